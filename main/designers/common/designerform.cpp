@@ -1,20 +1,30 @@
 #include "main/designers/common/designerform.h"
 
 #include "main/canvas/pic.h"
+#include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/common/designertools.h"
+#include "main/designers/common/pastepicture.h"
 #include "main/designers/common/selectioncommands.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QMessageBox>
 #include <QTime>
 
 namespace velorin::designers {
 
-DesignerForm::DesignerForm(const QString &traceName, QWidget *parent)
-    : QWidget(parent), m_traceName(traceName)
+DesignerForm::DesignerForm(Globals &g, DesignerTraits traits, QWidget *parent)
+    : QWidget(parent), m_g(g), m_traits(std::move(traits))
 {}
+
+QString DesignerForm::dataFolder() const
+{
+    return m_g.DataPath;
+}
 
 DesignerForm::~DesignerForm()
 {
@@ -77,9 +87,55 @@ void DesignerForm::FillToolbarFontList()
 
 void DesignerForm::notice(const QString &text, int icon)
 {
-    DebugTrace(m_traceName + QStringLiteral(": ") + text);
+    DebugTrace(m_traits.traceName + QStringLiteral(": ") + text);
     if (designerLinks().notice)
         designerLinks().notice(text, icon);
+}
+
+void DesignerForm::Form_KeyUp(int &keyCode, int shift)
+{
+    const bool ctrl = shift == 2;
+    switch (keyCode) {
+    case 46:
+        deleteSelected();
+        UpdateToolButtons();
+        keyCode = 0;
+        break;
+    case 'Z':
+        if (ctrl && bJustCut) {
+            bJustCut = false;
+            Pic1->Undo();
+            Pic1->Redraw();
+            setFocus();
+        }
+        keyCode = 0;
+        break;
+    case 'V':
+        if (ctrl)
+            pasteFromClipboard();
+        keyCode = 0;
+        break;
+    case 'C':
+        if (ctrl) {
+            if (m_traits.copyClearsClipboard)
+                QApplication::clipboard()->clear();
+            Pic1->CopyToClipboard(QString());
+        }
+        keyCode = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void DesignerForm::pasteFromClipboard()
+{
+    const PastedPicture pasted =
+        PastePictureObject(*Pic1, QDir(dataFolder()).filePath(QStringLiteral("bmps")), now());
+    if (!pasted.error.isEmpty())
+        notice(pasted.error, QMessageBox::Warning);
+    else if (!pasted.name.isEmpty() && m_traits.redrawAfterPaste)
+        Pic1->Redraw();
 }
 
 void DesignerForm::setCaption(const QString &caption)

@@ -12,9 +12,12 @@ class QTime;
 class QTimer;
 class QToolBar;
 
-namespace velorin::canvas {
+namespace velorin {
+struct Globals;
+namespace canvas {
 class Pic;
 }
+} // namespace velorin
 
 namespace velorin::designers {
 
@@ -27,6 +30,14 @@ class SelectionCommands;
 struct DesignerLinks;
 struct ToolFlags;
 
+// Where the two designers' shared behaviour differs.
+struct DesignerTraits
+{
+    QString traceName;                // leads the designer's lines in the trace log
+    bool copyClearsClipboard = false; // Ctrl+C empties the clipboard before the copy
+    bool redrawAfterPaste = false;    // the canvas is redrawn after a picture is pasted
+};
+
 // What the QSL Card Designer and the Label Designer are alike: the drawing
 // bar, the canvas and its enlarged print copy, the field picker, palette
 // and fill pattern picker, the read-outs, the tools and the selection's
@@ -34,9 +45,13 @@ struct ToolFlags;
 class DesignerForm : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(bool bJustCut MEMBER bJustCut)
 
 public:
     ~DesignerForm() override;
+
+    Globals &globals() const { return m_g; }
+    QString dataFolder() const;
 
     // --- Controls ---
     DesignerBar *ActiveBar1 = nullptr; // the drawing and font tools
@@ -64,6 +79,13 @@ public:
     void UpdateStrikethrough(bool on);
     void FillToolbarFontList();
 
+    // Key codes as the window's key handlers know them (37..40 arrows, 46
+    // Delete, 27 Escape, letters as capitals); shift 1 Shift, 2 Ctrl, 4 Alt.
+    // A code set to 0 is swallowed. Delete, Ctrl+Z, Ctrl+V and Ctrl+C.
+    void Form_KeyUp(int &keyCode, int shift);
+    // The last cut can still be undone.
+    bool bJustCut = false;
+
     // A message (OK only), traced, and a question to the operator
     // (QMessageBox buttons in, the one pressed out).
     void notice(const QString &text, int icon);
@@ -75,11 +97,14 @@ public:
     double twipsPerPixelY() const { return m_tppY; }
 
 protected:
-    // `traceName` leads the designer's lines in the trace log.
-    DesignerForm(const QString &traceName, QWidget *parent);
+    DesignerForm(Globals &g, DesignerTraits traits, QWidget *parent);
 
     // The designer's own links to the frame and the desktop.
     virtual const DesignerLinks &designerLinks() const = 0;
+    // What the Delete key does to the selection.
+    virtual void deleteSelected() = 0;
+    // A picture from the clipboard as a new object at the top left.
+    void pasteFromClipboard();
     // The selection's commands and the tools, once the bar and the canvas
     // are there; `editAfterReset` as DesignerTools takes it.
     void makeTools(const ToolFlags &flags, bool editAfterReset);
@@ -91,6 +116,7 @@ protected:
     void setPointer(int pointer);
     int pointer() const { return m_pointer; }
 
+    Globals &m_g;
     std::unique_ptr<SelectionCommands> m_selection;
     std::unique_ptr<DesignerTools> m_tools;
     QWidget *m_content = nullptr;
@@ -99,7 +125,7 @@ protected:
     double m_dpi = 96;
 
 private:
-    QString m_traceName;
+    DesignerTraits m_traits;
     int m_pointer = 0;
 };
 

@@ -88,7 +88,8 @@ QList<ToolSpec> SheetLooseTools()
 
 Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
                QWidget *parent)
-    : DesignerForm(QStringLiteral("Label designer"), parent), m_g(g), m_links(std::move(links)),
+    : DesignerForm(g, {QStringLiteral("Label designer"), true, true}, parent),
+      m_links(std::move(links)),
       m_printing(printing ? std::move(printing) : MakeLabelPrintingStandIn())
 {
     setObjectName(QStringLiteral("Form32"));
@@ -423,11 +424,6 @@ double Form32::canvasPixelsHigh() const
     return Pic1->height();
 }
 
-QString Form32::dataFolder() const
-{
-    return m_g.DataPath;
-}
-
 // --- Window, host and placement ------------------------------------------------------------
 
 void Form32::placeWindow()
@@ -527,51 +523,6 @@ void Form32::Form_KeyDown(int &keyCode, int shift)
     }
     if (shift == 2)
         MoveSelectionByKey(keyCode);
-}
-
-void Form32::Form_KeyUp(int &keyCode, int shift)
-{
-    const bool ctrl = shift == 2;
-    switch (keyCode) {
-    case 46:
-        DeleteSelectedObjects();
-        UpdateToolButtons();
-        keyCode = 0;
-        break;
-    case 'Z':
-        if (ctrl && bJustCut) {
-            bJustCut = false;
-            Pic1->Undo();
-            Pic1->Redraw();
-            setFocus();
-        }
-        keyCode = 0;
-        break;
-    case 'V':
-        if (ctrl)
-            pasteFromClipboard();
-        keyCode = 0;
-        break;
-    case 'C':
-        if (ctrl) {
-            QApplication::clipboard()->clear();
-            Pic1->CopyToClipboard(QString());
-        }
-        keyCode = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void Form32::pasteFromClipboard()
-{
-    const PastedPicture pasted =
-        PastePictureObject(*Pic1, QDir(dataFolder()).filePath(QStringLiteral("bmps")), now());
-    if (!pasted.error.isEmpty())
-        notice(pasted.error, QMessageBox::Warning);
-    else if (!pasted.name.isEmpty())
-        Pic1->Redraw();
 }
 
 bool Form32::eventFilter(QObject *watched, QEvent *event)

@@ -35,14 +35,12 @@ struct LabelDesignerLinks : DesignerLinks
 class Form32 : public DesignerForm
 {
     Q_OBJECT
-    Q_PROPERTY(bool bJustCut MEMBER bJustCut)
 
 public:
     Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing = {},
            QWidget *parent = nullptr);
     ~Form32() override;
 
-    Globals &globals() const { return m_g; }
     LabelPrinting &printing() const { return *m_printing; }
     void setPrinting(std::unique_ptr<LabelPrinting> printing);
 
@@ -68,11 +66,8 @@ public:
     // changes (it says so once and closes once they are saved).
     void CloseForSheetChange();
     void Form_Deactivate();
-    // Key codes as the window's key handlers know them (37..40 arrows, 46
-    // Delete, 27 Escape, letters as capitals); shift 1 Shift, 2 Ctrl, 4 Alt.
-    // A code set to 0 is swallowed.
+    // Key codes as DesignerForm::Form_KeyUp takes them.
     void Form_KeyDown(int &keyCode, int shift);
-    void Form_KeyUp(int &keyCode, int shift);
     // A new design: the report block alone, "Report" ticked.
     void StartNewDesign();
     // Sizes the canvas, its frame, shadow and pictures for vLabelWidth by
@@ -112,14 +107,12 @@ public:
 
     double canvasPixelsWide() const; // the label canvas in pixels
     double canvasPixelsHigh() const;
-    QString dataFolder() const;
 
     // --- Window state (names as label printing knows them) ---
     QString tint;
     bool bMoveBusy = false;
     bool bRemoveLines = false;
     bool bRemoveHeaders = false;
-    bool bJustCut = false;
     qint32 lStartRecord = 1;
     qint32 iFactor = 4;
     bool CloseOnActivate = false;
@@ -176,6 +169,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     const DesignerLinks &designerLinks() const override { return m_links; }
+    void deleteSelected() override { DeleteSelectedObjects(); }
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
@@ -190,7 +184,6 @@ private:
     void arrange(const QString &id);
     void textCommand();
     void reportSettings(int page);
-    void pasteFromClipboard();
 
     // Mouse editing and the creating tools.
     void pointerMoved(int x, int y);
@@ -242,7 +235,6 @@ private:
     void backToDesigner();
     bool labelSourceOrFallback(bool fromLogSelection);
 
-    Globals &m_g;
     LabelDesignerLinks m_links;
     std::unique_ptr<LabelPrinting> m_printing;
     bool m_waitCursor = false;

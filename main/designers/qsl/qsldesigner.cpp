@@ -73,8 +73,8 @@ QRect Pixels(const QRect &twips, double tx, double ty)
 
 Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing,
                QWidget *parent)
-    : DesignerForm(QStringLiteral("QSL designer"), parent), m_g(g), m_links(std::move(links)),
-      m_printing(printing ? std::move(printing) : MakePrintingStandIn())
+    : DesignerForm(g, {QStringLiteral("QSL designer"), false, false}, parent),
+      m_links(std::move(links)), m_printing(printing ? std::move(printing) : MakePrintingStandIn())
 {
     setObjectName(QStringLiteral("Form28"));
     setWindowTitle(Caption);
@@ -410,11 +410,6 @@ double Form28::cardPixelsHigh() const
     return m_geometry.canvas.height() / m_tppY;
 }
 
-QString Form28::dataFolder() const
-{
-    return m_g.DataPath;
-}
-
 // --- Window, host and placement ------------------------------------------------------------
 
 void Form28::placeWindow()
@@ -519,47 +514,6 @@ void Form28::Form_KeyDown(int &keyCode, int shift)
     }
     if (shift == 2)
         NudgeSelectedObject(keyCode);
-}
-
-void Form28::Form_KeyUp(int &keyCode, int shift)
-{
-    const bool ctrl = shift == 2;
-    switch (keyCode) {
-    case 46:
-        DeleteSelection();
-        UpdateToolButtons();
-        keyCode = 0;
-        break;
-    case 'Z':
-        if (ctrl && bJustCut) {
-            bJustCut = false;
-            Pic1->Undo();
-            Pic1->Redraw();
-            setFocus();
-        }
-        keyCode = 0;
-        break;
-    case 'V':
-        if (ctrl)
-            pasteFromClipboard();
-        keyCode = 0;
-        break;
-    case 'C':
-        if (ctrl)
-            Pic1->CopyToClipboard(QString());
-        keyCode = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void Form28::pasteFromClipboard()
-{
-    const PastedPicture pasted =
-        PastePictureObject(*Pic1, QDir(dataFolder()).filePath(QStringLiteral("bmps")), now());
-    if (!pasted.error.isEmpty())
-        notice(pasted.error, QMessageBox::Warning);
 }
 
 bool Form28::eventFilter(QObject *watched, QEvent *event)

@@ -45,7 +45,6 @@ class Form28 : public DesignerForm
 {
     Q_OBJECT
     friend class CardPrintingService;
-    Q_PROPERTY(bool bJustCut MEMBER bJustCut)
     Q_PROPERTY(int prtPaperSize MEMBER prtPaperSize)
     Q_PROPERTY(bool bShowPreviewWindow MEMBER bShowPreviewWindow)
 
@@ -54,7 +53,6 @@ public:
            QWidget *parent = nullptr);
     ~Form28() override;
 
-    Globals &globals() const { return m_g; }
     QslCardPrinting &printing() const { return *m_printing; }
     void setPrinting(std::unique_ptr<QslCardPrinting> printing);
 
@@ -73,11 +71,8 @@ public:
     // --- Window life ---
     void Form_Activate();
     void Form_Deactivate();
-    // Key codes as the window's key handlers know them (37..40 arrows, 46
-    // Delete, 27 Escape, letters as capitals); shift 1 Shift, 2 Ctrl, 4 Alt.
-    // A code set to 0 is swallowed.
+    // Key codes as DesignerForm::Form_KeyUp takes them.
     void Form_KeyDown(int &keyCode, int shift);
-    void Form_KeyUp(int &keyCode, int shift);
     // The new design of a first start: a landscape card with the Call, Name,
     // address and report fields.
     void StartNewDesign();
@@ -124,7 +119,6 @@ public:
 
     double cardPixelsWide() const; // the canvas control's width in pixels
     double cardPixelsHigh() const;
-    QString dataFolder() const;
 
     // --- State (names as card printing knows them) ---
     QString sQSLScript;
@@ -155,7 +149,6 @@ public:
     std::array<qint32, 7> lReportColumns{};
     qint16 iSavedPaperSize = 0;
     int prtPaperSize = 0;
-    bool bJustCut = false;
     bool bIgnoreItemCheck = false;
     bool bNudgeBusy = false;
     bool bGetGrid = false;
@@ -185,6 +178,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     const DesignerLinks &designerLinks() const override { return m_links; }
+    void deleteSelected() override { DeleteSelection(); }
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -201,7 +195,6 @@ private:
     void textCommand();
     void reportSettings(int page);
     void shareTemplate(bool submit);
-    void pasteFromClipboard();
 
     // Mouse editing and the creating tools.
     void pointerMoved(int x, int y);
@@ -238,7 +231,6 @@ private:
     // Works out the Fonts band's place (lFontBandTop).
     void placeFontBand();
 
-    Globals &m_g;
     QslDesignerLinks m_links;
     std::unique_ptr<QslCardPrinting> m_printing;
     DesignerGeometry m_geometry;
