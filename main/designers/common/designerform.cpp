@@ -3,17 +3,26 @@
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/common/designertools.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/pastepicture.h"
 #include "main/designers/common/selectioncommands.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QFrame>
+#include <QLabel>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTime>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace velorin::designers {
 
@@ -30,6 +39,83 @@ DesignerForm::~DesignerForm()
 {
     // The frame may deactivate the window while it is being taken down.
     m_tools.reset();
+}
+
+QVBoxLayout *DesignerForm::startFrame()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("content"));
+    return outer;
+}
+
+void DesignerForm::addStatusBar(QVBoxLayout &outer)
+{
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->hide();
+    outer.addWidget(StatusBar1);
+}
+
+void DesignerForm::addFieldPicker(const QString &caption, const QStringList &captions)
+{
+    Picture4 = new QFrame(m_content);
+    Picture4->setObjectName(QStringLiteral("Picture4"));
+    auto *fieldsLabel = new QLabel(caption, Picture4);
+    fieldsLabel->move(2, 0);
+    List1 = new FieldPicker(captions, m_content);
+    List1->viewport()->installEventFilter(this);
+}
+
+void DesignerForm::addCanvas()
+{
+    Picture3 = new QFrame(m_content);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setMouseTracking(true);
+    Picture3->installEventFilter(this);
+    Shape1 = new QFrame(Picture3);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setAutoFillBackground(true);
+    QPalette shadow = Shape1->palette();
+    shadow.setColor(QPalette::Window, QColor(128, 128, 128));
+    Shape1->setPalette(shadow);
+    Pic1 = new canvas::Pic(Picture3);
+    Pic1->setObjectName(QStringLiteral("Pic1"));
+    Pic1->setFrameShape(QFrame::NoFrame);
+    Pic1->setFillNumbering(canvas::FillNumbering::Designer);
+    Pic1->raise();
+}
+
+void DesignerForm::addPrintCanvas(QWidget *holder)
+{
+    Pic2 = new canvas::Pic(holder);
+    Pic2->setObjectName(QStringLiteral("Pic2"));
+    Pic2->setFillNumbering(canvas::FillNumbering::Designer);
+}
+
+void DesignerForm::addSideControls()
+{
+    Picture1 = new ColourPalette(m_tppX, m_content);
+    Picture1->installEventFilter(this);
+    Picture5 = new FillStylePicker(m_tppX, m_content);
+    Picture5->installEventFilter(this);
+    Label3 = new QLabel(QStringLiteral("Fill Pattern"), m_content);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label1 = new QLabel(QStringLiteral("X = "), m_content);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("X =  5.50''")) +
+                            4);
+    Label2 = new QLabel(QStringLiteral("Y = "), m_content);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setMinimumWidth(Label1->minimumWidth());
+    Combo1 = new QComboBox(m_content);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->hide();
+    FontsBand->raise();
 }
 
 void DesignerForm::makeTools(const ToolFlags &flags, bool editAfterReset)

@@ -11,6 +11,7 @@ class QStatusBar;
 class QTime;
 class QTimer;
 class QToolBar;
+class QVBoxLayout;
 
 namespace velorin {
 struct Globals;
@@ -112,6 +113,18 @@ protected:
     // The frame window that holds the designer (itself when it stands alone).
     QWidget *host() const;
     bool designerActive() const;
+
+    // The window's parts, in the order the designers build them: the frame
+    // layout with the content below the bars, the status bar under it, the
+    // field picker, the canvas on its frame and shadow, the print copy in
+    // `holder`, and the palette, fill patterns and read-outs (after
+    // the bars: the Fonts band is raised over them).
+    QVBoxLayout *startFrame();
+    void addStatusBar(QVBoxLayout &outer);
+    void addFieldPicker(const QString &caption, const QStringList &captions);
+    void addCanvas();
+    void addPrintCanvas(QWidget *holder);
+    void addSideControls();
     QTime now() const;
     void setPointer(int pointer);
     int pointer() const { return m_pointer; }

@@ -142,53 +142,23 @@ void Form32::buildBars()
 
 void Form32::buildControls()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    m_content = new QWidget(this);
-    m_content->setObjectName(QStringLiteral("content"));
+    QVBoxLayout *outer = startFrame();
     m_content->setMouseTracking(true);
     m_content->installEventFilter(this);
     buildBars();
     outer->addWidget(PaintBand);
     outer->addWidget(PrintBand);
     outer->addWidget(m_content);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->hide();
-    outer->addWidget(StatusBar1);
+    addStatusBar(*outer);
 
-    Picture4 = new QFrame(m_content);
-    Picture4->setObjectName(QStringLiteral("Picture4"));
-    auto *fieldsLabel = new QLabel(QStringLiteral("Label fields"), Picture4);
-    fieldsLabel->move(2, 0);
-    List1 = new FieldPicker(LabelFieldCaptions(), m_content);
-    List1->viewport()->installEventFilter(this);
+    addFieldPicker(QStringLiteral("Label fields"), LabelFieldCaptions());
 
-    Picture3 = new QFrame(m_content);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setMouseTracking(true);
-    Picture3->installEventFilter(this);
-    Shape1 = new QFrame(Picture3);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setAutoFillBackground(true);
-    QPalette shadow = Shape1->palette();
-    shadow.setColor(QPalette::Window, QColor(128, 128, 128));
-    Shape1->setPalette(shadow);
-    Pic1 = new canvas::Pic(Picture3);
-    Pic1->setObjectName(QStringLiteral("Pic1"));
-    Pic1->setFrameShape(QFrame::NoFrame);
-    Pic1->setFillNumbering(canvas::FillNumbering::Designer);
-    Pic1->raise();
+    addCanvas();
     // The print canvas sits deeper than the label canvas: the main window's
     // commands take the first canvas they find.
     auto *printHolder = new QWidget(m_content);
     printHolder->hide();
-    Pic2 = new canvas::Pic(printHolder);
-    Pic2->setObjectName(QStringLiteral("Pic2"));
-    Pic2->setFillNumbering(canvas::FillNumbering::Designer);
+    addPrintCanvas(printHolder);
     prt = new QFrame(m_content);
     prt->setObjectName(QStringLiteral("prt"));
     prt->hide();
@@ -201,23 +171,7 @@ void Form32::buildControls()
                         &EllipseTool, &SolidRectTool, &SolidCircleTool, &SolidEllipseTool,
                         &ZoomMode, &TextTool, &PictureTool, &DragMode, &FillMode},
               false);
-    Picture1 = new ColourPalette(m_tppX, m_content);
-    Picture1->installEventFilter(this);
-    Picture5 = new FillStylePicker(m_tppX, m_content);
-    Picture5->installEventFilter(this);
-    Label3 = new QLabel(QStringLiteral("Fill Pattern"), m_content);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label1 = new QLabel(QStringLiteral("X = "), m_content);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("X =  5.50''")) +
-                            4);
-    Label2 = new QLabel(QStringLiteral("Y = "), m_content);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setMinimumWidth(Label1->minimumWidth());
-    Combo1 = new QComboBox(m_content);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->hide();
-    FontsBand->raise();
+    addSideControls();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
