@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/common/designertools.h"
@@ -212,6 +213,33 @@ void DesignerForm::Form_KeyUp(int &keyCode, int shift)
     default:
         break;
     }
+}
+
+void DesignerForm::deleteSelectionWith(const std::function<void(const QString &)> &remove)
+{
+    Pic1->HideTracker();
+    const QString selected = Pic1->SelectedObject();
+    if (selected.isEmpty() && Pic1->TrackerWidth() >= 1 && Pic1->TrackerHeight() >= 1) {
+        const QStringList taken =
+            ObjectsStartingInside(*Pic1, QRect(Pic1->TrackerLeft(), Pic1->TrackerTop(),
+                                               Pic1->TrackerWidth(), Pic1->TrackerHeight()));
+        for (const QString &name : taken)
+            remove(name);
+        Pic1->setTrackerHeight(0);
+    } else if (selected != QLatin1String("Background")) {
+        remove(selected);
+        bJustCut = true;
+    }
+    backToSelect();
+    Pic1->SelectObject(QString());
+    setPointer(0);
+    Pic1->Redraw();
+}
+
+void DesignerForm::backToSelect()
+{
+    ResetDrawTools();
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
 }
 
 void DesignerForm::pasteFromClipboard()

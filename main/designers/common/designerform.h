@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -104,6 +105,11 @@ protected:
     virtual const DesignerLinks &designerLinks() const = 0;
     // What the Delete key does to the selection.
     virtual void deleteSelected() = 0;
+    // The cut: the selected object, or every object starting inside the
+    // dragged area, each through `remove`; "Background" stays.
+    void deleteSelectionWith(const std::function<void(const QString &name)> &remove);
+    // Every tool off and the selection tool on.
+    void backToSelect();
     // A picture from the clipboard as a new object at the top left.
     void pasteFromClipboard();
     // The selection's commands and the tools, once the bar and the canvas

@@ -471,8 +471,7 @@ void Form32::Form_KeyDown(int &keyCode, int shift)
         return;
     }
     if (keyCode == 27) {
-        ResetDrawTools();
-        ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+        backToSelect();
         return;
     }
     if (shift == 2)
