@@ -215,6 +215,46 @@ void DesignerForm::Form_KeyUp(int &keyCode, int shift)
     }
 }
 
+void DesignerForm::canvasPointer(int action, int keys, int x, int y)
+{
+    if (!TakeCanvasPointer(this, designerActive(), *Pic1,
+                           ActiveBar1->isChecked(QStringLiteral("tbQSLSelect")))) {
+        if (m_traits.arrowOnInactiveClick)
+            setPointer(0);
+        return;
+    }
+    switch (action) {
+    case 0:
+        pointerMoved(x, y);
+        FollowOwnerDrawnDrag(*Pic1, keys);
+        break;
+    case 1:
+        leftPress(keys, x, y);
+        break;
+    case 2:
+        rightPress();
+        break;
+    case 3:
+        leftRelease(keys, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void DesignerForm::showToolPointer(int x, int y)
+{
+    if (m_tools->fillOrPicker()) {
+        if (pointer() != 99)
+            setPointer(99);
+    } else if (m_tools->armed()) {
+        if (pointer() != 2)
+            setPointer(2);
+    } else {
+        setPointer(Pic1->ObjectAt(x, y).isEmpty() ? 1 : 0);
+    }
+}
+
 void DesignerForm::deleteSelectionWith(const std::function<void(const QString &)> &remove)
 {
     Pic1->HideTracker();

@@ -35,9 +35,10 @@ struct ToolFlags;
 // Where the two designers' shared behaviour differs.
 struct DesignerTraits
 {
-    QString traceName;                // leads the designer's lines in the trace log
-    bool copyClearsClipboard = false; // Ctrl+C empties the clipboard before the copy
-    bool redrawAfterPaste = false;    // the canvas is redrawn after a picture is pasted
+    QString traceName;                 // leads the designer's lines in the trace log
+    bool copyClearsClipboard = false;  // Ctrl+C empties the clipboard before the copy
+    bool redrawAfterPaste = false;     // the canvas is redrawn after a picture is pasted
+    bool arrowOnInactiveClick = false; // a click that only brings the designer up shows the arrow
 };
 
 // What the QSL Card Designer and the Label Designer are alike: the drawing
@@ -105,6 +106,18 @@ protected:
     virtual const DesignerLinks &designerLinks() const = 0;
     // What the Delete key does to the selection.
     virtual void deleteSelected() = 0;
+    // The canvas's mouse (0 move, 1 left press, 2 right press, 3 left
+    // release) to the handlers below; a click on an inactive designer only
+    // brings it up.
+    void canvasPointer(int action, int keys, int x, int y);
+    virtual void pointerMoved(int x, int y) = 0;
+    virtual void leftPress(int keys, int x, int y) = 0;
+    virtual void rightPress() = 0;
+    virtual void leftRelease(int keys, int x, int y) = 0;
+    // The pointer over (x, y) as the armed tool has it: the tool's own
+    // while filling or picking a colour, the cross while drawing, else the
+    // hand over an object.
+    void showToolPointer(int x, int y);
     // The cut: the selected object, or every object starting inside the
     // dragged area, each through `remove`; "Background" stays.
     void deleteSelectionWith(const std::function<void(const QString &name)> &remove);

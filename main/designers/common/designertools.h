@@ -35,6 +35,9 @@ public:
           m_editAfterReset(editAfterReset)
     {}
 
+    bool armed() const { return *m_flags.armed; }
+    bool fillOrPicker() const { return *m_flags.fill || *m_flags.picker; }
+
     // Every tool off, the Fonts band hidden, nothing selected.
     void reset();
     // The object commands off (nothing selected to give them to).

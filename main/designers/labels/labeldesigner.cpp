@@ -88,7 +88,7 @@ QList<ToolSpec> SheetLooseTools()
 
 Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
                QWidget *parent)
-    : DesignerForm(g, {QStringLiteral("Label designer"), true, true}, parent),
+    : DesignerForm(g, {QStringLiteral("Label designer"), true, true, true}, parent),
       m_links(std::move(links)),
       m_printing(printing ? std::move(printing) : MakeLabelPrintingStandIn())
 {

@@ -186,10 +186,10 @@ private:
     void reportSettings(int page);
 
     // Mouse editing and the creating tools.
-    void pointerMoved(int x, int y);
-    void leftPress(int x, int y);
-    void rightPress();
-    void leftRelease(int keys, int x, int y);
+    void pointerMoved(int x, int y) override;
+    void leftPress(int keys, int x, int y) override;
+    void rightPress() override;
+    void leftRelease(int keys, int x, int y) override;
     void toolAvailability(int kind, const QString &name);
     std::pair<QString, bool *> armedShape();
     void normaliseDrag(int &x, int &y, bool *oneExchange);

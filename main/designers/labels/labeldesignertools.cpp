@@ -167,41 +167,12 @@ void Form32::reportSettings(int page)
 
 void Form32::OnCanvasPointer(int action, int keys, int x, int y)
 {
-    // A click on an inactive designer only brings it up.
-    if (!TakeCanvasPointer(this, designerActive(), *Pic1, ActiveBar1->isChecked(Select))) {
-        setPointer(0);
-        return;
-    }
-    switch (action) {
-    case 0:
-        pointerMoved(x, y);
-        FollowOwnerDrawnDrag(*Pic1, keys);
-        break;
-    case 1:
-        leftPress(x, y);
-        break;
-    case 2:
-        rightPress();
-        break;
-    case 3:
-        leftRelease(keys, x, y);
-        break;
-    default:
-        break;
-    }
+    canvasPointer(action, keys, x, y);
 }
 
 void Form32::pointerMoved(int x, int y)
 {
-    if (FillMode || PickerMode) {
-        if (pointer() != 99)
-            setPointer(99);
-    } else if (DrawToolArmed) {
-        if (pointer() != 2)
-            setPointer(2);
-    } else {
-        setPointer(Pic1->ObjectAt(x, y).isEmpty() ? 1 : 0);
-    }
+    showToolPointer(x, y);
     // The read-out measures the label itself, whatever its stock.
     Label1->setText(
         PositionReadout(QStringLiteral("X"), x, Pic1->width() * m_tppX, m_tppX, vLabelWidth));
@@ -209,7 +180,7 @@ void Form32::pointerMoved(int x, int y)
         PositionReadout(QStringLiteral("Y"), y, Pic1->height() * m_tppY, m_tppY, vLabelHeight));
 }
 
-void Form32::leftPress(int x, int y)
+void Form32::leftPress(int, int x, int y)
 {
     if (Pic1->ObjectAt(x, y).isEmpty())
         Pic1->SelectObject(QString());

@@ -197,10 +197,10 @@ private:
     void shareTemplate(bool submit);
 
     // Mouse editing and the creating tools.
-    void pointerMoved(int x, int y);
-    void leftPress(int keys, int x, int y);
-    void rightPress();
-    void leftRelease(int keys, int x, int y);
+    void pointerMoved(int x, int y) override;
+    void leftPress(int keys, int x, int y) override;
+    void rightPress() override;
+    void leftRelease(int keys, int x, int y) override;
     void toolAvailability(int kind, const QString &name);
     void normaliseDrag(int &x, int &y, bool *oneExchange);
     void ReleaseLineTool(int x, int y, int keys);

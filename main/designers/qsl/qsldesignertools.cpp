@@ -193,39 +193,12 @@ void Form28::shareTemplate(bool submit)
 
 void Form28::CanvasMouseAction(int action, int keys, int x, int y)
 {
-    // A click on an inactive designer only brings it up.
-    if (!TakeCanvasPointer(this, designerActive(), *Pic1, ActiveBar1->isChecked(Select)))
-        return;
-    switch (action) {
-    case 0:
-        pointerMoved(x, y);
-        FollowOwnerDrawnDrag(*Pic1, keys);
-        break;
-    case 1:
-        leftPress(keys, x, y);
-        break;
-    case 2:
-        rightPress();
-        break;
-    case 3:
-        leftRelease(keys, x, y);
-        break;
-    default:
-        break;
-    }
+    canvasPointer(action, keys, x, y);
 }
 
 void Form28::pointerMoved(int x, int y)
 {
-    if (bFillTool || bColorPicker) {
-        if (pointer() != 99)
-            setPointer(99);
-    } else if (bDrawMode) {
-        if (pointer() != 2)
-            setPointer(2);
-    } else {
-        setPointer(Pic1->ObjectAt(x, y).isEmpty() ? 1 : 0);
-    }
+    showToolPointer(x, y);
     Label1->setText(
         PositionReadout(QStringLiteral("X"), x, m_geometry.canvas.width(), m_tppX, vCardWidth));
     Label2->setText(
