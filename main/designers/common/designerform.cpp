@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTime>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -40,6 +42,36 @@ DesignerForm::~DesignerForm()
 {
     // The frame may deactivate the window while it is being taken down.
     m_tools.reset();
+    if (m_waitCursor)
+        QApplication::restoreOverrideCursor();
+}
+
+void DesignerForm::closeEvent(QCloseEvent *event)
+{
+    // The frame closes its content once more after the content agreed.
+    if (!m_unloaded && !Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    m_unloaded = true;
+    unloading();
+    Timer1->stop();
+    endWaiting();
+    QWidget::closeEvent(event);
+}
+
+void DesignerForm::startWaiting()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
+}
+
+void DesignerForm::endWaiting()
+{
+    if (m_waitCursor) {
+        m_waitCursor = false;
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 QVBoxLayout *DesignerForm::startFrame()

@@ -118,6 +118,14 @@ protected:
     // while filling or picking a colour, the cross while drawing, else the
     // hand over an object.
     void showToolPointer(int x, int y);
+    // Whether the design may close (asks to save it); then what the
+    // designer lets go of as it closes.
+    virtual bool Form_QueryUnload() = 0;
+    virtual void unloading() {}
+    void closeEvent(QCloseEvent *event) override;
+    // The wait cursor over a load, once.
+    void startWaiting();
+    void endWaiting();
     // The cut: the selected object, or every object starting inside the
     // dragged area, each through `remove`; "Background" stays.
     void deleteSelectionWith(const std::function<void(const QString &name)> &remove);
@@ -156,8 +164,11 @@ protected:
     double m_tppX = 15, m_tppY = 15;
     double m_dpi = 96;
 
+    bool m_unloaded = false; // closed once, for good
+
 private:
     DesignerTraits m_traits;
+    bool m_waitCursor = false;
     int m_pointer = 0;
 };
 

@@ -103,11 +103,7 @@ Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinti
     Form_Load();
 }
 
-Form32::~Form32()
-{
-    if (m_waitCursor)
-        QApplication::restoreOverrideCursor();
-}
+Form32::~Form32() = default;
 
 void Form32::setPrinting(std::unique_ptr<LabelPrinting> printing)
 {
@@ -209,8 +205,7 @@ void Form32::buildControls()
 void Form32::Form_Load()
 {
     m_g.LabelDesignerLoaded = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_waitCursor = true;
+    startWaiting();
     m_g.Report.useSelection = false;
     StillLoading = true;
     Timer1->stop();
@@ -424,10 +419,7 @@ void Form32::Form_Activate()
     Timer1->start();
     StatusBar1->clearMessage();
     StillLoading = false;
-    if (m_waitCursor) {
-        m_waitCursor = false;
-        QApplication::restoreOverrideCursor();
-    }
+    endWaiting();
 }
 
 void Form32::CloseForSheetChange()
@@ -548,21 +540,9 @@ bool Form32::Form_QueryUnload()
     return true;
 }
 
-void Form32::closeEvent(QCloseEvent *event)
+void Form32::unloading()
 {
-    // The frame closes its content once more after the content agreed.
-    if (!m_unloaded && !Form_QueryUnload()) {
-        event->ignore();
-        return;
-    }
-    m_unloaded = true;
     PreviewRequested = false;
-    Timer1->stop();
-    if (m_waitCursor) {
-        m_waitCursor = false;
-        QApplication::restoreOverrideCursor();
-    }
-    QWidget::closeEvent(event);
 }
 
 // --- Called by name ----------------------------------------------------------------------

@@ -167,7 +167,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     const DesignerLinks &designerLinks() const override { return m_links; }
     void deleteSelected() override { DeleteSelectedObjects(); }
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -176,7 +175,8 @@ private:
     void buildControls();
     void buildBars();
     void Form_Load();
-    bool Form_QueryUnload();
+    bool Form_QueryUnload() override;
+    void unloading() override;
     void placeWindow();
     QString newName(const QString &prefix) const;
     void selectTool();
@@ -237,9 +237,7 @@ private:
 
     LabelDesignerLinks m_links;
     std::unique_ptr<LabelPrinting> m_printing;
-    bool m_waitCursor = false;
     bool m_placed = false;
-    bool m_unloaded = false;
     bool m_sheetNoticeShown = false;
     struct SeenKey
     {

@@ -89,11 +89,7 @@ Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinti
     DesignerLayout();
 }
 
-Form28::~Form28()
-{
-    if (m_waitCursor)
-        QApplication::restoreOverrideCursor();
-}
+Form28::~Form28() = default;
 
 void Form28::setPrinting(std::unique_ptr<QslCardPrinting> printing)
 {
@@ -185,8 +181,7 @@ void Form28::Form_Load()
 {
     m_g.Report.useSelection = false;
     bTrimGuidesOff = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_waitCursor = true;
+    startWaiting();
     vCardHeight = 5.5;
     vCardWidth = 3.5;
     bAwaitingActivate = true;
@@ -440,10 +435,7 @@ void Form28::Form_Activate()
     Pic1->SelectObject(QString());
     bAwaitingActivate = false;
     m_printing->Activated(*this);
-    if (m_waitCursor) {
-        m_waitCursor = false;
-        QApplication::restoreOverrideCursor();
-    }
+    endWaiting();
 }
 
 void Form28::Form_Deactivate()
@@ -518,22 +510,6 @@ bool Form28::Form_QueryUnload()
     m_printing->ClosePreview(*this);
     bShowPreviewWindow = false;
     return true;
-}
-
-void Form28::closeEvent(QCloseEvent *event)
-{
-    // The frame closes its content once more after the content agreed.
-    if (!m_unloaded && !Form_QueryUnload()) {
-        event->ignore();
-        return;
-    }
-    m_unloaded = true;
-    Timer1->stop();
-    if (m_waitCursor) {
-        m_waitCursor = false;
-        QApplication::restoreOverrideCursor();
-    }
-    QWidget::closeEvent(event);
 }
 
 // --- Called by name ----------------------------------------------------------------------

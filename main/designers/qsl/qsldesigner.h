@@ -176,7 +176,6 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     const DesignerLinks &designerLinks() const override { return m_links; }
     void deleteSelected() override { DeleteSelection(); }
     void mousePressEvent(QMouseEvent *event) override;
@@ -185,7 +184,7 @@ private:
     void buildControls();
     void buildBars();
     void Form_Load();
-    bool Form_QueryUnload();
+    bool Form_QueryUnload() override;
     void placeWindow();
     void applyGeometry();
     QString newName(const QString &prefix) const;
@@ -234,10 +233,8 @@ private:
     QslDesignerLinks m_links;
     std::unique_ptr<QslCardPrinting> m_printing;
     DesignerGeometry m_geometry;
-    bool m_waitCursor = false;
     bool m_placed = false;
     bool m_inLayout = false;
-    bool m_unloaded = false;
 };
 
 } // namespace velorin::designers::qsl
