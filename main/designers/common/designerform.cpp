@@ -60,6 +60,20 @@ void DesignerForm::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+void DesignerForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // The opener places a new window after making it: the designer keeps
+    // its own place.
+    QTimer::singleShot(0, this, [this] {
+        placeWindow();
+        followFrame();
+    });
+}
+
 void DesignerForm::startWaiting()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

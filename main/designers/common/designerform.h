@@ -118,6 +118,11 @@ protected:
     // while filling or picking a colour, the cross while drawing, else the
     // hand over an object.
     void showToolPointer(int x, int y);
+    // The first showing places the window (`placeWindow`) once the opener
+    // is done with it, then follows the frame's activation (`followFrame`).
+    void showEvent(QShowEvent *event) override;
+    virtual void placeWindow() = 0;
+    virtual void followFrame() = 0;
     // Whether the design may close (asks to save it); then what the
     // designer lets go of as it closes.
     virtual bool Form_QueryUnload() = 0;
@@ -165,6 +170,7 @@ protected:
     double m_dpi = 96;
 
     bool m_unloaded = false; // closed once, for good
+    bool m_placed = false;   // shown and placed
 
 private:
     DesignerTraits m_traits;

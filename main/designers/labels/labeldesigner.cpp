@@ -381,21 +381,12 @@ void Form32::placeWindow()
                         m_g.MainWindowWidth, m_g.MainWindowHeight, m_tppX, m_tppY);
 }
 
-void Form32::showEvent(QShowEvent *event)
+void Form32::followFrame()
 {
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // The opener places a new window after making it: the designer keeps
-    // its own place.
-    QTimer::singleShot(0, this, [this] {
-        placeWindow();
-        FollowActivation(
-            this, [this] { Form_Activate(); }, [this] { Form_Deactivate(); });
-        if (designerActive() || CloseOnActivate)
-            Form_Activate();
-    });
+    FollowActivation(
+        this, [this] { Form_Activate(); }, [this] { Form_Deactivate(); });
+    if (designerActive() || CloseOnActivate)
+        Form_Activate();
 }
 
 // --- Activation -------------------------------------------------------------------------

@@ -166,7 +166,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void followFrame() override;
     const DesignerLinks &designerLinks() const override { return m_links; }
     void deleteSelected() override { DeleteSelectedObjects(); }
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -177,7 +177,7 @@ private:
     void Form_Load();
     bool Form_QueryUnload() override;
     void unloading() override;
-    void placeWindow();
+    void placeWindow() override;
     QString newName(const QString &prefix) const;
     void selectTool();
     void leaveZoom();
@@ -237,7 +237,6 @@ private:
 
     LabelDesignerLinks m_links;
     std::unique_ptr<LabelPrinting> m_printing;
-    bool m_placed = false;
     bool m_sheetNoticeShown = false;
     struct SeenKey
     {

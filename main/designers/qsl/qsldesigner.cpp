@@ -367,27 +367,18 @@ void Form28::placeWindow()
                         m_g.MainWindowWidth, m_g.MainWindowHeight, m_tppX, m_tppY);
 }
 
-void Form28::showEvent(QShowEvent *event)
+void Form28::followFrame()
 {
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // The opener places a new window after making it: the designer keeps
-    // its own place.
-    QTimer::singleShot(0, this, [this] {
-        placeWindow();
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates before, Qt::WindowStates now) {
-                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                            Form_Activate();
-                        else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
-                            Form_Deactivate();
-                    });
-        if (designerActive())
-            Form_Activate();
-    });
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                        Form_Activate();
+                    else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
+                        Form_Deactivate();
+                });
+    if (designerActive())
+        Form_Activate();
 }
 
 bool Form28::event(QEvent *event)

@@ -175,7 +175,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void followFrame() override;
     const DesignerLinks &designerLinks() const override { return m_links; }
     void deleteSelected() override { DeleteSelection(); }
     void mousePressEvent(QMouseEvent *event) override;
@@ -185,7 +185,7 @@ private:
     void buildBars();
     void Form_Load();
     bool Form_QueryUnload() override;
-    void placeWindow();
+    void placeWindow() override;
     void applyGeometry();
     QString newName(const QString &prefix) const;
     void selectTool();
@@ -233,7 +233,6 @@ private:
     QslDesignerLinks m_links;
     std::unique_ptr<QslCardPrinting> m_printing;
     DesignerGeometry m_geometry;
-    bool m_placed = false;
     bool m_inLayout = false;
 };
 
