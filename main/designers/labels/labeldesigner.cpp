@@ -8,6 +8,7 @@
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
+#include "main/designers/common/designertools.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/keypreview.h"
@@ -87,7 +88,8 @@ QList<ToolSpec> SheetLooseTools()
 
 Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
                QWidget *parent)
-    : QWidget(parent), m_g(g), m_links(std::move(links)),
+    : DesignerForm(g, {QStringLiteral("Label designer"), true, true, true}, parent),
+      m_links(std::move(links)),
       m_printing(printing ? std::move(printing) : MakeLabelPrintingStandIn())
 {
     setObjectName(QStringLiteral("Form32"));
@@ -101,11 +103,7 @@ Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinti
     Form_Load();
 }
 
-Form32::~Form32()
-{
-    if (m_waitCursor)
-        QApplication::restoreOverrideCursor();
-}
+Form32::~Form32() = default;
 
 void Form32::setPrinting(std::unique_ptr<LabelPrinting> printing)
 {
@@ -140,53 +138,23 @@ void Form32::buildBars()
 
 void Form32::buildControls()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    m_content = new QWidget(this);
-    m_content->setObjectName(QStringLiteral("content"));
+    QVBoxLayout *outer = startFrame();
     m_content->setMouseTracking(true);
     m_content->installEventFilter(this);
     buildBars();
     outer->addWidget(PaintBand);
     outer->addWidget(PrintBand);
     outer->addWidget(m_content);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->hide();
-    outer->addWidget(StatusBar1);
+    addStatusBar(*outer);
 
-    Picture4 = new QFrame(m_content);
-    Picture4->setObjectName(QStringLiteral("Picture4"));
-    auto *fieldsLabel = new QLabel(QStringLiteral("Label fields"), Picture4);
-    fieldsLabel->move(2, 0);
-    List1 = new FieldPicker(LabelFieldCaptions(), m_content);
-    List1->viewport()->installEventFilter(this);
+    addFieldPicker(QStringLiteral("Label fields"), LabelFieldCaptions());
 
-    Picture3 = new QFrame(m_content);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setMouseTracking(true);
-    Picture3->installEventFilter(this);
-    Shape1 = new QFrame(Picture3);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setAutoFillBackground(true);
-    QPalette shadow = Shape1->palette();
-    shadow.setColor(QPalette::Window, QColor(128, 128, 128));
-    Shape1->setPalette(shadow);
-    Pic1 = new canvas::Pic(Picture3);
-    Pic1->setObjectName(QStringLiteral("Pic1"));
-    Pic1->setFrameShape(QFrame::NoFrame);
-    Pic1->setFillNumbering(canvas::FillNumbering::Designer);
-    Pic1->raise();
+    addCanvas();
     // The print canvas sits deeper than the label canvas: the main window's
     // commands take the first canvas they find.
     auto *printHolder = new QWidget(m_content);
     printHolder->hide();
-    Pic2 = new canvas::Pic(printHolder);
-    Pic2->setObjectName(QStringLiteral("Pic2"));
-    Pic2->setFillNumbering(canvas::FillNumbering::Designer);
+    addPrintCanvas(printHolder);
     prt = new QFrame(m_content);
     prt->setObjectName(QStringLiteral("prt"));
     prt->hide();
@@ -194,24 +162,12 @@ void Form32::buildControls()
     DBList1->setObjectName(QStringLiteral("DBList1"));
     DBList1->hide();
 
-    m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
-    Picture1 = new ColourPalette(m_tppX, m_content);
-    Picture1->installEventFilter(this);
-    Picture5 = new FillStylePicker(m_tppX, m_content);
-    Picture5->installEventFilter(this);
-    Label3 = new QLabel(QStringLiteral("Fill Pattern"), m_content);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label1 = new QLabel(QStringLiteral("X = "), m_content);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("X =  5.50''")) +
-                            4);
-    Label2 = new QLabel(QStringLiteral("Y = "), m_content);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setMinimumWidth(Label1->minimumWidth());
-    Combo1 = new QComboBox(m_content);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->hide();
-    FontsBand->raise();
+    // The tool switches in the order ToolFlags lists them.
+    makeTools(ToolFlags{&DrawToolArmed, &PickerMode, &LineTool, &SquareTool, &CircleTool,
+                        &EllipseTool, &SolidRectTool, &SolidCircleTool, &SolidEllipseTool,
+                        &ZoomMode, &TextTool, &PictureTool, &DragMode, &FillMode},
+              false);
+    addSideControls();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -249,8 +205,7 @@ void Form32::buildControls()
 void Form32::Form_Load()
 {
     m_g.LabelDesignerLoaded = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_waitCursor = true;
+    startWaiting();
     m_g.Report.useSelection = false;
     StillLoading = true;
     Timer1->stop();
@@ -418,17 +373,7 @@ double Form32::canvasPixelsHigh() const
     return Pic1->height();
 }
 
-QString Form32::dataFolder() const
-{
-    return m_g.DataPath;
-}
-
 // --- Window, host and placement ------------------------------------------------------------
-
-QWidget *Form32::host() const
-{
-    return DesignerHost(const_cast<Form32 *>(this));
-}
 
 void Form32::placeWindow()
 {
@@ -436,54 +381,12 @@ void Form32::placeWindow()
                         m_g.MainWindowWidth, m_g.MainWindowHeight, m_tppX, m_tppY);
 }
 
-void Form32::setCaption(const QString &caption)
+void Form32::followFrame()
 {
-    SetDesignerTitle(this, caption);
-}
-
-bool Form32::designerActive() const
-{
-    return m_links.isActive ? m_links.isActive(this) : DesignerIsActive(this);
-}
-
-void Form32::notice(const QString &text, int icon)
-{
-    DebugTrace(QStringLiteral("Label designer: ") + text);
-    if (m_links.notice)
-        m_links.notice(text, icon);
-}
-
-int Form32::ask(const QString &text, int icon, int buttons)
-{
-    return m_links.ask ? m_links.ask(text, icon, buttons) : int(QMessageBox::No);
-}
-
-QTime Form32::now() const
-{
-    return m_links.now ? m_links.now() : QTime::currentTime();
-}
-
-void Form32::setPointer(int pointer)
-{
-    m_pointer = pointer;
-    SetDesignerPointer({this, Pic1->viewport()}, pointer, m_customCursor);
-}
-
-void Form32::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // The opener places a new window after making it: the designer keeps
-    // its own place.
-    QTimer::singleShot(0, this, [this] {
-        placeWindow();
-        FollowActivation(
-            this, [this] { Form_Activate(); }, [this] { Form_Deactivate(); });
-        if (designerActive() || CloseOnActivate)
-            Form_Activate();
-    });
+    FollowActivation(
+        this, [this] { Form_Activate(); }, [this] { Form_Deactivate(); });
+    if (designerActive() || CloseOnActivate)
+        Form_Activate();
 }
 
 // --- Activation -------------------------------------------------------------------------
@@ -507,10 +410,7 @@ void Form32::Form_Activate()
     Timer1->start();
     StatusBar1->clearMessage();
     StillLoading = false;
-    if (m_waitCursor) {
-        m_waitCursor = false;
-        QApplication::restoreOverrideCursor();
-    }
+    endWaiting();
 }
 
 void Form32::CloseForSheetChange()
@@ -554,57 +454,11 @@ void Form32::Form_KeyDown(int &keyCode, int shift)
         return;
     }
     if (keyCode == 27) {
-        ResetDrawTools();
-        ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+        backToSelect();
         return;
     }
     if (shift == 2)
         MoveSelectionByKey(keyCode);
-}
-
-void Form32::Form_KeyUp(int &keyCode, int shift)
-{
-    const bool ctrl = shift == 2;
-    switch (keyCode) {
-    case 46:
-        DeleteSelectedObjects();
-        UpdateToolButtons();
-        keyCode = 0;
-        break;
-    case 'Z':
-        if (ctrl && bJustCut) {
-            bJustCut = false;
-            Pic1->Undo();
-            Pic1->Redraw();
-            setFocus();
-        }
-        keyCode = 0;
-        break;
-    case 'V':
-        if (ctrl)
-            pasteFromClipboard();
-        keyCode = 0;
-        break;
-    case 'C':
-        if (ctrl) {
-            QApplication::clipboard()->clear();
-            Pic1->CopyToClipboard(QString());
-        }
-        keyCode = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void Form32::pasteFromClipboard()
-{
-    const PastedPicture pasted =
-        PastePictureObject(*Pic1, QDir(dataFolder()).filePath(QStringLiteral("bmps")), now());
-    if (!pasted.error.isEmpty())
-        notice(pasted.error, QMessageBox::Warning);
-    else if (!pasted.name.isEmpty())
-        Pic1->Redraw();
 }
 
 bool Form32::eventFilter(QObject *watched, QEvent *event)
@@ -677,21 +531,9 @@ bool Form32::Form_QueryUnload()
     return true;
 }
 
-void Form32::closeEvent(QCloseEvent *event)
+void Form32::unloading()
 {
-    // The frame closes its content once more after the content agreed.
-    if (!m_unloaded && !Form_QueryUnload()) {
-        event->ignore();
-        return;
-    }
-    m_unloaded = true;
     PreviewRequested = false;
-    Timer1->stop();
-    if (m_waitCursor) {
-        m_waitCursor = false;
-        QApplication::restoreOverrideCursor();
-    }
-    QWidget::closeEvent(event);
 }
 
 // --- Called by name ----------------------------------------------------------------------

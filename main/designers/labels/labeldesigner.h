@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/designers/common/designerform.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/labels/labelfields.h"
 #include "main/designers/labels/labelprinting.h"
@@ -11,29 +12,11 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QFrame;
-class QLabel;
 class QListWidget;
-class QStatusBar;
-class QTimer;
-class QTime;
-class QToolBar;
 
 namespace velorin {
 struct Globals;
-namespace canvas {
-class Pic;
 }
-} // namespace velorin
-
-namespace velorin::designers {
-class ColourPalette;
-class DesignerBar;
-class FieldPicker;
-class FillStylePicker;
-class SelectionCommands;
-} // namespace velorin::designers
 
 namespace velorin::designers::labels {
 
@@ -49,37 +32,24 @@ struct LabelDesignerLinks : DesignerLinks
 // picker, the sheet bar and the QSO list of the preview, and the print
 // canvas on which the label is copied enlarged. One at a time, inside the
 // main window.
-class Form32 : public QWidget
+class Form32 : public DesignerForm
 {
     Q_OBJECT
-    Q_PROPERTY(bool bJustCut MEMBER bJustCut)
 
 public:
     Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing = {},
            QWidget *parent = nullptr);
     ~Form32() override;
 
-    Globals &globals() const { return m_g; }
     LabelPrinting &printing() const { return *m_printing; }
     void setPrinting(std::unique_ptr<LabelPrinting> printing);
 
     // --- Controls ---
-    DesignerBar *ActiveBar1 = nullptr; // the drawing and font tools
+    // The rest are the common designer's (DesignerForm).
     DesignerBar *ActiveBar2 = nullptr; // the sheet bar of the preview
-    QToolBar *PaintBand = nullptr, *FontsBand = nullptr, *PrintBand = nullptr;
-    FieldPicker *List1 = nullptr;
-    canvas::Pic *Pic1 = nullptr; // the label
-    canvas::Pic *Pic2 = nullptr; // the enlarged copy, never shown
-    QWidget *prt = nullptr;      // where label printing shows its preview
+    QToolBar *PrintBand = nullptr;
+    QWidget *prt = nullptr; // where label printing shows its preview
     QListWidget *DBList1 = nullptr;
-    ColourPalette *Picture1 = nullptr;
-    QFrame *Picture3 = nullptr, *Picture4 = nullptr, *Shape1 = nullptr;
-    FillStylePicker *Picture5 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
-    QComboBox *Combo1 = nullptr; // the fonts the call sign may take
-    QTimer *Timer1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
-    QWidget *content() const { return m_content; }
 
     // --- Called by name from the main window ---
     Q_INVOKABLE void NewQSLDesign();
@@ -96,18 +66,14 @@ public:
     // changes (it says so once and closes once they are saved).
     void CloseForSheetChange();
     void Form_Deactivate();
-    // Key codes as the window's key handlers know them (37..40 arrows, 46
-    // Delete, 27 Escape, letters as capitals); shift 1 Shift, 2 Ctrl, 4 Alt.
-    // A code set to 0 is swallowed.
+    // Key codes as DesignerForm::Form_KeyUp takes them.
     void Form_KeyDown(int &keyCode, int shift);
-    void Form_KeyUp(int &keyCode, int shift);
     // A new design: the report block alone, "Report" ticked.
     void StartNewDesign();
     // Sizes the canvas, its frame, shadow and pictures for vLabelWidth by
     // vLabelHeight and lays the side controls out (label printing's
     // SizeLabelCanvas calls it).
     void LayoutLabelCanvas();
-    void setCaption(const QString &caption);
 
     // --- Field objects ---
     void AddFieldObject(int entry);
@@ -127,16 +93,7 @@ public:
     void OnCanvasPointer(int action, int keys, int x, int y);
     // A drag released off the canvas (over the window or the canvas frame).
     void CreateToolObject(int x, int y, int shift);
-    void ResetDrawTools();
-    void UpdateObjectMenus();
-    void UpdateToolButtons();
     void UpdateFont(const QString &fontName);
-    void UpdateBold(const QString &boldOn);
-    void UpdateItalic(bool on);
-    void UpdateUnderline(bool on);
-    void UpdateSize(const QString &newSize);
-    void UpdateStrikethrough(bool on);
-    void FillToolbarFontList();
     void ShowSelectionFontTools();
     void ShowCallFontTools();
     void DrawCanvasGrid();
@@ -148,14 +105,8 @@ public:
     void Picture5_MouseDown(double xTwips, double yTwips);
     void Timer1_Timer();
 
-    void notice(const QString &text, int icon);
-    int ask(const QString &text, int icon, int buttons);
-
-    double twipsPerPixelX() const { return m_tppX; }
-    double twipsPerPixelY() const { return m_tppY; }
     double canvasPixelsWide() const; // the label canvas in pixels
     double canvasPixelsHigh() const;
-    QString dataFolder() const;
     const EntityPictureSource &entityPictures() const { return m_links.entityPictures; }
 
     // --- Window state (names as label printing knows them) ---
@@ -163,7 +114,6 @@ public:
     bool bMoveBusy = false;
     bool bRemoveLines = false;
     bool bRemoveHeaders = false;
-    bool bJustCut = false;
     qint32 lStartRecord = 1;
     qint32 iFactor = 4;
     bool CloseOnActivate = false;
@@ -217,35 +167,30 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void followFrame() override;
+    const DesignerLinks &designerLinks() const override { return m_links; }
+    void deleteSelected() override { DeleteSelectedObjects(); }
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void buildControls();
     void buildBars();
     void Form_Load();
-    bool Form_QueryUnload();
-    void placeWindow();
-    QWidget *host() const;
-    bool designerActive() const;
-    QTime now() const;
-    void setPointer(int pointer);
-    int pointer() const { return m_pointer; }
+    bool Form_QueryUnload() override;
+    void unloading() override;
+    void placeWindow() override;
     QString newName(const QString &prefix) const;
-    void armShapeTool(const QString &id, bool &flag);
     void selectTool();
     void leaveZoom();
     void arrange(const QString &id);
     void textCommand();
     void reportSettings(int page);
-    void pasteFromClipboard();
 
     // Mouse editing and the creating tools.
-    void pointerMoved(int x, int y);
-    void leftPress(int x, int y);
-    void rightPress();
-    void leftRelease(int keys, int x, int y);
+    void pointerMoved(int x, int y) override;
+    void leftPress(int keys, int x, int y) override;
+    void rightPress() override;
+    void leftRelease(int keys, int x, int y) override;
     void toolAvailability(int kind, const QString &name);
     std::pair<QString, bool *> armedShape();
     void normaliseDrag(int &x, int &y, bool *oneExchange);
@@ -291,19 +236,9 @@ private:
     void backToDesigner();
     bool labelSourceOrFallback(bool fromLogSelection);
 
-    Globals &m_g;
     LabelDesignerLinks m_links;
     std::unique_ptr<LabelPrinting> m_printing;
-    std::unique_ptr<SelectionCommands> m_selection;
-    QWidget *m_content = nullptr;
-    double m_tppX = 15, m_tppY = 15;
-    double m_dpi = 96;
-    int m_pointer = 0;
-    bool m_waitCursor = false;
-    bool m_placed = false;
-    bool m_unloaded = false;
     bool m_sheetNoticeShown = false;
-    QCursor m_customCursor;
     struct SeenKey
     {
         const QEvent *event = nullptr;

@@ -334,24 +334,7 @@ void Form32::RemoveObjectByName(const QString &name)
 
 void Form32::DeleteSelectedObjects()
 {
-    Pic1->HideTracker();
-    const QString selected = Pic1->SelectedObject();
-    if (selected.isEmpty() && Pic1->TrackerWidth() >= 1 && Pic1->TrackerHeight() >= 1) {
-        const QStringList taken =
-            ObjectsStartingInside(*Pic1, QRect(Pic1->TrackerLeft(), Pic1->TrackerTop(),
-                                               Pic1->TrackerWidth(), Pic1->TrackerHeight()));
-        for (const QString &name : taken)
-            RemoveObjectByName(name);
-        Pic1->setTrackerHeight(0);
-    } else if (selected != QLatin1String("Background")) {
-        RemoveObjectByName(selected);
-        bJustCut = true;
-    }
-    ResetDrawTools();
-    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
-    Pic1->SelectObject(QString());
-    setPointer(0);
-    Pic1->Redraw();
+    deleteSelectionWith([this](const QString &name) { RemoveObjectByName(name); });
 }
 
 void Form32::MoveSelectionByKey(int &keyCode)
@@ -370,8 +353,7 @@ void Form32::MoveSelectionByKey(int &keyCode)
 
 void Form32::List1_ItemCheck(int index)
 {
-    ResetDrawTools();
-    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    backToSelect();
     Pic1->setEditObjects(true);
     if (SkipNextItemCheck) {
         SkipNextItemCheck = false;
@@ -402,36 +384,6 @@ void Form32::List1_Click()
 void Form32::UpdateFont(const QString &fontName)
 {
     m_selection->updateFont(fontName, CurrentFontName);
-}
-
-void Form32::UpdateBold(const QString &boldOn)
-{
-    m_selection->updateBold(boldOn);
-}
-
-void Form32::UpdateItalic(bool on)
-{
-    m_selection->updateItalic(on);
-}
-
-void Form32::UpdateUnderline(bool on)
-{
-    m_selection->updateUnderline(on);
-}
-
-void Form32::UpdateStrikethrough(bool on)
-{
-    m_selection->updateStrikethrough(on);
-}
-
-void Form32::UpdateSize(const QString &newSize)
-{
-    m_selection->updateSize(newSize);
-}
-
-void Form32::FillToolbarFontList()
-{
-    m_selection->fillFontList();
 }
 
 void Form32::ShowSelectionFontTools()

@@ -7,6 +7,7 @@
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
+#include "main/designers/common/designertools.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/selectioncommands.h"
 #include "main/designers/common/textfit.h"
@@ -43,36 +44,6 @@ QString Form32::newName(const QString &prefix) const
 
 // --- Tool states ------------------------------------------------------------------------
 
-void Form32::ResetDrawTools()
-{
-    for (const QString &id : DrawToolIds())
-        ActiveBar1->setChecked(id, false);
-    for (bool *flag : {&DrawToolArmed, &PickerMode, &LineTool, &SquareTool, &CircleTool,
-                       &EllipseTool, &SolidEllipseTool, &SolidCircleTool, &SolidRectTool, &ZoomMode,
-                       &TextTool, &PictureTool, &DragMode, &FillMode})
-        *flag = false;
-    ActiveBar1->setBandVisible(Fonts, false);
-    ActiveBar1->RecalcLayout();
-    Pic1->SelectObject(QString());
-}
-
-void Form32::UpdateObjectMenus()
-{
-    for (const char *id : {"miFront", "miBack", "miForward", "miGrid", "miColorPicker",
-                           "tbQSLSelect", "tbQSLLineStyle", "tbEllipse", "tbCircle",
-                           "tbQSLSolidRect", "tbQSLSolidCircle", "tbQSLSolidEllipse", "tbSquare",
-                           "tbLine", "tbQSLLineColor", "tbQSLText", "tbQSLPicture", "tbQSLFill"})
-        ActiveBar1->setEnabled(QLatin1String(id), false);
-}
-
-void Form32::UpdateToolButtons()
-{
-    for (const char *id : {"miGrid", "tbQSLSelect", "tbEllipse", "tbCircle", "tbQSLSolidRect",
-                           "tbQSLSolidCircle", "tbQSLSolidEllipse", "tbSquare", "tbLine",
-                           "tbQSLText", "tbQSLPicture", "tbQSLFill", "miColorPicker"})
-        ActiveBar1->setEnabled(QLatin1String(id), true);
-}
-
 void Form32::disableLineTools()
 {
     for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
@@ -82,53 +53,24 @@ void Form32::disableLineTools()
 
 // --- Bar commands -----------------------------------------------------------------------
 
-void Form32::armShapeTool(const QString &id, bool &flag)
-{
-    ResetDrawTools();
-    ActiveBar1->setChecked(id, true);
-    Pic1->setTrackerMode(1);
-    DrawToolArmed = flag = true;
-    Pic1->setEditObjects(false);
-    Pic1->SelectObject(QString());
-}
-
 void Form32::selectTool()
 {
-    ResetDrawTools();
-    Pic1->setEditObjects(true);
-    Pic1->setTrackerMode(0);
+    m_tools->select();
     setPointer(0);
-    ActiveBar1->setChecked(Select, true);
 }
 
 void Form32::leaveZoom()
 {
-    UpdateToolButtons();
-    ZoomLevel = 0;
-    DrawToolArmed = false;
+    m_tools->leaveZoom(ZoomLevel);
     setPointer(0);
-    ZoomMode = false;
-    ActiveBar1->setChecked(QStringLiteral("tbZoom"), false);
-    ActiveBar1->setChecked(Select, true);
-    Pic1->ZoomBitmap(QString(), 100);
-    Pic1->setEditObjects(true);
 }
 
 void Form32::DesignerToolClick(const QString &id)
 {
-    const QHash<QString, bool *> shapes = {
-        {QStringLiteral("tbLine"), &LineTool},
-        {QStringLiteral("tbSquare"), &SquareTool},
-        {QStringLiteral("tbCircle"), &CircleTool},
-        {QStringLiteral("tbEllipse"), &EllipseTool},
-        {QStringLiteral("tbQSLSolidRect"), &SolidRectTool},
-        {QStringLiteral("tbQSLSolidCircle"), &SolidCircleTool},
-        {QStringLiteral("tbQSLSolidEllipse"), &SolidEllipseTool},
-    };
     const QString selected = Pic1->SelectedObject();
     const auto is = [&id](const char *name) { return id == QLatin1String(name); };
-    if (shapes.contains(id)) {
-        armShapeTool(id, *shapes.value(id));
+    if (m_tools->armShape(id) || m_tools->toggleFontStyle(id)) {
+        return;
     } else if (is("miFont") || is("miFontSize") || is("miPrint")) {
         return;
     } else if (is("miPrintpreview")) {
@@ -151,26 +93,7 @@ void Form32::DesignerToolClick(const QString &id)
     } else if (is("miBack") || is("miForward") || is("miFront")) {
         arrange(id);
     } else if (is("miColorPicker")) {
-        ResetDrawTools();
-        Pic1->setEditObjects(false);
-        ActiveBar1->setChecked(id, true);
-        m_customCursor =
-            ToolCursor(QDir(dataFolder()).filePath(QStringLiteral("html/picker.cur")), true);
-        PickerMode = true;
-    } else if (is("miBold")) {
-        const bool on = ActiveBar1->isChecked(id);
-        UpdateBold(on ? QStringLiteral("0") : QStringLiteral("1"));
-        Pic1->setChanged(true);
-        ActiveBar1->setChecked(id, !on);
-    } else if (is("miItalic") || is("miUnderline") || is("miStrikethrough")) {
-        const bool on = ActiveBar1->isChecked(id);
-        if (is("miItalic"))
-            UpdateItalic(!on);
-        else if (is("miUnderline"))
-            UpdateUnderline(!on);
-        else
-            UpdateStrikethrough(!on);
-        ActiveBar1->setChecked(id, !on);
+        m_customCursor = m_tools->armPicker(dataFolder());
     } else if (is("tbQSLSelect")) {
         selectTool();
     } else if (is("tbQSLLineStyle")) {
@@ -179,13 +102,7 @@ void Form32::DesignerToolClick(const QString &id)
         if (ActiveBar1->isChecked(id)) {
             leaveZoom();
         } else {
-            UpdateObjectMenus();
-            ResetDrawTools();
-            Pic1->SelectObject(QString());
-            ActiveBar1->setChecked(id, true);
-            DrawToolArmed = ZoomMode = true;
-            Pic1->setEditObjects(false);
-            ActiveBar1->setChecked(Select, false);
+            m_tools->enterZoom();
         }
     } else if (is("tbQSLFontColor")) {
         m_selection->fontColour(CurrentRed, CurrentGreen, CurrentBlue, CurrentFontName);
@@ -196,27 +113,11 @@ void Form32::DesignerToolClick(const QString &id)
     } else if (is("miCut")) {
         DeleteSelectedObjects();
     } else if (is("tbQSLPicture")) {
-        ResetDrawTools();
-        Pic1->setEditObjects(false);
-        Pic1->setTrackerMode(1);
-        PictureTool = DrawToolArmed = true;
-        Pic1->SelectObject(QString());
-        ActiveBar1->setChecked(id, true);
+        m_tools->armPicture();
     } else if (is("tbQSLDrag")) {
-        ResetDrawTools();
-        ActiveBar1->setChecked(id, true);
-        ActiveBar1->setChecked(Select, false);
-        DrawToolArmed = DragMode = true;
-        Pic1->setTrackerMode(1);
-        Pic1->setEditObjects(false);
+        m_tools->armArea();
     } else if (is("tbQSLFill")) {
-        ResetDrawTools();
-        FillMode = true;
-        ActiveBar1->setChecked(id, true);
-        m_customCursor =
-            ToolCursor(QDir(dataFolder()).filePath(QStringLiteral("html/paint.cur")), false);
-        Pic1->setTrackerMode(1);
-        Pic1->setEditObjects(false);
+        m_customCursor = m_tools->armFill(dataFolder());
     }
 }
 
@@ -227,22 +128,12 @@ void Form32::textCommand()
         ActiveBar1->setChecked(Select, true);
         return;
     }
-    // The text tool arms on top of whatever tool was armed.
-    ActiveBar1->setChecked(QStringLiteral("tbQSLText"), true);
-    DrawToolArmed = true;
-    Pic1->setTrackerMode(1);
-    TextTool = true;
-    Pic1->setEditObjects(false);
-    ActiveBar1->setChecked(Select, false);
+    m_tools->armText();
 }
 
 void Form32::arrange(const QString &id)
 {
-    if (!m_selection->arrange(id))
-        return;
-    ResetDrawTools();
-    for (const char *tool : {"miFront", "miBack", "miForward"})
-        ActiveBar1->setEnabled(QLatin1String(tool), false);
+    m_tools->arrange(id, false);
 }
 
 void Form32::DesignerComboChange(const QString &)
@@ -276,41 +167,12 @@ void Form32::reportSettings(int page)
 
 void Form32::OnCanvasPointer(int action, int keys, int x, int y)
 {
-    // A click on an inactive designer only brings it up.
-    if (!TakeCanvasPointer(this, designerActive(), *Pic1, ActiveBar1->isChecked(Select))) {
-        setPointer(0);
-        return;
-    }
-    switch (action) {
-    case 0:
-        pointerMoved(x, y);
-        FollowOwnerDrawnDrag(*Pic1, keys);
-        break;
-    case 1:
-        leftPress(x, y);
-        break;
-    case 2:
-        rightPress();
-        break;
-    case 3:
-        leftRelease(keys, x, y);
-        break;
-    default:
-        break;
-    }
+    canvasPointer(action, keys, x, y);
 }
 
 void Form32::pointerMoved(int x, int y)
 {
-    if (FillMode || PickerMode) {
-        if (pointer() != 99)
-            setPointer(99);
-    } else if (DrawToolArmed) {
-        if (pointer() != 2)
-            setPointer(2);
-    } else {
-        setPointer(Pic1->ObjectAt(x, y).isEmpty() ? 1 : 0);
-    }
+    showToolPointer(x, y);
     // The read-out measures the label itself, whatever its stock.
     Label1->setText(
         PositionReadout(QStringLiteral("X"), x, Pic1->width() * m_tppX, m_tppX, vLabelWidth));
@@ -318,7 +180,7 @@ void Form32::pointerMoved(int x, int y)
         PositionReadout(QStringLiteral("Y"), y, Pic1->height() * m_tppY, m_tppY, vLabelHeight));
 }
 
-void Form32::leftPress(int x, int y)
+void Form32::leftPress(int, int x, int y)
 {
     if (Pic1->ObjectAt(x, y).isEmpty())
         Pic1->SelectObject(QString());

@@ -202,8 +202,7 @@ void Form32::showPageCaption()
 void Form32::backToDesigner()
 {
     PreviewRequested = false;
-    ResetDrawTools();
-    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    backToSelect();
     m_g.Report.useSelection = false;
     Pic1->setEditObjects(true);
     StatusBar1->clearMessage();

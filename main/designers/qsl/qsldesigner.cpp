@@ -8,6 +8,7 @@
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
+#include "main/designers/common/designertools.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/keypreview.h"
@@ -72,8 +73,8 @@ QRect Pixels(const QRect &twips, double tx, double ty)
 
 Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing,
                QWidget *parent)
-    : QWidget(parent), m_g(g), m_links(std::move(links)),
-      m_printing(printing ? std::move(printing) : MakePrintingStandIn())
+    : DesignerForm(g, {QStringLiteral("QSL designer"), false, false}, parent),
+      m_links(std::move(links)), m_printing(printing ? std::move(printing) : MakePrintingStandIn())
 {
     setObjectName(QStringLiteral("Form28"));
     setWindowTitle(Caption);
@@ -88,11 +89,7 @@ Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinti
     DesignerLayout();
 }
 
-Form28::~Form28()
-{
-    if (m_waitCursor)
-        QApplication::restoreOverrideCursor();
-}
+Form28::~Form28() = default;
 
 void Form28::setPrinting(std::unique_ptr<QslCardPrinting> printing)
 {
@@ -122,67 +119,25 @@ void Form28::buildBars()
 
 void Form28::buildControls()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    m_content = new QWidget(this);
-    m_content->setObjectName(QStringLiteral("content"));
+    QVBoxLayout *outer = startFrame();
     buildBars();
     outer->addWidget(PaintBand);
     outer->addWidget(m_content);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->hide();
-    outer->addWidget(StatusBar1);
+    addStatusBar(*outer);
 
-    Picture4 = new QFrame(m_content);
-    Picture4->setObjectName(QStringLiteral("Picture4"));
-    auto *fieldsLabel = new QLabel(QStringLiteral("Card fields"), Picture4);
-    fieldsLabel->move(2, 0);
-    List1 = new FieldPicker(QslFieldCaptions(), m_content);
-    List1->viewport()->installEventFilter(this);
+    addFieldPicker(QStringLiteral("Card fields"), QslFieldCaptions());
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    Picture3 = new QFrame(m_content);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setMouseTracking(true);
-    Picture3->installEventFilter(this);
-    Shape1 = new QFrame(Picture3);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setAutoFillBackground(true);
-    QPalette shadow = Shape1->palette();
-    shadow.setColor(QPalette::Window, QColor(128, 128, 128));
-    Shape1->setPalette(shadow);
-    Pic1 = new canvas::Pic(Picture3);
-    Pic1->setObjectName(QStringLiteral("Pic1"));
-    Pic1->setFrameShape(QFrame::NoFrame);
-    Pic1->setFillNumbering(canvas::FillNumbering::Designer);
-    Pic1->raise();
-    Pic2 = new canvas::Pic(m_content);
-    Pic2->setObjectName(QStringLiteral("Pic2"));
-    Pic2->setFillNumbering(canvas::FillNumbering::Designer);
+    addCanvas();
+    addPrintCanvas(m_content);
     Pic2->hide();
 
-    Picture1 = new ColourPalette(m_tppX, m_content);
-    Picture1->installEventFilter(this);
-    Picture5 = new FillStylePicker(m_tppX, m_content);
-    Picture5->installEventFilter(this);
-    Label3 = new QLabel(QStringLiteral("Fill Pattern"), m_content);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label1 = new QLabel(QStringLiteral("X = "), m_content);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("X =  5.50''")) +
-                            4);
-    Label2 = new QLabel(QStringLiteral("Y = "), m_content);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setMinimumWidth(Label1->minimumWidth());
-    Combo1 = new QComboBox(m_content);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->hide();
-    FontsBand->raise();
-    m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
+    addSideControls();
+    // The tool switches in the order ToolFlags lists them.
+    makeTools(ToolFlags{&bDrawMode, &bColorPicker, &bLineTool, &bSquareTool, &bCircleTool,
+                        &bEllipseTool, &bSolidRectTool, &bSolidCircleTool, &bSolidEllipseTool,
+                        &bZoomTool, &bTextTool, &bPictureTool, &bAreaTool, &bFillTool},
+              true);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -226,8 +181,7 @@ void Form28::Form_Load()
 {
     m_g.Report.useSelection = false;
     bTrimGuidesOff = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_waitCursor = true;
+    startWaiting();
     vCardHeight = 5.5;
     vCardWidth = 3.5;
     bAwaitingActivate = true;
@@ -405,17 +359,7 @@ double Form28::cardPixelsHigh() const
     return m_geometry.canvas.height() / m_tppY;
 }
 
-QString Form28::dataFolder() const
-{
-    return m_g.DataPath;
-}
-
 // --- Window, host and placement ------------------------------------------------------------
-
-QWidget *Form28::host() const
-{
-    return DesignerHost(const_cast<Form28 *>(this));
-}
 
 void Form28::placeWindow()
 {
@@ -423,62 +367,18 @@ void Form28::placeWindow()
                         m_g.MainWindowWidth, m_g.MainWindowHeight, m_tppX, m_tppY);
 }
 
-void Form28::setCaption(const QString &caption)
+void Form28::followFrame()
 {
-    SetDesignerTitle(this, caption);
-}
-
-bool Form28::designerActive() const
-{
-    if (m_links.isActive)
-        return m_links.isActive(this);
-    return DesignerIsActive(this);
-}
-
-void Form28::notice(const QString &text, int icon)
-{
-    DebugTrace(QStringLiteral("QSL designer: ") + text);
-    if (m_links.notice)
-        m_links.notice(text, icon);
-}
-
-int Form28::ask(const QString &text, int icon, int buttons)
-{
-    return m_links.ask ? m_links.ask(text, icon, buttons) : int(QMessageBox::No);
-}
-
-QTime Form28::now() const
-{
-    return m_links.now ? m_links.now() : QTime::currentTime();
-}
-
-void Form28::setPointer(int pointer)
-{
-    m_pointer = pointer;
-    SetDesignerPointer({this, Pic1->viewport()}, pointer, m_customCursor);
-}
-
-void Form28::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // The opener places a new window after making it: the designer keeps
-    // its own place.
-    QTimer::singleShot(0, this, [this] {
-        placeWindow();
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates before, Qt::WindowStates now) {
-                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                            Form_Activate();
-                        else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
-                            Form_Deactivate();
-                    });
-        if (designerActive())
-            Form_Activate();
-    });
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                        Form_Activate();
+                    else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
+                        Form_Deactivate();
+                });
+    if (designerActive())
+        Form_Activate();
 }
 
 bool Form28::event(QEvent *event)
@@ -526,10 +426,7 @@ void Form28::Form_Activate()
     Pic1->SelectObject(QString());
     bAwaitingActivate = false;
     m_printing->Activated(*this);
-    if (m_waitCursor) {
-        m_waitCursor = false;
-        QApplication::restoreOverrideCursor();
-    }
+    endWaiting();
 }
 
 void Form28::Form_Deactivate()
@@ -554,47 +451,6 @@ void Form28::Form_KeyDown(int &keyCode, int shift)
     }
     if (shift == 2)
         NudgeSelectedObject(keyCode);
-}
-
-void Form28::Form_KeyUp(int &keyCode, int shift)
-{
-    const bool ctrl = shift == 2;
-    switch (keyCode) {
-    case 46:
-        DeleteSelection();
-        UpdateToolButtons();
-        keyCode = 0;
-        break;
-    case 'Z':
-        if (ctrl && bJustCut) {
-            bJustCut = false;
-            Pic1->Undo();
-            Pic1->Redraw();
-            setFocus();
-        }
-        keyCode = 0;
-        break;
-    case 'V':
-        if (ctrl)
-            pasteFromClipboard();
-        keyCode = 0;
-        break;
-    case 'C':
-        if (ctrl)
-            Pic1->CopyToClipboard(QString());
-        keyCode = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void Form28::pasteFromClipboard()
-{
-    const PastedPicture pasted =
-        PastePictureObject(*Pic1, QDir(dataFolder()).filePath(QStringLiteral("bmps")), now());
-    if (!pasted.error.isEmpty())
-        notice(pasted.error, QMessageBox::Warning);
 }
 
 bool Form28::eventFilter(QObject *watched, QEvent *event)
@@ -645,22 +501,6 @@ bool Form28::Form_QueryUnload()
     m_printing->ClosePreview(*this);
     bShowPreviewWindow = false;
     return true;
-}
-
-void Form28::closeEvent(QCloseEvent *event)
-{
-    // The frame closes its content once more after the content agreed.
-    if (!m_unloaded && !Form_QueryUnload()) {
-        event->ignore();
-        return;
-    }
-    m_unloaded = true;
-    Timer1->stop();
-    if (m_waitCursor) {
-        m_waitCursor = false;
-        QApplication::restoreOverrideCursor();
-    }
-    QWidget::closeEvent(event);
 }
 
 // --- Called by name ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/designers/common/designerform.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/qsl/qslcardprinting.h"
 #include "main/designers/qsl/qslfields.h"
@@ -11,29 +12,13 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QStatusBar;
-class QTimer;
-class QTime;
-class QToolBar;
-
 namespace velorin {
 struct Globals;
-namespace canvas {
-class Pic;
 }
-} // namespace velorin
 
 namespace velorin::designers {
-class ColourPalette;
-class DesignerBar;
-class FieldPicker;
-class FillStylePicker;
-class SelectionCommands;
 enum class CanvasRole;
-} // namespace velorin::designers
+}
 
 namespace velorin::designers::qsl {
 
@@ -56,11 +41,10 @@ struct QslDesignerLinks : DesignerLinks
 // colour palette and fill pattern picker, and the print canvas on which
 // the card is copied enlarged for printing. One at a time, inside the
 // main window.
-class Form28 : public QWidget
+class Form28 : public DesignerForm
 {
     Q_OBJECT
     friend class CardPrintingService;
-    Q_PROPERTY(bool bJustCut MEMBER bJustCut)
     Q_PROPERTY(int prtPaperSize MEMBER prtPaperSize)
     Q_PROPERTY(bool bShowPreviewWindow MEMBER bShowPreviewWindow)
 
@@ -69,24 +53,10 @@ public:
            QWidget *parent = nullptr);
     ~Form28() override;
 
-    Globals &globals() const { return m_g; }
     QslCardPrinting &printing() const { return *m_printing; }
     void setPrinting(std::unique_ptr<QslCardPrinting> printing);
 
-    // --- Controls ---
-    DesignerBar *ActiveBar1 = nullptr;
-    QToolBar *PaintBand = nullptr, *FontsBand = nullptr;
-    FieldPicker *List1 = nullptr;
-    canvas::Pic *Pic1 = nullptr; // the card
-    canvas::Pic *Pic2 = nullptr; // the enlarged copy, never shown
-    ColourPalette *Picture1 = nullptr;
-    QFrame *Picture3 = nullptr, *Picture4 = nullptr, *Shape1 = nullptr;
-    FillStylePicker *Picture5 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
-    QComboBox *Combo1 = nullptr; // the fonts the call sign may take
-    QTimer *Timer1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
-    QWidget *content() const { return m_content; }
+    // The controls are the common designer's (DesignerForm).
 
     // --- Called by name from the main window ---
     Q_INVOKABLE void NewQSLDesign();
@@ -101,11 +71,8 @@ public:
     // --- Window life ---
     void Form_Activate();
     void Form_Deactivate();
-    // Key codes as the window's key handlers know them (37..40 arrows, 46
-    // Delete, 27 Escape, letters as capitals); shift 1 Shift, 2 Ctrl, 4 Alt.
-    // A code set to 0 is swallowed.
+    // Key codes as DesignerForm::Form_KeyUp takes them.
     void Form_KeyDown(int &keyCode, int shift);
-    void Form_KeyUp(int &keyCode, int shift);
     // The new design of a first start: a landscape card with the Call, Name,
     // address and report fields.
     void StartNewDesign();
@@ -134,16 +101,7 @@ public:
     void DesignerComboChange(const QString &id);
     void DesignerPopupOpen(const QString &band);
     void CanvasMouseAction(int action, int keys, int x, int y);
-    void ResetDrawTools();
-    void UpdateObjectMenus();
-    void UpdateToolButtons();
     void UpdateFont(const QString &fontName);
-    void UpdateBold(const QString &boldOn);
-    void UpdateItalic(bool on);
-    void UpdateUnderline(bool on);
-    void UpdateSize(const QString &newSize);
-    void UpdateStrikethrough(bool on);
-    void FillToolbarFontList();
     void ShowFontBar();
     void ShowCallFontBar();
     void ShowLayoutGrid();
@@ -159,16 +117,8 @@ public:
     void List1_Click();
     void Timer1_Timer();
 
-    // A message (OK only) and a question to the operator.
-    void notice(const QString &text, int icon);
-    int ask(const QString &text, int icon, int buttons);
-
-    // The designer's pixels and twips.
-    double twipsPerPixelX() const { return m_tppX; }
-    double twipsPerPixelY() const { return m_tppY; }
     double cardPixelsWide() const; // the canvas control's width in pixels
     double cardPixelsHigh() const;
-    QString dataFolder() const;
     const EntityPictureSource &entityPictures() const { return m_links.entityPictures; }
 
     // --- State (names as card printing knows them) ---
@@ -200,7 +150,6 @@ public:
     std::array<qint32, 7> lReportColumns{};
     qint16 iSavedPaperSize = 0;
     int prtPaperSize = 0;
-    bool bJustCut = false;
     bool bIgnoreItemCheck = false;
     bool bNudgeBusy = false;
     bool bGetGrid = false;
@@ -227,38 +176,31 @@ public:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void followFrame() override;
+    const DesignerLinks &designerLinks() const override { return m_links; }
+    void deleteSelected() override { DeleteSelection(); }
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void buildControls();
     void buildBars();
     void Form_Load();
-    bool Form_QueryUnload();
-    void placeWindow();
+    bool Form_QueryUnload() override;
+    void placeWindow() override;
     void applyGeometry();
-    QWidget *host() const;
-    bool designerActive() const;
-    QTime now() const;
-    void setCaption(const QString &caption);
-    void setPointer(int pointer);
-    int pointer() const { return m_pointer; }
     QString newName(const QString &prefix) const;
-    void armShapeTool(const QString &id, bool &flag);
     void selectTool();
     void arrange(const QString &id);
     void cycleLineWidth();
     void textCommand();
     void reportSettings(int page);
     void shareTemplate(bool submit);
-    void pasteFromClipboard();
 
     // Mouse editing and the creating tools.
-    void pointerMoved(int x, int y);
-    void leftPress(int keys, int x, int y);
-    void rightPress();
-    void leftRelease(int keys, int x, int y);
+    void pointerMoved(int x, int y) override;
+    void leftPress(int keys, int x, int y) override;
+    void rightPress() override;
+    void leftRelease(int keys, int x, int y) override;
     void toolAvailability(int kind, const QString &name);
     void normaliseDrag(int &x, int &y, bool *oneExchange);
     void ReleaseLineTool(int x, int y, int keys);
@@ -289,20 +231,10 @@ private:
     // Works out the Fonts band's place (lFontBandTop).
     void placeFontBand();
 
-    Globals &m_g;
     QslDesignerLinks m_links;
     std::unique_ptr<QslCardPrinting> m_printing;
-    std::unique_ptr<SelectionCommands> m_selection;
-    QWidget *m_content = nullptr;
     DesignerGeometry m_geometry;
-    double m_tppX = 15, m_tppY = 15;
-    double m_dpi = 96;
-    int m_pointer = 0;
-    bool m_waitCursor = false;
-    bool m_placed = false;
     bool m_inLayout = false;
-    bool m_unloaded = false;
-    QCursor m_customCursor;
 };
 
 } // namespace velorin::designers::qsl

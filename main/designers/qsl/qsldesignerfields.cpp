@@ -323,29 +323,7 @@ void Form28::RemoveMe(const QString &name)
 
 void Form28::DeleteSelection()
 {
-    Pic1->HideTracker();
-    const QString selected = Pic1->SelectedObject();
-    if (selected.isEmpty() && Pic1->TrackerWidth() >= 1 && Pic1->TrackerHeight() >= 1) {
-        const int l = Pic1->TrackerLeft(), t = Pic1->TrackerTop();
-        const int r = l + Pic1->TrackerWidth(), b = t + Pic1->TrackerHeight();
-        QStringList taken;
-        for (int i = 1; i <= Pic1->ObjectCount(); ++i) {
-            const int left = Pic1->ObjectLeft(i), top = Pic1->ObjectTop(i);
-            if (l < left && left < r && t < top && top < b)
-                taken << Pic1->ObjectName(i);
-        }
-        for (const QString &name : taken)
-            RemoveMe(name);
-        Pic1->setTrackerHeight(0);
-    } else if (selected != QLatin1String("Background")) {
-        RemoveMe(selected);
-        bJustCut = true;
-    }
-    ResetDrawTools();
-    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
-    Pic1->SelectObject(QString());
-    setPointer(0);
-    Pic1->Redraw();
+    deleteSelectionWith([this](const QString &name) { RemoveMe(name); });
 }
 
 void Form28::NudgeSelectedObject(int &keyCode)
@@ -364,8 +342,7 @@ void Form28::NudgeSelectedObject(int &keyCode)
 
 void Form28::List1_ItemCheck(int index)
 {
-    ResetDrawTools();
-    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    backToSelect();
     Pic1->setEditObjects(true);
     if (bIgnoreItemCheck) {
         bIgnoreItemCheck = false;
@@ -398,36 +375,6 @@ void Form28::List1_Click()
 void Form28::UpdateFont(const QString &fontName)
 {
     m_selection->updateFont(fontName, sCurrentFont);
-}
-
-void Form28::UpdateBold(const QString &boldOn)
-{
-    m_selection->updateBold(boldOn);
-}
-
-void Form28::UpdateItalic(bool on)
-{
-    m_selection->updateItalic(on);
-}
-
-void Form28::UpdateUnderline(bool on)
-{
-    m_selection->updateUnderline(on);
-}
-
-void Form28::UpdateStrikethrough(bool on)
-{
-    m_selection->updateStrikethrough(on);
-}
-
-void Form28::UpdateSize(const QString &newSize)
-{
-    m_selection->updateSize(newSize);
-}
-
-void Form28::FillToolbarFontList()
-{
-    m_selection->fillFontList();
 }
 
 void Form28::placeFontBand()

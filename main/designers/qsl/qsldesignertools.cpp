@@ -8,6 +8,7 @@
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
+#include "main/designers/common/designertools.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/selectioncommands.h"
 #include "main/designers/common/textfit.h"
@@ -39,37 +40,6 @@ QString Form28::newName(const QString &prefix) const
 
 // --- Tool states ------------------------------------------------------------------------
 
-void Form28::ResetDrawTools()
-{
-    for (const QString &id : DrawToolIds())
-        ActiveBar1->setChecked(id, false);
-    for (bool *flag : {&bDrawMode, &bColorPicker, &bLineTool, &bSquareTool, &bCircleTool,
-                       &bEllipseTool, &bSolidEllipseTool, &bSolidCircleTool, &bSolidRectTool,
-                       &bZoomTool, &bTextTool, &bPictureTool, &bAreaTool, &bFillTool})
-        *flag = false;
-    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
-    ActiveBar1->RecalcLayout();
-    Pic1->SelectObject(QString());
-    Pic1->setEditObjects(true);
-}
-
-void Form28::UpdateObjectMenus()
-{
-    for (const char *id : {"miFront", "miBack", "miForward", "miGrid", "miColorPicker",
-                           "tbQSLSelect", "tbQSLLineStyle", "tbEllipse", "tbCircle",
-                           "tbQSLSolidRect", "tbQSLSolidCircle", "tbQSLSolidEllipse", "tbSquare",
-                           "tbLine", "tbQSLLineColor", "tbQSLText", "tbQSLPicture", "tbQSLFill"})
-        ActiveBar1->setEnabled(QLatin1String(id), false);
-}
-
-void Form28::UpdateToolButtons()
-{
-    for (const char *id : {"miGrid", "tbQSLSelect", "tbEllipse", "tbCircle", "tbQSLSolidRect",
-                           "tbQSLSolidCircle", "tbQSLSolidEllipse", "tbSquare", "tbLine",
-                           "tbQSLText", "tbQSLPicture", "tbQSLFill", "miColorPicker"})
-        ActiveBar1->setEnabled(QLatin1String(id), true);
-}
-
 void Form28::Timer1_Timer()
 {
     if (bAwaitingActivate || designerActive())
@@ -82,91 +52,34 @@ void Form28::Timer1_Timer()
 
 // --- Bar commands -----------------------------------------------------------------------
 
-void Form28::armShapeTool(const QString &id, bool &flag)
-{
-    ResetDrawTools();
-    ActiveBar1->setChecked(id, true);
-    Pic1->setTrackerMode(1);
-    flag = true;
-    bDrawMode = true;
-    Pic1->setEditObjects(false);
-    Pic1->SelectObject(QString());
-}
-
 void Form28::selectTool()
 {
-    ResetDrawTools();
-    Pic1->setEditObjects(true);
-    Pic1->setTrackerMode(0);
+    m_tools->select();
     setPointer(0);
-    ActiveBar1->setChecked(Select, true);
 }
 
 void Form28::DesignerToolClick(const QString &id)
 {
-    const QHash<QString, bool *> shapes = {
-        {QStringLiteral("tbLine"), &bLineTool},
-        {QStringLiteral("tbSquare"), &bSquareTool},
-        {QStringLiteral("tbCircle"), &bCircleTool},
-        {QStringLiteral("tbEllipse"), &bEllipseTool},
-        {QStringLiteral("tbQSLSolidRect"), &bSolidRectTool},
-        {QStringLiteral("tbQSLSolidCircle"), &bSolidCircleTool},
-        {QStringLiteral("tbQSLSolidEllipse"), &bSolidEllipseTool},
-    };
     const QString selected = Pic1->SelectedObject();
     const auto is = [&id](const char *name) { return id == QLatin1String(name); };
-    if (shapes.contains(id)) {
-        armShapeTool(id, *shapes.value(id));
+    if (m_tools->armShape(id) || m_tools->toggleFontStyle(id)) {
+        return;
     } else if (is("tbQSLSelect")) {
         selectTool();
     } else if (is("tbQSLPicture")) {
-        ResetDrawTools();
-        Pic1->setEditObjects(false);
-        Pic1->setTrackerMode(1);
-        bPictureTool = bDrawMode = true;
-        Pic1->SelectObject(QString());
-        ActiveBar1->setChecked(id, true);
+        m_tools->armPicture();
     } else if (is("tbQSLDrag")) {
-        ResetDrawTools();
-        ActiveBar1->setChecked(id, true);
-        ActiveBar1->setChecked(Select, false);
-        bDrawMode = bAreaTool = true;
-        Pic1->setTrackerMode(1);
-        Pic1->setEditObjects(false);
+        m_tools->armArea();
     } else if (is("tbQSLFill")) {
-        ResetDrawTools();
-        bFillTool = true;
-        ActiveBar1->setChecked(id, true);
-        m_customCursor =
-            ToolCursor(QDir(dataFolder()).filePath(QStringLiteral("html/paint.cur")), false);
-        Pic1->setTrackerMode(1);
-        Pic1->setEditObjects(false);
+        m_customCursor = m_tools->armFill(dataFolder());
     } else if (is("miColorPicker")) {
-        ResetDrawTools();
-        Pic1->setEditObjects(false);
-        ActiveBar1->setChecked(id, true);
-        m_customCursor =
-            ToolCursor(QDir(dataFolder()).filePath(QStringLiteral("html/picker.cur")), true);
-        bColorPicker = true;
+        m_customCursor = m_tools->armPicker(dataFolder());
     } else if (is("tbZoom")) {
         if (ActiveBar1->isChecked(id)) {
-            UpdateToolButtons();
-            iZoomLevel = 0;
-            bDrawMode = false;
+            m_tools->leaveZoom(iZoomLevel);
             setPointer(0);
-            bZoomTool = false;
-            ActiveBar1->setChecked(id, false);
-            ActiveBar1->setChecked(Select, true);
-            Pic1->ZoomBitmap(QString(), 100);
-            Pic1->setEditObjects(true);
         } else {
-            UpdateObjectMenus();
-            ResetDrawTools();
-            Pic1->SelectObject(QString());
-            ActiveBar1->setChecked(id, true);
-            bDrawMode = bZoomTool = true;
-            Pic1->setEditObjects(false);
-            ActiveBar1->setChecked(Select, false);
+            m_tools->enterZoom();
         }
     } else if (is("tbQSLText")) {
         textCommand();
@@ -178,20 +91,6 @@ void Form28::DesignerToolClick(const QString &id)
         m_selection->lineColour(iColorR, iColorG, iColorB);
     } else if (is("tbQSLFontColor")) {
         m_selection->fontColour(iColorR, iColorG, iColorB, sCurrentFont);
-    } else if (is("miBold")) {
-        const bool on = ActiveBar1->isChecked(id);
-        UpdateBold(on ? QStringLiteral("0") : QStringLiteral("1"));
-        Pic1->setChanged(true);
-        ActiveBar1->setChecked(id, !on);
-    } else if (is("miItalic") || is("miUnderline") || is("miStrikethrough")) {
-        const bool on = ActiveBar1->isChecked(id);
-        if (is("miItalic"))
-            UpdateItalic(!on);
-        else if (is("miUnderline"))
-            UpdateUnderline(!on);
-        else
-            UpdateStrikethrough(!on);
-        ActiveBar1->setChecked(id, !on);
     } else if (is("miGrid")) {
         if (ActiveBar1->isChecked(id)) {
             ActiveBar1->setChecked(id, false);
@@ -233,23 +132,12 @@ void Form28::textCommand()
         ActiveBar1->setChecked(Select, true);
         return;
     }
-    // The text tool arms on top of whatever tool was armed.
-    ActiveBar1->setChecked(QStringLiteral("tbQSLText"), true);
-    bDrawMode = true;
-    Pic1->setTrackerMode(1);
-    bTextTool = true;
-    Pic1->setEditObjects(false);
-    ActiveBar1->setChecked(Select, false);
+    m_tools->armText();
 }
 
 void Form28::arrange(const QString &id)
 {
-    if (!m_selection->arrange(id))
-        return;
-    ResetDrawTools();
-    for (const char *tool : {"miFront", "miBack", "miForward"})
-        ActiveBar1->setEnabled(QLatin1String(tool), false);
-    ActiveBar1->setChecked(Select, true);
+    m_tools->arrange(id, true);
 }
 
 void Form28::cycleLineWidth()
@@ -305,39 +193,12 @@ void Form28::shareTemplate(bool submit)
 
 void Form28::CanvasMouseAction(int action, int keys, int x, int y)
 {
-    // A click on an inactive designer only brings it up.
-    if (!TakeCanvasPointer(this, designerActive(), *Pic1, ActiveBar1->isChecked(Select)))
-        return;
-    switch (action) {
-    case 0:
-        pointerMoved(x, y);
-        FollowOwnerDrawnDrag(*Pic1, keys);
-        break;
-    case 1:
-        leftPress(keys, x, y);
-        break;
-    case 2:
-        rightPress();
-        break;
-    case 3:
-        leftRelease(keys, x, y);
-        break;
-    default:
-        break;
-    }
+    canvasPointer(action, keys, x, y);
 }
 
 void Form28::pointerMoved(int x, int y)
 {
-    if (bFillTool || bColorPicker) {
-        if (pointer() != 99)
-            setPointer(99);
-    } else if (bDrawMode) {
-        if (pointer() != 2)
-            setPointer(2);
-    } else {
-        setPointer(Pic1->ObjectAt(x, y).isEmpty() ? 1 : 0);
-    }
+    showToolPointer(x, y);
     Label1->setText(
         PositionReadout(QStringLiteral("X"), x, m_geometry.canvas.width(), m_tppX, vCardWidth));
     Label2->setText(

@@ -1,11 +1,19 @@
 #pragma once
 
 #include "main/canvas/pic.h"
+#include "main/core/globals.h"
 #include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerlinks.h"
 #include "main/designers/common/fieldpicker.h"
+#include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTime>
+#include <functional>
+#include <memory>
 
 namespace velorin::designers::testing {
 
@@ -14,6 +22,67 @@ namespace velorin::designers::testing {
 // canvas objects in one line each and the picker's ticks.
 template <class Fixture> struct DesignerDriver
 {
+    velorin::testing::TempFolder folder;
+    Globals g;
+    QStringList notices, questions, edits;
+    int answer = QMessageBox::No;
+    QStringList texts; // what the Text Edit dialog gives, in turn
+    QString picture;   // what the picture dialog gives
+    bool printer = true;
+    bool active = true;
+    QTime now{12, 0, 0};
+    std::function<void()> onReportSettings; // what the Report Settings dialog chose
+
+    // The station both designers' tests work for.
+    DesignerDriver()
+    {
+        g.DataPath = folder.path();
+        g.MyCall = QStringLiteral("W1AW");
+        g.MyName = QStringLiteral("Hiram Percy Maxim");
+        g.MyCity = QStringLiteral("Newington");
+        g.MyState = QStringLiteral("CT");
+        g.MyZip = QStringLiteral("06111");
+        g.DisplayToolTips = true;
+        g.ReportGridFormat = 1;
+    }
+
+    // The links every designer has, answered from the fields above;
+    // `reportSettings` records the dialog's opening its own way.
+    void answerLinks(DesignerLinks &l, std::function<void()> reportSettings)
+    {
+        l.printerInstalled = [this] { return printer; };
+        l.notice = [this](const QString &text, int) { notices << text; };
+        l.ask = [this](const QString &text, int, int) {
+            questions << text;
+            return answer;
+        };
+        l.editText = [this](const QString &start) {
+            edits << start;
+            return texts.isEmpty() ? QString() : texts.takeFirst();
+        };
+        l.reportSettings = [this, reportSettings] {
+            reportSettings();
+            if (onReportSettings)
+                onReportSettings();
+        };
+        l.now = [this] { return now; };
+        l.isActive = [this](const QWidget *) { return active; };
+        l.dpi = 96;
+    }
+
+    // Opens the window on the fake printing, shown and activated as the
+    // frame would.
+    template <class Printing> auto &openWith(std::unique_ptr<Printing> fake)
+    {
+        auto &f = *static_cast<Fixture *>(this);
+        f.printing = fake.get();
+        using Window = typename decltype(f.w)::element_type;
+        f.w = std::make_unique<Window>(g, f.links(), std::move(fake));
+        f.w->show();
+        QApplication::processEvents();
+        return *f.w;
+    }
+
     auto &window() { return *static_cast<Fixture *>(this)->w; }
     canvas::Pic &pic() { return *window().Pic1; }
     QWidget *canvasView() { return window().Pic1->viewport(); }

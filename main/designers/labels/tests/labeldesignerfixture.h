@@ -104,31 +104,13 @@ private:
 // A designer on its own global state, with the operator's answers at hand.
 struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
 {
-    velorin::testing::TempFolder folder;
-    Globals g;
     std::unique_ptr<Form32> w;
     FakeLabelPrinting *printing = nullptr;
-    QStringList notices, questions, edits;
-    int answer = QMessageBox::No;
-    QStringList texts; // what the Text Edit dialog gives, in turn
-    QString picture;   // what the picture dialog gives
-    bool printer = true;
-    bool active = true;
-    QTime now{12, 0, 0};
     QList<int> reportPages; // the pages Report Settings opened on
-    std::function<void()> onReportSettings;
 
     LabelDesigner()
     {
-        g.DataPath = folder.path();
-        g.MyCall = QStringLiteral("W1AW");
-        g.MyName = QStringLiteral("Hiram Percy Maxim");
-        g.MyCity = QStringLiteral("Newington");
-        g.MyState = QStringLiteral("CT");
-        g.MyZip = QStringLiteral("06111");
         g.MyCounty = QStringLiteral("Hartford");
-        g.DisplayToolTips = true;
-        g.ReportGridFormat = 1;
         g.MainWindowWidth = 15000;
         g.MainWindowHeight = 12000;
     }
@@ -136,38 +118,12 @@ struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
     LabelDesignerLinks links()
     {
         LabelDesignerLinks l;
-        l.printerInstalled = [this] { return printer; };
-        l.notice = [this](const QString &text, int) { notices << text; };
-        l.ask = [this](const QString &text, int, int) {
-            questions << text;
-            return answer;
-        };
-        l.editText = [this](const QString &start) {
-            edits << start;
-            return texts.isEmpty() ? QString() : texts.takeFirst();
-        };
+        answerLinks(l, [this] { reportPages << g.Report.ReportMode; });
         l.openPicture = [this](const QString &) { return picture; };
-        l.reportSettings = [this] {
-            reportPages << g.Report.ReportMode;
-            if (onReportSettings)
-                onReportSettings();
-        };
-        l.now = [this] { return now; };
-        l.isActive = [this](const QWidget *) { return active; };
-        l.dpi = 96;
         return l;
     }
 
-    // Opens the window, shown and activated as the frame would.
-    Form32 &open()
-    {
-        auto fake = std::make_unique<FakeLabelPrinting>();
-        printing = fake.get();
-        w = std::make_unique<Form32>(g, links(), std::move(fake));
-        w->show();
-        QApplication::processEvents();
-        return *w;
-    }
+    Form32 &open() { return openWith(std::make_unique<FakeLabelPrinting>()); }
 
     DesignerBar &sheet() { return *w->ActiveBar2; }
     // The operator's own tick or untick: the change, then the click.

@@ -88,52 +88,25 @@ private:
 // A designer on its own global state, with the operator's answers at hand.
 struct Designer : designers::testing::DesignerDriver<Designer>
 {
-    velorin::testing::TempFolder folder;
-    Globals g;
     std::unique_ptr<Form28> w;
     FakePrinting *printing = nullptr;
-    QStringList notices, questions, edits;
-    int answer = QMessageBox::No;
-    QStringList texts; // what the Text Edit dialog gives, in turn
-    QString picture;   // what the picture dialog gives
     QString pictureFolderAsked;
     int selections = 0; // contacts selected in the log window
-    bool printer = true;
-    bool active = true;
-    QTime now{12, 0, 0};
     QStringList opened; // what the shell was asked to open
     int reportSettings = 0;
-    std::function<void()> onReportSettings; // what the dialog chose
 
     Designer()
     {
-        g.DataPath = folder.path();
-        g.MyCall = QStringLiteral("W1AW");
-        g.MyName = QStringLiteral("Hiram Percy Maxim");
         g.MyAddress1 = QStringLiteral("225 Main Street");
         g.MyAddress2 = QStringLiteral("Box 1");
-        g.MyCity = QStringLiteral("Newington");
-        g.MyState = QStringLiteral("CT");
-        g.MyZip = QStringLiteral("06111");
         g.PhotoFolder = folder.path() + QStringLiteral("/qsl/");
-        g.DisplayToolTips = true;
-        g.ReportGridFormat = 1;
         g.QSLIndexCardV = 100;
     }
 
     QslDesignerLinks links()
     {
         QslDesignerLinks l;
-        l.printerInstalled = [this] { return printer; };
-        l.notice = [this](const QString &text, int) { notices << text; };
-        l.ask = [this](const QString &text, int, int) {
-            questions << text;
-            return answer;
-        };
-        l.editText = [this](const QString &start) {
-            edits << start;
-            return texts.isEmpty() ? QString() : texts.takeFirst();
-        };
+        answerLinks(l, [this] { ++reportSettings; });
         l.openPicture = [this](const QString &folderAsked, const QString &) {
             pictureFolderAsked = folderAsked;
             return picture;
@@ -143,27 +116,10 @@ struct Designer : designers::testing::DesignerDriver<Designer>
             opened << target;
             return true;
         };
-        l.reportSettings = [this] {
-            ++reportSettings;
-            if (onReportSettings)
-                onReportSettings();
-        };
-        l.now = [this] { return now; };
-        l.isActive = [this](const QWidget *) { return active; };
-        l.dpi = 96;
         return l;
     }
 
-    // Opens the window, shown and activated as the frame would.
-    Form28 &open()
-    {
-        auto fake = std::make_unique<FakePrinting>();
-        printing = fake.get();
-        w = std::make_unique<Form28>(g, links(), std::move(fake));
-        w->show();
-        QApplication::processEvents();
-        return *w;
-    }
+    Form28 &open() { return openWith(std::make_unique<FakePrinting>()); }
 
     // The operator's own tick or untick: the change, then the click.
     void tick(int entry, bool on)

@@ -1,0 +1,375 @@
+#include "main/designers/common/designerform.h"
+
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerhost.h"
+#include "main/designers/common/designerlinks.h"
+#include "main/designers/common/designertools.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/fillstylepicker.h"
+#include "main/designers/common/pastepicture.h"
+#include "main/designers/common/selectioncommands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace velorin::designers {
+
+DesignerForm::DesignerForm(Globals &g, DesignerTraits traits, QWidget *parent)
+    : QWidget(parent), m_g(g), m_traits(std::move(traits))
+{}
+
+QString DesignerForm::dataFolder() const
+{
+    return m_g.DataPath;
+}
+
+DesignerForm::~DesignerForm()
+{
+    // The frame may deactivate the window while it is being taken down.
+    m_tools.reset();
+    if (m_waitCursor)
+        QApplication::restoreOverrideCursor();
+}
+
+void DesignerForm::closeEvent(QCloseEvent *event)
+{
+    // The frame closes its content once more after the content agreed.
+    if (!m_unloaded && !Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    m_unloaded = true;
+    unloading();
+    Timer1->stop();
+    endWaiting();
+    QWidget::closeEvent(event);
+}
+
+void DesignerForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // The opener places a new window after making it: the designer keeps
+    // its own place.
+    QTimer::singleShot(0, this, [this] {
+        placeWindow();
+        followFrame();
+    });
+}
+
+void DesignerForm::startWaiting()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
+}
+
+void DesignerForm::endWaiting()
+{
+    if (m_waitCursor) {
+        m_waitCursor = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+QVBoxLayout *DesignerForm::startFrame()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("content"));
+    return outer;
+}
+
+void DesignerForm::addStatusBar(QVBoxLayout &outer)
+{
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->hide();
+    outer.addWidget(StatusBar1);
+}
+
+void DesignerForm::addFieldPicker(const QString &caption, const QStringList &captions)
+{
+    Picture4 = new QFrame(m_content);
+    Picture4->setObjectName(QStringLiteral("Picture4"));
+    auto *fieldsLabel = new QLabel(caption, Picture4);
+    fieldsLabel->move(2, 0);
+    List1 = new FieldPicker(captions, m_content);
+    List1->viewport()->installEventFilter(this);
+}
+
+void DesignerForm::addCanvas()
+{
+    Picture3 = new QFrame(m_content);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setMouseTracking(true);
+    Picture3->installEventFilter(this);
+    Shape1 = new QFrame(Picture3);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setAutoFillBackground(true);
+    QPalette shadow = Shape1->palette();
+    shadow.setColor(QPalette::Window, QColor(128, 128, 128));
+    Shape1->setPalette(shadow);
+    Pic1 = new canvas::Pic(Picture3);
+    Pic1->setObjectName(QStringLiteral("Pic1"));
+    Pic1->setFrameShape(QFrame::NoFrame);
+    Pic1->setFillNumbering(canvas::FillNumbering::Designer);
+    Pic1->raise();
+}
+
+void DesignerForm::addPrintCanvas(QWidget *holder)
+{
+    Pic2 = new canvas::Pic(holder);
+    Pic2->setObjectName(QStringLiteral("Pic2"));
+    Pic2->setFillNumbering(canvas::FillNumbering::Designer);
+}
+
+void DesignerForm::addSideControls()
+{
+    Picture1 = new ColourPalette(m_tppX, m_content);
+    Picture1->installEventFilter(this);
+    Picture5 = new FillStylePicker(m_tppX, m_content);
+    Picture5->installEventFilter(this);
+    Label3 = new QLabel(QStringLiteral("Fill Pattern"), m_content);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label1 = new QLabel(QStringLiteral("X = "), m_content);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("X =  5.50''")) +
+                            4);
+    Label2 = new QLabel(QStringLiteral("Y = "), m_content);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setMinimumWidth(Label1->minimumWidth());
+    Combo1 = new QComboBox(m_content);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->hide();
+    FontsBand->raise();
+}
+
+void DesignerForm::makeTools(const ToolFlags &flags, bool editAfterReset)
+{
+    m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
+    m_tools =
+        std::make_unique<DesignerTools>(*Pic1, *ActiveBar1, *m_selection, flags, editAfterReset);
+}
+
+void DesignerForm::ResetDrawTools()
+{
+    if (m_tools)
+        m_tools->reset();
+}
+
+void DesignerForm::UpdateObjectMenus()
+{
+    m_tools->disableObjectMenus();
+}
+
+void DesignerForm::UpdateToolButtons()
+{
+    m_tools->enableToolButtons();
+}
+
+void DesignerForm::UpdateBold(const QString &boldOn)
+{
+    m_selection->updateBold(boldOn);
+}
+
+void DesignerForm::UpdateItalic(bool on)
+{
+    m_selection->updateItalic(on);
+}
+
+void DesignerForm::UpdateUnderline(bool on)
+{
+    m_selection->updateUnderline(on);
+}
+
+void DesignerForm::UpdateStrikethrough(bool on)
+{
+    m_selection->updateStrikethrough(on);
+}
+
+void DesignerForm::UpdateSize(const QString &newSize)
+{
+    m_selection->updateSize(newSize);
+}
+
+void DesignerForm::FillToolbarFontList()
+{
+    m_selection->fillFontList();
+}
+
+void DesignerForm::notice(const QString &text, int icon)
+{
+    DebugTrace(m_traits.traceName + QStringLiteral(": ") + text);
+    if (designerLinks().notice)
+        designerLinks().notice(text, icon);
+}
+
+void DesignerForm::Form_KeyUp(int &keyCode, int shift)
+{
+    const bool ctrl = shift == 2;
+    switch (keyCode) {
+    case 46:
+        deleteSelected();
+        UpdateToolButtons();
+        keyCode = 0;
+        break;
+    case 'Z':
+        if (ctrl && bJustCut) {
+            bJustCut = false;
+            Pic1->Undo();
+            Pic1->Redraw();
+            setFocus();
+        }
+        keyCode = 0;
+        break;
+    case 'V':
+        if (ctrl)
+            pasteFromClipboard();
+        keyCode = 0;
+        break;
+    case 'C':
+        if (ctrl) {
+            if (m_traits.copyClearsClipboard)
+                QApplication::clipboard()->clear();
+            Pic1->CopyToClipboard(QString());
+        }
+        keyCode = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void DesignerForm::canvasPointer(int action, int keys, int x, int y)
+{
+    if (!TakeCanvasPointer(this, designerActive(), *Pic1,
+                           ActiveBar1->isChecked(QStringLiteral("tbQSLSelect")))) {
+        if (m_traits.arrowOnInactiveClick)
+            setPointer(0);
+        return;
+    }
+    switch (action) {
+    case 0:
+        pointerMoved(x, y);
+        FollowOwnerDrawnDrag(*Pic1, keys);
+        break;
+    case 1:
+        leftPress(keys, x, y);
+        break;
+    case 2:
+        rightPress();
+        break;
+    case 3:
+        leftRelease(keys, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void DesignerForm::showToolPointer(int x, int y)
+{
+    if (m_tools->fillOrPicker()) {
+        if (pointer() != 99)
+            setPointer(99);
+    } else if (m_tools->armed()) {
+        if (pointer() != 2)
+            setPointer(2);
+    } else {
+        setPointer(Pic1->ObjectAt(x, y).isEmpty() ? 1 : 0);
+    }
+}
+
+void DesignerForm::deleteSelectionWith(const std::function<void(const QString &)> &remove)
+{
+    Pic1->HideTracker();
+    const QString selected = Pic1->SelectedObject();
+    if (selected.isEmpty() && Pic1->TrackerWidth() >= 1 && Pic1->TrackerHeight() >= 1) {
+        const QStringList taken =
+            ObjectsStartingInside(*Pic1, QRect(Pic1->TrackerLeft(), Pic1->TrackerTop(),
+                                               Pic1->TrackerWidth(), Pic1->TrackerHeight()));
+        for (const QString &name : taken)
+            remove(name);
+        Pic1->setTrackerHeight(0);
+    } else if (selected != QLatin1String("Background")) {
+        remove(selected);
+        bJustCut = true;
+    }
+    backToSelect();
+    Pic1->SelectObject(QString());
+    setPointer(0);
+    Pic1->Redraw();
+}
+
+void DesignerForm::backToSelect()
+{
+    ResetDrawTools();
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+}
+
+void DesignerForm::pasteFromClipboard()
+{
+    const PastedPicture pasted =
+        PastePictureObject(*Pic1, QDir(dataFolder()).filePath(QStringLiteral("bmps")), now());
+    if (!pasted.error.isEmpty())
+        notice(pasted.error, QMessageBox::Warning);
+    else if (!pasted.name.isEmpty() && m_traits.redrawAfterPaste)
+        Pic1->Redraw();
+}
+
+void DesignerForm::setCaption(const QString &caption)
+{
+    SetDesignerTitle(this, caption);
+}
+
+QWidget *DesignerForm::host() const
+{
+    return DesignerHost(const_cast<DesignerForm *>(this));
+}
+
+int DesignerForm::ask(const QString &text, int icon, int buttons)
+{
+    const DesignerLinks &l = designerLinks();
+    return l.ask ? l.ask(text, icon, buttons) : int(QMessageBox::No);
+}
+
+bool DesignerForm::designerActive() const
+{
+    const DesignerLinks &l = designerLinks();
+    return l.isActive ? l.isActive(this) : DesignerIsActive(this);
+}
+
+QTime DesignerForm::now() const
+{
+    const DesignerLinks &l = designerLinks();
+    return l.now ? l.now() : QTime::currentTime();
+}
+
+void DesignerForm::setPointer(int pointer)
+{
+    m_pointer = pointer;
+    SetDesignerPointer({this, Pic1->viewport()}, pointer, m_customCursor);
+}
+
+} // namespace velorin::designers

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QCursor>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QStatusBar;
+class QTime;
+class QTimer;
+class QToolBar;
+class QVBoxLayout;
+
+namespace velorin {
+struct Globals;
+namespace canvas {
+class Pic;
+}
+} // namespace velorin
+
+namespace velorin::designers {
+
+class ColourPalette;
+class DesignerBar;
+class DesignerTools;
+class FieldPicker;
+class FillStylePicker;
+class SelectionCommands;
+struct DesignerLinks;
+struct ToolFlags;
+
+// Where the two designers' shared behaviour differs.
+struct DesignerTraits
+{
+    QString traceName;                 // leads the designer's lines in the trace log
+    bool copyClearsClipboard = false;  // Ctrl+C empties the clipboard before the copy
+    bool redrawAfterPaste = false;     // the canvas is redrawn after a picture is pasted
+    bool arrowOnInactiveClick = false; // a click that only brings the designer up shows the arrow
+};
+
+// What the QSL Card Designer and the Label Designer are alike: the drawing
+// bar, the canvas and its enlarged print copy, the field picker, palette
+// and fill pattern picker, the read-outs, the tools and the selection's
+// font commands, and what they ask of the frame.
+class DesignerForm : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool bJustCut MEMBER bJustCut)
+
+public:
+    ~DesignerForm() override;
+
+    Globals &globals() const { return m_g; }
+    QString dataFolder() const;
+
+    // --- Controls ---
+    DesignerBar *ActiveBar1 = nullptr; // the drawing and font tools
+    QToolBar *PaintBand = nullptr, *FontsBand = nullptr;
+    FieldPicker *List1 = nullptr;
+    canvas::Pic *Pic1 = nullptr; // the design
+    canvas::Pic *Pic2 = nullptr; // the enlarged copy, never shown
+    ColourPalette *Picture1 = nullptr;
+    QFrame *Picture3 = nullptr, *Picture4 = nullptr, *Shape1 = nullptr;
+    FillStylePicker *Picture5 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    QComboBox *Combo1 = nullptr; // the fonts the call sign may take
+    QTimer *Timer1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QWidget *content() const { return m_content; }
+
+    // --- Tools and the selection's fonts ---
+    void ResetDrawTools();
+    void UpdateObjectMenus();
+    void UpdateToolButtons();
+    void UpdateBold(const QString &boldOn);
+    void UpdateItalic(bool on);
+    void UpdateUnderline(bool on);
+    void UpdateSize(const QString &newSize);
+    void UpdateStrikethrough(bool on);
+    void FillToolbarFontList();
+
+    // Key codes as the window's key handlers know them (37..40 arrows, 46
+    // Delete, 27 Escape, letters as capitals); shift 1 Shift, 2 Ctrl, 4 Alt.
+    // A code set to 0 is swallowed. Delete, Ctrl+Z, Ctrl+V and Ctrl+C.
+    void Form_KeyUp(int &keyCode, int shift);
+    // The last cut can still be undone.
+    bool bJustCut = false;
+
+    // A message (OK only), traced, and a question to the operator
+    // (QMessageBox buttons in, the one pressed out).
+    void notice(const QString &text, int icon);
+    int ask(const QString &text, int icon, int buttons);
+    void setCaption(const QString &caption);
+
+    // The designer's pixels and twips.
+    double twipsPerPixelX() const { return m_tppX; }
+    double twipsPerPixelY() const { return m_tppY; }
+
+protected:
+    DesignerForm(Globals &g, DesignerTraits traits, QWidget *parent);
+
+    // The designer's own links to the frame and the desktop.
+    virtual const DesignerLinks &designerLinks() const = 0;
+    // What the Delete key does to the selection.
+    virtual void deleteSelected() = 0;
+    // The canvas's mouse (0 move, 1 left press, 2 right press, 3 left
+    // release) to the handlers below; a click on an inactive designer only
+    // brings it up.
+    void canvasPointer(int action, int keys, int x, int y);
+    virtual void pointerMoved(int x, int y) = 0;
+    virtual void leftPress(int keys, int x, int y) = 0;
+    virtual void rightPress() = 0;
+    virtual void leftRelease(int keys, int x, int y) = 0;
+    // The pointer over (x, y) as the armed tool has it: the tool's own
+    // while filling or picking a colour, the cross while drawing, else the
+    // hand over an object.
+    void showToolPointer(int x, int y);
+    // The first showing places the window (`placeWindow`) once the opener
+    // is done with it, then follows the frame's activation (`followFrame`).
+    void showEvent(QShowEvent *event) override;
+    virtual void placeWindow() = 0;
+    virtual void followFrame() = 0;
+    // Whether the design may close (asks to save it); then what the
+    // designer lets go of as it closes.
+    virtual bool Form_QueryUnload() = 0;
+    virtual void unloading() {}
+    void closeEvent(QCloseEvent *event) override;
+    // The wait cursor over a load, once.
+    void startWaiting();
+    void endWaiting();
+    // The cut: the selected object, or every object starting inside the
+    // dragged area, each through `remove`; "Background" stays.
+    void deleteSelectionWith(const std::function<void(const QString &name)> &remove);
+    // Every tool off and the selection tool on.
+    void backToSelect();
+    // A picture from the clipboard as a new object at the top left.
+    void pasteFromClipboard();
+    // The selection's commands and the tools, once the bar and the canvas
+    // are there; `editAfterReset` as DesignerTools takes it.
+    void makeTools(const ToolFlags &flags, bool editAfterReset);
+
+    // The frame window that holds the designer (itself when it stands alone).
+    QWidget *host() const;
+    bool designerActive() const;
+
+    // The window's parts, in the order the designers build them: the frame
+    // layout with the content below the bars, the status bar under it, the
+    // field picker, the canvas on its frame and shadow, the print copy in
+    // `holder`, and the palette, fill patterns and read-outs (after
+    // the bars: the Fonts band is raised over them).
+    QVBoxLayout *startFrame();
+    void addStatusBar(QVBoxLayout &outer);
+    void addFieldPicker(const QString &caption, const QStringList &captions);
+    void addCanvas();
+    void addPrintCanvas(QWidget *holder);
+    void addSideControls();
+    QTime now() const;
+    void setPointer(int pointer);
+    int pointer() const { return m_pointer; }
+
+    Globals &m_g;
+    std::unique_ptr<SelectionCommands> m_selection;
+    std::unique_ptr<DesignerTools> m_tools;
+    QWidget *m_content = nullptr;
+    QCursor m_customCursor;
+    double m_tppX = 15, m_tppY = 15;
+    double m_dpi = 96;
+
+    bool m_unloaded = false; // closed once, for good
+    bool m_placed = false;   // shown and placed
+
+private:
+    DesignerTraits m_traits;
+    bool m_waitCursor = false;
+    int m_pointer = 0;
+};
+
+} // namespace velorin::designers
