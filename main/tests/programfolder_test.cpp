@@ -14,6 +14,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <unistd.h>
+
 using velorin::testing::PrivateBus;
 using velorin::testing::TempFolder;
 using velorin::testing::VirtualDisplay;
@@ -81,13 +84,32 @@ bool StartFinished(const QString &data)
         120000);
 }
 
-void End(QProcess &velorin)
+// The servers the program starts leave its session (they are detached), so
+// the test ends every process of its own home: a server left behind keeps
+// the test runner's output open.
+void EndProcessesOfHome(const QString &home)
+{
+    const QByteArray mark = "HOME=" + home.toLocal8Bit();
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &pid : pids) {
+        bool number = false;
+        const pid_t id = pid_t(pid.toInt(&number));
+        if (!number || id == ::getpid())
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(mark))
+            ::kill(id, SIGKILL);
+    }
+}
+
+void End(QProcess &velorin, const QString &home)
 {
     velorin.terminate();
     if (!velorin.waitForFinished(10000)) {
         velorin.kill();
         velorin.waitForFinished();
     }
+    EndProcessesOfHome(home);
 }
 
 } // namespace
@@ -122,7 +144,7 @@ TEST(ProgramFolder, AFirstStartWritesOnlyTheDataAndSettingsFolders)
 
     const QString data = home + QStringLiteral("/Documents/Quorvane/Velorin");
     const bool started = StartFinished(data);
-    End(velorin);
+    End(velorin, home);
     bus.end();
     ASSERT_TRUE(started) << Snapshot(home).keys().join(QLatin1Char('\n')).toStdString();
 
@@ -169,7 +191,7 @@ TEST(ProgramFolder, AStartMapsNoWebEngineNorGl)
     // The main window's first activation has come and gone by now.
     QTest::qWait(1500);
     const QStringList mapped = velorin::testing::MappedLibraries(pid);
-    End(velorin);
+    End(velorin, home);
     bus.end();
     ASSERT_TRUE(started);
     ASSERT_FALSE(mapped.filter(QStringLiteral("libQt6Widgets")).isEmpty()) << "the maps were read";
