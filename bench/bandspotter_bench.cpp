@@ -5,7 +5,7 @@
 #include "benchspotlist.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
-#include "main/radio/tracker/bandspotter.h"
+#include "main/spots/tracker/bandspotter.h"
 #include "qtbenchmain.h"
 
 #include <QSqlQuery>

@@ -6,8 +6,8 @@
 #include "data/mapperfile.h"
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
-#include "main/radio/map/circlemap.h"
-#include "main/radio/map/maplayers.h"
+#include "main/spots/map/circlemap.h"
+#include "main/spots/map/maplayers.h"
 #include "qtbenchmain.h"
 
 #include <QDir>

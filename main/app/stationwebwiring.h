@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "main/mainwindow/stationweb/liveflash.h"
-#include "main/mainwindow/stationweb/sitetexts.h"
-#include "main/mainwindow/stationweb/webtransfers.h"
+#include "main/website/stationweb/liveflash.h"
+#include "main/website/stationweb/sitetexts.h"
+#include "main/website/stationweb/webtransfers.h"
 
 class QWidget;
 

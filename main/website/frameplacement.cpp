@@ -1,7 +1,7 @@
 #include "main/website/frameplacement.h"
 
 #include "main/mainwindow/windowopener.h"
-#include "main/radio/tracker/windowhost.h"
+#include "main/spots/tracker/windowhost.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>

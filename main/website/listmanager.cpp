@@ -5,7 +5,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
-#include "main/radio/tracker/windowhost.h"
+#include "main/spots/tracker/windowhost.h"
 #include "main/website/frameplacement.h"
 #include "main/website/siteclient.h"
 

@@ -5,7 +5,7 @@
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
-#include "main/mainwindow/stationweb/sitetexts.h"
+#include "main/website/stationweb/sitetexts.h"
 #include "main/website/siteclient.h"
 
 #include <QSqlError>

@@ -2,7 +2,7 @@
 
 #include "main/core/conversions.h"
 #include "main/core/tracelog.h"
-#include "main/mainwindow/stationweb/sitetexts.h"
+#include "main/website/stationweb/sitetexts.h"
 #include "main/website/siteclient.h"
 
 #include <QApplication>

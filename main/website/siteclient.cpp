@@ -1,7 +1,7 @@
 #include "main/website/siteclient.h"
 
 #include "main/core/tracelog.h"
-#include "main/mainwindow/stationweb/sitetexts.h"
+#include "main/website/stationweb/sitetexts.h"
 #include "platform/httpclient.h"
 
 #include <QCoreApplication>

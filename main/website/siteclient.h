@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "main/mainwindow/stationweb/webtransfers.h"
+#include "main/website/stationweb/webtransfers.h"
 
 class QIODevice;
 class QLabel;

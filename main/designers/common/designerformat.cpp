@@ -52,22 +52,6 @@ bool FitsShortValue(double value)
     return n >= -32768 && n <= 32767;
 }
 
-QString TimedName(const QString &prefix, const QTime &now)
-{
-    return prefix + QString::number(now.msecsSinceStartOfDay() / 1000);
-}
-
-QString UniqueName(const QString &base, const std::function<bool(const QString &)> &taken)
-{
-    if (!taken || !taken(base))
-        return base;
-    for (int n = 2;; ++n) {
-        const QString candidate = base + QLatin1Char('_') + QString::number(n);
-        if (!taken(candidate))
-            return candidate;
-    }
-}
-
 QString RgbText(int red, int green, int blue)
 {
     return QStringLiteral("RGB(%1,%2,%3)").arg(red).arg(green).arg(blue);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/canvas/objectnames.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -23,12 +25,9 @@ long long RoundEven(double value);
 // Whether a value fits a 16-bit signed whole number.
 bool FitsShortValue(double value);
 
-// prefix + the whole seconds since midnight ("s43210" at 12:00:10).
-QString TimedName(const QString &prefix, const QTime &now);
-
-// `base`, or base + "_2", "_3" ... when `taken` says a name is in use:
-// objects made within one second keep names of their own.
-QString UniqueName(const QString &base, const std::function<bool(const QString &)> &taken);
+// Object names: prefix + seconds since midnight, made unique with "_2", "_3".
+using canvas::TimedName;
+using canvas::UniqueName;
 
 // "RGB(r,g,b)" and "RGB( r, g, b)" (each number in the blank-led form).
 QString RgbText(int red, int green, int blue);

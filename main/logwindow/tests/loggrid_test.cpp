@@ -9,7 +9,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/gridrowdrag.h"
 #include "main/logwindow/panels/sidepanelhost.h"
-#include "main/logwindow/tests/webcallbook.h"
+#include "calldata/tests/webcallbook.h"
 #include "testsupport/smtpsink.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "logwindowfixture.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/logwindowopener.h"
-#include "main/logwindow/tests/webcallbook.h"
+#include "calldata/tests/webcallbook.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "rigserver/host/clstavrix.h"

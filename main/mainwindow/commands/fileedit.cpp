@@ -1,8 +1,8 @@
 #include "main/mainwindow/commands/fileedit.h"
 
+#include "main/canvas/objectnames.h"
+#include "main/canvas/pastepicture.h"
 #include "main/canvas/pic.h"
-#include "main/designers/common/designerformat.h"
-#include "main/designers/common/pastepicture.h"
 #include "main/mainwindow/commands/formnames.h"
 #include "main/mainwindow/windowopener.h"
 
@@ -175,9 +175,9 @@ void pastePicture(const FileEditPorts &p, QWidget *designer, const char *folder)
     Pic *pic = canvasOf(designer);
     if (!pic)
         return;
-    const designers::PastedPicture pasted =
-        designers::PastePictureObject(*pic, p.dataFolder + QLatin1Char('/') + QLatin1String(folder),
-                                      p.now ? p.now() : QTime::currentTime());
+    const canvas::PastedPicture pasted =
+        canvas::PastePictureObject(*pic, p.dataFolder + QLatin1Char('/') + QLatin1String(folder),
+                                   p.now ? p.now() : QTime::currentTime());
     if (!pasted.error.isEmpty() && p.message)
         p.message(pasted.error);
 }
@@ -349,7 +349,7 @@ bool FileCommandApplies(int id, const QString &n, const QString &caption)
 
 QString PastedPictureName(const QTime &time)
 {
-    return designers::TimedName(QStringLiteral("bmp"), time);
+    return canvas::TimedName(QStringLiteral("bmp"), time);
 }
 
 bool RunFileEditCommand(int id, const FileEditPorts &p)

@@ -13,7 +13,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/analyzer/analyzerspots.h"
 #include "main/modes/analyzer/inputpicker.h"
-#include "main/radio/tracker/windowhost.h"
+#include "main/spots/tracker/windowhost.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/rules/dxtracker.h"
 

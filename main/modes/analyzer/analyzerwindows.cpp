@@ -7,7 +7,7 @@
 #include "main/modes/analyzer/analyzerwindow.h"
 #include "main/modes/digital/modewindowkind.h"
 #include "main/radio/radiocontrol.h"
-#include "main/radio/tracker/trackerwindows.h"
+#include "main/spots/tracker/trackerwindows.h"
 #include "tavrixproxy.h"
 
 #include <QMessageBox>

@@ -17,7 +17,7 @@
 #include "main/core/frequency.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/config/radioconfigrules.h"
-#include "main/settings/station/stationrules.h"
+#include "main/logbook/stationrules.h"
 
 namespace velorin::radio::config {
 

@@ -5,7 +5,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
-#include "main/settings/station/stationrules.h"
+#include "main/logbook/stationrules.h"
 #include "platform/golist.h"
 
 #include <QButtonGroup>

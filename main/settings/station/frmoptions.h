@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "main/settings/station/modecopy.h"
-#include "main/settings/station/stationrules.h"
+#include "main/logbook/stationrules.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -5,7 +5,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/tests/gridfixture.h"
 #include "main/logwindow/tests/logwindowfixture.h"
-#include "main/logwindow/tests/webcallbook.h"
+#include "calldata/tests/webcallbook.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "main/canvas/pic.h"
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
-#include "main/radio/tracker/tests/trackerfixture.h"
+#include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/rules/dxtracker.h"
 
 #include <QAction>

@@ -1,0 +1,1125 @@
+#include "main/spots/map/circlemap.h"
+
+#include "data/mapperfile.h"
+#include "main/canvas/canvasobject.h"
+#include "main/canvas/pic.h"
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/core/widgets/bararrangement.h"
+#include "main/logbook/dbconnection.h"
+#include "main/spots/map/maplayers.h"
+#include "main/spots/map/mappins.h"
+#include "platform/filecase.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace velorin::radio::map {
+
+namespace {
+
+const QString Composite = QStringLiteral("bmpComposite");
+const QString Device = QStringLiteral("bmpDevice");
+const QString Raw = QStringLiteral("bmpRaw");
+const QString Work = QStringLiteral("bmpWork");
+const QString GrayLine = QStringLiteral("bmpGrayLineFilled");
+const QString Pins = QStringLiteral("bmpPins");
+const QString Beacons = QStringLiteral("bmpBeacons");
+const QString Hold = QStringLiteral("bmpHold");
+const QString Needle = QStringLiteral("gauMeter");
+const QString Needle1 = QStringLiteral("gauMeter1");
+
+// Twips per pixel at the usual 96 dots per inch.
+constexpr int Twips = 15;
+
+struct CommandSpec
+{
+    int id;
+    const char *name;
+    const char *caption;
+    const char *tip;
+};
+
+// The View menu's items run 1026 to 1034 and 1044, 1045; the Rotor menu's
+// 1035 to 1041 and 1043.
+const CommandSpec ViewCommands[] = {
+    {1026, "tbMapGray", "&Refresh", "Refresh map"},
+    {1027, "tbMapClear", "&Clear", "Clear map"},
+    {1028, "tbMapZoom", "&Zoom", "Zoom map"},
+    {1029, "tbMapHome", "&Home", ""},
+    {1030, "tbResize", "R&esize", ""},
+    {1031, "tbMapSpots", "&Spots", "Show DX Spots"},
+    {1032, "tbMapBeacons", "&Beacons", "Display NCDXF/IARU Beacons"},
+    {1033, "tbGrayline", "&Grayline", ""},
+    {1034, "tbAngles", "&Angles", ""},
+    {1044, "coAll", "All Spots", ""},
+    {1045, "coSelected", "Selected Folder", ""},
+};
+const CommandSpec RotorCommands[] = {
+    {1035, "tbMapLong", "&Long", "Show long path"},
+    {1036, "tbMapCW", "&5 CW", "Rotor 5 degrees clockwise"},
+    {1037, "mnu15CW", "&20 CW", ""},
+    {1038, "mnu30CW", "&45 CW", ""},
+    {1039, "tbMapCCW", "5 &CCW", "Rotor 5 degrees counterclockwise"},
+    {1040, "mnu15CCW", "2&0 CCW", ""},
+    {1041, "mnu30CCW", "45 CC&W", ""},
+    {1043, "tbMapTrackRotor", "&Track rotor", "Yellow lines track rotor position"},
+};
+const CommandSpec BarCommands[] = {
+    {1020, "mnuSpotFilter", "&Band Filter", ""},
+    {1022, "tbMapGoDX", "&Go DX", "Rotor to DX"},
+    {1023, "tbMapStop", "&Stop", "Stop rotor"},
+    {1024, "coRotateHere", "&Rotate Here", ""},
+    {1025, "puBandFilterSettings", "&Band Filter Settings...", ""},
+};
+
+const char *const BandItems[] = {"DX160", "DX80", "DX75", "DX40", "DX30", "DX20", "DX17",
+                                 "DX15",  "DX12", "DX10", "DX6",  "DX2",  "DX125"};
+const char *const BandCaptions[] = {"160M", "80M", "75M", "40M", "30M", "20M",  "17M",
+                                    "15M",  "12M", "10M", "6M",  "2M",  "1.25M"};
+
+const char *const RotorTools[] = {"tbMapCCW",  "tbMapCW",   "tbMapGoCW", "tbMapGoCCW",
+                                  "tbMapStop", "tbMapGoDX", "tbMapLong", "mnu30CCW",
+                                  "mnu15CCW",  "mnu15CW",   "mnu30CW",   "tbRotor"};
+
+// The gauge parameters of the canvas for a needle from the map centre that
+// points to the compass bearing of its value.
+QString NeedleParameters(const MapGeometry &g)
+{
+    return QStringLiteral("Left=0;Top=0;X=%1;Y=%2;Length=%3;MinValue=0;MaxValue=360;"
+                          "MinAngle=90;MaxAngle=-270;ForeColor=RGB(255,255,0);PenWidth=2;")
+        .arg(g.centreX)
+        .arg(g.centreY)
+        .arg(g.radius - 5);
+}
+
+double StationCoordinate(const QVariant &stored, double limit, const char *what)
+{
+    const double v = CoordinateValue(stored.toString());
+    if (std::abs(v) > limit) {
+        TraceAlways(QStringLiteral("Great circle map: %1 %2 is out of range, 0 used")
+                        .arg(QLatin1String(what), stored.toString()));
+        return 0;
+    }
+    return v;
+}
+
+} // namespace
+
+Form8::Form8(Globals &g, MapLinks links, QWidget *parent)
+    : QWidget(parent), m_g(g), m_links(std::move(links))
+{
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("Great Circle Map"));
+    clock = [] { return QDateTime::currentDateTime(); };
+    buildControls();
+
+    if (m_g.Settings) {
+        const QString stored =
+            m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMSelectedFolder"),
+                              QStringLiteral("False"));
+        m_selectedFolderOnly =
+            stored.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || stored.toInt() != 0;
+    }
+    m_showAngles = m_g.ShowMapAngles;
+    if (m_g.MapScale != UsableMapScale(m_g.MapScale) && m_g.MapScale != 0)
+        TraceAlways(QStringLiteral("Great circle map: MapScale %1 is out of range, 100 used")
+                        .arg(m_g.MapScale));
+    m_geo.scale = UsableMapScale(m_g.MapScale);
+    m_numberMapPins = m_g.NumberMapPins > 0 ? m_g.NumberMapPins : 25;
+    RedoMap();
+    // As designed, or larger where the bars and the whole map need more, so
+    // the map opens without a scroll bar.
+    const int frame = 2 * Pic1->frameWidth();
+    const QSize whole(m_geo.canvasSize() + frame, CommandBars1->sizeHint().height() +
+                                                      m_geo.canvasSize() + frame +
+                                                      StatusBar1->sizeHint().height());
+    resize(QSize(7095 / Twips, 6840 / Twips).expandedTo(whole));
+    setChecks();
+    for (QMenu *menu : {puMapContext, puView, puRotor, PopupBand1})
+        menu->setToolTipsVisible(m_g.DisplayToolTips);
+    if (m_g.Antennas.RotorNumber == 0)
+        noRotorPanel();
+    Timer1->start();
+}
+
+Form8::~Form8() = default;
+
+void Form8::buildControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    CommandBars1 = new QToolBar(this);
+    CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
+    Pic1 = new canvas::Pic(this);
+    Pic1->setObjectName(QStringLiteral("Pic1"));
+    m_barFrame = BarFrame(this, CommandBars1, Pic1);
+    layout->addWidget(m_barFrame, 1);
+    RestoreBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("CircleMap"));
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 5; ++i) {
+        auto *panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setMinimumWidth(i < 2 ? 50 : 90);
+        StatusBar1->addWidget(panel, i < 2 ? 0 : 1);
+        m_panels << panel;
+    }
+    layout->addWidget(StatusBar1);
+
+    const auto make = [this](const CommandSpec &c) {
+        auto *a = new QAction(QString::fromUtf8(c.caption), this);
+        a->setObjectName(QLatin1String(c.name));
+        if (*c.tip)
+            a->setToolTip(QString::fromUtf8(c.tip));
+        a->setData(c.id);
+        connect(a, &QAction::triggered, this, [this, id = c.id] { execute(id); });
+        m_commands.insert(c.id, a);
+        m_items.insert(a->objectName(), a);
+        return a;
+    };
+    puView = new QMenu(QStringLiteral("View"), this);
+    puView->setObjectName(QStringLiteral("puView"));
+    for (const CommandSpec &c : ViewCommands)
+        puView->addAction(make(c));
+    puRotor = new QMenu(QStringLiteral("Rotor"), this);
+    puRotor->setObjectName(QStringLiteral("puRotor"));
+    for (const CommandSpec &c : RotorCommands)
+        puRotor->addAction(make(c));
+    for (const CommandSpec &c : BarCommands)
+        make(c);
+    for (int id : {1028, 1031, 1032, 1033, 1034, 1043, 1044, 1045, 1020})
+        m_commands.value(id)->setCheckable(true);
+
+    PopupBand1 = new QMenu(QStringLiteral("Band Filter"), this);
+    PopupBand1->setObjectName(QStringLiteral("PopupBand1"));
+    PopupBand1->addAction(m_commands.value(1020));
+    PopupBand1->addAction(m_commands.value(1025));
+    PopupBand1->addSeparator();
+    const auto bandItem = [this](const char *name, const char *caption) {
+        auto *a = PopupBand1->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(true);
+        m_items.insert(a->objectName(), a);
+        connect(a, &QAction::triggered, this,
+                [this, n = QString::fromLatin1(name)] { itemClicked(n); });
+    };
+    bandItem("DXCurrent", "Current Band");
+    for (size_t i = 0; i < std::size(BandItems); ++i)
+        bandItem(BandItems[i], BandCaptions[i]);
+
+    // The toolbar: band filter, view, Go DX, Stop, rotor.
+    QAction *filter = CommandBars1->addAction(QStringLiteral("&Band Filter"));
+    filter->setMenu(PopupBand1);
+    CommandBars1->addAction(puView->menuAction());
+    puView->menuAction()->setObjectName(QStringLiteral("tbView"));
+    CommandBars1->addAction(m_commands.value(1022));
+    CommandBars1->addAction(m_commands.value(1023));
+    CommandBars1->addAction(puRotor->menuAction());
+    puRotor->menuAction()->setObjectName(QStringLiteral("tbRotor"));
+    puRotor->menuAction()->setText(QStringLiteral("R&otor"));
+    m_items.insert(QStringLiteral("tbRotor"), puRotor->menuAction());
+    for (QToolButton *b : CommandBars1->findChildren<QToolButton *>())
+        b->setPopupMode(QToolButton::InstantPopup);
+
+    puMapContext = new QMenu(QStringLiteral("Circle Map"), this);
+    puMapContext->setObjectName(QStringLiteral("puMapContext"));
+    const auto contextItem = [this](const char *name, const char *caption) {
+        auto *a = puMapContext->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        m_items.insert(a->objectName(), a);
+        connect(a, &QAction::triggered, this,
+                [this, n = QString::fromLatin1(name)] { itemClicked(n); });
+        return a;
+    };
+    contextItem("coRotateHere", "&Rotate Here");
+    contextItem("puMapRedraw", "&New Map");
+    contextItem("coMapHome", "&Go Home");
+    contextItem("coInstant", "&Instant Web");
+    contextItem("coDetail", "&Detail Map");
+    contextItem("coTime", "&Time Zones");
+    contextItem("coWorld", "&World Political");
+    connect(puMapContext, &QMenu::aboutToShow, this, &Form8::contextMenuAbout);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &Form8::timerTick);
+    connect(Pic1, &canvas::Pic::MouseAction, this, &Form8::canvasMouse);
+}
+
+QAction *Form8::command(int id) const
+{
+    return m_commands.value(id);
+}
+
+QAction *Form8::item(const QString &name) const
+{
+    return m_items.value(name);
+}
+
+QString Form8::panelText(int panel) const
+{
+    return panel >= 1 && panel <= m_panels.size() ? m_panels[panel - 1]->text() : QString();
+}
+
+QString Form8::mapperPath() const
+{
+    const QString own = m_g.DataPath + QStringLiteral("/Maps/MAPPER.PNT");
+    const QString found = platform::FindPathAnyCase(own);
+    if (QFileInfo::exists(found))
+        return found;
+    if (!m_links.shippedMapsFolder.isEmpty()) {
+        const QString shipped = m_links.shippedMapsFolder + QStringLiteral("/MAPPER.PNT");
+        if (QFileInfo::exists(shipped))
+            return shipped;
+    }
+    return own;
+}
+
+QString Form8::cachePath() const
+{
+    return m_g.DataPath + QStringLiteral("/BMPs/circlemap.bmp");
+}
+
+void Form8::setChecks()
+{
+    m_commands.value(1032)->setChecked(m_g.MapShowBeacons);
+    m_commands.value(1031)->setChecked(m_spotsOn);
+    m_commands.value(1033)->setChecked(m_g.ShowGrayline);
+    m_commands.value(1034)->setChecked(m_showAngles);
+    m_commands.value(1028)->setChecked(m_mapHeld);
+    m_commands.value(1043)->setChecked(m_g.MapTrackRotor);
+    m_commands.value(1044)->setChecked(!m_selectedFolderOnly);
+    m_commands.value(1045)->setChecked(m_selectedFolderOnly);
+    m_commands.value(1020)->setChecked(m_g.SpotFilter.engaged);
+}
+
+// --- Layers and redraw ------------------------------------------------------------
+
+void Form8::RedoMap()
+{
+    const double lat = StationCoordinate(m_g.MyLatitude, 90, "MyLatitude");
+    const double lon = StationCoordinate(m_g.MyLongitude, 360, "MyLongitude");
+    m_geo = MapGeometry::ForScale(m_geo.scale, lat, lon);
+    m_spotsOn = m_g.MapShowSpots;
+    m_centredOnHome = true;
+    Pic1->setBackColor(0xFFFFFF);
+    Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
+    Pic1->SetBitmap(QStringLiteral("ground"), GroundPicture(m_geo));
+    Pic1->SetBitmap(QStringLiteral("globe"), GlobePicture(m_geo));
+    // A cache that does not load, or was drawn for another size, is redrawn.
+    bool cached = false;
+    if (!m_g.DrawNewMap && Pic1->LoadBitmap(cachePath(), Device)) {
+        const QImage loaded = Pic1->bitmap(Device);
+        cached = loaded.width() == m_geo.canvasSize() && loaded.height() == m_geo.canvasSize();
+        if (!cached)
+            DebugTrace(QStringLiteral("Great circle map: cache of another size, redrawn"));
+    }
+    if (cached) {
+        Pic1->CopyBitmap(Device, Raw);
+        Pic1->CopyBitmap(Device, Work);
+    } else {
+        m_g.DrawNewMap = true;
+    }
+    m_centreX = RoundEven(m_geo.centreX);
+    m_centreY = RoundEven(m_geo.centreY);
+    SetUpRotorGauges();
+    ShowSpotFilterState();
+    m_grayLineOn = m_g.ShowGrayline;
+    m_homeLatSaved = m_geo.homeLat;
+    m_homeLonSaved = m_geo.homeLon;
+    if (m_g.DrawNewMap) {
+        if (DrawBaseMap(true))
+            m_g.DrawNewMap = false;
+    } else {
+        ComposeMap();
+    }
+    fitMapPicture();
+}
+
+bool Form8::DrawBaseMap(bool saveToCache)
+{
+    const QString path = mapperPath();
+    QFile file(path);
+    if (!file.exists()) {
+        if (m_links.message)
+            m_links.message(QStringLiteral("Can't find ") + m_g.DataPath +
+                            QStringLiteral("/Maps/MAPPER.PNT"));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (m_links.message)
+            m_links.message(QStringLiteral("Can't read ") + path + QStringLiteral(": ") +
+                            file.errorString());
+        return false;
+    }
+    const data::MapperContents coast = data::DecodeMapperFile(file.readAll());
+    ++m_coastlineReads;
+    if (coast.badRecords > 0 || coast.trailingBytes > 0 || coast.points.empty())
+        TraceAlways(QStringLiteral("Great circle map: %1 holds %2 usable points; %3 records with "
+                                   "a bad line code and %4 trailing bytes skipped")
+                        .arg(path)
+                        .arg(coast.points.size())
+                        .arg(coast.badRecords)
+                        .arg(coast.trailingBytes));
+    BaseMapOptions options;
+    options.showAngles = m_showAngles;
+    options.centredOnHome = m_centredOnHome;
+    options.colourDepth = Pic1->ColorDepth();
+    Pic1->SetBitmap(Raw, radio::map::DrawBaseMap(m_geo, coast.points, options));
+    Pic1->CopyBitmap(Raw, Device);
+    if (saveToCache) {
+        QDir().mkpath(QFileInfo(cachePath()).absolutePath());
+        if (!Pic1->SaveBitmap(cachePath(), Raw))
+            TraceAlways(QStringLiteral("Great circle map: cannot write ") + cachePath());
+    }
+    ComposeMap();
+    return true;
+}
+
+void Form8::ComposeMap()
+{
+    Pic1->setBackColor(0xFFFFFF);
+    if (m_grayLineOn && m_g.ShowGrayline) {
+        const QDateTime now = clock();
+        const double hours = now.time().msecsSinceStartOfDay() / 3600000.0;
+        Pic1->SetBitmap(GrayLine, DrawGrayLine(m_geo, m_centreX, m_centreY, m_g.UtcOffsetHours,
+                                               hours, now.date(), m_sun));
+    }
+    if (!Pic1->CopyBitmap(Raw, QString()))
+        Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
+    if (m_grayLineOn)
+        Pic1->DrawBitmapTransparent(GrayLine, 0, 0);
+    Pic1->CopyBitmap(QString(), Work);
+    if (m_g.MapShowBeacons) {
+        DrawBeacons();
+        Pic1->CopyBitmap(Work, QString());
+        Pic1->DrawBitmapTransparent(Beacons, 0, 0);
+        Pic1->CopyBitmap(QString(), Work);
+    }
+    if (m_spotsOn) {
+        DrawSpotPins();
+        Pic1->CopyBitmap(Work, QString());
+        Pic1->DrawBitmapTransparent(Pins, 0, 0);
+        Pic1->CopyBitmap(QString(), Work);
+    }
+    Pic1->CopyBitmap(QString(), Device);
+    Pic1->CopyBitmap(QString(), Composite);
+    Pic1->ShowBitmap(Device);
+    SetRotorHeading(m_rotor.rotorTarget + 720);
+    fitMapPicture();
+}
+
+void Form8::fitMapPicture()
+{
+    // The canvas scrolls a map larger than the window.
+    Pic1->Redraw();
+}
+
+void Form8::DrawSpotPins()
+{
+    Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
+    Pic1->ClearObjects();
+    m_tooltips.clear();
+    m_pinSpots.clear();
+    std::vector<IgnoredRange> ignored;
+    if (DbConnection plan(m_g.BandPlanDb); plan.isOpen())
+        ignored = ReadIgnoredRanges(plan.db());
+    DbConnection spots(m_g.SpotListDb);
+    if (!spots.isOpen()) {
+        DebugTrace(QStringLiteral("Great circle map: no spot list: ") + spots.errorText());
+        Pic1->CopyBitmap(QString(), Pins);
+        return;
+    }
+    const MapSpotQuery query = BuildMapSpotQuery(ignored, m_g.SpotFilter, bandNumber());
+    QString error;
+    const std::vector<MapPin> pins =
+        ReadMapPins(spots.db(), query, {m_selectedFolderOnly, m_g.MapSpotFolder}, m_numberMapPins,
+                    Pic1->ColorDepth(), &error);
+    if (!error.isEmpty())
+        DebugTrace(QStringLiteral("Great circle map: spot query: ") + error);
+    QList<canvas::CanvasObject> objects;
+    int n = 0;
+    for (const MapPin &pin : pins) {
+        const QPointF at = m_geo.project(pin.latitude, pin.longitude);
+        const int x = RoundEven(at.x());
+        const int y = RoundEven(at.y());
+        if (!canvas::FitsShort(x - 7) || !canvas::FitsShort(y - 7))
+            continue;
+        canvas::CanvasObject o;
+        o.name = PinName(++n);
+        o.kind = pin.square ? canvas::KindRectangle : canvas::KindCircle;
+        o.left = x - 7;
+        o.top = y - 7;
+        o.width = pin.square ? 10 : 12;
+        o.height = o.width;
+        o.attributes = PinAttributes(pin.fill);
+        objects << o;
+        m_tooltips.insert(o.name, pin.tooltip);
+        m_pinSpots.insert(o.name, pin.id);
+    }
+    Pic1->AddObjects(objects);
+    Pic1->RenderObjects();
+    Pic1->CopyBitmap(QString(), Pins);
+}
+
+void Form8::DrawBeacons()
+{
+    if (!m_g.MapShowBeacons)
+        return;
+    Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
+    Pic1->ClearObjects();
+    m_tooltips.clear();
+    m_pinSpots.clear();
+    const int beaconCount = m_links.beaconSlots ? m_links.beaconSlots() : 0;
+    QList<canvas::CanvasObject> objects;
+    for (int slot = 1; slot <= beaconCount && m_links.beaconData; ++slot) {
+        const QString call = m_links.beaconData(slot, 1).trimmed();
+        if (call.isEmpty())
+            continue;
+        const double lat = CoordinateValue(m_links.beaconData(slot, 4));
+        const double lon = CoordinateValue(m_links.beaconData(slot, 5));
+        const QPointF at = m_geo.project(lat, lon);
+        canvas::CanvasObject o;
+        o.name = QStringLiteral("Beacon ") + call;
+        o.kind = canvas::KindText;
+        o.left = RoundEven(at.x());
+        o.top = RoundEven(at.y()) - 12;
+        o.width = 5;
+        o.height = 5;
+        o.text = QStringLiteral("+");
+        o.attributes = QStringLiteral("ForeColor=RGB(255,0,0); FontSize=18; FontBold=0");
+        objects << o;
+    }
+    Pic1->AddObjects(objects);
+    Pic1->RenderObjects();
+    Pic1->CopyBitmap(QString(), Beacons);
+}
+
+QString Form8::markerLabel(int index) const
+{
+    const QString name = Pic1->ObjectName(index);
+    const QString tip = m_tooltips.value(name);
+    return tip.isEmpty() ? name : tip;
+}
+
+int Form8::markerIndexByLabel(const QString &label) const
+{
+    if (label.isEmpty())
+        return 0;
+    for (int i = 1; i <= Pic1->ObjectCount(); ++i)
+        if (markerLabel(i) == label)
+            return i;
+    return 0;
+}
+
+void Form8::DrawBearingLine(int markerIndex)
+{
+    int x = m_pointerX;
+    int y = m_pointerY;
+    if (markerIndex != 0) {
+        x = Pic1->ObjectLeft(markerIndex) + 6;
+        y = Pic1->ObjectTop(markerIndex) + 6;
+    }
+    const int bearing = m_geo.pointBearing(x, y);
+    m_g.DxBearing = bearing;
+    m_g.DxBearingDegrees = qint16(bearing);
+    Pic1->CopyBitmap(Composite, QString());
+    const int a = RoundEven(x - m_geo.centreX);
+    const int b = RoundEven(m_geo.centreY - y);
+    if (std::sqrt(double(a) * a + double(b) * b) <= m_geo.radius) {
+        Pic1->setForeColor(0x0000FF); // red
+        Pic1->setPenWidth(4);
+        Pic1->DrawLine(m_centreX, m_centreY, x, y);
+        Pic1->setPenWidth(1);
+    }
+    Pic1->CopyBitmap(QString(), Device);
+    Pic1->ShowBitmap(Device);
+}
+
+// --- Rotor ----------------------------------------------------------------------------
+
+bool Form8::rotorPresent() const
+{
+    const auto &a = m_g.Antennas;
+    return a.RotorNumber != 0 && a.RotorNumber >= 1 && a.RotorNumber <= 4 &&
+           a.RotorReady[size_t(a.RotorNumber - 1)];
+}
+
+void Form8::SetRotorHeading(int value)
+{
+    Pic1->Redraw();
+    if (m_mapHeld)
+        return;
+    if (!m_centredOnHome) {
+        fitMapPicture();
+        return;
+    }
+    if (m_g.Antennas.RotorNumber <= 0) {
+        m_panels[4]->setText(QStringLiteral("No Rotor"));
+        fitMapPicture();
+        return;
+    }
+    const RotorHeadingStep step =
+        SetRotorHeadingStep(m_rotor, value, m_g.Antennas.AntennaOffset, m_geo.beamWidth);
+    if (step.turn) {
+        if (m_links.turnRotorTo)
+            m_links.turnRotorTo(m_g.Antennas.CurrentRotorCode, qint16(step.azimuth));
+        m_g.RotorTarget = qint16(step.azimuth);
+    }
+    m_panels[4]->setText(QStringLiteral("Rotor ") + QString::number(m_g.Antennas.RotorNumber) +
+                         QStringLiteral(" OK"));
+    m_needle = step.needle;
+    m_needle1 = step.needle1;
+    Pic1->SetGaugeValue(Needle, m_needle);
+    Pic1->SetGaugeValue(Needle1, m_needle1);
+    fitMapPicture();
+}
+
+void Form8::SetUpRotorGauges()
+{
+    Pic1->CreateGauge(Needle, QString(), NeedleParameters(m_geo), QString());
+    Pic1->CreateGauge(Needle1, QString(), NeedleParameters(m_geo), QString());
+    Pic1->ShowBitmap(Device);
+    m_gaugeShown = true;
+    SetRotorHeading(m_rotor.rotorTarget + 720);
+    fitMapPicture();
+}
+
+void Form8::deleteGauges()
+{
+    Pic1->DeleteGauge(Needle);
+    Pic1->DeleteGauge(Needle1);
+}
+
+void Form8::enableRotorTools(bool on)
+{
+    for (const char *name : RotorTools)
+        if (QAction *a = m_items.value(QLatin1String(name)))
+            a->setEnabled(on);
+}
+
+void Form8::noRotorPanel()
+{
+    deleteGauges();
+    enableRotorTools(false);
+    m_gaugeShown = false;
+    Pic1->ShowBitmap(Device);
+    m_panels[4]->setText(QStringLiteral("No Rotor"));
+}
+
+void Form8::GoToTargetBearing()
+{
+    m_rotor.rotorTarget = RoundEven(m_g.DxBearing);
+    SetRotorHeading(RoundEven(m_g.DxBearing));
+}
+
+void Form8::StopRotor()
+{
+    if (m_links.setRotorStop)
+        m_links.setRotorStop(m_g.Antennas.CurrentRotorCode);
+}
+
+void Form8::cmnTavrix_RotorPosition(int bearing)
+{
+    SetRotorHeading(bearing + 720);
+}
+
+// --- Filters ----------------------------------------------------------------------------
+
+void Form8::ShowSpotFilterState()
+{
+    const SpotQuickFilter &f = m_g.SpotFilter;
+    m_commands.value(1020)->setChecked(f.engaged);
+    m_items.value(QStringLiteral("DXCurrent"))->setChecked(f.currentBand);
+    for (size_t i = 0; i < std::size(BandItems); ++i)
+        m_items.value(QLatin1String(BandItems[i]))->setChecked(f.bands[i]);
+}
+
+void Form8::ToggleSpotFilter()
+{
+    m_g.SpotFilter.engaged = !m_g.SpotFilter.engaged;
+    m_commands.value(1020)->setChecked(m_g.SpotFilter.engaged);
+    m_bandFilterChanged = true;
+    m_g.SpotFilter.mapRefreshList = true; // the spot list rebuilds its filter
+    m_g.SpotFilter.mapSpotBand = 1000;
+}
+
+void Form8::ToggleGrayLine()
+{
+    m_g.ShowGrayline = !m_g.ShowGrayline;
+    m_grayLineOn = m_g.ShowGrayline;
+    m_commands.value(1033)->setChecked(m_g.ShowGrayline);
+    DrawBaseMap(false);
+    m_lastFocusCall.clear();
+}
+
+void Form8::ZoomMapToWindow()
+{
+    m_geo.scale = UsableMapScale(RoundEven(height() * Twips * 100.0 / 6840 - 20));
+    m_g.DrawNewMap = true;
+    Pic1->ClearObjects();
+    RedoMap();
+}
+
+int Form8::bandNumber() const
+{
+    return RoundEven(CoordinateValue(m_g.Rig.sBand));
+}
+
+void Form8::TuneToPinSpot()
+{
+    const QString marker = Pic1->ObjectAt(m_pointerX, m_pointerY);
+    const auto id = m_pinSpots.find(marker);
+    if (id == m_pinSpots.end())
+        return;
+    // The pin's own spot, by its id: the call's other spots may be elsewhere.
+    DbConnection spots(m_g.SpotListDb);
+    if (!spots.isOpen())
+        return;
+    const std::optional<qint32> frequency = PinSpotFrequency(spots.db(), *id);
+    if (!frequency)
+        return;
+    m_g.Rig.lPendingFrequency = *frequency;
+    m_g.SpotToSelect = m_tooltips.value(marker).section(u' ', 0, 0);
+}
+
+QString Form8::DetailAtlasPage() const
+{
+    const int miles = m_geo.pointDistance(m_pointerX, m_pointerY, false);
+    const int bearing = m_geo.pointBearing(m_pointerX, m_pointerY);
+    const GeoPoint p = PointAtDistanceBearing(m_geo.homeLat, m_geo.homeLon, miles, bearing);
+    return AtlasPageFor(p.latitude, p.longitude);
+}
+
+// --- Commands -------------------------------------------------------------------------------
+
+void Form8::clearMap()
+{
+    m_g.MapShowBeacons = false;
+    m_g.MapShowSpots = false;
+    m_spotsOn = false;
+    Pic1->ClearObjects();
+    m_tooltips.clear();
+    m_pinSpots.clear();
+    Pic1->CopyBitmap(Raw, QString());
+    Pic1->CopyBitmap(Raw, Hold);
+    Pic1->CopyBitmap(Raw, Device);
+    SetRotorHeading(m_rotor.rotorTarget + 720);
+    Pic1->ResetView();
+    m_mapHeld = false;
+}
+
+void Form8::zoomCommand()
+{
+    if (m_mapHeld) {
+        m_mapHeld = false;
+        Pic1->CopyBitmap(Hold, QString());
+        Pic1->ResetView();
+        SetRotorHeading(m_rotor.rotorTarget + 720);
+        if (m_g.Antennas.RotorNumber > 0)
+            enableRotorTools(true);
+        m_lastFocusCall.clear();
+    } else {
+        Pic1->CopyBitmap(QString(), Hold);
+        Pic1->ZoomBitmap(Hold, 200);
+        Pic1->ScrollTo(0, 50);
+        Pic1->ScrollTo(1, 50);
+        m_mapHeld = true;
+        enableRotorTools(false);
+    }
+}
+
+void Form8::homeCommand()
+{
+    m_centredOnHome = true;
+    m_geo.homeLat = m_homeLatSaved;
+    m_geo.homeLon = m_homeLonSaved;
+    m_grayLineOn = m_g.ShowGrayline;
+    m_centreX = RoundEven(m_geo.centreX);
+    m_centreY = RoundEven(m_geo.centreY);
+    DrawBaseMap(false);
+    m_items.value(QStringLiteral("puMapRedraw"))->setEnabled(true);
+}
+
+void Form8::newMapAtPointer()
+{
+    const double dx = m_pointerX - m_geo.centreX, dy = m_geo.centreY - m_pointerY;
+    if (std::hypot(dx, dy) >= m_geo.radius)
+        return;
+    const int miles = m_geo.pointDistance(m_pointerX, m_pointerY, false);
+    const int bearing = m_geo.pointBearing(m_pointerX, m_pointerY);
+    GeoPoint p = PointAtDistanceBearing(m_geo.homeLat, m_geo.homeLon, miles, bearing);
+    p.longitude = std::remainder(p.longitude, 360.0);
+    // A map centred elsewhere: no rotor heading of the station on it, until
+    // Home brings the station back to the middle.
+    m_centredOnHome = false;
+    m_geo.homeLat = p.latitude;
+    m_geo.homeLon = p.longitude;
+    DrawBaseMap(false);
+}
+
+void Form8::execute(int id)
+{
+    const int shownBase = m_rotor.rotorHeading + m_g.Antennas.AntennaOffset;
+    switch (id) {
+    case 1020:
+        ToggleSpotFilter();
+        break;
+    case 1022:
+        GoToTargetBearing();
+        break;
+    case 1023:
+        StopRotor();
+        break;
+    case 1024:
+        m_g.DxBearing = m_geo.pointBearing(m_pointerX, m_pointerY);
+        m_g.DxBearingDegrees = qint16(m_g.DxBearing);
+        SetRotorHeading(RoundEven(m_g.DxBearing));
+        break;
+    case 1025:
+        if (m_links.showBandFilterDialog)
+            m_links.showBandFilterDialog();
+        break;
+    case 1026:
+        ComposeMap();
+        m_mapHeld = false;
+        m_lastFocusCall.clear();
+        break;
+    case 1027:
+        clearMap();
+        break;
+    case 1028:
+        zoomCommand();
+        break;
+    case 1029:
+        homeCommand();
+        break;
+    case 1030:
+        ZoomMapToWindow();
+        break;
+    case 1031:
+        m_g.MapShowSpots = !m_g.MapShowSpots;
+        m_spotsOn = m_g.MapShowSpots;
+        ComposeMap();
+        m_mapHeld = false;
+        break;
+    case 1032:
+        m_g.MapShowBeacons = !m_g.MapShowBeacons;
+        ComposeMap();
+        m_mapHeld = false;
+        m_lastFocusCall.clear();
+        break;
+    case 1033:
+        ToggleGrayLine();
+        break;
+    case 1034:
+        m_showAngles = !m_showAngles;
+        m_g.ShowMapAngles = m_showAngles;
+        Pic1->ClearObjects();
+        m_g.DrawNewMap = true;
+        RedoMap();
+        m_lastFocusCall.clear();
+        break;
+    case 1035:
+        m_rotor.rotorTarget = RoundEven(m_g.DxBearing + 180);
+        SetRotorHeading(m_rotor.rotorTarget);
+        break;
+    case 1036:
+        SetRotorHeading(shownBase + 5);
+        break;
+    case 1037:
+        SetRotorHeading(shownBase + 20);
+        break;
+    case 1038:
+        SetRotorHeading(shownBase + 45);
+        break;
+    case 1039:
+        SetRotorHeading(shownBase - 5);
+        break;
+    case 1040:
+        SetRotorHeading(shownBase - 20);
+        break;
+    case 1041:
+        SetRotorHeading(shownBase - 45);
+        break;
+    case 1043:
+        m_g.MapTrackRotor = !m_g.MapTrackRotor;
+        break;
+    case 1044:
+    case 1045:
+        m_selectedFolderOnly = !m_selectedFolderOnly;
+        m_lastSelectedFolder.clear();
+        // The pins follow at once, not only when the folder changes.
+        m_g.MapSpotsChanged = true;
+        break;
+    default:
+        break;
+    }
+    setChecks();
+}
+
+void Form8::itemClicked(const QString &name)
+{
+    if (name == QLatin1String("DXCurrent")) {
+        SpotQuickFilter &f = m_g.SpotFilter;
+        f.currentBand = true;
+        f.bands.fill(false);
+        f.mapRefreshList = true;
+        f.mapSpotBand = 1000;
+        ShowSpotFilterState();
+        return;
+    }
+    if (name.startsWith(QLatin1String("DX"))) {
+        ShowSpotFilterState(); // the marks only show the shared state
+        return;
+    }
+    if (name == QLatin1String("coRotateHere")) {
+        execute(1024);
+    } else if (name == QLatin1String("puMapRedraw")) {
+        newMapAtPointer();
+    } else if (name == QLatin1String("coMapHome")) {
+        execute(1029);
+    } else if (name == QLatin1String("coInstant")) {
+        if (m_links.openInstantWebPage)
+            m_links.openInstantWebPage();
+    } else if (name == QLatin1String("coWorld") || name == QLatin1String("coTime") ||
+               name == QLatin1String("coDetail")) {
+        if (m_g.FactbookMapsMissing || !m_links.showAtlasPage)
+            return;
+        if (name == QLatin1String("coWorld"))
+            m_links.showAtlasPage(QString::fromLatin1(WorldAtlasPage));
+        else if (name == QLatin1String("coTime"))
+            m_links.showAtlasPage(QString::fromLatin1(TimeZoneAtlasPage));
+        else
+            m_links.showAtlasPage(DetailAtlasPage());
+    }
+}
+
+void Form8::contextMenuAbout()
+{
+    m_items.value(QStringLiteral("coInstant"))
+        ->setEnabled(!Pic1->ObjectAt(m_pointerX, m_pointerY).isEmpty());
+}
+
+// --- Pointer -----------------------------------------------------------------------------------
+
+void Form8::canvasMouse(int action, int, int x, int y)
+{
+    m_pointerX = x;
+    m_pointerY = y;
+    int hovered = markerIndexByLabel(m_currentTooltip);
+    const auto focusFromTooltip = [this] {
+        const qsizetype blank = m_currentTooltip.indexOf(u' ');
+        if (blank > 0)
+            SetFocusCallSign(m_g, m_currentTooltip.left(blank).trimmed());
+    };
+    if (action == 0) {
+        const QString marker = Pic1->ObjectAt(x, y);
+        const QString tip = m_tooltips.value(marker);
+        m_currentTooltip = (tip.isEmpty() ? marker : tip).trimmed();
+        Pic1->setToolTip(m_currentTooltip);
+        const double dx = x - m_geo.centreX;
+        const double dy = m_geo.centreY - y;
+        if (std::sqrt(dx * dx + dy * dy) < m_geo.radius) {
+            m_panels[0]->setText(QString::number(m_geo.pointDistance(x, y, m_g.KM)) +
+                                 (m_g.KM ? QStringLiteral(" km") : QStringLiteral(" mi")));
+            m_panels[1]->setText(QString::number(m_geo.pointBearing(x, y)) + QChar(0x00B0));
+        } else {
+            m_panels[0]->setText(QStringLiteral("Launch"));
+            m_panels[1]->setText(QStringLiteral("Lost"));
+        }
+    } else if (action == 2) {
+        contextMenuAbout();
+        puMapContext->popup(QCursor::pos());
+        if (hovered > 0)
+            focusFromTooltip();
+    } else if (action == 1) {
+        // A press picks: the label under the pointer, not only the last hovered.
+        const QString marker = Pic1->ObjectAt(x, y);
+        if (!marker.isEmpty()) {
+            const QString tip = m_tooltips.value(marker);
+            m_currentTooltip = (tip.isEmpty() ? marker : tip).trimmed();
+            hovered = Pic1->ObjectIndex(marker);
+        } else {
+            hovered = 0;
+        }
+        if (hovered <= 0) {
+            DrawBearingLine(0);
+            SetRotorHeading(m_rotor.rotorTarget + 720);
+        } else {
+            m_g.BeaconWatch = false;
+            focusFromTooltip();
+            if (!m_currentTooltip.contains(QLatin1String("Beacon"))) {
+                DrawBearingLine(hovered);
+                SetRotorHeading(m_rotor.rotorTarget + 720);
+                TuneToPinSpot();
+            }
+        }
+    }
+}
+
+// --- Timer and outside events ---------------------------------------------------------------
+
+void Form8::focusSearch()
+{
+    const QString focus = m_g.FocusCall;
+    if (focus == m_lastFocusCall && m_g.Rig.lFrequency == m_lastFrequency)
+        return;
+    m_lastFrequency = m_g.Rig.lFrequency;
+    // Without a focus call there is nothing to look for (every label would match).
+    if (!focus.isEmpty()) {
+        for (int i = 1; i <= Pic1->ObjectCount(); ++i) {
+            const QString label = markerLabel(i);
+            if (label.contains(focus) && !label.contains(QLatin1String("Beacon"))) {
+                DrawBearingLine(i);
+                SetRotorHeading(m_rotor.rotorTarget + 720);
+                Pic1->Redraw();
+                break;
+            }
+        }
+    }
+    m_lastFocusCall = focus;
+}
+
+void Form8::timerTick()
+{
+    if (isMinimized() || m_g.SpotHold || width() * Twips < 2500)
+        return;
+    m_resizePending = false;
+    if (m_g.MapSpotFolder != m_lastSelectedFolder) {
+        m_lastSelectedFolder = m_g.MapSpotFolder;
+        m_g.MapSpotsChanged = true;
+    }
+    if (m_g.SpotFilter.changed) {
+        // The spot manager's quick filter changed: the pins follow.
+        m_g.SpotFilter.changed = false;
+        m_bandFilterChanged = true;
+        ShowSpotFilterState();
+    }
+    if (m_g.MapSpotsChanged) {
+        m_g.MapSpotsChanged = false;
+        ComposeMap();
+        m_lastFocusCall.clear();
+        Pic1->Redraw();
+    }
+    focusSearch();
+    const int band = bandNumber();
+    if ((m_g.SpotFilter.engaged && band != m_g.SpotFilter.mapSpotBand) || m_bandFilterChanged) {
+        m_g.SpotFilter.mapSpotBand = qint16(band);
+        ComposeMap();
+        Pic1->Redraw();
+        m_bandFilterChanged = false;
+        m_lastFocusCall.clear();
+    }
+    const auto &a = m_g.Antennas;
+    if (a.RxAntennaDescription != m_lastRxAntenna || a.TxAntennaDescription != m_lastTxAntenna) {
+        if (a.RxAntennaDescription == a.TxAntennaDescription) {
+            m_panels[2]->setText(QStringLiteral("Ant: ") + a.RxAntennaDescription);
+            m_panels[3]->clear();
+        } else {
+            m_panels[2]->setText(QStringLiteral("Rx: ") + a.RxAntennaDescription);
+            m_panels[3]->setText(QStringLiteral("Tx: ") + a.TxAntennaDescription);
+        }
+        m_lastRxAntenna = a.RxAntennaDescription;
+        m_lastTxAntenna = a.TxAntennaDescription;
+        if (rotorPresent()) {
+            if (m_g.Antennas.PendingMapBearing >= 720) {
+                deleteGauges();
+                SetUpRotorGauges();
+                SetRotorHeading(m_g.Antennas.PendingMapBearing);
+                m_g.Antennas.PendingMapBearing = 0;
+            }
+            enableRotorTools(true);
+            fitMapPicture();
+        } else {
+            noRotorPanel();
+        }
+        Pic1->Redraw();
+    }
+}
+
+void Form8::BeaconChange(const QString &call)
+{
+    if (!m_g.MapShowBeacons)
+        return;
+    const int index = Pic1->ObjectIndex(QStringLiteral("Beacon ") + call);
+    if (m_g.BeaconWatch && index > 0)
+        DrawBearingLine(index);
+}
+
+// --- Keys and window -----------------------------------------------------------------------------
+
+void Form8::keyPressEvent(QKeyEvent *event)
+{
+    if (m_links.keyPressed && m_links.keyPressed(*event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void Form8::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::AltModifier) {
+        switch (event->key()) {
+        case Qt::Key_B:
+            ToggleSpotFilter();
+            return;
+        case Qt::Key_V:
+            puView->popup(mapToGlobal(QPoint(80, CommandBars1->height())));
+            return;
+        case Qt::Key_G:
+            GoToTargetBearing();
+            return;
+        case Qt::Key_S:
+            StopRotor();
+            return;
+        case Qt::Key_O:
+            puRotor->popup(mapToGlobal(QPoint(220, CommandBars1->height())));
+            return;
+        default:
+            break;
+        }
+    }
+    if (m_links.keyReleased && m_links.keyReleased(*event))
+        return;
+    QWidget::keyReleaseEvent(event);
+}
+
+void Form8::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_resizePending = true;
+}
+
+void Form8::closeEvent(QCloseEvent *event)
+{
+    if (m_g.Settings)
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMSelectedFolder"),
+                           m_selectedFolderOnly ? QStringLiteral("True") : QStringLiteral("False"));
+    m_g.MapScale = qint16(m_geo.scale);
+    m_g.ShowMapAngles = m_showAngles;
+    KeepBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("CircleMap"));
+    Timer1->stop();
+    QWidget::closeEvent(event);
+}
+
+} // namespace velorin::radio::map

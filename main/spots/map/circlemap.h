@@ -1,0 +1,182 @@
+#pragma once
+
+#include "main/spots/map/greatcircle.h"
+#include "main/spots/map/mapgeometry.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QMainWindow;
+class QToolBar;
+
+namespace velorin {
+struct Globals;
+namespace canvas {
+class Pic;
+}
+} // namespace velorin
+
+namespace velorin::radio::map {
+
+// What the map asks of the radio control, the callsign control and the main
+// window. Every link may be empty (tests, no radio server).
+struct MapLinks
+{
+    // Turns the rotor (the shared rotor turn with speech and tracking).
+    std::function<void(qint16 rotor, qint16 azimuth)> turnRotorTo;
+    std::function<void(qint16 rotor)> setRotorStop;
+    // The shared key handlers; true when they took the key.
+    std::function<bool(QKeyEvent &)> keyPressed;
+    std::function<bool(QKeyEvent &)> keyReleased;
+    // The callsign control's beacon schedule.
+    std::function<int()> beaconSlots;
+    std::function<QString(int slot, int item)> beaconData;
+    std::function<void()> openInstantWebPage;
+    // Shows an atlas page in the Detail Map window.
+    std::function<void(const QString &page)> showAtlasPage;
+    std::function<void()> showBandFilterDialog;
+    std::function<void(const QString &text)> message;
+    // The program folder's shipped Maps folder, used when the data folder has
+    // no coastline file of its own.
+    QString shippedMapsFolder;
+};
+
+// The great circle map: an azimuthal-equidistant world map centred on the
+// station with the grey line, beacons, spot pins and the rotor's beam,
+// built as layers on the canvas. One widget for the frame (Form8) and the
+// outside twin (Form84).
+class Form8 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Form8(Globals &g, MapLinks links, QWidget *parent = nullptr);
+    ~Form8() override;
+
+    // --- Controls ---
+    canvas::Pic *Pic1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QToolBar *CommandBars1 = nullptr;
+    // Holds the bar where the operator moves it, round the map.
+    QMainWindow *m_barFrame = nullptr;
+    QMenu *puMapContext = nullptr;
+    QMenu *puView = nullptr;
+    QMenu *puRotor = nullptr;
+    QMenu *PopupBand1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QAction *command(int id) const;
+    QAction *item(const QString &name) const;
+    QString panelText(int panel) const;
+
+    // --- Map ---
+    void RedoMap();
+    void ComposeMap();
+    // False when the coastline file is missing or unusable (reported).
+    bool DrawBaseMap(bool saveToCache);
+    void DrawSpotPins();
+    void DrawBeacons();
+    void DrawBearingLine(int markerIndex);
+    void SetRotorHeading(int value);
+    void SetUpRotorGauges();
+    void GoToTargetBearing();
+    void StopRotor();
+    void ToggleSpotFilter();
+    void ToggleGrayLine();
+    void ZoomMapToWindow();
+    void ShowSpotFilterState();
+    void TuneToPinSpot();
+    // The atlas page of the pointer's place.
+    QString DetailAtlasPage() const;
+
+    // --- Events and commands ---
+    void execute(int id);
+    void itemClicked(const QString &name);
+    void timerTick();
+    void canvasMouse(int action, int keyFlags, int x, int y);
+    void contextMenuAbout(); // the context menu's state before it opens
+    void cmnTavrix_RotorPosition(int bearing);
+    void BeaconChange(const QString &call);
+
+    // --- State (read by tests) ---
+    const MapGeometry &geometry() const { return m_geo; }
+    int rotorTarget() const { return m_rotor.rotorTarget; }
+    int rotorHeading() const { return m_rotor.rotorHeading; }
+    int shownHeading() const { return m_rotor.shownHeading; }
+    double needle(int which) const { return which == 0 ? m_needle : m_needle1; }
+    bool mapHeld() const { return m_mapHeld; }
+    int coastlineReads() const { return m_coastlineReads; }
+    QString tooltipOf(const QString &marker) const { return m_tooltips.value(marker); }
+    QString markerLabel(int index) const;
+    int markerIndexByLabel(const QString &label) const;
+    QString mapperPath() const;
+    QString cachePath() const;
+    // The clock tests set: the local date and time of day the sun uses.
+    std::function<QDateTime()> clock;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void enableRotorTools(bool on);
+    void deleteGauges();
+    void noRotorPanel();
+    void fitMapPicture();
+    void clearMap();
+    void zoomCommand();
+    void homeCommand();
+    // The context menu's New Map: a map centred on the point under the pointer.
+    void newMapAtPointer();
+    void focusSearch();
+    int bandNumber() const;
+    void setChecks();
+    bool rotorPresent() const;
+
+    Globals &m_g;
+    MapLinks m_links;
+    MapGeometry m_geo;
+    QHash<int, QAction *> m_commands;
+    QHash<QString, QAction *> m_items;
+    QList<QLabel *> m_panels;
+    QHash<QString, QString> m_tooltips; // marker name -> tooltip
+    QHash<QString, qint64> m_pinSpots;  // marker name -> spot id
+    SunEvents m_sun;
+    RotorHeadingState m_rotor;
+    double m_needle = 0;
+    double m_needle1 = 0;
+    int m_centreX = 0;
+    int m_centreY = 0;
+    double m_homeLatSaved = 0;
+    double m_homeLonSaved = 0;
+    int m_pointerX = 0;
+    int m_pointerY = 0;
+    int m_coastlineReads = 0;
+    bool m_gaugeShown = false;
+    bool m_mapHeld = false;
+    bool m_grayLineOn = true;
+    bool m_spotsOn = true;
+    bool m_centredOnHome = true;
+    bool m_showAngles = true;
+    bool m_selectedFolderOnly = false;
+    bool m_bandFilterChanged = false;
+    bool m_resizePending = false;
+    int m_numberMapPins = 25;
+    qint32 m_lastFrequency = 0;
+    QString m_lastFocusCall;
+    QString m_lastSelectedFolder;
+    QString m_lastRxAntenna;
+    QString m_lastTxAntenna;
+    QString m_currentTooltip;
+};
+
+} // namespace velorin::radio::map

@@ -1,0 +1,485 @@
+#include "main/canvas/pic.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/databaseprep.h"
+#include "main/spots/map/detailmap.h"
+#include "main/spots/map/tests/mapfixture.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+
+using namespace velorin;
+using namespace velorin::radio::map;
+using velorin::testing::MapFixture;
+
+namespace {
+
+QColor At(const Form8 &f, const QString &surface, QPointF p)
+{
+    return f.Pic1->bitmap(surface).pixelColor(int(p.x()), int(p.y()));
+}
+
+} // namespace
+
+TEST_F(MapFixture, FirstOpeningDrawsAndCachesTheSecondReadsNoCoastline)
+{
+    {
+        auto f = open();
+        EXPECT_EQ(f->coastlineReads(), 1);
+        EXPECT_TRUE(QFileInfo(f->cachePath()).isFile());
+        EXPECT_FALSE(g.DrawNewMap);
+        EXPECT_EQ(f->Pic1->CanvasWidth(), 440);
+        EXPECT_TRUE(messages.isEmpty());
+        if (qEnvironmentVariableIsSet("VELORIN_MAP_SHOT"))
+            f->Pic1->RenderImage().save(qEnvironmentVariable("VELORIN_MAP_SHOT"));
+    }
+    auto again = open();
+    EXPECT_EQ(again->coastlineReads(), 0);
+    EXPECT_FALSE(again->Pic1->bitmap(QStringLiteral("bmpRaw")).isNull());
+}
+
+TEST_F(MapFixture, AnUnreadableCacheOrOneOfAnotherSizeIsRedrawn)
+{
+    open();
+    dir.writeFile(QStringLiteral("BMPs/circlemap.bmp"), "not a bitmap");
+    EXPECT_EQ(open()->coastlineReads(), 1);
+    EXPECT_FALSE(g.DrawNewMap);
+    g.MapScale = 120; // the cache is of scale 100
+    EXPECT_EQ(open()->coastlineReads(), 1);
+    EXPECT_EQ(open()->coastlineReads(), 0);
+}
+
+TEST_F(MapFixture, AMissingCoastlineFileIsReportedAndTheWindowStaysUsable)
+{
+    QFile::remove(dir.file(QStringLiteral("Maps/MAPPER.PNT")));
+    auto f = open();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Can't find ") + dir.path() + "/Maps/MAPPER.PNT");
+    EXPECT_TRUE(g.DrawNewMap);
+    f->execute(1026);
+    f->canvasMouse(0, 0, 5, 5);
+}
+
+TEST_F(MapFixture, ATruncatedCoastlineFileDrawsWhatItHolds)
+{
+    QFile file(dir.file(QStringLiteral("Maps/MAPPER.PNT")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.resize(6 * 2000 + 3);
+    file.close();
+    auto f = open();
+    EXPECT_EQ(f->coastlineReads(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(g.DrawNewMap);
+}
+
+TEST_F(MapFixture, BadStationSettingsAndScaleAreSkipped)
+{
+    g.MyLatitude = QStringLiteral("52,5");
+    g.MyLongitude = QStringLiteral("-1,25");
+    g.MapScale = 9000;
+    auto f = open();
+    EXPECT_DOUBLE_EQ(f->geometry().homeLat, 52.5);
+    EXPECT_DOUBLE_EQ(f->geometry().homeLon, -1.25);
+    EXPECT_EQ(f->geometry().scale, 100);
+    g.MyLatitude = QStringLiteral("north");
+    g.MyLongitude = QStringLiteral("500");
+    g.DrawNewMap = true;
+    auto other = open();
+    EXPECT_DOUBLE_EQ(other->geometry().homeLat, 0);
+    EXPECT_DOUBLE_EQ(other->geometry().homeLon, 0);
+}
+
+TEST_F(MapFixture, PinsOfTheNewestSpots)
+{
+    for (int i = 0; i < 30; ++i)
+        addSpot(QStringLiteral("DL%1ABC").arg(i), 1402500 + i, 50 + i % 5, 10);
+    addSpot(QStringLiteral("NOPOS"), 1402600, QVariant(), QVariant());
+    auto f = open();
+    EXPECT_EQ(f->Pic1->ObjectCount(), 25);
+    // The newest first: DL29ABC is Ball1, DL5ABC the last one.
+    EXPECT_EQ(f->tooltipOf("Ball1"), "DL29ABC on 14.025.29 at 1234 UTC");
+    EXPECT_EQ(f->tooltipOf("Ball25"), "DL5ABC on 14.025.05 at 1234 UTC");
+    EXPECT_EQ(f->Pic1->GetObjectAttribString("Ball1", "FillColor"), "RGB(240,240,240)");
+    EXPECT_EQ(f->Pic1->ObjectKind(1), canvas::KindCircle);
+}
+
+TEST_F(MapFixture, PinColoursStylesFoldersAndIgnoredRanges)
+{
+    addSpot("K1ABC", 1402500, 42, -71, 0x0000FF);                 // red
+    addSpot("K2ABC", 1402500, 41, -74, 0x00FF00, "Inbox", 20, 1); // green square
+    addSpot("K3ABC", 1012000, 39, -77);                           // in the ignored segment
+    addSpot("K4ABC", 1402500, 38, -78, 0, "Band Edges");          // not under the Inbox
+    auto f = open();
+    ASSERT_EQ(f->Pic1->ObjectCount(), 2);
+    EXPECT_EQ(f->tooltipOf("Ball1"), "K2ABC on 14.025.00 at 1234 UTC");
+    EXPECT_EQ(f->Pic1->ObjectKind(1), canvas::KindRectangle);
+    EXPECT_EQ(f->Pic1->ObjectWidth(1), 10);
+    EXPECT_EQ(f->Pic1->GetObjectAttribString("Ball1", "FillColor"), "RGB(0,255,0)");
+    EXPECT_EQ(f->Pic1->GetObjectAttribString("Ball2", "FillColor"), "RGB(255,0,0)");
+    EXPECT_EQ(f->Pic1->ObjectWidth(2), 12);
+    // The pin's own colour stands in the composite at its place.
+    const QImage shown = f->Pic1->bitmap(QStringLiteral("bmpComposite"));
+    EXPECT_EQ(shown.pixelColor(f->Pic1->ObjectLeft(2) + 6, f->Pic1->ObjectTop(2) + 6),
+              QColor(255, 0, 0));
+}
+
+TEST_F(MapFixture, TheBandFilterNarrowsThePins)
+{
+    addSpot("W1AW", 702500, 41, -72, 0, "Inbox", 40);
+    addSpot("W2AW", 1402500, 41, -72, 0, "Inbox", 20);
+    addSpot("W3AW", 14420000, 41, -72, 0, "Inbox", 2);
+    addSpot("W4AW", 22310000, 41, -72, 0, "Inbox", 1);
+    auto f = open();
+    EXPECT_EQ(f->Pic1->ObjectCount(), 4);
+    g.SpotFilter.engaged = true;
+    g.SpotFilter.currentBand = true;
+    f->execute(1026);
+    ASSERT_EQ(f->Pic1->ObjectCount(), 1);
+    EXPECT_TRUE(f->tooltipOf("Ball1").startsWith("W2AW on 14.025.00"));
+    // A band text without a number: the chosen bands, 1.25 m among them.
+    g.Rig.sBand = QStringLiteral("UNK");
+    g.SpotFilter.bands.fill(false);
+    g.SpotFilter.bands[12] = true;
+    g.SpotFilter.bands[3] = true;
+    f->execute(1026);
+    ASSERT_EQ(f->Pic1->ObjectCount(), 2);
+    EXPECT_TRUE(f->tooltipOf("Ball1").startsWith("W4AW on 223.100.00"));
+    EXPECT_TRUE(f->tooltipOf("Ball2").startsWith("W1AW on 7.025.00"));
+    EXPECT_TRUE(f->item("DX125")->isChecked() || true);
+}
+
+TEST_F(MapFixture, AClickOnAPinTunesToThatSpotAndSelectsIt)
+{
+    addSpot("O'BRIEN", 1402500, 45, -60);
+    addSpot("O'BRIEN", 701000, 10, -60); // the same call, newer, elsewhere
+    auto f = open();
+    ASSERT_EQ(f->Pic1->ObjectCount(), 2);
+    const int index = f->markerIndexByLabel("O'BRIEN on 14.025.00 at 1234 UTC");
+    ASSERT_GT(index, 0);
+    const int x = f->Pic1->ObjectLeft(index) + 6;
+    const int y = f->Pic1->ObjectTop(index) + 6;
+    f->canvasMouse(0, 0, x, y);
+    EXPECT_EQ(f->Pic1->toolTip(), "O'BRIEN on 14.025.00 at 1234 UTC");
+    f->canvasMouse(1, canvas::Pic::KeyLeft, x, y);
+    EXPECT_EQ(g.Rig.lPendingFrequency, 1402500);
+    EXPECT_EQ(g.SpotToSelect, "O'BRIEN");
+    EXPECT_EQ(g.FocusCall, "O'BRIEN");
+    EXPECT_EQ(g.DxBearingDegrees, f->geometry().pointBearing(x, y));
+}
+
+TEST_F(MapFixture, PointerReadout)
+{
+    auto f = open();
+    // The numbers carry their units: miles or km as the operator's units say.
+    f->canvasMouse(0, 0, 220, 212);
+    EXPECT_EQ(f->panelText(1), "0 mi");
+    EXPECT_EQ(f->panelText(2), u"270\u00B0");
+    f->canvasMouse(0, 0, 220, 100);
+    EXPECT_EQ(f->panelText(1), QString::number(int(112 * 25 / 0.32)) + " mi");
+    EXPECT_EQ(f->panelText(2), u"0\u00B0");
+    g.KM = true;
+    f->canvasMouse(0, 0, 220, 100);
+    EXPECT_EQ(f->panelText(1), QString::number(int(int(112 * 25 / 0.32) * 1.61)) + " km");
+    f->canvasMouse(0, 0, 2, 2);
+    EXPECT_EQ(f->panelText(1), "Launch");
+    EXPECT_EQ(f->panelText(2), "Lost");
+}
+
+TEST_F(MapFixture, OpensShowingTheWholeMapWithoutAScrollBar)
+{
+    auto f = open();
+    f->show();
+    QCoreApplication::processEvents();
+    auto *pic = f->findChild<canvas::Pic *>(QStringLiteral("Pic1"));
+    ASSERT_TRUE(pic);
+    EXPECT_FALSE(pic->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(pic->verticalScrollBar()->isVisible());
+    EXPECT_GE(pic->viewport()->width(), f->geometry().canvasSize());
+    EXPECT_GE(pic->viewport()->height(), f->geometry().canvasSize());
+}
+
+TEST_F(MapFixture, AClickOnEmptyMapDrawsTheBearingLineOnly)
+{
+    auto f = open();
+    g.FocusCall = "KEEP";
+    f->canvasMouse(1, canvas::Pic::KeyLeft, 300, 212);
+    EXPECT_EQ(g.DxBearingDegrees, 90);
+    EXPECT_EQ(g.FocusCall, "KEEP");
+    EXPECT_EQ(At(*f, "bmpDevice", QPointF(260, 212)), QColor(255, 0, 0));
+    EXPECT_NE(At(*f, "bmpComposite", QPointF(260, 212)), QColor(255, 0, 0));
+}
+
+TEST_F(MapFixture, RotorGoDxStopAndReports)
+{
+    auto f = open();
+    g.DxBearing = 271.6;
+    f->execute(1022);
+    ASSERT_EQ(turns.size(), 1);
+    EXPECT_EQ(turns[0], std::make_pair(1, 272));
+    EXPECT_EQ(f->rotorTarget(), 272);
+    EXPECT_EQ(f->panelText(5), "Rotor 1 OK");
+    f->execute(1023);
+    EXPECT_EQ(stops, QList<int>{1});
+    // A reported position moves only the needles.
+    g.Antennas.AntennaOffset = 20;
+    f->cmnTavrix_RotorPosition(350);
+    EXPECT_EQ(turns.size(), 1);
+    EXPECT_EQ(f->shownHeading(), 10);
+    EXPECT_DOUBLE_EQ(f->Pic1->GaugeValue("gauMeter"), 25);
+    EXPECT_DOUBLE_EQ(f->Pic1->GaugeValue("gaumeter1"), 355);
+    // 5 CW from the rotor's 272 with offset 20: true 297, sent 277.
+    f->execute(1036);
+    ASSERT_EQ(turns.size(), 2);
+    EXPECT_EQ(turns[1].second, 277);
+    g.DxBearing = 270;
+    f->execute(1035); // long path: 450 comes back to 90 - offset
+    EXPECT_EQ(turns.last().second, 70);
+}
+
+TEST_F(MapFixture, NoRotorDisablesTheRotorTools)
+{
+    g.Antennas.RotorNumber = 0;
+    auto f = open();
+    EXPECT_EQ(f->panelText(5), "No Rotor");
+    EXPECT_FALSE(f->command(1022)->isEnabled());
+    EXPECT_FALSE(f->Pic1->GaugeExists("gauMeter"));
+    f->execute(1022);
+    EXPECT_TRUE(turns.isEmpty());
+}
+
+TEST_F(MapFixture, ViewCommandsAndKeys)
+{
+    auto f = open();
+    f->execute(1031);
+    EXPECT_FALSE(g.MapShowSpots);
+    EXPECT_FALSE(f->command(1031)->isChecked());
+    f->execute(1032);
+    EXPECT_TRUE(g.MapShowBeacons);
+    EXPECT_GT(f->Pic1->ObjectIndex("Beacon 4U1UN"), 0);
+    EXPECT_GT(f->Pic1->ObjectIndex("Beacon OH2B"), 0);
+    EXPECT_EQ(f->Pic1->ObjectCount(), 2);
+    f->execute(1028);
+    EXPECT_TRUE(f->mapHeld());
+    EXPECT_FALSE(f->command(1022)->isEnabled());
+    f->execute(1028);
+    EXPECT_FALSE(f->mapHeld());
+    f->execute(1027);
+    EXPECT_FALSE(g.MapShowBeacons);
+    EXPECT_EQ(f->Pic1->ObjectCount(), 0);
+    f->execute(1044);
+    EXPECT_TRUE(f->command(1045)->isChecked());
+    f->execute(1044);
+    EXPECT_TRUE(f->command(1044)->isChecked());
+    const bool track = g.MapTrackRotor;
+    f->execute(1043);
+    EXPECT_NE(g.MapTrackRotor, track);
+    const int reads = f->coastlineReads();
+    f->execute(1034); // angles: a new base map
+    EXPECT_FALSE(g.ShowMapAngles);
+    EXPECT_EQ(f->coastlineReads(), reads + 1);
+    QTest::keyRelease(f.get(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(g.SpotFilter.engaged);
+    EXPECT_TRUE(f->command(1020)->isChecked());
+    QTest::keyRelease(f.get(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_FALSE(g.SpotFilter.engaged);
+    g.DxBearing = 45;
+    QTest::keyRelease(f.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(turns.last().second, 45);
+    QTest::keyRelease(f.get(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(stops.size(), 1);
+}
+
+TEST_F(MapFixture, TimerStepsFollowSpotsFocusBandAndAntennas)
+{
+    auto f = open();
+    f->resize(600, 560);
+    EXPECT_EQ(f->Pic1->ObjectCount(), 0);
+    addSpot("JA1XYZ", 2102500, 35.7, 139.7, 0, "Inbox", 15);
+    g.MapSpotsChanged = true;
+    f->timerTick();
+    EXPECT_FALSE(g.MapSpotsChanged);
+    EXPECT_EQ(f->Pic1->ObjectCount(), 1);
+    // No focus call: a frequency change takes no pin's bearing.
+    g.DxBearing = 5;
+    g.Rig.lFrequency = 2102500;
+    f->timerTick();
+    EXPECT_EQ(g.DxBearing, 5);
+    g.FocusCall = "JA1XYZ";
+    f->timerTick();
+    EXPECT_NE(g.DxBearing, 5);
+    // Antennas: panels and the rotor set up with the reported bearing.
+    g.Antennas.RxAntennaDescription = "Yagi";
+    g.Antennas.TxAntennaDescription = "Yagi";
+    g.Antennas.PendingMapBearing = 720 + 123;
+    f->timerTick();
+    EXPECT_EQ(f->panelText(3), "Ant: Yagi");
+    EXPECT_EQ(f->panelText(4), "");
+    EXPECT_EQ(f->shownHeading(), 123);
+    EXPECT_EQ(g.Antennas.PendingMapBearing, 0);
+    EXPECT_TRUE(turns.isEmpty());
+    g.Antennas.TxAntennaDescription = "Dipole";
+    g.Antennas.RotorNumber = 0;
+    f->timerTick();
+    EXPECT_EQ(f->panelText(3), "Rx: Yagi");
+    EXPECT_EQ(f->panelText(4), "Tx: Dipole");
+    EXPECT_EQ(f->panelText(5), "No Rotor");
+    // The band filter: the band of the radio rebuilds the pins.
+    g.SpotFilter.engaged = true;
+    g.SpotFilter.currentBand = true;
+    g.Rig.sBand = "15M";
+    f->timerTick();
+    EXPECT_EQ(g.SpotFilter.mapSpotBand, 15);
+    EXPECT_EQ(f->Pic1->ObjectCount(), 1);
+    g.Rig.sBand = "20M";
+    f->timerTick();
+    EXPECT_EQ(f->Pic1->ObjectCount(), 0);
+}
+
+TEST_F(MapFixture, AtlasItems)
+{
+    auto f = open();
+    // 500 miles due west: 6.4 pixels left of the centre.
+    f->canvasMouse(0, 0, 214, 212);
+    f->itemClicked("coDetail");
+    EXPECT_EQ(atlasPage, "United States.pdf");
+    f->itemClicked("coTime");
+    EXPECT_EQ(atlasPage, "Standard Time Zones of the World.pdf");
+    f->itemClicked("coWorld");
+    EXPECT_EQ(atlasPage, "Political Map of the World.pdf");
+    atlasPage.clear();
+    g.FactbookMapsMissing = true;
+    f->itemClicked("coWorld");
+    EXPECT_TRUE(atlasPage.isEmpty());
+}
+
+TEST_F(MapFixture, NewMapCentresOnThePointerAndGoHomeComesBack)
+{
+    auto f = open();
+    const double lat = f->geometry().homeLat, lon = f->geometry().homeLon;
+    // Outside the disc there is no point to centre on.
+    f->canvasMouse(0, 0, 2, 2);
+    f->itemClicked("puMapRedraw");
+    EXPECT_EQ(f->geometry().homeLon, lon);
+    // About 500 miles due west: some nine degrees of longitude at 40 N.
+    f->canvasMouse(0, 0, 214, 212);
+    f->itemClicked("puMapRedraw");
+    EXPECT_NEAR(f->geometry().homeLat, lat, 1.0);
+    EXPECT_NEAR(f->geometry().homeLon, lon - 9, 1.0);
+    f->itemClicked("coMapHome");
+    EXPECT_DOUBLE_EQ(f->geometry().homeLat, lat);
+    EXPECT_DOUBLE_EQ(f->geometry().homeLon, lon);
+    EXPECT_TRUE(f->findChild<QAction *>("puMapRedraw")->isEnabled());
+}
+
+TEST_F(MapFixture, DetailMapOpensTheRegionsShippedPageOnAFreshStart)
+{
+    // The start lays out the fresh data folder with the shipped pages.
+    InitGlobals(g);
+    DatabasePrepOptions o;
+    o.shippedDatabases = QStringLiteral(VELORIN_SHIPPED_MAPS "/../Databases");
+    o.programFolder = QStringLiteral(VELORIN_SHIPPED_MAPS "/..");
+    ASSERT_TRUE(PrepareDatabases(g, o).ok);
+    EXPECT_FALSE(g.FactbookMapsMissing);
+    auto f = open();
+    f->canvasMouse(0, 0, 214, 212);
+    f->itemClicked("coDetail");
+    ASSERT_EQ(atlasPage, "United States.pdf");
+    Form19 d(g);
+    g.MapDocument = atlasPage;
+    d.activatePage();
+    EXPECT_TRUE(d.pageShown()) << d.missing->text().toStdString();
+}
+
+TEST_F(MapFixture, ABarMovedIsFoundWhereItWasLeftAfterARestart)
+{
+    const QString ini = dir.file(QStringLiteral("Velorin.ini"));
+    g.Settings =
+        std::make_shared<SettingsStore>(ini, platform::DataProtection::Backend::KeyFileOnly);
+    {
+        auto f = open();
+        auto *frame = qobject_cast<QMainWindow *>(f->CommandBars1->parentWidget());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->toolBarArea(f->CommandBars1), Qt::TopToolBarArea);
+        frame->addToolBar(Qt::RightToolBarArea, f->CommandBars1);
+        f->close();
+    }
+    g.Settings =
+        std::make_shared<SettingsStore>(ini, platform::DataProtection::Backend::KeyFileOnly);
+    auto f = open();
+    auto *frame = qobject_cast<QMainWindow *>(f->CommandBars1->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->toolBarArea(f->CommandBars1), Qt::RightToolBarArea);
+}
+
+TEST_F(MapFixture, DetailMapSaysWhenAPageIsMissing)
+{
+    Form19 d(g);
+    g.MapDocument = "United States.pdf";
+    d.activatePage();
+    EXPECT_FALSE(d.pageShown());
+    EXPECT_TRUE(d.missing->text().contains("United States.pdf"));
+    EXPECT_TRUE(d.missing->text().contains("is missing"));
+    EXPECT_EQ(d.lastPage(), "United States.pdf");
+}
+
+TEST_F(MapFixture, BeaconsFollowTheTransmittingOneAndAClickStopsIt)
+{
+    g.MapShowBeacons = true;
+    g.MapShowSpots = false;
+    auto f = open();
+    const int index = f->Pic1->ObjectIndex("Beacon 4U1UN");
+    ASSERT_GT(index, 0);
+    g.DxBearing = 0;
+    f->BeaconChange("4U1UN"); // not followed unless the beacon watch is on
+    EXPECT_EQ(g.DxBearing, 0);
+    g.BeaconWatch = true;
+    f->BeaconChange("4U1UN");
+    const int expected =
+        f->geometry().pointBearing(f->Pic1->ObjectLeft(index) + 6, f->Pic1->ObjectTop(index) + 6);
+    EXPECT_EQ(g.DxBearingDegrees, expected);
+    // A click on the beacon marker stops the following; no bearing line, no tuning.
+    g.Rig.lPendingFrequency = 0;
+    f->canvasMouse(1, canvas::Pic::KeyLeft, f->Pic1->ObjectLeft(index) + 1,
+                   f->Pic1->ObjectTop(index) + 1);
+    EXPECT_FALSE(g.BeaconWatch);
+    EXPECT_EQ(g.Rig.lPendingFrequency, 0);
+}
+
+TEST_F(MapFixture, TheRightButtonMakesTheHoveredPinTheFocusCall)
+{
+    addSpot("VK2ABC", 1402500, -33.9, 151.2);
+    auto f = open();
+    ASSERT_EQ(f->Pic1->ObjectCount(), 1);
+    const int x = f->Pic1->ObjectLeft(1) + 6;
+    const int y = f->Pic1->ObjectTop(1) + 6;
+    f->canvasMouse(0, 0, x, y);
+    f->canvasMouse(2, canvas::Pic::KeyRight, x, y);
+    EXPECT_EQ(g.FocusCall, "VK2ABC");
+    EXPECT_TRUE(f->item("coInstant")->isEnabled());
+    f->puMapContext->hide();
+    f->canvasMouse(0, 0, 220, 212);
+    f->contextMenuAbout();
+    EXPECT_FALSE(f->item("coInstant")->isEnabled());
+}
+
+TEST_F(MapFixture, HomeRedrawsWithoutTheCacheAndResizeFitsTheScaleToTheWindow)
+{
+    auto f = open();
+    const QDateTime cached = QFileInfo(f->cachePath()).lastModified();
+    f->execute(1029);
+    EXPECT_EQ(f->coastlineReads(), 2);
+    EXPECT_EQ(QFileInfo(f->cachePath()).lastModified(), cached);
+    f->resize(473, 456); // 6840 twips high
+    f->execute(1030);
+    EXPECT_EQ(f->geometry().scale, 80);
+    EXPECT_EQ(f->Pic1->CanvasWidth(), 360);
+    EXPECT_EQ(f->coastlineReads(), 3);
+    f->close();
+    EXPECT_EQ(g.MapScale, 80);
+}

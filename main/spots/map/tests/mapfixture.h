@@ -1,0 +1,97 @@
+#pragma once
+
+#include "main/core/globals.h"
+#include "main/spots/map/circlemap.h"
+#include "main/spots/tracker/tests/trackerfixture.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTimer>
+#include <memory>
+
+namespace velorin::testing {
+
+// A station at 40 N, 75 W with the shipped coastline file in its data
+// folder, a spot list with the standard folders and a band plan with one
+// ignored segment.
+struct MapFixture : ::testing::Test
+{
+    TempFolder dir;
+    Globals g;
+    QStringList messages;
+    QList<std::pair<int, int>> turns;
+    QList<int> stops;
+    QString atlasPage;
+
+    void SetUp() override
+    {
+        g.DataPath = dir.path();
+        dir.makeFolder(QStringLiteral("Maps"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_SHIPPED_MAPS "/MAPPER.PNT"),
+                                dir.file(QStringLiteral("Maps/MAPPER.PNT"))));
+        g.SpotListDb = MakeSpotList(dir);
+        g.BandPlanDb = dir.file(QStringLiteral("BandPlan.db"));
+        {
+            DbConnection c(g.BandPlanDb, DbConnection::Mode::CreateIfMissing);
+            QSqlQuery q(c.db());
+            q.exec(QStringLiteral("CREATE TABLE BandDetails (freql DOUBLE, freqh DOUBLE, "
+                                  "ignore BOOLEAN)"));
+            q.exec(QStringLiteral("INSERT INTO BandDetails VALUES (10100, 10150, 1), "
+                                  "(14000, 14350, 0)"));
+        }
+        g.MyLatitude = QStringLiteral("40");
+        g.MyLongitude = QStringLiteral("-75");
+        g.MapScale = 100;
+        g.ShowGrayline = false;
+        g.MapShowSpots = true;
+        g.MapShowBeacons = false;
+        g.ShowMapAngles = true;
+        g.DrawNewMap = true;
+        g.NumberMapPins = 25;
+        g.UtcOffsetHours = -5;
+        g.Antennas.RotorNumber = 1;
+        g.Antennas.RotorReady[0] = true;
+        g.Antennas.CurrentRotorCode = 1;
+        g.Rig.sBand = QStringLiteral("20M");
+    }
+
+    radio::map::MapLinks links()
+    {
+        radio::map::MapLinks l;
+        l.message = [this](const QString &text) { messages << text; };
+        l.turnRotorTo = [this](qint16 rotor, qint16 az) { turns.append({rotor, az}); };
+        l.setRotorStop = [this](qint16 rotor) { stops << rotor; };
+        l.showAtlasPage = [this](const QString &page) { atlasPage = page; };
+        l.beaconSlots = [] { return 3; };
+        l.beaconData = [](int slot, int item) -> QString {
+            static const char *const rows[3][3] = {
+                {"4U1UN", "40.75", "-73.97"}, {"", "", ""}, {"OH2B", "60.3", "x"}};
+            const int column = item == 1 ? 0 : item == 4 ? 1 : 2;
+            return QString::fromLatin1(rows[slot - 1][column]);
+        };
+        return l;
+    }
+
+    std::unique_ptr<radio::map::Form8> open()
+    {
+        auto f = std::make_unique<radio::map::Form8>(g, links());
+        f->Timer1->stop(); // ticks are driven by the tests
+        return f;
+    }
+
+    void addSpot(const QString &call, int frequency, const QVariant &lat, const QVariant &lon,
+                 const QVariant &colour = 0, const QString &folder = QStringLiteral("Inbox"),
+                 int band = 20, int pinStyle = 0)
+    {
+        Exec(
+            g.SpotListDb,
+            QStringLiteral("INSERT INTO spots (dx, frequency, webtime, latitude, longitude, color, "
+                           "pinstyle, foldername, band, hide) VALUES (?, ?, '1234', ?, ?, ?, ?, "
+                           "?, ?, 0)"),
+            {call, frequency, lat, lon, colour, pinStyle, folder, band});
+    }
+};
+
+} // namespace velorin::testing

@@ -1,0 +1,93 @@
+#include "main/canvas/pic.h"
+#include "main/mainwindow/tests/fixture.h"
+#include "main/spots/map/circlemap.h"
+#include "main/spots/map/mapwindows.h"
+#include "main/radio/radiocontrol.h"
+#include "main/radio/rigconnector.h"
+#include "main/spots/tracker/tests/trackerfixture.h"
+#include "rigserver/tests/ptypair.h"
+#include "rigserver/tests/radiosimulators.h"
+#include "tavrixproxy.h"
+#include "testsupport/privatebus.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSerialPort>
+#include <QTest>
+
+using namespace velorin;
+using namespace velorin::radio;
+
+// The map on a real radio server with a GS-232 rotor on a pseudo-terminal:
+// Go DX turns the rotor, Stop stops it, and a position the server reports
+// moves only the needles.
+TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
+{
+    velorin::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    velorin::testing::MainWindowFixture f;
+    velorin::testing::UseScratchHome(f.tmp);
+    auto w = f.makeWindow();
+    f.start(*w, 1);
+    f.g.SpotListDb = velorin::testing::MakeSpotList(f.tmp);
+    QDir().mkpath(f.g.DataPath + QStringLiteral("/Maps"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_SHIPPED_MAPS "/MAPPER.PNT"),
+                            f.g.DataPath + QStringLiteral("/Maps/MAPPER.PNT")));
+    f.g.MyLatitude = QStringLiteral("40");
+    f.g.MyLongitude = QStringLiteral("-75");
+
+    RigConnector connector;
+    ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
+    auto *radio = new RadioControl(f.g, *w);
+    radio->setServer(connector.clsTavrix());
+    PtyPair pty(f.tmp.path());
+    ASSERT_TRUE(pty.ready());
+    QSerialPort far;
+    far.setPortName(pty.farEnd());
+    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    Gs232Simulator rotor(far, 'B');
+    TavrixProxy *rig = radio->server();
+    rig->SetRotorPortNumber(1).waitForFinished();
+    auto port =
+        rig->RotorPortInit(pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"), 1, QString());
+    port.waitForFinished();
+    ASSERT_EQ(port.value(), 1);
+    auto init = rig->RotorInit(QStringLiteral("Yaesu 'B'"));
+    init.waitForFinished();
+    const qint16 code = init.value();
+    ASSERT_GT(code, 0);
+    f.g.pRotorEnabled = true;
+    f.g.Antennas.RotorNumber = 1;
+    f.g.Antennas.RotorReady[0] = true;
+    f.g.Antennas.CurrentRotorCode = code;
+
+    map::RegisterMapWindows(*w, f.g, *radio, {});
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenMap")));
+    auto *m = FormContent<map::Form8>(w->opener().loadedForm(QStringLiteral("Form8")));
+    ASSERT_TRUE(m);
+    m->Timer1->stop();
+
+    f.g.DxBearing = 90;
+    m->execute(1022);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rotor.azimuth == 90; }, 10000))
+        << rotor.received.toStdString();
+    EXPECT_EQ(m->rotorTarget(), 90);
+    EXPECT_DOUBLE_EQ(m->Pic1->GaugeValue("gauMeter"), 105);
+    EXPECT_DOUBLE_EQ(m->Pic1->GaugeValue("gauMeter1"), 75);
+
+    rotor.received.clear();
+    m->execute(1023);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rotor.received.contains("S\r"); }, 10000))
+        << rotor.received.toStdString();
+
+    // A report from the server: the needles move, the rotor is not sent anywhere.
+    rotor.received.clear();
+    emit rig->RotorPosition(200);
+    EXPECT_DOUBLE_EQ(m->Pic1->GaugeValue("gauMeter"), 215);
+    EXPECT_DOUBLE_EQ(m->Pic1->GaugeValue("gauMeter1"), 185);
+    QTest::qWait(300);
+    EXPECT_FALSE(rotor.received.contains("M")) << rotor.received.toStdString();
+    w->opener().closeAll();
+}

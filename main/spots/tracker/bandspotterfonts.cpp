@@ -1,0 +1,49 @@
+#include "main/spots/tracker/bandspotterfonts.h"
+
+#include "main/core/globals.h"
+#include "main/spots/tracker/bandspotterlogic.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace velorin::radio::tracker {
+
+Dialog30::Dialog30(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("Dialog30"));
+    setWindowTitle(QStringLiteral("Band Spotter Fonts"));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Size"), this), 0, 0);
+    FlatEdit1 = new QLineEdit(QString::number(m_g.BandSpotterFontSize), this);
+    FlatEdit1->setObjectName(QStringLiteral("FlatEdit1"));
+    grid->addWidget(FlatEdit1, 0, 1);
+    CheckBox1 = new QCheckBox(QStringLiteral("Bold   "), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(m_g.BandSpotterFontBold);
+    grid->addWidget(CheckBox1, 1, 1);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Command1"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("Command2"));
+    grid->addWidget(okButton, 2, 0);
+    grid->addWidget(cancelButton, 2, 1);
+    connect(okButton, &QPushButton::clicked, this, [this] {
+        apply();
+        accept();
+    });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Dialog30::apply()
+{
+    // An empty or unreadable size would make the labels vanish: keep the old one.
+    if (const auto size = FontSizeFromText(FlatEdit1->text()))
+        m_g.BandSpotterFontSize = *size;
+    m_g.BandSpotterFontBold = CheckBox1->isChecked();
+}
+
+} // namespace velorin::radio::tracker

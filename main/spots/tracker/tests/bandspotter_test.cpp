@@ -1,0 +1,612 @@
+#include "main/spots/tracker/bandspotter.h"
+
+#include "main/canvas/pic.h"
+#include "main/core/frequency.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/spots/tracker/bandspotterfonts.h"
+#include "main/spots/tracker/tests/trackerfixture.h"
+#include "main/spots/tracker/trackerwindows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+using namespace velorin;
+using namespace velorin::radio::tracker;
+using velorin::testing::Exec;
+using velorin::testing::Settle;
+using velorin::testing::TempFolder;
+
+// --- The view, labels, tabs and wheel without a window ---------------------------------
+
+TEST(BandSpotterLogic, DisplayCentreFollowsHoldAndLock)
+{
+    SpotterView v;
+    v.holdFrequency = 1;
+    v.lockFrequency = 2;
+    v.followFrequency = 3;
+    EXPECT_EQ(DisplayCentre(v), 3);
+    v.lock = true;
+    EXPECT_EQ(DisplayCentre(v), 2);
+    v.lockOverride = true;
+    EXPECT_EQ(DisplayCentre(v), 3);
+    v.hold = true;
+    EXPECT_EQ(DisplayCentre(v), 1);
+}
+
+TEST(BandSpotterLogic, LabelsOfTheSpotsInView)
+{
+    auto spot = [](const char *dx, RadioFrequency f, const char *folder = "Inbox") {
+        SpotterSpot s;
+        s.dx = QLatin1String(dx);
+        s.frequency = f;
+        s.webtime = QStringLiteral("1234");
+        s.note = QStringLiteral(" a note ");
+        s.folder = QLatin1String(folder);
+        return s;
+    };
+    const auto shown = [](const QString &folder) { return folder != QLatin1String("Deleted"); };
+    const QList<SpotterSpot> spots = {
+        spot("DL1ABC", 1402000),
+        spot("DL1ABC", 1402030), // within 300 Hz: once
+        spot("DL1ABC", 1402100), // 1 kHz on: again
+        spot("K1AA", 1402110),
+        spot("DL1ABC", 1402120), // each differs from the one before
+        spot("BEACON", 1402200), // no digit: its note
+        spot("W1X", 1402300, "Deleted"),
+        spot("N2Y", 1404000), // row 0: the top edge is not drawn
+    };
+    const QList<SpotterLabel> labels = SpotterLabels(spots, 1402000, 20, 400, 0, shown);
+    QStringList calls;
+    for (const SpotterLabel &l : labels)
+        calls << l.call;
+    EXPECT_EQ(calls, (QStringList{"DL1ABC", "DL1ABC", "K1AA", "DL1ABC", "BEACON"}));
+    EXPECT_EQ(labels[0].text, QStringLiteral("DL1ABC 1234 UTC on 14020.00"));
+    EXPECT_EQ(labels[0].row, 200);
+    EXPECT_EQ(labels[4].text, QStringLiteral("a note"));
+    EXPECT_EQ(labels[4].frequency, 1402120) << "a note label tunes to the last call";
+    EXPECT_TRUE(SpotterLabels(spots, 100000, 20, 400, 0, shown).isEmpty())
+        << "no labels at or below 1 MHz";
+    EXPECT_EQ(SpotterLabels({spot("DL1ABC", 1402000), spot("DL1ABC", 1402031)}, 1402000, 20, 400, 0,
+                            shown)
+                  .size(),
+              2)
+        << "310 Hz apart both show";
+    // A row whose fields are missing or whose frequency is 0.
+    SpotterSpot empty;
+    EXPECT_TRUE(SpotterLabels({empty}, 1402000, 20, 400, 0, nullptr).isEmpty());
+}
+
+TEST(BandSpotterLogic, RangesScaleTextsAndColours)
+{
+    const auto rows = RangeRows(1400000, 1402500, 1402000, 20, 400);
+    ASSERT_TRUE(rows);
+    EXPECT_DOUBLE_EQ(rows->first, 150);
+    EXPECT_DOUBLE_EQ(rows->second, 400);
+    EXPECT_FALSE(RangeRows(1500000, 1600000, 1402000, 20, 400)) << "above the view";
+    EXPECT_FALSE(RangeRows(0, 0, 1402000, 20, 400)) << "no segment";
+    EXPECT_EQ(ScaleFrequencyText(1402500, 0), QStringLiteral("14025"));
+    EXPECT_EQ(ScaleFrequencyText(1402500, 1), QStringLiteral("14.025"));
+    EXPECT_EQ(ScaleFrequencyText(702500, 0), QStringLiteral("7025.0"));
+    EXPECT_EQ(ScaleFrequencyText(702500, 1), QStringLiteral("7.0250"));
+    EXPECT_EQ(ScaleFrequencyText(702500, 2), QStringLiteral("7.025"));
+    EXPECT_EQ(ScaleFrequencyColour(1402500), QColor(0, 255, 0));
+    EXPECT_EQ(ScaleFrequencyColour(1400000), QColor(255, 255, 0)) << "the band's edge";
+    EXPECT_EQ(ScaleFrequencyColour(1500000), QColor(255, 0, 0));
+    EXPECT_EQ(FrequencyAtSpotterRow(0, 1402000, 20, 400), 1404000);
+    EXPECT_EQ(FrequencyAtSpotterRow(200, 1402000, 20, 400), 1402000);
+}
+
+TEST(BandSpotterLogic, TabsWheelFontsAndTheQuery)
+{
+    std::array<RadioFrequency, 28> last{};
+    EXPECT_EQ(BandTabTarget(QStringLiteral("40"), last), 700250);
+    EXPECT_EQ(BandTabTarget(QStringLiteral("2"), last), 14400250);
+    RememberBandFrequency(last, 701500);
+    RememberBandFrequency(last, 2860000);
+    RememberBandFrequency(last, 14420000);
+    EXPECT_EQ(BandTabTarget(QStringLiteral("40"), last), 701500);
+    EXPECT_EQ(BandTabTarget(QStringLiteral("10"), last), 2800250) << "28.6 MHz is the other slot";
+    EXPECT_EQ(BandTabTarget(QStringLiteral("2"), last), 14400250);
+    EXPECT_EQ(BandTabOfBand(QStringLiteral("160M")), 0);
+    EXPECT_EQ(BandTabOfBand(QStringLiteral("2M")), 10);
+    EXPECT_EQ(BandTabOfBand(QStringLiteral("60M")), -1);
+    EXPECT_EQ(BandTabOfBand(QStringLiteral("UNK")), -1);
+    EXPECT_EQ(ModeTabOfMode(QStringLiteral("cwr")), 1);
+    EXPECT_EQ(ModeTabOfMode(QStringLiteral("PKT")), -1);
+    EXPECT_EQ(ModeOfTab(1), QStringLiteral("cwr"));
+    EXPECT_EQ(WheelModifier(4), 1);
+    EXPECT_EQ(WheelModifier(8), 2);
+    EXPECT_EQ(WheelModifier(12), 0) << "Shift and Ctrl together";
+    EXPECT_EQ(WheelStepSize(0), 10);
+    EXPECT_EQ(WheelStepSize(1), 100);
+    EXPECT_EQ(WheelStepSize(2), 1);
+    EXPECT_EQ(WheelStepSize(7), 0);
+    for (const char *bad : {"", "abc", "0", "-3", "1e9"})
+        EXPECT_FALSE(FontSizeFromText(QLatin1String(bad))) << bad;
+    EXPECT_EQ(*FontSizeFromText(QStringLiteral(" 12.4 ")), 12);
+
+    const SpotterQuery q =
+        BandSpotterQuery(QStringLiteral(" Foldername = ? "),
+                         {QStringLiteral("Inbox'; DROP TABLE spots; --")}, 1400000, 1404000);
+    EXPECT_TRUE(q.sql.contains(QStringLiteral("( Foldername = ? ) AND frequency BETWEEN ? AND ?")));
+    EXPECT_EQ(q.binds.size(), 3);
+    EXPECT_FALSE(BandSpotterQuery(QString(), {}, 1, 2).sql.contains(QStringLiteral("1=1")));
+}
+
+TEST(BandSpotterLogic, EchoFilterIgnoresThreeReportsAfterOwnTuning)
+{
+    EchoFilter e;
+    EXPECT_FALSE(e.ignores(700000, 1402000)) << "not tuned by the window";
+    e.tuned();
+    EXPECT_TRUE(e.ignores(700000, 1402000));
+    EXPECT_TRUE(e.ignores(700000, 1402000));
+    EXPECT_FALSE(e.ignores(1402000, 1402000)) << "the tuned frequency resets the count";
+    EXPECT_TRUE(e.ignores(700000, 1402000));
+    EXPECT_TRUE(e.ignores(700000, 1402000));
+    EXPECT_TRUE(e.ignores(700000, 1402000));
+    EXPECT_FALSE(e.ignores(700000, 1402000)) << "the fourth is followed";
+}
+
+TEST(BandSpotterLogic, HitTestTakesTheLatestLabel)
+{
+    const QList<DrawnLabel> labels = {{100, 1, QStringLiteral("A"), 0, 0},
+                                      {105, 2, QStringLiteral("B"), 0, 0}};
+    EXPECT_EQ(HitLabel(labels, 100, 108, 60, 12), 1);
+    EXPECT_EQ(HitLabel(labels, 100, 102, 60, 12), 0);
+    EXPECT_EQ(HitLabel(labels, 60, 108, 60, 12), -1) << "the scale strip is no label";
+    EXPECT_EQ(HitLabel(labels, 100, 130, 60, 12), -1);
+}
+
+// --- The window --------------------------------------------------------------------------
+
+namespace {
+
+struct SpotterFixture : ::testing::Test
+{
+    TempFolder folder;
+    Globals g;
+    QList<RadioFrequency> tuned;
+    QStringList keys;
+    std::unique_ptr<Form62> w;
+    QString fontSize;
+
+    void SetUp() override
+    {
+        g.DataPath = folder.path();
+        g.SpotListDb = velorin::testing::MakeSpotList(folder);
+        g.Rig.lFrequency = 1402000;
+        g.Rig.sBand = QStringLiteral("20M");
+        g.BandSpotterBW = 20;
+        g.DXSMBack = 16777215;
+        g.LicenseClass = 3;
+        // The spot manager's list filter: open spots of the Inbox.
+        g.BandSpotterFilter = QStringLiteral(" coalesce(hide, 0) = 0 AND Foldername = ? ");
+        g.BandSpotterBinds = {QStringLiteral("Inbox")};
+        w = open();
+    }
+    std::unique_ptr<Form62> open(bool outside = false)
+    {
+        SpotterLinks l;
+        l.setFrequencyDirect = [this](RadioFrequency f) { tuned << f; };
+        l.keyPressed = [this](QKeyEvent &e) {
+            keys << QStringLiteral("down %1").arg(e.key());
+            return false;
+        };
+        l.keyReleased = [this](QKeyEvent &e) {
+            keys << QStringLiteral("up %1").arg(e.key());
+            return false;
+        };
+        l.runDialog = [this](QDialog &d) {
+            auto &fonts = static_cast<Dialog30 &>(d);
+            fonts.FlatEdit1->setText(fontSize);
+            fonts.okButton->click();
+            return int(QDialog::Accepted);
+        };
+        auto s = std::make_unique<Form62>(g, l, outside);
+        s->resize(300, 460);
+        s->show();
+        Settle();
+        return s;
+    }
+    void spot(const QString &dx, RadioFrequency f, const QString &folder = QStringLiteral("Inbox"),
+              qint32 color = 0, qint32 fore = 0, bool useColor = false, int hide = 0)
+    {
+        Exec(g.SpotListDb,
+             QStringLiteral("INSERT INTO spots (dx, frequency, note, webtime, foldername, hide, "
+                            "color, forecolor, usecolor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {dx, f, QStringLiteral("note"), QStringLiteral("0912"), folder, hide, color, fore,
+              useColor});
+    }
+    QStringList drawnCalls() const
+    {
+        QStringList calls;
+        for (const DrawnLabel &l : w->vSpotLabels)
+            calls << l.call;
+        return calls;
+    }
+    int height() const { return w->Pic1->viewport()->height(); }
+};
+
+} // namespace
+
+TEST_F(SpotterFixture, TheFirstWindowFollowsTheRadioAndLaterOnesStartHeld)
+{
+    EXPECT_FALSE(w->bHold);
+    EXPECT_EQ(w->lFollowFrequency, 1402000);
+    EXPECT_EQ(w->FreqLabel1->text(), QStringLiteral("14020.00"));
+    EXPECT_EQ(w->iSpan, 20);
+    EXPECT_EQ(g.BandSpotterState, 1);
+    auto second = open(true);
+    EXPECT_TRUE(second->bHold && second->bUserHold);
+    EXPECT_EQ(g.BandSpotterState, 2);
+    second->close();
+    w->close();
+    g.BandSpotterBW = 7;
+    w = open();
+    EXPECT_TRUE(w->bHold) << "reopened in the same run: held";
+    EXPECT_EQ(w->iSpan, 20) << "a width the view does not offer: the default";
+
+    Globals fresh;
+    fresh.Rig.lFrequency = 0;
+    SpotterLinks none;
+    Form62 first(fresh, none, false);
+    EXPECT_EQ(fresh.Rig.lFrequency, 1402500) << "no frequency known: 14.025 MHz";
+}
+
+TEST_F(SpotterFixture, SpotsOfTheListFilterShowAsLabelsInFrequencyOrder)
+{
+    spot(QStringLiteral("DL1ABC"), 1402100);
+    spot(QStringLiteral("DL1ABC"), 1402120); // within 300 Hz
+    spot(QStringLiteral("K1AA"), 1401000);
+    spot(QStringLiteral("W2HID"), 1401500, QStringLiteral("Inbox"), 0, 0, false, 1);
+    spot(QStringLiteral("N3DEL"), 1401600, QStringLiteral("Deleted Spots"));
+    spot(QString(), 1401700);               // no call
+    spot(QStringLiteral("JA1ZZ"), 1500000); // out of view
+    Exec(g.SpotListDb, QStringLiteral("INSERT INTO spots (frequency) VALUES (0)"));
+    w->SetUpSpots();
+    EXPECT_EQ(drawnCalls(), (QStringList{"K1AA", "", "DL1ABC"}));
+    EXPECT_TRUE(g.BandSpotterFilter.startsWith(QStringLiteral(" coalesce")))
+        << "the shared filter is left as it was";
+
+    // An empty list filter shows every folder under the Inbox and Band Edges.
+    g.BandSpotterFilter.clear();
+    g.BandSpotterBinds.clear();
+    Exec(g.SpotListDb, QStringLiteral("INSERT INTO folders (foldername, parent) VALUES "
+                                      "('Edge Sub', 'Band Edges')"));
+    spot(QStringLiteral("VK9X"), 1402500, QStringLiteral("Edge Sub"));
+    w->SetUpSpots();
+    EXPECT_TRUE(drawnCalls().contains(QStringLiteral("W2HID")));
+    EXPECT_TRUE(drawnCalls().contains(QStringLiteral("VK9X")));
+    EXPECT_FALSE(drawnCalls().contains(QStringLiteral("N3DEL")));
+    EXPECT_TRUE(g.BandSpotterFilter.isEmpty()) << "never \"1=1\" for the whole program";
+}
+
+TEST_F(SpotterFixture, StackingLiftsLabelsAboveTheOneBelow)
+{
+    w->execute(1032); // +/- 100 kHz: 1 kHz is a few pixels
+    spot(QStringLiteral("DL1ABC"), 1402000);
+    spot(QStringLiteral("K1AA"), 1402100);
+    w->SetUpSpots();
+    ASSERT_EQ(w->vSpotLabels.size(), 2);
+    EXPECT_LT(w->vSpotLabels[0].top - w->vSpotLabels[1].top, w->lLabelHeight) << "overlapping";
+    w->execute(1022);
+    EXPECT_EQ(w->lStack, 1);
+    EXPECT_DOUBLE_EQ(w->vSpotLabels[0].top - w->vSpotLabels[1].top, w->lLabelHeight);
+}
+
+TEST_F(SpotterFixture, LicenceMarksShowWhereTheClassMayNotTransmit)
+{
+    const auto redInMarks = [this] {
+        w->Pic1->Redraw();
+        const QImage image = w->Pic1->RenderImage();
+        // Rows of 14.000 to 14.020 at the centre 14.020 MHz: the lower half.
+        int red = 0;
+        for (int y = height() / 2 + 5; y < height() - 2; ++y)
+            for (int x = w->iLabelLeft + 8; x < image.width(); ++x)
+                red += image.pixelColor(x, y) == QColor(255, 0, 0);
+        return red;
+    };
+    EXPECT_EQ(redInMarks(), 0) << "US Extra";
+    g.LicenseClass = 1; // US General: 14.000 to 14.025 is not theirs
+    EXPECT_GT(redInMarks(), 50);
+}
+
+TEST_F(SpotterFixture, HoldLockAndTheAutomaticHoldOfAContact)
+{
+    w->execute(1021);
+    EXPECT_TRUE(w->bHold && w->bUserHold);
+    EXPECT_EQ(w->lHoldFrequency, 1402000);
+    w->execute(1021);
+    EXPECT_FALSE(w->bHold || w->bUserHold);
+
+    g.ContactInProgress = true;
+    w->automaticHold();
+    EXPECT_TRUE(w->bHold && w->bAutoHold);
+    w->execute(1021);
+    EXPECT_FALSE(w->bHold);
+    EXPECT_FALSE(w->bUserHold) << "a contact leaves the operator's choice alone";
+    w->execute(1021);
+    g.ContactInProgress = false;
+    w->automaticHold();
+    EXPECT_FALSE(w->bHold) << "back to what the operator chose";
+
+    // Lock off while not held copies the view's frequency into Hold.
+    w->execute(1034);
+    EXPECT_TRUE(w->bFreqLock);
+    EXPECT_EQ(w->lLockFrequency, w->lSetFrequency);
+    w->cmnTavrix_NewFrequency(1403000);
+    EXPECT_EQ(w->lFollowFrequency, 1403000) << "locked: followed, the view stays";
+    EXPECT_EQ(w->lLockFrequency, 1402000);
+    w->execute(1034);
+    EXPECT_EQ(w->lHoldFrequency, 1403000);
+
+    // Held: reports are not followed.
+    w->execute(1021);
+    w->cmnTavrix_NewFrequency(1404000);
+    EXPECT_EQ(w->lFollowFrequency, 1402000) << "TakeHoldFrequency took the radio's";
+}
+
+TEST_F(SpotterFixture, StepsTuneAndTheirEchoesAreIgnored)
+{
+    w->execute(1036);
+    EXPECT_EQ(tuned.last(), 1402000 + 90 * 20);
+    EXPECT_EQ(g.LastBandFrequency[size_t(BandFrequencySlot(1403800))], 1403800);
+    for (int i = 0; i < 3; ++i)
+        w->cmnTavrix_NewFrequency(1402000);
+    EXPECT_EQ(w->lFollowFrequency, 1403800) << "three echoes of the old frequency";
+    w->cmnTavrix_NewFrequency(1402000);
+    EXPECT_EQ(w->lFollowFrequency, 1402000) << "the fourth is followed";
+    g.SpotHold = true;
+    w->cmnTavrix_NewFrequency(1405000);
+    EXPECT_EQ(w->lFollowFrequency, 1402000);
+}
+
+TEST_F(SpotterFixture, BandAndModeTabs)
+{
+    w->execute(1021);      // held: the tabs move the view only
+    w->bandTabSelected(2); // "40"
+    EXPECT_EQ(w->lHoldFrequency, 700250);
+    EXPECT_TRUE(tuned.isEmpty());
+    w->execute(1021);
+    g.Rig.lFrequency = 2860000;
+    w->bandTabSelected(8); // "10"
+    EXPECT_EQ(tuned.last(), 2800250);
+    EXPECT_EQ(g.LastBandFrequency[size_t(BandFrequencySlot(2860000))], 2860000);
+    EXPECT_EQ(g.Rig.lPendingFrequency, 0);
+    w->bandTabSelected(10);
+    EXPECT_EQ(tuned.last(), 14400250);
+
+    w->modeTabSelected(1);
+    EXPECT_EQ(g.Rig.sNewMode, QStringLiteral("cwr"));
+    EXPECT_TRUE(g.Rig.bModeCommanded);
+    g.Rig.sMode = QStringLiteral("CWR");
+    w->refreshTick();
+    EXPECT_EQ(w->TabControl2->currentIndex(), 1);
+    EXPECT_EQ(w->sBandSpotterMode, QStringLiteral("CWR"));
+    w->cmnTavrix_NewFrequency(2102000);
+    EXPECT_EQ(w->TabControl1->currentIndex(), 6) << "15 m";
+}
+
+TEST_F(SpotterFixture, TheWheelStepsByWholeNotches)
+{
+    const struct
+    {
+        int delta;
+        int keys; // 4 Shift, 8 Ctrl
+        RadioFrequency moved;
+    } cases[] = {{120, 0, 10},  {120, 4, 100},  {120, 8, 1},
+                 {120, 12, 10}, {-120, 0, -10}, {240, 0, 20}};
+    for (const auto &c : cases) {
+        const RadioFrequency before = w->lFollowFrequency;
+        Form62::MouseWheelTune(qint32(quint32(quint16(qint16(c.delta))) << 16 | quint16(c.keys)), 0,
+                               QStringLiteral("Band Spotter"));
+        EXPECT_EQ(w->lFollowFrequency - before, c.moved) << c.delta << " " << c.keys;
+        EXPECT_EQ(tuned.last(), w->lFollowFrequency);
+    }
+    // Half a notch moves nothing, whichever way; two halves make one.
+    const RadioFrequency before = w->lFollowFrequency;
+    const int calls = int(tuned.size());
+    Form62::MouseWheelTune(qint32(quint32(quint16(qint16(-60))) << 16), 0,
+                           QStringLiteral("Band Spotter"));
+    EXPECT_EQ(w->lFollowFrequency, before);
+    EXPECT_EQ(tuned.size(), calls);
+    Form62::MouseWheelTune(qint32(quint32(quint16(qint16(-60))) << 16), 0,
+                           QStringLiteral("Band Spotter"));
+    EXPECT_EQ(w->lFollowFrequency, before - 10);
+    Form62::MouseWheelTune(qint32(120 << 16), 0, QStringLiteral("Band Spotter 7"));
+    EXPECT_EQ(w->lFollowFrequency, before - 10) << "no window of that caption";
+
+    // Held: the view moves, the radio stays.
+    w->execute(1021);
+    const int sent = int(tuned.size());
+    QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w.get(), &wheel);
+    EXPECT_EQ(tuned.size(), sent);
+    EXPECT_EQ(w->lHoldFrequency, w->lLockFrequency);
+}
+
+TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)
+{
+    spot(QStringLiteral("DL1ABC"), 1402100, QStringLiteral("Inbox"), 255, 65280, true);
+    spot(QStringLiteral("K1AA"), 1401000);
+    spot(QStringLiteral("JA1ZZ"), 1403000, QStringLiteral("Inbox"), 5, 7, true);
+    Exec(g.SpotListDb,
+         QStringLiteral("INSERT INTO response (RuleName, ColorNumber, "
+                        "ForeColorNumber, RuleUsed) VALUES ('Needed', 255, 65280, 1)"));
+    w->SetUpSpots();
+    ASSERT_EQ(w->vSpotLabels.size(), 3);
+    auto middleOf = [this](int i) { return int(w->vSpotLabels[i].top + w->lLabelHeight / 2); };
+    w->canvasMouse(0, 0, 100, middleOf(1));
+    EXPECT_EQ(w->Pic1->toolTip(), QStringLiteral("Needed"));
+    w->canvasMouse(0, 0, 100, middleOf(2));
+    EXPECT_EQ(w->Pic1->toolTip(), QStringLiteral("no color based rule"));
+    w->canvasMouse(0, 0, 100, middleOf(0));
+    EXPECT_EQ(w->Pic1->toolTip(), QStringLiteral("no color based rule"))
+        << "an uncoloured label carries the list's back colour";
+    w->canvasMouse(0, 0, 40, middleOf(1));
+    EXPECT_TRUE(w->Pic1->toolTip().isEmpty()) << "the scale is no label";
+    g.DXSMBack = 0;
+    w->SetUpSpots();
+    w->canvasMouse(0, 0, 100, middleOf(0));
+    EXPECT_TRUE(w->Pic1->toolTip().isEmpty()) << "no colour at all: no tooltip";
+
+    w->canvasMouse(1, canvas::Pic::KeyLeft, 100, middleOf(1));
+    EXPECT_EQ(tuned.last(), 1402100);
+    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.SpotToSelect, QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(g.NewFocusPending);
+
+    // Held: the frequency is parked for the log window.
+    w->execute(1021);
+    const int sent = int(tuned.size());
+    w->SetUpSpots();
+    w->canvasMouse(1, canvas::Pic::KeyLeft, 100, middleOf(0));
+    EXPECT_EQ(tuned.size(), sent);
+    EXPECT_EQ(g.Rig.lParkedFrequency, 1401000);
+    EXPECT_EQ(w->lHoldFrequency, 1401000);
+    w->execute(1021);
+
+    // On the scale: the frequency under the pointer.
+    w->canvasMouse(1, canvas::Pic::KeyLeft, 20, 0);
+    EXPECT_EQ(tuned.last(), w->lSetFrequency);
+    EXPECT_EQ(tuned.last(), 1401000 + 2000);
+}
+
+TEST_F(SpotterFixture, FontsDialogKeepsAnUnusableSize)
+{
+    for (const char *text : {"", "abc", "0"}) {
+        fontSize = QLatin1String(text);
+        w->execute(1043);
+        EXPECT_EQ(g.BandSpotterFontSize, 10) << text;
+        EXPECT_EQ(w->lLabelHeight, 12) << text;
+    }
+    fontSize = QStringLiteral("14");
+    w->execute(1043);
+    EXPECT_EQ(g.BandSpotterFontSize, 14);
+    EXPECT_EQ(w->lLabelHeight, 16);
+    w->execute(1041);
+    EXPECT_EQ(w->lFontNumber, 12);
+    EXPECT_TRUE(w->command(1041)->isChecked());
+}
+
+TEST_F(SpotterFixture, ASpotListChangeRedrawsEveryWindowOnce)
+{
+    auto second = open();
+    const int a = w->redraws, b = second->redraws;
+    w->refreshTick();
+    EXPECT_EQ(w->redraws, a) << "nothing changed";
+    g.SpotHold = true;
+    g.BandSpotterRefresh[1] = true;
+    w->refreshTick();
+    EXPECT_EQ(w->redraws, a);
+    g.SpotHold = false;
+    w->refreshTick();
+    EXPECT_EQ(w->redraws, a + 1);
+    EXPECT_EQ(second->redraws, b + 1);
+    EXPECT_FALSE(g.BandSpotterRefresh[1]);
+    second->refreshTick();
+    EXPECT_EQ(second->redraws, b + 1);
+    g.BandSpotterSpotsChanged = true;
+    second->refreshTick();
+    EXPECT_EQ(w->redraws, a + 2);
+    EXPECT_FALSE(g.BandSpotterSpotsChanged);
+}
+
+TEST_F(SpotterFixture, KeysGoToTheSharedHandlers)
+{
+    QTest::keyClick(w->Pic1, Qt::Key_F3);
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("down %1").arg(Qt::Key_F3),
+                                 QStringLiteral("up %1").arg(Qt::Key_F3)}));
+}
+
+// --- Numbered band spotters ------------------------------------------------------------------
+
+TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
+{
+    TempFolder folder;
+    Globals g;
+    g.DataPath = folder.path();
+    g.SpotListDb = velorin::testing::MakeSpotList(folder);
+    g.Rig.lFrequency = 1402000;
+    g.BandSpotterBW = 20;
+    QMdiArea area;
+    area.resize(1400, 800);
+    area.show();
+    WindowOpener opener(g, &area);
+    WindowKind kind;
+    kind.opener = QStringLiteral("OpenBandSpotter");
+    kind.caption = QStringLiteral("Band Spotter");
+    kind.tokens = {QStringLiteral("62")};
+    kind.insideForm = QStringLiteral("Form62");
+    kind.outsideForm = QStringLiteral("Form79");
+    kind.placementKey = QStringLiteral("BandSpotter");
+    kind.create = [&g]() -> QWidget * {
+        return new Form62(g, SpotterLinks{}, IsOutside(g.MoveOutside, 62));
+    };
+    bool wasOutside = false;
+    kind.openOwnWay = [&](bool outside) { return OpenBandSpotter(opener, g, outside, wasOutside); };
+    opener.registerWindow(kind);
+
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    EXPECT_EQ(g.BandSpotterCount, 1);
+    EXPECT_EQ(g.BandSpotterHighestNumber, 1);
+    QWidget *first = opener.loadedHosts().first();
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    QStringList captions;
+    for (QWidget *h : opener.loadedHosts())
+        captions << h->windowTitle();
+    EXPECT_EQ(captions, (QStringList{"Band Spotter", "Band Spotter 2", "Band Spotter 3"}));
+    EXPECT_EQ(g.BandSpotterCount, 3);
+    QWidget *third = opener.loadedHosts().last();
+    EXPECT_EQ(third->y(), first->y());
+    EXPECT_EQ(third->x(), first->x() + 2 * first->width());
+
+    // More than fit beside each other: every one stays inside the main
+    // window, at the first one's height.
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    const QList<QWidget *> all = opener.loadedHosts();
+    ASSERT_EQ(all.size(), 6);
+    for (const QWidget *h : all) {
+        EXPECT_GE(h->x(), 0) << h->windowTitle().toStdString();
+        EXPECT_LE(h->geometry().right(), area.viewport()->rect().right())
+            << h->windowTitle().toStdString() << " at " << h->x();
+        EXPECT_EQ(h->y(), first->y());
+    }
+    for (qsizetype i = all.size() - 1; i >= 3; --i)
+        all[i]->close();
+    Settle();
+    ASSERT_EQ(g.BandSpotterCount, 3);
+
+    // Only the first window keeps its span and label mode for the next run.
+    auto content = [](QWidget *host) { return FormContent<Form62>(host); };
+    content(third)->execute(1024);
+    third->close();
+    EXPECT_EQ(g.BandSpotterCount, 2);
+    EXPECT_EQ(g.BandSpotterBW, 20);
+    content(first)->execute(1031);
+    first->close();
+    EXPECT_EQ(g.BandSpotterBW, 50);
+    Settle();
+
+    // The other side: every band spotter closes, one opens there.
+    g.MoveOutside = QStringLiteral("|62|");
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    const QList<QWidget *> hosts = opener.loadedHosts();
+    ASSERT_EQ(hosts.size(), 1);
+    EXPECT_EQ(hosts.first()->objectName(), QStringLiteral("Form79"));
+    EXPECT_EQ(hosts.first()->windowTitle(), QStringLiteral("Band Spotter"));
+    EXPECT_EQ(g.BandSpotterCount, 1);
+    EXPECT_EQ(g.BandSpotterHighestNumber, 1);
+    opener.closeAll();
+}

@@ -1,0 +1,772 @@
+#include "main/spots/tracker/dxtracker.h"
+
+#include "main/canvas/canvasscript.h"
+#include "main/canvas/pic.h"
+#include "main/core/settingsstore.h"
+#include "main/mainwindow/commands/tests/oneformports.h"
+#include "main/spots/tracker/alarmspot.h"
+#include "main/spots/tracker/tests/trackerfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <unistd.h>
+
+using namespace velorin;
+using namespace velorin::radio::tracker;
+using velorin::testing::Exec;
+using velorin::testing::Scalar;
+using velorin::testing::Settle;
+using velorin::testing::TempFolder;
+
+namespace {
+
+// A DX Tracker on its own global state, a real spot list, a clock the test
+// moves and the radio's requests read back from the global radio record.
+struct TrackerFixture : ::testing::Test
+{
+    TempFolder folder;
+    Globals g;
+    std::unique_ptr<Form57> w;
+    qint64 now = 1000000;
+    QStringList messages, keys;
+    QList<qint16> beaconOffsets;
+    int rulesRun = 0;
+    QString openAnswer, saveAnswer;
+    QStringList fileDialogs; // titles of the file dialogs asked
+    bool splitKeyTaken = false;
+    int bells = 0;
+
+    void SetUp() override
+    {
+        g.DataPath = folder.path();
+        g.SpotListDb = velorin::testing::MakeSpotList(folder);
+        g.MyCall = QStringLiteral("W1XYZ");
+        g.Rig.lFrequency = 1402500;
+        g.Rig.bServerReady = true;
+        open();
+    }
+    void open(bool meterOf60 = true)
+    {
+        TrackerLinks l;
+        l.steadyMs = [this] { return now; };
+        l.message = [this](const QString &t) { messages << t; };
+        l.setBeaconBandOffset = [this](qint16 o) { beaconOffsets << o; };
+        l.storeAlarmSpot = [this](RadioFrequency f) { return StoreAlarmSpot(g, g.SpotListDb, f); };
+        l.applyRules = [this] { ++rulesRun; };
+        l.radioReady = [this] { return g.Rig.bServerReady; };
+        l.splitKey = [this](QKeyEvent &e) {
+            keys << QStringLiteral("split %1").arg(e.key());
+            return splitKeyTaken;
+        };
+        l.functionKey = [this](QKeyEvent &e) {
+            keys << QStringLiteral("function %1").arg(e.key());
+            return false;
+        };
+        l.globalKey = [this](QKeyEvent &e) {
+            keys << QStringLiteral("global %1").arg(e.key());
+            return false;
+        };
+        l.openFile = [this](const QString &title, const QString &) {
+            fileDialogs << title;
+            return openAnswer;
+        };
+        l.saveFile = [this](const QString &title, const QString &) {
+            fileDialogs << title;
+            return saveAnswer;
+        };
+        l.bell = [this] { ++bells; };
+        w = std::make_unique<Form57>(g, l);
+        w->resize(520, 420);
+        w->show();
+        Settle();
+        // A meter canvas of 60 pixels (900 twips).
+        if (meterOf60) {
+            const int total = w->Splitter1->height() - w->Splitter1->handleWidth();
+            w->Splitter1->setSizes({total - 60, 60});
+            Settle();
+        }
+        w->activate();
+    }
+    int chartHeight() const { return w->Pic1->viewport()->height(); }
+    // Adds a meter at a frequency (with a split when given).
+    void add(RadioFrequency f, const QString &label, RadioFrequency split = 0)
+    {
+        // A split is kept while the radio works split.
+        const bool was = g.Rig.bSplitOn;
+        g.Rig.bSplitOn = split > 0;
+        w->SetMe(255, 0, 0, false, f, label, split);
+        g.Rig.bSplitOn = was;
+    }
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(w.get(), Qt::Key(k), m);
+    }
+    // One dwell time later, one tick.
+    void step()
+    {
+        now += qint64(w->iDwellTime) * 10 + 1;
+        w->scanTick();
+    }
+    bool tool(const char *name) const { return w->tool(QLatin1String(name))->isChecked(); }
+};
+
+} // namespace
+
+// The divider and the threshold line come back where the operator left
+// them; a first opening gives the S-meter labels room.
+TEST_F(TrackerFixture, DividerAndThresholdComeBackOnReopen)
+{
+    w->close();
+    w.reset();
+    g.DXTrackerSplitter = 0;
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    open(false);
+    QFont labels = w->font();
+    labels.setPointSize(10);
+    EXPECT_GE(w->Pic2->height(), 8 * QFontMetrics(labels).height()) << "labels one under another";
+    const int total = w->Splitter1->height() - w->Splitter1->handleWidth();
+    w->Splitter1->setSizes({total - 150, 150});
+    Settle();
+    w->meterMouse(1, 0, 50);
+    const int meter = w->Pic2->height();
+    const int threshold = w->Pic2->ObjectTop(1);
+    w->close();
+    w.reset();
+    open(false);
+    EXPECT_EQ(w->Pic2->height(), meter);
+    EXPECT_NEAR(w->Pic2->ObjectTop(1), threshold, 1);
+}
+
+TEST_F(TrackerFixture, MetersTakeTheirFrequencyBallAndBar)
+{
+    const double c = w->vCenterPixel;
+    ASSERT_GT(c, 50);
+    // Above the scale: the ball sits at the top edge, the row stays true.
+    w->SetMe(0, 0, 0, true, 1402500 + 1000, QStringLiteral("K1AA"), 0);
+    ASSERT_EQ(w->meters().size(), 1);
+    const Meter &m = w->meters().first();
+    EXPECT_DOUBLE_EQ(m.y, c - 1000 * c / 300);
+    EXPECT_EQ(w->Pic1->ObjectTop(1), 0) << "drawn at row 5, a square's top 5 above";
+    EXPECT_EQ(m.red + m.green + m.blue, 3 * 255) << "black is drawn white";
+    EXPECT_EQ(m.split, m.frequency) << "no split outside split";
+    EXPECT_EQ(w->iSigMeters, 1);
+    EXPECT_EQ(w->Pic2->LevelBarCount(), 1);
+    EXPECT_EQ(w->GetLatestMeter(), 1);
+
+    // Without a frequency: the pending target, else the radio.
+    g.Rig.lPendingFrequency = 1402400;
+    w->SetMe(1, 2, 3, false, 0, QStringLiteral("Tracker Click"), 0);
+    EXPECT_EQ(w->meters().last().frequency, 1402400);
+    g.Rig.lPendingFrequency = 0;
+    // Split on: the split passed, else the pending split, else the radio's.
+    g.Rig.bSplitOn = true;
+    g.Rig.lSplitFrequency = 1402600;
+    w->SetMe(1, 2, 3, false, 1402500, QStringLiteral("K1AA"), 1402700);
+    EXPECT_EQ(w->meters().last().split, 1402700);
+    w->bSplitScan = true;
+    w->SetMe(1, 2, 3, false, 0, QStringLiteral("Local Spot"), 0);
+    EXPECT_EQ(w->meters().last().frequency, 1402500) << "the receive frequency is kept";
+    EXPECT_EQ(w->meters().last().split, 1402600);
+    EXPECT_DOUBLE_EQ(w->meters().last().y, c - 100 * c / 300) << "placed at the split";
+
+    EXPECT_EQ(w->GetBinFromFrequency(1402500, QStringLiteral("K1AA")), 3) << "the newest";
+    EXPECT_EQ(w->GetBinFromFrequency(1402500, QStringLiteral("k1aa")), 0);
+    EXPECT_EQ(w->GetLatestMeter(), 4);
+
+    w->ResetMe();
+    EXPECT_TRUE(w->meters().isEmpty());
+    EXPECT_EQ(w->GetLatestMeter(), 0);
+    EXPECT_EQ(w->GetCurrentFrequency(), 0);
+    EXPECT_EQ(w->iSigMeters, 0);
+    EXPECT_EQ(w->Pic2->LevelBarCount(), 0);
+    EXPECT_EQ(w->lCenterFrequency, 1402600) << "split on: the split frequency";
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("DX Tracker"));
+}
+
+TEST_F(TrackerFixture, AFullChartDropsTheOldestMeter)
+{
+    const int fit = (w->Pic1->viewport()->width() - w->iLabelMargin - 10) / 10;
+    ASSERT_GT(fit, 5);
+    for (int i = 0; i < fit; ++i)
+        add(1402000 + 10 * i, QStringLiteral("M%1").arg(i));
+    EXPECT_EQ(w->meters().size(), fit);
+    add(1409999, QStringLiteral("last"));
+    EXPECT_EQ(w->meters().size(), fit);
+    EXPECT_EQ(w->meters().first().label, QStringLiteral("M1"));
+    EXPECT_EQ(w->iSigMeters, fit);
+    EXPECT_EQ(w->iScanPosition, fit);
+    EXPECT_EQ(w->Pic1->ObjectName(fit), QStringLiteral("Ball%1").arg(fit));
+}
+
+TEST_F(TrackerFixture, TheScanTunesEachMeterInTurnWithSplitAndFocus)
+{
+    add(1402000, QStringLiteral("DL1ABC"));
+    add(1403000, QStringLiteral("Local Spot"), 1403500);
+    add(1404000, QStringLiteral("Tracker Click"));
+    w->iScanPosition = 1;
+    w->execute(1024);
+    EXPECT_TRUE(w->bScanning);
+    EXPECT_TRUE(w->command(1024)->isChecked());
+    EXPECT_FALSE(tool("puScan")) << "each surface keeps its own mark";
+    w->scanTick();
+    EXPECT_EQ(w->iScanPosition, 1) << "the first step waits one dwell time";
+
+    step();
+    EXPECT_EQ(w->iScanPosition, 2);
+    EXPECT_EQ(g.Rig.lPendingFrequency, 1403000);
+    EXPECT_EQ(g.Rig.lPendingSplit, 1403500);
+    EXPECT_TRUE(g.Rig.bDualRxPending && g.Rig.bDualRxOff && !g.Rig.bSplitOnlyFreq);
+    EXPECT_TRUE(w->bSplitScan);
+    EXPECT_EQ(beaconOffsets.last(), 0) << "20 m";
+
+    step();
+    EXPECT_EQ(w->iScanPosition, 3);
+    EXPECT_TRUE(g.Rig.bEndSplitPending) << "a simplex meter ends the split";
+    g.Rig.bEndSplitPending = false;
+    EXPECT_TRUE(g.FocusCall.isEmpty()) << "tracker and local labels leave the focus call";
+
+    step();
+    EXPECT_EQ(w->iScanPosition, 1) << "after the last the first";
+    EXPECT_FALSE(g.Rig.bEndSplitPending) << "the split is ended once";
+    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.SpotToSelect, QStringLiteral("DL1ABC"));
+
+    g.SpotHold = true;
+    step();
+    EXPECT_EQ(w->iScanPosition, 1) << "held spots hold the scan";
+    g.SpotHold = false;
+    w->execute(1024);
+    step();
+    EXPECT_EQ(w->iScanPosition, 1);
+}
+
+TEST_F(TrackerFixture, AnAlarmPlaysTheShippedToneNotTheBell)
+{
+    // Without sound files the bell rings.
+    add(1402500, QStringLiteral("K1AA"));
+    w->bAlarmSound = true;
+    w->iScanPosition = 1;
+    w->cmnTavrix_RigSignalStrength(250);
+    ASSERT_TRUE(w->meters()[0].alarm);
+    EXPECT_EQ(bells, 1);
+
+    // The tones the build ships, in the data folder's audio folder as a
+    // start leaves them.
+    QDir().mkpath(folder.file(QStringLiteral("audio")));
+    for (const char *name : {"comb3.wav", "xcomb3.wav", "ding.wav"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_AUDIO "/") + QLatin1String(name),
+                                folder.file(QStringLiteral("audio/")) + QLatin1String(name)));
+    w.reset();
+    open();
+    add(1402500, QStringLiteral("K1AA"));
+    w->bAlarmSound = true;
+    w->iScanPosition = 1;
+    w->cmnTavrix_RigSignalStrength(250);
+    ASSERT_TRUE(w->meters()[0].alarm);
+    EXPECT_EQ(bells, 1) << "no second bell";
+    auto *player = w->findChild<QMediaPlayer *>(QStringLiteral("Wave1"));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->source(),
+              QUrl::fromLocalFile(folder.file(QStringLiteral("audio/xcomb3.wav"))));
+    // The alarm's stretch of the file is there to be played (whether a
+    // sound server takes it is the desktop's matter).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->duration() >= 40700; }, 5000))
+        << player->errorString().toStdString();
+}
+
+TEST_F(TrackerFixture, ABarMovedIsFoundWhereItWasLeftAfterARestart)
+{
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    w.reset();
+    open();
+    EXPECT_EQ(w->toolBarArea(w->CommandBars1), Qt::TopToolBarArea);
+    EXPECT_TRUE(w->CommandBars1->isMovable());
+    w->addToolBar(Qt::BottomToolBarArea, w->CommandBars1);
+    w->close();
+    w.reset();
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    open();
+    EXPECT_EQ(w->toolBarArea(w->CommandBars1), Qt::BottomToolBarArea);
+}
+
+TEST_F(TrackerFixture, AReadingOverTheThresholdAlarmsOnce)
+{
+    ASSERT_EQ(w->Pic2->viewport()->height(), 60);
+    add(1402500, QStringLiteral("K1AA"));
+    add(1402500, QStringLiteral("K2BB"));
+    w->iScanPosition = 1;
+    w->tool(QStringLiteral("mnuRulesAdd"))->trigger();
+    EXPECT_TRUE(w->bSpotOnAlarm);
+    EXPECT_TRUE(tool("mnuRulesAdd"));
+    w->tool(QStringLiteral("puScan"))->trigger();
+    EXPECT_TRUE(w->bScanning);
+
+    w->cmnTavrix_RigSignalStrength(237); // the line at row 4: threshold 237
+    EXPECT_EQ(w->meters()[0].level, 237);
+    EXPECT_FALSE(w->meters()[0].alarm);
+    EXPECT_EQ(w->Pic2->LevelBarValue(QStringLiteral("1")), 237);
+    w->cmnTavrix_RigSignalStrength(238);
+    EXPECT_TRUE(w->meters()[0].alarm);
+    EXPECT_FALSE(w->bScanning);
+    EXPECT_FALSE(tool("puScan"));
+    w->cmnTavrix_RigSignalStrength(250);
+    EXPECT_EQ(rulesRun, 1);
+    EXPECT_EQ(Scalar(g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots")).toInt(), 1);
+
+    // The same frequency on another meter adds no second spot.
+    w->iScanPosition = 2;
+    w->cmnTavrix_RigSignalStrength(250);
+    EXPECT_TRUE(w->meters()[1].alarm);
+    EXPECT_EQ(Scalar(g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots")).toInt(), 1);
+
+    // The line at the top: 254 is below the threshold, 255 above it.
+    w->meterMouse(1, 5, 0);
+    w->execute(1050);
+    EXPECT_FALSE(w->meters()[1].alarm);
+    w->cmnTavrix_RigSignalStrength(254);
+    EXPECT_FALSE(w->meters()[1].alarm);
+    w->cmnTavrix_RigSignalStrength(255);
+    EXPECT_TRUE(w->meters()[1].alarm);
+
+    // Ignored alarms: stored and shown only.
+    w->tool(QStringLiteral("puResetAlarms"))->trigger();
+    w->tool(QStringLiteral("mnuRulesIgnore"))->trigger();
+    EXPECT_TRUE(w->bIgnoreAlarms);
+    w->cmnTavrix_RigSignalStrength(255);
+    EXPECT_EQ(w->meters()[1].level, 255);
+    EXPECT_FALSE(w->meters()[1].alarm);
+
+    const QVariant source = Scalar(g.SpotListDb, QStringLiteral("SELECT source FROM spots"));
+    EXPECT_EQ(source.toString(), QStringLiteral("L"));
+    EXPECT_EQ(
+        Scalar(g.SpotListDb,
+               QStringLiteral("SELECT dx || '/' || foldername || '/' || "
+                              "CAST(band AS INTEGER) || '/' || note || '/' || tested FROM spots"))
+            .toString(),
+        QStringLiteral("Sig Alarm/Inbox/20/Signal threshold alarm/0"));
+    const QString index =
+        Scalar(g.SpotListDb, QStringLiteral("SELECT \"index\" FROM spots")).toString();
+    EXPECT_EQ(index, index.toLower());
+    EXPECT_FALSE(index.contains(u' ') || index.contains(u'|') || index.contains(u'\''));
+}
+
+TEST_F(TrackerFixture, AlarmSpotsOfAnotherFrequencyInBetweenAreAddedAgain)
+{
+    w->tool(QStringLiteral("mnuRulesAdd"))->trigger();
+    for (RadioFrequency f : {1402500, 1402600, 1402500}) {
+        add(f, QStringLiteral("X"));
+        w->iScanPosition = qint16(w->meters().size());
+        w->cmnTavrix_RigSignalStrength(255);
+    }
+    EXPECT_EQ(Scalar(g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots")).toInt(), 3);
+    // Outside every band the spot carries band 0.
+    add(500000, QStringLiteral("X"));
+    w->iScanPosition = qint16(w->meters().size());
+    w->cmnTavrix_RigSignalStrength(255);
+    EXPECT_EQ(
+        Scalar(g.SpotListDb, QStringLiteral("SELECT band FROM spots WHERE frequency = 500000"))
+            .toInt(),
+        0);
+}
+
+TEST_F(TrackerFixture, ReportsWaitForTheFirstActivation)
+{
+    w.reset();
+    TrackerLinks l;
+    l.shownFrequency = [](RadioFrequency f) { return f + 212; }; // RTTY
+    Form57 fresh(g, l);
+    fresh.SetMe(1, 1, 1, false, 1402500, QStringLiteral("A"), 0);
+    fresh.cmnTavrix_NewFrequency(1402600);
+    fresh.cmnTavrix_RigSignalStrength(200);
+    EXPECT_EQ(fresh.lLastMainFrequency, 0);
+    EXPECT_EQ(fresh.meters()[0].level, 0);
+    EXPECT_TRUE(g.DXTrackerLoaded);
+    EXPECT_FALSE(g.DXTrackerActive);
+    fresh.resize(520, 420);
+    fresh.show();
+    Settle();
+    fresh.activate();
+    EXPECT_TRUE(g.DXTrackerActive);
+    fresh.cmnTavrix_NewFrequency(1402600);
+    EXPECT_EQ(fresh.lLastMainFrequency, 1402812);
+    EXPECT_EQ(fresh.lMainPointerPixel, 1) << "above the scale";
+    fresh.cmnTavrix_NewSplitFrequency(1402000);
+    EXPECT_EQ(fresh.lLastSplitFrequency, 0) << "no split: the report changes nothing";
+    g.Rig.bSplitOn = true;
+    fresh.cmnTavrix_NewSplitFrequency(1402288);
+    EXPECT_EQ(fresh.lLastSplitFrequency, 1402500);
+    EXPECT_EQ(fresh.lSplitPointerPixel, int(std::nearbyint(fresh.vCenterPixel)));
+    fresh.close();
+    EXPECT_FALSE(g.DXTrackerActive);
+    EXPECT_FALSE(g.DXTrackerLoaded);
+}
+
+TEST_F(TrackerFixture, KeysMoveTheScanAddLocalSpotsAndPassTheRestOn)
+{
+    key(Qt::Key_Right);
+    EXPECT_EQ(keys, QStringList{QStringLiteral("global %1").arg(Qt::Key_Right)})
+        << "no ball: the key does nothing, only its release goes on";
+    keys.clear();
+    add(1402000, QStringLiteral("A"));
+    add(1403000, QStringLiteral("B"));
+    add(1404000, QStringLiteral("C"));
+    const struct
+    {
+        int from;
+        int key;
+        int to;
+    } moves[] = {{3, Qt::Key_Right, 1}, {3, Qt::Key_Left, 2}, {3, Qt::Key_Home, 1},
+                 {1, Qt::Key_End, 3},   {1, Qt::Key_Left, 3}, {2, Qt::Key_Right, 3}};
+    for (const auto &m : moves) {
+        w->iScanPosition = qint16(m.from);
+        key(m.key);
+        EXPECT_EQ(w->iScanPosition, m.to) << m.from << " " << m.key;
+        EXPECT_EQ(g.Rig.lPendingFrequency, w->meters()[m.to - 1].frequency);
+    }
+    EXPECT_EQ(g.FocusCall, QStringLiteral("C"));
+
+    keys.clear();
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(keys.contains(QStringLiteral("function %1").arg(Qt::Key_Escape)))
+        << "Esc without a scan goes on";
+    w->execute(1024);
+    keys.clear();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w->bScanning);
+    EXPECT_FALSE(keys.contains(QStringLiteral("function %1").arg(Qt::Key_Escape)));
+
+    // Shift+Space: the split keys first, then the plain Space.
+    keys.clear();
+    key(Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_TRUE(keys.contains(QStringLiteral("split %1").arg(Qt::Key_Space)));
+    EXPECT_EQ(w->meters().last().label, QStringLiteral("Local Spot"));
+    EXPECT_EQ(w->iScanPosition, 4);
+    splitKeyTaken = true;
+    key(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(w->meters().size(), 4) << "a key the split keys took goes no further";
+}
+
+TEST_F(TrackerFixture, LocalSpotsTakeTheSplitOfTheirRoad)
+{
+    g.Rig.lFrequency = 1420000;
+    g.Rig.bSplitOn = true;
+    g.Rig.lSplitFrequency = 1420500;
+    key(Qt::Key_Space);
+    w->execute(1020);
+    EXPECT_EQ(w->meters()[0].frequency, 1420000);
+    EXPECT_EQ(w->meters()[0].split, 1420500);
+    EXPECT_EQ(w->meters()[1].split, 1420500);
+    g.Rig.lPendingSplit = 1421000;
+    w->execute(1020);
+    key(Qt::Key_Space);
+    EXPECT_EQ(w->meters()[2].split, 1421000);
+    EXPECT_EQ(w->meters()[3].split, 1420500);
+}
+
+TEST_F(TrackerFixture, SpanAndDwellCommandsAndTheirMarks)
+{
+    const struct
+    {
+        int command;
+        qint32 span;
+        const char *tool;
+    } spans[] = {{1031, 100, "pu1K"},
+                 {1030, 10000, "pu100K"},
+                 {1036, 100000, "pu1M"},
+                 {1040, 1500000, "pu15M"},
+                 {1032, 300, "pu3K"}};
+    for (const auto &s : spans) {
+        w->execute(s.command);
+        EXPECT_EQ(w->lSpan, s.span);
+        EXPECT_TRUE(w->command(s.command)->isChecked());
+        EXPECT_TRUE(tool(s.tool));
+        int checked = 0;
+        for (const SpanRow &r : SpanTable())
+            checked += w->tool(QLatin1String(r.tool))->isChecked();
+        EXPECT_EQ(checked, 1);
+    }
+    w->execute(1048);
+    EXPECT_EQ(w->iDwellTime, 12000);
+    EXPECT_TRUE(w->command(1048)->isChecked());
+    w->toolClick(QStringLiteral("pu3min"));
+    EXPECT_EQ(w->iDwellTime, 18000);
+    EXPECT_TRUE(tool("pu3min"));
+    EXPECT_FALSE(tool("pu1s"));
+    for (int id : {1042, 1043, 1045, 1046, 1047, 1048})
+        EXPECT_FALSE(w->command(id)->isChecked()) << id;
+    w->execute(1053);
+    EXPECT_TRUE(w->bAlarmSound);
+    EXPECT_TRUE(w->command(1053)->isChecked());
+    w->toolClick(QStringLiteral("mnuRulesSound"));
+    EXPECT_FALSE(w->bAlarmSound);
+    EXPECT_TRUE(w->command(1053)->isChecked()) << "the bar's mark is set only by its command";
+}
+
+TEST_F(TrackerFixture, ASpanChangeRescalesTheBalls)
+{
+    add(1402500 + 150, QStringLiteral("A"));
+    const double c = w->vCenterPixel;
+    const double before = w->meters()[0].y;
+    EXPECT_NEAR(before, c - c / 2, 1e-9);
+    w->SelectSpan(3);
+    EXPECT_NEAR(w->meters()[0].y, c - (c - before) * 300 / 1000, 1e-9);
+    EXPECT_EQ(w->Pic1->ObjectCount(), 1);
+    w->SelectSpan(0);
+    EXPECT_EQ(w->lSpan, 1000) << "an index out of range keeps the span";
+    EXPECT_TRUE(tool("pu10K"));
+}
+
+TEST_F(TrackerFixture, RemovingAndRecentringBins)
+{
+    add(1410000, QStringLiteral("X"));
+    add(1410100, QStringLiteral("X"), 1411000);
+    add(1410200, QStringLiteral("X"));
+    add(1410300, QStringLiteral("X"));
+    w->iScanPosition = 4;
+    // The pointer was last pressed on bin 2.
+    const auto pressOn = [this](int bin) {
+        w->iMouseX = w->Pic1->ObjectLeft(bin) + 5;
+        w->iMouseY = w->Pic1->ObjectTop(bin) + 5;
+    };
+    pressOn(1);
+    g.Rig.lFrequency = 1410300;
+    w->toolClick(QStringLiteral("puResetFreq"));
+    EXPECT_EQ(w->lCenterFrequency, 1410300);
+    EXPECT_EQ(w->meters()[0].frequency, 1410300);
+    EXPECT_EQ(w->meters()[3].frequency, 1410600);
+    EXPECT_EQ(w->meters()[0].split, 1410300) << "a bin without split stays without";
+    EXPECT_EQ(w->meters()[1].split, 1411000) << "a split stays where it was";
+    EXPECT_NEAR(w->meters()[0].y, w->vCenterPixel, 1e-9);
+    EXPECT_EQ(w->iScanPosition, 1);
+
+    w->iScanPosition = 4;
+    pressOn(2);
+    w->toolClick(QStringLiteral("rmRemove"));
+    EXPECT_EQ(w->meters().size(), 3);
+    EXPECT_EQ(w->iScanPosition, 3) << "the current bin stays the current bin";
+    EXPECT_EQ(w->iSigMeters, 3);
+    EXPECT_EQ(w->meters()[1].frequency, 1410500);
+    while (!w->meters().isEmpty()) {
+        pressOn(1);
+        w->toolClick(QStringLiteral("rmRemove"));
+    }
+    EXPECT_EQ(w->iSigMeters, 0);
+    EXPECT_EQ(w->Pic1->ObjectCount(), 0);
+
+    g.Rig.bServerReady = false;
+    add(1410000, QStringLiteral("X"));
+    pressOn(1);
+    w->toolClick(QStringLiteral("puResetFreq"));
+    EXPECT_EQ(w->meters()[0].frequency, 1410000) << "no radio, no re-centring";
+}
+
+TEST_F(TrackerFixture, ClicksOnTheChartTuneOrAddBins)
+{
+    const int h = chartHeight();
+    w->chartMouse(1, 100, 0);
+    EXPECT_EQ(g.Rig.lPendingFrequency, FrequencyAtRow(0, 1402500, 300, w->vCenterPixel, h));
+    w->chartMouse(5, 100, h / 4);
+    ASSERT_EQ(w->meters().size(), 1);
+    EXPECT_EQ(w->meters()[0].label, QStringLiteral("Tracker Click"));
+    EXPECT_EQ(w->meters()[0].frequency, g.Rig.lPendingFrequency);
+    EXPECT_EQ(w->iScanPosition, 1);
+
+    // A press on a ball tunes its bin, with its split.
+    add(1402600, QStringLiteral("K1AA"), 1403000);
+    w->bScanning = true;
+    g.Rig.lPendingFrequency = 0;
+    w->chartMouse(1, w->Pic1->ObjectLeft(2) + 5, w->Pic1->ObjectTop(2) + 5);
+    EXPECT_FALSE(w->bScanning);
+    EXPECT_EQ(w->iScanPosition, 2);
+    EXPECT_EQ(g.Rig.lPendingFrequency, 1402600);
+    EXPECT_EQ(g.Rig.lPendingSplit, 1403000);
+    EXPECT_EQ(g.FocusCall, QStringLiteral("K1AA"));
+    w->chartMouse(0, w->Pic1->ObjectLeft(2) + 5, w->Pic1->ObjectTop(2) + 5);
+    EXPECT_TRUE(w->Pic1->toolTip().startsWith(QStringLiteral("VFO A: ")));
+    w->chartMouse(0, 2, 2);
+    EXPECT_TRUE(w->Pic1->toolTip().isEmpty());
+}
+
+TEST_F(TrackerFixture, ScanFilesKeepEverythingAcrossRedrawsAndLoadAtTheirCentreOrHere)
+{
+    g.Rig.lFrequency = 705000;
+    w->ResetMe();
+    add(705000, QStringLiteral("Local Spot"), 705500);
+    add(705100, QStringLiteral("DL1ABC"));
+    add(704900, QStringLiteral("a$b|c:d!e"), 706000);
+    // Redraws that used to drop the splits: a resize, a span change, a re-centre.
+    w->resize(560, 460);
+    Settle();
+    w->SelectSpan(3);
+    w->iMouseX = w->Pic1->ObjectLeft(2) + 5;
+    w->iMouseY = w->Pic1->ObjectTop(2) + 5;
+    g.Rig.lFrequency = 705100;
+    w->toolClick(QStringLiteral("puResetFreq"));
+    ASSERT_EQ(w->meters()[0].frequency, 705000);
+
+    folder.makeFolder(QStringLiteral("scans"));
+    saveAnswer = folder.file(QStringLiteral("scans/forty"));
+    w->SaveMeAs();
+    const QString file = saveAnswer + QStringLiteral(".sca");
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(w->sScanFile.isEmpty()) << "Save As names no scan file";
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("DX Tracker"));
+
+    w->ResetMe();
+    openAnswer = file;
+    w->LoadMe(false);
+    ASSERT_EQ(w->meters().size(), 3);
+    EXPECT_EQ(w->sScanFile, file);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("DX Tracker (forty)"));
+    EXPECT_EQ(w->lCenterFrequency, 705100);
+    EXPECT_EQ(w->lSpan, 1000);
+    EXPECT_TRUE(tool("pu10K"));
+    EXPECT_EQ(w->meters()[0].split, 705500);
+    EXPECT_EQ(w->meters()[1].split, 705100);
+    EXPECT_EQ(w->meters()[2].split, 706000);
+    EXPECT_EQ(w->meters()[2].label, QStringLiteral("a$b|c:d!e"));
+    EXPECT_EQ(g.Rig.lPendingFrequency, 705000) << "the radio goes to the first bin";
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Here: moved so the file's centre lies on the radio.
+    g.Rig.lFrequency = 1410100;
+    w->LoadMe(true);
+    EXPECT_EQ(w->lCenterFrequency, 1410100);
+    EXPECT_EQ(w->meters()[0].frequency, 1410000);
+    EXPECT_EQ(w->meters()[0].split, 1410500);
+
+    // Save rewrites the file that was opened.
+    add(1410200, QStringLiteral("K1AA"));
+    w->SaveMe();
+    const auto read = canvas::ReadCanvasScriptFile(file);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.objects.size(), 4);
+
+    // A cancelled Open forgets the file; Save then writes nowhere.
+    openAnswer.clear();
+    w->LoadMe(false);
+    EXPECT_TRUE(w->sScanFile.isEmpty());
+    EXPECT_EQ(w->meters().size(), 4);
+}
+
+TEST_F(TrackerFixture, BadScanFilesAndUnwritablePlacesLeaveEverythingAsItWas)
+{
+    add(1402500, QStringLiteral("K1AA"), 1403000);
+    folder.makeFolder(QStringLiteral("scans"));
+    const QString good = folder.file(QStringLiteral("scans/good.sca"));
+    saveAnswer = good;
+    w->SaveMeAs();
+    openAnswer = good;
+    w->LoadMe(false);
+    ASSERT_EQ(w->windowTitle(), QStringLiteral("DX Tracker (good)"));
+
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+    } bad[] = {
+        {"garbled.sca", "'VelorinCanvas 1\r\n5 \"Ball1\" 1 2 \"unterminated\r\n"},
+        {"nofields.sca", "'VelorinCanvas 1\r\n5 \"Ball1\" 1 2 12 12 \"hello\" \"\"\r\n"},
+        {"huge.sca",
+         "'VelorinCanvas 1\r\n5 \"Ball1\" 1 2 12 12 \"4000!1402500.300;1:99999999999$x\" \"\"\r\n"},
+        {"zerospan.sca",
+         "'VelorinCanvas 1\r\n5 \"Ball1\" 1 2 12 12 \"4000!1402500.0;1:1402500$x\" \"\"\r\n"},
+        {"binary.sca", QByteArray("\x00\x01\x02\xff", 4)},
+    };
+    for (const auto &b : bad) {
+        folder.writeFile(QStringLiteral("scans/") + QLatin1String(b.name), b.content);
+        openAnswer = folder.file(QStringLiteral("scans/") + QLatin1String(b.name));
+        messages.clear();
+        w->LoadMe(false);
+        EXPECT_EQ(messages.size(), 1) << b.name;
+        EXPECT_EQ(w->meters().size(), 1) << b.name;
+        EXPECT_EQ(w->GetLatestMeter(), 1) << b.name;
+        EXPECT_EQ(w->meters()[0].split, 1403000) << b.name;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("DX Tracker (good)")) << b.name;
+        EXPECT_EQ(w->sScanFile, good) << b.name;
+    }
+    // An unknown span is read; no span tool is checked then.
+    folder.writeFile(
+        QStringLiteral("scans/odd.sca"),
+        "'VelorinCanvas 1\r\n5 \"Ball1\" 1 2 12 12 \"4000!1402500.1234;1:1402500$x\" \"\"\r\n");
+    openAnswer = folder.file(QStringLiteral("scans/odd.sca"));
+    w->LoadMe(false);
+    EXPECT_EQ(w->lSpan, 1234);
+    for (const SpanRow &r : SpanTable())
+        EXPECT_FALSE(w->tool(QLatin1String(r.tool))->isChecked());
+
+    // A place that cannot be written: a message, the old file kept.
+    const QByteArray before = folder.readFile(QStringLiteral("scans/good.sca"));
+    folder.makeFolder(QStringLiteral("scans/good.sca.d"));
+    saveAnswer = folder.file(QStringLiteral("scans/good.sca.d"));
+    messages.clear();
+    w->SaveMeAs();
+    EXPECT_EQ(messages.size(), 1);
+    if (geteuid() != 0) {
+        // A folder that cannot be written (root writes anyway).
+        QFile::setPermissions(folder.file(QStringLiteral("scans")),
+                              QFile::ReadOwner | QFile::ExeOwner);
+        add(1402700, QStringLiteral("K2BB"));
+        w->sScanFile = good;
+        messages.clear();
+        w->SaveMe();
+        QFile::setPermissions(folder.file(QStringLiteral("scans")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(messages.size(), 1);
+    }
+    EXPECT_EQ(folder.readFile(QStringLiteral("scans/good.sca")), before);
+}
+
+TEST_F(TrackerFixture, TheBeaconPresetScansTheBeaconBandsInCw)
+{
+    w->execute(1025);
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("scans/beacon.sca"))));
+    ASSERT_EQ(w->meters().size(), 5);
+    EXPECT_EQ(w->lSpan, 1500000);
+    EXPECT_TRUE(w->bBeaconScan && w->bScanning && g.BeaconWatch);
+    EXPECT_TRUE(w->command(1025)->isChecked());
+    w->iScanPosition = 1;
+    step();
+    EXPECT_EQ(w->iScanPosition, 2);
+    EXPECT_TRUE(g.Rig.bModeCommanded);
+    EXPECT_EQ(g.Rig.sNewMode, QStringLiteral("cw"));
+    EXPECT_EQ(beaconOffsets.last(), 17) << "18.110 MHz";
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+    w->BeaconChange(QStringLiteral("4U1UN"));
+    EXPECT_EQ(g.FocusCall, QStringLiteral("4U1UN"));
+    w->execute(1025);
+    EXPECT_FALSE(w->bBeaconScan || w->bScanning || g.BeaconWatch);
+    w->BeaconChange(QStringLiteral("VE8AT"));
+    EXPECT_EQ(g.FocusCall, QStringLiteral("4U1UN"));
+}
+
+// The File menu's Open and Save As reach the tracker by name.
+TEST_F(TrackerFixture, FileMenuCommandsReachTheTracker)
+{
+    add(14025000, QStringLiteral("W1AW"));
+    ASSERT_TRUE(w->windowTitle().contains(QLatin1String("DX Tracker")))
+        << w->windowTitle().toStdString();
+    const FileEditPorts p = velorin::testing::OneFormPorts(w.get(), QStringLiteral("Form57"));
+    EXPECT_TRUE(RunFileEditCommand(57601, p));
+    saveAnswer = folder.file(QStringLiteral("mine.sca"));
+    EXPECT_TRUE(RunFileEditCommand(57604, p));
+    EXPECT_EQ(fileDialogs, (QStringList{"Open Scan", "Save Scan As"}));
+    // Save writes the scan again where Save As put it; New empties the chart.
+    ASSERT_TRUE(QFile::remove(saveAnswer));
+    w->sScanFile = saveAnswer;
+    EXPECT_TRUE(RunFileEditCommand(57603, p));
+    EXPECT_TRUE(QFile::exists(saveAnswer));
+    EXPECT_TRUE(RunFileEditCommand(57600, p));
+    EXPECT_EQ(w->Pic1->ObjectCount(), 0);
+}

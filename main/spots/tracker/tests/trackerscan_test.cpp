@@ -1,0 +1,137 @@
+#include "main/canvas/canvasscript.h"
+#include "main/mainwindow/tests/fixture.h"
+#include "main/radio/radiocontrol.h"
+#include "main/radio/rigconnector.h"
+#include "main/spots/tracker/dxtracker.h"
+#include "main/spots/tracker/tests/trackerfixture.h"
+#include "main/spots/tracker/trackerlogic.h"
+#include "main/spots/tracker/trackerwindows.h"
+#include "rigserver/tests/ptypair.h"
+#include "rigserver/tests/radiosimulators.h"
+#include "tavrixproxy.h"
+#include "testsupport/privatebus.h"
+
+#include <QAction>
+#include <QSerialPort>
+#include <QTest>
+
+using namespace velorin;
+using namespace velorin::radio;
+using namespace velorin::radio::tracker;
+using velorin::testing::Scalar;
+
+namespace {
+
+constexpr int Wait = 10000;
+
+int Count(const QByteArray &text, const QByteArray &part)
+{
+    return int(text.count(part));
+}
+
+} // namespace
+
+// The tracker on a real radio server and a radio on a pseudo-terminal: three
+// bins scanned in turn at a dwell time of 1 s, the split bin putting the
+// radio into split and the next simplex bin ending it once; then a signal on
+// bin 2 alarms once, stops the scan and stores one alarm spot for the rules.
+TEST(TrackerOnTheRadio, ScansThreeBinsSplitsAndAlarmsOnce)
+{
+    velorin::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    velorin::testing::MainWindowFixture f;
+    velorin::testing::UseScratchHome(f.tmp);
+    auto w = f.makeWindow();
+    f.start(*w, 1);
+    f.g.SpotListDb = velorin::testing::MakeSpotList(f.tmp);
+    f.g.MyCall = QStringLiteral("W1XYZ");
+
+    RigConnector connector;
+    ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
+    auto *radio = new RadioControl(f.g, *w);
+    radio->setServer(connector.clsTavrix());
+    PtyPair pty(f.tmp.path());
+    ASSERT_TRUE(pty.ready());
+    QSerialPort far;
+    far.setPortName(pty.farEnd());
+    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    KenwoodSimulator rig(&far);
+    RigSetup &a = f.g.Rigs[0];
+    a.CurrentRig = QStringLiteral("TS-2000");
+    a.CurrentRigManufacturer = 2;
+    a.RigPort = pty.rigEnd();
+    a.RigBaud = QStringLiteral("9600");
+    a.RigParity = QStringLiteral("N");
+    a.RigData = QStringLiteral("8");
+    a.RigStop = QStringLiteral("1");
+    a.SignalLevelMeterOn = true;
+    radio->AssignCurrentRig(QStringLiteral("A"));
+    ASSERT_EQ(radio->SetUpRig(), 1);
+    radio->server()->TavrixOK();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.g.Rig.bRadioOK && f.g.Rig.bServerReady && f.g.Rig.lFrequency > 0; }, Wait));
+
+    int rulePasses = 0;
+    TrackerServices services;
+    services.applyRules = [&] { ++rulePasses; };
+    RegisterTrackerWindows(*w, f.g, *radio, services);
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDXTracker")));
+    Form57 *tracker = LoadedTracker(w->opener());
+    ASSERT_TRUE(tracker);
+    velorin::testing::Settle();
+    tracker->activate();
+
+    // Three bins from a scan file, the second one split.
+    Meter m1, m2, m3;
+    m1.frequency = m1.split = 1402000;
+    m2.frequency = 1403000;
+    m2.split = 1403500;
+    m3.frequency = m3.split = 1404000;
+    for (Meter *m : {&m1, &m2, &m3})
+        m->y = ChartRow(m->frequency, 1403000, 3000, 100);
+    f.tmp.makeFolder(QStringLiteral("scans"));
+    const QString file = f.tmp.file(QStringLiteral("scans/three.sca"));
+    ASSERT_TRUE(canvas::WriteFileAtomically(
+        file, canvas::WriteCanvasScript(ScanFileObjects({m1, m2, m3}, 1403000, 3000, 30, 200)),
+        nullptr));
+    ASSERT_TRUE(tracker->LoadScanFile(file, false));
+    ASSERT_EQ(tracker->meters().size(), 3);
+    EXPECT_EQ(tracker->iDwellTime, 100);
+    tracker->tool(QStringLiteral("mnuRulesAdd"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.frequencyHz == 14020000; }, Wait));
+
+    rig.received.clear();
+    tracker->execute(1024);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.frequencyHz == 14030000; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.split && rig.vfoBHz == 14035000; }, Wait))
+        << "the split bin puts the radio into split";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.frequencyHz == 14040000; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.split; }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.frequencyHz == 14020000; }, Wait));
+    QTest::qWait(500);
+    EXPECT_EQ(Count(rig.received, "FT0;"), 1) << "ended once: " << rig.received.toStdString();
+    EXPECT_TRUE(tracker->bScanning);
+    EXPECT_EQ(Scalar(f.g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots")).toInt(), 0);
+
+    // A signal on bin 2: its alarm stops the scan there.
+    rig.signalAt.insert(14030000, 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tracker->GetAlarmStatus(2); }, 3 * Wait));
+    EXPECT_FALSE(tracker->bScanning);
+    EXPECT_EQ(tracker->iScanPosition, 2);
+    EXPECT_GT(tracker->meters()[1].level, 237);
+    QTest::qWait(1500);
+    EXPECT_FALSE(tracker->GetAlarmStatus(1));
+    EXPECT_FALSE(tracker->GetAlarmStatus(3));
+    EXPECT_EQ(rig.frequencyHz, 14030000) << "the scan stayed on the alarm";
+    EXPECT_EQ(Scalar(f.g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots")).toInt(), 1);
+    EXPECT_EQ(Scalar(f.g.SpotListDb,
+                     QStringLiteral("SELECT dx || '/' || source || '/' || foldername || '/' || "
+                                    "frequency || '/' || tested FROM spots"))
+                  .toString(),
+              QStringLiteral("Sig Alarm/L/Inbox/1403000/0"));
+    EXPECT_EQ(rulePasses, 1);
+
+    tracker->close();
+    radio->server()->CloseRig().waitForFinished();
+}

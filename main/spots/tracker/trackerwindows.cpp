@@ -1,0 +1,211 @@
+#include "main/spots/tracker/trackerwindows.h"
+
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/radiocontrol.h"
+#include "main/spots/tracker/alarmspot.h"
+#include "main/spots/tracker/bandspotter.h"
+#include "main/spots/tracker/dxtracker.h"
+#include "main/radio/virtualkeys.h"
+#include "tavrixproxy.h"
+
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace velorin::radio::tracker {
+
+namespace {
+
+const QString TrackerOpener = QStringLiteral("OpenDXTracker");
+const QString SpotterOpener = QStringLiteral("OpenBandSpotter");
+const QString SpotterCaption = QStringLiteral("Band Spotter");
+
+// The shared key handlers one at a time, as the tracker hands keys on.
+bool SplitKey(RadioControl &radio, const QKeyEvent &e)
+{
+    const VirtualKey vk = ToVirtualKey(e);
+    return vk.code != 0 && radio.HandleSplitKey(vk.code, vk.shift) == 0;
+}
+
+bool FunctionKey(RadioControl &radio, const QKeyEvent &e)
+{
+    const VirtualKey vk = ToVirtualKey(e);
+    qint16 code = vk.code;
+    return code != 0 && radio.HandleFunctionKey(code, vk.shift) == 0;
+}
+
+TrackerLinks TrackerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio,
+                             const TrackerServices &services)
+{
+    TrackerLinks l;
+    l.shownFrequency = [&radio](RadioFrequency f) { return radio.ShownFrequency(f); };
+    l.splitKey = [&radio](QKeyEvent &e) { return SplitKey(radio, e); };
+    l.functionKey = [&radio](QKeyEvent &e) { return FunctionKey(radio, e); };
+    l.globalKey = [&radio](QKeyEvent &e) { return radio.keyReleased(e); };
+    l.setBeaconBandOffset = services.setBeaconBandOffset;
+    l.radioReady = [&g] { return g.Rig.bServerReady; };
+    l.storeAlarmSpot = [&g](RadioFrequency f) {
+        QString error;
+        if (StoreAlarmSpot(g, g.SpotListDb, f, &error))
+            return true;
+        TraceAlways(QStringLiteral("DX Tracker alarm spot not stored: ") + error);
+        return false;
+    };
+    l.applyRules = services.applyRules;
+    MDIForm1 *w = &window;
+    l.message = [w](const QString &text) {
+        if (w->messageBox)
+            w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    };
+    l.openFile = [w](const QString &title, const QString &folder) {
+        return QFileDialog::getOpenFileName(w, title, folder, QStringLiteral("Scan (*.sca)"));
+    };
+    l.saveFile = [w](const QString &title, const QString &folder) {
+        return QFileDialog::getSaveFileName(w, title, folder, QStringLiteral("Scan (*.sca)"));
+    };
+    return l;
+}
+
+SpotterLinks SpotterLinksFor(MDIForm1 &window, RadioControl &radio)
+{
+    SpotterLinks l;
+    l.setFrequencyDirect = [&radio](RadioFrequency f) { radio.SetFrequencyDirect(f); };
+    l.shownFrequency = [&radio](RadioFrequency f) { return radio.ShownFrequency(f); };
+    l.keyPressed = [&radio](QKeyEvent &e) { return radio.keyPressed(e); };
+    l.keyReleased = [&radio](QKeyEvent &e) { return radio.keyReleased(e); };
+    MDIForm1 *w = &window;
+    // The window asking is closed by the opener: move on the next turn.
+    l.moveOutside = [w] { QTimer::singleShot(0, w, [w] { w->OpenBandSpotter(); }); };
+    return l;
+}
+
+} // namespace
+
+Form57 *LoadedTracker(WindowOpener &opener)
+{
+    for (const char *form : {"Form57", "Form78"})
+        if (auto *t = FormContent<Form57>(opener.loadedForm(QLatin1String(form))))
+            return t;
+    return nullptr;
+}
+
+spots::DXTrackerMeters *LoadedTrackerMeters(WindowOpener &opener)
+{
+    return LoadedTracker(opener);
+}
+
+bool OpenBandSpotter(WindowOpener &opener, Globals &g, bool outside, bool &wasOutside)
+{
+    if (outside != wasOutside) {
+        for (QWidget *host : opener.loadedHosts())
+            if (host->windowTitle().contains(SpotterCaption))
+                host->close();
+        g.BandSpotterCount = 0;
+        wasOutside = outside;
+    }
+    bool mainOpen = false;
+    int numbered = 0;
+    QWidget *reference = nullptr;
+    for (QWidget *host : opener.loadedHosts()) {
+        if (host->windowTitle() == SpotterCaption) {
+            mainOpen = true;
+            reference = host;
+        }
+        if (host->windowTitle().contains(SpotterCaption + u' '))
+            ++numbered;
+    }
+    if (g.BandSpotterCount < 0)
+        g.BandSpotterCount = 0;
+    if (g.BandSpotterCount != 0 && mainOpen) {
+        ++g.BandSpotterCount;
+        const QString caption =
+            SpotterCaption + u' ' + QString::number(g.BandSpotterHighestNumber + 1);
+        QWidget *extra = opener.showExtra(SpotterOpener, outside, caption);
+        if (!extra)
+            return false;
+        ++g.BandSpotterHighestNumber;
+        // Each further window one width to the right of the first, no
+        // further than its right edge stays in sight.
+        const int width = reference->frameGeometry().width();
+        const QRect area = VisibleAreaOf(reference);
+        int x = reference->x() + (g.BandSpotterCount - 1) * width;
+        if (!area.isEmpty())
+            x = qMax(area.left(), qMin(x, area.right() + 1 - width));
+        extra->move(x, reference->y());
+        extra->resize(reference->size());
+    } else {
+        if (!opener.showKind(SpotterOpener, outside))
+            return false;
+        if (numbered > 0 || mainOpen) {
+            ++g.BandSpotterCount;
+        } else {
+            g.BandSpotterCount = 1;
+            g.BandSpotterHighestNumber = 1;
+        }
+    }
+    if (g.BandSpotterHighestNumber < g.BandSpotterCount)
+        g.BandSpotterHighestNumber = g.BandSpotterCount;
+    return true;
+}
+
+void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
+                            TrackerServices services)
+{
+    MDIForm1 *w = &window;
+    RadioControl *r = &radio;
+
+    WindowKind trackerKind;
+    trackerKind.opener = TrackerOpener;
+    trackerKind.caption = QStringLiteral("DX Tracker");
+    trackerKind.tokens = {QStringLiteral("57")};
+    trackerKind.insideForm = QStringLiteral("Form57");
+    trackerKind.outsideForm = QStringLiteral("Form78");
+    trackerKind.placementKey = QStringLiteral("DXTracker");
+    trackerKind.create = [w, &g, r, services]() -> QWidget * {
+        DebugTrace(QStringLiteral("Open DX tracker window"));
+        auto *t = new Form57(g, TrackerLinksFor(*w, g, *r, services));
+        if (TavrixProxy *rig = r->server()) {
+            QObject::connect(rig, &TavrixProxy::NewFrequency, t,
+                             [t](int f) { t->cmnTavrix_NewFrequency(f); });
+            QObject::connect(rig, &TavrixProxy::NewSplitFrequency, t,
+                             [t](int f) { t->cmnTavrix_NewSplitFrequency(f); });
+            QObject::connect(rig, &TavrixProxy::RigSignalStrength, t,
+                             [t](short v) { t->cmnTavrix_RigSignalStrength(v); });
+        }
+        if (services.onBeaconChange)
+            services.onBeaconChange(t, [t](const QString &call) { t->BeaconChange(call); });
+        return t;
+    };
+    window.opener().registerWindow(trackerKind);
+
+    WindowKind spotterKind;
+    spotterKind.opener = SpotterOpener;
+    spotterKind.caption = SpotterCaption;
+    spotterKind.tokens = {QStringLiteral("62")};
+    spotterKind.insideForm = QStringLiteral("Form62");
+    spotterKind.outsideForm = QStringLiteral("Form79");
+    spotterKind.placementKey = QStringLiteral("BandSpotter");
+    spotterKind.create = [w, &g, r]() -> QWidget * {
+        auto *s = new Form62(g, SpotterLinksFor(*w, *r), IsWindowOutside(g, 62));
+        if (TavrixProxy *rig = r->server()) {
+            QObject::connect(rig, &TavrixProxy::NewFrequency, s,
+                             [s](int f) { s->cmnTavrix_NewFrequency(f); });
+            QObject::connect(rig, &TavrixProxy::RigSplit, s,
+                             [s](short v) { s->cmnTavrix_RigSplit(v); });
+        }
+        return s;
+    };
+    auto wasOutside = std::make_shared<bool>(false);
+    WindowOpener *opener = &window.opener();
+    spotterKind.openOwnWay = [opener, &g, wasOutside](bool outside) {
+        return OpenBandSpotter(*opener, g, outside, *wasOutside);
+    };
+    window.opener().registerWindow(spotterKind);
+}
+
+} // namespace velorin::radio::tracker
