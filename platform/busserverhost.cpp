@@ -11,7 +11,8 @@ namespace platform {
 
 namespace {
 constexpr int kFirstClientWaitMs = 60000;
-constexpr int kConnectionCheckMs = 1000;
+// Only a fallback (the bus's word comes at once): slow, so an idle server sleeps.
+constexpr int kConnectionCheckMs = 30000;
 } // namespace
 
 BusServerHost::BusServerHost(QDBusConnection connection, QObject *parent)

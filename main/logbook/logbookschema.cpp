@@ -229,17 +229,19 @@ bool CreateTableIfMissing(const QString &logbookPath, const QString &table,
 
 QStringList AwardLinkStatements()
 {
-    return {TableSql(QStringLiteral("AwardLink"), Defs({{"AwardRef", "INTEGER"},
-                                                        {"CallLink", "INTEGER"},
-                                                        {"Call", "VARCHAR(50)"},
-                                                        {"Sub", "BOOLEAN"},
-                                                        {"SubDate", "DATETIME"},
-                                                        {"Chk", "BOOLEAN"},
-                                                        {"ChkDate", "DATETIME"},
-                                                        {"F1", "BOOLEAN"},
-                                                        {"F2", "BOOLEAN"},
-                                                        {"F3", "BOOLEAN"}})),
-            QStringLiteral("CREATE INDEX CallLink ON AwardLink (CallLink)")};
+    return {
+        TableSql(QStringLiteral("AwardLink"), Defs({{"AwardRef", "INTEGER"},
+                                                    {"CallLink", "INTEGER"},
+                                                    {"Call", "VARCHAR(50)"},
+                                                    {"Sub", "BOOLEAN"},
+                                                    {"SubDate", "DATETIME"},
+                                                    {"Chk", "BOOLEAN"},
+                                                    {"ChkDate", "DATETIME"},
+                                                    {"F1", "BOOLEAN"},
+                                                    {"F2", "BOOLEAN"},
+                                                    {"F3", "BOOLEAN"}})),
+        QStringLiteral("CREATE INDEX CallLink ON AwardLink (CallLink)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS AwardLink_AwardRef ON AwardLink (AwardRef)")};
 }
 
 QStringList LogTextStatements()
@@ -252,6 +254,18 @@ QStringList LogTextStatements()
 
 } // namespace
 
+QStringList MainLogIndexStatements()
+{
+    return {// The log grid reads a log in start order and finds a row's place by it.
+            QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_log_start ON MainLog "
+                           "(log_name COLLATE NOCASE, time_start, id)"),
+            // The award tables find an entity's contacts and a slot's links by these.
+            QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc ON MainLog (dxcc)"),
+            // The WAS status and award find a state's contacts of an entity.
+            QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc_state ON MainLog (dxcc, "
+                           "state COLLATE NOCASE)")};
+}
+
 bool CreateEmptyLogbook(const QString &path, QString *error)
 {
     QStringList statements;
@@ -259,8 +273,7 @@ bool CreateEmptyLogbook(const QString &path, QString *error)
                << QStringLiteral("CREATE INDEX MainLog_log_name ON MainLog (log_name)")
                << QStringLiteral("CREATE INDEX MainLog_call ON MainLog (call)")
                << QStringLiteral("CREATE INDEX MainLog_time_start ON MainLog (time_start)")
-               << QStringLiteral("CREATE INDEX MainLog_log_start ON MainLog "
-                                 "(log_name COLLATE NOCASE, time_start, id)")
+               << MainLogIndexStatements()
                << TableSql(QStringLiteral("LogList"), Defs({{"Log_Name", "VARCHAR(50) NOT NULL"},
                                                             {"Comment", "VARCHAR(255)"},
                                                             {"log_style", "VARCHAR(50)"},

@@ -9,6 +9,10 @@ namespace velorin {
 // tables and LogTemp). Refuses to touch a file that exists already.
 bool CreateEmptyLogbook(const QString &path, QString *error = nullptr);
 
+// The MainLog indexes every logbook holds beside its first ones (IF NOT
+// EXISTS): a new logbook is made with them, an older one gets them once.
+QStringList MainLogIndexStatements();
+
 // True when the file is an SQLite database holding the logbook tables
 // MainLog and LogList.
 bool IsLogbookFile(const QString &path);

@@ -3,6 +3,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/contactfields.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -365,17 +366,9 @@ void EnsureLogbookIndexes(const QString &logbookPath)
     if (!c.isOpen())
         return;
     QSqlQuery q(c.db());
-    // The log grid reads a log in start order and finds a row's place by it.
-    if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_log_start ON MainLog "
-                               "(log_name COLLATE NOCASE, time_start, id)")))
-        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
-    // The award tables find an entity's contacts and a slot's links by these.
-    if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc ON MainLog (dxcc)")))
-        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
-    // The WAS status and award find a state's contacts of an entity.
-    if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc_state ON MainLog (dxcc, "
-                               "state COLLATE NOCASE)")))
-        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
+    for (const QString &statement : MainLogIndexStatements())
+        if (!q.exec(statement))
+            DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
     if (TableExists(c.db(), QStringLiteral("AwardLink")) &&
         !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS AwardLink_AwardRef ON AwardLink "
                                "(AwardRef)")))

@@ -93,7 +93,6 @@ clsWeb::clsWeb(NimbrelSetup setup, QObject *parent)
     m_meterTimer = new QTimer(this);
     m_meterTimer->setInterval(3000);
     connect(m_meterTimer, &QTimer::timeout, this, &clsWeb::meterTick);
-    m_meterTimer->start();
 
     m_audio = std::make_unique<platform::AudioConverter>();
     connect(m_audio.get(), &platform::AudioConverter::progress, this, [this](int percent) {
@@ -116,6 +115,7 @@ clsWeb::clsWeb(NimbrelSetup setup, QObject *parent)
             emit TelnetError(QStringLiteral("Connected"));
     });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { m_closedSinceTick = true; });
+    connect(m_socket, &QAbstractSocket::stateChanged, this, &clsWeb::wakeWork);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         // A node ending the session is no error: the state watch reports "Closed".
         if (e == QAbstractSocket::RemoteHostClosedError)
@@ -172,6 +172,7 @@ short clsWeb::NimbrelOK()
 {
     if (gateOpen())
         emit NimbrelOK(true);
+    m_workOpen = true;
     if (m_ticToc && !m_shutDown)
         m_ticToc->start();
     return 0;
@@ -408,6 +409,7 @@ short clsWeb::GetWebClusterSpots(const QString &FromHere)
 {
     m_webAddress = FromHere;
     m_webRequest = true;
+    wakeWork();
     return 0;
 }
 
@@ -415,6 +417,7 @@ short clsWeb::GetSendoraSpots(const QString &FromHere)
 {
     m_sFromHere1 = FromHere;
     m_bGetSendoraSpots = true;
+    wakeWork();
     return 0;
 }
 
@@ -430,6 +433,22 @@ void clsWeb::workTick()
     }
     watchSocketState();
     liveStatusWork();
+    if (!workWaiting())
+        m_ticToc->stop();
+}
+
+void clsWeb::wakeWork()
+{
+    if (m_workOpen && !m_shutDown && m_ticToc && !m_ticToc->isActive())
+        m_ticToc->start();
+}
+
+// Socket state changes wake the tick themselves; these wait for it.
+bool clsWeb::workWaiting() const
+{
+    return m_webRequest || m_bGetSendoraSpots || !m_postQueue.isEmpty() || m_recordPending ||
+           m_orlimbPending || m_bLiveOnLine || m_closedSinceTick ||
+           socketState() != m_lastSocketState;
 }
 
 void clsWeb::startWebClusterFetch()
@@ -482,6 +501,7 @@ void clsWeb::pageArrived(const QByteArray &body, const QString &error)
 void clsWeb::PostMessage(const QString &ToWhere, const QString &Message)
 {
     m_postQueue.append({ToWhere, Message});
+    wakeWork();
 }
 
 void clsWeb::sendFirstQueued()
@@ -507,6 +527,9 @@ void clsWeb::sendFirstQueued()
 
 void clsWeb::meterTick()
 {
+    // With no reading waiting the tick sleeps until the next PostMeter.
+    if (m_meterAddress.isEmpty() && !m_meterSending)
+        m_meterTimer->stop();
     if (m_meterAddress.isEmpty() || m_meterSending)
         return;
     m_meterSending = true;
@@ -529,6 +552,8 @@ void clsWeb::PostMeter(const QString &ToWhere, const QString &Message)
 {
     m_meterAddress = ToWhere;
     m_meterMessage = Message;
+    if (!m_shutDown && !m_meterTimer->isActive())
+        m_meterTimer->start();
 }
 
 void clsWeb::liveStatusWork()
@@ -695,6 +720,7 @@ void clsWeb::SendFlash(const QString &, int rxfreq, int txfreq, const QString &m
     m_live.version = version;
     m_live.record = record;
     m_recordPending = true;
+    wakeWork();
 }
 
 int clsWeb::SendOrlimb(const QString &, int rxfreq, const QString &mode, const QString &product)
@@ -704,6 +730,7 @@ int clsWeb::SendOrlimb(const QString &, int rxfreq, const QString &mode, const Q
         m_live.mode = mode;
         m_live.product = product;
         m_orlimbPending = true;
+        wakeWork();
     }
     return 0;
 }
@@ -717,6 +744,7 @@ int clsWeb::SetMyCall(const QString &sCall)
 int clsWeb::SetLiveStatus(bool bStatus)
 {
     m_bLiveStatus = bStatus;
+    wakeWork();
     return 1;
 }
 
@@ -724,6 +752,7 @@ int clsWeb::SetLiveOnline(bool bStatus)
 {
     m_bLiveOnLine = bStatus;
     m_bGetLiveOnline = bStatus;
+    wakeWork();
     trace(QStringLiteral("SetLiveOnline = ") +
           (bStatus ? QStringLiteral("True") : QStringLiteral("False")));
     return 1;

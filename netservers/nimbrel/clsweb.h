@@ -175,6 +175,10 @@ signals:
 private:
     bool gateOpen() const { return !m_cancel; }
     void workTick();
+    // Starts the work tick again once NimbrelOK has opened it; the tick
+    // stops by itself when it has nothing left to watch.
+    void wakeWork();
+    bool workWaiting() const;
     void meterTick();
     void startWebClusterFetch();
     void startServiceFetch();
@@ -214,6 +218,7 @@ private:
 
     bool m_cancel = false;
     bool m_shutDown = false;
+    bool m_workOpen = false; // NimbrelOK came
 
     // Properties.
     bool m_bGotWeb = false;

@@ -391,6 +391,33 @@ TEST_F(NimbrelFixture, SilentHugeAndMalformedServersEndWithAClearStatus)
     EXPECT_TRUE(temp.readFile(QStringLiteral("Logs/weblog.txt")).contains("Page fetch failed"));
 }
 
+// With nothing waiting the server's ticks stop; a request wakes them and
+// is served as before.
+TEST_F(NimbrelFixture, TicksSleepUntilThereIsWork)
+{
+    TestHttpServer server;
+    server.setPage("/ok", "x summit <PRE>K1ABC 14025.0</PRE>");
+    clsWeb web(setup());
+    auto ticking = [&web] {
+        const auto timers = web.findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+        return std::any_of(timers.begin(), timers.end(),
+                           [](const QTimer *t) { return t->isActive(); });
+    };
+    EXPECT_FALSE(ticking());
+    web.NimbrelOK();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ticking(); }, kWaitMs));
+    QSignalSpy data(&web, &clsWeb::WebData);
+    web.GetWebClusterSpots(server.base() + QStringLiteral("/ok"));
+    EXPECT_TRUE(ticking());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data.count() == 1; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ticking(); }, kWaitMs));
+    web.PostMeter(server.base() + QStringLiteral("/ok"), QStringLiteral("s=5"));
+    EXPECT_TRUE(ticking());
+    QSignalSpy sent(&web, &clsWeb::SMeterSent);
+    ASSERT_TRUE(sent.wait(kWaitMs) || !sent.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ticking(); }, kWaitMs));
+}
+
 TEST_F(NimbrelFixture, CancelHoldsEventsBackUntilEnabled)
 {
     TestHttpServer server;

@@ -93,7 +93,7 @@ void clsTavrix::classInitialize(const TavrixOptions &options)
     m_trace.setOn(true);
     m_state.KeyerKind = 0;
     m_window->winKeyTimer.stop();
-    m_window->meterTimer.start();
+    // The meter tick has a radio to read only once one is open.
 
     startLog.write((localDateTimeText() + QStringLiteral(" Tavrix version ") + tavrixVersion() +
                     QStringLiteral(" started.\n"))
@@ -227,6 +227,7 @@ QDBusVariant clsTavrix::ShutDownRig()
         m_state.RigSerialOn = false;
         m_window->pollTimer.setInterval(0);
         m_window->pollTimer.stop();
+        m_window->meterTimer.stop();
     }
     // Keyer and rotors close whether or not a radio was open.
     m_links->shutDown();

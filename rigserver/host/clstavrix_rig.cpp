@@ -124,8 +124,10 @@ qint16 clsTavrix::RigInit(qint16 Manufacturer, const QString &RigType)
         m_window->pollTimer.start();
     }
 
-    if (result == 1)
+    if (result == 1) {
         m_state.RigSerialOn = true;
+        m_window->meterTimer.start();
+    }
     m_state.iTimeoutTimer = wholeSecondsSinceMidnight();
     m_state.bTimeoutTimerSet = true;
     Q_EMIT RigChanged();
@@ -163,6 +165,7 @@ qint16 clsTavrix::CloseRig()
     m_state.bRigBusy = false;
     m_window->pollTimer.stop();
     m_window->pollTimer.setInterval(0);
+    m_window->meterTimer.stop();
     WriteRigLog(QStringLiteral("Timer enabled: ") + (m_window->pollTimer.isActive()
                                                          ? QStringLiteral("True")
                                                          : QStringLiteral("False")));

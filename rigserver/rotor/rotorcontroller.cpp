@@ -69,7 +69,7 @@ RotorController::RotorController(clsTavrix &server, QObject *parent)
     }
     m_tracking.setObjectName(QStringLiteral("RotorTracking"));
     connect(&m_tracking, &QTimer::timeout, this, &RotorController::trackingTick);
-    m_tracking.start(250);
+    m_tracking.setInterval(250); // runs only while tracking is on
 }
 
 RotorController::~RotorController()
@@ -287,6 +287,10 @@ void RotorController::linkSend(const QByteArray &datagram)
 void RotorController::SetTrackRotor(bool track)
 {
     m_track = track;
+    if (track && !m_tracking.isActive())
+        m_tracking.start();
+    else if (!track)
+        m_tracking.stop();
 }
 
 void RotorController::startRead(RotorPort *port, int length)

@@ -56,6 +56,8 @@ public:
 
     int protocol() const { return m_protocol; }
     bool busy() const { return m_busy; }
+    // The position tick runs only while tracking is on.
+    bool trackingTickActive() const { return m_tracking.isActive(); }
     bool heathEchoPending() const { return m_heathEchoPending; }
     // Bytes of a port's answer still being gathered (port 1..3).
     int pendingBytes(int port) const { return int(m_ports.at(port - 1)->received.size()); }

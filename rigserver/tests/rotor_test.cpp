@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "rigserver/host/clstavrix.h"
+#include "rigserver/host/righiddenwindow.h"
 #include "rigserver/links/stationlinks.h"
 #include "rigserver/rotor/rotorprotocol.h"
 #include "rigserver/tests/ptypair.h"
@@ -277,6 +278,21 @@ TEST(RotorServer, YaesuOnSecondPortTurnsAndTracks)
     f.server->SetTrackRotor(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 200); }, 5000));
     f.server->SetTrackRotor(false);
+}
+
+// An idle server sleeps: no tick runs until a radio opens or tracking starts.
+TEST(RotorServer, TicksRunOnlyWithSomethingToWatch)
+{
+    RotorFixture f;
+    EXPECT_FALSE(f.links().rotors().trackingTickActive());
+    EXPECT_FALSE(f.server->hiddenWindow().meterTimer.isActive());
+    EXPECT_FALSE(f.server->hiddenWindow().pollTimer.isActive());
+    f.server->SetTrackRotor(true);
+    EXPECT_TRUE(f.links().rotors().trackingTickActive());
+    f.server->SetTrackRotor(true);
+    EXPECT_TRUE(f.links().rotors().trackingTickActive());
+    f.server->SetTrackRotor(false);
+    EXPECT_FALSE(f.links().rotors().trackingTickActive());
 }
 
 TEST(RotorServer, SilentRotorReportsAFaultAndKeepsTracking)

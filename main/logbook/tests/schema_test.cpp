@@ -332,3 +332,30 @@ TEST(LogbookUpgrade, ResizeThatCannotBeDoneLeavesColumnAndValues)
     EXPECT_TRUE(AlterTableField(path, QStringLiteral("MainLog"), QStringLiteral("nosuchcolumn"),
                                 QStringLiteral("TEXT"), QStringLiteral("3")));
 }
+
+// A new logbook is made with every index the start ensures, so the start
+// has none to build over its contacts; an older one gains them once.
+TEST(LogbookIndexes, ANewLogbookHoldsThemAndAnOlderOneGainsThem)
+{
+    velorin::testing::TempFolder dir;
+    const QString fresh = dir.file(QStringLiteral("new.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(fresh));
+    const QString indexes = QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('MainLog_log_start', "
+        "'MainLog_dxcc', 'MainLog_dxcc_state', 'AwardLink_AwardRef') ORDER BY name");
+    const QStringList all{QStringLiteral("AwardLink_AwardRef"), QStringLiteral("MainLog_dxcc"),
+                          QStringLiteral("MainLog_dxcc_state"),
+                          QStringLiteral("MainLog_log_start")};
+    EXPECT_EQ(Column(fresh, indexes), all);
+    const QString before = Dump(fresh);
+    EnsureLogbookIndexes(fresh);
+    EXPECT_EQ(Dump(fresh), before);
+
+    // A logbook of an earlier release, made before these indexes.
+    ASSERT_TRUE(Exec(fresh, {QStringLiteral("DROP INDEX MainLog_log_start"),
+                             QStringLiteral("DROP INDEX MainLog_dxcc"),
+                             QStringLiteral("DROP INDEX MainLog_dxcc_state"),
+                             QStringLiteral("DROP INDEX AwardLink_AwardRef")}));
+    EnsureLogbookIndexes(fresh);
+    EXPECT_EQ(Column(fresh, indexes), all);
+}

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <optional>
 
 namespace velorin {
 
@@ -21,6 +22,51 @@ void Bind(QSqlQuery &q, const QVariantList &binds)
 {
     for (const QVariant &v : binds)
         q.addBindValue(v);
+}
+
+// A count, or nothing when it cannot be read.
+std::optional<qint64> CountOf(QSqlDatabase db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        return std::nullopt;
+    Bind(q, binds);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return q.value(0).toLongLong();
+}
+
+// A whole log is most often most of the logbook: its rows are then counted
+// as the logbook's (which SQLite keeps cheaply) less the other logs' rows,
+// each side read from the log index only up to half the logbook.
+std::optional<qint64> WholeLogCount(QSqlDatabase db, const BuiltQuery &query)
+{
+    if (query.from != QLatin1String("MainLog") ||
+        query.where != QLatin1String("MainLog.log_name = ? COLLATE NOCASE") ||
+        query.binds.size() != 1)
+        return std::nullopt;
+    const std::optional<qint64> total =
+        CountOf(db, QStringLiteral("SELECT COUNT(*) FROM MainLog"), {});
+    if (!total)
+        return std::nullopt;
+    const qint64 half = *total / 2 + 1;
+    qint64 others = 0;
+    for (const char *side : {"MainLog.log_name < ? COLLATE NOCASE",
+                             "MainLog.log_name > ? COLLATE NOCASE", "MainLog.log_name IS NULL"}) {
+        const bool bound = !QByteArray(side).endsWith("NULL");
+        const std::optional<qint64> n =
+            CountOf(db,
+                    QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM MainLog WHERE %1 LIMIT %2)")
+                        .arg(QLatin1String(side))
+                        .arg(half - others),
+                    bound ? query.binds : QVariantList{});
+        if (!n)
+            return std::nullopt;
+        others += *n;
+        if (others >= half)
+            return std::nullopt; // the log is the smaller part: counted directly
+    }
+    return *total - others;
 }
 
 } // namespace
@@ -131,6 +177,8 @@ bool LogGridModel::setQuery(const QString &logbookPath, const BuiltQuery &query)
         QSqlQuery q(c.db());
         if (!c.isOpen()) {
             m_error = c.errorText();
+        } else if (const std::optional<qint64> n = WholeLogCount(c.db(), m_query)) {
+            m_count = int(*n);
         } else if (q.prepare(m_query.countSql()) && (Bind(q, m_query.binds), q.exec()) &&
                    q.next()) {
             m_count = q.value(0).toInt();

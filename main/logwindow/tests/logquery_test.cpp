@@ -341,3 +341,45 @@ TEST(AwardFilterText, BandsAboveTwoMetresAndTheState)
     EXPECT_EQ(ParseAwardFilter(QStringLiteral(".7M,,tx")).state, QStringLiteral("TX"));
     EXPECT_EQ(ParseAwardFilter(QStringLiteral("M,RTTY,ME")).bandCondition, QString());
 }
+
+// A whole log counts the same whether it is most of the logbook or a small
+// part of it, with other logs above and below it, names in other case, empty
+// and missing log names beside it.
+TEST_F(LogbookTest, AWholeLogCountsItsOwnContactsWhateverItsShare)
+{
+    {
+        DbConnection c(path);
+        c.db().transaction();
+        QSqlQuery q(c.db());
+        q.prepare("INSERT INTO MainLog (call, log_name, time_start) VALUES ('K1A', ?, "
+                  "'2024-01-01T00:00:00Z')");
+        const struct
+        {
+            QVariant name;
+            int rows;
+        } logs[] = {{"Main", 300}, {"MAIN", 20}, {"main", 5},     {"Contest", 40},
+                    {"Zulu", 12},  {"", 3},      {QVariant(), 4}, {"Mainz", 7}};
+        for (const auto &l : logs)
+            for (int i = 0; i < l.rows; ++i) {
+                q.addBindValue(l.name);
+                ASSERT_TRUE(q.exec());
+            }
+        c.db().commit();
+    }
+    const QStringList cols = Columns(path);
+    const struct
+    {
+        const char *log;
+        int rows;
+    } cases[] = {{"Main", 325}, {"contest", 40}, {"Zulu", 12}, {"Mainz", 7}, {"Nowhere", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.log);
+        QueryInputs in;
+        in.logName = QString::fromLatin1(c.log);
+        in.allContacts = true;
+        LogGridModel m;
+        ASSERT_TRUE(m.setQuery(path, BuildLogQuery(in, cols)));
+        EXPECT_EQ(m.rowCount(), c.rows);
+        EXPECT_EQ(Ids(path, BuildLogQuery(in, cols)).size(), c.rows);
+    }
+}

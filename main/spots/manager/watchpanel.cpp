@@ -100,7 +100,6 @@ WatchPanel::WatchPanel(Globals &g, PanelHost host, std::function<void(const QStr
     m_timer = new QTimer(this);
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &WatchPanel::syncMode);
-    m_timer->start();
     syncMode();
     AddPanelMenu(
         this, m_host, QStringLiteral("&Reset Watch filters"),
@@ -124,11 +123,37 @@ void WatchPanel::enableResponses(bool on)
         w->setEnabled(on);
 }
 
+void WatchPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    syncMode();
+    followMode();
+}
+
+void WatchPanel::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    followMode();
+}
+
+// Only a shown panel, or watch mode (which a pop-up elsewhere ends), has
+// anything for the tick to follow; a hidden panel catches up when shown.
+void WatchPanel::followMode()
+{
+    if (isVisible() || m_g.SpotFilter.watchMode) {
+        if (!m_timer->isActive())
+            m_timer->start();
+    } else {
+        m_timer->stop();
+    }
+}
+
 void WatchPanel::syncMode()
 {
     const bool watching = m_g.SpotFilter.watchMode;
     (watching ? m_watch : m_filter)->setChecked(true);
     enableResponses(watching);
+    followMode();
 }
 
 void WatchPanel::callTextChanged()
@@ -153,6 +178,7 @@ void WatchPanel::modeChosen(bool watchMode)
     m_g.SpotFilter.watchMode = watchMode;
     m_g.SpotFilter.spotListBand = 1000;
     m_g.SpotFilter.mapSpotBand = 1000;
+    followMode();
     m_text1->setFocus();
 }
 

@@ -51,11 +51,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void callTextChanged();
     void modeChosen(bool watch);
     void enableResponses(bool on);
+    void followMode();
 
     Globals &m_g;
     PanelHost m_host;
