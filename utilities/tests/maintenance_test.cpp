@@ -268,7 +268,8 @@ TEST_F(MaintenanceWindow, RepairIndexMakesTheMissingOnesWhateverTheNames)
     for (const auto &r : names)
         list << r.first().toString();
     EXPECT_TRUE(list.contains(QStringLiteral("MainLog_Mode")));
-    EXPECT_TRUE(list.contains(QStringLiteral("MainLog_DXCC")));
+    // A new logbook holds its own dxcc index; index names ignore letter case.
+    EXPECT_TRUE(list.contains(QStringLiteral("MainLog_DXCC"), Qt::CaseInsensitive));
     EXPECT_TRUE(list.contains(QStringLiteral("MainLog_QSL_Received")));
     EXPECT_FALSE(list.contains(QStringLiteral("MainLog_Band")));
     click("Command3");
