@@ -8,15 +8,20 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velorin;
 using namespace velorin::website;
@@ -610,3 +615,37 @@ TEST(InstantWebWindow, WeatherCommand)
 }
 
 } // namespace
+
+// The program's own pages show the pictures beside them (whatever their
+// names say of the format) and run no script that a page might carry.
+TEST(InstantWebWindow, PagesShowTheirPicturesAndRunNoScript)
+{
+    WindowFixture f;
+    auto w = f.window();
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    ASSERT_TRUE(loaded.wait(30000));
+    auto *view = w->findChild<QWebEngineView *>();
+    ASSERT_NE(view, nullptr);
+
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(f.tmp.file("html/shown.gif"), "PNG"));
+    const QString page = f.tmp.file("html/picture.htm");
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><head><title>Static</title></head><body><img src=\"shown.gif\">"
+               "<script>document.title = 'ran';</script></body></html>");
+    file.close();
+
+    QSignalSpy finished(view, &QWebEngineView::loadFinished);
+    view->load(QUrl::fromLocalFile(page));
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(view->title(), QStringLiteral("Static")) << "a page's script does not run";
+    std::optional<int> width;
+    // The program's own world runs while the page's scripts are off.
+    view->page()->runJavaScript(
+        QStringLiteral("document.images[0].complete ? document.images[0].naturalWidth : -1"),
+        QWebEngineScript::ApplicationWorld, [&](const QVariant &v) { width = v.toInt(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return width.has_value(); }, 10000));
+    EXPECT_EQ(*width, 7) << "the picture beside the page is shown";
+}

@@ -19,6 +19,11 @@ public:
         : QWebEnginePage(parent), m_scriptError(std::move(scriptError))
     {}
 
+    // The program's own pages show their pictures from the data folder, so
+    // local pages may read local files; scripts stay off while one is shown,
+    // so that nothing a page carries can read a file and send it away.
+    void keepLocalPagesScriptless() { m_localWithoutScripts = true; }
+
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                   int line, const QString &source) override
@@ -28,8 +33,16 @@ protected:
                           QString::number(line) + QLatin1Char(')'));
     }
 
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (m_localWithoutScripts && isMainFrame)
+            settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, !url.isLocalFile());
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
 private:
     std::function<void(const QString &)> m_scriptError;
+    bool m_localWithoutScripts = false;
 };
 
 QWebEnginePage::WebAction EngineAction(WebPaneAction action)
@@ -52,10 +65,12 @@ public:
     EngineWebPane(QWidget *parent, const WebPaneOptions &options) : QWebEngineView(parent)
     {
         // Without a handler the page keeps its script messages out of sight.
-        setPage(new ScriptTracingPage(options.scriptError, this));
+        auto *page = new ScriptTracingPage(options.scriptError, this);
+        setPage(page);
         if (options.generatedPages) {
+            page->keepLocalPagesScriptless();
             QWebEngineSettings *s = settings();
-            s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+            s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
             s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
             s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
             s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
