@@ -1,5 +1,7 @@
+#include "calldata/lookup/pellumshared.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logwindow/tests/webcallbook.h"
 #include "main/spots/manager/distancetospotter.h"
 #include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/spotterdata.h"
@@ -15,6 +17,7 @@
 #include <QSqlQueryModel>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -240,6 +243,32 @@ TEST_F(SpotterDialogTest, AnAnswerOutIsNeverActedOnTwice)
     held.takeFirst()();
     EXPECT_EQ(rows(g.SpotterDistanceDb).size(), 3);
     EXPECT_TRUE(rows(g.SpotterDistanceDb).contains(QStringLiteral("AA1AA 0 1 1 ")));
+}
+
+// A spotter whose callbook is on the web: the control is asked and the
+// answer comes later, from the callbook, once.
+TEST(LocateSpotterLater, AsksTheWebCallbookWithoutWaiting)
+{
+    calldata::ResetPellumShared();
+    {
+        velorin::testing::TempFolder tmp;
+        auto pellum =
+            velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
+        auto server = velorin::testing::StartWebCallbook(tmp, *pellum);
+        ASSERT_TRUE(server->started());
+        std::optional<SpotterLocation> where;
+        bool timerRan = false;
+        QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+        LocateSpotterLater(*pellum, QStringLiteral("k1aaa"),
+                           [&where](const SpotterLocation &w) { where = w; });
+        EXPECT_FALSE(timerRan) << "the look-up waited";
+        EXPECT_FALSE(where);
+        ASSERT_TRUE(QTest::qWaitFor([&where] { return where.has_value(); }, 10000));
+        EXPECT_EQ(where->state, QStringLiteral("MA"));
+        EXPECT_EQ(where->answer, Answer::Located);
+        EXPECT_EQ(velorin::testing::CallbookQueries(*server), 1);
+    }
+    calldata::ResetPellumShared();
 }
 
 TEST_F(SpotterDialogTest, MergeTakesOnlyNewCalls)
