@@ -296,6 +296,18 @@ TEST_F(QrzTest, GettersNeverWaitForTheWebCallbook)
     EXPECT_EQ(control->GetDXLatitude(QStringLiteral("K1BBB")).toString(), QStringLiteral("37.6"));
     EXPECT_FALSE(control->HoldsLookup(QStringLiteral("K1BBB")));
     EXPECT_FALSE(control->AnswersAtOnce(QStringLiteral("K1BBB")));
+    // Every getter that reads the callbook's record (awards, the station
+    // settings' zones, the spot rules' photo, the clip's entity, ...).
+    using Getter = QString (PellumControl::*)(const QString &);
+    for (const Getter getter :
+         {&PellumControl::GetState, &PellumControl::GetCQZone, &PellumControl::GetITUZone,
+          &PellumControl::GetGridSquare, &PellumControl::GetCounty, &PellumControl::GetPhoto,
+          &PellumControl::GetBiography, &PellumControl::GetCountryAbbreviation,
+          &PellumControl::GetEmailAddress, &PellumControl::GetDataStatus,
+          &PellumControl::GetSunrise})
+        (control.get()->*getter)(QStringLiteral("K1BBB"));
+    EXPECT_EQ(control->GetDXCCNumber(QStringLiteral("K1BBB")), 291);
+    control->GetDXDistance(QStringLiteral("K1BBB"));
     EXPECT_FALSE(timerRan);
     EXPECT_TRUE(server->requests().isEmpty());
 
