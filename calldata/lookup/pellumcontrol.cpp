@@ -1180,8 +1180,10 @@ qint16 PellumControl::GetPrefixDXCCNumber(const QString &callsign)
 
 QString PellumControl::GetCQZone(const QString &callsign)
 {
-    PellumShared &s = pellumShared();
-    s.LastCall.clear();
+    // A source on this computer reads the call again; a web one answers
+    // with what LookupLater brought.
+    if (!AsksTheWeb(SourceFor(callsign)))
+        pellumShared().LastCall.clear();
     CheckCall(callsign);
     return RecordCQZone();
 }

@@ -321,6 +321,10 @@ TEST_F(QrzTest, GettersNeverWaitForTheWebCallbook)
     ASSERT_TRUE(QTest::qWaitFor([&answered] { return answered; }, 10000));
     EXPECT_EQ(control->GetFullName(QStringLiteral("K1AAA")), QStringLiteral("ANN FIRST"));
     EXPECT_EQ(pellumShared().Record.Street, QStringLiteral("8711 E PINNACLE PEAK RD 193"));
+    // The zone of the answered call comes from its record: the record stays.
+    control->GetCQZone(QStringLiteral("K1AAA"));
+    EXPECT_TRUE(control->HoldsLookup(QStringLiteral("K1AAA")));
+    EXPECT_EQ(control->GetFirstName(QStringLiteral("K1AAA")), QStringLiteral("ANN"));
     EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 1);
 }
 
