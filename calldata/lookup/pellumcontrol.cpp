@@ -352,7 +352,7 @@ qint16 PellumControl::SetDevel(bool devel)
 
 // ---- Lookup frame ----
 
-qint16 PellumControl::CheckCall(const QString &callsign, bool skipBiography)
+qint16 PellumControl::CheckCall(const QString &callsign)
 {
     PellumShared &s = pellumShared();
     const QString k = Slashed(callsign);
@@ -363,23 +363,23 @@ qint16 PellumControl::CheckCall(const QString &callsign, bool skipBiography)
         raiseCallDataOK();
         return 0;
     }
-    // A lookup begun while another one's request is out waits its turn.
-    if (s.LookupRequestInFlight) {
-        QPointer<PellumControl> alive(this);
-        WaitUntil([&s, &alive] { return !s.LookupRequestInFlight || !alive; });
-        if (!alive)
-            return 0;
-    }
-    if (k == s.LastCall) {
-        raiseCallDataOK();
-        return 0;
-    }
     const QString parsed = beginCheck(k);
     // The whole call is classified, as the quick check does: a designator of
     // one letter ("F/G0LRH") or a whole-call key ("FO/SP5EAQ") decides the
     // entity, and the parts stay those of this call.
-    const qint16 answer = DispatchLookup(k, skipBiography);
-    endCheck(k, parsed, answer);
+    const qint16 source = beginDispatch(k);
+    if (AsksTheWeb(source)) {
+        // Never waits for the web: until LookupLater brings the callbook's
+        // answer, the call answers from its entity and prefix data and stays
+        // unlooked-up (the record no longer holds the call looked up last).
+        s.LastCall.clear();
+        endDispatch(source, true, {});
+        return 0;
+    }
+    bool error = false;
+    searchOrClear(source, &error);
+    endDispatch(source, error, {});
+    endCheck(k, parsed, 0);
     return 0;
 }
 
@@ -404,17 +404,6 @@ void PellumControl::endCheck(const QString &k, const QString &parsed, qint16 ans
     if (s.Devel)
         WriteDataLog(QStringLiteral("CheckCall parsed call: ") + parsed +
                      QStringLiteral(" returned ") + QString::number(answer));
-}
-
-qint16 PellumControl::DispatchLookup(const QString &text, bool skipBiography)
-{
-    const qint16 source = beginDispatch(text);
-    bool error = false;
-    QString requestAddress;
-    if (!searchOrClear(source, skipBiography, &error, &requestAddress))
-        return 0; // the instance went away while its request was out
-    endDispatch(source, error, requestAddress);
-    return 0;
 }
 
 qint16 PellumControl::beginDispatch(const QString &text)
@@ -443,15 +432,16 @@ qint16 PellumControl::beginDispatch(const QString &text)
     return source;
 }
 
-bool PellumControl::searchOrClear(qint16 source, bool skipBiography, bool *error, QString *address)
+void PellumControl::searchOrClear(qint16 source, bool *error)
 {
-    if (source != 0)
-        return searchSource(source, skipBiography, error, address);
+    if (source != 0) {
+        searchSource(source, error);
+        return;
+    }
     PellumShared &s = pellumShared();
     ClearCallRecord(s.Record);
     s.AnswerText.clear();
     s.DataSource = QStringLiteral("Callbook not specified");
-    return true;
 }
 
 void PellumControl::endDispatch(qint16 source, bool error, const QString &requestAddress)
@@ -485,7 +475,7 @@ void PellumControl::endDispatch(qint16 source, bool error, const QString &reques
 
 QString PellumControl::fieldAfterCheck(const QString &callsign, QString CallRecord::*field)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return pellumShared().Record.*field;
 }
 
@@ -770,31 +760,31 @@ QVariant PellumControl::GetHomeDistance(const QVariant &latitude, const QVariant
 
 QVariant PellumControl::GetDXLatitude(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return ReadLeadingNumber(pellumShared().Record.DXLatitude);
 }
 
 QVariant PellumControl::GetPrefixDXLatitude(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return ReadLeadingNumber(pellumShared().Record.PrefixDXLatitude);
 }
 
 QVariant PellumControl::GetDXLongitude(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return ReadLeadingNumber(pellumShared().Record.DXLongitude);
 }
 
 QVariant PellumControl::GetPrefixDXLongitude(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return ReadLeadingNumber(pellumShared().Record.PrefixDXLongitude);
 }
 
 QVariant PellumControl::GetDXDistance(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     const PellumShared &s = pellumShared();
     const CallRecord &r = s.Record;
     if (r.DXLatitude.isEmpty() || r.DXLongitude.isEmpty())
@@ -805,7 +795,7 @@ QVariant PellumControl::GetDXDistance(const QString &callsign)
 
 QVariant PellumControl::GetPrefixDXDistance(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     const PellumShared &s = pellumShared();
     const CallRecord &r = s.Record;
     if (r.PrefixDXLatitude.isEmpty() || r.PrefixDXLongitude.isEmpty())
@@ -817,7 +807,7 @@ QVariant PellumControl::GetPrefixDXDistance(const QString &callsign)
 
 QVariant PellumControl::GetDXBearing(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     const PellumShared &s = pellumShared();
     const CallRecord &r = s.Record;
     if (r.DXLatitude.isEmpty() || r.DXLongitude.isEmpty())
@@ -828,7 +818,7 @@ QVariant PellumControl::GetDXBearing(const QString &callsign)
 
 QVariant PellumControl::GetPrefixDXBearing(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     const PellumShared &s = pellumShared();
     const CallRecord &r = s.Record;
     if (r.PrefixDXLatitude.isEmpty() || r.PrefixDXLongitude.isEmpty())
@@ -852,37 +842,37 @@ QVariant PellumControl::GetPrefixBearingFromLatLon(const QVariant &StartLat,
 
 QString PellumControl::GetMilesToDX(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return NumberText(VariantNumber(pellumShared().Record.MilesToDX));
 }
 
 QString PellumControl::GetPrefixMilesToDX(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return NumberText(VariantNumber(pellumShared().Record.PrefixMilesToDX));
 }
 
 QString PellumControl::GetKmToDX(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return NumberText(VariantNumber(pellumShared().Record.KmToDX));
 }
 
 QString PellumControl::GetPrefixKmToDX(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return NumberText(VariantNumber(pellumShared().Record.PrefixKmToDX));
 }
 
 QString PellumControl::GetBearingToDX(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return NumberText(VariantNumber(pellumShared().Record.BearingToDX));
 }
 
 QString PellumControl::GetPrefixBearingToDX(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return NumberText(VariantNumber(pellumShared().Record.PrefixBearingToDX));
 }
 
@@ -897,7 +887,7 @@ void PellumControl::computeSunTimes(const QString &callsign)
 {
     PellumShared &s = pellumShared();
     s.SunCall = callsign;
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     CallRecord &r = s.Record;
     const auto offset = static_cast<int>(
         std::clamp<long long>(RoundHalfEven(ReadLeadingNumber(r.HoursOffset)), -32768, 32767));
@@ -1178,27 +1168,29 @@ QString PellumControl::GetPrefixDXCC(const QString &callsign)
 
 qint16 PellumControl::GetDXCCNumber(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return pellumShared().Record.DXCCNumber;
 }
 
 qint16 PellumControl::GetPrefixDXCCNumber(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return pellumShared().Record.PrefixDXCCNumber;
 }
 
 QString PellumControl::GetCQZone(const QString &callsign)
 {
-    PellumShared &s = pellumShared();
-    s.LastCall.clear();
-    CheckCall(callsign, true);
+    // A source on this computer reads the call again; a web one answers
+    // with what LookupLater brought.
+    if (!AsksTheWeb(SourceFor(callsign)))
+        pellumShared().LastCall.clear();
+    CheckCall(callsign);
     return RecordCQZone();
 }
 
 QString PellumControl::GetITUZone(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return RecordITUZone();
 }
 
@@ -1214,10 +1206,20 @@ bool PellumControl::AnswersAtOnce(const QString &callsign)
     PellumShared &s = pellumShared();
     if (s.LookupRequestInFlight)
         return false;
+    return !AsksTheWeb(SourceFor(callsign));
+}
+
+qint16 PellumControl::SourceFor(const QString &callsign)
+{
+    const PellumShared &s = pellumShared();
     const qint16 n = GetQuickDXCCNumber(Slashed(callsign)).toShort();
-    const qint16 source = IsUnitedStates(n) ? s.CDSource : s.CDDXSource;
-    // The sources on the web (QRZ, and the station site while connected).
-    return source != 7 && !(source == 8 && s.WebConnected);
+    return IsUnitedStates(n) ? s.CDSource : s.CDDXSource;
+}
+
+bool PellumControl::AsksTheWeb(qint16 source)
+{
+    // QRZ, and the station site while connected.
+    return source == 7 || (source == 8 && pellumShared().WebConnected);
 }
 
 QString PellumControl::RecordCQZone()
@@ -1242,7 +1244,7 @@ QString PellumControl::RecordITUZone()
 
 QString PellumControl::GetPrefixCQZone(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     QString &zone = pellumShared().Record.PrefixCQZone;
     zone = TidyZone(zone);
     return zone;
@@ -1250,7 +1252,7 @@ QString PellumControl::GetPrefixCQZone(const QString &callsign)
 
 QString PellumControl::GetPrefixITUZone(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     QString &zone = pellumShared().Record.PrefixITUZone;
     zone = TidyZone(zone);
     return zone;
@@ -1261,21 +1263,24 @@ QString PellumControl::GetState(const QString &callsign)
     d->StateTrace = true;
     if (pellumShared().Devel)
         WriteDataLog(QStringLiteral("Getting state for ") + callsign);
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     d->StateTrace = false;
     return pellumShared().Record.State;
 }
 
 QString PellumControl::GetBiography(const QString &callsign)
 {
-    pellumShared().LastCall = QStringLiteral("xyzzy");
-    CheckCall(callsign, false);
+    // A source on this computer reads the call again with its biography; a
+    // web one answers with what LookupLater brought.
+    if (!AsksTheWeb(SourceFor(callsign)))
+        pellumShared().LastCall = QStringLiteral("xyzzy");
+    CheckCall(callsign);
     return pellumShared().Record.Biography;
 }
 
 QString PellumControl::GetPhoto(const QString &callsign)
 {
-    CheckCall(callsign, false);
+    CheckCall(callsign);
     return pellumShared().Record.Photo;
 }
 

@@ -255,7 +255,10 @@ public:
 
     // Inside the control; public for the host's own tools and tests.
     bool QuickCheckCall(const QString &callsign);
-    qint16 CheckCall(const QString &callsign, bool skipBiography);
+    // Fills the record for the call without waiting: from its callbook when
+    // that is on this computer (or none), else from the entity and prefix
+    // data until LookupLater has brought the web callbook's answer.
+    qint16 CheckCall(const QString &callsign);
     // CheckCall without waiting: `done` comes on this control's thread once
     // the callbook has answered (at once for a source on this computer, or
     // the call looked up last); not at all when the control goes first. The
@@ -295,12 +298,11 @@ signals:
     void CallDataOK(bool bStatus);
 
 private:
-    qint16 DispatchLookup(const QString &text, bool skipBiography);
-    // DispatchLookup in its parts: the record cleared and the source chosen;
+    // A lookup in its parts: the record cleared and the source chosen;
     // the source searched (or the record emptied when there is none); the
     // answer mapped and the distances worked out.
     qint16 beginDispatch(const QString &text);
-    bool searchOrClear(qint16 source, bool skipBiography, bool *error, QString *address);
+    void searchOrClear(qint16 source, bool *error);
     void endDispatch(qint16 source, bool error, const QString &requestAddress);
     // CheckCall's own steps around the dispatch.
     QString beginCheck(const QString &k); // the parsed call, for the trace
@@ -315,7 +317,7 @@ private:
     std::optional<WebLookup> webLookup(qint16 source, bool skipBiography);
     // The searches of the callbook sources; each leaves AnswerText, the
     // error flag and DataSource, and maps the answer when there is one.
-    bool searchSource(qint16 source, bool skipBiography, bool *error, QString *address);
+    void searchSource(qint16 source, bool *error);
     bool mapAnswer(qint16 source);
     void commonEnd();
     qint16 fetchWeather(const QString &callsign);
@@ -323,9 +325,9 @@ private:
     // A GET through this instance's client, waiting with the event loop
     // running; the body and HTTP status come back.
     QString webGet(const QString &url, long *status = nullptr, QString *error = nullptr);
-    // Runs a lookup's request: one at a time, and a lookup begun meanwhile
-    // never leaves its values in this one's record.
-    void runLookupRequest(std::function<void(const std::atomic<bool> &)> work);
+    // The callbook source that serves the call, and whether it is on the web.
+    qint16 SourceFor(const QString &callsign);
+    static bool AsksTheWeb(qint16 source);
     QString siteText(const QString &url, bool retry);
     void ComputeDXDistances();
     void raiseCallDataOK();

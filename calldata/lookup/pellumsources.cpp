@@ -128,13 +128,13 @@ QString PellumControl::GetDataStatus(const QString &callsign)
     if (s.Record.DataStatus.isEmpty())
         s.Record.DataStatus = QStringLiteral("OK");
     WriteDataLog(QStringLiteral("GetDataStatus call: ") + callsign);
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return pellumShared().Record.DataStatus;
 }
 
 QString PellumControl::GetCallsign(const QString &callsign)
 {
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     return pellumShared().CallPart;
 }
 
@@ -148,25 +148,7 @@ bool PellumControl::GetLocalFCCStatus()
     return d->LocalFCCStatus;
 }
 
-void PellumControl::runLookupRequest(std::function<void(const std::atomic<bool> &)> work)
-{
-    PellumShared &s = pellumShared();
-    WaitUntil([&s] { return !s.LookupRequestInFlight; });
-    // Quick checks and lookups of other windows may run while this request is
-    // out; the lookup goes on from the state it had, never from theirs.
-    const LookupSnapshot before = LookupSnapshot::take(s);
-    s.LookupRequestInFlight = true;
-    d->lookupRequestPending = true;
-    Impl *state = d.get();
-    const bool alive = d->qrzWeb.runAndWait(std::move(work), [state] {
-        state->lookupRequestPending = false;
-        pellumShared().LookupRequestInFlight = false;
-    });
-    if (alive)
-        before.restore(s);
-}
-
-bool PellumControl::searchSource(qint16 source, bool skipBiography, bool *error, QString *address)
+void PellumControl::searchSource(qint16 source, bool *error)
 {
     PellumShared &s = pellumShared();
     CallRecord &r = s.Record;
@@ -226,22 +208,9 @@ bool PellumControl::searchSource(qint16 source, bool skipBiography, bool *error,
         s.DataSource = QStringLiteral("FCC via Velorin");
         break;
     }
-    case 7:
-    case 8: {
-        std::optional<WebLookup> web = webLookup(source, skipBiography);
-        if (!web)
-            break;
-        QPointer<PellumControl> alive(this);
-        runLookupRequest(web->work);
-        if (!alive)
-            return false;
-        web->apply(error, address);
+    default: // 4 and 5 search nothing; the web sources are asked by LookupLater
         break;
     }
-    default: // 4 and 5 search nothing
-        break;
-    }
-    return true;
 }
 
 std::optional<PellumControl::WebLookup> PellumControl::webLookup(qint16 source, bool skipBiography)
@@ -333,8 +302,7 @@ void PellumControl::LookupLater(const QString &callsign, bool skipBiography,
         // A source on this computer (or none) answers at once.
         bool error = false;
         QString address;
-        if (!searchOrClear(source, skipBiography, &error, &address))
-            return;
+        searchOrClear(source, &error);
         endDispatch(source, error, address);
         endCheck(k, parsed, 0);
         if (done)
@@ -346,20 +314,22 @@ void PellumControl::LookupLater(const QString &callsign, bool skipBiography,
     const LookupSnapshot before = LookupSnapshot::take(s);
     s.LookupRequestInFlight = true;
     d->lookupRequestPending = true;
-    d->qrzWeb.start(std::move(web->work), [this, before, apply = std::move(web->apply), k, parsed,
-                                           source, done = std::move(done)] {
-        PellumShared &shared = pellumShared();
-        d->lookupRequestPending = false;
-        shared.LookupRequestInFlight = false;
-        before.restore(shared);
-        bool error = false;
-        QString address;
-        apply(&error, &address);
-        endDispatch(source, error, address);
-        endCheck(k, parsed, 0);
-        if (done)
-            done();
-    });
+    d->qrzWeb.start(std::move(web->work),
+                    [this, before, apply = std::move(web->apply), k, parsed, source,
+                     requestCall = d->RequestCall, done = std::move(done)] {
+                        PellumShared &shared = pellumShared();
+                        d->lookupRequestPending = false;
+                        shared.LookupRequestInFlight = false;
+                        before.restore(shared);
+                        d->RequestCall = requestCall;
+                        bool error = false;
+                        QString address;
+                        apply(&error, &address);
+                        endDispatch(source, error, address);
+                        endCheck(k, parsed, 0);
+                        if (done)
+                            done();
+                    });
 }
 
 bool PellumControl::mapAnswer(qint16 source)

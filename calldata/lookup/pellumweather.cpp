@@ -95,7 +95,7 @@ qint16 PellumControl::fetchWeather(const QString &callsign)
           &CallRecord::Dew, &CallRecord::Relative, &CallRecord::Altimeter, &CallRecord::Tendency})
         (s.Record.*f).clear();
     QPointer<PellumControl> alive(this);
-    CheckCall(callsign, true);
+    CheckCall(callsign);
     if (!alive)
         return WeatherFetchFailed;
     CallRecord &r = s.Record;

@@ -5,6 +5,7 @@
 #include "calldata/tests/serviceserver.h"
 #include "testsupport/tempfolder.h"
 
+#include <QFile>
 #include <memory>
 
 namespace velorin::testing {
@@ -33,6 +34,24 @@ StartWebCallbook(const TempFolder &tmp, calldata::PellumControl &pellum)
                         "<country>United States</country></Callsign><Session><Key>k1</Key>"
                         "</Session></QRZDatabase>")});
     return server;
+}
+
+// A callsign control of its own data folder in `tmp` over the band plan at
+// `bandPlan` (the one the build generates), so that it knows K1AAA is in the
+// United States; give it a web callbook with StartWebCallbook.
+inline std::unique_ptr<calldata::PellumControl> MakeBandPlanControl(const TempFolder &tmp,
+                                                                    const QString &bandPlan)
+{
+    const QString databases = tmp.makeFolder(QStringLiteral("pellum/Quorvane/Velorin/Databases"));
+    tmp.makeFolder(QStringLiteral("pellum/Quorvane/Velorin/Logs"));
+    QFile::copy(bandPlan, databases + QStringLiteral("/BandPlan.db"));
+    QFile::setPermissions(databases + QStringLiteral("/BandPlan.db"),
+                          QFile::ReadOwner | QFile::WriteOwner);
+    QFile lotwUsers(databases + QStringLiteral("/LoTWUsers.db")); // empty: no LoTW users
+    lotwUsers.open(QIODevice::WriteOnly);
+    lotwUsers.close();
+    return std::make_unique<calldata::PellumControl>(calldata::PellumEnvironment{
+        tmp.file(QStringLiteral("pellum")), tmp.file(QStringLiteral("program")), {}});
 }
 
 // The look-ups the web callbook has answered.

@@ -3,6 +3,9 @@
 #include "calldata/lookup/pellumshared.h"
 #include "calldata/lookup/webjob.h"
 
+#include <QTest>
+#include <gtest/gtest.h>
+
 namespace velorin::calldata::testing {
 
 void WebServiceTest::SetUp()
@@ -42,6 +45,13 @@ QString WebServiceTest::readLog(const QString &name) const
 {
     QFile f(velorinFolder() + QStringLiteral("/Logs/") + name);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void WebServiceTest::lookUp(const QString &call, bool skipBiography)
+{
+    bool answered = false;
+    control->LookupLater(call, skipBiography, [&answered] { answered = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, 20000)) << call.toStdString();
 }
 
 } // namespace velorin::calldata::testing

@@ -59,6 +59,7 @@ TEST_F(QrzTest, LogsInWithEncodedValuesAndMapsTheRecord)
     server->route(
         QStringLiteral("/xml/current/"),
         {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED L"), QStringLiteral("LLOYD"))});
+    lookUp(QStringLiteral("K7BQ"));
     EXPECT_EQ(control->GetFullName(QStringLiteral("K7BQ")), QStringLiteral("FRED L LLOYD"));
     const CallRecord &r = pellumShared().Record;
     EXPECT_EQ(r.FirstName, QStringLiteral("FRED"));
@@ -86,13 +87,14 @@ TEST_F(QrzTest, ManyGettersOfOneCallMakeOneRequest)
     server->route(
         QStringLiteral("/xml/current/"),
         {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD"))});
+    lookUp(QStringLiteral("K7BQ/P"));
     control->GetFullName(QStringLiteral("K7BQ/P"));
     control->GetStreet(QStringLiteral("K7BQ/P"));
     control->GetEmailAddress(QStringLiteral("K7BQ\\P"));
     EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 1);
-    control->GetFullName(QStringLiteral("K7BQ"));
+    lookUp(QStringLiteral("K7BQ"));
     EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 2);
-    control->GetFullName(QStringLiteral("k7bq"));
+    lookUp(QStringLiteral("k7bq"));
     EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 3);
     // The session key is kept: one login for all of them.
     EXPECT_EQ(server->requests(QStringLiteral("/xml/")).size(), 1);
@@ -109,13 +111,16 @@ TEST_F(QrzTest, AnswersThatFindNothingNeverKeepThePreviousStation)
     server->route(QStringLiteral("/xml/current/"),
                   {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD")),
                    notFound, notInDatabase});
+    lookUp(QStringLiteral("K7BQ"));
     EXPECT_EQ(control->GetStreet(QStringLiteral("K7BQ")),
               QStringLiteral("8711 E PINNACLE PEAK RD 193"));
 
+    lookUp(QStringLiteral("W1XYZ"));
     EXPECT_EQ(control->GetFullName(QStringLiteral("W1XYZ")), QStringLiteral(" "));
     EXPECT_EQ(control->GetDataSource(), QStringLiteral("No data found at QRZ"));
     EXPECT_TRUE(pellumShared().Record.Street.isEmpty());
 
+    lookUp(QStringLiteral("W2XYZ"));
     EXPECT_TRUE(control->GetStreet(QStringLiteral("W2XYZ")).isEmpty());
     const CallRecord &r = pellumShared().Record;
     EXPECT_EQ(r.DataStatus, QStringLiteral("Call not found in QRZ database."));
@@ -131,9 +136,11 @@ TEST_F(QrzTest, SessionTimeoutDropsTheKeyAndTheNextLookupLogsIn)
         {QStringLiteral("<QRZDatabase><Session><Error>Session Timeout</Error></Session>"
                         "</QRZDatabase>"),
          Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD"))});
+    lookUp(QStringLiteral("K1AAA"));
     EXPECT_TRUE(control->GetFullName(QStringLiteral("K1AAA")).isEmpty());
     EXPECT_EQ(control->GetDataSource(), QStringLiteral("ERROR: Please Retry (session timeout)"));
     EXPECT_EQ(server->requests(QStringLiteral("/xml/")).size(), 1);
+    lookUp(QStringLiteral("K7BQ"));
     EXPECT_EQ(control->GetFirstName(QStringLiteral("K7BQ")), QStringLiteral("FRED"));
     EXPECT_EQ(server->requests(QStringLiteral("/xml/")).size(), 2);
 }
@@ -144,7 +151,7 @@ TEST_F(QrzTest, RefusedLoginOrNoPasswordRaisesConnectionErrorAndQueriesNothing)
     server->route(QStringLiteral("/xml/"),
                   {QStringLiteral("<QRZDatabase><Session><Error>Username/password incorrect"
                                   "</Error></Session></QRZDatabase>")});
-    control->GetFullName(QStringLiteral("K7BQ"));
+    lookUp(QStringLiteral("K7BQ"));
     EXPECT_EQ(server->requests(QStringLiteral("/xml/")).size(), 1);
     EXPECT_TRUE(server->requests(QStringLiteral("/xml/current/")).isEmpty());
     ASSERT_FALSE(status.isEmpty());
@@ -152,17 +159,18 @@ TEST_F(QrzTest, RefusedLoginOrNoPasswordRaisesConnectionErrorAndQueriesNothing)
 
     control->SetQRZPassword(QString());
     status.clear();
-    control->GetFullName(QStringLiteral("K7BX"));
+    lookUp(QStringLiteral("K7BX"));
     EXPECT_EQ(server->requests().size(), 1);
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
 }
 
-TEST_F(QrzTest, BiographyIsAskedOnlyByItsGetterAndPointsAtTheFileServer)
+TEST_F(QrzTest, BiographyIsAskedOnlyWhenWantedAndPointsAtTheFileServer)
 {
     server->route(QStringLiteral("/xml/current/"),
                   {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD")),
                    QStringLiteral("<p>Hi <img src=\"/hampages/img.jpg\"></p>")});
+    lookUp(QStringLiteral("K7BQ"), false);
     const QString bio = control->GetBiography(QStringLiteral("K7BQ"));
     EXPECT_EQ(bio, QStringLiteral("<p>Hi <img src=\"") + server->base() +
                        QStringLiteral("/q/img.jpg\"></p>"));
@@ -178,7 +186,7 @@ TEST_F(QrzTest, TracesAndStatusTextsNeverShowThePasswordOrTheKey)
     server->route(
         QStringLiteral("/xml/current/"),
         {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD"))});
-    control->GetFullName(QStringLiteral("K7BQ"));
+    lookUp(QStringLiteral("K7BQ"));
     const QString encodedPassword = QString::fromLatin1(QUrl::toPercentEncoding(Password));
     for (const QString &text :
          {readLog(QStringLiteral("pelog.txt")), readLog(QStringLiteral("QRZ_Session.txt"))}) {
@@ -217,9 +225,9 @@ TEST_F(QrzTest, BadAnswersMapNothingAndLoseNothing)
         SCOPED_TRACE(c.name);
         server->route(path, {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"),
                                     QStringLiteral("LLOYD"))});
-        control->GetFullName(QStringLiteral("K7BQ%1").arg(n++));
+        lookUp(QStringLiteral("K7BQ%1").arg(n++));
         c.serve();
-        control->GetFullName(QStringLiteral("K7BQ%1").arg(n++));
+        lookUp(QStringLiteral("K7BQ%1").arg(n++));
         const CallRecord &r = pellumShared().Record;
         EXPECT_TRUE(r.Street.isEmpty());
         EXPECT_TRUE(r.EmailAddress.isEmpty());
@@ -233,6 +241,7 @@ TEST_F(QrzTest, RefusedConnectionIsAConnectionError)
     hosts.qrz = QStringLiteral("http://127.0.0.1:1");
     PellumControl::setServiceHosts(hosts);
     QSignalSpy status(control.get(), &PellumControl::WebStatus);
+    lookUp(QStringLiteral("K7BQ"));
     EXPECT_TRUE(control->GetStreet(QStringLiteral("K7BQ")).isEmpty());
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
@@ -243,6 +252,7 @@ TEST_F(QrzTest, AServerThatNeverAnswersTimesOut)
     PellumControl::setWebTimeouts(1000, 1000);
     server->hang(QStringLiteral("/xml/"));
     QSignalSpy status(control.get(), &PellumControl::WebStatus);
+    lookUp(QStringLiteral("K7BQ"));
     EXPECT_TRUE(control->GetFullName(QStringLiteral("K7BQ")).isEmpty());
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
@@ -254,7 +264,7 @@ TEST_F(QrzTest, StopWebEndsARequestTheServerNeverAnswers)
     server->route(
         QStringLiteral("/xml/current/"),
         {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD"))});
-    control->GetFullName(QStringLiteral("K7BQ"));
+    lookUp(QStringLiteral("K7BQ"));
     server->hang(QStringLiteral("/xml/current/"));
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, control.get(), [&] {
@@ -264,38 +274,58 @@ TEST_F(QrzTest, StopWebEndsARequestTheServerNeverAnswers)
         }
     });
     watch.start(20);
+    lookUp(QStringLiteral("K7ZZ"));
     EXPECT_TRUE(control->GetFullName(QStringLiteral("K7ZZ")).isEmpty());
     EXPECT_TRUE(pellumShared().Record.Street.isEmpty());
     EXPECT_TRUE(control->webStopped());
     EXPECT_TRUE(server->waitForClosed(QStringLiteral("/xml/current/")));
 }
 
-TEST_F(QrzTest, ALookupBegunWhileAnotherWaitsWaitsItsTurn)
+// The getters never wait for the web callbook: a call it has not answered
+// for gets its entity's data at once, nothing of the event loop runs inside,
+// and a lookup that is out keeps its record whole.
+TEST_F(QrzTest, GettersNeverWaitForTheWebCallbook)
 {
     server->route(
         QStringLiteral("/xml/current/"),
-        {Record(QStringLiteral("K1AAA"), QStringLiteral("ANN"), QStringLiteral("FIRST")),
-         Record(QStringLiteral("K1BBB"), QStringLiteral("BOB"), QStringLiteral("SECOND"))});
-    auto other = makeControl();
-    QString inner;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, other.get(), [&] {
-        if (!server->requests(QStringLiteral("/xml/current/")).isEmpty()) {
-            watch.stop();
-            inner = other->GetFullName(QStringLiteral("K1BBB"));
-        }
-    });
-    watch.start(0);
-    const QString outer = control->GetFullName(QStringLiteral("K1AAA"));
-    EXPECT_EQ(outer, QStringLiteral("ANN FIRST"));
-    EXPECT_EQ(inner, QStringLiteral("BOB SECOND"));
-    const auto queries = server->requests(QStringLiteral("/xml/current/"));
-    ASSERT_EQ(queries.size(), 2);
-    EXPECT_EQ(Param(queries[0], "callsign"), QStringLiteral("k1aaa"));
-    EXPECT_EQ(Param(queries[1], "callsign"), QStringLiteral("k1bbb"));
-    // The record is whole: the outer call's, under its own key.
+        {Record(QStringLiteral("K1AAA"), QStringLiteral("ANN"), QStringLiteral("FIRST"))});
+    bool timerRan = false;
+    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    EXPECT_TRUE(control->GetFullName(QStringLiteral("K1BBB")).isEmpty());
+    EXPECT_EQ(control->GetPrefixCountry(QStringLiteral("K1BBB")), QStringLiteral("United States"));
+    EXPECT_EQ(control->GetDXLatitude(QStringLiteral("K1BBB")).toString(), QStringLiteral("37.6"));
+    EXPECT_FALSE(control->HoldsLookup(QStringLiteral("K1BBB")));
+    EXPECT_FALSE(control->AnswersAtOnce(QStringLiteral("K1BBB")));
+    // Every getter that reads the callbook's record (awards, the station
+    // settings' zones, the spot rules' photo, the clip's entity, ...).
+    using Getter = QString (PellumControl::*)(const QString &);
+    for (const Getter getter :
+         {&PellumControl::GetState, &PellumControl::GetCQZone, &PellumControl::GetITUZone,
+          &PellumControl::GetGridSquare, &PellumControl::GetCounty, &PellumControl::GetPhoto,
+          &PellumControl::GetBiography, &PellumControl::GetCountryAbbreviation,
+          &PellumControl::GetEmailAddress, &PellumControl::GetDataStatus,
+          &PellumControl::GetSunrise})
+        (control.get()->*getter)(QStringLiteral("K1BBB"));
+    EXPECT_EQ(control->GetDXCCNumber(QStringLiteral("K1BBB")), 291);
+    control->GetDXDistance(QStringLiteral("K1BBB"));
+    EXPECT_FALSE(timerRan);
+    EXPECT_TRUE(server->requests().isEmpty());
+
+    bool answered = false;
+    control->LookupLater(QStringLiteral("K1AAA"), true, [&answered] { answered = true; });
+    // Asked while the request is out (its answer comes through this
+    // thread's event loop): at once, from the entity.
+    ASSERT_TRUE(pellumShared().LookupRequestInFlight);
+    EXPECT_TRUE(control->GetFirstName(QStringLiteral("K1BBB")).isEmpty());
+    EXPECT_EQ(control->GetPrefixCountry(QStringLiteral("K1BBB")), QStringLiteral("United States"));
+    ASSERT_TRUE(QTest::qWaitFor([&answered] { return answered; }, 10000));
+    EXPECT_EQ(control->GetFullName(QStringLiteral("K1AAA")), QStringLiteral("ANN FIRST"));
+    EXPECT_EQ(pellumShared().Record.Street, QStringLiteral("8711 E PINNACLE PEAK RD 193"));
+    // The zone of the answered call comes from its record: the record stays.
+    control->GetCQZone(QStringLiteral("K1AAA"));
+    EXPECT_TRUE(control->HoldsLookup(QStringLiteral("K1AAA")));
     EXPECT_EQ(control->GetFirstName(QStringLiteral("K1AAA")), QStringLiteral("ANN"));
-    EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 2);
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 1);
 }
 
 // The lookup without waiting: the caller goes on at once, the answer comes by
@@ -359,11 +389,12 @@ TEST_F(SiteLookupTest, AsksOnlyWhileConnectedAndRepeatsAnEmptyAnswerOnce)
                                              "<City>leeds</City><County>West Yorks</County>"
                                              "<Class>P</Class><Last>2024-01-02</Last>"
                                              "<Mode>CW</Mode><Frequency>14.025</Frequency>")});
-    control->GetFullName(QStringLiteral("G4ABC"));
+    lookUp(QStringLiteral("G4ABC"));
     EXPECT_TRUE(server->requests().isEmpty());
     EXPECT_TRUE(control->GetDataSource().isEmpty());
 
     control->SetWebConnectionStatus(true);
+    lookUp(QStringLiteral("g4abd"));
     EXPECT_EQ(control->GetFirstName(QStringLiteral("g4abd")), QStringLiteral("Mary"));
     const CallRecord &r = pellumShared().Record;
     EXPECT_EQ(r.FullName, QStringLiteral("Mary Ann Jones"));
@@ -381,7 +412,7 @@ TEST_F(SiteLookupTest, NotFoundInTheDatabaseWritesOnlyTheStatus)
     control->SetWebConnectionStatus(true);
     server->route(QStringLiteral("/programs/look_up.php"),
                   {QStringLiteral("Not found: G4ABC not found in database")});
-    control->GetFullName(QStringLiteral("G4ABC"));
+    lookUp(QStringLiteral("G4ABC"));
     EXPECT_EQ(pellumShared().Record.DataStatus,
               QStringLiteral("Call not found in Sendora database."));
     EXPECT_EQ(control->GetDataSource(), QStringLiteral("No data found at Sendora"));

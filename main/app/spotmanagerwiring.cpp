@@ -207,12 +207,14 @@ void OpenNotifyRules(MDIForm1 *w, StationServices *services, Globals &g)
 }
 
 // The spotter dialog's look-ups through the callsign control.
-std::function<spots::SpotterLocation(const QString &)>
-SpotterLocator(calldata::PellumControl *pellum)
+spots::SpotterLocating SpotterLocator(calldata::PellumControl *pellum)
 {
     QPointer<calldata::PellumControl> p(pellum);
-    return [p](const QString &call) {
-        return p ? spots::manager::LocateSpotter(*p, call) : spots::SpotterLocation{};
+    return [p](const QString &call, spots::SpotterAnswer answer) {
+        if (p)
+            spots::manager::LocateSpotterLater(*p, call, std::move(answer));
+        else
+            answer(spots::SpotterLocation{});
     };
 }
 

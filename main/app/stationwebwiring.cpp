@@ -594,6 +594,24 @@ void StationWeb::CreateRecorder()
     };
 }
 
+namespace {
+
+// The clip's entity and position from the callsign control's record.
+void PlaceClip(calldata::PellumControl &pellum, const QString &call, ClipAnnouncement &a)
+{
+    qint16 entity = pellum.GetDXCCNumber(call);
+    if (entity == 0) {
+        pellum.ClearCDCall();
+        pellum.ClearQuickCheckCall();
+        entity = pellum.GetDXCCNumber(call);
+    }
+    a.entity = QString::number(entity);
+    a.latitude = pellum.GetDXLatitude(call).toString();
+    a.longitude = pellum.GetDXLongitude(call).toString();
+}
+
+} // namespace
+
 void StationWeb::SaveAudioToWeb(const QString &description)
 {
     if (!m_g.LiveServiceEnabled)
@@ -614,17 +632,29 @@ void StationWeb::SaveAudioToWeb(const QString &description)
             return;
         a.description = *d;
         if (calldata::PellumControl *pellum = m_s.Pellum) {
-            qint16 entity = pellum->GetDXCCNumber(d->call);
-            if (entity == 0) {
-                pellum->ClearCDCall();
-                pellum->ClearQuickCheckCall();
-                entity = pellum->GetDXCCNumber(d->call);
-            }
-            a.entity = QString::number(entity);
-            a.latitude = pellum->GetDXLatitude(d->call).toString();
-            a.longitude = pellum->GetDXLongitude(d->call).toString();
+            // The clip is placed once the callbook has answered; nothing
+            // waits for one on the web. The transfers count it meanwhile.
+            ++m_uploadsRunning;
+            QPointer<StationWeb> self(this);
+            QPointer<calldata::PellumControl> control(pellum);
+            const QString call = d->call;
+            pellum->LookupLater(call, true, [self, control, call, p]() mutable {
+                if (!self)
+                    return;
+                if (control)
+                    PlaceClip(*control, call, p.announcement);
+                self->publishClip(std::move(p));
+                if (--self->m_uploadsRunning == 0)
+                    emit self->transfersDone();
+            });
+            return;
         }
     }
+    publishClip(std::move(p));
+}
+
+void StationWeb::publishClip(ClipPublication p)
+{
     const SiteAccount acc = account();
     const QString myCall = m_g.MyCall;
     const QString listUrl = QStringLiteral("https://") + m_g.StationSiteHost +

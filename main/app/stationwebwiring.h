@@ -23,6 +23,10 @@ class SiteClient;
 struct SiteAccess;
 } // namespace velorin::website
 
+namespace velorin::stationweb {
+struct ClipPublication;
+}
+
 namespace velorin {
 
 class MDIForm1;
@@ -107,6 +111,8 @@ signals:
     void propagationShown(const QString &caption);
 
 private:
+    // The clip's upload and announcement, off the window thread.
+    void publishClip(stationweb::ClipPublication p);
     stationweb::FlashInputs flashInputs() const;
     void helpCommand(int id);
     void versionAnswer(const QString &url, bool quietWhenCurrent, const QString &body,

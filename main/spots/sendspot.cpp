@@ -1,5 +1,6 @@
 #include "main/spots/sendspot.h"
 
+#include "calldata/lookup/pellumcontrol.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/textencoders.h"
@@ -15,6 +16,7 @@
 #include "netservers/common/clusterlines.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -177,11 +179,20 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
     const QString webdate = LocalSpotDate(g.UtcDay, g.UtcMonth);
     if (on(ToStationService) && services.pellum && services.postMessage && active()) {
         const QString band = BandFromFrequency(OwnSpotFrequency(entry.frequencyText)).band;
-        const QString xml =
-            SpotXml(CollectSpotXmlValues(entry, band, hhmm, webdate, g, *services.pellum));
-        services.postMessage(QStringLiteral("https://") + g.StationSiteHost +
-                                 QStringLiteral("/programs/spot_in.php?spot=") + EncodeSpotXml(xml),
-                             QString());
+        // The spot goes once the callbook has answered for the call; nothing
+        // waits for a callbook on the web meanwhile.
+        QPointer<calldata::PellumControl> pellum(services.pellum);
+        const QString site = QStringLiteral("https://") + g.StationSiteHost +
+                             QStringLiteral("/programs/spot_in.php?spot=");
+        services.pellum->LookupLater(
+            entry.call.toUpper(), true,
+            [pellum, &g, entry, band, hhmm, webdate, site, post = services.postMessage] {
+                if (!pellum)
+                    return;
+                const QString xml =
+                    SpotXml(CollectSpotXmlValues(entry, band, hhmm, webdate, g, *pellum));
+                post(site + EncodeSpotXml(xml), QString());
+            });
     }
     if (on(ToLocalList)) {
         WriteLocalSpot(g, entry, hhmm, utcDate, services);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace velorin::spots {
@@ -32,6 +33,11 @@ struct SpotterLocation
     double latitude = 0, longitude = 0, distance = 0, bearing = 0;
     QString state, county;
 };
+
+// A spotter's answer comes back later (a web callbook is asked without
+// waiting); `answer` is called once, on the window thread.
+using SpotterAnswer = std::function<void(const SpotterLocation &where)>;
+using SpotterLocating = std::function<void(const QString &call, SpotterAnswer answer)>;
 
 // The spotter-distance database as the dialog works on it; every value bound.
 class SpotterDatabase

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -251,7 +252,27 @@ void Form21::addGridSquare()
         tell(QStringLiteral("Please enter DX Call."));
         return;
     }
-    const QString theirs = m_pellum ? m_pellum->GetGridSquare(m_call->text()) : QString();
+    if (!m_pellum) {
+        addGrid(QString());
+        return;
+    }
+    // One question out at a time: a second click meanwhile adds nothing.
+    if (m_gridAsked)
+        return;
+    m_gridAsked = true;
+    const QString call = m_call->text();
+    QPointer<Form21> alive(this);
+    QPointer<calldata::PellumControl> pellum(m_pellum);
+    m_pellum->LookupLater(call, true, [alive, pellum, call] {
+        if (!alive)
+            return;
+        alive->m_gridAsked = false;
+        alive->addGrid(pellum ? pellum->GetGridSquare(call) : QString());
+    });
+}
+
+void Form21::addGrid(const QString &theirs)
+{
     if (theirs.isEmpty()) {
         tell(QStringLiteral("Grid square not found."));
         return;

@@ -58,14 +58,17 @@ public:
     void send();
     void followRadio();
     void addGridSquare();
+    bool gridAsked() const { return m_gridAsked; }
 
 private:
     void leaveCall();
     void leaveNote();
     void updateSendFromFrequency();
+    void addGrid(const QString &theirs);
 
     Globals &m_g;
     calldata::PellumControl *m_pellum = nullptr;
+    bool m_gridAsked = false; // the callbook's answer for the grid is out
     std::optional<spots::OwnSpotEntry> m_entry;
     RadioFrequency m_lastRx = 0;
     RadioFrequency m_lastTx = 0;

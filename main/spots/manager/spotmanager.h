@@ -3,6 +3,7 @@
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/sendspot.h"
+#include "main/spots/spotterdata.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -118,7 +119,7 @@ public:
         std::function<QString(const QString &call)> spotActivity;
         std::function<std::optional<QString>(const QString &current)> askPriority;
         // The side panels and the spot dialogs.
-        std::function<spots::SpotterLocation(const QString &call)> locateSpotter;
+        spots::SpotterLocating locateSpotter;
         std::function<void()> sendFlash; // the station's live status
         // Calls the phone to hear the waiting announcements (it does
         // nothing while a call is up or the transmitter is keyed).

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -42,6 +43,17 @@ SpotterLocation LocateSpotter(calldata::PellumControl &pellum, const QString &ca
     else
         where.answer = SpotterLocation::Answer::Unreachable;
     return where;
+}
+
+void LocateSpotterLater(calldata::PellumControl &pellum, const QString &call,
+                        spots::SpotterAnswer answer)
+{
+    const QString key = call.toUpper();
+    QPointer<calldata::PellumControl> control(&pellum);
+    pellum.LookupLater(key, true, [control, key, answer = std::move(answer)] {
+        if (control)
+            answer(LocateSpotter(*control, key));
+    });
 }
 
 Dialog25::Dialog25(Globals &g, Services services, QWidget *parent)
@@ -200,6 +212,8 @@ void Dialog25::cancelRun()
 
 void Dialog25::runUpdate(bool redoAll)
 {
+    ++m_run;
+    m_asking = false;
     m_stop = false;
     m_running = true;
     m_redoRun = redoAll;
@@ -215,7 +229,8 @@ void Dialog25::runUpdate(bool redoAll)
 
 void Dialog25::step()
 {
-    if (!m_running)
+    // One answer out at a time: a step while one is out would store a row twice.
+    if (!m_running || m_asking)
         return;
     if (m_stop) {
         finishRun(false);
@@ -226,7 +241,25 @@ void Dialog25::step()
         return;
     }
     const SpotterDatabase::Row row = m_rows.at(m_next++);
-    const SpotterLocation where = m_s.locate ? m_s.locate(row.call) : SpotterLocation{};
+    if (!m_s.locate) {
+        stored(row, SpotterLocation{});
+        return;
+    }
+    m_asking = true;
+    QPointer<Dialog25> alive(this);
+    const quint64 run = m_run;
+    m_s.locate(row.call, [alive, run, row](const SpotterLocation &where) {
+        // A closed dialog, or a run that ended meanwhile, takes no answer.
+        if (!alive || alive->m_run != run)
+            return;
+        alive->m_asking = false;
+        if (alive->m_running)
+            alive->stored(row, where);
+    });
+}
+
+void Dialog25::stored(const SpotterDatabase::Row &row, const SpotterLocation &where)
+{
     m_db->store(row.rowid, where);
     if (where.answer == SpotterLocation::Answer::NotFound)
         m_notFound.append(row.rowid);

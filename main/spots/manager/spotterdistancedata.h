@@ -26,6 +26,10 @@ namespace velorin::spots::manager {
 // callbook answered so (an unreachable callbook is no answer).
 spots::SpotterLocation LocateSpotter(calldata::PellumControl &pellum, const QString &call);
 
+// LocateSpotter once the control has looked the call up.
+void LocateSpotterLater(calldata::PellumControl &pellum, const QString &call,
+                        spots::SpotterAnswer answer);
+
 // The Spotter Distance dialog: the spotters of `spotterdata`, their update
 // through the callsign control, merging another spotter list, deleting all,
 // and the two spotter settings.
@@ -36,7 +40,7 @@ class Dialog25 : public QDialog
 public:
     struct Services
     {
-        std::function<spots::SpotterLocation(const QString &call)> locate;
+        spots::SpotterLocating locate;
         // Message boxes titled "Velorin"; the button pressed.
         std::function<QMessageBox::StandardButton(const QString &text, QMessageBox::Icon icon,
                                                   QMessageBox::StandardButtons buttons)>
@@ -66,6 +70,7 @@ signals:
 private:
     void runUpdate(bool redoAll);
     void step();
+    void stored(const spots::SpotterDatabase::Row &row, const spots::SpotterLocation &where);
     void finishRun(bool completed);
     void showCounts();
     QMessageBox::StandardButton ask(const QString &text, QMessageBox::Icon icon,
@@ -92,6 +97,8 @@ private:
     // The update run in hand.
     bool m_running = false;
     bool m_stop = false;
+    bool m_asking = false; // a spotter's answer is out
+    quint64 m_run = 0;     // which run an answer belongs to
     bool m_redoRun = false;
     QList<spots::SpotterDatabase::Row> m_rows;
     qsizetype m_next = 0;

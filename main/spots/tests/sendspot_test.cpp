@@ -5,14 +5,18 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
+#include "calldata/lookup/pellumshared.h"
 #include "dunmereproxy.h"
 #include "fakelookups.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
+#include "main/logwindow/tests/webcallbook.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/sendspot.h"
 #include "main/spots/spotxml.h"
@@ -167,6 +171,46 @@ TEST_F(SendSpotTest, AutomaticModeCancelAndTheTimeEntrySwitch)
     EXPECT_EQ(sent->frequencyText, QStringLiteral("140255"));
     EXPECT_EQ(rows(QStringLiteral("dx, frequency, note, dxcc")),
               QStringList{QStringLiteral("ZS6ABC|1402550|Worked and logged|South Africa")});
+}
+
+// The spot for the station site carries the callbook's name and city: the
+// send asks a callbook on the web and goes on; the spot goes once, after
+// the answer.
+TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
+{
+    calldata::ResetPellumShared();
+    auto pellum = velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
+    auto server = velorin::testing::StartWebCallbook(tmp, *pellum);
+    ASSERT_TRUE(server->started());
+    g.SpotDestination = ToStationService;
+    g.StationSiteHost = QStringLiteral("site.invalid");
+    services.pellum = pellum.get();
+    services.activeConnection = [] { return true; };
+    QStringList posted;
+    services.postMessage = [&posted](const QString &to, const QString &) { posted << to; };
+    services.dialog = [] {
+        return OwnSpotEntry::fromDialog(QStringLiteral("K1AAA"), QStringLiteral("14025.5"),
+                                        QStringLiteral("tnx"), QStringLiteral("CW"), QString(),
+                                        QStringLiteral("W1AW"));
+    };
+    bool timerRan = false;
+    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    ASSERT_TRUE(SendSpot(g, false, 0, services));
+    EXPECT_FALSE(timerRan) << "the send waited";
+    EXPECT_TRUE(posted.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&posted] { return !posted.isEmpty(); }, kWaitMs));
+    QTest::qWait(50);
+    ASSERT_EQ(posted.size(), 1);
+    const QString xml =
+        QUrl::fromPercentEncoding(posted.first().toUtf8().replace('+', ' ')); // a form's spaces
+    EXPECT_TRUE(posted.first().startsWith(
+        QStringLiteral("https://site.invalid/programs/spot_in.php?spot=")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<dxname>Ann First</dxname>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<dxcity>Boston</dxcity>"))) << xml.toStdString();
+    EXPECT_EQ(velorin::testing::CallbookQueries(*server), 1);
+    pellum.reset();
+    server.reset();
+    calldata::ResetPellumShared();
 }
 
 TEST(OwnSpotFrequency, KilohertzWithAPointAndHundredHertzUnits)

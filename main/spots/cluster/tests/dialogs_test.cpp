@@ -4,9 +4,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "calldata/lookup/pellumshared.h"
 #include "main/core/globals.h"
+#include "main/logwindow/tests/webcallbook.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/senddxspot.h"
 
@@ -125,6 +128,52 @@ TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
               QStringLiteral("Spot will be sent to Web, Packet, Email, Pager"));
     EXPECT_FALSE(SplitNoteText(1402500, 1407500)); // 50 kHz away
     EXPECT_FALSE(SplitNoteText(1402500, 1402500));
+}
+
+// The grid square comes from a callbook on the web: the dialog asks and goes
+// on, a second click while the answer is out asks nothing more, and the pair
+// goes into the note once.
+TEST(SendSpotDialog, TheGridAsksTheWebCallbookOnceAndNeverWaits)
+{
+    calldata::ResetPellumShared();
+    velorin::testing::TempFolder tmp;
+    auto pellum = velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
+    auto server = velorin::testing::StartWebCallbook(tmp, *pellum);
+    ASSERT_TRUE(server->started());
+    server->route(QStringLiteral("/xml/current/"),
+                  {QStringLiteral("<QRZDatabase><Callsign><call>K1AAA</call><fname>ANN</fname>"
+                                  "<state>MA</state><grid>FN42lh</grid></Callsign><Session>"
+                                  "<Key>k1</Key></Session></QRZDatabase>")});
+    Globals g;
+    g.MyGridSquare = QStringLiteral("FN31pr");
+    {
+        Form21 dialog(g, pellum.get());
+        QStringList told;
+        dialog.tell = [&told](const QString &text) { told << text; };
+        Type(dialog, "Text1", QStringLiteral("K1AAA"));
+        Type(dialog, "Text3", QString());
+        bool timerRan = false;
+        QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+        dialog.addGridSquare();
+        EXPECT_FALSE(timerRan) << "the dialog waited";
+        EXPECT_TRUE(dialog.gridAsked());
+        EXPECT_TRUE(Box(dialog, "Text3").isEmpty());
+        dialog.addGridSquare();
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.gridAsked(); }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(Box(dialog, "Text3"), QStringLiteral("FN31<>FN42"));
+        EXPECT_TRUE(told.isEmpty()) << told.join(' ').toStdString();
+        EXPECT_EQ(velorin::testing::CallbookQueries(*server), 1);
+
+        // Closed with the answer out: the late answer finds no dialog.
+        Type(dialog, "Text1", QStringLiteral("K1BBB"));
+        dialog.addGridSquare();
+        EXPECT_TRUE(dialog.gridAsked());
+    }
+    QTest::qWait(300);
+    pellum.reset();
+    server.reset();
+    calldata::ResetPellumShared();
 }
 
 // Find over a pane of fixture text: match case, no wrap, restart on edit.

@@ -1,7 +1,9 @@
+#include "calldata/lookup/pellumshared.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
-#include "main/spots/manager/spotterdistancedata.h"
+#include "main/logwindow/tests/webcallbook.h"
 #include "main/spots/manager/distancetospotter.h"
+#include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/spotterdata.h"
 #include "testsupport/tempfolder.h"
 
@@ -15,6 +17,7 @@
 #include <QSqlQueryModel>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -71,7 +74,7 @@ protected:
     Dialog25::Services services()
     {
         Dialog25::Services s;
-        s.locate = [this](const QString &call) {
+        s.locate = [this](const QString &call, spots::SpotterAnswer answer) {
             ++lookups;
             SpotterLocation where;
             where.answer = callbook.value(call, Answer::Unreachable);
@@ -83,7 +86,10 @@ protected:
             }
             if (stopAfter > 0 && lookups == stopAfter && dialog)
                 dialog->cancelRun();
-            return where;
+            if (holdAnswers)
+                held.append([answer, where] { answer(where); });
+            else
+                answer(where);
         };
         s.ask = [this](const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
             asked << text;
@@ -115,6 +121,8 @@ protected:
     QString mergeFile;
     int lookups = 0;
     int stopAfter = 0;
+    bool holdAnswers = false; // the callbook answers when the test says
+    QList<std::function<void()>> held;
     Dialog25 *dialog = nullptr;
 };
 
@@ -193,6 +201,74 @@ TEST_F(SpotterDialogTest, StartRedoCancelAndTheUnreachableCallbook)
     d.deleteAll();
     EXPECT_TRUE(rows(g.SpotterDistanceDb).isEmpty());
     EXPECT_EQ(label("Label1"), QStringLiteral("Spotters: 0"));
+}
+
+// The callbook answers later: nothing waits for it, Start and Redo while an
+// answer is out start nothing, every row is stored once, and an answer that
+// comes after the dialog closed touches nothing.
+TEST_F(SpotterDialogTest, AnAnswerOutIsNeverActedOnTwice)
+{
+    add(g.SpotterDistanceDb, QStringLiteral("K1TTT"), 0, 3, 4);
+    add(g.SpotterDistanceDb, QStringLiteral("W3LPL"), 0, 5, 6);
+    callbook = {{QStringLiteral("K1TTT"), Answer::Located},
+                {QStringLiteral("W3LPL"), Answer::Located}};
+    holdAnswers = true;
+    auto d = std::make_unique<Dialog25>(g, services());
+    dialog = d.get();
+    QSignalSpy finished(dialog, &Dialog25::runFinished);
+    d->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == 1; }, 5000));
+    answers = {QMessageBox::Ok};
+    d->start();
+    d->redo();
+    QTest::qWait(50);
+    EXPECT_EQ(lookups, 1); // still the first spotter's answer out
+    EXPECT_EQ(held.size(), 1);
+    held.takeFirst()();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == 1; }, 5000));
+    EXPECT_EQ(label("Label3"), QStringLiteral("Updated 1 of 2"));
+    held.takeFirst()();
+    ASSERT_TRUE(finished.wait(5000) || finished.size() == 1);
+    EXPECT_EQ(lookups, 2);
+    EXPECT_EQ(rows(g.SpotterDistanceDb), QStringList({"K1TTT 120 3 4 MA", "W3LPL 120 5 6 MA"}));
+
+    // Closed with an answer out: the late answer finds no dialog.
+    add(g.SpotterDistanceDb, QStringLiteral("AA1AA"), 0, 1, 1);
+    callbook.insert(QStringLiteral("AA1AA"), Answer::Located);
+    d->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == 1; }, 5000));
+    d->done(QDialog::Rejected);
+    d.reset();
+    dialog = nullptr;
+    held.takeFirst()();
+    EXPECT_EQ(rows(g.SpotterDistanceDb).size(), 3);
+    EXPECT_TRUE(rows(g.SpotterDistanceDb).contains(QStringLiteral("AA1AA 0 1 1 ")));
+}
+
+// A spotter whose callbook is on the web: the control is asked and the
+// answer comes later, from the callbook, once.
+TEST(LocateSpotterLater, AsksTheWebCallbookWithoutWaiting)
+{
+    calldata::ResetPellumShared();
+    {
+        velorin::testing::TempFolder tmp;
+        auto pellum =
+            velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
+        auto server = velorin::testing::StartWebCallbook(tmp, *pellum);
+        ASSERT_TRUE(server->started());
+        std::optional<SpotterLocation> where;
+        bool timerRan = false;
+        QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+        LocateSpotterLater(*pellum, QStringLiteral("k1aaa"),
+                           [&where](const SpotterLocation &w) { where = w; });
+        EXPECT_FALSE(timerRan) << "the look-up waited";
+        EXPECT_FALSE(where);
+        ASSERT_TRUE(QTest::qWaitFor([&where] { return where.has_value(); }, 10000));
+        EXPECT_EQ(where->state, QStringLiteral("MA"));
+        EXPECT_EQ(where->answer, Answer::Located);
+        EXPECT_EQ(velorin::testing::CallbookQueries(*server), 1);
+    }
+    calldata::ResetPellumShared();
 }
 
 TEST_F(SpotterDialogTest, MergeTakesOnlyNewCalls)
