@@ -16,7 +16,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
-#include "main/logwindow/tests/webcallbook.h"
+#include "calldata/tests/webcallbook.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/sendspot.h"
 #include "main/spots/spotxml.h"

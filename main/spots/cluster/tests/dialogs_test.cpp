@@ -9,7 +9,7 @@
 
 #include "calldata/lookup/pellumshared.h"
 #include "main/core/globals.h"
-#include "main/logwindow/tests/webcallbook.h"
+#include "calldata/tests/webcallbook.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/senddxspot.h"
 
