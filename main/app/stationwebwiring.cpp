@@ -17,8 +17,6 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
-#include "main/website/stationweb/clippublisher.h"
-#include "main/website/stationweb/screencapture.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "main/mainwindow/windowopener.h"
@@ -28,6 +26,8 @@
 #include "main/website/audiodescription.h"
 #include "main/website/siteclient.h"
 #include "main/website/socialpost.h"
+#include "main/website/stationweb/clippublisher.h"
+#include "main/website/stationweb/screencapture.h"
 #include "nimbrelproxy.h"
 #include "platform/httpclient.h"
 

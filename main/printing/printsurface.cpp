@@ -642,8 +642,8 @@ void PrintSurface::renderTable(const Table &t)
                 const QFontMetricsF metrics(twipsFont(f));
                 QStringList lines = text.split(QLatin1Char('\n'));
                 for (QString &line : lines)
-                    line = metrics.elidedText(line, Qt::ElideRight,
-                                              std::max(0, w - 2 * kCellPadding));
+                    line =
+                        metrics.elidedText(line, Qt::ElideRight, std::max(0, w - 2 * kCellPadding));
                 painter->drawText(QRect(x + kCellPadding, y + kCellPadding, w - 2 * kCellPadding,
                                         h - 2 * kCellPadding),
                                   int(HorizontalFor(hAlign) | vAlign | Qt::TextDontClip),

@@ -6,10 +6,10 @@
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
-#include "main/website/stationweb/screencapture.h"
 #include "main/spots/tracker/windowhost.h"
 #include "main/website/frameplacement.h"
 #include "main/website/siteclient.h"
+#include "main/website/stationweb/screencapture.h"
 #include "main/website/webpane.h"
 
 #include <QAction>

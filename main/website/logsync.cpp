@@ -5,8 +5,8 @@
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
-#include "main/website/stationweb/sitetexts.h"
 #include "main/website/siteclient.h"
+#include "main/website/stationweb/sitetexts.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

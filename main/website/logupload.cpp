@@ -2,9 +2,9 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
-#include "main/website/stationweb/sitetexts.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "main/website/siteclient.h"
+#include "main/website/stationweb/sitetexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "main/core/conversions.h"
 #include "main/core/tracelog.h"
-#include "main/website/stationweb/sitetexts.h"
 #include "main/website/siteclient.h"
+#include "main/website/stationweb/sitetexts.h"
 
 #include <QApplication>
 #include <QDir>

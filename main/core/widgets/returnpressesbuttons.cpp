@@ -1,7 +1,7 @@
 #include "main/core/widgets/returnpressesbuttons.h"
 
-#include <QEvent>
 #include <QAction>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QObject>

@@ -1,5 +1,6 @@
 #include "calldata/lookup/webjob.h"
 #include "calldata/tests/serviceserver.h"
+#include "calldata/tests/webcallbook.h"
 #include "gridfixture.h"
 #include "logwindowfixture.h"
 #include "main/core/tests/tinysmtpserver.h"
@@ -9,7 +10,6 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/gridrowdrag.h"
 #include "main/logwindow/panels/sidepanelhost.h"
-#include "calldata/tests/webcallbook.h"
 #include "testsupport/smtpsink.h"
 
 #include <QAction>

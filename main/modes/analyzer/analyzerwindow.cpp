@@ -13,9 +13,9 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/analyzer/analyzerspots.h"
 #include "main/modes/analyzer/inputpicker.h"
-#include "main/spots/tracker/windowhost.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/rules/dxtracker.h"
+#include "main/spots/tracker/windowhost.h"
 
 #include <QAction>
 #include <QCheckBox>

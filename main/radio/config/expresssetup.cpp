@@ -15,9 +15,9 @@
 
 #include "main/core/callsign.h"
 #include "main/core/frequency.h"
+#include "main/logbook/stationrules.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/config/radioconfigrules.h"
-#include "main/logbook/stationrules.h"
 
 namespace velorin::radio::config {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "main/settings/station/modecopy.h"
 #include "main/logbook/stationrules.h"
+#include "main/settings/station/modecopy.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -5,10 +5,10 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/spots/map/circlemap.h"
-#include "main/spots/map/detailmap.h"
 #include "main/radio/radiocontrol.h"
 #include "main/spots/manager/bandfilter.h"
+#include "main/spots/map/circlemap.h"
+#include "main/spots/map/detailmap.h"
 #include "tavrixproxy.h"
 
 #include <QCoreApplication>

@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "calldata/lookup/pellumshared.h"
+#include "calldata/tests/webcallbook.h"
 #include "dunmereproxy.h"
 #include "fakelookups.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
-#include "calldata/tests/webcallbook.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/sendspot.h"
 #include "main/spots/spotxml.h"

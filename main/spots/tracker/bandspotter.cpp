@@ -11,10 +11,10 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
 #include "main/logbook/dbconnection.h"
-#include "main/spots/tracker/bandspotterfonts.h"
-#include "main/spots/tracker/windowhost.h"
 #include "main/spots/rules/spotfolders.h"
 #include "main/spots/rules/sqlitestatement.h"
+#include "main/spots/tracker/bandspotterfonts.h"
+#include "main/spots/tracker/windowhost.h"
 
 #include <QAction>
 #include <QApplication>

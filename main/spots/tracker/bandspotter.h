@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/spots/tracker/bandspotterlogic.h"
 #include "main/radio/tuner/tunerlogic.h"
+#include "main/spots/tracker/bandspotterlogic.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/spots/tracker/trackerlogic.h"
 #include "main/spots/rules/dxtracker.h"
+#include "main/spots/tracker/trackerlogic.h"
 
 #include <QMainWindow>
 #include <functional>

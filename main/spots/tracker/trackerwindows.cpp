@@ -6,10 +6,10 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/virtualkeys.h"
 #include "main/spots/tracker/alarmspot.h"
 #include "main/spots/tracker/bandspotter.h"
 #include "main/spots/tracker/dxtracker.h"
-#include "main/radio/virtualkeys.h"
 #include "tavrixproxy.h"
 
 #include <QFileDialog>

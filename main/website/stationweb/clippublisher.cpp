@@ -2,8 +2,8 @@
 
 #include "main/core/filecopy.h"
 
-#include "main/website/stationweb/sitetexts.h"
 #include "main/website/playlistfiles.h"
+#include "main/website/stationweb/sitetexts.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,3 +1,4 @@
+#include "calldata/tests/webcallbook.h"
 #include "main/logcompanions/qsoedit/callfacts.h"
 #include "main/logcompanions/qsoedit/deleteconfirm.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
@@ -5,7 +6,6 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/tests/gridfixture.h"
 #include "main/logwindow/tests/logwindowfixture.h"
-#include "calldata/tests/webcallbook.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -9,8 +9,8 @@
 #include "main/canvas/pic.h"
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
-#include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/rules/dxtracker.h"
+#include "main/spots/tracker/tests/trackerfixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "calldata/lookup/pellumshared.h"
-#include "main/core/globals.h"
 #include "calldata/tests/webcallbook.h"
+#include "main/core/globals.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/senddxspot.h"
 

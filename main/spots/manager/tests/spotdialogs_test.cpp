@@ -1,7 +1,7 @@
 #include "calldata/lookup/pellumshared.h"
+#include "calldata/tests/webcallbook.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
-#include "calldata/tests/webcallbook.h"
 #include "main/spots/manager/distancetospotter.h"
 #include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/spotterdata.h"
