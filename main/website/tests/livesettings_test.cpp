@@ -5,6 +5,7 @@
 #include "main/website/pagerecorder.h"
 #include "main/website/playlistdatabase.h"
 #include "main/website/siteclient.h"
+#include "main/website/sitelayout.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 
@@ -365,6 +366,36 @@ TEST(LiveSettings, SilentSiteStopsAtTheOptionRecord)
     EXPECT_EQ(globals().WaveFormatIdx, 2);
     EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 20m"));
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5070"));
+}
+
+// A new station's site holds no option record yet: the load goes on with
+// the record the site starts with, says so in the status, and Save Option
+// makes the record.
+TEST(LiveSettings, NewStationWithoutOptionRecordLoadsWithDefaults)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    const QString record = QStringLiteral("templates/layout.txt");
+    ASSERT_TRUE(QFile::remove(t.site.siteFile(QStringLiteral("w1aw"), record)));
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("UserNote"), QStringLiteral("QRV 20m"));
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("VoIPPort"), 5070);
+    ASSERT_TRUE(t.open()) << t.told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(t.told.isEmpty()) << t.told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(t.get<QLabel>("Label6")->text(), NoSiteOptionsText);
+    // The default record's boxes.
+    EXPECT_EQ(t.get<QLineEdit>("Text4")->text(), QStringLiteral("5"));
+    EXPECT_TRUE(t.get<QCheckBox>("Check8")->isChecked());
+    EXPECT_TRUE(t.get<QCheckBox>("Check4")->isChecked());
+    // The steps after the record ran.
+    EXPECT_EQ(t.get<QLineEdit>("Text5")->text(), QStringLiteral("w1aw@example.org"));
+    EXPECT_EQ(t.get<QLineEdit>("Text3")->text(), QStringLiteral("QRV 20m"));
+    EXPECT_EQ(t.get<QLineEdit>("Text11")->text(), QStringLiteral("FN31pr"));
+    EXPECT_EQ(t.get<QLineEdit>("Text2000")->text(), QStringLiteral("5070"));
+    EXPECT_EQ(t.get<QComboBox>("Combo9")->count(), 3);
+    ASSERT_TRUE(t.click("Button15"));
+    EXPECT_EQ(t.readSite(record), QByteArray("W1AW|B|A|A|A|A|A|A||||||||\r\n"));
 }
 
 // Tree: 13 groups with 12 children; a group node shows no page; the
