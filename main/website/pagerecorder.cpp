@@ -1,5 +1,6 @@
 #include "main/website/pagerecorder.h"
 
+#include "main/website/soundfilewriter.h"
 #include "platform/audioconverter.h"
 
 #include <QIODevice>
@@ -7,6 +8,7 @@
 #include <QtEndian>
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace velorin::website {
 
@@ -41,6 +43,27 @@ QByteArray WavHeader(int channels, int rate, quint32 dataBytes)
     return h;
 }
 
+// Positions in RecorderFileTypes().
+enum FileType { Wav, Mp3, Wma, Ogg, Vox, Au, Aiff, Mp4, Flac };
+
+std::optional<SoundFileKind> SoundFileKindOf(int fileType)
+{
+    switch (fileType) {
+    case Ogg:
+        return SoundFileKind::OggVorbis;
+    case Vox:
+        return SoundFileKind::Vox;
+    case Au:
+        return SoundFileKind::Au;
+    case Aiff:
+        return SoundFileKind::Aiff;
+    case Flac:
+        return SoundFileKind::Flac;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 QStringList RecorderFileTypes()
@@ -52,15 +75,26 @@ QStringList RecorderFileTypes()
 
 QStringList RecorderFormats(int fileType)
 {
-    if (fileType == 0)
+    switch (fileType) {
+    case Wav:
+    case Au:
+    case Aiff:
         return {QStringLiteral("PCM, 11,025 Hz, 16 Bit, Stereo")};
-    if (fileType == 1) {
+    case Mp3: {
         QStringList out;
         for (const int rate : kMp3BitRates)
             out << QStringLiteral("MPEG Layer-3, %1 kBit/s, 11,025 Hz, Stereo").arg(rate);
         return out;
     }
-    return {};
+    case Ogg:
+        return {QStringLiteral("Vorbis, 11,025 Hz, Stereo")};
+    case Vox:
+        return {QStringLiteral("Dialogic ADPCM, 11,025 Hz, 4 Bit, Mono")};
+    case Flac:
+        return {QStringLiteral("FLAC, 11,025 Hz, 16 Bit, Stereo")};
+    default:
+        return {};
+    }
 }
 
 QList<InputCard> GroupInputCards(const QList<AudioInput> &inputs)
@@ -185,9 +219,17 @@ QString PageRecorder::start(int channels, int rate)
                            : nullptr;
     if (!input)
         return error.isEmpty() ? QStringLiteral("the sound card cannot be opened") : error;
-    m_channels = channels == 1 ? 1 : 2;
+    m_channels = channels == 1 || m_fileType == Vox ? 1 : 2;
     m_rate = rate;
-    if (m_fileType == 1) {
+    if (const auto kind = SoundFileKindOf(m_fileType)) {
+        m_sound = std::make_unique<SoundFileWriter>();
+        const QString failure = m_sound->open(m_output, *kind, m_channels, m_rate);
+        if (!failure.isEmpty()) {
+            m_sound.reset();
+            delete input;
+            return failure;
+        }
+    } else if (m_fileType == Mp3) {
         m_mp3 = std::make_unique<platform::Mp3Encoder>();
         const QString failure =
             m_mp3->open(m_output, platform::Mp3Format{kInputRate, 1, rate, m_channels,
@@ -241,9 +283,9 @@ void PageRecorder::take(const QByteArray &block)
         m_mp3->write(pcm);
         return;
     }
-    if (!m_wav)
+    if (!m_wav && !m_sound)
         return;
-    // WAV: halve the rate where asked (the mean of each pair), then as many
+    // Halve the rate where asked (the mean of each pair), then as many
     // channels as asked.
     QByteArray frames;
     const auto put = [&](qint16 v) {
@@ -262,7 +304,10 @@ void PageRecorder::take(const QByteArray &block)
             m_odd = true;
         }
     }
-    m_wavBytes += m_wav->write(frames);
+    if (m_sound)
+        m_sound->write(frames);
+    else
+        m_wavBytes += m_wav->write(frames);
 }
 
 QString PageRecorder::stop()
@@ -279,6 +324,9 @@ QString PageRecorder::stop()
     if (m_mp3) {
         failure = m_mp3->finish();
         m_mp3.reset();
+    } else if (m_sound) {
+        failure = m_sound->finish();
+        m_sound.reset();
     } else if (m_wav) {
         m_wav->seek(0);
         m_wav->write(WavHeader(m_channels, m_rate, quint32(m_wavBytes)));

@@ -16,7 +16,10 @@ class Mp3Encoder;
 
 namespace velorin::website {
 
-// The file types the recorder page lists; formats exist for WAV and MP3.
+class SoundFileWriter;
+
+// The file types the recorder page lists; every one but WMA and MP4 has
+// formats (no encoder for those two here).
 QStringList RecorderFileTypes();
 // The formats of a file type (position in RecorderFileTypes()).
 QStringList RecorderFormats(int fileType);
@@ -41,8 +44,8 @@ struct InputCard
 QList<InputCard> GroupInputCards(const QList<AudioInput> &inputs);
 
 // The recording component of the Live Settings window: a sound card's input
-// (16-bit mono PCM at 22050 Hz) at the record level, written as WAV or MP3
-// at the chosen channels and rate. The file is replaced when the recording
+// (16-bit mono PCM at 22050 Hz) at the record level, written in the chosen
+// file type at the chosen channels and rate. The file is replaced when the recording
 // stops.
 class PageRecorder : public QObject
 {
@@ -107,7 +110,8 @@ private:
     std::unique_ptr<platform::Mp3Encoder> m_mp3;
     std::unique_ptr<QSaveFile> m_wav;
     qint64 m_wavBytes = 0;
-    bool m_odd = false; // a sample left over from halving the rate
+    std::unique_ptr<SoundFileWriter> m_sound; // AU, AIFF, FLAC, OGG and VOX
+    bool m_odd = false;                       // a sample left over from halving the rate
     qint16 m_held = 0;
 };
 

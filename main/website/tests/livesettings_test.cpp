@@ -35,6 +35,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <sndfile.h>
 
 using namespace velorin;
 using namespace velorin::website;
@@ -723,6 +724,61 @@ TEST(LiveSettings, AudioClips)
     ASSERT_TRUE(t.click("Button22"));
     EXPECT_EQ(t.w->database()->clipRows().size(), 1);
     EXPECT_TRUE(t.told.last().contains(QStringLiteral("Error downloading")));
+}
+
+// Every file type the page offers formats for records the tone into a file
+// of that type, read back by libsndfile; WMA and MP4 offer none and do not
+// start.
+TEST(LiveSettings, RecorderFileTypes)
+{
+    Live t;
+    struct Case
+    {
+        const char *type;
+        int major; // libsndfile's container
+        int channels;
+    } cases[] = {
+        {"AU", SF_FORMAT_AU, 2},   {"AIFF", SF_FORMAT_AIFF, 2}, {"FLAC", SF_FORMAT_FLAC, 2},
+        {"OGG", SF_FORMAT_OGG, 2}, {"VOX", SF_FORMAT_RAW, 1},
+    };
+    PageRecorder rec(t.sv.soundCards, t.sv.openSoundCard);
+    QDir().mkpath(t.home.file(QStringLiteral("audio")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(rec.selectFileType(int(RecorderFileTypes().indexOf(QLatin1String(c.type)))));
+        ASSERT_EQ(rec.formatCount(), 1);
+        ASSERT_TRUE(rec.selectFormat(0));
+        const QString path = t.home.file(QStringLiteral("audio/rec.") + QLatin1String(c.type));
+        rec.setOutputFile(path);
+        ASSERT_EQ(rec.start(2, 11025), QString());
+        ASSERT_TRUE(t.toneFor(400));
+        ASSERT_EQ(rec.stop(), QString());
+        SF_INFO info{};
+        if (c.major == SF_FORMAT_RAW) { // headerless: the reader is told the format
+            info.samplerate = 11025;
+            info.channels = 1;
+            info.format = SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM;
+        }
+        SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+        ASSERT_TRUE(f) << sf_strerror(nullptr);
+        EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, c.major);
+        EXPECT_EQ(info.channels, c.channels);
+        EXPECT_EQ(info.samplerate, 11025);
+        std::vector<short> samples(size_t(info.channels) * 11025);
+        const sf_count_t read = sf_readf_short(f, samples.data(), 11025);
+        sf_close(f);
+        EXPECT_GT(read, 2000);
+        short peak = 0;
+        for (sf_count_t i = 0; i < read * info.channels; ++i)
+            peak = std::max<short>(peak, short(std::abs(samples[size_t(i)])));
+        EXPECT_GT(peak, 8000);
+    }
+    for (const char *none : {"WMA", "MP4"}) {
+        ASSERT_TRUE(rec.selectFileType(int(RecorderFileTypes().indexOf(QLatin1String(none)))));
+        EXPECT_EQ(rec.formatCount(), 0) << none;
+        EXPECT_FALSE(rec.selectFormat(0));
+        EXPECT_FALSE(rec.start(2, 11025).isEmpty()) << none;
+    }
 }
 
 // Recorder and keyer on a tone: temprec.mp3 decodes as stereo at 11025 Hz;
