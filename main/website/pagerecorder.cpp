@@ -97,26 +97,6 @@ QStringList RecorderFormats(int fileType)
     }
 }
 
-QList<InputCard> GroupInputCards(const QList<AudioInput> &inputs)
-{
-    QList<InputCard> cards;
-    QStringList keys;
-    for (int i = 0; i < inputs.size(); ++i) {
-        const QString &id = inputs.at(i).id;
-        const qsizetype dot = id.lastIndexOf(QLatin1Char('.'));
-        // An unnamed input, or one without a dotted name, stands alone.
-        const QString key = dot > 0 ? id.left(dot) : QString();
-        const qsizetype at = key.isEmpty() ? -1 : keys.indexOf(key);
-        if (at >= 0) {
-            cards[at].inputs << i;
-            continue;
-        }
-        keys << key;
-        cards << InputCard{inputs.at(i).description, {i}};
-    }
-    return cards;
-}
-
 PageRecorder::PageRecorder(std::function<QList<AudioInput>()> inputs, OpenInput open,
                            QObject *parent)
     : QObject(parent), m_inputs(std::move(inputs)), m_open(std::move(open))

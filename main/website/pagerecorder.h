@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/mainwindow/recorder/inputcards.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -24,24 +26,9 @@ QStringList RecorderFileTypes();
 // The formats of a file type (position in RecorderFileTypes()).
 QStringList RecorderFormats(int fileType);
 
-// One of the desktop's audio inputs: its name on the sound server (a
-// PulseAudio/PipeWire source such as "alsa_input.pci-0000_00_1f.3.analog-stereo")
-// and its description.
-struct AudioInput
-{
-    QString id;
-    QString description;
-};
-
-// A sound card and its lines: the inputs (indexes into the input list) whose
-// source names differ only after their last dot; any other input is a card
-// of one line. Cards in the order of their first input.
-struct InputCard
-{
-    QString name; // the description of its first input
-    QList<int> inputs;
-};
-QList<InputCard> GroupInputCards(const QList<AudioInput> &inputs);
+using recorder::AudioInput;
+using recorder::GroupInputCards;
+using recorder::InputCard;
 
 // The recording component of the Live Settings window: a sound card's input
 // (16-bit mono PCM at 22050 Hz) at the record level, written in the chosen
