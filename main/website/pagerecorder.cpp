@@ -1,6 +1,6 @@
 #include "main/website/pagerecorder.h"
 
-#include "main/website/soundfilewriter.h"
+#include "main/website/audiofilewriter.h"
 #include "platform/audioconverter.h"
 
 #include <QIODevice>
@@ -46,19 +46,23 @@ QByteArray WavHeader(int channels, int rate, quint32 dataBytes)
 // Positions in RecorderFileTypes().
 enum FileType { Wav, Mp3, Wma, Ogg, Vox, Au, Aiff, Mp4, Flac };
 
-std::optional<SoundFileKind> SoundFileKindOf(int fileType)
+std::optional<AudioFileKind> AudioFileKindOf(int fileType)
 {
     switch (fileType) {
     case Ogg:
-        return SoundFileKind::OggVorbis;
+        return AudioFileKind::OggVorbis;
     case Vox:
-        return SoundFileKind::Vox;
+        return AudioFileKind::Vox;
     case Au:
-        return SoundFileKind::Au;
+        return AudioFileKind::Au;
     case Aiff:
-        return SoundFileKind::Aiff;
+        return AudioFileKind::Aiff;
     case Flac:
-        return SoundFileKind::Flac;
+        return AudioFileKind::Flac;
+    case Wma:
+        return AudioFileKind::Wma;
+    case Mp4:
+        return AudioFileKind::Mp4;
     default:
         return std::nullopt;
     }
@@ -92,6 +96,10 @@ QStringList RecorderFormats(int fileType)
         return {QStringLiteral("Dialogic ADPCM, 11,025 Hz, 4 Bit, Mono")};
     case Flac:
         return {QStringLiteral("FLAC, 11,025 Hz, 16 Bit, Stereo")};
+    case Wma:
+        return {QStringLiteral("Windows Media Audio 2, 32 kBit/s, 11,025 Hz, Stereo")};
+    case Mp4:
+        return {QStringLiteral("AAC, 32 kBit/s, 11,025 Hz, Stereo")};
     default:
         return {};
     }
@@ -201,9 +209,9 @@ QString PageRecorder::start(int channels, int rate)
         return error.isEmpty() ? QStringLiteral("the sound card cannot be opened") : error;
     m_channels = channels == 1 || m_fileType == Vox ? 1 : 2;
     m_rate = rate;
-    if (const auto kind = SoundFileKindOf(m_fileType)) {
-        m_sound = std::make_unique<SoundFileWriter>();
-        const QString failure = m_sound->open(m_output, *kind, m_channels, m_rate);
+    if (const auto kind = AudioFileKindOf(m_fileType)) {
+        m_sound = MakeAudioFileWriter(*kind);
+        const QString failure = m_sound->open(m_output, m_channels, m_rate);
         if (!failure.isEmpty()) {
             m_sound.reset();
             delete input;
@@ -307,6 +315,7 @@ QString PageRecorder::stop()
     } else if (m_sound) {
         failure = m_sound->finish();
         m_sound.reset();
+
     } else if (m_wav) {
         m_wav->seek(0);
         m_wav->write(WavHeader(m_channels, m_rate, quint32(m_wavBytes)));

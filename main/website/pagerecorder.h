@@ -18,10 +18,9 @@ class Mp3Encoder;
 
 namespace velorin::website {
 
-class SoundFileWriter;
+class AudioFileWriter;
 
-// The file types the recorder page lists; every one but WMA and MP4 has
-// formats (no encoder for those two here).
+// The file types the recorder page lists, each with its formats.
 QStringList RecorderFileTypes();
 // The formats of a file type (position in RecorderFileTypes()).
 QStringList RecorderFormats(int fileType);
@@ -97,7 +96,7 @@ private:
     std::unique_ptr<platform::Mp3Encoder> m_mp3;
     std::unique_ptr<QSaveFile> m_wav;
     qint64 m_wavBytes = 0;
-    std::unique_ptr<SoundFileWriter> m_sound; // AU, AIFF, FLAC, OGG and VOX
+    std::unique_ptr<AudioFileWriter> m_sound; // the types beside WAV and MP3
     bool m_odd = false;                       // a sample left over from halving the rate
     qint16 m_held = 0;
 };

@@ -36,6 +36,9 @@
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 #include <sndfile.h>
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 using namespace velorin;
 using namespace velorin::website;
@@ -726,9 +729,8 @@ TEST(LiveSettings, AudioClips)
     EXPECT_TRUE(t.told.last().contains(QStringLiteral("Error downloading")));
 }
 
-// Every file type the page offers formats for records the tone into a file
-// of that type, read back by libsndfile; WMA and MP4 offer none and do not
-// start.
+// Every file type of the page records the tone into a file of that type,
+// read back by libsndfile or FFmpeg.
 TEST(LiveSettings, RecorderFileTypes)
 {
     Live t;
@@ -743,16 +745,20 @@ TEST(LiveSettings, RecorderFileTypes)
     };
     PageRecorder rec(t.sv.soundCards, t.sv.openSoundCard);
     QDir().mkpath(t.home.file(QStringLiteral("audio")));
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.type);
-        ASSERT_TRUE(rec.selectFileType(int(RecorderFileTypes().indexOf(QLatin1String(c.type)))));
+    // Its one format, stereo at 11025 Hz, 400 ms of the tone.
+    const auto recordTone = [&](const QString &type, const QString &path) {
+        ASSERT_TRUE(rec.selectFileType(int(RecorderFileTypes().indexOf(type))));
         ASSERT_EQ(rec.formatCount(), 1);
         ASSERT_TRUE(rec.selectFormat(0));
-        const QString path = t.home.file(QStringLiteral("audio/rec.") + QLatin1String(c.type));
         rec.setOutputFile(path);
         ASSERT_EQ(rec.start(2, 11025), QString());
         ASSERT_TRUE(t.toneFor(400));
         ASSERT_EQ(rec.stop(), QString());
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString path = t.home.file(QStringLiteral("audio/rec.") + QLatin1String(c.type));
+        ASSERT_NO_FATAL_FAILURE(recordTone(QLatin1String(c.type), path));
         SF_INFO info{};
         if (c.major == SF_FORMAT_RAW) { // headerless: the reader is told the format
             info.samplerate = 11025;
@@ -773,11 +779,28 @@ TEST(LiveSettings, RecorderFileTypes)
             peak = std::max<short>(peak, short(std::abs(samples[size_t(i)])));
         EXPECT_GT(peak, 8000);
     }
-    for (const char *none : {"WMA", "MP4"}) {
-        ASSERT_TRUE(rec.selectFileType(int(RecorderFileTypes().indexOf(QLatin1String(none)))));
-        EXPECT_EQ(rec.formatCount(), 0) << none;
-        EXPECT_FALSE(rec.selectFormat(0));
-        EXPECT_FALSE(rec.start(2, 11025).isEmpty()) << none;
+    // WMA and MP4 through FFmpeg, read back by FFmpeg.
+    const struct
+    {
+        const char *type, *container;
+        AVCodecID codec;
+    } encoded[] = {{"WMA", "asf", AV_CODEC_ID_WMAV2}, {"MP4", "mp4", AV_CODEC_ID_AAC}};
+    for (const auto &c : encoded) {
+        SCOPED_TRACE(c.type);
+        const QString path = t.home.file(QStringLiteral("audio/rec.") + QLatin1String(c.type));
+        ASSERT_NO_FATAL_FAILURE(recordTone(QLatin1String(c.type), path));
+        AVFormatContext *f = nullptr;
+        ASSERT_EQ(avformat_open_input(&f, QFile::encodeName(path).constData(), nullptr, nullptr),
+                  0);
+        ASSERT_GE(avformat_find_stream_info(f, nullptr), 0);
+        EXPECT_TRUE(QByteArray(f->iformat->name).contains(c.container)) << f->iformat->name;
+        ASSERT_EQ(f->nb_streams, 1u);
+        const AVCodecParameters *p = f->streams[0]->codecpar;
+        EXPECT_EQ(p->codec_id, c.codec);
+        EXPECT_EQ(p->ch_layout.nb_channels, 2);
+        EXPECT_EQ(p->sample_rate, 11025);
+        EXPECT_GT(f->duration, AV_TIME_BASE / 5); // at least 0.2 s of the tone
+        avformat_close_input(&f);
     }
 }
 
