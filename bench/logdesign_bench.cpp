@@ -98,11 +98,11 @@ void PlainSelectOf5000(benchmark::State &state)
     }
 }
 
-// Ten columns that no contact fills: the test of which to leave out against
-// one plain scan of the logbook for one of them.
-void EmptyColumnTestOfTen(benchmark::State &state)
+// Ten columns that no contact fills: the test of which to leave out, the
+// same build with empty columns kept (the build without the test), and one
+// plain scan of the logbook for one of them.
+PrintedLogInputs TenEmptyColumns(bool kept)
 {
-    DbConnection c(Logbook());
     PrintedLogInputs in;
     for (const char *caption : {"County", "State", "Country", "IOTA", "Grid Square", "Age", "URL",
                                 "Email", "Contest ID", "Source"}) {
@@ -110,6 +110,14 @@ void EmptyColumnTestOfTen(benchmark::State &state)
         in.columns.last().chosen = true;
     }
     in.logName = QStringLiteral("Main");
+    in.emptyColumns = kept;
+    return in;
+}
+
+void EmptyColumnTestOfTen(benchmark::State &state)
+{
+    DbConnection c(Logbook());
+    const PrintedLogInputs in = TenEmptyColumns(state.range(0) != 0);
     for (auto _ : state) {
         const PrintedLogQuery q = BuildPrintedLogQuery(c.db(), in);
         benchmark::DoNotOptimize(q.printed.size());
@@ -182,7 +190,7 @@ void BareTableOf5000(benchmark::State &state)
 
 BENCHMARK(PlainSelectOf5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainScanForOneEmptyColumn)->Unit(benchmark::kMillisecond);
-BENCHMARK(EmptyColumnTestOfTen)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyColumnTestOfTen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintedLogQueryOf5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTableOf5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintDocumentOf5000)->Unit(benchmark::kMillisecond);

@@ -41,18 +41,20 @@ QSet<QString> UsedFields(const QSqlDatabase &db, const QStringList &fields)
     constexpr int kBits = 62; // a mask is one signed 64-bit value
     for (qsizetype from = 0; from < fields.size(); from += kBits) {
         const QStringList part = fields.mid(from, kBits);
-        QStringList bits;
-        for (qsizetype i = 0; i < part.size(); ++i)
-            bits << QStringLiteral("((ifnull(length(%1), 0) > 0) << %2)")
-                        .arg(MainLogColumnSql(part[i]))
-                        .arg(i);
+        QStringList bits, filled;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            const QString column = MainLogColumnSql(part[i]);
+            bits << QStringLiteral("((ifnull(length(%1), 0) > 0) << %2)").arg(column).arg(i);
+            // A cheap first sieve: rows that fill none of the fields go by.
+            filled << column + QStringLiteral(" <> ''");
+        }
         const quint64 all = (quint64(1) << part.size()) - 1;
         QSqlQuery q(db);
         q.setForwardOnly(true);
         quint64 seen = 0;
         if (Exec(q,
                  QStringLiteral("SELECT DISTINCT ") + bits.join(QLatin1String(" | ")) +
-                     QStringLiteral(" FROM MainLog"),
+                     QStringLiteral(" FROM MainLog WHERE ") + filled.join(QLatin1String(" OR ")),
                  {}))
             while (seen != all && q.next())
                 seen |= quint64(q.value(0).toLongLong());
