@@ -98,6 +98,42 @@ void PlainSelectOf5000(benchmark::State &state)
     }
 }
 
+// Ten columns that no contact fills: the test of which to leave out, the
+// same build with empty columns kept (the build without the test), and one
+// plain scan of the logbook for one of them.
+PrintedLogInputs TenEmptyColumns(bool kept)
+{
+    PrintedLogInputs in;
+    for (const char *caption : {"County", "State", "Country", "IOTA", "Grid Square", "Age", "URL",
+                                "Email", "Contest ID", "Source"}) {
+        AddLogColumn(in.columns, QLatin1String(caption));
+        in.columns.last().chosen = true;
+    }
+    in.logName = QStringLiteral("Main");
+    in.emptyColumns = kept;
+    return in;
+}
+
+void EmptyColumnTestOfTen(benchmark::State &state)
+{
+    DbConnection c(Logbook());
+    const PrintedLogInputs in = TenEmptyColumns(state.range(0) != 0);
+    for (auto _ : state) {
+        const PrintedLogQuery q = BuildPrintedLogQuery(c.db(), in);
+        benchmark::DoNotOptimize(q.printed.size());
+    }
+}
+
+void PlainScanForOneEmptyColumn(benchmark::State &state)
+{
+    DbConnection c(Logbook());
+    for (auto _ : state) {
+        QSqlQuery q(c.db());
+        q.exec(QStringLiteral("SELECT 1 FROM MainLog WHERE length(county) > 0 LIMIT 1"));
+        benchmark::DoNotOptimize(q.next());
+    }
+}
+
 LogDocumentContent Content()
 {
     DbConnection c(Logbook());
@@ -153,6 +189,8 @@ void BareTableOf5000(benchmark::State &state)
 } // namespace
 
 BENCHMARK(PlainSelectOf5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainScanForOneEmptyColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyColumnTestOfTen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintedLogQueryOf5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTableOf5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintDocumentOf5000)->Unit(benchmark::kMillisecond);

@@ -15,11 +15,14 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTableView>
+#include <memory>
 
 namespace velorin {
 
@@ -113,11 +116,18 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
         if (services->Pellum)
             services->Pellum->ClearQuickCheckCall();
     };
-    // The site answers later: the page shows the last count heard, and the
-    // next build the new one.
-    l.source.clipCount = [site, &g](const QString &call) {
-        site->GetClips(call, [&g](qint32 count) { g.ClipCount = count; });
-        return g.ClipCount;
+    // The site answers later: a build takes the count last heard for its
+    // call (none yet: 0), and the window writes the page again when the
+    // site's answer differs.
+    auto form = std::make_shared<QPointer<website::Form7>>();
+    auto heard = std::make_shared<QHash<QString, qint32>>();
+    l.source.clipCount = [site, form, heard](const QString &call) {
+        site->GetClips(call, [form, heard, call](qint32 count) {
+            heard->insert(call, count);
+            if (*form)
+                (*form)->ClipCountHeard(call, count);
+        });
+        return heard->value(call, 0);
     };
     l.frame = [site, &g] {
         website::PageFrame f;
@@ -176,8 +186,10 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
     l.keyReleased = [services](QKeyEvent &e) {
         return services->radio && services->radio->keyReleased(e);
     };
-    return new website::Form7(g, std::move(l),
-                              {IsWindowOutside(g, qint32(OutsideWindowToken::InstantWebPage))});
+    auto *page = new website::Form7(
+        g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::InstantWebPage))});
+    *form = page;
+    return page;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
+#include "main/mainwindow/recorder/inputcards.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/website/livesettings.h"
@@ -90,12 +91,7 @@ void WireLiveSettings(MDIForm1 &window, StationWeb &web, StationServices &servic
             else if (done)
                 done(QStringLiteral("posting is not available"));
         };
-        sv.soundCards = [] {
-            QList<website::AudioInput> inputs;
-            for (const QAudioDevice &d : QMediaDevices::audioInputs())
-                inputs << website::AudioInput{QString::fromUtf8(d.id()), d.description()};
-            return inputs;
-        };
+        sv.soundCards = [] { return recorder::DesktopAudioInputs(); };
         sv.openSoundCard = [](int card, QObject *owner, QString *error) {
             // The page applies its record level to the samples itself.
             return recorder::OpenSoundCard(card, 100, owner, error);

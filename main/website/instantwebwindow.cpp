@@ -313,17 +313,9 @@ void Form7::BuildAllPages(PageFrame &frame)
     frame.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
     if (!frame.country.found)
         m_data.CountryAbbreviation.clear();
-    PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
-    personal.notes = CallNotes(m_g.LogbookPath, m_data.Call);
-    personal.thanks = m_l.thanks ? m_l.thanks(m_data.Call) : std::nullopt;
-    if (personal.showGoogleMap && m_l.source.get) {
-        personal.latitude = m_l.source.get("GetDXLatitude", m_data.Call);
-        personal.longitude = m_l.source.get("GetDXLongitude", m_data.Call);
-    }
     QStringList spoken;
     const QString folder = htmlFolder();
-    WritePageFile(folder + QStringLiteral("/iPersonal.htm"),
-                  PersonalPage(m_data, frame, personal, &spoken));
+    writePersonalPage(frame, &spoken);
     if (m_l.speak)
         for (const QString &text : spoken)
             m_l.speak(text);
@@ -335,6 +327,34 @@ void Form7::BuildAllPages(PageFrame &frame)
     WritePageFile(folder + QStringLiteral("/iWeather.htm"), WeatherNotFoundPage(m_data, frame));
     if (m_g.ShowWeather)
         UpdateWeatherPage(frame);
+}
+
+void Form7::writePersonalPage(const PageFrame &frame, QStringList *spoken)
+{
+    PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
+    personal.notes = CallNotes(m_g.LogbookPath, m_data.Call);
+    personal.thanks = m_l.thanks ? m_l.thanks(m_data.Call) : std::nullopt;
+    if (personal.showGoogleMap && m_l.source.get) {
+        personal.latitude = m_l.source.get("GetDXLatitude", m_data.Call);
+        personal.longitude = m_l.source.get("GetDXLongitude", m_data.Call);
+    }
+    WritePageFile(htmlFolder() + QStringLiteral("/iPersonal.htm"),
+                  PersonalPage(m_data, frame, personal, spoken));
+}
+
+void Form7::ClipCountHeard(const QString &call, qint32 count)
+{
+    // During a build the count is the one the build takes.
+    if (m_building || call != m_data.Call || m_lastBuiltCall != call || count == m_data.ClipCount)
+        return;
+    m_data.ClipCount = count;
+    PageFrame frame = pageFrame();
+    frame.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
+    QStringList spoken; // said once, with the build
+    writePersonalPage(frame, &spoken);
+    const QString personal = htmlFolder() + QStringLiteral("/iPersonal.htm");
+    if (m_browser->url() == QUrl::fromLocalFile(personal))
+        ShowPage(personal);
 }
 
 void Form7::UpdateWeatherPage(const PageFrame &frame)

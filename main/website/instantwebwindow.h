@@ -79,6 +79,9 @@ public:
     QString htmlFolder() const;
     // The main window's Copy while this window is active.
     Q_INVOKABLE void CopySelection();
+    // The site's clip count for a call, heard after its pages were built:
+    // the personal page of that call is written again when it changed.
+    void ClipCountHeard(const QString &call, qint32 count);
 
 signals:
     // A navigation of the browser has completed (tests wait for these).
@@ -99,6 +102,7 @@ private:
     void StartIntroPage(const QString &call);
     void BuildPagesForCall();
     void BuildAllPages(PageFrame &frame);
+    void writePersonalPage(const PageFrame &frame, QStringList *spoken);
     void FetchWeatherNow();
     void UpdateWeatherPage(const PageFrame &frame);
     void navigationComplete();

@@ -360,18 +360,27 @@ void vlLiveSettings::loadFromSite()
     FetchLayout(*m_ctx, [this, self](const LayoutFetch &fetched) {
         if (!self)
             return;
-        if (fetched.kind != LayoutFetch::Record) {
-            stopLoad(fetched.kind == LayoutFetch::Missing
-                         ? QStringLiteral("the site holds no option record (templates/layout.txt).")
-                         : fetched.error);
+        if (fetched.kind == LayoutFetch::Failed) {
+            stopLoad(fetched.error);
             return;
         }
-        m_ctx->setStatus(QStringLiteral("Done"));
-        const LayoutBoxes boxes = ReadLayoutBoxes(fetched.text);
+        // A new station's site has no option record yet: its pages show
+        // what the site starts with until a writer makes the record, and
+        // there is no album on it to fetch.
+        const bool missing = fetched.kind == LayoutFetch::Missing;
+        if (missing)
+            DebugTrace(QStringLiteral("Live Settings: the site has no templates/layout.txt yet"));
+        m_ctx->setStatus(missing ? NoSiteOptionsText : QStringLiteral("Done"));
+        const LayoutBoxes boxes = ReadLayoutBoxes(
+            missing ? DefaultLayoutRecord(m_ctx->client.access().accountCall) : fetched.text);
         m_options->showLayout(boxes);
         if (boxes.albumShown)
             m_photos->showAlbumOption(true);
         m_options->loadEmail();
+        if (missing) {
+            loadAfterAlbum();
+            return;
+        }
         m_photos->GetAlbumFromSite(
             [this, self] {
                 if (self)

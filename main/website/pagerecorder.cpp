@@ -1,5 +1,6 @@
 #include "main/website/pagerecorder.h"
 
+#include "main/website/audiofilewriter.h"
 #include "platform/audioconverter.h"
 
 #include <QIODevice>
@@ -7,6 +8,7 @@
 #include <QtEndian>
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace velorin::website {
 
@@ -41,6 +43,31 @@ QByteArray WavHeader(int channels, int rate, quint32 dataBytes)
     return h;
 }
 
+// Positions in RecorderFileTypes().
+enum FileType { Wav, Mp3, Wma, Ogg, Vox, Au, Aiff, Mp4, Flac };
+
+std::optional<AudioFileKind> AudioFileKindOf(int fileType)
+{
+    switch (fileType) {
+    case Ogg:
+        return AudioFileKind::OggVorbis;
+    case Vox:
+        return AudioFileKind::Vox;
+    case Au:
+        return AudioFileKind::Au;
+    case Aiff:
+        return AudioFileKind::Aiff;
+    case Flac:
+        return AudioFileKind::Flac;
+    case Wma:
+        return AudioFileKind::Wma;
+    case Mp4:
+        return AudioFileKind::Mp4;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 QStringList RecorderFileTypes()
@@ -52,35 +79,30 @@ QStringList RecorderFileTypes()
 
 QStringList RecorderFormats(int fileType)
 {
-    if (fileType == 0)
+    switch (fileType) {
+    case Wav:
+    case Au:
+    case Aiff:
         return {QStringLiteral("PCM, 11,025 Hz, 16 Bit, Stereo")};
-    if (fileType == 1) {
+    case Mp3: {
         QStringList out;
         for (const int rate : kMp3BitRates)
             out << QStringLiteral("MPEG Layer-3, %1 kBit/s, 11,025 Hz, Stereo").arg(rate);
         return out;
     }
-    return {};
-}
-
-QList<InputCard> GroupInputCards(const QList<AudioInput> &inputs)
-{
-    QList<InputCard> cards;
-    QStringList keys;
-    for (int i = 0; i < inputs.size(); ++i) {
-        const QString &id = inputs.at(i).id;
-        const qsizetype dot = id.lastIndexOf(QLatin1Char('.'));
-        // An unnamed input, or one without a dotted name, stands alone.
-        const QString key = dot > 0 ? id.left(dot) : QString();
-        const qsizetype at = key.isEmpty() ? -1 : keys.indexOf(key);
-        if (at >= 0) {
-            cards[at].inputs << i;
-            continue;
-        }
-        keys << key;
-        cards << InputCard{inputs.at(i).description, {i}};
+    case Ogg:
+        return {QStringLiteral("Vorbis, 11,025 Hz, Stereo")};
+    case Vox:
+        return {QStringLiteral("Dialogic ADPCM, 11,025 Hz, 4 Bit, Mono")};
+    case Flac:
+        return {QStringLiteral("FLAC, 11,025 Hz, 16 Bit, Stereo")};
+    case Wma:
+        return {QStringLiteral("Windows Media Audio 2, 32 kBit/s, 11,025 Hz, Stereo")};
+    case Mp4:
+        return {QStringLiteral("AAC, 32 kBit/s, 11,025 Hz, Stereo")};
+    default:
+        return {};
     }
-    return cards;
 }
 
 PageRecorder::PageRecorder(std::function<QList<AudioInput>()> inputs, OpenInput open,
@@ -185,9 +207,17 @@ QString PageRecorder::start(int channels, int rate)
                            : nullptr;
     if (!input)
         return error.isEmpty() ? QStringLiteral("the sound card cannot be opened") : error;
-    m_channels = channels == 1 ? 1 : 2;
+    m_channels = channels == 1 || m_fileType == Vox ? 1 : 2;
     m_rate = rate;
-    if (m_fileType == 1) {
+    if (const auto kind = AudioFileKindOf(m_fileType)) {
+        m_sound = MakeAudioFileWriter(*kind);
+        const QString failure = m_sound->open(m_output, m_channels, m_rate);
+        if (!failure.isEmpty()) {
+            m_sound.reset();
+            delete input;
+            return failure;
+        }
+    } else if (m_fileType == Mp3) {
         m_mp3 = std::make_unique<platform::Mp3Encoder>();
         const QString failure =
             m_mp3->open(m_output, platform::Mp3Format{kInputRate, 1, rate, m_channels,
@@ -241,9 +271,9 @@ void PageRecorder::take(const QByteArray &block)
         m_mp3->write(pcm);
         return;
     }
-    if (!m_wav)
+    if (!m_wav && !m_sound)
         return;
-    // WAV: halve the rate where asked (the mean of each pair), then as many
+    // Halve the rate where asked (the mean of each pair), then as many
     // channels as asked.
     QByteArray frames;
     const auto put = [&](qint16 v) {
@@ -262,7 +292,10 @@ void PageRecorder::take(const QByteArray &block)
             m_odd = true;
         }
     }
-    m_wavBytes += m_wav->write(frames);
+    if (m_sound)
+        m_sound->write(frames);
+    else
+        m_wavBytes += m_wav->write(frames);
 }
 
 QString PageRecorder::stop()
@@ -279,6 +312,10 @@ QString PageRecorder::stop()
     if (m_mp3) {
         failure = m_mp3->finish();
         m_mp3.reset();
+    } else if (m_sound) {
+        failure = m_sound->finish();
+        m_sound.reset();
+
     } else if (m_wav) {
         m_wav->seek(0);
         m_wav->write(WavHeader(m_channels, m_rate, quint32(m_wavBytes)));

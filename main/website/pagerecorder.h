@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/mainwindow/recorder/inputcards.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,33 +18,20 @@ class Mp3Encoder;
 
 namespace velorin::website {
 
-// The file types the recorder page lists; formats exist for WAV and MP3.
+class AudioFileWriter;
+
+// The file types the recorder page lists, each with its formats.
 QStringList RecorderFileTypes();
 // The formats of a file type (position in RecorderFileTypes()).
 QStringList RecorderFormats(int fileType);
 
-// One of the desktop's audio inputs: its name on the sound server (a
-// PulseAudio/PipeWire source such as "alsa_input.pci-0000_00_1f.3.analog-stereo")
-// and its description.
-struct AudioInput
-{
-    QString id;
-    QString description;
-};
-
-// A sound card and its lines: the inputs (indexes into the input list) whose
-// source names differ only after their last dot; any other input is a card
-// of one line. Cards in the order of their first input.
-struct InputCard
-{
-    QString name; // the description of its first input
-    QList<int> inputs;
-};
-QList<InputCard> GroupInputCards(const QList<AudioInput> &inputs);
+using recorder::AudioInput;
+using recorder::GroupInputCards;
+using recorder::InputCard;
 
 // The recording component of the Live Settings window: a sound card's input
-// (16-bit mono PCM at 22050 Hz) at the record level, written as WAV or MP3
-// at the chosen channels and rate. The file is replaced when the recording
+// (16-bit mono PCM at 22050 Hz) at the record level, written in the chosen
+// file type at the chosen channels and rate. The file is replaced when the recording
 // stops.
 class PageRecorder : public QObject
 {
@@ -107,7 +96,8 @@ private:
     std::unique_ptr<platform::Mp3Encoder> m_mp3;
     std::unique_ptr<QSaveFile> m_wav;
     qint64 m_wavBytes = 0;
-    bool m_odd = false; // a sample left over from halving the rate
+    std::unique_ptr<AudioFileWriter> m_sound; // the types beside WAV and MP3
+    bool m_odd = false;                       // a sample left over from halving the rate
     qint16 m_held = 0;
 };
 

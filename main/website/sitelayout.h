@@ -52,6 +52,11 @@ inline const QString SiteUnreachableText =
     QStringLiteral("the VelorinLive! site cannot be reached. Check that this computer is "
                    "connected to the internet and try again.");
 
+// The status of a load that found no record on the site.
+inline const QString NoSiteOptionsText =
+    QStringLiteral("No site options yet: defaults shown (Save Option on the Photos page stores "
+                   "them)");
+
 struct LayoutFetch
 {
     enum Kind { Record, Missing, Failed } kind = Failed;

@@ -835,6 +835,17 @@ void LabelPrintingService::PrintPreview(Form32 &w)
             QStringLiteral("  "));
         w.ActiveBar2->RecalcLayout();
     }
+    // The preview's frame and page text show now: drawing the sheets runs in
+    // one go, and without a paint here the window would change only after it.
+    showView(w, true);
+    w.setCaption(QStringLiteral("Label Print Preview"));
+    if (QWidget *h = DesignerHost(&w); h && h->isVisible()) {
+        if (w.PrintBand && w.PrintBand->layout())
+            w.PrintBand->layout()->activate();
+        if (h->layout())
+            h->layout()->activate();
+        h->repaint();
+    }
     const LabelPrintDesign d = designOf(w);
     printing::PrintSurface &prt = surface(w);
     prt.BeginPreview();
@@ -854,8 +865,6 @@ void LabelPrintingService::PrintPreview(Form32 &w)
     const SheetLayout layout = LayOutSheets(SheetContactsOf(run, d), sheet);
     DrawLabelSheets(prt, d, run, layout);
     prt.EndDocument();
-    showView(w, true);
-    w.setCaption(QStringLiteral("Label Print Preview"));
     w.previewPage = 1;
     ShowPreviewPage(w);
     if (pageTool)

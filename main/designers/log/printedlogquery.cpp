@@ -4,6 +4,7 @@
 #include "main/logwindow/grid/logquery.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,15 +32,37 @@ bool Exec(QSqlQuery &q, const QString &sql, const QVariantList &binds)
     return q.exec();
 }
 
-// Whether any contact of any log fills the field.
-bool FieldUsed(const QSqlDatabase &db, const QString &column)
+// The fields that some contact of any log fills. One pass over the logbook:
+// each row gives a mask of the fields it fills, DISTINCT hands out each new
+// mask as it is met, and reading stops once every field was seen filled.
+QSet<QString> UsedFields(const QSqlDatabase &db, const QStringList &fields)
 {
-    QSqlQuery q(db);
-    return Exec(q,
-                QStringLiteral("SELECT 1 FROM MainLog WHERE length(%1) > 0 LIMIT 1")
-                    .arg(MainLogColumnSql(column)),
-                {}) &&
-           q.next();
+    QSet<QString> used;
+    constexpr int kBits = 62; // a mask is one signed 64-bit value
+    for (qsizetype from = 0; from < fields.size(); from += kBits) {
+        const QStringList part = fields.mid(from, kBits);
+        QStringList bits, filled;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            const QString column = MainLogColumnSql(part[i]);
+            bits << QStringLiteral("((ifnull(length(%1), 0) > 0) << %2)").arg(column).arg(i);
+            // A cheap first sieve: rows that fill none of the fields go by.
+            filled << column + QStringLiteral(" <> ''");
+        }
+        const quint64 all = (quint64(1) << part.size()) - 1;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        quint64 seen = 0;
+        if (Exec(q,
+                 QStringLiteral("SELECT DISTINCT ") + bits.join(QLatin1String(" | ")) +
+                     QStringLiteral(" FROM MainLog WHERE ") + filled.join(QLatin1String(" OR ")),
+                 {}))
+            while (seen != all && q.next())
+                seen |= quint64(q.value(0).toLongLong());
+        for (qsizetype i = 0; i < part.size(); ++i)
+            if (seen & (quint64(1) << i))
+                used.insert(part[i]);
+    }
+    return used;
 }
 
 SortOrder OrderOf(const PrintedLogInputs &in, const QStringList &columns)
@@ -169,14 +192,22 @@ PrintedLogQuery BuildPrintedLogQuery(const QSqlDatabase &db, const PrintedLogInp
     };
     const QStringList columns = MainLogColumnNames(db);
 
-    QStringList select;
+    QList<const PrintedColumn *> chosen;
+    QStringList mayBeEmpty;
     for (const LogColumn &row : in.columns) {
         if (!row.chosen)
             continue;
         const PrintedColumn *c = PrintedColumnFor(row.caption);
         if (!c || KnownColumn(c->field, columns).isEmpty())
             continue;
-        if (c->leftOutWhenEmpty && !in.emptyColumns && !FieldUsed(db, c->field))
+        chosen << c;
+        if (c->leftOutWhenEmpty && !in.emptyColumns && !mayBeEmpty.contains(c->field))
+            mayBeEmpty << c->field;
+    }
+    const QSet<QString> used = UsedFields(db, mayBeEmpty);
+    QStringList select;
+    for (const PrintedColumn *c : std::as_const(chosen)) {
+        if (mayBeEmpty.contains(c->field) && !used.contains(c->field))
             continue;
         out.printed << *c;
         select << MainLogColumnSql(c->field);

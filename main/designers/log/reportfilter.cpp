@@ -42,6 +42,31 @@ QString DayStart(const QDate &date)
     return MainLogDateTimeText(QDateTime(date, QTime(0, 0), Qt::UTC));
 }
 
+// The desktop's short date form, read with one or two digits for the day
+// and the month; where it has a two-digit year four digits are read too,
+// and two digits below 50 are this century.
+QDate ParseShortDate(const QString &t, const QLocale &desktop)
+{
+    QString format = desktop.dateFormat(QLocale::ShortFormat);
+    if (format.isEmpty() || t.isEmpty())
+        return {};
+    if (!format.contains(QLatin1String("ddd")))
+        format.replace(QLatin1String("dd"), QLatin1String("d"));
+    if (!format.contains(QLatin1String("MMM")))
+        format.replace(QLatin1String("MM"), QLatin1String("M"));
+    if (format.contains(QLatin1String("yyyy")))
+        return desktop.toDate(t, format);
+    QString fourDigits = format;
+    fourDigits.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    // Two digits would read as the first century here.
+    if (const QDate d = desktop.toDate(t, fourDigits); d.isValid() && d.year() >= 1000)
+        return d;
+    QDate d = desktop.toDate(t, format);
+    if (d.isValid() && format.contains(QLatin1String("yy")) && d.year() < 1950)
+        d = d.addYears(100);
+    return d;
+}
+
 } // namespace
 
 QString CallPattern(const QString &typed)
@@ -50,7 +75,7 @@ QString CallPattern(const QString &typed)
     return p.isEmpty() ? QStringLiteral("*") : p;
 }
 
-QDate ParseReportDate(const QString &text)
+QDate ParseReportDate(const QString &text, const QLocale &desktop)
 {
     const QString t = text.trimmed();
     const QLocale c = QLocale::c();
@@ -62,6 +87,10 @@ QDate ParseReportDate(const QString &text)
             return d;
         }
     }
+    // The desktop's own numeric form comes before the fixed ones, so that
+    // 03/04/2026 is the day its operator means.
+    if (const QDate d = ParseShortDate(t, desktop); d.isValid())
+        return d;
     return ParseEntryDate(t);
 }
 
@@ -70,7 +99,8 @@ QString ReportDateText(const QDate &date)
     return QLocale::c().toString(date, QStringLiteral("dd-MMM-yyyy"));
 }
 
-ReportFilterTexts BuildReportFilter(const ReportFilter &parts, const QslConditions &qsl)
+ReportFilterTexts BuildReportFilter(const ReportFilter &parts, const QslConditions &qsl,
+                                    const QLocale &desktop)
 {
     ReportFilterTexts f;
     const QString pattern = CallPattern(parts.call);
@@ -83,8 +113,8 @@ ReportFilterTexts BuildReportFilter(const ReportFilter &parts, const QslConditio
                  QStringLiteral("# and time_start < #") + end + QLatin1Char('#');
     f.sql = QStringLiteral("call LIKE ? ESCAPE '\\' AND julianday(time_start) > julianday(?)"
                            " AND julianday(time_start) < julianday(?)");
-    f.values << LikePattern(pattern) << DayStart(ParseReportDate(start))
-             << DayStart(ParseReportDate(end));
+    f.values << LikePattern(pattern) << DayStart(ParseReportDate(start, desktop))
+             << DayStart(ParseReportDate(end, desktop));
     if (qsl.enabled) {
         // The logbook this filter came from compared these without regard to case.
         if (qsl.notReceived) {
@@ -105,13 +135,14 @@ ReportFilterTexts BuildReportFilter(const ReportFilter &parts, const QslConditio
     return f;
 }
 
-DateCheck CheckReportDates(const QString &startText, const QString &endText, const QDate &today)
+DateCheck CheckReportDates(const QString &startText, const QString &endText, const QDate &today,
+                           const QLocale &desktop)
 {
     DateCheck c;
     c.startText = startText.isEmpty() ? QStringLiteral("01-Jan-1900") : startText;
     c.endText = endText.isEmpty() ? ReportDateText(today.addDays(1)) : endText;
-    const QDate start = ParseReportDate(c.startText);
-    const QDate end = ParseReportDate(c.endText);
+    const QDate start = ParseReportDate(c.startText, desktop);
+    const QDate end = ParseReportDate(c.endText, desktop);
     if (!start.isValid() || !end.isValid())
         c.message =
             QStringLiteral("Please check for invalid start or end date on Report Filter settings.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -34,16 +35,18 @@ struct ReportFilterTexts
 // The call pattern as it is kept: upper case, trimmed, "*" when empty.
 QString CallPattern(const QString &typed);
 
-// A date box as the filter reads it ("01-Jan-1900", "1-Jan-1900",
-// "2026-12-17", "17 Dec 2026", ...); invalid when it is no date.
-QDate ParseReportDate(const QString &text);
+// A date box as the filter reads it ("01-Jan-1900", "1-Jan-1900", the
+// desktop's short date form, "2026-12-17", "17 Dec 2026", ...); invalid when
+// it is no date. A short form with a two-digit year takes four digits too.
+QDate ParseReportDate(const QString &text, const QLocale &desktop = QLocale::system());
 // The form the dialog writes its dates in ("18-Dec-2026").
 QString ReportDateText(const QDate &date);
 
 // Builds both filter texts from the parts. Dates must have passed
 // CheckReportDates. The call pattern's "*" and "?" are wildcards; "%" and
 // "_" are plain characters.
-ReportFilterTexts BuildReportFilter(const ReportFilter &parts, const QslConditions &qsl);
+ReportFilterTexts BuildReportFilter(const ReportFilter &parts, const QslConditions &qsl,
+                                    const QLocale &desktop = QLocale::system());
 
 // The date check of the confirmation. Empty boxes get their defaults
 // ("01-Jan-1900", tomorrow); the message is empty when the dates pass.
@@ -53,7 +56,8 @@ struct DateCheck
     QString message;
     bool ok() const { return message.isEmpty(); }
 };
-DateCheck CheckReportDates(const QString &startText, const QString &endText, const QDate &today);
+DateCheck CheckReportDates(const QString &startText, const QString &endText, const QDate &today,
+                           const QLocale &desktop = QLocale::system());
 
 // A number box read as the filter reads it: commas dropped, its leading
 // numeric characters (0 when none), rounded halves to even. Nothing when

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/recorder/inputcards.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -16,6 +17,8 @@ namespace {
 
 const QString kSoundcardFailure =
     QStringLiteral("Velorin encountered an error connecting to your Soundcard.");
+const QString kMixerFailure =
+    QStringLiteral("Velorin encountered an error connecting to your mixer.");
 const QString kFileFailure = QStringLiteral("Velorin encountered an creating the record file.");
 
 } // namespace
@@ -55,8 +58,14 @@ ClipRecorder::ClipRecorder(Globals &g, QString audioFolder, QObject *parent)
 {
     m_timer2->setInterval(1000);
     connect(m_timer2, &QTimer::timeout, this, &ClipRecorder::Timer2_Timer);
-    openInput = [this](QObject *owner, QString *error) {
-        return OpenSoundCard(m_g.SoundCardIdx, m_g.AudioRecordLevel, owner, error);
+    // The card and line the Live Settings recorder page chose.
+    openInput = [this](QObject *owner, QString *error) -> QIODevice * {
+        const int input = InputOfCardLine(DesktopAudioInputs(), m_g.SoundCardIdx, m_g.MixerIdx);
+        if (input == -2) {
+            *error = kMixerFailure;
+            return nullptr;
+        }
+        return OpenSoundCard(input, m_g.AudioRecordLevel, owner, error);
     };
 }
 

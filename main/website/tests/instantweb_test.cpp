@@ -526,6 +526,34 @@ TEST(InstantWebWindow, IntroThenBuildTwoTicksLater)
     EXPECT_FALSE(w->buildRequested());
 }
 
+// The site's clip count comes after the build: the personal page of that
+// call gets its audio link then, and is shown again; nothing is said twice.
+TEST(InstantWebWindow, ClipCountHeardAfterTheBuild)
+{
+    WindowFixture f;
+    auto w = f.window();
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    ASSERT_TRUE(loaded.wait(30000));
+    w->tick();
+    w->tick();
+    ASSERT_TRUE(loaded.wait(30000));
+    ASSERT_TRUE(loaded.last().first().toUrl().path().endsWith("/html/iPersonal.htm"));
+    const qsizetype said = f.spoken.size();
+    EXPECT_FALSE(f.tmp.readFile("html/iPersonal.htm").contains("audiofile.gif"));
+    w->ClipCountHeard(QStringLiteral("W1AW"), 4); // not this page's call
+    EXPECT_FALSE(f.tmp.readFile("html/iPersonal.htm").contains("audiofile.gif"));
+    EXPECT_EQ(w->callData().ClipCount, 0);
+    loaded.clear();
+    w->ClipCountHeard(QStringLiteral("K1ABC"), 2);
+    EXPECT_EQ(w->callData().ClipCount, 2);
+    const QByteArray page = f.tmp.readFile("html/iPersonal.htm");
+    EXPECT_TRUE(page.contains("audiofile.gif"));
+    EXPECT_TRUE(page.contains("Ann Smith"));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_TRUE(loaded.last().first().toUrl().path().endsWith("/html/iPersonal.htm"));
+    EXPECT_EQ(f.spoken.size(), said);
+}
+
 TEST(InstantWebWindow, FollowsOnlyWithOptionAndGoodLookUp)
 {
     WindowFixture f;

@@ -5,6 +5,7 @@
 #include "main/website/pagerecorder.h"
 #include "main/website/playlistdatabase.h"
 #include "main/website/siteclient.h"
+#include "main/website/sitelayout.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 
@@ -34,6 +35,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <sndfile.h>
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 using namespace velorin;
 using namespace velorin::website;
@@ -367,6 +372,36 @@ TEST(LiveSettings, SilentSiteStopsAtTheOptionRecord)
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5070"));
 }
 
+// A new station's site holds no option record yet: the load goes on with
+// the record the site starts with, says so in the status, and Save Option
+// makes the record.
+TEST(LiveSettings, NewStationWithoutOptionRecordLoadsWithDefaults)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    const QString record = QStringLiteral("templates/layout.txt");
+    ASSERT_TRUE(QFile::remove(t.site.siteFile(QStringLiteral("w1aw"), record)));
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("UserNote"), QStringLiteral("QRV 20m"));
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("VoIPPort"), 5070);
+    ASSERT_TRUE(t.open()) << t.told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(t.told.isEmpty()) << t.told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(t.get<QLabel>("Label6")->text(), NoSiteOptionsText);
+    // The default record's boxes.
+    EXPECT_EQ(t.get<QLineEdit>("Text4")->text(), QStringLiteral("5"));
+    EXPECT_TRUE(t.get<QCheckBox>("Check8")->isChecked());
+    EXPECT_TRUE(t.get<QCheckBox>("Check4")->isChecked());
+    // The steps after the record ran.
+    EXPECT_EQ(t.get<QLineEdit>("Text5")->text(), QStringLiteral("w1aw@example.org"));
+    EXPECT_EQ(t.get<QLineEdit>("Text3")->text(), QStringLiteral("QRV 20m"));
+    EXPECT_EQ(t.get<QLineEdit>("Text11")->text(), QStringLiteral("FN31pr"));
+    EXPECT_EQ(t.get<QLineEdit>("Text2000")->text(), QStringLiteral("5070"));
+    EXPECT_EQ(t.get<QComboBox>("Combo9")->count(), 3);
+    ASSERT_TRUE(t.click("Button15"));
+    EXPECT_EQ(t.readSite(record), QByteArray("W1AW|B|A|A|A|A|A|A||||||||\r\n"));
+}
+
 // Tree: 13 groups with 12 children; a group node shows no page; the
 // editing tools follow the Banner and About pages.
 TEST(LiveSettings, TreeAndPages)
@@ -692,6 +727,81 @@ TEST(LiveSettings, AudioClips)
     ASSERT_TRUE(t.click("Button22"));
     EXPECT_EQ(t.w->database()->clipRows().size(), 1);
     EXPECT_TRUE(t.told.last().contains(QStringLiteral("Error downloading")));
+}
+
+// Every file type of the page records the tone into a file of that type,
+// read back by libsndfile or FFmpeg.
+TEST(LiveSettings, RecorderFileTypes)
+{
+    Live t;
+    struct Case
+    {
+        const char *type;
+        int major; // libsndfile's container
+        int channels;
+    } cases[] = {
+        {"AU", SF_FORMAT_AU, 2},   {"AIFF", SF_FORMAT_AIFF, 2}, {"FLAC", SF_FORMAT_FLAC, 2},
+        {"OGG", SF_FORMAT_OGG, 2}, {"VOX", SF_FORMAT_RAW, 1},
+    };
+    PageRecorder rec(t.sv.soundCards, t.sv.openSoundCard);
+    QDir().mkpath(t.home.file(QStringLiteral("audio")));
+    // Its one format, stereo at 11025 Hz, 400 ms of the tone.
+    const auto recordTone = [&](const QString &type, const QString &path) {
+        ASSERT_TRUE(rec.selectFileType(int(RecorderFileTypes().indexOf(type))));
+        ASSERT_EQ(rec.formatCount(), 1);
+        ASSERT_TRUE(rec.selectFormat(0));
+        rec.setOutputFile(path);
+        ASSERT_EQ(rec.start(2, 11025), QString());
+        ASSERT_TRUE(t.toneFor(400));
+        ASSERT_EQ(rec.stop(), QString());
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString path = t.home.file(QStringLiteral("audio/rec.") + QLatin1String(c.type));
+        ASSERT_NO_FATAL_FAILURE(recordTone(QLatin1String(c.type), path));
+        SF_INFO info{};
+        if (c.major == SF_FORMAT_RAW) { // headerless: the reader is told the format
+            info.samplerate = 11025;
+            info.channels = 1;
+            info.format = SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM;
+        }
+        SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+        ASSERT_TRUE(f) << sf_strerror(nullptr);
+        EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, c.major);
+        EXPECT_EQ(info.channels, c.channels);
+        EXPECT_EQ(info.samplerate, 11025);
+        std::vector<short> samples(size_t(info.channels) * 11025);
+        const sf_count_t read = sf_readf_short(f, samples.data(), 11025);
+        sf_close(f);
+        EXPECT_GT(read, 2000);
+        short peak = 0;
+        for (sf_count_t i = 0; i < read * info.channels; ++i)
+            peak = std::max<short>(peak, short(std::abs(samples[size_t(i)])));
+        EXPECT_GT(peak, 8000);
+    }
+    // WMA and MP4 through FFmpeg, read back by FFmpeg.
+    const struct
+    {
+        const char *type, *container;
+        AVCodecID codec;
+    } encoded[] = {{"WMA", "asf", AV_CODEC_ID_WMAV2}, {"MP4", "mp4", AV_CODEC_ID_AAC}};
+    for (const auto &c : encoded) {
+        SCOPED_TRACE(c.type);
+        const QString path = t.home.file(QStringLiteral("audio/rec.") + QLatin1String(c.type));
+        ASSERT_NO_FATAL_FAILURE(recordTone(QLatin1String(c.type), path));
+        AVFormatContext *f = nullptr;
+        ASSERT_EQ(avformat_open_input(&f, QFile::encodeName(path).constData(), nullptr, nullptr),
+                  0);
+        ASSERT_GE(avformat_find_stream_info(f, nullptr), 0);
+        EXPECT_TRUE(QByteArray(f->iformat->name).contains(c.container)) << f->iformat->name;
+        ASSERT_EQ(f->nb_streams, 1u);
+        const AVCodecParameters *p = f->streams[0]->codecpar;
+        EXPECT_EQ(p->codec_id, c.codec);
+        EXPECT_EQ(p->ch_layout.nb_channels, 2);
+        EXPECT_EQ(p->sample_rate, 11025);
+        EXPECT_GT(f->duration, AV_TIME_BASE / 5); // at least 0.2 s of the tone
+        avformat_close_input(&f);
+    }
 }
 
 // Recorder and keyer on a tone: temprec.mp3 decodes as stereo at 11025 Hz;

@@ -294,11 +294,11 @@ struct Baresip
     QByteArray out;
     quint16 port = 0;
 
-    Baresip(TempFolder &tmp, bool v6, bool autoAnswer)
+    Baresip(TempFolder &tmp, bool v6, bool autoAnswer, const QString &name = {})
     {
         port = FreePort();
         const QString host = v6 ? "[::1]" : "127.0.0.1";
-        const QString home = tmp.makeFolder(v6 ? "baresip6" : "baresip");
+        const QString home = tmp.makeFolder(name.isEmpty() ? (v6 ? "baresip6" : "baresip") : name);
         const QString dir = QDir(tmp.path()).relativeFilePath(home);
         tmp.writeFile(dir + "/config",
                       QString("sip_listen\t\t%1:%2\n"
@@ -434,6 +434,36 @@ TEST(Voip, BaresipCallsUs)
             ExpectHangUp(f, peer, theyHangUp);
         }
     }
+}
+
+// A second caller while a call is up is turned away busy; the first call
+// goes on.
+TEST(Voip, SecondCallerGetsBusyAndTheCallStays)
+{
+    CallFixture f;
+    f.link->startAndRegister("1234", "127.0.0.1", "");
+    ASSERT_EQ(f.link->agent()->sipPort(), f.ours);
+    const QString us = QString("/dial sip:1234@127.0.0.1:%1").arg(f.ours);
+    Baresip first(f.tmp, false, false, "first");
+    ASSERT_TRUE(first.ready()) << first.log();
+    QSignalSpy connected(f.link->agent(), &SipAgent::connected);
+    first.command(us);
+    ASSERT_TRUE(connected.wait(Wait)) << first.log();
+    ASSERT_TRUE(first.sees("Call established")) << first.log();
+
+    Baresip second(f.tmp, false, false, "second");
+    ASSERT_TRUE(second.ready()) << second.log();
+    const qint64 heard = f.audio()->packetsReceived();
+    second.command(us);
+    EXPECT_TRUE(second.sees("486 Busy Here")) << second.log();
+    EXPECT_EQ(connected.size(), 1);
+    EXPECT_TRUE(f.up);
+    EXPECT_TRUE(f.link->lineBusy());
+    // The first caller is still heard and still hears us.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsReceived() > heard + 10; }, Wait))
+        << first.log();
+    EXPECT_FALSE(first.out.contains("session closed")) << first.log();
+    ExpectHangUp(f, first, true);
 }
 
 // We call baresip (it answers by itself): audio both ways, its keys, and

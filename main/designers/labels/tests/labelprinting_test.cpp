@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace velorin::designers::labels::testing {
 namespace {
@@ -1005,6 +1006,59 @@ TEST(LabelPrintingService, WithoutAPrinterTheLabelsGoToAPdfFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
     EXPECT_TRUE(w.isVisible());
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// Records the text a tool button shows each time it is painted.
+class PaintedText : public QObject
+{
+public:
+    explicit PaintedText(QToolButton *button) : m_button(button)
+    {
+        button->installEventFilter(this);
+    }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_button && e->type() == QEvent::Paint)
+            texts << m_button->text();
+        return false;
+    }
+
+private:
+    QToolButton *m_button;
+};
+
+// The sheet of the chosen contact is on screen while the sheets are drawn,
+// not only once the preview is done.
+TEST(LabelPrintingService, PageTextIsPaintedBeforeTheSheetsAreDrawn)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5160; // 30 labels a sheet
+    QStringList calls;
+    for (int i = 0; i < 75; ++i)
+        calls << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
+    d.logbook(calls);
+    Form32 &w = d.openReal();
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 75);
+    ASSERT_EQ(w.printing().SelectContact(w, 31), 31); // position 30: the second sheet
+    auto *button = qobject_cast<QToolButton *>(
+        w.PrintBand->widgetForAction(w.ActiveBar2->tool(QStringLiteral("miPage"))));
+    ASSERT_TRUE(button);
+    PaintedText painted(button);
+    w.PreviewRequested = true;
+    w.PrintPreview(); // no event is handled in between: a paint here happened inside
+    EXPECT_TRUE(painted.texts.filter(QStringLiteral("2 of 3")).size() > 0)
+        << painted.texts.join('|').toStdString();
+    EXPECT_EQ(w.ActiveBar2->tool(QStringLiteral("miPage"))->text(), QStringLiteral("1 of 2"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
 }
 
 } // namespace

@@ -128,6 +128,31 @@ TEST_F(PrintedLogQueryTest, EmptyColumnsLeftOutOrKept)
     EXPECT_EQ(PrintedHeadings(q), (QStringList{"CALL", "COUNTY", "IOTA"}));
 }
 
+// Every column that is left out when empty, chosen at once: each one is
+// judged by its own field, whatever the others hold.
+TEST_F(PrintedLogQueryTest, EveryColumnThatMayBeEmptyIsJudgedByItsOwnField)
+{
+    QSqlQuery q(conn->db());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET state = 'CT' WHERE id = 6")));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET country = ''"))); // empty text
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET cqzone = 0 WHERE id = 2")));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET qsl_note = 'tnx' WHERE id = 4")));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET beam_heading = NULL")));
+    QStringList captions{"Call"};
+    for (const PrintedColumn &c : PrintedColumns())
+        if (c.leftOutWhenEmpty)
+            captions << c.caption;
+    PrintedLogQuery built;
+    const auto r = rows(inputs(captions), &built);
+    EXPECT_EQ(PrintedHeadings(built),
+              (QStringList{"CALL", "QSL NOTE", "QSL NOTE", "STATE", "IOTA", "CQ ZN"}));
+    ASSERT_EQ(r.size(), 5);
+    // Filled only in the log taken away: left out now.
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM MainLog WHERE log_name = 'Other'")));
+    rows(inputs(captions), &built);
+    EXPECT_EQ(PrintedHeadings(built), (QStringList{"CALL", "STATE", "CQ ZN"}));
+}
+
 TEST_F(PrintedLogQueryTest, NoColumnsPrintsNothingButTheId)
 {
     PrintedLogQuery q;

@@ -87,6 +87,46 @@ TEST(ReportFilter, DateCheck)
     EXPECT_EQ(empty.endText, QStringLiteral("19-Dec-2026"));
 }
 
+// The desktop's own short date form is read, in the desktop's day and month
+// order, before the fixed numeric forms.
+TEST(ReportFilter, DatesInTheDesktopsShortForm)
+{
+    struct Case
+    {
+        const char *locale, *text;
+        QDate date;
+    } cases[] = {
+        {"en_GB", "03/04/2026", QDate(2026, 4, 3)},   {"en_US", "4/3/26", QDate(2026, 4, 3)},
+        {"en_US", "4/3/2026", QDate(2026, 4, 3)},     {"de_DE", "03.04.26", QDate(2026, 4, 3)},
+        {"de_DE", "3.4.2026", QDate(2026, 4, 3)},     {"de_DE", "01.01.60", QDate(1960, 1, 1)},
+        {"en_GB", "01-Jan-1900", QDate(1900, 1, 1)},  {"de_DE", "1-Jan-1900", QDate(1900, 1, 1)},
+        {"en_GB", "2026-12-17", QDate(2026, 12, 17)}, {"en_GB", "31/02/2026", QDate()},
+    };
+    for (const Case &c : cases) {
+        const QLocale desktop{QLatin1String(c.locale)};
+        EXPECT_EQ(ParseReportDate(QLatin1String(c.text), desktop), c.date)
+            << c.locale << " " << c.text;
+    }
+    // The confirmation checks and filters by the same reading.
+    const QLocale gb{QStringLiteral("en_GB")};
+    EXPECT_TRUE(CheckReportDates(QStringLiteral("02/12/2026"), QStringLiteral("10/12/2026"),
+                                 QDate(2026, 12, 18), gb)
+                    .ok());
+    EXPECT_EQ(CheckReportDates(QStringLiteral("10/12/2026"), QStringLiteral("02/12/2026"),
+                               QDate(2026, 12, 18), gb)
+                  .message,
+              QStringLiteral("Report Filter QSO start date is after QSO end date."));
+    ReportFilter parts;
+    parts.startDate = QStringLiteral("02/12/2026");
+    parts.endDate = QStringLiteral("10/12/2026");
+    const ReportFilterTexts t = BuildReportFilter(parts, QslConditions{}, gb);
+    ASSERT_EQ(t.values.size(), 3);
+    EXPECT_TRUE(t.values[1].toString().startsWith(QLatin1String("2026-12-02")))
+        << t.values[1].toString().toStdString();
+    EXPECT_TRUE(t.values[2].toString().startsWith(QLatin1String("2026-12-10")));
+    EXPECT_TRUE(t.logQuery.contains(QLatin1String("#02/12/2026#"))) << "kept as typed";
+}
+
 TEST(ReportFilter, RangeRules)
 {
     struct Case
