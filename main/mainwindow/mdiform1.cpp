@@ -379,6 +379,7 @@ void MDIForm1::stage9()
     if (m_g.Settings && !m_bNoInit)
         ReadMainWindowOptions(*m_g.Settings, m_options);
     RepairBarStatus(m_options);
+    KeepBarStatus(m_options, m_g);
     // The station settings dialog changes both while the program runs.
     m_g.UseMMTTY = m_options.UseMMTTY;
     m_g.LogAllCaps = m_options.logAllCaps;
@@ -658,6 +659,9 @@ void MDIForm1::finishClosing()
     DebugTrace(QStringLiteral("Velorin stopped"));
     PackSpotBandFilter(m_g);
     PackSpotModeFilter(m_g);
+    // The main tool bar's status is kept empty over an exit; a settings
+    // dialog's save keeps it as loaded.
+    m_g.ToolbarStatus.clear();
     if (!m_g.MyCall.isEmpty() && !SaveGlobalSettings())
         DebugTrace(QStringLiteral("SaveGlobalSettings failed"));
     if (hooks.assignCurrentRig)
