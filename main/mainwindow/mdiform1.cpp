@@ -15,6 +15,7 @@
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/statuspaneclick.h"
+#include "main/mainwindow/wheelroute.h"
 #include "main/mainwindow/windowarrangement.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "main/mainwindow/windowopener.h"
@@ -93,6 +94,10 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
         messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
     };
     m_tick->activeFormName = [this] { return activeFormName(); };
+    // The wheel follows the band spotter or the Tuner while it is the active window.
+    qApp->installEventFilter(new WheelRoute(
+        [this] { return WheelTakingForm(*m_opener, activeFormName(), m_g.BandSpotterActive); },
+        this));
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(100);

@@ -55,9 +55,6 @@ QRect VisibleAreaOf(const QWidget *host)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-namespace {
-
-// The window a host holds: the sub-window's widget or the outside twin's one.
 QWidget *ContentOf(QWidget *host)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(host))
@@ -66,8 +63,6 @@ QWidget *ContentOf(QWidget *host)
         return host->layout()->itemAt(0)->widget();
     return nullptr;
 }
-
-} // namespace
 
 WindowOpener::WindowOpener(Globals &g, QMdiArea *mdi, QObject *parent)
     : QObject(parent), m_g(g), m_mdi(mdi)

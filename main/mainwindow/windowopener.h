@@ -35,6 +35,10 @@ struct WindowKind
     std::function<bool(bool outside)> openOwnWay;
 };
 
+// The window a host holds: the sub-window's widget or the outside twin's
+// one; nullptr for none.
+QWidget *ContentOf(QWidget *host);
+
 // The window of class T that a loaded form's host holds (the host itself
 // or a child of it); nullptr for none.
 template <typename T> T *FormContent(QWidget *host)
