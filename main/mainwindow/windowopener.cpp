@@ -253,7 +253,8 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
     if (m_g.Settings && !k.placementKey.isEmpty()) {
         const SettingsStore &s = *m_g.Settings;
         const QString sect = QStringLiteral("Settings");
-        const bool hasDefault = !k.defaultPlacement.isEmpty();
+        const QRect d = k.defaultPlacementNow ? k.defaultPlacementNow() : k.defaultPlacement;
+        const bool hasDefault = !d.isEmpty();
         auto twips = [&](const char *suffix, int fallback, bool *ok) {
             int value = s.get(sect, k.placementKey + QLatin1String(suffix)).toInt(ok);
             if (!*ok && hasDefault) {
@@ -263,7 +264,6 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
             return value / TwipsPerPixel;
         };
         bool okL = false, okT = false, okW = false, okH = false;
-        const QRect d = k.defaultPlacement;
         const int left = twips("Left", d.x(), &okL);
         const int top = twips("Top", d.y(), &okT);
         const int width = twips("Width", d.width(), &okW);
