@@ -206,7 +206,8 @@ void WireInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices &serv
     kind.insideForm = QStringLiteral("Form7");
     kind.outsideForm = QStringLiteral("Form80");
     kind.placementKey = QStringLiteral("InstantWeb");
-    kind.defaultPlacement = QRect(500, 0, 9672, 6330);
+    // A first opening stands a tenth of the main window's height down.
+    kind.defaultPlacementNow = [&g] { return QRect(500, g.MainWindowHeight / 10, 9672, 6330); };
     kind.create = [w, site, s, &g] { return CreateInstantWebPage(*w, *site, *s, g); };
     window.opener().registerWindow(kind);
 }

@@ -1,5 +1,6 @@
 #include "main/mainwindow/mainwindowoptions.h"
 
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/startupstage.h"
@@ -115,6 +116,18 @@ void RepairBarStatus(MainWindowOptions &o)
         BarStatus &b = o.bars[i];
         if (b.show && b.status.section(QLatin1Char(','), 0, 0).trimmed() == QLatin1String("-1"))
             b.status = i == 0 ? QStringLiteral("1,1,1,1,1,1,0,1,1") : QStringLiteral("1,1,1");
+    }
+}
+
+void KeepBarStatus(const MainWindowOptions &o, Globals &g)
+{
+    const auto keep = [&g](const char *key, const QString &text) {
+        if (const SettingKey *k = GlobalSettingKey(QString::fromLatin1(key)))
+            SetSettingField(*k, g, text);
+    };
+    for (const BarStatus &b : o.bars) {
+        keep(b.statusKey, b.status);
+        keep(b.showKey, b.show ? QStringLiteral("True") : QStringLiteral("False"));
     }
 }
 

@@ -6,6 +6,7 @@
 namespace velorin {
 
 class SettingsStore;
+struct Globals;
 
 // The bars whose status text and Show flag the main window keeps.
 struct BarStatus
@@ -48,6 +49,10 @@ void ReadPhoneLinkOptions(const SettingsStore &store, MainWindowOptions &o);
 
 // A shown bar whose status begins with -1 gets a fresh status.
 void RepairBarStatus(MainWindowOptions &o);
+
+// The bars' status texts and Show flags as the main window holds them (a
+// repaired status too) go to the globals the settings pass writes back.
+void KeepBarStatus(const MainWindowOptions &o, Globals &g);
 
 // The DX Atlas link check: parms is "DXAtlasParms". Returns true when the
 // path was checked; `path` and `enabled` are updated then.

@@ -15,6 +15,7 @@
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/statuspaneclick.h"
+#include "main/mainwindow/wheelroute.h"
 #include "main/mainwindow/windowarrangement.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "main/mainwindow/windowopener.h"
@@ -93,6 +94,10 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
         messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
     };
     m_tick->activeFormName = [this] { return activeFormName(); };
+    // The wheel follows the band spotter or the Tuner while it is the active window.
+    qApp->installEventFilter(new WheelRoute(
+        [this] { return WheelTakingForm(*m_opener, activeFormName(), m_g.BandSpotterActive); },
+        this));
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(100);
@@ -379,6 +384,7 @@ void MDIForm1::stage9()
     if (m_g.Settings && !m_bNoInit)
         ReadMainWindowOptions(*m_g.Settings, m_options);
     RepairBarStatus(m_options);
+    KeepBarStatus(m_options, m_g);
     // The station settings dialog changes both while the program runs.
     m_g.UseMMTTY = m_options.UseMMTTY;
     m_g.LogAllCaps = m_options.logAllCaps;
@@ -658,6 +664,9 @@ void MDIForm1::finishClosing()
     DebugTrace(QStringLiteral("Velorin stopped"));
     PackSpotBandFilter(m_g);
     PackSpotModeFilter(m_g);
+    // The main tool bar's status is kept empty over an exit; a settings
+    // dialog's save keeps it as loaded.
+    m_g.ToolbarStatus.clear();
     if (!m_g.MyCall.isEmpty() && !SaveGlobalSettings())
         DebugTrace(QStringLiteral("SaveGlobalSettings failed"));
     if (hooks.assignCurrentRig)

@@ -55,9 +55,6 @@ QRect VisibleAreaOf(const QWidget *host)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-namespace {
-
-// The window a host holds: the sub-window's widget or the outside twin's one.
 QWidget *ContentOf(QWidget *host)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(host))
@@ -66,8 +63,6 @@ QWidget *ContentOf(QWidget *host)
         return host->layout()->itemAt(0)->widget();
     return nullptr;
 }
-
-} // namespace
 
 WindowOpener::WindowOpener(Globals &g, QMdiArea *mdi, QObject *parent)
     : QObject(parent), m_g(g), m_mdi(mdi)
@@ -258,7 +253,8 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
     if (m_g.Settings && !k.placementKey.isEmpty()) {
         const SettingsStore &s = *m_g.Settings;
         const QString sect = QStringLiteral("Settings");
-        const bool hasDefault = !k.defaultPlacement.isEmpty();
+        const QRect d = k.defaultPlacementNow ? k.defaultPlacementNow() : k.defaultPlacement;
+        const bool hasDefault = !d.isEmpty();
         auto twips = [&](const char *suffix, int fallback, bool *ok) {
             int value = s.get(sect, k.placementKey + QLatin1String(suffix)).toInt(ok);
             if (!*ok && hasDefault) {
@@ -268,7 +264,6 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
             return value / TwipsPerPixel;
         };
         bool okL = false, okT = false, okW = false, okH = false;
-        const QRect d = k.defaultPlacement;
         const int left = twips("Left", d.x(), &okL);
         const int top = twips("Top", d.y(), &okT);
         const int width = twips("Width", d.width(), &okW);

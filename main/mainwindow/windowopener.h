@@ -27,6 +27,10 @@ struct WindowKind
     QString placementKey; // "Map": keys MapLeft, MapTop, MapWidth, MapHeight (twips)
     // The keys' defaults (twips) when none is stored; empty: the window's own size.
     QRect defaultPlacement;
+    // Defaults that follow the program's state, worked out as the window
+    // opens (a place below the main window's bars); set, it stands for
+    // defaultPlacement.
+    std::function<QRect()> defaultPlacementNow;
     // Always a window of its own (`insideForm`), never in the frame.
     bool topLevel = false;
     std::function<QWidget *()> create;
@@ -34,6 +38,10 @@ struct WindowKind
     // given the side the outside-window set wants; empty: the common opener.
     std::function<bool(bool outside)> openOwnWay;
 };
+
+// The window a host holds: the sub-window's widget or the outside twin's
+// one; nullptr for none.
+QWidget *ContentOf(QWidget *host);
 
 // The window of class T that a loaded form's host holds (the host itself
 // or a child of it); nullptr for none.

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -32,16 +33,17 @@ struct Command
     int id;
     const char *name;
     const char *caption;
+    QStyle::StandardPixmap icon;
 };
 
 constexpr Command kCommands[] = {
-    {1021, "tbFocusCall", "Focus Call"},
-    {1023, "tbLookUp", "Look Up"},
-    {1024, "tbBack", "Back"},
-    {1025, "tbForward", "Forward"},
-    {1026, "tbStop", "Stop"},
-    {1027, "tbRefresh", "Refresh"},
-    {1028, "tbWeather", "Weather"},
+    {1021, "tbFocusCall", "Focus Call", QStyle::SP_DialogYesButton},
+    {1023, "tbLookUp", "Look Up", QStyle::SP_FileDialogContentsView},
+    {1024, "tbBack", "Back", QStyle::SP_ArrowBack},
+    {1025, "tbForward", "Forward", QStyle::SP_ArrowForward},
+    {1026, "tbStop", "Stop", QStyle::SP_BrowserStop},
+    {1027, "tbRefresh", "Refresh", QStyle::SP_BrowserReload},
+    {1028, "tbWeather", "Weather", QStyle::SP_DriveNetIcon},
 };
 
 } // namespace
@@ -64,6 +66,7 @@ Form7::Form7(Globals &g, InstantWebLinks links, Options options, QWidget *parent
         if (!a)
             a = CommandBars1->addAction(QLatin1String(c.caption));
         a->setObjectName(QLatin1String(c.name));
+        a->setIcon(style()->standardIcon(c.icon));
         m_commands.insert(c.id, a);
         const int id = c.id;
         connect(a, &QAction::triggered, this, [this, id] { execute(id); });
@@ -105,6 +108,7 @@ Form7::Form7(Globals &g, InstantWebLinks links, Options options, QWidget *parent
     m_barFrame = BarFrame(this, CommandBars1, WebBrowser1);
     layout->addWidget(m_barFrame, 1);
     RestoreBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("IWP"));
+    applyLargeButtons();
     layout->addWidget(StatusBar1);
 
     QDir().mkpath(htmlFolder());
@@ -269,6 +273,18 @@ void Form7::tick()
         StartIntroPage(candidate);
         RefreshCallBox();
     }
+    // The option changed in Program Settings: the bar follows within a tick.
+    if (m_largeButtonsApplied != m_g.ButtonText)
+        applyLargeButtons();
+}
+
+void Form7::applyLargeButtons()
+{
+    // Large buttons carry their captions beside the pictures, as the main
+    // window's bars do.
+    m_largeButtonsApplied = m_g.ButtonText;
+    CommandBars1->setToolButtonStyle(m_largeButtonsApplied ? Qt::ToolButtonTextBesideIcon
+                                                           : Qt::ToolButtonIconOnly);
 }
 
 PageFrame Form7::pageFrame() const

@@ -76,6 +76,7 @@ public:
     int historyIndex() const { return m_historyIndex; }
     bool buildRequested() const { return m_buildRequested; }
     QString lastBuiltCall() const { return m_lastBuiltCall; }
+    QToolBar *toolBar() const { return CommandBars1; }
     QString htmlFolder() const;
     // The main window's Copy while this window is active.
     Q_INVOKABLE void CopySelection();
@@ -113,6 +114,7 @@ private:
     PageFrame pageFrame() const;
     void setCaptionFor(const QString &call);
     void busy(bool on);
+    void applyLargeButtons();
 
     Globals &m_g;
     InstantWebLinks m_l;
@@ -142,6 +144,7 @@ private:
     int m_historyIndex = 1;
     bool m_building = false;
     bool m_busy = false;
+    bool m_largeButtonsApplied = false;
 };
 
 } // namespace velorin::website

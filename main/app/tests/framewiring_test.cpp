@@ -381,6 +381,27 @@ TEST(FrameWiring, NoEnabledMenuEntryDoesNothingVisible)
 }
 
 // WAS Award comes back where the operator moved it.
+// A first opening of the Instant Web Page stands a tenth of the main
+// window's height down; where the operator moves it, it opens next time.
+TEST(FrameWiring, InstantWebPageFirstOpensATenthOfTheMainWindowDown)
+{
+    LoadedFrame f;
+    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InstantWebWidth"), 4500);
+    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InstantWebHeight"), 3000);
+    f.g.MainWindowHeight = 9000;
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenInstantWebPage")));
+    QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form7"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->geometry().topLeft(), QPoint(500 / 15, 900 / 15));
+    host->move(70, 20);
+    host->close();
+    QTest::qWait(0);
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenInstantWebPage")));
+    host = f.window->opener().loadedForm(QStringLiteral("Form7"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->geometry().topLeft(), QPoint(70, 20));
+}
+
 TEST(FrameWiring, WasAwardComesBackWhereItWasMoved)
 {
     LoadedFrame f;

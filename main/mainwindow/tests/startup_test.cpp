@@ -234,6 +234,64 @@ TEST(Startup, CommandBarLayoutComesBackAtTheNextStart)
     EXPECT_FALSE(w->commandBars().toolBar(3)->isVisible());
 }
 
+// The bar status texts and Show flags: a repaired status and a Show flag the
+// operator changed are stored at exit and read back at the next start; the
+// main tool bar's status is stored empty by an exit only.
+TEST(Startup, BarStatusAndShowFlagsAreWrittenBackAndReadAtTheNextStart)
+{
+    MainWindowFixture f;
+    f.setSetting("MyCall", QStringLiteral("K1ABC"));
+    f.setSetting("ToolbarStatus", QStringLiteral("1,2,3,4,5"));
+    f.setSetting("ShowBandbar", QStringLiteral("True"));
+    f.setSetting("BandbarStatus", QStringLiteral("-1,-1,-1,1,10"));
+    f.setSetting("ModebarStatus", QStringLiteral("-1,4,4")); // not shown: kept
+    f.setSetting("RigbarStatus", QStringLiteral("1,7,7"));
+    const auto stored = [&f](const char *key) {
+        return f.g.Settings->get(QStringLiteral("Settings"), QString::fromLatin1(key));
+    };
+    {
+        auto w = f.makeWindow();
+        f.start(*w, 0);
+        // A save from a settings dialog keeps the main tool bar's status.
+        ASSERT_TRUE(w->SaveGlobalSettings());
+        EXPECT_EQ(stored("ToolbarStatus"), QStringLiteral("1,2,3,4,5"));
+        EXPECT_EQ(stored("BandbarStatus"), QStringLiteral("1,1,1"));
+        // Program Settings' tool bar boxes change the flags while running.
+        f.g.ShowLogbar = true;
+        f.g.ShowToolbar = false;
+        w->close();
+    }
+    const std::pair<const char *, const char *> expected[] = {
+        {"ToolbarStatus", ""},
+        {"BandbarStatus", "1,1,1"},
+        {"ModebarStatus", "-1,4,4"},
+        {"RigbarStatus", "1,7,7"},
+        {"ShowBandbar", "True"},
+        {"ShowLogbar", "True"},
+        {"ShowToolbar", "False"},
+        {"ShowModebar", "False"},
+        {"LiveControlStatus", "1,-1,-1,0,10"}};
+    for (const auto &[key, text] : expected)
+        EXPECT_EQ(stored(key), QString::fromLatin1(text)) << key;
+
+    Globals fresh;
+    fresh.DataPath = f.g.DataPath;
+    fresh.NoSplash = true;
+    fresh.Settings = std::make_shared<SettingsStore>(
+        f.tmp.file(QStringLiteral("Velorin.ini")), platform::DataProtection::Backend::KeyFileOnly);
+    fresh.TraceFile = f.g.TraceFile;
+    f.g = fresh;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    const MainWindowOptions &o = w->options();
+    EXPECT_EQ(o.bars[0].status, QString());
+    EXPECT_FALSE(o.bars[0].show);
+    EXPECT_EQ(o.bars[1].status, QStringLiteral("1,1,1"));
+    EXPECT_TRUE(o.bars[5].show) << o.bars[5].showKey;
+    EXPECT_TRUE(f.g.ShowLogbar);
+    EXPECT_EQ(f.g.RigbarStatus, QStringLiteral("1,7,7"));
+}
+
 TEST(Startup, MainWindowSavedOutsideEveryScreenOpensOnScreen)
 {
     MainWindowFixture f;

@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -609,6 +611,32 @@ TEST(InstantWebWindow, BackAndForward)
     EXPECT_EQ(w->historyIndex(), 3);
     EXPECT_EQ(f.g.FocusCall, "W1AW");
     EXPECT_EQ(w->lastBuiltCall(), "xyzzy");
+}
+
+// The bar follows the large-buttons option: at the opening, and within a
+// tick when Program Settings changes it while the window is open.
+TEST(InstantWebWindow, TheBarFollowsTheLargeButtonsOption)
+{
+    WindowFixture f;
+    f.g.ButtonText = true;
+    auto w = f.window();
+    w->show();
+    QToolBar *bar = w->toolBar();
+    auto *back = qobject_cast<QToolButton *>(bar->widgetForAction(w->command(1024)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_FALSE(w->command(1024)->icon().isNull()) << "a picture for the small buttons";
+    const int large = back->sizeHint().width();
+
+    f.g.ButtonText = false;
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << "only at the tick";
+    w->tick();
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_LT(back->sizeHint().width(), large);
+    f.g.ButtonText = true;
+    w->tick();
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(back->sizeHint().width(), large);
 }
 
 TEST(InstantWebWindow, WeatherCommand)

@@ -2,6 +2,7 @@
 
 #include "main/canvas/pic.h"
 #include "main/core/frequency.h"
+#include "main/mainwindow/wheelroute.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/spots/tracker/bandspotterfonts.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace velorin;
 using namespace velorin::radio::tracker;
@@ -431,6 +433,32 @@ TEST_F(SpotterFixture, TheWheelStepsByWholeNotches)
     QCoreApplication::sendEvent(w.get(), &wheel);
     EXPECT_EQ(tuned.size(), sent);
     EXPECT_EQ(w->lHoldFrequency, w->lLockFrequency);
+}
+
+// The main window hands the band spotter the wheel turned over another of
+// its windows while the spotter is the active one: it steps and tunes as a
+// wheel over the spotter itself does.
+TEST_F(SpotterFixture, TheWheelTurnedOverAnotherWindowTunesTheActiveSpotter)
+{
+    g.BandSpotterActive = true;
+    WheelRoute route([this] { return g.BandSpotterActive ? w.get() : nullptr; });
+    qApp->installEventFilter(&route);
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    const RadioFrequency before = w->lFollowFrequency;
+    QWheelEvent wheel(QPointF(5, 5), other.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 240),
+                      Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    EXPECT_TRUE(QCoreApplication::sendEvent(&other, &wheel));
+    EXPECT_EQ(w->lFollowFrequency - before, 200) << "two notches of the Shift step";
+    EXPECT_EQ(tuned.last(), w->lFollowFrequency);
+
+    g.BandSpotterActive = false;
+    QWheelEvent again(QPointF(5, 5), other.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&other, &again);
+    EXPECT_EQ(w->lFollowFrequency - before, 200);
+    qApp->removeEventFilter(&route);
 }
 
 TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)

@@ -1,0 +1,119 @@
+#include "fixture.h"
+
+#include "main/mainwindow/wheelroute.h"
+#include "main/mainwindow/windowopener.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::MainWindowFixture;
+
+namespace {
+
+// A window that counts the wheel notches it is given.
+class WheelCounter : public QWidget
+{
+public:
+    int notches = 0;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        notches += event->angleDelta().y() / 120;
+        event->accept();
+    }
+};
+
+// The band spotter's forms, as counters.
+void RegisterSpotter(MDIForm1 &w)
+{
+    w.opener().registerWindow({.opener = QStringLiteral("OpenBandSpotter"),
+                               .caption = QStringLiteral("Band Spotter"),
+                               .tokens = {QStringLiteral("62")},
+                               .insideForm = QStringLiteral("Form62"),
+                               .outsideForm = QStringLiteral("Form79"),
+                               .create = [] {
+                                   auto *c = new WheelCounter;
+                                   c->setObjectName(QStringLiteral("Form62"));
+                                   return c;
+                               }});
+}
+
+void Turn(QWidget *over, int notches)
+{
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &wheel);
+}
+
+} // namespace
+
+TEST(WheelRoute, TheActiveFormsThatTakeTheWheel)
+{
+    const struct
+    {
+        const char *form;
+        bool spotterActive;
+        bool takes;
+    } cases[] = {{"Form62", true, true},  {"Form79", true, true},  {"Form62", false, false},
+                 {"Form4", false, true},  {"Form83", false, true}, {"Form4", true, false},
+                 {"Form23", true, false}, {"Form23", false, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TakesTheWheel(QLatin1String(c.form), c.spotterActive), c.takes)
+            << c.form << " " << c.spotterActive;
+}
+
+// The wheel turned anywhere in the main window reaches the band spotter
+// while it is the active window, once; without its flag, or over an open
+// menu, the wheel stays where it was turned.
+TEST(WheelRoute, TheWheelOverTheFrameReachesTheActiveBandSpotter)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    RegisterSpotter(*w);
+    f.start(*w, 0);
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenBandSpotter")));
+    auto *spotter =
+        dynamic_cast<WheelCounter *>(ContentOf(w->opener().loadedForm(QStringLiteral("Form62"))));
+    ASSERT_TRUE(spotter);
+    ASSERT_EQ(w->activeFormName(), QStringLiteral("Form62"));
+    QWidget *frame = w->mdiArea()->viewport();
+
+    f.g.BandSpotterActive = true;
+    Turn(frame, 2);
+    EXPECT_EQ(spotter->notches, 2);
+    Turn(spotter, -1);
+    EXPECT_EQ(spotter->notches, 1) << "over the spotter itself: once";
+
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("AnOpenMenu"));
+    Turn(&menu, 3);
+    EXPECT_EQ(spotter->notches, 1) << "a menu keeps its wheel";
+
+    f.g.BandSpotterActive = false;
+    Turn(frame, 2);
+    EXPECT_EQ(spotter->notches, 1);
+}
+
+TEST(WheelRoute, TheOutsideBandSpotterTakesTheWheelToo)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    RegisterSpotter(*w);
+    f.start(*w, 0);
+    f.g.MoveOutside = QStringLiteral("|62|");
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenBandSpotter")));
+    QWidget *host = w->opener().loadedForm(QStringLiteral("Form79"));
+    ASSERT_TRUE(host);
+    auto *spotter = dynamic_cast<WheelCounter *>(ContentOf(host));
+    ASSERT_TRUE(spotter);
+    QWidget *taking = WheelTakingForm(w->opener(), QStringLiteral("Form79"), true);
+    EXPECT_EQ(taking, spotter);
+    EXPECT_EQ(WheelTakingForm(w->opener(), QStringLiteral("Form62"), true), nullptr)
+        << "not loaded inside";
+}

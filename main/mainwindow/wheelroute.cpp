@@ -1,0 +1,53 @@
+#include "main/mainwindow/wheelroute.h"
+
+#include "main/mainwindow/windowopener.h"
+
+#include <QCoreApplication>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace velorin {
+
+WheelRoute::WheelRoute(std::function<QWidget *()> target, QObject *parent)
+    : QObject(parent), m_target(std::move(target))
+{}
+
+bool WheelRoute::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Wheel || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto *over = static_cast<QWidget *>(watched);
+    // Open menus and lists keep their own wheel.
+    if (over->window()->windowType() == Qt::Popup)
+        return false;
+    QWidget *target = m_target ? m_target() : nullptr;
+    if (!target || target == over || target->isAncestorOf(over))
+        return false;
+    const auto *wheel = static_cast<QWheelEvent *>(event);
+    const QPointF global = wheel->globalPosition();
+    QWheelEvent routed(target->mapFromGlobal(global), global, wheel->pixelDelta(),
+                       wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                       wheel->inverted(), Qt::MouseEventNotSynthesized, wheel->pointingDevice());
+    QCoreApplication::sendEvent(target, &routed);
+    return true;
+}
+
+bool TakesTheWheel(const QString &activeForm, bool bandSpotterActive)
+{
+    if (activeForm == QLatin1String("Form62") || activeForm == QLatin1String("Form79"))
+        return bandSpotterActive;
+    return !bandSpotterActive &&
+           (activeForm == QLatin1String("Form4") || activeForm == QLatin1String("Form83"));
+}
+
+QWidget *WheelTakingForm(const WindowOpener &opener, const QString &activeForm,
+                         bool bandSpotterActive)
+{
+    if (!TakesTheWheel(activeForm, bandSpotterActive))
+        return nullptr;
+    QWidget *host = opener.loadedForm(activeForm);
+    QWidget *content = host ? ContentOf(host) : nullptr;
+    return content ? content : host;
+}
+
+} // namespace velorin

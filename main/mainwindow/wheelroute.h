@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace velorin {
+class WindowOpener;
+}
+
+namespace velorin {
+
+// Hands a wheel turned over any window of the program to the window that
+// takes the wheel while it is the active one (the band spotter, the Tuner),
+// the way the wheel follows the keyboard focus. Installed on the
+// application; a wheel over the taking window itself goes its own way.
+class WheelRoute : public QObject
+{
+public:
+    // `target`: the window to take the wheel now, or nullptr for none.
+    explicit WheelRoute(std::function<QWidget *()> target, QObject *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<QWidget *()> m_target;
+};
+
+// Whether the active form takes the wheel: the band spotter's forms while
+// its active flag is set, else the Tuner's.
+bool TakesTheWheel(const QString &activeForm, bool bandSpotterActive);
+
+// The loaded window of the active form when it takes the wheel, else nullptr.
+QWidget *WheelTakingForm(const WindowOpener &opener, const QString &activeForm,
+                         bool bandSpotterActive);
+
+} // namespace velorin
