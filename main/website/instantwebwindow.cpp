@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -297,9 +298,10 @@ void Form7::BuildPagesForCall()
     in.dataFolder = m_g.DataPath;
     CallDataSource src = m_l.source;
     src.status = [this](const QString &text) { m_panels[2]->setText(text); };
-    GatherInstantWebData(m_data, call, in, src);
+    const LateCallData late = GatherInstantWebData(m_data, call, in, src);
     m_lastBuiltCall = call;
     BuildAllPages(frame);
+    AskLateCallData(late);
     ShowPage(htmlFolder() + QStringLiteral("/iPersonal.htm"));
     m_panels[0]->setText(QStringLiteral("Done"));
     busy(false);
@@ -313,6 +315,20 @@ void Form7::BuildAllPages(PageFrame &frame)
     frame.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
     if (!frame.country.found)
         m_data.CountryAbbreviation.clear();
+    WritePersonalPage(frame, true);
+    const QString folder = htmlFolder();
+    if (frame.localFactbookMaps || frame.serviceActive())
+        WritePageFile(folder + QStringLiteral("/iMaps.htm"), MapsPage(m_data, frame));
+    WritePageFile(folder + QStringLiteral("/iLink.htm"),
+                  LinksPage(m_data, frame, m_l.homeAddress ? m_l.homeAddress() : QString()));
+    WritePageFile(folder + QStringLiteral("/iCountry.htm"), CountryPage(m_data, frame));
+    WritePageFile(folder + QStringLiteral("/iWeather.htm"), WeatherNotFoundPage(m_data, frame));
+    if (m_g.ShowWeather)
+        UpdateWeatherPage(frame, false);
+}
+
+void Form7::WritePersonalPage(const PageFrame &frame, bool speak)
+{
     PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
     personal.notes = CallNotes(m_g.LogbookPath, m_data.Call);
     personal.thanks = m_l.thanks ? m_l.thanks(m_data.Call) : std::nullopt;
@@ -321,42 +337,84 @@ void Form7::BuildAllPages(PageFrame &frame)
         personal.longitude = m_l.source.get("GetDXLongitude", m_data.Call);
     }
     QStringList spoken;
-    const QString folder = htmlFolder();
-    WritePageFile(folder + QStringLiteral("/iPersonal.htm"),
+    WritePageFile(htmlFolder() + QStringLiteral("/iPersonal.htm"),
                   PersonalPage(m_data, frame, personal, &spoken));
-    if (m_l.speak)
+    if (speak && m_l.speak)
         for (const QString &text : spoken)
             m_l.speak(text);
-    if (frame.localFactbookMaps || frame.serviceActive())
-        WritePageFile(folder + QStringLiteral("/iMaps.htm"), MapsPage(m_data, frame));
-    WritePageFile(folder + QStringLiteral("/iLink.htm"),
-                  LinksPage(m_data, frame, m_l.homeAddress ? m_l.homeAddress() : QString()));
-    WritePageFile(folder + QStringLiteral("/iCountry.htm"), CountryPage(m_data, frame));
-    WritePageFile(folder + QStringLiteral("/iWeather.htm"), WeatherNotFoundPage(m_data, frame));
-    if (m_g.ShowWeather)
-        UpdateWeatherPage(frame);
 }
 
-void Form7::UpdateWeatherPage(const PageFrame &frame)
+PageFrame Form7::countryFrame() const
+{
+    PageFrame f = pageFrame();
+    f.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
+    return f;
+}
+
+void Form7::ReloadIfShown(const QString &page)
+{
+    if (m_browser->url().fileName().compare(page, Qt::CaseInsensitive) == 0)
+        ShowPage(htmlFolder() + QLatin1Char('/') + page);
+}
+
+void Form7::AskLateCallData(const LateCallData &late)
+{
+    const QString call = m_data.Call;
+    const QString dataFolder = m_g.DataPath;
+    QPointer<Form7> self(this);
+    // An answer for a call whose pages were built again meanwhile only
+    // keeps what outlives the pages.
+    if (late.news && m_l.source.dxNewsLater)
+        m_l.source.dxNewsLater([self, call, dataFolder](const QString &news) {
+            IwpCallData kept;
+            kept.Call = call;
+            IwpCallData &d = self && self->m_data.Call == call ? self->m_data : kept;
+            KeepDxNews(d, dataFolder, news);
+            if (&d == &kept)
+                return;
+            self->WritePersonalPage(self->countryFrame(), false);
+            self->ReloadIfShown(QStringLiteral("iPersonal.htm"));
+        });
+    if (late.spotComments && m_l.source.spotCommentsLater)
+        m_l.source.spotCommentsLater(call, [self, call, dataFolder](const QString &comments) {
+            if (!self || self->m_data.Call != call)
+                return;
+            KeepSpotComments(self->m_data, dataFolder, comments);
+            self->ReloadIfShown(QStringLiteral("iPersonal.htm"));
+        });
+}
+
+void Form7::UpdateWeatherPage(const PageFrame &frame, bool show)
 {
     const PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
     if (!m_g.WebOffline && m_l.source.get)
         m_l.source.get("SetWeatherSourceSite", QStringLiteral("tgsv"));
-    m_weather = FetchWeatherValues(m_data.Call, personal.km, m_g.WebOffline, m_l.source);
-    WritePageFile(htmlFolder() + QStringLiteral("/iWeather.htm"),
-                  WeatherPage(m_data, frame, m_weather, personal.km));
+    const QString call = m_data.Call;
+    const bool km = personal.km;
+    QPointer<Form7> self(this);
+    const auto write = [self, call, km, frame, show] {
+        // Pages built for another call meanwhile keep their own weather.
+        if (!self || self->m_data.Call != call)
+            return;
+        self->m_weather = FetchWeatherValues(call, km, self->m_g.WebOffline, self->m_l.source);
+        const QString page = self->htmlFolder() + QStringLiteral("/iWeather.htm");
+        WritePageFile(page, WeatherPage(self->m_data, frame, self->m_weather, km));
+        if (show) {
+            self->ShowPage(page);
+            self->busy(false);
+        } else {
+            self->ReloadIfShown(QStringLiteral("iWeather.htm"));
+        }
+    };
+    if (m_g.WebOffline || !m_l.source.weatherLater)
+        write();
+    else
+        m_l.source.weatherLater(call, write);
 }
 
 void Form7::FetchWeatherNow()
 {
-    const PageFrame frame = [this] {
-        PageFrame f = pageFrame();
-        f.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
-        return f;
-    }();
-    UpdateWeatherPage(frame);
-    ShowPage(htmlFolder() + QStringLiteral("/iWeather.htm"));
-    busy(false);
+    UpdateWeatherPage(countryFrame(), true);
 }
 
 bool Form7::execute(int id)
