@@ -212,10 +212,19 @@ public:
     Q_INVOKABLE QString GetWeatherStation(const QString &callsign);
     Q_INVOKABLE QString GetDistanceToWeatherStation(const QString &callsign);
     Q_INVOKABLE QString GetWeatherDateTime(const QString &callsign);
+    // Never waits: 0 when the record holds the call's weather (or the call
+    // has no position), 2 when GetWeatherLater has not brought it yet.
     qint16 GetWeatherForCall(const QString &callsign);
+    // The weather query of the call without waiting: `done` gets 0 or 2 on
+    // this control's thread once the report is in (at once for the call
+    // asked last or one without a position); not at all when the control
+    // goes first. The weather getters then answer for the call from the
+    // record. A query asked for while another is out follows it.
+    void GetWeatherLater(const QString &callsign, std::function<void(qint16 result)> done);
     QString weatherStationID() const;
 
-    // eQSL and Club Log.
+    // eQSL and Club Log. SubmitEQSL never waits: the outcome comes as
+    // eQSLStatus once eQSL has answered.
     Q_INVOKABLE qint16 SetEQSLParms(const QString &sUser, const QString &sPassword);
     Q_INVOKABLE qint16 SubmitEQSL(const QString &sCall, const QString &sDate, const QString &sTime,
                                   const QString &sMode, const QString &sBand,
@@ -227,30 +236,30 @@ public:
                                      const QString &sRST_Received, const QString &sRST_Sent,
                                      const QString &sComment);
 
-    // LoTW and file transfers. `Filename` comes back as the report's full path.
-    qint32 GetLoTW(const QString &Username, const QString &Password, const QString &StartDate,
-                   QString &Filename, const QString &MyCall);
-    // GetLoTW without waiting: `done` gets the result (1 is a failure) and the
-    // report's full path on this control's thread; not at all when the
-    // control goes first.
+    // LoTW and file transfers, without waiting: `done` comes on this
+    // control's thread, not at all when the control goes first.
+    // GetLoTWLater's `done` gets the result (1 is a failure) and the
+    // report's full path.
     void GetLoTWLater(const QString &Username, const QString &Password, const QString &StartDate,
                       const QString &Filename, const QString &MyCall,
                       std::function<void(qint32 result, const QString &file)> done);
     Q_INVOKABLE qint32 CancelLoTWImport();
     Q_INVOKABLE qint32 UploadLoTW(const QString &sFilename);
-    Q_INVOKABLE QString UploadFiles(const QVariant &strFileName, const QString &strURL,
-                                    const QString &DirPath, const QVariant &postVar,
-                                    const QString &strUserName, const QString &strPassword);
+    // `done` gets the server's response text, or the description of the
+    // error that stopped the upload.
+    void UploadFilesLater(const QVariant &strFileName, const QString &strURL,
+                          const QString &DirPath, const QVariant &postVar,
+                          const QString &strUserName, const QString &strPassword,
+                          std::function<void(const QString &answer)> done);
     Q_INVOKABLE QString getFile(const QString &strFileName);
 
-    // Station web site requests.
-    Q_INVOKABLE QString GetSpotComments(const QString &callsign);
-    Q_INVOKABLE QString GetDXNews();
-    // GetDXNews without waiting: `done` gets the same answer later on this
-    // control's thread (not at all when the control goes first).
+    // Station web site requests, without waiting: `done` gets the answer on
+    // this control's thread (not at all when the control goes first).
+    void GetSpotCommentsLater(const QString &callsign,
+                              std::function<void(const QString &comments)> done);
     void GetDXNewsLater(std::function<void(const QString &news)> done);
-    Q_INVOKABLE QString GetSunData();
-    Q_INVOKABLE QString GetLast4AudioClips();
+    void GetSunDataLater(std::function<void(const QString &sunData)> done);
+    void GetLast4AudioClipsLater(std::function<void(const QString &clips)> done);
     Q_INVOKABLE QString GetIsLoTW(const QString &callsign);
 
     // Inside the control; public for the host's own tools and tests.
@@ -320,15 +329,16 @@ private:
     void searchSource(qint16 source, bool *error);
     bool mapAnswer(qint16 source);
     void commonEnd();
-    qint16 fetchWeather(const QString &callsign);
+    // One weather attempt (a station chosen, its report fetched and read),
+    // then the marks and further attempts a missing report calls for.
+    void weatherAttempt(const QString &callsign, int retriesLeft,
+                        std::function<void(qint16 result)> done);
+    void endWeatherQuery(const QString &callsign, qint16 result,
+                         const std::function<void(qint16 result)> &done);
     QString weatherValue(const QString &callsign, QString CallRecord::*field);
-    // A GET through this instance's client, waiting with the event loop
-    // running; the body and HTTP status come back.
-    QString webGet(const QString &url, long *status = nullptr, QString *error = nullptr);
     // The callbook source that serves the call, and whether it is on the web.
     qint16 SourceFor(const QString &callsign);
     static bool AsksTheWeb(qint16 source);
-    QString siteText(const QString &url, bool retry);
     void ComputeDXDistances();
     void raiseCallDataOK();
     void computeSunTimes(const QString &callsign);

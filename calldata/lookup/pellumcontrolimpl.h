@@ -44,10 +44,18 @@ struct PellumControl::Impl
 
     QString WeatherStationID, WeatherStationPlace, WeatherStationState, WeatherStationCountry;
     QString WeatherPage, WeatherPageLower;
+    bool weatherQueryOut = false;
+    // The last query failed and no getter has answered for it yet.
+    bool weatherFailureUnread = false;
 };
 
 // Time limits of a request, from the shared settings.
 platform::HttpClient::Options WebOptions();
+// A GET on the runner's worker, asked again while the answer's body is
+// empty, up to `attempts` times; `done` gets the last answer on the
+// runner's thread.
+void WebGetLater(WebRunner &web, const QString &url, int attempts,
+                 std::function<void(const platform::HttpClient::Result &answer)> done);
 // A fetch for a worker thread that gives up once `abort` is set.
 FetchText TextFetcher(const std::atomic<bool> &abort, const platform::HttpClient::Options &options);
 

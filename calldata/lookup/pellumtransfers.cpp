@@ -9,25 +9,28 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QSqlQuery>
 #include <filesystem>
 
 namespace velorin::calldata {
 
-QString PellumControl::webGet(const QString &url, long *status, QString *error)
+void WebGetLater(WebRunner &web, const QString &url, int attempts,
+                 std::function<void(const platform::HttpClient::Result &answer)> done)
 {
     auto result = std::make_shared<platform::HttpClient::Result>();
     const auto options = WebOptions();
-    if (!d->web.runAndWait([url, result, options](const std::atomic<bool> &abort) {
-            *result = platform::HttpClient::fetch(url, options, abort);
-        }))
-        return {};
-    if (status)
-        *status = result->httpStatus;
-    if (error)
-        *error = result->error;
-    return QString::fromUtf8(result->body);
+    web.start(
+        [url, attempts, result, options](const std::atomic<bool> &abort) {
+            for (int attempt = 0; attempt < attempts && !abort; ++attempt) {
+                *result = platform::HttpClient::fetch(url, options, abort);
+                if (!result->body.isEmpty())
+                    break;
+            }
+        },
+        [result, done = std::move(done)] {
+            if (done)
+                done(*result);
+        });
 }
 
 // ---- eQSL and Club Log ----
@@ -58,19 +61,17 @@ qint16 PellumControl::SubmitEQSL(const QString &sCall, const QString &sDate, con
         s.Hosts.eqsl + QStringLiteral("/qslcard/importADIF.cfm?") +
         EncodedQuery({{QStringLiteral("ADIFData"), EqslUploadText(q, s.EQSLUser, s.EQSLPassword)}});
     const QString domain = s.Hosts.eqslReplyDomain;
-    QPointer<PellumControl> alive(this);
-    QString error;
-    QString body = webGet(url, nullptr, &error);
-    if (alive && body.isEmpty())
-        body = webGet(url, nullptr, &error);
-    if (!alive)
-        return 0;
-    if (body.isEmpty() && !error.isEmpty()) {
-        emit eQSLStatus(QStringLiteral("Internet connection problem, no data sent"));
-        return 0;
-    }
-    for (const QString &message : EqslReplyMessages(body, sCall, domain))
-        emit eQSLStatus(message);
+    // An empty answer is asked for once more.
+    WebGetLater(
+        d->web, url, 2, [this, call = sCall, domain](const platform::HttpClient::Result &answer) {
+            const QString body = QString::fromUtf8(answer.body);
+            if (body.isEmpty() && !answer.ok()) {
+                emit eQSLStatus(QStringLiteral("Internet connection problem, no data sent"));
+                return;
+            }
+            for (const QString &message : EqslReplyMessages(body, call, domain))
+                emit eQSLStatus(message);
+        });
     return 0;
 }
 
@@ -88,24 +89,6 @@ qint16 PellumControl::SubmitClubLog(const QString &sCall, const QString &, const
 }
 
 // ---- LoTW and file transfers ----
-
-qint32 PellumControl::GetLoTW(const QString &Username, const QString &Password,
-                              const QString &StartDate, QString &Filename, const QString &MyCall)
-{
-    std::optional<qint32> result;
-    QString saved = Filename;
-    QPointer<PellumControl> alive(this);
-    GetLoTWLater(Username, Password, StartDate, Filename, MyCall,
-                 [&result, &saved](qint32 r, const QString &file) {
-                     result = r;
-                     saved = file;
-                 });
-    WaitUntil([&result, &alive] { return result.has_value() || !alive; });
-    if (!alive)
-        return 1;
-    Filename = saved;
-    return *result;
-}
 
 void PellumControl::GetLoTWLater(const QString &Username, const QString &Password,
                                  const QString &StartDate, const QString &FilenameIn,
@@ -221,15 +204,19 @@ qint32 PellumControl::UploadLoTW(const QString &)
     return 0;
 }
 
-QString PellumControl::UploadFiles(const QVariant &strFileName, const QString &strURL,
-                                   const QString &, const QVariant &, const QString &strUserName,
-                                   const QString &strPassword)
+void PellumControl::UploadFilesLater(const QVariant &strFileName, const QString &strURL,
+                                     const QString &, const QVariant &, const QString &strUserName,
+                                     const QString &strPassword,
+                                     std::function<void(const QString &answer)> done)
 {
     const QVariantList files = strFileName.toList();
     const QString path = files.isEmpty() ? strFileName.toString() : files.first().toString();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (done)
+            done(file.errorString());
+        return;
+    }
     QString name = path;
     name = name.mid(
         std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/'))) + 1);
@@ -237,14 +224,17 @@ QString PellumControl::UploadFiles(const QVariant &strFileName, const QString &s
     auto result = std::make_shared<platform::HttpClient::Result>();
     platform::HttpClient::Options options = WebOptions();
     options.totalTimeoutMs = 20000;
-    if (!d->web.runAndWait([=](const std::atomic<bool> &abort) {
+    d->web.start(
+        [=](const std::atomic<bool> &abort) {
             *result = platform::HttpClient::post(
                 strURL, body,
                 {QByteArrayLiteral("Content-Type: multipart/form-data; boundary=Xu02=$")},
                 strUserName, strPassword, options, abort);
-        }))
-        return {};
-    return result->ok() ? QString::fromUtf8(result->body) : result->error;
+        },
+        [result, done = std::move(done)] {
+            if (done)
+                done(result->ok() ? QString::fromUtf8(result->body) : result->error);
+        });
 }
 
 QString PellumControl::getFile(const QString &strFileName)
@@ -257,22 +247,10 @@ QString PellumControl::getFile(const QString &strFileName)
 
 // ---- Station web site requests ----
 
-QString PellumControl::siteText(const QString &url, bool retry)
-{
-    QPointer<PellumControl> alive(this);
-    QString body = webGet(url);
-    if (retry && alive && body.isEmpty())
-        body = webGet(url);
-    return body;
-}
+namespace {
 
-QString PellumControl::GetSpotComments(const QString &callsign)
+QString SpotCommentsAnswer(const QString &body)
 {
-    d->WebStopped = false;
-    const QString body =
-        siteText(pellumShared().Hosts.site + QStringLiteral("/orlimb/orlimbbiodxspot.php?call=") +
-                     SpotCommentCallText(callsign),
-                 true);
     if (TrimBlanks(body).isEmpty())
         return QStringLiteral("No spot comments found");
     if (body.toLower().contains(QLatin1String("not found:")))
@@ -280,9 +258,6 @@ QString PellumControl::GetSpotComments(const QString &callsign)
     return body;
 }
 
-namespace {
-
-// The bulletin service's answer as GetDXNews gives it.
 QString DXNewsAnswer(const QString &body)
 {
     const QString lower = body.toLower();
@@ -295,48 +270,53 @@ QString DXNewsAnswer(const QString &body)
     return body;
 }
 
+// The site's answer as text, handed through `answer` to `done`.
+std::function<void(const platform::HttpClient::Result &)>
+SiteAnswer(std::function<QString(const QString &body)> answer,
+           std::function<void(const QString &)> done)
+{
+    return [answer = std::move(answer), done = std::move(done)](const auto &result) {
+        if (done)
+            done(answer(QString::fromUtf8(result.body)));
+    };
+}
+
 } // namespace
 
-QString PellumControl::GetDXNews()
+void PellumControl::GetSpotCommentsLater(const QString &callsign,
+                                         std::function<void(const QString &comments)> done)
 {
     d->WebStopped = false;
-    return DXNewsAnswer(
-        siteText(pellumShared().Hosts.site + QStringLiteral("/programs/GetDXNewsForVL.php"), true));
+    WebGetLater(d->web,
+                pellumShared().Hosts.site + QStringLiteral("/orlimb/orlimbbiodxspot.php?call=") +
+                    SpotCommentCallText(callsign),
+                2, SiteAnswer(SpotCommentsAnswer, std::move(done)));
 }
 
 void PellumControl::GetDXNewsLater(std::function<void(const QString &news)> done)
 {
     d->WebStopped = false;
-    const QString url = pellumShared().Hosts.site + QStringLiteral("/programs/GetDXNewsForVL.php");
-    auto body = std::make_shared<QString>();
-    const auto options = WebOptions();
-    // Asked a second time when the first answer is empty, as GetDXNews does.
-    d->web.start(
-        [url, body, options](const std::atomic<bool> &abort) {
-            for (int attempt = 0; attempt < 2 && body->isEmpty() && !abort; ++attempt) {
-                const auto result = platform::HttpClient::fetch(url, options, abort);
-                *body = QString::fromUtf8(result.body);
-            }
-        },
-        [body, done = std::move(done)] {
-            if (done)
-                done(DXNewsAnswer(*body));
-        });
+    WebGetLater(d->web, pellumShared().Hosts.site + QStringLiteral("/programs/GetDXNewsForVL.php"),
+                2, SiteAnswer(DXNewsAnswer, std::move(done)));
 }
 
-QString PellumControl::GetSunData()
+void PellumControl::GetSunDataLater(std::function<void(const QString &sunData)> done)
 {
-    const QString body =
-        siteText(pellumShared().Hosts.site + QStringLiteral("/programs/GetSun1.php"), false);
-    return body.isEmpty() ? QStringLiteral("Connection Timed Out") : body;
+    WebGetLater(d->web, pellumShared().Hosts.site + QStringLiteral("/programs/GetSun1.php"), 1,
+                SiteAnswer(
+                    [](const QString &body) {
+                        return body.isEmpty() ? QStringLiteral("Connection Timed Out") : body;
+                    },
+                    std::move(done)));
 }
 
-QString PellumControl::GetLast4AudioClips()
+void PellumControl::GetLast4AudioClipsLater(std::function<void(const QString &clips)> done)
 {
     const PellumShared &s = pellumShared();
-    return siteText(s.Hosts.site + QStringLiteral("/programs/GetLast10AudioClips.php?") +
-                        EncodedQuery({{QStringLiteral("call"), s.MyCall}}),
-                    false);
+    WebGetLater(d->web,
+                s.Hosts.site + QStringLiteral("/programs/GetLast10AudioClips.php?") +
+                    EncodedQuery({{QStringLiteral("call"), s.MyCall}}),
+                1, SiteAnswer([](const QString &body) { return body; }, std::move(done)));
 }
 
 QString PellumControl::GetIsLoTW(const QString &callsign)

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 namespace velorin::calldata {
 
@@ -86,7 +87,8 @@ QString PellumControl::weatherStationID() const
     return d->WeatherStationID;
 }
 
-qint16 PellumControl::fetchWeather(const QString &callsign)
+void PellumControl::weatherAttempt(const QString &callsign, int retriesLeft,
+                                   std::function<void(qint16 result)> done)
 {
     PellumShared &s = pellumShared();
     d->WeatherStationID.clear();
@@ -97,13 +99,13 @@ qint16 PellumControl::fetchWeather(const QString &callsign)
     QPointer<PellumControl> alive(this);
     CheckCall(callsign);
     if (!alive)
-        return WeatherFetchFailed;
+        return;
     CallRecord &r = s.Record;
     const double lat = ReadLeadingNumber(r.DXLatitude);
     const double lon = ReadLeadingNumber(r.DXLongitude);
     if (lat == 0 && lon == 0) {
         r.WeatherURL.clear();
-        return WeatherOk;
+        return endWeatherQuery(callsign, WeatherOk, done);
     }
     const QString code = r.WeatherSiteCode;
     if (!d->WebStopped)
@@ -129,69 +131,112 @@ qint16 PellumControl::fetchWeather(const QString &callsign)
     static const QStringList codes = {QStringLiteral("iwin"), QStringLiteral("tgsv"),
                                       QStringLiteral("wech"), QStringLiteral("file")};
     if (!codes.contains(code))
-        return WeatherOk;
+        return endWeatherQuery(callsign, WeatherOk, done);
     const qint16 dxcc = r.QuickDXCCNumber;
     r.WeatherURL = WeatherAddress(s.Hosts, code, dxcc, station, r.City);
     const QString url = r.WeatherURL;
     if (url.isEmpty())
-        return WeatherOk;
+        return endWeatherQuery(callsign, WeatherOk, done);
     if (!d->WebStopped)
         emit WebStatus(url);
-    qint16 result = WeatherOk;
-    if (url.contains(QLatin1String("http"))) {
-        long status = 0;
-        QString error;
-        QString page = webGet(url, &status, &error);
-        if (alive && page.isEmpty())
-            page = webGet(url, &status, &error);
-        if (!alive)
-            return WeatherFetchFailed;
+
+    // The report read into the record; a missing one marks the station and
+    // the next closest is tried, up to five more times.
+    const auto readReport = [this, callsign, retriesLeft, code, dxcc, done](const QString &page,
+                                                                            qint16 result) {
+        CallRecord &record = pellumShared().Record;
         d->WeatherPage = page;
+        d->WeatherPageLower = page.toLower();
+        if (result == WeatherOk && WeatherReportMissing(page))
+            result = WeatherMissing;
+        if (result == WeatherOk) {
+            if (code == QLatin1String("iwin"))
+                ParseWeatherRoundup(record, page, d->WeatherStationPlace);
+            else
+                ParseWeatherByLabels(record, page, WeatherXmlEntity(dxcc));
+        } else {
+            record.WeatherCall.clear();
+        }
+        if (retriesLeft > 0 && result == WeatherMissing && !d->WeatherStationID.isEmpty() &&
+            d->stations.markMissing(d->WeatherStationID))
+            return weatherAttempt(callsign, retriesLeft - 1, done);
+        endWeatherQuery(callsign, result, done);
+    };
+    if (!url.contains(QLatin1String("http"))) {
+        QFile file(url);
+        return readReport(file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.read(4 << 20))
+                                                         : QString(),
+                          WeatherOk);
+    }
+    // An empty answer is asked for once more.
+    WebGetLater(d->web, url, 2, [readReport](const platform::HttpClient::Result &answer) {
+        const QString page = QString::fromUtf8(answer.body);
         // Only the service's own answer says a report is missing; a failed
         // connection says nothing about the station.
-        if (page.isEmpty() && status != 404)
-            result = WeatherFetchFailed;
-    } else {
-        QFile file(url);
-        d->WeatherPage =
-            file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.read(4 << 20)) : QString();
-    }
-    d->WeatherPageLower = d->WeatherPage.toLower();
-    if (result == WeatherOk && WeatherReportMissing(d->WeatherPage))
-        result = WeatherMissing;
-    if (result == WeatherOk) {
-        if (code == QLatin1String("iwin"))
-            ParseWeatherRoundup(r, d->WeatherPage, d->WeatherStationPlace);
-        else
-            ParseWeatherByLabels(r, d->WeatherPage, WeatherXmlEntity(dxcc));
-    }
-    if (result != WeatherOk)
-        r.WeatherCall.clear();
-    return result;
+        readReport(page,
+                   page.isEmpty() && answer.httpStatus != 404 ? WeatherFetchFailed : WeatherOk);
+    });
 }
+
+void PellumControl::endWeatherQuery(const QString &callsign, qint16 result,
+                                    const std::function<void(qint16 result)> &done)
+{
+    pellumShared().Record.WeatherCall = callsign;
+    d->weatherQueryOut = false;
+    d->weatherFailureUnread = result != WeatherOk;
+    if (done)
+        done(result == WeatherOk ? WeatherOk : WeatherMissing);
+}
+
+namespace {
+
+// Steps of a weather query that need no report: the call asked last, or a
+// call without a position (a portable one placed at its prefix's position).
+bool WeatherAnsweredAtOnce(const QString &callsign)
+{
+    CallRecord &r = pellumShared().Record;
+    if (callsign == r.WeatherCall)
+        return true;
+    if (callsign.contains(QLatin1Char('/'))) {
+        r.DXLatitude = r.PrefixDXLatitude;
+        r.DXLongitude = r.PrefixDXLongitude;
+    }
+    return ReadLeadingNumber(r.DXLatitude) == 0 && ReadLeadingNumber(r.DXLongitude) == 0;
+}
+
+} // namespace
 
 qint16 PellumControl::GetWeatherForCall(const QString &callsign)
 {
-    PellumShared &s = pellumShared();
-    if (callsign == s.Record.WeatherCall)
-        return WeatherOk;
-    if (callsign.contains(QLatin1Char('/'))) {
-        s.Record.DXLatitude = s.Record.PrefixDXLatitude;
-        s.Record.DXLongitude = s.Record.PrefixDXLongitude;
+    // A failed query's first getter answers "not found", the following ones
+    // the fields as they stand.
+    if (callsign == pellumShared().Record.WeatherCall && d->weatherFailureUnread) {
+        d->weatherFailureUnread = false;
+        return WeatherMissing;
     }
-    if (ReadLeadingNumber(s.Record.DXLatitude) == 0 && ReadLeadingNumber(s.Record.DXLongitude) == 0)
-        return WeatherOk;
-    QPointer<PellumControl> alive(this);
-    qint16 result = fetchWeather(callsign);
-    for (int attempt = 0; alive && attempt < 5; ++attempt) {
-        if (d->WeatherStationID.isEmpty() || result != WeatherMissing)
-            break;
-        if (!d->stations.markMissing(d->WeatherStationID))
-            break;
-        result = fetchWeather(callsign);
+    // Never waits for a report: until GetWeatherLater has brought it, the
+    // call's weather is not known.
+    return WeatherAnsweredAtOnce(callsign) ? WeatherOk : WeatherMissing;
+}
+
+void PellumControl::GetWeatherLater(const QString &callsign,
+                                    std::function<void(qint16 result)> done)
+{
+    // One query at a time: this one follows the one that is out.
+    if (d->weatherQueryOut) {
+        QTimer::singleShot(20, this, [this, callsign, done = std::move(done)] {
+            GetWeatherLater(callsign, done);
+        });
+        return;
     }
-    pellumShared().Record.WeatherCall = callsign;
-    return result == WeatherOk ? WeatherOk : WeatherMissing;
+    if (WeatherAnsweredAtOnce(callsign)) {
+        if (done)
+            done(WeatherOk);
+        return;
+    }
+    d->weatherQueryOut = true;
+    d->weatherFailureUnread = false;
+    weatherAttempt(callsign, 5, std::move(done));
 }
 
 QString PellumControl::weatherValue(const QString &callsign, QString CallRecord::*field)

@@ -1,9 +1,7 @@
 #include "calldata/lookup/webjob.h"
 
-#include <QEventLoop>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 #include <mutex>
 #include <thread>
@@ -64,9 +62,6 @@ WebRunner::WebRunner(QObject *parent) : QObject(parent), m_owner(std::make_share
 WebRunner::~WebRunner()
 {
     abort();
-    for (const auto &waiter : m_waiters)
-        if (const auto gone = waiter.lock())
-            *gone = true;
     std::lock_guard lock(m_owner->mutex);
     m_owner->runner = nullptr;
 }
@@ -98,30 +93,6 @@ void WebRunner::start(Work work, std::function<void()> done)
                 },
                 Qt::QueuedConnection);
     }).detach();
-}
-
-bool WebRunner::runAndWait(Work work, std::function<void()> done)
-{
-    auto finished = std::make_shared<bool>(false);
-    auto gone = std::make_shared<bool>(false);
-    std::erase_if(m_waiters, [](const auto &w) { return w.expired(); });
-    m_waiters.push_back(gone);
-    start(std::move(work), [finished, done = std::move(done)] {
-        if (done)
-            done();
-        *finished = true;
-    });
-    WaitUntil([&] { return *finished || *gone; });
-    return !*gone;
-}
-
-void WaitUntil(const std::function<bool()> &ready)
-{
-    while (!ready()) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
 }
 
 } // namespace velorin::calldata

@@ -48,9 +48,6 @@ public:
     ~WebRunner() override;
 
     void start(Work work, std::function<void()> done);
-    // start() and wait with the event loop running until `done` has run;
-    // false when the runner was destroyed meanwhile (touch nothing of it then).
-    bool runAndWait(Work work, std::function<void()> done = {});
     void abort();
     bool busy() const { return m_jobs > 0; }
 
@@ -58,11 +55,7 @@ private:
     struct Owner; // lets a finishing worker find out whether the runner still lives
     std::shared_ptr<Owner> m_owner;
     std::vector<std::weak_ptr<std::atomic<bool>>> m_running;
-    std::vector<std::weak_ptr<bool>> m_waiters; // set when the runner goes away
     int m_jobs = 0;
 };
-
-// Lets the event loop run until `ready` answers true.
-void WaitUntil(const std::function<bool()> &ready);
 
 } // namespace velorin::calldata

@@ -8,7 +8,10 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velorin::calldata;
 using namespace velorin::calldata::testing;
@@ -204,6 +207,14 @@ protected:
         WebServiceTest::TearDown();
     }
 
+    // The weather query of the call, its answer waited for in the test.
+    qint16 weather(const QString &call)
+    {
+        return awaitAnswer<qint16>([&](std::function<void(qint16)> done) {
+            control->GetWeatherLater(call, std::move(done));
+        });
+    }
+
     void openCheck()
     {
         QSqlDatabase check =
@@ -225,6 +236,7 @@ TEST_F(WeatherTest, OneRequestServesEveryGetterOfTheCall)
 {
     server->route(QStringLiteral("/xml/current_obs/display.php"), {Observation});
     control->GetFullName(QStringLiteral("K0ABC"));
+    EXPECT_EQ(weather(QStringLiteral("K0ABC")), 0);
     EXPECT_EQ(control->GetTemperature(QStringLiteral("K0ABC")), QStringLiteral("75.0"));
     EXPECT_EQ(control->GetWind(QStringLiteral("K0ABC")), QStringLiteral("South at 5.8 MPH"));
     EXPECT_EQ(control->GetAltimeter(QStringLiteral("K0ABC")), QStringLiteral("1016.4 mb"));
@@ -240,9 +252,82 @@ TEST_F(WeatherTest, OneRequestServesEveryGetterOfTheCall)
                   .first()
                   .toString(),
               QStringLiteral("KAAA"));
+    EXPECT_EQ(weather(QStringLiteral("K0ABC")), 0);
     control->GetFullName(QStringLiteral("K0ABD"));
-    control->GetTemperature(QStringLiteral("K0ABD"));
+    EXPECT_EQ(weather(QStringLiteral("K0ABD")), 0);
     EXPECT_EQ(server->requests(QStringLiteral("/xml/current_obs/display.php")).size(), 2);
+}
+
+// The getters never wait for a report: a call whose weather has not come
+// answers "not found" at once, with nothing of the event loop run inside and
+// nothing asked of the service.
+TEST_F(WeatherTest, GettersNeverWaitForTheReport)
+{
+    server->route(QStringLiteral("/xml/current_obs/display.php"), {Observation});
+    control->GetFullName(QStringLiteral("K0ABC"));
+    bool timerRan = false;
+    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    EXPECT_EQ(control->GetTemperature(QStringLiteral("K0ABC")), QStringLiteral("not found"));
+    EXPECT_EQ(control->GetWeatherStation(QStringLiteral("K0ABC")), QStringLiteral("not found"));
+    EXPECT_FALSE(timerRan);
+    EXPECT_TRUE(server->requests().isEmpty());
+
+    // Asked for later: the answer comes through the event loop, and a second
+    // query meanwhile follows the first.
+    std::optional<qint16> first, second;
+    control->GetWeatherLater(QStringLiteral("K0ABC"), [&first](qint16 r) { first = r; });
+    control->GetWeatherLater(QStringLiteral("K0ABC"), [&](qint16 r) {
+        EXPECT_TRUE(first.has_value());
+        second = r;
+    });
+    EXPECT_FALSE(first.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&second] { return second.has_value(); }, 20000));
+    EXPECT_EQ(*first, 0);
+    EXPECT_EQ(*second, 0);
+    EXPECT_EQ(control->GetTemperature(QStringLiteral("K0ABC")), QStringLiteral("75.0"));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/current_obs/display.php")).size(), 1);
+}
+
+// A service that never answers: the query gives up after its time-out
+// (asked twice, as an empty answer is), marks no station, and the call's
+// first getter answers "not found".
+TEST_F(WeatherTest, AServiceThatNeverAnswersTimesOut)
+{
+    openCheck();
+    PellumControl::setWebTimeouts(1000, 1000);
+    server->hang(QStringLiteral("/xml/current_obs/display.php"));
+    control->GetFullName(QStringLiteral("K0ABC"));
+    EXPECT_EQ(weather(QStringLiteral("K0ABC")), 2);
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/current_obs/display.php")).size(), 2);
+    EXPECT_TRUE(rbsn("KAAA").isNull());
+    EXPECT_EQ(control->GetTemperature(QStringLiteral("K0ABC")), QStringLiteral("not found"));
+    EXPECT_TRUE(control->GetWind(QStringLiteral("K0ABC")).isEmpty());
+}
+
+// An error answer of the service (HTTP 500) is no report; the station stays
+// usable. A control closed while its query is out gets nothing back.
+TEST_F(WeatherTest, AnErrorAnswerMarksNothingAndAClosedControlGetsNothing)
+{
+    openCheck();
+    server->route(QStringLiteral("/xml/current_obs/display.php"), {QString()}, 500);
+    control->GetFullName(QStringLiteral("K0ABC"));
+    EXPECT_EQ(weather(QStringLiteral("K0ABC")), 2);
+    EXPECT_TRUE(rbsn("KAAA").isNull());
+    EXPECT_EQ(control->GetTemperature(QStringLiteral("K0ABC")), QStringLiteral("not found"));
+
+    server->hang(QStringLiteral("/xml/current_obs/display.php"));
+    bool answered = false;
+    control->GetFullName(QStringLiteral("K0ABD"));
+    control->GetWeatherLater(QStringLiteral("K0ABD"), [&answered](qint16) { answered = true; });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return server->requests(QStringLiteral("/xml/current_obs/display.php")).size() == 3;
+        },
+        20000));
+    control.reset();
+    EXPECT_TRUE(server->waitForClosed(QStringLiteral("/xml/current_obs/display.php")));
+    QTest::qWait(50);
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(WeatherTest, OnlyTheServicesOwnNotFoundMarksAStation)
@@ -253,6 +338,7 @@ TEST_F(WeatherTest, OnlyTheServicesOwnNotFoundMarksAStation)
     hosts.nwsXml = QStringLiteral("http://127.0.0.1:1");
     PellumControl::setServiceHosts(hosts);
     control->GetFullName(QStringLiteral("K0ABC"));
+    EXPECT_EQ(weather(QStringLiteral("K0ABC")), 2);
     EXPECT_EQ(control->GetTemperature(QStringLiteral("K0ABC")), QStringLiteral("not found"));
     EXPECT_TRUE(rbsn("KAAA").isNull());
 
@@ -261,6 +347,7 @@ TEST_F(WeatherTest, OnlyTheServicesOwnNotFoundMarksAStation)
     server->route(QStringLiteral("/xml/current_obs/display.php"),
                   {QStringLiteral("Station not found"), Observation});
     control->GetFullName(QStringLiteral("K0ABD"));
+    EXPECT_EQ(weather(QStringLiteral("K0ABD")), 0);
     EXPECT_EQ(control->GetTemperature(QStringLiteral("K0ABD")), QStringLiteral("75.0"));
     EXPECT_EQ(rbsn("KAAA").toString(), QStringLiteral("I"));
     EXPECT_TRUE(rbsn("KBBB").isNull());
@@ -279,6 +366,7 @@ TEST_F(WeatherTest, OtherEntitiesReadTheNoaaPageByLabels)
                                   "</FONT></TD></TR><TR><TD>Sky conditions</TD><TD>"
                                   "<FONT FACE=\"Arial\">mostly cloudy</FONT></TD></TR>")});
     control->GetFullName(QStringLiteral("G4ABC"));
+    EXPECT_EQ(weather(QStringLiteral("G4ABC")), 0);
     EXPECT_EQ(control->GetTemperature(QStringLiteral("G4ABC")), QStringLiteral("57 F (14 C)"));
     EXPECT_EQ(control->GetSky(QStringLiteral("G4ABC")), QStringLiteral("mostly cloudy"));
     EXPECT_EQ(control->GetWeatherStation(QStringLiteral("G4ABC")),

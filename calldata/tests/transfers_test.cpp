@@ -34,7 +34,48 @@ QStringList Messages(const QSignalSpy &spy)
     return out;
 }
 
-using TransferTest = WebServiceTest;
+class TransferTest : public WebServiceTest
+{
+protected:
+    qint32 getLoTW(const QString &user, const QString &password, const QString &start,
+                   QString &file, const QString &ownCall)
+    {
+        qint32 result = -1;
+        control->GetLoTWLater(user, password, start, file, ownCall,
+                              [&](qint32 answer, const QString &saved) {
+                                  result = answer;
+                                  file = saved;
+                              });
+        EXPECT_TRUE(QTest::qWaitFor([&result] { return result != -1; }, 20000));
+        return result;
+    }
+
+    QString uploadFiles(const QString &path, const QString &url)
+    {
+        return awaitAnswer<QString>([&](std::function<void(QString)> done) {
+            control->UploadFilesLater(QVariantList{path}, url, {}, {}, {}, {}, std::move(done));
+        });
+    }
+
+    QString siteText(void (PellumControl::*ask)(std::function<void(const QString &)>))
+    {
+        return awaitAnswer<QString>(
+            [&](std::function<void(QString)> done) { (control.get()->*ask)(std::move(done)); });
+    }
+
+    QString spotComments(const QString &call)
+    {
+        return awaitAnswer<QString>([&](std::function<void(QString)> done) {
+            control->GetSpotCommentsLater(call, std::move(done));
+        });
+    }
+
+    // Lets the test's event loop run until `count` eQSL messages are in.
+    static bool messagesArrive(const QSignalSpy &spy, int count)
+    {
+        return QTest::qWaitFor([&] { return spy.size() >= count; }, 20000);
+    }
+};
 
 TEST_F(TransferTest, EqslUploadArrivesWholeAndTheReplyIsReported)
 {
@@ -49,6 +90,8 @@ TEST_F(TransferTest, EqslUploadArrivesWholeAndTheReplyIsReported)
                   QStringLiteral("SSB"), QStringLiteral("20M"), QStringLiteral("14.250"),
                   QStringLiteral("59"), QStringLiteral("57"), QStringLiteral("100% & thanks")),
               0);
+    EXPECT_TRUE(status.isEmpty()); // nothing waited for
+    ASSERT_TRUE(messagesArrive(status, 1));
     EXPECT_EQ(Messages(status), QStringList{QStringLiteral("OK: G4/K1ABC added to eQSL Inbox.")});
     const auto requests = server->requests(QStringLiteral("/qslcard/importADIF.cfm"));
     ASSERT_EQ(requests.size(), 1);
@@ -61,6 +104,7 @@ TEST_F(TransferTest, EqslUploadArrivesWholeAndTheReplyIsReported)
     status.clear();
     control->SubmitEQSL(QStringLiteral("K1ABC"), QStringLiteral("20240610"), QStringLiteral("1230"),
                         QStringLiteral("CW"), QStringLiteral("40m"), {}, {}, {}, {});
+    ASSERT_TRUE(messagesArrive(status, 2));
     EXPECT_EQ(Messages(status), (QStringList{QStringLiteral("Error: Bad date\n"),
                                              QStringLiteral("Warning: Duplicate\n")}));
 }
@@ -102,14 +146,51 @@ TEST_F(TransferTest, EqslReplyWithoutTheMarkerOrNoServer)
                             {}, {}, {});
     };
     submit();
+    ASSERT_TRUE(messagesArrive(status, 1));
     EXPECT_EQ(Messages(status), QStringList{QStringLiteral("eQSL error, no reply received")});
     ServiceHosts hosts = pellumShared().Hosts;
     hosts.eqsl = QStringLiteral("http://127.0.0.1:1");
     PellumControl::setServiceHosts(hosts);
     status.clear();
     submit();
+    ASSERT_TRUE(messagesArrive(status, 1));
     EXPECT_EQ(Messages(status),
               QStringList{QStringLiteral("Internet connection problem, no data sent")});
+}
+
+// A server that never answers: the upload gives up after its time-out with
+// the connection message, asked once more as an empty answer is, and the
+// window's event loop ran all along.
+TEST_F(TransferTest, EqslServerThatNeverAnswersTimesOut)
+{
+    PellumControl::setWebTimeouts(1000, 1000);
+    control->SetEQSLParms(QStringLiteral("U"), QStringLiteral("P"));
+    server->hang(QStringLiteral("/qslcard/importADIF.cfm"));
+    QSignalSpy status(control.get(), &PellumControl::eQSLStatus);
+    bool timerRan = false;
+    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    control->SubmitEQSL(QStringLiteral("K1A"), QStringLiteral("20240101"), QStringLiteral("0000"),
+                        QStringLiteral("CW"), QStringLiteral("20m"), {}, {}, {}, {});
+    EXPECT_FALSE(timerRan);
+    ASSERT_TRUE(messagesArrive(status, 1));
+    EXPECT_EQ(Messages(status),
+              QStringList{QStringLiteral("Internet connection problem, no data sent")});
+    EXPECT_EQ(server->requests(QStringLiteral("/qslcard/importADIF.cfm")).size(), 2);
+}
+
+// A control closed while its upload is out: nothing comes back to it.
+TEST_F(TransferTest, EqslAnswerAfterTheControlWentIsDropped)
+{
+    control->SetEQSLParms(QStringLiteral("U"), QStringLiteral("P"));
+    server->hang(QStringLiteral("/qslcard/importADIF.cfm"));
+    control->SubmitEQSL(QStringLiteral("K1A"), QStringLiteral("20240101"), QStringLiteral("0000"),
+                        QStringLiteral("CW"), QStringLiteral("20m"), {}, {}, {}, {});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !server->requests(QStringLiteral("/qslcard/importADIF.cfm")).isEmpty(); },
+        20000));
+    control.reset();
+    EXPECT_TRUE(server->waitForClosed(QStringLiteral("/qslcard/importADIF.cfm")));
+    QTest::qWait(50);
 }
 
 TEST_F(TransferTest, ClubLogSendsNothing)
@@ -136,9 +217,9 @@ TEST_F(TransferTest, LoTWReportIsDownloadedIntoTheAdifFolder)
     const QString password = QStringLiteral("s3cr&t #1");
     QString file = QStringLiteral("../lotw.adi");
     QSignalSpy progress(control.get(), &PellumControl::LoTWDownloadStatus);
-    EXPECT_EQ(control->GetLoTW(QStringLiteral(" K1ZZZ "), password, QStringLiteral("2024-01-01"),
-                               file, QString()),
-              0);
+    EXPECT_EQ(
+        getLoTW(QStringLiteral(" K1ZZZ "), password, QStringLiteral("2024-01-01"), file, QString()),
+        0);
     EXPECT_EQ(file, velorinFolder() + QStringLiteral("/adif/lotw.adi"));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -163,19 +244,18 @@ TEST_F(TransferTest, LoTWFailuresAnswerOneAndLeaveNoFile)
     QSignalSpy status(control.get(), &PellumControl::WebStatus);
     QString file = QStringLiteral("lotw.adi");
     // Offline: nothing downloaded, so no success either.
-    EXPECT_EQ(control->GetLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, {}), 1);
+    EXPECT_EQ(getLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, {}), 1);
     EXPECT_TRUE(readLog(QStringLiteral("ImportError.txt"))
                     .contains(QStringLiteral("Web connection not available.")));
     control->SetWebConnectionStatus(true);
-    EXPECT_EQ(control->GetLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, {}), 1);
+    EXPECT_EQ(getLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, {}), 1);
     EXPECT_TRUE(readLog(QStringLiteral("ImportError.txt"))
                     .contains(QStringLiteral("Velorin can't find ADIF folder.")));
 
     tmp.makeFolder(QStringLiteral("Quorvane/adif")); // beside the data folder
     server->route(QStringLiteral("/lotwuser/lotwreport.adi"),
                   {QStringLiteral("<html><body>Username/password incorrect</body></html>")});
-    EXPECT_EQ(control->GetLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file,
-                               QStringLiteral("K1ZZZ")),
+    EXPECT_EQ(getLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, QStringLiteral("K1ZZZ")),
               1);
     EXPECT_EQ(Param(server->requests().last(), "qso_owncall"), QStringLiteral("K1ZZZ"));
     EXPECT_TRUE(QDir(tmp.file(QStringLiteral("Quorvane/adif"))).isEmpty());
@@ -199,7 +279,7 @@ TEST_F(TransferTest, CancelledLoTWDownloadFails)
     });
     watch.start(20);
     QString file = QStringLiteral("lotw.adi");
-    EXPECT_EQ(control->GetLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, {}), 1);
+    EXPECT_EQ(getLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, {}), 1);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(QDir(velorinFolder() + QStringLiteral("/adif")).isEmpty());
     EXPECT_TRUE(readLog(QStringLiteral("ImportError.txt"))
@@ -211,9 +291,8 @@ TEST_F(TransferTest, UploadFilesPostsTheMultipartBody)
 {
     tmp.writeFile(QStringLiteral("clip.mp3"), QByteArray("ID3\x00\x01", 5));
     server->route(QStringLiteral("/upload.php"), {QStringLiteral("stored")});
-    const QString answer =
-        control->UploadFiles(QVariantList{tmp.file(QStringLiteral("clip.mp3"))},
-                             server->base() + QStringLiteral("/upload.php"), {}, {}, {}, {});
+    const QString answer = uploadFiles(tmp.file(QStringLiteral("clip.mp3")),
+                                       server->base() + QStringLiteral("/upload.php"));
     EXPECT_EQ(answer, QStringLiteral("stored"));
     const auto posts = server->requests(QStringLiteral("/upload.php"));
     ASSERT_EQ(posts.size(), 1);
@@ -223,10 +302,19 @@ TEST_F(TransferTest, UploadFilesPostsTheMultipartBody)
                                              "name=\"upfile\"; filename=\"clip.mp3\"\r\n"
                                              "Content-type: application/octet-stream\r\n\r\n") +
                                   QByteArray("ID3\x00\x01", 5) + "\r\n--Xu02=$--\r\n"));
-    EXPECT_FALSE(control
-                     ->UploadFiles(QVariantList{tmp.file(QStringLiteral("clip.mp3"))},
-                                   QStringLiteral("http://127.0.0.1:1/x"), {}, {}, {}, {})
+    EXPECT_FALSE(
+        uploadFiles(tmp.file(QStringLiteral("clip.mp3")), QStringLiteral("http://127.0.0.1:1/x"))
+            .isEmpty());
+    // A file that cannot be read is told at once, and nothing is sent.
+    EXPECT_FALSE(uploadFiles(tmp.file(QStringLiteral("none.mp3")),
+                             server->base() + QStringLiteral("/upload.php"))
                      .isEmpty());
+    EXPECT_EQ(server->requests(QStringLiteral("/upload.php")).size(), 1);
+    // An error answer of the server is its description.
+    server->route(QStringLiteral("/upload.php"), {QStringLiteral("denied")}, 500);
+    EXPECT_EQ(uploadFiles(tmp.file(QStringLiteral("clip.mp3")),
+                          server->base() + QStringLiteral("/upload.php")),
+              QStringLiteral("HTTP status 500"));
     EXPECT_TRUE(control->getFile(tmp.file(QStringLiteral("none.txt"))).isEmpty());
     EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("none.txt"))));
 }
@@ -235,8 +323,7 @@ TEST_F(TransferTest, StationSiteTexts)
 {
     server->route(QStringLiteral("/orlimb/orlimbbiodxspot.php"),
                   {QString(), QStringLiteral("Loud on 20m")});
-    EXPECT_EQ(control->GetSpotComments(QStringLiteral("K1ABC/P é&")),
-              QStringLiteral("Loud on 20m"));
+    EXPECT_EQ(spotComments(QStringLiteral("K1ABC/P é&")), QStringLiteral("Loud on 20m"));
     const auto spots = server->requests(QStringLiteral("/orlimb/orlimbbiodxspot.php"));
     ASSERT_EQ(spots.size(), 2);
     EXPECT_EQ(spots[1].value(QStringLiteral("query")).toString(),
@@ -244,9 +331,8 @@ TEST_F(TransferTest, StationSiteTexts)
     EXPECT_EQ(Param(spots[1], "call"), QStringLiteral("K1ABC/P é&"));
 
     server->route(QStringLiteral("/programs/GetDXNewsForVL.php"), {QStringLiteral("NOT FOUND: x")});
-    EXPECT_EQ(control->GetDXNews(), QStringLiteral("No news found at Sendora"));
-    // Without waiting: an empty first answer is asked again, as GetDXNews does.
-    // (the path's first request has had its answer)
+    EXPECT_EQ(siteText(&PellumControl::GetDXNewsLater), QStringLiteral("No news found at Sendora"));
+    // Without waiting: an empty first answer is asked again.
     server->route(QStringLiteral("/programs/GetDXNewsForVL.php"),
                   {QString(), QString(), QStringLiteral("QQ1AA is QRV")});
     const qsizetype asked = server->requests(QStringLiteral("/programs/GetDXNewsForVL.php")).size();
@@ -257,11 +343,11 @@ TEST_F(TransferTest, StationSiteTexts)
     EXPECT_EQ(news, QStringLiteral("QQ1AA is QRV"));
     EXPECT_EQ(server->requests(QStringLiteral("/programs/GetDXNewsForVL.php")).size(), asked + 2);
     server->route(QStringLiteral("/programs/GetSun1.php"), {QString()});
-    EXPECT_EQ(control->GetSunData(), QStringLiteral("Connection Timed Out"));
+    EXPECT_EQ(siteText(&PellumControl::GetSunDataLater), QStringLiteral("Connection Timed Out"));
     EXPECT_EQ(server->requests(QStringLiteral("/programs/GetSun1.php")).size(), 1);
     control->SetMyCall(QStringLiteral("K1 ZZ&"));
     server->route(QStringLiteral("/programs/GetLast10AudioClips.php"), {QStringLiteral("a.mp3")});
-    EXPECT_EQ(control->GetLast4AudioClips(), QStringLiteral("a.mp3"));
+    EXPECT_EQ(siteText(&PellumControl::GetLast4AudioClipsLater), QStringLiteral("a.mp3"));
     EXPECT_EQ(
         Param(server->requests(QStringLiteral("/programs/GetLast10AudioClips.php")).last(), "call"),
         QStringLiteral("K1 ZZ&"));

@@ -109,8 +109,25 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
     l.source.dataSource = [services] {
         return services->Pellum ? services->Pellum->GetDataSource() : QString();
     };
-    l.source.dxNews = [services] {
-        return services->Pellum ? services->Pellum->GetDXNews() : QString();
+    // The web's answers come later: the pages are written again then.
+    l.source.dxNewsLater = [services](std::function<void(const QString &)> done) {
+        if (services->Pellum)
+            services->Pellum->GetDXNewsLater(std::move(done));
+        else
+            done(QString());
+    };
+    l.source.spotCommentsLater = [services](const QString &call,
+                                            std::function<void(const QString &)> done) {
+        if (services->Pellum)
+            services->Pellum->GetSpotCommentsLater(call, std::move(done));
+        else
+            done(QString());
+    };
+    l.source.weatherLater = [services](const QString &call, std::function<void()> done) {
+        if (services->Pellum)
+            services->Pellum->GetWeatherLater(call, [done = std::move(done)](qint16) { done(); });
+        else
+            done();
     };
     l.source.clearQuickCheckCall = [services] {
         if (services->Pellum)

@@ -106,7 +106,6 @@ Form6::Callbook CallbookOf(calldata::PellumControl *pellum)
             {QStringLiteral("City"), &calldata::PellumControl::GetCity},
             {QStringLiteral("State"), &calldata::PellumControl::GetState},
             {QStringLiteral("Country"), &calldata::PellumControl::GetCountry},
-            {QStringLiteral("SpotComments"), &calldata::PellumControl::GetSpotComments},
             {QStringLiteral("Photo"), &calldata::PellumControl::GetPhoto},
             {QStringLiteral("Biography"), &calldata::PellumControl::GetBiography}};
         const Getter g = getters.value(what);
@@ -307,11 +306,19 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         };
         if (calldata::PellumControl *pellum = services->Pellum) {
             QPointer<calldata::PellumControl> p(pellum);
-            fs.dxNews = [p]() -> std::optional<QString> {
-                const QString news = p ? p->GetDXNews() : QString();
-                if (news.isEmpty())
-                    return std::nullopt;
-                return news;
+            // The site answers later; the station information shows then.
+            fs.dxNewsLater = [p](std::function<void(const QString &)> done) {
+                if (p)
+                    p->GetDXNewsLater(std::move(done));
+                else
+                    done(QString());
+            };
+            fs.spotCommentsLater = [p](const QString &call,
+                                       std::function<void(const QString &)> done) {
+                if (p)
+                    p->GetSpotCommentsLater(call, std::move(done));
+                else
+                    done(QString());
             };
         }
         if (const auto web = services->cctWeb ? services->cctWeb->clsWeb() : nullptr)

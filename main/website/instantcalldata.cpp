@@ -48,9 +48,23 @@ QString ActivityFromLastSeen(const QString &lastSeen, const QDateTime &nowLocal,
     return ActivityText(lastUtc.secsTo(now));
 }
 
-void GatherInstantWebData(IwpCallData &d, const QString &call, const GatherInputs &in,
-                          const CallDataSource &src)
+void KeepDxNews(IwpCallData &d, const QString &dataFolder, const QString &news)
 {
+    QDir().mkpath(dataFolder + QStringLiteral("/html"));
+    WriteLatin(dataFolder + QStringLiteral("/html/dx.txt"), news);
+    d.DXNews = DxNewsItem(news, d.Call);
+}
+
+void KeepSpotComments(IwpCallData &d, const QString &dataFolder, const QString &comments)
+{
+    d.SpotComments = SpotCommentsPage(comments);
+    WritePageFile(dataFolder + QStringLiteral("/html/iSpotComments.htm"), {d.SpotComments});
+}
+
+LateCallData GatherInstantWebData(IwpCallData &d, const QString &call, const GatherInputs &in,
+                                  const CallDataSource &src)
+{
+    LateCallData late;
     const auto get = [&src, &call](const char *getter) {
         return src.get ? src.get(getter, call) : QString();
     };
@@ -65,7 +79,7 @@ void GatherInstantWebData(IwpCallData &d, const QString &call, const GatherInput
         fresh.CallHasSlash = d.CallHasSlash;
         fresh.ClipCount = d.ClipCount;
         d = fresh;
-        return;
+        return late;
     }
     if (in.showBio && !call.isEmpty())
         d.Biography = get("GetBiography");
@@ -138,20 +152,29 @@ void GatherInstantWebData(IwpCallData &d, const QString &call, const GatherInput
         news = ReadLatin(dxFile, &ok);
         fresh = ok;
     }
-    if (!fresh) {
-        news = src.dxNews ? src.dxNews() : QString();
-        QDir().mkpath(in.dataFolder + QStringLiteral("/html"));
-        WriteLatin(dxFile, news);
+    if (fresh) {
+        d.DXNews = DxNewsItem(news, call);
+    } else if (src.dxNewsLater) {
+        late.news = true;
+        d.DXNews.clear();
+    } else {
+        KeepDxNews(d, in.dataFolder, src.dxNews ? src.dxNews() : QString());
     }
-    d.DXNews = DxNewsItem(news, call);
 
     d.Sunset = SunTimeText(get("GetSunset"));
     d.Sunrise = SunTimeText(get("GetSunrise"));
 
     if (in.liveActive || in.orlimbActive) {
-        d.SpotComments = SpotCommentsPage(get("GetSpotComments"));
-        WritePageFile(in.dataFolder + QStringLiteral("/html/iSpotComments.htm"), {d.SpotComments});
+        // No other station's comments stand meanwhile.
+        late.spotComments = bool(src.spotCommentsLater);
+        if (late.spotComments) {
+            d.SpotComments.clear();
+            WritePageFile(in.dataFolder + QStringLiteral("/html/iSpotComments.htm"), {QString()});
+        } else {
+            KeepSpotComments(d, in.dataFolder, get("GetSpotComments"));
+        }
     }
+    return late;
 }
 
 } // namespace velorin::website

@@ -16,6 +16,14 @@ struct CallDataSource
     std::function<QString(const char *getter, const QString &call)> get;
     std::function<QString()> dataSource;
     std::function<QString()> dxNews;
+    // The same without waiting, preferred when set: `done` gets the answer
+    // later.
+    std::function<void(std::function<void(const QString &news)> done)> dxNewsLater;
+    std::function<void(const QString &call, std::function<void(const QString &comments)> done)>
+        spotCommentsLater;
+    // Asks the weather of the call; `done` once the weather getters answer
+    // for it. Unset: the getters are asked at once.
+    std::function<void(const QString &call, std::function<void()> done)> weatherLater;
     std::function<void()> clearQuickCheckCall;
     std::function<qint32(const QString &call)> clipCount;
     // The status bar's third pane ("Map Key: *K").
@@ -35,12 +43,25 @@ struct GatherInputs
     qint32 frequencyStyle = 0;
 };
 
+// What GatherInstantWebData leaves to answers asked for later: the DX news
+// (dx.txt was too old) and the spot comments.
+struct LateCallData
+{
+    bool news = false;
+    bool spotComments = false;
+};
+
 // Fills the record for the call, keeps dx.txt (one day) and writes
 // iSpotComments.htm while the site service is on. For a call that is not
 // the focus call the record keeps the call only, so no page shows the
 // previous station's data.
-void GatherInstantWebData(IwpCallData &d, const QString &call, const GatherInputs &in,
-                          const CallDataSource &src);
+LateCallData GatherInstantWebData(IwpCallData &d, const QString &call, const GatherInputs &in,
+                                  const CallDataSource &src);
+
+// A late DX news answer: kept in dx.txt, and its item of the call.
+void KeepDxNews(IwpCallData &d, const QString &dataFolder, const QString &news);
+// Late spot comments: the record's page and iSpotComments.htm.
+void KeepSpotComments(IwpCallData &d, const QString &dataFolder, const QString &comments);
 
 // The activity text from the site's last-seen seconds (UTC, 1970), the
 // present local moment and the station's UTC offset.

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -313,9 +314,10 @@ void Form7::BuildPagesForCall()
     in.dataFolder = m_g.DataPath;
     CallDataSource src = m_l.source;
     src.status = [this](const QString &text) { m_panels[2]->setText(text); };
-    GatherInstantWebData(m_data, call, in, src);
+    const LateCallData late = GatherInstantWebData(m_data, call, in, src);
     m_lastBuiltCall = call;
     BuildAllPages(frame);
+    AskLateCallData(late);
     ShowPage(htmlFolder() + QStringLiteral("/iPersonal.htm"));
     m_panels[0]->setText(QStringLiteral("Done"));
     busy(false);
@@ -329,12 +331,8 @@ void Form7::BuildAllPages(PageFrame &frame)
     frame.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
     if (!frame.country.found)
         m_data.CountryAbbreviation.clear();
-    QStringList spoken;
+    WritePersonalPage(frame, true);
     const QString folder = htmlFolder();
-    writePersonalPage(frame, &spoken);
-    if (m_l.speak)
-        for (const QString &text : spoken)
-            m_l.speak(text);
     if (frame.localFactbookMaps || frame.serviceActive())
         WritePageFile(folder + QStringLiteral("/iMaps.htm"), MapsPage(m_data, frame));
     WritePageFile(folder + QStringLiteral("/iLink.htm"),
@@ -342,10 +340,10 @@ void Form7::BuildAllPages(PageFrame &frame)
     WritePageFile(folder + QStringLiteral("/iCountry.htm"), CountryPage(m_data, frame));
     WritePageFile(folder + QStringLiteral("/iWeather.htm"), WeatherNotFoundPage(m_data, frame));
     if (m_g.ShowWeather)
-        UpdateWeatherPage(frame);
+        UpdateWeatherPage(frame, false);
 }
 
-void Form7::writePersonalPage(const PageFrame &frame, QStringList *spoken)
+void Form7::WritePersonalPage(const PageFrame &frame, bool speak)
 {
     PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
     personal.notes = CallNotes(m_g.LogbookPath, m_data.Call);
@@ -354,8 +352,12 @@ void Form7::writePersonalPage(const PageFrame &frame, QStringList *spoken)
         personal.latitude = m_l.source.get("GetDXLatitude", m_data.Call);
         personal.longitude = m_l.source.get("GetDXLongitude", m_data.Call);
     }
+    QStringList spoken;
     WritePageFile(htmlFolder() + QStringLiteral("/iPersonal.htm"),
-                  PersonalPage(m_data, frame, personal, spoken));
+                  PersonalPage(m_data, frame, personal, &spoken));
+    if (speak && m_l.speak)
+        for (const QString &text : spoken)
+            m_l.speak(text);
 }
 
 void Form7::ClipCountHeard(const QString &call, qint32 count)
@@ -364,35 +366,81 @@ void Form7::ClipCountHeard(const QString &call, qint32 count)
     if (m_building || call != m_data.Call || m_lastBuiltCall != call || count == m_data.ClipCount)
         return;
     m_data.ClipCount = count;
-    PageFrame frame = pageFrame();
-    frame.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
-    QStringList spoken; // said once, with the build
-    writePersonalPage(frame, &spoken);
-    const QString personal = htmlFolder() + QStringLiteral("/iPersonal.htm");
-    if (m_browser->url() == QUrl::fromLocalFile(personal))
-        ShowPage(personal);
+    WritePersonalPage(countryFrame(), false); // said once, with the build
+    ReloadIfShown(QStringLiteral("iPersonal.htm"));
 }
 
-void Form7::UpdateWeatherPage(const PageFrame &frame)
+PageFrame Form7::countryFrame() const
+{
+    PageFrame f = pageFrame();
+    f.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
+    return f;
+}
+
+void Form7::ReloadIfShown(const QString &page)
+{
+    if (m_browser->url().fileName().compare(page, Qt::CaseInsensitive) == 0)
+        ShowPage(htmlFolder() + QLatin1Char('/') + page);
+}
+
+void Form7::AskLateCallData(const LateCallData &late)
+{
+    const QString call = m_data.Call;
+    const QString dataFolder = m_g.DataPath;
+    QPointer<Form7> self(this);
+    // An answer for a call whose pages were built again meanwhile only
+    // keeps what outlives the pages.
+    if (late.news && m_l.source.dxNewsLater)
+        m_l.source.dxNewsLater([self, call, dataFolder](const QString &news) {
+            IwpCallData kept;
+            kept.Call = call;
+            IwpCallData &d = self && self->m_data.Call == call ? self->m_data : kept;
+            KeepDxNews(d, dataFolder, news);
+            if (&d == &kept)
+                return;
+            self->WritePersonalPage(self->countryFrame(), false);
+            self->ReloadIfShown(QStringLiteral("iPersonal.htm"));
+        });
+    if (late.spotComments && m_l.source.spotCommentsLater)
+        m_l.source.spotCommentsLater(call, [self, call, dataFolder](const QString &comments) {
+            if (!self || self->m_data.Call != call)
+                return;
+            KeepSpotComments(self->m_data, dataFolder, comments);
+            self->ReloadIfShown(QStringLiteral("iPersonal.htm"));
+        });
+}
+
+void Form7::UpdateWeatherPage(const PageFrame &frame, bool show)
 {
     const PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
     if (!m_g.WebOffline && m_l.source.get)
         m_l.source.get("SetWeatherSourceSite", QStringLiteral("tgsv"));
-    m_weather = FetchWeatherValues(m_data.Call, personal.km, m_g.WebOffline, m_l.source);
-    WritePageFile(htmlFolder() + QStringLiteral("/iWeather.htm"),
-                  WeatherPage(m_data, frame, m_weather, personal.km));
+    const QString call = m_data.Call;
+    const bool km = personal.km;
+    QPointer<Form7> self(this);
+    const auto write = [self, call, km, frame, show] {
+        // Pages built for another call meanwhile keep their own weather.
+        if (!self || self->m_data.Call != call)
+            return;
+        self->m_weather = FetchWeatherValues(call, km, self->m_g.WebOffline, self->m_l.source);
+        const QString page = self->htmlFolder() + QStringLiteral("/iWeather.htm");
+        WritePageFile(page, WeatherPage(self->m_data, frame, self->m_weather, km));
+        if (show) {
+            self->ShowPage(page);
+            self->busy(false);
+        } else {
+            self->ReloadIfShown(QStringLiteral("iWeather.htm"));
+        }
+    };
+    if (m_g.WebOffline || !m_l.source.weatherLater)
+        write();
+    else
+        m_l.source.weatherLater(call, write);
 }
 
 void Form7::FetchWeatherNow()
 {
-    const PageFrame frame = [this] {
-        PageFrame f = pageFrame();
-        f.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
-        return f;
-    }();
-    UpdateWeatherPage(frame);
-    ShowPage(htmlFolder() + QStringLiteral("/iWeather.htm"));
-    busy(false);
+    UpdateWeatherPage(countryFrame(), true);
 }
 
 bool Form7::execute(int id)

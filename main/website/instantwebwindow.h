@@ -103,9 +103,15 @@ private:
     void StartIntroPage(const QString &call);
     void BuildPagesForCall();
     void BuildAllPages(PageFrame &frame);
-    void writePersonalPage(const PageFrame &frame, QStringList *spoken);
     void FetchWeatherNow();
-    void UpdateWeatherPage(const PageFrame &frame);
+    // Written when the weather getters answer for the page's call; `show`
+    // shows it then.
+    void UpdateWeatherPage(const PageFrame &frame, bool show);
+    void WritePersonalPage(const PageFrame &frame, bool speak);
+    // The news and spot comments that come after the pages.
+    void AskLateCallData(const LateCallData &late);
+    void ReloadIfShown(const QString &page);
+    PageFrame countryFrame() const;
     void navigationComplete();
     void refreshEnabled();
     QString candidateCall();

@@ -2364,36 +2364,70 @@ void Form6::GetInfo(const QString &call)
     in.city = text("City");
     in.state = text("State");
     in.country = text("Country");
-    in.comments = text("SpotComments");
+    const bool commentsLater = bool(m_s.spotCommentsLater);
+    if (!commentsLater)
+        in.comments = text("SpotComments");
     in.showBio = m_g.ShowBio;
     if (in.showBio) {
         in.photo = text("Photo");
         in.biography = text("Biography");
     }
-    const QString card = InfoBlockHtml(in);
     const QString folder = dataFile(QStringLiteral("html"));
-    QDir().mkpath(folder);
-    auto write = [&folder](const char *name, const QString &page) {
-        QSaveFile f(folder + QLatin1Char('/') + QLatin1String(name));
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write((page + QStringLiteral("\r\n")).toUtf8());
-            f.commit();
-        }
+    const QString newsCache = folder + QStringLiteral("/dx.txt");
+    QPointer<Form6> self(this);
+    const int ask = ++m_infoAsks;
+    // Shown once the site's answers are in; information asked for since wins.
+    const auto show = [self, ask, folder](const SpotInfoInput &in, const QString &news) {
+        if (!self || self->m_infoAsks != ask)
+            return;
+        const QString card = InfoBlockHtml(in);
+        QDir().mkpath(folder);
+        auto write = [&folder](const char *name, const QString &page) {
+            QSaveFile f(folder + QLatin1Char('/') + QLatin1String(name));
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write((page + QStringLiteral("\r\n")).toUtf8());
+                f.commit();
+            }
+        };
+        const QString bio = BiographyPage(in);
+        const QString comments = CommentsPage(in.comments);
+        write("wb3.htm", bio);
+        write("wb.htm", comments);
+        const std::optional<QString> bulletin = BulletinFor(news, in.call.toUpper());
+        const QString newsPage = bulletin ? BulletinPage(in.call, *bulletin) : QString();
+        write("wb2.htm", newsPage);
+        const QString answer =
+            self->m_s.spotActivity ? self->m_s.spotActivity(in.call.toUpper()) : QString();
+        const ActivityRecords records = ParseSpotActivity(answer);
+        self->m_info->showStation(in.call, card, bio, comments,
+                                  bulletin ? std::optional<QString>(newsPage) : std::nullopt,
+                                  records, ActivityLabel(records), self->m_selectedTab);
     };
-    const QString bio = BiographyPage(in);
-    const QString comments = CommentsPage(in.comments);
-    write("wb3.htm", bio);
-    write("wb.htm", comments);
-    const QString news =
-        LoadDXNews(folder + QStringLiteral("/dx.txt"), QDateTime::currentDateTime(), m_s.dxNews);
-    const std::optional<QString> bulletin = BulletinFor(news, in.call.toUpper());
-    const QString newsPage = bulletin ? BulletinPage(in.call, *bulletin) : QString();
-    write("wb2.htm", newsPage);
-    const QString answer = m_s.spotActivity ? m_s.spotActivity(in.call.toUpper()) : QString();
-    const ActivityRecords records = ParseSpotActivity(answer);
-    m_info->showStation(in.call, card, bio, comments,
-                        bulletin ? std::optional<QString>(newsPage) : std::nullopt, records,
-                        ActivityLabel(records), m_selectedTab);
+    const auto withNews = [self, newsCache, show](const SpotInfoInput &in) {
+        if (!self)
+            return;
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!self->m_s.dxNewsLater)
+            return show(in, LoadDXNews(newsCache, now, self->m_s.dxNews));
+        bool stale = false;
+        const QString kept = LoadDXNews(newsCache, now, [&stale]() -> std::optional<QString> {
+            stale = true;
+            return std::nullopt;
+        });
+        if (!stale)
+            return show(in, kept);
+        self->m_s.dxNewsLater([newsCache, now, in, show](const QString &news) {
+            show(in, LoadDXNews(newsCache, now, [news]() -> std::optional<QString> {
+                     return news.isEmpty() ? std::nullopt : std::optional<QString>(news);
+                 }));
+        });
+    };
+    if (!commentsLater)
+        return withNews(in);
+    m_s.spotCommentsLater(in.call, [in, withNews](const QString &comments) mutable {
+        in.comments = comments;
+        withNews(in);
+    });
 }
 
 // --- Side panels and their dialogs ---------------------------------------------------

@@ -116,6 +116,11 @@ public:
         std::function<void(std::function<void(bool)> answer)> tncInitialized;
         std::function<void(const QString &line)> appendToNotepad;
         std::function<std::optional<QString>()> dxNews;
+        // The site's DX news and spot comments without waiting, preferred
+        // when set: `done` gets the answer later.
+        std::function<void(std::function<void(const QString &news)> done)> dxNewsLater;
+        std::function<void(const QString &call, std::function<void(const QString &comments)> done)>
+            spotCommentsLater;
         std::function<QString(const QString &call)> spotActivity;
         std::function<std::optional<QString>(const QString &current)> askPriority;
         // The side panels and the spot dialogs.
@@ -380,6 +385,7 @@ private:
     dxPanelNotes *m_notes = nullptr;
     dxPanelInfo *m_info = nullptr;
     int m_selectedTab = 0;
+    int m_infoAsks = 0;     // the station information asked for last
     int m_sideBarWidth = 0; // pixels still to give the side bar; 0: given
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;

@@ -488,10 +488,12 @@ struct WindowFixture
     bool connectAnswer = false;
     int asked = 0, connected = 0;
 
-    std::unique_ptr<Form7> window()
+    std::unique_ptr<Form7> window(const std::function<void(InstantWebLinks &)> &adjust = {})
     {
         InstantWebLinks l;
         l.source = control.source();
+        if (adjust)
+            adjust(l);
         l.speak = [this](const QString &t) { spoken << t; };
         l.askConnect = [this] {
             ++asked;
@@ -668,6 +670,93 @@ TEST(InstantWebWindow, WeatherCommand)
     EXPECT_TRUE(page.contains(" 12.3\r\nmi"));
     ASSERT_TRUE(loaded.wait(30000));
     EXPECT_TRUE(loaded.last().first().toUrl().path().endsWith("iWeather.htm"));
+}
+
+// The weather of the web comes later: the page is written and shown when
+// its answer is in, and an answer for a call whose pages were built again
+// meanwhile writes nothing.
+TEST(InstantWebWindow, WeatherPageWaitsForItsAnswerWithoutHoldingTheWindow)
+{
+    WindowFixture f;
+    f.control.answers.insert("GetTemperature", "21 C");
+    QList<std::pair<QString, std::function<void()>>> asked;
+    auto w = f.window([&asked](InstantWebLinks &l) {
+        l.source.weatherLater = [&asked](const QString &call, std::function<void()> done) {
+            asked.append({call, std::move(done)});
+        };
+    });
+    f.g.ShowWeather = true;
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    ASSERT_TRUE(loaded.wait(30000)); // the intro page
+    w->tick();
+    w->tick(); // the build for K1ABC asks the weather
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].first, "K1ABC");
+    EXPECT_FALSE(f.control.asked.contains("GetTemperature"));
+    EXPECT_FALSE(f.tmp.readFile("html/iWeather.htm").contains("21 C"));
+    w->execute(1028); // the command asks again and shows the page once answered
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(w->statusText(1), "Getting weather...");
+
+    // Pages of another call are built before the answers come.
+    w->callBox()->setText("g4xyz");
+    w->execute(1023);
+    ASSERT_TRUE(loaded.wait(30000));
+    w->tick();
+    w->tick();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2].first, "G4XYZ");
+    asked[0].second();
+    asked[1].second();
+    EXPECT_FALSE(f.control.asked.contains("GetTemperature"));
+    EXPECT_FALSE(f.tmp.readFile("html/iWeather.htm").contains("21 C"));
+
+    asked[2].second();
+    EXPECT_TRUE(f.control.asked.contains("GetTemperature"));
+    EXPECT_TRUE(f.tmp.readFile("html/iWeather.htm").contains("21 C"));
+    // The window went before an answer: nothing is touched.
+    w->execute(1028);
+    ASSERT_EQ(asked.size(), 4);
+    w.reset();
+    asked[3].second();
+}
+
+// The DX news and the spot comments of the site come after the pages: they
+// are written in then, and dx.txt keeps the news for the day.
+TEST(InstantWebWindow, LateNewsAndSpotCommentsAreWrittenIn)
+{
+    WindowFixture f;
+    std::function<void(const QString &)> news, comments;
+    auto w = f.window([&](InstantWebLinks &l) {
+        l.frame = [] {
+            PageFrame frame;
+            frame.liveActive = true;
+            return frame;
+        };
+        l.source.dxNewsLater = [&news](std::function<void(const QString &)> done) {
+            news = std::move(done);
+        };
+        l.source.spotCommentsLater = [&comments](const QString &call,
+                                                 std::function<void(const QString &)> done) {
+            EXPECT_EQ(call, "K1ABC");
+            comments = std::move(done);
+        };
+    });
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    ASSERT_TRUE(loaded.wait(30000));
+    w->tick();
+    w->tick();
+    ASSERT_TRUE(news && comments);
+    EXPECT_EQ(f.control.newsAsked, 0);
+    EXPECT_FALSE(f.tmp.readFile("html/iPersonal.htm").contains("K1ABC is QRV"));
+    const int spokenBefore = f.spoken.size();
+    news(QStringLiteral("x||K1ABC is QRV||y"));
+    EXPECT_TRUE(f.tmp.readFile("html/iPersonal.htm").contains("K1ABC is QRV"));
+    EXPECT_EQ(f.tmp.readFile("html/dx.txt"), QByteArray("x||K1ABC is QRV||y"));
+    EXPECT_EQ(f.spoken.size(), spokenBefore); // the page is not read out again
+    comments(QStringLiteral("Loud on 20m"));
+    EXPECT_TRUE(f.tmp.readFile("html/iSpotComments.htm").contains("Loud on 20m"));
+    EXPECT_EQ(w->callData().SpotComments, SpotCommentsPage("Loud on 20m"));
 }
 
 } // namespace

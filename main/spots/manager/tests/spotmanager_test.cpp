@@ -474,6 +474,55 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
     EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("html/wb3.htm"))));
 }
 
+// The site's spot comments and DX news come later: the station information
+// is shown when both are in, and information asked for since wins.
+TEST_F(Form6Test, StationInformationWaitsForTheSiteWithoutHoldingTheWindow)
+{
+    addSpot(QStringLiteral("K1AB"), 1402500, QStringLiteral("cq"));
+    Form6::Services s = services();
+    s.callbook.text = [](const QString &call, const QString &what) {
+        return what == QLatin1String("FullName") ? QStringLiteral("Ann ") + call : QString();
+    };
+    QList<std::function<void(const QString &)>> comments, news;
+    s.spotCommentsLater = [&comments](const QString &call,
+                                      std::function<void(const QString &)> done) {
+        EXPECT_EQ(call, QStringLiteral("K1AB"));
+        comments << std::move(done);
+    };
+    s.dxNewsLater = [&news](std::function<void(const QString &)> done) { news << std::move(done); };
+    Form6 &f = open(s);
+    f.selectRow(0);
+    f.GetInfo(QString());
+    f.GetInfo(QString());
+    ASSERT_EQ(comments.size(), 2);
+    EXPECT_TRUE(news.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("html/wb.htm"))));
+
+    comments[1](QStringLiteral("<font size='3'>Loud</font>"));
+    ASSERT_EQ(news.size(), 1);
+    comments[0](QStringLiteral("stale"));
+    ASSERT_EQ(news.size(), 2);
+    // The first request's news: kept as the day's news, its information not shown.
+    news[1](QStringLiteral("x||K1AB is QRV||y"));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("html/wb.htm"))));
+    news[0](QStringLiteral("x||K1AB was QRV||y"));
+    EXPECT_EQ(home.readFile(QStringLiteral("html/wb.htm")),
+              QByteArray("<font size='1'>Loud</font>\r\n"));
+    EXPECT_TRUE(home.readFile(QStringLiteral("html/wb2.htm")).contains("K1AB is QRV"));
+    EXPECT_EQ(home.readFile(QStringLiteral("html/dx.txt")), QByteArray("x||K1AB is QRV||y"));
+    const QString html = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"))
+                             ->findChild<QTextBrowser *>(QStringLiteral("Label1"))
+                             ->toHtml();
+    EXPECT_TRUE(html.contains(QStringLiteral("Ann K1AB")));
+
+    // The news of the day is kept: the next information asks only the comments.
+    f.GetInfo(QString());
+    ASSERT_EQ(comments.size(), 3);
+    comments[2](QString());
+    EXPECT_EQ(news.size(), 2);
+    EXPECT_EQ(home.readFile(QStringLiteral("html/wb.htm")), QByteArray("\r\n"));
+}
+
 TEST_F(Form6Test, PrintsTheListToPdf)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq <b>"));
