@@ -6,6 +6,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
+#include "main/mainwindow/help/popuphelp.h"
 #include "platform/golist.h"
 
 #include <QButtonGroup>
@@ -79,6 +80,7 @@ frmOptions::frmOptions(Globals &g, StationSettingsLinks links, const QString &sh
     resize(674, 344);
     buildPages();
     load(showThisPanel);
+    PopupHelp::attach(this);
 }
 
 frmOptions::~frmOptions()
