@@ -956,6 +956,20 @@ void frmOptions::SendTestEmail()
                         : QStringLiteral("Email not sent, please check your settings."));
         emit emailTestFinished(result);
     };
+    // Mail host the service's host: the service mails the text; a recipient
+    // without "@" gets nothing, and nobody is asked for one.
+    if (station::MailGoesToService(g.MailHost, g.StationSiteHost)) {
+        if (!g.MailTo.contains(QLatin1Char('@')) || !m_links.postToService) {
+            DebugTrace(QStringLiteral("Mail error:") +
+                       (m_links.postToService ? QStringLiteral("no recipient address in MailTo")
+                                              : QStringLiteral("the web server is not running")));
+            finish(1);
+            return;
+        }
+        m_links.postToService(station::AlertMailAddress(g.StationSiteHost, g.MailTo, text));
+        finish(0);
+        return;
+    }
     QString recipient = g.MailTo.trimmed();
     if (!recipient.contains(QLatin1Char('@'))) {
         const std::optional<QString> typed =

@@ -419,6 +419,51 @@ TEST_F(StationSettings, TestEmailAgainstALocalServer)
                                      "Velorin: Email not sent, please check your settings."}));
 }
 
+// With the service's host as the mail host, in any letter case, the test goes
+// to the service as its mail request: no mail server, no recipient prompt.
+TEST_F(StationSettings, MailHostOfTheServiceSendsTheTestThroughTheService)
+{
+    globals().StationSiteHost = QStringLiteral("site.example");
+    QStringList posted;
+    const struct
+    {
+        const char *host, *to;
+        bool web;
+        int result;
+        const char *address;
+    } cases[] = {
+        {"SITE.Example", " dx@example.net ", true, 0,
+         "https://site.example/programs/AlertMail.php?to=+dx%40example%2Enet+&msg="
+         "Test+e%2Dmail+message+from+Velorin%2E"},
+        {"site.example", "nobody", true, 1, nullptr},          // no "@": nothing sent
+        {"site.example", "dx@example.net", false, 1, nullptr}, // no web server
+    };
+    for (const auto &c : cases) {
+        posted.clear();
+        messages.clear();
+        prompts.clear();
+        links.postToService = nullptr;
+        if (c.web)
+            links.postToService = [&](const QString &address) { posted << address; };
+        frmOptions d(globals(), links);
+        find<QLineEdit>(d, "Text14")->setText(QLatin1String(c.host));
+        find<QPlainTextEdit>(d, "Text43")->setPlainText(QLatin1String(c.to));
+        QSignalSpy done(&d, &frmOptions::emailTestFinished);
+        d.SendTestEmail();
+        ASSERT_EQ(done.size(), 1) << c.host << c.to;
+        EXPECT_EQ(done.at(0).at(0).toInt(), c.result) << c.host << c.to;
+        EXPECT_TRUE(prompts.isEmpty()) << c.to;
+        EXPECT_EQ(posted, c.address ? QStringList{QLatin1String(c.address)} : QStringList())
+            << c.host << c.to;
+        EXPECT_EQ(messages,
+                  QStringList{c.result == 0
+                                  ? "Velorin: Email sent, please check your inbox."
+                                  : "Velorin: Email not sent, please check your settings."})
+            << c.to;
+        EXPECT_TRUE(find<QPushButton>(d, "cmdTestEmail")->isEnabled());
+    }
+}
+
 TEST_F(StationSettings, ModesEditorWorksOnACopyUntilOk)
 {
     Globals &g = globals();
