@@ -461,6 +461,18 @@ void frmOptions::buildPages()
         auto *row = new QHBoxLayout;
         check(row, "Check2", QStringLiteral("Use Local Time"));
         f->addRow(row);
+        // The time server the Tuner sets the clock from, and when it does.
+        auto *server = new QGroupBox(QStringLiteral("Time Server"));
+        server->setObjectName(QStringLiteral("FrameTimeServer"));
+        auto *sf = new QFormLayout(server);
+        edit(sf, "TextTimeServer", QStringLiteral("Server"))
+            ->setPlaceholderText(QStringLiteral("pool.ntp.org"));
+        auto *when = new QHBoxLayout;
+        check(when, "CheckTimeSync", QStringLiteral("Enabled"));
+        check(when, "CheckTimeAtStartup", QStringLiteral("Program Start"));
+        check(when, "CheckTimeAtBeacon", QStringLiteral("Beacon On"));
+        sf->addRow(when);
+        f->addRow(server);
     }
     // GoList.
     {
@@ -689,6 +701,10 @@ void frmOptions::load(const QString &showThisPanel)
 
     c<QLabel>("Label68")->setText(QStringLiteral("The Time Offset assumes ") + g.TimeZoneName +
                                   QStringLiteral(" which is derived from your computer's clock."));
+    c<QLineEdit>("TextTimeServer")->setText(stored(QStringLiteral("TimeServer"), QString()));
+    c<QCheckBox>("CheckTimeSync")->setChecked(g.TimeAutoUpdate);
+    c<QCheckBox>("CheckTimeAtStartup")->setChecked(g.TimeAtStartup);
+    c<QCheckBox>("CheckTimeAtBeacon")->setChecked(g.TimeAtBeacon);
 
     loadModes();
 
@@ -1392,6 +1408,13 @@ bool frmOptions::Apply()
     g.MyLatitude = at.latitude;
     // 11. E-mail.
     takeMailPage();
+    // The time server: an empty box leaves the Tuner its default server.
+    if (const QString server = trimmed("TextTimeServer");
+        server != stored(QStringLiteral("TimeServer"), QString()))
+        setStored(QStringLiteral("TimeServer"), server);
+    g.TimeAutoUpdate = c<QCheckBox>("CheckTimeSync")->isChecked();
+    g.TimeAtStartup = c<QCheckBox>("CheckTimeAtStartup")->isChecked();
+    g.TimeAtBeacon = c<QCheckBox>("CheckTimeAtBeacon")->isChecked();
     // 12 - 15. CW.
     const bool toneOff = c<QRadioButton>("Option16")->isChecked();
     g.ToneOn = !toneOff;

@@ -185,6 +185,49 @@ TEST_F(StationSettings, FirstStartTypedValuesAreStoredAndPassedOn)
     EXPECT_FALSE(q.value(1).toBool());
 }
 
+// The Time Offset page's time-server group: the server the Tuner asks and
+// the three times it does, kept by OK and shown again at the next opening.
+TEST_F(StationSettings, TheTimeServerGroupEditsTheServerAndItsTimes)
+{
+    Globals &g = globals();
+    g.MyCall = QStringLiteral("K1ABC");
+    {
+        frmOptions d(g, links, QStringLiteral("Time Offset"));
+        EXPECT_EQ(shownPage(d), QStringLiteral("Time Offset"));
+        EXPECT_TRUE(find<QLineEdit>(d, "TextTimeServer")->text().isEmpty());
+        EXPECT_EQ(find<QLineEdit>(d, "TextTimeServer")->placeholderText(),
+                  QStringLiteral("pool.ntp.org"));
+        for (const char *box : {"CheckTimeSync", "CheckTimeAtStartup", "CheckTimeAtBeacon"})
+            EXPECT_FALSE(find<QCheckBox>(d, box)->isChecked()) << box;
+        find<QLineEdit>(d, "TextTimeServer")->setText(QStringLiteral(" time.example.org "));
+        find<QCheckBox>(d, "CheckTimeSync")->setChecked(true);
+        find<QCheckBox>(d, "CheckTimeAtBeacon")->setChecked(true);
+        find<QLineEdit>(d, "Text7")->setText(QStringLiteral("41.7"));
+        find<QLineEdit>(d, "Text6")->setText(QStringLiteral("-72.7"));
+        find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+        EXPECT_TRUE(d.Apply()) << messages.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("TimeServer")),
+              QStringLiteral("time.example.org"));
+    EXPECT_TRUE(g.TimeAutoUpdate);
+    EXPECT_FALSE(g.TimeAtStartup);
+    EXPECT_TRUE(g.TimeAtBeacon);
+    EXPECT_TRUE(iniText().contains(QStringLiteral("TimeAtBeacon=True"))) << iniText().toStdString();
+    {
+        frmOptions d(g, links);
+        EXPECT_EQ(find<QLineEdit>(d, "TextTimeServer")->text(), QStringLiteral("time.example.org"));
+        EXPECT_TRUE(find<QCheckBox>(d, "CheckTimeSync")->isChecked());
+        EXPECT_TRUE(find<QCheckBox>(d, "CheckTimeAtBeacon")->isChecked());
+        // Cancel keeps what was stored.
+        find<QLineEdit>(d, "TextTimeServer")->clear();
+        find<QCheckBox>(d, "CheckTimeAtBeacon")->setChecked(false);
+        d.reject();
+    }
+    EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("TimeServer")),
+              QStringLiteral("time.example.org"));
+    EXPECT_TRUE(g.TimeAtBeacon);
+}
+
 TEST_F(StationSettings, AGridSquareAloneGivesThePosition)
 {
     Globals &g = globals();
