@@ -461,7 +461,7 @@ void frmOptions::buildPages()
         auto *row = new QHBoxLayout;
         check(row, "Check2", QStringLiteral("Use Local Time"));
         f->addRow(row);
-        // The time server the Tuner sets the clock from, and when it does.
+        // The time server the Tuner names to the web server, and when it does.
         auto *server = new QGroupBox(QStringLiteral("Time Server"));
         server->setObjectName(QStringLiteral("FrameTimeServer"));
         auto *sf = new QFormLayout(server);
