@@ -455,6 +455,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         links.markClockPane = [w] {
             w->statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
         };
+        if (const std::shared_ptr<NimbrelProxy> web = webServer(*s))
+            links.postToService = [web](const QString &address) {
+                web->PostMessage(address, QString());
+            };
         links.showHelp = [w](const QString &topic) {
             if (w->tick().showHelp)
                 w->tick().showHelp(topic);

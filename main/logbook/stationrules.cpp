@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "main/core/textencoders.h"
 #include "main/logbook/dbconnection.h"
 
 namespace velorin::station {
@@ -354,6 +355,18 @@ QString AlertMailSubject(const QString &text)
 {
     const qsizetype at = text.indexOf(QLatin1String("on"));
     return QStringLiteral("DX: ") + (at < 0 ? QString() : text.left(at));
+}
+
+bool MailGoesToService(const QString &mailHost, const QString &serviceHost)
+{
+    return !serviceHost.isEmpty() && mailHost.compare(serviceHost, Qt::CaseInsensitive) == 0;
+}
+
+QString AlertMailAddress(const QString &serviceHost, const QString &mailTo, const QString &text)
+{
+    return QStringLiteral("https://") + serviceHost +
+           QStringLiteral("/programs/AlertMail.php?to=") + UrlEncode(mailTo) +
+           QStringLiteral("&msg=") + UrlEncode(text);
 }
 
 QString EqslParms(const QString &user, const QString &password)

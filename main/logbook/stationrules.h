@@ -126,6 +126,12 @@ bool LogIsSelected(const QString &allLogSelected, const QString &logName);
 // The subject of an alert mail: "DX: " and the text before its first "on".
 QString AlertMailSubject(const QString &text);
 
+// Whether an alert mail goes to the station web site service instead of a
+// mail server: the mail host names the service's host, in any letter case.
+bool MailGoesToService(const QString &mailHost, const QString &serviceHost);
+// The service's request that mails an alert text to `mailTo`.
+QString AlertMailAddress(const QString &serviceHost, const QString &mailTo, const QString &text);
+
 // The eQSL account as stored ("user|password") and its two parts.
 QString EqslParms(const QString &user, const QString &password);
 QString EqslUser(const QString &parms);

@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/speechtext.h"
+#include "main/mainwindow/help/popuphelp.h"
 #include "main/settings/globalsetting.h"
 #include "main/settings/settingspagetree.h"
 #include "main/settings/sitefield.h"
@@ -179,6 +180,7 @@ ProgramSettingsDialog::ProgramSettingsDialog(Globals &g, ProgramSettingsServices
     buildPages();
     load(showThisPanel);
     resize(9700 / 15, 5160 / 15);
+    PopupHelp::attach(this);
 }
 
 void ProgramSettingsDialog::buildPages()

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
+#include "main/mainwindow/help/popuphelp.h"
 #include "main/settings/globalsetting.h"
 #include "main/settings/popupinfo.h"
 #include "main/settings/settingspagetree.h"
@@ -125,6 +126,7 @@ SpotsSettingsDialog::SpotsSettingsDialog(Globals &g, SpotsSettingsServices servi
     setToolTips();
     load();
     resize(10000 / 15, 5500 / 15);
+    PopupHelp::attach(this);
 }
 
 void SpotsSettingsDialog::setToolTips()

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/help/popuphelp.h"
 #include "main/website/bannerpage.h"
 #include "main/website/biographypage.h"
 #include "main/website/clipspage.h"
@@ -194,6 +195,7 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices services, const 
     layout->addLayout(bottom);
     // 10430 x 5760 twips, or what the pages need with this desktop's fonts.
     resize(sizeHint().expandedTo(QSize(695, 384)));
+    PopupHelp::attach(this);
 }
 
 vlLiveSettings::~vlLiveSettings()

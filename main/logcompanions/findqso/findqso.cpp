@@ -3,8 +3,9 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/logbook/modetable.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
+#include "main/mainwindow/help/popuphelp.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ Dialog8::Dialog8(Globals &g, Form23 &log, QWidget *parent) : QDialog(parent), m_
     setModal(true);
     buildControls();
     loadState();
+    PopupHelp::attach(this);
 }
 
 void Dialog8::buildControls()

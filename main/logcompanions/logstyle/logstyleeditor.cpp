@@ -7,9 +7,10 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logcompanions/logstyle/stylefieldmodel.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/logwindow.h"
+#include "main/mainwindow/help/popuphelp.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -181,6 +182,7 @@ Form35::Form35(Globals &g, Form23 &logWindow, StyleEditorPrompts prompts, QWidge
         bLabelAbove = !m_left->isChecked();
         m_labelAbove = bLabelAbove;
     });
+    PopupHelp::attach(this);
 }
 
 Form35::~Form35()

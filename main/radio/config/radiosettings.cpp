@@ -21,10 +21,11 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
-#include "main/radio/config/antennagrids.h"
-#include "main/radio/config/tentecadvanced.h"
+#include "main/mainwindow/help/popuphelp.h"
 #include "main/radio/config/advanceddialogs.h"
+#include "main/radio/config/antennagrids.h"
 #include "main/radio/config/radioconfigrules.h"
+#include "main/radio/config/tentecadvanced.h"
 #include "main/radio/config/winkeyeroptions.h"
 
 namespace velorin::radio::config {
@@ -129,6 +130,7 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
     load();
     buildAntennaGrids();
     m_loading = false;
+    PopupHelp::attach(this);
 }
 
 Form61::~Form61()

@@ -6,6 +6,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
+#include "main/mainwindow/help/popuphelp.h"
 #include "platform/golist.h"
 
 #include <QButtonGroup>
@@ -79,6 +80,7 @@ frmOptions::frmOptions(Globals &g, StationSettingsLinks links, const QString &sh
     resize(674, 344);
     buildPages();
     load(showThisPanel);
+    PopupHelp::attach(this);
 }
 
 frmOptions::~frmOptions()
@@ -459,6 +461,18 @@ void frmOptions::buildPages()
         auto *row = new QHBoxLayout;
         check(row, "Check2", QStringLiteral("Use Local Time"));
         f->addRow(row);
+        // The time server the Tuner names to the web server, and when it does.
+        auto *server = new QGroupBox(QStringLiteral("Time Server"));
+        server->setObjectName(QStringLiteral("FrameTimeServer"));
+        auto *sf = new QFormLayout(server);
+        edit(sf, "TextTimeServer", QStringLiteral("Server"))
+            ->setPlaceholderText(QStringLiteral("pool.ntp.org"));
+        auto *when = new QHBoxLayout;
+        check(when, "CheckTimeSync", QStringLiteral("Enabled"));
+        check(when, "CheckTimeAtStartup", QStringLiteral("Program Start"));
+        check(when, "CheckTimeAtBeacon", QStringLiteral("Beacon On"));
+        sf->addRow(when);
+        f->addRow(server);
     }
     // GoList.
     {
@@ -687,6 +701,10 @@ void frmOptions::load(const QString &showThisPanel)
 
     c<QLabel>("Label68")->setText(QStringLiteral("The Time Offset assumes ") + g.TimeZoneName +
                                   QStringLiteral(" which is derived from your computer's clock."));
+    c<QLineEdit>("TextTimeServer")->setText(stored(QStringLiteral("TimeServer"), QString()));
+    c<QCheckBox>("CheckTimeSync")->setChecked(g.TimeAutoUpdate);
+    c<QCheckBox>("CheckTimeAtStartup")->setChecked(g.TimeAtStartup);
+    c<QCheckBox>("CheckTimeAtBeacon")->setChecked(g.TimeAtBeacon);
 
     loadModes();
 
@@ -954,6 +972,20 @@ void frmOptions::SendTestEmail()
                         : QStringLiteral("Email not sent, please check your settings."));
         emit emailTestFinished(result);
     };
+    // Mail host the service's host: the service mails the text; a recipient
+    // without "@" gets nothing, and nobody is asked for one.
+    if (station::MailGoesToService(g.MailHost, g.StationSiteHost)) {
+        if (!g.MailTo.contains(QLatin1Char('@')) || !m_links.postToService) {
+            DebugTrace(QStringLiteral("Mail error:") +
+                       (m_links.postToService ? QStringLiteral("no recipient address in MailTo")
+                                              : QStringLiteral("the web server is not running")));
+            finish(1);
+            return;
+        }
+        m_links.postToService(station::AlertMailAddress(g.StationSiteHost, g.MailTo, text));
+        finish(0);
+        return;
+    }
     QString recipient = g.MailTo.trimmed();
     if (!recipient.contains(QLatin1Char('@'))) {
         const std::optional<QString> typed =
@@ -1376,6 +1408,13 @@ bool frmOptions::Apply()
     g.MyLatitude = at.latitude;
     // 11. E-mail.
     takeMailPage();
+    // The time server: an empty box leaves the Tuner its default server.
+    if (const QString server = trimmed("TextTimeServer");
+        server != stored(QStringLiteral("TimeServer"), QString()))
+        setStored(QStringLiteral("TimeServer"), server);
+    g.TimeAutoUpdate = c<QCheckBox>("CheckTimeSync")->isChecked();
+    g.TimeAtStartup = c<QCheckBox>("CheckTimeAtStartup")->isChecked();
+    g.TimeAtBeacon = c<QCheckBox>("CheckTimeAtBeacon")->isChecked();
     // 12 - 15. CW.
     const bool toneOff = c<QRadioButton>("Option16")->isChecked();
     g.ToneOn = !toneOff;

@@ -55,6 +55,9 @@ struct StationSettingsLinks
     std::function<bool()> saveGlobalSettings;
     // Pane 7 of the main window's status bar shows the settings changed.
     std::function<void()> markClockPane;
+    // Hands a request to the station web site service (the web server's
+    // queue); unset when the web server is not running.
+    std::function<void(const QString &address)> postToService;
     // Opens a help topic of the program's help file.
     std::function<void(const QString &topic)> showHelp;
     // The open RTTY and PSK windows, in window order; each carries the

@@ -2,6 +2,8 @@
 #include "main/core/settingsstore.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
+#include "main/mainwindow/help/contexthelp.h"
+#include "main/mainwindow/help/popuptexts.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/settings/backgroundpreview.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -40,6 +43,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWhatsThis>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -809,4 +813,56 @@ TEST(SpotsSettings, TooltipsAndHelp)
     d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help)->click();
     EXPECT_EQ(helps, 1);
     EXPECT_EQ(d.objectName(), QStringLiteral("Form44"));
+}
+
+namespace {
+
+QWidget *ShownWhatsThis()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && QLatin1String(w->metaObject()->className()) == "QWhatsThat")
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+// What's This? over a control of the settings dialogs shows the control's
+// text of the program's topic file; a control without one shows nothing.
+TEST(SettingsPopupHelp, WhatsThisShowsTheControlsText)
+{
+    Station st;
+    ProgramSettingsServices ps;
+    ps.message = st.recordMessages();
+    SpotsSettingsServices ss;
+    ss.message = st.recordMessages();
+    const PopupTexts texts =
+        PopupTexts::fromFile(PopupTextPath(FindHelpFolder(QCoreApplication::applicationDirPath())));
+    ProgramSettingsDialog program(st.g, ps);
+    SpotsSettingsDialog spots(st.g, ss);
+    const struct
+    {
+        QDialog *dialog;
+        const char *withText, *without;
+    } cases[] = {{&program, "Check8", "Check58"}, {&spots, "Check4", "Text333"}};
+    for (const auto &c : cases) {
+        c.dialog->show();
+        QWidget *control = c.dialog->findChild<QWidget *>(QLatin1String(c.withText));
+        ASSERT_NE(control, nullptr) << c.withText;
+        const QString text = texts.text(c.dialog->objectName(), QLatin1String(c.withText));
+        ASSERT_FALSE(text.isEmpty()) << c.withText;
+        EXPECT_EQ(control->whatsThis(), text);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F1, Qt::ShiftModifier);
+        EXPECT_NE(ShownWhatsThis(), nullptr) << c.withText;
+        QWhatsThis::hideText();
+
+        QWidget *plain = c.dialog->findChild<QWidget *>(QLatin1String(c.without));
+        ASSERT_NE(plain, nullptr) << c.without;
+        EXPECT_TRUE(plain->whatsThis().isEmpty()) << c.without;
+        QHelpEvent over(QEvent::WhatsThis, QPoint(1, 1), plain->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(plain, &over);
+        EXPECT_EQ(ShownWhatsThis(), nullptr) << c.without;
+        c.dialog->reject();
+    }
 }

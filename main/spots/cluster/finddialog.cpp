@@ -1,4 +1,5 @@
 #include "main/spots/cluster/finddialog.h"
+#include "main/mainwindow/help/popuphelp.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -54,6 +55,7 @@ Dialog10::Dialog10(QTextEdit *target, QWidget *parent) : QDialog(parent), m_targ
     connect(m_findNext, &QPushButton::clicked, this, &Dialog10::findNext);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_what->setFocus();
+    PopupHelp::attach(this);
 }
 
 void Dialog10::findNext()

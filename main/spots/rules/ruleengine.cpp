@@ -5,6 +5,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/stationrules.h"
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/rules/workedcheck.h"
 
@@ -400,9 +401,10 @@ void RuleEngine::sendAlertMail()
         failed(QStringLiteral("no recipient address in MailTo"));
         return;
     }
-    if (m_g.MailHost.toLower() == m_g.StationSiteHost.toLower()) {
+    if (station::MailGoesToService(m_g.MailHost, m_g.StationSiteHost)) {
         if (m_hooks.postMessage)
-            m_hooks.postMessage(AlertMailAddress(m_g.StationSiteHost, m_g.MailTo, text), {});
+            m_hooks.postMessage(station::AlertMailAddress(m_g.StationSiteHost, m_g.MailTo, text),
+                                {});
         sent(text.size());
         return;
     }

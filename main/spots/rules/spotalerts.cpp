@@ -138,13 +138,6 @@ QString AlertMailSubject(const QString &text)
     return on > 0 ? text.left(on) : QString();
 }
 
-QString AlertMailAddress(const QString &serviceHost, const QString &mailTo, const QString &text)
-{
-    return QStringLiteral("https://") + serviceHost +
-           QStringLiteral("/programs/AlertMail.php?to=") + UrlEncode(mailTo) +
-           QStringLiteral("&msg=") + UrlEncode(text);
-}
-
 qint16 SendNumericPage(const QString &alert)
 {
     Q_UNUSED(alert);

@@ -38,10 +38,9 @@ QString PhonePicture(const QString &photo, const QString &abbreviation, const QS
 QString PhonePushAddress(const QString &alert, const QString &myCall, const QString &serviceHost,
                          const QString &picture);
 
-// Mail of the alert queue: the subject piece before the first "on", and the
-// service's mail request.
+// Mail of the alert queue: the subject piece before the first "on" (the
+// service's mail request is station::AlertMailAddress).
 QString AlertMailSubject(const QString &text);
-QString AlertMailAddress(const QString &serviceHost, const QString &mailTo, const QString &text);
 
 // The numeric pager that alerts once went to: nothing is sent; 0 always.
 qint16 SendNumericPage(const QString &alert);

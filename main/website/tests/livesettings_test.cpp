@@ -1,5 +1,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/mainwindow/help/contexthelp.h"
+#include "main/mainwindow/help/popuptexts.h"
 #include "main/website/htmleditor.h"
 #include "main/website/livesettings.h"
 #include "main/website/pagerecorder.h"
@@ -423,6 +425,30 @@ TEST(LiveSettings, TreeAndPages)
     t.w->ShowSettingsFrame(QStringLiteral("Audio Clips"));
     EXPECT_EQ(t.w->GetActiveFrameCaption(), QStringLiteral("Audio Clips"));
     EXPECT_FALSE(t.get<QComboBox>("FontCombo")->isEnabled());
+}
+
+// Help on the VoIP page opens the window's topic; What's This? over its
+// controls shows their texts of the program's topic file, before and after.
+TEST(LiveSettings, HelpAndThePopupTexts)
+{
+    Live t;
+    int helps = 0;
+    t.sv.help = [&] { ++helps; };
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    const PopupTexts texts =
+        PopupTexts::fromFile(PopupTextPath(FindHelpFolder(QCoreApplication::applicationDirPath())));
+    t.w->ShowSettingsFrame(QStringLiteral("Audio VoIP"));
+    auto *help = t.get<QPushButton>("Button60");
+    const QString text = texts.text(QStringLiteral("vlLiveSettings"), QStringLiteral("Button60"));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(help->whatsThis(), text);
+    help->click();
+    EXPECT_EQ(helps, 1);
+    EXPECT_EQ(help->whatsThis(), text);
+    EXPECT_EQ(t.get<QCheckBox>("EnableVoIP")->whatsThis(),
+              texts.text(QStringLiteral("vlLiveSettings"), QStringLiteral("EnableVoIP")));
+    EXPECT_TRUE(t.get<QSlider>("SliderIn")->whatsThis().isEmpty());
 }
 
 // The option record's writers: a missing record becomes the default one

@@ -185,6 +185,49 @@ TEST_F(StationSettings, FirstStartTypedValuesAreStoredAndPassedOn)
     EXPECT_FALSE(q.value(1).toBool());
 }
 
+// The Time Offset page's time-server group: the server the Tuner asks and
+// the three times it does, kept by OK and shown again at the next opening.
+TEST_F(StationSettings, TheTimeServerGroupEditsTheServerAndItsTimes)
+{
+    Globals &g = globals();
+    g.MyCall = QStringLiteral("K1ABC");
+    {
+        frmOptions d(g, links, QStringLiteral("Time Offset"));
+        EXPECT_EQ(shownPage(d), QStringLiteral("Time Offset"));
+        EXPECT_TRUE(find<QLineEdit>(d, "TextTimeServer")->text().isEmpty());
+        EXPECT_EQ(find<QLineEdit>(d, "TextTimeServer")->placeholderText(),
+                  QStringLiteral("pool.ntp.org"));
+        for (const char *box : {"CheckTimeSync", "CheckTimeAtStartup", "CheckTimeAtBeacon"})
+            EXPECT_FALSE(find<QCheckBox>(d, box)->isChecked()) << box;
+        find<QLineEdit>(d, "TextTimeServer")->setText(QStringLiteral(" time.example.org "));
+        find<QCheckBox>(d, "CheckTimeSync")->setChecked(true);
+        find<QCheckBox>(d, "CheckTimeAtBeacon")->setChecked(true);
+        find<QLineEdit>(d, "Text7")->setText(QStringLiteral("41.7"));
+        find<QLineEdit>(d, "Text6")->setText(QStringLiteral("-72.7"));
+        find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+        EXPECT_TRUE(d.Apply()) << messages.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("TimeServer")),
+              QStringLiteral("time.example.org"));
+    EXPECT_TRUE(g.TimeAutoUpdate);
+    EXPECT_FALSE(g.TimeAtStartup);
+    EXPECT_TRUE(g.TimeAtBeacon);
+    EXPECT_TRUE(iniText().contains(QStringLiteral("TimeAtBeacon=True"))) << iniText().toStdString();
+    {
+        frmOptions d(g, links);
+        EXPECT_EQ(find<QLineEdit>(d, "TextTimeServer")->text(), QStringLiteral("time.example.org"));
+        EXPECT_TRUE(find<QCheckBox>(d, "CheckTimeSync")->isChecked());
+        EXPECT_TRUE(find<QCheckBox>(d, "CheckTimeAtBeacon")->isChecked());
+        // Cancel keeps what was stored.
+        find<QLineEdit>(d, "TextTimeServer")->clear();
+        find<QCheckBox>(d, "CheckTimeAtBeacon")->setChecked(false);
+        d.reject();
+    }
+    EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("TimeServer")),
+              QStringLiteral("time.example.org"));
+    EXPECT_TRUE(g.TimeAtBeacon);
+}
+
 TEST_F(StationSettings, AGridSquareAloneGivesThePosition)
 {
     Globals &g = globals();
@@ -417,6 +460,51 @@ TEST_F(StationSettings, TestEmailAgainstALocalServer)
     EXPECT_EQ(messages, (QStringList{"Velorin: Email address not found.",
                                      "Velorin: Email not sent, please check your email settings.",
                                      "Velorin: Email not sent, please check your settings."}));
+}
+
+// With the service's host as the mail host, in any letter case, the test goes
+// to the service as its mail request: no mail server, no recipient prompt.
+TEST_F(StationSettings, MailHostOfTheServiceSendsTheTestThroughTheService)
+{
+    globals().StationSiteHost = QStringLiteral("site.example");
+    QStringList posted;
+    const struct
+    {
+        const char *host, *to;
+        bool web;
+        int result;
+        const char *address;
+    } cases[] = {
+        {"SITE.Example", " dx@example.net ", true, 0,
+         "https://site.example/programs/AlertMail.php?to=+dx%40example%2Enet+&msg="
+         "Test+e%2Dmail+message+from+Velorin%2E"},
+        {"site.example", "nobody", true, 1, nullptr},          // no "@": nothing sent
+        {"site.example", "dx@example.net", false, 1, nullptr}, // no web server
+    };
+    for (const auto &c : cases) {
+        posted.clear();
+        messages.clear();
+        prompts.clear();
+        links.postToService = nullptr;
+        if (c.web)
+            links.postToService = [&](const QString &address) { posted << address; };
+        frmOptions d(globals(), links);
+        find<QLineEdit>(d, "Text14")->setText(QLatin1String(c.host));
+        find<QPlainTextEdit>(d, "Text43")->setPlainText(QLatin1String(c.to));
+        QSignalSpy done(&d, &frmOptions::emailTestFinished);
+        d.SendTestEmail();
+        ASSERT_EQ(done.size(), 1) << c.host << c.to;
+        EXPECT_EQ(done.at(0).at(0).toInt(), c.result) << c.host << c.to;
+        EXPECT_TRUE(prompts.isEmpty()) << c.to;
+        EXPECT_EQ(posted, c.address ? QStringList{QLatin1String(c.address)} : QStringList())
+            << c.host << c.to;
+        EXPECT_EQ(messages,
+                  QStringList{c.result == 0
+                                  ? "Velorin: Email sent, please check your inbox."
+                                  : "Velorin: Email not sent, please check your settings."})
+            << c.to;
+        EXPECT_TRUE(find<QPushButton>(d, "cmdTestEmail")->isEnabled());
+    }
 }
 
 TEST_F(StationSettings, ModesEditorWorksOnACopyUntilOk)
