@@ -26,11 +26,9 @@ public:
 };
 
 // AU, AIFF, FLAC, Ogg Vorbis and VOX through libsndfile; WMA (in ASF) and
-// AAC (in MP4) through FFmpeg's encoders.
+// AAC (in MP4) through FFmpeg's encoders. Both live in a module loaded on
+// the first such recording (FFmpeg brings scores of libraries); without it
+// the writer's open() says why.
 std::unique_ptr<AudioFileWriter> MakeAudioFileWriter(AudioFileKind kind);
-
-namespace detail {
-std::unique_ptr<AudioFileWriter> MakeAvAudioWriter(AudioFileKind kind);
-}
 
 } // namespace velorin::website

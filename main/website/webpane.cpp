@@ -2,11 +2,10 @@
 
 #include "main/core/tracelog.h"
 #include "main/website/webenginesetup.h"
+#include "platform/programmodule.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QTimer>
 
@@ -84,36 +83,26 @@ LoadedFactory LoadFactory()
 {
     PrepareWebEngine();
     ShareGlContexts();
-    LoadedFactory found;
-    QStringList errors;
-    for (const QString &path : WebPaneModuleCandidates(QCoreApplication::applicationDirPath())) {
-        if (!QFileInfo(path).isFile())
-            continue;
-        QLibrary module(path);
-        found.create = reinterpret_cast<WebPaneFactory>(module.resolve(kWebPaneFactoryName));
-        if (found.create) {
-            DebugTrace(QStringLiteral("Web pane module loaded: ") + path);
-            return found;
-        }
-        errors << module.errorString();
-    }
-    found.error = errors.isEmpty() ? QStringLiteral("the module lib%1.so is missing")
-                                         .arg(QLatin1String(kWebPaneModuleName))
-                                   : errors.join(QStringLiteral("; "));
-    DebugTrace(QStringLiteral("Web pane module not loaded: ") + found.error);
-    return found;
+    const platform::ModuleEntry entry = platform::ResolveModuleEntry(
+        WebPaneModuleCandidates(QCoreApplication::applicationDirPath()), kWebPaneFactoryName,
+        QLatin1String(kWebPaneModuleName));
+    if (entry.function)
+        DebugTrace(QStringLiteral("Web pane module loaded: ") + entry.path);
+    else
+        DebugTrace(QStringLiteral("Web pane module not loaded: ") + entry.error);
+    return {reinterpret_cast<WebPaneFactory>(entry.function), entry.error};
 }
 
 } // namespace
 
 QStringList WebPaneModuleCandidates(const QString &programFolder)
 {
-    const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(kWebPaneModuleName));
-    QStringList candidates{programFolder + QLatin1Char('/') + file};
 #ifdef VELORIN_WEBPANE_MODULE
-    candidates << QStringLiteral(VELORIN_WEBPANE_MODULE);
+    const QString builtAt = QStringLiteral(VELORIN_WEBPANE_MODULE);
+#else
+    const QString builtAt;
 #endif
-    return candidates;
+    return platform::ModuleCandidates(programFolder, QLatin1String(kWebPaneModuleName), builtAt);
 }
 
 WebPane *CreateWebPane(QWidget *parent, const WebPaneOptions &options)

@@ -1,4 +1,4 @@
-#include "main/website/audiofilewriter.h"
+#include "main/website/audiowriters/audiowriters.h"
 
 #include <QSaveFile>
 
@@ -228,13 +228,9 @@ QString AvAudioWriter::finish()
 
 } // namespace
 
-namespace detail {
-
 std::unique_ptr<AudioFileWriter> MakeAvAudioWriter(AudioFileKind kind)
 {
     return std::make_unique<AvAudioWriter>(kind == AudioFileKind::Wma);
 }
-
-} // namespace detail
 
 } // namespace velorin::website
