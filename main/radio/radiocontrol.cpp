@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -492,10 +493,21 @@ void RadioControl::radioAnswers()
 
 void RadioControl::cmnTavrix_RigFault(qint16 value)
 {
+    // Tavrix reports 3 for a radio that answers, but in nothing readable
+    // (a wrong baud rate, a noisy line): the pane says why.
+    constexpr qint16 unreadableAnswers = 3;
+    const QString why = value == unreadableAnswers
+                            ? QStringLiteral("The radio's answers cannot be read: check its baud "
+                                             "rate and cable")
+                            : QString();
+    if (QLabel *pane = m_w.statusPanes().pane(MainStatusBar::Radio))
+        pane->setToolTip(why);
     if (value < 1) {
         radioAnswers();
         return;
     }
+    if (!why.isEmpty())
+        DebugTrace(why);
     m_w.tick().s.bRadioIniting = false;
     m_g.Rig.bRadioOK = false;
     m_w.statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig Fault"));

@@ -239,6 +239,80 @@ TEST_F(CatEndToEnd, ARigThatStopsAnsweringIsReportedAndFollowedAgainWhenItReturn
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 2107400); }, Wait));
 }
 
+TEST_F(CatEndToEnd, ARadioAnsweringNonsenseIsReportedOnceAndFollowedWhenItReadsAgain)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
+    EXPECT_TRUE(spyHas(faults, qint16(0)));
+
+    faults.clear();
+    frequencies.clear();
+    radio.garbled = true;
+    const qint16 unreadable = cat::RigCatEngine::UnreadableFault;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(faults, unreadable); }, Wait));
+    // Told once, however many answers come garbled; the poll keeps asking
+    // and nothing garbled is taken for a frequency.
+    const int asked = int(radio.received.count("FA;"));
+    QTest::qWait(1500);
+    EXPECT_GT(radio.received.count("FA;"), asked);
+    EXPECT_EQ(faults.size(), 1);
+    EXPECT_TRUE(frequencies.isEmpty());
+
+    radio.garbled = false;
+    radio.frequencyHz = 21074000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 2107400); }, Wait));
+    EXPECT_TRUE(spyHas(faults, qint16(0)));
+    EXPECT_EQ(faults.size(), 2);
+}
+
+struct PitchCase
+{
+    qint16 maker;
+    const char *model;
+    const char *params;
+    const char *query;
+};
+
+class CatPitch : public CatEndToEnd, public ::testing::WithParamInterface<PitchCase>
+{};
+
+TEST_P(CatPitch, TheRadiosOwnCWPitchIsAskedWhenItGoesToCW)
+{
+    const PitchCase &c = GetParam();
+    KenwoodSimulator radio(&far);
+    radio.modeDigit = 3; // CW
+    radio.pitchHz = 750;
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy pitches(server.get(), &clsTavrix::NewCWPitch);
+    startRig(c.maker, c.model, c.params, frequencies);
+    // The pitch code is (Hz - 300) / 3.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(pitches, qint16(150)); }, Wait));
+    EXPECT_EQ(server->state().CWPitch, 750);
+    // Asked once while the radio stays in CW.
+    frequencies.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frequencies.size() > 3; }, Wait));
+    EXPECT_EQ(radio.received.count(c.query), 1);
+    // Back to CW from USB: asked again.
+    radio.modeDigit = 2;
+    frequencies.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frequencies.size() > 3; }, Wait));
+    radio.pitchHz = 600;
+    radio.modeDigit = 3;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(pitches, qint16(100)); }, Wait));
+    EXPECT_EQ(radio.received.count(c.query), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radios, CatPitch,
+    ::testing::Values(PitchCase{4, "K3", "38400,N,8,1", "CW;"},
+                      PitchCase{2, "TS-2000", "9600,N,8,2", "PT;"}),
+    [](const auto &info) {
+        return QString::fromLatin1(info.param.model).remove(QLatin1Char('-')).toStdString();
+    });
+
 TEST_F(CatEndToEnd, ElecraftK3ExchangeReadsSplitAndMode)
 {
     KenwoodSimulator radio(&far);

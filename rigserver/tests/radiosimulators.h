@@ -45,9 +45,15 @@ public:
     int modeDigit = 2; // USB
     // Answers split across writes, as slow serial lines deliver them.
     bool dribble = false;
+    // Answers that end like replies but hold nonsense, as a wrong baud rate
+    // or a noisy line gives them.
+    bool garbled = false;
     // The S-meter reading (0 to 30), and stronger signals on some frequencies.
     int sMeter = 10;
     QMap<qint64, int> signalAt;
+    // The sidetone: the K3 answers in tens of hertz, the TS-2000 in 50 Hz
+    // steps from 400 Hz.
+    int pitchHz = 700;
 
 protected:
     void handle(const QByteArray &data) override
@@ -65,6 +71,10 @@ private:
     static QByteArray hz(qint64 value) { return QByteArray::number(value).rightJustified(11, '0'); }
     void reply(const QByteArray &text)
     {
+        if (garbled) {
+            send("F\x9A#1?\xE0" + text.right(3));
+            return;
+        }
         if (!dribble) {
             send(text);
             return;
@@ -108,6 +118,10 @@ private:
             reply("TB000;");
         else if (c == "TQ")
             reply(transmitting ? "TQ1;" : "TQ0;");
+        else if (c == "CW")
+            reply("CW" + QByteArray::number(pitchHz / 10) + ';');
+        else if (c == "PT")
+            reply("PT" + QByteArray::number((pitchHz - 400) / 50).rightJustified(2, '0') + ';');
     }
     QByteArray m_pending;
 };
