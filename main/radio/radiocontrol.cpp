@@ -493,13 +493,14 @@ void RadioControl::radioAnswers()
 
 void RadioControl::cmnTavrix_RigFault(qint16 value)
 {
-    // Tavrix reports 3 for a radio that answers, but in nothing readable
-    // (a wrong baud rate, a noisy line): the pane says why.
-    constexpr qint16 unreadableAnswers = 3;
-    const QString why = value == unreadableAnswers
-                            ? QStringLiteral("The radio's answers cannot be read: check its baud "
-                                             "rate and cable")
-                            : QString();
+    // The pane says why: 1 a start-up answer that was not the radio chosen,
+    // 2 no answer, 3 answers that cannot be read (a wrong baud rate, a noisy
+    // line).
+    static const char *const reasons[] = {
+        "", "The radio's start-up answer was not the radio chosen: check its model and baud rate",
+        "The radio does not answer: check that it is on, its port and its cable",
+        "The radio's answers cannot be read: check its baud rate and cable"};
+    const QString why = value >= 0 && value <= 3 ? QString::fromLatin1(reasons[value]) : QString();
     if (QLabel *pane = m_w.statusPanes().pane(MainStatusBar::Radio))
         pane->setToolTip(why);
     if (value < 1) {

@@ -602,10 +602,12 @@ TEST_F(RadioControlTest, UnreadableAnswersAreAFaultThePaneExplainsUntilTheRadioA
     radio->cmnTavrix_RigFault(0);
     EXPECT_TRUE(f.g.Rig.bRadioOK);
     EXPECT_TRUE(radioPane->toolTip().isEmpty());
-    // A silent radio is a fault without that reason.
+    // Each fault with its own reason.
     radio->cmnTavrix_RigFault(3);
     radio->cmnTavrix_RigFault(2);
-    EXPECT_TRUE(radioPane->toolTip().isEmpty());
+    EXPECT_TRUE(radioPane->toolTip().contains(QStringLiteral("does not answer")));
+    radio->cmnTavrix_RigFault(1);
+    EXPECT_TRUE(radioPane->toolTip().contains(QStringLiteral("radio chosen")));
 }
 
 TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
