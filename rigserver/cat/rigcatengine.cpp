@@ -459,7 +459,8 @@ void RigCatEngine::route(const ReplyFramer::Reply &reply)
         if (m_jobs[i] != 1)
             continue;
         const Job job = Job(i);
-        if (icom && isAckJob(job) != ack)
+        // A radio without the pitch query refuses it with an NG frame.
+        if (icom && isAckJob(job) != ack && job != Job::JobCWPitch)
             continue;
         m_jobs[i] = 0;
         callHandler(job, r);

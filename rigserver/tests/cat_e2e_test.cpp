@@ -313,6 +313,32 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(info.param.model).remove(QLatin1Char('-')).toStdString();
     });
 
+TEST_F(CatEndToEnd, AnIcomIsAskedItsPitchAndARefusalIsNoFault)
+{
+    IcomSimulator radio(&far, 0x94);
+    radio.modeByte = 0x03; // CW
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    QSignalSpy pitches(server.get(), &clsTavrix::NewCWPitch);
+    server->SetRigAddress(0x94);
+    startRig(3, "IC7300", "9600,N,8,1", frequencies);
+    const QByteArray query = QByteArray::fromHex("FEFE94E01409FD");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(query); }, Wait));
+    // Refused: the poll goes on without a fault.
+    frequencies.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frequencies.size() > 4; }, Wait));
+    EXPECT_FALSE(spyHas(faults, qint16(2)));
+    EXPECT_TRUE(pitches.isEmpty());
+    // Back to CW from USB on a radio that answers: level 255 is 900 Hz.
+    radio.modeByte = 0x01;
+    frequencies.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frequencies.size() > 3; }, Wait));
+    radio.pitchLevel = 255;
+    radio.modeByte = 0x03;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(pitches, qint16(200)); }, Wait));
+    EXPECT_EQ(server->state().CWPitch, 900);
+}
+
 TEST_F(CatEndToEnd, ElecraftK3ExchangeReadsSplitAndMode)
 {
     KenwoodSimulator radio(&far);

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QObject>
 #include <QSerialPort>
+#include <optional>
 
 // Small radios on the far end of a pseudo-terminal pair, answering the way the
 // radios' CAT manuals describe. `silent` makes one stop answering.
@@ -134,6 +135,8 @@ public:
     int modeByte = 0x01; // USB
     bool echo = true;
     bool onVfoB = false;
+    // The CW pitch level (0 to 255); none: the radio refuses the query.
+    std::optional<int> pitchLevel;
 
 protected:
     void handle(const QByteArray &data) override
@@ -195,6 +198,14 @@ private:
             ok();
         } else if (cmd == 0x15) {
             send(head() + QByteArray("\x15\x02\x01\x20\xFD", 5));
+        } else if (cmd == 0x14 && body.size() == 2 && quint8(body[1]) == 0x09) {
+            if (!pitchLevel) {
+                send(head() + "\xFA\xFD");
+                return;
+            }
+            const int level = *pitchLevel;
+            send(head() + "\x14\x09" + char(level / 100) +
+                 char(((level % 100) / 10) << 4 | (level % 10)) + char(0xFD));
         }
     }
     quint8 m_address;
