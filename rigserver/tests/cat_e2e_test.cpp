@@ -23,6 +23,13 @@ namespace {
 
 constexpr int Wait = 5000;
 
+// Whether the poll reports more than `count` frequencies from now on.
+bool pollsGoOn(QSignalSpy &frequencies, int count)
+{
+    frequencies.clear();
+    return QTest::qWaitFor([&] { return frequencies.size() > count; }, Wait);
+}
+
 bool spyHas(const QSignalSpy &spy, const QVariant &value)
 {
     for (const auto &args : spy)
@@ -292,13 +299,11 @@ TEST_P(CatPitch, TheRadiosOwnCWPitchIsAskedWhenItGoesToCW)
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(pitches, qint16(150)); }, Wait));
     EXPECT_EQ(server->state().CWPitch, 750);
     // Asked once while the radio stays in CW.
-    frequencies.clear();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frequencies.size() > 3; }, Wait));
+    EXPECT_TRUE(pollsGoOn(frequencies, 3));
     EXPECT_EQ(radio.received.count(c.query), 1);
     // Back to CW from USB: asked again.
     radio.modeDigit = 2;
-    frequencies.clear();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frequencies.size() > 3; }, Wait));
+    EXPECT_TRUE(pollsGoOn(frequencies, 3));
     radio.pitchHz = 600;
     radio.modeDigit = 3;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(pitches, qint16(100)); }, Wait));
@@ -325,14 +330,12 @@ TEST_F(CatEndToEnd, AnIcomIsAskedItsPitchAndARefusalIsNoFault)
     const QByteArray query = QByteArray::fromHex("FEFE94E01409FD");
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(query); }, Wait));
     // Refused: the poll goes on without a fault.
-    frequencies.clear();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frequencies.size() > 4; }, Wait));
+    EXPECT_TRUE(pollsGoOn(frequencies, 4));
     EXPECT_FALSE(spyHas(faults, qint16(2)));
     EXPECT_TRUE(pitches.isEmpty());
     // Back to CW from USB on a radio that answers: level 255 is 900 Hz.
     radio.modeByte = 0x01;
-    frequencies.clear();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frequencies.size() > 3; }, Wait));
+    EXPECT_TRUE(pollsGoOn(frequencies, 3));
     radio.pitchLevel = 255;
     radio.modeByte = 0x03;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(pitches, qint16(200)); }, Wait));
