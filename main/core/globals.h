@@ -916,6 +916,8 @@ struct Globals
     bool AlertMailPending = false;
     qint32 ActiveAnnounceDestination = 0; // 0 local, 1 VoIP
     QString SpotToSelect;
+    // With SpotToSelect: that call's spot at this frequency; 0 for its first.
+    RadioFrequency SpotToSelectFrequency = 0;
     qint16 NewInboxSpotCount = 0;
     bool NewSpotsTested = false;
     bool RulesSuspended = false;

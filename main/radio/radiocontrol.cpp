@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -492,10 +493,22 @@ void RadioControl::radioAnswers()
 
 void RadioControl::cmnTavrix_RigFault(qint16 value)
 {
+    // The pane says why: 1 a start-up answer that was not the radio chosen,
+    // 2 no answer, 3 answers that cannot be read (a wrong baud rate, a noisy
+    // line).
+    static const char *const reasons[] = {
+        "", "The radio's start-up answer was not the radio chosen: check its model and baud rate",
+        "The radio does not answer: check that it is on, its port and its cable",
+        "The radio's answers cannot be read: check its baud rate and cable"};
+    const QString why = value >= 0 && value <= 3 ? QString::fromLatin1(reasons[value]) : QString();
+    if (QLabel *pane = m_w.statusPanes().pane(MainStatusBar::Radio))
+        pane->setToolTip(why);
     if (value < 1) {
         radioAnswers();
         return;
     }
+    if (!why.isEmpty())
+        DebugTrace(why);
     m_w.tick().s.bRadioIniting = false;
     m_g.Rig.bRadioOK = false;
     m_w.statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig Fault"));

@@ -226,6 +226,13 @@ public:
     {
         return std::nullopt;
     }
+    // The radio's CW pitch query (empty where it has none) and the pitch in
+    // hertz that its answer gives.
+    virtual FrequencyQuery cwPitchQuery(const RigContext &) const { return {}; }
+    virtual std::optional<int> parseCWPitchReply(const RigContext &, const QByteArray &) const
+    {
+        return std::nullopt;
+    }
     // A line for the trace about a status reply; empty for none.
     virtual QString statusTrace(const QByteArray &, const RigReading &) const { return {}; }
     // The answer's acceptance where the family sends a text answer.

@@ -4,6 +4,11 @@
 
 namespace tavrix::cat {
 
+bool readsAnything(const RigReading &r)
+{
+    return r.usable && (r.frequency > 0 || r.splitFrequency || r.modeCode || r.splitState);
+}
+
 RigReading parseFrequencyReply(const RigContext &rig, const QByteArray &reply)
 {
     RigReading r = rig.protocol().parseFrequencyReply(rig, reply);

@@ -20,6 +20,10 @@ struct RigReading
     std::optional<int> splitState;
 };
 
+// Whether a reply said anything the engine can use: a garbled reply frames
+// like a good one but reads as nothing.
+bool readsAnything(const RigReading &r);
+
 // A CI-V reply frame of the rig (FE FE E0 addr ... FD). With `expectOk` the
 // frame must be the rig's OK acknowledgement; otherwise any frame passes.
 bool checkIcomStatus(const RigContext &rig, const QByteArray &reply, bool expectOk);

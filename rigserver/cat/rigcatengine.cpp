@@ -301,6 +301,9 @@ qint32 RigCatEngine::initRig(int)
     }
     m_rigSplitState = -1;
     m_lastRigMode.clear();
+    m_unreadableCount = 0;
+    m_unreadableReported = false;
+    m_cwPitchDue = false;
     if (t.clearsControlPortAtInit)
         writeControlPort(0);
     if (plan.awaitsReply) {
@@ -456,7 +459,8 @@ void RigCatEngine::route(const ReplyFramer::Reply &reply)
         if (m_jobs[i] != 1)
             continue;
         const Job job = Job(i);
-        if (icom && isAckJob(job) != ack)
+        // A radio without the pitch query refuses it with an NG frame.
+        if (icom && isAckJob(job) != ack && job != Job::JobCWPitch)
             continue;
         m_jobs[i] = 0;
         callHandler(job, r);
@@ -539,6 +543,9 @@ void RigCatEngine::callHandler(Job job, const QByteArray &r)
         break;
     case Job::JobSMeter:
         ParseSMeterReply(r);
+        break;
+    case Job::JobCWPitch:
+        ParseCWPitchReply(r);
         break;
     case Job::JobCWBuffer:
         ParseCWBufferReply(r);
@@ -679,7 +686,11 @@ void RigCatEngine::reportMode(int code)
 {
     TavrixState &s = state();
     m_rigModeCode = code;
-    const QString name = decodeRigMode(context(), code, s.CWSideband, s.PendingFrequency);
+    const RigContext rig = context();
+    const QString name = decodeRigMode(rig, code, s.CWSideband, s.PendingFrequency);
+    if (name.startsWith(QLatin1String("cw")) && !m_lastRigMode.startsWith(QLatin1String("cw")) &&
+        !rig.protocol().cwPitchQuery(rig).command.isEmpty())
+        m_cwPitchDue = true;
     m_lastRigMode = name;
     if (onCivBus())
         trace(QStringLiteral("Icom mode is ") + name);
@@ -719,12 +730,47 @@ void RigCatEngine::continueExchange(PollStage done, const RigContext &rig)
     }
 }
 
+// A garbled answer keeps what the radio said last; a run of them as long as
+// a silent radio is given tells the client once, and the first readable
+// answer after that tells it the radio is back.
+void RigCatEngine::noteReading(const RigReading &reading, const QByteArray &reply)
+{
+    if (reply.isEmpty())
+        return; // a step run again without an answer
+    if (readsAnything(reading)) {
+        m_unreadableCount = 0;
+        if (m_unreadableReported) {
+            m_unreadableReported = false;
+            trace(QStringLiteral("Radio answers can be read again"));
+            reportKeepingExchange(0);
+        }
+        return;
+    }
+    trace(QStringLiteral("Unreadable answer dropped: ") + hex(reply));
+    const RigContext rig = context();
+    if (++m_unreadableCount != rig.protocol().missLimit(rig) + 2)
+        return;
+    m_unreadableReported = true;
+    trace(QStringLiteral("Radio answers cannot be read"));
+    reportKeepingExchange(UnreadableFault);
+}
+
+// The poll goes on through the report, so it hears when answers come good.
+void RigCatEngine::reportKeepingExchange(qint16 fault)
+{
+    TavrixState &s = state();
+    const bool busy = s.bRigBusy;
+    server().ReportRigFault(fault);
+    s.bRigBusy = busy;
+}
+
 void RigCatEngine::ParseFrequencyReply(const QByteArray &reply)
 {
     TavrixState &s = state();
     const RigContext rig = context();
     const CatTraits &t = rig.protocol().traits();
     const RigReading r = parseFrequencyReply(rig, reply);
+    noteReading(r, reply);
     if (!r.usable) {
         if (t.unusableFrequencyEndsExchange)
             s.bRigBusy = false;
@@ -755,6 +801,7 @@ void RigCatEngine::AfterStatusRead(const QByteArray &reply)
     const CatProtocol &p = rig.protocol();
     const CatTraits &t = p.traits();
     const RigReading r = parseStatusReply(rig, reply);
+    noteReading(r, reply);
     if (!r.usable) {
         if (t.unusableStatusEndsExchange)
             s.bRigBusy = false;
@@ -787,6 +834,7 @@ void RigCatEngine::AfterSplitStatusRead(const QByteArray &reply)
     TavrixState &s = state();
     const RigContext rig = context();
     const RigReading r = parseSplitStatusReply(rig, reply);
+    noteReading(r, reply);
     if (!r.usable) {
         s.bRigBusy = false;
         return;
@@ -806,6 +854,7 @@ void RigCatEngine::AfterModeRead(const QByteArray &reply)
     TavrixState &s = state();
     const RigContext rig = context();
     const RigReading r = parseModeReply(rig, reply);
+    noteReading(r, reply);
     if (!r.usable) {
         s.bRigBusy = false;
         return;
@@ -879,6 +928,34 @@ void RigCatEngine::ParseSMeterReply(const QByteArray &reply)
         return;
     }
     s.bRigBusy = false;
+}
+
+// The pitch the radio's CW sidetone has.
+void RigCatEngine::fGetCWPitch()
+{
+    const RigContext rig = context();
+    const FrequencyQuery q = rig.protocol().cwPitchQuery(rig);
+    if (q.command.isEmpty())
+        return;
+    state().bRigBusy = true;
+    sendNext(Job::JobCWPitch, q.command,
+             q.command == "CW;" ? QStringLiteral("Get CW  pitch") : QStringLiteral("Get CW pitch"),
+             q.replyLength);
+}
+
+void RigCatEngine::ParseCWPitchReply(const QByteArray &reply)
+{
+    TavrixState &s = state();
+    const RigContext rig = context();
+    s.bRigBusy = false;
+    const std::optional<int> hertz = rig.protocol().parseCWPitchReply(rig, reply);
+    if (!hertz) {
+        trace(QStringLiteral("Unreadable answer dropped: ") + hex(reply));
+        return;
+    }
+    trace(QStringLiteral("Got cw pitch: ") + QString::number(*hertz));
+    s.CWPitch = qint16(*hertz);
+    server().GetCWPitch();
 }
 
 // The poll.
@@ -1077,6 +1154,9 @@ void RigCatEngine::pollTick()
         } else if (s.EndSplitPending) {
             s.EndSplitPending = false;
             endSplitFreq();
+        } else if (m_cwPitchDue) {
+            m_cwPitchDue = false;
+            fGetCWPitch();
         } else {
             m_answeredStage.reset();
             s.bRigBusy = true;

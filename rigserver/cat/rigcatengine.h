@@ -36,6 +36,7 @@ enum class Job : int {
     JobDataMode1,
     JobDataMode2,
     JobPTTAck,
+    JobCWPitch,
     JobCATCWBuffer,
     Count
 };
@@ -100,6 +101,9 @@ public:
     static constexpr int RetryMs = 2000;
     // How long nothing reaches the radio after its CW buffer was cleared.
     static constexpr int ClearHoldMs = 1000;
+    // The fault value of a radio whose answers cannot be read; 1 is a failed
+    // start-up test, 2 a radio that does not answer.
+    static constexpr qint16 UnreadableFault = 3;
 
 private:
     TavrixState &state();
@@ -124,12 +128,15 @@ private:
     void AfterSplitStatusRead(const QByteArray &reply);
     void AfterModeRead(const QByteArray &reply);
     void ParseSMeterReply(const QByteArray &reply);
+    void ParseCWPitchReply(const QByteArray &reply);
     void onAcknowledgement(Job job, const QByteArray &reply);
     void ParseCWBufferReply(const QByteArray &reply);
     void SendK3CWChunk();
     void SendQueuedCATCW();
     void onSequenceStep(Job job, const QByteArray &reply);
     void continueExchange(PollStage done, const RigContext &rig);
+    void noteReading(const RigReading &reading, const QByteArray &reply);
+    void reportKeepingExchange(qint16 fault);
     void busyTick(const RigContext &rig);
 
     // Exchange steps.
@@ -142,6 +149,7 @@ private:
     void pollTickWithoutQueries();
     bool splitUnavailable(const RigContext &rig);
     qint16 fGetSMeter();
+    void fGetCWPitch();
     void sendNext(Job job, const QByteArray &command, const QString &label, int replyLength = 0);
     bool goOnOrApply();
     void applyPendingFrequency(bool modeFirst);
@@ -186,6 +194,12 @@ private:
     // nothing while its frequency query is out.
     std::optional<PollStage> m_answeredStage;
     int m_reissueCount = 0;
+    // Poll replies in a row that framed but read as nothing, and whether
+    // the client was told the radio's answers cannot be read.
+    int m_unreadableCount = 0;
+    bool m_unreadableReported = false;
+    // The radio went to CW: its pitch is asked on the next idle tick.
+    bool m_cwPitchDue = false;
     bool m_noRigTimeout = false;
     bool m_sMeterOn = false;
     bool m_sMeterRequest = false;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QSet>
 
+#include "rigserver/cat/tracetext.h"
+#include "rigserver/host/clstavrixmembers.h"
 #include "rigserver/host/portnames.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixparts.h"
@@ -19,11 +21,6 @@ namespace {
 constexpr int VersionMajor = 4;
 constexpr int VersionMinor = 10;
 constexpr int VersionRevision = 0;
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 } // namespace
 
@@ -236,21 +233,9 @@ QDBusVariant clsTavrix::ShutDownRig()
     return QDBusVariant(QString());
 }
 
-qint16 clsTavrix::SetOperatingSystem(qint16 OpSys)
-{
-    m_state.OperatingSystem = OpSys;
-    return 0;
-}
-
-qint16 clsTavrix::SetWatchDogHandle(qint32 lHandle)
-{
-    m_state.WatchDogHandle = lHandle;
-    return 0;
-}
-
 qint32 clsTavrix::SetAllowEvents(bool AllowEvents)
 {
-    WriteRigLog(QStringLiteral("Allow Events set to: ") + boolText(AllowEvents));
+    WriteRigLog(QStringLiteral("Allow Events set to: ") + cat::boolText(AllowEvents));
     // The flag keeps the caller's value.
     m_state.EventsAllowed = AllowEvents;
     return 0;
@@ -291,90 +276,20 @@ qint16 clsTavrix::GetNumberOfManufacturers()
 {
     return qint16(countModels(rigManufacturer));
 }
-QString clsTavrix::GetHRDModel(qint16 which)
-{
-    return hrdModel(which);
-}
-QString clsTavrix::GetFlexRadioModel(qint16 which)
-{
-    return flexRadioModel(which);
-}
-QString clsTavrix::GetIcomModel(qint16 which)
-{
-    return icomModel(which);
-}
-qint16 clsTavrix::GetIcomNumberModels()
-{
-    return qint16(countModels(icomModel));
-}
-qint16 clsTavrix::GetCollinsNumberModels()
-{
-    return qint16(countModels(collinsModel));
-}
-QString clsTavrix::GetCollinsModel(qint16 which)
-{
-    return collinsModel(which);
-}
-qint16 clsTavrix::GetTenTecNumberModels()
-{
-    return qint16(countModels(tenTecModel));
-}
-qint16 clsTavrix::GetAlincoNumberModels()
-{
-    return qint16(countModels(alincoModel));
-}
-qint16 clsTavrix::GetRemoteNumberModels()
-{
-    return qint16(countModels(remoteModel));
-}
-QString clsTavrix::GetTenTecModel(qint16 which)
-{
-    return tenTecModel(which);
-}
-QString clsTavrix::GetAlincoModel(qint16 which)
-{
-    return alincoModel(which);
-}
-QString clsTavrix::GetRemoteModel(qint16 which)
-{
-    return remoteModel(which);
-}
-QString clsTavrix::GetElecraftModel(qint16 which)
-{
-    return elecraftModel(which);
-}
-qint16 clsTavrix::GetElecraftNumberModels()
-{
-    return qint16(countModels(elecraftModel));
-}
-QString clsTavrix::GetAfreetModel(qint16 which)
-{
-    return afreetModel(which);
-}
-QString clsTavrix::GetQuorvaneModel(qint16 which)
-{
-    return quorvaneModel(which);
-}
-QString clsTavrix::GetYaesuModel(qint16 which)
-{
-    return yaesuModel(which);
-}
-qint16 clsTavrix::GetYaesuNumberModels()
-{
-    return qint16(countModels(yaesuModel));
-}
-QString clsTavrix::GetKenwoodModel(qint16 which)
-{
-    return kenwoodModel(which);
-}
-qint16 clsTavrix::GetKenwoodNumberModels()
-{
-    return qint16(countModels(kenwoodModel));
-}
-QString clsTavrix::GetFennorModel(qint16 which)
-{
-    return fennorModel(which);
-}
+TAVRIX_MODEL(HRD, hrdModel)
+TAVRIX_MODEL(FlexRadio, flexRadioModel)
+TAVRIX_MODEL(Afreet, afreetModel)
+TAVRIX_MODEL(Quorvane, quorvaneModel)
+TAVRIX_MODEL(Fennor, fennorModel)
+TAVRIX_MODEL_LIST(Icom, icomModel)
+TAVRIX_MODEL_LIST(Collins, collinsModel)
+TAVRIX_MODEL_LIST(TenTec, tenTecModel)
+TAVRIX_MODEL_LIST(Alinco, alincoModel)
+TAVRIX_MODEL_LIST(Remote, remoteModel)
+TAVRIX_MODEL_LIST(Elecraft, elecraftModel)
+TAVRIX_MODEL_LIST(Yaesu, yaesuModel)
+TAVRIX_MODEL_LIST(Kenwood, kenwoodModel)
+
 QString clsTavrix::GetRigModel(qint16 ManufNo, qint16 ModelNo)
 {
     return rigModel(ManufNo, ModelNo);
@@ -416,12 +331,6 @@ QString clsTavrix::GetRigAddress()
 QString clsTavrix::GetRigCWUSB()
 {
     return currentRigCell(ColCwSideband);
-}
-
-QString clsTavrix::SetRigAddress(qint16 RigAddress)
-{
-    m_state.CIVAddress = RigAddress;
-    return {};
 }
 
 QString clsTavrix::GetRigDefaultAddress(const QString &Model)
@@ -478,6 +387,16 @@ qint16 clsTavrix::GetRigArrayPosBeforeInit(qint16 Manufacturer, const QString &M
 
 // Members that only store a value or do nothing.
 
+TAVRIX_KEEP(qint16, SetOperatingSystem, qint16, OperatingSystem, 0)
+TAVRIX_KEEP(qint16, SetWatchDogHandle, qint32, WatchDogHandle, 0)
+TAVRIX_KEEP(qint16, RemoteRigNumber, qint16, RemoteRigNo, 0)
+TAVRIX_KEEP(qint16, SetRemoteOn, bool, RemoteOn, 0)
+TAVRIX_KEEP(qint16, SetTenTecControlPath, const QString &, TenTecControlPath, 0)
+TAVRIX_KEEP(qint16, SetMasterSlave, bool, IsMaster, 1)
+TAVRIX_KEEP(qint16, SetPassword, const QString &, RemotePassword, 1)
+TAVRIX_KEEP(qint16, SetRotorPortNumber, qint16, RotorPortNumber, 1)
+TAVRIX_KEEP(QString, SetRigAddress, qint16, CIVAddress, {})
+
 QDBusVariant clsTavrix::SetMobile(qint32, qint32, qint32, const QString &)
 {
     return QDBusVariant(QString());
@@ -496,18 +415,6 @@ qint16 clsTavrix::RemoteSend(const QString &)
     return 0;
 }
 
-qint16 clsTavrix::RemoteRigNumber(qint16 RigNo)
-{
-    m_state.RemoteRigNo = RigNo;
-    return 0;
-}
-
-qint16 clsTavrix::SetRemoteOn(bool RemoteOn)
-{
-    m_state.RemoteOn = RemoteOn;
-    return 0;
-}
-
 qint16 clsTavrix::TAPISpeak(const QString &)
 {
     return 0;
@@ -521,38 +428,14 @@ qint16 clsTavrix::SetModemOpen(qint32)
     return 0;
 }
 
-qint16 clsTavrix::SetTenTecControlPath(const QString &spath)
-{
-    m_state.TenTecControlPath = spath;
-    return 0;
-}
-
 qint32 clsTavrix::SetRemoteClose()
 {
     m_state.RemoteOn = false;
     return 0;
 }
 
-qint16 clsTavrix::SetMasterSlave(bool Master)
-{
-    m_state.IsMaster = Master;
-    return 1;
-}
-
-qint16 clsTavrix::SetPassword(const QString &Password)
-{
-    m_state.RemotePassword = Password;
-    return 1;
-}
-
 qint16 clsTavrix::SetTestTelnetCommand(const QString &)
 {
-    return 1;
-}
-
-qint16 clsTavrix::SetRotorPortNumber(qint16 RotorNumber)
-{
-    m_state.RotorPortNumber = RotorNumber;
     return 1;
 }
 
@@ -582,52 +465,22 @@ QDBusVariant clsTavrix::SetRigTimeoutTimer()
     return QDBusVariant(QString());
 }
 
-qint16 clsTavrix::SetBandwidth(const QString &bw)
-{
-    return m_cat->SetBandwidth(bw);
-}
-qint16 clsTavrix::SetBandwidthB(const QString &bw)
-{
-    return m_cat->SetBandwidthB(bw);
-}
-void clsTavrix::GetSignalLevel()
-{
-    m_cat->GetSignalLevel();
-}
-qint16 clsTavrix::SetSignalMeterOn(bool MeterOn)
-{
-    return m_cat->SetSignalMeterOn(MeterOn);
-}
-qint16 clsTavrix::SetBWChoices(const QString &c)
-{
-    return m_cat->SetBWChoices(c);
-}
-qint16 clsTavrix::SetNoRigTimeout(bool bypass)
-{
-    return m_cat->SetNoRigTimeout(bypass);
-}
-qint16 clsTavrix::SetBWDefaults(const QString &d)
-{
-    return m_cat->SetBWDefaults(d);
-}
-qint16 clsTavrix::SetRigRefreshFactor(const QString &f)
-{
-    return m_cat->SetRigRefreshFactor(f);
-}
-qint16 clsTavrix::SetRigHold(bool Off)
-{
-    return m_cat->SetRigHold(Off);
-}
+TAVRIX_FORWARD(m_cat, qint16, SetBandwidth, (const QString &bw), bw)
+TAVRIX_FORWARD(m_cat, qint16, SetBandwidthB, (const QString &bw), bw)
+TAVRIX_FORWARD(m_cat, void, GetSignalLevel, ())
+TAVRIX_FORWARD(m_cat, qint16, SetSignalMeterOn, (bool MeterOn), MeterOn)
+TAVRIX_FORWARD(m_cat, qint16, SetBWChoices, (const QString &c), c)
+TAVRIX_FORWARD(m_cat, qint16, SetNoRigTimeout, (bool bypass), bypass)
+TAVRIX_FORWARD(m_cat, qint16, SetBWDefaults, (const QString &d), d)
+TAVRIX_FORWARD(m_cat, qint16, SetRigRefreshFactor, (const QString &f), f)
+TAVRIX_FORWARD(m_cat, qint16, SetRigHold, (bool Off), Off)
 
 qint16 clsTavrix::SetEDSP(qint16 bandwidth, const QString &Mode)
 {
     return m_cat->setEDSP(bandwidth, Mode);
 }
 
-qint32 clsTavrix::InitRadioSocket(qint32 lPort, const QString &sIP)
-{
-    return m_cat->InitRadioSocket(lPort, sIP);
-}
+TAVRIX_FORWARD(m_cat, qint32, InitRadioSocket, (qint32 lPort, const QString &sIP), lPort, sIP)
 
 qint32 clsTavrix::SendRadioCommand(const QDBusVariant &sWhich)
 {
@@ -636,125 +489,51 @@ qint32 clsTavrix::SendRadioCommand(const QDBusVariant &sWhich)
 
 // Members of the rotator, keying and link code.
 
-qint16 clsTavrix::CWParallelInit(const QString &port)
-{
-    return m_links->CWParallelInit(port);
-}
-qint16 clsTavrix::PTTParallelInit(const QString &port)
-{
-    return m_links->PTTParallelInit(port);
-}
-
-qint16 clsTavrix::PTTSerialInit(const QString &port, qint32 line)
-{
-    return m_links->PTTSerialInit(port, line);
-}
-
-qint16 clsTavrix::CWSerialInit(const QString &port, const QString &baud, const QString &Parity,
-                               qint16 StopBits)
-{
-    return m_links->CWSerialInit(port, baud, Parity, StopBits);
-}
-
-qint16 clsTavrix::RotorInit(const QString &RotorType)
-{
-    return m_links->RotorInit(RotorType);
-}
-
-qint16 clsTavrix::RotorPortInit(const QString &port, const QString &baud, const QString &Parity,
-                                qint16 StopBits, const QString &Hand)
-{
-    return m_links->RotorPortInit(port, baud, Parity, StopBits, Hand);
-}
-
-qint16 clsTavrix::RotorPortInitOLD(const QString &port, const QString &baud, const QString &Parity,
-                                   qint16 StopBits, const QString &Hand)
-{
-    return m_links->RotorPortInitOLD(port, baud, Parity, StopBits, Hand);
-}
-
-qint16 clsTavrix::OmniInit(qint16 RigNumber)
-{
-    return m_links->OmniInit(RigNumber);
-}
-qint16 clsTavrix::SetRotorCW(qint16 Rotor)
-{
-    return m_links->SetRotorCW(Rotor);
-}
-qint16 clsTavrix::SetRotorCCW(qint16 Rotor)
-{
-    return m_links->SetRotorCCW(Rotor);
-}
-qint32 clsTavrix::InitRotor(qint32 lPort, const QString &sIP)
-{
-    return m_links->InitRotor(lPort, sIP);
-}
-qint16 clsTavrix::SetRotorStop(qint16 Rotor)
-{
-    return m_links->SetRotorStop(Rotor);
-}
-
-qint16 clsTavrix::SetRotorAzimuth(qint16 Rotor, qint16 Azimuth)
-{
-    return m_links->SetRotorAzimuth(Rotor, Azimuth);
-}
+TAVRIX_FORWARD(m_links, qint16, CWParallelInit, (const QString &port), port)
+TAVRIX_FORWARD(m_links, qint16, PTTParallelInit, (const QString &port), port)
+TAVRIX_FORWARD(m_links, qint16, PTTSerialInit, (const QString &port, qint32 line), port, line)
+TAVRIX_FORWARD(m_links, qint16, CWSerialInit,
+               (const QString &port, const QString &baud, const QString &Parity, qint16 StopBits),
+               port, baud, Parity, StopBits)
+TAVRIX_FORWARD(m_links, qint16, RotorInit, (const QString &RotorType), RotorType)
+TAVRIX_FORWARD(m_links, qint16, RotorPortInit,
+               (const QString &port, const QString &baud, const QString &Parity, qint16 StopBits,
+                const QString &Hand),
+               port, baud, Parity, StopBits, Hand)
+TAVRIX_FORWARD(m_links, qint16, RotorPortInitOLD,
+               (const QString &port, const QString &baud, const QString &Parity, qint16 StopBits,
+                const QString &Hand),
+               port, baud, Parity, StopBits, Hand)
+TAVRIX_FORWARD(m_links, qint16, OmniInit, (qint16 RigNumber), RigNumber)
+TAVRIX_FORWARD(m_links, qint16, SetRotorCW, (qint16 Rotor), Rotor)
+TAVRIX_FORWARD(m_links, qint16, SetRotorCCW, (qint16 Rotor), Rotor)
+TAVRIX_FORWARD(m_links, qint32, InitRotor, (qint32 lPort, const QString &sIP), lPort, sIP)
+TAVRIX_FORWARD(m_links, qint16, SetRotorStop, (qint16 Rotor), Rotor)
+TAVRIX_FORWARD(m_links, qint16, SetRotorAzimuth, (qint16 Rotor, qint16 Azimuth), Rotor, Azimuth)
 
 QDBusVariant clsTavrix::SetTrackRotor(bool track)
 {
     return QDBusVariant(m_links->SetTrackRotor(track));
 }
 
-QString clsTavrix::GetRotorName(qint16 which)
-{
-    return m_links->GetRotorName(which);
-}
+TAVRIX_FORWARD(m_links, QString, GetRotorName, (qint16 which), which)
+TAVRIX_FORWARD(m_links, QString, GetRotorBearing, (qint16 Rotor, const QString &sData), Rotor,
+               sData)
+TAVRIX_FORWARD(m_links, QString, GetRotorPosition, (qint16 Rotor), Rotor)
+TAVRIX_FORWARD(m_links, qint32, MixWAlwaysOnTop, (bool ontop), ontop)
+TAVRIX_FORWARD(m_links, qint32, RunMixW, (const QString &MixPath), MixPath)
+TAVRIX_FORWARD(m_links, bool, IsMixWOpen, ())
+TAVRIX_FORWARD(m_links, bool, IsARSWINOpen, ())
+TAVRIX_FORWARD(m_links, qint16, ControlParallelInit, (const QString &port), port)
+TAVRIX_FORWARD(m_links, qint16, SetBandRelay, (const QString &sBand, qint16 iDevice), sBand,
+               iDevice)
+TAVRIX_FORWARD(m_links, qint32, SetCWKeyer, (qint32 lKeyer), lKeyer)
+TAVRIX_FORWARD(m_links, qint32, SetCWWinKeyer, (const QString &init), init)
+TAVRIX_FORWARD(m_links, qint16, SendCW, (const QString &Character, qint16 Shift), Character, Shift)
 
-QString clsTavrix::GetRotorBearing(qint16 Rotor, const QString &sData)
-{
-    return m_links->GetRotorBearing(Rotor, sData);
-}
-
-QString clsTavrix::GetRotorPosition(qint16 Rotor)
-{
-    return m_links->GetRotorPosition(Rotor);
-}
-qint32 clsTavrix::MixWAlwaysOnTop(bool ontop)
-{
-    return m_links->MixWAlwaysOnTop(ontop);
-}
-qint32 clsTavrix::RunMixW(const QString &MixPath)
-{
-    return m_links->RunMixW(MixPath);
-}
-bool clsTavrix::IsMixWOpen()
-{
-    return m_links->IsMixWOpen();
-}
-bool clsTavrix::IsARSWINOpen()
-{
-    return m_links->IsARSWINOpen();
-}
-qint16 clsTavrix::ControlParallelInit(const QString &port)
-{
-    return m_links->ControlParallelInit(port);
-}
-
-qint16 clsTavrix::SetBandRelay(const QString &sBand, qint16 iDevice)
-{
-    return m_links->SetBandRelay(sBand, iDevice);
-}
-
-qint32 clsTavrix::SetCWKeyer(qint32 lKeyer)
-{
-    return m_links->SetCWKeyer(lKeyer);
-}
-qint32 clsTavrix::SetCWWinKeyer(const QString &init)
-{
-    return m_links->SetCWWinKeyer(init);
-}
-qint16 clsTavrix::SendCW(const QString &Character, qint16 Shift)
-{
-    return m_links->SendCW(Character, Shift);
-}
+#undef TAVRIX_FORWARD
+#undef TAVRIX_MODEL_LIST
+#undef TAVRIX_MODEL
+#undef TAVRIX_KEEP
 
 } // namespace tavrix

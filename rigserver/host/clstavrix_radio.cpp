@@ -1,7 +1,9 @@
 #include <cmath>
 
 #include "rigserver/cat/catprotocol.h"
+#include "rigserver/cat/tracetext.h"
 #include "rigserver/host/clstavrix.h"
+#include "rigserver/host/clstavrixmembers.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixparts.h"
 #include "rigserver/keying/morsecode.h"
@@ -16,9 +18,14 @@ qint32 offsetUnits(qint32 hz)
     return qint32(std::floor(hz / 10.0));
 }
 
-QString boolText(bool value)
+// After a frequency was commanded, the one report that differs from it is
+// the radio's old frequency still on its way and is dropped; either way the
+// command is then answered.
+bool takesReport(qint32 &commanded, qint32 frequency)
 {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
+    const bool stale = commanded > 0 && commanded != frequency;
+    commanded = 0;
+    return !stale;
 }
 
 // Requests to a radio reached through another program's link go there at
@@ -85,13 +92,8 @@ qint16 clsTavrix::SetFreqTXOffset(qint32 freqHZ)
 void clsTavrix::ReportFrequency(qint32 frequency)
 {
     TavrixState &s = m_state;
-    if (frequency == 0)
+    if (frequency == 0 || !takesReport(s.CommandedFrequency, frequency))
         return;
-    if (s.CommandedFrequency > 0 && s.CommandedFrequency != frequency) {
-        s.CommandedFrequency = 0;
-        return;
-    }
-    s.CommandedFrequency = 0;
     const qint32 f = frequency + offsetUnits(s.RxFrequencyOffset);
     Q_EMIT NewFrequency(f);
     s.ReportedFrequency = f;
@@ -113,15 +115,8 @@ void clsTavrix::ReportFrequency(qint32 frequency)
 
 void clsTavrix::ReportSplitFrequency(qint32 frequency)
 {
-    TavrixState &s = m_state;
-    if (frequency == 0)
-        return;
-    if (s.CommandedSplitFrequency > 0 && s.CommandedSplitFrequency != frequency) {
-        s.CommandedSplitFrequency = 0;
-        return;
-    }
-    s.CommandedSplitFrequency = 0;
-    Q_EMIT NewSplitFrequency(frequency);
+    if (frequency != 0 && takesReport(m_state.CommandedSplitFrequency, frequency))
+        Q_EMIT NewSplitFrequency(frequency);
 }
 
 void clsTavrix::ReportSplitState(qint16 value)
@@ -344,11 +339,7 @@ qint16 clsTavrix::PTTOff()
     return 0;
 }
 
-qint16 clsTavrix::SetPTTCustom(const QString &command)
-{
-    m_state.CustomPTTCommand = command;
-    return 0;
-}
+TAVRIX_KEEP(qint16, SetPTTCustom, const QString &, CustomPTTCommand, 0)
 
 qint16 clsTavrix::SetPTT(bool transmit)
 {
@@ -365,22 +356,19 @@ qint16 clsTavrix::SetPTT(bool transmit)
     }
     if (s.PTTParallelOn || s.PTTSerialOn) {
         const qint16 result = transmit ? m_links->pttOn() : m_links->pttOff();
-        WriteRigLog(QStringLiteral("PTT set to ") + boolText(transmit) +
+        WriteRigLog(QStringLiteral("PTT set to ") + cat::boolText(transmit) +
                     QStringLiteral(" via Port"));
         return result;
     }
     s.PTTRequest = transmit ? 2 : 1;
     s.PTTPending = 1;
     const qint16 result = m_cat->setPTT(transmit);
-    WriteRigLog(QStringLiteral("PTT set to ") + boolText(transmit) + QStringLiteral(" via CAT"));
+    WriteRigLog(QStringLiteral("PTT set to ") + cat::boolText(transmit) +
+                QStringLiteral(" via CAT"));
     return result;
 }
 
-qint16 clsTavrix::SetCWLine(const QString &DTRorRTS)
-{
-    m_state.CWLine = DTRorRTS;
-    return 0;
-}
+TAVRIX_KEEP(qint16, SetCWLine, const QString &, CWLine, 0)
 
 // CW and station settings members.
 
@@ -391,11 +379,7 @@ qint16 clsTavrix::GetCWPitch()
     return 0;
 }
 
-qint16 clsTavrix::SetPassiveCWPitch(qint16 Pitch)
-{
-    m_state.CWPitch = Pitch;
-    return 0;
-}
+TAVRIX_KEEP(qint16, SetPassiveCWPitch, qint16, CWPitch, 0)
 
 qint16 clsTavrix::CWSame(bool TrueIfSame)
 {
@@ -452,29 +436,10 @@ qint16 clsTavrix::SetCWInterval(qint16 CWInterval)
     return 0;
 }
 
-qint16 clsTavrix::SetFastCWInterval(qint16 CWInterval)
-{
-    m_state.FastCWInterval = CWInterval;
-    return 0;
-}
-
-qint16 clsTavrix::SetFarnsworthOn(bool IsOn)
-{
-    m_state.FarnsworthOn = IsOn;
-    return 0;
-}
-
-qint16 clsTavrix::SetSend0AsT(bool IsOn)
-{
-    m_state.Send0AsT = IsOn;
-    return 0;
-}
-
-qint16 clsTavrix::SetSerialNumber(const QString &SerialNo)
-{
-    m_state.CWSerialNumber = SerialNo;
-    return 0;
-}
+TAVRIX_KEEP(qint16, SetFastCWInterval, qint16, FastCWInterval, 0)
+TAVRIX_KEEP(qint16, SetFarnsworthOn, bool, FarnsworthOn, 0)
+TAVRIX_KEEP(qint16, SetSend0AsT, bool, Send0AsT, 0)
+TAVRIX_KEEP(qint16, SetSerialNumber, const QString &, CWSerialNumber, 0)
 
 qint16 clsTavrix::SetDXCall(const QString &DXCall)
 {
@@ -488,10 +453,8 @@ qint16 clsTavrix::SetDXCall(const QString &DXCall)
     return 0;
 }
 
-qint32 clsTavrix::SetCWisCRW(qint32 state)
-{
-    m_state.CWisCRW = state;
-    return 1;
-}
+TAVRIX_KEEP(qint32, SetCWisCRW, qint32, CWisCRW, 1)
+
+#undef TAVRIX_KEEP
 
 } // namespace tavrix

@@ -23,6 +23,13 @@ namespace {
 
 constexpr int Wait = 5000;
 
+// Whether the poll reports more than `count` frequencies from now on.
+bool pollsGoOn(QSignalSpy &frequencies, int count)
+{
+    frequencies.clear();
+    return QTest::qWaitFor([&] { return frequencies.size() > count; }, Wait);
+}
+
 bool spyHas(const QSignalSpy &spy, const QVariant &value)
 {
     for (const auto &args : spy)
@@ -237,6 +244,102 @@ TEST_F(CatEndToEnd, ARigThatStopsAnsweringIsReportedAndFollowedAgainWhenItReturn
     radio.silent = false;
     radio.frequencyHz = 21074000;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 2107400); }, Wait));
+}
+
+TEST_F(CatEndToEnd, ARadioAnsweringNonsenseIsReportedOnceAndFollowedWhenItReadsAgain)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
+    EXPECT_TRUE(spyHas(faults, qint16(0)));
+
+    faults.clear();
+    frequencies.clear();
+    radio.garbled = true;
+    const qint16 unreadable = cat::RigCatEngine::UnreadableFault;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(faults, unreadable); }, Wait));
+    // Told once, however many answers come garbled; the poll keeps asking
+    // and nothing garbled is taken for a frequency.
+    const int asked = int(radio.received.count("FA;"));
+    QTest::qWait(1500);
+    EXPECT_GT(radio.received.count("FA;"), asked);
+    EXPECT_EQ(faults.size(), 1);
+    EXPECT_TRUE(frequencies.isEmpty());
+
+    radio.garbled = false;
+    radio.frequencyHz = 21074000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 2107400); }, Wait));
+    EXPECT_TRUE(spyHas(faults, qint16(0)));
+    EXPECT_EQ(faults.size(), 2);
+}
+
+struct PitchCase
+{
+    qint16 maker;
+    const char *model;
+    const char *params;
+    const char *query;
+};
+
+class CatPitch : public CatEndToEnd, public ::testing::WithParamInterface<PitchCase>
+{};
+
+TEST_P(CatPitch, TheRadiosOwnCWPitchIsAskedWhenItGoesToCW)
+{
+    const PitchCase &c = GetParam();
+    KenwoodSimulator radio(&far);
+    radio.modeDigit = 3; // CW
+    radio.pitchHz = 750;
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy pitches(server.get(), &clsTavrix::NewCWPitch);
+    startRig(c.maker, c.model, c.params, frequencies);
+    // The pitch code is (Hz - 300) / 3.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(pitches, qint16(150)); }, Wait));
+    EXPECT_EQ(server->state().CWPitch, 750);
+    // Asked once while the radio stays in CW.
+    EXPECT_TRUE(pollsGoOn(frequencies, 3));
+    EXPECT_EQ(radio.received.count(c.query), 1);
+    // Back to CW from USB: asked again.
+    radio.modeDigit = 2;
+    EXPECT_TRUE(pollsGoOn(frequencies, 3));
+    radio.pitchHz = 600;
+    radio.modeDigit = 3;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(pitches, qint16(100)); }, Wait));
+    EXPECT_EQ(radio.received.count(c.query), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radios, CatPitch,
+    ::testing::Values(PitchCase{4, "K3", "38400,N,8,1", "CW;"},
+                      PitchCase{2, "TS-2000", "9600,N,8,2", "PT;"}),
+    [](const auto &info) {
+        return QString::fromLatin1(info.param.model).remove(QLatin1Char('-')).toStdString();
+    });
+
+TEST_F(CatEndToEnd, AnIcomIsAskedItsPitchAndARefusalIsNoFault)
+{
+    IcomSimulator radio(&far, 0x94);
+    radio.modeByte = 0x03; // CW
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    QSignalSpy pitches(server.get(), &clsTavrix::NewCWPitch);
+    server->SetRigAddress(0x94);
+    startRig(3, "IC7300", "9600,N,8,1", frequencies);
+    const QByteArray query = QByteArray::fromHex("FEFE94E01409FD");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(query); }, Wait));
+    // Refused: the poll goes on without a fault.
+    EXPECT_TRUE(pollsGoOn(frequencies, 4));
+    EXPECT_FALSE(spyHas(faults, qint16(2)));
+    EXPECT_TRUE(pitches.isEmpty());
+    // Back to CW from USB on a radio that answers: level 255 is 900 Hz.
+    radio.modeByte = 0x01;
+    EXPECT_TRUE(pollsGoOn(frequencies, 3));
+    radio.pitchLevel = 255;
+    radio.modeByte = 0x03;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(pitches, qint16(200)); }, Wait));
+    EXPECT_EQ(server->state().CWPitch, 900);
 }
 
 TEST_F(CatEndToEnd, ElecraftK3ExchangeReadsSplitAndMode)

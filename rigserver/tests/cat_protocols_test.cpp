@@ -282,6 +282,47 @@ TEST(CatProtocolTables, YaesuText)
     EXPECT_EQ(yaesuText().parseModeReply(ft450, "MD03;").modeCode, 2);
 }
 
+TEST(CatProtocolTables, CWPitchQueriesAndAnswers)
+{
+    struct PitchRow
+    {
+        int family;
+        const char *model;
+        quint8 address;
+        QByteArray query; // empty: the radio cannot say
+        QByteArray answer;
+        std::optional<int> hertz;
+    };
+    const PitchRow rows[] = {
+        {8, "K3", 0, "CW;", "CW60;", 600},
+        {8, "KX3", 0, "CW;", "CW45;", 450},
+        {8, "K3", 0, "CW;", "CW9;", std::nullopt},  // below the K3's range
+        {8, "K3", 0, "CW;", "CW6x;", std::nullopt}, // garbled
+        {8, "K3", 0, "CW;", "MD3;", std::nullopt},  // another query's answer
+        {8, "K2", 0, {}, "CW60;", std::nullopt},
+        {9, "TS-2000", 0, "PT;", "PT04;", 600},
+        {9, "TS-2000", 0, "PT;", "PT13;", std::nullopt},
+        {6, "TS-870", 0, {}, "PT04;", std::nullopt},
+        {21, "FT950", 0, "KP;", "KP30;", 600},
+        {21, "FT950", 0, "KP;", "KP76;", std::nullopt},
+        {7, "IC7300", 0x94, hx("FE FE 94 E0 14 09 FD"), hx("FE FE E0 94 14 09 01 28 FD"), 601},
+        {7, "IC7300", 0x94, hx("FE FE 94 E0 14 09 FD"), hx("FE FE E0 94 14 09 00 00 FD"), 300},
+        {7, "IC7300", 0x94, hx("FE FE 94 E0 14 09 FD"), hx("FE FE E0 94 14 09 02 55 FD"), 900},
+        {7, "IC7300", 0x94, hx("FE FE 94 E0 14 09 FD"), hx("FE FE E0 94 14 09 02 56 FD"),
+         std::nullopt},
+        {7, "IC7300", 0x94, hx("FE FE 94 E0 14 09 FD"), hx("FE FE E0 94 14 09 0A 00 FD"),
+         std::nullopt},
+        {12, "IC761", 0x1E, {}, hx("FE FE E0 1E 14 09 01 28 FD"), std::nullopt},
+        {13, "FT-817", 0, {}, {}, std::nullopt},
+    };
+    for (const PitchRow &row : rows) {
+        SCOPED_TRACE(std::string(row.model) + " " + row.answer.toHex(' ').toStdString());
+        const RigContext rig{row.family, QString::fromLatin1(row.model), row.address};
+        EXPECT_EQ(rig.protocol().cwPitchQuery(rig).command, row.query);
+        EXPECT_EQ(rig.protocol().parseCWPitchReply(rig, row.answer), row.hertz);
+    }
+}
+
 TEST(CatProtocolTables, PowerSdr)
 {
     const Row rows[] = {

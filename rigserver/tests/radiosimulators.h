@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QObject>
 #include <QSerialPort>
+#include <optional>
 
 // Small radios on the far end of a pseudo-terminal pair, answering the way the
 // radios' CAT manuals describe. `silent` makes one stop answering.
@@ -45,9 +46,15 @@ public:
     int modeDigit = 2; // USB
     // Answers split across writes, as slow serial lines deliver them.
     bool dribble = false;
+    // Answers that end like replies but hold nonsense, as a wrong baud rate
+    // or a noisy line gives them.
+    bool garbled = false;
     // The S-meter reading (0 to 30), and stronger signals on some frequencies.
     int sMeter = 10;
     QMap<qint64, int> signalAt;
+    // The sidetone: the K3 answers in tens of hertz, the TS-2000 in 50 Hz
+    // steps from 400 Hz.
+    int pitchHz = 700;
 
 protected:
     void handle(const QByteArray &data) override
@@ -65,6 +72,10 @@ private:
     static QByteArray hz(qint64 value) { return QByteArray::number(value).rightJustified(11, '0'); }
     void reply(const QByteArray &text)
     {
+        if (garbled) {
+            send("F\x9A#1?\xE0" + text.right(3));
+            return;
+        }
         if (!dribble) {
             send(text);
             return;
@@ -108,6 +119,10 @@ private:
             reply("TB000;");
         else if (c == "TQ")
             reply(transmitting ? "TQ1;" : "TQ0;");
+        else if (c == "CW")
+            reply("CW" + QByteArray::number(pitchHz / 10) + ';');
+        else if (c == "PT")
+            reply("PT" + QByteArray::number((pitchHz - 400) / 50).rightJustified(2, '0') + ';');
     }
     QByteArray m_pending;
 };
@@ -120,6 +135,8 @@ public:
     int modeByte = 0x01; // USB
     bool echo = true;
     bool onVfoB = false;
+    // The CW pitch level (0 to 255); none: the radio refuses the query.
+    std::optional<int> pitchLevel;
 
 protected:
     void handle(const QByteArray &data) override
@@ -181,6 +198,14 @@ private:
             ok();
         } else if (cmd == 0x15) {
             send(head() + QByteArray("\x15\x02\x01\x20\xFD", 5));
+        } else if (cmd == 0x14 && body.size() == 2 && quint8(body[1]) == 0x09) {
+            if (!pitchLevel) {
+                send(head() + "\xFA\xFD");
+                return;
+            }
+            const int level = *pitchLevel;
+            send(head() + "\x14\x09" + char(level / 100) +
+                 char(((level % 100) / 10) << 4 | (level % 10)) + char(0xFD));
         }
     }
     quint8 m_address;

@@ -17,6 +17,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFile>
+#include <QLabel>
 #include <QMediaPlayer>
 #include <QMessageBox>
 #include <QSerialPort>
@@ -583,6 +584,30 @@ TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
     radio->UpdateRigToolbar(QStringLiteral("a"));
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(bars.action(1064 + i)->isChecked());
+}
+
+TEST_F(RadioControlTest, UnreadableAnswersAreAFaultThePaneExplainsUntilTheRadioAnswers)
+{
+    QLabel *radioPane = w->statusPanes().pane(MainStatusBar::Radio);
+    ASSERT_NE(radioPane, nullptr);
+    radio->cmnTavrix_RigFault(0);
+    EXPECT_TRUE(radioPane->toolTip().isEmpty());
+    for (int i = 0; i < 3; ++i) {
+        radio->cmnTavrix_RigFault(3);
+        EXPECT_FALSE(f.g.Rig.bRadioOK);
+        EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig Fault"));
+        EXPECT_TRUE(radioPane->toolTip().contains(QStringLiteral("cannot be read")));
+    }
+    EXPECT_EQ(boxes, QStringList());
+    radio->cmnTavrix_RigFault(0);
+    EXPECT_TRUE(f.g.Rig.bRadioOK);
+    EXPECT_TRUE(radioPane->toolTip().isEmpty());
+    // Each fault with its own reason.
+    radio->cmnTavrix_RigFault(3);
+    radio->cmnTavrix_RigFault(2);
+    EXPECT_TRUE(radioPane->toolTip().contains(QStringLiteral("does not answer")));
+    radio->cmnTavrix_RigFault(1);
+    EXPECT_TRUE(radioPane->toolTip().contains(QStringLiteral("radio chosen")));
 }
 
 TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)

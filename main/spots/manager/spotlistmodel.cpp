@@ -133,6 +133,20 @@ int SpotListModel::findRow(const QString &field, const QVariant &value) const
     return -1;
 }
 
+int SpotListModel::findSpot(const QString &call, qint64 frequency) const
+{
+    int first = -1;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (text(r, QStringLiteral("dx")) != call)
+            continue;
+        if (frequency <= 0 || value(r, QStringLiteral("frequency")).toLongLong() == frequency)
+            return r;
+        if (first < 0)
+            first = r;
+    }
+    return first;
+}
+
 SpotListModel::RowColours SpotListModel::rowColours(int row) const
 {
     RowColours out;

@@ -47,6 +47,9 @@ public:
     int columnOfField(const QString &field) const;
     // The first row whose field equals the value; -1 when none.
     int findRow(const QString &field, const QVariant &value) const;
+    // The first spot of a call at a frequency (10 Hz units); the call's first
+    // when none is there or the frequency is 0. -1 when the call has none.
+    int findSpot(const QString &call, qint64 frequency) const;
 
     // The row colours of a spot: text and background, from its rule fields.
     struct RowColours

@@ -2167,6 +2167,15 @@ void Form6::pumpTick()
         m_refreshGridNow = false;
         RefreshSpotGrid();
     }
+    // Another window's station: its spot, at its frequency when it gave one.
+    // The operator chose it there, so the grid moves without speech or tune.
+    if (!m_g.SpotToSelect.isEmpty()) {
+        const QString call = std::exchange(m_g.SpotToSelect, QString());
+        const RadioFrequency frequency = std::exchange(m_g.SpotToSelectFrequency, 0);
+        const QScopedValueRollback<bool> refreshing(m_refreshing, true);
+        if (selectRow(m_model->findSpot(call, frequency)))
+            RefreshSpotGrid();
+    }
     if (m_g.FolderCountsChanged && !m_shortcutBar->isHidden()) {
         m_g.FolderCountsChanged = false;
         m_folders->UpdateFolderCounts();

@@ -114,6 +114,27 @@ void DrawBearingLabels(QPainter &p, const MapGeometry &g)
 
 } // namespace
 
+std::optional<QPoint> HomeLandSeed(const QImage &canvas, QPoint home, const QColor &land, int reach)
+{
+    // The seas are filled by now, so what is still the land colour near the
+    // station is its own coast's land.
+    std::optional<QPoint> best;
+    int bestDistance = reach * reach + 1;
+    const QRgb wanted = land.rgb();
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int distance = dx * dx + dy * dy;
+            const QPoint p = home + QPoint(dx, dy);
+            if (distance >= bestDistance || !canvas.rect().contains(p) ||
+                (canvas.pixel(p) | 0xff000000) != (wanted | 0xff000000))
+                continue;
+            best = p;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 QImage GroundPicture(const MapGeometry &g)
 {
     return DiscPicture(g, QColor(128, 255, 128), false);
@@ -174,9 +195,7 @@ QImage DrawBaseMap(const MapGeometry &g, const std::vector<data::MapperPoint> &c
     for (const auto &seed : seas)
         FillArea(canvas, seed, White, sea);
     const std::optional<QPoint> home =
-        options.centredOnHome
-            ? std::optional<QPoint>(QPoint(RoundEven(g.centreX + 2), RoundEven(g.centreY)))
-            : SeedOf(g, 35, -100);
+        options.centredOnHome ? HomeLandSeed(canvas, Centre(g), White) : SeedOf(g, 35, -100);
     FillArea(canvas, home, White, QColor(255, 128, 128));
 
     QImage device = canvas;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <optional>
 #include <vector>
 
 namespace velorin::data {
@@ -30,6 +31,16 @@ struct BaseMapOptions
 // and home continent coloured, over the two backgrounds.
 QImage DrawBaseMap(const MapGeometry &geometry, const std::vector<data::MapperPoint> &coast,
                    const BaseMapOptions &options);
+
+// How far from the home point the home continent's fill looks for land: a
+// coastal home may fall a pixel or two into the sea or onto the coast line.
+inline constexpr int HomeSeedReach = 12;
+
+// The pixel the home continent is filled from: of the pixels within `reach`
+// of `home` that are still `land`, the nearest, the first in reading order
+// among equals; nothing when there is none.
+std::optional<QPoint> HomeLandSeed(const QImage &canvas, QPoint home, const QColor &land,
+                                   int reach = HomeSeedReach);
 
 // The night side is hatched: every this many rows one grey row.
 inline constexpr int NightHatchRows = 3;

@@ -1014,6 +1014,7 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
         CentreOnFrequency(l.frequency);
         SetFocusCallSign(m_g, l.call);
         m_g.SpotToSelect = GetFocusCallSign(m_g);
+        m_g.SpotToSelectFrequency = l.frequency;
         m_g.NewFocusPending = true;
         return;
     }

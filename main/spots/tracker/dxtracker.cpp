@@ -997,12 +997,13 @@ void Form57::tuneTo(int meter)
     }
 }
 
-void Form57::followFocus(const QString &label)
+void Form57::followFocus(const Meter &meter)
 {
-    if (!LabelNamesStation(label))
+    if (!LabelNamesStation(meter.label))
         return;
-    SetFocusCallSign(m_g, label);
+    SetFocusCallSign(m_g, meter.label);
     m_g.SpotToSelect = m_g.FocusCall;
+    m_g.SpotToSelectFrequency = meter.frequency;
 }
 
 void Form57::selectBeaconBand(RadioFrequency frequency)
@@ -1030,7 +1031,7 @@ void Form57::scanTick()
     selectBeaconBand(m_meters[iScanPosition - 1].frequency);
     ReDoMeters();
     CurrentMeter(iScanPosition, m_meters[iScanPosition - 1].alarm);
-    followFocus(m_meters[iScanPosition - 1].label);
+    followFocus(m_meters[iScanPosition - 1]);
 }
 
 // --- Mouse -----------------------------------------------------------------------------------
@@ -1070,7 +1071,7 @@ void Form57::chartMouse(int action, int x, int y)
             ReDoMeterCanvas();
             ReDoMeters();
             CurrentMeter(qint16(n), m_meters[n - 1].alarm);
-            followFocus(m_meters[n - 1].label);
+            followFocus(m_meters[n - 1]);
             if (bBeaconScan)
                 selectBeaconBand(m_g.Rig.lPendingFrequency);
             return;
@@ -1366,7 +1367,7 @@ bool Form57::keyMovesScan(QKeyEvent &event)
     tuneTo(iScanPosition);
     ReDoMeters();
     CurrentMeter(iScanPosition, m_meters[iScanPosition - 1].alarm);
-    followFocus(m_meters[iScanPosition - 1].label);
+    followFocus(m_meters[iScanPosition - 1]);
     return true;
 }
 

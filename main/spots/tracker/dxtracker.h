@@ -181,7 +181,7 @@ private:
     void tuneTo(int meter);
     void SetTrackerSplitOn();
     void SetTrackerSplitOff();
-    void followFocus(const QString &label);
+    void followFocus(const Meter &meter);
     void selectBeaconBand(RadioFrequency frequency);
     void setScanning(bool on);
     void AddAlarmSpot(RadioFrequency frequency);

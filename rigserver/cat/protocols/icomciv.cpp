@@ -338,6 +338,25 @@ public:
         return v;
     }
 
+    // The CW pitch level 0000..0255 spans 300 to 900 Hz.
+    FrequencyQuery cwPitchQuery(const RigContext &rig) const override
+    {
+        if (!newer() || rig.civAddress <= 0x44)
+            return {};
+        return {civ(rig, {0x14, 0x09}), 0};
+    }
+
+    std::optional<int> parseCWPitchReply(const RigContext &, const QByteArray &r) const override
+    {
+        // FE FE E0 addr 14 09 d1 d2 FD
+        if (!newer() || r.size() != 9 || quint8(r[4]) != 0x14 || quint8(r[5]) != 0x09)
+            return std::nullopt;
+        const qint64 level = bcdNumber(r, {7, 8});
+        if (level < 0 || level > 255)
+            return std::nullopt;
+        return 300 + roundedDivide(double(level) * 600 / 255);
+    }
+
     NextQuery after(PollStage done, const RigContext &rig) const override
     {
         switch (done) {

@@ -321,6 +321,33 @@ public:
         }
     }
 
+    // The K3 gives its sidetone in tens of hertz; the TS-2000 and TS-480 in
+    // 50 Hz steps from 400 Hz.
+    FrequencyQuery cwPitchQuery(const RigContext &rig) const override
+    {
+        if (elecraft())
+            return rig.isElecraftK3() ? FrequencyQuery{"CW;", 0} : FrequencyQuery{};
+        if (m_radios == C::Ts2000 && (rig.modelHas("2000") || rig.modelHas("480")))
+            return {"PT;", 0};
+        return {};
+    }
+
+    std::optional<int> parseCWPitchReply(const RigContext &rig, const QByteArray &r) const override
+    {
+        if (cwPitchQuery(rig).command.isEmpty())
+            return std::nullopt;
+        if (elecraft()) {
+            const auto tens = textAnswerNumber(r, "CW");
+            if (tens && *tens >= 30 && *tens <= 80)
+                return *tens * 10;
+            return std::nullopt;
+        }
+        const auto step = textAnswerNumber(r, "PT");
+        if (step && *step <= 12)
+            return 400 + *step * 50;
+        return std::nullopt;
+    }
+
     std::optional<int> parseSMeterReply(const RigContext &rig, int,
                                         const QByteArray &r) const override
     {

@@ -1,5 +1,6 @@
 #include "rigserver/cat/protocols/protocolhelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rigserver/cat/catbytes.h"
@@ -157,6 +158,18 @@ RigReading unusable()
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+std::optional<int> textAnswerNumber(const QByteArray &reply, const char *prefix)
+{
+    const QByteArray head(prefix);
+    if (!reply.startsWith(head) || !reply.endsWith(';'))
+        return std::nullopt;
+    const QByteArray digits = reply.mid(head.size(), reply.size() - head.size() - 1);
+    if (digits.isEmpty() || digits.size() > 4 ||
+        !std::all_of(digits.begin(), digits.end(), isDigit))
+        return std::nullopt;
+    return digits.toInt();
 }
 
 } // namespace tavrix::cat::protocols

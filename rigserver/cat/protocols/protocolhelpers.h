@@ -70,5 +70,8 @@ qint32 roundedDivide(double value);
 std::optional<int> codeFrom(const int *table, int size, int value);
 RigReading unusable();
 bool isDigit(char c);
+// The number of a text answer made of `prefix`, digits only and ";" ("CW60;"
+// with "CW" gives 60); nothing for any other answer.
+std::optional<int> textAnswerNumber(const QByteArray &reply, const char *prefix);
 
 } // namespace tavrix::cat::protocols

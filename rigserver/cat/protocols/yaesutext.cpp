@@ -188,6 +188,17 @@ public:
         return {rig.model == QLatin1String("SmartSDR") ? "SM;" : "SM0;", 0};
     }
 
+    // The key pitch in 10 Hz steps from 300 Hz.
+    FrequencyQuery cwPitchQuery(const RigContext &) const override { return {"KP;", 0}; }
+
+    std::optional<int> parseCWPitchReply(const RigContext &, const QByteArray &r) const override
+    {
+        const auto step = textAnswerNumber(r, "KP");
+        if (step && *step <= 75)
+            return 300 + *step * 10;
+        return std::nullopt;
+    }
+
     std::optional<int> parseSMeterReply(const RigContext &, int, const QByteArray &r) const override
     {
         if (!r.startsWith("SM"))

@@ -694,3 +694,43 @@ TEST_F(Form6Test, EntityStatusCommandOpensTheWindow)
     f.execute(1094);
     EXPECT_EQ(opened, 1);
 }
+
+TEST_F(Form6Test, AnotherWindowsStationSelectsItsSpotByCallAndFrequency)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("JA1ABC"), 2102500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    Form6 &f = open();
+    g.AutoTune = true;
+    struct Case
+    {
+        const char *call;
+        RadioFrequency frequency;
+        const char *selected; // the index of the spot the grid moves to
+    };
+    const Case cases[] = {
+        {"JA1ABC", 2102500, "JA1ABC2102500"},
+        {"JA1ABC", 1402500, "JA1ABC1402500"},
+        {"ZS6XY", 0, "ZS6XY702300"},
+        // No spot of the call there: its first spot, not another call's.
+        {"JA1ABC", 2807400, nullptr},
+        {"ZS6XY", 1402500, "ZS6XY702300"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.frequency));
+        g.SpotToSelect = QString::fromLatin1(c.call);
+        g.SpotToSelectFrequency = c.frequency;
+        f.pumpTick();
+        EXPECT_TRUE(g.SpotToSelect.isEmpty());
+        EXPECT_EQ(g.SpotToSelectFrequency, 0);
+        EXPECT_EQ(f.currentField(QStringLiteral("dx")), QString::fromLatin1(c.call));
+        if (c.selected)
+            EXPECT_EQ(f.currentField(QStringLiteral("index")), QString::fromLatin1(c.selected));
+    }
+    // A call without spots leaves the grid where it was; nothing is tuned.
+    g.SpotToSelect = QStringLiteral("VK0XX");
+    f.pumpTick();
+    EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("ZS6XY"));
+    EXPECT_TRUE(g.SpotToSelect.isEmpty());
+    EXPECT_EQ(calls, QStringList());
+}

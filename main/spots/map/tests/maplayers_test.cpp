@@ -120,6 +120,58 @@ TEST(BaseMap, LabelsAndTheHomeContinent)
     EXPECT_EQ(At(DrawBaseMap(g, ShippedCoast(), options), g, 30, -40), Water);
 }
 
+TEST(BaseMap, ACoastalHomeColoursItsOwnContinent)
+{
+    struct Home
+    {
+        const char *name;
+        double lat, lon;
+        double inlandLat, inlandLon; // a place of the same continent
+    };
+    const Home homes[] = {{"New Jersey shore", 40, -75, 35, -100},
+                          {"Lisbon", 38.7, -9.4, 40.42, -3.7},
+                          {"Cape Town", -33.92, 18.42, -4.32, 15.31},
+                          {"Sydney", -33.85, 151.27, -23.7, 133.88},
+                          {"Denver", 39.74, -104.99, 35, -100}};
+    const QColor home(255, 128, 128);
+    for (const Home &h : homes) {
+        SCOPED_TRACE(h.name);
+        const MapGeometry g = MapGeometry::ForScale(100, h.lat, h.lon);
+        const QImage map = DrawBaseMap(g, ShippedCoast(), {});
+        EXPECT_EQ(At(map, g, h.inlandLat, h.inlandLon), home);
+        EXPECT_EQ(At(map, g, 30, -40), Water); // the Atlantic stays sea
+        EXPECT_EQ(At(map, g, 0, -140), Water);
+    }
+}
+
+TEST(BaseMap, HomeSeedIsTheNearestLandPixel)
+{
+    // Land left of a coast line at x = 52, sea filled right of it.
+    QImage canvas(100, 100, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    for (int y = 0; y < 100; ++y) {
+        canvas.setPixelColor(52, y, Qt::black);
+        for (int x = 53; x < 100; ++x)
+            canvas.setPixelColor(x, y, Water);
+    }
+    struct Case
+    {
+        QPoint home;
+        std::optional<QPoint> seed;
+    };
+    const Case cases[] = {
+        {{40, 50}, QPoint(40, 50)},                   // on land: the home pixel itself
+        {{52, 50}, QPoint(51, 50)},                   // on the coast line
+        {{55, 50}, QPoint(51, 50)},                   // a little way out to sea
+        {{51 + HomeSeedReach + 1, 50}, std::nullopt}, // beyond reach
+        {{0, 0}, QPoint(0, 0)},                       // at the canvas corner
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.home.x());
+        EXPECT_EQ(HomeLandSeed(canvas, c.home, Qt::white), c.seed);
+    }
+}
+
 TEST(GrayLine, NightSideAtAFixedInstant)
 {
     const MapGeometry g = MapGeometry::ForScale(100, 40, -75);

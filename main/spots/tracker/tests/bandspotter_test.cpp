@@ -490,6 +490,7 @@ TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)
     EXPECT_EQ(tuned.last(), 1402100);
     EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.SpotToSelect, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.SpotToSelectFrequency, 1402100) << "the spot of that label";
     EXPECT_TRUE(g.NewFocusPending);
 
     // Held: the frequency is parked for the log window.

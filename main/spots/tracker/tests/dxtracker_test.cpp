@@ -239,6 +239,7 @@ TEST_F(TrackerFixture, TheScanTunesEachMeterInTurnWithSplitAndFocus)
     EXPECT_FALSE(g.Rig.bEndSplitPending) << "the split is ended once";
     EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.SpotToSelect, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.SpotToSelectFrequency, w->meters()[0].frequency) << "the spot of that meter";
 
     g.SpotHold = true;
     step();
