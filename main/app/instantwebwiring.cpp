@@ -180,15 +180,14 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
 
 void WireInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
 {
-    MDIForm1 *w = &window;
-    StationWeb *site = &web;
-    StationServices *s = &services;
     WindowKind kind =
         NamedWindowKind(QStringLiteral("OpenInstantWebPage"), QStringLiteral("Instant Web Page"),
                         QStringLiteral("Form7"), QStringLiteral("7"), QStringLiteral("Form80"));
     kind.placementKey = QStringLiteral("InstantWeb");
     kind.defaultPlacement = QRect(500, 0, 9672, 6330);
-    kind.create = [w, site, s, &g] { return CreateInstantWebPage(*w, *site, *s, g); };
+    kind.create = [&window, &web, &services, &g] {
+        return CreateInstantWebPage(window, web, services, g);
+    };
     window.opener().registerWindow(kind);
 }
 

@@ -51,15 +51,7 @@ struct LoadedFrame
     {
         velorin::testing::UseProgramHome(home, g);
         velorin::testing::WireProgramWindow(window, g);
-        window->hooks.endProgram = [](int) {};
-        window->messageBox = [this](const QString &text, int, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
-        window->openUrl = [this](const QUrl &url) {
-            opened << url;
-            return true;
-        };
+        velorin::testing::NoteWindowOutput(*window, boxes, opened);
         // Programs the frame would start (fldigi) are only noted.
         window->startProgram = [this](const QString &path) {
             started << path;

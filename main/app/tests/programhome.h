@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
 #include <memory>
 
 #include "main/app/startupwiring.h"
@@ -32,6 +36,21 @@ inline StationServices &WireProgramWindow(std::unique_ptr<MDIForm1> &window, Glo
     return WireStartupHooks(
         *window, g,
         ProgramFolders{QCoreApplication::applicationDirPath(), QStringLiteral(SHIPPED_DATABASES)});
+}
+
+// The window's message boxes and the addresses it opens go to the lists,
+// and ending the program leaves the test running.
+inline void NoteWindowOutput(MDIForm1 &window, QStringList &boxes, QList<QUrl> &opened)
+{
+    window.hooks.endProgram = [](int) {};
+    window.messageBox = [&boxes](const QString &text, int, int) {
+        boxes << text;
+        return int(QMessageBox::Ok);
+    };
+    window.openUrl = [&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    };
 }
 
 } // namespace velorin::testing

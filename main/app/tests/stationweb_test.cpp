@@ -63,17 +63,9 @@ struct Wired
                                          {"MyCall", QStringLiteral("W1AW")}})
             g.Settings->save(QStringLiteral("Settings"), QLatin1String(key), value);
         velorin::testing::WireProgramWindow(window, g);
-        window->hooks.endProgram = [](int) {};
+        velorin::testing::NoteWindowOutput(*window, boxes, opened);
         // The commands' checks alone ask the version here.
         window->hooks.checkNewVersion = {};
-        window->messageBox = [this](const QString &text, int, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
-        window->openUrl = [this](const QUrl &url) {
-            opened << url;
-            return true;
-        };
         window->load();
         window->show();
         g.StationSiteHost = site.webHost();
