@@ -62,6 +62,21 @@ int pointCount(const CFft &fft, const QPolygon &polyline)
     return std::min(fft.size(), int(polyline.size()));
 }
 
+// False while there is no picture or the view is frozen; a picture due to
+// be cleared is cleared first (`cleared` says so).
+bool beginBlock(MemoryImage &memory, const ViewParams &p, bool *cleared = nullptr)
+{
+    if (memory.image.isNull() || p.frozen)
+        return false;
+    if (!memory.cleared) {
+        memory.image.fill(Black);
+        memory.cleared = true;
+        if (cleared)
+            *cleared = true;
+    }
+    return true;
+}
+
 } // namespace
 
 ViewParams ViewParams::from(const AudioSettings &settings)
@@ -115,16 +130,14 @@ void copyMemoryImage(const QImage &memory, QImage &screen)
 
 void drawWaterfallColumn(MemoryImage &memory, bool &filling, const CFft &fft, const ViewParams &p)
 {
-    QImage &image = memory.image;
-    if (image.isNull() || p.frozen)
+    bool cleared = false;
+    if (!beginBlock(memory, p, &cleared))
         return;
+    if (cleared)
+        memory.column = 1;
+    QImage &image = memory.image;
     const int w = image.width();
     const int h = image.height();
-    if (!memory.cleared) {
-        image.fill(Black);
-        memory.cleared = true;
-        memory.column = 1;
-    }
 
     std::array<QRgb, 2048> colours;
     const int bins = std::min({fft.size() / 2, h, int(colours.size())});
@@ -157,15 +170,11 @@ void drawWaterfallColumn(MemoryImage &memory, bool &filling, const CFft &fft, co
 
 void drawStepTrace(MemoryImage &memory, QPolygon &polyline, const CFft &fft, const ViewParams &p)
 {
-    QImage &image = memory.image;
-    if (image.isNull() || p.frozen)
+    if (!beginBlock(memory, p))
         return;
+    QImage &image = memory.image;
     const int w = image.width();
     const int h = image.height();
-    if (!memory.cleared) {
-        image.fill(Black);
-        memory.cleared = true;
-    }
 
     if (p.scanDirection == 0)
         copyWithin(image, QRect(0, 5, w - 5, h - 5), QPoint(5, 0));

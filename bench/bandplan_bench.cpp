@@ -1,6 +1,7 @@
 // The band-plan mode of a frequency is asked for on every frequency report
 // and every spot: the in-memory index against the same seek done by SQLite
 // on an indexed table with a prepared statement.
+#include "bench/corebenchmain.h"
 #include "main/core/frequency.h"
 
 #include <QCoreApplication>
@@ -80,8 +81,5 @@ BENCHMARK(BM_BandPlanIndexLookup);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

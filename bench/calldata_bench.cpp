@@ -1,6 +1,7 @@
 // Resolving every call of MASTER.SCP to its entity through the control's
 // quick path, against a plain hash-map longest-prefix search over the same
 // plink keys of the generated band plan.
+#include "bench/corebenchmain.h"
 #include "calldata/entity/bandplantables.h"
 #include "calldata/entity/prefixresolver.h"
 #include "calldata/lookup/callparser.h"
@@ -140,8 +141,5 @@ BENCHMARK(BM_ControlQuickDXCCNumber)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

@@ -107,13 +107,24 @@ struct Load
     std::thread worker;
 };
 
-void BM_KeyerOnPreciseTimer(benchmark::State &state)
+// Keys the test text once an iteration, with a busy core beside it when the
+// second argument asks, and reports the edges `key(interval, want)` made
+// against the schedule.
+template <typename Key> void MeasureKeying(benchmark::State &state, Key key)
 {
     const int interval = 1200 / int(state.range(0));
     const std::vector<qint64> want = schedule(interval);
     std::vector<qint64> got;
     for (auto _ : state) {
         Load load(state.range(1) != 0);
+        got = key(interval, want);
+    }
+    report(state, want, got);
+}
+
+void BM_KeyerOnPreciseTimer(benchmark::State &state)
+{
+    MeasureKeying(state, [](int interval, const std::vector<qint64> &) {
         EdgeClock out(micros);
         MorseEngine engine(out);
         engine.timing.cwInterval = interval;
@@ -124,19 +135,14 @@ void BM_KeyerOnPreciseTimer(benchmark::State &state)
         engine.setInterval(interval);
         ticker.start();
         QCoreApplication::exec();
-        got = out.edges;
-    }
-    report(state, want, got);
+        return out.edges;
+    });
 }
 
 void BM_BareNanosleepLoop(benchmark::State &state)
 {
-    const int interval = 1200 / int(state.range(0));
-    const std::vector<qint64> want = schedule(interval);
-    std::vector<qint64> got;
-    for (auto _ : state) {
-        Load load(state.range(1) != 0);
-        got.clear();
+    MeasureKeying(state, [](int interval, const std::vector<qint64> &want) {
+        std::vector<qint64> got;
         timespec start{};
         clock_gettime(CLOCK_MONOTONIC, &start);
         const qint64 base = qint64(start.tv_sec) * 1000000 + start.tv_nsec / 1000 + interval * 1000;
@@ -148,8 +154,8 @@ void BM_BareNanosleepLoop(benchmark::State &state)
             clock_gettime(CLOCK_MONOTONIC, &now);
             got.push_back(qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
         }
-    }
-    report(state, want, got);
+        return got;
+    });
 }
 
 } // namespace

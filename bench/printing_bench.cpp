@@ -1,5 +1,6 @@
 // A printed log of 5,000 contacts (about 200 pages) to PDF through the print
 // surface, against a plain QPainter drawing the same strings on a QPdfWriter.
+#include "bench/qtbenchmain.h"
 #include "main/printing/printsurface.h"
 
 #include <QApplication>
@@ -100,11 +101,5 @@ BENCHMARK(PrintSurfaceToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The radio server's reply parsers, one reply at a time as the poll hands
 // them over, against copying the same bytes; and what an idle poll of a
 // radio at the default 300 ms costs in processor time.
+#include "bench/corebenchmain.h"
 #include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/replyframer.h"
 #include "rigserver/cat/replyparsers.h"
@@ -224,8 +225,5 @@ BENCHMARK(BM_IdlePollCpuShare)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::k
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Reading settings through the case-insensitive store against plain QSettings
 // reads of the same keys: the loader reads some 520 keys at every start.
+#include "bench/corebenchmain.h"
 #include "main/core/settingsstore.h"
 
 #include <QCoreApplication>
@@ -55,8 +56,5 @@ BENCHMARK(BM_StoreRead);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

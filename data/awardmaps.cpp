@@ -509,6 +509,24 @@ const QStringList &LegendTexts()
     return t;
 }
 
+// The legend: a white box framed (twice when `doubleFrame`) with the four
+// mark rows, their squares at `squares`, their texts ending at `textRight`.
+void DrawLegend(QImage &image, const QRect &box, bool doubleFrame,
+                const std::vector<QPoint> &squares, int textRight)
+{
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.fillRect(box, Qt::white);
+    p.setPen(Qt::black);
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    if (doubleFrame)
+        p.drawRect(box.adjusted(2, 2, -3, -3));
+    p.setFont(LegendFont());
+    for (size_t i = 0; i < 4; ++i)
+        DrawLegendRow(p, LegendTexts().at(qsizetype(i)), squares.at(i), textRight);
+}
+
 } // namespace
 
 // --- Tables ------------------------------------------------------------------------------
@@ -795,23 +813,14 @@ QImage RenderWasMap(const std::vector<StatePolygon> &states, QStringList *proble
     PlaceSeeds(part48, seeds48, QSize(WasMapWidth, WasMapHeight),
                {{0, 0}, {553, 0}, {0, 359}, {553, 359}, {276, 0}, {553, 180}, {276, 359}});
 
-    MapPart partAk;
-    partAk.grid = &gridAk;
-    partAk.base.ax = 2.6;
-    partAk.base.ay = -5.2;
-    partAk.base.bx = 72 + 152 * 2.6;
-    partAk.base.by = 282 + 64.2 * 5.2;
+    // The insets have fixed axes (ax, bx, ay, by).
+    MapPart partAk{&gridAk, {2.6, 72 + 152 * 2.6, -5.2, 282 + 64.2 * 5.2}, std::nullopt};
     const std::vector<QPoint> akSeeds = seedsOf("AK");
     PlaceSeeds(partAk,
                {{akSeeds[0], {labelOf.value(QStringLiteral("AK"))}}, {akSeeds[1], {panhandle}}},
                QSize(WasMapWidth, WasMapHeight), {{0, 240}, {150, 240}, {0, 359}, {150, 359}});
 
-    MapPart partHi;
-    partHi.grid = &gridHi;
-    partHi.base.ax = 11;
-    partHi.base.ay = -11;
-    partHi.base.bx = 176 + 155.5 * 11;
-    partHi.base.by = 329 + 19.6 * 11;
+    MapPart partHi{&gridHi, {11, 176 + 155.5 * 11, -11, 329 + 19.6 * 11}, std::nullopt};
     const std::vector<QPoint> hiSeeds = seedsOf("HI");
     const int hiLabel = labelOf.value(QStringLiteral("HI"));
     PlaceSeeds(partHi, {{hiSeeds[0], {hiLabel}}, {hiSeeds[1], {hiLabel}}},
@@ -852,17 +861,7 @@ QImage RenderWasMap(const std::vector<StatePolygon> &states, QStringList *proble
     };
     QImage image = Compose(labels, WasMapWidth, WasMapHeight, qRgb(184, 221, 254),
                            qRgb(214, 236, 254), seedPixels, stateOf);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.fillRect(legend, Qt::white);
-    p.setPen(Qt::black);
-    p.drawRect(legend.adjusted(0, 0, -1, -1));
-    p.drawRect(legend.adjusted(2, 2, -3, -3));
-    p.setFont(LegendFont());
-    for (int i = 0; i < 4; ++i)
-        DrawLegendRow(p, LegendTexts().at(i), WasLegendPoints()[size_t(i)], 530);
-    p.end();
+    DrawLegend(image, legend, true, WasLegendPoints(), 530);
     if (problems)
         *problems << WasMapProblems(image);
     return image;
@@ -911,18 +910,8 @@ QImage RenderWacMap(const LandMask &mask, QStringList *problems)
     const auto continentOf = [](int label) { return label <= 6 ? label : 0; };
     QImage image = Compose(labels, WacMapWidth, WacMapHeight, qRgb(192, 224, 255),
                            qRgb(192, 224, 255), seedPixels, continentOf);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.fillRect(legend, Qt::white);
-    p.setPen(Qt::black);
-    p.drawRect(legend.adjusted(0, 0, -1, -1));
-    p.setFont(LegendFont());
     // The squares cover y 198-204, 213-219, 228-234 and 243-249.
-    const int middles[] = {201, 216, 231, 246};
-    for (int i = 0; i < 4; ++i)
-        DrawLegendRow(p, LegendTexts().at(i), QPoint(74, middles[i]), 66);
-    p.end();
+    DrawLegend(image, legend, false, {{74, 201}, {74, 216}, {74, 231}, {74, 246}}, 66);
     if (problems)
         *problems << WacMapProblems(image);
     return image;

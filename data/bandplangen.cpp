@@ -74,6 +74,21 @@ QStringList DataLines(const QString &text)
     return lines;
 }
 
+// Hands `read` the fields of each non-blank line split at `separator`; a
+// line it cannot read (false) is named in `errors` by file and number.
+template <typename Read>
+void ReadRecords(const QString &text, QChar separator, const QString &fileName, QStringList *errors,
+                 Read read)
+{
+    int lineNumber = 0;
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        ++lineNumber;
+        const QString line = raw.trimmed();
+        if (!line.isEmpty() && !read(line.split(separator)) && errors)
+            *errors << QStringLiteral("%1 line %2 cannot be read").arg(fileName).arg(lineNumber);
+    }
+}
+
 // The "[name]" sections of a weather-util list with their "key = value" lines.
 template <typename Visit> void ForEachSection(const QString &text, Visit visit)
 {
@@ -168,43 +183,36 @@ QString StripCtyOverrides(const QString &token)
 std::vector<CtyEntity> ParseCtyCsv(const QString &text, QStringList *errors)
 {
     std::vector<CtyEntity> entities;
-    int lineNumber = 0;
-    for (const QString &raw : text.split(QLatin1Char('\n'))) {
-        ++lineNumber;
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
-        const QStringList f = line.split(QLatin1Char(','));
-        bool okDxcc = false, okLat = false, okLon = false, okTz = false;
-        CtyEntity e;
-        if (f.size() >= 10) {
-            e.dxcc = f[2].toInt(&okDxcc);
-            e.latitude = f[6].toDouble(&okLat);
-            e.longitude = -f[7].toDouble(&okLon); // the file counts west positive
-            e.timeOffset = f[8].toDouble(&okTz);
-        }
-        if (!okDxcc || !okLat || !okLon || !okTz) {
-            if (errors)
-                *errors << QStringLiteral("cty.csv line %1 cannot be read").arg(lineNumber);
-            continue;
-        }
-        e.waeOnly = f[0].startsWith(QLatin1Char('*'));
-        e.masterPrefix = (e.waeOnly ? f[0].mid(1) : f[0]).toUpper();
-        e.country = f[1];
-        e.continent = f[3];
-        e.cqZone = TwoDigits(f[4]);
-        e.itu = TwoDigits(f[5]);
-        QString list = f.mid(9).join(QLatin1Char(','));
-        list.remove(QLatin1Char(';'));
-        for (const QString &token : list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const bool exact = token.startsWith(QLatin1Char('='));
-            const QString key = StripCtyOverrides(exact ? token.mid(1) : token);
-            if (key.isEmpty())
-                continue;
-            (exact ? e.exactCalls : e.prefixes) << key;
-        }
-        entities.push_back(std::move(e));
-    }
+    ReadRecords(text, QLatin1Char(','), QStringLiteral("cty.csv"), errors,
+                [&](const QStringList &f) {
+                    bool okDxcc = false, okLat = false, okLon = false, okTz = false;
+                    CtyEntity e;
+                    if (f.size() >= 10) {
+                        e.dxcc = f[2].toInt(&okDxcc);
+                        e.latitude = f[6].toDouble(&okLat);
+                        e.longitude = -f[7].toDouble(&okLon); // the file counts west positive
+                        e.timeOffset = f[8].toDouble(&okTz);
+                    }
+                    if (!okDxcc || !okLat || !okLon || !okTz)
+                        return false;
+                    e.waeOnly = f[0].startsWith(QLatin1Char('*'));
+                    e.masterPrefix = (e.waeOnly ? f[0].mid(1) : f[0]).toUpper();
+                    e.country = f[1];
+                    e.continent = f[3];
+                    e.cqZone = TwoDigits(f[4]);
+                    e.itu = TwoDigits(f[5]);
+                    QString list = f.mid(9).join(QLatin1Char(','));
+                    list.remove(QLatin1Char(';'));
+                    for (const QString &token : list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                        const bool exact = token.startsWith(QLatin1Char('='));
+                        const QString key = StripCtyOverrides(exact ? token.mid(1) : token);
+                        if (key.isEmpty())
+                            continue;
+                        (exact ? e.exactCalls : e.prefixes) << key;
+                    }
+                    entities.push_back(std::move(e));
+                    return true;
+                });
     return entities;
 }
 
@@ -290,49 +298,43 @@ double ParseCoordinate(const QString &text, bool *ok)
 std::vector<DeletedEntity> ParseDeletedEntities(const QString &text, QStringList *errors)
 {
     std::vector<DeletedEntity> out;
-    int lineNumber = 0;
-    for (const QString &raw : text.split(QLatin1Char('\n'))) {
-        ++lineNumber;
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
-        const QStringList f = line.split(QLatin1Char('|'));
-        bool okDxcc = false, okLat = false, okLon = false, okTz = false;
-        DeletedEntity e;
-        if (f.size() >= 11) {
-            e.dxcc = f[8].toInt(&okDxcc);
-            e.latitude = ParseCoordinate(f[4], &okLat);
-            e.longitude = ParseCoordinate(f[5], &okLon);
-            e.timeOffset = f[3].toDouble(&okTz);
-            const QString span = f[10].split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
-            const qsizetype dash = span.indexOf(QLatin1Char('-'));
-            const QString fmt = QStringLiteral("yyyy/MM/dd");
-            if (dash >= 0) {
-                e.beginDate = QDate::fromString(span.left(dash), fmt);
-                e.endDate = QDate::fromString(span.mid(dash + 1), fmt);
-            }
-        }
-        if (!okDxcc || !okLat || !okLon || !okTz || !e.endDate.isValid()) {
-            if (errors)
-                *errors << QStringLiteral("CountryDel.tab line %1 cannot be read").arg(lineNumber);
-            continue;
-        }
-        const QStringList keys = f[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QString master = keys.value(0);
-        master =
-            master.left(master.indexOf(QLatin1Char('('))).left(master.indexOf(QLatin1Char('[')));
-        e.masterPrefix = master.toUpper();
-        for (const QString &k : keys)
-            for (const QString &p : ExpandPrefixPattern(k))
-                if (!e.retiredPrefixes.contains(p))
-                    e.retiredPrefixes << p;
-        e.country = f[1];
-        e.continent = f[2];
-        // Several zones ("47;52") keep the first.
-        e.itu = TwoDigits(f[6].section(QLatin1Char(';'), 0, 0));
-        e.cqZone = TwoDigits(f[7].section(QLatin1Char(';'), 0, 0));
-        out.push_back(std::move(e));
-    }
+    ReadRecords(text, QLatin1Char('|'), QStringLiteral("CountryDel.tab"), errors,
+                [&](const QStringList &f) {
+                    bool okDxcc = false, okLat = false, okLon = false, okTz = false;
+                    DeletedEntity e;
+                    if (f.size() >= 11) {
+                        e.dxcc = f[8].toInt(&okDxcc);
+                        e.latitude = ParseCoordinate(f[4], &okLat);
+                        e.longitude = ParseCoordinate(f[5], &okLon);
+                        e.timeOffset = f[3].toDouble(&okTz);
+                        const QString span =
+                            f[10].split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+                        const qsizetype dash = span.indexOf(QLatin1Char('-'));
+                        const QString fmt = QStringLiteral("yyyy/MM/dd");
+                        if (dash >= 0) {
+                            e.beginDate = QDate::fromString(span.left(dash), fmt);
+                            e.endDate = QDate::fromString(span.mid(dash + 1), fmt);
+                        }
+                    }
+                    if (!okDxcc || !okLat || !okLon || !okTz || !e.endDate.isValid())
+                        return false;
+                    const QStringList keys = f[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                    QString master = keys.value(0);
+                    master = master.left(master.indexOf(QLatin1Char('(')))
+                                 .left(master.indexOf(QLatin1Char('[')));
+                    e.masterPrefix = master.toUpper();
+                    for (const QString &k : keys)
+                        for (const QString &p : ExpandPrefixPattern(k))
+                            if (!e.retiredPrefixes.contains(p))
+                                e.retiredPrefixes << p;
+                    e.country = f[1];
+                    e.continent = f[2];
+                    // Several zones ("47;52") keep the first.
+                    e.itu = TwoDigits(f[6].section(QLatin1Char(';'), 0, 0));
+                    e.cqZone = TwoDigits(f[7].section(QLatin1Char(';'), 0, 0));
+                    out.push_back(std::move(e));
+                    return true;
+                });
     return out;
 }
 

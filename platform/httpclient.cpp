@@ -138,6 +138,47 @@ QString describeFailure(CURLcode code, const Sink &sink, const char *errorBuffer
     return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
 }
 
+// One curl exchange: the thread's TLS scope, the handle and the body it
+// writes; the handle and its header list go before the scope ends.
+struct Exchange
+{
+    Exchange(const HttpClient::Options &options, const std::atomic<bool> &abort, QIODevice *device)
+    {
+        sink.limit = options.maxBodyBytes;
+        sink.abort = &abort;
+        sink.device = device;
+    }
+    ~Exchange()
+    {
+        if (curl)
+            curl_easy_cleanup(curl);
+        curl_slist_free_all(headers);
+    }
+    Exchange(const Exchange &) = delete;
+    Exchange &operator=(const Exchange &) = delete;
+
+    CURLcode perform(const HttpClient::Options &options)
+    {
+        applyCommon(curl, sink, options, errorBuffer);
+        return curl_easy_perform(curl);
+    }
+    QString failure(CURLcode code, const HttpClient::Options &options) const
+    {
+        return describeFailure(code, sink, errorBuffer, options);
+    }
+
+    const TlsThreadScope tls;
+    CURL *curl = curl_easy_init();
+    curl_slist *headers = nullptr;
+    Sink sink;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+QString ftpNoTls()
+{
+    return QStringLiteral("the FTP server offers no TLS; the password is not sent in clear");
+}
+
 struct Request
 {
     QString url;
@@ -157,17 +198,12 @@ HttpClient::Result perform(const Request &request, const HttpClient::Options &op
         result.error = QStringLiteral("not an http or https address");
         return result;
     }
-    const TlsThreadScope tls; // before the handle, so it ends after its clean-up
-    CURL *curl = curl_easy_init();
+    Exchange exchange(options, abort, request.device);
+    CURL *curl = exchange.curl;
     if (!curl) {
         result.error = QStringLiteral("HTTP client could not start");
         return result;
     }
-    Sink sink;
-    sink.limit = options.maxBodyBytes;
-    sink.abort = &abort;
-    sink.device = request.device;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
     const QByteArray encoded = parsed.toEncoded();
     curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -178,11 +214,10 @@ HttpClient::Result perform(const Request &request, const HttpClient::Options &op
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Velorin");
-    curl_slist *headerList = nullptr;
     for (const QByteArray &line : request.headers)
-        headerList = curl_slist_append(headerList, line.constData());
-    if (headerList)
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+        exchange.headers = curl_slist_append(exchange.headers, line.constData());
+    if (exchange.headers)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, exchange.headers);
     if (request.postBody) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.postBody->constData());
@@ -195,25 +230,22 @@ HttpClient::Result perform(const Request &request, const HttpClient::Options &op
         curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
     }
-    applyCommon(curl, sink, options, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = exchange.perform(options);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
     curl_off_t modified = -1;
     if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &modified) == CURLE_OK && modified >= 0)
         result.lastModified = QDateTime::fromSecsSinceEpoch(qint64(modified), Qt::UTC);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headerList);
     passwordText.fill('\0');
     if (code == CURLE_UNSUPPORTED_PROTOCOL && secure && result.httpStatus >= 300 &&
         result.httpStatus < 400)
         result.error = QStringLiteral("a redirect from https to another protocol was refused");
     else if (code != CURLE_OK)
-        result.error = describeFailure(code, sink, errorBuffer, options);
+        result.error = exchange.failure(code, options);
     else if (result.httpStatus >= 400)
         result.error = QStringLiteral("HTTP status %1").arg(result.httpStatus);
     else
-        result.body = std::move(sink.body);
+        result.body = std::move(exchange.sink.body);
     return result;
 }
 
@@ -295,17 +327,13 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
         listing.error = QStringLiteral("no valid FTP server set");
         return listing;
     }
-    const TlsThreadScope tls; // before the handle, so it ends after its clean-up
-    CURL *curl = curl_easy_init();
+    Exchange exchange(options, abort, nullptr);
+    CURL *curl = exchange.curl;
     if (!curl) {
         listing.error = QStringLiteral("FTP client could not start");
         return listing;
     }
-    Sink sink;
-    sink.limit = options.maxBodyBytes;
-    sink.abort = &abort;
     ListingSink files;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
     const FtpLogin login(url, user, password, options.ftpTlsAlways);
     login.apply(curl);
     curl_easy_setopt(curl, CURLOPT_WILDCARDMATCH, 1L);
@@ -313,14 +341,11 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
     curl_easy_setopt(curl, CURLOPT_CHUNK_DATA, &files);
     if (!passive)
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
-    applyCommon(curl, sink, options, errorBuffer);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    const CURLcode code = exchange.perform(options);
     if (code == CURLE_USE_SSL_FAILED)
-        listing.error = QStringLiteral("the FTP server offers no TLS; the password is not sent "
-                                       "in clear");
+        listing.error = ftpNoTls();
     else if (code != CURLE_OK && code != CURLE_REMOTE_FILE_NOT_FOUND)
-        listing.error = describeFailure(code, sink, errorBuffer, options);
+        listing.error = exchange.failure(code, options);
     else
         listing.files = std::move(files.files);
     return listing;
@@ -368,37 +393,29 @@ HttpClient::Result performFtp(const QString &host, const QString &user, const QS
         result.error = QStringLiteral("no valid FTP server set");
         return result;
     }
-    const TlsThreadScope tls; // before the handle, so it ends after its clean-up
-    CURL *curl = curl_easy_init();
+    Exchange exchange(options, abort, sink);
+    CURL *curl = exchange.curl;
     if (!curl) {
         result.error = QStringLiteral("FTP client could not start");
         return result;
     }
-    Sink body;
-    body.limit = options.maxBodyBytes;
-    body.abort = &abort;
-    body.device = sink;
-    QString exchange;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
+    QString record;
     const FtpLogin login(url, user, password, options.ftpTlsAlways);
     login.apply(curl);
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-    applyCommon(curl, body, options, errorBuffer);
     configure(curl);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, collectFtpLog);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &record);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    const CURLcode code = exchange.perform(options);
     if (code == CURLE_USE_SSL_FAILED)
-        result.error = QStringLiteral("the FTP server offers no TLS; the password is not sent "
-                                      "in clear");
+        result.error = ftpNoTls();
     else if (code != CURLE_OK)
-        result.error = describeFailure(code, body, errorBuffer, options);
+        result.error = exchange.failure(code, options);
     else if (!sink)
-        result.body = std::move(body.body);
+        result.body = std::move(exchange.sink.body);
     if (log)
-        *log = exchange;
+        *log = record;
     return result;
 }
 

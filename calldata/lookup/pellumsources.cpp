@@ -61,6 +61,17 @@ struct LookupSnapshot
     }
 };
 
+// Takes a source's code; 1, with no data source left ("None"), for a
+// source it does not know.
+qint16 TakeSource(const QString &source, qint16 &code, QString &name)
+{
+    code = SourceCode(source);
+    if (code != 0)
+        return 0;
+    name = QStringLiteral("None");
+    return 1;
+}
+
 } // namespace
 
 platform::HttpClient::Options WebOptions()
@@ -95,21 +106,13 @@ void PellumControl::setWebTimeouts(int connectMs, int totalMs)
 qint16 PellumControl::SetCDSource(const QString &source)
 {
     PellumShared &s = pellumShared();
-    s.CDSource = SourceCode(source);
-    if (s.CDSource != 0)
-        return 0;
-    s.DataSource = QStringLiteral("None");
-    return 1;
+    return TakeSource(source, s.CDSource, s.DataSource);
 }
 
 qint16 PellumControl::SetCDDXSource(const QString &source)
 {
     PellumShared &s = pellumShared();
-    s.CDDXSource = SourceCode(source);
-    if (s.CDDXSource != 0)
-        return 0;
-    s.DXDataSource = QStringLiteral("None");
-    return 1;
+    return TakeSource(source, s.CDDXSource, s.DXDataSource);
 }
 
 QString PellumControl::GetDataSource()

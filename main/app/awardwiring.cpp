@@ -269,10 +269,8 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
          [l]() -> QWidget * { return new awards::Form51(*l.g, MapServices(l)); }},
     };
     for (const AwardWindow &each : windows) {
-        WindowKind k;
-        k.opener = QLatin1String(each.opener);
-        k.caption = QLatin1String(each.caption);
-        k.insideForm = QLatin1String(each.insideForm);
+        WindowKind k = NamedWindowKind(QLatin1String(each.opener), QLatin1String(each.caption),
+                                       QLatin1String(each.insideForm));
         if (each.token)
             k.tokens = {QLatin1String(each.token)};
         if (each.outsideForm)

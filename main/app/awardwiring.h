@@ -1,14 +1,13 @@
 #pragma once
 
+#include "main/app/wiringfwd.h"
+
 namespace velorin::awards {
 struct AwardContactsRequest;
 }
 
 namespace velorin {
 
-class MDIForm1;
-class StationServices;
-struct Globals;
 struct AwardFormHost;
 
 // The award windows on the main window's openers: the DXCC award window

@@ -35,28 +35,26 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
         }
     };
 
-    WindowKind telnet;
-    telnet.caption = QStringLiteral("Telnet");
-    telnet.insideForm = QStringLiteral("Form64");
+    WindowKind telnet =
+        NamedWindowKind(QString(), QStringLiteral("Telnet"), QStringLiteral("Form64"));
     telnet.placementKey = QStringLiteral("Telnet");
-    // The terminals hand the keys they do not use to the radio control.
-    const auto keys = [services] { return radio::KeyHandlersOf(services->radio); };
-    telnet.create = [sendSpot, keys, &g]() -> QWidget * {
-        cluster::Form64::Services fs;
+    // Each terminal sends spots and hands the keys it does not use to the
+    // radio control.
+    const auto linked = [sendSpot, services](auto fs) {
         fs.sendSpot = sendSpot;
-        fs.keys = keys();
-        return new cluster::Form64(g, std::move(fs));
+        fs.keys = radio::KeyHandlersOf(services->radio);
+        return fs;
+    };
+    telnet.create = [linked, &g]() -> QWidget * {
+        return new cluster::Form64(g, linked(cluster::Form64::Services{}));
     };
     registerAs(telnet, {"OpenTelnet", "Form64"});
 
-    WindowKind packet;
-    packet.caption = QStringLiteral("Packet Cluster");
-    packet.insideForm = QStringLiteral("Form3");
+    WindowKind packet =
+        NamedWindowKind(QString(), QStringLiteral("Packet Cluster"), QStringLiteral("Form3"));
     packet.placementKey = QStringLiteral("Packet");
-    packet.create = [sendSpot, keys, w, &g]() -> QWidget * {
-        cluster::Form3::Services fs;
-        fs.sendSpot = sendSpot;
-        fs.keys = keys();
+    packet.create = [linked, w, &g]() -> QWidget * {
+        auto fs = linked(cluster::Form3::Services{});
         fs.packetPane = [w](int picture, const QString &text) {
             w->statusPanes().setPanePicture(MainStatusBar::Tnc, PanePicture(picture));
             if (!text.isNull())
@@ -74,14 +72,11 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
         w->opener().open(QStringLiteral("OpenPacketCluster"));
     });
 
-    WindowKind web;
-    web.caption = QStringLiteral("Internet Cluster");
-    web.insideForm = QStringLiteral("Form5");
+    WindowKind web =
+        NamedWindowKind(QString(), QStringLiteral("Internet Cluster"), QStringLiteral("Form5"));
     web.placementKey = QStringLiteral("Web");
-    web.create = [sendSpot, keys, w, &g]() -> QWidget * {
-        cluster::Form5::Services fs;
-        fs.sendSpot = sendSpot;
-        fs.keys = keys();
+    web.create = [linked, w, &g]() -> QWidget * {
+        auto fs = linked(cluster::Form5::Services{});
         fs.markOffline = [w](int, const QString &) {
             // Shown without waiting: this comes from the server's answer.
             auto *box = new QMessageBox(

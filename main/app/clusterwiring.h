@@ -1,10 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-struct Globals;
-class MDIForm1;
-class StationServices;
+namespace velorin {
 
 // The cluster terminals and the Send DX Spot dialog: the Telnet window is
 // registered with the main window's openers, the dialog fills SendSpot's

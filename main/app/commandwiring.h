@@ -1,10 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationServices;
-struct Globals;
+namespace velorin {
 
 // The rows of the main window's routing table that reach the radio
 // control, the servers, the logbook and the backups, and the command

@@ -1,10 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationServices;
-struct Globals;
+namespace velorin {
 
 // Outside programs' automation: the External objects on the session bus
 // (made at the first load stage), bound to the radio, the speech, the

@@ -201,12 +201,9 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     });
 
     // The UTC clock.
-    WindowKind clock;
-    clock.opener = QStringLiteral("OpenClock");
-    clock.caption = QStringLiteral("UTC Time");
-    clock.tokens = {QStringLiteral("107")};
-    clock.insideForm = QStringLiteral("Form107");
-    clock.outsideForm = QStringLiteral("Form106");
+    WindowKind clock = NamedWindowKind(QStringLiteral("OpenClock"), QStringLiteral("UTC Time"),
+                                       QStringLiteral("Form107"), QStringLiteral("107"),
+                                       QStringLiteral("Form106"));
     clock.placementKey = QStringLiteral("Clock");
     clock.create = [&g]() -> QWidget * {
         // The opener keeps its place and closes its host.
@@ -217,10 +214,8 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     window.opener().registerWindow(clock);
 
     // Worked Before.
-    WindowKind wb4;
-    wb4.opener = QStringLiteral("Form95");
-    wb4.caption = QStringLiteral("Worked Before");
-    wb4.insideForm = QStringLiteral("Form95");
+    WindowKind wb4 = NamedWindowKind(QStringLiteral("Form95"), QStringLiteral("Worked Before"),
+                                     QStringLiteral("Form95"));
     wb4.placementKey = QStringLiteral("WorkedBefore");
     wb4.create = [&g]() -> QWidget * { return new Form95(g); };
     window.opener().registerWindow(wb4);
@@ -232,10 +227,9 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     };
 
     // The log sidebar: the log window's panels when they are not attached to it.
-    WindowKind sidebar;
-    sidebar.opener = QStringLiteral("vlExternalSidebar");
-    sidebar.caption = QStringLiteral("AL Sidebar");
-    sidebar.insideForm = QStringLiteral("vlExternalSidebar");
+    WindowKind sidebar =
+        NamedWindowKind(QStringLiteral("vlExternalSidebar"), QStringLiteral("AL Sidebar"),
+                        QStringLiteral("vlExternalSidebar"));
     sidebar.placementKey = QStringLiteral("LogSidebar");
     sidebar.topLevel = true;
     sidebar.create = [&g, &s]() -> QWidget * {

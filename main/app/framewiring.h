@@ -1,10 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationServices;
-struct Globals;
+namespace velorin {
 
 // The frame's own parts on the main window: speech, alert pop-ups, context
 // help, the fldigi link, Worked Before, the log sidebar and the links to

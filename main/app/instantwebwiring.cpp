@@ -197,12 +197,8 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
         return g.VelorinURL.isEmpty() ? QStringLiteral("https://www.velorinlive.com")
                                       : g.VelorinURL;
     };
-    l.keyPressed = [services](QKeyEvent &e) {
-        return services->radio && services->radio->keyPressed(e);
-    };
-    l.keyReleased = [services](QKeyEvent &e) {
-        return services->radio && services->radio->keyReleased(e);
-    };
+    l.keyPressed = RadioKeyPress(services);
+    l.keyReleased = RadioKeyRelease(services);
     auto *page = new website::Form7(
         g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::InstantWebPage))});
     *form = page;
@@ -213,19 +209,15 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
 
 void WireInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
 {
-    MDIForm1 *w = &window;
-    StationWeb *site = &web;
-    StationServices *s = &services;
-    WindowKind kind;
-    kind.opener = QStringLiteral("OpenInstantWebPage");
-    kind.caption = QStringLiteral("Instant Web Page");
-    kind.tokens = {QStringLiteral("7")};
-    kind.insideForm = QStringLiteral("Form7");
-    kind.outsideForm = QStringLiteral("Form80");
+    WindowKind kind =
+        NamedWindowKind(QStringLiteral("OpenInstantWebPage"), QStringLiteral("Instant Web Page"),
+                        QStringLiteral("Form7"), QStringLiteral("7"), QStringLiteral("Form80"));
     kind.placementKey = QStringLiteral("InstantWeb");
     // A first opening stands a tenth of the main window's height down.
     kind.defaultPlacementNow = [&g] { return QRect(500, g.MainWindowHeight / 10, 9672, 6330); };
-    kind.create = [w, site, s, &g] { return CreateInstantWebPage(*w, *site, *s, g); };
+    kind.create = [&window, &web, &services, &g] {
+        return CreateInstantWebPage(window, web, services, g);
+    };
     window.opener().registerWindow(kind);
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationServices;
-class StationWeb;
-struct Globals;
+namespace velorin {
 
 // The Instant Web Page window (Form7, outside Form80) with its opener,
 // bound to the callsign control, the site's clip count, the announcer and

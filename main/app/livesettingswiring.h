@@ -1,11 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationServices;
-class StationWeb;
-struct Globals;
+namespace velorin {
 
 // Command 1074's Live Settings window (modal) with the opener
 // "OpenLiveSettings".

@@ -153,12 +153,8 @@ QWidget *CreateListManager(MDIForm1 &window, StationWeb &web, StationServices &s
                    QMessageBox::Yes;
     };
     l.message = [](const QString &text) { Tell(text, QStringLiteral("Velorin")); };
-    l.keyPressed = [services](QKeyEvent &e) {
-        return services->radio && services->radio->keyPressed(e);
-    };
-    l.keyReleased = [services](QKeyEvent &e) {
-        return services->radio && services->radio->keyReleased(e);
-    };
+    l.keyPressed = RadioKeyPress(services);
+    l.keyReleased = RadioKeyRelease(services);
     return new website::vlListManager(
         g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::ListManager))});
 }
@@ -171,21 +167,15 @@ void WireLiveWindows(MDIForm1 &window, StationWeb &web, StationServices &service
     StationWeb *site = &web;
     StationServices *s = &services;
 
-    WindowKind live;
-    live.opener = QStringLiteral("OpenLiveWindow");
-    live.caption = QStringLiteral("VelorinLive!");
-    live.tokens = {QStringLiteral("45")};
-    live.insideForm = QStringLiteral("Form20");
-    live.outsideForm = QStringLiteral("Form45");
+    WindowKind live =
+        NamedWindowKind(QStringLiteral("OpenLiveWindow"), QStringLiteral("VelorinLive!"),
+                        QStringLiteral("Form20"), QStringLiteral("45"), QStringLiteral("Form45"));
     live.create = [site, s, &g] { return CreateLiveWindow(*site, *s, g); };
     window.opener().registerWindow(live);
 
-    WindowKind list;
-    list.opener = QStringLiteral("OpenListManager");
-    list.caption = QStringLiteral("vl:List Manager");
-    list.tokens = {QStringLiteral("100")};
-    list.insideForm = QStringLiteral("vlListManager");
-    list.outsideForm = QStringLiteral("Form100");
+    WindowKind list = NamedWindowKind(
+        QStringLiteral("OpenListManager"), QStringLiteral("vl:List Manager"),
+        QStringLiteral("vlListManager"), QStringLiteral("100"), QStringLiteral("Form100"));
     list.create = [w, site, s, &g] { return CreateListManager(*w, *site, *s, g); };
     window.opener().registerWindow(list);
 

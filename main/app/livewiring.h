@@ -1,11 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationServices;
-class StationWeb;
-struct Globals;
+namespace velorin {
 
 // The station web site window (Form20, outside Form45) and the waiting list
 // window (vlListManager, outside Form100) with the openers, bound to the web

@@ -45,10 +45,8 @@ void WireLogExport(MDIForm1 &window, Globals &g)
     };
     const auto grid = [&window](const char *opener, const char *caption, const char *form,
                                 std::function<QWidget *()> create) {
-        WindowKind k;
-        k.opener = QLatin1String(opener);
-        k.caption = QLatin1String(caption);
-        k.insideForm = QLatin1String(form);
+        WindowKind k =
+            NamedWindowKind(QLatin1String(opener), QLatin1String(caption), QLatin1String(form));
         k.create = std::move(create);
         window.opener().registerWindow(k);
     };

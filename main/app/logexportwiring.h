@@ -1,9 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-struct Globals;
+namespace velorin {
 
 // The log export's commands and windows: the Export window (modal), the
 // duplicate finder, the spot-data backup, the prefix grids and the logbook

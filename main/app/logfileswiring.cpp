@@ -43,10 +43,8 @@ LogFileServices ServicesFor(MDIForm1 *w, Globals &g)
 void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const char *caption,
                    std::function<void()> run)
 {
-    WindowKind k;
-    k.opener = QLatin1String(opener);
-    k.caption = QLatin1String(caption);
-    k.insideForm = QLatin1String(form);
+    WindowKind k =
+        NamedWindowKind(QLatin1String(opener), QLatin1String(caption), QLatin1String(form));
     k.create = [run]() -> QWidget * {
         run();
         return nullptr;

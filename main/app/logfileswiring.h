@@ -1,11 +1,9 @@
 #pragma once
 
+#include "main/app/wiringfwd.h"
 #include <functional>
 
 namespace velorin {
-
-class MDIForm1;
-struct Globals;
 
 // The log dialogs Open Log, New Log and Save Log As with the openers: by
 // their opener names (main window commands, log window commands) and by

@@ -41,10 +41,8 @@ void ShowCallInLog(MDIForm1 &window, Globals &g, const QString &call)
 void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
 {
     MDIForm1 *w = &window;
-    WindowKind logUpdate;
-    logUpdate.opener = QStringLiteral("Form91");
-    logUpdate.caption = QStringLiteral("Log Update");
-    logUpdate.insideForm = QStringLiteral("Form91");
+    WindowKind logUpdate = NamedWindowKind(QStringLiteral("Form91"), QStringLiteral("Log Update"),
+                                           QStringLiteral("Form91"));
     logUpdate.create = [w, &g]() -> QWidget * {
         auto *form = new Form91(g);
         form->showInLog = [w, &g](const QString &call) { ShowCallInLog(*w, g, call); };
@@ -53,10 +51,8 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
     window.opener().registerWindow(logUpdate);
 
     StationServices *s = &services;
-    WindowKind editor;
-    editor.opener = QStringLiteral("Form60");
-    editor.caption = QStringLiteral("Import Editor");
-    editor.insideForm = QStringLiteral("Form60");
+    WindowKind editor = NamedWindowKind(QStringLiteral("Form60"), QStringLiteral("Import Editor"),
+                                        QStringLiteral("Form60"));
     editor.create = [w, &g, s]() -> QWidget * {
         ImportEditorServices e;
         e.prefixOf = [s](const QString &call) {

@@ -1,10 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationServices;
-struct Globals;
+namespace velorin {
 
 // The log import's commands and windows: the Import window (modal), then
 // the Import Editor when the import asked for it; the Log Update window the

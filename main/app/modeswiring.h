@@ -1,9 +1,9 @@
 #pragma once
 
+#include "main/app/wiringfwd.h"
+
 namespace velorin {
-class MDIForm1;
-class StationServices;
-struct Globals;
+
 namespace radio {
 class RadioControl;
 }

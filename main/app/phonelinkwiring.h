@@ -1,11 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationServices;
-class StationWeb;
-struct Globals;
+namespace velorin {
 
 // The phone app's link: the server behind StartupHooks::startMobile (and
 // Program Settings), bound to the radio, the keyer, the rotor, the log sync

@@ -1,10 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-struct Globals;
-class StationServices;
+namespace velorin {
 
 // Opens QSO Edit modally over the log window in use; false when no log
 // window shows contacts.

@@ -1,10 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-struct Globals;
-class MDIForm1;
-class StationServices;
+namespace velorin {
 
 // Program Settings and Spots Settings: the settings commands of the main
 // window and the log window, and the web server's live status.

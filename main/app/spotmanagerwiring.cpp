@@ -255,12 +255,9 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
 {
     MDIForm1 *w = &window;
     StationServices *services = &s;
-    WindowKind kind;
-    kind.opener = QStringLiteral("OpenSpotManager");
-    kind.caption = QStringLiteral("DX Spot Manager");
-    kind.tokens = {QStringLiteral("6")};
-    kind.insideForm = QStringLiteral("Form6");
-    kind.outsideForm = QStringLiteral("Form76");
+    WindowKind kind =
+        NamedWindowKind(QStringLiteral("OpenSpotManager"), QStringLiteral("DX Spot Manager"),
+                        QStringLiteral("Form6"), QStringLiteral("6"), QStringLiteral("Form76"));
     kind.placementKey = QStringLiteral("Spots");
     kind.defaultPlacement = QRect(2232, 1506, 9180, 5640);
     kind.create = [w, services, &g, programFolder]() -> QWidget * {

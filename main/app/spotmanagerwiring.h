@@ -4,11 +4,9 @@
 #include <QStringList>
 #include <optional>
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationServices;
-struct Globals;
+namespace velorin {
 
 // Registers the DX Spot Manager with the openers (View command, "|6|" twin,
 // reopening of last run's windows) and gives it the intake, the rules, the

@@ -169,6 +169,21 @@ radio::TuningServices TuningServicesOf(StationServices &s)
     return t;
 }
 
+// Ties a receiver to the callsign control's beacon changes: `changed` gets
+// the beacon's call.
+std::function<void(QObject *, std::function<void(const QString &)>)>
+BeaconCallChanges(StationServices *p)
+{
+    return [p](QObject *receiver, std::function<void(const QString &)> changed) {
+        if (!p->Pellum)
+            return;
+        QObject::connect(p->Pellum, &calldata::PellumControl::BeaconChange, receiver,
+                         [changed](const QString &, const QString &call, const QString &,
+                                   const QString &, const QString &,
+                                   const QString &) { changed(call); });
+    };
+}
+
 // The callsign control's beacon schedule and clock, found when the map asks.
 radio::map::MapServices MapServicesOf(StationServices &s)
 {
@@ -178,14 +193,7 @@ radio::map::MapServices MapServicesOf(StationServices &s)
     m.beaconData = [p](int slot, int item) {
         return p->Pellum ? p->Pellum->GetBeaconData(qint16(slot), qint16(item)) : QString();
     };
-    m.onBeaconChange = [p](QObject *receiver, std::function<void(const QString &)> changed) {
-        if (!p->Pellum)
-            return;
-        QObject::connect(p->Pellum, &calldata::PellumControl::BeaconChange, receiver,
-                         [changed](const QString &, const QString &call, const QString &,
-                                   const QString &, const QString &,
-                                   const QString &) { changed(call); });
-    };
+    m.onBeaconChange = BeaconCallChanges(p);
     return m;
 }
 
@@ -199,14 +207,7 @@ radio::tracker::TrackerServices TrackerServicesOf(StationServices &s)
         if (p->Pellum)
             p->Pellum->SetBeaconBandOffset(offset);
     };
-    t.onBeaconChange = [p](QObject *receiver, std::function<void(const QString &)> changed) {
-        if (!p->Pellum)
-            return;
-        QObject::connect(p->Pellum, &calldata::PellumControl::BeaconChange, receiver,
-                         [changed](const QString &, const QString &call, const QString &,
-                                   const QString &, const QString &,
-                                   const QString &) { changed(call); });
-    };
+    t.onBeaconChange = BeaconCallChanges(p);
     t.applyRules = [p] {
         if (!p->ruleEngine)
             return;

@@ -2,11 +2,9 @@
 
 #include <QString>
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationServices;
-struct Globals;
+namespace velorin {
 
 // Where the program's own files lie: its folder and the shipped databases.
 struct ProgramFolders

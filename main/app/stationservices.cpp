@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/frequency.h"
+#include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/rules/ruleengine.h"
@@ -28,6 +29,16 @@ StationServices::~StationServices()
     cctTNC.reset();
     cctWeb.reset();
     cctTavrix.reset();
+}
+
+std::function<bool(QKeyEvent &)> RadioKeyPress(const StationServices *services)
+{
+    return [services](QKeyEvent &e) { return services->radio && services->radio->keyPressed(e); };
+}
+
+std::function<bool(QKeyEvent &)> RadioKeyRelease(const StationServices *services)
+{
+    return [services](QKeyEvent &e) { return services->radio && services->radio->keyReleased(e); };
 }
 
 } // namespace velorin

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
+
 namespace velorin::radio {
 class RigConnector;
 class WebConnector;
@@ -78,5 +80,10 @@ public:
     // sidebar, handed in by the log window that shows the sidebar.
     std::function<QWidget *(const QString &panel)> createSidePanel;
 };
+
+// A window's key handlers that hand the keys to the radio control; false
+// while none runs.
+std::function<bool(QKeyEvent &)> RadioKeyPress(const StationServices *services);
+std::function<bool(QKeyEvent &)> RadioKeyRelease(const StationServices *services);
 
 } // namespace velorin

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "main/app/wiringfwd.h"
 #include "main/website/stationweb/liveflash.h"
 #include "main/website/stationweb/sitetexts.h"
 #include "main/website/stationweb/webtransfers.h"
@@ -29,9 +30,6 @@ struct ClipPublication;
 
 namespace velorin {
 
-class MDIForm1;
-class StationServices;
-struct Globals;
 struct NetLogRecord;
 
 // The main window's station services: the servers' and the callsign

@@ -1,11 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationServices;
-class StationWeb;
-struct Globals;
+namespace velorin {
 
 // The SIP voice link (StartupHooks::startVoip, updateVoIPLevels; the radio
 // control's connectVoIP, voipLineBusy, hangUpVoIP), bound to the site's

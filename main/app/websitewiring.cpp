@@ -31,10 +31,9 @@ void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
             w->hooks.restoreLogFromZip(false, *folder);
     });
 
-    WindowKind test;
-    test.opener = QStringLiteral("OpenConnectionTest");
-    test.caption = QStringLiteral("VelorinLive Connection Test");
-    test.insideForm = QStringLiteral("Form97");
+    WindowKind test =
+        NamedWindowKind(QStringLiteral("OpenConnectionTest"),
+                        QStringLiteral("VelorinLive Connection Test"), QStringLiteral("Form97"));
     test.topLevel = true;
     test.create = [site, &g]() -> QWidget * {
         auto *client = new website::SiteClient(site->siteAccess());
@@ -44,10 +43,8 @@ void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
     };
     window.opener().registerWindow(test);
 
-    WindowKind meter;
-    meter.opener = QStringLiteral("OpenRecorder");
-    meter.caption = QStringLiteral("Recorder");
-    meter.insideForm = QStringLiteral("vlRecorder");
+    WindowKind meter = NamedWindowKind(QStringLiteral("OpenRecorder"), QStringLiteral("Recorder"),
+                                       QStringLiteral("vlRecorder"));
     meter.topLevel = true;
     meter.create = [site, &g]() -> QWidget * {
         return new website::vlRecorder([site, &g] {

@@ -1,10 +1,8 @@
 #pragma once
 
-namespace velorin {
+#include "main/app/wiringfwd.h"
 
-class MDIForm1;
-class StationWeb;
-struct Globals;
+namespace velorin {
 
 // The station web site's transfer windows with the openers: Restore Logbook
 // (modal), the connection test and the recorder meter (modeless), and the

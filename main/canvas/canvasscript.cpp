@@ -10,6 +10,28 @@ namespace {
 
 constexpr qint64 kMaxScriptBytes = 32 * 1024 * 1024;
 
+// The characters written as a backslash and a letter, and their letters.
+constexpr std::pair<char16_t, char16_t> kEscapes[] = {
+    {u'\\', u'\\'}, {u'"', u'"'}, {u'\n', u'n'}, {u'\r', u'r'}, {u'\t', u't'}};
+
+// The letter that stands for `c` after a backslash; 0 for none.
+char16_t EscapeLetter(char16_t c)
+{
+    for (const auto &[plain, letter] : kEscapes)
+        if (plain == c)
+            return letter;
+    return 0;
+}
+
+// The character a backslash and `letter` stand for; 0 for none.
+char16_t EscapedChar(char16_t letter)
+{
+    for (const auto &[plain, l] : kEscapes)
+        if (l == letter)
+            return plain;
+    return 0;
+}
+
 QByteArray Quote(const QString &text)
 {
     QString out;
@@ -17,27 +39,14 @@ QByteArray Quote(const QString &text)
     out += QLatin1Char('"');
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        switch (u) {
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'"':
-            out += QLatin1String("\\\"");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            if (u < 0x20 || u == 0x7F || u == 0x85 || u == 0x2028 || u == 0x2029 || u == 0xFEFF)
-                out += QLatin1String("\\u{") + QString::number(u, 16) + QLatin1Char('}');
-            else
-                out += c;
+        if (const char16_t e = EscapeLetter(u)) {
+            out += QLatin1Char('\\');
+            out += QChar(e);
+        } else if (u < 0x20 || u == 0x7F || u == 0x85 || u == 0x2028 || u == 0x2029 ||
+                   u == 0xFEFF) {
+            out += QLatin1String("\\u{") + QString::number(u, 16) + QLatin1Char('}');
+        } else {
+            out += c;
         }
     }
     out += QLatin1Char('"');
@@ -86,39 +95,21 @@ public:
             if (m_pos >= m_line.size())
                 return false;
             const QChar e = m_line[m_pos++];
-            switch (e.unicode()) {
-            case u'\\':
-                text->append(u'\\');
-                break;
-            case u'"':
-                text->append(u'"');
-                break;
-            case u'n':
-                text->append(u'\n');
-                break;
-            case u'r':
-                text->append(u'\r');
-                break;
-            case u't':
-                text->append(u'\t');
-                break;
-            case u'u': {
-                if (m_pos >= m_line.size() || m_line[m_pos] != u'{')
-                    return false;
-                const qsizetype close = m_line.indexOf(u'}', m_pos);
-                if (close < 0 || close - m_pos > 7)
-                    return false;
-                bool ok = false;
-                const uint code = m_line.mid(m_pos + 1, close - m_pos - 1).toUInt(&ok, 16);
-                if (!ok || code > 0xFFFF)
-                    return false;
-                text->append(QChar(char16_t(code)));
-                m_pos = close + 1;
-                break;
+            if (const char16_t plain = EscapedChar(e.unicode())) {
+                text->append(QChar(plain));
+                continue;
             }
-            default:
+            if (e != u'u' || m_pos >= m_line.size() || m_line[m_pos] != u'{')
                 return false;
-            }
+            const qsizetype close = m_line.indexOf(u'}', m_pos);
+            if (close < 0 || close - m_pos > 7)
+                return false;
+            bool ok = false;
+            const uint code = m_line.mid(m_pos + 1, close - m_pos - 1).toUInt(&ok, 16);
+            if (!ok || code > 0xFFFF)
+                return false;
+            text->append(QChar(char16_t(code)));
+            m_pos = close + 1;
         }
         return false;
     }

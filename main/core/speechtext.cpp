@@ -85,22 +85,24 @@ QString SpellFrequencyForSpeech(const QString &frequency)
 
 VoiceFlags ParseSpeakControl(const QString &speakControl)
 {
-    VoiceFlags f;
-    const auto has = [&speakControl](const char *token) {
-        return speakControl.contains(QLatin1Char('|') + QLatin1String(token) + QLatin1Char('|'));
+    // Each flag is on when its token stands between bars.
+    static constexpr std::pair<bool VoiceFlags::*, const char *> tokens[] = {
+        {&VoiceFlags::VoiceSpotManager, "dxsm"},
+        {&VoiceFlags::VoiceAdvancedLog, "al"},
+        {&VoiceFlags::VoiceHour, "h"},
+        {&VoiceFlags::VoiceHalfHour, "ohh"},
+        {&VoiceFlags::VoiceWindowCaption, "awc"},
+        {&VoiceFlags::VoiceRigStatus, "rs"},
+        {&VoiceFlags::VoiceInstantWebPage, "iwp"},
+        {&VoiceFlags::VoiceSetBearing, "sb"},
+        {&VoiceFlags::VoiceGetBearing, "gb"},
+        {&VoiceFlags::VoiceSpotActions, "dxsma"},
+        {&VoiceFlags::VoiceDialogs, "dialog"},
+        {&VoiceFlags::VoiceLocalTime, "local"},
     };
-    f.VoiceSpotManager = has("dxsm");
-    f.VoiceAdvancedLog = has("al");
-    f.VoiceHour = has("h");
-    f.VoiceHalfHour = has("ohh");
-    f.VoiceWindowCaption = has("awc");
-    f.VoiceRigStatus = has("rs");
-    f.VoiceInstantWebPage = has("iwp");
-    f.VoiceSetBearing = has("sb");
-    f.VoiceGetBearing = has("gb");
-    f.VoiceSpotActions = has("dxsma");
-    f.VoiceDialogs = has("dialog");
-    f.VoiceLocalTime = has("local");
+    VoiceFlags f;
+    for (const auto &[flag, token] : tokens)
+        f.*flag = speakControl.contains(QLatin1Char('|') + QLatin1String(token) + QLatin1Char('|'));
     return f;
 }
 

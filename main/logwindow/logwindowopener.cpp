@@ -9,12 +9,10 @@ namespace velorin {
 
 WindowKind LogWindowKind(Globals &g, std::function<LogWindowServices()> services)
 {
-    WindowKind k;
-    k.opener = QStringLiteral("OpenAdvancedLog");
-    k.caption = QStringLiteral("Log: ") + g.CurrentLogName;
-    k.tokens = {QString::number(qint32(OutsideWindowToken::LogWindow))};
-    k.insideForm = QStringLiteral("Form23");
-    k.outsideForm = QStringLiteral("Form85");
+    WindowKind k = NamedWindowKind(
+        QStringLiteral("OpenAdvancedLog"), QStringLiteral("Log: ") + g.CurrentLogName,
+        QStringLiteral("Form23"), QString::number(qint32(OutsideWindowToken::LogWindow)),
+        QStringLiteral("Form85"));
     k.create = [&g, services] {
         return new Form23(g, services ? services() : LogWindowServices{});
     };
@@ -36,10 +34,8 @@ Form23 *LiveLogWindow(MDIForm1 &main)
 
 void RegisterNotepad(MDIForm1 &main, Globals &g, std::function<NotepadServices()> services)
 {
-    WindowKind k;
-    k.opener = QStringLiteral("OpenNotepad");
-    k.caption = QStringLiteral("Notepad");
-    k.insideForm = QStringLiteral("Form74");
+    WindowKind k = NamedWindowKind(QStringLiteral("OpenNotepad"), QStringLiteral("Notepad"),
+                                   QStringLiteral("Form74"));
     // The Notepad keeps its own placement ("NotepadParms").
     k.create = [&g, services] { return new Form74(g, services ? services() : NotepadServices{}); };
     main.opener().registerWindow(k);

@@ -64,6 +64,19 @@ QWidget *ContentOf(QWidget *host)
     return nullptr;
 }
 
+WindowKind NamedWindowKind(QString opener, QString caption, QString insideForm, QString token,
+                           QString outsideForm)
+{
+    WindowKind kind;
+    kind.opener = std::move(opener);
+    kind.caption = std::move(caption);
+    if (!token.isEmpty())
+        kind.tokens = {std::move(token)};
+    kind.insideForm = std::move(insideForm);
+    kind.outsideForm = std::move(outsideForm);
+    return kind;
+}
+
 WindowOpener::WindowOpener(Globals &g, QMdiArea *mdi, QObject *parent)
     : QObject(parent), m_g(g), m_mdi(mdi)
 {}

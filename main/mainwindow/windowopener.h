@@ -43,6 +43,11 @@ struct WindowKind
 // one; nullptr for none.
 QWidget *ContentOf(QWidget *host);
 
+// A kind by its opener, caption and form; with a token and an outside form
+// it has a twin.
+WindowKind NamedWindowKind(QString opener, QString caption, QString insideForm, QString token = {},
+                           QString outsideForm = {});
+
 // The window of class T that a loaded form's host holds (the host itself
 // or a child of it); nullptr for none.
 template <typename T> T *FormContent(QWidget *host)

@@ -5,8 +5,8 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/settings/ctycomparator.h"
 #include "main/settings/entityeditor.h"
-#include "main/settings/fccconversionwindow.h"
 #include "main/settings/entitygrid.h"
+#include "main/settings/fccconversionwindow.h"
 
 namespace velorin::settings {
 
@@ -18,10 +18,8 @@ void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g, const CallResolu
     // The modal windows run inside their opener; no child window stays.
     const auto modal = [&opener](const char *name, const char *form, const char *caption,
                                  std::function<void()> run) {
-        WindowKind k;
-        k.opener = QLatin1String(name);
-        k.caption = QLatin1String(caption);
-        k.insideForm = QLatin1String(form);
+        WindowKind k =
+            NamedWindowKind(QLatin1String(name), QLatin1String(caption), QLatin1String(form));
         k.create = [run]() -> QWidget * {
             run();
             return nullptr;
@@ -34,10 +32,8 @@ void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g, const CallResolu
     modal("OpenFCCConversion", "Form52", "FCC Data Conversion",
           [w, &g] { OpenFccConversion(g, w); });
 
-    WindowKind grid;
-    grid.opener = QStringLiteral("OpenEntityGrid");
-    grid.caption = QStringLiteral("Entity Grid");
-    grid.insideForm = QStringLiteral("Form53");
+    WindowKind grid = NamedWindowKind(QStringLiteral("OpenEntityGrid"),
+                                      QStringLiteral("Entity Grid"), QStringLiteral("Form53"));
     grid.create = [&g, editor]() -> QWidget * { return new Form53(g, editor); };
     opener.registerWindow(grid);
 }

@@ -60,6 +60,22 @@ QString dateWord(const QString &line, int blankAt22)
     return QLatin1Char(' ') + (blank < 0 ? QString() : TrimBlanks(rest.left(blank + 1)));
 }
 
+// Where a listing line's fields end: the first blank from columns 3, 4, 22
+// and 28; nothing when one of the last three is missing.
+struct ListingBlanks
+{
+    int from3, from4, from22, from28;
+};
+
+std::optional<ListingBlanks> FindListingBlanks(const QString &line)
+{
+    const auto blank = [&line](int from) { return findFrom(from, line, QLatin1Char(' ')); };
+    const ListingBlanks b{blank(3), blank(4), blank(22), blank(28)};
+    if (b.from4 == 0 || b.from22 == 0 || b.from28 == 0)
+        return std::nullopt;
+    return b;
+}
+
 } // namespace
 
 QString TrimBlanks(const QString &text)
@@ -114,15 +130,12 @@ std::optional<QString> RewriteListingForTelnet(const QString &line)
     const QString spotter = TrimBlanks(midFrom(line, open + 1, close - open - 1));
     const QString head = padRight(QLatin1String("DX de ") + spotter + QLatin1Char(':'), 16);
 
-    const int blank3 = findFrom(3, line, QLatin1Char(' '));
-    const int blank4 = findFrom(4, line, QLatin1Char(' '));
-    const int blank22 = findFrom(22, line, QLatin1Char(' '));
-    const int blank28 = findFrom(28, line, QLatin1Char(' '));
-    if (blank4 == 0 || blank22 == 0 || blank28 == 0)
+    const std::optional<ListingBlanks> blanks = FindListingBlanks(line);
+    if (!blanks)
         return std::nullopt;
-    const QString frequency = telnetFrequencyField(TrimBlanks(line.left(blank3)));
-    const QString dxCall = padRight(TrimBlanks(midFrom(line, blank4, 14)), 13);
-    const QString time = TrimBlanks(midFrom(line, blank28, 6));
+    const QString frequency = telnetFrequencyField(TrimBlanks(line.left(blanks->from3)));
+    const QString dxCall = padRight(TrimBlanks(midFrom(line, blanks->from4, 14)), 13);
+    const QString time = TrimBlanks(midFrom(line, blanks->from28, 6));
     if (time.isEmpty())
         return std::nullopt;
     const QString spacedTime = QLatin1Char(' ') + time;
@@ -132,7 +145,8 @@ std::optional<QString> RewriteListingForTelnet(const QString &line)
         return std::nullopt;
     const QString comment = padRight(TrimBlanks(midFrom(line, timeAt + 6, commentLength)), 30);
 
-    QString result = head + frequency + dxCall + comment + spacedTime + dateWord(line, blank22);
+    QString result =
+        head + frequency + dxCall + comment + spacedTime + dateWord(line, blanks->from22);
     result.remove(QLatin1Char('\r'));
     result.remove(QLatin1Char('\n'));
     return result;
@@ -153,15 +167,12 @@ std::optional<QString> RewriteListingForPacket(const QString &line)
                      QLatin1Char(':'),
                  20);
 
-    const int blank3 = findFrom(3, line, QLatin1Char(' '));
-    const int blank4 = findFrom(4, line, QLatin1Char(' '));
-    const int blank22 = findFrom(22, line, QLatin1Char(' '));
-    const int blank28 = findFrom(28, line, QLatin1Char(' '));
-    if (blank4 == 0 || blank22 == 0 || blank28 == 0)
+    const std::optional<ListingBlanks> blanks = FindListingBlanks(line);
+    if (!blanks)
         return std::nullopt;
-    const QString frequency = TrimBlanks(line.left(blank3)) + QLatin1Char(' ');
-    const QString dxCall = padRight(TrimBlanks(midFrom(line, blank4, 10)), 12);
-    const QString time = TrimBlanks(midFrom(line, blank28, 6));
+    const QString frequency = TrimBlanks(line.left(blanks->from3)) + QLatin1Char(' ');
+    const QString dxCall = padRight(TrimBlanks(midFrom(line, blanks->from4, 10)), 12);
+    const QString time = TrimBlanks(midFrom(line, blanks->from28, 6));
     if (time.isEmpty())
         return std::nullopt;
     const int timeAt = findFrom(1, line, time);
@@ -169,7 +180,7 @@ std::optional<QString> RewriteListingForPacket(const QString &line)
     if (timeAt == 0 || noteLength < 0)
         return std::nullopt;
     const QString note = padRight(TrimBlanks(midFrom(line, timeAt + 5, noteLength)), 30);
-    return head + frequency + dxCall + note + time + dateWord(line, blank22);
+    return head + frequency + dxCall + note + time + dateWord(line, blanks->from22);
 }
 
 bool IsWwvReport(const QString &line)

@@ -83,36 +83,29 @@ std::optional<WaveImage> parseWaveImage(const QByteArray &image)
     return std::nullopt;
 }
 
+std::unique_ptr<QAudioSink> openWaveSink(const QAudioFormat &format)
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull() || !device.isFormatSupported(format) ||
+        !velorin::platform::MediaPlaybackProblem().isEmpty())
+        return nullptr;
+    return std::make_unique<QAudioSink>(device, format);
+}
+
 WaveLoopPlayer::WaveLoopPlayer(QObject *parent) : QObject(parent) {}
 
-WaveLoopPlayer::~WaveLoopPlayer()
-{
-    stop();
-}
+WaveLoopPlayer::~WaveLoopPlayer() = default;
 
 bool WaveLoopPlayer::play(const QByteArray &image)
 {
-    stop();
-    const auto wave = parseWaveImage(image);
-    if (!wave)
-        return false;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || !device.isFormatSupported(wave->format) ||
-        !velorin::platform::MediaPlaybackProblem().isEmpty())
-        return false;
-    m_source = std::make_unique<LoopingSource>(wave->samples);
-    m_source->open(QIODevice::ReadOnly);
-    m_sink = std::make_unique<QAudioSink>(device, wave->format);
-    m_sink->start(m_source.get());
-    return m_sink->error() == QAudio::NoError;
+    return m_output.start(image, QIODevice::ReadOnly, [](const WaveImage &wave) {
+        return std::make_unique<LoopingSource>(wave.samples);
+    });
 }
 
 void WaveLoopPlayer::stop()
 {
-    if (m_sink)
-        m_sink->stop();
-    m_sink.reset();
-    m_source.reset();
+    m_output.stop();
 }
 
 } // namespace tavrix

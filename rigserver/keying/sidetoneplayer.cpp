@@ -1,11 +1,7 @@
 #include "rigserver/keying/sidetoneplayer.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QMediaDevices>
 #include <cstring>
 
-#include "platform/mediaplayback.h"
 #include "rigserver/host/waveloop.h"
 
 namespace tavrix::keying {
@@ -40,45 +36,26 @@ qint64 GatedLoopSource::readData(char *data, qint64 maxSize)
 
 GatedTonePlayer::GatedTonePlayer() = default;
 
-GatedTonePlayer::~GatedTonePlayer()
-{
-    close();
-}
+GatedTonePlayer::~GatedTonePlayer() = default;
 
 bool GatedTonePlayer::open(const QByteArray &image)
 {
-    close();
-    const auto wave = parseWaveImage(image);
-    if (!wave)
-        return false;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || !device.isFormatSupported(wave->format) ||
-        !velorin::platform::MediaPlaybackProblem().isEmpty())
-        return false;
-    m_source = std::make_unique<GatedLoopSource>(wave->samples, wave->format.bytesPerFrame());
     // Unbuffered: a read-ahead would hold the gate back by a fraction of a second.
-    m_source->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    m_sink = std::make_unique<QAudioSink>(device, wave->format);
-    m_sink->start(m_source.get());
-    if (m_sink->error() != QAudio::NoError) {
-        close();
-        return false;
-    }
-    return true;
+    return m_output.start(
+        image, QIODevice::ReadOnly | QIODevice::Unbuffered, [](const WaveImage &wave) {
+            return std::make_unique<GatedLoopSource>(wave.samples, wave.format.bytesPerFrame());
+        });
 }
 
 void GatedTonePlayer::setGate(bool on)
 {
-    if (m_source)
-        m_source->setGate(on);
+    if (GatedLoopSource *source = m_output.source())
+        source->setGate(on);
 }
 
 void GatedTonePlayer::close()
 {
-    if (m_sink)
-        m_sink->stop();
-    m_sink.reset();
-    m_source.reset();
+    m_output.stop();
 }
 
 } // namespace tavrix::keying

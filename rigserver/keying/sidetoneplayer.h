@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-class QAudioSink;
+#include "rigserver/host/waveloop.h"
 
 namespace tavrix::keying {
 
@@ -41,13 +41,12 @@ public:
 
     // False when the image is no wave file or no output takes its format.
     bool open(const QByteArray &image);
-    bool isOpen() const { return bool(m_sink); }
+    bool isOpen() const { return m_output.isPlaying(); }
     void setGate(bool on);
     void close();
 
 private:
-    std::unique_ptr<GatedLoopSource> m_source;
-    std::unique_ptr<QAudioSink> m_sink;
+    WaveOutput<GatedLoopSource> m_output;
 };
 
 } // namespace tavrix::keying

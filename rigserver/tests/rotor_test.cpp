@@ -14,6 +14,7 @@
 #include "rigserver/links/stationlinks.h"
 #include "rigserver/rotor/rotorprotocol.h"
 #include "rigserver/tests/ptypair.h"
+#include "rigserver/tests/ptyserverfixture.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "testsupport/tempfolder.h"
 
@@ -220,27 +221,13 @@ QString rotctlTurnAndRead(const QString &rotctl, const char *model, const QStrin
         .trimmed();
 }
 
-struct RotorFixture
+struct RotorFixture : PtyServerFixture
 {
-    RotorFixture() : pty(folder.path())
+    RotorFixture()
     {
-        options.logFolder = folder.path();
-        options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
-        server = std::make_unique<clsTavrix>(options);
-        far.setPortName(pty.farEnd());
-        far.open(QIODevice::ReadWrite);
         links().rotors().answerTimeoutMs = 300;
         links().rotors().trackingPeriodMs = 0;
     }
-    links::RigStationLinks &links()
-    {
-        return dynamic_cast<links::RigStationLinks &>(server->stationLinks());
-    }
-    TempFolder folder;
-    PtyPair pty;
-    TavrixOptions options;
-    std::unique_ptr<clsTavrix> server;
-    QSerialPort far;
 };
 
 bool spyHas(const QSignalSpy &spy, int value)

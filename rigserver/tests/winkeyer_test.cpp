@@ -10,6 +10,7 @@
 #include "rigserver/keying/winkeyer.h"
 #include "rigserver/links/stationlinks.h"
 #include "rigserver/tests/ptypair.h"
+#include "rigserver/tests/ptyserverfixture.h"
 #include "testsupport/tempfolder.h"
 
 using namespace tavrix;
@@ -157,27 +158,13 @@ private:
     QSerialPort &m_port;
 };
 
-struct KeyerFixture
+struct KeyerFixture : PtyServerFixture
 {
-    KeyerFixture() : pty(folder.path())
+    KeyerFixture()
     {
-        options.logFolder = folder.path();
-        options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
-        server = std::make_unique<clsTavrix>(options);
-        far.setPortName(pty.farEnd());
-        far.open(QIODevice::ReadWrite);
         links().winKeyer().openPauseMs = 10;
         links().winKeyer().answerTimeoutMs = 300;
     }
-    links::RigStationLinks &links()
-    {
-        return dynamic_cast<links::RigStationLinks &>(server->stationLinks());
-    }
-    TempFolder folder;
-    PtyPair pty;
-    TavrixOptions options;
-    std::unique_ptr<clsTavrix> server;
-    QSerialPort far;
 };
 
 } // namespace

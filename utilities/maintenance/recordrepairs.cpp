@@ -21,35 +21,57 @@ const QString kNotValid = QStringLiteral("Not a valid log file.");
 class Pass
 {
 public:
-    explicit Pass(const QString &path) : m_connection(path) {}
+    explicit Pass(QString path) : m_path(std::move(path)) {}
 
+    // Begins the pass only on a file that is a valid logbook.
+    bool beginOnLogbook(PassResult &result)
+    {
+        if (IsValidLogbook(m_path))
+            return begin(result);
+        result.error = kNotValid;
+        return false;
+    }
     bool begin(PassResult &result)
     {
-        if (!m_connection.isOpen()) {
-            result.error = m_connection.errorText();
+        m_connection.emplace(m_path);
+        if (!m_connection->isOpen()) {
+            result.error = m_connection->errorText();
             return false;
         }
-        if (!m_connection.db().transaction()) {
-            result.error = m_connection.db().lastError().text();
+        if (!m_connection->db().transaction()) {
+            result.error = m_connection->db().lastError().text();
             return false;
         }
         return true;
     }
-    QSqlDatabase db() const { return m_connection.db(); }
+    QSqlDatabase db() const { return m_connection->db(); }
     // Runs `sql` on `query`; a failure ends the pass with nothing kept.
     bool exec(QSqlQuery &query, const QString &sql, PassResult &result)
     {
         return query.exec(sql) || fail(result, query.lastError().text());
     }
+    // Runs `sql` once a row with the row's values bound, then commits.
+    bool writeRows(const QString &sql, const QList<QVariantList> &rows, PassResult &result)
+    {
+        QSqlQuery write(db());
+        write.prepare(sql);
+        for (const QVariantList &values : rows) {
+            for (const QVariant &value : values)
+                write.addBindValue(value);
+            if (!write.exec())
+                return fail(result, write.lastError().text());
+        }
+        return commit(result);
+    }
     bool commit(PassResult &result)
     {
-        if (m_connection.db().commit())
+        if (m_connection->db().commit())
             return true;
-        return fail(result, m_connection.db().lastError().text());
+        return fail(result, m_connection->db().lastError().text());
     }
     bool fail(PassResult &result, const QString &error)
     {
-        m_connection.db().rollback();
+        m_connection->db().rollback();
         result.error = error;
         result.lines << QStringLiteral("Error: ") + error +
                             QStringLiteral(" - no change of this pass was kept.");
@@ -57,7 +79,8 @@ public:
     }
 
 private:
-    DbConnection m_connection;
+    QString m_path;
+    std::optional<DbConnection> m_connection;
 };
 
 PassResult NotValid()
@@ -108,23 +131,21 @@ bool RepairZoneBand(ZoneBand &row)
 
 PassResult RepairRecords(const QString &logbookPath)
 {
-    if (!IsValidLogbook(logbookPath))
-        return NotValid();
     PassResult result;
     Pass pass(logbookPath);
-    if (!pass.begin(result))
+    if (!pass.beginOnLogbook(result))
         return result;
     QSqlQuery read(pass.db());
     if (!pass.exec(read, QStringLiteral("SELECT rowid, cqzone, ituzone, band FROM MainLog"),
                    result))
         return result;
-    QList<std::pair<qint64, ZoneBand>> changes;
+    QList<QVariantList> changes;
     bool any = false;
     while (read.next()) {
         any = true;
         ZoneBand row{read.value(1), read.value(2), read.value(3)};
         if (RepairZoneBand(row))
-            changes.append({read.value(0).toLongLong(), row});
+            changes.append({row.cqzone, row.ituzone, row.band, read.value(0).toLongLong()});
     }
     read.finish();
     if (!any) {
@@ -132,20 +153,9 @@ PassResult RepairRecords(const QString &logbookPath)
         return result; // an empty log: nothing to say
     }
     result.lines << QStringLiteral("Starting record repair");
-    QSqlQuery write(pass.db());
-    write.prepare(QStringLiteral("UPDATE MainLog SET cqzone = ?, ituzone = ?, band = ? "
-                                 "WHERE rowid = ?"));
-    for (const auto &[rowid, row] : changes) {
-        write.addBindValue(row.cqzone);
-        write.addBindValue(row.ituzone);
-        write.addBindValue(row.band);
-        write.addBindValue(rowid);
-        if (!write.exec()) {
-            pass.fail(result, write.lastError().text());
-            return result;
-        }
-    }
-    if (!pass.commit(result))
+    if (!pass.writeRows(QStringLiteral("UPDATE MainLog SET cqzone = ?, ituzone = ?, band = ? "
+                                       "WHERE rowid = ?"),
+                        changes, result))
         return result;
     result.lines << QStringLiteral("Ending record repair");
     result.lines << (changes.isEmpty()
@@ -220,23 +230,13 @@ PassResult ShiftLogTimes(const QString &logbookPath, const QString &offset)
             t.setTimeSpec(Qt::UTC);
         return t.toUTC().addSecs(*minutes * 60).toString(Qt::ISODate);
     };
-    QList<std::tuple<qint64, QVariant, QVariant>> rows;
+    QList<QVariantList> rows;
     while (read.next())
-        rows.append({read.value(0).toLongLong(), shifted(read.value(1)), shifted(read.value(2))});
+        rows.append({shifted(read.value(1)), shifted(read.value(2)), read.value(0).toLongLong()});
     read.finish();
-    QSqlQuery write(pass.db());
-    write.prepare(
-        QStringLiteral("UPDATE MainLog SET time_start = ?, time_end = ? WHERE rowid = ?"));
-    for (const auto &[rowid, start, end] : rows) {
-        write.addBindValue(start);
-        write.addBindValue(end);
-        write.addBindValue(rowid);
-        if (!write.exec()) {
-            pass.fail(result, write.lastError().text());
-            return result;
-        }
-    }
-    if (!pass.commit(result))
+    if (!pass.writeRows(
+            QStringLiteral("UPDATE MainLog SET time_start = ?, time_end = ? WHERE rowid = ?"), rows,
+            result))
         return result;
     result.lines << QStringLiteral("Corrected %1 records.").arg(rows.size());
     return result;
@@ -264,11 +264,9 @@ std::optional<QString> RepairCounty(const QString &county, int *corrections)
 
 PassResult RepairCountyInfo(const QString &logbookPath)
 {
-    if (!IsValidLogbook(logbookPath))
-        return NotValid();
     PassResult result;
     Pass pass(logbookPath);
-    if (!pass.begin(result))
+    if (!pass.beginOnLogbook(result))
         return result;
     result.lines << QStringLiteral("Starting County fixes");
     QSqlQuery read(pass.db());
@@ -277,22 +275,13 @@ PassResult RepairCountyInfo(const QString &logbookPath)
                    result))
         return result;
     int corrected = 0;
-    QList<std::pair<qint64, QString>> changes;
+    QList<QVariantList> changes;
     while (read.next())
         if (const auto v = RepairCounty(read.value(1).toString(), &corrected))
-            changes.append({read.value(0).toLongLong(), *v});
+            changes.append({*v, read.value(0).toLongLong()});
     read.finish();
-    QSqlQuery write(pass.db());
-    write.prepare(QStringLiteral("UPDATE MainLog SET county = ? WHERE rowid = ?"));
-    for (const auto &[rowid, county] : changes) {
-        write.addBindValue(county);
-        write.addBindValue(rowid);
-        if (!write.exec()) {
-            pass.fail(result, write.lastError().text());
-            return result;
-        }
-    }
-    if (!pass.commit(result))
+    if (!pass.writeRows(QStringLiteral("UPDATE MainLog SET county = ? WHERE rowid = ?"), changes,
+                        result))
         return result;
     result.lines << QStringLiteral("Corrected %1 errors.").arg(corrected);
     return result;
@@ -332,17 +321,11 @@ PassResult WriteWpxPrefixes(const QString &logbookPath, const QList<WpxChange> &
     Pass pass(logbookPath);
     if (!pass.begin(result))
         return result;
-    QSqlQuery write(pass.db());
-    write.prepare(QStringLiteral("UPDATE MainLog SET wpx_prefix = ? WHERE rowid = ?"));
-    for (const WpxChange &c : changes) {
-        write.addBindValue(c.prefix);
-        write.addBindValue(c.rowid);
-        if (!write.exec()) {
-            pass.fail(result, write.lastError().text());
-            return result;
-        }
-    }
-    if (!pass.commit(result))
+    QList<QVariantList> rows;
+    for (const WpxChange &c : changes)
+        rows.append({c.prefix, c.rowid});
+    if (!pass.writeRows(QStringLiteral("UPDATE MainLog SET wpx_prefix = ? WHERE rowid = ?"), rows,
+                        result))
         return result;
     result.lines << QStringLiteral("Corrected %1 WPX prefix errors.").arg(changes.size());
     return result;
@@ -401,7 +384,7 @@ PassResult MarkSpecialCalls(const QString &bandPlanPath)
     QSqlQuery read(pass.db());
     if (!pass.exec(read, QStringLiteral("SELECT rowid, prefix, inactive FROM plink"), result))
         return result;
-    QList<qint64> marks;
+    QList<QVariantList> marks;
     while (read.next()) {
         const QString prefix = read.value(1).toString();
         const QVariant inactive = read.value(2);
@@ -410,20 +393,12 @@ PassResult MarkSpecialCalls(const QString &bandPlanPath)
             result.lines << QStringLiteral("Prefix change %1: %2 marked as Special")
                                 .arg(marks.size() + 1)
                                 .arg(prefix);
-            marks << read.value(0).toLongLong();
+            marks.append(QVariantList{read.value(0).toLongLong()});
         }
     }
     read.finish();
-    QSqlQuery write(pass.db());
-    write.prepare(QStringLiteral("UPDATE plink SET inactive = '!' WHERE rowid = ?"));
-    for (qint64 rowid : marks) {
-        write.addBindValue(rowid);
-        if (!write.exec()) {
-            pass.fail(result, write.lastError().text());
-            return result;
-        }
-    }
-    if (!pass.commit(result))
+    if (!pass.writeRows(QStringLiteral("UPDATE plink SET inactive = '!' WHERE rowid = ?"), marks,
+                        result))
         return result;
     result.lines << QStringLiteral("Ending Prefix check: %1 records changed.").arg(marks.size());
     return result;

@@ -1,4 +1,5 @@
 #include "main/app/startupwiring.h"
+#include "main/app/tests/programhome.h"
 #include "main/awards/dxccaward.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -48,27 +49,9 @@ struct LoadedFrame
 
     LoadedFrame()
     {
-        qputenv("HOME", home.path().toUtf8());
-        g.DataPath = home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin"));
-        g.NoSplash = true;
-        g.Settings =
-            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
-                                            platform::DataProtection::Backend::KeyFileOnly);
-        g.TraceFile = std::make_shared<TraceLog>();
-        g.TraceFile->open(home.file(QStringLiteral("vllog.txt")));
-        window = std::make_unique<MDIForm1>(g);
-        WireStartupHooks(*window, g,
-                         ProgramFolders{QCoreApplication::applicationDirPath(),
-                                        QStringLiteral(SHIPPED_DATABASES)});
-        window->hooks.endProgram = [](int) {};
-        window->messageBox = [this](const QString &text, int, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
-        window->openUrl = [this](const QUrl &url) {
-            opened << url;
-            return true;
-        };
+        velorin::testing::UseProgramHome(home, g);
+        velorin::testing::WireProgramWindow(window, g);
+        velorin::testing::NoteWindowOutput(*window, boxes, opened);
         // Programs the frame would start (fldigi) are only noted.
         window->startProgram = [this](const QString &path) {
             started << path;

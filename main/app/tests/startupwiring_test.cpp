@@ -1,6 +1,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/startupwiring.h"
 #include "main/app/stationservices.h"
+#include "main/app/tests/programhome.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -162,20 +163,10 @@ struct WiredStart
         : homeKept(earlierHome ? std::move(earlierHome) : std::make_shared<TempFolder>()),
           home(*homeKept)
     {
-        qputenv("HOME", home.path().toUtf8());
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_DOCUMENTS_DIR");
-        g.DataPath = home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin"));
-        g.NoSplash = true;
-        g.Settings =
-            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
-                                            platform::DataProtection::Backend::KeyFileOnly);
-        g.TraceFile = std::make_shared<TraceLog>();
-        g.TraceFile->open(home.file(QStringLiteral("vllog.txt")));
-        window = std::make_unique<MDIForm1>(g);
-        services = &WireStartupHooks(*window, g,
-                                     ProgramFolders{QCoreApplication::applicationDirPath(),
-                                                    QStringLiteral(SHIPPED_DATABASES)});
+        velorin::testing::UseProgramHome(home, g);
+        services = &velorin::testing::WireProgramWindow(window, g);
         window->hooks.endProgram = [this](int code) { endedWith = code; };
         window->messageBox = [this](const QString &text, int, int) {
             warnings << text;

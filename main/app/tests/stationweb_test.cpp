@@ -1,5 +1,6 @@
 #include "main/app/startupwiring.h"
 #include "main/app/stationwebwiring.h"
+#include "main/app/tests/programhome.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -48,41 +49,23 @@ struct Wired
 
     Wired()
     {
-        qputenv("HOME", home.path().toUtf8());
         qunsetenv("XDG_CONFIG_HOME");
         {
             QSettings nimbrel(home.file(QStringLiteral(".config/Quorvane/Nimbrel.ini")),
                               QSettings::IniFormat);
             nimbrel.setValue(QStringLiteral("Settings/ServiceHost"), site.webHost());
         }
-        g.DataPath = home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin"));
-        g.NoSplash = true;
-        g.Settings =
-            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
-                                            platform::DataProtection::Backend::KeyFileOnly);
+        velorin::testing::UseProgramHome(home, g);
         for (const auto &[key, value] : {std::pair{"MakerSiteHost", site.webHost()},
                                          {"LiveFtpHost", site.ftpHost()},
                                          {"LiveFtpUser", QStringLiteral("anonymous")},
                                          {"VelorinLive", QStringLiteral("True")},
                                          {"MyCall", QStringLiteral("W1AW")}})
             g.Settings->save(QStringLiteral("Settings"), QLatin1String(key), value);
-        g.TraceFile = std::make_shared<TraceLog>();
-        g.TraceFile->open(home.file(QStringLiteral("vllog.txt")));
-        window = std::make_unique<MDIForm1>(g);
-        WireStartupHooks(*window, g,
-                         ProgramFolders{QCoreApplication::applicationDirPath(),
-                                        QStringLiteral(SHIPPED_DATABASES)});
-        window->hooks.endProgram = [](int) {};
+        velorin::testing::WireProgramWindow(window, g);
+        velorin::testing::NoteWindowOutput(*window, boxes, opened);
         // The commands' checks alone ask the version here.
         window->hooks.checkNewVersion = {};
-        window->messageBox = [this](const QString &text, int, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
-        window->openUrl = [this](const QUrl &url) {
-            opened << url;
-            return true;
-        };
         window->load();
         window->show();
         g.StationSiteHost = site.webHost();

@@ -18,13 +18,7 @@ using velorin::testing::TinySmtpServer;
 // Without a login, since the tiny server offers no TLS.
 MailSettings settingsFor(quint16 port)
 {
-    MailSettings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = port;
-    s.ssl = false;
-    s.from = QStringLiteral("k1abc@example.org");
-    s.timeoutSeconds = 2;
-    return s;
+    return velorin::testing::PlainMailSettings(port);
 }
 
 MailSettings loginFor(quint16 port)

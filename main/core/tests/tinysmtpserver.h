@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/mailclient.h"
+
 #include <QByteArray>
 #include <QList>
 #include <arpa/inet.h>
@@ -180,5 +182,17 @@ private:
     QByteArray m_data;
     QByteArray m_credentials;
 };
+
+// Mail settings for the server at `port`: no TLS and no login, a short wait.
+inline MailSettings PlainMailSettings(quint16 port)
+{
+    MailSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port;
+    s.ssl = false;
+    s.from = QStringLiteral("k1abc@example.org");
+    s.timeoutSeconds = 2;
+    return s;
+}
 
 } // namespace velorin::testing

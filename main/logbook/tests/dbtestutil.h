@@ -2,9 +2,12 @@
 
 #include "main/logbook/dbconnection.h"
 
+#include <QList>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 namespace velorin::testing {
 
@@ -29,6 +32,37 @@ inline QVariant Scalar(const QString &path, const QString &sql, const QVariantLi
     if (!q.exec() || !q.next())
         return {};
     return q.value(0);
+}
+
+// Runs one statement with `bound`; false when it fails.
+inline bool RunStatement(const QString &path, const QString &sql, const QVariantList &bound = {})
+{
+    DbConnection c(path);
+    QSqlQuery q(c.db());
+    q.prepare(sql);
+    for (const QVariant &v : bound)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+// Every row `sql` selects, each as its values by column name.
+inline QList<QVariantMap> Records(const QString &path, const QString &sql,
+                                  const QVariantList &bound = {})
+{
+    DbConnection c(path);
+    QSqlQuery q(c.db());
+    q.prepare(sql);
+    for (const QVariant &v : bound)
+        q.addBindValue(v);
+    QList<QVariantMap> out;
+    if (q.exec())
+        while (q.next()) {
+            QVariantMap m;
+            for (int i = 0; i < q.record().count(); ++i)
+                m.insert(q.record().fieldName(i), q.value(i));
+            out << m;
+        }
+    return out;
 }
 
 inline QStringList Column(const QString &path, const QString &sql)

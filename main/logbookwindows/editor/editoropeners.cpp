@@ -92,10 +92,8 @@ void OpenLogbookEditor(MDIForm1 &main, Globals &g)
 
 void RegisterPhotoViewer(MDIForm1 &main, std::function<void(const QImage &)> print)
 {
-    WindowKind k;
-    k.opener = QStringLiteral("OpenPhotoViewer");
-    k.caption = QStringLiteral("Photo Viewer");
-    k.insideForm = QStringLiteral("Form88");
+    WindowKind k = NamedWindowKind(QStringLiteral("OpenPhotoViewer"),
+                                   QStringLiteral("Photo Viewer"), QStringLiteral("Form88"));
     k.create = [print] {
         auto *viewer = new Form88;
         viewer->setPrintPicture(print);

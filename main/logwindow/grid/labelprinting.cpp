@@ -51,30 +51,51 @@ void NoteUnprinted(LabelRun &run, const QString &why)
                       (why.isEmpty() ? QStringLiteral("The label printer did not take it.") : why);
 }
 
+LabelRun Unprinted(const QString &message)
+{
+    LabelRun run;
+    run.message = message;
+    return run;
+}
+
+// The contacts on the label being filled; `slot` counts its rows from 1.
+struct LabelBatch
+{
+    QList<qint64> ids;
+    int slot = 0;
+
+    // Counts the label, printed or not, and starts the next one.
+    void finish(LabelRun &run, bool printed, const QString &error)
+    {
+        ++run.labels;
+        if (printed)
+            run.printed << ids;
+        else
+            NoteUnprinted(run, error);
+        ids.clear();
+        slot = 0;
+    }
+};
+
 } // namespace
 
 LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
                          const QList<LabelContact> &contacts)
 {
-    LabelRun run;
-    if (!sdk.open(templatePath)) {
-        run.message = QStringLiteral("Can't open Dymo label template.");
-        return run;
-    }
+    if (!sdk.open(templatePath))
+        return Unprinted(QStringLiteral("Can't open Dymo label template."));
     const QString names = sdk.objectNames().toUpper();
     const int slotCount = int(names.count(QLatin1String("DATE")));
-    if (slotCount == 0) {
-        run.message = QStringLiteral("Invalid QSL report template: no date field.");
-        return run;
-    }
+    if (slotCount == 0)
+        return Unprinted(QStringLiteral("Invalid QSL report template: no date field."));
+    LabelRun run;
     const bool single = names.contains(QLatin1String("CALL|"));
     const QStringList list = names.split(QLatin1Char('|'));
     const auto has = [&list](const QString &n) { return list.contains(n); };
-    QList<qint64> onLabel;
-    int i = 0;
+    LabelBatch label;
     for (qsizetype k = 0; k < contacts.size(); ++k) {
         const LabelContact &c = contacts.at(k);
-        ++i;
+        const int i = ++label.slot;
         const QString n = QString::number(i);
         if (single && i == 1)
             sdk.setField(QStringLiteral("CALL"), c.call);
@@ -85,18 +106,14 @@ LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
         for (const auto &[word, value] : rows)
             if (has(n + QLatin1String(word)))
                 sdk.setField(n + QLatin1String(word), value);
-        onLabel << c.id;
+        label.ids << c.id;
         const bool last = k + 1 == contacts.size();
         // An empty call on the next row never starts a new label.
         const bool newCall = !last && single && !contacts.at(k + 1).call.isEmpty() &&
                              contacts.at(k + 1).call != c.call;
         if (last || i == slotCount || newCall) {
             const bool printed = sdk.print(1, false);
-            ++run.labels;
-            if (printed)
-                run.printed << onLabel;
-            else
-                NoteUnprinted(run, sdk.printError());
+            label.finish(run, printed, sdk.printError());
             // Rows left over must not show on the next label.
             for (int r = 1; r <= slotCount; ++r) {
                 const QString rn = QString::number(r);
@@ -107,8 +124,6 @@ LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
                         has(rn + QLatin1String(word)))
                         sdk.setField(rn + QLatin1String(word), QString());
             }
-            onLabel.clear();
-            i = 0;
         }
     }
     return run;
@@ -117,22 +132,17 @@ LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
 LabelRun PrintBrotherLabels(BrotherSdk &sdk, const QString &templatePath,
                             const QList<LabelContact> &contacts)
 {
-    LabelRun run;
-    if (!sdk.open(templatePath)) {
-        run.message = QStringLiteral("Can't open QSL label template.");
-        return run;
-    }
+    if (!sdk.open(templatePath))
+        return Unprinted(QStringLiteral("Can't open QSL label template."));
     // Halves round to the even number, as the b-PAC measure is meant.
     const int rows = int(std::nearbyint((sdk.rowMeasure() - 8) / 4.0));
-    if (rows <= 0) {
-        run.message = QStringLiteral("Can't open QSL label template.");
-        return run;
-    }
-    QList<qint64> onLabel;
-    int i = 0;
+    if (rows <= 0)
+        return Unprinted(QStringLiteral("Can't open QSL label template."));
+    LabelRun run;
+    LabelBatch label;
     for (qsizetype k = 0; k < contacts.size(); ++k) {
         const LabelContact &c = contacts.at(k);
-        ++i;
+        const int i = ++label.slot;
         const QString n = QString::number(i);
         sdk.setText(QStringLiteral("DXCall"), c.call);
         sdk.setText(n + QStringLiteral("DATE"), c.date);
@@ -140,7 +150,7 @@ LabelRun PrintBrotherLabels(BrotherSdk &sdk, const QString &templatePath,
         sdk.setText(n + QStringLiteral("BAND"), c.band);
         sdk.setText(n + QStringLiteral("2WAY"), c.mode);
         sdk.setText(n + QStringLiteral("RST"), c.rst);
-        onLabel << c.id;
+        label.ids << c.id;
         const bool last = k + 1 == contacts.size();
         // One DXCall object: another call starts another label.
         const bool newCall = !last && contacts.at(k + 1).call != c.call;
@@ -148,13 +158,8 @@ LabelRun PrintBrotherLabels(BrotherSdk &sdk, const QString &templatePath,
             for (int r = i + 1; r <= rows; ++r)
                 for (const char *word : {"RST", "2WAY", "DATE", "UTC", "BAND"})
                     sdk.setText(QString::number(r) + QLatin1String(word), QString());
-            ++run.labels;
-            if (sdk.print())
-                run.printed << onLabel;
-            else
-                NoteUnprinted(run, sdk.printError());
-            onLabel.clear();
-            i = 0;
+            const bool printed = sdk.print();
+            label.finish(run, printed, sdk.printError());
         }
     }
     return run;

@@ -28,6 +28,30 @@ struct FldigiLink::Snapshot
     std::optional<QString> changeTime, call, frequency, mode, rstIn, rstOut, timeOn, timeOff, notes,
         qth, name, state, country;
     std::optional<QString> configDir;
+
+    // The log fields fldigi is asked for in turn, and where each is kept.
+    struct Field
+    {
+        const char *method;
+        std::optional<QString> Snapshot::*read;
+        QString FldigiFields::*kept;
+    };
+    static const Field Fields[12];
+};
+
+const FldigiLink::Snapshot::Field FldigiLink::Snapshot::Fields[12] = {
+    {"log.get_call", &Snapshot::call, &FldigiFields::call},
+    {"log.get_frequency", &Snapshot::frequency, &FldigiFields::frequency},
+    {"modem.get_name", &Snapshot::mode, &FldigiFields::mode},
+    {"log.get_rst_in", &Snapshot::rstIn, &FldigiFields::rstIn},
+    {"log.get_rst_out", &Snapshot::rstOut, &FldigiFields::rstOut},
+    {"log.get_time_on", &Snapshot::timeOn, &FldigiFields::timeOn},
+    {"log.get_time_off", &Snapshot::timeOff, &FldigiFields::timeOff},
+    {"log.get_notes", &Snapshot::notes, &FldigiFields::notes},
+    {"log.get_qth", &Snapshot::qth, &FldigiFields::qth},
+    {"log.get_name", &Snapshot::name, &FldigiFields::name},
+    {"log.get_state", &Snapshot::state, &FldigiFields::state},
+    {"log.get_country", &Snapshot::country, &FldigiFields::country},
 };
 
 struct FldigiLink::PushPlan
@@ -71,18 +95,8 @@ void FldigiLink::PollFldigi()
             return s;
         s.present = true;
         s.changeTime = rpc.query(QStringLiteral("log.get_time_on"));
-        s.call = rpc.query(QStringLiteral("log.get_call"));
-        s.frequency = rpc.query(QStringLiteral("log.get_frequency"));
-        s.mode = rpc.query(QStringLiteral("modem.get_name"));
-        s.rstIn = rpc.query(QStringLiteral("log.get_rst_in"));
-        s.rstOut = rpc.query(QStringLiteral("log.get_rst_out"));
-        s.timeOn = rpc.query(QStringLiteral("log.get_time_on"));
-        s.timeOff = rpc.query(QStringLiteral("log.get_time_off"));
-        s.notes = rpc.query(QStringLiteral("log.get_notes"));
-        s.qth = rpc.query(QStringLiteral("log.get_qth"));
-        s.name = rpc.query(QStringLiteral("log.get_name"));
-        s.state = rpc.query(QStringLiteral("log.get_state"));
-        s.country = rpc.query(QStringLiteral("log.get_country"));
+        for (const Snapshot::Field &field : Snapshot::Fields)
+            s.*field.read = rpc.query(QString::fromLatin1(field.method));
         if (wantConfig)
             s.configDir = rpc.query(QStringLiteral("fldigi.config_dir"));
         return s;
@@ -95,23 +109,9 @@ void FldigiLink::applySnapshot(const Snapshot &s)
         finish(false);
         return;
     }
-    auto keep = [](QString &field, const std::optional<QString> &value) {
-        if (value)
-            field = *value;
-    };
-    FldigiFields &f = m_fields;
-    keep(f.call, s.call);
-    keep(f.frequency, s.frequency);
-    keep(f.mode, s.mode);
-    keep(f.rstIn, s.rstIn);
-    keep(f.rstOut, s.rstOut);
-    keep(f.timeOn, s.timeOn);
-    keep(f.timeOff, s.timeOff);
-    keep(f.notes, s.notes);
-    keep(f.qth, s.qth);
-    keep(f.name, s.name);
-    keep(f.state, s.state);
-    keep(f.country, s.country);
+    for (const Snapshot::Field &field : Snapshot::Fields)
+        if (const std::optional<QString> &value = s.*field.read)
+            m_fields.*field.kept = *value;
 
     // fldigi's call, frequency or start time changed: the program follows.
     const QString call = s.call.value_or(QString());

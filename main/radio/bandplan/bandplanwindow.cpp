@@ -3,6 +3,7 @@
 #include "main/core/widgets/windowhelpers.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/namedchild.h"
 
 #include <QCloseEvent>
 #include <QDoubleValidator>
@@ -153,16 +154,11 @@ BandPlanWindow::BandPlanWindow(Globals &g, const QString &databasePath, QWidget 
     connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &BandPlanWindow::currentCellChanged);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    Command1 = button("Command1", "Tune");
-    Command2 = button("Command2", "OK");
-    Command3 = button("Command3", "Esc");
-    Command4 = button("Command4", "Delete");
-    Command5 = button("Command5", "New");
+    Command1 = NamedChild<QPushButton>("Command1", "Tune", this);
+    Command2 = NamedChild<QPushButton>("Command2", "OK", this);
+    Command3 = NamedChild<QPushButton>("Command3", "Esc", this);
+    Command4 = NamedChild<QPushButton>("Command4", "Delete", this);
+    Command5 = NamedChild<QPushButton>("Command5", "New", this);
     Command3->setShortcut(Qt::Key_Escape);
     if (m_g.DisplayToolTips)
         Command1->setToolTip(QStringLiteral("Tune rig to selected frequency"));

@@ -17,6 +17,26 @@ struct Label
     const char *text;
 };
 
+// A picture of that size with nothing on it yet.
+QImage ClearPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// A 16 x 16 map marker: what `draw` paints, filled yellow and outlined black.
+template <typename Draw> QImage MarkerPicture(bool smooth, Draw draw)
+{
+    QImage image = ClearPicture(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, smooth);
+    p.setBrush(Qt::yellow);
+    p.setPen(Qt::black);
+    draw(p);
+    return image;
+}
+
 QList<Label> ScaleLabels(int segment)
 {
     switch (segment) {
@@ -71,8 +91,7 @@ constexpr std::pair<int, int> kBroadcastBands[] = {
 
 QImage LineOverlay(int height, const std::pair<int, int> *bands, size_t count, const QColor &colour)
 {
-    QImage image(450, height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image = ClearPicture(450, height);
     QPainter p(&image);
     p.setPen(QPen(colour, 3));
     for (size_t i = 0; i < count; ++i) {
@@ -138,8 +157,7 @@ QImage BroadcastOverlay()
 
 QImage CoveragePointerPicture(bool deep)
 {
-    QImage image(deep ? 7 : 6, deep ? 350 : 300, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image = ClearPicture(deep ? 7 : 6, deep ? 350 : 300);
     QPainter p(&image);
     p.fillRect(2, 0, 3, image.height(), Qt::red);
     return image;
@@ -147,8 +165,7 @@ QImage CoveragePointerPicture(bool deep)
 
 QImage BandspreadPointerPicture()
 {
-    QImage image(4, 50, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image = ClearPicture(4, 50);
     QPainter p(&image);
     p.fillRect(1, 0, 2, 50, Qt::red);
     return image;
@@ -156,27 +173,18 @@ QImage BandspreadPointerPicture()
 
 QImage ClockMarkerPicture()
 {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::yellow);
-    p.setPen(Qt::black);
-    p.drawEllipse(1, 1, 14, 14);
-    p.drawLine(8, 8, 8, 3);
-    p.drawLine(8, 8, 12, 8);
-    return image;
+    return MarkerPicture(true, [](QPainter &p) {
+        p.drawEllipse(1, 1, 14, 14);
+        p.drawLine(8, 8, 8, 3);
+        p.drawLine(8, 8, 12, 8);
+    });
 }
 
 QImage BeaconMarkerPicture()
 {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setBrush(Qt::yellow);
-    p.setPen(Qt::black);
-    p.drawPolygon(QPolygon({QPoint(1, 2), QPoint(14, 2), QPoint(8, 14)}));
-    return image;
+    return MarkerPicture(false, [](QPainter &p) {
+        p.drawPolygon(QPolygon({QPoint(1, 2), QPoint(14, 2), QPoint(8, 14)}));
+    });
 }
 
 QImage MeterFacePicture()

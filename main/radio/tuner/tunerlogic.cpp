@@ -172,25 +172,22 @@ const std::array<BandspreadSegment, 28> &BandspreadSegments()
             {11, "28c", 110, 28950, 29001, 29500, "", 2925000},
             {12, "28d", 115, 29450, 29501, 30000, "", 2960000},
         }};
-        for (int k = 0; k < 8; ++k) {
-            const QString letter(QChar(u'a' + k));
-            t[size_t(12 + k)] = {13 + k,
-                                 QStringLiteral("50") + letter,
-                                 116 + k,
-                                 49950 + 500 * k,
-                                 k == 0 ? 49950 : 50000 + 500 * k,
-                                 50499 + 500 * k,
-                                 QStringLiteral("pad29"),
-                                 5000500 + 50000 * k};
-            t[size_t(20 + k)] = {21 + k,
-                                 QStringLiteral("144") + letter,
-                                 124 + k,
-                                 143950 + 500 * k,
-                                 k == 0 ? 143999 : 144000 + 500 * k,
-                                 144499 + 500 * k,
-                                 QStringLiteral("pad295"),
-                                 14400500 + 50000 * k};
-        }
+        // Six and two metres: eight 500 kHz segments each, "a" to "h"; the
+        // first takes frequencies from `firstLow`, the others 50 kHz in.
+        const auto eight = [&t](size_t at, const char *band, int code, qint32 origin,
+                                qint32 firstLow, const char *pad, qint32 frequency) {
+            for (int k = 0; k < 8; ++k)
+                t[at + size_t(k)] = {int(at) + 1 + k,
+                                     QLatin1String(band) + QChar(u'a' + k),
+                                     code + k,
+                                     origin + 500 * k,
+                                     k == 0 ? firstLow : origin + 50 + 500 * k,
+                                     origin + 549 + 500 * k,
+                                     QLatin1String(pad),
+                                     frequency + 50000 * k};
+        };
+        eight(12, "50", 116, 49950, 49950, "pad29", 5000500);
+        eight(20, "144", 124, 143950, 143999, "pad295", 14400500);
         return t;
     }();
     return segments;

@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/radio/tuner/dialart.h"
 
 #include <QAction>
@@ -187,25 +188,19 @@ void TunerWindow::buildControls()
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->installEventFilter(this);
     auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QLatin1String(caption), m_area);
-        b->setObjectName(QLatin1String(name));
+        auto *b = NamedChild<QPushButton>(name, caption, m_area);
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this] { stepSize(true); });
         return b;
     };
     Command1 = button("Command1", ">>");
     Command3 = button("Command3", "<<");
-    auto label = [this](const char *name, const char *caption) {
-        auto *l = new QLabel(QLatin1String(caption), m_area);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    Label2 = label("Label2", "Main");
-    Label3 = label("Label3", "Sub");
-    Label4 = label("Label4", "");
-    Label5 = label("Label5", "Beacon");
-    Label6 = label("Label6", "");
-    Label7 = label("Label7", "");
+    Label2 = NamedChild<QLabel>("Label2", "Main", m_area);
+    Label3 = NamedChild<QLabel>("Label3", "Sub", m_area);
+    Label4 = NamedChild<QLabel>("Label4", "", m_area);
+    Label5 = NamedChild<QLabel>("Label5", "Beacon", m_area);
+    Label6 = NamedChild<QLabel>("Label6", "", m_area);
+    Label7 = NamedChild<QLabel>("Label7", "", m_area);
     connect(Pic1, &canvas::Pic::MouseAction, this, [this](int action, int, int, int) {
         if (action == 2)
             puRightMenu->popup(QCursor::pos());
@@ -221,9 +216,7 @@ void TunerWindow::buildControls()
 void TunerWindow::buildToolbars()
 {
     auto bar = [this](const char *name, const char *caption) {
-        auto *b = new QToolBar(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        return b;
+        return NamedChild<QToolBar>(name, caption, this);
     };
     auto addTool = [this](QToolBar *b, const QString &name, const QString &caption,
                           const QString &tip, bool checkable) {

@@ -129,12 +129,9 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     MDIForm1 *w = &window;
     RadioControl *r = &radio;
 
-    WindowKind tunerKind;
-    tunerKind.opener = QStringLiteral("OpenTuner");
-    tunerKind.caption = QStringLiteral("Tuner");
-    tunerKind.tokens = {QStringLiteral("4")};
-    tunerKind.insideForm = QStringLiteral("Form4");
-    tunerKind.outsideForm = QStringLiteral("Form83");
+    WindowKind tunerKind =
+        NamedWindowKind(QStringLiteral("OpenTuner"), QStringLiteral("Tuner"),
+                        QStringLiteral("Form4"), QStringLiteral("4"), QStringLiteral("Form83"));
     tunerKind.placementKey = QStringLiteral("Tuner");
     tunerKind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open tuner window"));
@@ -154,12 +151,9 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     };
     window.opener().registerWindow(tunerKind);
 
-    WindowKind morseKind;
-    morseKind.opener = QStringLiteral("OpenMorseCode");
-    morseKind.caption = QStringLiteral("Morse Code");
-    morseKind.tokens = {QStringLiteral("2")};
-    morseKind.insideForm = QStringLiteral("Form2");
-    morseKind.outsideForm = QStringLiteral("Form82");
+    WindowKind morseKind =
+        NamedWindowKind(QStringLiteral("OpenMorseCode"), QStringLiteral("Morse Code"),
+                        QStringLiteral("Form2"), QStringLiteral("2"), QStringLiteral("Form82"));
     morseKind.placementKey = QStringLiteral("Code");
     morseKind.create = [w, &g, r]() -> QWidget * {
         auto *m = new morse::MorseWindow(g, MorseLinksFor(*w, g, *r));
@@ -173,10 +167,9 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     };
     window.opener().registerWindow(morseKind);
 
-    WindowKind planKind;
-    planKind.opener = QStringLiteral("frmBandPlan");
-    planKind.caption = QStringLiteral("Ham Band Plan");
-    planKind.insideForm = QStringLiteral("frmBandPlan");
+    WindowKind planKind =
+        NamedWindowKind(QStringLiteral("frmBandPlan"), QStringLiteral("Ham Band Plan"),
+                        QStringLiteral("frmBandPlan"));
     planKind.create = [w, &g, r]() -> QWidget * {
         auto *p = new bandplan::BandPlanWindow(g, g.BandPlanDb);
         p->messageBox = w->messageBox;

@@ -14,13 +14,7 @@ namespace {
 
 MailSettings localSettings(quint16 port)
 {
-    MailSettings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = port;
-    s.ssl = false;
-    s.from = QStringLiteral("k1abc@example.org");
-    s.timeoutSeconds = 2;
-    return s;
+    return velorin::testing::PlainMailSettings(port);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,17 +69,8 @@ struct ExportFolder
 
     QList<QVariantMap> rows(const QString &path = {}, const QString &where = "1") const
     {
-        DbConnection c(path.isEmpty() ? logbook : path);
-        QSqlQuery q(c.db());
-        q.exec("SELECT * FROM MainLog WHERE " + where + " ORDER BY id");
-        QList<QVariantMap> out;
-        while (q.next()) {
-            QVariantMap m;
-            for (int i = 0; i < q.record().count(); ++i)
-                m.insert(q.record().fieldName(i), q.value(i));
-            out << m;
-        }
-        return out;
+        return velorin::testing::Records(path.isEmpty() ? logbook : path,
+                                         "SELECT * FROM MainLog WHERE " + where + " ORDER BY id");
     }
 
     static QByteArray read(const QString &path)

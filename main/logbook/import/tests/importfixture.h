@@ -3,6 +3,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/entitysource.h"
 #include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -96,17 +97,8 @@ struct ImportFolder
 
     QList<QVariantMap> rows(const QString &where = "1") const
     {
-        DbConnection c(logbook);
-        QSqlQuery q(c.db());
-        q.exec("SELECT * FROM MainLog WHERE " + where + " ORDER BY id");
-        QList<QVariantMap> out;
-        while (q.next()) {
-            QVariantMap m;
-            for (int i = 0; i < q.record().count(); ++i)
-                m.insert(q.record().fieldName(i), q.value(i));
-            out << m;
-        }
-        return out;
+        return velorin::testing::Records(logbook,
+                                         "SELECT * FROM MainLog WHERE " + where + " ORDER BY id");
     }
 
     int count(const QString &sql) const

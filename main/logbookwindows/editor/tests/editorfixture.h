@@ -3,6 +3,7 @@
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
 #include "testsupport/tempfolder.h"
 
 #include <QSqlQuery>
@@ -29,25 +30,13 @@ protected:
 
     QVariantMap contact(qint64 id) const
     {
-        DbConnection c(logbook);
-        QSqlQuery q(c.db());
-        q.prepare(QStringLiteral("SELECT * FROM MainLog WHERE id = ?"));
-        q.addBindValue(id);
-        QVariantMap out;
-        if (q.exec() && q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                out.insert(q.record().fieldName(i), q.value(i));
-        return out;
+        return Records(logbook, QStringLiteral("SELECT * FROM MainLog WHERE id = ?"), {id})
+            .value(0);
     }
 
     void exec(const QString &sql, const QVariantList &binds = {}) const
     {
-        DbConnection c(logbook);
-        QSqlQuery q(c.db());
-        q.prepare(sql);
-        for (const QVariant &v : binds)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << sql.toStdString();
+        ASSERT_TRUE(RunStatement(logbook, sql, binds)) << sql.toStdString();
     }
 
     TempFolder tmp;

@@ -1,5 +1,6 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
 #include "main/logcompanions/logstyle/logstylerecord.h"
 #include "testsupport/tempfolder.h"
 
@@ -95,22 +96,12 @@ protected:
 
     QVariant value(const QString &sql, const QVariantList &binds = {}) const
     {
-        DbConnection c(path);
-        QSqlQuery q(c.db());
-        q.prepare(sql);
-        for (const QVariant &v : binds)
-            q.addBindValue(v);
-        return q.exec() && q.next() ? q.value(0) : QVariant();
+        return Scalar(path, sql, binds);
     }
 
     void exec(const QString &sql, const QVariantList &binds = {}) const
     {
-        DbConnection c(path);
-        QSqlQuery q(c.db());
-        q.prepare(sql);
-        for (const QVariant &v : binds)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << sql.toStdString();
+        ASSERT_TRUE(RunStatement(path, sql, binds)) << sql.toStdString();
     }
 
     TempFolder tmp;

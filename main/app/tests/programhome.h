@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+
+#include "main/app/startupwiring.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/mdiform1.h"
+#include "testsupport/tempfolder.h"
+
+namespace velorin::testing {
+
+// The program's files in a fresh home: the data folder, the settings with
+// the key-file secret store, and the trace log.
+inline void UseProgramHome(const TempFolder &home, Globals &g)
+{
+    qputenv("HOME", home.path().toUtf8());
+    g.DataPath = home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin"));
+    g.NoSplash = true;
+    g.Settings = std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    g.TraceFile = std::make_shared<TraceLog>();
+    g.TraceFile->open(home.file(QStringLiteral("vllog.txt")));
+}
+
+// The main window wired as the program starts it, with the shipped databases.
+inline StationServices &WireProgramWindow(std::unique_ptr<MDIForm1> &window, Globals &g)
+{
+    window = std::make_unique<MDIForm1>(g);
+    return WireStartupHooks(
+        *window, g,
+        ProgramFolders{QCoreApplication::applicationDirPath(), QStringLiteral(SHIPPED_DATABASES)});
+}
+
+// The window's message boxes and the addresses it opens go to the lists,
+// and ending the program leaves the test running.
+inline void NoteWindowOutput(MDIForm1 &window, QStringList &boxes, QList<QUrl> &opened)
+{
+    window.hooks.endProgram = [](int) {};
+    window.messageBox = [&boxes](const QString &text, int, int) {
+        boxes << text;
+        return int(QMessageBox::Ok);
+    };
+    window.openUrl = [&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    };
+}
+
+} // namespace velorin::testing
