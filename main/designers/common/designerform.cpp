@@ -165,11 +165,26 @@ void DesignerForm::addSideControls()
     FontsBand->raise();
 }
 
-void DesignerForm::makeTools(const ToolFlags &flags, bool editAfterReset)
+void DesignerForm::makeTools()
 {
     m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
-    m_tools =
-        std::make_unique<DesignerTools>(*Pic1, *ActiveBar1, *m_selection, flags, editAfterReset);
+    // The tool switches in the order ToolFlags lists them.
+    const ToolFlags flags{&bDrawMode,         &bColorPicker, &bLineTool,      &bSquareTool,
+                          &bCircleTool,       &bEllipseTool, &bSolidRectTool, &bSolidCircleTool,
+                          &bSolidEllipseTool, &bZoomTool,    &bTextTool,      &bPictureTool,
+                          &bAreaTool,         &bFillTool};
+    m_tools = std::make_unique<DesignerTools>(*Pic1, *ActiveBar1, *m_selection, flags,
+                                              m_traits.editAfterReset);
+}
+
+void DesignerForm::measureScreen()
+{
+    const double linked = designerLinks().dpi;
+    const double dpiX = linked > 0 ? linked : logicalDpiX();
+    const double dpiY = linked > 0 ? linked : logicalDpiY();
+    m_dpi = dpiX > 0 ? dpiX : 96;
+    m_tppX = 1440.0 / m_dpi;
+    m_tppY = 1440.0 / (dpiY > 0 ? dpiY : 96);
 }
 
 void DesignerForm::ResetDrawTools()

@@ -2,8 +2,11 @@
 
 #include <QCursor>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QFrame;
@@ -39,6 +42,14 @@ struct DesignerTraits
     bool copyClearsClipboard = false;  // Ctrl+C empties the clipboard before the copy
     bool redrawAfterPaste = false;     // the canvas is redrawn after a picture is pasted
     bool arrowOnInactiveClick = false; // a click that only brings the designer up shows the arrow
+    bool editAfterReset = false;       // a tool reset leaves the canvas's objects editable
+    bool reselectAfterArrange = false; // the selection tool comes back after a drawing order move
+    bool straightLineWithAlt = false;  // Alt, not Shift, keeps a line level or upright
+    bool prefixAnyCase = false;        // "arr" and "lin" name prefixes in any letter case
+    bool fillKeepsBackground = false;  // a background fill becomes the background colour
+    int callEntry = 0;                 // the field list's row of the Call field
+    // The texts whose text tool is off: printing fills them per contact.
+    QStringList contactTexts;
 };
 
 // What the QSL Card Designer and the Label Designer are alike: the drawing
@@ -99,6 +110,49 @@ public:
     double twipsPerPixelX() const { return m_tppX; }
     double twipsPerPixelY() const { return m_tppY; }
 
+    // --- The design's state (names as the printing services know them) ---
+    QString sTemplateFile;
+    bool bDesignChanged = false;
+    bool bSelectionMade = false;
+    // The next tick of the field list is the program's own.
+    bool bIgnoreItemCheck = false;
+    bool bNudgeBusy = false;
+    bool bRemoveLines = false;
+    bool bRemoveHeaders = false;
+    qint32 lStartRecord = 0;
+    qint32 iFactor = 4;
+    qint16 iReportGrid = 1;
+    // The design's size in inches.
+    double vCardHeight = 5.5, vCardWidth = 3.5;
+    qint32 lBackgroundColour = 16777215;
+    qint16 iColorR = 0, iColorG = 0, iColorB = 0;
+    qint16 iBackgroundR = 255, iBackgroundG = 255, iBackgroundB = 255;
+    QString sFillStyle = QStringLiteral("1");
+    QString sCurrentFont = QStringLiteral("Arial");
+    qint16 iFitFontSize = 144;
+    QString sQsoOrder;
+    std::array<qint32, 7> lReportColumns{};
+    qint32 lReportLeft = 0, lReportTop = 0;
+    // The Fonts band's vertical place, as the font tools last placed it.
+    qint32 lFontBandTop = 0;
+    // The selection's line width, as the line style tool last left it.
+    QString tint;
+
+    // Tools.
+    bool bDrawMode = false, bLineTool = false, bSquareTool = false, bCircleTool = false,
+         bEllipseTool = false, bSolidRectTool = false, bSolidCircleTool = false,
+         bSolidEllipseTool = false, bTextTool = false, bPictureTool = false, bAreaTool = false,
+         bZoomTool = false, bFillTool = false, bColorPicker = false;
+    qint16 iZoomLevel = 0;
+    qint32 lPressX = 0, lPressY = 0;
+    qint16 iSelectedWidth = 0, iSelectedHeight = 0;
+    // What the last drag made.
+    QString NewShapeName, NewTextName;
+
+    // The drawing bar's combos: the selection takes the font and size.
+    void DesignerComboChange(const QString &id);
+    virtual void UpdateFont(const QString &fontName) = 0;
+
 protected:
     DesignerForm(Globals &g, DesignerTraits traits, QWidget *parent);
 
@@ -110,10 +164,10 @@ protected:
     // release) to the handlers below; a click on an inactive designer only
     // brings it up.
     void canvasPointer(int action, int keys, int x, int y);
-    virtual void pointerMoved(int x, int y) = 0;
-    virtual void leftPress(int keys, int x, int y) = 0;
+    void pointerMoved(int x, int y);
+    void leftPress(int keys, int x, int y);
     virtual void rightPress() = 0;
-    virtual void leftRelease(int keys, int x, int y) = 0;
+    void leftRelease(int keys, int x, int y);
     // The pointer over (x, y) as the armed tool has it: the tool's own
     // while filling or picking a colour, the cross while drawing, else the
     // hand over an object.
@@ -139,8 +193,47 @@ protected:
     // A picture from the clipboard as a new object at the top left.
     void pasteFromClipboard();
     // The selection's commands and the tools, once the bar and the canvas
-    // are there; `editAfterReset` as DesignerTools takes it.
-    void makeTools(const ToolFlags &flags, bool editAfterReset);
+    // are there.
+    void makeTools();
+    // The pixels and twips of the screen, or of the links' dots per inch.
+    void measureScreen();
+
+    // The drawing bar's commands both designers have; false for another id.
+    bool commonToolClick(const QString &id);
+    void selectTool();
+    void leaveZoom();
+    void textCommand();
+    // The Fonts band for the Call object or for another text.
+    virtual void showFontTools(bool call) = 0;
+    virtual void showGrid(bool on) = 0;
+    // The design canvas's size in twips, and in pixels.
+    virtual QSizeF canvasTwips() const = 0;
+    virtual QSizeF canvasPixels() const = 0;
+    // The field list's row of a field object.
+    virtual std::optional<int> fieldEntryOf(const QString &name) const = 0;
+    // The picture the picture tool places: the chosen file, empty after Cancel.
+    virtual QString choosePicture() = 0;
+
+    void toolAvailability(int kind, const QString &name);
+    // The armed shape tool and its switch, in the order the releases test them.
+    std::pair<QString, bool *> armedShape();
+    // The drag's corners in order; `oneExchange`: one of the two was swapped.
+    void normaliseDrag(int &x, int &y, bool *oneExchange);
+    QString newName(const QString &prefix) const;
+    // What a release makes with the armed tool (into NewShapeName, NewTextName).
+    QString addLine(int x, int y, bool straight);
+    QString addShape(const QString &tool, int x, int y);
+    // The text tool's size: on the canvas in tenths from 10.0 until 10 times
+    // the text's width reaches 1.35 times the drag (`fitStep` 1); beside it
+    // in whole sizes from 10 until the width reaches 1.33 times the drag
+    // (`fitStep` 10).
+    bool addText(int x, int y, int fitStep);
+    void releasePicture();
+    void releaseArea();
+    void disableLineTools();
+    void PickCanvasColour(int x, int y);
+    void FillAtPoint(int x, int y);
+    void backgroundFill(int x, int y);
 
     // The frame window that holds the designer (itself when it stands alone).
     QWidget *host() const;

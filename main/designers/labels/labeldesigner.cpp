@@ -88,17 +88,26 @@ QList<ToolSpec> SheetLooseTools()
 
 Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
                QWidget *parent)
-    : DesignerForm(g, {QStringLiteral("Label designer"), true, true, true}, parent),
+    : DesignerForm(g,
+                   {.traceName = QStringLiteral("Label designer"),
+                    .copyClearsClipboard = true,
+                    .redrawAfterPaste = true,
+                    .arrowOnInactiveClick = true,
+                    .straightLineWithAlt = true,
+                    .prefixAnyCase = true,
+                    .fillKeepsBackground = true,
+                    .callEntry = CallEntry,
+                    .contactTexts = {"Msg", "Amp", "Ant", "Pwr", "Rig", "Mgr"}},
+                   parent),
       m_links(std::move(links)),
       m_printing(printing ? std::move(printing) : MakeLabelPrintingStandIn())
 {
     setObjectName(QStringLiteral("Form32"));
     setWindowTitle(QStringLiteral("Label Designer"));
-    const double dpiX = m_links.dpi > 0 ? m_links.dpi : logicalDpiX();
-    const double dpiY = m_links.dpi > 0 ? m_links.dpi : logicalDpiY();
-    m_dpi = dpiX > 0 ? dpiX : 96;
-    m_tppX = 1440.0 / m_dpi;
-    m_tppY = 1440.0 / (dpiY > 0 ? dpiY : 96);
+    lStartRecord = 1;
+    vCardWidth = 4;
+    vCardHeight = 1;
+    measureScreen();
     buildControls();
     Form_Load();
 }
@@ -162,11 +171,7 @@ void Form32::buildControls()
     DBList1->setObjectName(QStringLiteral("DBList1"));
     DBList1->hide();
 
-    // The tool switches in the order ToolFlags lists them.
-    makeTools(ToolFlags{&DrawToolArmed, &PickerMode, &LineTool, &SquareTool, &CircleTool,
-                        &EllipseTool, &SolidRectTool, &SolidCircleTool, &SolidEllipseTool,
-                        &ZoomMode, &TextTool, &PictureTool, &DragMode, &FillMode},
-              false);
+    makeTools();
     addSideControls();
 
     Timer1 = new QTimer(this);
@@ -209,12 +214,12 @@ void Form32::Form_Load()
     m_g.Report.useSelection = false;
     StillLoading = true;
     Timer1->stop();
-    AppliedReportGrid = m_g.ReportGridFormat;
+    iReportGrid = m_g.ReportGridFormat;
     lStartRecord = 1;
-    CanvasBackColor = 16777215;
+    lBackgroundColour = 16777215;
     if (m_links.restoreMaximizedWindows)
         m_links.restoreMaximizedWindows();
-    DesignChanged = false;
+    bDesignChanged = false;
     const bool tips = m_g.DisplayToolTips;
     Pic1->setToolTip(tips ? QStringLiteral("Label design canvas") : QString());
     prt->setToolTip(tips ? QStringLiteral("Label preview") : QString());
@@ -227,8 +232,8 @@ void Form32::Form_Load()
     iFactor = 4;
     ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
     samples = LabelFieldSources{};
-    SelectionMade = false;
-    QsoListOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
+    bSelectionMade = false;
+    sQsoOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
     const int contactCount = m_printing->OpenLabelSources(*this);
     DBList1->clear();
     const QList<LabelContact> contacts = m_printing->Contacts(*this);
@@ -236,25 +241,25 @@ void Form32::Form_Load()
         auto *item = new QListWidgetItem(c.call, DBList1);
         item->setData(Qt::UserRole, c.id);
     }
-    CurrentRed = CurrentGreen = CurrentBlue = 0;
-    CallTextSize = 144;
-    if (AppliedReportGrid == 1 || AppliedReportGrid == 2)
-        ReportColumnLeft = {0, 1080, 2304, 3024, 3744, 4464, 5184};
+    iColorR = iColorG = iColorB = 0;
+    iFitFontSize = 144;
+    if (iReportGrid == 1 || iReportGrid == 2)
+        lReportColumns = {0, 1080, 2304, 3024, 3744, 4464, 5184};
     Pic1->setEditObjects(true);
     Pic1->setBackColor(16777215);
     Pic1->setFontName(QStringLiteral("15"));
-    CurrentFontName = QStringLiteral("Arial");
-    Pic1->SetFontName(CurrentFontName);
+    sCurrentFont = QStringLiteral("Arial");
+    Pic1->SetFontName(sCurrentFont);
     LayoutLabelCanvas();
 
     bool loaded = false;
     if (!m_g.LabelDefaultScript.isEmpty()) {
-        StartTemplate = TemplateFile = m_g.LabelDefaultScript;
+        StartTemplate = sTemplateFile = m_g.LabelDefaultScript;
         bool ask = false;
         loaded = m_printing->OpenLabelTemplate(*this, ask);
     }
     if (!loaded) {
-        TemplateFile.clear();
+        sTemplateFile.clear();
         StartNewDesign();
     }
     Pic1->setChanged(false);
@@ -272,8 +277,8 @@ void Form32::Form_Load()
     ActiveBar2->setBandVisible(QStringLiteral("Print"), false);
     ActiveBar2->setChecked(QStringLiteral("miPageLayout"), true);
     previewZoomMode = 3;
-    BackRed = BackGreen = BackBlue = 255;
-    Picture1->showCurrentColour(QColor(CurrentRed, CurrentGreen, CurrentBlue));
+    iBackgroundR = iBackgroundG = iBackgroundB = 255;
+    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
     Pic1->setMarkColor(255);
     ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
     ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), false);
@@ -288,8 +293,8 @@ void Form32::Form_Load()
         DBList1->setCurrentRow(0);
     PreviewRequested = false;
     Pic1->setBackColor(16777215);
-    CurrentFillStyle = QStringLiteral("1");
-    Picture5->showSample(CurrentFillStyle);
+    sFillStyle = QStringLiteral("1");
+    Picture5->showSample(sFillStyle);
     m_g.WindowLoadPending = false;
     for (const char *id : {"miFront", "miBack", "miForward"})
         ActiveBar1->setEnabled(QLatin1String(id), false);
@@ -307,10 +312,10 @@ void Form32::StartNewDesign()
     AddFieldObject(ReportEntry);
     setCaption(QStringLiteral("Label Designer (Template new) Avery Label ") +
                QString::number(AppliedLabelStock));
-    SkipNextItemCheck = true;
+    bIgnoreItemCheck = true;
     List1->setTicked(ReportEntry, true);
     // An unchanged tick raises no event to take the flag.
-    SkipNextItemCheck = false;
+    bIgnoreItemCheck = false;
 }
 
 // --- Layout -------------------------------------------------------------------------
@@ -319,7 +324,7 @@ void Form32::LayoutLabelCanvas()
 {
     const auto px = [this](double twips) { return int(std::lround(twips / m_tppX)); };
     const auto py = [this](double twips) { return int(std::lround(twips / m_tppY)); };
-    const double canvasW = 1440 * vLabelWidth, canvasH = 1440 * vLabelHeight;
+    const double canvasW = 1440 * vCardWidth, canvasH = 1440 * vCardHeight;
     const double canvasTop = (FrameHeight - canvasH) / 2;
     // The field list as wide as its longest entry; the label frame (the
     // canvas within it) and what is beside it move over by what it takes
@@ -331,15 +336,15 @@ void Form32::LayoutLabelCanvas()
     Pic1->move(px(CanvasLeft), py(canvasTop));
     Shape1->setGeometry(px(CanvasLeft + 75), py(canvasTop + 75), px(canvasW), py(canvasH));
 
-    const int w = int(RoundEven(1440 / m_tppX * vLabelWidth));
-    const int h = int(RoundEven(1440 / m_tppY * vLabelHeight));
+    const int w = int(RoundEven(1440 / m_tppX * vCardWidth));
+    const int h = int(RoundEven(1440 / m_tppY * vCardHeight));
     for (const auto &[name, width, height] :
          {std::tuple{"bitmap1", w, h}, std::tuple{"backgroundfill", w, h},
           std::tuple{"clipboard", w, h}, std::tuple{"bitmap2", 2000, 1000}, std::tuple{"", w, h}}) {
         Pic1->setBackColor(16777215);
         Pic1->CreateBitmap(QLatin1String(name), width, height);
     }
-    Pic1->setBackColor(CanvasBackColor);
+    Pic1->setBackColor(lBackgroundColour);
 
     const int paletteTop = FrameHeight + 50;
     Picture1->move(px(20), py(paletteTop));
@@ -403,7 +408,7 @@ void Form32::Form_Activate()
     if (stock != AppliedLabelStock) {
         AppliedLabelStock = stock;
         if (!StillLoading)
-            DesignChanged = true;
+            bDesignChanged = true;
         m_printing->SizeLabelCanvas(*this);
     }
     ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
@@ -417,7 +422,7 @@ void Form32::CloseForSheetChange()
 {
     if (m_unloaded)
         return;
-    if (DesignChanged && !CloseOnActivate) {
+    if (bDesignChanged && !CloseOnActivate) {
         if (!m_sheetNoticeShown)
             notice(QStringLiteral("Dymo labels are not laid out in the Label Designer. Save the "
                                   "label design and the designer closes."),
@@ -449,7 +454,7 @@ void Form32::Timer1_Timer()
 
 void Form32::Form_KeyDown(int &keyCode, int shift)
 {
-    if (bMoveBusy) {
+    if (bNudgeBusy) {
         keyCode = 0;
         return;
     }
@@ -481,10 +486,10 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
             static_cast<QWidget *>(watched)->childAt(mouse->position().toPoint());
         if (under && under != Shape1 && !qobject_cast<const QLabel *>(under))
             return QWidget::eventFilter(watched, event);
-        if (DrawToolArmed) {
+        if (bDrawMode) {
             const QPoint at = Pic1->viewport()->mapFrom(static_cast<QWidget *>(watched),
                                                         mouse->position().toPoint());
-            DrawToolArmed = false;
+            bDrawMode = false;
             CreateToolObject(at.x(), at.y(), DesignerShiftState(mouse->modifiers()));
         } else if (watched == Picture3 && mouse->button() == Qt::RightButton) {
             ActiveBar2->popupAt(QStringLiteral("RightMouse"), mouse->globalPosition().toPoint());
@@ -505,7 +510,7 @@ bool Form32::Form_QueryUnload()
 {
     if (CloseOnActivate)
         return true;
-    if (DesignChanged &&
+    if (bDesignChanged &&
         ask(QStringLiteral("Save Label Design Changes?"), QMessageBox::Question,
             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
         !m_printing->SaveQslScript(*this)) {
@@ -523,7 +528,7 @@ bool Form32::Form_QueryUnload()
     m_g.LabelDesignerLeft = qint32(std::lround(h->x() * m_tppX));
     m_g.LabelDesignerTop = qint32(std::lround(h->y() * m_tppY));
     m_printing->ClosePreview(*this);
-    m_g.LabelDefaultScript = TemplateFile;
+    m_g.LabelDefaultScript = sTemplateFile;
     StartTemplate.clear();
     PreviewRequested = false;
     m_g.LabelStartRow = 1;

@@ -109,10 +109,9 @@ void Form32::addTextField(int entry)
     } else {
         const QString code =
             canvas::FontCodeFromName(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
-        Pic1->AddObject(name, 2, LabelFieldLeft(entry, canvasPixelsWide()), field.top, 209, 23,
-                        text,
-                        LabelTextAttributes(code, mailing ? 12 : field.fontSize, CurrentRed,
-                                            CurrentGreen, CurrentBlue));
+        Pic1->AddObject(
+            name, 2, LabelFieldLeft(entry, canvasPixelsWide()), field.top, 209, 23, text,
+            LabelTextAttributes(code, mailing ? 12 : field.fontSize, iColorR, iColorG, iColorB));
     }
     textAdded(name);
 }
@@ -122,7 +121,7 @@ void Form32::addTextField(int entry)
 void Form32::textAdded(const QString &name)
 {
     Pic1->setChanged(false);
-    if (SelectionMade) {
+    if (bSelectionMade) {
         Pic1->SelectObject(name);
         if (name == QLatin1String("Call")) {
             ShowCallFontTools();
@@ -147,15 +146,15 @@ void Form32::addCallField()
         // The call sign spans 80 % of the label: its width grows with the size.
         Pic1->setFontName(QStringLiteral("15"));
         Pic1->setFontBold(false);
-        Pic1->setFontSize(CallTextSize);
+        Pic1->setFontSize(iFitFontSize);
         const int width = m_g.MyCall.isEmpty() ? 0 : Pic1->GetTextWidth(m_g.MyCall);
         if (width > 0) {
-            const double fitted = CallTextSize * 0.8 * canvasPixelsWide() / width;
+            const double fitted = iFitFontSize * 0.8 * canvasPixelsWide() / width;
             if (FitsShortValue(fitted) && RoundEven(fitted) > 0)
-                CallTextSize = qint16(RoundEven(fitted));
+                iFitFontSize = qint16(RoundEven(fitted));
         }
         Pic1->AddObject(name, 2, 61, 46, 209, 23, m_g.MyCall,
-                        QStringLiteral("FontName=15;FontSize=") + QString::number(CallTextSize) +
+                        QStringLiteral("FontName=15;FontSize=") + QString::number(iFitFontSize) +
                             QStringLiteral(";ForeColor=RGB(255,0,0);FillStyle=1;FontBold=0"));
     }
     textAdded(name);
@@ -172,11 +171,11 @@ void Form32::addReportBlock()
         Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
                         kept.attributes);
     } else {
-        const LabelBox b = DefaultReportBox(vLabelWidth, vLabelHeight, m_tppX, m_tppY);
+        const LabelBox b = DefaultReportBox(vCardWidth, vCardHeight, m_tppX, m_tppY);
         Pic1->AddObject(name, 7, b.left, b.top, b.width, b.height, QString(), LabelBoxAttributes());
     }
     Pic1->setChanged(false);
-    if (SelectionMade) {
+    if (bSelectionMade) {
         Pic1->SelectObject(name);
         ActiveBar1->setBandVisible(Fonts, false);
         for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
@@ -184,8 +183,8 @@ void Form32::addReportBlock()
         ActiveBar1->RecalcLayout();
     }
     const int index = Pic1->ObjectIndex(name);
-    ReportLeft = Pic1->ObjectLeft(index);
-    ReportTop = Pic1->ObjectTop(index);
+    lReportLeft = Pic1->ObjectLeft(index);
+    lReportTop = Pic1->ObjectTop(index);
 }
 
 void Form32::addFlag()
@@ -243,7 +242,7 @@ void Form32::addMap()
 void Form32::pictureAdded(const QString &name)
 {
     Pic1->setChanged(false);
-    if (SelectionMade)
+    if (bSelectionMade)
         Pic1->SelectObject(name);
     disableLineTools();
 }
@@ -261,7 +260,7 @@ void Form32::addArrl()
     else
         Pic1->AddObject(name, 7, 100, 5, 40, 100, QString(), LabelBoxAttributes());
     Pic1->setChanged(false);
-    if (SelectionMade)
+    if (bSelectionMade)
         Pic1->SelectObject(name);
     for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
         ActiveBar1->setEnabled(QLatin1String(id), false);
@@ -296,7 +295,7 @@ void Form32::RemoveFieldObject(int entry)
     }
     Pic1->DeleteObject(name);
     bJustCut = true;
-    SkipNextItemCheck = true;
+    bIgnoreItemCheck = true;
     ActiveBar1->setBandVisible(Fonts, false);
     ActiveBar1->RecalcLayout();
     untickEntry(QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption));
@@ -314,13 +313,13 @@ void Form32::removeBox(int entry)
         kept.width = Pic1->ObjectWidth(index);
         kept.left = Pic1->ObjectLeft(index);
     }
-    SkipNextItemCheck = true;
+    bIgnoreItemCheck = true;
     Pic1->DeleteObject(name);
     bJustCut = true;
     untickEntry(QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption));
     disableLineTools();
     if (entry == ReportEntry)
-        ReportLeft = ReportTop = 0;
+        lReportLeft = lReportTop = 0;
 }
 
 void Form32::RemoveObjectByName(const QString &name)
@@ -339,14 +338,14 @@ void Form32::DeleteSelectedObjects()
 
 void Form32::MoveSelectionByKey(int &keyCode)
 {
-    bMoveBusy = true;
+    bNudgeBusy = true;
     if (m_selection->nudge(keyCode, 0, canvasPixelsWide(), canvasPixelsHigh()) &&
         Pic1->SelectedObject() == QLatin1String("report")) {
         const int index = Pic1->ObjectIndex(QStringLiteral("report"));
-        ReportLeft = Pic1->ObjectLeft(index);
-        ReportTop = Pic1->ObjectTop(index);
+        lReportLeft = Pic1->ObjectLeft(index);
+        lReportTop = Pic1->ObjectTop(index);
     }
-    bMoveBusy = false;
+    bNudgeBusy = false;
 }
 
 // --- The field picker ------------------------------------------------------------------------
@@ -355,11 +354,11 @@ void Form32::List1_ItemCheck(int index)
 {
     backToSelect();
     Pic1->setEditObjects(true);
-    if (SkipNextItemCheck) {
-        SkipNextItemCheck = false;
+    if (bIgnoreItemCheck) {
+        bIgnoreItemCheck = false;
         return;
     }
-    DesignChanged = true;
+    bDesignChanged = true;
     const bool ticked = List1->isTicked(index);
     if (index >= 0 && index < LabelFieldObjectCount) {
         if (ticked)
@@ -376,14 +375,14 @@ void Form32::List1_ItemCheck(int index)
 
 void Form32::List1_Click()
 {
-    SkipNextItemCheck = false;
+    bIgnoreItemCheck = false;
 }
 
 // --- Fonts -----------------------------------------------------------------------------------
 
 void Form32::UpdateFont(const QString &fontName)
 {
-    m_selection->updateFont(fontName, CurrentFontName);
+    m_selection->updateFont(fontName, sCurrentFont);
 }
 
 void Form32::ShowSelectionFontTools()
@@ -401,7 +400,7 @@ void Form32::ShowCallFontTools()
     lFontBandTop = DesignerFontBandTop(this, Pic1->y() * m_tppY, m_tppY);
     const int labelTop = Pic1->mapTo(m_content, QPoint()).y();
     FontsBand->move(FontsBand->x(), std::max(0, labelTop - FontsBand->height()));
-    m_selection->showCallFonts(faces, CurrentFontName, false);
+    m_selection->showCallFonts(faces, sCurrentFont, false);
 }
 
 // --- Palette, fill pattern, grid --------------------------------------------------------------
@@ -412,18 +411,18 @@ void Form32::Picture1_MouseDown(double x, double y)
     if (!hit.inRow)
         return;
     if (hit.colour) {
-        CurrentRed = qint16(hit.colour->red());
-        CurrentGreen = qint16(hit.colour->green());
-        CurrentBlue = qint16(hit.colour->blue());
+        iColorR = qint16(hit.colour->red());
+        iColorG = qint16(hit.colour->green());
+        iColorB = qint16(hit.colour->blue());
     }
-    Picture1->showCurrentColour(QColor(CurrentRed, CurrentGreen, CurrentBlue));
+    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
 }
 
 void Form32::Picture5_MouseDown(double x, double y)
 {
     if (const auto cell = FillStyleCellAt(x, y))
-        CurrentFillStyle = QString::number(*cell);
-    Picture5->showSample(CurrentFillStyle);
+        sFillStyle = QString::number(*cell);
+    Picture5->showSample(sFillStyle);
 }
 
 namespace {
@@ -441,9 +440,9 @@ static void DrawGridPasses(canvas::Pic &pic, const Form32 &w,
 {
     pic.CopyBitmap(QStringLiteral("bitmap1"), QString());
     for (const GridColour &p : passes) {
-        const GridPass g = LabelGridPass(pic.width() * w.twipsPerPixelX(),
-                                         pic.height() * w.twipsPerPixelY(), w.twipsPerPixelX(),
-                                         w.twipsPerPixelY(), w.vLabelWidth, w.vLabelHeight, p.k);
+        const GridPass g =
+            LabelGridPass(pic.width() * w.twipsPerPixelX(), pic.height() * w.twipsPerPixelY(),
+                          w.twipsPerPixelX(), w.twipsPerPixelY(), w.vCardWidth, w.vCardHeight, p.k);
         pic.setPenWidth(1);
         pic.setForeColor(canvas::ColourNumber(p.colour));
         pic.DrawGrid(0, 0, g.cellWidth, g.cellHeight, g.columns, g.rows);
@@ -474,7 +473,7 @@ void Form32::BuildPrintCopy()
     Pic2->ClearObjects();
     PrintCopyOptions options;
     options.factor = iFactor;
-    options.callFont = CurrentFontName;
+    options.callFont = sCurrentFont;
     options.pictureFolder = QDir(dataFolder()).filePath(QStringLiteral("qsl"));
     options.leftOut = LabelContactFields();
     CaptureObjectAttributes(*Pic1, *Pic2, options);
@@ -514,7 +513,7 @@ void Form32::Pic2_DrawObject(const QString &name, int kind, int left, int top, i
 
 void Form32::Pic1_ObjectChanged(const QString &name, int left, int top)
 {
-    DesignChanged = true;
+    bDesignChanged = true;
     const int index = Pic1->ObjectIndex(name);
     const int kind = Pic1->ObjectKind(index);
     if (kind == 7 && !Picture3->isHidden())
@@ -522,20 +521,20 @@ void Form32::Pic1_ObjectChanged(const QString &name, int left, int top)
     const bool bold =
         Pic1->GetObjectAttribString(name, QStringLiteral("FontBold")) == QLatin1String("1");
     if (name == QLatin1String("report")) {
-        ReportLeft = left;
-        ReportTop = top;
+        lReportLeft = left;
+        lReportTop = top;
     }
     if (kind == 2) {
         // The text's size follows its box: the first whole size from 6
         // whose width reaches 1.33 times the box.
-        Pic1->SetFontName(CurrentFontName);
+        Pic1->SetFontName(sCurrentFont);
         const double target = Pic1->ObjectWidth(index) * 1.33 * m_tppX;
         const QString text = Pic1->ObjectText(index);
         int s = 6;
-        while (s <= 288 && TextWidthTwips(text, CurrentFontName, s, bold, m_dpi) < target)
+        while (s <= 288 && TextWidthTwips(text, sCurrentFont, s, bold, m_dpi) < target)
             ++s;
         if (s <= 288)
-            CallTextSize = qint16(s);
+            iFitFontSize = qint16(s);
         Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(s), 1);
         ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(QString::number(s / 2));
     }

@@ -98,7 +98,7 @@ void SetDesignerCaption(Form32 &w)
 {
     w.setCaption(
         QStringLiteral("Label Designer (Template ") +
-        (w.TemplateFile.isEmpty() ? QStringLiteral("unnamed") : FileNameOf(w.TemplateFile)) +
+        (w.sTemplateFile.isEmpty() ? QStringLiteral("unnamed") : FileNameOf(w.sTemplateFile)) +
         QStringLiteral(") Avery Label ") + QString::number(w.globals().AveryLabel));
 }
 
@@ -213,23 +213,23 @@ void LabelPrintingService::SetLabelStock(Form32 &w, qint16 stock)
     // A stock the sheet's table lacks keeps the layout in force.
     if (const auto l = printing::LabelStockTable(stock, w.globals().LabelSheetSize)) {
         m_layout = *l;
-        w.vLabelWidth = l->labelWidth;
-        w.vLabelHeight = l->labelHeight;
+        w.vCardWidth = l->labelWidth;
+        w.vCardHeight = l->labelHeight;
     }
 }
 
 void LabelPrintingService::Timer2_Timer(Form32 &w)
 {
     const Globals &g = w.globals();
-    if (w.AppliedReportGrid != g.ReportGridFormat) {
-        w.AppliedReportGrid = g.ReportGridFormat;
+    if (w.iReportGrid != g.ReportGridFormat) {
+        w.iReportGrid = g.ReportGridFormat;
         // Only a block the label has is drawn anew; none is added.
         if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0) {
             w.RemoveFieldObject(ReportEntry);
             w.AddFieldObject(ReportEntry);
-            w.SkipNextItemCheck = true;
+            w.bIgnoreItemCheck = true;
             w.List1->setTicked(ReportEntry, true);
-            w.SkipNextItemCheck = false;
+            w.bIgnoreItemCheck = false;
             w.Pic1->Redraw();
         }
     }
@@ -237,7 +237,7 @@ void LabelPrintingService::Timer2_Timer(Form32 &w)
     if (stock != w.AppliedLabelStock) {
         w.AppliedLabelStock = stock;
         if (!w.StillLoading)
-            w.DesignChanged = true;
+            w.bDesignChanged = true;
         SizeLabelCanvas(w);
     }
 }
@@ -246,7 +246,7 @@ void LabelPrintingService::SizeLabelCanvas(Form32 &w)
 {
     SetLabelStock(w, w.AppliedLabelStock);
     w.iFactor = 4;
-    w.SelectionMade = false;
+    w.bSelectionMade = false;
     w.LayoutLabelCanvas();
     w.Pic1->SelectObject(QString());
     const QString caption = w.windowTitle();
@@ -268,18 +268,18 @@ bool LabelPrintingService::writeDesign(Form32 &w, const QString &path, bool sear
             continue;
         const QString stored = w.Pic1->ObjectText(i);
         const QString file = searchPictures
-                                 ? FindDesignPicture(stored, w.dataFolder(), w.TemplateFile)
+                                 ? FindDesignPicture(stored, w.dataFolder(), w.sTemplateFile)
                                  : (canvas::Pic::FileExists(stored) ? stored : QString());
         if (!file.isEmpty())
             o.externalFiles << file;
     }
-    o.background = w.CanvasBackColor;
+    o.background = w.lBackgroundColour;
     if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0)
         o.grid = g.ReportGridFormat;
     o.labelStock = g.AveryLabel > 0 ? w.AppliedLabelStock : 0;
     o.removeLines = w.bRemoveLines;
     o.removeHeaders = w.bRemoveHeaders;
-    o.callFont = w.CurrentFontName;
+    o.callFont = w.sCurrentFont;
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!w.Pic1->SaveScript(
             path, LabelTemplateCommentLines(QDate::currentDate(), g.MyCall, MakerUrl, o))) {
@@ -293,7 +293,7 @@ bool LabelPrintingService::writeDesign(Form32 &w, const QString &path, bool sear
 bool LabelPrintingService::SaveQslScript(Form32 &w)
 {
     m_error.clear();
-    QString target = w.TemplateFile;
+    QString target = w.sTemplateFile;
     if (target.isEmpty() || !QFile::exists(target)) {
         if (!w.windowTitle().contains(DesignerMark)) {
             m_error = QStringLiteral("Close the preview to save the label design.");
@@ -309,8 +309,8 @@ bool LabelPrintingService::SaveQslScript(Form32 &w)
     // The changed mark stays until the file is written.
     if (!writeDesign(w, target, false))
         return false;
-    w.TemplateFile = target;
-    w.DesignChanged = false;
+    w.sTemplateFile = target;
+    w.bDesignChanged = false;
     SetDesignerCaption(w);
     return true;
 }
@@ -351,7 +351,7 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
                               QStringLiteral("JPG Graphics File (*.jpg)")};
     int row = 1;
     QString path = m_dialogs.saveFile(QStringLiteral("Save Label Template As"), qslFolder(w),
-                                      filters, LabelSaveAsSuggestion(w.TemplateFile), &row);
+                                      filters, LabelSaveAsSuggestion(w.sTemplateFile), &row);
     if (path.isEmpty())
         return;
     static const char *extensions[] = {"lbt", "bmp", "jpg"};
@@ -365,8 +365,8 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
             w.notice(m_error, QMessageBox::Warning);
             return;
         }
-        w.TemplateFile = path;
-        w.DesignChanged = false;
+        w.sTemplateFile = path;
+        w.bDesignChanged = false;
         SetDesignerCaption(w);
         return;
     }
@@ -377,7 +377,7 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
 
 bool LabelPrintingService::saveFirst(Form32 &w)
 {
-    if (!w.DesignChanged)
+    if (!w.bDesignChanged)
         return true;
     const int answer = w.ask(QStringLiteral("Save Label Changes?"), QMessageBox::Question,
                              QMessageBox::Yes | QMessageBox::No);
@@ -398,22 +398,22 @@ void LabelPrintingService::NewQSLDesign(Form32 &w)
         return;
     w.Pic1->ClearObjects();
     SetLabelStock(w, w.AppliedLabelStock);
-    w.CanvasBackColor = 16777215;
+    w.lBackgroundColour = 16777215;
     w.LayoutLabelCanvas();
     for (int i = 0; i < w.List1->count(); ++i) {
         if (w.List1->isTicked(i)) {
-            w.SkipNextItemCheck = true;
+            w.bIgnoreItemCheck = true;
             w.List1->setTicked(i, false);
         }
     }
-    w.SkipNextItemCheck = false;
+    w.bIgnoreItemCheck = false;
     w.Pic1->SelectObject(QString());
     w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
-    w.TemplateFile.clear();
+    w.sTemplateFile.clear();
     SetDesignerCaption(w);
-    w.ReportLeft = w.ReportTop = 0;
+    w.lReportLeft = w.lReportTop = 0;
     // A new design counts as changed until it is saved.
-    w.DesignChanged = true;
+    w.bDesignChanged = true;
     w.Pic1->Redraw();
 }
 
@@ -422,12 +422,12 @@ bool LabelPrintingService::OpenLabelTemplate(Form32 &w, bool &ask)
     m_error.clear();
     if (!saveFirst(w))
         return false;
-    if (!w.TemplateFile.isEmpty() && !QFile::exists(w.TemplateFile))
-        w.TemplateFile.clear();
+    if (!w.sTemplateFile.isEmpty() && !QFile::exists(w.sTemplateFile))
+        w.sTemplateFile.clear();
     QString path;
     int filter = 1;
-    if (!w.TemplateFile.isEmpty() && !ask) {
-        path = w.TemplateFile;
+    if (!w.sTemplateFile.isEmpty() && !ask) {
+        path = w.sTemplateFile;
     } else {
         ask = false;
         path = m_dialogs.openTemplate(qslFolder(w), &filter);
@@ -475,23 +475,23 @@ bool LabelPrintingService::loadDesign(Form32 &w, const QString &path, int filter
     if (o.removeHeaders)
         w.bRemoveHeaders = *o.removeHeaders;
     if (o.callFont)
-        w.CurrentFontName = *o.callFont;
-    w.Pic1->SetFontName(w.CurrentFontName);
-    w.TemplateFile = path;
-    w.DesignChanged = false;
+        w.sCurrentFont = *o.callFont;
+    w.Pic1->SetFontName(w.sCurrentFont);
+    w.sTemplateFile = path;
+    w.bDesignChanged = false;
     // The background is painted only where the fill tool would paint it.
     const qint32 background = o.background.value_or(0);
     const bool paintBackground = background > 0 && w.Pic1->FillStyle() >= 1;
-    w.CanvasBackColor = paintBackground ? background : 16777215;
+    w.lBackgroundColour = paintBackground ? background : 16777215;
     w.Pic1->ClearObjects();
     w.Pic1->AddObjects(read.objects);
     w.LayoutLabelCanvas();
     if (paintBackground) {
         w.Pic1->setFillStyle(1);
         PaintCardBackground(*w.Pic1, background);
-        w.BackRed = qint16(background & 0xFF);
-        w.BackGreen = qint16((background >> 8) & 0xFF);
-        w.BackBlue = qint16((background >> 16) & 0xFF);
+        w.iBackgroundR = qint16(background & 0xFF);
+        w.iBackgroundG = qint16((background >> 8) & 0xFF);
+        w.iBackgroundB = qint16((background >> 16) & 0xFF);
     }
     if (filter == 1)
         stationRefresh(w);
@@ -554,24 +554,24 @@ void LabelPrintingService::tickFields(Form32 &w)
 {
     for (int i = 0; i < w.List1->count(); ++i) {
         if (w.List1->isTicked(i)) {
-            w.SkipNextItemCheck = true;
+            w.bIgnoreItemCheck = true;
             w.List1->setTicked(i, false);
         }
     }
-    w.ReportLeft = w.ReportTop = 0;
+    w.lReportLeft = w.lReportTop = 0;
     const auto &catalogue = LabelFieldCatalogue();
     for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
         const QString name = w.Pic1->ObjectName(i);
         if (name.compare(QLatin1String("report"), Qt::CaseInsensitive) == 0) {
-            w.ReportLeft = w.Pic1->ObjectLeft(i);
-            w.ReportTop = w.Pic1->ObjectTop(i);
+            w.lReportLeft = w.Pic1->ObjectLeft(i);
+            w.lReportTop = w.Pic1->ObjectTop(i);
         }
         for (int entry = 0; entry < LabelFieldObjectCount; ++entry) {
             const QLatin1String object(catalogue[size_t(entry)].object);
             if (object.isEmpty() || name.compare(object, Qt::CaseInsensitive) != 0)
                 continue;
             if (!w.List1->isTicked(entry)) {
-                w.SkipNextItemCheck = true;
+                w.bIgnoreItemCheck = true;
                 w.List1->setTicked(entry, true);
             }
             break;
@@ -580,11 +580,11 @@ void LabelPrintingService::tickFields(Form32 &w)
     for (const auto &[entry, on] :
          {std::pair{NoLinesEntry, w.bRemoveLines}, std::pair{NoHeadersEntry, w.bRemoveHeaders}}) {
         if (w.List1->isTicked(entry) != on) {
-            w.SkipNextItemCheck = true;
+            w.bIgnoreItemCheck = true;
             w.List1->setTicked(entry, on);
         }
     }
-    w.SkipNextItemCheck = false;
+    w.bIgnoreItemCheck = false;
 }
 
 void LabelPrintingService::relinkPictures(Form32 &w)
@@ -597,9 +597,9 @@ void LabelPrintingService::relinkPictures(Form32 &w)
             continue;
         const QString held = w.Pic1->ObjectText(i);
         bool searched = false;
-        const QString found = FindDesignPicture(held, w.dataFolder(), w.TemplateFile, &searched);
+        const QString found = FindDesignPicture(held, w.dataFolder(), w.sTemplateFile, &searched);
         if (searched)
-            w.DesignChanged = true;
+            w.bDesignChanged = true;
         if (!found.isEmpty() && !QImage(found).isNull()) {
             w.Pic1->SetObjectText(name, found);
             ReloadPictureObject(*w.Pic1, name, w.TemplateFolder);
@@ -613,7 +613,7 @@ void LabelPrintingService::relinkPictures(Form32 &w)
         w.Pic1->AddObject(missing, 7, w.Pic1->ObjectLeft(i), w.Pic1->ObjectTop(i),
                           w.Pic1->ObjectWidth(i), w.Pic1->ObjectHeight(i), held, QString());
         gone << name;
-        w.DesignChanged = true;
+        w.bDesignChanged = true;
     }
     for (const QString &name : std::as_const(gone))
         w.Pic1->DeleteObject(name);

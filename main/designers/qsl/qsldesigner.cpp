@@ -73,16 +73,17 @@ QRect Pixels(const QRect &twips, double tx, double ty)
 
 Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing,
                QWidget *parent)
-    : DesignerForm(g, {QStringLiteral("QSL designer"), false, false}, parent),
+    : DesignerForm(g,
+                   {.traceName = QStringLiteral("QSL designer"),
+                    .editAfterReset = true,
+                    .reselectAfterArrange = true,
+                    .contactTexts = {"Msg", "Amp", "Ant", "Pwr", "Rig"}},
+                   parent),
       m_links(std::move(links)), m_printing(printing ? std::move(printing) : MakePrintingStandIn())
 {
     setObjectName(QStringLiteral("Form28"));
     setWindowTitle(Caption);
-    const double dpiX = m_links.dpi > 0 ? m_links.dpi : logicalDpiX();
-    const double dpiY = m_links.dpi > 0 ? m_links.dpi : logicalDpiY();
-    m_dpi = dpiX > 0 ? dpiX : 96;
-    m_tppX = 1440.0 / m_dpi;
-    m_tppY = 1440.0 / (dpiY > 0 ? dpiY : 96);
+    measureScreen();
     buildControls();
     m_printing->Attach(*this);
     Form_Load();
@@ -133,11 +134,7 @@ void Form28::buildControls()
     Pic2->hide();
 
     addSideControls();
-    // The tool switches in the order ToolFlags lists them.
-    makeTools(ToolFlags{&bDrawMode, &bColorPicker, &bLineTool, &bSquareTool, &bCircleTool,
-                        &bEllipseTool, &bSolidRectTool, &bSolidCircleTool, &bSolidEllipseTool,
-                        &bZoomTool, &bTextTool, &bPictureTool, &bAreaTool, &bFillTool},
-              true);
+    makeTools();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

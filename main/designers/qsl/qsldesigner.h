@@ -98,10 +98,9 @@ public:
 
     // --- Tools, fonts, background ---
     void DesignerToolClick(const QString &id);
-    void DesignerComboChange(const QString &id);
     void DesignerPopupOpen(const QString &band);
     void CanvasMouseAction(int action, int keys, int x, int y);
-    void UpdateFont(const QString &fontName);
+    void UpdateFont(const QString &fontName) override;
     void ShowFontBar();
     void ShowCallFontBar();
     void ShowLayoutGrid();
@@ -123,55 +122,24 @@ public:
 
     // --- State (names as card printing knows them) ---
     QString sQSLScript;
-    QString sTemplateFile;
-    bool bDesignChanged = false;
     bool bNoPrinter = false;
     bool bAwaitingActivate = false;
     bool bWasActivated = false;
     bool bIgnoreListClick = false;
     bool bShowPreviewWindow = false;
-    qint32 lStartRecord = 0;
-    qint16 iReportGrid = 1;
-    qint32 iFactor = 4;
-    double vCardHeight = 5.5, vCardWidth = 3.5;
     bool bDesignPortrait = false;
-    qint32 lBackgroundColour = 16777215;
-    qint16 iColorR = 0, iColorG = 0, iColorB = 0;
-    qint16 iBackgroundR = 255, iBackgroundG = 255, iBackgroundB = 255;
-    QString sFillStyle = QStringLiteral("1");
-    QString sCurrentFont = QStringLiteral("Arial");
-    qint16 iFitFontSize = 144;
-    bool bSelectionMade = false;
     bool bTrimGuidesOff = false;
-    bool bRemoveLines = false;
-    bool bRemoveHeaders = false;
     FieldSources placeholders; // the per-contact fields' sample texts
-    QString sQsoOrder;
-    std::array<qint32, 7> lReportColumns{};
     qint16 iSavedPaperSize = 0;
     int prtPaperSize = 0;
-    bool bIgnoreItemCheck = false;
-    bool bNudgeBusy = false;
     bool bGetGrid = false;
     bool bFillReport = false;
     qint32 iCardExportCount = 1;
     CardPrintSlots cardPrintSlots;
 
-    // Tools.
-    bool bDrawMode = false, bLineTool = false, bSquareTool = false, bCircleTool = false,
-         bEllipseTool = false, bSolidRectTool = false, bSolidCircleTool = false,
-         bSolidEllipseTool = false, bTextTool = false, bPictureTool = false, bAreaTool = false,
-         bZoomTool = false, bFillTool = false, bColorPicker = false;
-    qint16 iZoomLevel = 0;
-
     // Mouse and objects.
-    qint32 lPressX = 0, lPressY = 0;
-    qint16 iSelectedWidth = 0, iSelectedHeight = 0;
     std::array<KeptFieldLayout, FieldObjectCount> keptLayouts{};
     qint32 lMapWidth = 0, lMapHeight = 0;
-    qint32 lReportLeft = 0, lReportTop = 0;
-    // The Fonts band's vertical place, as ShowFontBar works it out.
-    qint32 lFontBandTop = 0;
 
 protected:
     bool event(QEvent *event) override;
@@ -188,29 +156,20 @@ private:
     bool Form_QueryUnload() override;
     void placeWindow() override;
     void applyGeometry();
-    QString newName(const QString &prefix) const;
-    void selectTool();
-    void arrange(const QString &id);
-    void cycleLineWidth();
-    void textCommand();
     void reportSettings(int page);
     void shareTemplate(bool submit);
 
-    // Mouse editing and the creating tools.
-    void pointerMoved(int x, int y) override;
-    void leftPress(int keys, int x, int y) override;
+    // What the common canvas editing asks of the card designer.
     void rightPress() override;
-    void leftRelease(int keys, int x, int y) override;
-    void toolAvailability(int kind, const QString &name);
-    void normaliseDrag(int &x, int &y, bool *oneExchange);
-    void ReleaseLineTool(int x, int y, int keys);
-    void ReleaseShapeTool(const QString &tool, int x, int y);
-    void ReleaseAreaTool();
-    void ReleaseTextTool(int x, int y);
-    void ReleasePictureTool();
-    void PickCanvasColour(int x, int y);
-    void FillAtPoint(int x, int y);
-    void backgroundFill(int x, int y);
+    void showFontTools(bool call) override { call ? ShowCallFontBar() : ShowFontBar(); }
+    void showGrid(bool on) override { on ? ShowLayoutGrid() : HideLayoutGrid(); }
+    QSizeF canvasTwips() const override { return m_geometry.canvas.size(); }
+    QSizeF canvasPixels() const override { return {cardPixelsWide(), cardPixelsHigh()}; }
+    std::optional<int> fieldEntryOf(const QString &name) const override
+    {
+        return FieldEntryOfObject(name);
+    }
+    QString choosePicture() override;
 
     // Canvas events.
     // A picture or owner-drawn box on the card (design) or its enlarged copy (print).
