@@ -1,6 +1,9 @@
 #pragma once
 
+#include "main/designers/common/fieldplacement.h"
+
 #include <QCursor>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -48,6 +51,8 @@ struct DesignerTraits
     bool prefixAnyCase = false;        // "arr" and "lin" name prefixes in any letter case
     bool fillKeepsBackground = false;  // a background fill becomes the background colour
     int callEntry = 0;                 // the field list's row of the Call field
+    int fieldObjectCount = 0;          // the field list's rows that are field objects
+    int noLinesEntry = -1, noHeadersEntry = -1; // the report block's switches in the list
     // The texts whose text tool is off: printing fills them per contact.
     QStringList contactTexts;
 };
@@ -151,7 +156,16 @@ public:
 
     // The drawing bar's combos: the selection takes the font and size.
     void DesignerComboChange(const QString &id);
-    virtual void UpdateFont(const QString &fontName) = 0;
+    void UpdateFont(const QString &fontName);
+
+    // --- The field list, palette and fill patterns ---
+    virtual void AddFieldObject(int entry) = 0;
+    virtual void RemoveFieldObject(int entry) = 0;
+    void List1_ItemCheck(int index);
+    void List1_Click();
+    // Palette and fill pattern presses, in twips of those controls.
+    void Picture1_MouseDown(double xTwips, double yTwips);
+    void Picture5_MouseDown(double xTwips, double yTwips);
 
 protected:
     DesignerForm(Globals &g, DesignerTraits traits, QWidget *parent);
@@ -234,6 +248,26 @@ protected:
     void PickCanvasColour(int x, int y);
     void FillAtPoint(int x, int y);
     void backgroundFill(int x, int y);
+
+    // Field objects. A list row past the fields and the report switches.
+    virtual void otherEntryTicked(int, bool) {}
+    bool fieldOnCanvas(const QString &name) const;
+    // The field is not on the canvas yet: the canvas takes it as a change.
+    bool startField(const QString &name);
+    // A text field back where its removal kept it (false: never removed).
+    bool addKeptText(const QString &name, const QString &text, const FieldPlacement &kept);
+    // A box field back where it was kept (`restore`), else in `box`.
+    void addBoxField(const QString &name, bool restore, const FieldPlacement &kept,
+                     const QRect &box, const QString &attributes);
+    void untickEntry(const QString &caption);
+    // Off the canvas, its place kept (a box: its size too), its row unticked.
+    void removeTextField(const QString &name, const QString &caption, FieldPlacement &kept);
+    void removeBoxField(const QString &name, const QString &caption, FieldPlacement &kept);
+    // An arrow key moves the selection, no further left or up than `least`;
+    // the report block's place follows.
+    void nudgeSelection(int &keyCode, int least);
+    // The enlarged copy of the design on Pic2 (Pic2 emptied first).
+    void copyForPrint(const QStringList &leftOut);
 
     // The frame window that holds the designer (itself when it stands alone).
     QWidget *host() const;

@@ -76,13 +76,11 @@ public:
     void LayoutLabelCanvas();
 
     // --- Field objects ---
-    void AddFieldObject(int entry);
-    void RemoveFieldObject(int entry);
+    void AddFieldObject(int entry) override;
+    void RemoveFieldObject(int entry) override;
     void RemoveObjectByName(const QString &name);
     void DeleteSelectedObjects();
     void MoveSelectionByKey(int &keyCode);
-    void List1_ItemCheck(int index);
-    void List1_Click();
 
     // --- Tools, fonts, grid ---
     void DesignerToolClick(const QString &id);
@@ -92,16 +90,12 @@ public:
     void OnCanvasPointer(int action, int keys, int x, int y);
     // A drag released off the canvas (over the window or the canvas frame).
     void CreateToolObject(int x, int y, int shift);
-    void UpdateFont(const QString &fontName) override;
     void ShowSelectionFontTools();
     void ShowCallFontTools();
     void DrawCanvasGrid();
     void EraseCanvasGrid();
     // The enlarged copy of the label on Pic2 (Pic2 emptied first).
     void BuildPrintCopy();
-    // Palette and fill pattern presses, in twips of those controls.
-    void Picture1_MouseDown(double xTwips, double yTwips);
-    void Picture5_MouseDown(double xTwips, double yTwips);
     void Timer1_Timer();
 
     double canvasPixelsWide() const; // the label canvas in pixels
@@ -194,7 +188,6 @@ private:
     void Pic1_ObjectChanged(const QString &name, int left, int top);
 
     // Field objects.
-    bool fieldOnCanvas(const QString &name) const;
     void addTextField(int entry);
     void addCallField();
     void textAdded(const QString &name);
@@ -204,7 +197,6 @@ private:
     void addMap();
     void addArrl();
     void removeBox(int entry);
-    void untickEntry(const QString &caption);
     LabelFieldSources fieldSources() const;
 
     // Sheet bar.

@@ -52,14 +52,6 @@ LabelFieldSources Form32::fieldSources() const
     return s;
 }
 
-bool Form32::fieldOnCanvas(const QString &name) const
-{
-    for (int i = 1; i <= Pic1->ObjectCount(); ++i)
-        if (Pic1->ObjectName(i) == name)
-            return true;
-    return false;
-}
-
 // --- Adding fields ---------------------------------------------------------------------------
 
 void Form32::AddFieldObject(int entry)
@@ -97,16 +89,12 @@ void Form32::addTextField(int entry)
 {
     const LabelField &field = LabelFieldCatalogue()[size_t(entry)];
     const QString name = ObjectName(entry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const bool mailing = entry == MailingLabelEntry;
     const QString text =
         mailing ? QStringLiteral("Mail to Address") : LabelFieldText(entry, fieldSources());
-    const SavedFieldPlacement &kept = savedPlacements[size_t(entry)];
-    if (!kept.attributes.isEmpty()) {
-        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, text, kept.attributes);
-    } else {
+    if (!addKeptText(name, text, savedPlacements[size_t(entry)])) {
         const QString code =
             canvas::FontCodeFromName(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
         Pic1->AddObject(
@@ -136,13 +124,9 @@ void Form32::textAdded(const QString &name)
 void Form32::addCallField()
 {
     const QString name = ObjectName(CallEntry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
-    const SavedFieldPlacement &kept = savedPlacements[CallEntry];
-    if (!kept.attributes.isEmpty()) {
-        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, m_g.MyCall, kept.attributes);
-    } else {
+    if (!addKeptText(name, m_g.MyCall, savedPlacements[CallEntry])) {
         // The call sign spans 80 % of the label: its width grows with the size.
         Pic1->setFontName(QStringLiteral("15"));
         Pic1->setFontBold(false);
@@ -163,17 +147,12 @@ void Form32::addCallField()
 void Form32::addReportBlock()
 {
     const QString name = ObjectName(ReportEntry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const SavedFieldPlacement &kept = savedPlacements[ReportEntry];
-    if (kept.top > 0) {
-        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
-                        kept.attributes);
-    } else {
-        const LabelBox b = DefaultReportBox(vCardWidth, vCardHeight, m_tppX, m_tppY);
-        Pic1->AddObject(name, 7, b.left, b.top, b.width, b.height, QString(), LabelBoxAttributes());
-    }
+    const LabelBox b = DefaultReportBox(vCardWidth, vCardHeight, m_tppX, m_tppY);
+    addBoxField(name, kept.top > 0, kept, QRect(b.left, b.top, b.width, b.height),
+                LabelBoxAttributes());
     Pic1->setChanged(false);
     if (bSelectionMade) {
         Pic1->SelectObject(name);
@@ -190,9 +169,8 @@ void Form32::addReportBlock()
 void Form32::addFlag()
 {
     const QString name = ObjectName(FlagEntry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const QString path = m_printing->GetFlagPicture(*this, m_g.MyCall);
     // Without a picture there is nothing to size the flag by.
     if (!path.isEmpty() && Pic1->LoadBitmap(path, name) && Pic1->FitTrackerToBitmap(name)) {
@@ -212,9 +190,8 @@ void Form32::addFlag()
 void Form32::addMap()
 {
     const QString name = ObjectName(MapEntry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const QString path = m_printing->GetMapPicture(*this, m_g.MyCall);
     SavedFieldPlacement &kept = savedPlacements[MapEntry];
     QSize picture;
@@ -250,15 +227,10 @@ void Form32::pictureAdded(const QString &name)
 void Form32::addArrl()
 {
     const QString name = ObjectName(ArrlEntry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const SavedFieldPlacement &kept = savedPlacements[ArrlEntry];
-    if (kept.top > 0)
-        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
-                        kept.attributes);
-    else
-        Pic1->AddObject(name, 7, 100, 5, 40, 100, QString(), LabelBoxAttributes());
+    addBoxField(name, kept.top > 0, kept, QRect(100, 5, 40, 100), LabelBoxAttributes());
     Pic1->setChanged(false);
     if (bSelectionMade)
         Pic1->SelectObject(name);
@@ -270,13 +242,6 @@ void Form32::addArrl()
 
 // --- Removing fields ---------------------------------------------------------------------------
 
-void Form32::untickEntry(const QString &caption)
-{
-    const int index = List1->indexOfCaption(caption);
-    if (index >= 0)
-        List1->setTicked(index, false);
-}
-
 void Form32::RemoveFieldObject(int entry)
 {
     if (entry < 0 || entry >= LabelFieldObjectCount)
@@ -285,39 +250,14 @@ void Form32::RemoveFieldObject(int entry)
         removeBox(entry);
         return;
     }
-    const QString name = ObjectName(entry);
-    SavedFieldPlacement &kept = savedPlacements[size_t(entry)];
-    const int index = Pic1->ObjectIndex(name);
-    if (index > 0) {
-        kept.attributes = Pic1->ObjectAttributes(index);
-        kept.top = Pic1->ObjectTop(index);
-        kept.left = Pic1->ObjectLeft(index);
-    }
-    Pic1->DeleteObject(name);
-    bJustCut = true;
-    bIgnoreItemCheck = true;
-    ActiveBar1->setBandVisible(Fonts, false);
-    ActiveBar1->RecalcLayout();
-    untickEntry(QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption));
+    removeTextField(ObjectName(entry), QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption),
+                    savedPlacements[size_t(entry)]);
 }
 
 void Form32::removeBox(int entry)
 {
-    const QString name = ObjectName(entry);
-    SavedFieldPlacement &kept = savedPlacements[size_t(entry)];
-    const int index = Pic1->ObjectIndex(name);
-    if (index > 0) {
-        kept.attributes = Pic1->ObjectAttributes(index);
-        kept.top = Pic1->ObjectTop(index);
-        kept.height = Pic1->ObjectHeight(index);
-        kept.width = Pic1->ObjectWidth(index);
-        kept.left = Pic1->ObjectLeft(index);
-    }
-    bIgnoreItemCheck = true;
-    Pic1->DeleteObject(name);
-    bJustCut = true;
-    untickEntry(QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption));
-    disableLineTools();
+    removeBoxField(ObjectName(entry), QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption),
+                   savedPlacements[size_t(entry)]);
     if (entry == ReportEntry)
         lReportLeft = lReportTop = 0;
 }
@@ -338,52 +278,10 @@ void Form32::DeleteSelectedObjects()
 
 void Form32::MoveSelectionByKey(int &keyCode)
 {
-    bNudgeBusy = true;
-    if (m_selection->nudge(keyCode, 0, canvasPixelsWide(), canvasPixelsHigh()) &&
-        Pic1->SelectedObject() == QLatin1String("report")) {
-        const int index = Pic1->ObjectIndex(QStringLiteral("report"));
-        lReportLeft = Pic1->ObjectLeft(index);
-        lReportTop = Pic1->ObjectTop(index);
-    }
-    bNudgeBusy = false;
-}
-
-// --- The field picker ------------------------------------------------------------------------
-
-void Form32::List1_ItemCheck(int index)
-{
-    backToSelect();
-    Pic1->setEditObjects(true);
-    if (bIgnoreItemCheck) {
-        bIgnoreItemCheck = false;
-        return;
-    }
-    bDesignChanged = true;
-    const bool ticked = List1->isTicked(index);
-    if (index >= 0 && index < LabelFieldObjectCount) {
-        if (ticked)
-            AddFieldObject(index);
-        else
-            RemoveFieldObject(index);
-    } else if (index == NoLinesEntry) {
-        bRemoveLines = ticked;
-    } else if (index == NoHeadersEntry) {
-        bRemoveHeaders = ticked;
-    }
-    Pic1->Redraw();
-}
-
-void Form32::List1_Click()
-{
-    bIgnoreItemCheck = false;
+    nudgeSelection(keyCode, 0);
 }
 
 // --- Fonts -----------------------------------------------------------------------------------
-
-void Form32::UpdateFont(const QString &fontName)
-{
-    m_selection->updateFont(fontName, sCurrentFont);
-}
 
 void Form32::ShowSelectionFontTools()
 {
@@ -404,26 +302,6 @@ void Form32::ShowCallFontTools()
 }
 
 // --- Palette, fill pattern, grid --------------------------------------------------------------
-
-void Form32::Picture1_MouseDown(double x, double y)
-{
-    const PaletteHit hit = PaletteColourAt(x, y);
-    if (!hit.inRow)
-        return;
-    if (hit.colour) {
-        iColorR = qint16(hit.colour->red());
-        iColorG = qint16(hit.colour->green());
-        iColorB = qint16(hit.colour->blue());
-    }
-    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
-}
-
-void Form32::Picture5_MouseDown(double x, double y)
-{
-    if (const auto cell = FillStyleCellAt(x, y))
-        sFillStyle = QString::number(*cell);
-    Picture5->showSample(sFillStyle);
-}
 
 namespace {
 
@@ -470,13 +348,7 @@ void Form32::EraseCanvasGrid()
 
 void Form32::BuildPrintCopy()
 {
-    Pic2->ClearObjects();
-    PrintCopyOptions options;
-    options.factor = iFactor;
-    options.callFont = sCurrentFont;
-    options.pictureFolder = QDir(dataFolder()).filePath(QStringLiteral("qsl"));
-    options.leftOut = LabelContactFields();
-    CaptureObjectAttributes(*Pic1, *Pic2, options);
+    copyForPrint(LabelContactFields());
 }
 
 void Form32::Pic1_DrawObject(const QString &name, int kind, int left, int top, int width,

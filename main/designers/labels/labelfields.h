@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/designers/common/fieldplacement.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -65,13 +67,7 @@ QString LabelTextAttributes(const QString &fontCode, int fontSize, int red, int 
 // The report block's and the emblem's.
 QString LabelBoxAttributes();
 
-// What a field's removal keeps for its next add; an empty attribute string:
-// never removed.
-struct SavedFieldPlacement
-{
-    QString attributes;
-    qint32 left = 0, top = 0, width = 0, height = 0;
-};
+using SavedFieldPlacement = FieldPlacement;
 
 // The report block's default box on a label of `inchesWide` by `inchesHigh`:
 // 5 % in, 90 % wide, half high, top 20 (halves to even).

@@ -77,6 +77,9 @@ Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinti
                    {.traceName = QStringLiteral("QSL designer"),
                     .editAfterReset = true,
                     .reselectAfterArrange = true,
+                    .fieldObjectCount = FieldObjectCount,
+                    .noLinesEntry = NoLinesEntry,
+                    .noHeadersEntry = NoHeadersEntry,
                     .contactTexts = {"Msg", "Amp", "Ant", "Pwr", "Rig"}},
                    parent),
       m_links(std::move(links)), m_printing(printing ? std::move(printing) : MakePrintingStandIn())

@@ -85,8 +85,8 @@ public:
     const DesignerGeometry &geometry() const { return m_geometry; }
 
     // --- Field objects ---
-    void AddFieldObject(int entry);
-    void RemoveFieldObject(int entry);
+    void AddFieldObject(int entry) override;
+    void RemoveFieldObject(int entry) override;
     void AddReportObject();
     void RemoveReportObject();
     void AddArrlObject();
@@ -100,7 +100,6 @@ public:
     void DesignerToolClick(const QString &id);
     void DesignerPopupOpen(const QString &band);
     void CanvasMouseAction(int action, int keys, int x, int y);
-    void UpdateFont(const QString &fontName) override;
     void ShowFontBar();
     void ShowCallFontBar();
     void ShowLayoutGrid();
@@ -109,11 +108,6 @@ public:
     QString GetPicturePath(int index);
     // The enlarged copy of the card on Pic2 (Pic2 emptied first).
     void CaptureObjectAttributes();
-    // Palette and fill pattern presses, in twips of those controls.
-    void Picture1_MouseDown(double xTwips, double yTwips);
-    void Picture5_MouseDown(double xTwips, double yTwips);
-    void List1_ItemCheck(int index);
-    void List1_Click();
     void Timer1_Timer();
 
     double cardPixelsWide() const; // the canvas control's width in pixels
@@ -170,6 +164,7 @@ private:
         return FieldEntryOfObject(name);
     }
     QString choosePicture() override;
+    void otherEntryTicked(int index, bool ticked) override;
 
     // Canvas events.
     // A picture or owner-drawn box on the card (design) or its enlarged copy (print).
@@ -179,13 +174,11 @@ private:
     int fitTenths(const QString &text, double boxPixels, const QString &face, bool bold) const;
 
     // Field objects.
-    bool fieldOnCanvas(const QString &name) const;
     void addTextField(int entry);
     void addCallField();
     void addFlagField();
     void addMapField();
     void removeBox(int entry);
-    void untickEntry(const QString &caption);
     FieldSources fieldSources() const;
     // Works out the Fonts band's place (lFontBandTop).
     void placeFontBand();

@@ -53,14 +53,6 @@ FieldSources Form28::fieldSources() const
     return s;
 }
 
-bool Form28::fieldOnCanvas(const QString &name) const
-{
-    for (int i = 1; i <= Pic1->ObjectCount(); ++i)
-        if (Pic1->ObjectName(i) == name)
-            return true;
-    return false;
-}
-
 // --- Adding fields ---------------------------------------------------------------------------
 
 void Form28::AddFieldObject(int entry)
@@ -92,15 +84,11 @@ void Form28::addTextField(int entry)
 {
     const QslField &field = QslFieldCatalogue()[size_t(entry)];
     const QString name = QLatin1String(field.object);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const QString text = FieldText(entry, fieldSources());
-    const KeptFieldLayout &kept = keptLayouts[size_t(entry)];
-    if (!kept.attributes.isEmpty()) {
-        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, text, kept.attributes);
+    if (addKeptText(name, text, keptLayouts[size_t(entry)]))
         return;
-    }
     const QString code =
         canvas::FontCodeFromName(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
     Pic1->AddObject(name, 2, DefaultLeft(entry, cardPixelsWide()), field.top, 209, 23, text,
@@ -110,13 +98,9 @@ void Form28::addTextField(int entry)
 void Form28::addCallField()
 {
     const QString name = QStringLiteral("Call");
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
-    const KeptFieldLayout &kept = keptLayouts[0];
-    if (!kept.attributes.isEmpty()) {
-        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, m_g.MyCall, kept.attributes);
-    } else {
+    if (!addKeptText(name, m_g.MyCall, keptLayouts[0])) {
         // The call sign spans 80 % of the card: its width grows with the size.
         Pic1->setFontName(QStringLiteral("15"));
         Pic1->setFontBold(false);
@@ -143,9 +127,8 @@ void Form28::addCallField()
 void Form28::addFlagField()
 {
     const QString name = QStringLiteral("Flag");
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const QString path = m_printing->GetFlagPicture(*this, m_g.MyCall);
     if (path.isEmpty() || !Pic1->LoadBitmap(path, name)) {
         notice(QStringLiteral("Flag file not found."), QMessageBox::Information);
@@ -162,9 +145,8 @@ void Form28::addFlagField()
 void Form28::addMapField()
 {
     const QString name = QStringLiteral("Map");
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const QString path = m_printing->GetMapPicture(*this, m_g.MyCall);
     // Without a picture there is nothing to size the map by: no object.
     if (path.isEmpty() || !Pic1->LoadBitmap(path, name))
@@ -203,16 +185,11 @@ void Form28::addMapField()
 void Form28::AddReportObject()
 {
     const QString name = QStringLiteral("report");
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
     iReportGrid = m_g.ReportGridFormat;
-    Pic1->setChanged(true);
     const KeptFieldLayout &kept = keptLayouts[ReportEntry];
-    if (kept.top < 1)
-        Pic1->AddObject(name, 7, 70, 200, 200, 100, QString(), DefaultBoxAttributes());
-    else
-        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
-                        kept.attributes);
+    addBoxField(name, kept.top >= 1, kept, QRect(70, 200, 200, 100), DefaultBoxAttributes());
     const int index = Pic1->ObjectIndex(name);
     if (index > 0) {
         lReportLeft = Pic1->ObjectLeft(index);
@@ -223,25 +200,13 @@ void Form28::AddReportObject()
 void Form28::AddArrlObject()
 {
     const QString name = QStringLiteral("ARRL");
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const KeptFieldLayout &kept = keptLayouts[ArrlEntry];
-    if (kept.height < 1)
-        Pic1->AddObject(name, 7, 40, 250, 40, 100, QString(), DefaultBoxAttributes());
-    else
-        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
-                        kept.attributes);
+    addBoxField(name, kept.height >= 1, kept, QRect(40, 250, 40, 100), DefaultBoxAttributes());
 }
 
 // --- Removing fields -------------------------------------------------------------------------
-
-void Form28::untickEntry(const QString &caption)
-{
-    const int entry = List1->indexOfCaption(caption);
-    if (entry >= 0)
-        List1->setTicked(entry, false);
-}
 
 void Form28::RemoveFieldObject(int entry)
 {
@@ -256,41 +221,15 @@ void Form28::RemoveFieldObject(int entry)
     if (entry < 0 || entry >= FieldObjectCount)
         return;
     const QslField &field = QslFieldCatalogue()[size_t(entry)];
-    const QString name = QLatin1String(field.object);
-    KeptFieldLayout &kept = keptLayouts[size_t(entry)];
-    // A field that is not on the card keeps the layout it had.
-    if (const int index = Pic1->ObjectIndex(name); index > 0) {
-        kept.attributes = Pic1->ObjectAttributes(index);
-        kept.top = Pic1->ObjectTop(index);
-        kept.left = Pic1->ObjectLeft(index);
-    }
-    Pic1->DeleteObject(name);
-    bJustCut = true;
-    bIgnoreItemCheck = true;
-    ActiveBar1->setBandVisible(Fonts, false);
-    ActiveBar1->RecalcLayout();
-    untickEntry(QLatin1String(field.caption));
+    removeTextField(QLatin1String(field.object), QLatin1String(field.caption),
+                    keptLayouts[size_t(entry)]);
 }
 
 void Form28::removeBox(int entry)
 {
     const QslField &field = QslFieldCatalogue()[size_t(entry)];
-    const QString name = QLatin1String(field.object);
-    KeptFieldLayout &kept = keptLayouts[size_t(entry)];
-    if (const int index = Pic1->ObjectIndex(name); index > 0) {
-        kept.attributes = Pic1->ObjectAttributes(index);
-        kept.top = Pic1->ObjectTop(index);
-        kept.height = Pic1->ObjectHeight(index);
-        kept.width = Pic1->ObjectWidth(index);
-        kept.left = Pic1->ObjectLeft(index);
-    }
-    bIgnoreItemCheck = true;
-    Pic1->DeleteObject(name);
-    bJustCut = true;
-    untickEntry(QLatin1String(field.caption));
-    for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
-        ActiveBar1->setEnabled(QLatin1String(id), false);
-    ActiveBar1->RecalcLayout();
+    removeBoxField(QLatin1String(field.object), QLatin1String(field.caption),
+                   keptLayouts[size_t(entry)]);
 }
 
 void Form28::RemoveReportObject()
@@ -328,54 +267,18 @@ void Form28::DeleteSelection()
 
 void Form28::NudgeSelectedObject(int &keyCode)
 {
-    bNudgeBusy = true;
-    if (m_selection->nudge(keyCode, -50, cardPixelsWide(), cardPixelsHigh()) &&
-        Pic1->SelectedObject() == QLatin1String("report")) {
-        const int index = Pic1->ObjectIndex(QStringLiteral("report"));
-        lReportLeft = Pic1->ObjectLeft(index);
-        lReportTop = Pic1->ObjectTop(index);
-    }
-    bNudgeBusy = false;
+    nudgeSelection(keyCode, -50);
 }
 
 // --- The field picker ------------------------------------------------------------------------
 
-void Form28::List1_ItemCheck(int index)
+void Form28::otherEntryTicked(int index, bool ticked)
 {
-    backToSelect();
-    Pic1->setEditObjects(true);
-    if (bIgnoreItemCheck) {
-        bIgnoreItemCheck = false;
-        return;
-    }
-    bDesignChanged = true;
-    const bool ticked = List1->isTicked(index);
-    if (index >= 0 && index < FieldObjectCount) {
-        if (ticked)
-            AddFieldObject(index);
-        else
-            RemoveFieldObject(index);
-    } else if (index == NoLinesEntry) {
-        bRemoveLines = ticked;
-    } else if (index == NoHeadersEntry) {
-        bRemoveHeaders = ticked;
-    } else if (index == TrimGuidesEntry) {
+    if (index == TrimGuidesEntry)
         bTrimGuidesOff = !ticked;
-    }
-    Pic1->Redraw();
-}
-
-void Form28::List1_Click()
-{
-    bIgnoreItemCheck = false;
 }
 
 // --- Fonts -----------------------------------------------------------------------------------
-
-void Form28::UpdateFont(const QString &fontName)
-{
-    m_selection->updateFont(fontName, sCurrentFont);
-}
 
 void Form28::placeFontBand()
 {
@@ -408,26 +311,6 @@ void Form28::SetFieldText(const QString &name, const QString &text)
 }
 
 // --- Fill pattern, palette, background ---------------------------------------------------------
-
-void Form28::Picture1_MouseDown(double x, double y)
-{
-    const PaletteHit hit = PaletteColourAt(x, y);
-    if (!hit.inRow)
-        return;
-    if (hit.colour) {
-        iColorR = qint16(hit.colour->red());
-        iColorG = qint16(hit.colour->green());
-        iColorB = qint16(hit.colour->blue());
-    }
-    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
-}
-
-void Form28::Picture5_MouseDown(double x, double y)
-{
-    if (const auto cell = FillStyleCellAt(x, y))
-        sFillStyle = QString::number(*cell);
-    Picture5->showSample(sFillStyle);
-}
 
 void Form28::PaintCardBackground()
 {
@@ -463,13 +346,7 @@ QString Form28::GetPicturePath(int index)
 
 void Form28::CaptureObjectAttributes()
 {
-    Pic2->ClearObjects();
-    PrintCopyOptions options;
-    options.factor = iFactor;
-    options.callFont = sCurrentFont;
-    options.pictureFolder = QDir(dataFolder()).filePath(QStringLiteral("qsl"));
-    options.leftOut = CardContactFields();
-    designers::CaptureObjectAttributes(*Pic1, *Pic2, options);
+    copyForPrint(CardContactFields());
 }
 
 // --- Canvas events ----------------------------------------------------------------------------

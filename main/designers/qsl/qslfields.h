@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/designers/common/fieldplacement.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -60,10 +62,6 @@ QString DefaultCallAttributes(int fittedSize);
 QString DefaultBoxAttributes();
 
 // What the removal of a field keeps for its next add.
-struct KeptFieldLayout
-{
-    QString attributes;
-    qint32 left = 0, top = 0, width = 0, height = 0;
-};
+using KeptFieldLayout = FieldPlacement;
 
 } // namespace velorin::designers::qsl
