@@ -3,6 +3,8 @@
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/designers/common/arrlemblem.h"
+#include "main/designers/common/canvasediting.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerhost.h"
@@ -10,6 +12,8 @@
 #include "main/designers/common/designertools.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
+#include "main/designers/common/keypreview.h"
+#include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/pastepicture.h"
 #include "main/designers/common/selectioncommands.h"
 
@@ -163,6 +167,80 @@ void DesignerForm::addSideControls()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->hide();
     FontsBand->raise();
+}
+
+void DesignerForm::addDrawingBar(const QList<ToolSpec> &popupTools,
+                                 const QList<ToolSpec> &looseTools)
+{
+    ActiveBar1 = new DesignerBar(this);
+    PaintBand = ActiveBar1->addBand(QStringLiteral("Paint"), QStringLiteral("Paint Tools"),
+                                    DesignerPaintTools(), this);
+    FontsBand = ActiveBar1->addBand(QStringLiteral("Fonts"), QStringLiteral("Fonts"),
+                                    DesignerFontTools(), m_content);
+    FontsBand->setAutoFillBackground(true);
+    if (!popupTools.isEmpty())
+        ActiveBar1->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("PopupBand1"),
+                                 popupTools);
+    ActiveBar1->addTools(
+        QList<ToolSpec>{{"miPrint", "Print...", "Print", "Print current file"},
+                        {"miCut", "C&ut", "Delete", "Cut current selection to clipboard"}} +
+        looseTools);
+    connect(ActiveBar1, &DesignerBar::ToolClick, this, &DesignerForm::DesignerToolClick);
+    connect(ActiveBar1, &DesignerBar::ComboChange, this, &DesignerForm::DesignerComboChange);
+}
+
+void DesignerForm::wireControls()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &DesignerForm::Timer1_Timer);
+
+    connect(Pic1, &canvas::Pic::MouseAction, this, &DesignerForm::canvasPointer);
+    connect(Pic1, &canvas::Pic::Repaint, this,
+            [this] { RepaintDesignerCanvas(*Pic1, CanvasRole::Design); });
+    connect(Pic1, &canvas::Pic::DrawObject, this,
+            [this](const QString &name, int kind, int left, int top, int width, int height,
+                   const QString &text, const QString &attributes) {
+                drawObject(CanvasRole::Design, name, kind, left, top, width, height, text,
+                           attributes);
+            });
+    connect(
+        Pic1, &canvas::Pic::ObjectChanged, this,
+        [this](const QString &name, int left, int top) { Pic1_ObjectChanged(name, left, top); });
+    connect(Pic2, &canvas::Pic::Repaint, this,
+            [this] { RepaintDesignerCanvas(*Pic2, CanvasRole::Print); });
+    connect(Pic2, &canvas::Pic::DrawObject, this,
+            [this](const QString &name, int kind, int left, int top, int width, int height,
+                   const QString &text, const QString &attributes) {
+                drawObject(CanvasRole::Print, name, kind, left, top, width, height, text,
+                           attributes);
+            });
+    connect(List1, &FieldPicker::ItemCheck, this, &DesignerForm::List1_ItemCheck);
+    connect(List1, &FieldPicker::Click, this, &DesignerForm::List1_Click);
+    connect(Picture1, &ColourPalette::Press, this, &DesignerForm::Picture1_MouseDown);
+    connect(Picture5, &FillStylePicker::Press, this, &DesignerForm::Picture5_MouseDown);
+
+    // The window sees every key before its controls.
+    new KeyPreview(
+        this, [this](int &code, int shift) { Form_KeyDown(code, shift); },
+        [this](int &code, int shift) { Form_KeyUp(code, shift); });
+}
+
+void DesignerForm::drawObject(CanvasRole role, const QString &name, int kind, int left, int top,
+                              int width, int height, const QString &text, const QString &attributes)
+{
+    const bool print = role == CanvasRole::Print;
+    OwnerDrawnBoxes boxes;
+    boxes.report = [this, print](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
+        drawReportBox(pic, print, l, t, w, h, def);
+    };
+    boxes.arrl = [this, print](canvas::Pic &pic, int l, int t, int w, int h) {
+        DrawArrlEmblem(pic, print, iFactor, l, t, w, h);
+    };
+    boxes.mapShown = [this, role](int w, int h) { mapShown(role, w, h); };
+    DrawDesignerObject(print ? *Pic2 : *Pic1, role, name, kind, left, top, width, height, text,
+                       attributes, boxes);
 }
 
 void DesignerForm::makeTools()

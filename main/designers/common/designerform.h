@@ -35,6 +35,8 @@ class DesignerTools;
 class FieldPicker;
 class FillStylePicker;
 class SelectionCommands;
+enum class CanvasRole;
+struct ToolSpec;
 struct DesignerLinks;
 struct ToolFlags;
 
@@ -157,6 +159,13 @@ public:
     // The drawing bar's combos: the selection takes the font and size.
     void DesignerComboChange(const QString &id);
     void UpdateFont(const QString &fontName);
+
+    // --- Window life ---
+    // Key codes as Form_KeyUp takes them.
+    virtual void Form_KeyDown(int &keyCode, int shift) = 0;
+    // The watch on the designer's activation.
+    virtual void Timer1_Timer() = 0;
+    virtual void DesignerToolClick(const QString &id) = 0;
 
     // --- The field list, palette and fill patterns ---
     virtual void AddFieldObject(int entry) = 0;
@@ -284,6 +293,21 @@ protected:
     void addCanvas();
     void addPrintCanvas(QWidget *holder);
     void addSideControls();
+    // The drawing bar: the Paint and Fonts bands, the right button's pop-up
+    // when there are `popupTools`, and Print, Cut and `looseTools`.
+    void addDrawingBar(const QList<ToolSpec> &popupTools, const QList<ToolSpec> &looseTools);
+    // The timer, the canvases', field list's, palette's and fill patterns'
+    // events and the window's keys to their handlers.
+    void wireControls();
+    // A picture or owner-drawn box on the design or its enlarged copy.
+    void drawObject(CanvasRole role, const QString &name, int kind, int left, int top, int width,
+                    int height, const QString &text, const QString &attributes);
+    // The report block, as the designer's printing draws it.
+    virtual void drawReportBox(canvas::Pic &pic, bool printCanvas, int left, int top, int width,
+                               int height, const QString &definition) = 0;
+    // The map picture was drawn at this size.
+    virtual void mapShown(CanvasRole role, int width, int height) = 0;
+    virtual void Pic1_ObjectChanged(const QString &name, int left, int top) = 0;
     QTime now() const;
     void setPointer(int pointer);
     int pointer() const { return m_pointer; }

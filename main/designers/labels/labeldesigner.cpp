@@ -43,14 +43,6 @@ constexpr int WindowHeight = 6960;
 constexpr int FrameLeft = 1400, FrameWidth = 8840, FrameHeight = 5760;
 constexpr int CanvasLeft = 1440;
 
-QList<ToolSpec> LooseTools()
-{
-    return {
-        {"miPrint", "Print...", "Print", "Print current file"},
-        {"miCut", "C&ut", "Delete", "Cut current selection to clipboard"},
-    };
-}
-
 QList<ToolSpec> SheetTools()
 {
     return {
@@ -127,15 +119,7 @@ void Form32::setPrinting(std::unique_ptr<LabelPrinting> printing)
 
 void Form32::buildBars()
 {
-    ActiveBar1 = new DesignerBar(this);
-    PaintBand = ActiveBar1->addBand(QStringLiteral("Paint"), QStringLiteral("Paint Tools"),
-                                    DesignerPaintTools(), this);
-    FontsBand = ActiveBar1->addBand(QStringLiteral("Fonts"), QStringLiteral("Fonts"),
-                                    DesignerFontTools(), m_content);
-    FontsBand->setAutoFillBackground(true);
-    ActiveBar1->addTools(LooseTools());
-    connect(ActiveBar1, &DesignerBar::ToolClick, this, &Form32::DesignerToolClick);
-    connect(ActiveBar1, &DesignerBar::ComboChange, this, &Form32::DesignerComboChange);
+    addDrawingBar({}, {});
 
     ActiveBar2 = new DesignerBar(this);
     PrintBand =
@@ -177,35 +161,13 @@ void Form32::buildControls()
     makeTools();
     addSideControls();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &Form32::Timer1_Timer);
-
-    connect(Pic1, &canvas::Pic::MouseAction, this, &Form32::OnCanvasPointer);
-    connect(Pic1, &canvas::Pic::Repaint, this,
-            [this] { RepaintDesignerCanvas(*Pic1, CanvasRole::Design); });
-    connect(Pic1, &canvas::Pic::DrawObject, this, &Form32::Pic1_DrawObject);
-    connect(
-        Pic1, &canvas::Pic::ObjectChanged, this,
-        [this](const QString &name, int left, int top) { Pic1_ObjectChanged(name, left, top); });
-    connect(Pic2, &canvas::Pic::Repaint, this,
-            [this] { RepaintDesignerCanvas(*Pic2, CanvasRole::Print); });
-    connect(Pic2, &canvas::Pic::DrawObject, this, &Form32::Pic2_DrawObject);
-    connect(List1, &FieldPicker::ItemCheck, this, &Form32::List1_ItemCheck);
-    connect(List1, &FieldPicker::Click, this, &Form32::List1_Click);
-    connect(Picture1, &ColourPalette::Press, this, &Form32::Picture1_MouseDown);
-    connect(Picture5, &FillStylePicker::Press, this, &Form32::Picture5_MouseDown);
+    wireControls();
     connect(DBList1, &QListWidget::itemClicked, this, [this] { QsoListClick(); });
     DBList1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBList1, &QWidget::customContextMenuRequested, this, [this] {
         if (windowTitle().contains(QLatin1String("Preview")))
             ActiveBar2->popupAt(QStringLiteral("RightMouse"), QCursor::pos());
     });
-
-    new KeyPreview(
-        this, [this](int &code, int shift) { Form_KeyDown(code, shift); },
-        [this](int &code, int shift) { Form_KeyUp(code, shift); });
 }
 
 // --- Opening ---------------------------------------------------------------------------

@@ -67,7 +67,7 @@ public:
     void CloseForSheetChange();
     void Form_Deactivate();
     // Key codes as DesignerForm::Form_KeyUp takes them.
-    void Form_KeyDown(int &keyCode, int shift);
+    void Form_KeyDown(int &keyCode, int shift) override;
     // A new design: the report block alone, "Report" ticked.
     void StartNewDesign();
     // Sizes the canvas, its frame, shadow and pictures for vLabelWidth by
@@ -83,11 +83,10 @@ public:
     void MoveSelectionByKey(int &keyCode);
 
     // --- Tools, fonts, grid ---
-    void DesignerToolClick(const QString &id);
+    void DesignerToolClick(const QString &id) override;
     void SheetPopupOpen(const QString &band);
     void SheetToolClick(const QString &id);
     void QsoListClick();
-    void OnCanvasPointer(int action, int keys, int x, int y);
     // A drag released off the canvas (over the window or the canvas frame).
     void CreateToolObject(int x, int y, int shift);
     void ShowSelectionFontTools();
@@ -96,7 +95,7 @@ public:
     void EraseCanvasGrid();
     // The enlarged copy of the label on Pic2 (Pic2 emptied first).
     void BuildPrintCopy();
-    void Timer1_Timer();
+    void Timer1_Timer() override;
 
     double canvasPixelsWide() const; // the label canvas in pixels
     double canvasPixelsHigh() const;
@@ -181,11 +180,10 @@ private:
     QString choosePicture() override;
 
     // Canvas events.
-    void Pic1_DrawObject(const QString &name, int kind, int left, int top, int width, int height,
-                         const QString &text, const QString &attributes);
-    void Pic2_DrawObject(const QString &name, int kind, int left, int top, int width, int height,
-                         const QString &text, const QString &attributes);
-    void Pic1_ObjectChanged(const QString &name, int left, int top);
+    void drawReportBox(canvas::Pic &pic, bool printCanvas, int left, int top, int width, int height,
+                       const QString &definition) override;
+    void mapShown(CanvasRole role, int width, int height) override;
+    void Pic1_ObjectChanged(const QString &name, int left, int top) override;
 
     // Field objects.
     void addTextField(int entry);

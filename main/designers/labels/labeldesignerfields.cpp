@@ -351,36 +351,18 @@ void Form32::BuildPrintCopy()
     copyForPrint(LabelContactFields());
 }
 
-void Form32::Pic1_DrawObject(const QString &name, int kind, int left, int top, int width,
-                             int height, const QString &text, const QString &attributes)
+void Form32::drawReportBox(canvas::Pic &pic, bool printCanvas, int left, int top, int width,
+                           int height, const QString &definition)
 {
-    OwnerDrawnBoxes boxes;
-    boxes.report = [this](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
-        m_printing->DrawQslReportBox(*this, pic, false, l, t, w, h, def);
-    };
-    boxes.arrl = [this](canvas::Pic &pic, int l, int t, int w, int h) {
-        DrawArrlEmblem(pic, false, iFactor, l, t, w, h);
-    };
-    boxes.mapShown = [this](int w, int h) {
-        savedPlacements[MapEntry].width = w;
-        savedPlacements[MapEntry].height = h;
-    };
-    DrawDesignerObject(*Pic1, CanvasRole::Design, name, kind, left, top, width, height, text,
-                       attributes, boxes);
+    m_printing->DrawQslReportBox(*this, pic, printCanvas, left, top, width, height, definition);
 }
 
-void Form32::Pic2_DrawObject(const QString &name, int kind, int left, int top, int width,
-                             int height, const QString &text, const QString &attributes)
+void Form32::mapShown(CanvasRole role, int width, int height)
 {
-    OwnerDrawnBoxes boxes;
-    boxes.report = [this](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
-        m_printing->DrawQslReportBox(*this, pic, true, l, t, w, h, def);
-    };
-    boxes.arrl = [this](canvas::Pic &pic, int l, int t, int w, int h) {
-        DrawArrlEmblem(pic, true, iFactor, l, t, w, h);
-    };
-    DrawDesignerObject(*Pic2, CanvasRole::Print, name, kind, left, top, width, height, text,
-                       attributes, boxes);
+    if (role != CanvasRole::Design)
+        return;
+    savedPlacements[MapEntry].width = width;
+    savedPlacements[MapEntry].height = height;
 }
 
 void Form32::Pic1_ObjectChanged(const QString &name, int left, int top)

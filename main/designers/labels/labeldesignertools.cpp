@@ -65,11 +65,6 @@ void Form32::reportSettings(int page)
 
 // --- The canvas's pointer ------------------------------------------------------------------
 
-void Form32::OnCanvasPointer(int action, int keys, int x, int y)
-{
-    canvasPointer(action, keys, x, y);
-}
-
 void Form32::rightPress()
 {
     if (bZoomTool) {

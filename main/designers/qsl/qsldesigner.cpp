@@ -56,8 +56,6 @@ QList<ToolSpec> PopupTools()
 QList<ToolSpec> LooseTools()
 {
     return {
-        {"miPrint", "Print...", "Print", "Print current file"},
-        {"miCut", "C&ut", "Delete", "Cut current selection to clipboard"},
         {"puFilterSettings", "Filter Settings...", "", ""},
         {"mnuWebTemplates", "Web Templates...", "", ""},
     };
@@ -107,17 +105,7 @@ void Form28::setPrinting(std::unique_ptr<QslCardPrinting> printing)
 
 void Form28::buildBars()
 {
-    ActiveBar1 = new DesignerBar(this);
-    PaintBand = ActiveBar1->addBand(QStringLiteral("Paint"), QStringLiteral("Paint Tools"),
-                                    DesignerPaintTools(), this);
-    FontsBand = ActiveBar1->addBand(QStringLiteral("Fonts"), QStringLiteral("Fonts"),
-                                    DesignerFontTools(), m_content);
-    FontsBand->setAutoFillBackground(true);
-    ActiveBar1->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("PopupBand1"),
-                             PopupTools());
-    ActiveBar1->addTools(LooseTools());
-    connect(ActiveBar1, &DesignerBar::ToolClick, this, &Form28::DesignerToolClick);
-    connect(ActiveBar1, &DesignerBar::ComboChange, this, &Form28::DesignerComboChange);
+    addDrawingBar(PopupTools(), LooseTools());
     connect(ActiveBar1, &DesignerBar::BandOpen, this, &Form28::DesignerPopupOpen);
 }
 
@@ -138,41 +126,7 @@ void Form28::buildControls()
 
     addSideControls();
     makeTools();
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &Form28::Timer1_Timer);
-
-    connect(Pic1, &canvas::Pic::MouseAction, this, &Form28::CanvasMouseAction);
-    connect(Pic1, &canvas::Pic::Repaint, this,
-            [this] { RepaintDesignerCanvas(*Pic1, CanvasRole::Design); });
-    connect(Pic1, &canvas::Pic::DrawObject, this,
-            [this](const QString &name, int kind, int left, int top, int width, int height,
-                   const QString &text, const QString &attributes) {
-                drawObject(CanvasRole::Design, name, kind, left, top, width, height, text,
-                           attributes);
-            });
-    connect(
-        Pic1, &canvas::Pic::ObjectChanged, this,
-        [this](const QString &name, int left, int top) { Pic1_ObjectChanged(name, left, top); });
-    connect(Pic2, &canvas::Pic::Repaint, this,
-            [this] { RepaintDesignerCanvas(*Pic2, CanvasRole::Print); });
-    connect(Pic2, &canvas::Pic::DrawObject, this,
-            [this](const QString &name, int kind, int left, int top, int width, int height,
-                   const QString &text, const QString &attributes) {
-                drawObject(CanvasRole::Print, name, kind, left, top, width, height, text,
-                           attributes);
-            });
-    connect(List1, &FieldPicker::ItemCheck, this, &Form28::List1_ItemCheck);
-    connect(List1, &FieldPicker::Click, this, &Form28::List1_Click);
-    connect(Picture1, &ColourPalette::Press, this, &Form28::Picture1_MouseDown);
-    connect(Picture5, &FillStylePicker::Press, this, &Form28::Picture5_MouseDown);
-
-    // The window sees every key before its controls.
-    new KeyPreview(
-        this, [this](int &code, int shift) { Form_KeyDown(code, shift); },
-        [this](int &code, int shift) { Form_KeyUp(code, shift); });
+    wireControls();
 }
 
 // --- Opening ---------------------------------------------------------------------------

@@ -72,7 +72,7 @@ public:
     void Form_Activate();
     void Form_Deactivate();
     // Key codes as DesignerForm::Form_KeyUp takes them.
-    void Form_KeyDown(int &keyCode, int shift);
+    void Form_KeyDown(int &keyCode, int shift) override;
     // The new design of a first start: a landscape card with the Call, Name,
     // address and report fields.
     void StartNewDesign();
@@ -97,9 +97,8 @@ public:
     void SetFieldText(const QString &name, const QString &text);
 
     // --- Tools, fonts, background ---
-    void DesignerToolClick(const QString &id);
+    void DesignerToolClick(const QString &id) override;
     void DesignerPopupOpen(const QString &band);
-    void CanvasMouseAction(int action, int keys, int x, int y);
     void ShowFontBar();
     void ShowCallFontBar();
     void ShowLayoutGrid();
@@ -108,7 +107,7 @@ public:
     QString GetPicturePath(int index);
     // The enlarged copy of the card on Pic2 (Pic2 emptied first).
     void CaptureObjectAttributes();
-    void Timer1_Timer();
+    void Timer1_Timer() override;
 
     double cardPixelsWide() const; // the canvas control's width in pixels
     double cardPixelsHigh() const;
@@ -167,10 +166,10 @@ private:
     void otherEntryTicked(int index, bool ticked) override;
 
     // Canvas events.
-    // A picture or owner-drawn box on the card (design) or its enlarged copy (print).
-    void drawObject(CanvasRole role, const QString &name, int kind, int left, int top, int width,
-                    int height, const QString &text, const QString &attributes);
-    void Pic1_ObjectChanged(const QString &name, int left, int top);
+    void drawReportBox(canvas::Pic &pic, bool printCanvas, int left, int top, int width, int height,
+                       const QString &definition) override;
+    void mapShown(CanvasRole role, int width, int height) override;
+    void Pic1_ObjectChanged(const QString &name, int left, int top) override;
     int fitTenths(const QString &text, double boxPixels, const QString &face, bool bold) const;
 
     // Field objects.

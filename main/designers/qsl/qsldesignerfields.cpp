@@ -351,23 +351,16 @@ void Form28::CaptureObjectAttributes()
 
 // --- Canvas events ----------------------------------------------------------------------------
 
-void Form28::drawObject(CanvasRole role, const QString &name, int kind, int left, int top,
-                        int width, int height, const QString &text, const QString &attributes)
+void Form28::drawReportBox(canvas::Pic &pic, bool printCanvas, int left, int top, int width,
+                           int height, const QString &definition)
 {
-    const bool print = role == CanvasRole::Print;
-    OwnerDrawnBoxes boxes;
-    boxes.report = [this, print](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
-        m_printing->DrawQslReportBox(*this, pic, print, l, t, w, h, def);
-    };
-    boxes.arrl = [this, print](canvas::Pic &pic, int l, int t, int w, int h) {
-        DrawArrlEmblem(pic, print, iFactor, l, t, w, h);
-    };
-    boxes.mapShown = [this](int w, int h) {
-        lMapWidth = w;
-        lMapHeight = h;
-    };
-    DrawDesignerObject(print ? *Pic2 : *Pic1, role, name, kind, left, top, width, height, text,
-                       attributes, boxes);
+    m_printing->DrawQslReportBox(*this, pic, printCanvas, left, top, width, height, definition);
+}
+
+void Form28::mapShown(CanvasRole, int width, int height)
+{
+    lMapWidth = width;
+    lMapHeight = height;
 }
 
 void Form28::Pic1_ObjectChanged(const QString &name, int left, int top)

@@ -113,11 +113,6 @@ void Form28::shareTemplate(bool submit)
 
 // --- The canvas's mouse --------------------------------------------------------------------
 
-void Form28::CanvasMouseAction(int action, int keys, int x, int y)
-{
-    canvasPointer(action, keys, x, y);
-}
-
 void Form28::rightPress()
 {
     if (bZoomTool) {
