@@ -7,6 +7,7 @@
 #include "main/designers/common/canvasediting.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/common/designertools.h"
@@ -22,6 +23,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -197,25 +199,19 @@ void DesignerForm::wireControls()
     connect(Timer1, &QTimer::timeout, this, &DesignerForm::Timer1_Timer);
 
     connect(Pic1, &canvas::Pic::MouseAction, this, &DesignerForm::canvasPointer);
-    connect(Pic1, &canvas::Pic::Repaint, this,
-            [this] { RepaintDesignerCanvas(*Pic1, CanvasRole::Design); });
-    connect(Pic1, &canvas::Pic::DrawObject, this,
-            [this](const QString &name, int kind, int left, int top, int width, int height,
-                   const QString &text, const QString &attributes) {
-                drawObject(CanvasRole::Design, name, kind, left, top, width, height, text,
-                           attributes);
-            });
     connect(
         Pic1, &canvas::Pic::ObjectChanged, this,
         [this](const QString &name, int left, int top) { Pic1_ObjectChanged(name, left, top); });
-    connect(Pic2, &canvas::Pic::Repaint, this,
-            [this] { RepaintDesignerCanvas(*Pic2, CanvasRole::Print); });
-    connect(Pic2, &canvas::Pic::DrawObject, this,
-            [this](const QString &name, int kind, int left, int top, int width, int height,
-                   const QString &text, const QString &attributes) {
-                drawObject(CanvasRole::Print, name, kind, left, top, width, height, text,
-                           attributes);
-            });
+    for (const auto &[pic, role] :
+         {std::pair{Pic1, CanvasRole::Design}, std::pair{Pic2, CanvasRole::Print}}) {
+        connect(pic, &canvas::Pic::Repaint, this,
+                [pic = pic, role = role] { RepaintDesignerCanvas(*pic, role); });
+        connect(pic, &canvas::Pic::DrawObject, this,
+                [this, role = role](const QString &name, int kind, int left, int top, int width,
+                                    int height, const QString &text, const QString &attributes) {
+                    drawObject(role, name, kind, left, top, width, height, text, attributes);
+                });
+    }
     connect(List1, &FieldPicker::ItemCheck, this, &DesignerForm::List1_ItemCheck);
     connect(List1, &FieldPicker::Click, this, &DesignerForm::List1_Click);
     connect(Picture1, &ColourPalette::Press, this, &DesignerForm::Picture1_MouseDown);
@@ -241,6 +237,65 @@ void DesignerForm::drawObject(CanvasRole role, const QString &name, int kind, in
     boxes.mapShown = [this, role](int w, int h) { mapShown(role, w, h); };
     DrawDesignerObject(print ? *Pic2 : *Pic1, role, name, kind, left, top, width, height, text,
                        attributes, boxes);
+}
+
+void DesignerForm::loadDefaults()
+{
+    iFactor = 4;
+    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    bSelectionMade = false;
+    sQsoOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
+    iColorR = iColorG = iColorB = 0;
+    iFitFontSize = 144;
+    Pic1->setBackColor(16777215);
+    Pic1->setFontName(QStringLiteral("15"));
+    sCurrentFont = QStringLiteral("Arial");
+    Pic1->SetFontName(sCurrentFont);
+}
+
+void DesignerForm::showLoadedTools(const QString &sizePrefix)
+{
+    if (QComboBox *sizes = ActiveBar1->combo(QStringLiteral("miFontSize"))) {
+        sizes->clear();
+        for (int s = 6; s <= 28; ++s)
+            sizes->addItem(sizePrefix + QString::number(s));
+        for (int s = 32; s <= 144; s += 4)
+            sizes->addItem(sizePrefix + QString::number(s));
+    }
+    iBackgroundR = iBackgroundG = iBackgroundB = 255;
+    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
+    Pic1->setMarkColor(255);
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), false);
+    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineStyle"), false);
+    Combo1->clear();
+    Combo1->addItems(QFontDatabase::families());
+    Pic1->SelectObject(QString());
+}
+
+void DesignerForm::endLoad()
+{
+    sFillStyle = QStringLiteral("1");
+    Picture5->showSample(sFillStyle);
+    Pic1->setBackColor(16777215);
+    m_g.WindowLoadPending = false;
+    for (const char *id : {"miFront", "miBack", "miForward"})
+        ActiveBar1->setEnabled(QLatin1String(id), false);
+    Pic1->setMouseFlag(1);
+    Pic1->ResetView(2, false);
+}
+
+void DesignerForm::createDesignBitmaps()
+{
+    const int w = int(RoundEven(1440 / m_tppX * vCardWidth));
+    const int h = int(RoundEven(1440 / m_tppY * vCardHeight));
+    for (const auto &[name, width, height] :
+         {std::tuple{"bitmap1", w, h}, std::tuple{"clipboard", w, h},
+          std::tuple{"bitmap2", 2000, 1000}, std::tuple{"backgroundfill", w, h},
+          std::tuple{"", w, h}}) {
+        Pic1->setBackColor(16777215);
+        Pic1->CreateBitmap(QLatin1String(name), width, height);
+    }
 }
 
 void DesignerForm::makeTools()

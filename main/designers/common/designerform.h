@@ -308,6 +308,14 @@ protected:
     // The map picture was drawn at this size.
     virtual void mapShown(CanvasRole role, int width, int height) = 0;
     virtual void Pic1_ObjectChanged(const QString &name, int left, int top) = 0;
+    // The load's defaults of the pen, font and selection; the tools as a
+    // load leaves them (the font sizes led by `sizePrefix`); its end.
+    void loadDefaults();
+    void showLoadedTools(const QString &sizePrefix);
+    void endLoad();
+    // The canvas's white pictures at the design's size: its own, the
+    // background's, the fill's and the clipboard's.
+    void createDesignBitmaps();
     QTime now() const;
     void setPointer(int pointer);
     int pointer() const { return m_pointer; }

@@ -194,11 +194,8 @@ void Form32::Form_Load()
     const qint16 stock = m_g.AveryLabel > 0 ? m_g.AveryLabel : qint16(5261);
     m_printing->SetLabelStock(*this, stock);
     AppliedLabelStock = stock;
-    iFactor = 4;
-    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    loadDefaults();
     samples = LabelFieldSources{};
-    bSelectionMade = false;
-    sQsoOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
     const int contactCount = m_printing->OpenLabelSources(*this);
     DBList1->clear();
     const QList<LabelContact> contacts = m_printing->Contacts(*this);
@@ -206,15 +203,9 @@ void Form32::Form_Load()
         auto *item = new QListWidgetItem(c.call, DBList1);
         item->setData(Qt::UserRole, c.id);
     }
-    iColorR = iColorG = iColorB = 0;
-    iFitFontSize = 144;
     if (iReportGrid == 1 || iReportGrid == 2)
         lReportColumns = {0, 1080, 2304, 3024, 3744, 4464, 5184};
     Pic1->setEditObjects(true);
-    Pic1->setBackColor(16777215);
-    Pic1->setFontName(QStringLiteral("15"));
-    sCurrentFont = QStringLiteral("Arial");
-    Pic1->SetFontName(sCurrentFont);
     LayoutLabelCanvas();
 
     bool loaded = false;
@@ -231,44 +222,22 @@ void Form32::Form_Load()
     Pic1->CopyBitmap(QString(), QStringLiteral("bitmap2"));
     Pic1->Redraw();
 
-    if (QComboBox *sizes = ActiveBar1->combo(QStringLiteral("miFontSize"))) {
-        sizes->clear();
-        for (int s = 6; s <= 28; ++s)
-            sizes->addItem(QString::number(s));
-        for (int s = 32; s <= 144; s += 4)
-            sizes->addItem(QString::number(s));
-    }
+    showLoadedTools(QString());
     ActiveBar1->RecalcLayout();
     ActiveBar2->setBandVisible(QStringLiteral("Print"), false);
     ActiveBar2->setChecked(QStringLiteral("miPageLayout"), true);
     previewZoomMode = 3;
-    iBackgroundR = iBackgroundG = iBackgroundB = 255;
-    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
-    Pic1->setMarkColor(255);
-    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
-    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), false);
-    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineStyle"), false);
     ActiveBar2->setChecked(QStringLiteral("miAllLogs"), false);
-    Combo1->clear();
-    Combo1->addItems(QFontDatabase::families());
-    Pic1->SelectObject(QString());
     if (contactCount == 0)
         notice(QStringLiteral("No log entries have been found."), QMessageBox::Information);
     else if (!contacts.isEmpty())
         DBList1->setCurrentRow(0);
     PreviewRequested = false;
-    Pic1->setBackColor(16777215);
-    sFillStyle = QStringLiteral("1");
-    Picture5->showSample(sFillStyle);
-    m_g.WindowLoadPending = false;
-    for (const char *id : {"miFront", "miBack", "miForward"})
-        ActiveBar1->setEnabled(QLatin1String(id), false);
     ActiveBar2->setEnabled(QStringLiteral("puFilterSettings"), false);
     ActiveBar2->setEnabled(QStringLiteral("puLabelSettings"), true);
     ActiveBar2->setEnabled(QStringLiteral("puReportGrid"), true);
     ActiveBar2->RecalcLayout();
-    Pic1->setMouseFlag(1);
-    Pic1->ResetView(2, false);
+    endLoad();
 }
 
 void Form32::StartNewDesign()
@@ -301,14 +270,7 @@ void Form32::LayoutLabelCanvas()
     Pic1->move(px(CanvasLeft), py(canvasTop));
     Shape1->setGeometry(px(CanvasLeft + 75), py(canvasTop + 75), px(canvasW), py(canvasH));
 
-    const int w = int(RoundEven(1440 / m_tppX * vCardWidth));
-    const int h = int(RoundEven(1440 / m_tppY * vCardHeight));
-    for (const auto &[name, width, height] :
-         {std::tuple{"bitmap1", w, h}, std::tuple{"backgroundfill", w, h},
-          std::tuple{"clipboard", w, h}, std::tuple{"bitmap2", 2000, 1000}, std::tuple{"", w, h}}) {
-        Pic1->setBackColor(16777215);
-        Pic1->CreateBitmap(QLatin1String(name), width, height);
-    }
+    createDesignBitmaps();
     Pic1->setBackColor(lBackgroundColour);
 
     const int paletteTop = FrameHeight + 50;

@@ -152,20 +152,11 @@ void Form28::Form_Load()
     List1->setToolTip(tips ? QStringLiteral("List of QSL fields") : QString());
     Picture1->setToolTip(tips ? QStringLiteral("Color Palette") : QString());
     ActiveBar1->setToolTipsShown(tips);
-    iFactor = 4;
-    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    loadDefaults();
     ActiveBar1->RecalcLayout();
     placeholders = FieldSources{};
-    bSelectionMade = false;
-    sQsoOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
-    iColorR = iColorG = iColorB = 0;
-    iFitFontSize = 144;
     lReportColumns = {0, 1080, 2304, 3024, 3744, 4464, 5184};
     Pic1->setEditObjects(false);
-    Pic1->setBackColor(16777215);
-    Pic1->setFontName(QStringLiteral("15"));
-    sCurrentFont = QStringLiteral("Arial");
-    Pic1->SetFontName(sCurrentFont);
 
     bool loaded = false;
     if (!m_g.QSLDefaultScript.isEmpty()) {
@@ -176,34 +167,12 @@ void Form28::Form_Load()
     if (!loaded)
         StartNewDesign();
 
-    if (QComboBox *sizes = ActiveBar1->combo(QStringLiteral("miFontSize"))) {
-        sizes->clear();
-        for (int s = 6; s <= 28; ++s)
-            sizes->addItem(QLatin1Char(' ') + QString::number(s));
-        for (int s = 32; s <= 144; s += 4)
-            sizes->addItem(QLatin1Char(' ') + QString::number(s));
-    }
-    iBackgroundR = iBackgroundG = iBackgroundB = 255;
-    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
-    Pic1->setMarkColor(255);
-    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
-    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), false);
-    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineStyle"), false);
-    Combo1->clear();
-    Combo1->addItems(QFontDatabase::families());
-    Pic1->SelectObject(QString());
+    showLoadedTools(QStringLiteral(" "));
     bFillReport = false;
     iCardExportCount = 1;
-    sFillStyle = QStringLiteral("1");
-    Picture5->showSample(sFillStyle);
     prtPaperSize = m_g.QSLCardPaper > 0 ? m_g.QSLCardPaper : prtPaperSize;
     bShowPreviewWindow = false;
-    Pic1->setBackColor(16777215);
-    m_g.WindowLoadPending = false;
-    for (const char *id : {"miFront", "miBack", "miForward"})
-        ActiveBar1->setEnabled(QLatin1String(id), false);
-    Pic1->setMouseFlag(1);
-    Pic1->ResetView(2, false);
+    endLoad();
 }
 
 void Form28::StartNewDesign()
@@ -216,15 +185,7 @@ void Form28::StartNewDesign()
     m_g.ReportGridFormat = 2;
     m_geometry.canvas.setSize(QSize(int(1440 * vCardWidth), int(1440 * vCardHeight)));
     Pic1->setFillStyle(1);
-    const int w = int(RoundEven(1440 / m_tppX * vCardWidth));
-    const int h = int(RoundEven(1440 / m_tppY * vCardHeight));
-    for (const auto &[name, width, height] :
-         {std::tuple{"bitmap1", w, h}, std::tuple{"clipboard", w, h},
-          std::tuple{"bitmap2", 2000, 1000}, std::tuple{"backgroundfill", w, h},
-          std::tuple{"", w, h}}) {
-        Pic1->setBackColor(16777215);
-        Pic1->CreateBitmap(QLatin1String(name), width, height);
-    }
+    createDesignBitmaps();
     AddFieldObject(0);
     for (int entry : {0, 1, 2, 3, 4, ReportEntry}) {
         bIgnoreItemCheck = true;
