@@ -11,6 +11,7 @@
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/common/designertools.h"
+#include "main/designers/common/designprinting.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/keypreview.h"
@@ -23,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
@@ -229,7 +231,7 @@ void DesignerForm::drawObject(CanvasRole role, const QString &name, int kind, in
     const bool print = role == CanvasRole::Print;
     OwnerDrawnBoxes boxes;
     boxes.report = [this, print](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
-        drawReportBox(pic, print, l, t, w, h, def);
+        m_files->drawReportBox(pic, print, l, t, w, h, def);
     };
     boxes.arrl = [this, print](canvas::Pic &pic, int l, int t, int w, int h) {
         DrawArrlEmblem(pic, print, iFactor, l, t, w, h);
@@ -296,6 +298,61 @@ void DesignerForm::createDesignBitmaps()
         Pic1->setBackColor(16777215);
         Pic1->CreateBitmap(QLatin1String(name), width, height);
     }
+}
+
+void DesignerForm::NewQSLDesign()
+{
+    m_files->newDesign();
+}
+
+void DesignerForm::SaveQslScript()
+{
+    if (!m_files->save() && !m_files->lastError().isEmpty())
+        notice(m_files->lastError(), QMessageBox::Warning);
+}
+
+void DesignerForm::SaveAsQslScript()
+{
+    m_files->saveAs();
+}
+
+void DesignerForm::PrintPreview()
+{
+    m_files->preview();
+}
+
+void DesignerForm::DoPrint()
+{
+    m_files->print();
+}
+
+bool DesignerForm::savedOrLet(const QString &question, const QString &notSaved)
+{
+    if (bDesignChanged &&
+        ask(question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
+            QMessageBox::Yes &&
+        !m_files->save()) {
+        // Closing now would lose the changes the operator wanted kept.
+        const QString why = m_files->lastError();
+        notice(notSaved + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
+               QMessageBox::Warning);
+        return false;
+    }
+    return true;
+}
+
+void DesignerForm::dropScratchPicture()
+{
+    const QString temp = QDir(dataFolder()).filePath(QStringLiteral("temp.bmp"));
+    if (canvas::Pic::FileExists(temp) && !QFile::remove(temp))
+        DebugTrace(m_traits.traceName + QStringLiteral(": temp.bmp could not be deleted"));
+}
+
+void DesignerForm::keepPlace(qint32 &left, qint32 &top) const
+{
+    const QWidget *h = host();
+    left = qint32(std::lround(h->x() * m_tppX));
+    top = qint32(std::lround(h->y() * m_tppY));
 }
 
 void DesignerForm::makeTools()

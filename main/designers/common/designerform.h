@@ -30,6 +30,7 @@ class Pic;
 namespace velorin::designers {
 
 class ColourPalette;
+class DesignFiles;
 class DesignerBar;
 class DesignerTools;
 class FieldPicker;
@@ -160,6 +161,14 @@ public:
     void DesignerComboChange(const QString &id);
     void UpdateFont(const QString &fontName);
 
+    // --- Called by name from the main window ---
+    Q_INVOKABLE void NewQSLDesign();
+    // A design that could not be written says why.
+    Q_INVOKABLE void SaveQslScript();
+    Q_INVOKABLE void SaveAsQslScript();
+    Q_INVOKABLE void PrintPreview();
+    Q_INVOKABLE void DoPrint();
+
     // --- Window life ---
     // Key codes as Form_KeyUp takes them.
     virtual void Form_KeyDown(int &keyCode, int shift) = 0;
@@ -203,6 +212,12 @@ protected:
     // Whether the design may close (asks to save it); then what the
     // designer lets go of as it closes.
     virtual bool Form_QueryUnload() = 0;
+    // Before closing: a changed design is saved if the operator asks; false
+    // when it was to be saved and could not be (`notSaved` says so, and why).
+    bool savedOrLet(const QString &question, const QString &notSaved);
+    // The pasted picture's scratch file goes; the window's place is kept.
+    void dropScratchPicture();
+    void keepPlace(qint32 &left, qint32 &top) const;
     virtual void unloading() {}
     void closeEvent(QCloseEvent *event) override;
     // The wait cursor over a load, once.
@@ -302,9 +317,6 @@ protected:
     // A picture or owner-drawn box on the design or its enlarged copy.
     void drawObject(CanvasRole role, const QString &name, int kind, int left, int top, int width,
                     int height, const QString &text, const QString &attributes);
-    // The report block, as the designer's printing draws it.
-    virtual void drawReportBox(canvas::Pic &pic, bool printCanvas, int left, int top, int width,
-                               int height, const QString &definition) = 0;
     // The map picture was drawn at this size.
     virtual void mapShown(CanvasRole role, int width, int height) = 0;
     virtual void Pic1_ObjectChanged(const QString &name, int left, int top) = 0;
@@ -321,6 +333,8 @@ protected:
     int pointer() const { return m_pointer; }
 
     Globals &m_g;
+    // The window's printing, set by the designer.
+    std::unique_ptr<DesignFiles> m_files;
     std::unique_ptr<SelectionCommands> m_selection;
     std::unique_ptr<DesignerTools> m_tools;
     QWidget *m_content = nullptr;

@@ -9,6 +9,7 @@
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designertools.h"
+#include "main/designers/common/designprinting.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/keypreview.h"
@@ -102,6 +103,7 @@ Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinti
     lStartRecord = 1;
     vCardWidth = 4;
     vCardHeight = 1;
+    m_files = std::make_unique<FormPrinting<Form32>>(*this);
     measureScreen();
     buildControls();
     Form_Load();
@@ -437,23 +439,11 @@ bool Form32::Form_QueryUnload()
 {
     if (CloseOnActivate)
         return true;
-    if (bDesignChanged &&
-        ask(QStringLiteral("Save Label Design Changes?"), QMessageBox::Question,
-            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
-        !m_printing->SaveQslScript(*this)) {
-        // Closing now would lose the changes the operator wanted kept.
-        const QString why = m_printing->lastError();
-        notice(QStringLiteral("The label design was not saved, so the designer stays open.") +
-                   (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
-               QMessageBox::Warning);
+    if (!savedOrLet(QStringLiteral("Save Label Design Changes?"),
+                    QStringLiteral("The label design was not saved, so the designer stays open.")))
         return false;
-    }
-    const QString temp = QDir(dataFolder()).filePath(QStringLiteral("temp.bmp"));
-    if (canvas::Pic::FileExists(temp) && !QFile::remove(temp))
-        DebugTrace(QStringLiteral("Label designer: temp.bmp could not be deleted"));
-    const QWidget *h = host();
-    m_g.LabelDesignerLeft = qint32(std::lround(h->x() * m_tppX));
-    m_g.LabelDesignerTop = qint32(std::lround(h->y() * m_tppY));
+    dropScratchPicture();
+    keepPlace(m_g.LabelDesignerLeft, m_g.LabelDesignerTop);
     m_printing->ClosePreview(*this);
     m_g.LabelDefaultScript = sTemplateFile;
     StartTemplate.clear();
@@ -470,36 +460,10 @@ void Form32::unloading()
 
 // --- Called by name ----------------------------------------------------------------------
 
-void Form32::NewQSLDesign()
-{
-    m_printing->NewQSLDesign(*this);
-}
-
-void Form32::SaveQslScript()
-{
-    if (!m_printing->SaveQslScript(*this) && !m_printing->lastError().isEmpty())
-        notice(m_printing->lastError(), QMessageBox::Warning);
-}
-
 void Form32::RemoteOpenQslScript()
 {
     bool ask = true;
     m_printing->OpenLabelTemplate(*this, ask);
-}
-
-void Form32::SaveAsQslScript()
-{
-    m_printing->SaveAsQslScript(*this);
-}
-
-void Form32::PrintPreview()
-{
-    m_printing->PrintPreview(*this);
-}
-
-void Form32::DoPrint()
-{
-    m_printing->DoPrint(*this);
 }
 
 void Form32::PrintmeLabels()

@@ -51,13 +51,8 @@ public:
     QWidget *prt = nullptr; // where label printing shows its preview
     QListWidget *DBList1 = nullptr;
 
-    // --- Called by name from the main window ---
-    Q_INVOKABLE void NewQSLDesign();
-    Q_INVOKABLE void SaveQslScript();
+    // --- Called by name from the main window (and DesignerForm's) ---
     Q_INVOKABLE void RemoteOpenQslScript();
-    Q_INVOKABLE void SaveAsQslScript();
-    Q_INVOKABLE void PrintPreview();
-    Q_INVOKABLE void DoPrint();
     Q_INVOKABLE void PrintmeLabels();
 
     // --- Window life ---
@@ -180,8 +175,6 @@ private:
     QString choosePicture() override;
 
     // Canvas events.
-    void drawReportBox(canvas::Pic &pic, bool printCanvas, int left, int top, int width, int height,
-                       const QString &definition) override;
     void mapShown(CanvasRole role, int width, int height) override;
     void Pic1_ObjectChanged(const QString &name, int left, int top) override;
 

@@ -351,12 +351,6 @@ void Form32::BuildPrintCopy()
     copyForPrint(LabelContactFields());
 }
 
-void Form32::drawReportBox(canvas::Pic &pic, bool printCanvas, int left, int top, int width,
-                           int height, const QString &definition)
-{
-    m_printing->DrawQslReportBox(*this, pic, printCanvas, left, top, width, height, definition);
-}
-
 void Form32::mapShown(CanvasRole role, int width, int height)
 {
     if (role != CanvasRole::Design)

@@ -9,6 +9,7 @@
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designertools.h"
+#include "main/designers/common/designprinting.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/keypreview.h"
@@ -84,6 +85,7 @@ Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinti
 {
     setObjectName(QStringLiteral("Form28"));
     setWindowTitle(Caption);
+    m_files = std::make_unique<FormPrinting<Form28>>(*this);
     measureScreen();
     buildControls();
     m_printing->Attach(*this);
@@ -395,24 +397,12 @@ bool Form28::Form_QueryUnload()
         return true;
     m_g.QSLCardPaper = m_printing->PreviewPaperSize(*this);
     m_g.sCardRequestCall.clear();
-    if (bDesignChanged &&
-        ask(QStringLiteral("Save QSL Design Changes?"), QMessageBox::Question,
-            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
-        !m_printing->SaveQslScript(*this)) {
-        // Closing now would lose the changes the operator wanted kept.
-        const QString why = m_printing->lastError();
-        notice(QStringLiteral("The QSL design was not saved, so the designer stays open.") +
-                   (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
-               QMessageBox::Warning);
+    if (!savedOrLet(QStringLiteral("Save QSL Design Changes?"),
+                    QStringLiteral("The QSL design was not saved, so the designer stays open.")))
         return false;
-    }
     m_g.QSLDefaultScript = sTemplateFile;
-    const QString temp = QDir(dataFolder()).filePath(QStringLiteral("temp.bmp"));
-    if (canvas::Pic::FileExists(temp) && !QFile::remove(temp))
-        DebugTrace(QStringLiteral("QSL designer: temp.bmp could not be deleted"));
-    const QWidget *h = host();
-    m_g.QSLDesignerLeft = qint32(std::lround(h->x() * m_tppX));
-    m_g.QSLDesignerTop = qint32(std::lround(h->y() * m_tppY));
+    dropScratchPicture();
+    keepPlace(m_g.QSLDesignerLeft, m_g.QSLDesignerTop);
     m_printing->ClosePreview(*this);
     bShowPreviewWindow = false;
     return true;
@@ -420,40 +410,14 @@ bool Form28::Form_QueryUnload()
 
 // --- Called by name ----------------------------------------------------------------------
 
-void Form28::NewQSLDesign()
-{
-    m_printing->NewQSLDesign(*this);
-}
-
-void Form28::SaveQslScript()
-{
-    if (!m_printing->SaveQslScript(*this) && !m_printing->lastError().isEmpty())
-        notice(m_printing->lastError(), QMessageBox::Warning);
-}
-
 void Form28::OpenQslScript(bool force)
 {
     m_printing->OpenQslScript(*this, force);
 }
 
-void Form28::SaveAsQslScript()
-{
-    m_printing->SaveAsQslScript(*this);
-}
-
-void Form28::DoPrint()
-{
-    m_printing->DoPrint(*this);
-}
-
 void Form28::ShowPrinterDialog(const QString &control)
 {
     m_printing->ShowPrinterDialog(*this, control);
-}
-
-void Form28::PrintPreview()
-{
-    m_printing->PrintPreview(*this);
 }
 
 void Form28::PrintmeCard()

@@ -58,14 +58,9 @@ public:
 
     // The controls are the common designer's (DesignerForm).
 
-    // --- Called by name from the main window ---
-    Q_INVOKABLE void NewQSLDesign();
-    Q_INVOKABLE void SaveQslScript();
+    // --- Called by name from the main window (and DesignerForm's) ---
     Q_INVOKABLE void OpenQslScript(bool force);
-    Q_INVOKABLE void SaveAsQslScript();
-    Q_INVOKABLE void DoPrint();
     Q_INVOKABLE void ShowPrinterDialog(const QString &control);
-    Q_INVOKABLE void PrintPreview();
     Q_INVOKABLE void PrintmeCard();
 
     // --- Window life ---
@@ -166,8 +161,6 @@ private:
     void otherEntryTicked(int index, bool ticked) override;
 
     // Canvas events.
-    void drawReportBox(canvas::Pic &pic, bool printCanvas, int left, int top, int width, int height,
-                       const QString &definition) override;
     void mapShown(CanvasRole role, int width, int height) override;
     void Pic1_ObjectChanged(const QString &name, int left, int top) override;
     int fitTenths(const QString &text, double boxPixels, const QString &face, bool bold) const;

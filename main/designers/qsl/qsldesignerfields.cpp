@@ -351,12 +351,6 @@ void Form28::CaptureObjectAttributes()
 
 // --- Canvas events ----------------------------------------------------------------------------
 
-void Form28::drawReportBox(canvas::Pic &pic, bool printCanvas, int left, int top, int width,
-                           int height, const QString &definition)
-{
-    m_printing->DrawQslReportBox(*this, pic, printCanvas, left, top, width, height, definition);
-}
-
 void Form28::mapShown(CanvasRole, int width, int height)
 {
     lMapWidth = width;
