@@ -14,6 +14,7 @@
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/printcopy.h"
+#include "main/designers/common/templatefiles.h"
 #include "main/designers/common/textfit.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelsheetprint.h"
@@ -53,12 +54,6 @@ namespace {
 const QString MakerUrl = QStringLiteral("https://velorin.example.org");
 const QString DesignerMark = QStringLiteral("Designer");
 
-QString FileNameOf(const QString &path)
-{
-    return path.mid(
-        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
-}
-
 LabelPrintingDialogs WithDefaults(LabelPrintingDialogs d)
 {
     if (!d.openTemplate)
@@ -86,27 +81,12 @@ LabelPrintingDialogs WithDefaults(LabelPrintingDialogs d)
     return d;
 }
 
-bool AskReplace(Form32 &w, const QString &path)
-{
-    if (!QFile::exists(path))
-        return true;
-    return w.ask(ReplaceQuestion(path), QMessageBox::Question,
-                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
 void SetDesignerCaption(Form32 &w)
 {
     w.setCaption(
         QStringLiteral("Label Designer (Template ") +
         (w.sTemplateFile.isEmpty() ? QStringLiteral("unnamed") : FileNameOf(w.sTemplateFile)) +
         QStringLiteral(") Avery Label ") + QString::number(w.globals().AveryLabel));
-}
-
-bool IsPictureObject(const QString &name)
-{
-    const QString prefix = name.left(3).toLower();
-    return prefix == QLatin1String("bmp") || prefix == QLatin1String("map") ||
-           prefix == QLatin1String("fla") || prefix == QLatin1String("jpg");
 }
 
 } // namespace
@@ -318,25 +298,7 @@ bool LabelPrintingService::SaveQslScript(Form32 &w)
 void LabelPrintingService::designTexts(Form32 &w)
 {
     const LabelFieldSources &s = w.samples;
-    for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
-        const QString name = w.Pic1->ObjectName(i);
-        const QString prefix = name.left(3).toLower();
-        if (prefix == QLatin1String("mgr"))
-            w.Pic1->SetObjectText(QStringLiteral("Mgr"), s.qslMgr);
-        else if (prefix == QLatin1String("msg"))
-            w.Pic1->SetObjectText(QStringLiteral("Msg"), s.qslMsg);
-        else if (prefix == QLatin1String("rig"))
-            w.Pic1->SetObjectText(QStringLiteral("Rig"), QStringLiteral("Rig: ") + s.rig);
-        else if (prefix == QLatin1String("pwr"))
-            w.Pic1->SetObjectText(QStringLiteral("Pwr"), QStringLiteral("Power: ") + s.power);
-        else if (prefix == QLatin1String("ant"))
-            w.Pic1->SetObjectText(QStringLiteral("Ant"), QStringLiteral("Antenna: ") + s.antenna);
-        else if (prefix == QLatin1String("amp"))
-            w.Pic1->SetObjectText(QStringLiteral("Amp"),
-                                  QStringLiteral("Amplifier: ") + s.amplifier);
-        else if (prefix == QLatin1String("rep"))
-            w.Pic1->SetObjectText(name, QString());
-    }
+    ShowContactSamples(*w.Pic1, {s.qslMgr, s.qslMsg, s.rig, s.power, s.antenna, s.amplifier});
 }
 
 void LabelPrintingService::SaveAsQslScript(Form32 &w)
@@ -449,20 +411,12 @@ bool LabelPrintingService::OpenLabelTemplate(Form32 &w, bool &ask)
 bool LabelPrintingService::loadDesign(Form32 &w, const QString &path, int filter)
 {
     Globals &g = w.globals();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024) {
-        m_error = QStringLiteral("The label template ") + FileNameOf(path) +
-                  QStringLiteral(" could not be read.");
+    const std::optional<TemplateScript> script =
+        ReadTemplateScript(path, QStringLiteral("label"), m_error);
+    if (!script)
         return false;
-    }
-    const QByteArray content = file.readAll();
-    const canvas::ScriptReadResult read = canvas::ReadCanvasScript(content);
-    if (!read.ok) {
-        // The design shown stays as it was.
-        m_error = QStringLiteral("The label template ") + FileNameOf(path) +
-                  QStringLiteral(" is damaged: ") + read.error;
-        return false;
-    }
+    const QByteArray &content = script->content;
+    const canvas::ScriptReadResult &read = script->read;
     const qsl::ReadOptions o = qsl::ReadTemplateOptions(content);
     const StockChoice stock = LabelStockOfTemplate(o.label, w.AppliedLabelStock, g.LabelSheetSize);
     w.AppliedLabelStock = qint16(stock.stock);
@@ -512,36 +466,17 @@ void LabelPrintingService::stationRefresh(Form32 &w)
 {
     const Globals &g = w.globals();
     const LabelFieldSources &s = w.samples;
-    struct Station
-    {
-        const char *object;
-        bool remove;
-        QString text;
-    };
-    const Station rows[] = {
-        {"Name", g.MyName.isEmpty(), g.MyName},
-        {"Adr1", g.MyAddress1.isEmpty(), g.MyAddress1},
-        {"Adr2", g.MyAddress2.isEmpty(), g.MyAddress2},
-        {"Csz", g.MyCity.isEmpty() && g.MyState.isEmpty(),
-         g.MyCity + QStringLiteral(", ") + g.MyState + QLatin1Char(' ') + g.MyZip},
-        {"Country", g.MyCountry.isEmpty(), g.MyCountry},
-        {"URL", g.MyURL.isEmpty(), QStringLiteral("URL: ") + g.MyURL},
-        {"Amp", false, QStringLiteral("Amplifier: ") + s.amplifier},
-        // The antenna keeps its sample text: nothing names the station's antenna.
-        {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
-        {"Mgr", false, s.qslMgr},
-        {"Email", g.MailMyAddress.isEmpty(), QStringLiteral("Email: ") + g.MailMyAddress},
-    };
-    for (const Station &st : rows) {
-        const QString name = QString::fromLatin1(st.object);
-        const int i = w.Pic1->ObjectIndex(name);
-        if (i < 1)
-            continue;
-        if (st.remove)
-            w.Pic1->DeleteObject(name);
-        else if (w.Pic1->ObjectText(i) != st.text)
-            SetFittedObjectText(*w.Pic1, name, st.text);
-    }
+    const QList<StationText> rows =
+        StationTexts(g) + QList<StationText>{
+                              {"Amp", false, QStringLiteral("Amplifier: ") + s.amplifier},
+                              // The antenna keeps its sample text: nothing names the
+                              // station's antenna.
+                              {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
+                              {"Mgr", false, s.qslMgr},
+                          };
+    ApplyStationTexts(*w.Pic1, rows, [&w](const QString &name, const QString &text) {
+        SetFittedObjectText(*w.Pic1, name, text);
+    });
     if (g.MyCall.isEmpty())
         w.Pic1->DeleteObject(QStringLiteral("Call"));
     else
@@ -605,15 +540,10 @@ void LabelPrintingService::relinkPictures(Form32 &w)
             ReloadPictureObject(*w.Pic1, name, w.TemplateFolder);
             continue;
         }
-        // A stand-in shows where the picture was.
-        const QString missing =
-            UniqueName(QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000) +
-                           QStringLiteral("missing"),
-                       [&w](const QString &n) { return w.Pic1->ObjectIndex(n) > 0; });
-        w.Pic1->AddObject(missing, 7, w.Pic1->ObjectLeft(i), w.Pic1->ObjectTop(i),
-                          w.Pic1->ObjectWidth(i), w.Pic1->ObjectHeight(i), held, QString());
-        gone << name;
-        w.bDesignChanged = true;
+        StandInForPicture(w, i,
+                          QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000) +
+                              QStringLiteral("missing"),
+                          gone);
     }
     for (const QString &name : std::as_const(gone))
         w.Pic1->DeleteObject(name);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "main/canvas/canvasscript.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace velorin {
+struct Globals;
+namespace canvas {
+class Pic;
+}
+} // namespace velorin
+
+namespace velorin::designers {
+
+class DesignerForm;
+
+// The steps both designers' template files take.
+
+// The file's name without its folder (either separator).
+QString FileNameOf(const QString &path);
+// Whether `path` may be written: a new file, or the operator agrees to
+// replace it.
+bool AskReplace(DesignerForm &w, const QString &path);
+
+// A template file's text and its objects, or `error` says why not
+// ("The `what` template NAME could not be read." or "... is damaged: ...").
+struct TemplateScript
+{
+    QByteArray content;
+    canvas::ScriptReadResult read;
+};
+std::optional<TemplateScript> ReadTemplateScript(const QString &path, const QString &what,
+                                                 QString &error);
+
+// The per-contact texts a design shows while it is designed.
+struct ContactSamples
+{
+    QString manager, message, rig, power, antenna, amplifier;
+};
+void ShowContactSamples(canvas::Pic &pic, const ContactSamples &samples);
+
+// The station's own fields as the settings have them: each removed when
+// its setting is empty, else given its text.
+struct StationText
+{
+    const char *object;
+    bool remove;
+    QString text;
+};
+QList<StationText> StationTexts(const Globals &g);
+void ApplyStationTexts(
+    canvas::Pic &pic, const QList<StationText> &rows,
+    const std::function<void(const QString &name, const QString &text)> &setText);
+
+// A picture object (bmp, map, flag, jpg by its name in any letter case).
+bool IsPictureObject(const QString &name);
+// A picture object whose file is gone: a stand-in named `stem` (made
+// unique) shows where it was and the object is listed in `gone`.
+void StandInForPicture(DesignerForm &w, int index, const QString &stem, QStringList &gone);
+
+} // namespace velorin::designers
