@@ -47,8 +47,9 @@ std::optional<TemplateScript> ReadTemplateScript(const QString &path, const QStr
     return script;
 }
 
-void ShowContactSamples(canvas::Pic &pic, const ContactSamples &s)
+void ShowContactSamples(DesignerForm &w, const ContactSamples &s)
 {
+    canvas::Pic &pic = *w.Pic1;
     for (int i = 1; i <= pic.ObjectCount(); ++i) {
         const QString name = pic.ObjectName(i);
         const QString prefix = name.left(3).toLower();
@@ -69,8 +70,9 @@ void ShowContactSamples(canvas::Pic &pic, const ContactSamples &s)
     }
 }
 
-QList<StationText> StationTexts(const Globals &g)
+QList<StationText> StationTexts(const DesignerForm &w)
 {
+    const Globals &g = w.globals();
     return {
         {"Name", g.MyName.isEmpty(), g.MyName},
         {"Adr1", g.MyAddress1.isEmpty(), g.MyAddress1},
@@ -83,9 +85,10 @@ QList<StationText> StationTexts(const Globals &g)
     };
 }
 
-void ApplyStationTexts(canvas::Pic &pic, const QList<StationText> &rows,
+void ApplyStationTexts(DesignerForm &w, const QList<StationText> &rows,
                        const std::function<void(const QString &, const QString &)> &setText)
 {
+    canvas::Pic &pic = *w.Pic1;
     for (const StationText &row : rows) {
         const QString name = QString::fromLatin1(row.object);
         const int i = pic.ObjectIndex(name);

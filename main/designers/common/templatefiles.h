@@ -8,13 +8,6 @@
 #include <functional>
 #include <optional>
 
-namespace velorin {
-struct Globals;
-namespace canvas {
-class Pic;
-}
-} // namespace velorin
-
 namespace velorin::designers {
 
 class DesignerForm;
@@ -42,7 +35,7 @@ struct ContactSamples
 {
     QString manager, message, rig, power, antenna, amplifier;
 };
-void ShowContactSamples(canvas::Pic &pic, const ContactSamples &samples);
+void ShowContactSamples(DesignerForm &w, const ContactSamples &samples);
 
 // The station's own fields as the settings have them: each removed when
 // its setting is empty, else given its text.
@@ -52,9 +45,9 @@ struct StationText
     bool remove;
     QString text;
 };
-QList<StationText> StationTexts(const Globals &g);
+QList<StationText> StationTexts(const DesignerForm &w);
 void ApplyStationTexts(
-    canvas::Pic &pic, const QList<StationText> &rows,
+    DesignerForm &w, const QList<StationText> &rows,
     const std::function<void(const QString &name, const QString &text)> &setText);
 
 // A picture object (bmp, map, flag, jpg by its name in any letter case).

@@ -298,7 +298,7 @@ bool LabelPrintingService::SaveQslScript(Form32 &w)
 void LabelPrintingService::designTexts(Form32 &w)
 {
     const LabelFieldSources &s = w.samples;
-    ShowContactSamples(*w.Pic1, {s.qslMgr, s.qslMsg, s.rig, s.power, s.antenna, s.amplifier});
+    ShowContactSamples(w, {s.qslMgr, s.qslMsg, s.rig, s.power, s.antenna, s.amplifier});
 }
 
 void LabelPrintingService::SaveAsQslScript(Form32 &w)
@@ -467,14 +467,14 @@ void LabelPrintingService::stationRefresh(Form32 &w)
     const Globals &g = w.globals();
     const LabelFieldSources &s = w.samples;
     const QList<StationText> rows =
-        StationTexts(g) + QList<StationText>{
+        StationTexts(w) + QList<StationText>{
                               {"Amp", false, QStringLiteral("Amplifier: ") + s.amplifier},
                               // The antenna keeps its sample text: nothing names the
                               // station's antenna.
                               {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
                               {"Mgr", false, s.qslMgr},
                           };
-    ApplyStationTexts(*w.Pic1, rows, [&w](const QString &name, const QString &text) {
+    ApplyStationTexts(w, rows, [&w](const QString &name, const QString &text) {
         SetFittedObjectText(*w.Pic1, name, text);
     });
     if (g.MyCall.isEmpty())

@@ -934,7 +934,7 @@ bool CardPrintingService::writeDesign(Form28 &w, const QString &path, bool)
 void CardPrintingService::placeholderTexts(Form28 &w)
 {
     const FieldSources p;
-    ShowContactSamples(*w.Pic1, {p.qslManager, p.qslNote, p.rig, p.power, p.antenna, p.amplifier});
+    ShowContactSamples(w, {p.qslManager, p.qslNote, p.rig, p.power, p.antenna, p.amplifier});
 }
 
 bool CardPrintingService::SaveQslScript(Form28 &w)
@@ -1179,7 +1179,7 @@ bool CardPrintingService::loadDesign(Form28 &w, const QString &path, int filter)
 void CardPrintingService::applyStationFields(Form28 &w)
 {
     const Globals &g = w.globals();
-    ApplyStationTexts(*w.Pic1, StationTexts(g), [&w](const QString &name, const QString &text) {
+    ApplyStationTexts(w, StationTexts(w), [&w](const QString &name, const QString &text) {
         w.SetFieldText(name, text);
     });
     if (const int r = w.Pic1->ObjectIndex(QStringLiteral("report")); r > 0) {
