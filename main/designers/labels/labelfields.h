@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/designers/common/fieldplacement.h"
+#include "main/designers/common/ownertexts.h"
 
 #include <QSize>
 #include <QString>
@@ -46,10 +47,8 @@ bool IsPlainTextField(int entry);
 int LabelFieldLeft(int entry, double canvasPixels);
 
 // What the text fields show while designing.
-struct LabelFieldSources
+struct LabelFieldSources : OwnerTexts
 {
-    QString myName, myAddress1, myAddress2, myCity, myState, myZip, myCounty, myCountry,
-        myGridSquare, myUrl, myMailAddress;
     QString currentRig = QStringLiteral("none");
     QString qslMsg = QStringLiteral("QSL message goes here");
     QString rig = QStringLiteral("Rig goes here");

@@ -38,17 +38,7 @@ FieldSources Form28::fieldSources() const
 {
     FieldSources s = placeholders;
     s.myCall = m_g.MyCall;
-    s.myName = m_g.MyName;
-    s.myAddress1 = m_g.MyAddress1;
-    s.myAddress2 = m_g.MyAddress2;
-    s.myCity = m_g.MyCity;
-    s.myState = m_g.MyState;
-    s.myZip = m_g.MyZip;
-    s.myCounty = m_g.MyCounty;
-    s.myCountry = m_g.MyCountry;
-    s.myGridSquare = m_g.MyGridSquare;
-    s.myUrl = m_g.MyURL;
-    s.myMailAddress = m_g.MailMyAddress;
+    static_cast<OwnerTexts &>(s) = OwnerTextsOf(m_g);
     s.rigModel = m_g.Rig.sRigModel;
     return s;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/designers/common/fieldplacement.h"
+#include "main/designers/common/ownertexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,10 +41,9 @@ std::optional<int> FieldEntryOfObject(const QString &objectName);
 int DefaultLeft(int entry, double cardPixels);
 
 // What the text fields show while designing.
-struct FieldSources
+struct FieldSources : OwnerTexts
 {
-    QString myCall, myName, myAddress1, myAddress2, myCity, myState, myZip, myCounty, myCountry,
-        myGridSquare, myUrl, myMailAddress, rigModel;
+    QString myCall, rigModel;
     QString qslNote = QStringLiteral("QSL Note from log goes here");
     QString rig = QStringLiteral("Rig goes here");
     QString antenna = QStringLiteral("Antenna goes here");
