@@ -133,14 +133,7 @@ struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
         w->List1_Click();
     }
     void sheetCommand(const char *id) { w->SheetToolClick(QLatin1String(id)); }
-    QString picturePath(int width, int height)
-    {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        const QString path = folder.file(QStringLiteral("p%1x%2.png").arg(width).arg(height));
-        image.save(path);
-        return path;
-    }
+    QString picturePath(int width, int height) { return pictureFile(width, height); }
 };
 
 } // namespace velorin::designers::labels::testing
