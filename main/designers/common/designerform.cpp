@@ -225,6 +225,25 @@ void DesignerForm::wireControls()
         [this](int &code, int shift) { Form_KeyUp(code, shift); });
 }
 
+void DesignerForm::Pic1_ObjectChanged(const QString &name, int left, int top)
+{
+    bDesignChanged = true;
+    const int index = Pic1->ObjectIndex(name);
+    const int kind = Pic1->ObjectKind(index);
+    if (kind == 7)
+        reloadPicture(name);
+    const bool bold =
+        Pic1->GetObjectAttribString(name, QStringLiteral("FontBold")) == QLatin1String("1");
+    if (name == QLatin1String("report")) {
+        lReportLeft = left;
+        lReportTop = top;
+    }
+    if (kind == 2)
+        textBoxChanged(name, index, bold);
+    Pic1->setChanged(true);
+    Pic1->Redraw();
+}
+
 void DesignerForm::drawObject(CanvasRole role, const QString &name, int kind, int left, int top,
                               int width, int height, const QString &text, const QString &attributes)
 {

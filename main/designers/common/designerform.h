@@ -319,7 +319,11 @@ protected:
                     int height, const QString &text, const QString &attributes);
     // The map picture was drawn at this size.
     virtual void mapShown(CanvasRole role, int width, int height) = 0;
-    virtual void Pic1_ObjectChanged(const QString &name, int left, int top) = 0;
+    // An object moved or resized on the canvas; a picture box is drawn
+    // again from its file, a text box's size follows the box.
+    void Pic1_ObjectChanged(const QString &name, int left, int top);
+    virtual void reloadPicture(const QString &name) = 0;
+    virtual void textBoxChanged(const QString &name, int index, bool bold) = 0;
     // The load's defaults of the pen, font and selection; the tools as a
     // load leaves them (the font sizes led by `sizePrefix`); its end.
     void loadDefaults();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "main/designers/common/entitypictures.h"
+#include "main/designers/common/ownerdrawn.h"
+
 #include <QString>
 
 namespace velorin::canvas {
@@ -30,12 +33,23 @@ public:
     // Closing: the preview's document goes.
     virtual void ClosePreview(Form &w) = 0;
 
-    // The report block on the design (printCanvas false) or the print canvas.
-    virtual void DrawQslReportBox(Form &w, canvas::Pic &pic, bool printCanvas, int left, int top,
-                                  int width, int height, const QString &definition) = 0;
-    // The entity pictures of a call sign: full paths, empty when none.
-    virtual QString GetFlagPicture(Form &w, const QString &call) = 0;
-    virtual QString GetMapPicture(Form &w, const QString &call) = 0;
+    // The report block on the design (printCanvas false) or the print
+    // canvas; until printing draws its rows, the box in its own pen and fill.
+    virtual void DrawQslReportBox(Form &, canvas::Pic &pic, bool, int left, int top, int width,
+                                  int height, const QString &)
+    {
+        DrawPlainReportBox(pic, QStringLiteral("report"), left, top, width, height);
+    }
+    // The entity pictures of a call sign, from the designer's picture
+    // source: full paths, empty when none.
+    virtual QString GetFlagPicture(Form &w, const QString &call)
+    {
+        return EntityFlagPicture(w.entityPictures(), call);
+    }
+    virtual QString GetMapPicture(Form &w, const QString &call)
+    {
+        return EntityMapPicture(w.entityPictures(), call);
+    }
 };
 
 // The common designer's way to its window's printing, whichever designer.

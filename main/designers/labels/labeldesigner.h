@@ -176,7 +176,8 @@ private:
 
     // Canvas events.
     void mapShown(CanvasRole role, int width, int height) override;
-    void Pic1_ObjectChanged(const QString &name, int left, int top) override;
+    void reloadPicture(const QString &name) override;
+    void textBoxChanged(const QString &name, int index, bool bold) override;
 
     // Field objects.
     void addTextField(int entry);

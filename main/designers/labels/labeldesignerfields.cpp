@@ -349,35 +349,26 @@ void Form32::mapShown(CanvasRole role, int width, int height)
     savedPlacements[MapEntry].height = height;
 }
 
-void Form32::Pic1_ObjectChanged(const QString &name, int left, int top)
+void Form32::reloadPicture(const QString &name)
 {
-    bDesignChanged = true;
-    const int index = Pic1->ObjectIndex(name);
-    const int kind = Pic1->ObjectKind(index);
-    if (kind == 7 && !Picture3->isHidden())
+    if (!Picture3->isHidden())
         ReloadPictureObject(*Pic1, name, TemplateFolder);
-    const bool bold =
-        Pic1->GetObjectAttribString(name, QStringLiteral("FontBold")) == QLatin1String("1");
-    if (name == QLatin1String("report")) {
-        lReportLeft = left;
-        lReportTop = top;
-    }
-    if (kind == 2) {
-        // The text's size follows its box: the first whole size from 6
-        // whose width reaches 1.33 times the box.
-        Pic1->SetFontName(sCurrentFont);
-        const double target = Pic1->ObjectWidth(index) * 1.33 * m_tppX;
-        const QString text = Pic1->ObjectText(index);
-        int s = 6;
-        while (s <= 288 && TextWidthTwips(text, sCurrentFont, s, bold, m_dpi) < target)
-            ++s;
-        if (s <= 288)
-            iFitFontSize = qint16(s);
-        Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(s), 1);
-        ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(QString::number(s / 2));
-    }
-    Pic1->setChanged(true);
-    Pic1->Redraw();
+}
+
+// The text's size follows its box: the first whole size from 6 whose width
+// reaches 1.33 times the box.
+void Form32::textBoxChanged(const QString &name, int index, bool bold)
+{
+    Pic1->SetFontName(sCurrentFont);
+    const double target = Pic1->ObjectWidth(index) * 1.33 * m_tppX;
+    const QString text = Pic1->ObjectText(index);
+    int s = 6;
+    while (s <= 288 && TextWidthTwips(text, sCurrentFont, s, bold, m_dpi) < target)
+        ++s;
+    if (s <= 288)
+        iFitFontSize = qint16(s);
+    Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(s), 1);
+    ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(QString::number(s / 2));
 }
 
 } // namespace velorin::designers::labels

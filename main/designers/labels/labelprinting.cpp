@@ -84,20 +84,6 @@ public:
     int FindInPreview(Form32 &, const QString &) override { return 0; }
     void ShowPreviewPage(Form32 &) override {}
     void ClosePreview(Form32 &) override {}
-
-    void DrawQslReportBox(Form32 &, canvas::Pic &pic, bool, int left, int top, int width,
-                          int height, const QString &) override
-    {
-        DrawPlainReportBox(pic, QStringLiteral("report"), left, top, width, height);
-    }
-    QString GetFlagPicture(Form32 &w, const QString &call) override
-    {
-        return EntityFlagPicture(w.entityPictures(), call);
-    }
-    QString GetMapPicture(Form32 &w, const QString &call) override
-    {
-        return EntityMapPicture(w.entityPictures(), call);
-    }
 };
 
 } // namespace

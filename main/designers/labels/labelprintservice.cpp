@@ -134,14 +134,6 @@ public:
 
     void DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool printCanvas, int left, int top,
                           int width, int height, const QString &text) override;
-    QString GetFlagPicture(Form32 &w, const QString &call) override
-    {
-        return EntityFlagPicture(w.entityPictures(), call);
-    }
-    QString GetMapPicture(Form32 &w, const QString &call) override
-    {
-        return EntityMapPicture(w.entityPictures(), call);
-    }
 
     const printing::LabelStockLayout &layout() const { return m_layout; }
 

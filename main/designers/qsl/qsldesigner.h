@@ -162,7 +162,8 @@ private:
 
     // Canvas events.
     void mapShown(CanvasRole role, int width, int height) override;
-    void Pic1_ObjectChanged(const QString &name, int left, int top) override;
+    void reloadPicture(const QString &name) override;
+    void textBoxChanged(const QString &name, int index, bool bold) override;
     int fitTenths(const QString &text, double boxPixels, const QString &face, bool bold) const;
 
     // Field objects.

@@ -347,36 +347,26 @@ void Form28::mapShown(CanvasRole, int width, int height)
     lMapHeight = height;
 }
 
-void Form28::Pic1_ObjectChanged(const QString &name, int left, int top)
+void Form28::reloadPicture(const QString &name)
 {
-    bDesignChanged = true;
-    const int index = Pic1->ObjectIndex(name);
-    const int kind = Pic1->ObjectKind(index);
-    if (kind == 7)
-        RefreshPictureObject(*Pic1, name);
-    const bool bold =
-        Pic1->GetObjectAttribString(name, QStringLiteral("FontBold")) == QLatin1String("1");
-    if (name == QLatin1String("report")) {
-        lReportLeft = left;
-        lReportTop = top;
-    }
-    if (kind == 2) {
-        const int selected = Pic1->ObjectIndex(Pic1->SelectedObject());
-        if (Pic1->ObjectWidth(selected) != iSelectedWidth ||
-            Pic1->ObjectHeight(selected) != iSelectedHeight) {
-            // A resized text box: the font is fitted to its new width.
-            Pic1->SetFontName(sCurrentFont);
-            const int tenths =
-                fitTenths(Pic1->ObjectText(index), Pic1->ObjectWidth(index), sCurrentFont, bold);
-            if (tenths <= 2880)
-                iFitFontSize = qint16(RoundEven(tenths / 10.0));
-            const double size = tenths / 10.0;
-            Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(size), 1);
-            ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(NumberText(size / 2));
-        }
-    }
-    Pic1->setChanged(true);
-    Pic1->Redraw();
+    RefreshPictureObject(*Pic1, name);
+}
+
+// A resized text box: the font is fitted to its new width.
+void Form28::textBoxChanged(const QString &name, int index, bool bold)
+{
+    const int selected = Pic1->ObjectIndex(Pic1->SelectedObject());
+    if (Pic1->ObjectWidth(selected) == iSelectedWidth &&
+        Pic1->ObjectHeight(selected) == iSelectedHeight)
+        return;
+    Pic1->SetFontName(sCurrentFont);
+    const int tenths =
+        fitTenths(Pic1->ObjectText(index), Pic1->ObjectWidth(index), sCurrentFont, bold);
+    if (tenths <= 2880)
+        iFitFontSize = qint16(RoundEven(tenths / 10.0));
+    const double size = tenths / 10.0;
+    Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(size), 1);
+    ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(NumberText(size / 2));
 }
 
 } // namespace velorin::designers::qsl

@@ -187,14 +187,6 @@ public:
     void ShowContactMenu(Form28 &w, const QPoint &globalPosition) override;
     void DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool printCanvas, int left, int top,
                           int width, int height, const QString &definition) override;
-    QString GetFlagPicture(Form28 &w, const QString &call) override
-    {
-        return EntityFlagPicture(w.entityPictures(), call);
-    }
-    QString GetMapPicture(Form28 &w, const QString &call) override
-    {
-        return EntityMapPicture(w.entityPictures(), call);
-    }
     void ShareTemplate(Form28 &w, const QString &zipPath, bool submit) override;
     bool CreateTemplateZip(Form28 &w, const QString &zipPath);
     // Unpacks beside the archive; the template to open, nothing on failure.
