@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/canvas/canvasscript.h"
+#include "main/designers/common/ownertexts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,11 +31,6 @@ struct TemplateScript
 std::optional<TemplateScript> ReadTemplateScript(const QString &path, const QString &what,
                                                  QString &error);
 
-// The per-contact texts a design shows while it is designed.
-struct ContactSamples
-{
-    QString manager, message, rig, power, antenna, amplifier;
-};
 void ShowContactSamples(DesignerForm &w, const ContactSamples &samples);
 
 // The station's own fields as the settings have them: each removed when
