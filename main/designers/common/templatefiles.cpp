@@ -7,9 +7,27 @@
 #include "main/designers/common/filedialogs.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QMessageBox>
 
 namespace velorin::designers {
+
+QStringList TemplateHeaderLines(const QString &kind, const QDate &created, const QString &myCall,
+                                const QString &makerUrl)
+{
+    return {QStringLiteral("Velorin ") + kind + QStringLiteral(" Data"),
+            QStringLiteral("Created ") + QLocale().toString(created, QLocale::ShortFormat) +
+                QStringLiteral(" by ") + myCall,
+            QStringLiteral("For more info, ") + makerUrl};
+}
+
+void AddPictureLines(QStringList &lines, const QStringList &externalFiles, qint32 background)
+{
+    for (const QString &file : externalFiles)
+        lines << QStringLiteral("External file: ") + file;
+    if (background > 0)
+        lines << QStringLiteral("Background:") + QString::number(background);
+}
 
 QString FileNameOf(const QString &path)
 {

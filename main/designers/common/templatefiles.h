@@ -4,6 +4,7 @@
 #include "main/designers/common/ownertexts.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -14,6 +15,13 @@ namespace velorin::designers {
 class DesignerForm;
 
 // The steps both designers' template files take.
+
+// A template's first comment lines: its kind ("QSL", "Label"), when and
+// by whom it was made, where to read more.
+QStringList TemplateHeaderLines(const QString &kind, const QDate &created, const QString &myCall,
+                                const QString &makerUrl);
+// The lines of the pictures that travel with it and of its background (0: none).
+void AddPictureLines(QStringList &lines, const QStringList &externalFiles, qint32 background);
 
 // The file's name without its folder (either separator).
 QString FileNameOf(const QString &path);
