@@ -512,6 +512,35 @@ void DesignerForm::canvasPointer(int action, int keys, int x, int y)
     }
 }
 
+void DesignerForm::Form_KeyDown(int &keyCode, int shift)
+{
+    if (bNudgeBusy) {
+        keyCode = 0;
+        return;
+    }
+    if (keyCode == 27) {
+        if (m_traits.escapeRefreshesTools) {
+            UpdateObjectMenus();
+            ResetDrawTools();
+            UpdateToolButtons();
+            ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+        } else {
+            backToSelect();
+        }
+        return;
+    }
+    if (shift == 2)
+        nudgeSelection(keyCode, m_traits.nudgeLeast);
+}
+
+bool DesignerForm::pointerOverPickers(const QObject *watched)
+{
+    if (watched != List1->viewport() && watched != Picture1 && watched != Picture5)
+        return false;
+    setPointer(1);
+    return true;
+}
+
 void DesignerForm::showToolPointer(int x, int y)
 {
     if (m_tools->fillOrPicker()) {

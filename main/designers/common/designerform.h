@@ -54,6 +54,8 @@ struct DesignerTraits
     bool prefixAnyCase = false;        // "arr" and "lin" name prefixes in any letter case
     bool fillKeepsBackground = false;  // a background fill becomes the background colour
     int callEntry = 0;                 // the field list's row of the Call field
+    int nudgeLeast = 0;                // an arrow key moves the selection no further out
+    bool escapeRefreshesTools = false; // Escape also refreshes the object menus and tools
     int fieldObjectCount = 0;          // the field list's rows that are field objects
     int noLinesEntry = -1, noHeadersEntry = -1; // the report block's switches in the list
     // The texts whose text tool is off: printing fills them per contact.
@@ -171,7 +173,9 @@ public:
 
     // --- Window life ---
     // Key codes as Form_KeyUp takes them.
-    virtual void Form_KeyDown(int &keyCode, int shift) = 0;
+    // Escape: back to the selection tool; Ctrl and an arrow: the selection
+    // moves; no key while it moves.
+    void Form_KeyDown(int &keyCode, int shift);
     // The watch on the designer's activation.
     virtual void Timer1_Timer() = 0;
     virtual void DesignerToolClick(const QString &id) = 0;
@@ -204,6 +208,9 @@ protected:
     // while filling or picking a colour, the cross while drawing, else the
     // hand over an object.
     void showToolPointer(int x, int y);
+    // The pointer over the field list, palette or fill patterns; false over
+    // another control.
+    bool pointerOverPickers(const QObject *watched);
     // The first showing places the window (`placeWindow`) once the opener
     // is done with it, then follows the frame's activation (`followFrame`).
     void showEvent(QShowEvent *event) override;

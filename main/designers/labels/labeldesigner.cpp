@@ -381,27 +381,11 @@ void Form32::Timer1_Timer()
 
 // --- Keys -----------------------------------------------------------------------------------
 
-void Form32::Form_KeyDown(int &keyCode, int shift)
-{
-    if (bNudgeBusy) {
-        keyCode = 0;
-        return;
-    }
-    if (keyCode == 27) {
-        backToSelect();
-        return;
-    }
-    if (shift == 2)
-        MoveSelectionByKey(keyCode);
-}
-
 bool Form32::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseMove) {
-        if (watched == List1->viewport() || watched == Picture1 || watched == Picture5)
-            setPointer(1);
-        else if ((watched == Picture3 || watched == m_content) && !designerActive())
+    if (type == QEvent::MouseMove && !pointerOverPickers(watched)) {
+        if ((watched == Picture3 || watched == m_content) && !designerActive())
             Pic1->setEditObjects(false);
         else if (watched == m_content)
             setPointer(0);

@@ -61,8 +61,6 @@ public:
     // changes (it says so once and closes once they are saved).
     void CloseForSheetChange();
     void Form_Deactivate();
-    // Key codes as DesignerForm::Form_KeyUp takes them.
-    void Form_KeyDown(int &keyCode, int shift) override;
     // A new design: the report block alone, "Report" ticked.
     void StartNewDesign();
     // Sizes the canvas, its frame, shadow and pictures for vLabelWidth by

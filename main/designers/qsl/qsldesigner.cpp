@@ -76,6 +76,8 @@ Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinti
                    {.traceName = QStringLiteral("QSL designer"),
                     .editAfterReset = true,
                     .reselectAfterArrange = true,
+                    .nudgeLeast = -50,
+                    .escapeRefreshesTools = true,
                     .fieldObjectCount = FieldObjectCount,
                     .noLinesEntry = NoLinesEntry,
                     .noHeadersEntry = NoHeadersEntry,
@@ -353,32 +355,12 @@ void Form28::Form_Deactivate()
 
 // --- Keys -----------------------------------------------------------------------------------
 
-void Form28::Form_KeyDown(int &keyCode, int shift)
-{
-    if (bNudgeBusy) {
-        keyCode = 0;
-        return;
-    }
-    if (keyCode == 27) {
-        UpdateObjectMenus();
-        ResetDrawTools();
-        UpdateToolButtons();
-        ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
-        return;
-    }
-    if (shift == 2)
-        NudgeSelectedObject(keyCode);
-}
-
 bool Form28::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseMove) {
-        if (watched == List1->viewport() || watched == Picture1 || watched == Picture5)
-            setPointer(1);
-        else if (watched == Picture3 && !designerActive())
-            Pic1->setEditObjects(false);
-    }
+    if (type == QEvent::MouseMove && !pointerOverPickers(watched) && watched == Picture3 &&
+        !designerActive())
+        Pic1->setEditObjects(false);
     return QWidget::eventFilter(watched, event);
 }
 

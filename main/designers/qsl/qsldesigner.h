@@ -66,8 +66,6 @@ public:
     // --- Window life ---
     void Form_Activate();
     void Form_Deactivate();
-    // Key codes as DesignerForm::Form_KeyUp takes them.
-    void Form_KeyDown(int &keyCode, int shift) override;
     // The new design of a first start: a landscape card with the Call, Name,
     // address and report fields.
     void StartNewDesign();
