@@ -44,6 +44,18 @@ bool AskReplace(DesignerForm &w, const QString &path)
                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+QString TemplateToOpen(QString &remembered, bool &ask, int &filter,
+                       const std::function<QString(int *)> &choose)
+{
+    if (!remembered.isEmpty() && !QFile::exists(remembered))
+        remembered.clear();
+    filter = 1;
+    if (!remembered.isEmpty() && !ask)
+        return remembered;
+    ask = false;
+    return choose(&filter);
+}
+
 std::optional<TemplateScript> ReadTemplateScript(const QString &path, const QString &what,
                                                  QString &error)
 {

@@ -29,6 +29,12 @@ QString FileNameOf(const QString &path);
 // replace it.
 bool AskReplace(DesignerForm &w, const QString &path);
 
+// The template to open: the remembered file (forgotten when it is gone)
+// unless `ask`, else the one `choose` gives (`ask` is then used up), with
+// the file type chosen in `filter`; empty when there is none.
+QString TemplateToOpen(QString &remembered, bool &ask, int &filter,
+                       const std::function<QString(int *filter)> &choose);
+
 // A template file's text and its objects, or `error` says why not
 // ("The `what` template NAME could not be read." or "... is damaged: ...").
 struct TemplateScript

@@ -376,18 +376,12 @@ bool LabelPrintingService::OpenLabelTemplate(Form32 &w, bool &ask)
     m_error.clear();
     if (!saveFirst(w))
         return false;
-    if (!w.sTemplateFile.isEmpty() && !QFile::exists(w.sTemplateFile))
-        w.sTemplateFile.clear();
-    QString path;
     int filter = 1;
-    if (!w.sTemplateFile.isEmpty() && !ask) {
-        path = w.sTemplateFile;
-    } else {
-        ask = false;
-        path = m_dialogs.openTemplate(qslFolder(w), &filter);
-        if (path.isEmpty())
-            return false;
-    }
+    const QString path = TemplateToOpen(w.sTemplateFile, ask, filter, [&](int *chosen) {
+        return m_dialogs.openTemplate(qslFolder(w), chosen);
+    });
+    if (path.isEmpty())
+        return false;
     w.TemplateFolder = TemplateFolderOf(path);
     if (!QFileInfo(path).isFile()) {
         w.notice(QStringLiteral("File not found."), QMessageBox::Warning);

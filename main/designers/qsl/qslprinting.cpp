@@ -1095,18 +1095,12 @@ bool CardPrintingService::OpenQslScript(Form28 &w, bool &force)
             return false;
         }
     }
-    if (!w.sQSLScript.isEmpty() && !QFile::exists(w.sQSLScript))
-        w.sQSLScript.clear();
-    QString path;
     int filter = 1;
-    if (!w.sQSLScript.isEmpty() && !force) {
-        path = w.sQSLScript;
-    } else {
-        force = false;
-        path = m_dialogs.openTemplate(qslFolder(w), &filter);
-        if (path.isEmpty())
-            return false;
-    }
+    const QString path = TemplateToOpen(w.sQSLScript, force, filter, [&](int *chosen) {
+        return m_dialogs.openTemplate(qslFolder(w), chosen);
+    });
+    if (path.isEmpty())
+        return false;
     if (!QFile::exists(path)) {
         w.notice(QStringLiteral("File not found."), QMessageBox::Warning);
         return false;
