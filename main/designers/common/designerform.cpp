@@ -3,13 +3,19 @@
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/designers/common/arrlemblem.h"
+#include "main/designers/common/canvasediting.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/common/designertools.h"
+#include "main/designers/common/designprinting.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
+#include "main/designers/common/keypreview.h"
+#include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/pastepicture.h"
 #include "main/designers/common/selectioncommands.h"
 
@@ -18,6 +24,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -165,11 +173,227 @@ void DesignerForm::addSideControls()
     FontsBand->raise();
 }
 
-void DesignerForm::makeTools(const ToolFlags &flags, bool editAfterReset)
+void DesignerForm::addDrawingBar(const QList<ToolSpec> &popupTools,
+                                 const QList<ToolSpec> &looseTools)
+{
+    ActiveBar1 = new DesignerBar(this);
+    PaintBand = ActiveBar1->addBand(QStringLiteral("Paint"), QStringLiteral("Paint Tools"),
+                                    DesignerPaintTools(), this);
+    FontsBand = ActiveBar1->addBand(QStringLiteral("Fonts"), QStringLiteral("Fonts"),
+                                    DesignerFontTools(), m_content);
+    FontsBand->setAutoFillBackground(true);
+    if (!popupTools.isEmpty())
+        ActiveBar1->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("PopupBand1"),
+                                 popupTools);
+    ActiveBar1->addTools(
+        QList<ToolSpec>{{"miPrint", "Print...", "Print", "Print current file"},
+                        {"miCut", "C&ut", "Delete", "Cut current selection to clipboard"}} +
+        looseTools);
+    connect(ActiveBar1, &DesignerBar::ToolClick, this, &DesignerForm::DesignerToolClick);
+    connect(ActiveBar1, &DesignerBar::ComboChange, this, &DesignerForm::DesignerComboChange);
+}
+
+void DesignerForm::wireControls()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &DesignerForm::Timer1_Timer);
+
+    connect(Pic1, &canvas::Pic::MouseAction, this, &DesignerForm::canvasPointer);
+    connect(
+        Pic1, &canvas::Pic::ObjectChanged, this,
+        [this](const QString &name, int left, int top) { Pic1_ObjectChanged(name, left, top); });
+    for (const auto &[pic, role] :
+         {std::pair{Pic1, CanvasRole::Design}, std::pair{Pic2, CanvasRole::Print}}) {
+        connect(pic, &canvas::Pic::Repaint, this,
+                [pic = pic, role = role] { RepaintDesignerCanvas(*pic, role); });
+        connect(pic, &canvas::Pic::DrawObject, this,
+                [this, role = role](const QString &name, int kind, int left, int top, int width,
+                                    int height, const QString &text, const QString &attributes) {
+                    drawObject(role, name, kind, left, top, width, height, text, attributes);
+                });
+    }
+    connect(List1, &FieldPicker::ItemCheck, this, &DesignerForm::List1_ItemCheck);
+    connect(List1, &FieldPicker::Click, this, &DesignerForm::List1_Click);
+    connect(Picture1, &ColourPalette::Press, this, &DesignerForm::Picture1_MouseDown);
+    connect(Picture5, &FillStylePicker::Press, this, &DesignerForm::Picture5_MouseDown);
+
+    // The window sees every key before its controls.
+    new KeyPreview(
+        this, [this](int &code, int shift) { Form_KeyDown(code, shift); },
+        [this](int &code, int shift) { Form_KeyUp(code, shift); });
+}
+
+void DesignerForm::Pic1_ObjectChanged(const QString &name, int left, int top)
+{
+    bDesignChanged = true;
+    const int index = Pic1->ObjectIndex(name);
+    const int kind = Pic1->ObjectKind(index);
+    if (kind == 7)
+        reloadPicture(name);
+    const bool bold =
+        Pic1->GetObjectAttribString(name, QStringLiteral("FontBold")) == QLatin1String("1");
+    if (name == QLatin1String("report")) {
+        lReportLeft = left;
+        lReportTop = top;
+    }
+    if (kind == 2)
+        textBoxChanged(name, index, bold);
+    Pic1->setChanged(true);
+    Pic1->Redraw();
+}
+
+void DesignerForm::drawObject(CanvasRole role, const QString &name, int kind, int left, int top,
+                              int width, int height, const QString &text, const QString &attributes)
+{
+    const bool print = role == CanvasRole::Print;
+    OwnerDrawnBoxes boxes;
+    boxes.report = [this, print](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
+        m_files->drawReportBox(pic, print, l, t, w, h, def);
+    };
+    boxes.arrl = [this, print](canvas::Pic &pic, int l, int t, int w, int h) {
+        DrawArrlEmblem(pic, print, iFactor, l, t, w, h);
+    };
+    boxes.mapShown = [this, role](int w, int h) { mapShown(role, w, h); };
+    DrawDesignerObject(print ? *Pic2 : *Pic1, role, name, kind, left, top, width, height, text,
+                       attributes, boxes);
+}
+
+void DesignerForm::loadDefaults()
+{
+    iFactor = 4;
+    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    bSelectionMade = false;
+    sQsoOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
+    iColorR = iColorG = iColorB = 0;
+    iFitFontSize = 144;
+    Pic1->setBackColor(16777215);
+    Pic1->setFontName(QStringLiteral("15"));
+    sCurrentFont = QStringLiteral("Arial");
+    Pic1->SetFontName(sCurrentFont);
+}
+
+void DesignerForm::showLoadedTools(const QString &sizePrefix)
+{
+    if (QComboBox *sizes = ActiveBar1->combo(QStringLiteral("miFontSize"))) {
+        sizes->clear();
+        for (int s = 6; s <= 28; ++s)
+            sizes->addItem(sizePrefix + QString::number(s));
+        for (int s = 32; s <= 144; s += 4)
+            sizes->addItem(sizePrefix + QString::number(s));
+    }
+    iBackgroundR = iBackgroundG = iBackgroundB = 255;
+    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
+    Pic1->setMarkColor(255);
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), false);
+    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineStyle"), false);
+    Combo1->clear();
+    Combo1->addItems(QFontDatabase::families());
+    Pic1->SelectObject(QString());
+}
+
+void DesignerForm::endLoad()
+{
+    sFillStyle = QStringLiteral("1");
+    Picture5->showSample(sFillStyle);
+    Pic1->setBackColor(16777215);
+    m_g.WindowLoadPending = false;
+    for (const char *id : {"miFront", "miBack", "miForward"})
+        ActiveBar1->setEnabled(QLatin1String(id), false);
+    Pic1->setMouseFlag(1);
+    Pic1->ResetView(2, false);
+}
+
+void DesignerForm::createDesignBitmaps()
+{
+    const int w = int(RoundEven(1440 / m_tppX * vCardWidth));
+    const int h = int(RoundEven(1440 / m_tppY * vCardHeight));
+    for (const auto &[name, width, height] :
+         {std::tuple{"bitmap1", w, h}, std::tuple{"clipboard", w, h},
+          std::tuple{"bitmap2", 2000, 1000}, std::tuple{"backgroundfill", w, h},
+          std::tuple{"", w, h}}) {
+        Pic1->setBackColor(16777215);
+        Pic1->CreateBitmap(QLatin1String(name), width, height);
+    }
+}
+
+void DesignerForm::NewQSLDesign()
+{
+    m_files->newDesign();
+}
+
+void DesignerForm::SaveQslScript()
+{
+    if (!m_files->save() && !m_files->lastError().isEmpty())
+        notice(m_files->lastError(), QMessageBox::Warning);
+}
+
+void DesignerForm::SaveAsQslScript()
+{
+    m_files->saveAs();
+}
+
+void DesignerForm::PrintPreview()
+{
+    m_files->preview();
+}
+
+void DesignerForm::DoPrint()
+{
+    m_files->print();
+}
+
+bool DesignerForm::savedOrLet(const QString &question, const QString &notSaved)
+{
+    if (bDesignChanged &&
+        ask(question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
+            QMessageBox::Yes &&
+        !m_files->save()) {
+        // Closing now would lose the changes the operator wanted kept.
+        const QString why = m_files->lastError();
+        notice(notSaved + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
+               QMessageBox::Warning);
+        return false;
+    }
+    return true;
+}
+
+void DesignerForm::dropScratchPicture()
+{
+    const QString temp = QDir(dataFolder()).filePath(QStringLiteral("temp.bmp"));
+    if (canvas::Pic::FileExists(temp) && !QFile::remove(temp))
+        DebugTrace(m_traits.traceName + QStringLiteral(": temp.bmp could not be deleted"));
+}
+
+void DesignerForm::keepPlace(qint32 &left, qint32 &top) const
+{
+    const QWidget *h = host();
+    left = qint32(std::lround(h->x() * m_tppX));
+    top = qint32(std::lround(h->y() * m_tppY));
+}
+
+void DesignerForm::makeTools()
 {
     m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
-    m_tools =
-        std::make_unique<DesignerTools>(*Pic1, *ActiveBar1, *m_selection, flags, editAfterReset);
+    // The tool switches in the order ToolFlags lists them.
+    const ToolFlags flags{&bDrawMode,         &bColorPicker, &bLineTool,      &bSquareTool,
+                          &bCircleTool,       &bEllipseTool, &bSolidRectTool, &bSolidCircleTool,
+                          &bSolidEllipseTool, &bZoomTool,    &bTextTool,      &bPictureTool,
+                          &bAreaTool,         &bFillTool};
+    m_tools = std::make_unique<DesignerTools>(*Pic1, *ActiveBar1, *m_selection, flags,
+                                              m_traits.editAfterReset);
+}
+
+void DesignerForm::measureScreen()
+{
+    const double linked = designerLinks().dpi;
+    const double dpiX = linked > 0 ? linked : logicalDpiX();
+    const double dpiY = linked > 0 ? linked : logicalDpiY();
+    m_dpi = dpiX > 0 ? dpiX : 96;
+    m_tppX = 1440.0 / m_dpi;
+    m_tppY = 1440.0 / (dpiY > 0 ? dpiY : 96);
 }
 
 void DesignerForm::ResetDrawTools()
@@ -286,6 +510,35 @@ void DesignerForm::canvasPointer(int action, int keys, int x, int y)
     default:
         break;
     }
+}
+
+void DesignerForm::Form_KeyDown(int &keyCode, int shift)
+{
+    if (bNudgeBusy) {
+        keyCode = 0;
+        return;
+    }
+    if (keyCode == 27) {
+        if (m_traits.escapeRefreshesTools) {
+            UpdateObjectMenus();
+            ResetDrawTools();
+            UpdateToolButtons();
+            ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+        } else {
+            backToSelect();
+        }
+        return;
+    }
+    if (shift == 2)
+        nudgeSelection(keyCode, m_traits.nudgeLeast);
+}
+
+bool DesignerForm::pointerOverPickers(const QObject *watched)
+{
+    if (watched != List1->viewport() && watched != Picture1 && watched != Picture5)
+        return false;
+    setPointer(1);
+    return true;
 }
 
 void DesignerForm::showToolPointer(int x, int y)

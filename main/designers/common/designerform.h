@@ -1,9 +1,15 @@
 #pragma once
 
+#include "main/designers/common/fieldplacement.h"
+
 #include <QCursor>
+#include <QRect>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QFrame;
@@ -24,11 +30,14 @@ class Pic;
 namespace velorin::designers {
 
 class ColourPalette;
+class DesignFiles;
 class DesignerBar;
 class DesignerTools;
 class FieldPicker;
 class FillStylePicker;
 class SelectionCommands;
+enum class CanvasRole;
+struct ToolSpec;
 struct DesignerLinks;
 struct ToolFlags;
 
@@ -39,6 +48,18 @@ struct DesignerTraits
     bool copyClearsClipboard = false;  // Ctrl+C empties the clipboard before the copy
     bool redrawAfterPaste = false;     // the canvas is redrawn after a picture is pasted
     bool arrowOnInactiveClick = false; // a click that only brings the designer up shows the arrow
+    bool editAfterReset = false;       // a tool reset leaves the canvas's objects editable
+    bool reselectAfterArrange = false; // the selection tool comes back after a drawing order move
+    bool straightLineWithAlt = false;  // Alt, not Shift, keeps a line level or upright
+    bool prefixAnyCase = false;        // "arr" and "lin" name prefixes in any letter case
+    bool fillKeepsBackground = false;  // a background fill becomes the background colour
+    int callEntry = 0;                 // the field list's row of the Call field
+    int nudgeLeast = 0;                // an arrow key moves the selection no further out
+    bool escapeRefreshesTools = false; // Escape also refreshes the object menus and tools
+    int fieldObjectCount = 0;          // the field list's rows that are field objects
+    int noLinesEntry = -1, noHeadersEntry = -1; // the report block's switches in the list
+    // The texts whose text tool is off: printing fills them per contact.
+    QStringList contactTexts;
 };
 
 // What the QSL Card Designer and the Label Designer are alike: the drawing
@@ -99,6 +120,75 @@ public:
     double twipsPerPixelX() const { return m_tppX; }
     double twipsPerPixelY() const { return m_tppY; }
 
+    // --- The design's state (names as the printing services know them) ---
+    QString sTemplateFile;
+    bool bDesignChanged = false;
+    bool bSelectionMade = false;
+    // The next tick of the field list is the program's own.
+    bool bIgnoreItemCheck = false;
+    bool bNudgeBusy = false;
+    bool bRemoveLines = false;
+    bool bRemoveHeaders = false;
+    qint32 lStartRecord = 0;
+    qint32 iFactor = 4;
+    qint16 iReportGrid = 1;
+    // The design's size in inches.
+    double vCardHeight = 5.5, vCardWidth = 3.5;
+    qint32 lBackgroundColour = 16777215;
+    qint16 iColorR = 0, iColorG = 0, iColorB = 0;
+    qint16 iBackgroundR = 255, iBackgroundG = 255, iBackgroundB = 255;
+    QString sFillStyle = QStringLiteral("1");
+    QString sCurrentFont = QStringLiteral("Arial");
+    qint16 iFitFontSize = 144;
+    QString sQsoOrder;
+    std::array<qint32, 7> lReportColumns{};
+    qint32 lReportLeft = 0, lReportTop = 0;
+    // The Fonts band's vertical place, as the font tools last placed it.
+    qint32 lFontBandTop = 0;
+    // The selection's line width, as the line style tool last left it.
+    QString tint;
+
+    // Tools.
+    bool bDrawMode = false, bLineTool = false, bSquareTool = false, bCircleTool = false,
+         bEllipseTool = false, bSolidRectTool = false, bSolidCircleTool = false,
+         bSolidEllipseTool = false, bTextTool = false, bPictureTool = false, bAreaTool = false,
+         bZoomTool = false, bFillTool = false, bColorPicker = false;
+    qint16 iZoomLevel = 0;
+    qint32 lPressX = 0, lPressY = 0;
+    qint16 iSelectedWidth = 0, iSelectedHeight = 0;
+    // What the last drag made.
+    QString NewShapeName, NewTextName;
+
+    // The drawing bar's combos: the selection takes the font and size.
+    void DesignerComboChange(const QString &id);
+    void UpdateFont(const QString &fontName);
+
+    // --- Called by name from the main window ---
+    Q_INVOKABLE void NewQSLDesign();
+    // A design that could not be written says why.
+    Q_INVOKABLE void SaveQslScript();
+    Q_INVOKABLE void SaveAsQslScript();
+    Q_INVOKABLE void PrintPreview();
+    Q_INVOKABLE void DoPrint();
+
+    // --- Window life ---
+    // Key codes as Form_KeyUp takes them.
+    // Escape: back to the selection tool; Ctrl and an arrow: the selection
+    // moves; no key while it moves.
+    void Form_KeyDown(int &keyCode, int shift);
+    // The watch on the designer's activation.
+    virtual void Timer1_Timer() = 0;
+    virtual void DesignerToolClick(const QString &id) = 0;
+
+    // --- The field list, palette and fill patterns ---
+    virtual void AddFieldObject(int entry) = 0;
+    virtual void RemoveFieldObject(int entry) = 0;
+    void List1_ItemCheck(int index);
+    void List1_Click();
+    // Palette and fill pattern presses, in twips of those controls.
+    void Picture1_MouseDown(double xTwips, double yTwips);
+    void Picture5_MouseDown(double xTwips, double yTwips);
+
 protected:
     DesignerForm(Globals &g, DesignerTraits traits, QWidget *parent);
 
@@ -110,14 +200,17 @@ protected:
     // release) to the handlers below; a click on an inactive designer only
     // brings it up.
     void canvasPointer(int action, int keys, int x, int y);
-    virtual void pointerMoved(int x, int y) = 0;
-    virtual void leftPress(int keys, int x, int y) = 0;
+    void pointerMoved(int x, int y);
+    void leftPress(int keys, int x, int y);
     virtual void rightPress() = 0;
-    virtual void leftRelease(int keys, int x, int y) = 0;
+    void leftRelease(int keys, int x, int y);
     // The pointer over (x, y) as the armed tool has it: the tool's own
     // while filling or picking a colour, the cross while drawing, else the
     // hand over an object.
     void showToolPointer(int x, int y);
+    // The pointer over the field list, palette or fill patterns; false over
+    // another control.
+    bool pointerOverPickers(const QObject *watched);
     // The first showing places the window (`placeWindow`) once the opener
     // is done with it, then follows the frame's activation (`followFrame`).
     void showEvent(QShowEvent *event) override;
@@ -126,6 +219,12 @@ protected:
     // Whether the design may close (asks to save it); then what the
     // designer lets go of as it closes.
     virtual bool Form_QueryUnload() = 0;
+    // Before closing: a changed design is saved if the operator asks; false
+    // when it was to be saved and could not be (`notSaved` says so, and why).
+    bool savedOrLet(const QString &question, const QString &notSaved);
+    // The pasted picture's scratch file goes; the window's place is kept.
+    void dropScratchPicture();
+    void keepPlace(qint32 &left, qint32 &top) const;
     virtual void unloading() {}
     void closeEvent(QCloseEvent *event) override;
     // The wait cursor over a load, once.
@@ -139,8 +238,67 @@ protected:
     // A picture from the clipboard as a new object at the top left.
     void pasteFromClipboard();
     // The selection's commands and the tools, once the bar and the canvas
-    // are there; `editAfterReset` as DesignerTools takes it.
-    void makeTools(const ToolFlags &flags, bool editAfterReset);
+    // are there.
+    void makeTools();
+    // The pixels and twips of the screen, or of the links' dots per inch.
+    void measureScreen();
+
+    // The drawing bar's commands both designers have; false for another id.
+    bool commonToolClick(const QString &id);
+    void selectTool();
+    void leaveZoom();
+    void textCommand();
+    // The Fonts band for the Call object or for another text.
+    virtual void showFontTools(bool call) = 0;
+    virtual void showGrid(bool on) = 0;
+    // The design canvas's size in twips, and in pixels.
+    virtual QSizeF canvasTwips() const = 0;
+    virtual QSizeF canvasPixels() const = 0;
+    // The field list's row of a field object.
+    virtual std::optional<int> fieldEntryOf(const QString &name) const = 0;
+    // The picture the picture tool places: the chosen file, empty after Cancel.
+    virtual QString choosePicture() = 0;
+
+    void toolAvailability(int kind, const QString &name);
+    // The armed shape tool and its switch, in the order the releases test them.
+    std::pair<QString, bool *> armedShape();
+    // The drag's corners in order; `oneExchange`: one of the two was swapped.
+    void normaliseDrag(int &x, int &y, bool *oneExchange);
+    QString newName(const QString &prefix) const;
+    // What a release makes with the armed tool (into NewShapeName, NewTextName).
+    QString addLine(int x, int y, bool straight);
+    QString addShape(const QString &tool, int x, int y);
+    // The text tool's size: on the canvas in tenths from 10.0 until 10 times
+    // the text's width reaches 1.35 times the drag (`fitStep` 1); beside it
+    // in whole sizes from 10 until the width reaches 1.33 times the drag
+    // (`fitStep` 10).
+    bool addText(int x, int y, int fitStep);
+    void releasePicture();
+    void releaseArea();
+    void disableLineTools();
+    void PickCanvasColour(int x, int y);
+    void FillAtPoint(int x, int y);
+    void backgroundFill(int x, int y);
+
+    // Field objects. A list row past the fields and the report switches.
+    virtual void otherEntryTicked(int, bool) {}
+    bool fieldOnCanvas(const QString &name) const;
+    // The field is not on the canvas yet: the canvas takes it as a change.
+    bool startField(const QString &name);
+    // A text field back where its removal kept it (false: never removed).
+    bool addKeptText(const QString &name, const QString &text, const FieldPlacement &kept);
+    // A box field back where it was kept (`restore`), else in `box`.
+    void addBoxField(const QString &name, bool restore, const FieldPlacement &kept,
+                     const QRect &box, const QString &attributes);
+    void untickEntry(const QString &caption);
+    // Off the canvas, its place kept (a box: its size too), its row unticked.
+    void removeTextField(const QString &name, const QString &caption, FieldPlacement &kept);
+    void removeBoxField(const QString &name, const QString &caption, FieldPlacement &kept);
+    // An arrow key moves the selection, no further left or up than `least`;
+    // the report block's place follows.
+    void nudgeSelection(int &keyCode, int least);
+    // The enlarged copy of the design on Pic2 (Pic2 emptied first).
+    void copyForPrint(const QStringList &leftOut);
 
     // The frame window that holds the designer (itself when it stands alone).
     QWidget *host() const;
@@ -157,11 +315,37 @@ protected:
     void addCanvas();
     void addPrintCanvas(QWidget *holder);
     void addSideControls();
+    // The drawing bar: the Paint and Fonts bands, the right button's pop-up
+    // when there are `popupTools`, and Print, Cut and `looseTools`.
+    void addDrawingBar(const QList<ToolSpec> &popupTools, const QList<ToolSpec> &looseTools);
+    // The timer, the canvases', field list's, palette's and fill patterns'
+    // events and the window's keys to their handlers.
+    void wireControls();
+    // A picture or owner-drawn box on the design or its enlarged copy.
+    void drawObject(CanvasRole role, const QString &name, int kind, int left, int top, int width,
+                    int height, const QString &text, const QString &attributes);
+    // The map picture was drawn at this size.
+    virtual void mapShown(CanvasRole role, int width, int height) = 0;
+    // An object moved or resized on the canvas; a picture box is drawn
+    // again from its file, a text box's size follows the box.
+    void Pic1_ObjectChanged(const QString &name, int left, int top);
+    virtual void reloadPicture(const QString &name) = 0;
+    virtual void textBoxChanged(const QString &name, int index, bool bold) = 0;
+    // The load's defaults of the pen, font and selection; the tools as a
+    // load leaves them (the font sizes led by `sizePrefix`); its end.
+    void loadDefaults();
+    void showLoadedTools(const QString &sizePrefix);
+    void endLoad();
+    // The canvas's white pictures at the design's size: its own, the
+    // background's, the fill's and the clipboard's.
+    void createDesignBitmaps();
     QTime now() const;
     void setPointer(int pointer);
     int pointer() const { return m_pointer; }
 
     Globals &m_g;
+    // The window's printing, set by the designer.
+    std::unique_ptr<DesignFiles> m_files;
     std::unique_ptr<SelectionCommands> m_selection;
     std::unique_ptr<DesignerTools> m_tools;
     QWidget *m_content = nullptr;

@@ -9,6 +9,7 @@
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designertools.h"
+#include "main/designers/common/designprinting.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/keypreview.h"
@@ -42,14 +43,6 @@ constexpr int WindowWidth = 10440;
 constexpr int WindowHeight = 6960;
 constexpr int FrameLeft = 1400, FrameWidth = 8840, FrameHeight = 5760;
 constexpr int CanvasLeft = 1440;
-
-QList<ToolSpec> LooseTools()
-{
-    return {
-        {"miPrint", "Print...", "Print", "Print current file"},
-        {"miCut", "C&ut", "Delete", "Cut current selection to clipboard"},
-    };
-}
 
 QList<ToolSpec> SheetTools()
 {
@@ -88,17 +81,30 @@ QList<ToolSpec> SheetLooseTools()
 
 Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
                QWidget *parent)
-    : DesignerForm(g, {QStringLiteral("Label designer"), true, true, true}, parent),
+    : DesignerForm(g,
+                   {.traceName = QStringLiteral("Label designer"),
+                    .copyClearsClipboard = true,
+                    .redrawAfterPaste = true,
+                    .arrowOnInactiveClick = true,
+                    .straightLineWithAlt = true,
+                    .prefixAnyCase = true,
+                    .fillKeepsBackground = true,
+                    .callEntry = CallEntry,
+                    .fieldObjectCount = LabelFieldObjectCount,
+                    .noLinesEntry = NoLinesEntry,
+                    .noHeadersEntry = NoHeadersEntry,
+                    .contactTexts = {"Msg", "Amp", "Ant", "Pwr", "Rig", "Mgr"}},
+                   parent),
       m_links(std::move(links)),
       m_printing(printing ? std::move(printing) : MakeLabelPrintingStandIn())
 {
     setObjectName(QStringLiteral("Form32"));
     setWindowTitle(QStringLiteral("Label Designer"));
-    const double dpiX = m_links.dpi > 0 ? m_links.dpi : logicalDpiX();
-    const double dpiY = m_links.dpi > 0 ? m_links.dpi : logicalDpiY();
-    m_dpi = dpiX > 0 ? dpiX : 96;
-    m_tppX = 1440.0 / m_dpi;
-    m_tppY = 1440.0 / (dpiY > 0 ? dpiY : 96);
+    lStartRecord = 1;
+    vCardWidth = 4;
+    vCardHeight = 1;
+    m_files = std::make_unique<FormPrinting<Form32>>(*this);
+    measureScreen();
     buildControls();
     Form_Load();
 }
@@ -115,15 +121,7 @@ void Form32::setPrinting(std::unique_ptr<LabelPrinting> printing)
 
 void Form32::buildBars()
 {
-    ActiveBar1 = new DesignerBar(this);
-    PaintBand = ActiveBar1->addBand(QStringLiteral("Paint"), QStringLiteral("Paint Tools"),
-                                    DesignerPaintTools(), this);
-    FontsBand = ActiveBar1->addBand(QStringLiteral("Fonts"), QStringLiteral("Fonts"),
-                                    DesignerFontTools(), m_content);
-    FontsBand->setAutoFillBackground(true);
-    ActiveBar1->addTools(LooseTools());
-    connect(ActiveBar1, &DesignerBar::ToolClick, this, &Form32::DesignerToolClick);
-    connect(ActiveBar1, &DesignerBar::ComboChange, this, &Form32::DesignerComboChange);
+    addDrawingBar({}, {});
 
     ActiveBar2 = new DesignerBar(this);
     PrintBand =
@@ -162,42 +160,16 @@ void Form32::buildControls()
     DBList1->setObjectName(QStringLiteral("DBList1"));
     DBList1->hide();
 
-    // The tool switches in the order ToolFlags lists them.
-    makeTools(ToolFlags{&DrawToolArmed, &PickerMode, &LineTool, &SquareTool, &CircleTool,
-                        &EllipseTool, &SolidRectTool, &SolidCircleTool, &SolidEllipseTool,
-                        &ZoomMode, &TextTool, &PictureTool, &DragMode, &FillMode},
-              false);
+    makeTools();
     addSideControls();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &Form32::Timer1_Timer);
-
-    connect(Pic1, &canvas::Pic::MouseAction, this, &Form32::OnCanvasPointer);
-    connect(Pic1, &canvas::Pic::Repaint, this,
-            [this] { RepaintDesignerCanvas(*Pic1, CanvasRole::Design); });
-    connect(Pic1, &canvas::Pic::DrawObject, this, &Form32::Pic1_DrawObject);
-    connect(
-        Pic1, &canvas::Pic::ObjectChanged, this,
-        [this](const QString &name, int left, int top) { Pic1_ObjectChanged(name, left, top); });
-    connect(Pic2, &canvas::Pic::Repaint, this,
-            [this] { RepaintDesignerCanvas(*Pic2, CanvasRole::Print); });
-    connect(Pic2, &canvas::Pic::DrawObject, this, &Form32::Pic2_DrawObject);
-    connect(List1, &FieldPicker::ItemCheck, this, &Form32::List1_ItemCheck);
-    connect(List1, &FieldPicker::Click, this, &Form32::List1_Click);
-    connect(Picture1, &ColourPalette::Press, this, &Form32::Picture1_MouseDown);
-    connect(Picture5, &FillStylePicker::Press, this, &Form32::Picture5_MouseDown);
+    wireControls();
     connect(DBList1, &QListWidget::itemClicked, this, [this] { QsoListClick(); });
     DBList1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBList1, &QWidget::customContextMenuRequested, this, [this] {
         if (windowTitle().contains(QLatin1String("Preview")))
             ActiveBar2->popupAt(QStringLiteral("RightMouse"), QCursor::pos());
     });
-
-    new KeyPreview(
-        this, [this](int &code, int shift) { Form_KeyDown(code, shift); },
-        [this](int &code, int shift) { Form_KeyUp(code, shift); });
 }
 
 // --- Opening ---------------------------------------------------------------------------
@@ -209,12 +181,12 @@ void Form32::Form_Load()
     m_g.Report.useSelection = false;
     StillLoading = true;
     Timer1->stop();
-    AppliedReportGrid = m_g.ReportGridFormat;
+    iReportGrid = m_g.ReportGridFormat;
     lStartRecord = 1;
-    CanvasBackColor = 16777215;
+    lBackgroundColour = 16777215;
     if (m_links.restoreMaximizedWindows)
         m_links.restoreMaximizedWindows();
-    DesignChanged = false;
+    bDesignChanged = false;
     const bool tips = m_g.DisplayToolTips;
     Pic1->setToolTip(tips ? QStringLiteral("Label design canvas") : QString());
     prt->setToolTip(tips ? QStringLiteral("Label preview") : QString());
@@ -224,11 +196,8 @@ void Form32::Form_Load()
     const qint16 stock = m_g.AveryLabel > 0 ? m_g.AveryLabel : qint16(5261);
     m_printing->SetLabelStock(*this, stock);
     AppliedLabelStock = stock;
-    iFactor = 4;
-    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    loadDefaults();
     samples = LabelFieldSources{};
-    SelectionMade = false;
-    QsoListOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
     const int contactCount = m_printing->OpenLabelSources(*this);
     DBList1->clear();
     const QList<LabelContact> contacts = m_printing->Contacts(*this);
@@ -236,69 +205,41 @@ void Form32::Form_Load()
         auto *item = new QListWidgetItem(c.call, DBList1);
         item->setData(Qt::UserRole, c.id);
     }
-    CurrentRed = CurrentGreen = CurrentBlue = 0;
-    CallTextSize = 144;
-    if (AppliedReportGrid == 1 || AppliedReportGrid == 2)
-        ReportColumnLeft = {0, 1080, 2304, 3024, 3744, 4464, 5184};
+    if (iReportGrid == 1 || iReportGrid == 2)
+        lReportColumns = {0, 1080, 2304, 3024, 3744, 4464, 5184};
     Pic1->setEditObjects(true);
-    Pic1->setBackColor(16777215);
-    Pic1->setFontName(QStringLiteral("15"));
-    CurrentFontName = QStringLiteral("Arial");
-    Pic1->SetFontName(CurrentFontName);
     LayoutLabelCanvas();
 
     bool loaded = false;
     if (!m_g.LabelDefaultScript.isEmpty()) {
-        StartTemplate = TemplateFile = m_g.LabelDefaultScript;
+        StartTemplate = sTemplateFile = m_g.LabelDefaultScript;
         bool ask = false;
         loaded = m_printing->OpenLabelTemplate(*this, ask);
     }
     if (!loaded) {
-        TemplateFile.clear();
+        sTemplateFile.clear();
         StartNewDesign();
     }
     Pic1->setChanged(false);
     Pic1->CopyBitmap(QString(), QStringLiteral("bitmap2"));
     Pic1->Redraw();
 
-    if (QComboBox *sizes = ActiveBar1->combo(QStringLiteral("miFontSize"))) {
-        sizes->clear();
-        for (int s = 6; s <= 28; ++s)
-            sizes->addItem(QString::number(s));
-        for (int s = 32; s <= 144; s += 4)
-            sizes->addItem(QString::number(s));
-    }
+    showLoadedTools(QString());
     ActiveBar1->RecalcLayout();
     ActiveBar2->setBandVisible(QStringLiteral("Print"), false);
     ActiveBar2->setChecked(QStringLiteral("miPageLayout"), true);
     previewZoomMode = 3;
-    BackRed = BackGreen = BackBlue = 255;
-    Picture1->showCurrentColour(QColor(CurrentRed, CurrentGreen, CurrentBlue));
-    Pic1->setMarkColor(255);
-    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
-    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), false);
-    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineStyle"), false);
     ActiveBar2->setChecked(QStringLiteral("miAllLogs"), false);
-    Combo1->clear();
-    Combo1->addItems(QFontDatabase::families());
-    Pic1->SelectObject(QString());
     if (contactCount == 0)
         notice(QStringLiteral("No log entries have been found."), QMessageBox::Information);
     else if (!contacts.isEmpty())
         DBList1->setCurrentRow(0);
     PreviewRequested = false;
-    Pic1->setBackColor(16777215);
-    CurrentFillStyle = QStringLiteral("1");
-    Picture5->showSample(CurrentFillStyle);
-    m_g.WindowLoadPending = false;
-    for (const char *id : {"miFront", "miBack", "miForward"})
-        ActiveBar1->setEnabled(QLatin1String(id), false);
     ActiveBar2->setEnabled(QStringLiteral("puFilterSettings"), false);
     ActiveBar2->setEnabled(QStringLiteral("puLabelSettings"), true);
     ActiveBar2->setEnabled(QStringLiteral("puReportGrid"), true);
     ActiveBar2->RecalcLayout();
-    Pic1->setMouseFlag(1);
-    Pic1->ResetView(2, false);
+    endLoad();
 }
 
 void Form32::StartNewDesign()
@@ -307,10 +248,10 @@ void Form32::StartNewDesign()
     AddFieldObject(ReportEntry);
     setCaption(QStringLiteral("Label Designer (Template new) Avery Label ") +
                QString::number(AppliedLabelStock));
-    SkipNextItemCheck = true;
+    bIgnoreItemCheck = true;
     List1->setTicked(ReportEntry, true);
     // An unchanged tick raises no event to take the flag.
-    SkipNextItemCheck = false;
+    bIgnoreItemCheck = false;
 }
 
 // --- Layout -------------------------------------------------------------------------
@@ -319,7 +260,7 @@ void Form32::LayoutLabelCanvas()
 {
     const auto px = [this](double twips) { return int(std::lround(twips / m_tppX)); };
     const auto py = [this](double twips) { return int(std::lround(twips / m_tppY)); };
-    const double canvasW = 1440 * vLabelWidth, canvasH = 1440 * vLabelHeight;
+    const double canvasW = 1440 * vCardWidth, canvasH = 1440 * vCardHeight;
     const double canvasTop = (FrameHeight - canvasH) / 2;
     // The field list as wide as its longest entry; the label frame (the
     // canvas within it) and what is beside it move over by what it takes
@@ -331,15 +272,8 @@ void Form32::LayoutLabelCanvas()
     Pic1->move(px(CanvasLeft), py(canvasTop));
     Shape1->setGeometry(px(CanvasLeft + 75), py(canvasTop + 75), px(canvasW), py(canvasH));
 
-    const int w = int(RoundEven(1440 / m_tppX * vLabelWidth));
-    const int h = int(RoundEven(1440 / m_tppY * vLabelHeight));
-    for (const auto &[name, width, height] :
-         {std::tuple{"bitmap1", w, h}, std::tuple{"backgroundfill", w, h},
-          std::tuple{"clipboard", w, h}, std::tuple{"bitmap2", 2000, 1000}, std::tuple{"", w, h}}) {
-        Pic1->setBackColor(16777215);
-        Pic1->CreateBitmap(QLatin1String(name), width, height);
-    }
-    Pic1->setBackColor(CanvasBackColor);
+    createDesignBitmaps();
+    Pic1->setBackColor(lBackgroundColour);
 
     const int paletteTop = FrameHeight + 50;
     Picture1->move(px(20), py(paletteTop));
@@ -403,7 +337,7 @@ void Form32::Form_Activate()
     if (stock != AppliedLabelStock) {
         AppliedLabelStock = stock;
         if (!StillLoading)
-            DesignChanged = true;
+            bDesignChanged = true;
         m_printing->SizeLabelCanvas(*this);
     }
     ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
@@ -417,7 +351,7 @@ void Form32::CloseForSheetChange()
 {
     if (m_unloaded)
         return;
-    if (DesignChanged && !CloseOnActivate) {
+    if (bDesignChanged && !CloseOnActivate) {
         if (!m_sheetNoticeShown)
             notice(QStringLiteral("Dymo labels are not laid out in the Label Designer. Save the "
                                   "label design and the designer closes."),
@@ -447,27 +381,11 @@ void Form32::Timer1_Timer()
 
 // --- Keys -----------------------------------------------------------------------------------
 
-void Form32::Form_KeyDown(int &keyCode, int shift)
-{
-    if (bMoveBusy) {
-        keyCode = 0;
-        return;
-    }
-    if (keyCode == 27) {
-        backToSelect();
-        return;
-    }
-    if (shift == 2)
-        MoveSelectionByKey(keyCode);
-}
-
 bool Form32::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseMove) {
-        if (watched == List1->viewport() || watched == Picture1 || watched == Picture5)
-            setPointer(1);
-        else if ((watched == Picture3 || watched == m_content) && !designerActive())
+    if (type == QEvent::MouseMove && !pointerOverPickers(watched)) {
+        if ((watched == Picture3 || watched == m_content) && !designerActive())
             Pic1->setEditObjects(false);
         else if (watched == m_content)
             setPointer(0);
@@ -481,10 +399,10 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
             static_cast<QWidget *>(watched)->childAt(mouse->position().toPoint());
         if (under && under != Shape1 && !qobject_cast<const QLabel *>(under))
             return QWidget::eventFilter(watched, event);
-        if (DrawToolArmed) {
+        if (bDrawMode) {
             const QPoint at = Pic1->viewport()->mapFrom(static_cast<QWidget *>(watched),
                                                         mouse->position().toPoint());
-            DrawToolArmed = false;
+            bDrawMode = false;
             CreateToolObject(at.x(), at.y(), DesignerShiftState(mouse->modifiers()));
         } else if (watched == Picture3 && mouse->button() == Qt::RightButton) {
             ActiveBar2->popupAt(QStringLiteral("RightMouse"), mouse->globalPosition().toPoint());
@@ -505,25 +423,13 @@ bool Form32::Form_QueryUnload()
 {
     if (CloseOnActivate)
         return true;
-    if (DesignChanged &&
-        ask(QStringLiteral("Save Label Design Changes?"), QMessageBox::Question,
-            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
-        !m_printing->SaveQslScript(*this)) {
-        // Closing now would lose the changes the operator wanted kept.
-        const QString why = m_printing->lastError();
-        notice(QStringLiteral("The label design was not saved, so the designer stays open.") +
-                   (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
-               QMessageBox::Warning);
+    if (!savedOrLet(QStringLiteral("Save Label Design Changes?"),
+                    QStringLiteral("The label design was not saved, so the designer stays open.")))
         return false;
-    }
-    const QString temp = QDir(dataFolder()).filePath(QStringLiteral("temp.bmp"));
-    if (canvas::Pic::FileExists(temp) && !QFile::remove(temp))
-        DebugTrace(QStringLiteral("Label designer: temp.bmp could not be deleted"));
-    const QWidget *h = host();
-    m_g.LabelDesignerLeft = qint32(std::lround(h->x() * m_tppX));
-    m_g.LabelDesignerTop = qint32(std::lround(h->y() * m_tppY));
+    dropScratchPicture();
+    keepPlace(m_g.LabelDesignerLeft, m_g.LabelDesignerTop);
     m_printing->ClosePreview(*this);
-    m_g.LabelDefaultScript = TemplateFile;
+    m_g.LabelDefaultScript = sTemplateFile;
     StartTemplate.clear();
     PreviewRequested = false;
     m_g.LabelStartRow = 1;
@@ -538,36 +444,10 @@ void Form32::unloading()
 
 // --- Called by name ----------------------------------------------------------------------
 
-void Form32::NewQSLDesign()
-{
-    m_printing->NewQSLDesign(*this);
-}
-
-void Form32::SaveQslScript()
-{
-    if (!m_printing->SaveQslScript(*this) && !m_printing->lastError().isEmpty())
-        notice(m_printing->lastError(), QMessageBox::Warning);
-}
-
 void Form32::RemoteOpenQslScript()
 {
     bool ask = true;
     m_printing->OpenLabelTemplate(*this, ask);
-}
-
-void Form32::SaveAsQslScript()
-{
-    m_printing->SaveAsQslScript(*this);
-}
-
-void Form32::PrintPreview()
-{
-    m_printing->PrintPreview(*this);
-}
-
-void Form32::DoPrint()
-{
-    m_printing->DoPrint(*this);
 }
 
 void Form32::PrintmeLabels()

@@ -51,13 +51,8 @@ public:
     QWidget *prt = nullptr; // where label printing shows its preview
     QListWidget *DBList1 = nullptr;
 
-    // --- Called by name from the main window ---
-    Q_INVOKABLE void NewQSLDesign();
-    Q_INVOKABLE void SaveQslScript();
+    // --- Called by name from the main window (and DesignerForm's) ---
     Q_INVOKABLE void RemoteOpenQslScript();
-    Q_INVOKABLE void SaveAsQslScript();
-    Q_INVOKABLE void PrintPreview();
-    Q_INVOKABLE void DoPrint();
     Q_INVOKABLE void PrintmeLabels();
 
     // --- Window life ---
@@ -66,8 +61,6 @@ public:
     // changes (it says so once and closes once they are saved).
     void CloseForSheetChange();
     void Form_Deactivate();
-    // Key codes as DesignerForm::Form_KeyUp takes them.
-    void Form_KeyDown(int &keyCode, int shift);
     // A new design: the report block alone, "Report" ticked.
     void StartNewDesign();
     // Sizes the canvas, its frame, shadow and pictures for vLabelWidth by
@@ -76,73 +69,40 @@ public:
     void LayoutLabelCanvas();
 
     // --- Field objects ---
-    void AddFieldObject(int entry);
-    void RemoveFieldObject(int entry);
+    void AddFieldObject(int entry) override;
+    void RemoveFieldObject(int entry) override;
     void RemoveObjectByName(const QString &name);
     void DeleteSelectedObjects();
     void MoveSelectionByKey(int &keyCode);
-    void List1_ItemCheck(int index);
-    void List1_Click();
 
     // --- Tools, fonts, grid ---
-    void DesignerToolClick(const QString &id);
-    void DesignerComboChange(const QString &id);
+    void DesignerToolClick(const QString &id) override;
     void SheetPopupOpen(const QString &band);
     void SheetToolClick(const QString &id);
     void QsoListClick();
-    void OnCanvasPointer(int action, int keys, int x, int y);
     // A drag released off the canvas (over the window or the canvas frame).
     void CreateToolObject(int x, int y, int shift);
-    void UpdateFont(const QString &fontName);
     void ShowSelectionFontTools();
     void ShowCallFontTools();
     void DrawCanvasGrid();
     void EraseCanvasGrid();
     // The enlarged copy of the label on Pic2 (Pic2 emptied first).
     void BuildPrintCopy();
-    // Palette and fill pattern presses, in twips of those controls.
-    void Picture1_MouseDown(double xTwips, double yTwips);
-    void Picture5_MouseDown(double xTwips, double yTwips);
-    void Timer1_Timer();
+    void Timer1_Timer() override;
 
     double canvasPixelsWide() const; // the label canvas in pixels
     double canvasPixelsHigh() const;
     const EntityPictureSource &entityPictures() const { return m_links.entityPictures; }
 
     // --- Window state (names as label printing knows them) ---
-    QString tint;
-    bool bMoveBusy = false;
-    bool bRemoveLines = false;
-    bool bRemoveHeaders = false;
-    qint32 lStartRecord = 1;
-    qint32 iFactor = 4;
     bool CloseOnActivate = false;
     bool StillLoading = true;
     bool DesignerActive = false;
-    bool DesignChanged = false;
-    QString TemplateFile;
     // The open template's folder, ending in a separator: bare picture names
     // are taken from it.
     QString TemplateFolder;
     QString StartTemplate;
     qint16 AppliedLabelStock = 5261;
-    qint16 AppliedReportGrid = 1;
-    // The label's size in inches and its sheet (label printing's SetLabelStock).
-    double vLabelWidth = 4, vLabelHeight = 1;
-    std::array<qint32, 7> ReportColumnLeft{};
-    qint32 CanvasBackColor = 16777215;
-    qint16 BackRed = 255, BackGreen = 255, BackBlue = 255;
-    qint16 CurrentRed = 0, CurrentGreen = 0, CurrentBlue = 0;
-    QString CurrentFontName = QStringLiteral("Arial");
-    QString CurrentFillStyle = QStringLiteral("1");
-    qint16 CallTextSize = 144;
-    qint32 ReportLeft = 0, ReportTop = 0;
-    // The Fonts band's top in screen pixels, as the Call object's font tools
-    // last placed it.
-    qint32 lFontBandTop = 0;
-    bool SelectionMade = false;
-    bool SkipNextItemCheck = false;
-    QString QsoListOrder;
     bool PreviewRequested = false;
     bool PreviewOnce = false;
     qint64 SelectedQsoBookmark = 0;
@@ -150,14 +110,27 @@ public:
     LabelFieldSources samples; // the per-contact fields' sample texts
     std::array<SavedFieldPlacement, LabelFieldObjectCount> savedPlacements{};
 
-    // Tools.
-    bool DrawToolArmed = false, LineTool = false, SquareTool = false, CircleTool = false,
-         EllipseTool = false, SolidRectTool = false, SolidCircleTool = false,
-         SolidEllipseTool = false, TextTool = false, PictureTool = false, DragMode = false,
-         FillMode = false, PickerMode = false, ZoomMode = false;
-    qint16 ZoomLevel = 0;
-    qint32 DragStartX = 0, DragStartY = 0;
-    QString NewShapeName, NewTextName;
+    // The common designer's state under the label designer's own names.
+    bool &bMoveBusy = bNudgeBusy;
+    bool &DesignChanged = bDesignChanged;
+    bool &SelectionMade = bSelectionMade;
+    bool &SkipNextItemCheck = bIgnoreItemCheck;
+    QString &TemplateFile = sTemplateFile;
+    qint16 &AppliedReportGrid = iReportGrid;
+    // The label's size in inches and its sheet (label printing's SetLabelStock).
+    double &vLabelWidth = vCardWidth, &vLabelHeight = vCardHeight;
+    qint32 &CanvasBackColor = lBackgroundColour;
+    qint16 &BackRed = iBackgroundR, &BackGreen = iBackgroundG, &BackBlue = iBackgroundB;
+    qint16 &CurrentRed = iColorR, &CurrentGreen = iColorG, &CurrentBlue = iColorB;
+    QString &CurrentFontName = sCurrentFont;
+    QString &CurrentFillStyle = sFillStyle;
+    qint32 &ReportLeft = lReportLeft, &ReportTop = lReportTop;
+    bool &DrawToolArmed = bDrawMode, &LineTool = bLineTool, &SquareTool = bSquareTool,
+         &CircleTool = bCircleTool, &EllipseTool = bEllipseTool, &SolidRectTool = bSolidRectTool,
+         &TextTool = bTextTool, &PictureTool = bPictureTool, &DragMode = bAreaTool,
+         &FillMode = bFillTool, &PickerMode = bColorPicker, &ZoomMode = bZoomTool;
+    qint16 &ZoomLevel = iZoomLevel;
+    qint32 &DragStartX = lPressX, &DragStartY = lPressY;
 
     // The preview as the sheet bar sets it: zoom percent, zoom mode (0
     // percent, 1 thumbnails, 2 two pages, 3 full page, 4 page width), page.
@@ -179,39 +152,32 @@ private:
     bool Form_QueryUnload() override;
     void unloading() override;
     void placeWindow() override;
-    QString newName(const QString &prefix) const;
-    void selectTool();
-    void leaveZoom();
-    void arrange(const QString &id);
-    void textCommand();
     void reportSettings(int page);
 
-    // Mouse editing and the creating tools.
-    void pointerMoved(int x, int y) override;
-    void leftPress(int keys, int x, int y) override;
+    // What the common canvas editing asks of the label designer.
     void rightPress() override;
-    void leftRelease(int keys, int x, int y) override;
-    void toolAvailability(int kind, const QString &name);
-    std::pair<QString, bool *> armedShape();
-    void normaliseDrag(int &x, int &y, bool *oneExchange);
-    QString addLine(int x, int y, bool straight);
-    QString addShape(const QString &tool, int x, int y);
-    bool addText(int x, int y, int fitStep);
-    void releasePicture();
-    void releaseArea();
-    void PickCanvasColour(int x, int y);
-    void FillAtPoint(int x, int y);
-    void backgroundFill(int x, int y);
+    void showFontTools(bool call) override
+    {
+        call ? ShowCallFontTools() : ShowSelectionFontTools();
+    }
+    void showGrid(bool on) override { on ? DrawCanvasGrid() : EraseCanvasGrid(); }
+    QSizeF canvasTwips() const override
+    {
+        return {canvasPixelsWide() * m_tppX, canvasPixelsHigh() * m_tppY};
+    }
+    QSizeF canvasPixels() const override { return {canvasPixelsWide(), canvasPixelsHigh()}; }
+    std::optional<int> fieldEntryOf(const QString &name) const override
+    {
+        return LabelFieldOfObject(name);
+    }
+    QString choosePicture() override;
 
     // Canvas events.
-    void Pic1_DrawObject(const QString &name, int kind, int left, int top, int width, int height,
-                         const QString &text, const QString &attributes);
-    void Pic2_DrawObject(const QString &name, int kind, int left, int top, int width, int height,
-                         const QString &text, const QString &attributes);
-    void Pic1_ObjectChanged(const QString &name, int left, int top);
+    void mapShown(CanvasRole role, int width, int height) override;
+    void reloadPicture(const QString &name) override;
+    void textBoxChanged(const QString &name, int index, bool bold) override;
 
     // Field objects.
-    bool fieldOnCanvas(const QString &name) const;
     void addTextField(int entry);
     void addCallField();
     void textAdded(const QString &name);
@@ -221,9 +187,7 @@ private:
     void addMap();
     void addArrl();
     void removeBox(int entry);
-    void untickEntry(const QString &caption);
     LabelFieldSources fieldSources() const;
-    void disableLineTools();
 
     // Sheet bar.
     void filterToggle();

@@ -37,27 +37,9 @@ QString ObjectName(int entry)
 LabelFieldSources Form32::fieldSources() const
 {
     LabelFieldSources s = samples;
-    s.myName = m_g.MyName;
-    s.myAddress1 = m_g.MyAddress1;
-    s.myAddress2 = m_g.MyAddress2;
-    s.myCity = m_g.MyCity;
-    s.myState = m_g.MyState;
-    s.myZip = m_g.MyZip;
-    s.myCounty = m_g.MyCounty;
-    s.myCountry = m_g.MyCountry;
-    s.myGridSquare = m_g.MyGridSquare;
-    s.myUrl = m_g.MyURL;
-    s.myMailAddress = m_g.MailMyAddress;
+    static_cast<OwnerTexts &>(s) = OwnerTextsOf(m_g);
     s.currentRig = m_g.Rig.sRigModel.isEmpty() ? QStringLiteral("none") : m_g.Rig.sRigModel;
     return s;
-}
-
-bool Form32::fieldOnCanvas(const QString &name) const
-{
-    for (int i = 1; i <= Pic1->ObjectCount(); ++i)
-        if (Pic1->ObjectName(i) == name)
-            return true;
-    return false;
 }
 
 // --- Adding fields ---------------------------------------------------------------------------
@@ -97,22 +79,17 @@ void Form32::addTextField(int entry)
 {
     const LabelField &field = LabelFieldCatalogue()[size_t(entry)];
     const QString name = ObjectName(entry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const bool mailing = entry == MailingLabelEntry;
     const QString text =
         mailing ? QStringLiteral("Mail to Address") : LabelFieldText(entry, fieldSources());
-    const SavedFieldPlacement &kept = savedPlacements[size_t(entry)];
-    if (!kept.attributes.isEmpty()) {
-        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, text, kept.attributes);
-    } else {
+    if (!addKeptText(name, text, savedPlacements[size_t(entry)])) {
         const QString code =
             canvas::FontCodeFromName(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
-        Pic1->AddObject(name, 2, LabelFieldLeft(entry, canvasPixelsWide()), field.top, 209, 23,
-                        text,
-                        LabelTextAttributes(code, mailing ? 12 : field.fontSize, CurrentRed,
-                                            CurrentGreen, CurrentBlue));
+        Pic1->AddObject(
+            name, 2, LabelFieldLeft(entry, canvasPixelsWide()), field.top, 209, 23, text,
+            LabelTextAttributes(code, mailing ? 12 : field.fontSize, iColorR, iColorG, iColorB));
     }
     textAdded(name);
 }
@@ -122,7 +99,7 @@ void Form32::addTextField(int entry)
 void Form32::textAdded(const QString &name)
 {
     Pic1->setChanged(false);
-    if (SelectionMade) {
+    if (bSelectionMade) {
         Pic1->SelectObject(name);
         if (name == QLatin1String("Call")) {
             ShowCallFontTools();
@@ -137,25 +114,21 @@ void Form32::textAdded(const QString &name)
 void Form32::addCallField()
 {
     const QString name = ObjectName(CallEntry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
-    const SavedFieldPlacement &kept = savedPlacements[CallEntry];
-    if (!kept.attributes.isEmpty()) {
-        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, m_g.MyCall, kept.attributes);
-    } else {
+    if (!addKeptText(name, m_g.MyCall, savedPlacements[CallEntry])) {
         // The call sign spans 80 % of the label: its width grows with the size.
         Pic1->setFontName(QStringLiteral("15"));
         Pic1->setFontBold(false);
-        Pic1->setFontSize(CallTextSize);
+        Pic1->setFontSize(iFitFontSize);
         const int width = m_g.MyCall.isEmpty() ? 0 : Pic1->GetTextWidth(m_g.MyCall);
         if (width > 0) {
-            const double fitted = CallTextSize * 0.8 * canvasPixelsWide() / width;
+            const double fitted = iFitFontSize * 0.8 * canvasPixelsWide() / width;
             if (FitsShortValue(fitted) && RoundEven(fitted) > 0)
-                CallTextSize = qint16(RoundEven(fitted));
+                iFitFontSize = qint16(RoundEven(fitted));
         }
         Pic1->AddObject(name, 2, 61, 46, 209, 23, m_g.MyCall,
-                        QStringLiteral("FontName=15;FontSize=") + QString::number(CallTextSize) +
+                        QStringLiteral("FontName=15;FontSize=") + QString::number(iFitFontSize) +
                             QStringLiteral(";ForeColor=RGB(255,0,0);FillStyle=1;FontBold=0"));
     }
     textAdded(name);
@@ -164,19 +137,14 @@ void Form32::addCallField()
 void Form32::addReportBlock()
 {
     const QString name = ObjectName(ReportEntry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const SavedFieldPlacement &kept = savedPlacements[ReportEntry];
-    if (kept.top > 0) {
-        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
-                        kept.attributes);
-    } else {
-        const LabelBox b = DefaultReportBox(vLabelWidth, vLabelHeight, m_tppX, m_tppY);
-        Pic1->AddObject(name, 7, b.left, b.top, b.width, b.height, QString(), LabelBoxAttributes());
-    }
+    const LabelBox b = DefaultReportBox(vCardWidth, vCardHeight, m_tppX, m_tppY);
+    addBoxField(name, kept.top > 0, kept, QRect(b.left, b.top, b.width, b.height),
+                LabelBoxAttributes());
     Pic1->setChanged(false);
-    if (SelectionMade) {
+    if (bSelectionMade) {
         Pic1->SelectObject(name);
         ActiveBar1->setBandVisible(Fonts, false);
         for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
@@ -184,16 +152,15 @@ void Form32::addReportBlock()
         ActiveBar1->RecalcLayout();
     }
     const int index = Pic1->ObjectIndex(name);
-    ReportLeft = Pic1->ObjectLeft(index);
-    ReportTop = Pic1->ObjectTop(index);
+    lReportLeft = Pic1->ObjectLeft(index);
+    lReportTop = Pic1->ObjectTop(index);
 }
 
 void Form32::addFlag()
 {
     const QString name = ObjectName(FlagEntry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const QString path = m_printing->GetFlagPicture(*this, m_g.MyCall);
     // Without a picture there is nothing to size the flag by.
     if (!path.isEmpty() && Pic1->LoadBitmap(path, name) && Pic1->FitTrackerToBitmap(name)) {
@@ -213,9 +180,8 @@ void Form32::addFlag()
 void Form32::addMap()
 {
     const QString name = ObjectName(MapEntry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const QString path = m_printing->GetMapPicture(*this, m_g.MyCall);
     SavedFieldPlacement &kept = savedPlacements[MapEntry];
     QSize picture;
@@ -243,7 +209,7 @@ void Form32::addMap()
 void Form32::pictureAdded(const QString &name)
 {
     Pic1->setChanged(false);
-    if (SelectionMade)
+    if (bSelectionMade)
         Pic1->SelectObject(name);
     disableLineTools();
 }
@@ -251,17 +217,12 @@ void Form32::pictureAdded(const QString &name)
 void Form32::addArrl()
 {
     const QString name = ObjectName(ArrlEntry);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const SavedFieldPlacement &kept = savedPlacements[ArrlEntry];
-    if (kept.top > 0)
-        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
-                        kept.attributes);
-    else
-        Pic1->AddObject(name, 7, 100, 5, 40, 100, QString(), LabelBoxAttributes());
+    addBoxField(name, kept.top > 0, kept, QRect(100, 5, 40, 100), LabelBoxAttributes());
     Pic1->setChanged(false);
-    if (SelectionMade)
+    if (bSelectionMade)
         Pic1->SelectObject(name);
     for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
         ActiveBar1->setEnabled(QLatin1String(id), false);
@@ -271,13 +232,6 @@ void Form32::addArrl()
 
 // --- Removing fields ---------------------------------------------------------------------------
 
-void Form32::untickEntry(const QString &caption)
-{
-    const int index = List1->indexOfCaption(caption);
-    if (index >= 0)
-        List1->setTicked(index, false);
-}
-
 void Form32::RemoveFieldObject(int entry)
 {
     if (entry < 0 || entry >= LabelFieldObjectCount)
@@ -286,41 +240,16 @@ void Form32::RemoveFieldObject(int entry)
         removeBox(entry);
         return;
     }
-    const QString name = ObjectName(entry);
-    SavedFieldPlacement &kept = savedPlacements[size_t(entry)];
-    const int index = Pic1->ObjectIndex(name);
-    if (index > 0) {
-        kept.attributes = Pic1->ObjectAttributes(index);
-        kept.top = Pic1->ObjectTop(index);
-        kept.left = Pic1->ObjectLeft(index);
-    }
-    Pic1->DeleteObject(name);
-    bJustCut = true;
-    SkipNextItemCheck = true;
-    ActiveBar1->setBandVisible(Fonts, false);
-    ActiveBar1->RecalcLayout();
-    untickEntry(QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption));
+    removeTextField(ObjectName(entry), QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption),
+                    savedPlacements[size_t(entry)]);
 }
 
 void Form32::removeBox(int entry)
 {
-    const QString name = ObjectName(entry);
-    SavedFieldPlacement &kept = savedPlacements[size_t(entry)];
-    const int index = Pic1->ObjectIndex(name);
-    if (index > 0) {
-        kept.attributes = Pic1->ObjectAttributes(index);
-        kept.top = Pic1->ObjectTop(index);
-        kept.height = Pic1->ObjectHeight(index);
-        kept.width = Pic1->ObjectWidth(index);
-        kept.left = Pic1->ObjectLeft(index);
-    }
-    SkipNextItemCheck = true;
-    Pic1->DeleteObject(name);
-    bJustCut = true;
-    untickEntry(QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption));
-    disableLineTools();
+    removeBoxField(ObjectName(entry), QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption),
+                   savedPlacements[size_t(entry)]);
     if (entry == ReportEntry)
-        ReportLeft = ReportTop = 0;
+        lReportLeft = lReportTop = 0;
 }
 
 void Form32::RemoveObjectByName(const QString &name)
@@ -339,52 +268,10 @@ void Form32::DeleteSelectedObjects()
 
 void Form32::MoveSelectionByKey(int &keyCode)
 {
-    bMoveBusy = true;
-    if (m_selection->nudge(keyCode, 0, canvasPixelsWide(), canvasPixelsHigh()) &&
-        Pic1->SelectedObject() == QLatin1String("report")) {
-        const int index = Pic1->ObjectIndex(QStringLiteral("report"));
-        ReportLeft = Pic1->ObjectLeft(index);
-        ReportTop = Pic1->ObjectTop(index);
-    }
-    bMoveBusy = false;
-}
-
-// --- The field picker ------------------------------------------------------------------------
-
-void Form32::List1_ItemCheck(int index)
-{
-    backToSelect();
-    Pic1->setEditObjects(true);
-    if (SkipNextItemCheck) {
-        SkipNextItemCheck = false;
-        return;
-    }
-    DesignChanged = true;
-    const bool ticked = List1->isTicked(index);
-    if (index >= 0 && index < LabelFieldObjectCount) {
-        if (ticked)
-            AddFieldObject(index);
-        else
-            RemoveFieldObject(index);
-    } else if (index == NoLinesEntry) {
-        bRemoveLines = ticked;
-    } else if (index == NoHeadersEntry) {
-        bRemoveHeaders = ticked;
-    }
-    Pic1->Redraw();
-}
-
-void Form32::List1_Click()
-{
-    SkipNextItemCheck = false;
+    nudgeSelection(keyCode, 0);
 }
 
 // --- Fonts -----------------------------------------------------------------------------------
-
-void Form32::UpdateFont(const QString &fontName)
-{
-    m_selection->updateFont(fontName, CurrentFontName);
-}
 
 void Form32::ShowSelectionFontTools()
 {
@@ -401,30 +288,10 @@ void Form32::ShowCallFontTools()
     lFontBandTop = DesignerFontBandTop(this, Pic1->y() * m_tppY, m_tppY);
     const int labelTop = Pic1->mapTo(m_content, QPoint()).y();
     FontsBand->move(FontsBand->x(), std::max(0, labelTop - FontsBand->height()));
-    m_selection->showCallFonts(faces, CurrentFontName, false);
+    m_selection->showCallFonts(faces, sCurrentFont, false);
 }
 
 // --- Palette, fill pattern, grid --------------------------------------------------------------
-
-void Form32::Picture1_MouseDown(double x, double y)
-{
-    const PaletteHit hit = PaletteColourAt(x, y);
-    if (!hit.inRow)
-        return;
-    if (hit.colour) {
-        CurrentRed = qint16(hit.colour->red());
-        CurrentGreen = qint16(hit.colour->green());
-        CurrentBlue = qint16(hit.colour->blue());
-    }
-    Picture1->showCurrentColour(QColor(CurrentRed, CurrentGreen, CurrentBlue));
-}
-
-void Form32::Picture5_MouseDown(double x, double y)
-{
-    if (const auto cell = FillStyleCellAt(x, y))
-        CurrentFillStyle = QString::number(*cell);
-    Picture5->showSample(CurrentFillStyle);
-}
 
 namespace {
 
@@ -441,9 +308,9 @@ static void DrawGridPasses(canvas::Pic &pic, const Form32 &w,
 {
     pic.CopyBitmap(QStringLiteral("bitmap1"), QString());
     for (const GridColour &p : passes) {
-        const GridPass g = LabelGridPass(pic.width() * w.twipsPerPixelX(),
-                                         pic.height() * w.twipsPerPixelY(), w.twipsPerPixelX(),
-                                         w.twipsPerPixelY(), w.vLabelWidth, w.vLabelHeight, p.k);
+        const GridPass g =
+            LabelGridPass(pic.width() * w.twipsPerPixelX(), pic.height() * w.twipsPerPixelY(),
+                          w.twipsPerPixelX(), w.twipsPerPixelY(), w.vCardWidth, w.vCardHeight, p.k);
         pic.setPenWidth(1);
         pic.setForeColor(canvas::ColourNumber(p.colour));
         pic.DrawGrid(0, 0, g.cellWidth, g.cellHeight, g.columns, g.rows);
@@ -471,76 +338,37 @@ void Form32::EraseCanvasGrid()
 
 void Form32::BuildPrintCopy()
 {
-    Pic2->ClearObjects();
-    PrintCopyOptions options;
-    options.factor = iFactor;
-    options.callFont = CurrentFontName;
-    options.pictureFolder = QDir(dataFolder()).filePath(QStringLiteral("qsl"));
-    options.leftOut = LabelContactFields();
-    CaptureObjectAttributes(*Pic1, *Pic2, options);
+    copyForPrint(LabelContactFields());
 }
 
-void Form32::Pic1_DrawObject(const QString &name, int kind, int left, int top, int width,
-                             int height, const QString &text, const QString &attributes)
+void Form32::mapShown(CanvasRole role, int width, int height)
 {
-    OwnerDrawnBoxes boxes;
-    boxes.report = [this](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
-        m_printing->DrawQslReportBox(*this, pic, false, l, t, w, h, def);
-    };
-    boxes.arrl = [this](canvas::Pic &pic, int l, int t, int w, int h) {
-        DrawArrlEmblem(pic, false, iFactor, l, t, w, h);
-    };
-    boxes.mapShown = [this](int w, int h) {
-        savedPlacements[MapEntry].width = w;
-        savedPlacements[MapEntry].height = h;
-    };
-    DrawDesignerObject(*Pic1, CanvasRole::Design, name, kind, left, top, width, height, text,
-                       attributes, boxes);
+    if (role != CanvasRole::Design)
+        return;
+    savedPlacements[MapEntry].width = width;
+    savedPlacements[MapEntry].height = height;
 }
 
-void Form32::Pic2_DrawObject(const QString &name, int kind, int left, int top, int width,
-                             int height, const QString &text, const QString &attributes)
+void Form32::reloadPicture(const QString &name)
 {
-    OwnerDrawnBoxes boxes;
-    boxes.report = [this](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
-        m_printing->DrawQslReportBox(*this, pic, true, l, t, w, h, def);
-    };
-    boxes.arrl = [this](canvas::Pic &pic, int l, int t, int w, int h) {
-        DrawArrlEmblem(pic, true, iFactor, l, t, w, h);
-    };
-    DrawDesignerObject(*Pic2, CanvasRole::Print, name, kind, left, top, width, height, text,
-                       attributes, boxes);
-}
-
-void Form32::Pic1_ObjectChanged(const QString &name, int left, int top)
-{
-    DesignChanged = true;
-    const int index = Pic1->ObjectIndex(name);
-    const int kind = Pic1->ObjectKind(index);
-    if (kind == 7 && !Picture3->isHidden())
+    if (!Picture3->isHidden())
         ReloadPictureObject(*Pic1, name, TemplateFolder);
-    const bool bold =
-        Pic1->GetObjectAttribString(name, QStringLiteral("FontBold")) == QLatin1String("1");
-    if (name == QLatin1String("report")) {
-        ReportLeft = left;
-        ReportTop = top;
-    }
-    if (kind == 2) {
-        // The text's size follows its box: the first whole size from 6
-        // whose width reaches 1.33 times the box.
-        Pic1->SetFontName(CurrentFontName);
-        const double target = Pic1->ObjectWidth(index) * 1.33 * m_tppX;
-        const QString text = Pic1->ObjectText(index);
-        int s = 6;
-        while (s <= 288 && TextWidthTwips(text, CurrentFontName, s, bold, m_dpi) < target)
-            ++s;
-        if (s <= 288)
-            CallTextSize = qint16(s);
-        Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(s), 1);
-        ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(QString::number(s / 2));
-    }
-    Pic1->setChanged(true);
-    Pic1->Redraw();
+}
+
+// The text's size follows its box: the first whole size from 6 whose width
+// reaches 1.33 times the box.
+void Form32::textBoxChanged(const QString &name, int index, bool bold)
+{
+    Pic1->SetFontName(sCurrentFont);
+    const double target = Pic1->ObjectWidth(index) * 1.33 * m_tppX;
+    const QString text = Pic1->ObjectText(index);
+    int s = 6;
+    while (s <= 288 && TextWidthTwips(text, sCurrentFont, s, bold, m_dpi) < target)
+        ++s;
+    if (s <= 288)
+        iFitFontSize = qint16(s);
+    Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(s), 1);
+    ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(QString::number(s / 2));
 }
 
 } // namespace velorin::designers::labels

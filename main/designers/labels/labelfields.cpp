@@ -38,10 +38,7 @@ const std::array<LabelField, LabelFieldEntryCount> &LabelFieldCatalogue()
 
 QStringList LabelFieldCaptions()
 {
-    QStringList captions;
-    for (const LabelField &f : LabelFieldCatalogue())
-        captions << QLatin1String(f.caption);
-    return captions;
+    return CatalogueCaptions(LabelFieldCatalogue());
 }
 
 std::optional<int> LabelFieldOfObject(const QString &objectName)
@@ -75,56 +72,24 @@ int LabelFieldLeft(int entry, double canvasPixels)
 
 QString LabelFieldText(int entry, const LabelFieldSources &s)
 {
-    const QString rig = QStringLiteral("Rig: ") + s.currentRig.toUpper();
-    switch (entry) {
-    case 3:
-        return s.myName;
-    case 4:
-        return s.myAddress1;
-    case 5:
-        return s.myAddress2;
-    case 6:
-        return s.myCity + QStringLiteral(", ") + s.myState + QLatin1Char(' ') + s.myZip;
-    case 7:
-        return s.myCounty;
-    case 8:
-        return s.myCounty + QStringLiteral(", ") + s.myState;
-    case 9:
-        return s.myCountry;
-    case 10:
-        return QStringLiteral("Grid Square: ") + s.myGridSquare;
-    case 11:
-        return QStringLiteral("Email: ") + s.myMailAddress;
-    case 12:
-        return QStringLiteral("URL: ") + s.myUrl;
-    case 13:
-    case 22:
-        return rig;
-    case 14:
-        return QStringLiteral("Power: ") + s.power;
-    case 15:
-        return QStringLiteral("Antenna: ") + s.antenna;
-    case 16:
-        return QStringLiteral("Amplifier: ") + s.amplifier;
-    case 17:
-        return s.qslMsg;
-    case 21:
-        return s.qslMgr;
-    default:
-        return QString();
-    }
+    if (const auto text =
+            FieldSampleText(CatalogueObject(LabelFieldCatalogue(), entry), s,
+                            {s.qslMgr, s.qslMsg, s.rig, s.power, s.antenna, s.amplifier}))
+        return *text;
+    // Rig and Rig/Pwr+ name the rig in use.
+    if (entry == 13 || entry == 22)
+        return QStringLiteral("Rig: ") + s.currentRig.toUpper();
+    return QString();
 }
 
 QString LabelTextAttributes(const QString &fontCode, int fontSize, int red, int green, int blue)
 {
-    return QStringLiteral("FontName=") + fontCode + QStringLiteral(";FontSize=") +
-           QString::number(fontSize) + QStringLiteral(";ForeColor=") + RgbText(red, green, blue) +
-           QStringLiteral(";FontBold=0");
+    return TextFieldAttributes(fontCode, fontSize, red, green, blue);
 }
 
 QString LabelBoxAttributes()
 {
-    return QStringLiteral("PenWidth=2;FillColor=RGB(255,255,255);FillStyle=1;ForeColor=RGB(0,0,0)");
+    return BoxFieldAttributes();
 }
 
 LabelBox DefaultReportBox(double inchesWide, double inchesHigh, double tppX, double tppY)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "main/designers/common/fieldplacement.h"
+#include "main/designers/common/ownertexts.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -44,10 +47,8 @@ bool IsPlainTextField(int entry);
 int LabelFieldLeft(int entry, double canvasPixels);
 
 // What the text fields show while designing.
-struct LabelFieldSources
+struct LabelFieldSources : OwnerTexts
 {
-    QString myName, myAddress1, myAddress2, myCity, myState, myZip, myCounty, myCountry,
-        myGridSquare, myUrl, myMailAddress;
     QString currentRig = QStringLiteral("none");
     QString qslMsg = QStringLiteral("QSL message goes here");
     QString rig = QStringLiteral("Rig goes here");
@@ -65,13 +66,7 @@ QString LabelTextAttributes(const QString &fontCode, int fontSize, int red, int 
 // The report block's and the emblem's.
 QString LabelBoxAttributes();
 
-// What a field's removal keeps for its next add; an empty attribute string:
-// never removed.
-struct SavedFieldPlacement
-{
-    QString attributes;
-    qint32 left = 0, top = 0, width = 0, height = 0;
-};
+using SavedFieldPlacement = FieldPlacement;
 
 // The report block's default box on a label of `inchesWide` by `inchesHigh`:
 // 5 % in, 90 % wide, half high, top 20 (halves to even).

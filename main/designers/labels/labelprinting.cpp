@@ -25,8 +25,8 @@ public:
         auto layout = printing::LabelStockTable(stock, w.globals().LabelSheetSize);
         if (!layout)
             layout = printing::LabelStockTable(5261, 0);
-        w.vLabelWidth = layout->labelWidth;
-        w.vLabelHeight = layout->labelHeight;
+        w.vCardWidth = layout->labelWidth;
+        w.vCardHeight = layout->labelHeight;
     }
 
     void SizeLabelCanvas(Form32 &w) override
@@ -34,11 +34,11 @@ public:
         const qint16 stock = w.globals().AveryLabel > 0 ? w.globals().AveryLabel : qint16(5261);
         SetLabelStock(w, stock);
         w.LayoutLabelCanvas();
-        const QString file =
-            w.TemplateFile.isEmpty() ? QStringLiteral("new") : QFileInfo(w.TemplateFile).fileName();
+        const QString file = w.sTemplateFile.isEmpty() ? QStringLiteral("new")
+                                                       : QFileInfo(w.sTemplateFile).fileName();
         w.setCaption(QStringLiteral("Label Designer (Template ") + file +
                      QStringLiteral(") Avery Label ") + QString::number(stock));
-        w.SelectionMade = false;
+        w.bSelectionMade = false;
         w.Pic1->Redraw();
     }
 
@@ -55,14 +55,14 @@ public:
         w.Pic1->ClearObjects();
         for (int i = 0; i < w.List1->count(); ++i) {
             if (w.List1->isTicked(i)) {
-                w.SkipNextItemCheck = true;
+                w.bIgnoreItemCheck = true;
                 w.List1->setTicked(i, false);
             }
         }
-        w.ReportLeft = w.ReportTop = 0;
-        w.TemplateFile.clear();
+        w.lReportLeft = w.lReportTop = 0;
+        w.sTemplateFile.clear();
         w.StartNewDesign();
-        w.DesignChanged = false;
+        w.bDesignChanged = false;
     }
     QString lastError() const override { return NotYet; }
 
@@ -84,20 +84,6 @@ public:
     int FindInPreview(Form32 &, const QString &) override { return 0; }
     void ShowPreviewPage(Form32 &) override {}
     void ClosePreview(Form32 &) override {}
-
-    void DrawQslReportBox(Form32 &, canvas::Pic &pic, bool, int left, int top, int width,
-                          int height, const QString &) override
-    {
-        DrawPlainReportBox(pic, QStringLiteral("report"), left, top, width, height);
-    }
-    QString GetFlagPicture(Form32 &w, const QString &call) override
-    {
-        return EntityFlagPicture(w.entityPictures(), call);
-    }
-    QString GetMapPicture(Form32 &w, const QString &call) override
-    {
-        return EntityMapPicture(w.entityPictures(), call);
-    }
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/designers/common/designprinting.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
@@ -22,24 +24,17 @@ struct LabelContact
 // What the label files, preview and printing do for the designer window:
 // the procedures the designer and the main window call by these names.
 // Until label printing serves, a stand-in answers.
-class LabelPrinting
+class LabelPrinting : public DesignPrinting<Form32>
 {
 public:
-    virtual ~LabelPrinting() = default;
-
     // Label stock: the window's label size and sheet from a stock number;
     // the canvas, its pictures and the caption for the window's stock.
     virtual void SetLabelStock(Form32 &w, qint16 stock) = 0;
     virtual void SizeLabelCanvas(Form32 &w) = 0;
 
     // Templates. OpenLabelTemplate: true when it put a design on the canvas
-    // (`ask` false: the remembered file without a dialog). SaveQslScript:
-    // true when the design was written (lastError() tells why not).
+    // (`ask` false: the remembered file without a dialog).
     virtual bool OpenLabelTemplate(Form32 &w, bool &ask) = 0;
-    virtual bool SaveQslScript(Form32 &w) = 0;
-    virtual void SaveAsQslScript(Form32 &w) = 0;
-    virtual void NewQSLDesign(Form32 &w) = 0;
-    virtual QString lastError() const = 0;
 
     // The label source. QueryLabelSource: the log window's copied selection
     // or the filtered range as the source; its record count, -1 when it
@@ -48,7 +43,6 @@ public:
     // index and the list of logs: the number of contacts, -1 when they
     // cannot be read.
     virtual int OpenLabelSources(Form32 &w) = 0;
-    virtual void OpenQsoSource(Form32 &w) = 0;
     virtual bool ImportLogSelection(Form32 &w) = 0;
     virtual int QueryLabelSource(Form32 &w, bool fromLogSelection) = 0;
     virtual QList<LabelContact> Contacts(Form32 &w) = 0;
@@ -56,22 +50,12 @@ public:
     // position in call order in the current log (0: not there).
     virtual qint32 SelectContact(Form32 &w, qint64 id) = 0;
 
-    // Preview and print.
-    virtual void PrintPreview(Form32 &w) = 0;
-    virtual void DoPrint(Form32 &w) = 0;
+    // Preview.
     virtual int PreviewPageCount(Form32 &w) = 0;
     // The first preview page showing the text, 0 when none.
     virtual int FindInPreview(Form32 &w, const QString &text) = 0;
     // The preview follows the window's zoom, zoom mode and page.
     virtual void ShowPreviewPage(Form32 &w) = 0;
-    virtual void ClosePreview(Form32 &w) = 0;
-
-    // The report block on the design (printCanvas false) or the print canvas.
-    virtual void DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool printCanvas, int left, int top,
-                                  int width, int height, const QString &text) = 0;
-    // The entity pictures of a call sign: full paths, empty when none.
-    virtual QString GetFlagPicture(Form32 &w, const QString &call) = 0;
-    virtual QString GetMapPicture(Form32 &w, const QString &call) = 0;
 };
 
 // The stand-in: label stock from the built-in table (5261 when the stock

@@ -14,6 +14,7 @@
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/printcopy.h"
+#include "main/designers/common/templatefiles.h"
 #include "main/designers/common/textfit.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelsheetprint.h"
@@ -53,12 +54,6 @@ namespace {
 const QString MakerUrl = QStringLiteral("https://velorin.example.org");
 const QString DesignerMark = QStringLiteral("Designer");
 
-QString FileNameOf(const QString &path)
-{
-    return path.mid(
-        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
-}
-
 LabelPrintingDialogs WithDefaults(LabelPrintingDialogs d)
 {
     if (!d.openTemplate)
@@ -86,27 +81,12 @@ LabelPrintingDialogs WithDefaults(LabelPrintingDialogs d)
     return d;
 }
 
-bool AskReplace(Form32 &w, const QString &path)
-{
-    if (!QFile::exists(path))
-        return true;
-    return w.ask(ReplaceQuestion(path), QMessageBox::Question,
-                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
 void SetDesignerCaption(Form32 &w)
 {
     w.setCaption(
         QStringLiteral("Label Designer (Template ") +
-        (w.TemplateFile.isEmpty() ? QStringLiteral("unnamed") : FileNameOf(w.TemplateFile)) +
+        (w.sTemplateFile.isEmpty() ? QStringLiteral("unnamed") : FileNameOf(w.sTemplateFile)) +
         QStringLiteral(") Avery Label ") + QString::number(w.globals().AveryLabel));
-}
-
-bool IsPictureObject(const QString &name)
-{
-    const QString prefix = name.left(3).toLower();
-    return prefix == QLatin1String("bmp") || prefix == QLatin1String("map") ||
-           prefix == QLatin1String("fla") || prefix == QLatin1String("jpg");
 }
 
 } // namespace
@@ -154,14 +134,6 @@ public:
 
     void DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool printCanvas, int left, int top,
                           int width, int height, const QString &text) override;
-    QString GetFlagPicture(Form32 &w, const QString &call) override
-    {
-        return EntityFlagPicture(w.entityPictures(), call);
-    }
-    QString GetMapPicture(Form32 &w, const QString &call) override
-    {
-        return EntityMapPicture(w.entityPictures(), call);
-    }
 
     const printing::LabelStockLayout &layout() const { return m_layout; }
 
@@ -213,23 +185,23 @@ void LabelPrintingService::SetLabelStock(Form32 &w, qint16 stock)
     // A stock the sheet's table lacks keeps the layout in force.
     if (const auto l = printing::LabelStockTable(stock, w.globals().LabelSheetSize)) {
         m_layout = *l;
-        w.vLabelWidth = l->labelWidth;
-        w.vLabelHeight = l->labelHeight;
+        w.vCardWidth = l->labelWidth;
+        w.vCardHeight = l->labelHeight;
     }
 }
 
 void LabelPrintingService::Timer2_Timer(Form32 &w)
 {
     const Globals &g = w.globals();
-    if (w.AppliedReportGrid != g.ReportGridFormat) {
-        w.AppliedReportGrid = g.ReportGridFormat;
+    if (w.iReportGrid != g.ReportGridFormat) {
+        w.iReportGrid = g.ReportGridFormat;
         // Only a block the label has is drawn anew; none is added.
         if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0) {
             w.RemoveFieldObject(ReportEntry);
             w.AddFieldObject(ReportEntry);
-            w.SkipNextItemCheck = true;
+            w.bIgnoreItemCheck = true;
             w.List1->setTicked(ReportEntry, true);
-            w.SkipNextItemCheck = false;
+            w.bIgnoreItemCheck = false;
             w.Pic1->Redraw();
         }
     }
@@ -237,7 +209,7 @@ void LabelPrintingService::Timer2_Timer(Form32 &w)
     if (stock != w.AppliedLabelStock) {
         w.AppliedLabelStock = stock;
         if (!w.StillLoading)
-            w.DesignChanged = true;
+            w.bDesignChanged = true;
         SizeLabelCanvas(w);
     }
 }
@@ -246,7 +218,7 @@ void LabelPrintingService::SizeLabelCanvas(Form32 &w)
 {
     SetLabelStock(w, w.AppliedLabelStock);
     w.iFactor = 4;
-    w.SelectionMade = false;
+    w.bSelectionMade = false;
     w.LayoutLabelCanvas();
     w.Pic1->SelectObject(QString());
     const QString caption = w.windowTitle();
@@ -268,18 +240,18 @@ bool LabelPrintingService::writeDesign(Form32 &w, const QString &path, bool sear
             continue;
         const QString stored = w.Pic1->ObjectText(i);
         const QString file = searchPictures
-                                 ? FindDesignPicture(stored, w.dataFolder(), w.TemplateFile)
+                                 ? FindDesignPicture(stored, w.dataFolder(), w.sTemplateFile)
                                  : (canvas::Pic::FileExists(stored) ? stored : QString());
         if (!file.isEmpty())
             o.externalFiles << file;
     }
-    o.background = w.CanvasBackColor;
+    o.background = w.lBackgroundColour;
     if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0)
         o.grid = g.ReportGridFormat;
     o.labelStock = g.AveryLabel > 0 ? w.AppliedLabelStock : 0;
     o.removeLines = w.bRemoveLines;
     o.removeHeaders = w.bRemoveHeaders;
-    o.callFont = w.CurrentFontName;
+    o.callFont = w.sCurrentFont;
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!w.Pic1->SaveScript(
             path, LabelTemplateCommentLines(QDate::currentDate(), g.MyCall, MakerUrl, o))) {
@@ -293,7 +265,7 @@ bool LabelPrintingService::writeDesign(Form32 &w, const QString &path, bool sear
 bool LabelPrintingService::SaveQslScript(Form32 &w)
 {
     m_error.clear();
-    QString target = w.TemplateFile;
+    QString target = w.sTemplateFile;
     if (target.isEmpty() || !QFile::exists(target)) {
         if (!w.windowTitle().contains(DesignerMark)) {
             m_error = QStringLiteral("Close the preview to save the label design.");
@@ -309,8 +281,8 @@ bool LabelPrintingService::SaveQslScript(Form32 &w)
     // The changed mark stays until the file is written.
     if (!writeDesign(w, target, false))
         return false;
-    w.TemplateFile = target;
-    w.DesignChanged = false;
+    w.sTemplateFile = target;
+    w.bDesignChanged = false;
     SetDesignerCaption(w);
     return true;
 }
@@ -318,25 +290,7 @@ bool LabelPrintingService::SaveQslScript(Form32 &w)
 void LabelPrintingService::designTexts(Form32 &w)
 {
     const LabelFieldSources &s = w.samples;
-    for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
-        const QString name = w.Pic1->ObjectName(i);
-        const QString prefix = name.left(3).toLower();
-        if (prefix == QLatin1String("mgr"))
-            w.Pic1->SetObjectText(QStringLiteral("Mgr"), s.qslMgr);
-        else if (prefix == QLatin1String("msg"))
-            w.Pic1->SetObjectText(QStringLiteral("Msg"), s.qslMsg);
-        else if (prefix == QLatin1String("rig"))
-            w.Pic1->SetObjectText(QStringLiteral("Rig"), QStringLiteral("Rig: ") + s.rig);
-        else if (prefix == QLatin1String("pwr"))
-            w.Pic1->SetObjectText(QStringLiteral("Pwr"), QStringLiteral("Power: ") + s.power);
-        else if (prefix == QLatin1String("ant"))
-            w.Pic1->SetObjectText(QStringLiteral("Ant"), QStringLiteral("Antenna: ") + s.antenna);
-        else if (prefix == QLatin1String("amp"))
-            w.Pic1->SetObjectText(QStringLiteral("Amp"),
-                                  QStringLiteral("Amplifier: ") + s.amplifier);
-        else if (prefix == QLatin1String("rep"))
-            w.Pic1->SetObjectText(name, QString());
-    }
+    ShowContactSamples(w, {s.qslMgr, s.qslMsg, s.rig, s.power, s.antenna, s.amplifier});
 }
 
 void LabelPrintingService::SaveAsQslScript(Form32 &w)
@@ -351,7 +305,7 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
                               QStringLiteral("JPG Graphics File (*.jpg)")};
     int row = 1;
     QString path = m_dialogs.saveFile(QStringLiteral("Save Label Template As"), qslFolder(w),
-                                      filters, LabelSaveAsSuggestion(w.TemplateFile), &row);
+                                      filters, LabelSaveAsSuggestion(w.sTemplateFile), &row);
     if (path.isEmpty())
         return;
     static const char *extensions[] = {"lbt", "bmp", "jpg"};
@@ -365,8 +319,8 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
             w.notice(m_error, QMessageBox::Warning);
             return;
         }
-        w.TemplateFile = path;
-        w.DesignChanged = false;
+        w.sTemplateFile = path;
+        w.bDesignChanged = false;
         SetDesignerCaption(w);
         return;
     }
@@ -377,7 +331,7 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
 
 bool LabelPrintingService::saveFirst(Form32 &w)
 {
-    if (!w.DesignChanged)
+    if (!w.bDesignChanged)
         return true;
     const int answer = w.ask(QStringLiteral("Save Label Changes?"), QMessageBox::Question,
                              QMessageBox::Yes | QMessageBox::No);
@@ -398,22 +352,22 @@ void LabelPrintingService::NewQSLDesign(Form32 &w)
         return;
     w.Pic1->ClearObjects();
     SetLabelStock(w, w.AppliedLabelStock);
-    w.CanvasBackColor = 16777215;
+    w.lBackgroundColour = 16777215;
     w.LayoutLabelCanvas();
     for (int i = 0; i < w.List1->count(); ++i) {
         if (w.List1->isTicked(i)) {
-            w.SkipNextItemCheck = true;
+            w.bIgnoreItemCheck = true;
             w.List1->setTicked(i, false);
         }
     }
-    w.SkipNextItemCheck = false;
+    w.bIgnoreItemCheck = false;
     w.Pic1->SelectObject(QString());
     w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
-    w.TemplateFile.clear();
+    w.sTemplateFile.clear();
     SetDesignerCaption(w);
-    w.ReportLeft = w.ReportTop = 0;
+    w.lReportLeft = w.lReportTop = 0;
     // A new design counts as changed until it is saved.
-    w.DesignChanged = true;
+    w.bDesignChanged = true;
     w.Pic1->Redraw();
 }
 
@@ -422,18 +376,12 @@ bool LabelPrintingService::OpenLabelTemplate(Form32 &w, bool &ask)
     m_error.clear();
     if (!saveFirst(w))
         return false;
-    if (!w.TemplateFile.isEmpty() && !QFile::exists(w.TemplateFile))
-        w.TemplateFile.clear();
-    QString path;
     int filter = 1;
-    if (!w.TemplateFile.isEmpty() && !ask) {
-        path = w.TemplateFile;
-    } else {
-        ask = false;
-        path = m_dialogs.openTemplate(qslFolder(w), &filter);
-        if (path.isEmpty())
-            return false;
-    }
+    const QString path = TemplateToOpen(w.sTemplateFile, ask, filter, [&](int *chosen) {
+        return m_dialogs.openTemplate(qslFolder(w), chosen);
+    });
+    if (path.isEmpty())
+        return false;
     w.TemplateFolder = TemplateFolderOf(path);
     if (!QFileInfo(path).isFile()) {
         w.notice(QStringLiteral("File not found."), QMessageBox::Warning);
@@ -449,20 +397,12 @@ bool LabelPrintingService::OpenLabelTemplate(Form32 &w, bool &ask)
 bool LabelPrintingService::loadDesign(Form32 &w, const QString &path, int filter)
 {
     Globals &g = w.globals();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024) {
-        m_error = QStringLiteral("The label template ") + FileNameOf(path) +
-                  QStringLiteral(" could not be read.");
+    const std::optional<TemplateScript> script =
+        ReadTemplateScript(path, QStringLiteral("label"), m_error);
+    if (!script)
         return false;
-    }
-    const QByteArray content = file.readAll();
-    const canvas::ScriptReadResult read = canvas::ReadCanvasScript(content);
-    if (!read.ok) {
-        // The design shown stays as it was.
-        m_error = QStringLiteral("The label template ") + FileNameOf(path) +
-                  QStringLiteral(" is damaged: ") + read.error;
-        return false;
-    }
+    const QByteArray &content = script->content;
+    const canvas::ScriptReadResult &read = script->read;
     const qsl::ReadOptions o = qsl::ReadTemplateOptions(content);
     const StockChoice stock = LabelStockOfTemplate(o.label, w.AppliedLabelStock, g.LabelSheetSize);
     w.AppliedLabelStock = qint16(stock.stock);
@@ -475,23 +415,23 @@ bool LabelPrintingService::loadDesign(Form32 &w, const QString &path, int filter
     if (o.removeHeaders)
         w.bRemoveHeaders = *o.removeHeaders;
     if (o.callFont)
-        w.CurrentFontName = *o.callFont;
-    w.Pic1->SetFontName(w.CurrentFontName);
-    w.TemplateFile = path;
-    w.DesignChanged = false;
+        w.sCurrentFont = *o.callFont;
+    w.Pic1->SetFontName(w.sCurrentFont);
+    w.sTemplateFile = path;
+    w.bDesignChanged = false;
     // The background is painted only where the fill tool would paint it.
     const qint32 background = o.background.value_or(0);
     const bool paintBackground = background > 0 && w.Pic1->FillStyle() >= 1;
-    w.CanvasBackColor = paintBackground ? background : 16777215;
+    w.lBackgroundColour = paintBackground ? background : 16777215;
     w.Pic1->ClearObjects();
     w.Pic1->AddObjects(read.objects);
     w.LayoutLabelCanvas();
     if (paintBackground) {
         w.Pic1->setFillStyle(1);
         PaintCardBackground(*w.Pic1, background);
-        w.BackRed = qint16(background & 0xFF);
-        w.BackGreen = qint16((background >> 8) & 0xFF);
-        w.BackBlue = qint16((background >> 16) & 0xFF);
+        w.iBackgroundR = qint16(background & 0xFF);
+        w.iBackgroundG = qint16((background >> 8) & 0xFF);
+        w.iBackgroundB = qint16((background >> 16) & 0xFF);
     }
     if (filter == 1)
         stationRefresh(w);
@@ -512,36 +452,17 @@ void LabelPrintingService::stationRefresh(Form32 &w)
 {
     const Globals &g = w.globals();
     const LabelFieldSources &s = w.samples;
-    struct Station
-    {
-        const char *object;
-        bool remove;
-        QString text;
-    };
-    const Station rows[] = {
-        {"Name", g.MyName.isEmpty(), g.MyName},
-        {"Adr1", g.MyAddress1.isEmpty(), g.MyAddress1},
-        {"Adr2", g.MyAddress2.isEmpty(), g.MyAddress2},
-        {"Csz", g.MyCity.isEmpty() && g.MyState.isEmpty(),
-         g.MyCity + QStringLiteral(", ") + g.MyState + QLatin1Char(' ') + g.MyZip},
-        {"Country", g.MyCountry.isEmpty(), g.MyCountry},
-        {"URL", g.MyURL.isEmpty(), QStringLiteral("URL: ") + g.MyURL},
-        {"Amp", false, QStringLiteral("Amplifier: ") + s.amplifier},
-        // The antenna keeps its sample text: nothing names the station's antenna.
-        {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
-        {"Mgr", false, s.qslMgr},
-        {"Email", g.MailMyAddress.isEmpty(), QStringLiteral("Email: ") + g.MailMyAddress},
-    };
-    for (const Station &st : rows) {
-        const QString name = QString::fromLatin1(st.object);
-        const int i = w.Pic1->ObjectIndex(name);
-        if (i < 1)
-            continue;
-        if (st.remove)
-            w.Pic1->DeleteObject(name);
-        else if (w.Pic1->ObjectText(i) != st.text)
-            SetFittedObjectText(*w.Pic1, name, st.text);
-    }
+    const QList<StationText> rows =
+        StationTexts(w) + QList<StationText>{
+                              {"Amp", false, QStringLiteral("Amplifier: ") + s.amplifier},
+                              // The antenna keeps its sample text: nothing names the
+                              // station's antenna.
+                              {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
+                              {"Mgr", false, s.qslMgr},
+                          };
+    ApplyStationTexts(w, rows, [&w](const QString &name, const QString &text) {
+        SetFittedObjectText(*w.Pic1, name, text);
+    });
     if (g.MyCall.isEmpty())
         w.Pic1->DeleteObject(QStringLiteral("Call"));
     else
@@ -554,24 +475,24 @@ void LabelPrintingService::tickFields(Form32 &w)
 {
     for (int i = 0; i < w.List1->count(); ++i) {
         if (w.List1->isTicked(i)) {
-            w.SkipNextItemCheck = true;
+            w.bIgnoreItemCheck = true;
             w.List1->setTicked(i, false);
         }
     }
-    w.ReportLeft = w.ReportTop = 0;
+    w.lReportLeft = w.lReportTop = 0;
     const auto &catalogue = LabelFieldCatalogue();
     for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
         const QString name = w.Pic1->ObjectName(i);
         if (name.compare(QLatin1String("report"), Qt::CaseInsensitive) == 0) {
-            w.ReportLeft = w.Pic1->ObjectLeft(i);
-            w.ReportTop = w.Pic1->ObjectTop(i);
+            w.lReportLeft = w.Pic1->ObjectLeft(i);
+            w.lReportTop = w.Pic1->ObjectTop(i);
         }
         for (int entry = 0; entry < LabelFieldObjectCount; ++entry) {
             const QLatin1String object(catalogue[size_t(entry)].object);
             if (object.isEmpty() || name.compare(object, Qt::CaseInsensitive) != 0)
                 continue;
             if (!w.List1->isTicked(entry)) {
-                w.SkipNextItemCheck = true;
+                w.bIgnoreItemCheck = true;
                 w.List1->setTicked(entry, true);
             }
             break;
@@ -580,11 +501,11 @@ void LabelPrintingService::tickFields(Form32 &w)
     for (const auto &[entry, on] :
          {std::pair{NoLinesEntry, w.bRemoveLines}, std::pair{NoHeadersEntry, w.bRemoveHeaders}}) {
         if (w.List1->isTicked(entry) != on) {
-            w.SkipNextItemCheck = true;
+            w.bIgnoreItemCheck = true;
             w.List1->setTicked(entry, on);
         }
     }
-    w.SkipNextItemCheck = false;
+    w.bIgnoreItemCheck = false;
 }
 
 void LabelPrintingService::relinkPictures(Form32 &w)
@@ -597,23 +518,18 @@ void LabelPrintingService::relinkPictures(Form32 &w)
             continue;
         const QString held = w.Pic1->ObjectText(i);
         bool searched = false;
-        const QString found = FindDesignPicture(held, w.dataFolder(), w.TemplateFile, &searched);
+        const QString found = FindDesignPicture(held, w.dataFolder(), w.sTemplateFile, &searched);
         if (searched)
-            w.DesignChanged = true;
+            w.bDesignChanged = true;
         if (!found.isEmpty() && !QImage(found).isNull()) {
             w.Pic1->SetObjectText(name, found);
             ReloadPictureObject(*w.Pic1, name, w.TemplateFolder);
             continue;
         }
-        // A stand-in shows where the picture was.
-        const QString missing =
-            UniqueName(QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000) +
-                           QStringLiteral("missing"),
-                       [&w](const QString &n) { return w.Pic1->ObjectIndex(n) > 0; });
-        w.Pic1->AddObject(missing, 7, w.Pic1->ObjectLeft(i), w.Pic1->ObjectTop(i),
-                          w.Pic1->ObjectWidth(i), w.Pic1->ObjectHeight(i), held, QString());
-        gone << name;
-        w.DesignChanged = true;
+        StandInForPicture(w, i,
+                          QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000) +
+                              QStringLiteral("missing"),
+                          gone);
     }
     for (const QString &name : std::as_const(gone))
         w.Pic1->DeleteObject(name);

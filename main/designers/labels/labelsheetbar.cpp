@@ -60,7 +60,7 @@ void Form32::SheetToolClick(const QString &id)
 // when the source is still empty.
 bool Form32::labelSourceOrFallback(bool fromLogSelection)
 {
-    QsoListOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
+    sQsoOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
     int count = m_printing->QueryLabelSource(*this, fromLogSelection);
     if (count == 0) {
         notice(QStringLiteral("No records found, filter has been removed."),
@@ -115,9 +115,9 @@ void Form32::labelSettings()
     const qint16 stock = m_g.AveryLabel > 0 ? m_g.AveryLabel : qint16(5261);
     if (!windowTitle().contains(QLatin1String("Preview"))) {
         if (stock != AppliedLabelStock)
-            DesignChanged = true;
+            bDesignChanged = true;
         AppliedLabelStock = stock;
-        AppliedReportGrid = m_g.ReportGridFormat;
+        iReportGrid = m_g.ReportGridFormat;
     }
     if (windowTitle().contains(QLatin1String("Design")))
         m_printing->SizeLabelCanvas(*this);
@@ -128,16 +128,15 @@ void Form32::labelSettings()
 void Form32::reportGrid()
 {
     reportSettings(4);
-    if (Pic1->ObjectIndex(QStringLiteral("report")) == 0 ||
-        AppliedReportGrid != m_g.ReportGridFormat) {
-        DesignChanged = true;
-        AppliedReportGrid = m_g.ReportGridFormat;
+    if (Pic1->ObjectIndex(QStringLiteral("report")) == 0 || iReportGrid != m_g.ReportGridFormat) {
+        bDesignChanged = true;
+        iReportGrid = m_g.ReportGridFormat;
         RemoveFieldObject(ReportEntry);
         AddFieldObject(ReportEntry);
-        SkipNextItemCheck = true;
+        bIgnoreItemCheck = true;
         List1->setTicked(ReportEntry, true);
         // An unchanged tick raises no event to take the flag.
-        SkipNextItemCheck = false;
+        bIgnoreItemCheck = false;
         Pic1->Redraw();
     }
     m_printing->SizeLabelCanvas(*this);

@@ -1,6 +1,7 @@
 #include "main/designers/labels/labeltemplate.h"
 
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/templatefiles.h"
 #include "main/printing/labelstock.h"
 
 #include <QDir>
@@ -20,15 +21,9 @@ qsizetype FileNameStart(const QString &path)
 QStringList LabelTemplateCommentLines(const QDate &created, const QString &myCall,
                                       const QString &makerUrl, const LabelTemplateOptions &o)
 {
-    QStringList lines;
-    lines << QStringLiteral("Velorin Label Data")
-          << QStringLiteral("Created ") + QLocale().toString(created, QLocale::ShortFormat) +
-                 QStringLiteral(" by ") + myCall
-          << QStringLiteral("For more info, ") + makerUrl << QString();
-    for (const QString &file : o.externalFiles)
-        lines << QStringLiteral("External file: ") + file;
-    if (o.background > 0)
-        lines << QStringLiteral("Background:") + QString::number(o.background);
+    QStringList lines = TemplateHeaderLines(QStringLiteral("Label"), created, myCall, makerUrl)
+                        << QString();
+    AddPictureLines(lines, o.externalFiles, o.background);
     if (o.grid)
         lines << QStringLiteral("Grid:") + QString::number(*o.grid);
     if (o.labelStock > 0)

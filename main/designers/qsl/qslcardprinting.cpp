@@ -105,21 +105,6 @@ public:
     void ClosePreview(Form28 &) override {}
     void ShowContactMenu(Form28 &, const QPoint &) override {}
 
-    // The box in its own pen and fill, without the contact rows.
-    void DrawQslReportBox(Form28 &, canvas::Pic &pic, bool, int left, int top, int width,
-                          int height, const QString &) override
-    {
-        DrawPlainReportBox(pic, QStringLiteral("report"), left, top, width, height);
-    }
-
-    QString GetFlagPicture(Form28 &w, const QString &call) override
-    {
-        return EntityFlagPicture(w.entityPictures(), call);
-    }
-    QString GetMapPicture(Form28 &w, const QString &call) override
-    {
-        return EntityMapPicture(w.entityPictures(), call);
-    }
     void ShareTemplate(Form28 &w, const QString &, bool) override
     {
         w.notice(NotYet, QMessageBox::Information);

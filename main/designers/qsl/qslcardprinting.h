@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/designers/common/designprinting.h"
+
 #include <QPoint>
 #include <QString>
 #include <memory>
@@ -15,49 +17,27 @@ class Form28;
 // What card printing and the template files do for the designer window:
 // the procedures the designer, the main window and the log window call by
 // these names. Until card printing serves, a stand-in answers.
-class QslCardPrinting
+class QslCardPrinting : public DesignPrinting<Form28>
 {
 public:
-    virtual ~QslCardPrinting() = default;
-
     // The window takes this printing on: its timers start.
     virtual void Attach(Form28 &) {}
     // The window became the active one again (after Report Settings, say).
     virtual void Activated(Form28 &) {}
 
     // Templates. OpenQslScript: true when it put a design on the canvas.
-    // SaveQslScript: true when the design was written (lastError() tells
-    // why not).
     virtual bool OpenQslScript(Form28 &w, bool &force) = 0;
-    virtual bool SaveQslScript(Form28 &w) = 0;
-    virtual void SaveAsQslScript(Form28 &w) = 0;
-    virtual void NewQSLDesign(Form28 &w) = 0;
-    virtual QString lastError() const = 0;
 
     // Contacts, preview and print.
-    virtual void OpenQsoSource(Form28 &w) = 0;
     // The position of the contact with this id in the contact source
     // (0: not in it).
     virtual qint32 ContactPosition(Form28 &w, qint64 id) = 0;
-    virtual void PrintPreview(Form28 &w) = 0;
     virtual void DoPrintPreview(Form28 &w) = 0;
-    virtual void DoPrint(Form28 &w) = 0;
     virtual void ShowPrinterDialog(Form28 &w, const QString &control) = 0;
     // The preview's paper size (a Windows paper code; 0 for its own).
     virtual qint16 PreviewPaperSize(Form28 &w) = 0;
-    // Closing: the preview's document goes, the printer's paper size comes back.
-    virtual void ClosePreview(Form28 &w) = 0;
     // The contact list's pop-up, opened by a right press on the window itself.
     virtual void ShowContactMenu(Form28 &w, const QPoint &globalPosition) = 0;
-
-    // Drawing of the QSO report box on the design (printCanvas false) or
-    // the print canvas.
-    virtual void DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool printCanvas, int left, int top,
-                                  int width, int height, const QString &definition) = 0;
-
-    // The entity pictures of a call sign: full paths, empty when none.
-    virtual QString GetFlagPicture(Form28 &w, const QString &call) = 0;
-    virtual QString GetMapPicture(Form28 &w, const QString &call) = 0;
 
     // Packs the template with its pictures into `zipPath`, mails it (to the
     // maker's library when `submit`) and removes the archive.

@@ -9,6 +9,7 @@
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designertools.h"
+#include "main/designers/common/designprinting.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/keypreview.h"
@@ -56,8 +57,6 @@ QList<ToolSpec> PopupTools()
 QList<ToolSpec> LooseTools()
 {
     return {
-        {"miPrint", "Print...", "Print", "Print current file"},
-        {"miCut", "C&ut", "Delete", "Cut current selection to clipboard"},
         {"puFilterSettings", "Filter Settings...", "", ""},
         {"mnuWebTemplates", "Web Templates...", "", ""},
     };
@@ -73,16 +72,23 @@ QRect Pixels(const QRect &twips, double tx, double ty)
 
 Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing,
                QWidget *parent)
-    : DesignerForm(g, {QStringLiteral("QSL designer"), false, false}, parent),
+    : DesignerForm(g,
+                   {.traceName = QStringLiteral("QSL designer"),
+                    .editAfterReset = true,
+                    .reselectAfterArrange = true,
+                    .nudgeLeast = -50,
+                    .escapeRefreshesTools = true,
+                    .fieldObjectCount = FieldObjectCount,
+                    .noLinesEntry = NoLinesEntry,
+                    .noHeadersEntry = NoHeadersEntry,
+                    .contactTexts = {"Msg", "Amp", "Ant", "Pwr", "Rig"}},
+                   parent),
       m_links(std::move(links)), m_printing(printing ? std::move(printing) : MakePrintingStandIn())
 {
     setObjectName(QStringLiteral("Form28"));
     setWindowTitle(Caption);
-    const double dpiX = m_links.dpi > 0 ? m_links.dpi : logicalDpiX();
-    const double dpiY = m_links.dpi > 0 ? m_links.dpi : logicalDpiY();
-    m_dpi = dpiX > 0 ? dpiX : 96;
-    m_tppX = 1440.0 / m_dpi;
-    m_tppY = 1440.0 / (dpiY > 0 ? dpiY : 96);
+    m_files = std::make_unique<FormPrinting<Form28>>(*this);
+    measureScreen();
     buildControls();
     m_printing->Attach(*this);
     Form_Load();
@@ -103,17 +109,7 @@ void Form28::setPrinting(std::unique_ptr<QslCardPrinting> printing)
 
 void Form28::buildBars()
 {
-    ActiveBar1 = new DesignerBar(this);
-    PaintBand = ActiveBar1->addBand(QStringLiteral("Paint"), QStringLiteral("Paint Tools"),
-                                    DesignerPaintTools(), this);
-    FontsBand = ActiveBar1->addBand(QStringLiteral("Fonts"), QStringLiteral("Fonts"),
-                                    DesignerFontTools(), m_content);
-    FontsBand->setAutoFillBackground(true);
-    ActiveBar1->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("PopupBand1"),
-                             PopupTools());
-    ActiveBar1->addTools(LooseTools());
-    connect(ActiveBar1, &DesignerBar::ToolClick, this, &Form28::DesignerToolClick);
-    connect(ActiveBar1, &DesignerBar::ComboChange, this, &Form28::DesignerComboChange);
+    addDrawingBar(PopupTools(), LooseTools());
     connect(ActiveBar1, &DesignerBar::BandOpen, this, &Form28::DesignerPopupOpen);
 }
 
@@ -133,46 +129,8 @@ void Form28::buildControls()
     Pic2->hide();
 
     addSideControls();
-    // The tool switches in the order ToolFlags lists them.
-    makeTools(ToolFlags{&bDrawMode, &bColorPicker, &bLineTool, &bSquareTool, &bCircleTool,
-                        &bEllipseTool, &bSolidRectTool, &bSolidCircleTool, &bSolidEllipseTool,
-                        &bZoomTool, &bTextTool, &bPictureTool, &bAreaTool, &bFillTool},
-              true);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &Form28::Timer1_Timer);
-
-    connect(Pic1, &canvas::Pic::MouseAction, this, &Form28::CanvasMouseAction);
-    connect(Pic1, &canvas::Pic::Repaint, this,
-            [this] { RepaintDesignerCanvas(*Pic1, CanvasRole::Design); });
-    connect(Pic1, &canvas::Pic::DrawObject, this,
-            [this](const QString &name, int kind, int left, int top, int width, int height,
-                   const QString &text, const QString &attributes) {
-                drawObject(CanvasRole::Design, name, kind, left, top, width, height, text,
-                           attributes);
-            });
-    connect(
-        Pic1, &canvas::Pic::ObjectChanged, this,
-        [this](const QString &name, int left, int top) { Pic1_ObjectChanged(name, left, top); });
-    connect(Pic2, &canvas::Pic::Repaint, this,
-            [this] { RepaintDesignerCanvas(*Pic2, CanvasRole::Print); });
-    connect(Pic2, &canvas::Pic::DrawObject, this,
-            [this](const QString &name, int kind, int left, int top, int width, int height,
-                   const QString &text, const QString &attributes) {
-                drawObject(CanvasRole::Print, name, kind, left, top, width, height, text,
-                           attributes);
-            });
-    connect(List1, &FieldPicker::ItemCheck, this, &Form28::List1_ItemCheck);
-    connect(List1, &FieldPicker::Click, this, &Form28::List1_Click);
-    connect(Picture1, &ColourPalette::Press, this, &Form28::Picture1_MouseDown);
-    connect(Picture5, &FillStylePicker::Press, this, &Form28::Picture5_MouseDown);
-
-    // The window sees every key before its controls.
-    new KeyPreview(
-        this, [this](int &code, int shift) { Form_KeyDown(code, shift); },
-        [this](int &code, int shift) { Form_KeyUp(code, shift); });
+    makeTools();
+    wireControls();
 }
 
 // --- Opening ---------------------------------------------------------------------------
@@ -198,20 +156,11 @@ void Form28::Form_Load()
     List1->setToolTip(tips ? QStringLiteral("List of QSL fields") : QString());
     Picture1->setToolTip(tips ? QStringLiteral("Color Palette") : QString());
     ActiveBar1->setToolTipsShown(tips);
-    iFactor = 4;
-    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    loadDefaults();
     ActiveBar1->RecalcLayout();
     placeholders = FieldSources{};
-    bSelectionMade = false;
-    sQsoOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
-    iColorR = iColorG = iColorB = 0;
-    iFitFontSize = 144;
     lReportColumns = {0, 1080, 2304, 3024, 3744, 4464, 5184};
     Pic1->setEditObjects(false);
-    Pic1->setBackColor(16777215);
-    Pic1->setFontName(QStringLiteral("15"));
-    sCurrentFont = QStringLiteral("Arial");
-    Pic1->SetFontName(sCurrentFont);
 
     bool loaded = false;
     if (!m_g.QSLDefaultScript.isEmpty()) {
@@ -222,34 +171,12 @@ void Form28::Form_Load()
     if (!loaded)
         StartNewDesign();
 
-    if (QComboBox *sizes = ActiveBar1->combo(QStringLiteral("miFontSize"))) {
-        sizes->clear();
-        for (int s = 6; s <= 28; ++s)
-            sizes->addItem(QLatin1Char(' ') + QString::number(s));
-        for (int s = 32; s <= 144; s += 4)
-            sizes->addItem(QLatin1Char(' ') + QString::number(s));
-    }
-    iBackgroundR = iBackgroundG = iBackgroundB = 255;
-    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
-    Pic1->setMarkColor(255);
-    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
-    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), false);
-    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineStyle"), false);
-    Combo1->clear();
-    Combo1->addItems(QFontDatabase::families());
-    Pic1->SelectObject(QString());
+    showLoadedTools(QStringLiteral(" "));
     bFillReport = false;
     iCardExportCount = 1;
-    sFillStyle = QStringLiteral("1");
-    Picture5->showSample(sFillStyle);
     prtPaperSize = m_g.QSLCardPaper > 0 ? m_g.QSLCardPaper : prtPaperSize;
     bShowPreviewWindow = false;
-    Pic1->setBackColor(16777215);
-    m_g.WindowLoadPending = false;
-    for (const char *id : {"miFront", "miBack", "miForward"})
-        ActiveBar1->setEnabled(QLatin1String(id), false);
-    Pic1->setMouseFlag(1);
-    Pic1->ResetView(2, false);
+    endLoad();
 }
 
 void Form28::StartNewDesign()
@@ -262,15 +189,7 @@ void Form28::StartNewDesign()
     m_g.ReportGridFormat = 2;
     m_geometry.canvas.setSize(QSize(int(1440 * vCardWidth), int(1440 * vCardHeight)));
     Pic1->setFillStyle(1);
-    const int w = int(RoundEven(1440 / m_tppX * vCardWidth));
-    const int h = int(RoundEven(1440 / m_tppY * vCardHeight));
-    for (const auto &[name, width, height] :
-         {std::tuple{"bitmap1", w, h}, std::tuple{"clipboard", w, h},
-          std::tuple{"bitmap2", 2000, 1000}, std::tuple{"backgroundfill", w, h},
-          std::tuple{"", w, h}}) {
-        Pic1->setBackColor(16777215);
-        Pic1->CreateBitmap(QLatin1String(name), width, height);
-    }
+    createDesignBitmaps();
     AddFieldObject(0);
     for (int entry : {0, 1, 2, 3, 4, ReportEntry}) {
         bIgnoreItemCheck = true;
@@ -436,32 +355,12 @@ void Form28::Form_Deactivate()
 
 // --- Keys -----------------------------------------------------------------------------------
 
-void Form28::Form_KeyDown(int &keyCode, int shift)
-{
-    if (bNudgeBusy) {
-        keyCode = 0;
-        return;
-    }
-    if (keyCode == 27) {
-        UpdateObjectMenus();
-        ResetDrawTools();
-        UpdateToolButtons();
-        ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
-        return;
-    }
-    if (shift == 2)
-        NudgeSelectedObject(keyCode);
-}
-
 bool Form28::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseMove) {
-        if (watched == List1->viewport() || watched == Picture1 || watched == Picture5)
-            setPointer(1);
-        else if (watched == Picture3 && !designerActive())
-            Pic1->setEditObjects(false);
-    }
+    if (type == QEvent::MouseMove && !pointerOverPickers(watched) && watched == Picture3 &&
+        !designerActive())
+        Pic1->setEditObjects(false);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -480,24 +379,12 @@ bool Form28::Form_QueryUnload()
         return true;
     m_g.QSLCardPaper = m_printing->PreviewPaperSize(*this);
     m_g.sCardRequestCall.clear();
-    if (bDesignChanged &&
-        ask(QStringLiteral("Save QSL Design Changes?"), QMessageBox::Question,
-            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
-        !m_printing->SaveQslScript(*this)) {
-        // Closing now would lose the changes the operator wanted kept.
-        const QString why = m_printing->lastError();
-        notice(QStringLiteral("The QSL design was not saved, so the designer stays open.") +
-                   (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
-               QMessageBox::Warning);
+    if (!savedOrLet(QStringLiteral("Save QSL Design Changes?"),
+                    QStringLiteral("The QSL design was not saved, so the designer stays open.")))
         return false;
-    }
     m_g.QSLDefaultScript = sTemplateFile;
-    const QString temp = QDir(dataFolder()).filePath(QStringLiteral("temp.bmp"));
-    if (canvas::Pic::FileExists(temp) && !QFile::remove(temp))
-        DebugTrace(QStringLiteral("QSL designer: temp.bmp could not be deleted"));
-    const QWidget *h = host();
-    m_g.QSLDesignerLeft = qint32(std::lround(h->x() * m_tppX));
-    m_g.QSLDesignerTop = qint32(std::lround(h->y() * m_tppY));
+    dropScratchPicture();
+    keepPlace(m_g.QSLDesignerLeft, m_g.QSLDesignerTop);
     m_printing->ClosePreview(*this);
     bShowPreviewWindow = false;
     return true;
@@ -505,40 +392,14 @@ bool Form28::Form_QueryUnload()
 
 // --- Called by name ----------------------------------------------------------------------
 
-void Form28::NewQSLDesign()
-{
-    m_printing->NewQSLDesign(*this);
-}
-
-void Form28::SaveQslScript()
-{
-    if (!m_printing->SaveQslScript(*this) && !m_printing->lastError().isEmpty())
-        notice(m_printing->lastError(), QMessageBox::Warning);
-}
-
 void Form28::OpenQslScript(bool force)
 {
     m_printing->OpenQslScript(*this, force);
 }
 
-void Form28::SaveAsQslScript()
-{
-    m_printing->SaveAsQslScript(*this);
-}
-
-void Form28::DoPrint()
-{
-    m_printing->DoPrint(*this);
-}
-
 void Form28::ShowPrinterDialog(const QString &control)
 {
     m_printing->ShowPrinterDialog(*this, control);
-}
-
-void Form28::PrintPreview()
-{
-    m_printing->PrintPreview(*this);
 }
 
 void Form28::PrintmeCard()

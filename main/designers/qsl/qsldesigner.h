@@ -58,21 +58,14 @@ public:
 
     // The controls are the common designer's (DesignerForm).
 
-    // --- Called by name from the main window ---
-    Q_INVOKABLE void NewQSLDesign();
-    Q_INVOKABLE void SaveQslScript();
+    // --- Called by name from the main window (and DesignerForm's) ---
     Q_INVOKABLE void OpenQslScript(bool force);
-    Q_INVOKABLE void SaveAsQslScript();
-    Q_INVOKABLE void DoPrint();
     Q_INVOKABLE void ShowPrinterDialog(const QString &control);
-    Q_INVOKABLE void PrintPreview();
     Q_INVOKABLE void PrintmeCard();
 
     // --- Window life ---
     void Form_Activate();
     void Form_Deactivate();
-    // Key codes as DesignerForm::Form_KeyUp takes them.
-    void Form_KeyDown(int &keyCode, int shift);
     // The new design of a first start: a landscape card with the Call, Name,
     // address and report fields.
     void StartNewDesign();
@@ -85,8 +78,8 @@ public:
     const DesignerGeometry &geometry() const { return m_geometry; }
 
     // --- Field objects ---
-    void AddFieldObject(int entry);
-    void RemoveFieldObject(int entry);
+    void AddFieldObject(int entry) override;
+    void RemoveFieldObject(int entry) override;
     void AddReportObject();
     void RemoveReportObject();
     void AddArrlObject();
@@ -97,11 +90,8 @@ public:
     void SetFieldText(const QString &name, const QString &text);
 
     // --- Tools, fonts, background ---
-    void DesignerToolClick(const QString &id);
-    void DesignerComboChange(const QString &id);
+    void DesignerToolClick(const QString &id) override;
     void DesignerPopupOpen(const QString &band);
-    void CanvasMouseAction(int action, int keys, int x, int y);
-    void UpdateFont(const QString &fontName);
     void ShowFontBar();
     void ShowCallFontBar();
     void ShowLayoutGrid();
@@ -110,12 +100,7 @@ public:
     QString GetPicturePath(int index);
     // The enlarged copy of the card on Pic2 (Pic2 emptied first).
     void CaptureObjectAttributes();
-    // Palette and fill pattern presses, in twips of those controls.
-    void Picture1_MouseDown(double xTwips, double yTwips);
-    void Picture5_MouseDown(double xTwips, double yTwips);
-    void List1_ItemCheck(int index);
-    void List1_Click();
-    void Timer1_Timer();
+    void Timer1_Timer() override;
 
     double cardPixelsWide() const; // the canvas control's width in pixels
     double cardPixelsHigh() const;
@@ -123,55 +108,24 @@ public:
 
     // --- State (names as card printing knows them) ---
     QString sQSLScript;
-    QString sTemplateFile;
-    bool bDesignChanged = false;
     bool bNoPrinter = false;
     bool bAwaitingActivate = false;
     bool bWasActivated = false;
     bool bIgnoreListClick = false;
     bool bShowPreviewWindow = false;
-    qint32 lStartRecord = 0;
-    qint16 iReportGrid = 1;
-    qint32 iFactor = 4;
-    double vCardHeight = 5.5, vCardWidth = 3.5;
     bool bDesignPortrait = false;
-    qint32 lBackgroundColour = 16777215;
-    qint16 iColorR = 0, iColorG = 0, iColorB = 0;
-    qint16 iBackgroundR = 255, iBackgroundG = 255, iBackgroundB = 255;
-    QString sFillStyle = QStringLiteral("1");
-    QString sCurrentFont = QStringLiteral("Arial");
-    qint16 iFitFontSize = 144;
-    bool bSelectionMade = false;
     bool bTrimGuidesOff = false;
-    bool bRemoveLines = false;
-    bool bRemoveHeaders = false;
     FieldSources placeholders; // the per-contact fields' sample texts
-    QString sQsoOrder;
-    std::array<qint32, 7> lReportColumns{};
     qint16 iSavedPaperSize = 0;
     int prtPaperSize = 0;
-    bool bIgnoreItemCheck = false;
-    bool bNudgeBusy = false;
     bool bGetGrid = false;
     bool bFillReport = false;
     qint32 iCardExportCount = 1;
     CardPrintSlots cardPrintSlots;
 
-    // Tools.
-    bool bDrawMode = false, bLineTool = false, bSquareTool = false, bCircleTool = false,
-         bEllipseTool = false, bSolidRectTool = false, bSolidCircleTool = false,
-         bSolidEllipseTool = false, bTextTool = false, bPictureTool = false, bAreaTool = false,
-         bZoomTool = false, bFillTool = false, bColorPicker = false;
-    qint16 iZoomLevel = 0;
-
     // Mouse and objects.
-    qint32 lPressX = 0, lPressY = 0;
-    qint16 iSelectedWidth = 0, iSelectedHeight = 0;
     std::array<KeptFieldLayout, FieldObjectCount> keptLayouts{};
     qint32 lMapWidth = 0, lMapHeight = 0;
-    qint32 lReportLeft = 0, lReportTop = 0;
-    // The Fonts band's vertical place, as ShowFontBar works it out.
-    qint32 lFontBandTop = 0;
 
 protected:
     bool event(QEvent *event) override;
@@ -188,45 +142,34 @@ private:
     bool Form_QueryUnload() override;
     void placeWindow() override;
     void applyGeometry();
-    QString newName(const QString &prefix) const;
-    void selectTool();
-    void arrange(const QString &id);
-    void cycleLineWidth();
-    void textCommand();
     void reportSettings(int page);
     void shareTemplate(bool submit);
 
-    // Mouse editing and the creating tools.
-    void pointerMoved(int x, int y) override;
-    void leftPress(int keys, int x, int y) override;
+    // What the common canvas editing asks of the card designer.
     void rightPress() override;
-    void leftRelease(int keys, int x, int y) override;
-    void toolAvailability(int kind, const QString &name);
-    void normaliseDrag(int &x, int &y, bool *oneExchange);
-    void ReleaseLineTool(int x, int y, int keys);
-    void ReleaseShapeTool(const QString &tool, int x, int y);
-    void ReleaseAreaTool();
-    void ReleaseTextTool(int x, int y);
-    void ReleasePictureTool();
-    void PickCanvasColour(int x, int y);
-    void FillAtPoint(int x, int y);
-    void backgroundFill(int x, int y);
+    void showFontTools(bool call) override { call ? ShowCallFontBar() : ShowFontBar(); }
+    void showGrid(bool on) override { on ? ShowLayoutGrid() : HideLayoutGrid(); }
+    QSizeF canvasTwips() const override { return m_geometry.canvas.size(); }
+    QSizeF canvasPixels() const override { return {cardPixelsWide(), cardPixelsHigh()}; }
+    std::optional<int> fieldEntryOf(const QString &name) const override
+    {
+        return FieldEntryOfObject(name);
+    }
+    QString choosePicture() override;
+    void otherEntryTicked(int index, bool ticked) override;
 
     // Canvas events.
-    // A picture or owner-drawn box on the card (design) or its enlarged copy (print).
-    void drawObject(CanvasRole role, const QString &name, int kind, int left, int top, int width,
-                    int height, const QString &text, const QString &attributes);
-    void Pic1_ObjectChanged(const QString &name, int left, int top);
+    void mapShown(CanvasRole role, int width, int height) override;
+    void reloadPicture(const QString &name) override;
+    void textBoxChanged(const QString &name, int index, bool bold) override;
     int fitTenths(const QString &text, double boxPixels, const QString &face, bool bold) const;
 
     // Field objects.
-    bool fieldOnCanvas(const QString &name) const;
     void addTextField(int entry);
     void addCallField();
     void addFlagField();
     void addMapField();
     void removeBox(int entry);
-    void untickEntry(const QString &caption);
     FieldSources fieldSources() const;
     // Works out the Fonts band's place (lFontBandTop).
     void placeFontBand();

@@ -38,27 +38,9 @@ FieldSources Form28::fieldSources() const
 {
     FieldSources s = placeholders;
     s.myCall = m_g.MyCall;
-    s.myName = m_g.MyName;
-    s.myAddress1 = m_g.MyAddress1;
-    s.myAddress2 = m_g.MyAddress2;
-    s.myCity = m_g.MyCity;
-    s.myState = m_g.MyState;
-    s.myZip = m_g.MyZip;
-    s.myCounty = m_g.MyCounty;
-    s.myCountry = m_g.MyCountry;
-    s.myGridSquare = m_g.MyGridSquare;
-    s.myUrl = m_g.MyURL;
-    s.myMailAddress = m_g.MailMyAddress;
+    static_cast<OwnerTexts &>(s) = OwnerTextsOf(m_g);
     s.rigModel = m_g.Rig.sRigModel;
     return s;
-}
-
-bool Form28::fieldOnCanvas(const QString &name) const
-{
-    for (int i = 1; i <= Pic1->ObjectCount(); ++i)
-        if (Pic1->ObjectName(i) == name)
-            return true;
-    return false;
 }
 
 // --- Adding fields ---------------------------------------------------------------------------
@@ -92,15 +74,11 @@ void Form28::addTextField(int entry)
 {
     const QslField &field = QslFieldCatalogue()[size_t(entry)];
     const QString name = QLatin1String(field.object);
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const QString text = FieldText(entry, fieldSources());
-    const KeptFieldLayout &kept = keptLayouts[size_t(entry)];
-    if (!kept.attributes.isEmpty()) {
-        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, text, kept.attributes);
+    if (addKeptText(name, text, keptLayouts[size_t(entry)]))
         return;
-    }
     const QString code =
         canvas::FontCodeFromName(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
     Pic1->AddObject(name, 2, DefaultLeft(entry, cardPixelsWide()), field.top, 209, 23, text,
@@ -110,13 +88,9 @@ void Form28::addTextField(int entry)
 void Form28::addCallField()
 {
     const QString name = QStringLiteral("Call");
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
-    const KeptFieldLayout &kept = keptLayouts[0];
-    if (!kept.attributes.isEmpty()) {
-        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, m_g.MyCall, kept.attributes);
-    } else {
+    if (!addKeptText(name, m_g.MyCall, keptLayouts[0])) {
         // The call sign spans 80 % of the card: its width grows with the size.
         Pic1->setFontName(QStringLiteral("15"));
         Pic1->setFontBold(false);
@@ -143,9 +117,8 @@ void Form28::addCallField()
 void Form28::addFlagField()
 {
     const QString name = QStringLiteral("Flag");
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const QString path = m_printing->GetFlagPicture(*this, m_g.MyCall);
     if (path.isEmpty() || !Pic1->LoadBitmap(path, name)) {
         notice(QStringLiteral("Flag file not found."), QMessageBox::Information);
@@ -162,9 +135,8 @@ void Form28::addFlagField()
 void Form28::addMapField()
 {
     const QString name = QStringLiteral("Map");
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const QString path = m_printing->GetMapPicture(*this, m_g.MyCall);
     // Without a picture there is nothing to size the map by: no object.
     if (path.isEmpty() || !Pic1->LoadBitmap(path, name))
@@ -203,16 +175,11 @@ void Form28::addMapField()
 void Form28::AddReportObject()
 {
     const QString name = QStringLiteral("report");
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
     iReportGrid = m_g.ReportGridFormat;
-    Pic1->setChanged(true);
     const KeptFieldLayout &kept = keptLayouts[ReportEntry];
-    if (kept.top < 1)
-        Pic1->AddObject(name, 7, 70, 200, 200, 100, QString(), DefaultBoxAttributes());
-    else
-        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
-                        kept.attributes);
+    addBoxField(name, kept.top >= 1, kept, QRect(70, 200, 200, 100), DefaultBoxAttributes());
     const int index = Pic1->ObjectIndex(name);
     if (index > 0) {
         lReportLeft = Pic1->ObjectLeft(index);
@@ -223,25 +190,13 @@ void Form28::AddReportObject()
 void Form28::AddArrlObject()
 {
     const QString name = QStringLiteral("ARRL");
-    if (fieldOnCanvas(name))
+    if (!startField(name))
         return;
-    Pic1->setChanged(true);
     const KeptFieldLayout &kept = keptLayouts[ArrlEntry];
-    if (kept.height < 1)
-        Pic1->AddObject(name, 7, 40, 250, 40, 100, QString(), DefaultBoxAttributes());
-    else
-        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
-                        kept.attributes);
+    addBoxField(name, kept.height >= 1, kept, QRect(40, 250, 40, 100), DefaultBoxAttributes());
 }
 
 // --- Removing fields -------------------------------------------------------------------------
-
-void Form28::untickEntry(const QString &caption)
-{
-    const int entry = List1->indexOfCaption(caption);
-    if (entry >= 0)
-        List1->setTicked(entry, false);
-}
 
 void Form28::RemoveFieldObject(int entry)
 {
@@ -256,41 +211,15 @@ void Form28::RemoveFieldObject(int entry)
     if (entry < 0 || entry >= FieldObjectCount)
         return;
     const QslField &field = QslFieldCatalogue()[size_t(entry)];
-    const QString name = QLatin1String(field.object);
-    KeptFieldLayout &kept = keptLayouts[size_t(entry)];
-    // A field that is not on the card keeps the layout it had.
-    if (const int index = Pic1->ObjectIndex(name); index > 0) {
-        kept.attributes = Pic1->ObjectAttributes(index);
-        kept.top = Pic1->ObjectTop(index);
-        kept.left = Pic1->ObjectLeft(index);
-    }
-    Pic1->DeleteObject(name);
-    bJustCut = true;
-    bIgnoreItemCheck = true;
-    ActiveBar1->setBandVisible(Fonts, false);
-    ActiveBar1->RecalcLayout();
-    untickEntry(QLatin1String(field.caption));
+    removeTextField(QLatin1String(field.object), QLatin1String(field.caption),
+                    keptLayouts[size_t(entry)]);
 }
 
 void Form28::removeBox(int entry)
 {
     const QslField &field = QslFieldCatalogue()[size_t(entry)];
-    const QString name = QLatin1String(field.object);
-    KeptFieldLayout &kept = keptLayouts[size_t(entry)];
-    if (const int index = Pic1->ObjectIndex(name); index > 0) {
-        kept.attributes = Pic1->ObjectAttributes(index);
-        kept.top = Pic1->ObjectTop(index);
-        kept.height = Pic1->ObjectHeight(index);
-        kept.width = Pic1->ObjectWidth(index);
-        kept.left = Pic1->ObjectLeft(index);
-    }
-    bIgnoreItemCheck = true;
-    Pic1->DeleteObject(name);
-    bJustCut = true;
-    untickEntry(QLatin1String(field.caption));
-    for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
-        ActiveBar1->setEnabled(QLatin1String(id), false);
-    ActiveBar1->RecalcLayout();
+    removeBoxField(QLatin1String(field.object), QLatin1String(field.caption),
+                   keptLayouts[size_t(entry)]);
 }
 
 void Form28::RemoveReportObject()
@@ -328,54 +257,18 @@ void Form28::DeleteSelection()
 
 void Form28::NudgeSelectedObject(int &keyCode)
 {
-    bNudgeBusy = true;
-    if (m_selection->nudge(keyCode, -50, cardPixelsWide(), cardPixelsHigh()) &&
-        Pic1->SelectedObject() == QLatin1String("report")) {
-        const int index = Pic1->ObjectIndex(QStringLiteral("report"));
-        lReportLeft = Pic1->ObjectLeft(index);
-        lReportTop = Pic1->ObjectTop(index);
-    }
-    bNudgeBusy = false;
+    nudgeSelection(keyCode, -50);
 }
 
 // --- The field picker ------------------------------------------------------------------------
 
-void Form28::List1_ItemCheck(int index)
+void Form28::otherEntryTicked(int index, bool ticked)
 {
-    backToSelect();
-    Pic1->setEditObjects(true);
-    if (bIgnoreItemCheck) {
-        bIgnoreItemCheck = false;
-        return;
-    }
-    bDesignChanged = true;
-    const bool ticked = List1->isTicked(index);
-    if (index >= 0 && index < FieldObjectCount) {
-        if (ticked)
-            AddFieldObject(index);
-        else
-            RemoveFieldObject(index);
-    } else if (index == NoLinesEntry) {
-        bRemoveLines = ticked;
-    } else if (index == NoHeadersEntry) {
-        bRemoveHeaders = ticked;
-    } else if (index == TrimGuidesEntry) {
+    if (index == TrimGuidesEntry)
         bTrimGuidesOff = !ticked;
-    }
-    Pic1->Redraw();
-}
-
-void Form28::List1_Click()
-{
-    bIgnoreItemCheck = false;
 }
 
 // --- Fonts -----------------------------------------------------------------------------------
-
-void Form28::UpdateFont(const QString &fontName)
-{
-    m_selection->updateFont(fontName, sCurrentFont);
-}
 
 void Form28::placeFontBand()
 {
@@ -408,26 +301,6 @@ void Form28::SetFieldText(const QString &name, const QString &text)
 }
 
 // --- Fill pattern, palette, background ---------------------------------------------------------
-
-void Form28::Picture1_MouseDown(double x, double y)
-{
-    const PaletteHit hit = PaletteColourAt(x, y);
-    if (!hit.inRow)
-        return;
-    if (hit.colour) {
-        iColorR = qint16(hit.colour->red());
-        iColorG = qint16(hit.colour->green());
-        iColorB = qint16(hit.colour->blue());
-    }
-    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
-}
-
-void Form28::Picture5_MouseDown(double x, double y)
-{
-    if (const auto cell = FillStyleCellAt(x, y))
-        sFillStyle = QString::number(*cell);
-    Picture5->showSample(sFillStyle);
-}
 
 void Form28::PaintCardBackground()
 {
@@ -463,66 +336,37 @@ QString Form28::GetPicturePath(int index)
 
 void Form28::CaptureObjectAttributes()
 {
-    Pic2->ClearObjects();
-    PrintCopyOptions options;
-    options.factor = iFactor;
-    options.callFont = sCurrentFont;
-    options.pictureFolder = QDir(dataFolder()).filePath(QStringLiteral("qsl"));
-    options.leftOut = CardContactFields();
-    designers::CaptureObjectAttributes(*Pic1, *Pic2, options);
+    copyForPrint(CardContactFields());
 }
 
 // --- Canvas events ----------------------------------------------------------------------------
 
-void Form28::drawObject(CanvasRole role, const QString &name, int kind, int left, int top,
-                        int width, int height, const QString &text, const QString &attributes)
+void Form28::mapShown(CanvasRole, int width, int height)
 {
-    const bool print = role == CanvasRole::Print;
-    OwnerDrawnBoxes boxes;
-    boxes.report = [this, print](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
-        m_printing->DrawQslReportBox(*this, pic, print, l, t, w, h, def);
-    };
-    boxes.arrl = [this, print](canvas::Pic &pic, int l, int t, int w, int h) {
-        DrawArrlEmblem(pic, print, iFactor, l, t, w, h);
-    };
-    boxes.mapShown = [this](int w, int h) {
-        lMapWidth = w;
-        lMapHeight = h;
-    };
-    DrawDesignerObject(print ? *Pic2 : *Pic1, role, name, kind, left, top, width, height, text,
-                       attributes, boxes);
+    lMapWidth = width;
+    lMapHeight = height;
 }
 
-void Form28::Pic1_ObjectChanged(const QString &name, int left, int top)
+void Form28::reloadPicture(const QString &name)
 {
-    bDesignChanged = true;
-    const int index = Pic1->ObjectIndex(name);
-    const int kind = Pic1->ObjectKind(index);
-    if (kind == 7)
-        RefreshPictureObject(*Pic1, name);
-    const bool bold =
-        Pic1->GetObjectAttribString(name, QStringLiteral("FontBold")) == QLatin1String("1");
-    if (name == QLatin1String("report")) {
-        lReportLeft = left;
-        lReportTop = top;
-    }
-    if (kind == 2) {
-        const int selected = Pic1->ObjectIndex(Pic1->SelectedObject());
-        if (Pic1->ObjectWidth(selected) != iSelectedWidth ||
-            Pic1->ObjectHeight(selected) != iSelectedHeight) {
-            // A resized text box: the font is fitted to its new width.
-            Pic1->SetFontName(sCurrentFont);
-            const int tenths =
-                fitTenths(Pic1->ObjectText(index), Pic1->ObjectWidth(index), sCurrentFont, bold);
-            if (tenths <= 2880)
-                iFitFontSize = qint16(RoundEven(tenths / 10.0));
-            const double size = tenths / 10.0;
-            Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(size), 1);
-            ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(NumberText(size / 2));
-        }
-    }
-    Pic1->setChanged(true);
-    Pic1->Redraw();
+    RefreshPictureObject(*Pic1, name);
+}
+
+// A resized text box: the font is fitted to its new width.
+void Form28::textBoxChanged(const QString &name, int index, bool bold)
+{
+    const int selected = Pic1->ObjectIndex(Pic1->SelectedObject());
+    if (Pic1->ObjectWidth(selected) == iSelectedWidth &&
+        Pic1->ObjectHeight(selected) == iSelectedHeight)
+        return;
+    Pic1->SetFontName(sCurrentFont);
+    const int tenths =
+        fitTenths(Pic1->ObjectText(index), Pic1->ObjectWidth(index), sCurrentFont, bold);
+    if (tenths <= 2880)
+        iFitFontSize = qint16(RoundEven(tenths / 10.0));
+    const double size = tenths / 10.0;
+    Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(size), 1);
+    ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(NumberText(size / 2));
 }
 
 } // namespace velorin::designers::qsl

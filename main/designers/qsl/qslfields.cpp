@@ -38,10 +38,7 @@ const std::array<QslField, FieldEntryCount> &QslFieldCatalogue()
 
 QStringList QslFieldCaptions()
 {
-    QStringList captions;
-    for (const QslField &f : QslFieldCatalogue())
-        captions << QLatin1String(f.caption);
-    return captions;
+    return CatalogueCaptions(QslFieldCatalogue());
 }
 
 std::optional<int> FieldEntryOfObject(const QString &objectName)
@@ -69,41 +66,15 @@ int DefaultLeft(int entry, double cardPixels)
 
 QString FieldText(int entry, const FieldSources &s)
 {
+    if (const auto text =
+            FieldSampleText(CatalogueObject(QslFieldCatalogue(), entry), s,
+                            {s.qslManager, s.qslNote, s.rig, s.power, s.antenna, s.amplifier}))
+        return *text;
     switch (entry) {
     case 0:
         return s.myCall;
-    case 1:
-        return s.myName;
-    case 2:
-        return s.myAddress1;
-    case 3:
-        return s.myAddress2;
-    case 4:
-        return s.myCity + QStringLiteral(", ") + s.myState + QLatin1Char(' ') + s.myZip;
-    case 5:
-        return s.myCounty;
-    case 6:
-        return s.myCounty + QStringLiteral(", ") + s.myState;
-    case 7:
-        return s.myCountry;
-    case 8:
-        return QStringLiteral("Grid Square: ") + s.myGridSquare;
-    case 10:
-        return QStringLiteral("Email: ") + s.myMailAddress;
-    case 11:
-        return QStringLiteral("URL: ") + s.myUrl;
     case 12:
         return QStringLiteral("Rig: ") + s.rig;
-    case 13:
-        return QStringLiteral("Power: ") + s.power;
-    case 14:
-        return QStringLiteral("Antenna: ") + s.antenna;
-    case 15:
-        return QStringLiteral("Amplifier: ") + s.amplifier;
-    case 16:
-        return s.qslNote;
-    case 20:
-        return s.qslManager;
     case 21:
         return QStringLiteral("Rig: ") + s.rigModel.toUpper();
     default:
@@ -113,10 +84,7 @@ QString FieldText(int entry, const FieldSources &s)
 
 QString DefaultTextAttributes(const QString &fontCode, int fontSize, int red, int green, int blue)
 {
-    return QStringLiteral("FontName=") + fontCode + QStringLiteral(";FontSize=") +
-           QString::number(fontSize) + QStringLiteral(";ForeColor=RGB(") +
-           QStringLiteral("%1,%2,%3").arg(red).arg(green).arg(blue) +
-           QStringLiteral(");FontBold=0");
+    return TextFieldAttributes(fontCode, fontSize, red, green, blue);
 }
 
 QString DefaultCallAttributes(int fittedSize)
@@ -127,7 +95,7 @@ QString DefaultCallAttributes(int fittedSize)
 
 QString DefaultBoxAttributes()
 {
-    return QStringLiteral("PenWidth=2;FillColor=RGB(255,255,255);FillStyle=1;ForeColor=RGB(0,0,0)");
+    return BoxFieldAttributes();
 }
 
 } // namespace velorin::designers::qsl

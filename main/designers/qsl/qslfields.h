@@ -1,5 +1,8 @@
 #pragma once
 
+#include "main/designers/common/fieldplacement.h"
+#include "main/designers/common/ownertexts.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -38,10 +41,9 @@ std::optional<int> FieldEntryOfObject(const QString &objectName);
 int DefaultLeft(int entry, double cardPixels);
 
 // What the text fields show while designing.
-struct FieldSources
+struct FieldSources : OwnerTexts
 {
-    QString myCall, myName, myAddress1, myAddress2, myCity, myState, myZip, myCounty, myCountry,
-        myGridSquare, myUrl, myMailAddress, rigModel;
+    QString myCall, rigModel;
     QString qslNote = QStringLiteral("QSL Note from log goes here");
     QString rig = QStringLiteral("Rig goes here");
     QString antenna = QStringLiteral("Antenna goes here");
@@ -60,10 +62,6 @@ QString DefaultCallAttributes(int fittedSize);
 QString DefaultBoxAttributes();
 
 // What the removal of a field keeps for its next add.
-struct KeptFieldLayout
-{
-    QString attributes;
-    qint32 left = 0, top = 0, width = 0, height = 0;
-};
+using KeptFieldLayout = FieldPlacement;
 
 } // namespace velorin::designers::qsl

@@ -14,6 +14,7 @@
 #include "main/designers/common/filedialogs.h"
 #include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/printcopy.h"
+#include "main/designers/common/templatefiles.h"
 #include "main/designers/common/textfit.h"
 #include "main/designers/qsl/qslcardtexts.h"
 #include "main/designers/qsl/qsldesigner.h"
@@ -56,13 +57,6 @@ namespace {
 
 const QString MakerUrl = QStringLiteral("https://velorin.example.org");
 const QString PreviewCaption = QStringLiteral("QSL Card Print Preview");
-
-QString FileNameOf(const QString &path)
-{
-    const qsizetype cut =
-        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
 
 QString DesignCaption(const QString &file)
 {
@@ -193,14 +187,6 @@ public:
     void ShowContactMenu(Form28 &w, const QPoint &globalPosition) override;
     void DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool printCanvas, int left, int top,
                           int width, int height, const QString &definition) override;
-    QString GetFlagPicture(Form28 &w, const QString &call) override
-    {
-        return EntityFlagPicture(w.entityPictures(), call);
-    }
-    QString GetMapPicture(Form28 &w, const QString &call) override
-    {
-        return EntityMapPicture(w.entityPictures(), call);
-    }
     void ShareTemplate(Form28 &w, const QString &zipPath, bool submit) override;
     bool CreateTemplateZip(Form28 &w, const QString &zipPath);
     // Unpacks beside the archive; the template to open, nothing on failure.
@@ -894,14 +880,6 @@ void CardPrintingService::ShowContactMenu(Form28 &w, const QPoint &globalPositio
 
 namespace {
 
-bool AskReplace(Form28 &w, const QString &path)
-{
-    if (!QFile::exists(path))
-        return true;
-    return w.ask(ReplaceQuestion(path), QMessageBox::Question,
-                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
 // The picture objects that travel with a template: bmp objects whose file
 // reads as a picture.
 QStringList DesignPictures(Form28 &w)
@@ -947,25 +925,8 @@ bool CardPrintingService::writeDesign(Form28 &w, const QString &path, bool)
 
 void CardPrintingService::placeholderTexts(Form28 &w)
 {
-    for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
-        const QString prefix = w.Pic1->ObjectName(i).left(3).toLower();
-        const FieldSources p;
-        if (prefix == QLatin1String("msg"))
-            w.Pic1->SetObjectText(QStringLiteral("Msg"), p.qslNote);
-        else if (prefix == QLatin1String("mgr"))
-            w.Pic1->SetObjectText(QStringLiteral("Mgr"), p.qslManager);
-        else if (prefix == QLatin1String("rig"))
-            w.Pic1->SetObjectText(QStringLiteral("Rig"), QStringLiteral("Rig: ") + p.rig);
-        else if (prefix == QLatin1String("pwr"))
-            w.Pic1->SetObjectText(QStringLiteral("Pwr"), QStringLiteral("Power: ") + p.power);
-        else if (prefix == QLatin1String("ant"))
-            w.Pic1->SetObjectText(QStringLiteral("Ant"), QStringLiteral("Antenna: ") + p.antenna);
-        else if (prefix == QLatin1String("amp"))
-            w.Pic1->SetObjectText(QStringLiteral("Amp"),
-                                  QStringLiteral("Amplifier: ") + p.amplifier);
-        else if (prefix == QLatin1String("rep"))
-            w.Pic1->SetObjectText(w.Pic1->ObjectName(i), QString());
-    }
+    const FieldSources p;
+    ShowContactSamples(w, {p.qslManager, p.qslNote, p.rig, p.power, p.antenna, p.amplifier});
 }
 
 bool CardPrintingService::SaveQslScript(Form28 &w)
@@ -1134,18 +1095,12 @@ bool CardPrintingService::OpenQslScript(Form28 &w, bool &force)
             return false;
         }
     }
-    if (!w.sQSLScript.isEmpty() && !QFile::exists(w.sQSLScript))
-        w.sQSLScript.clear();
-    QString path;
     int filter = 1;
-    if (!w.sQSLScript.isEmpty() && !force) {
-        path = w.sQSLScript;
-    } else {
-        force = false;
-        path = m_dialogs.openTemplate(qslFolder(w), &filter);
-        if (path.isEmpty())
-            return false;
-    }
+    const QString path = TemplateToOpen(w.sQSLScript, force, filter, [&](int *chosen) {
+        return m_dialogs.openTemplate(qslFolder(w), chosen);
+    });
+    if (path.isEmpty())
+        return false;
     if (!QFile::exists(path)) {
         w.notice(QStringLiteral("File not found."), QMessageBox::Warning);
         return false;
@@ -1170,20 +1125,11 @@ bool CardPrintingService::OpenQslScript(Form28 &w, bool &force)
 bool CardPrintingService::loadDesign(Form28 &w, const QString &path, int filter)
 {
     Globals &g = w.globals();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024) {
-        m_error = QStringLiteral("The QSL template ") + FileNameOf(path) +
-                  QStringLiteral(" could not be read.");
+    std::optional<TemplateScript> script = ReadTemplateScript(path, QStringLiteral("QSL"), m_error);
+    if (!script)
         return false;
-    }
-    const QByteArray content = file.readAll();
-    canvas::ScriptReadResult read = canvas::ReadCanvasScript(content);
-    if (!read.ok) {
-        // The design shown stays as it was.
-        m_error = QStringLiteral("The QSL template ") + FileNameOf(path) +
-                  QStringLiteral(" is damaged: ") + read.error;
-        return false;
-    }
+    const QByteArray &content = script->content;
+    canvas::ScriptReadResult &read = script->read;
     const ReadOptions o = ReadTemplateOptions(content);
     w.sTemplateFile = path;
     w.setCaption(DesignCaption(path));
@@ -1219,32 +1165,9 @@ bool CardPrintingService::loadDesign(Form28 &w, const QString &path, int filter)
 void CardPrintingService::applyStationFields(Form28 &w)
 {
     const Globals &g = w.globals();
-    struct Station
-    {
-        const char *object;
-        bool remove;
-        QString text;
-    };
-    const QString csz = g.MyCity + QStringLiteral(", ") + g.MyState + QLatin1Char(' ') + g.MyZip;
-    const Station rows[] = {
-        {"Name", g.MyName.isEmpty(), g.MyName},
-        {"Adr1", g.MyAddress1.isEmpty(), g.MyAddress1},
-        {"Adr2", g.MyAddress2.isEmpty(), g.MyAddress2},
-        {"Csz", g.MyCity.isEmpty() && g.MyState.isEmpty(), csz},
-        {"Country", g.MyCountry.isEmpty(), g.MyCountry},
-        {"URL", g.MyURL.isEmpty(), QStringLiteral("URL: ") + g.MyURL},
-        {"Email", g.MailMyAddress.isEmpty(), QStringLiteral("Email: ") + g.MailMyAddress},
-    };
-    for (const Station &s : rows) {
-        const QString name = QString::fromLatin1(s.object);
-        const int i = w.Pic1->ObjectIndex(name);
-        if (i < 1)
-            continue;
-        if (s.remove)
-            w.Pic1->DeleteObject(name);
-        else if (w.Pic1->ObjectText(i) != s.text)
-            w.SetFieldText(name, s.text);
-    }
+    ApplyStationTexts(w, StationTexts(w), [&w](const QString &name, const QString &text) {
+        w.SetFieldText(name, text);
+    });
     if (const int r = w.Pic1->ObjectIndex(QStringLiteral("report")); r > 0) {
         w.Pic1->SetObjectText(QStringLiteral("report"), QString());
         w.lReportLeft = w.Pic1->ObjectLeft(r);
@@ -1285,26 +1208,18 @@ void CardPrintingService::relinkPictures(Form28 &w)
     QStringList gone;
     for (int i = 1; i <= count; ++i) {
         const QString name = w.Pic1->ObjectName(i);
-        const QString prefix = name.left(3).toLower();
-        if (prefix != QLatin1String("bmp") && prefix != QLatin1String("map") &&
-            prefix != QLatin1String("fla") && prefix != QLatin1String("jpg"))
+        if (!IsPictureObject(name))
             continue;
-        const QString held = w.Pic1->ObjectText(i);
         const QString found = w.GetPicturePath(i);
         if (!found.isEmpty() && !QImage(found).isNull()) {
             w.Pic1->SetObjectText(name, found);
             RefreshPictureObject(*w.Pic1, name);
             continue;
         }
-        // A stand-in shows where the picture was.
-        const QString missing =
-            UniqueName(QStringLiteral("missing") +
-                           QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000),
-                       [&w](const QString &n) { return w.Pic1->ObjectIndex(n) > 0; });
-        w.Pic1->AddObject(missing, 7, w.Pic1->ObjectLeft(i), w.Pic1->ObjectTop(i),
-                          w.Pic1->ObjectWidth(i), w.Pic1->ObjectHeight(i), held, QString());
-        gone << name;
-        w.bDesignChanged = true;
+        StandInForPicture(w, i,
+                          QStringLiteral("missing") +
+                              QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000),
+                          gone);
     }
     for (const QString &name : std::as_const(gone))
         w.Pic1->DeleteObject(name);
@@ -1312,15 +1227,7 @@ void CardPrintingService::relinkPictures(Form28 &w)
 
 void CardPrintingService::prepareSurfaces(Form28 &w, qint32 background)
 {
-    const int width = int(RoundEven(1440 / w.twipsPerPixelX() * w.vCardWidth));
-    const int height = int(RoundEven(1440 / w.twipsPerPixelY() * w.vCardHeight));
-    for (const auto &[name, sw, sh] :
-         {std::tuple{"bitmap1", width, height}, std::tuple{"clipboard", width, height},
-          std::tuple{"bitmap2", 2000, 1000}, std::tuple{"backgroundfill", width, height},
-          std::tuple{"", width, height}}) {
-        w.Pic1->setBackColor(16777215);
-        w.Pic1->CreateBitmap(QLatin1String(name), sw, sh);
-    }
+    w.createDesignBitmaps();
     w.lBackgroundColour = background > 0 ? background : 16777215;
     if (background > 0)
         w.PaintCardBackground();

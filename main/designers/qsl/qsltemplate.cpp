@@ -1,6 +1,7 @@
 #include "main/designers/qsl/qsltemplate.h"
 
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/templatefiles.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -40,15 +41,8 @@ double LeadingDecimal(const QString &text)
 QStringList TemplateCommentLines(const QDate &created, const QString &myCall,
                                  const QString &makerUrl, const TemplateOptions &o)
 {
-    QStringList lines;
-    lines << QStringLiteral("Velorin QSL Data")
-          << QStringLiteral("Created ") + QLocale().toString(created, QLocale::ShortFormat) +
-                 QStringLiteral(" by ") + myCall
-          << QStringLiteral("For more info, ") + makerUrl;
-    for (const QString &file : o.externalFiles)
-        lines << QStringLiteral("External file: ") + file;
-    if (o.background > 0)
-        lines << QStringLiteral("Background:") + QString::number(o.background);
+    QStringList lines = TemplateHeaderLines(QStringLiteral("QSL"), created, myCall, makerUrl);
+    AddPictureLines(lines, o.externalFiles, o.background);
     if (o.removeLines)
         lines << QStringLiteral("RemoveLines:True");
     if (o.removeHeaders)

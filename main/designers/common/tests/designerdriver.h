@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QTest>
 #include <QTime>
@@ -84,6 +85,25 @@ template <class Fixture> struct DesignerDriver
     }
 
     auto &window() { return *static_cast<Fixture *>(this)->w; }
+    // Nothing on the canvas and nothing ticked in the picker.
+    void clearDesign()
+    {
+        for (int i = 0; i < window().List1->count(); ++i)
+            if (window().List1->isTicked(i)) {
+                window().bIgnoreItemCheck = true;
+                window().List1->setTicked(i, false);
+            }
+        window().Pic1->ClearObjects();
+    }
+    // A dark green picture file of this size.
+    QString pictureFile(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QString path = folder.file(QStringLiteral("p%1x%2.png").arg(width).arg(height));
+        image.save(path);
+        return path;
+    }
     canvas::Pic &pic() { return *window().Pic1; }
     QWidget *canvasView() { return window().Pic1->viewport(); }
     DesignerBar &bar() { return *window().ActiveBar1; }

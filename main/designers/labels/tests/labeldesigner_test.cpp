@@ -22,12 +22,7 @@ struct BlankLabel : LabelDesigner
     BlankLabel()
     {
         open();
-        for (int i = 0; i < w->List1->count(); ++i)
-            if (w->List1->isTicked(i)) {
-                w->SkipNextItemCheck = true;
-                w->List1->setTicked(i, false);
-            }
-        w->Pic1->ClearObjects();
+        clearDesign();
         w->DesignChanged = false;
     }
 };

@@ -5,6 +5,7 @@
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/tests/designerdriver.h"
+#include "main/designers/common/tests/fakedesignprinting.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelprinting.h"
 #include "testsupport/tempfolder.h"
@@ -21,17 +22,16 @@ namespace velorin::designers::labels::testing {
 // Label printing as the tests need it: entity pictures and contacts from
 // the test, a label source of a chosen size, saves that succeed or fail on
 // request, and a record of what was asked.
-class FakeLabelPrinting : public LabelPrinting
+class FakeLabelPrinting : public designers::testing::FakeDesignPrinting<LabelPrinting, Form32>
 {
 public:
-    QStringList calls;
-    QString flag, map;
-    QString savePath;        // empty: the save fails
     QList<int> sourceCounts; // what each query of the label source finds, in turn
     QList<LabelContact> contacts;
     int pages = 3;
     int foundOnPage = 0;
     int contactsAtLoad = -1; // -1: the source cannot be read
+
+    FakeLabelPrinting() : FakeDesignPrinting(MakeLabelPrintingStandIn()) {}
 
     void SetLabelStock(Form32 &w, qint16 stock) override
     {
@@ -49,20 +49,7 @@ public:
         ask = false;
         return false;
     }
-    bool SaveQslScript(Form32 &w) override
-    {
-        calls << QStringLiteral("SaveQslScript");
-        if (savePath.isEmpty())
-            return false;
-        w.TemplateFile = savePath;
-        w.DesignChanged = false;
-        return true;
-    }
-    void SaveAsQslScript(Form32 &) override { calls << QStringLiteral("SaveAsQslScript"); }
-    void NewQSLDesign(Form32 &w) override { m_standIn->NewQSLDesign(w); }
-    QString lastError() const override { return QStringLiteral("No file was chosen."); }
     int OpenLabelSources(Form32 &) override { return contactsAtLoad; }
-    void OpenQsoSource(Form32 &) override { calls << QStringLiteral("OpenQsoSource"); }
     bool ImportLogSelection(Form32 &) override
     {
         calls << QStringLiteral("ImportLogSelection");
@@ -80,7 +67,6 @@ public:
         return qint32(id) * 10;
     }
     void PrintPreview(Form32 &) override { calls << QStringLiteral("PrintPreview"); }
-    void DoPrint(Form32 &) override { calls << QStringLiteral("DoPrint"); }
     int PreviewPageCount(Form32 &) override { return pages; }
     int FindInPreview(Form32 &, const QString &text) override
     {
@@ -88,17 +74,6 @@ public:
         return foundOnPage;
     }
     void ShowPreviewPage(Form32 &) override {}
-    void ClosePreview(Form32 &) override { calls << QStringLiteral("ClosePreview"); }
-    void DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool print, int l, int t, int width,
-                          int height, const QString &d) override
-    {
-        m_standIn->DrawQslReportBox(w, pic, print, l, t, width, height, d);
-    }
-    QString GetFlagPicture(Form32 &, const QString &) override { return flag; }
-    QString GetMapPicture(Form32 &, const QString &) override { return map; }
-
-private:
-    std::unique_ptr<LabelPrinting> m_standIn = MakeLabelPrintingStandIn();
 };
 
 // A designer on its own global state, with the operator's answers at hand.
@@ -133,14 +108,7 @@ struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
         w->List1_Click();
     }
     void sheetCommand(const char *id) { w->SheetToolClick(QLatin1String(id)); }
-    QString picturePath(int width, int height)
-    {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        const QString path = folder.file(QStringLiteral("p%1x%2.png").arg(width).arg(height));
-        image.save(path);
-        return path;
-    }
+    QString picturePath(int width, int height) { return pictureFile(width, height); }
 };
 
 } // namespace velorin::designers::labels::testing

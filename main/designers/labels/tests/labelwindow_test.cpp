@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
+#include "main/designers/common/tests/designerframe.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelprinting.h"
 #include "main/logbook/dbconnection.h"
@@ -24,33 +25,13 @@ using namespace velorin::designers::labels;
 
 namespace {
 
-struct Frame
+struct Frame : designers::testing::DesignerFrame
 {
-    velorin::testing::TempFolder home;
-    Globals g;
-    std::unique_ptr<MDIForm1> window;
-
-    // A frame on the settings file of `home`, as a start of the program reads it.
     explicit Frame(const velorin::testing::TempFolder *sharedHome = nullptr)
+        : DesignerFrame(sharedHome)
     {
-        const velorin::testing::TempFolder &h = sharedHome ? *sharedHome : home;
-        g.Settings = std::make_shared<SettingsStore>(
-            h.file(QStringLiteral("Velorin.ini")), platform::DataProtection::Backend::KeyFileOnly);
-        MainWindowPlacement placement;
-        if (sharedHome)
-            LoadGlobalSettings(*g.Settings, g, placement);
-        g.DataPath = h.path();
-        window = std::make_unique<MDIForm1>(g);
-        window->messageBox = [](const QString &, int, int) { return int(QMessageBox::No); };
         RegisterLabelDesigner(*window, g, [] { return true; });
-        window->show();
-        window->activateWindow();
-        settle();
-    }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
+        start();
     }
 };
 

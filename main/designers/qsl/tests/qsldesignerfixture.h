@@ -6,6 +6,7 @@
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/tests/designerdriver.h"
+#include "main/designers/common/tests/fakedesignprinting.h"
 #include "main/designers/qsl/qslcardprinting.h"
 #include "main/designers/qsl/qsldesigner.h"
 #include "testsupport/tempfolder.h"
@@ -22,32 +23,18 @@ namespace velorin::designers::qsl::testing {
 
 // Card printing as the tests need it: entity pictures from fixtures, saves
 // that succeed or fail on request, and a record of what was asked.
-class FakePrinting : public QslCardPrinting
+class FakePrinting : public designers::testing::FakeDesignPrinting<QslCardPrinting, Form28>
 {
 public:
-    QStringList calls;
-    QString flag, map;
-    QString savePath; // empty: the save fails
     qint16 paper = 9;
+
+    FakePrinting() : FakeDesignPrinting(MakePrintingStandIn()) {}
 
     bool OpenQslScript(Form28 &, bool &force) override
     {
         calls << QStringLiteral("OpenQslScript %1").arg(force);
         return false;
     }
-    bool SaveQslScript(Form28 &w) override
-    {
-        calls << QStringLiteral("SaveQslScript");
-        if (savePath.isEmpty())
-            return false;
-        w.sTemplateFile = savePath;
-        w.bDesignChanged = false;
-        return true;
-    }
-    void SaveAsQslScript(Form28 &) override { calls << QStringLiteral("SaveAsQslScript"); }
-    void NewQSLDesign(Form28 &w) override { m_standIn->NewQSLDesign(w); }
-    QString lastError() const override { return QStringLiteral("No file was chosen."); }
-    void OpenQsoSource(Form28 &) override { calls << QStringLiteral("OpenQsoSource"); }
     qint32 ContactPosition(Form28 &w, qint64 id) override
     {
         return m_standIn->ContactPosition(w, id);
@@ -58,31 +45,19 @@ public:
         m_standIn->PrintPreview(w);
     }
     void DoPrintPreview(Form28 &) override { calls << QStringLiteral("DoPrintPreview"); }
-    void DoPrint(Form28 &) override { calls << QStringLiteral("DoPrint"); }
     void ShowPrinterDialog(Form28 &, const QString &c) override
     {
         calls << QStringLiteral("ShowPrinterDialog ") + c;
     }
     qint16 PreviewPaperSize(Form28 &) override { return paper; }
-    void ClosePreview(Form28 &) override { calls << QStringLiteral("ClosePreview"); }
     void ShowContactMenu(Form28 &, const QPoint &) override
     {
         calls << QStringLiteral("ShowContactMenu");
     }
-    void DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool print, int l, int t, int width,
-                          int height, const QString &d) override
-    {
-        m_standIn->DrawQslReportBox(w, pic, print, l, t, width, height, d);
-    }
-    QString GetFlagPicture(Form28 &, const QString &) override { return flag; }
-    QString GetMapPicture(Form28 &, const QString &) override { return map; }
     void ShareTemplate(Form28 &, const QString &zip, bool submit) override
     {
         calls << QStringLiteral("ShareTemplate %1 %2").arg(zip).arg(submit);
     }
-
-private:
-    std::unique_ptr<QslCardPrinting> m_standIn = MakePrintingStandIn();
 };
 
 // A designer on its own global state, with the operator's answers at hand.

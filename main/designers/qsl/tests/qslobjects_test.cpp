@@ -29,21 +29,9 @@ struct BlankCard : Designer
         g.MyURL = QStringLiteral("www.arrl.org");
         g.Rig.sRigModel = QStringLiteral("ic-7300");
         open();
-        for (int i = 0; i < w->List1->count(); ++i)
-            if (w->List1->isTicked(i)) {
-                w->bIgnoreItemCheck = true;
-                w->List1->setTicked(i, false);
-            }
-        w->Pic1->ClearObjects();
+        clearDesign();
     }
-    QString picture(int width, int height)
-    {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        const QString path = folder.file(QStringLiteral("p%1x%2.png").arg(width).arg(height));
-        image.save(path);
-        return path;
-    }
+    QString picture(int width, int height) { return pictureFile(width, height); }
 };
 
 int FittedCallSize(const QString &call)

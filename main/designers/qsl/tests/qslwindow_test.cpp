@@ -3,6 +3,7 @@
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/designers/common/tests/designerframe.h"
 #include "main/designers/qsl/qsldesigner.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/openwindows.h"
@@ -19,33 +20,17 @@ using namespace velorin::designers::qsl;
 
 namespace {
 
-struct Frame
+struct Frame : designers::testing::DesignerFrame
 {
-    velorin::testing::TempFolder home;
-    Globals g;
-    std::unique_ptr<MDIForm1> window;
     bool printer = true;
 
     Frame()
     {
-        g.DataPath = home.path();
-        g.Settings =
-            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
-                                            platform::DataProtection::Backend::KeyFileOnly);
-        window = std::make_unique<MDIForm1>(g);
-        window->messageBox = [](const QString &, int, int) { return int(QMessageBox::No); };
         QslDesignerServices services;
         services.printerInstalled = [this] { return printer; };
         services.logSelectionCount = [] { return 1; };
         RegisterQslDesigner(*window, g, services);
-        window->show();
-        window->activateWindow();
-        settle();
-    }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
+        start();
     }
 };
 
