@@ -3,11 +3,13 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/recorder/inputcards.h"
+#include "platform/audioconverter.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
 #include <QDir>
+#include <QFile>
 #include <QMediaDevices>
 #include <QTimer>
 
@@ -77,7 +79,7 @@ ClipRecorder::~ClipRecorder()
 
 QString ClipRecorder::recordingFile() const
 {
-    return m_folder + QStringLiteral("/temprec.raw");
+    return m_folder + QStringLiteral("/temprec.mp3");
 }
 
 bool ClipRecorder::RecordingNow() const
@@ -105,13 +107,23 @@ void ClipRecorder::StartRecorder()
         failed(error.isEmpty() ? kSoundcardFailure : error);
         return;
     }
+    // A format number the page does not offer leaves the first format.
+    const int format = Mp3BitRate(m_g.WaveFormatIdx) > 0 ? m_g.WaveFormatIdx : 0;
+    const int channels = FormatChannels(Mp3FormatNames().value(format));
     QDir().mkpath(m_folder);
-    m_raw.setFileName(recordingFile());
-    if (!m_raw.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    auto mp3 = std::make_unique<platform::Mp3Encoder>();
+    const QString failure =
+        mp3->open(recordingFile(),
+                  platform::Mp3Format{kSampleRate, 1, kRecordRate, channels, Mp3BitRate(format)},
+                  m_g.MyCall, QStringLiteral("Vazod"));
+    if (!failure.isEmpty()) {
         delete input;
+        DebugTrace(QStringLiteral("StartRecorder: ") + failure);
         failed(kFileFailure);
         return;
     }
+    m_mp3 = std::move(mp3);
+    m_shaper = FrameShaper(kSampleRate, kRecordRate, channels);
     m_input = input;
     connect(input, &QIODevice::readyRead, this, &ClipRecorder::readInput);
     m_ring.reset();
@@ -133,8 +145,9 @@ void ClipRecorder::pcmBlock(const QByteArray &block)
 {
     if (!m_recording || block.isEmpty())
         return;
-    m_raw.write(block);
-    m_ring.addBlock(block);
+    if (m_mp3 && !m_mp3->write(block))
+        DebugTrace(QStringLiteral("The clip recorder could not write its recording"));
+    m_ring.addBlock(m_shaper.frames(block));
     int peak = 0;
     const qsizetype samples = block.size() / 2;
     const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
@@ -152,7 +165,13 @@ void ClipRecorder::StopRecorder()
         readInput();
         delete m_input.data();
     }
-    m_raw.close();
+    // The file replaces the last recording only now.
+    if (m_mp3) {
+        const QString failure = m_mp3->finish();
+        if (!failure.isEmpty())
+            DebugTrace(QStringLiteral("StopRecorder: ") + failure);
+        m_mp3.reset();
+    }
     m_recording = false;
     m_peak = 0;
     m_g.RecordingNow = false;
