@@ -23,6 +23,47 @@ const QString kMixerFailure =
     QStringLiteral("Velorin encountered an error connecting to your mixer.");
 const QString kFileFailure = QStringLiteral("Velorin encountered an creating the record file.");
 
+// The card's input as a device of its own. The audio source keeps feeding
+// its device until it is stopped, so that device must not be deleted by
+// the reader: deleting this one stops the source first, and the source
+// then deletes its device.
+class SoundCardInput : public QIODevice
+{
+public:
+    SoundCardInput(QAudioSource *source, QObject *parent) : QIODevice(parent), m_source(source)
+    {
+        source->setParent(this);
+        open(QIODevice::ReadOnly);
+    }
+    ~SoundCardInput() override { m_source->stop(); }
+
+    bool start(double volume)
+    {
+        m_source->setVolume(volume);
+        m_device = m_source->start();
+        if (!m_device)
+            return false;
+        connect(m_device, &QIODevice::readyRead, this, &QIODevice::readyRead);
+        return true;
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        return (m_device ? m_device->bytesAvailable() : 0) + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        return m_device ? qMax<qint64>(0, m_device->read(data, max)) : 0;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QAudioSource *m_source;
+    QPointer<QIODevice> m_device;
+};
+
 } // namespace
 
 QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QString *error)
@@ -41,18 +82,13 @@ QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QStrin
         *error = kFileFailure;
         return nullptr;
     }
-    auto *source = new QAudioSource(card, format, owner);
-    source->setVolume(qBound(0, levelPercent, 100) / 100.0);
-    QIODevice *device = source->start();
-    if (!device) {
-        delete source;
+    auto *input = new SoundCardInput(new QAudioSource(card, format), owner);
+    if (!input->start(qBound(0, levelPercent, 100) / 100.0)) {
+        delete input;
         *error = kFileFailure;
         return nullptr;
     }
-    // The device goes with its source.
-    QObject::connect(device, &QObject::destroyed, source, &QObject::deleteLater);
-    QObject::connect(source, &QObject::destroyed, device, &QObject::deleteLater);
-    return device;
+    return input;
 }
 
 ClipRecorder::ClipRecorder(Globals &g, QString audioFolder, QObject *parent)

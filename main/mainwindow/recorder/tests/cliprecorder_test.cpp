@@ -6,9 +6,13 @@
 #include "testsupport/pcmsource.h"
 #include "testsupport/tempfolder.h"
 
+#include <QAudioDevice>
 #include <QFile>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QtEndian>
 #include <cmath>
@@ -239,4 +243,23 @@ TEST(FrameShaper, HalvesAcrossBlocksAndCopiesChannels)
     EXPECT_EQ(FormatChannels(Mp3FormatNames().value(0)), 2);
     EXPECT_EQ(FormatChannels(QStringLiteral("Dialogic ADPCM, 11,025 Hz, 4 Bit, Mono")), 1);
     EXPECT_EQ(Mp3BitRate(3), 0);
+}
+
+// A card dropped while its source still feeds it: the source is stopped
+// before its device goes (a desktop without audio inputs skips this).
+TEST(OpenSoundCard, DroppingTheInputWhileItRecordsIsSafe)
+{
+    if (QMediaDevices::audioInputs().isEmpty())
+        GTEST_SKIP() << "no audio input on this desktop";
+    for (int round = 0; round < 3; ++round) {
+        QString error;
+        QPointer<QIODevice> input = OpenSoundCard(0, 50, nullptr, &error);
+        ASSERT_TRUE(input) << error.toStdString();
+        QByteArray heard;
+        QObject::connect(input, &QIODevice::readyRead, [&] { heard += input->readAll(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() > 4410; }, 10000));
+        delete input.data();
+        QTest::qWait(200); // what the source had queued runs now
+        EXPECT_FALSE(input);
+    }
 }
