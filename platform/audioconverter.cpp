@@ -33,7 +33,8 @@ Mp3Encoder::~Mp3Encoder()
     cancel();
 }
 
-QString Mp3Encoder::open(const QString &outputPath, const Mp3Format &format, const QString &artist)
+QString Mp3Encoder::open(const QString &outputPath, const Mp3Format &format, const QString &artist,
+                         const QString &album)
 {
     cancel();
     auto s = std::make_unique<State>();
@@ -58,6 +59,9 @@ QString Mp3Encoder::open(const QString &outputPath, const Mp3Format &format, con
     const QByteArray artistText = artist.toLatin1();
     if (!artistText.isEmpty())
         id3tag_set_artist(s->lame, artistText.constData());
+    const QByteArray albumText = album.toLatin1();
+    if (!albumText.isEmpty())
+        id3tag_set_album(s->lame, albumText.constData());
     if (lame_init_params(s->lame) < 0)
         return QStringLiteral("the MP3 encoder refused its settings");
     s->out = std::make_unique<QSaveFile>(outputPath);

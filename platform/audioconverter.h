@@ -33,9 +33,10 @@ public:
     Mp3Encoder(const Mp3Encoder &) = delete;
     Mp3Encoder &operator=(const Mp3Encoder &) = delete;
 
-    // Empty text when the encoder is ready to take blocks for `outputPath`.
+    // Empty text when the encoder is ready to take blocks for `outputPath`;
+    // the artist and album go into the file's tag.
     QString open(const QString &outputPath, const Mp3Format &format,
-                 const QString &artist = QString());
+                 const QString &artist = QString(), const QString &album = QString());
     bool isOpen() const;
     // PCM as the format's input says; false when encoding or writing failed.
     bool write(const QByteArray &pcm);

@@ -33,7 +33,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDBusPendingCallWatcher>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -559,12 +558,12 @@ void StationWeb::CreateRecorder()
         m_recorder->StopRecorder();
         if (!clock->isActive())
             return;
-        m_conversion->ConvertAudio([this](int result) {
-            if (result == 1 && m_g.AutoRecord)
-                SaveAudioToWeb(QString());
-        });
-        if (clock->isActive())
-            m_recorder->StartRecorder();
+        const int result = m_conversion->ConvertAudio();
+        if (!clock->isActive())
+            return;
+        m_recorder->StartRecorder();
+        if (clock->isActive() && result == 1 && m_g.AutoRecord)
+            SaveAudioToWeb(QString());
     };
     m_conversion->inform = inform;
     m_conversion->askYes = [this](const QString &question) {
@@ -578,20 +577,6 @@ void StationWeb::CreateRecorder()
     };
     m_conversion->saveAudioToWeb = [this](const QString &d) { SaveAudioToWeb(d); };
     m_conversion->uploadAudioStream = [this] { UploadAudioStream(); };
-    m_conversion->requestMp3 = [this](const QString &folder) {
-        const std::shared_ptr<NimbrelProxy> web = WebServer(m_s);
-        if (!web)
-            return false;
-        auto *watch = new QDBusPendingCallWatcher(web->ConvertAudio(folder), this);
-        connect(watch, &QDBusPendingCallWatcher::finished, this,
-                [this](QDBusPendingCallWatcher *w) {
-                    w->deleteLater();
-                    const QDBusPendingReply<int> reply = *w;
-                    if (!reply.isValid() || reply.value() == 0)
-                        m_conversion->mp3Done(false);
-                });
-        return true;
-    };
 }
 
 namespace {
@@ -843,10 +828,6 @@ void StationWeb::bindWebServer()
     });
     connect(p, &NimbrelProxy::TrackData, this, [this](const QString &path) { trackData(path); });
     connect(p, &NimbrelProxy::SMeterSent, this, [this](bool) { m_g.bSMeterSent = true; });
-    connect(p, &NimbrelProxy::AudioConvertDone, this, [this](bool done) {
-        if (m_conversion)
-            m_conversion->mp3Done(done);
-    });
 }
 
 void StationWeb::bindPacketNode()

@@ -1,12 +1,12 @@
 #include "main/website/pagerecorder.h"
 
+#include "main/mainwindow/recorder/recordformat.h"
 #include "main/website/audiofilewriter.h"
 #include "platform/audioconverter.h"
 
 #include <QIODevice>
 #include <QSaveFile>
 #include <QtEndian>
-#include <array>
 #include <cstdlib>
 #include <optional>
 
@@ -14,8 +14,7 @@ namespace velorin::website {
 
 namespace {
 
-constexpr int kInputRate = 22050;
-constexpr std::array<int, 3> kMp3BitRates{32, 48, 64};
+using recorder::kInputRate;
 
 QByteArray WavHeader(int channels, int rate, quint32 dataBytes)
 {
@@ -84,12 +83,8 @@ QStringList RecorderFormats(int fileType)
     case Au:
     case Aiff:
         return {QStringLiteral("PCM, 11,025 Hz, 16 Bit, Stereo")};
-    case Mp3: {
-        QStringList out;
-        for (const int rate : kMp3BitRates)
-            out << QStringLiteral("MPEG Layer-3, %1 kBit/s, 11,025 Hz, Stereo").arg(rate);
-        return out;
-    }
+    case Mp3:
+        return recorder::Mp3FormatNames();
     case Ogg:
         return {QStringLiteral("Vorbis, 11,025 Hz, Stereo")};
     case Vox:
@@ -221,7 +216,7 @@ QString PageRecorder::start(int channels, int rate)
         m_mp3 = std::make_unique<platform::Mp3Encoder>();
         const QString failure =
             m_mp3->open(m_output, platform::Mp3Format{kInputRate, 1, rate, m_channels,
-                                                      kMp3BitRates[size_t(m_format)]});
+                                                      recorder::Mp3BitRate(m_format)});
         if (!failure.isEmpty()) {
             m_mp3.reset();
             delete input;
@@ -241,7 +236,7 @@ QString PageRecorder::start(int channels, int rate)
     connect(input, &QIODevice::readyRead, this, &PageRecorder::readInput);
     m_recording = true;
     m_paused = false;
-    m_odd = false;
+    m_shaper = recorder::FrameShaper(kInputRate, m_rate, m_channels);
     m_peak = 0;
     return {};
 }
@@ -273,25 +268,7 @@ void PageRecorder::take(const QByteArray &block)
     }
     if (!m_wav && !m_sound)
         return;
-    // Halve the rate where asked (the mean of each pair), then as many
-    // channels as asked.
-    QByteArray frames;
-    const auto put = [&](qint16 v) {
-        for (int c = 0; c < m_channels; ++c)
-            frames.append(reinterpret_cast<const char *>(&v), 2);
-    };
-    for (int i = 0; i < samples; ++i) {
-        const qint16 v = qFromLittleEndian(out[i]);
-        if (m_rate == kInputRate) {
-            put(qToLittleEndian(v));
-        } else if (m_odd) {
-            put(qToLittleEndian(qint16((int(m_held) + int(v)) / 2)));
-            m_odd = false;
-        } else {
-            m_held = v;
-            m_odd = true;
-        }
-    }
+    const QByteArray frames = m_shaper.frames(pcm);
     if (m_sound)
         m_sound->write(frames);
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/mainwindow/recorder/inputcards.h"
+#include "main/mainwindow/recorder/recordformat.h"
 
 #include <QObject>
 #include <QPointer>
@@ -97,8 +98,7 @@ private:
     std::unique_ptr<QSaveFile> m_wav;
     qint64 m_wavBytes = 0;
     std::unique_ptr<AudioFileWriter> m_sound; // the types beside WAV and MP3
-    bool m_odd = false;                       // a sample left over from halving the rate
-    qint16 m_held = 0;
+    recorder::FrameShaper m_shaper;
 };
 
 } // namespace velorin::website

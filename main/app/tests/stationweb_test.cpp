@@ -267,7 +267,12 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     const QByteArray mp3Bytes = mp3.readAll();
     const std::optional<recorder::Mp3Info> info = recorder::ReadMp3(mp3Bytes);
     ASSERT_TRUE(info);
-    EXPECT_NEAR(double(info->sampleCount) / 22050.0, 2650001 / 44100.0, 0.5);
+    // The clip is the whole recording, in the recorder page's first format.
+    EXPECT_EQ(info->sampleRate, 11025);
+    EXPECT_EQ(info->channels, 2);
+    EXPECT_NEAR(double(info->sampleCount) / 11025.0, 1300 * 1024 / 22050.0, 0.2);
+    EXPECT_EQ(mp3Bytes,
+              w.home.readFile(QStringLiteral("Documents/Quorvane/Velorin/audio/temprec.mp3")));
     QFile swf(audio + QStringLiteral("output.swf"));
     ASSERT_TRUE(swf.open(QIODevice::ReadOnly));
     const QByteArray movie = swf.readAll();

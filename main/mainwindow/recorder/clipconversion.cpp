@@ -29,15 +29,8 @@ int EditorSetting(const QVariant &v)
 } // namespace
 
 ClipConversion::ClipConversion(Globals &g, ClipRecorder &recorder, QObject *parent)
-    : QObject(parent), m_g(g), m_recorder(recorder), m_wait(new QTimer(this))
-{
-    m_wait->setSingleShot(true);
-    m_wait->setInterval(kConvertWaitMs);
-    connect(m_wait, &QTimer::timeout, this, [this] {
-        DebugTrace(QStringLiteral("ConvertAudio: no answer from the converter"));
-        finishConversion(0);
-    });
-}
+    : QObject(parent), m_g(g), m_recorder(recorder)
+{}
 
 QString ClipConversion::file(const QString &name) const
 {
@@ -62,65 +55,46 @@ int ClipConversion::ConvertAudio(std::function<void(int result)> done)
 {
     QFile::remove(file(QStringLiteral("spectrum.txt")));
     const QString recording = m_recorder.recordingFile();
-    const QString raw = file(QStringLiteral("output.raw"));
+    const QString clip = file(QStringLiteral("output.mp3"));
     const bool editor = EditorSetting(m_g.UseExternalAudioEditor) != 0 && !m_g.AutoRecord;
-    if (editor) {
-        if (!QFile::exists(m_g.ExternalAudioEditorPath)) {
-            if (inform)
-                inform(QStringLiteral("External Audio Editor not found."));
-            m_recorder.ring().clearFull();
-            return 0;
-        }
-        if (!QFile::exists(recording)) {
-            if (inform)
-                inform(QStringLiteral("Recording file not found."));
-            m_recorder.ring().clearFull();
-            return 0;
-        }
-    }
-    // The ring holds the clip when it has wrapped (SaveAudio wrote it);
-    // otherwise the whole recording is the clip.
-    if (!m_recorder.ring().full() && !CopyFileOver(recording, raw)) {
+    const auto fail = [&](const QString &text) {
+        if (inform && !text.isEmpty())
+            inform(text);
+        m_recorder.ring().clearFull();
+        if (done)
+            done(0);
+        return 0;
+    };
+    if (editor && !QFile::exists(m_g.ExternalAudioEditorPath))
+        return fail(QStringLiteral("External Audio Editor not found."));
+    if (editor && !QFile::exists(recording))
+        return fail(QStringLiteral("Recording file not found."));
+    if (!CopyFileOver(recording, clip)) {
         // Publishing the previous clip under the new description would be
         // worse than saying so.
-        if (inform && !m_g.AutoRecord)
-            inform(QStringLiteral("The recording could not be copied for the clip."));
         DebugTrace(QStringLiteral("ConvertAudio: the recording could not be copied"));
-        m_recorder.ring().clearFull();
-        return 0;
+        return fail(m_g.AutoRecord
+                        ? QString()
+                        : QStringLiteral("The recording could not be copied for the clip."));
     }
-    if (editor)
+    if (editor) {
+        // The editor's file is the clip from here on.
         QFile::remove(recording);
-    m_editing = editor;
-    if (!requestMp3 || !requestMp3(m_recorder.audioFolder() + QLatin1Char('/'))) {
-        if (inform && !m_g.AutoRecord)
-            inform(QStringLiteral("The clip could not be converted to MP3: the web server does "
-                                  "not answer."));
-        m_recorder.ring().clearFull();
-        return 0;
+        if (runEditor) {
+            const QString line =
+                m_g.ExternalAudioEditorPath + QStringLiteral(" \"") + clip + QLatin1Char('"');
+            runEditor(line, [this, done = std::move(done)] {
+                finishConversion();
+                if (done)
+                    done(1);
+            });
+            return 1;
+        }
     }
+    finishConversion();
     if (done)
-        m_waiting << std::move(done);
-    m_wait->start();
+        done(1);
     return 1;
-}
-
-void ClipConversion::mp3Done(bool ok)
-{
-    if (!m_wait->isActive())
-        return; // not ours, or given up already
-    m_wait->stop();
-    if (!ok || !QFile::exists(file(QStringLiteral("output.mp3")))) {
-        finishConversion(0);
-        return;
-    }
-    if (m_editing && runEditor) {
-        const QString line = m_g.ExternalAudioEditorPath + QStringLiteral(" \"") +
-                             file(QStringLiteral("output.mp3")) + QLatin1Char('"');
-        runEditor(line, [this] { finishConversion(1); });
-        return;
-    }
-    finishConversion(1);
 }
 
 void ClipConversion::makeFlashFile()
@@ -140,15 +114,11 @@ void ClipConversion::makeFlashFile()
         DebugTrace(QStringLiteral("ConvertAudio: no Flash file made"));
 }
 
-void ClipConversion::finishConversion(int result)
+void ClipConversion::finishConversion()
 {
-    m_editing = false;
-    if (result == 1 && !m_g.AutoRecord)
+    if (!m_g.AutoRecord)
         makeFlashFile();
     m_recorder.ring().clearFull();
-    const QList<std::function<void(int)>> waiting = std::exchange(m_waiting, {});
-    for (const auto &done : waiting)
-        done(result);
 }
 
 void ClipConversion::SaveAndUploadClip()
@@ -158,8 +128,7 @@ void ClipConversion::SaveAndUploadClip()
         return;
     }
     SaveAudio();
-    if (ConvertAudio([this](int result) { offerUpload(result); }) == 0)
-        offerUpload(0);
+    ConvertAudio([this](int result) { offerUpload(result); });
 }
 
 void ClipConversion::offerUpload(int result)
@@ -205,8 +174,10 @@ void ClipPlayer::play(double rate)
     }
     player->stop();
     player->setPlaybackRate(rate);
-    // The recording itself is raw PCM: only the clip's MP3 can be played.
-    const QString clip = m_folder + QStringLiteral("/output.mp3");
+    // The clip, or else the recording itself.
+    QString clip = m_folder + QStringLiteral("/output.mp3");
+    if (!QFile::exists(clip))
+        clip = m_folder + QStringLiteral("/temprec.mp3");
     if (QFile::exists(clip)) {
         player->setSource(QUrl::fromLocalFile(clip));
         player->play();

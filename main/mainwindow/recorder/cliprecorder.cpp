@@ -3,11 +3,13 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/recorder/inputcards.h"
+#include "platform/audioconverter.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
 #include <QDir>
+#include <QFile>
 #include <QMediaDevices>
 #include <QTimer>
 
@@ -20,6 +22,47 @@ const QString kSoundcardFailure =
 const QString kMixerFailure =
     QStringLiteral("Velorin encountered an error connecting to your mixer.");
 const QString kFileFailure = QStringLiteral("Velorin encountered an creating the record file.");
+
+// The card's input as a device of its own. The audio source keeps feeding
+// its device until it is stopped, so that device must not be deleted by
+// the reader: deleting this one stops the source first, and the source
+// then deletes its device.
+class SoundCardInput : public QIODevice
+{
+public:
+    SoundCardInput(QAudioSource *source, QObject *parent) : QIODevice(parent), m_source(source)
+    {
+        source->setParent(this);
+        open(QIODevice::ReadOnly);
+    }
+    ~SoundCardInput() override { m_source->stop(); }
+
+    bool start(double volume)
+    {
+        m_source->setVolume(volume);
+        m_device = m_source->start();
+        if (!m_device)
+            return false;
+        connect(m_device, &QIODevice::readyRead, this, &QIODevice::readyRead);
+        return true;
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        return (m_device ? m_device->bytesAvailable() : 0) + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        return m_device ? qMax<qint64>(0, m_device->read(data, max)) : 0;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QAudioSource *m_source;
+    QPointer<QIODevice> m_device;
+};
 
 } // namespace
 
@@ -39,18 +82,13 @@ QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QStrin
         *error = kFileFailure;
         return nullptr;
     }
-    auto *source = new QAudioSource(card, format, owner);
-    source->setVolume(qBound(0, levelPercent, 100) / 100.0);
-    QIODevice *device = source->start();
-    if (!device) {
-        delete source;
+    auto *input = new SoundCardInput(new QAudioSource(card, format), owner);
+    if (!input->start(qBound(0, levelPercent, 100) / 100.0)) {
+        delete input;
         *error = kFileFailure;
         return nullptr;
     }
-    // The device goes with its source.
-    QObject::connect(device, &QObject::destroyed, source, &QObject::deleteLater);
-    QObject::connect(source, &QObject::destroyed, device, &QObject::deleteLater);
-    return device;
+    return input;
 }
 
 ClipRecorder::ClipRecorder(Globals &g, QString audioFolder, QObject *parent)
@@ -77,7 +115,7 @@ ClipRecorder::~ClipRecorder()
 
 QString ClipRecorder::recordingFile() const
 {
-    return m_folder + QStringLiteral("/temprec.raw");
+    return m_folder + QStringLiteral("/temprec.mp3");
 }
 
 bool ClipRecorder::RecordingNow() const
@@ -105,13 +143,23 @@ void ClipRecorder::StartRecorder()
         failed(error.isEmpty() ? kSoundcardFailure : error);
         return;
     }
+    // A format number the page does not offer leaves the first format.
+    const int format = Mp3BitRate(m_g.WaveFormatIdx) > 0 ? m_g.WaveFormatIdx : 0;
+    const int channels = FormatChannels(Mp3FormatNames().value(format));
     QDir().mkpath(m_folder);
-    m_raw.setFileName(recordingFile());
-    if (!m_raw.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    auto mp3 = std::make_unique<platform::Mp3Encoder>();
+    const QString failure =
+        mp3->open(recordingFile(),
+                  platform::Mp3Format{kSampleRate, 1, kRecordRate, channels, Mp3BitRate(format)},
+                  m_g.MyCall, QStringLiteral("Vazod"));
+    if (!failure.isEmpty()) {
         delete input;
+        DebugTrace(QStringLiteral("StartRecorder: ") + failure);
         failed(kFileFailure);
         return;
     }
+    m_mp3 = std::move(mp3);
+    m_shaper = FrameShaper(kSampleRate, kRecordRate, channels);
     m_input = input;
     connect(input, &QIODevice::readyRead, this, &ClipRecorder::readInput);
     m_ring.reset();
@@ -133,8 +181,9 @@ void ClipRecorder::pcmBlock(const QByteArray &block)
 {
     if (!m_recording || block.isEmpty())
         return;
-    m_raw.write(block);
-    m_ring.addBlock(block);
+    if (m_mp3 && !m_mp3->write(block))
+        DebugTrace(QStringLiteral("The clip recorder could not write its recording"));
+    m_ring.addBlock(m_shaper.frames(block));
     int peak = 0;
     const qsizetype samples = block.size() / 2;
     const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
@@ -152,7 +201,13 @@ void ClipRecorder::StopRecorder()
         readInput();
         delete m_input.data();
     }
-    m_raw.close();
+    // The file replaces the last recording only now.
+    if (m_mp3) {
+        const QString failure = m_mp3->finish();
+        if (!failure.isEmpty())
+            DebugTrace(QStringLiteral("StopRecorder: ") + failure);
+        m_mp3.reset();
+    }
     m_recording = false;
     m_peak = 0;
     m_g.RecordingNow = false;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 
+#include "main/mainwindow/recorder/recordformat.h"
 #include "main/mainwindow/recorder/recordring.h"
 
 class QTimer;
@@ -15,18 +15,23 @@ namespace velorin {
 struct Globals;
 }
 
+namespace velorin::platform {
+class Mp3Encoder;
+}
+
 namespace velorin::recorder {
 
-// The clip recorder: the sound card's audio as 16-bit mono PCM at 22050 Hz
-// (what the web server's MP3 converter takes) into the raw file
-// "audio/temprec.raw" of the data folder and, at the same time, into the
-// ring of the latest blocks. A one-second clock counts the seconds and, in
-// auto-record mode, cuts the recording into five-second pieces.
+// The clip recorder: the sound card's audio into "audio/temprec.mp3" of the
+// data folder, in the MP3 format the Live Settings recorder page chose
+// (WaveFormatIdx), and at the same time, as PCM of that format's channels at
+// 11025 Hz, into the ring of the latest blocks. A one-second clock counts the
+// seconds and, in auto-record mode, cuts the recording into five-second
+// pieces.
 class ClipRecorder : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kSampleRate = 22050;
+    static constexpr int kSampleRate = kInputRate;
 
     ClipRecorder(Globals &g, QString audioFolder, QObject *parent = nullptr);
     ~ClipRecorder() override;
@@ -50,7 +55,8 @@ public:
     // (mono, so left and right alike).
     int peakLevel() const { return m_peak; }
 
-    // One block of PCM from the sound card (the source's data event).
+    // One block of 16-bit mono PCM at kSampleRate from the sound card (the
+    // source's data event).
     void pcmBlock(const QByteArray &block);
 
     RecordRing &ring() { return m_ring; }
@@ -68,13 +74,14 @@ private:
     RecordRing m_ring;
     QTimer *m_timer2 = nullptr;
     QPointer<QIODevice> m_input;
-    QFile m_raw;
+    std::unique_ptr<platform::Mp3Encoder> m_mp3;
+    FrameShaper m_shaper;
     bool m_recording = false;
     int m_peak = 0;
 };
 
 // The sound card input of the Live Settings' choice: 16-bit mono at
-// 22050 Hz at the record level; nothing when the card or format fails.
+// kSampleRate at the record level; nothing when the card or format fails.
 QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QString *error);
 
 } // namespace velorin::recorder

@@ -8,6 +8,7 @@
 #include "main/website/playlistdatabase.h"
 #include "main/website/siteclient.h"
 #include "main/website/sitelayout.h"
+#include "testsupport/pcmsource.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 
@@ -54,43 +55,27 @@ constexpr int kWaitMs = 30000;
 
 // A sound card that hears a 440 Hz tone, half of full scale, in blocks of
 // 20 ms.
-class ToneSource : public QIODevice
+class ToneSource : public velorin::testing::PcmSource
 {
 public:
-    explicit ToneSource(QObject *parent) : QIODevice(parent)
+    explicit ToneSource(QObject *parent) : PcmSource(parent)
     {
-        open(QIODevice::ReadOnly);
         connect(&m_timer, &QTimer::timeout, this, [this] {
+            QByteArray block;
             for (int i = 0; i < 441; ++i) {
                 const qint16 v =
                     qToLittleEndian(qint16(16384 * std::sin(2 * M_PI * 440 * m_n++ / 22050.0)));
-                m_pending.append(reinterpret_cast<const char *>(&v), 2);
+                block.append(reinterpret_cast<const char *>(&v), 2);
             }
-            emit readyRead();
+            push(block);
         });
         m_timer.start(20);
     }
-    bool isSequential() const override { return true; }
     // Samples made so far (22050 a second while the event loop runs).
     qint64 produced() const { return m_n; }
-    qint64 bytesAvailable() const override
-    {
-        return m_pending.size() + QIODevice::bytesAvailable();
-    }
-
-protected:
-    qint64 readData(char *data, qint64 max) override
-    {
-        const qint64 n = qMin<qint64>(max, m_pending.size());
-        memcpy(data, m_pending.constData(), size_t(n));
-        m_pending.remove(0, n);
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
     QTimer m_timer;
-    QByteArray m_pending;
     qint64 m_n = 0;
 };
 

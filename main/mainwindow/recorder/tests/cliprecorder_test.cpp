@@ -1,0 +1,265 @@
+#include "main/core/globals.h"
+#include "main/mainwindow/recorder/clipconversion.h"
+#include "main/mainwindow/recorder/cliprecorder.h"
+#include "main/mainwindow/recorder/recordformat.h"
+#include "main/mainwindow/recorder/swfwriter.h"
+#include "testsupport/pcmsource.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAudioDevice>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::recorder;
+using velorin::testing::TempFolder;
+
+namespace {
+
+// 1024 samples of a 440 Hz tone at the card's rate, mono 16-bit.
+QByteArray ToneBlock(int block)
+{
+    QByteArray pcm;
+    for (int i = 0; i < 1024; ++i) {
+        const int n = block * 1024 + i;
+        const qint16 le =
+            qToLittleEndian(qint16(8000 * std::sin(2 * M_PI * 440 * n / double(kInputRate))));
+        pcm.append(reinterpret_cast<const char *>(&le), 2);
+    }
+    return pcm;
+}
+
+struct Recording
+{
+    TempFolder home;
+    Globals g;
+    ClipRecorder rec{g, home.makeFolder(QStringLiteral("audio"))};
+    velorin::testing::PcmSource *card = nullptr;
+    QStringList told;
+
+    Recording()
+    {
+        g.MyCall = QStringLiteral("W1AW");
+        rec.openInput = [this](QObject *owner, QString *) {
+            card = new velorin::testing::PcmSource(owner);
+            return card;
+        };
+        rec.inform = [this](const QString &t) { told << t; };
+    }
+
+    // `blocks` tone blocks through the card, then stop.
+    void record(int blocks)
+    {
+        rec.StartRecorder();
+        ASSERT_TRUE(rec.RecordingNow());
+        for (int b = 0; b < blocks; ++b)
+            card->push(ToneBlock(b));
+        rec.StopRecorder();
+    }
+
+    QByteArray file(const QString &name) const
+    {
+        return home.readFile(QStringLiteral("audio/") + name);
+    }
+};
+
+} // namespace
+
+// temprec.mp3 in the format the recorder page chose: 11025 Hz stereo MP3 at
+// the format's bit rate, as long as the tone, tagged with the station's call.
+TEST(ClipRecorder, RecordsTemprecInTheChosenFormat)
+{
+    const struct
+    {
+        int formatIdx;
+        int bitRate;
+    } cases[] = {{0, 32}, {1, 48}, {2, 64}, {7, 32}, {-1, 32}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.formatIdx);
+        Recording t;
+        t.g.WaveFormatIdx = c.formatIdx;
+        const int blocks = 108; // about five seconds
+        t.record(blocks);
+        EXPECT_TRUE(t.told.isEmpty());
+        const QByteArray mp3 = t.file(QStringLiteral("temprec.mp3"));
+        const std::optional<Mp3Info> info = ReadMp3(mp3);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->sampleRate, 11025);
+        EXPECT_EQ(info->channels, 2);
+        const double seconds = blocks * 1024.0 / kInputRate;
+        // The encoder's delay and last frame add a little.
+        EXPECT_GE(info->sampleCount / 11025.0, seconds);
+        EXPECT_LT(info->sampleCount / 11025.0, seconds + 0.15);
+        EXPECT_NEAR(info->frames.size() * 8 / seconds / 1000.0, c.bitRate, c.bitRate * 0.05);
+        EXPECT_TRUE(mp3.contains("W1AW"));
+        EXPECT_TRUE(mp3.contains("Vazod"));
+        // The ring holds the same audio as stereo PCM at 11025 Hz: a
+        // 2048-byte mono block became 512 frames of two equal channels.
+        EXPECT_EQ(t.rec.ring().position(), blocks * 2048);
+        const QByteArray ring = t.rec.ring().buffer();
+        const auto *s = reinterpret_cast<const qint16 *>(ring.constData());
+        bool same = true;
+        for (int i = 0; i < 512; ++i)
+            same = same && s[2 * i] == s[2 * i + 1];
+        EXPECT_TRUE(same);
+        EXPECT_NE(s[2 * 10], 0);
+    }
+}
+
+// The recording replaces the last one only when it stops; a new clip-mode
+// start drops the old one first.
+TEST(ClipRecorder, TheFileAppearsWhenTheRecordingStops)
+{
+    Recording t;
+    t.home.writeFile(QStringLiteral("audio/temprec.mp3"), "old");
+    t.rec.StartRecorder();
+    EXPECT_FALSE(QFile::exists(t.rec.recordingFile()));
+    t.card->push(ToneBlock(0));
+    EXPECT_FALSE(QFile::exists(t.rec.recordingFile()));
+    t.rec.StopRecorder();
+    EXPECT_TRUE(ReadMp3(t.file(QStringLiteral("temprec.mp3"))));
+}
+
+// The recording becomes the clip byte for byte; the Flash files alternate.
+TEST(ClipConversion, TheRecordingIsTheClip)
+{
+    Recording t;
+    ClipConversion conv(t.g, t.rec);
+    conv.inform = [&](const QString &text) { t.told << text; };
+    t.record(40);
+    QList<int> results;
+    EXPECT_EQ(conv.ConvertAudio([&](int r) { results << r; }), 1);
+    EXPECT_EQ(results, QList<int>{1});
+    EXPECT_EQ(t.file(QStringLiteral("output.mp3")), t.file(QStringLiteral("temprec.mp3")));
+    EXPECT_EQ(t.file(QStringLiteral("output.swf")).left(3), QByteArray("FWS"));
+    EXPECT_EQ(conv.ConvertAudio(), 1);
+    EXPECT_FALSE(QFile::exists(conv.file(QStringLiteral("output.swf"))));
+    EXPECT_TRUE(QFile::exists(conv.file(QStringLiteral("output1.swf"))));
+    EXPECT_TRUE(t.told.isEmpty());
+
+    // Auto-record pieces are copied only.
+    t.g.AutoRecord = true;
+    EXPECT_EQ(conv.ConvertAudio(), 1);
+    EXPECT_TRUE(QFile::exists(conv.file(QStringLiteral("output1.swf"))));
+    EXPECT_FALSE(QFile::exists(conv.file(QStringLiteral("output.swf"))));
+}
+
+// Without a recording there is no clip, and the operator hears why.
+TEST(ClipConversion, NoRecordingNoClip)
+{
+    Recording t;
+    ClipConversion conv(t.g, t.rec);
+    conv.inform = [&](const QString &text) { t.told << text; };
+    t.home.writeFile(QStringLiteral("audio/output.mp3"), "the last clip");
+    QList<int> results;
+    EXPECT_EQ(conv.ConvertAudio([&](int r) { results << r; }), 0);
+    EXPECT_EQ(results, QList<int>{0});
+    EXPECT_EQ(t.told.size(), 1);
+    EXPECT_EQ(t.file(QStringLiteral("output.mp3")), QByteArray("the last clip"));
+}
+
+// With the outside editor: the recording is moved to the clip, the editor
+// opens it, and the clip is final when the editor has ended.
+TEST(ClipConversion, TheEditorGetsTheClip)
+{
+    Recording t;
+    ClipConversion conv(t.g, t.rec);
+    conv.inform = [&](const QString &text) { t.told << text; };
+    t.g.UseExternalAudioEditor = 1;
+    t.g.ExternalAudioEditorPath = t.home.file(QStringLiteral("no-editor"));
+    t.record(10);
+    EXPECT_EQ(conv.ConvertAudio(), 0);
+    EXPECT_EQ(t.told, QStringList{QStringLiteral("External Audio Editor not found.")});
+
+    t.home.writeFile(QStringLiteral("editor"), "#!/bin/sh\n");
+    t.g.ExternalAudioEditorPath = t.home.file(QStringLiteral("editor"));
+    const QByteArray recording = t.file(QStringLiteral("temprec.mp3"));
+    QString line;
+    std::function<void()> editorEnds;
+    conv.runEditor = [&](const QString &l, std::function<void()> finished) {
+        line = l;
+        editorEnds = std::move(finished);
+    };
+    QList<int> results;
+    EXPECT_EQ(conv.ConvertAudio([&](int r) { results << r; }), 1);
+    EXPECT_EQ(line, t.g.ExternalAudioEditorPath + QStringLiteral(" \"") +
+                        conv.file(QStringLiteral("output.mp3")) + QLatin1Char('"'));
+    EXPECT_FALSE(QFile::exists(t.rec.recordingFile()));
+    EXPECT_EQ(t.file(QStringLiteral("output.mp3")), recording);
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_FALSE(QFile::exists(conv.file(QStringLiteral("output.swf"))));
+    ASSERT_TRUE(editorEnds);
+    editorEnds();
+    EXPECT_EQ(results, QList<int>{1});
+    EXPECT_TRUE(QFile::exists(conv.file(QStringLiteral("output.swf"))));
+
+    // The recording was consumed.
+    t.told.clear();
+    EXPECT_EQ(conv.ConvertAudio(), 0);
+    EXPECT_EQ(t.told, QStringList{QStringLiteral("Recording file not found.")});
+}
+
+// The player takes the clip, or the recording when there is no clip yet.
+TEST(ClipPlayer, PlaysTheClipOrElseTheRecording)
+{
+    Recording t;
+    QMediaPlayer player;
+    ClipPlayer clips(
+        t.g, [&] { return &player; }, t.rec.audioFolder());
+    t.record(5);
+    clips.PlayClip();
+    EXPECT_EQ(player.source(), QUrl::fromLocalFile(t.rec.recordingFile()));
+    t.home.writeFile(QStringLiteral("audio/output.mp3"), t.file(QStringLiteral("temprec.mp3")));
+    clips.PlayClip();
+    EXPECT_EQ(player.source(), QUrl::fromLocalFile(t.rec.audioFolder() + "/output.mp3"));
+    clips.StopPlayback();
+}
+
+// The frames of the recordings: the rate halved by pairs across blocks.
+TEST(FrameShaper, HalvesAcrossBlocksAndCopiesChannels)
+{
+    const auto pcm = [](std::initializer_list<qint16> v) {
+        QByteArray b;
+        for (qint16 s : v) {
+            const qint16 le = qToLittleEndian(s);
+            b.append(reinterpret_cast<const char *>(&le), 2);
+        }
+        return b;
+    };
+    FrameShaper same(kInputRate, kInputRate, 1);
+    EXPECT_EQ(same.frames(pcm({1, -2, 3})), pcm({1, -2, 3}));
+    FrameShaper half(kInputRate, kRecordRate, 2);
+    EXPECT_EQ(half.frames(pcm({10, 20, 30})), pcm({15, 15}));
+    EXPECT_EQ(half.frames(pcm({-30, 7})), pcm({0, 0}));
+    EXPECT_EQ(half.frames({}), QByteArray());
+    EXPECT_EQ(FormatChannels(Mp3FormatNames().value(0)), 2);
+    EXPECT_EQ(FormatChannels(QStringLiteral("Dialogic ADPCM, 11,025 Hz, 4 Bit, Mono")), 1);
+    EXPECT_EQ(Mp3BitRate(3), 0);
+}
+
+// A card dropped while its source still feeds it: the source is stopped
+// before its device goes (a desktop without audio inputs skips this).
+TEST(OpenSoundCard, DroppingTheInputWhileItRecordsIsSafe)
+{
+    if (QMediaDevices::audioInputs().isEmpty())
+        GTEST_SKIP() << "no audio input on this desktop";
+    for (int round = 0; round < 3; ++round) {
+        QString error;
+        QPointer<QIODevice> input = OpenSoundCard(0, 50, nullptr, &error);
+        ASSERT_TRUE(input) << error.toStdString();
+        QByteArray heard;
+        QObject::connect(input, &QIODevice::readyRead, [&] { heard += input->readAll(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() > 4410; }, 10000));
+        delete input.data();
+        QTest::qWait(200); // what the source had queued runs now
+        EXPECT_FALSE(input);
+    }
+}
