@@ -8,9 +8,9 @@
 #include "main/website/playlistdatabase.h"
 #include "main/website/siteclient.h"
 #include "main/website/sitelayout.h"
-#include "testsupport/pcmsource.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/tonesource.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -38,10 +38,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
-#include <sndfile.h>
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 using namespace velorin;
 using namespace velorin::website;
@@ -52,32 +48,6 @@ using Reply = SitePeer::Reply;
 namespace {
 
 constexpr int kWaitMs = 30000;
-
-// A sound card that hears a 440 Hz tone, half of full scale, in blocks of
-// 20 ms.
-class ToneSource : public velorin::testing::PcmSource
-{
-public:
-    explicit ToneSource(QObject *parent) : PcmSource(parent)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QByteArray block;
-            for (int i = 0; i < 441; ++i) {
-                const qint16 v =
-                    qToLittleEndian(qint16(16384 * std::sin(2 * M_PI * 440 * m_n++ / 22050.0)));
-                block.append(reinterpret_cast<const char *>(&v), 2);
-            }
-            push(block);
-        });
-        m_timer.start(20);
-    }
-    // Samples made so far (22050 a second while the event loop runs).
-    qint64 produced() const { return m_n; }
-
-private:
-    QTimer m_timer;
-    qint64 m_n = 0;
-};
 
 // What an MP3 decodes to: channels, rate and the loudest sample.
 struct Decoded
@@ -144,7 +114,7 @@ struct Live
     int levelUpdates = 0;
     QList<QUrl> played;
     bool clipRecording = false;
-    QPointer<ToneSource> tone; // the sound card opened last
+    QPointer<velorin::testing::ToneSource> tone; // the sound card opened last
     std::unique_ptr<vlLiveSettings> w;
 
     // Waits until the open sound card has made `ms` of tone: a busy machine
@@ -212,7 +182,7 @@ struct Live
             return QList<AudioInput>{{QStringLiteral("tone.mono"), QStringLiteral("Tone card")}};
         };
         sv.openSoundCard = [this](int, QObject *owner, QString *) {
-            tone = new ToneSource(owner);
+            tone = new velorin::testing::ToneSource(owner);
             return tone.data();
         };
         sv.voipInputs = [] { return QStringList{QStringLiteral("Mic"), QStringLiteral("Line")}; };
@@ -738,81 +708,6 @@ TEST(LiveSettings, AudioClips)
     ASSERT_TRUE(t.click("Button22"));
     EXPECT_EQ(t.w->database()->clipRows().size(), 1);
     EXPECT_TRUE(t.told.last().contains(QStringLiteral("Error downloading")));
-}
-
-// Every file type of the page records the tone into a file of that type,
-// read back by libsndfile or FFmpeg.
-TEST(LiveSettings, RecorderFileTypes)
-{
-    Live t;
-    struct Case
-    {
-        const char *type;
-        int major; // libsndfile's container
-        int channels;
-    } cases[] = {
-        {"AU", SF_FORMAT_AU, 2},   {"AIFF", SF_FORMAT_AIFF, 2}, {"FLAC", SF_FORMAT_FLAC, 2},
-        {"OGG", SF_FORMAT_OGG, 2}, {"VOX", SF_FORMAT_RAW, 1},
-    };
-    PageRecorder rec(t.sv.soundCards, t.sv.openSoundCard);
-    QDir().mkpath(t.home.file(QStringLiteral("audio")));
-    // Its one format, stereo at 11025 Hz, 400 ms of the tone.
-    const auto recordTone = [&](const QString &type, const QString &path) {
-        ASSERT_TRUE(rec.selectFileType(int(RecorderFileTypes().indexOf(type))));
-        ASSERT_EQ(rec.formatCount(), 1);
-        ASSERT_TRUE(rec.selectFormat(0));
-        rec.setOutputFile(path);
-        ASSERT_EQ(rec.start(2, 11025), QString());
-        ASSERT_TRUE(t.toneFor(400));
-        ASSERT_EQ(rec.stop(), QString());
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.type);
-        const QString path = t.home.file(QStringLiteral("audio/rec.") + QLatin1String(c.type));
-        ASSERT_NO_FATAL_FAILURE(recordTone(QLatin1String(c.type), path));
-        SF_INFO info{};
-        if (c.major == SF_FORMAT_RAW) { // headerless: the reader is told the format
-            info.samplerate = 11025;
-            info.channels = 1;
-            info.format = SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM;
-        }
-        SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-        ASSERT_TRUE(f) << sf_strerror(nullptr);
-        EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, c.major);
-        EXPECT_EQ(info.channels, c.channels);
-        EXPECT_EQ(info.samplerate, 11025);
-        std::vector<short> samples(size_t(info.channels) * 11025);
-        const sf_count_t read = sf_readf_short(f, samples.data(), 11025);
-        sf_close(f);
-        EXPECT_GT(read, 2000);
-        short peak = 0;
-        for (sf_count_t i = 0; i < read * info.channels; ++i)
-            peak = std::max<short>(peak, short(std::abs(samples[size_t(i)])));
-        EXPECT_GT(peak, 8000);
-    }
-    // WMA and MP4 through FFmpeg, read back by FFmpeg.
-    const struct
-    {
-        const char *type, *container;
-        AVCodecID codec;
-    } encoded[] = {{"WMA", "asf", AV_CODEC_ID_WMAV2}, {"MP4", "mp4", AV_CODEC_ID_AAC}};
-    for (const auto &c : encoded) {
-        SCOPED_TRACE(c.type);
-        const QString path = t.home.file(QStringLiteral("audio/rec.") + QLatin1String(c.type));
-        ASSERT_NO_FATAL_FAILURE(recordTone(QLatin1String(c.type), path));
-        AVFormatContext *f = nullptr;
-        ASSERT_EQ(avformat_open_input(&f, QFile::encodeName(path).constData(), nullptr, nullptr),
-                  0);
-        ASSERT_GE(avformat_find_stream_info(f, nullptr), 0);
-        EXPECT_TRUE(QByteArray(f->iformat->name).contains(c.container)) << f->iformat->name;
-        ASSERT_EQ(f->nb_streams, 1u);
-        const AVCodecParameters *p = f->streams[0]->codecpar;
-        EXPECT_EQ(p->codec_id, c.codec);
-        EXPECT_EQ(p->ch_layout.nb_channels, 2);
-        EXPECT_EQ(p->sample_rate, 11025);
-        EXPECT_GT(f->duration, AV_TIME_BASE / 5); // at least 0.2 s of the tone
-        avformat_close_input(&f);
-    }
 }
 
 // Recorder and keyer on a tone: temprec.mp3 decodes as stereo at 11025 Hz;
