@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -88,6 +89,19 @@ bool ModemWindow::applyWordCommand(int id, const QHash<int, WordCommand> &comman
 void ModemWindow::ShowFocusCaption()
 {
     SetHostCaption(this, m_caption + m_g.FocusCall);
+}
+
+ModemMacroValues ModemWindow::macroValues(const QLineEdit &name, const QLineEdit &qth) const
+{
+    ModemMacroValues v;
+    v.myCall = m_g.MyCall;
+    v.focusCall = m_g.FocusCall;
+    v.hisRst = ComboBox3->currentText();
+    v.myRst = ComboBox2->currentText();
+    v.name = name.text();
+    v.qth = qth.text();
+    v.hour = FocusStationHour(m_g, m_links.prefixHoursOffset);
+    return v;
 }
 
 void ModemWindow::grabCall()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/modes/digital/macrokeywords.h"
 #include "main/modes/digital/modemcontact.h"
 #include "main/modes/digital/modemdisplaysettings.h"
 #include "main/modes/digital/modemlinks.h"
@@ -95,6 +96,8 @@ protected:
     // The pop-up's command `id` on the selected word when `commands` has it.
     bool applyWordCommand(int id, const QHash<int, WordCommand> &commands,
                           const ModemContactForm &form);
+    // The keywords' values from the station and the boxes.
+    ModemMacroValues macroValues(const QLineEdit &name, const QLineEdit &qth) const;
     // The call in the grab list as the focus call.
     void grabCall();
     void takeFocusCall(const QString &call);

@@ -363,9 +363,8 @@ void Form401::buildCommandBars()
     Command(file, 1057, QStringLiteral("&Close"));
     QMenu *macros = m_menus->addMenu(QStringLiteral("&Macros"));
     for (int n = 1; n <= 16; ++n) {
-        static const int ids[16] = {1059, 1060, 1061, 1062, 1075, 1074, 1073, 1072,
-                                    1077, 1079, 1080, 1081, 1082, 1083, 1084, 1085};
-        Command(macros, ids[n - 1], QStringLiteral("Edit ") + MacroCaptionPrefix(n).trimmed());
+        Command(macros, EditMacroCommand(n),
+                QStringLiteral("Edit ") + MacroCaptionPrefix(n).trimmed());
     }
     QMenu *view = m_menus->addMenu(QStringLiteral("&View"));
     Command(view, 1087, QStringLiteral("FFT"));
@@ -852,18 +851,11 @@ void Form401::receiveAfterText()
 
 void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done)
 {
-    PskMacroValues v;
-    const QString focus = m_g.FocusCall;
-    v.myCall = m_g.MyCall;
-    v.focusCall = focus;
-    v.hisRst = ComboBox3->currentText();
-    v.myRst = ComboBox2->currentText();
-    v.name = FlatEdit2->text();
-    v.qth = FlatEdit1->text();
+    PskMacroValues v{macroValues(*FlatEdit2, *FlatEdit1)};
+    const QString focus = v.focusCall;
     v.band = m_g.Rig.sBand;
     v.mode = sCurrentRTTYMode;
     v.frequency = QString::number(m_g.Rig.lFrequency / 100000.0, 'f', 3);
-    v.hour = FocusStationHour(m_g, m_links.prefixHoursOffset);
     PskMacroActions actions;
     QPointer<Form401> self(this);
     actions.clearTransmit = [self] {

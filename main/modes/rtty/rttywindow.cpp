@@ -375,10 +375,8 @@ void Form400::buildCommandBars()
     QMenu *edit = m_menus->addMenu(QStringLiteral("&Edit"));
     Command(edit, 1064, QStringLiteral("&Paste"));
     QMenu *macros = m_menus->addMenu(QStringLiteral("&Macros"));
-    const int editIds[16] = {1059, 1060, 1061, 1062, 1075, 1074, 1073, 1072,
-                             1077, 1079, 1080, 1081, 1082, 1083, 1084, 1085};
     for (int n = 1; n <= 16; ++n)
-        Command(macros, editIds[n - 1],
+        Command(macros, EditMacroCommand(n),
                 QStringLiteral("Edit ") + MacroCaptionPrefix(n).chopped(2).replace(
                                               QStringLiteral("S+"), QStringLiteral("Shift+")));
     macros->addSeparator();
@@ -945,15 +943,8 @@ void Form400::ApplyMacroActions(const MacroText &text)
 
 void Form400::ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done)
 {
-    const QString focus = m_g.FocusCall;
-    RttyMacroValues v;
-    v.myCall = m_g.MyCall;
-    v.focusCall = focus;
-    v.hisRst = ComboBox3->currentText();
-    v.myRst = ComboBox2->currentText();
-    v.name = FlatEdit1->text();
-    v.qth = FlatEdit2->text();
-    v.hour = FocusStationHour(m_g, m_links.prefixHoursOffset);
+    RttyMacroValues v = macroValues(*FlatEdit1, *FlatEdit2);
+    const QString focus = v.focusCall;
     const bool needName = RttyMacroNeedsName(stored, v.name);
     const bool needQth = RttyMacroNeedsQth(stored, v.qth);
     if ((!needName && !needQth) || !m_links.lookUp) {
@@ -1071,25 +1062,8 @@ void Form400::runCommand(int id, int parentBar)
         postEngine(MmttyKind::Profile, *v);
         return;
     }
-    static const QHash<int, int> editMacroIds = {{1059, 1},
-                                                 {1060, 2},
-                                                 {1061, 3},
-                                                 {1062, 4},
-                                                 {1075, 5},
-                                                 {1074, 6},
-                                                 {1073, 7},
-                                                 {1072, 8},
-                                                 {1077, 9},
-                                                 {1079, 10},
-                                                 {1080, 11},
-                                                 {1081, 12},
-                                                 {1082, 13},
-                                                 {1083, 14},
-                                                 {1084, 15},
-                                                 {1085, 16},
-                                                 {1063, LinePreambleMacro}};
-    if (editMacroIds.contains(id)) {
-        editMacro(editMacroIds.value(id));
+    if (const int macro = id == 1063 ? LinePreambleMacro : MacroOfCommand(id)) {
+        editMacro(macro);
         return;
     }
     static const QHash<int, WordCommand> wordCommands{
