@@ -162,26 +162,12 @@ const QStringList &WasMapEndorsements()
 
 bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error)
 {
-    DbConnection c(logbookPath);
-    QSqlDatabase db = c.db();
-    if (!c.isOpen() || !db.transaction()) {
-        if (error)
-            *error = c.isOpen() ? db.lastError().text() : c.errorText();
-        return false;
-    }
-    QSqlQuery q(db);
-    const bool ok =
-        q.exec(QStringLiteral("UPDATE MainLog SET state = 'AK' WHERE dxcc = 6 AND (state IS NULL "
-                              "OR length(state) = 0)")) &&
-        q.exec(QStringLiteral("UPDATE MainLog SET state = 'HI' WHERE dxcc = 110 AND (state IS "
-                              "NULL OR length(state) = 0)"));
-    if (!ok || !db.commit()) {
-        if (error)
-            *error = ok ? db.lastError().text() : q.lastError().text();
-        db.rollback();
-        return false;
-    }
-    return true;
+    return InLogbookTransaction(logbookPath, error, [](QSqlQuery &q) {
+        return q.exec(QStringLiteral("UPDATE MainLog SET state = 'AK' WHERE dxcc = 6 AND (state "
+                                     "IS NULL OR length(state) = 0)")) &&
+               q.exec(QStringLiteral("UPDATE MainLog SET state = 'HI' WHERE dxcc = 110 AND "
+                                     "(state IS NULL OR length(state) = 0)"));
+    });
 }
 
 std::optional<SqlText> WasAwardQuery(const WasRequest &r)
