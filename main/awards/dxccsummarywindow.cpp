@@ -1,21 +1,15 @@
 #include "main/awards/dxccsummarywindow.h"
 
-#include "data/worldmaps.h"
-#include "main/awards/awardwindowframe.h"
 #include "main/awards/summarysheets.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
-#include "main/logbook/modetable.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace velorin::awards {
 
@@ -32,24 +26,18 @@ Form27::Form27(Globals &g, Form27Services services, QWidget *parent)
     : SummaryWindow(g, QStringLiteral("Form27"), QStringLiteral("DXCC Summary"), parent),
       m_s(std::move(services))
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     buildControls(6345, 600, Px(120), DxccSummaryAwards());
     m_label5 = mapLabel("Label5");
     m_check2 = rowButton("Check2", "Deleted", 4200, 855);
     m_check2->setCheckable(true);
     connect(m_check2, &QPushButton::clicked, this, &Form27::Check2_Click);
     addOk(5280);
-    m_modes = ReadWazModes(m_g.BandPlanDb);
     QString error;
     if (const std::optional<EntityTotals> t = CountEntityTotals(m_g.BandPlanDb, &error))
         m_totals = *t;
     else
         DebugTrace(QStringLiteral("DXCC Summary: ") + error);
-    openFrame({});
-    m_sheets->drawBlank();
-    ShowDXCCSummary();
-    QApplication::restoreOverrideCursor();
-    m_g.WindowLoadPending = false;
+    open({});
 }
 
 Form27::~Form27() = default;

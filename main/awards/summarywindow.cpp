@@ -7,6 +7,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -35,6 +36,8 @@ SummaryWindow::SummaryWindow(Globals &g, const QString &name, const QString &cap
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_modes = ReadWazModes(m_g.BandPlanDb);
 }
 
 SummaryWindow::~SummaryWindow() = default;
@@ -106,7 +109,7 @@ void SummaryWindow::showCount(QLabel *label, const QString &text, int top)
     label->move((m_picture1->width() - label->width()) / 2, Px(top));
 }
 
-void SummaryWindow::openFrame(std::function<void()> activated)
+void SummaryWindow::open(std::function<void()> activated)
 {
     m_frame = new AwardWindowFrame(
         this,
@@ -114,6 +117,10 @@ void SummaryWindow::openFrame(std::function<void()> activated)
             PlaceSummaryWindow(this, m_frame->host(), m_g.AwardDXCCSumLeft, m_g.AwardDXCCSumTop);
         },
         std::move(activated));
+    m_sheets->drawBlank();
+    refresh();
+    QApplication::restoreOverrideCursor();
+    m_g.WindowLoadPending = false;
 }
 
 LogScope SummaryWindow::scope(const std::function<void(const QString &)> &inform) const

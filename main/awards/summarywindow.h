@@ -57,9 +57,9 @@ protected:
     QLabel *mapLabel(const char *name);
     // `label` shows `text`, centred on the map `top` twips down.
     void showCount(QLabel *label, const QString &text, int top);
-    // The window's frame, placed where the summaries were left; `activated`
-    // runs at each activation.
-    void openFrame(std::function<void()> activated);
+    // Opens the built window: its frame, placed where the summaries were
+    // left (`activated` runs at each activation), and the first figures.
+    void open(std::function<void()> activated);
     // The logs counted; the operator is told when All Logs holds none.
     LogScope scope(const std::function<void(const QString &)> &inform) const;
 

@@ -1,25 +1,18 @@
 #include "main/awards/wazsummary.h"
 
-#include "data/worldmaps.h"
 #include "main/awards/awardcategories.h"
-#include "main/awards/awardwindowframe.h"
 #include "main/awards/summarysheets.h"
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
-#include "main/logbook/modetable.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace velorin::awards {
 
@@ -36,16 +29,10 @@ Form90::Form90(Globals &g, Form90Services services, QWidget *parent)
     : SummaryWindow(g, QStringLiteral("Form90"), QStringLiteral("WAZ Summary"), parent),
       m_s(std::move(services))
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     constexpr int Width = 6195, MapWidth = 6105;
     buildControls(Width, 480, (Px(Width) - Px(MapWidth)) / 2, WazCategories());
     addOk(5160);
-    m_modes = ReadWazModes(m_g.BandPlanDb);
-    openFrame([this] { Form_Activate(); });
-    m_sheets->drawBlank();
-    RefreshWazSummary();
-    QApplication::restoreOverrideCursor();
-    m_g.WindowLoadPending = false;
+    open([this] { Form_Activate(); });
 }
 
 Form90::~Form90() = default;
