@@ -228,4 +228,32 @@ bool Exec(QSqlDatabase &db, const SqlText &text, QString *error)
     return false;
 }
 
+bool InLogbookTransaction(const QString &logbookPath, QString *error,
+                          const std::function<bool(QSqlQuery &)> &work)
+{
+    const auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return fail(c.errorText());
+    QSqlDatabase db = c.db();
+    if (!db.transaction())
+        return fail(db.lastError().text());
+    QSqlQuery q(db);
+    if (!work(q)) {
+        const QString text = q.lastError().text();
+        db.rollback();
+        return fail(text);
+    }
+    if (!db.commit()) {
+        const QString text = db.lastError().text();
+        db.rollback();
+        return fail(text);
+    }
+    return true;
+}
+
 } // namespace velorin::awards

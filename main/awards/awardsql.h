@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class QSqlDatabase;
 
@@ -120,5 +121,10 @@ bool AttachBandPlan(QSqlDatabase &db, const QString &bandPlanPath, QString *erro
 
 // Runs a statement with its values; false and the message when it fails.
 bool Exec(QSqlDatabase &db, const SqlText &text, QString *error);
+
+// Runs `work` on the logbook in one transaction, kept when it answers true
+// and the commit holds; otherwise undone, false and the message.
+bool InLogbookTransaction(const QString &logbookPath, QString *error,
+                          const std::function<bool(QSqlQuery &)> &work);
 
 } // namespace velorin::awards

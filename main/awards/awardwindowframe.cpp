@@ -2,9 +2,11 @@
 
 #include "main/core/globalsettings.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 
@@ -69,6 +71,19 @@ bool AwardWindowFrame::eventFilter(QObject *watched, QEvent *event)
         m_activated();
     }
     return false;
+}
+
+QAction *AddBandTool(QMenu *band, const char *name, const char *caption, bool check,
+                     QHash<QString, QAction *> &tools,
+                     const std::function<void(const QString &tool)> &click)
+{
+    QAction *a = band->addAction(QLatin1String(caption));
+    a->setObjectName(QLatin1String(name));
+    a->setCheckable(check);
+    const QString tool = QLatin1String(name);
+    QObject::connect(a, &QAction::triggered, band, [click, tool] { click(tool); });
+    tools.insert(tool, a);
+    return a;
 }
 
 } // namespace velorin::awards

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QRect>
 #include <functional>
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace velorin::awards {
@@ -33,5 +36,11 @@ private:
     std::function<void()> m_activated;
     bool m_shown = false;
 };
+
+// A tool `name` in `band`, kept in `tools`; a click runs `click` with the
+// name (a check tool has toggled its own mark by then).
+QAction *AddBandTool(QMenu *band, const char *name, const char *caption, bool check,
+                     QHash<QString, QAction *> &tools,
+                     const std::function<void(const QString &tool)> &click);
 
 } // namespace velorin::awards

@@ -49,6 +49,71 @@ SqlText FiveBandCondition()
     return SqlText{} << QStringLiteral(" AND upper(band) IN ('80M', '40M', '20M', '15M', '10M')");
 }
 
+// What an award adds to its contacts' query, and which map offers it.
+struct AwardRule
+{
+    enum Kind { All, Mode, Phone, Band, Satellite, FiveBand };
+    enum Map { Was = 1, Wac = 2, Both = 3 };
+    const char *award;
+    Kind kind;
+    int maps;
+    const char *band = nullptr;
+};
+
+constexpr AwardRule AwardRules[] = {{"Basic Mixed", AwardRule::All, AwardRule::Both},
+                                    {"CW", AwardRule::Mode, AwardRule::Wac},
+                                    {"FAX", AwardRule::Mode, AwardRule::Wac},
+                                    {"SSTV", AwardRule::Mode, AwardRule::Both},
+                                    {"RTTY", AwardRule::Mode, AwardRule::Both},
+                                    {"Phone", AwardRule::Phone, AwardRule::Wac},
+                                    {"160 meters", AwardRule::Band, AwardRule::Both, "160M"},
+                                    {"50 MHz", AwardRule::Band, AwardRule::Was, "6M"},
+                                    {"144 MHz", AwardRule::Band, AwardRule::Was, "2M"},
+                                    {"222 MHz", AwardRule::Band, AwardRule::Was, "1.25M"},
+                                    {"432 MHz", AwardRule::Band, AwardRule::Was, ".7M"},
+                                    {"OSCAR", AwardRule::Satellite, AwardRule::Was},
+                                    {"Satellite", AwardRule::Satellite, AwardRule::Wac},
+                                    {"5BWAS", AwardRule::FiveBand, AwardRule::Was},
+                                    {"5-Band", AwardRule::FiveBand, AwardRule::Wac}};
+
+// The condition of `award` on map `map`; nothing for an award the map does
+// not offer.
+std::optional<SqlText> AwardCondition(const QString &award, AwardRule::Map map,
+                                      const QStringList &phone)
+{
+    for (const AwardRule &r : AwardRules) {
+        if (!(r.maps & map) || award != QLatin1String(r.award))
+            continue;
+        switch (r.kind) {
+        case AwardRule::All:
+            return SqlText{};
+        case AwardRule::Mode:
+            return ModeIs(award);
+        case AwardRule::Phone:
+            return ModeIn(phone);
+        case AwardRule::Band:
+            return BandIs(QLatin1String(r.band));
+        case AwardRule::Satellite:
+            return SqlText{} << QStringLiteral(" AND length(sat_name) > 0");
+        case AwardRule::FiveBand:
+            return FiveBandCondition();
+        }
+    }
+    return std::nullopt;
+}
+
+// `select` narrowed to the award's contacts.
+std::optional<SqlText> AwardQuery(const QString &select, const QString &award, AwardRule::Map map,
+                                  const QStringList &phone)
+{
+    std::optional<SqlText> condition = AwardCondition(award, map, phone);
+    if (!condition)
+        return std::nullopt;
+    SqlText t;
+    t << select << *condition;
+    return t;
+}
+
 // "160 meters" and the like: the band it names ("160M"), empty for none.
 QString BandOfMeters(const QString &text)
 {
@@ -88,6 +153,19 @@ void Count(MapTotals &t, CellStatus s)
         ++t.pending;
     else if (s == CellStatus::Confirmed)
         ++t.confirmed;
+}
+
+// The totals count each of the five bands, or each area's award.
+template <size_t N>
+void CountAreas(MapTotals &totals, const std::array<AreaStatus, N> &areas, bool fiveBand)
+{
+    for (const AreaStatus &s : areas) {
+        if (fiveBand)
+            for (CellStatus b : s.bands)
+                Count(totals, b);
+        else
+            Count(totals, s.award);
+    }
 }
 
 bool RunQuery(const SqlText &sql, QSqlQuery *q, DbConnection &c, QString *error)
@@ -162,56 +240,24 @@ const QStringList &WasMapEndorsements()
 
 bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error)
 {
-    DbConnection c(logbookPath);
-    QSqlDatabase db = c.db();
-    if (!c.isOpen() || !db.transaction()) {
-        if (error)
-            *error = c.isOpen() ? db.lastError().text() : c.errorText();
-        return false;
-    }
-    QSqlQuery q(db);
-    const bool ok =
-        q.exec(QStringLiteral("UPDATE MainLog SET state = 'AK' WHERE dxcc = 6 AND (state IS NULL "
-                              "OR length(state) = 0)")) &&
-        q.exec(QStringLiteral("UPDATE MainLog SET state = 'HI' WHERE dxcc = 110 AND (state IS "
-                              "NULL OR length(state) = 0)"));
-    if (!ok || !db.commit()) {
-        if (error)
-            *error = ok ? db.lastError().text() : q.lastError().text();
-        db.rollback();
-        return false;
-    }
-    return true;
+    return InLogbookTransaction(logbookPath, error, [](QSqlQuery &q) {
+        return q.exec(QStringLiteral("UPDATE MainLog SET state = 'AK' WHERE dxcc = 6 AND (state "
+                                     "IS NULL OR length(state) = 0)")) &&
+               q.exec(QStringLiteral("UPDATE MainLog SET state = 'HI' WHERE dxcc = 110 AND "
+                                     "(state IS NULL OR length(state) = 0)"));
+    });
 }
 
 std::optional<SqlText> WasAwardQuery(const WasRequest &r)
 {
-    SqlText t;
-    t << QStringLiteral("SELECT state, dxcc, band, qsl_sent, qsl_received FROM MainLog WHERE "
-                        "(length(state) > 0 OR dxcc = 6 OR dxcc = 110)");
-    const QString &a = r.award;
-    const bool fiveBand = a == QLatin1String("5BWAS");
-    if (a == QLatin1String("Basic Mixed")) {
-    } else if (a == QLatin1String("SSTV") || a == QLatin1String("RTTY")) {
-        t << ModeIs(a);
-    } else if (a == QLatin1String("160 meters")) {
-        t << BandIs(QStringLiteral("160M"));
-    } else if (a == QLatin1String("50 MHz")) {
-        t << BandIs(QStringLiteral("6M"));
-    } else if (a == QLatin1String("144 MHz")) {
-        t << BandIs(QStringLiteral("2M"));
-    } else if (a == QLatin1String("222 MHz")) {
-        t << BandIs(QStringLiteral("1.25M"));
-    } else if (a == QLatin1String("432 MHz")) {
-        t << BandIs(QStringLiteral(".7M"));
-    } else if (a == QLatin1String("OSCAR")) {
-        t << QStringLiteral(" AND length(sat_name) > 0");
-    } else if (fiveBand) {
-        t << FiveBandCondition();
-    } else {
+    std::optional<SqlText> award =
+        AwardQuery(QStringLiteral("SELECT state, dxcc, band, qsl_sent, qsl_received FROM MainLog "
+                                  "WHERE (length(state) > 0 OR dxcc = 6 OR dxcc = 110)"),
+                   r.award, AwardRule::Was, Phone);
+    if (!award)
         return std::nullopt;
-    }
-    if (!fiveBand) {
+    SqlText &t = *award;
+    if (r.award != QLatin1String("5BWAS")) {
         const QString &e = r.endorsement;
         const QString meters = BandOfMeters(e);
         if (e == QLatin1String("SSB"))
@@ -275,13 +321,7 @@ std::optional<WasResult> ComputeWas(const WasRequest &r, QString *error)
             Raise(w.states[row].award, status);
         }
     }
-    for (const AreaStatus &s : w.states) {
-        if (w.fiveBand)
-            for (CellStatus b : s.bands)
-                Count(w.totals, b);
-        else
-            Count(w.totals, s.award);
-    }
+    CountAreas(w.totals, w.states, w.fiveBand);
     return w;
 }
 
@@ -303,27 +343,14 @@ const QStringList &WacMapEndorsements()
 
 std::optional<SqlText> WacAwardQuery(const WacRequest &r)
 {
-    SqlText t;
-    t << QStringLiteral("SELECT continent, band, qsl_sent, qsl_received FROM MainLog WHERE "
-                        "length(continent) > 0");
-    const QString &a = r.award;
-    const bool fiveBand = a == QLatin1String("5-Band");
-    if (a == QLatin1String("Basic Mixed")) {
-    } else if (a == QLatin1String("CW") || a == QLatin1String("FAX") ||
-               a == QLatin1String("SSTV") || a == QLatin1String("RTTY")) {
-        t << ModeIs(a);
-    } else if (a == QLatin1String("Phone")) {
-        t << ModeIn(Phone);
-    } else if (a == QLatin1String("160 meters")) {
-        t << BandIs(QStringLiteral("160M"));
-    } else if (a == QLatin1String("Satellite")) {
-        t << QStringLiteral(" AND length(sat_name) > 0");
-    } else if (fiveBand) {
-        t << FiveBandCondition();
-    } else {
+    std::optional<SqlText> award = AwardQuery(QStringLiteral("SELECT continent, band, qsl_sent, "
+                                                             "qsl_received FROM MainLog WHERE "
+                                                             "length(continent) > 0"),
+                                              r.award, AwardRule::Wac, Phone);
+    if (!award)
         return std::nullopt;
-    }
-    if (!fiveBand) {
+    SqlText &t = *award;
+    if (r.award != QLatin1String("5-Band")) {
         const QString &e = r.endorsement;
         if (e == QLatin1String("QRP"))
             t << QStringLiteral(" AND (length(tx_power) = 1 OR tx_power = '10')");
@@ -382,12 +409,8 @@ std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
                       : allWorkedOnly          ? CellStatus::Worked
                                                : CellStatus::None;
         }
-        if (w.fiveBand)
-            for (CellStatus b : s.bands)
-                Count(w.totals, b);
-        else
-            Count(w.totals, s.award);
     }
+    CountAreas(w.totals, w.continents, w.fiveBand);
     return w;
 }
 

@@ -118,63 +118,38 @@ QVector<WasRow> EmptyWasRows()
 
 bool CreateWasWorkTable(const QString &logbookPath, QString *error)
 {
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return Fail(error, c.errorText());
-    QSqlDatabase db = c.db();
-    if (!db.transaction())
-        return Fail(error, db.lastError().text());
-    QSqlQuery q(db);
-    const bool made =
-        q.exec(QStringLiteral("DROP TABLE IF EXISTS WAStemp")) &&
-        q.exec(QStringLiteral("CREATE TABLE WASTemp (State VARCHAR(2), StateName VARCHAR(20), "
-                              "Call VARCHAR(50), CallLink INTEGER, Worked DATETIME, Band "
-                              "VARCHAR(20), Mode VARCHAR(20), Confirmed VARCHAR(1))"));
-    if (!made) {
-        const QString text = q.lastError().text();
-        db.rollback();
-        return Fail(error, text);
-    }
-    db.commit();
-    return WriteWasRows(logbookPath, EmptyWasRows(), error);
+    const bool made = InLogbookTransaction(logbookPath, error, [](QSqlQuery &q) {
+        return q.exec(QStringLiteral("DROP TABLE IF EXISTS WAStemp")) &&
+               q.exec(QStringLiteral("CREATE TABLE WASTemp (State VARCHAR(2), StateName "
+                                     "VARCHAR(20), Call VARCHAR(50), CallLink INTEGER, Worked "
+                                     "DATETIME, Band VARCHAR(20), Mode VARCHAR(20), Confirmed "
+                                     "VARCHAR(1))"));
+    });
+    return made && WriteWasRows(logbookPath, EmptyWasRows(), error);
 }
 
 bool WriteWasRows(const QString &logbookPath, const QVector<WasRow> &rows, QString *error)
 {
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return Fail(error, c.errorText());
-    QSqlDatabase db = c.db();
-    if (!db.transaction())
-        return Fail(error, db.lastError().text());
-    QSqlQuery q(db);
-    bool ok = q.exec(QStringLiteral("DELETE FROM WAStemp")) &&
-              q.prepare(QStringLiteral("INSERT INTO WAStemp (State, StateName, Call, CallLink, "
-                                       "Worked, Band, Mode, Confirmed) VALUES (?, ?, ?, ?, ?, ?, "
-                                       "?, ?)"));
-    for (int i = 0; ok && i < rows.size(); ++i) {
-        const WasRow &r = rows.at(i);
-        q.addBindValue(r.state);
-        q.addBindValue(r.stateName);
-        q.addBindValue(r.call);
-        q.addBindValue(r.callLink);
-        q.addBindValue(r.worked.isValid() ? QVariant(r.worked.toString(Qt::ISODate)) : QVariant());
-        q.addBindValue(r.band);
-        q.addBindValue(r.mode);
-        q.addBindValue(r.confirmed.isNull() ? QVariant() : QVariant(r.confirmed.toString()));
-        ok = q.exec();
-    }
-    if (!ok) {
-        const QString text = q.lastError().text();
-        db.rollback();
-        return Fail(error, text);
-    }
-    if (!db.commit()) {
-        const QString text = db.lastError().text();
-        db.rollback();
-        return Fail(error, text);
-    }
-    return true;
+    return InLogbookTransaction(logbookPath, error, [&rows](QSqlQuery &q) {
+        bool ok = q.exec(QStringLiteral("DELETE FROM WAStemp")) &&
+                  q.prepare(QStringLiteral("INSERT INTO WAStemp (State, StateName, Call, "
+                                           "CallLink, Worked, Band, Mode, Confirmed) VALUES (?, "
+                                           "?, ?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; ok && i < rows.size(); ++i) {
+            const WasRow &r = rows.at(i);
+            q.addBindValue(r.state);
+            q.addBindValue(r.stateName);
+            q.addBindValue(r.call);
+            q.addBindValue(r.callLink);
+            q.addBindValue(r.worked.isValid() ? QVariant(r.worked.toString(Qt::ISODate))
+                                              : QVariant());
+            q.addBindValue(r.band);
+            q.addBindValue(r.mode);
+            q.addBindValue(r.confirmed.isNull() ? QVariant() : QVariant(r.confirmed.toString()));
+            ok = q.exec();
+        }
+        return ok;
+    });
 }
 
 std::optional<QVector<WasRow>> ReadWasRows(const QString &logbookPath, QString *error)
@@ -348,40 +323,24 @@ bool LoadWasSelections(const QString &logbookPath, qint32 slot, bool allLogs,
 bool SaveWasSelections(const QString &logbookPath, qint32 slot, bool allLogs,
                        const QString &currentLog, const QVector<WasRow> &rows, QString *error)
 {
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return Fail(error, c.errorText());
-    QSqlDatabase db = c.db();
-    if (!db.transaction())
-        return Fail(error, db.lastError().text());
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM AwardLink WHERE AwardRef = ?") +
-              (allLogs ? QString() : QStringLiteral(" AND log_name = ? COLLATE NOCASE")));
-    q.addBindValue(slot);
-    if (!allLogs)
-        q.addBindValue(currentLog);
-    bool ok =
-        q.exec() && q.prepare(QStringLiteral(
-                        "INSERT INTO AwardLink (AwardRef, CallLink, log_name) VALUES (?, ?, ?)"));
-    for (int i = 0; ok && i < rows.size(); ++i) {
-        if (rows.at(i).callLink <= 0)
-            continue;
+    return InLogbookTransaction(logbookPath, error, [&](QSqlQuery &q) {
+        q.prepare(QStringLiteral("DELETE FROM AwardLink WHERE AwardRef = ?") +
+                  (allLogs ? QString() : QStringLiteral(" AND log_name = ? COLLATE NOCASE")));
         q.addBindValue(slot);
-        q.addBindValue(rows.at(i).callLink);
-        q.addBindValue(allLogs ? QString(QLatin1String("")) : currentLog);
-        ok = q.exec();
-    }
-    if (!ok) {
-        const QString text = q.lastError().text();
-        db.rollback();
-        return Fail(error, text);
-    }
-    if (!db.commit()) {
-        const QString text = db.lastError().text();
-        db.rollback();
-        return Fail(error, text);
-    }
-    return true;
+        if (!allLogs)
+            q.addBindValue(currentLog);
+        bool ok = q.exec() && q.prepare(QStringLiteral("INSERT INTO AwardLink (AwardRef, "
+                                                       "CallLink, log_name) VALUES (?, ?, ?)"));
+        for (int i = 0; ok && i < rows.size(); ++i) {
+            if (rows.at(i).callLink <= 0)
+                continue;
+            q.addBindValue(slot);
+            q.addBindValue(rows.at(i).callLink);
+            q.addBindValue(allLogs ? QString(QLatin1String("")) : currentLog);
+            ok = q.exec();
+        }
+        return ok;
+    });
 }
 
 void AutoSelectWasRows(QVector<WasRow> &rows, const WasStateSearch &search,

@@ -288,13 +288,8 @@ void Form87::buildControls()
 
 QAction *Form87::addTool(QMenu *band, const char *name, const char *caption, bool check)
 {
-    QAction *a = band->addAction(QLatin1String(caption));
-    a->setObjectName(QLatin1String(name));
-    a->setCheckable(check);
-    const QString tool = QLatin1String(name);
-    connect(a, &QAction::triggered, this, [this, tool] { ToolClick(tool); });
-    m_tools.insert(tool, a);
-    return a;
+    return AddBandTool(band, name, caption, check, m_tools,
+                       [this](const QString &tool) { ToolClick(tool); });
 }
 
 bool Form87::allLogs() const

@@ -114,14 +114,8 @@ void Form86::buildControls()
 
 QAction *Form86::addTool(QMenu *band, const char *name, const char *caption, bool check)
 {
-    QAction *a = band->addAction(QLatin1String(caption));
-    a->setObjectName(QLatin1String(name));
-    a->setCheckable(check);
-    const QString tool = QLatin1String(name);
-    // Check items toggle themselves; the handler reads the new mark.
-    connect(a, &QAction::triggered, this, [this, tool] { ToolClick(tool); });
-    m_tools.insert(tool, a);
-    return a;
+    return AddBandTool(band, name, caption, check, m_tools,
+                       [this](const QString &tool) { ToolClick(tool); });
 }
 
 bool Form86::checked(const char *tool) const

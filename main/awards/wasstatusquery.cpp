@@ -117,38 +117,18 @@ int WasStatusQueries::colour(const QString &band, const QString &state, const QS
 
 bool FillMissingWasStates(const QString &logbookPath, QString *error)
 {
-    DbConnection c(logbookPath);
-    if (!c.isOpen()) {
-        *error = c.errorText();
-        return false;
-    }
-    QSqlDatabase db = c.db();
-    if (!db.transaction()) {
-        *error = db.lastError().text();
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("UPDATE MainLog SET state = ? WHERE dxcc = ? AND (state IS NULL "
-                                  "OR length(state) = 0)"))) {
-        *error = q.lastError().text();
-        db.rollback();
-        return false;
-    }
-    for (const auto &[code, dxcc] : {std::pair{"AK", 6}, std::pair{"HI", 110}}) {
-        q.addBindValue(QLatin1String(code));
-        q.addBindValue(dxcc);
-        if (!q.exec()) {
-            *error = q.lastError().text();
-            db.rollback();
+    return InLogbookTransaction(logbookPath, error, [](QSqlQuery &q) {
+        if (!q.prepare(QStringLiteral("UPDATE MainLog SET state = ? WHERE dxcc = ? AND (state IS "
+                                      "NULL OR length(state) = 0)")))
             return false;
+        for (const auto &[code, dxcc] : {std::pair{"AK", 6}, std::pair{"HI", 110}}) {
+            q.addBindValue(QLatin1String(code));
+            q.addBindValue(dxcc);
+            if (!q.exec())
+                return false;
         }
-    }
-    if (!db.commit()) {
-        *error = db.lastError().text();
-        db.rollback();
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 std::optional<QString> LoggedWasState(const QString &logbookPath, const QString &call, int dxcc)

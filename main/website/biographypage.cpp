@@ -156,10 +156,7 @@ void BiographyPage::getBioText()
 
 void BiographyPage::UploadBioPage(std::function<void(bool)> done)
 {
-    const auto finish = [done](bool sent) {
-        if (done)
-            done(sent);
-    };
+    const auto finish = Told(std::move(done));
     if (!m_ctx.begin()) {
         finish(false);
         return;

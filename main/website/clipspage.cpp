@@ -192,15 +192,11 @@ void ClipsPage::DeleteSelectedClips()
 
 void ClipsPage::GetPlaylistFromSite(std::function<void()> done)
 {
-    const auto finish = [done] {
-        if (done)
-            done();
-    };
-    if (!m_ctx.db || !m_ctx.begin()) {
+    const auto finish = Told(std::move(done));
+    if (!m_ctx.beginTransfer()) {
         finish();
         return;
     }
-    m_ctx.setProgress(0);
     m_ctx.setStatus(QStringLiteral("Downloading..."));
     const auto read = [this, finish](const QString &text) {
         m_ctx.end();
@@ -233,16 +229,12 @@ void ClipsPage::GetPlaylistFromSite(std::function<void()> done)
 
 void ClipsPage::SavePlaylistToSite(std::function<void(bool)> done)
 {
-    const auto finish = [done](bool ranToEnd) {
-        if (done)
-            done(ranToEnd);
-    };
-    if (!m_ctx.db || !m_ctx.begin()) {
+    const auto finish = Told(std::move(done));
+    if (!m_ctx.beginTransfer()) {
         finish(false);
         return;
     }
     m_changed = false;
-    m_ctx.setProgress(0);
     const QList<PlaylistRow> rows = m_ctx.db->clipRows();
     const SiteAccess &a = m_ctx.client.access();
     QString error;

@@ -35,4 +35,12 @@ QRect FrameRect(QWidget *content)
     return frame->geometry();
 }
 
+BarHeights PlaceBars(QWidget &window, QWidget &bar, QWidget &status)
+{
+    const BarHeights h{bar.sizeHint().height(), status.sizeHint().height()};
+    bar.setGeometry(0, 0, window.width(), h.bar);
+    status.setGeometry(0, window.height() - h.status, window.width(), h.status);
+    return h;
+}
+
 } // namespace velorin::website

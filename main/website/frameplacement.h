@@ -13,4 +13,13 @@ namespace velorin::website {
 void PlaceFrame(QWidget *content, const QRect &wanted);
 QRect FrameRect(QWidget *content);
 
+// Lays the bar across the top and the status bar across the bottom of
+// `window`, each at the height it asks; their heights.
+struct BarHeights
+{
+    int bar = 0;
+    int status = 0;
+};
+BarHeights PlaceBars(QWidget &window, QWidget &bar, QWidget &status);
+
 } // namespace velorin::website

@@ -515,11 +515,8 @@ void vlListManager::layoutControls()
 {
     if (isMinimized())
         return;
-    const int bar = ActiveBar1->sizeHint().height();
+    const int bar = PlaceBars(*this, *ActiveBar1, *StatusBar1).bar;
     const int h = height(), w = width();
-    const int status = StatusBar1->sizeHint().height();
-    ActiveBar1->setGeometry(0, 0, w, bar);
-    StatusBar1->setGeometry(0, h - status, w, status);
     const int left = Px(120), top = bar + Px(240);
     Label1->setGeometry(left, bar, Px(3000), Px(240));
     // The right-hand column: as wide as its widest caption needs.

@@ -61,6 +61,14 @@ bool LiveSettingsContext::begin()
     return true;
 }
 
+bool LiveSettingsContext::beginTransfer()
+{
+    if (!db || !begin())
+        return false;
+    setProgress(0);
+    return true;
+}
+
 void LiveSettingsContext::end()
 {
     if (!m_busy)

@@ -124,6 +124,9 @@ public:
     // Starts a site action: false (and a word in the status label) while
     // another runs. The busy pointer shows until end().
     bool begin();
+    // begin() for a page's transfer of its database: false without one too;
+    // the progress bar starts at 0.
+    bool beginTransfer();
     void end();
     bool busy() const { return m_busy; }
 
@@ -140,6 +143,15 @@ public:
 private:
     bool m_busy = false;
 };
+
+// `done`, told only when there is one to tell.
+template <typename... Args> std::function<void(Args...)> Told(std::function<void(Args...)> done)
+{
+    return [done = std::move(done)](Args... args) {
+        if (done)
+            done(args...);
+    };
+}
 
 // A picture box's colour (0x00BBGGRR) and back.
 qint32 ColorValue(const QColor &color);

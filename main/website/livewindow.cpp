@@ -360,11 +360,8 @@ void Form20::layoutPanes()
 {
     if (isMinimized())
         return;
-    const int top = CommandBars1->sizeHint().height();
+    const auto [top, s] = PlaceBars(*this, *CommandBars1, *StatusBar1);
     const int w = width(), h = height();
-    const int s = StatusBar1->sizeHint().height();
-    CommandBars1->setGeometry(0, 0, w, top);
-    StatusBar1->setGeometry(0, h - s, w, s);
     const int paneWidth = std::max(0, w - Px(kTreeWidth));
     int treeHeight = TreeView3->height();
     if (h - s - Px(kChatSize) > 0)

@@ -272,16 +272,12 @@ void PhotosPage::saveAlbum()
 
 void PhotosPage::SaveAlbumToSite(std::function<void(bool)> done)
 {
-    const auto finish = [done](bool ranToEnd) {
-        if (done)
-            done(ranToEnd);
-    };
-    if (!m_ctx.db || !m_ctx.begin()) {
+    const auto finish = Told(std::move(done));
+    if (!m_ctx.beginTransfer()) {
         finish(false);
         return;
     }
     m_changed = false;
-    m_ctx.setProgress(0);
     const QList<qint64> ids = m_ctx.db->slideIds();
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(m_publisher, &AlbumPublisher::saved, this,
@@ -308,10 +304,7 @@ void PhotosPage::SaveAlbumToSite(std::function<void(bool)> done)
 
 void PhotosPage::GetAlbumFromSite(std::function<void()> done, bool ownAction)
 {
-    const auto finish = [done] {
-        if (done)
-            done();
-    };
+    const auto finish = Told(std::move(done));
     if (!m_ctx.db || (ownAction && !m_ctx.begin())) {
         finish();
         return;

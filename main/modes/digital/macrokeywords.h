@@ -50,13 +50,14 @@ MacroText InCapitals(MacroText text);
 // Replaces every `keyword` of the own pieces by `value` (a value piece).
 MacroText ReplaceKeyword(const MacroText &text, QStringView keyword, const QString &value);
 
-// What the RTTY keywords are replaced by; name and QTH as the box holds
-// them, or as the callbook gave them.
-struct RttyMacroValues
+// What the keywords of both modem windows are replaced by; name and QTH as
+// the box holds them, or as the callbook gave them.
+struct ModemMacroValues
 {
     QString myCall, focusCall, hisRst, myRst, name, qth;
     int hour = 0;
 };
+using RttyMacroValues = ModemMacroValues;
 
 // Whether the text needs the callbook: "%n" with an empty Name box, "%q"
 // with an empty QTH box.
@@ -68,13 +69,10 @@ bool RttyMacroNeedsQth(const QString &stored, const QString &qthBox);
 // unescaped in the macro's own text.
 MacroText ExpandRttyMacro(const QString &stored, const RttyMacroValues &values);
 
-// What the PSK keywords are replaced by; name and QTH as the box holds
-// them, or as the callbook gave them.
-struct PskMacroValues
+// The PSK keywords add the radio's.
+struct PskMacroValues : ModemMacroValues
 {
-    QString myCall, focusCall, hisRst, myRst, name, qth;
     QString frequency, band, mode; // as the window shows them
-    int hour = 0;
 };
 
 // What the PSK keywords do to the window and its engine; a missing one is

@@ -66,6 +66,26 @@ QString MacroCaptionPrefix(int macro)
     return {};
 }
 
+namespace {
+
+constexpr int EditMacroCommands[16] = {1059, 1060, 1061, 1062, 1075, 1074, 1073, 1072,
+                                       1077, 1079, 1080, 1081, 1082, 1083, 1084, 1085};
+
+} // namespace
+
+int EditMacroCommand(int macro)
+{
+    return macro >= 1 && macro <= 16 ? EditMacroCommands[macro - 1] : 0;
+}
+
+int MacroOfCommand(int id)
+{
+    for (int n = 0; n < 16; ++n)
+        if (EditMacroCommands[n] == id)
+            return n + 1;
+    return 0;
+}
+
 QString EngineFilesFolder(ModemEngine engine, const QString &programPath, const QString &dataPath)
 {
     const QString ini = ModemMacroStore::fileName(engine);

@@ -21,6 +21,11 @@ QString WithCrLf(const QString &text);
 // "F2: " .. "F9: ", "S+F2: " .. "S+F9: " for macros 1 to 16; "" otherwise.
 QString MacroCaptionPrefix(int macro);
 
+// The command that edits macro 1 to 16 (1059 .. 1085), 0 for another
+// number; and the macro a command id edits, 0 for none.
+int EditMacroCommand(int macro);
+int MacroOfCommand(int id);
+
 // The folder of an engine's files, ending in "/": the folder of the
 // engine's program path (or the path itself when it is a folder) when it
 // holds the engine's INI file, else the data folder's "MMTTY" or "MMVARI",

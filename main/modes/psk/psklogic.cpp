@@ -254,14 +254,4 @@ ViewSetting ViewOfIndex(int index)
     }
 }
 
-int MacroOfCommand(int id)
-{
-    static const int ids[16] = {1059, 1060, 1061, 1062, 1075, 1074, 1073, 1072,
-                                1077, 1079, 1080, 1081, 1082, 1083, 1084, 1085};
-    for (int n = 0; n < 16; ++n)
-        if (ids[n] == id)
-            return n + 1;
-    return 0;
-}
-
 } // namespace velorin::modes::psk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/modes/digital/modemmacrostore.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -102,7 +104,7 @@ struct ViewSetting
 };
 ViewSetting ViewOfIndex(int index);
 
-// The macro number a command id edits (1059 .. 1085); 0 for none.
-int MacroOfCommand(int id);
+// The macro number a command id edits, as both modem windows number them.
+using velorin::modes::MacroOfCommand;
 
 } // namespace velorin::modes::psk

@@ -75,12 +75,11 @@ QAction *Command(QMenu *menu, int id, const QString &caption)
 } // namespace
 
 Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *parent)
-    : QWidget(parent), soundDevices(devices ? std::move(devices) : SystemSoundDevices), m_g(g),
-      m_links(std::move(links))
+    : ModemWindow(g, std::move(links), ModemEngine::Psk, QStringLiteral("MMVARI"),
+                  QStringLiteral("Velorin BPSK "), parent),
+      soundDevices(devices ? std::move(devices) : SystemSoundDevices)
 {
     setObjectName(QStringLiteral("Form401"));
-    if (!m_links.showDialog)
-        m_links.showDialog = [](QDialog &d) { d.exec(); };
     m_engine = new MmvariEngine(this);
     m_engine->setEndpoint(m_links.fldigiHost, m_links.fldigiPort);
     connect(m_engine, &MmvariEngine::trace, this, [](const QString &t) { DebugTrace(t); });
@@ -113,7 +112,6 @@ Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *pare
             });
         }
     });
-    m_workedBefore = new WorkedBeforeTest(this);
     buildControls();
     buildCommandBars();
     openingSequence();
@@ -121,18 +119,7 @@ Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *pare
 
 Form401::~Form401()
 {
-    if (!m_closed)
-        closingSequence();
-}
-
-QSize Form401::sizeHint() const
-{
-    return ModemWindowSize();
-}
-
-ModemMacroStore Form401::store() const
-{
-    return ModemMacroStore(ModemEngine::Psk, sVARIPath);
+    closeOnce();
 }
 
 // ------------------------------------------------------------- controls
@@ -283,21 +270,10 @@ void Form401::buildControls()
     for (QPushButton *b : m_contact->findChildren<QPushButton *>())
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
 
-    Splitter1 = new QSplitter(Qt::Vertical, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    RXWindow = new QTextEdit(Splitter1);
-    RXWindow->setObjectName(QStringLiteral("RXWindow"));
-    RXWindow->setReadOnly(true);
-    // A right click opens the window's own menu of the word, not Qt's.
-    RXWindow->setContextMenuPolicy(Qt::NoContextMenu);
+    buildPanes(RXWindow, QStringLiteral("RXWindow"), TXWindow, QStringLiteral("TXWindow"));
     RXWindow->viewport()->installEventFilter(this);
-    TXWindow = new QTextEdit(Splitter1);
-    TXWindow->setObjectName(QStringLiteral("TXWindow"));
-    TXWindow->setAcceptRichText(false);
     TXWindow->installEventFilter(this);
-    m_receive = new ReceivePane(RXWindow, this);
     m_receive->isCallSign = [this](const QString &w) { return CheckCallSignWord(w); };
-    m_receive->isWorkedBefore = [this](const QString &c) { return WasWorkedBefore(c); };
 
     auto *group = new QGroupBox(QStringLiteral("Macros (S = Shift)"), this);
     group->setObjectName(QStringLiteral("GroupBox"));
@@ -387,9 +363,8 @@ void Form401::buildCommandBars()
     Command(file, 1057, QStringLiteral("&Close"));
     QMenu *macros = m_menus->addMenu(QStringLiteral("&Macros"));
     for (int n = 1; n <= 16; ++n) {
-        static const int ids[16] = {1059, 1060, 1061, 1062, 1075, 1074, 1073, 1072,
-                                    1077, 1079, 1080, 1081, 1082, 1083, 1084, 1085};
-        Command(macros, ids[n - 1], QStringLiteral("Edit ") + MacroCaptionPrefix(n).trimmed());
+        Command(macros, EditMacroCommand(n),
+                QStringLiteral("Edit ") + MacroCaptionPrefix(n).trimmed());
     }
     QMenu *view = m_menus->addMenu(QStringLiteral("&View"));
     Command(view, 1087, QStringLiteral("FFT"));
@@ -422,11 +397,6 @@ void Form401::buildCommandBars()
     for (QMenu *m : {file, macros, view, settings, m_popup})
         wire(m);
     m_receivePopup = new ReceivePopup(m_popup, RXWindow, *m_receive);
-}
-
-QList<QAction *> Form401::commandActions(int id) const
-{
-    return CommandActionsOf(*this, id);
 }
 
 // ------------------------------------------------------------- opening
@@ -785,17 +755,6 @@ bool Form401::CheckCallSignWord(const QString &word)
     return true;
 }
 
-bool Form401::WasWorkedBefore(const QString &call)
-{
-    return m_workedBefore->isWorkedBefore(m_g.LogbookPath, call, m_settings.lookup,
-                                          m_g.CurrentLogName, m_g.Rig.sBand);
-}
-
-QString Form401::selectedReceivedText() const
-{
-    return m_receivePopup->selectedText();
-}
-
 void Form401::receiveMouse(QEvent *event)
 {
     auto *e = static_cast<QMouseEvent *>(event);
@@ -890,20 +849,13 @@ void Form401::receiveAfterText()
         m_engine->requestReceive();
 }
 
-void Form401::sendExpanded(const QString &stored, std::function<void(MacroText)> done)
+void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done)
 {
-    PskMacroValues v;
-    const QString focus = m_g.FocusCall;
-    v.myCall = m_g.MyCall;
-    v.focusCall = focus;
-    v.hisRst = ComboBox3->currentText();
-    v.myRst = ComboBox2->currentText();
-    v.name = FlatEdit2->text();
-    v.qth = FlatEdit1->text();
+    PskMacroValues v{macroValues(*FlatEdit2, *FlatEdit1)};
+    const QString focus = v.focusCall;
     v.band = m_g.Rig.sBand;
     v.mode = sCurrentRTTYMode;
     v.frequency = QString::number(m_g.Rig.lFrequency / 100000.0, 'f', 3);
-    v.hour = FocusStationHour(m_g, m_links.prefixHoursOffset);
     PskMacroActions actions;
     QPointer<Form401> self(this);
     actions.clearTransmit = [self] {
@@ -965,59 +917,26 @@ void Form401::sendExpanded(const QString &stored, std::function<void(MacroText)>
                    });
 }
 
-void Form401::SendMacro()
+void Form401::sendMacroText(const MacroText &expanded)
 {
-    const QString stored = store().storedText(lMacro);
-    DebugTrace(QStringLiteral("MMVARI Macro ") + QString::number(lMacro));
-    if (stored.isEmpty())
-        return;
-    QPointer<Form401> self(this);
-    sendExpanded(stored, [self](MacroText expanded) {
-        if (!self)
-            return;
-        self->ApplyMacroControls(expanded);
-        QString out;
-        for (const MacroPiece &p : expanded)
-            out +=
-                p.own ? QString(p.text).remove(QLatin1Char('#')).remove(QLatin1Char('\\')) : p.text;
-        TypeInPane(*self->TXWindow, out, self->m_settings.txText, true);
-        self->SendTransmitText(out);
-        self->receiveAfterText();
-        self->TXWindow->setFocus();
-    });
+    ApplyMacroControls(expanded);
+    QString out;
+    for (const MacroPiece &p : expanded)
+        out += p.own ? QString(p.text).remove(QLatin1Char('#')).remove(QLatin1Char('\\')) : p.text;
+    TypeInPane(*TXWindow, out, m_settings.txText, true);
+    SendTransmitText(out);
+    receiveAfterText();
+    TXWindow->setFocus();
 }
 
-void Form401::SendTextFile()
+void Form401::sendFileText(const MacroText &expanded)
 {
-    const auto text = ChooseSendFile(m_links.chooseTextFile, this, m_g.DataPath, *m_linkPanel);
-    if (!text)
-        return;
-    QPointer<Form401> self(this);
-    sendExpanded(*text, [self](MacroText expanded) {
-        if (!self)
-            return;
-        const QString text = Joined(expanded);
-        TypeInPane(*self->TXWindow, text, self->m_settings.txText, false);
-        self->ApplyMacroControls(expanded);
-        QString out = text;
-        self->SendTransmitText(out.remove(QLatin1Char('\\')));
-        self->receiveAfterText();
-    });
-}
-
-void Form401::macroButton(int macro, bool edit)
-{
-    lMacro = macro;
-    if (edit)
-        editMacro(macro);
-    else
-        SendMacro();
-}
-
-void Form401::editMacro(int macro)
-{
-    lMacro = macro;
-    EditWindowMacro(m_g, macro, this, m_macroButtons, m_links.message, m_links.showDialog);
+    const QString text = Joined(expanded);
+    TypeInPane(*TXWindow, text, m_settings.txText, false);
+    ApplyMacroControls(expanded);
+    QString out = text;
+    SendTransmitText(out.remove(QLatin1Char('\\')));
+    receiveAfterText();
 }
 
 void Form401::FindSoundDevices()
@@ -1045,17 +964,6 @@ void Form401::LogPskContact()
     StatusBar1->showMessage(logged.shown);
 }
 
-void Form401::ShowFocusCallCaption()
-{
-    SetHostCaption(this, QStringLiteral("Velorin BPSK ") + m_g.FocusCall);
-}
-
-void Form401::grabCall()
-{
-    TakeFocusCall(m_g, ComboBox1->currentText());
-    ShowFocusCallCaption();
-}
-
 void Form401::lookUp()
 {
     if (!m_links.lookUp)
@@ -1081,7 +989,6 @@ void Form401::runCommand(int id)
         editMacro(macro);
         return;
     }
-    const QString sel = selectedReceivedText();
     // The pop-up's commands on the word; name and QTH stand the other way
     // round in this window's form.
     static const QHash<int, WordCommand> wordCommands{
@@ -1090,11 +997,8 @@ void Form401::runCommand(int id)
         {1098, WordCommand::AddToMyRst},   {1099, WordCommand::AddToName},
         {1100, WordCommand::AddToComment}, {1101, WordCommand::AddToQth},
         {1102, WordCommand::Copy}};
-    if (wordCommands.contains(id)) {
-        ApplyWordCommand({FlatEdit2, FlatEdit1, ComboBox2, &sQsoComment}, wordCommands.value(id),
-                         sel);
+    if (applyWordCommand(id, wordCommands, {FlatEdit2, FlatEdit1, ComboBox2, &sQsoComment}))
         return;
-    }
     switch (id) {
     case 1056:
         SendTextFile();
@@ -1136,8 +1040,7 @@ void Form401::runCommand(int id)
         CloseHost(this);
         break;
     case 1096:
-        TakeFocusCall(m_g, sel);
-        ShowFocusCallCaption();
+        takeFocusCall(selectedReceivedText());
         break;
     default:
         break;
@@ -1175,12 +1078,7 @@ void Form401::mmvariSettings()
 bool Form401::Form_KeyDown(QKeyEvent &event)
 {
     m_g.DigitalModeWindowActive = true;
-    if (const int macro = MacroOfFunctionKey(event.key(), event.modifiers())) {
-        lMacro = macro;
-        SendMacro();
-        return true;
-    }
-    return false;
+    return sendFunctionKeyMacro(event);
 }
 
 bool Form401::eventFilter(QObject *watched, QEvent *event)
@@ -1190,14 +1088,9 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress)
         m_g.DigitalModeWindowActive = true;
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-        if (!IsKeyAtFocus(watched, TXWindow))
+        if (!isKeyToHandle(watched, event, TXWindow))
             return false;
         auto *e = static_cast<QKeyEvent *>(event);
-        if (type == QEvent::KeyRelease) {
-            if (m_links.globalKey)
-                m_links.globalKey(*e);
-            return false;
-        }
         if (Form_KeyDown(*e))
             return true;
         const bool paste = e->key() == Qt::Key_V && e->modifiers() == Qt::ControlModifier;
@@ -1230,23 +1123,12 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
                                                                : 4));
         return false;
     }
-    if (auto *b = qobject_cast<QPushButton *>(watched); b && m_macroButtons.contains(b)) {
-        const MacroClick click = MacroButtonClick(*event, *b);
-        if (click != MacroClick::None)
-            macroButton(int(m_macroButtons.indexOf(b)) + 1, click == MacroClick::Edit);
-        return click != MacroClick::None;
-    }
+    if (macroButtonEvent(watched, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
 // ------------------------------------------------------------- closing
-
-void Form401::closeEvent(QCloseEvent *event)
-{
-    if (!m_closed)
-        closingSequence();
-    event->accept();
-}
 
 void Form401::SaveSettingsVARI()
 {

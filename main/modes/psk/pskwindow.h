@@ -1,39 +1,15 @@
 #pragma once
 
-#include "main/modes/digital/modemdisplaysettings.h"
-#include "main/modes/digital/modemlinks.h"
+#include "main/modes/digital/modemwindow.h"
 #include "main/modes/digital/receivedcalls.h"
 #include "main/modes/psk/psklogic.h"
 
 #include <QImage>
 #include <QWidget>
 
-class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPushButton;
 class QScrollBar;
-class QSplitter;
 class QProgressBar;
-class QStatusBar;
 class QTextEdit;
-class QTimer;
-
-namespace velorin {
-struct Globals;
-}
-
-namespace velorin::modes {
-class CapturedFrame;
-class ModemMacroStore;
-class ReceivePane;
-class ReceivePopup;
-struct MacroPiece;
-using MacroText = QList<MacroPiece>;
-} // namespace velorin::modes
 
 namespace velorin::modes::psk {
 
@@ -46,7 +22,7 @@ using PskLinks = ModemLinks;
 // The PSK window: a keyboard terminal for PSK through fldigi, with modem
 // controls, macros and contact logging. One class serves the window inside
 // the main window (Form401) and its outside twin (Form402).
-class Form401 : public QWidget
+class Form401 : public ModemWindow
 {
     Q_OBJECT
     Q_PROPERTY(bool bMMVARIExit MEMBER bMMVARIExit)
@@ -68,9 +44,7 @@ public:
 
     // Public variables other windows read or set.
     bool bMMVARIExit = false;
-    int lMacro = 0;
     QString sVARIPath;
-    QString sCurrentRTTYMode;
     int lMMVARIDeviceIn = 0, lMMVARIDeviceOut = 0;
     QString sMMVARIDeviceIn, sMMVARIDeviceOut;
     int lMMVARIUOS = 1, lMMVARIDiddle = 1;
@@ -101,27 +75,19 @@ public:
     void onCharacter(int channel, const QString &text);
     // Received text.
     bool CheckCallSignWord(const QString &word);
-    bool WasWorkedBefore(const QString &call);
     const QStringList &heardCalls() const { return m_heard.calls(); }
-    bool paused() const { return m_paused; }
     // Transmit text and macros.
     void SendTransmitText(const QString &text);
     void ApplyMacroControls(const MacroText &text);
-    void SendMacro();
-    void SendTextFile();
+    void ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done) override;
     void clearTransmit();
     void clearAll();
     void FindSoundDevices();
     // Contact.
     void LogPskContact();
-    void ShowFocusCallCaption();
     QString comment() const { return sQsoComment; }
     // Commands of the bars, and the settings dialog with its apply.
     void runCommand(int id);
-    QList<QAction *> commandActions(int id) const;
-    QString selectedReceivedText() const;
-    QMenuBar *menus() const { return m_menus; }
-    QMenu *popup() const { return m_popup; }
     void mmvariSettings();
     // A click on the view at an audio frequency: the view's pop-up menu.
     void viewClicked(int hertz, const QPoint &globalPos);
@@ -131,16 +97,15 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    QSize sizeHint() const override;
 
 private:
     void buildControls();
     void buildCommandBars();
     void openingSequence();
-    void closingSequence();
+    void closingSequence() override;
+    QString macroFolder() const override { return sVARIPath; }
     void SaveSettingsVARI();
     void ApplySettingsVARI();
     void placeControls();
@@ -149,59 +114,38 @@ private:
     void ShowReceivedCharacter(const QString &text, bool transmitting);
     void receiveMouse(QEvent *event);
     bool typedInTransmit(QKeyEvent &event);
-    void macroButton(int macro, bool edit);
-    void editMacro(int macro);
-    void sendExpanded(const QString &stored, std::function<void(MacroText)> done);
     void startTransmitting();
+    void sendMacroText(const MacroText &text) override;
+    void sendFileText(const MacroText &text) override;
     void receiveAfterText();
-    void grabCall();
     void lookUp();
-    ModemMacroStore store() const;
 
-    Globals &m_g;
-    PskLinks m_links;
     MmvariEngine *m_engine = nullptr;
-    ReceivePane *m_receive = nullptr;
-    WorkedBeforeTest *m_workedBefore = nullptr;
     GrabList m_heard;
-    ModemDisplaySettings m_settings;
     ViewSetting m_view;
     int m_filter = 0;
     int lClickFrequency = 0;
     int m_txState = 0;
     int iTransmitting = 0;
-    bool m_paused = false;
     QList<QPair<QString, bool>> m_held; // characters while paused, transmitting
     QString sQsoComment;
-    bool m_closed = false;
-    bool m_handOver = false;
     bool m_placed = false;
     bool m_receiveAfterText = false; // "\\" of a macro, sent after its text
 
-    QMenuBar *m_menus = nullptr;
-    QMenu *m_popup = nullptr;
-    ReceivePopup *m_receivePopup = nullptr;
     QMenu *mnuPopup = nullptr;
     QTextEdit *RXWindow = nullptr, *TXWindow = nullptr;
-    QSplitter *Splitter1 = nullptr;
     QComboBox *CBMode = nullptr, *CBSpeed = nullptr, *CBRX = nullptr, *CBTX = nullptr;
     QPushButton *BtnAFC = nullptr, *BtnNET = nullptr, *BtnTX1 = nullptr, *BtnTXOFF = nullptr,
                 *BtnCW = nullptr, *Btn1CLR = nullptr, *Btn1ClearAll = nullptr,
                 *PushButton1 = nullptr, *PushButton2 = nullptr, *PushButton3 = nullptr,
                 *PushButton111 = nullptr;
-    QList<QPushButton *> BtnBPF, BtnFFT, m_macroButtons;
+    QList<QPushButton *> BtnBPF, BtnFFT;
     QScrollBar *HSW = nullptr;
     QLabel *XMMVView = nullptr, *LSN = nullptr;
     QProgressBar *XMMVLvl = nullptr;
-    CapturedFrame *m_captured = nullptr; // the view from the sound capture
     QImage m_viewImage;
-    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
-    QLineEdit *FlatEdit1 = nullptr, *FlatEdit2 = nullptr;
     QWidget *GroupBox = nullptr, *m_controls = nullptr, *m_contact = nullptr;
-    QString m_lastLogged; // the contact stored last, asked about before a second time
-    QStatusBar *StatusBar1 = nullptr;
-    QLabel *m_countPanel = nullptr, *m_linkPanel = nullptr;
-    QTimer *Timer1 = nullptr, *m_pollTimer = nullptr;
+    QTimer *m_pollTimer = nullptr;
 };
 
 } // namespace velorin::modes::psk

@@ -108,12 +108,11 @@ qint32 CodeOf(QChar c)
 } // namespace
 
 Form400::Form400(Globals &g, RttyLinks links, QWidget *parent)
-    : QWidget(parent), m_g(g), m_links(std::move(links))
+    : ModemWindow(g, std::move(links), ModemEngine::Rtty, QStringLiteral("RTTY"),
+                  QStringLiteral("RTTY "), parent)
 {
     setObjectName(QStringLiteral("Form400"));
     setWindowTitle(QStringLiteral("RTTY"));
-    if (!m_links.showDialog)
-        m_links.showDialog = [](QDialog &d) { d.exec(); };
     MmttyLink::Services services;
     services.startEngine = m_links.startEngine;
     services.message = m_links.message;
@@ -124,7 +123,6 @@ Form400::Form400(Globals &g, RttyLinks links, QWidget *parent)
     connect(m_link, &MmttyLink::presenceChanged, this, [this](bool present) {
         m_linkPanel->setText(FldigiPresenceText(present, m_links.fldigiHost, m_links.fldigiPort));
     });
-    m_workedBefore = new WorkedBeforeTest(this);
     m_receiveWait = new QTimer(this);
     m_receiveWait->setSingleShot(true);
     m_receiveWait->setInterval(1000);
@@ -139,18 +137,7 @@ Form400::Form400(Globals &g, RttyLinks links, QWidget *parent)
 
 Form400::~Form400()
 {
-    if (!m_closed)
-        closingSequence();
-}
-
-QSize Form400::sizeHint() const
-{
-    return ModemWindowSize();
-}
-
-ModemMacroStore Form400::store() const
-{
-    return ModemMacroStore(ModemEngine::Rtty, sMMTTYPath);
+    closeOnce();
 }
 
 // ------------------------------------------------------------- controls
@@ -232,23 +219,11 @@ void Form400::buildControls()
     Slider1->setInvertedAppearance(true);
     Slider1->setFocusPolicy(Qt::NoFocus);
 
-    Splitter1 = new QSplitter(Qt::Vertical, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Text = new QTextEdit(Splitter1);
-    Text->setObjectName(QStringLiteral("Text"));
-    Text->setReadOnly(true);
+    buildPanes(Text, QStringLiteral("Text"), Text1, QStringLiteral("Text1"));
     Text->setFocusPolicy(Qt::NoFocus);
     Text->setUndoRedoEnabled(false);
-    Text->setContextMenuPolicy(Qt::NoContextMenu);
-    Text1 = new QTextEdit(Splitter1);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAcceptRichText(false);
     Text1->setUndoRedoEnabled(false);
-    Splitter1->addWidget(Text);
-    Splitter1->addWidget(Text1);
-    m_receive = new ReceivePane(Text, this);
     m_receive->isCallSign = [this](const QString &w) { return IsCallSign(w); };
-    m_receive->isWorkedBefore = [this](const QString &c) { return IsWorkedBefore(c); };
 
     GroupBox1 = new QGroupBox(QStringLiteral("Macros (S = Shift)"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -400,10 +375,8 @@ void Form400::buildCommandBars()
     QMenu *edit = m_menus->addMenu(QStringLiteral("&Edit"));
     Command(edit, 1064, QStringLiteral("&Paste"));
     QMenu *macros = m_menus->addMenu(QStringLiteral("&Macros"));
-    const int editIds[16] = {1059, 1060, 1061, 1062, 1075, 1074, 1073, 1072,
-                             1077, 1079, 1080, 1081, 1082, 1083, 1084, 1085};
     for (int n = 1; n <= 16; ++n)
-        Command(macros, editIds[n - 1],
+        Command(macros, EditMacroCommand(n),
                 QStringLiteral("Edit ") + MacroCaptionPrefix(n).chopped(2).replace(
                                               QStringLiteral("S+"), QStringLiteral("Shift+")));
     macros->addSeparator();
@@ -467,11 +440,6 @@ void Form400::buildCommandBars()
             route(a);
     for (QAction *a : m_popup->actions())
         route(a);
-}
-
-QList<QAction *> Form400::commandActions(int id) const
-{
-    return CommandActionsOf(*this, id);
 }
 
 // ------------------------------------------------------------- opening
@@ -850,28 +818,6 @@ bool Form400::IsCallSign(const QString &word)
     return true;
 }
 
-bool Form400::IsWorkedBefore(const QString &call)
-{
-    return m_workedBefore->isWorkedBefore(m_g.LogbookPath, call, m_settings.lookup,
-                                          m_g.CurrentLogName, m_g.Rig.sBand);
-}
-
-void Form400::ShowFocusCaption()
-{
-    SetHostCaption(this, QStringLiteral("RTTY ") + m_g.FocusCall);
-}
-
-void Form400::grabCall()
-{
-    TakeFocusCall(m_g, ComboBox1->currentText());
-    ShowFocusCaption();
-}
-
-QString Form400::selectedReceivedText() const
-{
-    return m_receivePopup->selectedText();
-}
-
 void Form400::receiveMouse(QEvent *event)
 {
     auto *e = static_cast<QMouseEvent *>(event);
@@ -997,15 +943,8 @@ void Form400::ApplyMacroActions(const MacroText &text)
 
 void Form400::ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done)
 {
-    const QString focus = m_g.FocusCall;
-    RttyMacroValues v;
-    v.myCall = m_g.MyCall;
-    v.focusCall = focus;
-    v.hisRst = ComboBox3->currentText();
-    v.myRst = ComboBox2->currentText();
-    v.name = FlatEdit1->text();
-    v.qth = FlatEdit2->text();
-    v.hour = FocusStationHour(m_g, m_links.prefixHoursOffset);
+    RttyMacroValues v = macroValues(*FlatEdit1, *FlatEdit2);
+    const QString focus = v.focusCall;
     const bool needName = RttyMacroNeedsName(stored, v.name);
     const bool needQth = RttyMacroNeedsQth(stored, v.qth);
     if ((!needName && !needQth) || !m_links.lookUp) {
@@ -1026,56 +965,24 @@ void Form400::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
     });
 }
 
-void Form400::SendMacro()
+void Form400::sendMacroText(const MacroText &expanded)
 {
-    const QString stored = store().storedText(lMacro);
-    DebugTrace(QStringLiteral("RTTY Macro ") + QString::number(lMacro));
-    if (stored.isEmpty())
-        return;
-    QPointer<Form400> self(this);
-    ExpandMacroKeywords(stored, [self](MacroText expanded) {
-        if (!self)
-            return;
-        self->ApplyMacroActions(expanded);
-        const MacroText upper = InCapitals(expanded);
-        QString echo;
-        for (const MacroPiece &p : upper)
-            echo += p.own ? QString(p.text).remove(QLatin1Char('#')) : p.text;
-        TypeInPane(*self->Text1, echo, self->m_settings.txText, true);
-        self->sendPieces(upper);
-        self->Text1->setFocus();
-    });
+    ApplyMacroActions(expanded);
+    const MacroText upper = InCapitals(expanded);
+    QString echo;
+    for (const MacroPiece &p : upper)
+        echo += p.own ? QString(p.text).remove(QLatin1Char('#')) : p.text;
+    TypeInPane(*Text1, echo, m_settings.txText, true);
+    sendPieces(upper);
+    Text1->setFocus();
 }
 
-void Form400::SendTextFile()
+void Form400::sendFileText(const MacroText &expanded)
 {
-    const auto text = ChooseSendFile(m_links.chooseTextFile, this, m_g.DataPath, *m_linkPanel);
-    if (!text)
-        return;
-    QPointer<Form400> self(this);
-    ExpandMacroKeywords(*text, [self](MacroText expanded) {
-        if (!self)
-            return;
-        const MacroText upper = InCapitals(expanded);
-        TypeInPane(*self->Text1, Joined(upper), self->m_settings.txText, false);
-        self->ApplyMacroActions(expanded);
-        self->sendPieces(upper);
-    });
-}
-
-void Form400::macroButton(int macro, bool edit)
-{
-    lMacro = macro;
-    if (edit)
-        editMacro(macro);
-    else
-        SendMacro();
-}
-
-void Form400::editMacro(int macro)
-{
-    lMacro = macro;
-    EditWindowMacro(m_g, macro, this, m_macroButtons, m_links.message, m_links.showDialog);
+    const MacroText upper = InCapitals(expanded);
+    TypeInPane(*Text1, Joined(upper), m_settings.txText, false);
+    ApplyMacroActions(expanded);
+    sendPieces(upper);
 }
 
 void Form400::setMacroCaption(int macro, const QString &caption)
@@ -1155,37 +1062,16 @@ void Form400::runCommand(int id, int parentBar)
         postEngine(MmttyKind::Profile, *v);
         return;
     }
-    static const QHash<int, int> editMacroIds = {{1059, 1},
-                                                 {1060, 2},
-                                                 {1061, 3},
-                                                 {1062, 4},
-                                                 {1075, 5},
-                                                 {1074, 6},
-                                                 {1073, 7},
-                                                 {1072, 8},
-                                                 {1077, 9},
-                                                 {1079, 10},
-                                                 {1080, 11},
-                                                 {1081, 12},
-                                                 {1082, 13},
-                                                 {1083, 14},
-                                                 {1084, 15},
-                                                 {1085, 16},
-                                                 {1063, LinePreambleMacro}};
-    if (editMacroIds.contains(id)) {
-        editMacro(editMacroIds.value(id));
+    if (const int macro = id == 1063 ? LinePreambleMacro : MacroOfCommand(id)) {
+        editMacro(macro);
         return;
     }
-    const QString selected = selectedReceivedText();
     static const QHash<int, WordCommand> wordCommands{
         {1088, WordCommand::Name},  {1090, WordCommand::Qth},        {1091, WordCommand::Comment},
         {1093, WordCommand::MyRst}, {1094, WordCommand::AddToMyRst}, {1095, WordCommand::AddToQth},
         {1096, WordCommand::Copy}};
-    if (wordCommands.contains(id)) {
-        ApplyWordCommand({FlatEdit1, FlatEdit2, ComboBox2, &m_comment}, wordCommands.value(id),
-                         selected);
+    if (applyWordCommand(id, wordCommands, {FlatEdit1, FlatEdit2, ComboBox2, &m_comment}))
         return;
-    }
     switch (id) {
     case 1036:
         postEngine(MmttyKind::BarCommand, 0);
@@ -1251,8 +1137,7 @@ void Form400::runCommand(int id, int parentBar)
         closeHost();
         break;
     case 1092:
-        TakeFocusCall(m_g, selected);
-        ShowFocusCaption();
+        takeFocusCall(selectedReceivedText());
         break;
     default:
         break;
@@ -1265,11 +1150,8 @@ bool Form400::Form_KeyDown(QKeyEvent &event)
 {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    if (const int macro = MacroOfFunctionKey(event.key(), event.modifiers())) {
-        lMacro = macro;
-        SendMacro();
+    if (sendFunctionKeyMacro(event))
         return true;
-    }
     return m_links.functionKey && m_links.functionKey(event);
 }
 
@@ -1284,21 +1166,12 @@ bool Form400::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (auto *b = qobject_cast<QPushButton *>(watched); b && m_macroButtons.contains(b)) {
-        if (const MacroClick click = MacroButtonClick(*event, *b); click != MacroClick::None) {
-            macroButton(int(m_macroButtons.indexOf(b)) + 1, click == MacroClick::Edit);
-            return true;
-        }
-    }
+    if (macroButtonEvent(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        if (!IsKeyAtFocus(watched, Text1))
+        if (!isKeyToHandle(watched, event, Text1))
             return false;
         auto *e = static_cast<QKeyEvent *>(event);
-        if (event->type() == QEvent::KeyRelease) {
-            if (m_links.globalKey)
-                m_links.globalKey(*e);
-            return false;
-        }
         if (Form_KeyDown(*e))
             return true;
         return watched == Text1 && typedInTransmit(*e);
@@ -1311,13 +1184,6 @@ bool Form400::eventFilter(QObject *watched, QEvent *event)
 void Form400::closeHost()
 {
     CloseHost(this);
-}
-
-void Form400::closeEvent(QCloseEvent *event)
-{
-    if (!m_closed)
-        closingSequence();
-    event->accept();
 }
 
 void Form400::closingSequence()

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "main/modes/digital/modemdisplaysettings.h"
-#include "main/modes/digital/modemlinks.h"
+#include "main/modes/digital/modemwindow.h"
 #include "main/modes/digital/receivedcalls.h"
 
 #include <QList>
@@ -10,35 +9,14 @@
 #include <functional>
 #include <memory>
 
-class QAction;
-class QComboBox;
-class QDialog;
 class QKeyEvent;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPushButton;
 class QSlider;
-class QSplitter;
-class QStatusBar;
 class QTextEdit;
-class QTimer;
-
-namespace velorin {
-struct Globals;
-}
 
 namespace velorin::modes {
 class MmttyLink;
-class CapturedFrame;
 class ModemFrame;
-class ModemMacroStore;
-class ReceivePane;
-class ReceivePopup;
-struct MacroPiece;
-using MacroText = QList<MacroPiece>;
 } // namespace velorin::modes
 
 namespace velorin::modes::rtty {
@@ -53,7 +31,7 @@ using RttyLinks = ModemLinks;
 // tuning displays, switches, macros and contact logging. One class serves
 // the window inside the main window (Form400) and its outside twin
 // (Form104).
-class Form400 : public QWidget
+class Form400 : public ModemWindow
 {
     Q_OBJECT
     Q_PROPERTY(bool bUnloadMe MEMBER bUnloadMe)
@@ -67,9 +45,7 @@ public:
 
     // Public variables other windows read or set.
     bool bUnloadMe = false;
-    int lMacro = 0;
     QString sMMTTYPath;
-    QString sCurrentRTTYMode;
 
     // What the engine link calls.
     void CheckIncomingChar();
@@ -88,15 +64,11 @@ public:
     // Received text.
     bool IsRxAtBottom() const;
     bool IsCallSign(const QString &word);
-    bool IsWorkedBefore(const QString &call);
-    void ShowFocusCaption();
     const QStringList &grabList() const { return m_grab.calls(); }
     // Transmit text and macros.
     void SendCharToEngine(QChar c);
     void ApplyMacroActions(const MacroText &text);
-    void SendTextFile();
-    void SendMacro();
-    void ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done);
+    void ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done) override;
     // Contact.
     void LogRttyContact();
     // Settings and command bar.
@@ -111,29 +83,21 @@ public:
     void setFrame(ModemFrame *frame) { m_frame = frame; }
     TuningDisplays &displays() const { return *m_displays; }
     ReceivePane &receivePane() const { return *m_receive; }
-    bool paused() const { return m_paused; }
     bool xyScope() const { return m_xyScope != 0; }
     qint32 colourWaterfall() const { return m_colourWaterfall; }
     bool logDisplay() const { return m_logDisplay; }
     QString comment() const { return m_comment; }
-    // The menus: the bar and the receive pane's pop-up.
-    QMenuBar *menus() const { return m_menus; }
-    QMenu *popup() const { return m_popup; }
-    QList<QAction *> commandActions(int id) const;
-    // The text the pop-up's commands act on.
-    QString selectedReceivedText() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    QSize sizeHint() const override;
 
 private:
     void buildControls();
     void buildCommandBars();
     void openingSequence();
-    void closingSequence();
+    void closingSequence() override;
+    QString macroFolder() const override { return sMMTTYPath; }
     void closeHost();
     void placeControls();
     void postEngine(int kind, qint32 value);
@@ -141,29 +105,21 @@ private:
     void flipSwitch(qint32 bit);
     void transmitClicked();
     void clearAll();
-    void macroButton(int macro, bool edit);
-    void editMacro(int macro);
     void setMacroCaption(int macro, const QString &caption);
     void sendPieces(const MacroText &text);
+    void sendMacroText(const MacroText &text) override;
+    void sendFileText(const MacroText &text) override;
     void pumpTransmit();
     bool typedInTransmit(QKeyEvent &event);
     void receiveMouse(QEvent *event);
-    void grabCall();
     void tick1();
     void tick3();
     void updateCommand(QAction *action);
-    ModemMacroStore store() const;
 
-    Globals &m_g;
-    RttyLinks m_links;
     MmttyLink *m_link = nullptr;
     ModemFrame *m_frame = nullptr;
-    CapturedFrame *m_captured = nullptr; // the pictures from the sound capture
     std::unique_ptr<TuningDisplays> m_displays;
-    ReceivePane *m_receive = nullptr;
-    WorkedBeforeTest *m_workedBefore = nullptr;
     GrabList m_grab;
-    ModemDisplaySettings m_settings;
 
     // State.
     qint32 m_switchWord = 0;
@@ -173,11 +129,8 @@ private:
     qint32 m_xyScope = 0;
     qint32 m_colourWaterfall = 0;
     bool m_logDisplay = false;
-    bool m_handOver = false;
-    bool m_closed = false;
     QString m_comment;
     QString m_rememberedFocus;
-    bool m_paused = false;
     Qt::MouseButton m_pauseButton = Qt::NoButton;
     QList<QPair<qint32, qint32>> m_heldChars; // code, transmit state
     // What waits to go to the engine: a character, or a request for
@@ -186,12 +139,8 @@ private:
     QTimer *m_receiveWait = nullptr;
 
     // Controls.
-    QMenuBar *m_menus = nullptr;
-    QMenu *m_popup = nullptr;
-    ReceivePopup *m_receivePopup = nullptr;
     QTextEdit *Text = nullptr;
     QTextEdit *Text1 = nullptr;
-    QSplitter *Splitter1 = nullptr;
     PictureBox *Picture1 = nullptr, *Pic2 = nullptr, *Pic1 = nullptr, *Picture2 = nullptr;
     QSlider *Slider1 = nullptr;
     QPushButton *Btn1Tx = nullptr, *Btn1TxOff = nullptr, *Btn1Type = nullptr, *Btn1Rev = nullptr,
@@ -200,15 +149,9 @@ private:
                 *Btn1CLR = nullptr, *Btn1ClearAll = nullptr, *PushButton2 = nullptr,
                 *Btn1PRE = nullptr, *PushButton1 = nullptr, *PushButton3 = nullptr,
                 *PushButton4 = nullptr, *PushButton111 = nullptr;
-    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
-    QLineEdit *FlatEdit1 = nullptr, *FlatEdit2 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
-    QList<QPushButton *> m_macroButtons; // Btn1M1 .. Btn1M16
-    QString m_lastLogged; // the contact stored last, asked about before a second time
-    QStatusBar *StatusBar1 = nullptr;
-    QLabel *m_countPanel = nullptr, *m_linkPanel = nullptr;
-    QTimer *Timer1 = nullptr, *Timer3 = nullptr;
+    QTimer *Timer3 = nullptr;
 };
 
 } // namespace velorin::modes::rtty

@@ -381,45 +381,25 @@ bool Form3::handleWindowKey(QKeyEvent *e)
     }
     if (mods != Qt::AltModifier)
         return false;
-    const char *tool = nullptr;
-    switch (e->key()) {
-    case Qt::Key_C:
-        clearRxPane();
-        return true;
-    case Qt::Key_L:
-        clearTxPane();
-        return true;
-    case Qt::Key_U:
-        tuneToLastSpot();
-        return true;
-    case Qt::Key_O:
-        toggleHold();
-        return true;
-    case Qt::Key_N:
-        tool = "tbPacketConnect";
-        break;
-    case Qt::Key_D:
-        tool = "tbPacketDisconnect";
-        break;
-    case Qt::Key_X:
-        tool = "tbPacketSD";
-        break;
-    case Qt::Key_V:
-        tool = "tbPacketSWWV";
-        break;
-    case Qt::Key_S:
-        tool = "tbPacketSU";
-        break;
-    default:
-        return false;
-    }
     // The keys reach the node even while the tool is unavailable.
-    const bool was = findChild<QAction *>(QString::fromLatin1(tool))->isEnabled();
-    QAction *a = findChild<QAction *>(QString::fromLatin1(tool));
-    a->setEnabled(true);
-    a->trigger();
-    a->setEnabled(was);
-    return true;
+    const auto tool = [this](const char *name) {
+        return [this, name] {
+            QAction *a = findChild<QAction *>(QString::fromLatin1(name));
+            const bool was = a->isEnabled();
+            a->setEnabled(true);
+            a->trigger();
+            a->setEnabled(was);
+        };
+    };
+    return RunWindowKey(*e, {{Qt::Key_C, [this] { clearRxPane(); }},
+                             {Qt::Key_L, [this] { clearTxPane(); }},
+                             {Qt::Key_U, [this] { tuneToLastSpot(); }},
+                             {Qt::Key_O, [this] { toggleHold(); }},
+                             {Qt::Key_N, tool("tbPacketConnect")},
+                             {Qt::Key_D, tool("tbPacketDisconnect")},
+                             {Qt::Key_X, tool("tbPacketSD")},
+                             {Qt::Key_V, tool("tbPacketSWWV")},
+                             {Qt::Key_S, tool("tbPacketSU")}});
 }
 
 // The window's own keys, then the radio control's split and function keys;

@@ -544,34 +544,19 @@ bool Form64::handleWindowKey(QKeyEvent *e)
     const Qt::KeyboardModifiers mods =
         e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::AltModifier) {
-        switch (e->key()) {
-        case Qt::Key_U:
-            tuneToLastSpot();
-            return true;
-        case Qt::Key_O:
-            toggleHold();
-            return true;
-        case Qt::Key_X:
-            clearLocalPane();
-            return true;
-        case Qt::Key_L:
-            clearRemotePane();
-            return true;
-        case Qt::Key_D:
-            disconnectTelnet();
-            return true;
-        case Qt::Key_N:
-            announceSpot();
-            return true;
-        case Qt::Key_C:
-            m_connectMenu->popup(mapToGlobal(m_bar->geometry().bottomLeft() + QPoint(50, 0)));
-            return true;
-        case Qt::Key_S:
-            m_showMenu->popup(mapToGlobal(m_bar->geometry().bottomLeft() + QPoint(200, 0)));
-            return true;
-        default:
-            return false;
-        }
+        const auto menu = [this](QMenu *m, int x) {
+            return [this, m, x] {
+                m->popup(mapToGlobal(m_bar->geometry().bottomLeft() + QPoint(x, 0)));
+            };
+        };
+        return RunWindowKey(*e, {{Qt::Key_U, [this] { tuneToLastSpot(); }},
+                                 {Qt::Key_O, [this] { toggleHold(); }},
+                                 {Qt::Key_X, [this] { clearLocalPane(); }},
+                                 {Qt::Key_L, [this] { clearRemotePane(); }},
+                                 {Qt::Key_D, [this] { disconnectTelnet(); }},
+                                 {Qt::Key_N, [this] { announceSpot(); }},
+                                 {Qt::Key_C, menu(m_connectMenu, 50)},
+                                 {Qt::Key_S, menu(m_showMenu, 200)}});
     }
     if (mods == Qt::ControlModifier && e->key() == Qt::Key_F) {
         FindInPanes(*m_local, m_remote, *this);

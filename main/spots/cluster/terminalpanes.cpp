@@ -204,4 +204,14 @@ void FindInPanes(QTextEdit &typing, QTextEdit *received, QWidget &parent)
     find.exec();
 }
 
+bool RunWindowKey(const QKeyEvent &event, std::initializer_list<WindowKey> keys)
+{
+    for (const WindowKey &k : keys)
+        if (k.key == event.key()) {
+            k.run();
+            return true;
+        }
+    return false;
+}
+
 } // namespace velorin::cluster

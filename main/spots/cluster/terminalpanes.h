@@ -100,6 +100,15 @@ bool ToggleSpotHold(Globals &g, QAction &hold, QLabel &holdLabel);
 // Tunes to the last spot shown; "on frequency" shows when a tune was filed.
 void TuneToLastSpot(Globals &g, QLabel &onFrequency);
 
+// A window's own key (with Alt) and what it does.
+struct WindowKey
+{
+    int key;
+    std::function<void()> run;
+};
+// Runs the one of `keys` pressed; false when none is.
+bool RunWindowKey(const QKeyEvent &event, std::initializer_list<WindowKey> keys);
+
 // Ctrl+F: the Find dialog on the typing pane when it has the focus, else on
 // the received pane.
 void FindInPanes(QTextEdit &typing, QTextEdit *received, QWidget &parent);

@@ -42,7 +42,6 @@ namespace velorin::radio::tracker {
 
 namespace {
 
-constexpr int kPixelTwips = 15;
 const QString SpotsSurface = QStringLiteral("spots");
 const QString BandSpotterCaption = QStringLiteral("Band Spotter");
 
@@ -129,11 +128,8 @@ Form62::Form62(Globals &g, SpotterLinks links, bool outside, QWidget *parent)
     if (!m_spots->isOpen())
         DebugTrace(QStringLiteral("Band spotter: no spot list: ") + m_spots->errorText());
 
-    SpectrumTimer = new QTimer(this);
-    SpectrumTimer->setObjectName(QStringLiteral("SpectrumTimer"));
-    SpectrumTimer->setInterval(100);
-    connect(SpectrumTimer, &QTimer::timeout, this, &Form62::refreshTick);
-    SpectrumTimer->start();
+    SpectrumTimer =
+        RunningTimer(this, QStringLiteral("SpectrumTimer"), 100, [this] { refreshTick(); });
     new ActivationWatch(
         this, [this] { activate(); }, [this] { m_g.BandSpotterActive = false; });
     refreshCommands();
@@ -229,11 +225,7 @@ void Form62::buildControls()
 void Form62::buildCommands()
 {
     auto add = [this](QWidget *owner, int id, const QString &caption, bool checkable) {
-        auto *a = new QAction(caption, owner);
-        a->setObjectName(QStringLiteral("cmd") + QString::number(id));
-        a->setCheckable(checkable);
-        connect(a, &QAction::triggered, this, [this, id] { execute(id); });
-        return a;
+        return CommandAction(owner, id, caption, checkable, [this, id] { execute(id); });
     };
     viewMenu = new QMenu(QStringLiteral("&View"), this);
     viewMenu->setObjectName(QStringLiteral("mnuView"));
@@ -322,24 +314,16 @@ void Form62::activate()
 
 void Form62::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    // The frame closes its window once more after the opener did.
-    if (m_closed)
+    if (!FirstClose(*event, m_closed))
         return;
-    m_closed = true;
     KeepBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("BandSpotter"));
     SpectrumTimer->stop();
     m_g.BandSpotterState = 0;
     m_g.BandSpotterCount = qint16(m_g.BandSpotterCount - 1);
     m_g.BandSpotterActive = false;
     if (caption() == BandSpotterCaption) {
-        QWidget *host = HostOf(this);
-        if (!(host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
-            m_g.BandSpotterTop = host->y() * kPixelTwips;
-            m_g.BandSpotterLeft = host->x() * kPixelTwips;
-            m_g.BandSpotterHeight = host->height() * kPixelTwips;
-            m_g.BandSpotterWidth = host->width() * kPixelTwips;
-        }
+        KeepHostPlace(this, {m_g.BandSpotterTop, m_g.BandSpotterLeft, m_g.BandSpotterHeight,
+                             m_g.BandSpotterWidth});
         m_g.BandSpotterBW = qint16(iSpan);
         m_g.BandSpotterData = bExtendedData;
     }
@@ -1064,13 +1048,11 @@ void Form62::keyReleaseEvent(QKeyEvent *event)
 
 bool Form62::eventFilter(QObject *watched, QEvent *event)
 {
+    if (RouteKeys(
+            event, [this](QKeyEvent *e) { keyPressEvent(e); },
+            [this](QKeyEvent *e) { keyReleaseEvent(e); }))
+        return true;
     switch (event->type()) {
-    case QEvent::KeyPress:
-        keyPressEvent(static_cast<QKeyEvent *>(event));
-        return true;
-    case QEvent::KeyRelease:
-        keyReleaseEvent(static_cast<QKeyEvent *>(event));
-        return true;
     case QEvent::Wheel:
         wheelEvent(static_cast<QWheelEvent *>(event));
         return true;

@@ -37,7 +37,6 @@ namespace velorin::radio::tracker {
 
 namespace {
 
-constexpr int kPixelTwips = 15;
 const QString StopLine = QStringLiteral("Stop");
 // Where the threshold line was left, in thousandths of the meter strip.
 constexpr char ThresholdKey[] = "DXTrackerThreshold";
@@ -123,11 +122,7 @@ Form57::Form57(Globals &g, TrackerLinks links, QWidget *parent)
     tool(QStringLiteral("mnuRulesIgnore"))->setChecked(bIgnoreAlarms);
     refreshCommandChecks();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &Form57::scanTick);
-    Timer1->start();
+    Timer1 = RunningTimer(this, QStringLiteral("Timer1"), 100, [this] { scanTick(); });
     new ActivationWatch(
         this, [this] { activate(); }, [] {});
     m_loaded = true;
@@ -208,11 +203,7 @@ void Form57::buildCommandBar()
     CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
     CommandBars1->setMovable(true);
     auto add = [this](QWidget *owner, int id, const QString &caption, bool checkable) {
-        auto *a = new QAction(caption, owner);
-        a->setObjectName(QStringLiteral("cmd") + QString::number(id));
-        a->setCheckable(checkable);
-        connect(a, &QAction::triggered, this, [this, id] { execute(id); });
-        return a;
+        return CommandAction(owner, id, caption, checkable, [this, id] { execute(id); });
     };
     CommandBars1->addAction(add(this, 1020, QStringLiteral("Local Spot"), false));
     CommandBars1->addAction(add(this, 1022, QStringLiteral("Reset"), false));
@@ -350,20 +341,12 @@ bool Form57::event(QEvent *event)
 
 void Form57::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    // The frame closes its window once more after the opener did.
-    if (m_closed)
+    if (!FirstClose(*event, m_closed))
         return;
-    m_closed = true;
     KeepBarArrangement(*this, m_g.Settings.get(), QStringLiteral("Tracker"));
     m_g.DXTrackerActive = false;
-    QWidget *host = HostOf(this);
-    if (!(host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
-        m_g.DXTrackerTop = host->y() * kPixelTwips;
-        m_g.DXTrackerLeft = host->x() * kPixelTwips;
-        m_g.DXTrackerHeight = host->height() * kPixelTwips;
-        m_g.DXTrackerWidth = host->width() * kPixelTwips;
-    }
+    KeepHostPlace(this,
+                  {m_g.DXTrackerTop, m_g.DXTrackerLeft, m_g.DXTrackerHeight, m_g.DXTrackerWidth});
     // The divider and the threshold line come back where the operator left them.
     m_g.DXTrackerSplitter = qint16(std::min(32767, (Pic2->height() + 20) * kPixelTwips + 30));
     if (m_g.Settings && meterHeight() > 0)
@@ -1406,25 +1389,18 @@ void Form57::keyReleaseEvent(QKeyEvent *event)
 
 bool Form57::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        keyPressEvent(static_cast<QKeyEvent *>(event));
+    if (RouteKeys(
+            event, [this](QKeyEvent *e) { keyPressEvent(e); },
+            [this](QKeyEvent *e) { keyReleaseEvent(e); }))
         return true;
-    case QEvent::KeyRelease:
-        keyReleaseEvent(static_cast<QKeyEvent *>(event));
-        return true;
-    case QEvent::Resize:
-        // The canvases take their new size before the layout runs again.
-        if (m_shown && (watched == Pic1->viewport() || watched == Pic2->viewport()))
-            QTimer::singleShot(0, this, [this] {
-                if (Pic1->CanvasWidth() != chartWidth() || Pic1->CanvasHeight() != chartHeight() ||
-                    Pic2->CanvasHeight() != meterHeight())
-                    layoutCanvases();
-            });
-        break;
-    default:
-        break;
-    }
+    // The canvases take their new size before the layout runs again.
+    if (event->type() == QEvent::Resize && m_shown &&
+        (watched == Pic1->viewport() || watched == Pic2->viewport()))
+        QTimer::singleShot(0, this, [this] {
+            if (Pic1->CanvasWidth() != chartWidth() || Pic1->CanvasHeight() != chartHeight() ||
+                Pic2->CanvasHeight() != meterHeight())
+                layoutCanvases();
+        });
     return QMainWindow::eventFilter(watched, event);
 }
 

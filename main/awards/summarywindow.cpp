@@ -1,0 +1,157 @@
+#include "main/awards/summarywindow.h"
+
+#include "data/worldmaps.h"
+#include "main/awards/awardwindowframe.h"
+#include "main/awards/summarysheets.h"
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/textencoders.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace velorin::awards {
+
+namespace {
+
+constexpr int Px(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+QFont SummaryFont()
+{
+    return QFont(QStringLiteral("Arial"), 9.75);
+}
+
+} // namespace
+
+SummaryWindow::SummaryWindow(Globals &g, const QString &name, const QString &caption,
+                             QWidget *parent)
+    : QWidget(parent), m_g(g)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_modes = ReadWazModes(m_g.BandPlanDb);
+}
+
+SummaryWindow::~SummaryWindow() = default;
+
+void SummaryWindow::buildControls(int width, int titleLeft, int mapLeft, const QStringList &awards)
+{
+    setFixedSize(Px(width), Px(3465));
+    m_label7 = new QLabel(this);
+    m_label7->setObjectName(QStringLiteral("Label7"));
+    m_label7->setAlignment(Qt::AlignCenter);
+    m_label7->setFont(SummaryFont());
+    m_label7->setGeometry(Px(titleLeft), 0, Px(5175), Px(255));
+
+    m_picture1 = new QLabel(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    data::InitWorldMaps();
+    m_picture1->setPixmap(QPixmap(data::World403x170Resource()));
+    m_picture1->setAlignment(Qt::AlignCenter);
+    m_picture1->setGeometry(mapLeft, Px(300), Px(6105), Px(2610));
+    m_label4 = mapLabel("Label4");
+    m_sheets = std::make_unique<SummarySheets>(m_picture1, Px(720));
+
+    auto *award = new QLabel(QStringLiteral("Award"), this);
+    award->setObjectName(QStringLiteral("Label6"));
+    award->move(Px(120), Px(3090));
+    m_combo1 = new QComboBox(this);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    m_combo1->setEditable(true);
+    m_combo1->setInsertPolicy(QComboBox::NoInsert);
+    m_combo1->addItems(awards);
+    m_combo1->setCurrentText(QStringLiteral("Mixed"));
+    m_combo1->setGeometry(Px(720), Px(3030), Px(1215), Px(315));
+
+    m_command2 = rowButton("Command2", "Refresh", 2040);
+    m_check1 = rowButton("Check1", "All Logs", 3120);
+    m_check1->setCheckable(true);
+    connect(m_command2, &QPushButton::clicked, this, &SummaryWindow::Command2_Click);
+    connect(m_check1, &QPushButton::clicked, this, &SummaryWindow::Check1_Click);
+}
+
+QPushButton *SummaryWindow::rowButton(const char *name, const char *caption, int left, int width)
+{
+    auto *b = new QPushButton(QLatin1String(caption), this);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(Px(left), Px(3000), Px(width), Px(375));
+    return b;
+}
+
+void SummaryWindow::addOk(int left)
+{
+    m_command1 = rowButton("Command1", "OK", left);
+    m_command1->setDefault(true);
+    connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QLabel *SummaryWindow::mapLabel(const char *name)
+{
+    auto *l = new QLabel(m_picture1);
+    l->setObjectName(QLatin1String(name));
+    l->setFont(SummaryFont());
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    return l;
+}
+
+void SummaryWindow::showCount(QLabel *label, const QString &text, int top)
+{
+    label->setText(text);
+    label->adjustSize();
+    label->move((m_picture1->width() - label->width()) / 2, Px(top));
+}
+
+void SummaryWindow::open(std::function<void()> activated)
+{
+    m_frame = new AwardWindowFrame(
+        this,
+        [this] {
+            PlaceSummaryWindow(this, m_frame->host(), m_g.AwardDXCCSumLeft, m_g.AwardDXCCSumTop);
+        },
+        std::move(activated));
+    m_sheets->drawBlank();
+    refresh();
+    QApplication::restoreOverrideCursor();
+    m_g.WindowLoadPending = false;
+}
+
+LogScope SummaryWindow::scope(const std::function<void(const QString &)> &inform) const
+{
+    if (!m_check1->isChecked())
+        return LogScope::current(m_g.CurrentLogName);
+    const LogScope all = LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName);
+    if (all.noneSelected && inform)
+        inform(NoLogsSelectedMessage());
+    return all;
+}
+
+void SummaryWindow::Command2_Click()
+{
+    m_sheets->clear();
+    refresh();
+}
+
+void SummaryWindow::Check1_Click()
+{
+    m_command1->setDefault(false);
+    m_command2->setDefault(true);
+    Command2_Click();
+}
+
+void SummaryWindow::closeEvent(QCloseEvent *event)
+{
+    const QRect t = m_frame->twipsGeometry();
+    m_g.AwardDXCCSumTop = t.y();
+    m_g.AwardDXCCSumLeft = t.x();
+    event->accept();
+}
+
+} // namespace velorin::awards

@@ -1,0 +1,209 @@
+#include "main/modes/digital/modemwindow.h"
+
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/windowhost.h"
+#include "main/modes/digital/macroeditor.h"
+#include "main/modes/digital/macrokeywords.h"
+#include "main/modes/digital/modemframe.h"
+#include "main/modes/digital/receivedcalls.h"
+#include "main/modes/digital/receivepane.h"
+#include "main/modes/digital/receivepopup.h"
+#include "main/modes/digital/sendfile.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextEdit>
+#include <utility>
+
+namespace velorin::modes {
+
+ModemWindow::ModemWindow(Globals &g, ModemLinks links, ModemEngine engine, const QString &trace,
+                         const QString &caption, QWidget *parent)
+    : QWidget(parent), m_g(g), m_links(std::move(links)), m_engine(engine), m_trace(trace),
+      m_caption(caption)
+{
+    if (!m_links.showDialog)
+        m_links.showDialog = [](QDialog &d) { d.exec(); };
+    m_workedBefore = new WorkedBeforeTest(this);
+}
+
+ModemWindow::~ModemWindow() = default;
+
+QSize ModemWindow::sizeHint() const
+{
+    return ModemWindowSize();
+}
+
+void ModemWindow::closeEvent(QCloseEvent *event)
+{
+    closeOnce();
+    event->accept();
+}
+
+void ModemWindow::closeOnce()
+{
+    if (!m_closed)
+        closingSequence();
+}
+
+void ModemWindow::buildPanes(QTextEdit *&receive, const QString &receiveName, QTextEdit *&transmit,
+                             const QString &transmitName)
+{
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    receive = new QTextEdit(Splitter1);
+    receive->setObjectName(receiveName);
+    receive->setReadOnly(true);
+    // A right click opens the window's own menu of the word, not Qt's.
+    receive->setContextMenuPolicy(Qt::NoContextMenu);
+    transmit = new QTextEdit(Splitter1);
+    transmit->setObjectName(transmitName);
+    transmit->setAcceptRichText(false);
+    m_receive = new ReceivePane(receive, this);
+    m_receive->isWorkedBefore = [this](const QString &c) { return WasWorkedBefore(c); };
+}
+
+bool ModemWindow::WasWorkedBefore(const QString &call)
+{
+    return m_workedBefore->isWorkedBefore(m_g.LogbookPath, call, m_settings.lookup,
+                                          m_g.CurrentLogName, m_g.Rig.sBand);
+}
+
+bool ModemWindow::applyWordCommand(int id, const QHash<int, WordCommand> &commands,
+                                   const ModemContactForm &form)
+{
+    if (!commands.contains(id))
+        return false;
+    ApplyWordCommand(form, commands.value(id), selectedReceivedText());
+    return true;
+}
+
+void ModemWindow::ShowFocusCaption()
+{
+    SetHostCaption(this, m_caption + m_g.FocusCall);
+}
+
+ModemMacroValues ModemWindow::macroValues(const QLineEdit &name, const QLineEdit &qth) const
+{
+    ModemMacroValues v;
+    v.myCall = m_g.MyCall;
+    v.focusCall = m_g.FocusCall;
+    v.hisRst = ComboBox3->currentText();
+    v.myRst = ComboBox2->currentText();
+    v.name = name.text();
+    v.qth = qth.text();
+    v.hour = FocusStationHour(m_g, m_links.prefixHoursOffset);
+    return v;
+}
+
+void ModemWindow::grabCall()
+{
+    takeFocusCall(ComboBox1->currentText());
+}
+
+void ModemWindow::takeFocusCall(const QString &call)
+{
+    TakeFocusCall(m_g, call);
+    ShowFocusCaption();
+}
+
+ModemMacroStore ModemWindow::store() const
+{
+    return ModemMacroStore(m_engine, macroFolder());
+}
+
+QList<QAction *> ModemWindow::commandActions(int id) const
+{
+    return CommandActionsOf(*this, id);
+}
+
+QString ModemWindow::selectedReceivedText() const
+{
+    return m_receivePopup->selectedText();
+}
+
+void ModemWindow::expandThen(const QString &stored, std::function<void(const MacroText &)> send)
+{
+    // The window may close while a look-up is waited for.
+    QPointer<ModemWindow> self(this);
+    ExpandMacroKeywords(stored, [self, send = std::move(send)](MacroText expanded) {
+        if (self)
+            send(expanded);
+    });
+}
+
+void ModemWindow::SendMacro()
+{
+    const QString stored = store().storedText(lMacro);
+    DebugTrace(m_trace + QStringLiteral(" Macro ") + QString::number(lMacro));
+    if (stored.isEmpty())
+        return;
+    expandThen(stored, [this](const MacroText &expanded) { sendMacroText(expanded); });
+}
+
+void ModemWindow::SendTextFile()
+{
+    const auto text = ChooseSendFile(m_links.chooseTextFile, this, m_g.DataPath, *m_linkPanel);
+    if (!text)
+        return;
+    expandThen(*text, [this](const MacroText &expanded) { sendFileText(expanded); });
+}
+
+void ModemWindow::macroButton(int macro, bool edit)
+{
+    lMacro = macro;
+    if (edit)
+        editMacro(macro);
+    else
+        SendMacro();
+}
+
+void ModemWindow::editMacro(int macro)
+{
+    lMacro = macro;
+    EditWindowMacro(m_g, macro, this, m_macroButtons, m_links.message, m_links.showDialog);
+}
+
+bool ModemWindow::macroButtonEvent(QObject *watched, QEvent *event)
+{
+    auto *b = qobject_cast<QPushButton *>(watched);
+    if (!b || !m_macroButtons.contains(b))
+        return false;
+    const MacroClick click = MacroButtonClick(*event, *b);
+    if (click == MacroClick::None)
+        return false;
+    macroButton(int(m_macroButtons.indexOf(b)) + 1, click == MacroClick::Edit);
+    return true;
+}
+
+bool ModemWindow::sendFunctionKeyMacro(const QKeyEvent &event)
+{
+    const int macro = MacroOfFunctionKey(event.key(), event.modifiers());
+    if (macro == 0)
+        return false;
+    lMacro = macro;
+    SendMacro();
+    return true;
+}
+
+bool ModemWindow::isKeyToHandle(QObject *watched, QEvent *event, const QWidget *transmitPane)
+{
+    if (!IsKeyAtFocus(watched, transmitPane))
+        return false;
+    if (event->type() == QEvent::KeyRelease) {
+        if (m_links.globalKey)
+            m_links.globalKey(*static_cast<QKeyEvent *>(event));
+        return false;
+    }
+    return true;
+}
+
+} // namespace velorin::modes

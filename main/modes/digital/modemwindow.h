@@ -1,0 +1,145 @@
+#pragma once
+
+#include "main/modes/digital/macrokeywords.h"
+#include "main/modes/digital/modemcontact.h"
+#include "main/modes/digital/modemdisplaysettings.h"
+#include "main/modes/digital/modemlinks.h"
+#include "main/modes/digital/modemmacrostore.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTextEdit;
+class QTimer;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::modes {
+
+class CapturedFrame;
+class ReceivePane;
+class ReceivePopup;
+class WorkedBeforeTest;
+struct MacroPiece;
+using MacroText = QList<MacroPiece>;
+
+// What the RTTY and PSK windows share around their engines: the settings,
+// size and macro store, the receive pane's menus, the macro buttons and the
+// contact boxes. Each window keeps its engine and its own controls.
+class ModemWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~ModemWindow() override;
+
+    // Public variables other windows read or set.
+    int lMacro = 0;
+    QString sCurrentRTTYMode;
+
+    // The macro `lMacro` and a chosen text file, expanded and sent.
+    void SendMacro();
+    void SendTextFile();
+    // Fills a stored macro's keywords; `done` gets the pieces, later when a
+    // look-up is waited for.
+    virtual void ExpandMacroKeywords(const QString &stored,
+                                     std::function<void(MacroText)> done) = 0;
+
+    bool paused() const { return m_paused; }
+    // The menus: the bar and the receive pane's pop-up.
+    QMenuBar *menus() const { return m_menus; }
+    QMenu *popup() const { return m_popup; }
+    QList<QAction *> commandActions(int id) const;
+    // The text the pop-up's commands act on.
+    QString selectedReceivedText() const;
+    // Whether the logbook holds `call` (the receive pane marks it).
+    bool WasWorkedBefore(const QString &call);
+    // The caption with the focus call.
+    void ShowFocusCaption();
+
+protected:
+    // `trace`: the name the trace log gives the window's macros; `caption`:
+    // what stands before the focus call in the window's caption.
+    ModemWindow(Globals &g, ModemLinks links, ModemEngine engine, const QString &trace,
+                const QString &caption, QWidget *parent);
+
+    QSize sizeHint() const override;
+    void closeEvent(QCloseEvent *event) override;
+    virtual void closingSequence() = 0;
+    // Runs the closing sequence unless it ran.
+    void closeOnce();
+    // The folder of the engine's files the macros are kept in.
+    virtual QString macroFolder() const = 0;
+    // What the window does with an expanded macro and an expanded file.
+    virtual void sendMacroText(const MacroText &text) = 0;
+    virtual void sendFileText(const MacroText &text) = 0;
+
+    ModemMacroStore store() const;
+    // Splitter1 with the receive pane over the transmit pane, and the
+    // receive pane's words marked as worked before.
+    void buildPanes(QTextEdit *&receive, const QString &receiveName, QTextEdit *&transmit,
+                    const QString &transmitName);
+    // The pop-up's command `id` on the selected word when `commands` has it.
+    bool applyWordCommand(int id, const QHash<int, WordCommand> &commands,
+                          const ModemContactForm &form);
+    // The keywords' values from the station and the boxes.
+    ModemMacroValues macroValues(const QLineEdit &name, const QLineEdit &qth) const;
+    // The call in the grab list as the focus call.
+    void grabCall();
+    void takeFocusCall(const QString &call);
+    void macroButton(int macro, bool edit);
+    void editMacro(int macro);
+    // A mouse event on one of the macro buttons; true when it took it.
+    bool macroButtonEvent(QObject *watched, QEvent *event);
+    // A function key's macro sent; false for any other key.
+    bool sendFunctionKeyMacro(const QKeyEvent &event);
+    // The key preview's shared start: a key away from the focus or a
+    // released key is passed on (released ones to the global keys); true
+    // for a pressed key the window goes on with.
+    bool isKeyToHandle(QObject *watched, QEvent *event, const QWidget *transmitPane);
+
+    Globals &m_g;
+    ModemLinks m_links;
+    ReceivePane *m_receive = nullptr;
+    WorkedBeforeTest *m_workedBefore = nullptr;
+    ModemDisplaySettings m_settings;
+    bool m_paused = false;
+    bool m_closed = false;
+    bool m_handOver = false;
+
+    QMenuBar *m_menus = nullptr;
+    QMenu *m_popup = nullptr;
+    ReceivePopup *m_receivePopup = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    CapturedFrame *m_captured = nullptr; // the pictures from the sound capture
+    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
+    QLineEdit *FlatEdit1 = nullptr, *FlatEdit2 = nullptr;
+    QList<QPushButton *> m_macroButtons;
+    QString m_lastLogged; // the contact stored last, asked about before a second time
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *m_countPanel = nullptr, *m_linkPanel = nullptr;
+    QTimer *Timer1 = nullptr;
+
+private:
+    void expandThen(const QString &stored, std::function<void(const MacroText &)> send);
+
+    ModemEngine m_engine;
+    QString m_trace;
+    QString m_caption;
+};
+
+} // namespace velorin::modes
