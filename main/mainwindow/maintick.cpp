@@ -268,9 +268,10 @@ bool MainTick::expressSetupStep()
     auto noRig = [this](const char *key) {
         return setting(QString::fromLatin1(key), QStringLiteral("none")) == QLatin1String("none");
     };
-    if (m_g.Rig.sRigModel != QLatin1String("none") || on("ExpressSetupOff") || s.bExpressDone ||
-        !m_g.StationReady || !s.bRigOKPending || !noRig("CurrentRigA") || !noRig("CurrentRigB") ||
-        !noRig("CurrentRigC"))
+    // Not while the program closes: a modal window then would hold the exit.
+    if (m_g.ShuttingDown || m_g.Rig.sRigModel != QLatin1String("none") || on("ExpressSetupOff") ||
+        s.bExpressDone || !m_g.StationReady || !s.bRigOKPending || !noRig("CurrentRigA") ||
+        !noRig("CurrentRigB") || !noRig("CurrentRigC"))
         return false;
     s.bExpressDone = true;
     if (!m_hooks.expressSetup)

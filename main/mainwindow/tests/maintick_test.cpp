@@ -377,6 +377,21 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
     }
 }
 
+TEST(MainTick, NoExpressSetupWhileTheProgramCloses)
+{
+    Started s;
+    int shown = 0;
+    s.w->hooks.expressSetup = [&shown](std::function<void(bool)>) { ++shown; };
+    s.f.g.Rig.sRigModel = QStringLiteral("none");
+    s.w->tick().s.bRigOKPending = true;
+    s.f.g.ShuttingDown = true; // e.g. while the exit backup runs
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(shown, 0);
+    s.f.g.ShuttingDown = false; // the backup was refused: the program goes on
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(shown, 1);
+}
+
 TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
 {
     Started s;
