@@ -15,10 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace velorin::awards;
-using velorin::awards::testing::AwardFixture;
-using velorin::awards::testing::BandPlanExec;
-using velorin::awards::testing::QslContact;
-using velorin::awards::testing::Qso;
+using namespace velorin::awards::testing;
 
 namespace {
 
