@@ -1,6 +1,7 @@
 // The DXCC award tables on 100,000 generated contacts over 340 entities:
 // each set-based build beside the per-entity (or per-row) statements the
 // old design ran, in the same run. Goal: every build under 0.5 s.
+#include "benchawardfiles.h"
 #include "main/awards/entitytablebuild.h"
 #include "main/awards/logviewbuild.h"
 #include "main/logbook/dbconnection.h"
@@ -34,18 +35,10 @@ void Run(QSqlDatabase &db, const QString &sql)
 }
 
 // One logbook and band plan for every benchmark, made once.
-struct Data
+struct Data : BenchAwardFiles
 {
-    QTemporaryDir dir;
-    QString logbook;
-    QString bandPlan;
-
     Data()
     {
-        logbook = dir.filePath(QStringLiteral("Logbook.db"));
-        bandPlan = dir.filePath(QStringLiteral("BandPlan.db"));
-        CreateEmptyLogbook(logbook);
-        EnsureLogbookIndexes(logbook);
         QRandomGenerator random(51);
         {
             DbConnection c(bandPlan, DbConnection::Mode::CreateIfMissing);

@@ -2,6 +2,7 @@
 // DXCC entity status grid's rebuild of `stats` and a DXCC summary, each
 // beside a plain grouped count of the same rows in the same run. Goal:
 // each under 0.5 s.
+#include "benchawardfiles.h"
 #include "main/awards/dxccsummary.h"
 #include "main/awards/entitystats.h"
 #include "main/logbook/dbconnection.h"
@@ -26,19 +27,12 @@ const char *const Bands[] = {"160M", "80M", "40M", "30M", "20M", "17M",
                              "15M",  "12M", "10M", "6M",  "2M"};
 const char *const Modes[] = {"CW", "USB", "LSB", "FM", "RTTY", "FT8", "SSTV"};
 
-struct Data
+struct Data : BenchAwardFiles
 {
-    QTemporaryDir dir;
-    QString logbook;
-    QString bandPlan;
     WazModes modes;
 
     Data()
     {
-        logbook = dir.filePath(QStringLiteral("Logbook.db"));
-        bandPlan = dir.filePath(QStringLiteral("BandPlan.db"));
-        CreateEmptyLogbook(logbook);
-        EnsureLogbookIndexes(logbook);
         modes.cw = {"CW"};
         modes.phone = {"USB", "LSB", "FM"};
         modes.rtty = {"RTTY", "FT8"};

@@ -19,6 +19,20 @@ QString Number(double value)
 
 } // namespace
 
+QString SpotElementsXml(std::span<const std::pair<const char *, QString>> elements)
+{
+    QString out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(false);
+    w.writeStartElement(QStringLiteral("spots"));
+    w.writeStartElement(QStringLiteral("spot"));
+    for (const auto &[name, value] : elements)
+        w.writeTextElement(QLatin1String(name), value);
+    w.writeEndElement();
+    w.writeEndElement();
+    return out;
+}
+
 QString SpotXml(const SpotXmlValues &v)
 {
     const std::pair<const char *, QString> elements[] = {
@@ -53,16 +67,7 @@ QString SpotXml(const SpotXmlValues &v)
         {"longcomment", v.longcomment},
         {"spottime", v.spottime},
     };
-    QString out;
-    QXmlStreamWriter w(&out);
-    w.setAutoFormatting(false);
-    w.writeStartElement(QStringLiteral("spots"));
-    w.writeStartElement(QStringLiteral("spot"));
-    for (const auto &[name, value] : elements)
-        w.writeTextElement(QLatin1String(name), value);
-    w.writeEndElement();
-    w.writeEndElement();
-    return out;
+    return SpotElementsXml(elements);
 }
 
 QString EncodeSpotXml(const QString &xml)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <span>
+#include <utility>
 
 namespace velorin::calldata {
 class PellumControl;
@@ -25,6 +27,10 @@ struct SpotXmlValues
         spotterituzone, spottercont;
     QString index, longcomment, spottime;
 };
+
+// One spot's elements, in the order given, as one line of XML:
+// "<spots><spot><name>value</name>...</spot></spots>", values escaped.
+QString SpotElementsXml(std::span<const std::pair<const char *, QString>> elements);
 
 // The own spot as one line of XML: "<spots><spot><dx>..</dx>...</spot></spots>",
 // values escaped, numbers with "." whatever the locale.

@@ -15,17 +15,9 @@
 #include <gtest/gtest.h>
 
 using namespace velorin::awards;
-using velorin::awards::testing::AwardFixture;
-using velorin::awards::testing::Qso;
+using namespace velorin::awards::testing;
 
 namespace {
-
-void BandPlanExec(const AwardFixture &f, const QString &sql)
-{
-    velorin::DbConnection c(f.bandPlan);
-    QSqlQuery q(c.db());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-}
 
 QStringList BandPlanRows(const AwardFixture &f, const QString &sql)
 {
@@ -41,14 +33,7 @@ QStringList BandPlanRows(const AwardFixture &f, const QString &sql)
 Qso Contact(const QVariant &dxcc, const char *band, const char *mode, const QVariant &sent,
             const QVariant &received, const QString &log = QStringLiteral("Main"))
 {
-    Qso q;
-    q.dxcc = dxcc;
-    q.band = QLatin1String(band);
-    q.mode = QLatin1String(mode);
-    q.qslSent = sent;
-    q.qsl = received;
-    q.log = log;
-    return q;
+    return QslContact(dxcc, band, mode, sent, received, log);
 }
 
 // Four current entities (291, 1, 223, 339), one deleted (7), and contacts

@@ -18,29 +18,15 @@
 #include <gtest/gtest.h>
 
 using namespace velorin::awards;
-using velorin::awards::testing::AwardFixture;
-using velorin::awards::testing::Qso;
+using namespace velorin::awards::testing;
 
 namespace {
-
-void BandPlanExec(const AwardFixture &f, const QString &sql)
-{
-    velorin::DbConnection c(f.bandPlan);
-    QSqlQuery q(c.db());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-}
 
 Qso Contact(const char *call, int dxcc, const char *band, const char *mode, const QVariant &sent,
             const QVariant &received, const QString &log = QStringLiteral("Main"))
 {
-    Qso q;
+    Qso q = QslContact(dxcc, band, mode, sent, received, log);
     q.call = QLatin1String(call);
-    q.dxcc = dxcc;
-    q.band = QLatin1String(band);
-    q.mode = QLatin1String(mode);
-    q.qslSent = sent;
-    q.qsl = received;
-    q.log = log;
     return q;
 }
 

@@ -146,4 +146,24 @@ AwardContext AwardFixture::context(bool worked, bool allLogs, const QString &cur
     return c;
 }
 
+void BandPlanExec(const AwardFixture &f, const QString &sql)
+{
+    DbConnection c(f.bandPlan);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+}
+
+Qso QslContact(const QVariant &dxcc, const char *band, const char *mode, const QVariant &sent,
+               const QVariant &received, const QString &log)
+{
+    Qso q;
+    q.dxcc = dxcc;
+    q.band = QLatin1String(band);
+    q.mode = QLatin1String(mode);
+    q.qslSent = sent;
+    q.qsl = received;
+    q.log = log;
+    return q;
+}
+
 } // namespace velorin::awards::testing

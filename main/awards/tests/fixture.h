@@ -76,4 +76,11 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Runs one statement on the fixture's band plan; a failure fails the test.
+void BandPlanExec(const AwardFixture &f, const QString &sql);
+
+// A contact on a band and mode with its QSL sent and received marks.
+Qso QslContact(const QVariant &dxcc, const char *band, const char *mode, const QVariant &sent,
+               const QVariant &received, const QString &log);
+
 } // namespace velorin::awards::testing

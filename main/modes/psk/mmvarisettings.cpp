@@ -1,6 +1,7 @@
 #include "main/modes/psk/mmvarisettings.h"
 
 #include "main/core/tracelog.h"
+#include "main/core/widgets/okcancelrow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,12 +45,7 @@ vlMVARI_Settings::vlMVARI_Settings(const MmvariSettingsTarget &target,
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     ok->setObjectName(QStringLiteral("PushButtonOK"));
     cancel->setObjectName(QStringLiteral("PushButtonCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto *buttons = OkCancelRow(this, ok, cancel);
     auto *all = new QVBoxLayout(this);
     all->addWidget(rtty);
     all->addWidget(sound);

@@ -1,7 +1,8 @@
 #include "calldata/entity/bandplantables.h"
 #include "main/core/globals.h"
-#include "main/settings/entitystore.h"
 #include "main/settings/entityeditor.h"
+#include "main/settings/entitystore.h"
+#include "main/settings/tests/entitystorefixture.h"
 #include "main/settings/tests/fixture.h"
 
 #include <QCheckBox>
@@ -21,14 +22,14 @@ QString Master(const QString &call)
     return call.startsWith(QLatin1String("KG4")) ? QStringLiteral("KG4") : call.left(2);
 }
 
-class Editor : public ::testing::Test
+class Editor : public EntityStoreTest
 {
 protected:
     void SetUp() override
     {
-        path = SmallBandPlan(dir);
-        ASSERT_TRUE(store.open(path));
-        ASSERT_TRUE(resolver.open(path));
+        EntityStoreTest::SetUp();
+        if (HasFatalFailure())
+            return;
         g.QueryCall = QStringLiteral("VE3XX");
     }
     std::unique_ptr<Form48> open()
@@ -49,19 +50,6 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           tree->visualItemRect(items.last()).center());
     }
-    // Entity of the resolver's first row for a key, 0 when none.
-    int resolved(const char *key)
-    {
-        resolver.refresh();
-        const velorin::calldata::PrefixLink *l = resolver.findLink(QString::fromLatin1(key));
-        return l ? l->entityId : 0;
-    }
-    QStringList rows(const char *sql) { return Rows(path, QLatin1String(sql)); }
-
-    velorin::testing::TempFolder dir;
-    QString path;
-    EntityStore store;
-    velorin::calldata::BandPlanTables resolver;
     velorin::Globals g;
     ScriptedOperator op;
 };

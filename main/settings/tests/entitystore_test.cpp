@@ -1,38 +1,17 @@
 #include "calldata/entity/bandplantables.h"
 #include "main/settings/entitystore.h"
+#include "main/settings/tests/entitystorefixture.h"
 #include "main/settings/tests/fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace velorin::settings;
 using namespace velorin::settings::testing;
-using velorin::calldata::BandPlanTables;
 
 namespace {
 
-class Store : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        path = SmallBandPlan(dir);
-        ASSERT_TRUE(store.open(path));
-        ASSERT_TRUE(resolver.open(path));
-    }
-    // The entity the resolver gives a key now.
-    int resolved(const char *key)
-    {
-        resolver.refresh();
-        const velorin::calldata::PrefixLink *l = resolver.findLink(QString::fromLatin1(key));
-        return l ? l->entityId : 0;
-    }
-    QStringList rows(const char *sql) { return Rows(path, QLatin1String(sql)); }
-
-    velorin::testing::TempFolder dir;
-    QString path;
-    EntityStore store;
-    BandPlanTables resolver;
-};
+class Store : public EntityStoreTest
+{};
 
 EntityFields Canada()
 {

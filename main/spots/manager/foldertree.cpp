@@ -1,6 +1,7 @@
 #include "main/spots/manager/foldertree.h"
 
 #include "main/logbook/dbconnection.h"
+#include "main/spots/spotlisttransaction.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -94,17 +95,9 @@ bool InOneTransaction(const QString &path, const QList<std::pair<QString, QVaria
                       QString *error)
 {
     DbConnection c(path);
-    if (!c.isOpen()) {
-        if (error)
-            *error = c.errorText();
+    if (!BeginSpotListTransaction(c, error))
         return false;
-    }
     QSqlDatabase db = c.db();
-    if (!db.transaction()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
     for (const auto &[sql, binds] : steps) {
         QSqlQuery q(db);
         q.prepare(sql);

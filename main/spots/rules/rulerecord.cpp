@@ -3,6 +3,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/rules/spotwalk.h"
+#include "main/spots/spotlisttransaction.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -266,17 +267,9 @@ bool AddStandardFolders(QSqlDatabase &db, QString *error)
 bool MigrateRuleTables(const QString &spotListPath, QString *error)
 {
     DbConnection c(spotListPath);
-    if (!c.isOpen()) {
-        if (error)
-            *error = c.errorText();
+    if (!BeginSpotListTransaction(c, error))
         return false;
-    }
     QSqlDatabase db = c.db();
-    if (!db.transaction()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
     static const QVector<RuleColumn> folderLayout = {{"foldername", "VARCHAR(50)"},
                                                      {"parent", "VARCHAR(50)"},
                                                      {"fresh", "BOOLEAN DEFAULT 0"},

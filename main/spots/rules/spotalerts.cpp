@@ -4,9 +4,9 @@
 #include "main/core/textencoders.h"
 #include "main/spots/rules/spotwalk.h"
 #include "main/spots/rules/textmatch.h"
+#include "main/spots/spotxml.h"
 
 #include <QStringList>
-#include <QXmlStreamWriter>
 
 namespace velorin::spots {
 
@@ -71,15 +71,7 @@ QString SpotUploadXml(const UploadSpot &s, const SpotterFacts &facts, const QStr
         {"spottercont", s.spottercont},
         {"index", key},
     };
-    QString xml;
-    QXmlStreamWriter w(&xml);
-    w.writeStartElement(QStringLiteral("spots"));
-    w.writeStartElement(QStringLiteral("spot"));
-    for (const auto &[name, value] : elements)
-        w.writeTextElement(QLatin1String(name), value);
-    w.writeEndElement();
-    w.writeEndElement();
-    return xml;
+    return SpotElementsXml(elements);
 }
 
 QString SpotUploadAddress(const QString &serviceHost, const QString &xml)

@@ -13,6 +13,7 @@
 #include "main/spots/spotstore.h"
 #include "main/spots/webspots.h"
 #include "rulefixture.h"
+#include "trackercalls.h"
 
 using namespace velorin;
 using namespace velorin::spots;
@@ -242,14 +243,8 @@ public:
     void SetMe(qint16 red, qint16 green, qint16 blue, bool marker, RadioFrequency frequency,
                const QString &label, RadioFrequency split) override
     {
-        calls << QStringLiteral("SetMe %1 %2 %3 %4 %5 %6 %7")
-                     .arg(red)
-                     .arg(green)
-                     .arg(blue)
-                     .arg(int(marker))
-                     .arg(frequency)
-                     .arg(label)
-                     .arg(split);
+        calls << velorin::testing::SetMeCall(QStringLiteral("SetMe"), red, green, blue, marker,
+                                             frequency, label, split);
     }
     void ReDoMeters() override { calls << QStringLiteral("ReDoMeters"); }
     qint16 GetLatestMeter() override { return 0; }

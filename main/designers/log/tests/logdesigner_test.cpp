@@ -2,6 +2,7 @@
 #include "main/core/settingsstore.h"
 #include "main/designers/log/logdesigner.h"
 #include "main/designers/log/reportfilter.h"
+#include "main/designers/log/tests/logbookfixture.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
@@ -25,18 +26,15 @@ using namespace velorin::designers::log;
 
 namespace {
 
-class LogDesignerTest : public ::testing::Test
+class LogDesignerTest : public velorin::designers::log::testing::LogbookTest
 {
 protected:
     void SetUp() override
     {
-        InitGlobals(g);
-        g.DataPath = dir.path();
-        g.LogbookPath = dir.file(QStringLiteral("Logbook.db"));
-        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
-        g.CurrentLogName = QStringLiteral("Main");
+        LogbookTest::SetUp();
+        if (HasFatalFailure())
+            return;
         g.MyCall = QStringLiteral("W1AW");
-        g.LogOrder = 3;
         g.LogDefaultScript.clear();
         addContacts(20);
     }
@@ -124,8 +122,6 @@ protected:
         return e.isAccepted();
     }
 
-    velorin::testing::TempFolder dir;
-    Globals g;
     std::shared_ptr<LogDesignerState> state = std::make_shared<LogDesignerState>();
     QStringList notices, questions;
     QStringList asked; // the file, page and print dialogs, in turn

@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/designers/log/reportsettingsdialog.h"
+#include "main/designers/log/tests/logbookfixture.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "testsupport/tempfolder.h"
@@ -22,18 +23,15 @@ using namespace velorin::designers::log;
 
 namespace {
 
-class ReportSettingsTest : public ::testing::Test
+class ReportSettingsTest : public velorin::designers::log::testing::LogbookTest
 {
 protected:
     void SetUp() override
     {
-        InitGlobals(g);
-        g.DataPath = dir.path();
-        g.LogbookPath = dir.file(QStringLiteral("Logbook.db"));
-        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
-        g.CurrentLogName = QStringLiteral("Main");
+        LogbookTest::SetUp();
+        if (HasFatalFailure())
+            return;
         g.AveryLabel = 5261;
-        g.LogOrder = 3;
         g.QSLIndexCardH = 500;
         g.QSLIndexCardV = 100;
         g.ReportGridFormat = 1;
@@ -78,8 +76,6 @@ protected:
         return w;
     }
 
-    velorin::testing::TempFolder dir;
-    Globals g;
     QStringList messages;
     int selected = 0;
     // Dymo questions not answered yet, oldest first.

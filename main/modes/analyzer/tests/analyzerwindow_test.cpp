@@ -10,6 +10,7 @@
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/rules/dxtracker.h"
+#include "main/spots/tests/trackercalls.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 
 #include <QAction>
@@ -45,14 +46,8 @@ struct FakeTracker : spots::DXTrackerMeters
     void SetMe(qint16 red, qint16 green, qint16 blue, bool marker, RadioFrequency frequency,
                const QString &label, RadioFrequency split) override
     {
-        calls << QStringLiteral("set %1 %2 %3 %4 %5 %6 %7")
-                     .arg(red)
-                     .arg(green)
-                     .arg(blue)
-                     .arg(int(marker))
-                     .arg(frequency)
-                     .arg(label)
-                     .arg(split);
+        calls << velorin::testing::SetMeCall(QStringLiteral("set"), red, green, blue, marker,
+                                             frequency, label, split);
     }
     void ReDoMeters() override {}
     qint16 GetBinFromFrequency(RadioFrequency, const QString &) override { return 0; }
