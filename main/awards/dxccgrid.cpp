@@ -36,11 +36,6 @@ namespace velorin::awards {
 
 namespace {
 
-constexpr int Px(int twips)
-{
-    return twips / TwipsPerPixel;
-}
-
 // The counted columns carry a small button that opens the calls behind the count.
 class CellButtonDelegate : public QStyledItemDelegate
 {
@@ -173,7 +168,7 @@ Form54::Form54(Globals &g, Form54Services services, QWidget *parent)
     m_loading = true;
     buildControls();
     m_modes = ReadWazModes(m_g.BandPlanDb);
-    resize(Px(7195), Px(5000));
+    resize(TwipsToPixels(7195), TwipsToPixels(5000));
     m_check2->setChecked(m_g.EntityStatusAll);
     m_model->setTips(m_g.DisplayToolTips);
     showRows(true, QString());
@@ -223,7 +218,7 @@ void Form54::buildControls()
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
-    m_list->resize(Px(1215), Px(1815));
+    m_list->resize(TwipsToPixels(1215), TwipsToPixels(1815));
     m_list->hide();
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
@@ -235,7 +230,7 @@ void Form54::buildControls()
         auto *c = new QComboBox(this);
         c->setObjectName(QLatin1String(name));
         c->addItems(items);
-        c->resize(Px(width), c->sizeHint().height());
+        c->resize(TwipsToPixels(width), c->sizeHint().height());
         return c;
     };
     m_combo1 = box("Label1", "Combo1", QStringLiteral("Band"),
@@ -249,13 +244,15 @@ void Form54::buildControls()
                    975, &m_label3);
     m_check1 = new QCheckBox(QStringLiteral("Deleted"), this);
     m_check1->setObjectName(QStringLiteral("Check1"));
-    m_check1->resize(std::max(Px(855), m_check1->sizeHint().width()), Px(375));
+    m_check1->resize(std::max(TwipsToPixels(855), m_check1->sizeHint().width()),
+                     TwipsToPixels(375));
     m_check2 = new QCheckBox(QStringLiteral("All Logs"), this);
     m_check2->setObjectName(QStringLiteral("Check2"));
-    m_check2->resize(std::max(Px(855), m_check2->sizeHint().width()), Px(375));
+    m_check2->resize(std::max(TwipsToPixels(855), m_check2->sizeHint().width()),
+                     TwipsToPixels(375));
     m_command2 = new QPushButton(QStringLiteral("Refresh"), this);
     m_command2->setObjectName(QStringLiteral("Command2"));
-    m_command2->resize(Px(855), Px(375));
+    m_command2->resize(TwipsToPixels(855), TwipsToPixels(375));
     connect(m_check1, &QCheckBox::clicked, this, &Form54::Check1_Click);
     connect(m_check2, &QCheckBox::clicked, this, &Form54::Check2_Click);
     connect(m_command2, &QPushButton::clicked, this, &Form54::Command2_Click);
@@ -520,25 +517,26 @@ void Form54::resizeEvent(QResizeEvent *event)
     const int h = height();
     const int statusHeight = m_status->sizeHint().height();
     m_grid->move(0, 0);
-    m_grid->resize(w - Px(200) + Px(120), m_grid->height());
-    m_check2->move(w - m_check2->width() - Px(300) + Px(120), m_check2->y());
-    m_check1->move(m_check2->x() - std::max(Px(900), m_check1->width() + 6), m_check2->y());
-    m_command2->move(m_check1->x() - Px(900), m_check2->y());
-    m_combo2->move(m_command2->x() - m_combo2->width() - Px(50), m_combo2->y());
-    m_combo3->move(m_combo2->x() - Px(1000), m_combo3->y());
-    m_combo1->move(m_combo3->x() - Px(1000), m_combo1->y());
-    m_bar->setGeometry(0, m_bar->y(), w - Px(80) + Px(120), m_bar->height());
+    m_grid->resize(w - TwipsToPixels(200) + TwipsToPixels(120), m_grid->height());
+    m_check2->move(w - m_check2->width() - TwipsToPixels(300) + TwipsToPixels(120), m_check2->y());
+    m_check1->move(m_check2->x() - std::max(TwipsToPixels(900), m_check1->width() + 6),
+                   m_check2->y());
+    m_command2->move(m_check1->x() - TwipsToPixels(900), m_check2->y());
+    m_combo2->move(m_command2->x() - m_combo2->width() - TwipsToPixels(50), m_combo2->y());
+    m_combo3->move(m_combo2->x() - TwipsToPixels(1000), m_combo3->y());
+    m_combo1->move(m_combo3->x() - TwipsToPixels(1000), m_combo1->y());
+    m_bar->setGeometry(0, m_bar->y(), w - TwipsToPixels(80) + TwipsToPixels(120), m_bar->height());
     m_status->setGeometry(0, h - statusHeight, w, statusHeight);
     // The rows follow the height only above 3000 twips.
     if (h * TwipsPerPixel > 3000) {
-        const int top = h - m_check2->height() - Px(300) - statusHeight;
-        m_grid->resize(m_grid->width(), top - Px(450));
+        const int top = h - m_check2->height() - TwipsToPixels(300) - statusHeight;
+        m_grid->resize(m_grid->width(), top - TwipsToPixels(450));
         for (QWidget *b : {static_cast<QWidget *>(m_check2), static_cast<QWidget *>(m_check1),
                            static_cast<QWidget *>(m_command2)})
             b->move(b->x(), top);
         for (QWidget *c : {m_combo1, m_combo2, m_combo3})
             c->move(c->x(), top + 2);
-        m_bar->move(0, top - Px(300));
+        m_bar->move(0, top - TwipsToPixels(300));
     }
     m_label1->move(m_combo1->x(), m_combo1->y() - m_label1->sizeHint().height());
     m_label2->move(m_combo2->x(), m_combo2->y() - m_label2->sizeHint().height());

@@ -13,20 +13,11 @@
 
 namespace velorin::awards {
 
-namespace {
-
-constexpr int Px(int twips)
-{
-    return twips / TwipsPerPixel;
-}
-
-} // namespace
-
 Form27::Form27(Globals &g, Form27Services services, QWidget *parent)
     : SummaryWindow(g, QStringLiteral("Form27"), QStringLiteral("DXCC Summary"), parent),
       m_s(std::move(services))
 {
-    buildControls(6345, 600, Px(120), DxccSummaryAwards());
+    buildControls(6345, 600, TwipsToPixels(120), DxccSummaryAwards());
     m_label5 = mapLabel("Label5");
     m_check2 = rowButton("Check2", "Deleted", 4200, 855);
     m_check2->setCheckable(true);

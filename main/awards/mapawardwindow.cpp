@@ -25,11 +25,6 @@ namespace velorin::awards {
 
 namespace {
 
-constexpr int Px(int twips)
-{
-    return twips / TwipsPerPixel;
-}
-
 constexpr int Black = 0;
 
 } // namespace
@@ -63,7 +58,7 @@ void MapAwardWindow::buildControls()
     // font would let them overlap.
     int right = 0;
     const auto flow = [&right](QWidget *w, int left, int width, int y, int height) {
-        const int x = qMax(Px(left), right == 0 ? 0 : right + 6);
+        const int x = qMax(TwipsToPixels(left), right == 0 ? 0 : right + 6);
         w->setGeometry(x, y, width, height);
         right = x + width;
     };
@@ -79,14 +74,14 @@ void MapAwardWindow::buildControls()
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->addItems(items);
-        flow(c, left, Px(1215), top, Px(315) + 2);
+        flow(c, left, TwipsToPixels(1215), top, TwipsToPixels(315) + 2);
         c->lineEdit()->setCursorPosition(0);
         return c;
     };
     const auto button = [this, top, &flow](const char *name, const char *caption, int left, int w) {
         auto *b = new QPushButton(QLatin1String(caption), this);
         b->setObjectName(QLatin1String(name));
-        flow(b, left, qMax(Px(w), b->sizeHint().width()), top - 2, Px(375));
+        flow(b, left, qMax(TwipsToPixels(w), b->sizeHint().width()), top - 2, TwipsToPixels(375));
         return b;
     };
     label("Label1", QStringLiteral("Award"), 120);
@@ -97,7 +92,7 @@ void MapAwardWindow::buildControls()
     m_check1->setCheckable(true);
     m_command2 = button("Command2", "Show", 5520, 975);
     m_command1 = button("Command1", "OK", m_layout.okLeft, m_layout.okWidth);
-    const int width = qMax(Px(m_layout.okLeft + m_layout.okWidth), right) + 15;
+    const int width = qMax(TwipsToPixels(m_layout.okLeft + m_layout.okWidth), right) + 15;
     m_pic->setGeometry((width - map.width()) / 2, 0, map.width(), map.height());
     connect(m_pic, &canvas::Pic::MouseAction, this, [this](int action, int, int, int) {
         if (action == 2)
@@ -127,7 +122,7 @@ void MapAwardWindow::buildControls()
         m_status->addWidget(l, 1);
         m_panels << l;
     }
-    const int statusTop = top + Px(375) + 8;
+    const int statusTop = top + TwipsToPixels(375) + 8;
     m_status->setGeometry(0, statusTop, width, m_status->sizeHint().height());
     setFixedSize(width, statusTop + m_status->sizeHint().height());
 
@@ -148,7 +143,7 @@ void MapAwardWindow::place()
                                 : QSize(1024, 768);
     const int top = savedTop() != 0 ? savedTop() : area.height() * TwipsPerPixel / 8;
     const int left = savedLeft() != 0 ? savedLeft() : area.width() * TwipsPerPixel / 3;
-    host->move(Px(left), Px(top));
+    host->move(TwipsToPixels(left), TwipsToPixels(top));
     if (host != this)
         host->resize(host->minimumSizeHint().expandedTo(
             size() + (host->size() - host->contentsRect().size())));

@@ -17,11 +17,6 @@ namespace velorin::awards {
 
 namespace {
 
-constexpr int Px(int twips)
-{
-    return twips / TwipsPerPixel;
-}
-
 QFont SummaryFont()
 {
     return QFont(QStringLiteral("Arial"), 9.75);
@@ -44,32 +39,33 @@ SummaryWindow::~SummaryWindow() = default;
 
 void SummaryWindow::buildControls(int width, int titleLeft, int mapLeft, const QStringList &awards)
 {
-    setFixedSize(Px(width), Px(3465));
+    setFixedSize(TwipsToPixels(width), TwipsToPixels(3465));
     m_label7 = new QLabel(this);
     m_label7->setObjectName(QStringLiteral("Label7"));
     m_label7->setAlignment(Qt::AlignCenter);
     m_label7->setFont(SummaryFont());
-    m_label7->setGeometry(Px(titleLeft), 0, Px(5175), Px(255));
+    m_label7->setGeometry(TwipsToPixels(titleLeft), 0, TwipsToPixels(5175), TwipsToPixels(255));
 
     m_picture1 = new QLabel(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     data::InitWorldMaps();
     m_picture1->setPixmap(QPixmap(data::World403x170Resource()));
     m_picture1->setAlignment(Qt::AlignCenter);
-    m_picture1->setGeometry(mapLeft, Px(300), Px(6105), Px(2610));
+    m_picture1->setGeometry(mapLeft, TwipsToPixels(300), TwipsToPixels(6105), TwipsToPixels(2610));
     m_label4 = mapLabel("Label4");
-    m_sheets = std::make_unique<SummarySheets>(m_picture1, Px(720));
+    m_sheets = std::make_unique<SummarySheets>(m_picture1, TwipsToPixels(720));
 
     auto *award = new QLabel(QStringLiteral("Award"), this);
     award->setObjectName(QStringLiteral("Label6"));
-    award->move(Px(120), Px(3090));
+    award->move(TwipsToPixels(120), TwipsToPixels(3090));
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
     m_combo1->setEditable(true);
     m_combo1->setInsertPolicy(QComboBox::NoInsert);
     m_combo1->addItems(awards);
     m_combo1->setCurrentText(QStringLiteral("Mixed"));
-    m_combo1->setGeometry(Px(720), Px(3030), Px(1215), Px(315));
+    m_combo1->setGeometry(TwipsToPixels(720), TwipsToPixels(3030), TwipsToPixels(1215),
+                          TwipsToPixels(315));
 
     m_command2 = rowButton("Command2", "Refresh", 2040);
     m_check1 = rowButton("Check1", "All Logs", 3120);
@@ -82,7 +78,8 @@ QPushButton *SummaryWindow::rowButton(const char *name, const char *caption, int
 {
     auto *b = new QPushButton(QLatin1String(caption), this);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(Px(left), Px(3000), Px(width), Px(375));
+    b->setGeometry(TwipsToPixels(left), TwipsToPixels(3000), TwipsToPixels(width),
+                   TwipsToPixels(375));
     return b;
 }
 
@@ -106,7 +103,7 @@ void SummaryWindow::showCount(QLabel *label, const QString &text, int top)
 {
     label->setText(text);
     label->adjustSize();
-    label->move((m_picture1->width() - label->width()) / 2, Px(top));
+    label->move((m_picture1->width() - label->width()) / 2, TwipsToPixels(top));
 }
 
 void SummaryWindow::open(std::function<void()> activated)

@@ -35,14 +35,9 @@ namespace velorin::awards {
 
 namespace {
 
-constexpr int Px(int twips)
-{
-    return twips / TwipsPerPixel;
-}
-
 QRect PxRect(int left, int top, int width, int height)
 {
-    return {Px(left), Px(top), Px(width), Px(height)};
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
 // The Call column's cell button: a small drop-down mark at the cell's right.
@@ -160,10 +155,11 @@ Form87::Form87(Globals &g, Form87Services services, QWidget *parent)
     buildControls();
     // The window is 6500 by 4000 twips, its frame included.
     m_frame = new AwardWindowFrame(
-        this, [this] { m_frame->host()->resize(Px(6500), Px(4000)); }, [this] { Form_Activate(); });
+        this, [this] { m_frame->host()->resize(TwipsToPixels(6500), TwipsToPixels(4000)); },
+        [this] { Form_Activate(); });
     // Load.
     m_loading = true;
-    resize(Px(6500), Px(4000));
+    resize(TwipsToPixels(6500), TwipsToPixels(4000));
     m_combo1->setCurrentText(QStringLiteral("Mixed"));
     Combo1_Click();
     m_digitalModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
@@ -234,7 +230,7 @@ void Form87::buildControls()
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
-    m_list->resize(Px(3255), Px(1035));
+    m_list->resize(TwipsToPixels(3255), TwipsToPixels(1035));
     m_list->hide();
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
@@ -663,7 +659,8 @@ void Form87::layOut()
     const QRect grid = PxRect(0, 0, w - 150, b.gridHeight).translated(0, bar);
     m_grid->setGeometry(grid);
     m_prt1->setGeometry(grid);
-    m_progress->setGeometry(grid.left(), bar + Px(b.gridHeight - 50), grid.width(), Px(105));
+    m_progress->setGeometry(grid.left(), bar + TwipsToPixels(b.gridHeight - 50), grid.width(),
+                            TwipsToPixels(105));
     const int status = m_statusBar->sizeHint().height();
     m_statusBar->setGeometry(0, height() - status, width(), status);
 }

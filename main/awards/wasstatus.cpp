@@ -25,15 +25,6 @@
 
 namespace velorin::awards {
 
-namespace {
-
-constexpr int Px(int twips)
-{
-    return twips / TwipsPerPixel;
-}
-
-} // namespace
-
 Form86::Form86(Globals &g, Form86Services services, QWidget *parent)
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
@@ -53,7 +44,7 @@ Form86::Form86(Globals &g, Form86Services services, QWidget *parent)
     m_tools.value(QStringLiteral("puStateList"))->setChecked(bShowStateList);
     m_frame = new AwardWindowFrame(
         this, [this] { place(); }, [this] { Form_Activate(); });
-    resize(Px(m_saved.width), Px(m_saved.height));
+    resize(TwipsToPixels(m_saved.width), TwipsToPixels(m_saved.height));
 }
 
 Form86::~Form86() = default;
@@ -134,7 +125,7 @@ void Form86::place()
     if (m_saved.hasPosition)
         m_frame->setTwipsGeometry(QRect(m_saved.left, m_saved.top, m_saved.width, m_saved.height));
     else
-        m_frame->host()->resize(Px(m_saved.width), Px(m_saved.height));
+        m_frame->host()->resize(TwipsToPixels(m_saved.width), TwipsToPixels(m_saved.height));
 }
 
 void Form86::setStatusCaption(const QString &text)
@@ -308,8 +299,8 @@ void Form86::PreparePic(bool blank)
     m_layout = layout;
     const int top = m_bar->sizeHint().height();
     const QRect pic = layout.picture;
-    m_pic->setGeometry(Px(pic.x()), top + Px(pic.y()), layout.pictureWidthPx(),
-                       layout.pictureHeightPx());
+    m_pic->setGeometry(TwipsToPixels(pic.x()), top + TwipsToPixels(pic.y()),
+                       layout.pictureWidthPx(), layout.pictureHeightPx());
     if (bShowStateList) {
         m_list->setGeometry(0, top, m_list->width(), layout.pictureHeightPx());
         m_list->show();
@@ -439,17 +430,19 @@ Dialog24::Dialog24(Form86 &window, QWidget *parent) : QDialog(parent), m_window(
 {
     setObjectName(QStringLiteral("Dialog24"));
     setWindowTitle(QStringLiteral("WAS Awards"));
-    setFixedSize(Px(8880), Px(3330));
+    setFixedSize(TwipsToPixels(8880), TwipsToPixels(3330));
     auto *frame1 = new QGroupBox(QStringLiteral("Awards"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setGeometry(Px(120), Px(120), Px(2535), Px(2175));
+    frame1->setGeometry(TwipsToPixels(120), TwipsToPixels(120), TwipsToPixels(2535),
+                        TwipsToPixels(2175));
     auto *frame2 = new QGroupBox(QStringLiteral("Endorsement"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    frame2->setGeometry(Px(2760), Px(120), Px(4575), Px(2655));
+    frame2->setGeometry(TwipsToPixels(2760), TwipsToPixels(120), TwipsToPixels(4575),
+                        TwipsToPixels(2655));
     const auto box = [](QWidget *frame, const BoxPlace &place, const QString &caption) {
         auto *b = new QCheckBox(caption, frame);
         b->setObjectName(QLatin1String(place.name));
-        b->move(Px(place.left), Px(place.top));
+        b->move(TwipsToPixels(place.left), TwipsToPixels(place.top));
         return b;
     };
     for (const BoxPlace &place : AwardPlaces)
@@ -467,7 +460,8 @@ Dialog24::Dialog24(Form86 &window, QWidget *parent) : QDialog(parent), m_window(
     const auto button = [this](const char *name, const char *caption, int top) {
         auto *b = new QPushButton(QLatin1String(caption), this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(Px(7440), Px(top), Px(1215), Px(375));
+        b->setGeometry(TwipsToPixels(7440), TwipsToPixels(top), TwipsToPixels(1215),
+                       TwipsToPixels(375));
         b->setAutoDefault(false);
         return b;
     };

@@ -16,21 +16,13 @@
 
 namespace velorin::awards {
 
-namespace {
-
-constexpr int Px(int twips)
-{
-    return twips / TwipsPerPixel;
-}
-
-} // namespace
-
 Form90::Form90(Globals &g, Form90Services services, QWidget *parent)
     : SummaryWindow(g, QStringLiteral("Form90"), QStringLiteral("WAZ Summary"), parent),
       m_s(std::move(services))
 {
     constexpr int Width = 6195, MapWidth = 6105;
-    buildControls(Width, 480, (Px(Width) - Px(MapWidth)) / 2, WazCategories());
+    buildControls(Width, 480, (TwipsToPixels(Width) - TwipsToPixels(MapWidth)) / 2,
+                  WazCategories());
     addOk(5160);
     open([this] { Form_Activate(); });
 }

@@ -21,6 +21,12 @@ struct MainWindowPlacement
 
 constexpr qint32 TwipsPerPixel = 15;
 
+// A length in twips as whole screen pixels, the remainder dropped.
+constexpr int TwipsToPixels(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
 // Reads every global option from the store. Returns false, with
 // LoadErrorDetected set, when the store could not be read; the caller shows
 // the warning. `placement` receives the stored position and size. A stored
