@@ -1,6 +1,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/settingsfilefixture.h"
 #include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,9 @@ using velorin::testing::TempFolder;
 namespace {
 const QString S = QStringLiteral("Settings");
 
-struct Fixture
+struct Fixture : velorin::testing::SettingsFileFixture
 {
-    TempFolder tmp;
-    std::unique_ptr<SettingsStore> store = reopen();
     Globals g;
-
-    std::unique_ptr<SettingsStore> reopen()
-    {
-        return std::make_unique<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
-                                               platform::DataProtection::Backend::KeyFileOnly);
-    }
 };
 } // namespace
 

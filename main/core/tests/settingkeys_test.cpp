@@ -2,6 +2,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tracelog.h"
 #include "testsupport/tempfolder.h"
 
@@ -18,16 +19,8 @@ namespace {
 
 const QString S = QStringLiteral("Settings");
 
-struct Fixture
+struct Fixture : velorin::testing::SettingsFileFixture
 {
-    TempFolder tmp;
-    std::unique_ptr<SettingsStore> store = reopen();
-
-    std::unique_ptr<SettingsStore> reopen() const
-    {
-        return std::make_unique<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
-                                               platform::DataProtection::Backend::KeyFileOnly);
-    }
     // A fresh state as the main window's load has it before the loader runs.
     Globals fresh() const
     {
