@@ -1,6 +1,5 @@
 #include "main/designers/common/colourpalette.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace velorin::designers {
@@ -67,16 +66,13 @@ PaletteHit PaletteColourAt(double x, double y)
 }
 
 ColourPalette::ColourPalette(double twipsPerPixel, QWidget *parent)
-    : QWidget(parent), m_tpp(twipsPerPixel)
+    : TwipsPicture(twipsPerPixel, QStringLiteral("Picture1"), parent)
 {
-    setObjectName(QStringLiteral("Picture1"));
-    setFixedSize(int(3855 / m_tpp + 0.5), int(615 / m_tpp + 0.5));
-    setMouseTracking(true);
-    setCursor(Qt::ArrowCursor);
+    setFixedSize(nearestPixel(3855), nearestPixel(615));
     Picture2 = new QWidget(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setGeometry(int(155 / m_tpp), int(210 / m_tpp), int(160 / m_tpp + 0.5),
-                          int(160 / m_tpp + 0.5));
+    Picture2->setGeometry(int(155 / twipsPerPixel), int(210 / twipsPerPixel), nearestPixel(160),
+                          nearestPixel(160));
     Picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
     Picture2->setAutoFillBackground(true);
     showCurrentColour(Qt::black);
@@ -97,23 +93,18 @@ void ColourPalette::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().color(QPalette::Button));
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    const auto px = [this](double twips) { return int(twips / m_tpp + 0.5); };
     painter.setPen(Qt::black);
     painter.drawRect(Picture2->geometry().adjusted(-1, -1, 0, 0));
     const int rows[3] = {Row1Top, RowSplit, Row2Bottom};
     for (int r = 0; r < 2; ++r)
         for (int i = 0; i < Columns; ++i) {
             const QRect cell(
-                QPoint(px(FirstLeft + SwatchWidth * i), px(rows[r])),
-                QPoint(px(FirstLeft + SwatchWidth * (i + 1)) - 1, px(rows[r + 1]) - 1));
+                QPoint(nearestPixel(FirstLeft + SwatchWidth * i), nearestPixel(rows[r])),
+                QPoint(nearestPixel(FirstLeft + SwatchWidth * (i + 1)) - 1,
+                       nearestPixel(rows[r + 1]) - 1));
             painter.fillRect(cell, Swatches[r][i]);
             painter.drawRect(cell);
         }
-}
-
-void ColourPalette::mousePressEvent(QMouseEvent *event)
-{
-    emit Press(event->position().x() * m_tpp, event->position().y() * m_tpp);
 }
 
 } // namespace velorin::designers

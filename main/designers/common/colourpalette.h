@@ -1,7 +1,8 @@
 #pragma once
 
+#include "main/designers/common/twipspicture.h"
+
 #include <QColor>
-#include <QWidget>
 #include <optional>
 
 namespace velorin::designers {
@@ -18,7 +19,7 @@ PaletteHit PaletteColourAt(double xTwips, double yTwips);
 
 // The colour palette ("Picture1"): two rows of 14 swatches and, in its left
 // margin, the current-colour swatch "Picture2".
-class ColourPalette : public QWidget
+class ColourPalette : public TwipsPicture
 {
     Q_OBJECT
 
@@ -29,16 +30,10 @@ public:
     void showCurrentColour(const QColor &colour);
     QColor currentColourShown() const { return m_current; }
 
-signals:
-    // A mouse press, in twips of the palette.
-    void Press(double xTwips, double yTwips);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    double m_tpp;
     QColor m_current = Qt::black;
 };
 

@@ -2,7 +2,6 @@
 
 #include "main/canvas/objectpainter.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace velorin::designers {
@@ -46,12 +45,9 @@ std::optional<int> FillStyleCellAt(double x, double y)
 }
 
 FillStylePicker::FillStylePicker(double twipsPerPixel, QWidget *parent)
-    : QWidget(parent), m_tpp(twipsPerPixel)
+    : TwipsPicture(twipsPerPixel, QStringLiteral("Picture5"), parent)
 {
-    setObjectName(QStringLiteral("Picture5"));
     setFixedSize(290, 39);
-    setMouseTracking(true);
-    setCursor(Qt::ArrowCursor);
     Picture6 = new QWidget(this);
     Picture6->setObjectName(QStringLiteral("Picture6"));
     Picture6->setGeometry(4, 7, 24, 24);
@@ -90,21 +86,16 @@ void FillStylePicker::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().color(QPalette::Button));
     painter.setPen(Qt::black);
     painter.drawRect(QRect(2, 5, 28, 28));
-    const auto px = [this](double twips) { return int(twips / m_tpp + 0.5); };
     for (int i = 0; i < Cells; ++i) {
-        const QRect cell(QPoint(px(CellLeft + CellWidth * i) + 1, px(BandTop) + 1),
-                         QPoint(px(CellLeft + CellWidth * (i + 1)) - 1, px(BandBottom) - 1));
+        const QRect cell(
+            QPoint(nearestPixel(CellLeft + CellWidth * i) + 1, nearestPixel(BandTop) + 1),
+            QPoint(nearestPixel(CellLeft + CellWidth * (i + 1)) - 1, nearestPixel(BandBottom) - 1));
         painter.fillRect(cell, i == 0 ? palette().color(QPalette::Mid) : QColor(Qt::white));
         if (i > 0)
             painter.fillRect(cell, QBrush(Qt::red, canvas::BrushStyleForFill(
                                                        i, canvas::FillNumbering::Designer)));
         painter.drawRect(cell);
     }
-}
-
-void FillStylePicker::mousePressEvent(QMouseEvent *event)
-{
-    emit Press(event->position().x() * m_tpp, event->position().y() * m_tpp);
 }
 
 } // namespace velorin::designers

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "main/designers/common/twipspicture.h"
+
 #include <QString>
-#include <QWidget>
 #include <array>
 #include <optional>
 
@@ -14,7 +15,7 @@ std::optional<int> FillStyleCellAt(double xTwips, double yTwips);
 // The "Fill Pattern" picker ("Picture5"): eight cells and, at its left, the
 // sample of the chosen style ("Picture6", with the hatch pictures
 // "Picture7" to "Picture12" lying over it).
-class FillStylePicker : public QWidget
+class FillStylePicker : public TwipsPicture
 {
     Q_OBJECT
 
@@ -28,15 +29,8 @@ public:
     QWidget *Picture6 = nullptr;
     std::array<QWidget *, 6> hatchSamples{}; // Picture7 .. Picture12
 
-signals:
-    void Press(double xTwips, double yTwips);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-
-private:
-    double m_tpp;
 };
 
 } // namespace velorin::designers
