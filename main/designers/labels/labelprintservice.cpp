@@ -89,6 +89,28 @@ void SetDesignerCaption(Form32 &w)
         QStringLiteral(") Avery Label ") + QString::number(w.globals().AveryLabel));
 }
 
+// Lays the run out on `sheets` sheets from where the settings start the
+// first label, draws it and ends the document.
+SheetLayout DrawSheetRun(printing::PrintSurface &prt, const LabelPrintDesign &d,
+                         const QList<qsl::CardContact> &run, const Globals &g, int sheets,
+                         int firstContact)
+{
+    SheetDesign sheet;
+    sheet.rows = d.layout.rows;
+    sheet.columns = d.layout.columns;
+    sheet.startRow = g.LabelStartRow;
+    sheet.startColumn = g.LabelStartColumn;
+    sheet.sheets = sheets;
+    sheet.hasReport = d.hasReport;
+    sheet.hasMailing = d.mailing.has_value();
+    sheet.reportLines = ReportLinesOfDesign(prt, d);
+    sheet.firstContact = firstContact;
+    const SheetLayout layout = LayOutSheets(SheetContactsOf(run, d), sheet);
+    DrawLabelSheets(prt, d, run, layout);
+    prt.EndDocument();
+    return layout;
+}
+
 } // namespace
 
 class LabelPrintingService final : public LabelPrinting
@@ -767,20 +789,7 @@ void LabelPrintingService::PrintPreview(Form32 &w)
     prt.BeginPreview();
     const int start = std::clamp(m_current, 0, int(m_contacts.size()) - 1);
     const QList<qsl::CardContact> run = m_contacts.mid(start, 500);
-    SheetDesign sheet;
-    sheet.rows = d.layout.rows;
-    sheet.columns = d.layout.columns;
-    const Globals &g = w.globals();
-    sheet.startRow = g.LabelStartRow;
-    sheet.startColumn = g.LabelStartColumn;
-    sheet.sheets = 10;
-    sheet.hasReport = d.hasReport;
-    sheet.hasMailing = d.mailing.has_value();
-    sheet.reportLines = ReportLinesOfDesign(prt, d);
-    sheet.firstContact = start;
-    const SheetLayout layout = LayOutSheets(SheetContactsOf(run, d), sheet);
-    DrawLabelSheets(prt, d, run, layout);
-    prt.EndDocument();
+    DrawSheetRun(prt, d, run, w.globals(), 10, start);
     w.previewPage = 1;
     ShowPreviewPage(w);
     if (pageTool)
@@ -840,19 +849,7 @@ void LabelPrintingService::DoPrint(Form32 &w)
     printing::PrintSurface job;
     job.BeginPreview(); // the pages go to the chosen printer below
     const QList<qsl::CardContact> run = m_contacts.mid(std::min(start, count), 500);
-    SheetDesign sheet;
-    sheet.rows = d.layout.rows;
-    sheet.columns = d.layout.columns;
-    sheet.startRow = g.LabelStartRow;
-    sheet.startColumn = g.LabelStartColumn;
-    sheet.sheets = last - first + 1;
-    sheet.hasReport = d.hasReport;
-    sheet.hasMailing = d.mailing.has_value();
-    sheet.reportLines = ReportLinesOfDesign(job, d);
-    sheet.firstContact = start;
-    const SheetLayout layout = LayOutSheets(SheetContactsOf(run, d), sheet);
-    DrawLabelSheets(job, d, run, layout);
-    job.EndDocument();
+    const SheetLayout layout = DrawSheetRun(job, d, run, g, last - first + 1, start);
     if (!job.PrintPages(printer)) {
         w.notice(QStringLiteral("The labels could not be printed: ") + job.LastError(),
                  QMessageBox::Warning);
