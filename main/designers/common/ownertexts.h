@@ -18,10 +18,16 @@ struct OwnerTexts
 };
 OwnerTexts OwnerTextsOf(const Globals &g);
 
-// The per-contact texts a design shows while it is designed.
+// The per-contact texts a design shows while it is designed; each designer
+// words its own message sample.
 struct ContactSamples
 {
-    QString manager, message, rig, power, antenna, amplifier;
+    QString manager = QStringLiteral("QSL manager");
+    QString message;
+    QString rig = QStringLiteral("Rig goes here");
+    QString power = QStringLiteral("Power goes here");
+    QString antenna = QStringLiteral("Antenna goes here");
+    QString amplifier = QStringLiteral("Amplifier goes here");
 };
 
 // What the text field of canvas object `object` shows while designing, for

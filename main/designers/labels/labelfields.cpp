@@ -72,9 +72,7 @@ int LabelFieldLeft(int entry, double canvasPixels)
 
 QString LabelFieldText(int entry, const LabelFieldSources &s)
 {
-    if (const auto text =
-            FieldSampleText(CatalogueObject(LabelFieldCatalogue(), entry), s,
-                            {s.qslMgr, s.qslMsg, s.rig, s.power, s.antenna, s.amplifier}))
+    if (const auto text = FieldSampleText(CatalogueObject(LabelFieldCatalogue(), entry), s, s))
         return *text;
     // Rig and Rig/Pwr+ name the rig in use.
     if (entry == 13 || entry == 22)

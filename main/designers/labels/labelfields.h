@@ -47,15 +47,11 @@ bool IsPlainTextField(int entry);
 int LabelFieldLeft(int entry, double canvasPixels);
 
 // What the text fields show while designing.
-struct LabelFieldSources : OwnerTexts
+struct LabelFieldSources : OwnerTexts, ContactSamples
 {
+    LabelFieldSources() { message = QStringLiteral("QSL message goes here"); }
+
     QString currentRig = QStringLiteral("none");
-    QString qslMsg = QStringLiteral("QSL message goes here");
-    QString rig = QStringLiteral("Rig goes here");
-    QString power = QStringLiteral("Power goes here");
-    QString antenna = QStringLiteral("Antenna goes here");
-    QString amplifier = QStringLiteral("Amplifier goes here");
-    QString qslMgr = QStringLiteral("QSL manager");
 };
 // The text of a plain text field; empty for other entries.
 QString LabelFieldText(int entry, const LabelFieldSources &s);

@@ -311,8 +311,7 @@ bool LabelPrintingService::SaveQslScript(Form32 &w)
 
 void LabelPrintingService::designTexts(Form32 &w)
 {
-    const LabelFieldSources &s = w.samples;
-    ShowContactSamples(w, {s.qslMgr, s.qslMsg, s.rig, s.power, s.antenna, s.amplifier});
+    ShowContactSamples(w, w.samples);
 }
 
 void LabelPrintingService::SaveAsQslScript(Form32 &w)
@@ -480,7 +479,7 @@ void LabelPrintingService::stationRefresh(Form32 &w)
                               // The antenna keeps its sample text: nothing names the
                               // station's antenna.
                               {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
-                              {"Mgr", false, s.qslMgr},
+                              {"Mgr", false, s.manager},
                           };
     ApplyStationTexts(w, rows, [&w](const QString &name, const QString &text) {
         SetFittedObjectText(*w.Pic1, name, text);

@@ -66,9 +66,7 @@ int DefaultLeft(int entry, double cardPixels)
 
 QString FieldText(int entry, const FieldSources &s)
 {
-    if (const auto text =
-            FieldSampleText(CatalogueObject(QslFieldCatalogue(), entry), s,
-                            {s.qslManager, s.qslNote, s.rig, s.power, s.antenna, s.amplifier}))
+    if (const auto text = FieldSampleText(CatalogueObject(QslFieldCatalogue(), entry), s, s))
         return *text;
     switch (entry) {
     case 0:

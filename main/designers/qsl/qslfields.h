@@ -41,15 +41,11 @@ std::optional<int> FieldEntryOfObject(const QString &objectName);
 int DefaultLeft(int entry, double cardPixels);
 
 // What the text fields show while designing.
-struct FieldSources : OwnerTexts
+struct FieldSources : OwnerTexts, ContactSamples
 {
+    FieldSources() { message = QStringLiteral("QSL Note from log goes here"); }
+
     QString myCall, rigModel;
-    QString qslNote = QStringLiteral("QSL Note from log goes here");
-    QString rig = QStringLiteral("Rig goes here");
-    QString antenna = QStringLiteral("Antenna goes here");
-    QString power = QStringLiteral("Power goes here");
-    QString amplifier = QStringLiteral("Amplifier goes here");
-    QString qslManager = QStringLiteral("QSL manager");
 };
 QString FieldText(int entry, const FieldSources &s);
 

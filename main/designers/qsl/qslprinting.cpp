@@ -925,8 +925,7 @@ bool CardPrintingService::writeDesign(Form28 &w, const QString &path, bool)
 
 void CardPrintingService::placeholderTexts(Form28 &w)
 {
-    const FieldSources p;
-    ShowContactSamples(w, {p.qslManager, p.qslNote, p.rig, p.power, p.antenna, p.amplifier});
+    ShowContactSamples(w, FieldSources());
 }
 
 bool CardPrintingService::SaveQslScript(Form28 &w)
