@@ -49,6 +49,13 @@ bool Run(QSqlDatabase &db, const SqlText &text, LinkEdit &edit)
     return true;
 }
 
+// Runs one statement in a transaction of its own.
+LinkEdit RunAlone(const QString &logbookPath, const char *what, const SqlText &text)
+{
+    return InTransaction(logbookPath, what,
+                         [&text](QSqlDatabase &db, LinkEdit &e) { return Run(db, text, e); });
+}
+
 SqlText LinkLogFilter(const LogScope &scope)
 {
     SqlText t;
@@ -79,48 +86,39 @@ LinkEdit MarkContactsSubmitted(const QString &logbookPath, const QList<qint32> &
 
 LinkEdit DeleteUnsubmittedLinks(const QString &logbookPath, qint32 slot, const LogScope &scope)
 {
-    return InTransaction(logbookPath, "DeleteUnsubmittedLinks", [&](QSqlDatabase &db, LinkEdit &e) {
-        SqlText t;
-        t.bind(QStringLiteral("DELETE FROM AwardLink WHERE Sub = 0 AND AwardRef = ?"), slot);
-        t << LinkLogFilter(scope);
-        return Run(db, t, e);
-    });
+    SqlText t;
+    t.bind(QStringLiteral("DELETE FROM AwardLink WHERE Sub = 0 AND AwardRef = ?"), slot);
+    t << LinkLogFilter(scope);
+    return RunAlone(logbookPath, "DeleteUnsubmittedLinks", t);
 }
 
 LinkEdit DeleteContactLink(const QString &logbookPath, qint32 callLink, qint32 slot)
 {
-    return InTransaction(logbookPath, "DeleteContactLink", [&](QSqlDatabase &db, LinkEdit &e) {
-        SqlText t;
-        t << QStringLiteral("DELETE FROM AwardLink WHERE rowid = (SELECT rowid FROM AwardLink");
-        t.bind(QStringLiteral(" WHERE CallLink = ?"), callLink);
-        t.bind(QStringLiteral(" AND AwardRef = ? ORDER BY rowid LIMIT 1)"), slot);
-        return Run(db, t, e);
-    });
+    SqlText t;
+    t << QStringLiteral("DELETE FROM AwardLink WHERE rowid = (SELECT rowid FROM AwardLink");
+    t.bind(QStringLiteral(" WHERE CallLink = ?"), callLink);
+    t.bind(QStringLiteral(" AND AwardRef = ? ORDER BY rowid LIMIT 1)"), slot);
+    return RunAlone(logbookPath, "DeleteContactLink", t);
 }
 
 LinkEdit UnsubmitContact(const QString &logbookPath, qint32 callLink, qint32 viewOffset)
 {
-    return InTransaction(logbookPath, "UnsubmitContact", [&](QSqlDatabase &db, LinkEdit &e) {
-        SqlText t;
-        t << QStringLiteral("UPDATE AwardLink SET Sub = 0, SubDate = NULL");
-        t.bind(QStringLiteral(" WHERE AwardRef % 10 = ?"), viewOffset);
-        t.bind(QStringLiteral(" AND COALESCE(Sub, 0) <> 0 AND CallLink = ?"), callLink);
-        return Run(db, t, e);
-    });
+    SqlText t;
+    t << QStringLiteral("UPDATE AwardLink SET Sub = 0, SubDate = NULL");
+    t.bind(QStringLiteral(" WHERE AwardRef % 10 = ?"), viewOffset);
+    t.bind(QStringLiteral(" AND COALESCE(Sub, 0) <> 0 AND CallLink = ?"), callLink);
+    return RunAlone(logbookPath, "UnsubmitContact", t);
 }
 
 LinkEdit RemoveDuplicateContactRows(const QString &logbookPath)
 {
-    return InTransaction(
-        logbookPath, "RemoveDuplicateContactRows", [](QSqlDatabase &db, LinkEdit &e) {
-            const QString pending =
-                QStringLiteral(" FROM temp70 WHERE length(Call) > 0 AND (Sub = 0 OR Chk = 0)");
-            SqlText t;
-            t << QStringLiteral("DELETE") << pending
-              << QStringLiteral(" AND rowid NOT IN (SELECT MIN(rowid)") << pending
-              << QStringLiteral(" GROUP BY CallLink)");
-            return Run(db, t, e);
-        });
+    const QString pending =
+        QStringLiteral(" FROM temp70 WHERE length(Call) > 0 AND (Sub = 0 OR Chk = 0)");
+    SqlText t;
+    t << QStringLiteral("DELETE") << pending
+      << QStringLiteral(" AND rowid NOT IN (SELECT MIN(rowid)") << pending
+      << QStringLiteral(" GROUP BY CallLink)");
+    return RunAlone(logbookPath, "RemoveDuplicateContactRows", t);
 }
 
 std::optional<int> CountAwardLinks(const QString &logbookPath, qint32 slot, bool submitted,
