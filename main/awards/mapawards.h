@@ -40,12 +40,17 @@ int FiveBandIndex(const QString &band);
 const QStringList &WasMapAwards();
 const QStringList &WasMapEndorsements();
 
-struct WasRequest
+// What a map award counts: the logbook's contacts for an award and endorsement.
+struct MapRequest
 {
     QString logbookPath;
     QString award;
     QString endorsement;
     LogScope scope;
+};
+
+struct WasRequest : MapRequest
+{
     QStringList digitalModes; // the award group "RTTY" of the mode table
 };
 
@@ -80,13 +85,7 @@ CellStatus WasFiveBandStatus(const std::array<CellStatus, 5> &bands);
 const QStringList &WacMapAwards();
 const QStringList &WacMapEndorsements();
 
-struct WacRequest
-{
-    QString logbookPath;
-    QString award;
-    QString endorsement;
-    LogScope scope;
-};
+using WacRequest = MapRequest;
 
 struct WacResult
 {

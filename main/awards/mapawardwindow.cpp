@@ -193,12 +193,25 @@ void MapAwardWindow::fillMap(const std::vector<int> &colours)
         fillAreas(m_areas.seeds[i], colours[i]);
 }
 
-void MapAwardWindow::drawTitle(int y)
+void MapAwardWindow::setTextFont(const QString &face, int size)
 {
     m_pic->setForeColor(Black);
-    m_pic->setFontName(QStringLiteral("4"));
-    m_pic->setFontSize(18);
+    m_pic->setFontName(face);
+    m_pic->setFontSize(size);
     m_pic->setFontBold(false);
+}
+
+void MapAwardWindow::fillRequest(MapRequest &r, const std::function<void(const QString &)> &inform)
+{
+    r.logbookPath = m_g.LogbookPath;
+    r.award = m_combo1->currentText();
+    r.endorsement = m_combo2->currentText();
+    r.scope = scope(inform);
+}
+
+void MapAwardWindow::drawTitle(int y)
+{
+    setTextFont(QStringLiteral("4"), 18);
     const QString title = m_g.MyCall + QLatin1Char(' ') + m_combo1->currentText();
     const int x =
         int(std::lround(m_layout.mapSize.width() / 2.0 - m_pic->GetTextWidth(title) / 2.0));
@@ -270,10 +283,7 @@ void Form50::refresh()
 {
     startMap(data::WasLegendPoints());
     WasRequest r;
-    r.logbookPath = m_g.LogbookPath;
-    r.award = awardBox()->currentText();
-    r.endorsement = endorsementBox()->currentText();
-    r.scope = scope(m_s.inform);
+    fillRequest(r, m_s.inform);
     r.digitalModes = m_digital;
     QString error;
     std::optional<WasResult> result = ComputeWas(r, &error);
@@ -291,10 +301,7 @@ void Form50::refresh()
     fillMap(colours);
     // Without contacts the map stays unlabelled and the totals say so.
     if (m_result.anyContact) {
-        pic()->setForeColor(Black);
-        pic()->setFontName(QStringLiteral("1"));
-        pic()->setFontSize(10);
-        pic()->setFontBold(false);
+        setTextFont(QStringLiteral("1"), 10);
         for (const data::WasState &s : states)
             pic()->DrawText(s.x, s.y, QLatin1String(s.code));
         drawTitle(7);
@@ -334,10 +341,7 @@ void Form51::refresh()
     // The legend points from the top are "Not Work" ... "Confirmed".
     startMap(data::WacLegendPoints());
     WacRequest r;
-    r.logbookPath = m_g.LogbookPath;
-    r.award = awardBox()->currentText();
-    r.endorsement = endorsementBox()->currentText();
-    r.scope = scope(m_s.inform);
+    fillRequest(r, m_s.inform);
     QString error;
     std::optional<WacResult> result = ComputeWac(r, &error);
     m_result = result.value_or(WacResult{});
@@ -369,10 +373,7 @@ void Form51::refresh()
                           {"Europe", first(2)},
                           {"Oceania", first(5)},
                           {"Asia", first(4)}};
-    pic()->setForeColor(Black);
-    pic()->setFontName(QStringLiteral("1"));
-    pic()->setFontSize(12);
-    pic()->setFontBold(false);
+    setTextFont(QStringLiteral("1"), 12);
     for (const Name &n : names)
         pic()->DrawText(n.at.x(), n.at.y(), QLatin1String(n.text));
     drawTitle(5);

@@ -73,6 +73,10 @@ protected:
     // Fills every area of the map, islands included, area i in colours[i].
     void fillMap(const std::vector<int> &colours);
     void drawTitle(int y);
+    // Black text, not bold, in the canvas font code `face`.
+    void setTextFont(const QString &face, int size);
+    // The logbook, the boxes' award and endorsement and the logs All Logs takes.
+    void fillRequest(MapRequest &r, const std::function<void(const QString &)> &inform);
     void setPanels(const QStringList &texts);
     LogScope scope(const std::function<void(const QString &)> &inform);
     Globals &m_g;
