@@ -61,6 +61,18 @@ SqlText InLogs(const QString &column, const QStringList &logs)
 
 } // namespace
 
+SqlText AnyCaseIn(const QString &column, const QStringList &texts)
+{
+    SqlText t;
+    if (texts.isEmpty())
+        return t << QStringLiteral("0 = 1");
+    t << column << QStringLiteral(" COLLATE NOCASE IN (") << Placeholders(texts.size())
+      << QStringLiteral(")");
+    for (const QString &text : texts)
+        t.values << text;
+    return t;
+}
+
 SqlText ContactLogCondition(const LogScope &scope, const QString &column)
 {
     if (scope.allLogs)
@@ -127,19 +139,10 @@ SqlText ModeAwards::groupCondition(const QStringList &groups, const QString &col
 {
     SqlText t;
     t << QStringLiteral(" AND (");
-    QStringList terms;
-    for (const QString &g : groups) {
-        const QStringList shorts = m_groups.value(g);
-        if (shorts.isEmpty()) {
-            terms << QStringLiteral("0 = 1");
-            continue;
-        }
-        terms << column + QStringLiteral(" COLLATE NOCASE IN (") + Placeholders(shorts.size()) +
-                     QLatin1Char(')');
-        for (const QString &s : shorts)
-            t.values << s;
-    }
-    t << terms.join(QStringLiteral(" OR ")) << QStringLiteral(")");
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        t << (i > 0 ? QStringLiteral(" OR ") : QString())
+          << AnyCaseIn(column, m_groups.value(groups.at(i)));
+    t << QStringLiteral(")");
     return t;
 }
 

@@ -58,6 +58,10 @@ struct LogScope
     bool operator==(const LogScope &) const = default;
 };
 
+// "<column> COLLATE NOCASE IN (?, ...)" with the texts as its values; no
+// texts match nothing ("0 = 1").
+SqlText AnyCaseIn(const QString &column, const QStringList &texts);
+
 // " AND <column> ..." restricting a contact column to the scope's logs.
 SqlText ContactLogCondition(const LogScope &scope, const QString &column);
 

@@ -15,15 +15,7 @@ const QString ConfirmedRule = QStringLiteral("(qsl_received = 'Y')");
 
 SqlText InModes(const QStringList &modes)
 {
-    SqlText t;
-    if (modes.isEmpty())
-        return t << QStringLiteral("0 = 1"); // a group without modes
-    t << QStringLiteral("mode COLLATE NOCASE IN (")
-      << QStringList(modes.size(), QStringLiteral("?")).join(QStringLiteral(", "))
-      << QStringLiteral(")");
-    for (const QString &m : modes)
-        t.values << m;
-    return t;
+    return AnyCaseIn(QStringLiteral("mode"), modes);
 }
 
 QString ListCondition(EntityListForm form)

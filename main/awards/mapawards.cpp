@@ -34,14 +34,7 @@ SqlText ModeIs(const QString &mode)
 SqlText ModeIn(const QStringList &modes)
 {
     SqlText t;
-    if (modes.isEmpty())
-        return t << QStringLiteral(" AND 0 = 1"); // a group without modes
-    t << QStringLiteral(" AND mode COLLATE NOCASE IN (")
-      << QStringList(modes.size(), QStringLiteral("?")).join(QStringLiteral(", "))
-      << QStringLiteral(")");
-    for (const QString &m : modes)
-        t.values << m;
-    return t;
+    return t << QStringLiteral(" AND ") << AnyCaseIn(QStringLiteral("mode"), modes);
 }
 
 SqlText FiveBandCondition()

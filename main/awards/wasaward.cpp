@@ -37,11 +37,6 @@ qint32 Lookup(const Offset *begin, const Offset *end, const QString &text)
     return 0;
 }
 
-QString Placeholders(qsizetype n)
-{
-    return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
-}
-
 bool Fail(QString *error, const QString &text)
 {
     if (error)
@@ -210,14 +205,7 @@ std::optional<QVector<WasContact>> SelectStateContacts(const QString &logbookPat
         for (const QString &m : s.digitalModes)
             if (!m.contains(QLatin1String("RTTY")))
                 modes << m;
-        if (modes.isEmpty()) {
-            t << QStringLiteral(" AND 0 = 1");
-        } else {
-            t << QStringLiteral(" AND mode COLLATE NOCASE IN (") << Placeholders(modes.size())
-              << QStringLiteral(")");
-            for (const QString &m : modes)
-                t.values << m;
-        }
+        t << QStringLiteral(" AND ") << AnyCaseIn(QStringLiteral("mode"), modes);
     } else if (award == QLatin1String("160")) {
         band("160M");
     } else if (award == QLatin1String("6")) {

@@ -14,21 +14,10 @@ namespace {
 
 constexpr int Zones = 40;
 
-QString Placeholders(qsizetype n)
-{
-    return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
-}
-
 SqlText InModes(const QStringList &modes)
 {
     SqlText t;
-    if (modes.isEmpty())
-        return t << QStringLiteral(" WHERE 0 = 1"); // a group without modes
-    t << QStringLiteral(" WHERE mode COLLATE NOCASE IN (") << Placeholders(modes.size())
-      << QStringLiteral(")");
-    for (const QString &m : modes)
-        t.values << m;
-    return t;
+    return t << QStringLiteral(" WHERE ") << AnyCaseIn(QStringLiteral("mode"), modes);
 }
 
 } // namespace
