@@ -1,6 +1,7 @@
 #include "calldata/entity/stationtables.h"
 
-#include <QSqlDatabase>
+#include "calldata/entity/privateconnection.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -8,46 +9,29 @@ namespace velorin::calldata {
 
 struct StationTables::Impl
 {
-    QString connection;
-    bool open = false;
-    QSqlDatabase database() const { return QSqlDatabase::database(connection, false); }
+    PrivateConnection connection;
 };
 
-StationTables::StationTables() : d(std::make_unique<Impl>())
-{
-    d->connection = QStringLiteral("pellum-stations-%1").arg(quintptr(this), 0, 16);
-}
+StationTables::StationTables() : d(std::make_unique<Impl>()) {}
 
-StationTables::~StationTables()
-{
-    {
-        QSqlDatabase db = d->database();
-        if (db.isValid())
-            db.close();
-    }
-    if (QSqlDatabase::contains(d->connection))
-        QSqlDatabase::removeDatabase(d->connection);
-}
+StationTables::~StationTables() = default;
 
 bool StationTables::open(const QString &bandPlanPath)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connection);
-    db.setDatabaseName(bandPlanPath);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-    d->open = db.open();
-    return d->open;
+    return d->connection.open("stations", this, bandPlanPath,
+                              QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
 }
 
 bool StationTables::isOpen() const
 {
-    return d->open;
+    return d->connection.isOpen();
 }
 
 bool StationTables::zipPosition(int zip, QString *latitude, QString *longitude) const
 {
-    if (!d->open)
+    if (!d->connection.isOpen())
         return false;
-    QSqlQuery q(d->database());
+    QSqlQuery q(d->connection.database());
     q.prepare(QStringLiteral("SELECT latitude, longitude FROM zipcodes WHERE zip = ? LIMIT 1"));
     q.addBindValue(zip);
     if (!q.exec() || !q.next())
@@ -60,9 +44,9 @@ bool StationTables::zipPosition(int zip, QString *latitude, QString *longitude) 
 QVector<WeatherStationRow> StationTables::weatherStations() const
 {
     QVector<WeatherStationRow> rows;
-    if (!d->open)
+    if (!d->connection.isOpen())
         return rows;
-    QSqlQuery q(d->database());
+    QSqlQuery q(d->connection.database());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT Location, Place, IwinPlace, State, Country, Stn_Lat, "
                                "Stn_Lon, RBSN FROM Weather ORDER BY rowid")))
@@ -94,9 +78,9 @@ QVector<WeatherStationRow> StationTables::weatherStations() const
 
 bool StationTables::markMissing(const QString &location)
 {
-    if (!d->open)
+    if (!d->connection.isOpen())
         return false;
-    QSqlQuery q(d->database());
+    QSqlQuery q(d->connection.database());
     q.prepare(QStringLiteral("UPDATE Weather SET RBSN = 'I' WHERE rowid = (SELECT rowid FROM "
                              "Weather WHERE Location = ? ORDER BY rowid LIMIT 1)"));
     q.addBindValue(location);

@@ -1,10 +1,10 @@
 #include "calldata/lookup/fccdatabase.h"
 
+#include "calldata/entity/privateconnection.h"
 #include "calldata/lookup/addresstext.h"
 #include "calldata/lookup/callbookanswers.h"
 #include "calldata/lookup/callrecord.h"
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -57,49 +57,30 @@ bool FillPositionFromZip(CallRecord &r, const ZipPosition &zipPosition)
 
 struct FccDatabase::Impl
 {
-    QString connection;
-    bool open = false;
+    PrivateConnection connection;
     qint64 usi = 0;
     QString operatorClass, previousCall;
-
-    QSqlDatabase database() const { return QSqlDatabase::database(connection, false); }
 };
 
-FccDatabase::FccDatabase() : d(std::make_unique<Impl>())
-{
-    d->connection = QStringLiteral("pellum-fcc-%1").arg(quintptr(this), 0, 16);
-}
+FccDatabase::FccDatabase() : d(std::make_unique<Impl>()) {}
 
-FccDatabase::~FccDatabase()
-{
-    {
-        QSqlDatabase db = d->database();
-        if (db.isValid())
-            db.close();
-    }
-    if (QSqlDatabase::contains(d->connection))
-        QSqlDatabase::removeDatabase(d->connection);
-}
+FccDatabase::~FccDatabase() = default;
 
 bool FccDatabase::open(const QString &path)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connection);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    d->open = db.open();
-    return d->open;
+    return d->connection.open("fcc", this, path, QStringLiteral("QSQLITE_OPEN_READONLY"));
 }
 
 bool FccDatabase::isOpen() const
 {
-    return d->open;
+    return d->connection.isOpen();
 }
 
 bool FccDatabase::locate(const QString &call)
 {
-    if (!d->open)
+    if (!d->connection.isOpen())
         return false;
-    QSqlQuery q(d->database());
+    QSqlQuery q(d->connection.database());
     q.prepare(QStringLiteral("SELECT usi, OperatorClass, PreviousCallSign FROM Amateur "
                              "WHERE callsign = ? ORDER BY rowid DESC LIMIT 1"));
     q.addBindValue(call);
@@ -116,7 +97,7 @@ void FccDatabase::map(CallRecord &r, const ZipPosition &zipPosition) const
     r.LicenseClass = LicenseWord(d->operatorClass);
     r.PreviousCall = d->previousCall;
     const auto row = [this](const char *sql) {
-        auto q = std::make_unique<QSqlQuery>(d->database());
+        auto q = std::make_unique<QSqlQuery>(d->connection.database());
         q->prepare(QLatin1String(sql));
         q->addBindValue(d->usi);
         if (!q->exec() || !q->next())

@@ -169,13 +169,7 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
         return;
     }
     d->stations.open(s.BandPlanPath);
-    d->lotwConnection = QStringLiteral("pellum-lotw-%1").arg(quintptr(this), 0, 16);
-    {
-        QSqlDatabase lotw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->lotwConnection);
-        lotw.setDatabaseName(d->LoTWUsersPath);
-        lotw.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        d->lotwOpen = lotw.open();
-    }
+    d->lotw.open("lotw", this, d->LoTWUsersPath, QStringLiteral("QSQLITE_OPEN_READONLY"));
     d->LocalFCCStatus = QFileInfo(d->FCCDatabasePath).isFile() && d->fcc.open(d->FCCDatabasePath);
     startLine(NowText() + QStringLiteral(" Pellumcontrol version ") + GetVersion() +
               QStringLiteral(" started."));
@@ -186,14 +180,6 @@ PellumControl::~PellumControl()
     PellumShared &s = pellumShared();
     if (d->lookupRequestPending)
         s.LookupRequestInFlight = false;
-    if (!d->lotwConnection.isEmpty()) {
-        {
-            QSqlDatabase lotw = QSqlDatabase::database(d->lotwConnection, false);
-            if (lotw.isValid())
-                lotw.close();
-        }
-        QSqlDatabase::removeDatabase(d->lotwConnection);
-    }
     WriteDataLog(QStringLiteral("Pellum stopped ") + NowText());
     // The log stays open for the instances still alive.
     if (--s.LiveInstances <= 0) {

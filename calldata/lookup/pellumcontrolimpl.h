@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calldata/entity/bandplantables.h"
+#include "calldata/entity/privateconnection.h"
 #include "calldata/entity/stationtables.h"
 #include "calldata/lookup/callbookanswers.h"
 #include "calldata/lookup/datafolders.h"
@@ -21,8 +22,7 @@ struct PellumControl::Impl
     BandPlanTables tables;
     StationTables stations;
     FccDatabase fcc;
-    QString lotwConnection;
-    bool lotwOpen = false;
+    PrivateConnection lotw;
 
     WebRunner web;     // station site, weather, eQSL, file uploads
     WebRunner qrzWeb;  // the QRZ XML data service

@@ -321,9 +321,9 @@ void PellumControl::GetLast4AudioClipsLater(std::function<void(const QString &cl
 
 QString PellumControl::GetIsLoTW(const QString &callsign)
 {
-    if (!d->lotwOpen)
+    if (!d->lotw.isOpen())
         return QStringLiteral("N");
-    QSqlQuery q(QSqlDatabase::database(d->lotwConnection, false));
+    QSqlQuery q(d->lotw.database());
     q.prepare(QStringLiteral("SELECT 1 FROM LoTW WHERE Call = ? LIMIT 1"));
     q.addBindValue(callsign);
     return q.exec() && q.next() ? QStringLiteral("Y") : QStringLiteral("N");
