@@ -94,6 +94,25 @@ bool PositionMissing(double lat, double lon)
     return lat == 0 && lon == 0;
 }
 
+// The entity of a table id, or of a DXCC number, with the tables read afresh;
+// none for 0.
+const EntityRow *FreshEntity(BandPlanTables &tables, qint16 key, bool byDxcc)
+{
+    if (key == 0)
+        return nullptr;
+    tables.refresh();
+    return byDxcc ? tables.findEntityByDxcc(key) : tables.findEntity(key);
+}
+
+// The distance from home to a stored position, 0 while either half is empty.
+QVariant HomeDistance(const PellumShared &s, const QString &latitude, const QString &longitude)
+{
+    if (latitude.isEmpty() || longitude.isEmpty())
+        return 0;
+    return GreatCircleDistance(VariantNumber(s.HomeLatitude), VariantNumber(s.HomeLongitude),
+                               ReadLeadingNumber(latitude), ReadLeadingNumber(longitude));
+}
+
 } // namespace
 
 PellumEnvironment PellumEnvironment::fromSystem()
@@ -594,28 +613,19 @@ QVariant PellumControl::ClearQuickCheckCall()
 
 QString PellumControl::GetCountryFromID(qint16 ID)
 {
-    if (ID == 0)
-        return {};
-    d->tables.refresh();
-    const EntityRow *row = d->tables.findEntity(ID);
+    const EntityRow *row = FreshEntity(d->tables, ID, false);
     return row ? row->country.value_or(QString()) : QString();
 }
 
 QString PellumControl::GetContinentFromID(qint16 ID)
 {
-    if (ID == 0)
-        return {};
-    d->tables.refresh();
-    const EntityRow *row = d->tables.findEntity(ID);
+    const EntityRow *row = FreshEntity(d->tables, ID, false);
     return row ? row->continent.value_or(QString()) : QString();
 }
 
 QString PellumControl::GetDXCCNumberFromID(qint16 ID)
 {
-    if (ID == 0)
-        return QStringLiteral("0");
-    d->tables.refresh();
-    const EntityRow *row = d->tables.findEntity(ID);
+    const EntityRow *row = FreshEntity(d->tables, ID, false);
     if (!row)
         return QStringLiteral("0");
     return row->dxcc ? QString::number(*row->dxcc) : QString();
@@ -623,37 +633,25 @@ QString PellumControl::GetDXCCNumberFromID(qint16 ID)
 
 QString PellumControl::GetCountryFromDXCC(qint16 DXCC)
 {
-    if (DXCC == 0)
-        return {};
-    d->tables.refresh();
-    const EntityRow *row = d->tables.findEntityByDxcc(DXCC);
+    const EntityRow *row = FreshEntity(d->tables, DXCC, true);
     return row ? row->country.value_or(QString()) : QString();
 }
 
 QString PellumControl::GetContinentFromDXCC(qint16 DXCC)
 {
-    if (DXCC == 0)
-        return {};
-    d->tables.refresh();
-    const EntityRow *row = d->tables.findEntityByDxcc(DXCC);
+    const EntityRow *row = FreshEntity(d->tables, DXCC, true);
     return row ? row->continent.value_or(QString()) : QString();
 }
 
 QString PellumControl::GetCQZoneFromDXCC(qint16 DXCC)
 {
-    if (DXCC == 0)
-        return {};
-    d->tables.refresh();
-    const EntityRow *row = d->tables.findEntityByDxcc(DXCC);
+    const EntityRow *row = FreshEntity(d->tables, DXCC, true);
     return row ? TidyZone(row->cqZone.value_or(QString())) : QString();
 }
 
 QString PellumControl::GetITUZoneFromDXCC(qint16 DXCC)
 {
-    if (DXCC == 0)
-        return {};
-    d->tables.refresh();
-    const EntityRow *row = d->tables.findEntityByDxcc(DXCC);
+    const EntityRow *row = FreshEntity(d->tables, DXCC, true);
     return row ? TidyZone(row->ituZone.value_or(QString())) : QString();
 }
 
@@ -772,23 +770,14 @@ QVariant PellumControl::GetDXDistance(const QString &callsign)
 {
     CheckCall(callsign);
     const PellumShared &s = pellumShared();
-    const CallRecord &r = s.Record;
-    if (r.DXLatitude.isEmpty() || r.DXLongitude.isEmpty())
-        return 0;
-    return GreatCircleDistance(VariantNumber(s.HomeLatitude), VariantNumber(s.HomeLongitude),
-                               ReadLeadingNumber(r.DXLatitude), ReadLeadingNumber(r.DXLongitude));
+    return HomeDistance(s, s.Record.DXLatitude, s.Record.DXLongitude);
 }
 
 QVariant PellumControl::GetPrefixDXDistance(const QString &callsign)
 {
     CheckCall(callsign);
     const PellumShared &s = pellumShared();
-    const CallRecord &r = s.Record;
-    if (r.PrefixDXLatitude.isEmpty() || r.PrefixDXLongitude.isEmpty())
-        return 0;
-    return GreatCircleDistance(VariantNumber(s.HomeLatitude), VariantNumber(s.HomeLongitude),
-                               ReadLeadingNumber(r.PrefixDXLatitude),
-                               ReadLeadingNumber(r.PrefixDXLongitude));
+    return HomeDistance(s, s.Record.PrefixDXLatitude, s.Record.PrefixDXLongitude);
 }
 
 QVariant PellumControl::GetDXBearing(const QString &callsign)
