@@ -40,73 +40,31 @@ bool IsPrefixKey(EntityTables *tables, const QString &text)
     return link && link->activeEntityId;
 }
 
+// The calls whose designator letter names a special entity: the call begins
+// with `start` and the key is "<start>/<letter>"; some only with the letter
+// after the call. Within a letter the first rule that fits wins.
+struct SpecialRule
+{
+    char letter;
+    const char *start;
+    bool onlyAfter = false;
+};
+constexpr SpecialRule SpecialRules[] = {
+    {'M', "FO"},  {'A', "SV"},  {'A', "FO"},  {'B', "3Y"},        {'C', "3D2"}, {'C', "FO"},
+    {'C', "FK"},  {'G', "FR"},  {'G', "VP8"}, {'H', "VP8", true}, {'J', "FR"},  {'O', "VP8"},
+    {'R', "3D2"}, {'S', "VP8"}, {'T', "FR"},  {'P', "3Y"},
+};
+
 // Special-entity keys for a designator letter; `after` tells which side of the
 // call it stood on. An empty key means no test applied.
 QString SpecialKey(QChar letter, const QString &call, bool after)
 {
-    const auto begins = [&call](const char *p) { return call.startsWith(QLatin1String(p)); };
-    switch (letter.unicode()) {
-    case 'M':
-        if (call.contains(QLatin1String("CY0")))
-            return QStringLiteral("CY0/M");
-        if (begins("FO"))
-            return QStringLiteral("FO/M");
-        break;
-    case 'A':
-        if (begins("SV"))
-            return QStringLiteral("SV/A");
-        if (begins("FO"))
-            return QStringLiteral("FO/A");
-        break;
-    case 'B':
-        if (begins("3Y"))
-            return QStringLiteral("3Y/B");
-        break;
-    case 'C':
-        if (begins("3D2"))
-            return QStringLiteral("3D2/C");
-        if (begins("FO"))
-            return QStringLiteral("FO/C");
-        if (begins("FK"))
-            return QStringLiteral("FK/C");
-        break;
-    case 'G':
-        if (begins("FR"))
-            return QStringLiteral("FR/G");
-        if (begins("VP8"))
-            return QStringLiteral("VP8/G");
-        break;
-    case 'H':
-        if (after && begins("VP8"))
-            return QStringLiteral("VP8/H");
-        break;
-    case 'J':
-        if (begins("FR"))
-            return QStringLiteral("FR/J");
-        break;
-    case 'O':
-        if (begins("VP8"))
-            return QStringLiteral("VP8/O");
-        break;
-    case 'R':
-        if (begins("3D2"))
-            return QStringLiteral("3D2/R");
-        break;
-    case 'S':
-        if (begins("VP8"))
-            return QStringLiteral("VP8/S");
-        break;
-    case 'T':
-        if (begins("FR"))
-            return QStringLiteral("FR/T");
-        break;
-    case 'P':
-        if (begins("3Y"))
-            return QStringLiteral("3Y/P");
-        break;
-    default:
-        break;
-    }
+    if (letter == QLatin1Char('M') && call.contains(QLatin1String("CY0")))
+        return QStringLiteral("CY0/M");
+    for (const SpecialRule &r : SpecialRules)
+        if (letter == QLatin1Char(r.letter) && (after || !r.onlyAfter) &&
+            call.startsWith(QLatin1String(r.start)))
+            return QLatin1String(r.start) + QLatin1Char('/') + letter;
     return {};
 }
 
