@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -780,14 +779,8 @@ QString ProgramSettingsDialog::portProblem() const
 
 void ProgramSettingsDialog::message(const QString &text, bool exclamation) const
 {
-    if (m_s.message) {
-        m_s.message(text, exclamation);
-        return;
-    }
-    QMessageBox box(exclamation ? QMessageBox::Warning : QMessageBox::Information,
-                    QStringLiteral("Velorin"), text, QMessageBox::Ok,
-                    const_cast<ProgramSettingsDialog *>(this));
-    box.exec();
+    SettingsDialogMessage(m_s.message, const_cast<ProgramSettingsDialog *>(this), text,
+                          exclamation);
 }
 
 void ProgramSettingsDialog::restoreMobileKeys()

@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTreeWidget>
@@ -138,6 +139,18 @@ QDialogButtonBox *SettingsDialogButtons(QDialog *dialog, const std::function<voi
             help();
     });
     return buttons;
+}
+
+void SettingsDialogMessage(const std::function<void(const QString &, bool)> &hook, QWidget *dialog,
+                           const QString &text, bool exclamation)
+{
+    if (hook) {
+        hook(text, exclamation);
+        return;
+    }
+    QMessageBox box(exclamation ? QMessageBox::Warning : QMessageBox::Information,
+                    QStringLiteral("Velorin"), text, QMessageBox::Ok, dialog);
+    box.exec();
 }
 
 } // namespace velorin::settings

@@ -61,4 +61,9 @@ private:
 // OK, Cancel and Help of a settings dialog; Help calls `help` when set.
 QDialogButtonBox *SettingsDialogButtons(QDialog *dialog, const std::function<void()> &help);
 
+// A settings dialog's message: through `hook` when set, else in a box over
+// `dialog`, a warning when `exclamation`.
+void SettingsDialogMessage(const std::function<void(const QString &, bool)> &hook, QWidget *dialog,
+                           const QString &text, bool exclamation);
+
 } // namespace velorin::settings

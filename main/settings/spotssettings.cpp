@@ -17,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -536,14 +535,7 @@ void SpotsSettingsDialog::testPopup()
 
 void SpotsSettingsDialog::message(const QString &text, bool exclamation) const
 {
-    if (m_s.message) {
-        m_s.message(text, exclamation);
-        return;
-    }
-    QMessageBox box(exclamation ? QMessageBox::Warning : QMessageBox::Information,
-                    QStringLiteral("Velorin"), text, QMessageBox::Ok,
-                    const_cast<SpotsSettingsDialog *>(this));
-    box.exec();
+    SettingsDialogMessage(m_s.message, const_cast<SpotsSettingsDialog *>(this), text, exclamation);
 }
 
 void SpotsSettingsDialog::accept()
