@@ -4,13 +4,12 @@
 #include "main/awards/tests/fixture.h"
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
-#include "main/logbook/dbconnection.h"
+#include "main/logbook/tests/dbtestutil.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -21,13 +20,7 @@ namespace {
 
 QStringList BandPlanRows(const AwardFixture &f, const QString &sql)
 {
-    velorin::DbConnection c(f.bandPlan);
-    QSqlQuery q(c.db());
-    QStringList out;
-    if (q.exec(sql))
-        while (q.next())
-            out << q.value(0).toString();
-    return out;
+    return velorin::testing::Column(f.bandPlan, sql);
 }
 
 Qso Contact(const QVariant &dxcc, const char *band, const char *mode, const QVariant &sent,
