@@ -946,38 +946,27 @@ void Form57::setScanning(bool on)
     refreshCommandChecks();
 }
 
-void Form57::SetTrackerSplitOn()
+void Form57::setTrackerSplit(bool on)
 {
-    if (bSplitScan)
+    if (bSplitScan == on)
         return;
     CurrentRadio &r = m_g.Rig;
+    if (on)
+        r.bSplitOnlyFreq = false;
+    else
+        r.bEndSplitPending = true;
     r.bDualRxPending = true;
     r.bDualRxOff = true;
-    r.bSplitOnlyFreq = false;
-    bSplitScan = true;
-}
-
-void Form57::SetTrackerSplitOff()
-{
-    if (!bSplitScan)
-        return;
-    CurrentRadio &r = m_g.Rig;
-    r.bEndSplitPending = true;
-    r.bDualRxPending = true;
-    r.bDualRxOff = true;
-    bSplitScan = false;
+    bSplitScan = on;
 }
 
 void Form57::tuneTo(int meter)
 {
     const Meter &m = m_meters[meter - 1];
     m_g.Rig.lPendingFrequency = m.frequency;
-    if (m.hasSplit()) {
+    if (m.hasSplit())
         m_g.Rig.lPendingSplit = m.split;
-        SetTrackerSplitOn();
-    } else {
-        SetTrackerSplitOff();
-    }
+    setTrackerSplit(m.hasSplit());
 }
 
 void Form57::followFocus(const Meter &meter)

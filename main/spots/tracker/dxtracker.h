@@ -179,8 +179,8 @@ private:
     // Scan and tuning.
     void movePointer(RadioFrequency reported, RadioFrequency &last, int &row);
     void tuneTo(int meter);
-    void SetTrackerSplitOn();
-    void SetTrackerSplitOff();
+    // Puts the radio into split for a split bin, or ends the split, once.
+    void setTrackerSplit(bool on);
     void followFocus(const Meter &meter);
     void selectBeaconBand(RadioFrequency frequency);
     void setScanning(bool on);
