@@ -960,6 +960,16 @@ void Form57::setTrackerSplit(bool on)
     bSplitScan = on;
 }
 
+void Form57::tuneToRow(int y, int height)
+{
+    const RadioFrequency f = FrequencyAtRow(y, lCenterFrequency, lSpan, vCenterPixel, height);
+    lLastSpan = lSpan;
+    if (bSplitScan)
+        m_g.Rig.lPendingSplit = f;
+    else
+        m_g.Rig.lPendingFrequency = f;
+}
+
 void Form57::tuneTo(int meter)
 {
     const Meter &m = m_meters[meter - 1];
@@ -1048,12 +1058,7 @@ void Form57::chartMouse(int action, int x, int y)
                 selectBeaconBand(m_g.Rig.lPendingFrequency);
             return;
         }
-        const RadioFrequency f = FrequencyAtRow(y, lCenterFrequency, lSpan, vCenterPixel, h);
-        lLastSpan = lSpan;
-        if (bSplitScan)
-            m_g.Rig.lPendingSplit = f;
-        else
-            m_g.Rig.lPendingFrequency = f;
+        tuneToRow(y, h);
         return;
     }
     case 2: {
@@ -1064,12 +1069,7 @@ void Form57::chartMouse(int action, int x, int y)
         return;
     }
     case 5: {
-        const RadioFrequency f = FrequencyAtRow(y, lCenterFrequency, lSpan, vCenterPixel, h);
-        lLastSpan = lSpan;
-        if (bSplitScan)
-            m_g.Rig.lPendingSplit = f;
-        else
-            m_g.Rig.lPendingFrequency = f;
+        tuneToRow(y, h);
         ReDoChart(false);
         iScanPosition = qint16(Pic1->ObjectCount() + 1);
         SetMe(255, 0, 0, false, 0, QStringLiteral("Tracker Click"), 0);

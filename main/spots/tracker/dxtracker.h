@@ -179,6 +179,9 @@ private:
     // Scan and tuning.
     void movePointer(RadioFrequency reported, RadioFrequency &last, int &row);
     void tuneTo(int meter);
+    // The chart row's frequency, pending for the split VFO while a split
+    // bin is scanned, else for the main VFO.
+    void tuneToRow(int y, int height);
     // Puts the radio into split for a split bin, or ends the split, once.
     void setTrackerSplit(bool on);
     void followFocus(const Meter &meter);
