@@ -2,7 +2,6 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/globals.h"
-#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/spots/callbookplace.h"
 
@@ -84,13 +83,16 @@ Dialog25::Dialog25(Globals &g, Services services, QWidget *parent)
     labels->addWidget(m_label2);
     labels->addWidget(m_label3);
     layout->addLayout(labels);
-    m_lookup = NamedChild<QCheckBox>("Check1", "Spotter &Lookup On", this);
-    m_auto = NamedChild<QCheckBox>("Check2", "&Automatic Updating", this);
+    m_lookup = new QCheckBox(QStringLiteral("Spotter &Lookup On"), this);
+    m_lookup->setObjectName(QStringLiteral("Check1"));
+    m_auto = new QCheckBox(QStringLiteral("&Automatic Updating"), this);
+    m_auto->setObjectName(QStringLiteral("Check2"));
     layout->addWidget(m_lookup);
     layout->addWidget(m_auto);
     auto *buttons = new QHBoxLayout;
     auto button = [this, buttons](const char *name, const char *caption) {
-        auto *b = NamedChild<QPushButton>(name, caption, this);
+        auto *b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;
