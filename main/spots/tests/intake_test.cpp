@@ -39,9 +39,7 @@ protected:
 
     void SetUp() override
     {
-        SpotListFixture::SetUp();
-        if (HasFatalFailure())
-            return;
+        SpotListFixture::SetUp(); // a failure there skips the test
         g.UtcOffsetHours = 0;
         g.LookupSpotter = true;
         g.SpotterAuto = true;

@@ -37,9 +37,7 @@ class SendSpotTest : public fakes::SpotListFixture
 protected:
     void SetUp() override
     {
-        SpotListFixture::SetUp();
-        if (HasFatalFailure())
-            return;
+        SpotListFixture::SetUp(); // a failure there skips the test
         g.MyCall = QStringLiteral("W1AW");
         g.UtcOffsetHours = 0;
         services.spotListPath = spotList();
