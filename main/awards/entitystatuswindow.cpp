@@ -8,6 +8,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/logbook/dbconnection.h"
 
 #include <QAction>
@@ -236,10 +237,7 @@ void Form49::buildControls()
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGrid1"));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    MakePickOnlyGrid(*m_grid);
     m_grid->verticalHeader()->setDefaultSectionSize(18);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->setColumnWidth(0, 130);

@@ -2,6 +2,7 @@
 
 #include "calldata/entity/geometry.h"
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/spots/callbookplace.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -131,12 +132,7 @@ SpotLookups::Station PellumSpotLookups::heldStation(const QString &key)
 {
     m_pellum.GetFullName(key); // makes the control look the call up
     Station s;
-    s.latitude = m_pellum.GetDXLatitude(key).toDouble();
-    s.longitude = m_pellum.GetDXLongitude(key).toDouble();
-    s.distance = m_pellum.GetDXDistance(key).toDouble();
-    s.bearing = m_pellum.GetDXBearing(key).toDouble();
-    s.county = m_pellum.GetCounty(key);
-    s.state = m_pellum.GetState(key);
+    ReadCallbookPlace(m_pellum, key, s);
     return s;
 }
 

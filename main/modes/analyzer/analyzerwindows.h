@@ -1,14 +1,8 @@
 #pragma once
 
-#include <functional>
+#include "main/radio/registrationfwd.h"
 
-namespace velorin {
-class MDIForm1;
-struct Globals;
-namespace radio {
-class RadioControl;
-}
-} // namespace velorin
+#include <functional>
 
 namespace velorin::modes::analyzer {
 

@@ -1,6 +1,7 @@
 #include "main/modes/digital/macroeditor.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/modes/digital/keywordlist.h"
 
 #include <QLabel>
@@ -45,15 +46,10 @@ Form101::Form101(Globals &g, MacroEditorCaller caller, QWidget *parent)
     m_name->setObjectName(QStringLiteral("FlatEdit1"));
     m_nameLabel = new QLabel(QStringLiteral("Name"), this);
     m_nameLabel->setObjectName(QStringLiteral("Label1"));
-    const auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    m_ok = button("PushButton1", "OK");
-    m_cancel = button("PushButton2", "Cancel");
-    m_clear = button("PushButton3", "&Clear");
-    m_commands = button("PushButton4", "C&ommands");
+    m_ok = NamedChild<QPushButton>("PushButton1", "OK", this);
+    m_cancel = NamedChild<QPushButton>("PushButton2", "Cancel", this);
+    m_clear = NamedChild<QPushButton>("PushButton3", "&Clear", this);
+    m_commands = NamedChild<QPushButton>("PushButton4", "C&ommands", this);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &Form101::save);
     connect(m_cancel, &QPushButton::clicked, this, &Form101::reject);

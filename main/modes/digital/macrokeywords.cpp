@@ -16,6 +16,12 @@ QList<MacroKeyword> Table(std::initializer_list<std::pair<const char *, const ch
     return out;
 }
 
+// Morning to 12 o'clock, afternoon to 18, then evening: 0, 1, 2.
+int PartOfDay(int hour)
+{
+    return hour <= 12 ? 0 : hour <= 18 ? 1 : 2;
+}
+
 } // namespace
 
 const QList<MacroKeyword> &RttyMacroKeywords()
@@ -76,20 +82,14 @@ int OtherStationHour(const QDateTime &localNow, double ownUtcOffsetHours, double
 
 QString Greeting(int hour)
 {
-    if (hour <= 12)
-        return QStringLiteral("good morning");
-    if (hour <= 18)
-        return QStringLiteral("good afternoon");
-    return QStringLiteral("good evening");
+    static const char *const greetings[] = {"good morning", "good afternoon", "good evening"};
+    return QLatin1String(greetings[PartOfDay(hour)]);
 }
 
 QString ShortGreeting(int hour)
 {
-    if (hour <= 12)
-        return QStringLiteral("gm");
-    if (hour <= 18)
-        return QStringLiteral("ga");
-    return QStringLiteral("ge");
+    static const char *const greetings[] = {"gm", "ga", "ge"};
+    return QLatin1String(greetings[PartOfDay(hour)]);
 }
 
 QString MacroValue(QString value)

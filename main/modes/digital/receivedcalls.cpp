@@ -32,7 +32,7 @@ bool PartsWords(QChar c)
     return c == QLatin1Char('.') || EndsReceivedWord(c) || c == QChar::ParagraphSeparator;
 }
 
-bool IsCallSignShape(QString word)
+bool HasCallSignShape(QString word, int longestSuffix, bool smallLetters)
 {
     word = word.trimmed();
     word.remove(QStringLiteral("\r\n"));
@@ -41,7 +41,8 @@ bool IsCallSignShape(QString word)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             ++digits;
             suffix = 0;
-        } else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
+        } else if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                   (smallLetters && c >= QLatin1Char('a') && c <= QLatin1Char('z'))) {
             ++letters;
             if (digits == 0)
                 ++prefix;
@@ -57,7 +58,13 @@ bool IsCallSignShape(QString word)
         return false;
     if (suffix == 0)
         return false;
-    return digits >= 1 && digits <= 3 && letters >= 1 && slashes <= 1 && suffix <= 3 && prefix <= 2;
+    return digits >= 1 && digits <= 3 && letters >= 1 && slashes <= 1 && suffix <= longestSuffix &&
+           prefix <= 2;
+}
+
+bool IsCallSignShape(QString word)
+{
+    return HasCallSignShape(std::move(word), 3, false);
 }
 
 void GrabList::add(const QString &call)

@@ -15,8 +15,11 @@ bool EndsReceivedWord(QChar c);
 bool PartsWords(QChar c);
 
 // Whether a received word has a call sign's shape: 1 to 3 digits, a
-// letter, at most one "/", at most 2 letters before the first digit and 3
-// after the last one, a letter after the last digit; capitals only.
+// letter, at most one "/", at most 2 letters before the first digit and
+// `longestSuffix` after the last one, a letter after the last digit; small
+// letters count as letters only when `smallLetters`.
+bool HasCallSignShape(QString word, int longestSuffix, bool smallLetters);
+// The received windows' test: 3 letters after the last digit, capitals only.
 bool IsCallSignShape(QString word);
 
 // The calls found in received text, newest first, at most 12.

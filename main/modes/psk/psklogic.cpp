@@ -1,5 +1,7 @@
 #include "main/modes/psk/psklogic.h"
 
+#include "main/modes/digital/receivedcalls.h"
+
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QRegularExpression>
@@ -152,31 +154,7 @@ std::optional<int> SignalToNoise(const QString &status1)
 
 bool IsPskCallSignShape(QString word)
 {
-    word = word.trimmed();
-    word.remove(QStringLiteral("\r\n"));
-    int digits = 0, letters = 0, after = 0, before = 0, slashes = 0;
-    for (const QChar c : word) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            ++digits;
-            after = 0;
-        } else if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                   (c >= QLatin1Char('a') && c <= QLatin1Char('z'))) {
-            ++letters;
-            if (digits > 0)
-                ++after;
-            else
-                ++before;
-        } else if (c == QLatin1Char('/')) {
-            ++slashes;
-        } else {
-            return false;
-        }
-    }
-    if (before == 0 && digits > 2)
-        digits = 0;
-    if (after == 0)
-        digits = 0;
-    return digits >= 1 && digits <= 3 && letters >= 1 && slashes <= 1 && after <= 4 && before <= 2;
+    return HasCallSignShape(std::move(word), 4, true);
 }
 
 bool IsShownCharacter(int code)

@@ -72,6 +72,19 @@ QAction *Command(QMenu *menu, int id, const QString &caption)
     return a;
 }
 
+// A panel's two rows of controls, close together.
+std::pair<QHBoxLayout *, QHBoxLayout *> TwoRows(QWidget *panel)
+{
+    auto *rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
+    auto *first = new QHBoxLayout;
+    auto *second = new QHBoxLayout;
+    rows->addLayout(first);
+    rows->addLayout(second);
+    return {first, second};
+}
+
 } // namespace
 
 Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *parent)
@@ -137,13 +150,7 @@ void Form401::buildControls()
     m_menus = new QMenuBar(this);
     m_controls = new QWidget(this);
     // Two rows: the modem and transmit controls, then filters and views.
-    auto *rows = new QVBoxLayout(m_controls);
-    rows->setContentsMargins(2, 2, 2, 2);
-    rows->setSpacing(2);
-    auto *row = new QHBoxLayout;
-    auto *row2 = new QHBoxLayout;
-    rows->addLayout(row);
-    rows->addLayout(row2);
+    const auto [row, row2] = TwoRows(m_controls);
     CBMode = combo(m_controls, QStringLiteral("CBMode"), {});
     CBSpeed = combo(m_controls, QStringLiteral("CBSpeed"), PskSpeedTexts());
     const QStringList carriers{QStringLiteral("1200"), QStringLiteral("1500"),
@@ -232,13 +239,7 @@ void Form401::buildControls()
     HSW->setValue(3000);
 
     m_contact = new QWidget(this);
-    auto *formRows = new QVBoxLayout(m_contact);
-    formRows->setContentsMargins(2, 2, 2, 2);
-    formRows->setSpacing(2);
-    auto *form = new QHBoxLayout;
-    auto *form2 = new QHBoxLayout;
-    formRows->addLayout(form);
-    formRows->addLayout(form2);
+    const auto [form, form2] = TwoRows(m_contact);
     ComboBox1 = combo(m_contact, QStringLiteral("ComboBox1"), {});
     ComboBox1->setEditText(QStringLiteral("Grab List"));
     PushButton3 = button(m_contact, QStringLiteral("PushButton3"), QStringLiteral("Grab"), false);

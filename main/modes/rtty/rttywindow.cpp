@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/colorsandfonts.h"
@@ -175,15 +176,10 @@ void Form400::buildControls()
     PushButton4 = button("PushButton4", "Log", nullptr, false);
     PushButton111 = button("PushButton111", "Clear", nullptr, false);
 
-    const auto label = [this](const char *name, const char *caption) {
-        auto *l = new QLabel(QString::fromLatin1(caption), this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    Label1 = label("Label1", "Name");
-    Label2 = label("Label2", "QTH");
-    Label3 = label("Label3", "My RST");
-    Label4 = label("Label4", "His");
+    Label1 = NamedChild<QLabel>("Label1", "Name", this);
+    Label2 = NamedChild<QLabel>("Label2", "QTH", this);
+    Label3 = NamedChild<QLabel>("Label3", "My RST", this);
+    Label4 = NamedChild<QLabel>("Label4", "His", this);
     FlatEdit1 = new QLineEdit(this);
     FlatEdit1->setObjectName(QStringLiteral("FlatEdit1"));
     FlatEdit2 = new QLineEdit(this);

@@ -4,6 +4,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/programmessage.h"
 
 #include <QCloseEvent>
 #include <QDoubleValidator>
@@ -197,9 +198,8 @@ int BandPlanWindow::ask(const QString &text, int icon, int buttons)
 {
     if (messageBox)
         return messageBox(text, icon, buttons);
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                    QMessageBox::StandardButtons(buttons), this);
-    return box.exec();
+    return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
 }
 
 void BandPlanWindow::currentCellChanged()

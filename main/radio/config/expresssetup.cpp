@@ -15,6 +15,7 @@
 
 #include "main/core/callsign.h"
 #include "main/core/frequency.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/stationrules.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/config/radioconfigrules.h"
@@ -168,8 +169,7 @@ QMessageBox::StandardButton Form63::say(const QString &text, QMessageBox::Standa
 {
     if (m_hooks.message)
         return m_hooks.message(text, buttons, icon);
-    QMessageBox box(icon, QStringLiteral("Velorin"), text, buttons, this);
-    return QMessageBox::StandardButton(box.exec());
+    return ShowProgramMessage(this, icon, text, buttons);
 }
 
 void Form63::buildFrames()

@@ -1,14 +1,8 @@
 #pragma once
 
-#include <functional>
+#include "main/radio/registrationfwd.h"
 
-namespace velorin {
-struct Globals;
-class MDIForm1;
-namespace radio {
-class RadioControl;
-}
-} // namespace velorin
+#include <functional>
 
 namespace velorin::radio::config {
 

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "main/radio/registrationfwd.h"
+
 #include <QString>
 #include <functional>
 
 class QObject;
-
-namespace velorin {
-class MDIForm1;
-struct Globals;
-namespace radio {
-class RadioControl;
-}
-} // namespace velorin
 
 namespace velorin::radio {
 

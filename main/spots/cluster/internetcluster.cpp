@@ -112,39 +112,19 @@ Form5::Form5(Globals &g, Services services, QWidget *parent)
     setWindowTitle(QStringLiteral("Internet Cluster"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ActiveBar1"));
-    layout->addWidget(bar);
-    struct Tool
-    {
-        const char *name;
-        const char *caption;
-        const char *tip;
-        void (Form5::*run)();
-    };
-    static const Tool tools[] = {
-        {"tbWebTune", "T&une", "Tune rig to this frequency", &Form5::tuneToNewestSpot},
-        {"tbWebClear", "&Clear", "Clear dx spot panel", &Form5::clearPane},
-        {"tbWebHold", "H&old", "Stop incoming data", nullptr},
-        {"tbWebGetDX", "Get D&X", "Get latest spots", &Form5::getDXSpots},
-        {"tbWebGetAnn", "&Get Ann", "Get public announcements", &Form5::getAnnouncements},
-        {"tbWebCancel", "Cance&l", "Stop transfer", nullptr},
-        {"tbWebAnnounce", "A&nnounce", "Sent dx spot announcement", &Form5::announceSpot},
-    };
-    for (const Tool &t : tools) {
-        QAction *a = bar->addAction(QString::fromLatin1(t.caption));
-        a->setObjectName(QString::fromLatin1(t.name));
-        if (m_g.DisplayToolTips)
-            a->setToolTip(QString::fromLatin1(t.tip));
-        if (t.run)
-            connect(a, &QAction::triggered, this, t.run);
-    }
-    m_holdTool = findChild<QAction *>(QStringLiteral("tbWebHold"));
-    m_holdTool->setCheckable(true);
-    connect(m_holdTool, &QAction::triggered, this, [this] {
-        m_holdTool->setChecked(!m_holdTool->isChecked());
-        toggleHold();
-    });
+    QToolBar *bar = AddWindowBar(*this, *layout);
+    AddBarTools<Form5>(
+        *bar, *this, m_g,
+        {
+            {"tbWebTune", "T&une", "Tune rig to this frequency", &Form5::tuneToNewestSpot},
+            {"tbWebClear", "&Clear", "Clear dx spot panel", &Form5::clearPane},
+            {"tbWebHold", "H&old", "Stop incoming data", nullptr},
+            {"tbWebGetDX", "Get D&X", "Get latest spots", &Form5::getDXSpots},
+            {"tbWebGetAnn", "&Get Ann", "Get public announcements", &Form5::getAnnouncements},
+            {"tbWebCancel", "Cance&l", "Stop transfer", nullptr},
+            {"tbWebAnnounce", "A&nnounce", "Sent dx spot announcement", &Form5::announceSpot},
+        });
+    m_holdTool = WireHoldTool(*this, "tbWebHold", [this] { toggleHold(); });
     // Not on the bar; Alt+P reaches it.
     auto *prop = new QAction(QStringLiteral("Get Prop"), this);
     prop->setObjectName(QStringLiteral("tbWebGetProp"));

@@ -62,50 +62,30 @@ void Form3::buildWindow()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_bar = new QToolBar(this);
-    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
-    layout->addWidget(m_bar);
-    struct Tool
-    {
-        const char *name;
-        const char *caption;
-        const char *tip;
-        std::function<void(Form3 *)> run;
-    };
-    const Tool tools[] = {
-        {"tbPacketCR", "&Clear Rx", "Clear incoming data window", &Form3::clearRxPane},
-        {"tbPacketCT", "C&lear Tx", "Clear outgoing data window", &Form3::clearTxPane},
-        {"tbPacketConnect", "Co&nnect", "Connect to Packet Cluster",
-         [](Form3 *w) {
-             w->sendCommand(w->m_g.PacketConnect + QLatin1Char(' ') + w->m_g.PacketNode);
-         }},
-        {"tbPacketDisconnect", "&Disconnect", "Disconnect from Packet Cluster",
-         [](Form3 *w) { w->sendCommand(w->m_g.PacketDisconnect); }},
-        {"tbPacketSD", "D&X", "Show specified number of recent dx spots",
-         [](Form3 *w) { w->sendCommand(w->m_g.PacketGetDX); }},
-        {"tbPacketSU", "U&sers", "Show currently connected users",
-         [](Form3 *w) { w->sendCommand(w->m_g.PacketShowUsers); }},
-        {"tbPacketAnnounce", "Announce", "Send spot announcement", &Form3::announceSpot},
-        {"tbPacketTune", "T&une", "Tune rig to this frequency", &Form3::tuneToLastSpot},
-        {"tbPacketHold", "H&old", "Stop incoming spots", nullptr},
-        {"tbPacketCommand", "CMD", "Go to Command Mode", &Form3::toggleCommandMode},
-        {"tbPacketSWWV", "WW&V", "", [](Form3 *w) { w->sendCommand(w->m_g.PacketGetWWV); }},
-    };
-    for (const Tool &t : tools) {
-        QAction *a = m_bar->addAction(QString::fromLatin1(t.caption));
-        a->setObjectName(QString::fromLatin1(t.name));
-        if (m_g.DisplayToolTips)
-            a->setToolTip(QString::fromLatin1(t.tip));
-        if (t.run)
-            connect(a, &QAction::triggered, this, [this, run = t.run] { run(this); });
-    }
+    m_bar = AddWindowBar(*this, *layout);
+    AddBarTools<Form3>(
+        *m_bar, *this, m_g,
+        {
+            {"tbPacketCR", "&Clear Rx", "Clear incoming data window", &Form3::clearRxPane},
+            {"tbPacketCT", "C&lear Tx", "Clear outgoing data window", &Form3::clearTxPane},
+            {"tbPacketConnect", "Co&nnect", "Connect to Packet Cluster",
+             [](Form3 *w) {
+                 w->sendCommand(w->m_g.PacketConnect + QLatin1Char(' ') + w->m_g.PacketNode);
+             }},
+            {"tbPacketDisconnect", "&Disconnect", "Disconnect from Packet Cluster",
+             [](Form3 *w) { w->sendCommand(w->m_g.PacketDisconnect); }},
+            {"tbPacketSD", "D&X", "Show specified number of recent dx spots",
+             [](Form3 *w) { w->sendCommand(w->m_g.PacketGetDX); }},
+            {"tbPacketSU", "U&sers", "Show currently connected users",
+             [](Form3 *w) { w->sendCommand(w->m_g.PacketShowUsers); }},
+            {"tbPacketAnnounce", "Announce", "Send spot announcement", &Form3::announceSpot},
+            {"tbPacketTune", "T&une", "Tune rig to this frequency", &Form3::tuneToLastSpot},
+            {"tbPacketHold", "H&old", "Stop incoming spots", nullptr},
+            {"tbPacketCommand", "CMD", "Go to Command Mode", &Form3::toggleCommandMode},
+            {"tbPacketSWWV", "WW&V", "", [](Form3 *w) { w->sendCommand(w->m_g.PacketGetWWV); }},
+        });
     m_command = findChild<QAction *>(QStringLiteral("tbPacketCommand"));
-    m_hold = findChild<QAction *>(QStringLiteral("tbPacketHold"));
-    m_hold->setCheckable(true);
-    connect(m_hold, &QAction::triggered, this, [this] {
-        m_hold->setChecked(!m_hold->isChecked());
-        toggleHold();
-    });
+    m_hold = WireHoldTool(*this, "tbPacketHold", [this] { toggleHold(); });
 
     auto *strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("Picture1"));

@@ -91,9 +91,7 @@ void Form64::buildWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_bar = new QToolBar(this);
-    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
-    layout->addWidget(m_bar);
+    m_bar = AddWindowBar(*this, *layout);
     auto tool = [this](const char *name, const QString &caption, const QString &tip) {
         QAction *a = m_bar->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));

@@ -12,8 +12,39 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace velorin::cluster {
+
+QToolBar *AddWindowBar(QWidget &window, QVBoxLayout &layout)
+{
+    auto *bar = new QToolBar(&window);
+    bar->setObjectName(QStringLiteral("ActiveBar1"));
+    layout.addWidget(bar);
+    return bar;
+}
+
+QAction *AddBarTool(QToolBar &bar, const Globals &g, const char *name, const char *caption,
+                    const char *tip)
+{
+    QAction *a = bar.addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    if (g.DisplayToolTips)
+        a->setToolTip(QString::fromLatin1(tip));
+    return a;
+}
+
+QAction *WireHoldTool(QWidget &window, const char *name, std::function<void()> toggle)
+{
+    auto *hold = window.findChild<QAction *>(QLatin1String(name));
+    hold->setCheckable(true);
+    QObject::connect(hold, &QAction::triggered, &window, [hold, toggle = std::move(toggle)] {
+        hold->setChecked(!hold->isChecked());
+        toggle();
+    });
+    return hold;
+}
 
 // Text a node sends, made fit for the pane: NUL, BEL and other control bytes
 // go; line ends become one line break each.

@@ -2,6 +2,7 @@
 
 #include "main/spots/sendspot.h"
 
+#include <QAction>
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -12,6 +13,8 @@ class QKeyEvent;
 class QLabel;
 class QTextEdit;
 class QTimer;
+class QToolBar;
+class QVBoxLayout;
 class QWidget;
 
 namespace velorin {
@@ -23,6 +26,39 @@ struct KeyHandlers;
 }
 
 namespace velorin::cluster {
+
+// The window's tool bar "ActiveBar1", added to its layout.
+QToolBar *AddWindowBar(QWidget &window, QVBoxLayout &layout);
+
+// A tool on the bar, its tip shown only when the operator wants tool tips.
+QAction *AddBarTool(QToolBar &bar, const Globals &g, const char *name, const char *caption,
+                    const char *tip);
+
+// A tool of a terminal's bar and what a click runs (none: the window wires
+// it itself).
+template <class Window> struct BarTool
+{
+    const char *name;
+    const char *caption;
+    const char *tip;
+    std::function<void(Window *)> run;
+};
+
+template <class Window>
+void AddBarTools(QToolBar &bar, Window &window, const Globals &g,
+                 std::initializer_list<BarTool<Window>> tools)
+{
+    for (const BarTool<Window> &t : tools) {
+        QAction *a = AddBarTool(bar, g, t.name, t.caption, t.tip);
+        if (t.run)
+            QObject::connect(a, &QAction::triggered, &window,
+                             [w = &window, run = t.run] { run(w); });
+    }
+}
+
+// The window's Hold tool made checkable; a click leaves its check to
+// `toggle`, which sets it from the hold state.
+QAction *WireHoldTool(QWidget &window, const char *name, std::function<void()> toggle);
 
 // The window's own timer "Timer1", started.
 QTimer *StartWindowTimer(QWidget &window, int intervalMs, std::function<void()> onTick);

@@ -1,20 +1,15 @@
 #include "main/spots/manager/bearingpanel.h"
 
 #include "main/core/globals.h"
+#include "main/radio/radiorules.h"
 
 #include <QGridLayout>
-#include <cstdlib>
 
 namespace velorin::spots::manager {
 
 qint16 RotateHeading(int bearing, int antennaOffset)
 {
-    int h = bearing - antennaOffset;
-    if (h > 360)
-        h -= 360;
-    else if (h < 0)
-        h = 360 - std::abs(h);
-    return qint16(h);
+    return qint16(radio::RotorHeading(bearing, antennaOffset));
 }
 
 BearingPanel::BearingPanel(Globals &g, PanelHost host,

@@ -1,6 +1,7 @@
 #include "main/spots/manager/distancetospotter.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/spots/manager/managerlogic.h"
 
 #include <QCheckBox>
@@ -71,8 +72,7 @@ QMessageBox::StandardButton Form73::question(const QString &text, QMessageBox::I
 {
     if (ask)
         return ask(text, icon, buttons);
-    QMessageBox box(icon, QStringLiteral("Velorin"), text, buttons, this);
-    return QMessageBox::StandardButton(box.exec());
+    return ShowProgramMessage(this, icon, text, buttons);
 }
 
 void Form73::accept()

@@ -11,6 +11,7 @@
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/core/tunehistory.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logoperations.h"
 #include "main/panels/convertpanel.h"
@@ -313,10 +314,7 @@ void Form6::buildWindow()
     m_grid = new QTableView(m_splitter1);
     m_grid->setObjectName(QStringLiteral("TDBGrid1"));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    MakePickOnlyGrid(*m_grid);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     // Rows are dragged onto the Folders and Notes panels.
     m_grid->setDragEnabled(true);

@@ -2,6 +2,8 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/programmessage.h"
+#include "main/spots/callbookplace.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -30,12 +32,7 @@ SpotterLocation LocateSpotter(calldata::PellumControl &pellum, const QString &ca
 {
     SpotterLocation where;
     const QString key = call.toUpper();
-    where.latitude = pellum.GetDXLatitude(key).toDouble();
-    where.longitude = pellum.GetDXLongitude(key).toDouble();
-    where.distance = pellum.GetDXDistance(key).toDouble();
-    where.bearing = pellum.GetDXBearing(key).toDouble();
-    where.county = pellum.GetCounty(key);
-    where.state = pellum.GetState(key);
+    spots::ReadCallbookPlace(pellum, key, where);
     if (where.latitude != 0 || where.longitude != 0)
         where.answer = SpotterLocation::Answer::Located;
     else if (pellum.GetDataStatus(key).contains(QLatin1String("not found"), Qt::CaseInsensitive))
@@ -151,8 +148,7 @@ QMessageBox::StandardButton Dialog25::ask(const QString &text, QMessageBox::Icon
 {
     if (m_s.ask)
         return m_s.ask(text, icon, buttons);
-    QMessageBox box(icon, QStringLiteral("Velorin"), text, buttons, this);
-    return QMessageBox::StandardButton(box.exec());
+    return ShowProgramMessage(this, icon, text, buttons);
 }
 
 void Dialog25::setButtons(bool start, bool cancel, bool redo)

@@ -1,6 +1,7 @@
 #include "main/spots/notifyrules/notifyrules.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/notifyrules/busycursor.h"
 #include "main/spots/notifyrules/profileexchange.h"
@@ -766,17 +767,15 @@ void Form10::message(const QString &text, QMessageBox::Icon icon)
         m_s.prompts.message(text, icon);
         return;
     }
-    QMessageBox box(icon, QStringLiteral("Velorin"), text, QMessageBox::Ok, this);
-    box.exec();
+    ShowProgramMessage(this, icon, text, QMessageBox::Ok);
 }
 
 bool Form10::confirm(const QString &text)
 {
     if (m_s.prompts.confirm)
         return m_s.prompts.confirm(text);
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Velorin"), text,
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
-    return box.exec() == QMessageBox::Ok;
+    return ShowProgramMessage(this, QMessageBox::Question, text,
+                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 std::optional<QString> Form10::input(const QString &prompt, const QString &title,

@@ -1,5 +1,6 @@
 #include "main/spots/ruleeditor/entitystatusdialogs.h"
 
+#include "main/core/widgets/rowgrid.h"
 #include "main/logbook/dbconnection.h"
 
 #include <QButtonGroup>
@@ -65,10 +66,7 @@ Form18::Form18(QString &dialogValueText, const QString &bandPlanPath, bool toolT
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setHorizontalHeaderLabels(
         {QStringLiteral("Country"), QStringLiteral("Prefix"), QStringLiteral("Continent")});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    MakePickOnlyGrid(*m_grid);
     m_grid->setMinimumSize(420, 300);
     layout->addWidget(m_grid);
     auto *unknown = new QCheckBox(QStringLiteral("Unresolved Entity (Spot Entity Unknown)"), this);

@@ -1,5 +1,6 @@
 #include "main/spots/ruleeditor/ruleeditor.h"
 
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/ruleeditor/actiondialogs.h"
 #include "main/spots/ruleeditor/conditiondialogs.h"
@@ -54,9 +55,7 @@ Form11::Form11(Globals &g, const QString &spotListPath, QWidget *parent)
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     showModal = [](QDialog &dialog) { dialog.exec(); };
     message = [this](const QString &text) {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Velorin"), text, QMessageBox::Ok,
-                        this);
-        box.exec();
+        ShowProgramMessage(this, QMessageBox::Question, text, QMessageBox::Ok);
     };
     confirm = [this](const QString &text) {
         return QMessageBox::warning(this, QStringLiteral("Velorin"), text,

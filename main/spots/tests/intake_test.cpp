@@ -21,7 +21,7 @@
 #include "main/spots/spotlookups.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
-#include "spotrows.h"
+#include "spotlistfixture.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -32,21 +32,19 @@ namespace {
 constexpr int kWaitMs = 10000;
 
 // A spot list in a scratch folder and an intake over it.
-class IntakeTest : public ::testing::Test
+class IntakeTest : public fakes::SpotListFixture
 {
 protected:
+    IntakeTest() : SpotListFixture(QStringLiteral("Databases/SpotList.db")) {}
+
     void SetUp() override
     {
-        tmp.makeFolder(QStringLiteral("Databases"));
-        ASSERT_TRUE(CreateSpotList(spotList(), nullptr));
-        UpdateDatabaseFields(spotList(), QString());
+        SpotListFixture::SetUp(); // a failure there skips the test
         g.UtcOffsetHours = 0;
         g.LookupSpotter = true;
         g.SpotterAuto = true;
     }
     void TearDown() override { g.SpotHold = false; }
-
-    QString spotList() const { return tmp.file(QStringLiteral("Databases/SpotList.db")); }
 
     std::unique_ptr<SpotIntake> makeIntake(SpotLookups &lookups, SpotIntake::Hooks hooks = {})
     {
@@ -56,9 +54,6 @@ protected:
         return intake;
     }
 
-    QStringList rows(const QString &columns) { return fakes::SpotRows(spotList(), columns); }
-
-    velorin::testing::TempFolder tmp;
     Globals g;
     fakes::FakeLookups lookups;
 };

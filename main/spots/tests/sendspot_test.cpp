@@ -22,7 +22,7 @@
 #include "main/spots/spotxml.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
-#include "spotrows.h"
+#include "spotlistfixture.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -32,23 +32,18 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 
-class SendSpotTest : public ::testing::Test
+class SendSpotTest : public fakes::SpotListFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(CreateSpotList(spotList(), nullptr));
-        UpdateDatabaseFields(spotList(), QString());
+        SpotListFixture::SetUp(); // a failure there skips the test
         g.MyCall = QStringLiteral("W1AW");
         g.UtcOffsetHours = 0;
         services.spotListPath = spotList();
         services.lookups = &lookups;
         services.applyRules = [this] { ++rulePasses; };
     }
-    QString spotList() const { return tmp.file(QStringLiteral("SpotList.db")); }
-    QStringList rows(const QString &columns) { return fakes::SpotRows(spotList(), columns); }
-
-    velorin::testing::TempFolder tmp;
     Globals g;
     fakes::FakeLookups lookups;
     SendSpotServices services;

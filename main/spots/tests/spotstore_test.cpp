@@ -8,7 +8,7 @@
 #include "main/logbook/schemaupgrade.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/webspots.h"
-#include "spotrows.h"
+#include "spotlistfixture.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -18,15 +18,9 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 17), QTime(14, 5), Qt::UTC);
 
-class SpotStoreTest : public ::testing::Test
+class SpotStoreTest : public fakes::SpotListFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CreateSpotList(spotList(), nullptr));
-        UpdateDatabaseFields(spotList(), QString());
-    }
-    QString spotList() const { return tmp.file(QStringLiteral("SpotList.db")); }
     QString spotters() const { return tmp.file(QStringLiteral("SpotterDistance.db")); }
 
     IncomingSpot line(const QString &text, const QString &rule = QString())
@@ -43,7 +37,6 @@ protected:
         return fakes::SpotRows(spotList(), columns);
     }
 
-    velorin::testing::TempFolder tmp;
     fakes::FakeLookups lookups;
     SpotStoreOptions options;
 };

@@ -946,38 +946,37 @@ void Form57::setScanning(bool on)
     refreshCommandChecks();
 }
 
-void Form57::SetTrackerSplitOn()
+void Form57::setTrackerSplit(bool on)
 {
-    if (bSplitScan)
+    if (bSplitScan == on)
         return;
     CurrentRadio &r = m_g.Rig;
+    if (on)
+        r.bSplitOnlyFreq = false;
+    else
+        r.bEndSplitPending = true;
     r.bDualRxPending = true;
     r.bDualRxOff = true;
-    r.bSplitOnlyFreq = false;
-    bSplitScan = true;
+    bSplitScan = on;
 }
 
-void Form57::SetTrackerSplitOff()
+void Form57::tuneToRow(int y, int height)
 {
-    if (!bSplitScan)
-        return;
-    CurrentRadio &r = m_g.Rig;
-    r.bEndSplitPending = true;
-    r.bDualRxPending = true;
-    r.bDualRxOff = true;
-    bSplitScan = false;
+    const RadioFrequency f = FrequencyAtRow(y, lCenterFrequency, lSpan, vCenterPixel, height);
+    lLastSpan = lSpan;
+    if (bSplitScan)
+        m_g.Rig.lPendingSplit = f;
+    else
+        m_g.Rig.lPendingFrequency = f;
 }
 
 void Form57::tuneTo(int meter)
 {
     const Meter &m = m_meters[meter - 1];
     m_g.Rig.lPendingFrequency = m.frequency;
-    if (m.hasSplit()) {
+    if (m.hasSplit())
         m_g.Rig.lPendingSplit = m.split;
-        SetTrackerSplitOn();
-    } else {
-        SetTrackerSplitOff();
-    }
+    setTrackerSplit(m.hasSplit());
 }
 
 void Form57::followFocus(const Meter &meter)
@@ -1059,12 +1058,7 @@ void Form57::chartMouse(int action, int x, int y)
                 selectBeaconBand(m_g.Rig.lPendingFrequency);
             return;
         }
-        const RadioFrequency f = FrequencyAtRow(y, lCenterFrequency, lSpan, vCenterPixel, h);
-        lLastSpan = lSpan;
-        if (bSplitScan)
-            m_g.Rig.lPendingSplit = f;
-        else
-            m_g.Rig.lPendingFrequency = f;
+        tuneToRow(y, h);
         return;
     }
     case 2: {
@@ -1075,12 +1069,7 @@ void Form57::chartMouse(int action, int x, int y)
         return;
     }
     case 5: {
-        const RadioFrequency f = FrequencyAtRow(y, lCenterFrequency, lSpan, vCenterPixel, h);
-        lLastSpan = lSpan;
-        if (bSplitScan)
-            m_g.Rig.lPendingSplit = f;
-        else
-            m_g.Rig.lPendingFrequency = f;
+        tuneToRow(y, h);
         ReDoChart(false);
         iScanPosition = qint16(Pic1->ObjectCount() + 1);
         SetMe(255, 0, 0, false, 0, QStringLiteral("Tracker Click"), 0);

@@ -179,8 +179,11 @@ private:
     // Scan and tuning.
     void movePointer(RadioFrequency reported, RadioFrequency &last, int &row);
     void tuneTo(int meter);
-    void SetTrackerSplitOn();
-    void SetTrackerSplitOff();
+    // The chart row's frequency, pending for the split VFO while a split
+    // bin is scanned, else for the main VFO.
+    void tuneToRow(int y, int height);
+    // Puts the radio into split for a split bin, or ends the split, once.
+    void setTrackerSplit(bool on);
     void followFocus(const Meter &meter);
     void selectBeaconBand(RadioFrequency frequency);
     void setScanning(bool on);

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "main/radio/registrationfwd.h"
+
 #include <QString>
 #include <functional>
 
 class QObject;
 
 namespace velorin {
-class MDIForm1;
 class WindowOpener;
-struct Globals;
-namespace radio {
-class RadioControl;
-}
 namespace spots {
 class DXTrackerMeters;
 }

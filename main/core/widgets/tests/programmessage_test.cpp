@@ -1,0 +1,49 @@
+#include "main/core/widgets/programmessage.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+// Presses the button of the message box that comes up next, noting the box.
+void PressWhenShown(QMessageBox::StandardButton which, QString &title, QString &text,
+                    QMessageBox::Icon &icon)
+{
+    QTimer::singleShot(0, [&, which] {
+        QMessageBox *box = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                box = b;
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->button(which)->click();
+    });
+}
+
+} // namespace
+
+// The box bears the program's name, the text and icon asked for, and hands
+// back the button the operator pressed.
+TEST(ProgramMessage, ShowsUnderTheProgramsNameAndAnswersTheButtonPressed)
+{
+    QWidget parent;
+    for (const auto which : {QMessageBox::Ok, QMessageBox::Cancel}) {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        PressWhenShown(which, title, text, icon);
+        const QMessageBox::StandardButton answer =
+            ShowProgramMessage(&parent, QMessageBox::Warning, QStringLiteral("Delete all?"),
+                               QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(answer, which);
+        EXPECT_EQ(title, QStringLiteral("Velorin"));
+        EXPECT_EQ(text, QStringLiteral("Delete all?"));
+        EXPECT_EQ(icon, QMessageBox::Warning);
+    }
+}
