@@ -262,7 +262,7 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
     };
     auto sliceB = std::make_shared<SliceB>();
     ports.usingSliceB = [services, sliceB]() -> std::optional<bool> {
-        TavrixProxy *rig = services->radio ? services->radio->server() : nullptr;
+        TavrixProxy *rig = RigServer(services);
         if (!rig) {
             sliceB->last.reset();
             return std::nullopt;

@@ -11,6 +11,11 @@
 
 namespace velorin {
 
+TavrixProxy *RigServer(const StationServices *services)
+{
+    return services->radio ? services->radio->server() : nullptr;
+}
+
 StationServices::StationServices(QObject *window) : QObject(window)
 {
     setObjectName(QStringLiteral("StationServices"));

@@ -994,6 +994,31 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
     start.window->close();
 }
 
+// An outside program's split off reaches the radio server: the split ends
+// and dual receive goes off.
+TEST(WiredStartup, ExternalSplitOffReachesTheRadioServer)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    EXPECT_TRUE(start.comesReady());
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    QProcess call;
+    call.start(QStringLiteral("gdbus"),
+               {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                QStringLiteral("org.quorvane.Velorin"), QStringLiteral("--object-path"),
+                QStringLiteral("/External"), QStringLiteral("--method"),
+                QStringLiteral("org.quorvane.Velorin.External.SetSplitStatus"),
+                QStringLiteral("OFF")});
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("EndSplitFreq()")));
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetRxDual(Off)")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call.state() == QProcess::NotRunning; }, kWaitMs));
+    EXPECT_EQ(call.readAllStandardOutput().trimmed(), QByteArray("(0,)"));
+    start.window->close();
+}
+
 TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
 {
     REQUIRE_CLEAN_SESSION_BUS();
