@@ -42,10 +42,8 @@ namespace {
 
 NimbrelProxy *webOf(StationServices &s)
 {
-    if (!s.cctWeb)
-        return nullptr;
-    const std::shared_ptr<NimbrelProxy> web = s.cctWeb->clsWeb();
-    return web.get();
+    // The connector keeps its server: the pointer outlives this call.
+    return WebServer(s).get();
 }
 
 RadioCommandPorts RadioPortsOf(MDIForm1 &window, StationServices &s, Globals &g)

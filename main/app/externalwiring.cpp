@@ -83,11 +83,11 @@ std::shared_ptr<external::ExternalPorts> PortsOf(MDIForm1 &window, StationServic
                     degrees);
     };
     p->telnetSend = [services](const QString &text) {
-        if (auto web = services->cctWeb ? services->cctWeb->clsWeb() : nullptr)
+        if (auto web = WebServer(*services))
             web->TelnetSend(text);
     };
     p->packetSend = [services](const QString &text) {
-        if (auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr)
+        if (auto tnc = PacketNodeServer(*services))
             tnc->SendTextToTNC(text);
     };
     p->speechAvailable = [&g] { return g.SpeechAvailable; };

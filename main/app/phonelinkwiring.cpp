@@ -86,7 +86,7 @@ phonelink::PhoneLinkPorts PortsOf(MDIForm1 &window, StationWeb &web, StationServ
         }
     };
     p.postMessage = [services](const QString &address) {
-        if (auto web = services->cctWeb ? services->cctWeb->clsWeb() : nullptr)
+        if (auto web = WebServer(*services))
             web->PostMessage(address, QString());
     };
     p.sendSiteField = [site](const QString &field, const QString &value) {

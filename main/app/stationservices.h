@@ -12,6 +12,8 @@
 #include <optional>
 #include <utility>
 
+class DunmereProxy;
+class NimbrelProxy;
 class QKeyEvent;
 class TavrixProxy;
 
@@ -85,6 +87,10 @@ public:
 
 // The radio server behind the radio control; none while either is missing.
 TavrixProxy *RigServer(const StationServices *services);
+// The web and packet-node servers of the connectors; none while a connector
+// or its server is missing.
+std::shared_ptr<NimbrelProxy> WebServer(const StationServices &services);
+std::shared_ptr<DunmereProxy> PacketNodeServer(const StationServices &services);
 
 // A port of a window or link that runs `call` (a member, or a function taking
 // the object first) with the port's arguments on the radio control, or on
