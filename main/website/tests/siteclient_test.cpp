@@ -277,3 +277,22 @@ TEST(SiteClient, BadAnswersAndCancel)
     nowhere.GetSiteText(QStringLiteral("templates/pix.xml"), [&](const QString &t) { text = t; });
     EXPECT_TRUE(Wait(text).isEmpty());
 }
+
+// Each code of the upload script has its own text; any other names itself.
+TEST(SiteUploadResult, EachCodeHasItsText)
+{
+    const struct
+    {
+        int code;
+        const char *text;
+    } cases[] = {
+        {0, "Velorin found your Live site."},
+        {3, "PHP files not allowed."},
+        {kUploadNoAnswer, "Sendora did not repond."},
+        {200, "Callsign not found."},
+        {1, "Sendora answered with the unknown code 1."},
+        {-7, "Sendora answered with the unknown code -7."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SiteUploadResultText(c.code), QLatin1String(c.text)) << c.code;
+}
