@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QUuid>
-#include <utility>
 
 namespace velorin::website {
 
@@ -115,21 +114,28 @@ QString SiteAccess::ftpPath(const QString &subFolder, const QString &name) const
 
 QString SiteUploadResultText(int code)
 {
-    static const std::pair<int, const char *> known[] = {
-        {0, "Velorin found your Live site."},
-        {2, "File too large."},
-        {3, "PHP files not allowed."},
-        {4, "Problem setting up folder for import on Sendora site."},
-        {5, "Problem transferring file on Sendora site."},
-        {6, "Problem restoring folder after transfer."},
-        {kUploadNoAnswer, "Sendora did not repond."},
-        {100, "User account not found."},
-        {200, "Callsign not found."},
-    };
-    for (const auto &[value, text] : known)
-        if (value == code)
-            return QString::fromLatin1(text);
-    return QStringLiteral("Sendora answered with the unknown code %1.").arg(code);
+    switch (code) {
+    case 0:
+        return QStringLiteral("Velorin found your Live site.");
+    case 2:
+        return QStringLiteral("File too large.");
+    case 3:
+        return QStringLiteral("PHP files not allowed.");
+    case 4:
+        return QStringLiteral("Problem setting up folder for import on Sendora site.");
+    case 5:
+        return QStringLiteral("Problem transferring file on Sendora site.");
+    case 6:
+        return QStringLiteral("Problem restoring folder after transfer.");
+    case kUploadNoAnswer:
+        return QStringLiteral("Sendora did not repond.");
+    case 100:
+        return QStringLiteral("User account not found.");
+    case 200:
+        return QStringLiteral("Callsign not found.");
+    default:
+        return QStringLiteral("Sendora answered with the unknown code %1.").arg(code);
+    }
 }
 
 std::optional<int> SiteUploadCode(const QByteArray &body)
