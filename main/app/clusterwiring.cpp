@@ -66,8 +66,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     // The Packet Cluster command: a node not marked connected has its server
     // asked to confirm first (its answer hands it the station's call).
     window.commands().route(1098, [services, w, &g](int) {
-        if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr;
-            tnc && !g.PacketNodeConnected)
+        if (const auto tnc = PacketNodeServer(*services); tnc && !g.PacketNodeConnected)
             tnc->CheckDunmereOK();
         w->opener().open(QStringLiteral("OpenPacketCluster"));
     });
@@ -91,29 +90,26 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     registerAs(web, {"OpenInternetCluster", "Form5"});
 
     StartupHooks &h = window.hooks;
-    auto webServer = [services] {
-        return services->cctWeb ? services->cctWeb->clsWeb() : std::shared_ptr<NimbrelProxy>();
-    };
-    h.telnetSend = [webServer](const QString &text) {
-        if (const auto server = webServer())
+    h.telnetSend = [services](const QString &text) {
+        if (const auto server = WebServer(*services))
             server->TelnetSend(text);
     };
-    h.telnetClose = [webServer] {
-        if (const auto server = webServer())
+    h.telnetClose = [services] {
+        if (const auto server = WebServer(*services))
             server->TelnetClose();
     };
-    h.telnetConnect = [webServer](const QString &host, int port) {
-        const auto server = webServer();
+    h.telnetConnect = [services](const QString &host, int port) {
+        const auto server = WebServer(*services);
         // Nimbrel reads the 16-bit port unsigned.
         if (server && port >= 1 && port <= 65535)
             server->TelnetConnect(host, short(quint16(port)));
     };
     h.sendTextToTnc = [services](const QString &text) {
-        if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr)
+        if (const auto tnc = PacketNodeServer(*services))
             tnc->SendTextToTNC(text);
     };
     h.setUpTncPort = [services, &g] {
-        const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr;
+        const auto tnc = PacketNodeServer(*services);
         if (!tnc)
             return;
         tnc->InitializeTNCPort(g.TNCPort, g.TNCBaud, g.TNCParity, g.TNCData, g.TNCStop);

@@ -42,10 +42,8 @@ namespace {
 
 NimbrelProxy *webOf(StationServices &s)
 {
-    if (!s.cctWeb)
-        return nullptr;
-    const std::shared_ptr<NimbrelProxy> web = s.cctWeb->clsWeb();
-    return web.get();
+    // The connector keeps its server: the pointer outlives this call.
+    return WebServer(s).get();
 }
 
 RadioCommandPorts RadioPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
@@ -262,7 +260,7 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
     };
     auto sliceB = std::make_shared<SliceB>();
     ports.usingSliceB = [services, sliceB]() -> std::optional<bool> {
-        TavrixProxy *rig = services->radio ? services->radio->server() : nullptr;
+        TavrixProxy *rig = RigServer(services);
         if (!rig) {
             sliceB->last.reset();
             return std::nullopt;

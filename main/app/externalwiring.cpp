@@ -50,33 +50,12 @@ std::shared_ptr<external::ExternalPorts> PortsOf(MDIForm1 &window, StationServic
     StationServices *services = &s;
     MDIForm1 *w = &window;
     const auto radio = [services] { return services->radio; };
-    const auto rig = [services]() -> TavrixProxy * {
-        return services->radio ? services->radio->server() : nullptr;
-    };
-    p->setFrequencyOnly = [radio](qint32 f) {
-        if (auto *r = radio())
-            r->SetFrequencyOnly(f);
-    };
-    p->setSplitFrequencyOnly = [radio](qint32 f) {
-        if (auto *r = radio())
-            r->SetSplitFrequencyOnly(f);
-    };
-    p->setSplitDirect = [radio](qint32 f) {
-        if (auto *r = radio())
-            r->SetSplitFrequencyDirect(f);
-    };
-    p->endSplit = [rig] {
-        if (TavrixProxy *r = rig())
-            r->EndSplitFreq();
-    };
-    p->setRxDual = [rig](const QString &onOff) {
-        if (TavrixProxy *r = rig())
-            r->SetRxDual(onOff);
-    };
-    p->sendMode = [radio] {
-        if (auto *r = radio())
-            r->SetMode();
-    };
+    p->setFrequencyOnly = OnRadio(services, &radio::RadioControl::SetFrequencyOnly);
+    p->setSplitFrequencyOnly = OnRadio(services, &radio::RadioControl::SetSplitFrequencyOnly);
+    p->setSplitDirect = OnRadio(services, &radio::RadioControl::SetSplitFrequencyDirect);
+    p->endSplit = OnRigServer(services, &TavrixProxy::EndSplitFreq);
+    p->setRxDual = OnRigServer(services, &TavrixProxy::SetRxDual);
+    p->sendMode = OnRadio(services, &radio::RadioControl::SetMode);
     p->makeRadioCurrent = [radio](const QString &letter) {
         if (auto *r = radio()) {
             r->AssignCurrentRig(letter);
@@ -84,28 +63,17 @@ std::shared_ptr<external::ExternalPorts> PortsOf(MDIForm1 &window, StationServic
             r->UpdateRigToolbar(letter.toUpper());
         }
     };
-    p->setCWInterval = [rig](qint16 ms) {
-        if (TavrixProxy *r = rig())
-            r->SetCWInterval(ms);
-    };
-    p->sendCW = [rig](const QString &text) {
-        if (TavrixProxy *r = rig())
-            r->SendCW(text, 0);
-    };
-    p->setPTT = [radio](bool on) {
-        if (auto *r = radio())
-            r->SetPTT(on);
-    };
+    p->setCWInterval = OnRigServer(services, &TavrixProxy::SetCWInterval);
+    p->sendCW =
+        OnRigServer(services, [](TavrixProxy &r, const QString &text) { r.SendCW(text, 0); });
+    p->setPTT = OnRadio(services, &radio::RadioControl::SetPTT);
     p->ptt = [radio] { return radio() && radio()->bPTT; };
     p->cwBuffer = [radio] { return radio() ? radio()->lCWBufferCount : 0; };
-    p->turnRotor = [rig, &g](qint16 degrees) {
+    p->turnRotor = [services, &g](qint16 degrees) {
         RotorLink link;
-        link.setTrackRotor = [rig](bool track) {
-            if (TavrixProxy *r = rig())
-                r->SetTrackRotor(track);
-        };
-        link.setRotorAzimuth = [rig](qint16 rotor, qint16 az) -> std::optional<qint16> {
-            TavrixProxy *r = rig();
+        link.setTrackRotor = OnRigServer(services, &TavrixProxy::SetTrackRotor);
+        link.setRotorAzimuth = [services](qint16 rotor, qint16 az) -> std::optional<qint16> {
+            TavrixProxy *r = RigServer(services);
             if (!r)
                 return std::nullopt;
             r->SetRotorAzimuth(rotor, az);
@@ -115,11 +83,11 @@ std::shared_ptr<external::ExternalPorts> PortsOf(MDIForm1 &window, StationServic
                     degrees);
     };
     p->telnetSend = [services](const QString &text) {
-        if (auto web = services->cctWeb ? services->cctWeb->clsWeb() : nullptr)
+        if (auto web = WebServer(*services))
             web->TelnetSend(text);
     };
     p->packetSend = [services](const QString &text) {
-        if (auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr)
+        if (auto tnc = PacketNodeServer(*services))
             tnc->SendTextToTNC(text);
     };
     p->speechAvailable = [&g] { return g.SpeechAvailable; };

@@ -71,7 +71,7 @@ void WireLiveSettings(MDIForm1 &window, StationWeb &web, StationServices &servic
             return s->Pellum ? s->Pellum->GetQuickPrefixDXCCNumber(call) : QString();
         };
         sv.postMessage = [s](const QString &address) {
-            if (const std::shared_ptr<NimbrelProxy> web = s->cctWeb ? s->cctWeb->clsWeb() : nullptr)
+            if (const std::shared_ptr<NimbrelProxy> web = WebServer(*s))
                 web->PostMessage(address, QString());
         };
         sv.feedSMeter = [s](qint16 raw) {

@@ -40,33 +40,12 @@ website::RadioSyncPorts RadioPortsOf(StationServices &s)
 {
     website::RadioSyncPorts p;
     StationServices *services = &s;
-    const auto rig = [services]() -> TavrixProxy * {
-        return services->radio ? services->radio->server() : nullptr;
-    };
-    p.setFrequencyDirect = [services](qint32 f) {
-        if (services->radio)
-            services->radio->SetFrequencyDirect(f);
-    };
-    p.setSplitFrequencyDirect = [services](qint32 f) {
-        if (services->radio)
-            services->radio->SetSplitFrequencyDirect(f);
-    };
-    p.setSplitFreq = [rig](qint32 f, bool only, bool off) {
-        if (TavrixProxy *r = rig())
-            r->SetSplitFreq(f, only, off);
-    };
-    p.copyAtoB = [rig] {
-        if (TavrixProxy *r = rig())
-            r->CopyAtoB();
-    };
-    p.endSplitFreq = [rig] {
-        if (TavrixProxy *r = rig())
-            r->EndSplitFreq();
-    };
-    p.setRxDual = [rig](const QString &onOff) {
-        if (TavrixProxy *r = rig())
-            r->SetRxDual(onOff);
-    };
+    p.setFrequencyDirect = OnRadio(services, &radio::RadioControl::SetFrequencyDirect);
+    p.setSplitFrequencyDirect = OnRadio(services, &radio::RadioControl::SetSplitFrequencyDirect);
+    p.setSplitFreq = OnRigServer(services, &TavrixProxy::SetSplitFreq);
+    p.copyAtoB = OnRigServer(services, &TavrixProxy::CopyAtoB);
+    p.endSplitFreq = OnRigServer(services, &TavrixProxy::EndSplitFreq);
+    p.setRxDual = OnRigServer(services, &TavrixProxy::SetRxDual);
     return p;
 }
 

@@ -29,37 +29,19 @@ phonelink::PhoneLinkPorts PortsOf(MDIForm1 &window, StationWeb &web, StationServ
     StationWeb *site = &web;
     MDIForm1 *w = &window;
     const auto radio = [services] { return services->radio; };
-    const auto rig = [services]() -> TavrixProxy * {
-        return services->radio ? services->radio->server() : nullptr;
-    };
-    p.setFrequencyDirect = [radio](qint32 f) {
-        if (auto *r = radio())
-            r->SetFrequencyDirect(f);
-    };
-    p.setSplitFrequencyDirect = [radio](qint32 f) {
-        if (auto *r = radio())
-            r->SetSplitFrequencyDirect(f);
-    };
-    p.endSplit = [rig] {
-        if (TavrixProxy *r = rig())
-            r->EndSplitFreq();
-    };
-    p.setPTT = [radio](bool on) {
-        if (auto *r = radio())
-            r->SetPTT(on);
-    };
+    p.setFrequencyDirect = OnRadio(services, &radio::RadioControl::SetFrequencyDirect);
+    p.setSplitFrequencyDirect = OnRadio(services, &radio::RadioControl::SetSplitFrequencyDirect);
+    p.endSplit = OnRigServer(services, &TavrixProxy::EndSplitFreq);
+    p.setPTT = OnRadio(services, &radio::RadioControl::SetPTT);
     p.ptt = [radio] { return radio() && radio()->bPTT; };
-    p.radioSelect = [radio](const QString &letter) {
-        if (auto *r = radio())
-            r->RadioSelect(letter);
-    };
+    p.radioSelect = OnRadio(services, &radio::RadioControl::RadioSelect);
     p.retune = [radio] {
         if (auto *r = radio())
             r->bRetuneRequested = true;
     };
     // The answer comes later: a radio link that did not come up is set up again.
-    p.rigComm = [rig, radio](bool on) {
-        TavrixProxy *r = rig();
+    p.rigComm = [services, radio](bool on) {
+        TavrixProxy *r = RigServer(services);
         if (!r)
             return false;
         auto *watcher = new QDBusPendingCallWatcher(r->RigComm(on), r);
@@ -73,38 +55,20 @@ phonelink::PhoneLinkPorts PortsOf(MDIForm1 &window, StationWeb &web, StationServ
                          });
         return true;
     };
-    p.setUpRig = [radio] {
-        if (auto *r = radio())
-            r->SetUpRig();
-    };
-    p.rotorStop = [rig, &g] {
-        if (TavrixProxy *r = rig())
-            r->SetRotorStop(g.Antennas.RotorNumber);
-    };
-    p.rotorAzimuth = [rig, &g](qint16 degrees) {
-        if (TavrixProxy *r = rig())
-            r->SetRotorAzimuth(g.Antennas.RotorNumber, degrees);
-    };
-    p.keyDown = [rig] {
-        if (TavrixProxy *r = rig())
-            r->KeyDown();
-    };
-    p.keyUp = [rig] {
-        if (TavrixProxy *r = rig())
-            r->KeyUp();
-    };
-    p.sendCW = [rig](const QString &text) {
-        if (TavrixProxy *r = rig())
-            r->SendCW(text, 0);
-    };
-    p.setCWInterval = [rig](qint16 ms) {
-        if (TavrixProxy *r = rig())
-            r->SetCWInterval(ms);
-    };
-    p.sendRadioCommand = [rig](const QString &command) {
-        if (TavrixProxy *r = rig())
-            r->SendRadioCommand(QDBusVariant(command));
-    };
+    p.setUpRig = OnRadio(services, &radio::RadioControl::SetUpRig);
+    p.rotorStop =
+        OnRigServer(services, [&g](TavrixProxy &r) { r.SetRotorStop(g.Antennas.RotorNumber); });
+    p.rotorAzimuth = OnRigServer(services, [&g](TavrixProxy &r, qint16 degrees) {
+        r.SetRotorAzimuth(g.Antennas.RotorNumber, degrees);
+    });
+    p.keyDown = OnRigServer(services, &TavrixProxy::KeyDown);
+    p.keyUp = OnRigServer(services, &TavrixProxy::KeyUp);
+    p.sendCW =
+        OnRigServer(services, [](TavrixProxy &r, const QString &text) { r.SendCW(text, 0); });
+    p.setCWInterval = OnRigServer(services, &TavrixProxy::SetCWInterval);
+    p.sendRadioCommand = OnRigServer(services, [](TavrixProxy &r, const QString &command) {
+        r.SendRadioCommand(QDBusVariant(command));
+    });
     p.sendStoredMessage = [w](qint16 message) { w->SendStoredMessage(message); };
     p.getSyncLog = [w](const QString &type) {
         if (w->hooks.getSyncLog)
@@ -122,7 +86,7 @@ phonelink::PhoneLinkPorts PortsOf(MDIForm1 &window, StationWeb &web, StationServ
         }
     };
     p.postMessage = [services](const QString &address) {
-        if (auto web = services->cctWeb ? services->cctWeb->clsWeb() : nullptr)
+        if (auto web = WebServer(*services))
             web->PostMessage(address, QString());
     };
     p.sendSiteField = [site](const QString &field, const QString &value) {

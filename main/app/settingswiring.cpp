@@ -30,11 +30,6 @@ namespace velorin {
 
 namespace {
 
-std::shared_ptr<DunmereProxy> TncServer(const StationServices &s)
-{
-    return s.cctTNC ? s.cctTNC->clsTNC() : nullptr;
-}
-
 template <typename Reply, typename T> T Answer(Reply reply, T fallback)
 {
     reply.waitForFinished();
@@ -68,7 +63,7 @@ struct TncCatalogue
 settings::TncServerAccess TncAccess(const StationServices &s)
 {
     auto c = std::make_shared<TncCatalogue>();
-    if (const auto tnc = TncServer(s)) {
+    if (const auto tnc = PacketNodeServer(s)) {
         c->proxy = std::make_unique<DunmereProxy>(tnc->service(), tnc->path(), tnc->connection());
         c->proxy->setTimeout(3000);
         c->pending = c->proxy->GetTNCCatalogue();
@@ -112,7 +107,7 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
     StationServices *services = &s;
     if (!window.hooks.setLiveStatus)
         window.hooks.setLiveStatus = [services](bool live) {
-            if (const auto web = services->cctWeb ? services->cctWeb->clsWeb() : nullptr)
+            if (const auto web = WebServer(*services))
                 web->SetLiveStatus(live);
         };
 

@@ -266,7 +266,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         fs.rules = services->ruleEngine.get();
         fs.radio = RadioOf(services->radio);
         fs.callbook = CallbookOf(services->Pellum);
-        if (const auto web = services->cctWeb ? services->cctWeb->clsWeb() : nullptr)
+        if (const auto web = WebServer(*services))
             fs.webOperations = [web](bool enable) {
                 if (enable)
                     web->EnableWebOperation();
@@ -318,9 +318,9 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                     done(QString());
             };
         }
-        if (const auto web = services->cctWeb ? services->cctWeb->clsWeb() : nullptr)
+        if (const auto web = WebServer(*services))
             fs.telnetSend = [web](const QString &text) { web->TelnetSend(text); };
-        if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr) {
+        if (const auto tnc = PacketNodeServer(*services)) {
             fs.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
             // The packet server's readiness is read without waiting on the bus.
             fs.tncInitialized = [tnc, w](std::function<void(bool)> answer) {

@@ -64,8 +64,8 @@ void StartRuleEngine(StationServices &s, Globals &g)
             error);
     spots::FillMissingRuleProfiles(g.SpotListDb);
     spots::RuleEngine::Hooks hooks;
-    std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr;
-    std::shared_ptr<DunmereProxy> tnc = s.cctTNC ? s.cctTNC->clsTNC() : nullptr;
+    std::shared_ptr<NimbrelProxy> web = WebServer(s);
+    std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s);
     if (web) {
         hooks.postMessage = [web](const QString &to, const QString &body) {
             web->PostMessage(to, body);
@@ -147,8 +147,8 @@ void StartSpotIntake(StationServices &s, Globals &g)
     auto store =
         std::make_unique<spots::SpotStore>(g.SpotListDb, g.SpotterDistanceDb, s.bandPlan.get());
 
-    std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr;
-    std::shared_ptr<DunmereProxy> tnc = s.cctTNC ? s.cctTNC->clsTNC() : nullptr;
+    std::shared_ptr<NimbrelProxy> web = WebServer(s);
+    std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s);
     StartRuleEngine(s, g);
     spots::SpotIntake::Hooks hooks;
     spots::RuleEngine *rules = s.ruleEngine.get();
@@ -210,14 +210,14 @@ spots::SendSpotServices SendSpotServicesFor(StationServices &s, Globals &g)
         };
         out.pushSpotToPhone = [rules](const QString &text) { rules->pushSpotToPhone(text); };
     }
-    if (std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr) {
+    if (std::shared_ptr<NimbrelProxy> web = WebServer(s)) {
         out.activeConnection = ConnectionStateOf(web);
         out.telnetSend = [web](const QString &text) { web->TelnetSend(text); };
         out.postMessage = [web](const QString &to, const QString &message) {
             web->PostMessage(to, message);
         };
     }
-    if (std::shared_ptr<DunmereProxy> tnc = s.cctTNC ? s.cctTNC->clsTNC() : nullptr)
+    if (std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s))
         out.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
     return out;
 }

@@ -114,11 +114,6 @@ std::shared_ptr<TavrixProxy> rigServer(const StationServices &s)
     return s.cctTavrix ? s.cctTavrix->clsTavrix() : nullptr;
 }
 
-std::shared_ptr<NimbrelProxy> webServer(const StationServices &s)
-{
-    return s.cctWeb ? s.cctWeb->clsWeb() : nullptr;
-}
-
 // The callsign control uses the program's data folder when that is the one
 // in the documents folder, else the program folder's rule.
 calldata::PellumEnvironment PellumFolders(const Globals &g, const ProgramFolders &folders)
@@ -158,12 +153,12 @@ radio::TuningServices TuningServicesOf(StationServices &s)
                                        const QString &) { changed(slot, call, entity); });
         };
     t.onNewLocalTime = [p](QObject *receiver, std::function<void(const QString &)> changed) {
-        if (const std::shared_ptr<NimbrelProxy> web = webServer(*p))
+        if (const std::shared_ptr<NimbrelProxy> web = WebServer(*p))
             QObject::connect(web.get(), &NimbrelProxy::NewLocalTime, receiver,
                              [changed](const QString &time) { changed(time); });
     };
     t.startTimeFind = [p](const QString &timeServer) {
-        if (const std::shared_ptr<NimbrelProxy> web = webServer(*p))
+        if (const std::shared_ptr<NimbrelProxy> web = WebServer(*p))
             web->StartTimeFind(timeServer);
     };
     return t;
@@ -369,7 +364,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         // The radio control's sink answers the server's OK.
         if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))
             rig->TavrixOK();
-        if (std::shared_ptr<NimbrelProxy> web = webServer(*s)) {
+        if (std::shared_ptr<NimbrelProxy> web = WebServer(*s)) {
             QObject::connect(web.get(), qOverload<bool>(&NimbrelProxy::NimbrelOK), s,
                              [w](bool) { w->tick().s.bWebOK = true; });
             web->NimbrelOK();
@@ -456,7 +451,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         links.markClockPane = [w] {
             w->statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
         };
-        if (const std::shared_ptr<NimbrelProxy> web = webServer(*s))
+        if (const std::shared_ptr<NimbrelProxy> web = WebServer(*s))
             links.postToService = [web](const QString &address) {
                 web->PostMessage(address, QString());
             };
@@ -741,7 +736,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     };
 
     h.activeConnection = [s](std::function<void(bool)> answer) {
-        std::shared_ptr<NimbrelProxy> web = webServer(*s);
+        std::shared_ptr<NimbrelProxy> web = WebServer(*s);
         if (!web) {
             answer(false);
             return;
@@ -761,7 +756,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     h.connectToInternet = [s, w, &g](std::function<void(bool)> done) {
         InternetLink link;
         link.dial = [s](std::function<void(bool)> answer) {
-            std::shared_ptr<NimbrelProxy> web = webServer(*s);
+            std::shared_ptr<NimbrelProxy> web = WebServer(*s);
             if (!web)
                 return answer(false);
             auto *watcher = new QDBusPendingCallWatcher(web->DialInternet(), s);
@@ -775,7 +770,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         link.showStatus = [s, w](bool online) {
             w->statusPanes().setPanePicture(MainStatusBar::Net,
                                             online ? PanePicture::On : PanePicture::Off);
-            if (std::shared_ptr<NimbrelProxy> web = webServer(*s))
+            if (std::shared_ptr<NimbrelProxy> web = WebServer(*s))
                 web->SetWebConnectionStatus(online);
             if (s->Pellum)
                 s->Pellum->SetWebConnectionStatus(online);
@@ -783,7 +778,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         ConnectToInternet(g, g.IgnoreInternetErrors, g.ConnectOnStart, link, std::move(done));
     };
     h.stopWebWork = [s] {
-        if (std::shared_ptr<NimbrelProxy> web = webServer(*s))
+        if (std::shared_ptr<NimbrelProxy> web = WebServer(*s))
             web->CancelWebOperation();
         if (s->Pellum)
             s->Pellum->StopWeb();

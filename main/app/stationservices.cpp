@@ -11,6 +11,21 @@
 
 namespace velorin {
 
+TavrixProxy *RigServer(const StationServices *services)
+{
+    return services->radio ? services->radio->server() : nullptr;
+}
+
+std::shared_ptr<NimbrelProxy> WebServer(const StationServices &services)
+{
+    return services.cctWeb ? services.cctWeb->clsWeb() : nullptr;
+}
+
+std::shared_ptr<DunmereProxy> PacketNodeServer(const StationServices &services)
+{
+    return services.cctTNC ? services.cctTNC->clsTNC() : nullptr;
+}
+
 StationServices::StationServices(QObject *window) : QObject(window)
 {
     setObjectName(QStringLiteral("StationServices"));

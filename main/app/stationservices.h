@@ -10,8 +10,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
+class DunmereProxy;
+class NimbrelProxy;
 class QKeyEvent;
+class TavrixProxy;
 
 namespace velorin::radio {
 class RigConnector;
@@ -80,6 +84,31 @@ public:
     // sidebar, handed in by the log window that shows the sidebar.
     std::function<QWidget *(const QString &panel)> createSidePanel;
 };
+
+// The radio server behind the radio control; none while either is missing.
+TavrixProxy *RigServer(const StationServices *services);
+// The web and packet-node servers of the connectors; none while a connector
+// or its server is missing.
+std::shared_ptr<NimbrelProxy> WebServer(const StationServices &services);
+std::shared_ptr<DunmereProxy> PacketNodeServer(const StationServices &services);
+
+// A port of a window or link that runs `call` (a member, or a function taking
+// the object first) with the port's arguments on the radio control, or on
+// its server; while there is none it does nothing.
+template <typename Call> auto OnRadio(const StationServices *services, Call call)
+{
+    return [services, call](auto &&...args) {
+        if (radio::RadioControl *r = services->radio)
+            std::invoke(call, *r, std::forward<decltype(args)>(args)...);
+    };
+}
+template <typename Call> auto OnRigServer(const StationServices *services, Call call)
+{
+    return [services, call](auto &&...args) {
+        if (TavrixProxy *r = RigServer(services))
+            std::invoke(call, *r, std::forward<decltype(args)>(args)...);
+    };
+}
 
 // A window's key handlers that hand the keys to the radio control; false
 // while none runs.

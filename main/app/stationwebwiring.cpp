@@ -54,16 +54,6 @@ using namespace stationweb;
 
 namespace {
 
-std::shared_ptr<NimbrelProxy> WebServer(const StationServices &s)
-{
-    return s.cctWeb ? s.cctWeb->clsWeb() : nullptr;
-}
-
-std::shared_ptr<DunmereProxy> PacketNodeServer(const StationServices &s)
-{
-    return s.cctTNC ? s.cctTNC->clsTNC() : nullptr;
-}
-
 QString Setting(const Globals &g, const char *key, const QString &def = {})
 {
     return g.Settings ? g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def) : def;

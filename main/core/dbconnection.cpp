@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace velorin {
@@ -120,6 +121,14 @@ bool TableExists(const QSqlDatabase &db, const QString &table)
                              "lower(name) = lower(?)"));
     q.addBindValue(table);
     return q.exec() && q.next();
+}
+
+QStringList FieldNames(const QSqlRecord &record)
+{
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
 }
 
 } // namespace velorin

@@ -2,6 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+class QSqlRecord;
 
 namespace velorin {
 
@@ -49,5 +52,8 @@ QString QuoteIdentifier(const QString &name);
 
 // True when the database has a table (or view) of that name, letter case ignored.
 bool TableExists(const QSqlDatabase &db, const QString &table);
+
+// The names of a record's fields (a table's columns, a query's), in order.
+QStringList FieldNames(const QSqlRecord &record);
 
 } // namespace velorin

@@ -37,6 +37,14 @@ QString SpellCallSign(const QString &call)
     return words.join(QLatin1Char(' '));
 }
 
+QString EachCharacterSpaced(const QString &text)
+{
+    QString s;
+    for (const QChar c : text)
+        s += QString(c) + QLatin1Char(' ');
+    return s;
+}
+
 namespace {
 
 // The leading number of a text, as far as it reads as one.

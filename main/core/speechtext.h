@@ -15,6 +15,10 @@ QString SpellCallPhonetically(const QString &character);
 // A whole call, one word per character, joined by blanks.
 QString SpellCallSign(const QString &call);
 
+// Each character followed by a blank, so that the speech engine says it
+// alone ("59" gives "5 9 ").
+QString EachCharacterSpaced(const QString &text);
+
 // "14.025.00" gives "14 point 0 2 5  point 0 0"; empty for an empty or zero
 // frequency and for a text without a point.
 QString SpellFrequencyForSpeech(const QString &frequency);

@@ -1,6 +1,7 @@
 #include "main/website/instantpages.h"
 
 #include "main/core/conversions.h"
+#include "main/core/speechtext.h"
 #include "main/spots/notifyrules/profileexchange.h"
 
 #include <QRegularExpression>
@@ -245,21 +246,11 @@ QString IconLine(const QString &target, const QString &picture, const QString &t
 
 QString SpelledEmail(const QString &address)
 {
-    QString s;
-    for (const QChar c : address)
-        s += QString(c) + QLatin1Char(' ');
+    QString s = EachCharacterSpaced(address);
     s.replace(QStringLiteral(". c o m"), QStringLiteral(". com"));
     s.replace(QStringLiteral(". o r g"), QStringLiteral(". org"));
     s.replace(QStringLiteral(". n e t"), QStringLiteral(". net"));
     s.replace(QLatin1Char('.'), QStringLiteral("dot"));
-    return s;
-}
-
-QString EachCharacterSpaced(const QString &text)
-{
-    QString s;
-    for (const QChar c : text)
-        s += QString(c) + QLatin1Char(' ');
     return s;
 }
 

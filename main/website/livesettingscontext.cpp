@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -148,6 +149,12 @@ QLabel *AddLabel(QWidget *page, const char *name, const QString &text)
         w->setObjectName(QLatin1String(name));
     w->setWordWrap(true);
     return w;
+}
+
+void AddLabelledRow(QGridLayout *grid, int row, const QString &caption, QWidget *field)
+{
+    grid->addWidget(AddLabel(grid->parentWidget(), nullptr, caption), row, 0);
+    grid->addWidget(field, row, 1, 1, 3);
 }
 
 QTableView *AddGrid(QWidget *page, const char *name)

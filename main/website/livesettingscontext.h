@@ -14,6 +14,7 @@
 
 class QAbstractItemModel;
 class QCheckBox;
+class QGridLayout;
 class QIODevice;
 class QLabel;
 class QLineEdit;
@@ -168,6 +169,9 @@ template <typename W, typename... Args> W *Named(QWidget *page, const char *name
 void WatchEvent(QObject *watched, int eventType, std::function<void()> call);
 // A label that wraps its text (`name` may be null).
 QLabel *AddLabel(QWidget *page, const char *name, const QString &text);
+// A row of a page's grid: its caption in the first column, `field` across the
+// three after it.
+void AddLabelledRow(QGridLayout *grid, int row, const QString &caption, QWidget *field);
 // A grid of a page: whole rows selected, several at a time.
 QTableView *AddGrid(QWidget *page, const char *name);
 // Shows `shown` (the table or a view of it) with only the table's columns

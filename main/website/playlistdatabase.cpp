@@ -202,21 +202,41 @@ QList<PlaylistRow> PlaylistDatabase::clipRows() const
     return out;
 }
 
-QList<qint64> PlaylistDatabase::clipIds() const
+QList<qint64> PlaylistDatabase::ids(const QString &sql) const
 {
     QList<qint64> out;
     QSqlQuery q(db());
-    if (m_connection && q.exec(QStringLiteral("SELECT id FROM MainPlaylist ORDER BY id")))
+    if (m_connection && q.exec(sql))
         while (q.next())
             out << q.value(0).toLongLong();
     return out;
 }
 
+bool PlaylistDatabase::inTransaction(QSqlTableModel *view, const std::function<bool()> &work)
+{
+    QSqlDatabase d = db();
+    if (!m_connection || !d.transaction())
+        return false;
+    const bool ok = work() ? d.commit() : (d.rollback(), false);
+    view->select();
+    return ok;
+}
+
+QList<qint64> PlaylistDatabase::clipIds() const
+{
+    return ids(QStringLiteral("SELECT id FROM MainPlaylist ORDER BY id"));
+}
+
+bool PlaylistDatabase::insertClip(const PlaylistRow &r)
+{
+    return exec(QStringLiteral("INSERT INTO MainPlaylist (DXCall, Description, Owner, AudioURL, "
+                               "Link) VALUES (?, ?, ?, ?, ?)"),
+                {r.dxCall, r.description, r.owner, r.audioUrl, r.link});
+}
+
 bool PlaylistDatabase::addClip(const PlaylistRow &r)
 {
-    const bool ok = exec(QStringLiteral("INSERT INTO MainPlaylist (DXCall, Description, Owner, "
-                                        "AudioURL, Link) VALUES (?, ?, ?, ?, ?)"),
-                         {r.dxCall, r.description, r.owner, r.audioUrl, r.link});
+    const bool ok = insertClip(r);
     if (ok)
         m_clips->select();
     return ok;
@@ -224,17 +244,12 @@ bool PlaylistDatabase::addClip(const PlaylistRow &r)
 
 bool PlaylistDatabase::replaceClips(const QList<PlaylistRow> &rows)
 {
-    QSqlDatabase d = db();
-    if (!m_connection || !d.transaction())
-        return false;
-    bool ok = exec(QStringLiteral("DELETE FROM MainPlaylist"));
-    for (const PlaylistRow &r : rows)
-        ok = ok && exec(QStringLiteral("INSERT INTO MainPlaylist (DXCall, Description, Owner, "
-                                       "AudioURL, Link) VALUES (?, ?, ?, ?, ?)"),
-                        {r.dxCall, r.description, r.owner, r.audioUrl, r.link});
-    ok = ok ? d.commit() : (d.rollback(), false);
-    m_clips->select();
-    return ok;
+    return inTransaction(m_clips.get(), [&] {
+        bool ok = exec(QStringLiteral("DELETE FROM MainPlaylist"));
+        for (const PlaylistRow &r : rows)
+            ok = ok && insertClip(r);
+        return ok;
+    });
 }
 
 bool PlaylistDatabase::setClipUrl(qint64 id, const QString &audioUrl)
@@ -264,34 +279,29 @@ QList<SlideRow> PlaylistDatabase::slideRows() const
 
 QList<qint64> PlaylistDatabase::slideIds() const
 {
-    QList<qint64> out;
-    QSqlQuery q(db());
-    if (m_connection && q.exec(QStringLiteral("SELECT id FROM slideshow ORDER BY photoorder, id")))
-        while (q.next())
-            out << q.value(0).toLongLong();
-    return out;
+    return ids(QStringLiteral("SELECT id FROM slideshow ORDER BY photoorder, id"));
+}
+
+bool PlaylistDatabase::insertSlide(const SlideRow &r)
+{
+    return exec(QStringLiteral("INSERT INTO slideshow (Description, ImageURL, Transition, "
+                               "photoorder) VALUES (?, ?, ?, ?)"),
+                {r.description, r.imageUrl, r.transition, r.photoOrder});
 }
 
 bool PlaylistDatabase::replaceSlides(const QList<SlideRow> &rows)
 {
-    QSqlDatabase d = db();
-    if (!m_connection || !d.transaction())
-        return false;
-    bool ok = exec(QStringLiteral("DELETE FROM slideshow"));
-    for (const SlideRow &r : rows)
-        ok = ok && exec(QStringLiteral("INSERT INTO slideshow (Description, ImageURL, Transition, "
-                                       "photoorder) VALUES (?, ?, ?, ?)"),
-                        {r.description, r.imageUrl, r.transition, r.photoOrder});
-    ok = ok ? d.commit() : (d.rollback(), false);
-    m_slides->select();
-    return ok;
+    return inTransaction(m_slides.get(), [&] {
+        bool ok = exec(QStringLiteral("DELETE FROM slideshow"));
+        for (const SlideRow &r : rows)
+            ok = ok && insertSlide(r);
+        return ok;
+    });
 }
 
 bool PlaylistDatabase::addSlide(const SlideRow &r)
 {
-    const bool ok = exec(QStringLiteral("INSERT INTO slideshow (Description, ImageURL, "
-                                        "Transition, photoorder) VALUES (?, ?, ?, ?)"),
-                         {r.description, r.imageUrl, r.transition, r.photoOrder});
+    const bool ok = insertSlide(r);
     if (ok)
         m_slides->select();
     return ok;
@@ -308,20 +318,17 @@ bool PlaylistDatabase::setSlideTransition(qint64 id, const QString &transition)
                 {transition, id});
 }
 
-bool PlaylistDatabase::deleteSlides(const QList<qint64> &ids)
+bool PlaylistDatabase::deleteSlides(const QList<qint64> &gone)
 {
-    QSqlDatabase d = db();
-    if (!m_connection || !d.transaction())
-        return false;
-    bool ok = true;
-    for (const qint64 id : ids)
-        ok = ok && exec(QStringLiteral("DELETE FROM slideshow WHERE id = ?"), {id});
-    int order = 0;
-    for (const qint64 id : slideIds())
-        ok = ok && setSlideOrder(id, order++);
-    ok = ok ? d.commit() : (d.rollback(), false);
-    m_slides->select();
-    return ok;
+    return inTransaction(m_slides.get(), [&] {
+        bool ok = true;
+        for (const qint64 id : gone)
+            ok = ok && exec(QStringLiteral("DELETE FROM slideshow WHERE id = ?"), {id});
+        int order = 0;
+        for (const qint64 id : slideIds())
+            ok = ok && setSlideOrder(id, order++);
+        return ok;
+    });
 }
 
 QList<LogStatRow> PlaylistDatabase::statRows() const
@@ -356,15 +363,12 @@ bool PlaylistDatabase::addStat(const LogStatRow &r)
 
 bool PlaylistDatabase::replaceStats(const QList<LogStatRow> &rows)
 {
-    QSqlDatabase d = db();
-    if (!m_connection || !d.transaction())
-        return false;
-    bool ok = exec(QStringLiteral("DELETE FROM logstats"));
-    for (const LogStatRow &r : rows)
-        ok = ok && addStat(r);
-    ok = ok ? d.commit() : (d.rollback(), false);
-    m_stats->select();
-    return ok;
+    return inTransaction(m_stats.get(), [&] {
+        bool ok = exec(QStringLiteral("DELETE FROM logstats"));
+        for (const LogStatRow &r : rows)
+            ok = ok && addStat(r);
+        return ok;
+    });
 }
 
 bool PlaylistDatabase::setStatCount(qint64 id, double count)
@@ -372,17 +376,14 @@ bool PlaylistDatabase::setStatCount(qint64 id, double count)
     return exec(QStringLiteral("UPDATE logstats SET count = ? WHERE id = ?"), {count, id});
 }
 
-bool PlaylistDatabase::deleteStats(const QList<qint64> &ids)
+bool PlaylistDatabase::deleteStats(const QList<qint64> &gone)
 {
-    QSqlDatabase d = db();
-    if (!m_connection || !d.transaction())
-        return false;
-    bool ok = true;
-    for (const qint64 id : ids)
-        ok = ok && exec(QStringLiteral("DELETE FROM logstats WHERE id = ?"), {id});
-    ok = ok ? d.commit() : (d.rollback(), false);
-    m_stats->select();
-    return ok;
+    return inTransaction(m_stats.get(), [&] {
+        bool ok = true;
+        for (const qint64 id : gone)
+            ok = ok && exec(QStringLiteral("DELETE FROM logstats WHERE id = ?"), {id});
+        return ok;
+    });
 }
 
 } // namespace velorin::website

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "main/website/chartfiles.h"
@@ -84,6 +85,13 @@ public:
 private:
     QSqlDatabase db() const;
     bool exec(const QString &sql, const QVariantList &values = {}) const;
+    // The ids the query gives, in its order.
+    QList<qint64> ids(const QString &sql) const;
+    // Runs `work` in one transaction, kept only when all of it succeeded;
+    // `view` reads its table again either way.
+    bool inTransaction(QSqlTableModel *view, const std::function<bool()> &work);
+    bool insertClip(const PlaylistRow &row);
+    bool insertSlide(const SlideRow &row);
 
     QString m_path;
     QString m_notice;

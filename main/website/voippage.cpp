@@ -80,14 +80,10 @@ VoipPage::VoipPage(LiveSettingsContext &ctx, QWidget *page)
     m_port = Named<QLineEdit>(page, "Text2000", QStringLiteral("5060"));
     m_lastGoodPort = m_port->text();
     QPushButton *help = Named<QPushButton>(page, "Button60", QStringLiteral("Help"));
-    g->addWidget(AddLabel(page, nullptr, QStringLiteral("In Device (Spkr ro VoIP)")), 2, 0);
-    g->addWidget(m_in, 2, 1, 1, 3);
-    g->addWidget(AddLabel(page, nullptr, QStringLiteral("Out Device (VoIP to Mic)")), 3, 0);
-    g->addWidget(m_out, 3, 1, 1, 3);
-    g->addWidget(AddLabel(page, nullptr, QStringLiteral("In Level")), 4, 0);
-    g->addWidget(m_inLevel, 4, 1, 1, 3);
-    g->addWidget(AddLabel(page, nullptr, QStringLiteral("Out Level")), 5, 0);
-    g->addWidget(m_outLevel, 5, 1, 1, 3);
+    AddLabelledRow(g, 2, QStringLiteral("In Device (Spkr ro VoIP)"), m_in);
+    AddLabelledRow(g, 3, QStringLiteral("Out Device (VoIP to Mic)"), m_out);
+    AddLabelledRow(g, 4, QStringLiteral("In Level"), m_inLevel);
+    AddLabelledRow(g, 5, QStringLiteral("Out Level"), m_outLevel);
     g->addWidget(m_enable, 6, 0);
     g->addWidget(AddLabel(page, nullptr, QStringLiteral("VoIP Port")), 6, 1);
     g->addWidget(m_port, 6, 2);

@@ -228,7 +228,30 @@ struct WiredStart
             },
             kWaitMs);
     }
+
+    // Loads and brings the station up; what stood in the way when it did not.
+    ::testing::AssertionResult loadsReady()
+    {
+        window->load();
+        if (window->startupFailed())
+            return ::testing::AssertionFailure() << trace().toStdString();
+        if (!comesReady())
+            return ::testing::AssertionFailure() << "the station did not come ready";
+        return ::testing::AssertionSuccess();
+    }
 };
+
+// An outside program's call of a method of External, as gdbus makes it.
+void CallExternal(QProcess &gdbus, const QString &method, const QStringList &args)
+{
+    gdbus.start(QStringLiteral("gdbus"),
+                QStringList{QStringLiteral("call"), QStringLiteral("--session"),
+                            QStringLiteral("--dest"), QStringLiteral("org.quorvane.Velorin"),
+                            QStringLiteral("--object-path"), QStringLiteral("/External"),
+                            QStringLiteral("--method"),
+                            QStringLiteral("org.quorvane.Velorin.External.") + method} +
+                    args);
+}
 
 // The stages of the plain start-up, with the database preparation's own
 // stages ahead of stage 8.
@@ -991,6 +1014,24 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
         })) << m.pad
             << " mode " << g.Rig.sMode.toStdString();
     }
+    start.window->close();
+}
+
+// An outside program's split off reaches the radio server: the split ends
+// and dual receive goes off.
+TEST(WiredStartup, ExternalSplitOffReachesTheRadioServer)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReady());
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    QProcess call;
+    CallExternal(call, QStringLiteral("SetSplitStatus"), {QStringLiteral("OFF")});
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("EndSplitFreq()")));
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetRxDual(Off)")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call.state() == QProcess::NotRunning; }, kWaitMs));
+    EXPECT_EQ(call.readAllStandardOutput().trimmed(), QByteArray("(0,)"));
     start.window->close();
 }
 

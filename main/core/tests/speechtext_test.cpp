@@ -90,3 +90,10 @@ TEST(TurnRotorTo, CallsTheServerOnlyWithARotorOrRemotely)
             EXPECT_TRUE(calls.empty());
     }
 }
+
+TEST(EachCharacterSpaced, EveryCharacterStandsAlone)
+{
+    EXPECT_EQ(EachCharacterSpaced(QStringLiteral("59")), QStringLiteral("5 9 "));
+    EXPECT_EQ(EachCharacterSpaced(QStringLiteral("FN31")), QStringLiteral("F N 3 1 "));
+    EXPECT_EQ(EachCharacterSpaced(QString()), QString());
+}

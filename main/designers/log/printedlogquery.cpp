@@ -1,5 +1,6 @@
 #include "main/designers/log/printedlogquery.h"
 
+#include "main/core/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/grid/logquery.h"
 
@@ -16,11 +17,7 @@ namespace {
 
 QStringList MainLogColumnNames(const QSqlDatabase &db)
 {
-    QStringList names;
-    const QSqlRecord r = db.record(QStringLiteral("MainLog"));
-    for (int i = 0; i < r.count(); ++i)
-        names << r.fieldName(i);
-    return names;
+    return FieldNames(db.record(QStringLiteral("MainLog")));
 }
 
 bool Exec(QSqlQuery &q, const QString &sql, const QVariantList &binds)

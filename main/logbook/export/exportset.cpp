@@ -55,15 +55,13 @@ namespace {
 
 bool Fill(QSqlQuery &query, ExportSet *set)
 {
-    const QSqlRecord r = query.record();
-    set->fields.clear();
-    for (int i = 0; i < r.count(); ++i)
-        set->fields << r.fieldName(i);
+    set->fields = FieldNames(query.record());
+    const qsizetype columns = set->fields.size();
     set->rows.clear();
     while (query.next()) {
         QVariantList row;
-        row.reserve(r.count());
-        for (int i = 0; i < r.count(); ++i)
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
             row << query.value(i);
         set->rows.push_back(std::move(row));
     }
@@ -118,8 +116,7 @@ bool LoadExportSetByIds(const QString &logbookPath, const QList<qint64> &ids, Ex
             return false;
         }
         if (set->fields.isEmpty())
-            for (int i = 0; i < q.record().count(); ++i)
-                set->fields << q.record().fieldName(i);
+            set->fields = FieldNames(q.record());
         if (q.next()) {
             QVariantList row;
             for (int i = 0; i < q.record().count(); ++i)

@@ -16,14 +16,6 @@ QString Spelled(const QString &v)
     return out;
 }
 
-QString Letters(const QString &v)
-{
-    QString out;
-    for (const QChar c : v)
-        out += QString(c) + QLatin1Char(' ');
-    return out;
-}
-
 QString CellSpeech(const QString &cap, const QString &v)
 {
     const QString sep = QStringLiteral(", ");
@@ -42,9 +34,9 @@ QString CellSpeech(const QString &cap, const QString &v)
     if (cap == QLatin1String("QSL-R") && !v.trimmed().isEmpty())
         return QStringLiteral(" Q S L Received ") + v + sep;
     if (cap == QLatin1String("RST-S"))
-        return QStringLiteral(" R S T Sent ") + Letters(v) + sep;
+        return QStringLiteral(" R S T Sent ") + EachCharacterSpaced(v) + sep;
     if (cap == QLatin1String("RST-R"))
-        return QStringLiteral(" R S T Received ") + Letters(v) + sep;
+        return QStringLiteral(" R S T Received ") + EachCharacterSpaced(v) + sep;
     if (cap == QLatin1String("Band"))
         return QStringLiteral("band ") +
                QString(v).replace(QLatin1Char('M'), QStringLiteral(" meters ")) + sep;

@@ -64,12 +64,9 @@ struct MainWindowFixture
     // Form84, placement keys Map*.
     static void registerTestMap(MDIForm1 &w)
     {
-        WindowKind k;
-        k.opener = QStringLiteral("OpenMap");
-        k.caption = QStringLiteral("Great Circle Map");
-        k.tokens = {QStringLiteral("8")};
-        k.insideForm = QStringLiteral("Form8");
-        k.outsideForm = QStringLiteral("Form84");
+        WindowKind k =
+            NamedWindowKind(QStringLiteral("OpenMap"), QStringLiteral("Great Circle Map"),
+                            QStringLiteral("Form8"), QStringLiteral("8"), QStringLiteral("Form84"));
         k.placementKey = QStringLiteral("Map");
         k.create = [] {
             auto *l = new QLabel(QStringLiteral("map"));

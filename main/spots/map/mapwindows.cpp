@@ -77,12 +77,9 @@ void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio, MapSe
 {
     MDIForm1 *w = &window;
     RadioControl *r = &radio;
-    WindowKind kind;
-    kind.opener = QStringLiteral("OpenMap");
-    kind.caption = QStringLiteral("Great Circle Map");
-    kind.tokens = {QStringLiteral("8")};
-    kind.insideForm = QStringLiteral("Form8");
-    kind.outsideForm = QStringLiteral("Form84");
+    WindowKind kind =
+        NamedWindowKind(QStringLiteral("OpenMap"), QStringLiteral("Great Circle Map"),
+                        QStringLiteral("Form8"), QStringLiteral("8"), QStringLiteral("Form84"));
     kind.placementKey = QStringLiteral("Map");
     kind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open great circle map window"));

@@ -31,11 +31,7 @@ constexpr int DefaultCallSize = 20;
 
 QStringList MainLogFields(const QSqlDatabase &db)
 {
-    QStringList names;
-    const QSqlRecord r = db.record(QStringLiteral("MainLog"));
-    for (int i = 0; i < r.count(); ++i)
-        names << r.fieldName(i);
-    return names;
+    return FieldNames(db.record(QStringLiteral("MainLog")));
 }
 
 // The ids of a log's contacts in stored order.

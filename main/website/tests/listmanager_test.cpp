@@ -3,8 +3,7 @@
 #include "main/core/settingsstore.h"
 #include "main/website/listmanager.h"
 #include "main/website/siteclient.h"
-#include "testsupport/sitepeer.h"
-#include "testsupport/tempfolder.h"
+#include "main/website/tests/sitetests.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,13 +17,9 @@
 
 using namespace velorin;
 using namespace velorin::website;
-using velorin::testing::SitePeer;
-using velorin::testing::TempFolder;
-using Reply = SitePeer::Reply;
+using namespace velorin::website::sitetests;
 
 namespace {
-
-constexpr int kWaitMs = 30000;
 
 struct ListFixture
 {
@@ -45,11 +40,7 @@ struct ListFixture
         g.SpeechAvailable = true;
         g.MyCall = QStringLiteral("W1AW");
         g.UtcOffsetHours = 0;
-        access.host = site.webHost();
-        access.accountCall = access.myCall = QStringLiteral("W1AW");
-        access.installationId = QStringLiteral("id-1");
-        access.textTimeoutMs = 5000;
-        access.fileTimeoutMs = 5000;
+        access = W1awAccess(site.webHost(), QStringLiteral("id-1"), 5000);
     }
 
     std::unique_ptr<vlListManager> window(bool outside = false)

@@ -8,8 +8,7 @@
 #include "main/website/playlistdatabase.h"
 #include "main/website/siteclient.h"
 #include "main/website/sitelayout.h"
-#include "testsupport/sitepeer.h"
-#include "testsupport/tempfolder.h"
+#include "main/website/tests/sitetests.h"
 #include "testsupport/tonesource.h"
 
 #include <QAction>
@@ -41,13 +40,9 @@
 
 using namespace velorin;
 using namespace velorin::website;
-using velorin::testing::SitePeer;
-using velorin::testing::TempFolder;
-using Reply = SitePeer::Reply;
+using namespace velorin::website::sitetests;
 
 namespace {
-
-constexpr int kWaitMs = 30000;
 
 // What an MP3 decodes to: channels, rate and the loudest sample.
 struct Decoded
@@ -145,15 +140,9 @@ struct Live
         g.VoIPInLevelA = g.VoIPOutLevelA = g.VoIPInLevelB = g.VoIPOutLevelB = 127;
         g.Rig.sRadioLetter = QStringLiteral("Z");
         site.setSiteMode(true);
-        SiteAccess &a = access;
-        a.host = site.webHost();
-        a.accountCall = QStringLiteral("W1AW");
-        a.myCall = QStringLiteral("W1AW");
-        a.installationId = QStringLiteral("id");
-        a.ftp = {site.ftpsHost(), QLatin1String(SitePeer::kUser),
-                 QLatin1String(SitePeer::kPassword)};
-        a.textTimeoutMs = 4000;
-        a.fileTimeoutMs = 8000;
+        access = W1awAccess(site.webHost(), QStringLiteral("id"), 8000);
+        access.ftp = PeerFtps(site);
+        access.textTimeoutMs = 4000;
         writeSite(QStringLiteral("templates/layout.txt"),
                   "W1AW|B|A|A|A|A|A|A|0|-122.8|7|Y|w1aw@example.org|||\r\n");
         site.setAnswers({{QStringLiteral("/programs/orlimbgetdata.php"), {QStringLiteral("Y")}},

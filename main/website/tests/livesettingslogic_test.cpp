@@ -1,3 +1,4 @@
+#include "main/core/dbconnection.h"
 #include "main/website/bannerpage.h"
 #include "main/website/biographypage.h"
 #include "main/website/clipspage.h"
@@ -15,6 +16,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QSqlTableModel>
 #include <gtest/gtest.h>
 
@@ -384,4 +386,42 @@ TEST(RecorderLines, TheDesktopsInputsAreTheCardsAndTheirLines)
     PageRecorder none([] { return QList<AudioInput>{}; }, {});
     EXPECT_EQ(none.lineCount(), 1);
     EXPECT_EQ(none.lineName(0), QStringLiteral("Default"));
+}
+
+// A replacement that fails on its way keeps every row as it was, in the
+// table and in the grid's model.
+TEST(PlaylistDatabase, AFailedReplacementKeepsTheRows)
+{
+    TempFolder t;
+    const QString path = t.file(QStringLiteral("playlist.db"));
+    PlaylistDatabase db(path);
+    ASSERT_TRUE(db.isOpen());
+    ASSERT_TRUE(db.addSlide({QStringLiteral("/p/a.jpg"), QStringLiteral("kept"), QString(), 0}));
+    ASSERT_TRUE(db.addClip({QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("kept"),
+                            QString(), QStringLiteral("a.mp3")}));
+    {
+        velorin::DbConnection c(path);
+        QSqlQuery q(c.db());
+        for (const char *table : {"slideshow", "MainPlaylist"})
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 "
+                                              "WHEN NEW.Description = 'bad' BEGIN SELECT "
+                                              "RAISE(ABORT, 'refused'); END")
+                                   .arg(QLatin1String(table))));
+    }
+    EXPECT_FALSE(
+        db.replaceSlides({{QStringLiteral("/p/b.jpg"), QStringLiteral("new"), QString(), 0},
+                          {QStringLiteral("/p/c.jpg"), QStringLiteral("bad"), QString(), 1}}));
+    ASSERT_EQ(db.slideRows().size(), 1);
+    EXPECT_EQ(db.slideRows().at(0).description, QStringLiteral("kept"));
+    EXPECT_EQ(db.slides()->rowCount(), 1);
+    EXPECT_FALSE(db.replaceClips({{QStringLiteral("K2X"), QString(), QStringLiteral("new")},
+                                  {QStringLiteral("K3X"), QString(), QStringLiteral("bad")}}));
+    ASSERT_EQ(db.clipRows().size(), 1);
+    EXPECT_EQ(db.clipRows().at(0).description, QStringLiteral("kept"));
+    EXPECT_EQ(db.clips()->rowCount(), 1);
+    // Without the refused row the same replacement goes through.
+    EXPECT_TRUE(
+        db.replaceSlides({{QStringLiteral("/p/b.jpg"), QStringLiteral("new"), QString(), 0}}));
+    EXPECT_EQ(db.slides()->rowCount(), 1);
+    EXPECT_EQ(db.slideRows().at(0).description, QStringLiteral("new"));
 }

@@ -5,9 +5,8 @@
 #include "main/mainwindow/selectall.h"
 #include "main/website/livewindow.h"
 #include "main/website/siteclient.h"
-#include "testsupport/sitepeer.h"
+#include "main/website/tests/sitetests.h"
 #include "testsupport/smtpsink.h"
-#include "testsupport/tempfolder.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -23,14 +22,10 @@
 
 using namespace velorin;
 using namespace velorin::website;
-using velorin::testing::SitePeer;
+using namespace velorin::website::sitetests;
 using velorin::testing::SmtpSink;
-using velorin::testing::TempFolder;
-using Reply = SitePeer::Reply;
 
 namespace {
-
-constexpr int kWaitMs = 30000;
 
 // ---- the window's rules, without the window ----
 

@@ -3,20 +3,17 @@
 #include "main/logbook/logbookschema.h"
 #include "main/website/logsync.h"
 #include "main/website/siteclient.h"
-#include "testsupport/sitepeer.h"
-#include "testsupport/tempfolder.h"
+#include "main/website/tests/sitetests.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace velorin;
 using namespace velorin::website;
-using velorin::testing::SitePeer;
-using velorin::testing::TempFolder;
+using namespace velorin::website::sitetests;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
 // 2024-03-01 12:00:00 UTC.
 constexpr qint64 kStart = 1709294400;
 

@@ -2,8 +2,7 @@
 #include "main/website/logupload.h"
 #include "main/website/restorelogbook.h"
 #include "main/website/siteclient.h"
-#include "testsupport/sitepeer.h"
-#include "testsupport/tempfolder.h"
+#include "main/website/tests/sitetests.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,14 +24,7 @@ constexpr int kWaitMs = 60000;
 
 SiteAccess AccessTo(const SitePeer &site)
 {
-    SiteAccess a;
-    a.host = site.webHost();
-    a.accountCall = QStringLiteral("W1AW");
-    a.myCall = QStringLiteral("W1AW");
-    a.installationId = QStringLiteral("inst 1&2");
-    a.textTimeoutMs = 5000;
-    a.fileTimeoutMs = 5000;
-    return a;
+    return sitetests::W1awAccess(site.webHost(), QStringLiteral("inst 1&2"), 5000);
 }
 
 struct UploadEnd

@@ -1,32 +1,21 @@
 #include "main/website/siteclient.h"
-#include "testsupport/sitepeer.h"
-#include "testsupport/tempfolder.h"
+#include "main/website/tests/sitetests.h"
 
 #include <QFile>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace velorin::website;
-using velorin::testing::SitePeer;
-using velorin::testing::TempFolder;
-using Reply = SitePeer::Reply;
+using namespace velorin::website::sitetests;
 
 namespace {
-
-constexpr int kWaitMs = 30000;
 // Every awkward character a value can hold.
 const QString kAwkward = QStringLiteral("a&b#c%d e\r\nf=é+");
 
 SiteAccess AccessTo(const SitePeer &site)
 {
-    SiteAccess a;
-    a.host = site.webHost();
-    a.accountCall = QStringLiteral("W1AW");
-    a.myCall = QStringLiteral("W1AW");
-    a.installationId = kAwkward;
-    a.ftp = {site.ftpsHost(), QLatin1String(SitePeer::kUser), QLatin1String(SitePeer::kPassword)};
-    a.textTimeoutMs = 5000;
-    a.fileTimeoutMs = 5000;
+    SiteAccess a = W1awAccess(site.webHost(), kAwkward, 5000);
+    a.ftp = PeerFtps(site);
     return a;
 }
 
@@ -287,4 +276,23 @@ TEST(SiteClient, BadAnswersAndCancel)
     std::optional<QString> text;
     nowhere.GetSiteText(QStringLiteral("templates/pix.xml"), [&](const QString &t) { text = t; });
     EXPECT_TRUE(Wait(text).isEmpty());
+}
+
+// Each code of the upload script has its own text; any other names itself.
+TEST(SiteUploadResult, EachCodeHasItsText)
+{
+    const struct
+    {
+        int code;
+        const char *text;
+    } cases[] = {
+        {0, "Velorin found your Live site."},
+        {3, "PHP files not allowed."},
+        {kUploadNoAnswer, "Sendora did not repond."},
+        {200, "Callsign not found."},
+        {1, "Sendora answered with the unknown code 1."},
+        {-7, "Sendora answered with the unknown code -7."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SiteUploadResultText(c.code), QLatin1String(c.text)) << c.code;
 }

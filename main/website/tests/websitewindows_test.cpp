@@ -3,8 +3,7 @@
 #include "main/website/recordermeter.h"
 #include "main/website/siteclient.h"
 #include "main/website/stationnote.h"
-#include "testsupport/sitepeer.h"
-#include "testsupport/tempfolder.h"
+#include "main/website/tests/sitetests.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,24 +18,13 @@
 #include <gtest/gtest.h>
 
 using namespace velorin::website;
-using velorin::testing::SitePeer;
-using velorin::testing::TempFolder;
-using Reply = SitePeer::Reply;
+using namespace velorin::website::sitetests;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
-
 SiteAccess AccessTo(const QString &host)
 {
-    SiteAccess a;
-    a.host = host;
-    a.accountCall = QStringLiteral("W1AW");
-    a.myCall = QStringLiteral("W1AW");
-    a.installationId = QStringLiteral("id");
-    a.textTimeoutMs = 3000;
-    a.fileTimeoutMs = 3000;
-    return a;
+    return W1awAccess(host, QStringLiteral("id"), 3000);
 }
 
 QString RunTest(Form97 &form, const char *button)

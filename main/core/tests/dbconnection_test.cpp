@@ -1,0 +1,25 @@
+#include "main/core/dbconnection.h"
+
+#include "testsupport/tempfolder.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+// A table's columns and a query's come back by name in their order; a table
+// that is not there has none.
+TEST(FieldNames, ColumnsInTheirOrder)
+{
+    velorin::testing::TempFolder folder;
+    DbConnection c(folder.file(QStringLiteral("a.db")), DbConnection::Mode::CreateIfMissing);
+    ASSERT_TRUE(c.isOpen()) << c.errorText().toStdString();
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE MainLog (id INTEGER, call TEXT, band TEXT)")));
+    EXPECT_EQ(FieldNames(c.db().record(QStringLiteral("MainLog"))),
+              (QStringList{QStringLiteral("id"), QStringLiteral("call"), QStringLiteral("band")}));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT band, call AS who FROM MainLog")));
+    EXPECT_EQ(FieldNames(q.record()), (QStringList{QStringLiteral("band"), QStringLiteral("who")}));
+    EXPECT_TRUE(FieldNames(c.db().record(QStringLiteral("Missing"))).isEmpty());
+}
