@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace velorin {
 
@@ -164,6 +165,21 @@ int MainLogTextSize(const QString &logbookPath, const QString &column)
 QString ZoneOrSeeGrid(const QString &zone, int size)
 {
     return size > 0 && zone.size() > size ? QStringLiteral("See Grid") : zone;
+}
+
+QVariantMap ReadContact(const QString &logbookPath, qint64 id)
+{
+    QVariantMap m;
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return m;
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT * FROM MainLog WHERE id = ?"));
+    q.addBindValue(id);
+    if (q.exec() && q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            m.insert(q.record().fieldName(i).toLower(), q.value(i));
+    return m;
 }
 
 } // namespace velorin
