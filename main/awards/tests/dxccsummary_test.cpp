@@ -5,6 +5,7 @@
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/tests/dbtestutil.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -21,13 +22,7 @@ namespace {
 
 QStringList BandPlanRows(const AwardFixture &f, const QString &sql)
 {
-    velorin::DbConnection c(f.bandPlan);
-    QSqlQuery q(c.db());
-    QStringList out;
-    if (q.exec(sql))
-        while (q.next())
-            out << q.value(0).toString();
-    return out;
+    return velorin::testing::Column(f.bandPlan, sql);
 }
 
 Qso Contact(const QVariant &dxcc, const char *band, const char *mode, const QVariant &sent,
