@@ -47,6 +47,10 @@ QString DatabaseFileMessage(const QString &path, DatabaseFileState state, const 
 // A table or column name made safe to stand in SQL text.
 QString QuoteIdentifier(const QString &name);
 
+// The operator's "*" and "?" as LIKE wildcards, for `LIKE ? ESCAPE '\'`;
+// "%", "_" and "\" match as they stand.
+QString LikePattern(const QString &pattern);
+
 // True when the database has a table (or view) of that name, letter case ignored.
 bool TableExists(const QSqlDatabase &db, const QString &table);
 

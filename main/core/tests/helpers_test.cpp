@@ -1,5 +1,6 @@
 #include "main/core/conversions.h"
 #include "main/core/ctyfileage.h"
+#include "main/core/dbconnection.h"
 #include "main/core/globals.h"
 #include "main/core/inifile.h"
 #include "main/core/internetconnection.h"
@@ -10,6 +11,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -260,4 +262,41 @@ TEST(CancelWebOperations, HoldClosingAndYieldFlag)
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(busy);
     EXPECT_FALSE(retest);
+}
+
+TEST(LikePattern, OperatorWildcardsBecomeLikeOnesAndTheRestMatchesAsItStands)
+{
+    const struct
+    {
+        const char *typed, *pattern;
+    } rows[] = {
+        {"W1*", "W1%"},           {"W?AW", "W_AW"}, {"50%", "50\\%"},   {"A_B", "A\\_B"},
+        {"C:\\LOG", "C:\\\\LOG"}, {"", ""},         {"K1ABC", "K1ABC"}, {"*?*", "%_%"},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(velorin::LikePattern(QString::fromLatin1(r.typed)),
+                  QString::fromLatin1(r.pattern))
+            << r.typed;
+
+    // What SQLite makes of it: only the operator's wildcards are wild.
+    velorin::testing::TempFolder tmp;
+    velorin::DbConnection c(tmp.file(QStringLiteral("like.db")),
+                            velorin::DbConnection::Mode::CreateIfMissing);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (v TEXT)")));
+    for (const char *v : {"50%OFF", "50XOFF", "A_B1", "AXB1", "W1AW"})
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO t VALUES ('%1')").arg(QLatin1String(v))));
+    const auto matches = [&](const char *typed) {
+        QSqlQuery m(c.db());
+        m.prepare(QStringLiteral("SELECT v FROM t WHERE v LIKE ? ESCAPE '\\' ORDER BY v"));
+        m.addBindValue(velorin::LikePattern(QString::fromLatin1(typed)));
+        QStringList out;
+        if (m.exec())
+            while (m.next())
+                out << m.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(matches("50%*"), QStringList{QStringLiteral("50%OFF")});
+    EXPECT_EQ(matches("A_B?"), QStringList{QStringLiteral("A_B1")});
+    EXPECT_EQ(matches("??AW"), QStringList{QStringLiteral("W1AW")});
 }

@@ -50,20 +50,7 @@ QList<CallTreeNode> PartialCheckNodes(const QString &path, const QStringList &lo
 {
     if (logNames.isEmpty() || typed.isEmpty())
         return {};
-    QString pattern;
-    for (const QChar ch : typed) {
-        if (ch == QLatin1Char('*'))
-            pattern += QLatin1Char('%');
-        else if (ch == QLatin1Char('?'))
-            pattern += QLatin1Char('_');
-        else {
-            if (ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('\\'))
-                pattern += QLatin1Char('\\');
-            pattern += ch;
-        }
-    }
-    pattern += QLatin1Char('%');
-    QVariantList binds{pattern};
+    QVariantList binds{LikePattern(typed) + QLatin1Char('%')};
     binds << QVariantList(logNames.cbegin(), logNames.cend());
     binds << CallTreeLimit;
     return Run(path,
