@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 
 namespace velorin {
 
@@ -27,6 +29,27 @@ private:
     QString m_error;
     bool m_open = false;
 };
+
+// Runs `sql` with `bound` on the database file and hands each row it selects
+// to `row`; false when the file cannot be opened or the statement fails.
+template <typename Row>
+bool ForEachRow(const QString &path, const QString &sql, const QVariantList &bound, Row &&row)
+{
+    DbConnection c(path);
+    if (!c.isOpen())
+        return false;
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : bound)
+        q.addBindValue(v);
+    if (!q.exec())
+        return false;
+    while (q.next())
+        row(q);
+    return true;
+}
 
 // What a database file on disk is.
 enum class DatabaseFileState { Missing, Valid, NotSqlite, Corrupt };

@@ -17,16 +17,9 @@ QString LogCondition(const QStringList &logNames)
 QList<CallTreeNode> Run(const QString &path, const QString &sql, const QVariantList &binds)
 {
     QList<CallTreeNode> out;
-    DbConnection c(path);
-    if (!c.isOpen())
-        return out;
-    QSqlQuery q(c.db());
-    q.prepare(sql);
-    for (const QVariant &v : binds)
-        q.addBindValue(v);
-    if (q.exec())
-        while (q.next())
-            out.append({q.value(0).toString(), q.value(1).toString()});
+    ForEachRow(path, sql, binds, [&](const QSqlQuery &q) {
+        out.append({q.value(0).toString(), q.value(1).toString()});
+    });
     return out;
 }
 

@@ -13,13 +13,10 @@ namespace velorin {
 QStringList LogStyleNames(const QString &logbookPath, const QString &current)
 {
     QStringList names;
-    DbConnection conn(logbookPath);
-    QSqlQuery q(conn.db());
-    if (conn.isOpen() &&
-        q.exec(QStringLiteral("SELECT style_name FROM LogConfig WHERE style_name IS NOT NULL "
-                              "AND style_name <> '' ORDER BY style_name COLLATE NOCASE")))
-        while (q.next())
-            names << q.value(0).toString();
+    ForEachRow(logbookPath,
+               QStringLiteral("SELECT style_name FROM LogConfig WHERE style_name IS NOT NULL AND "
+                              "style_name <> '' ORDER BY style_name COLLATE NOCASE"),
+               {}, [&](const QSqlQuery &q) { names << q.value(0).toString(); });
     if (!current.isEmpty() && !names.contains(current, Qt::CaseInsensitive))
         names << current;
     return names;
