@@ -30,10 +30,11 @@ private:
     bool m_open = false;
 };
 
-// Runs `sql` with `bound` on the database file and hands each row it selects
-// to `row`; false when the file cannot be opened or the statement fails.
-template <typename Row>
-bool ForEachRow(const QString &path, const QString &sql, const QVariantList &bound, Row &&row)
+// Runs `sql` with `bound` on the database file and hands the statement,
+// run, to `read`; false when the file cannot be opened or the statement
+// fails.
+template <typename Read>
+bool RunSelect(const QString &path, const QString &sql, const QVariantList &bound, Read &&read)
 {
     DbConnection c(path);
     if (!c.isOpen())
@@ -46,9 +47,31 @@ bool ForEachRow(const QString &path, const QString &sql, const QVariantList &bou
         q.addBindValue(v);
     if (!q.exec())
         return false;
-    while (q.next())
-        row(q);
+    read(q);
     return true;
+}
+
+// Hands each row the statement selects to `row`; false as RunSelect.
+template <typename Row>
+bool ForEachRow(const QString &path, const QString &sql, const QVariantList &bound, Row &&row)
+{
+    return RunSelect(path, sql, bound, [&](QSqlQuery &q) {
+        while (q.next())
+            row(q);
+    });
+}
+
+// Hands the first row the statement selects to `row`; false when there is
+// none or as RunSelect.
+template <typename Row>
+bool ReadFirstRow(const QString &path, const QString &sql, const QVariantList &bound, Row &&row)
+{
+    bool found = false;
+    RunSelect(path, sql, bound, [&](QSqlQuery &q) {
+        if ((found = q.next()))
+            row(q);
+    });
+    return found;
 }
 
 // What a database file on disk is.

@@ -170,15 +170,11 @@ QString ZoneOrSeeGrid(const QString &zone, int size)
 QVariantMap ReadContact(const QString &logbookPath, qint64 id)
 {
     QVariantMap m;
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return m;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT * FROM MainLog WHERE id = ?"));
-    q.addBindValue(id);
-    if (q.exec() && q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            m.insert(q.record().fieldName(i).toLower(), q.value(i));
+    ReadFirstRow(logbookPath, QStringLiteral("SELECT * FROM MainLog WHERE id = ?"), {id},
+                 [&](const QSqlQuery &q) {
+                     for (int i = 0; i < q.record().count(); ++i)
+                         m.insert(q.record().fieldName(i).toLower(), q.value(i));
+                 });
     return m;
 }
 

@@ -300,3 +300,43 @@ TEST(LikePattern, OperatorWildcardsBecomeLikeOnesAndTheRestMatchesAsItStands)
     EXPECT_EQ(matches("A_B?"), QStringList{QStringLiteral("A_B1")});
     EXPECT_EQ(matches("??AW"), QStringList{QStringLiteral("W1AW")});
 }
+
+TEST(DatabaseRows, EveryRowOrTheFirstWithBoundValuesAndFailuresSaySo)
+{
+    velorin::testing::TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("rows.db"));
+    {
+        velorin::DbConnection c(path, velorin::DbConnection::Mode::CreateIfMissing);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (k INTEGER, v TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO t VALUES (1, 'a'), (2, 'b'), (2, 'c')")));
+    }
+    const QString sql = QStringLiteral("SELECT v FROM t WHERE k = ? ORDER BY v");
+    const auto all = [&](const QString &file, const QString &statement, const QVariantList &bound,
+                         bool *ran) {
+        QStringList out;
+        *ran = velorin::ForEachRow(file, statement, bound,
+                                   [&](const QSqlQuery &q) { out << q.value(0).toString(); });
+        return out;
+    };
+    bool ran = false;
+    EXPECT_EQ(all(path, sql, {2}, &ran), (QStringList{"b", "c"}));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(all(path, sql, {9}, &ran).isEmpty());
+    EXPECT_TRUE(ran); // nothing selected is no failure
+    EXPECT_TRUE(all(path, QStringLiteral("SELECT nothing FROM nowhere"), {}, &ran).isEmpty());
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(all(tmp.file(QStringLiteral("missing.db")), sql, {2}, &ran).isEmpty());
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("missing.db"))));
+
+    QString first;
+    EXPECT_TRUE(velorin::ReadFirstRow(path, sql, {2},
+                                      [&](const QSqlQuery &q) { first = q.value(0).toString(); }));
+    EXPECT_EQ(first, QStringLiteral("b"));
+    int calls = 0;
+    EXPECT_FALSE(velorin::ReadFirstRow(path, sql, {9}, [&](const QSqlQuery &) { ++calls; }));
+    EXPECT_FALSE(velorin::ReadFirstRow(tmp.file(QStringLiteral("missing.db")), sql, {2},
+                                       [&](const QSqlQuery &) { ++calls; }));
+    EXPECT_EQ(calls, 0);
+}
