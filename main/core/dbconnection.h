@@ -74,6 +74,12 @@ bool ReadFirstRow(const QString &path, const QString &sql, const QVariantList &b
     return found;
 }
 
+// Whether the statement selects any row.
+inline bool SelectsAnyRow(const QString &path, const QString &sql, const QVariantList &bound = {})
+{
+    return ReadFirstRow(path, sql, bound, [](const QSqlQuery &) {});
+}
+
 // What a database file on disk is.
 enum class DatabaseFileState { Missing, Valid, NotSqlite, Corrupt };
 

@@ -340,3 +340,20 @@ TEST(DatabaseRows, EveryRowOrTheFirstWithBoundValuesAndFailuresSaySo)
                                        [&](const QSqlQuery &) { ++calls; }));
     EXPECT_EQ(calls, 0);
 }
+
+TEST(DatabaseRows, SelectsAnyRowTellsRowsFromNoneAndFromFailures)
+{
+    velorin::testing::TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("rows.db"));
+    {
+        velorin::DbConnection c(path, velorin::DbConnection::Mode::CreateIfMissing);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (k INTEGER)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+    }
+    EXPECT_TRUE(velorin::SelectsAnyRow(path, QStringLiteral("SELECT 1 FROM t WHERE k = ?"), {1}));
+    EXPECT_FALSE(velorin::SelectsAnyRow(path, QStringLiteral("SELECT 1 FROM t WHERE k = ?"), {2}));
+    EXPECT_FALSE(velorin::SelectsAnyRow(path, QStringLiteral("SELECT 1 FROM missing")));
+    EXPECT_FALSE(
+        velorin::SelectsAnyRow(tmp.file(QStringLiteral("none.db")), QStringLiteral("SELECT 1")));
+}

@@ -146,9 +146,7 @@ QString NormalisedBand(const QString &band)
 
 bool LogbookHasLogs(const QString &logbookPath)
 {
-    DbConnection c(logbookPath);
-    QSqlQuery q(c.db());
-    return c.isOpen() && q.exec(QStringLiteral("SELECT 1 FROM LogList LIMIT 1")) && q.next();
+    return SelectsAnyRow(logbookPath, QStringLiteral("SELECT 1 FROM LogList LIMIT 1"));
 }
 
 QsoSaveResult WriteContactEdits(const QString &logbookPath, qint64 id, const QsoEditRows &rows,
