@@ -264,6 +264,19 @@ TEST(CancelWebOperations, HoldClosingAndYieldFlag)
     EXPECT_FALSE(retest);
 }
 
+namespace {
+
+// A database file made by `statements`.
+void MakeDatabase(const QString &path, const QStringList &statements)
+{
+    velorin::DbConnection c(path, velorin::DbConnection::Mode::CreateIfMissing);
+    QSqlQuery q(c.db());
+    for (const QString &statement : statements)
+        ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+}
+
+} // namespace
+
 TEST(LikePattern, OperatorWildcardsBecomeLikeOnesAndTheRestMatchesAsItStands)
 {
     const struct
@@ -280,20 +293,16 @@ TEST(LikePattern, OperatorWildcardsBecomeLikeOnesAndTheRestMatchesAsItStands)
 
     // What SQLite makes of it: only the operator's wildcards are wild.
     velorin::testing::TempFolder tmp;
-    velorin::DbConnection c(tmp.file(QStringLiteral("like.db")),
-                            velorin::DbConnection::Mode::CreateIfMissing);
-    QSqlQuery q(c.db());
-    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (v TEXT)")));
-    for (const char *v : {"50%OFF", "50XOFF", "A_B1", "AXB1", "W1AW"})
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO t VALUES ('%1')").arg(QLatin1String(v))));
+    const QString path = tmp.file(QStringLiteral("like.db"));
+    MakeDatabase(path, {QStringLiteral("CREATE TABLE t (v TEXT)"),
+                        QStringLiteral("INSERT INTO t VALUES ('50%OFF'), ('50XOFF'), ('A_B1'), "
+                                       "('AXB1'), ('W1AW')")});
     const auto matches = [&](const char *typed) {
-        QSqlQuery m(c.db());
-        m.prepare(QStringLiteral("SELECT v FROM t WHERE v LIKE ? ESCAPE '\\' ORDER BY v"));
-        m.addBindValue(velorin::LikePattern(QString::fromLatin1(typed)));
         QStringList out;
-        if (m.exec())
-            while (m.next())
-                out << m.value(0).toString();
+        velorin::ForEachRow(path,
+                            QStringLiteral("SELECT v FROM t WHERE v LIKE ? ESCAPE '\\' ORDER BY v"),
+                            {velorin::LikePattern(QString::fromLatin1(typed))},
+                            [&](const QSqlQuery &q) { out << q.value(0).toString(); });
         return out;
     };
     EXPECT_EQ(matches("50%*"), QStringList{QStringLiteral("50%OFF")});
@@ -305,12 +314,8 @@ TEST(DatabaseRows, EveryRowOrTheFirstWithBoundValuesAndFailuresSaySo)
 {
     velorin::testing::TempFolder tmp;
     const QString path = tmp.file(QStringLiteral("rows.db"));
-    {
-        velorin::DbConnection c(path, velorin::DbConnection::Mode::CreateIfMissing);
-        QSqlQuery q(c.db());
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (k INTEGER, v TEXT)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO t VALUES (1, 'a'), (2, 'b'), (2, 'c')")));
-    }
+    MakeDatabase(path, {QStringLiteral("CREATE TABLE t (k INTEGER, v TEXT)"),
+                        QStringLiteral("INSERT INTO t VALUES (1, 'a'), (2, 'b'), (2, 'c')")});
     const QString sql = QStringLiteral("SELECT v FROM t WHERE k = ? ORDER BY v");
     const auto all = [&](const QString &file, const QString &statement, const QVariantList &bound,
                          bool *ran) {
@@ -345,12 +350,8 @@ TEST(DatabaseRows, SelectsAnyRowTellsRowsFromNoneAndFromFailures)
 {
     velorin::testing::TempFolder tmp;
     const QString path = tmp.file(QStringLiteral("rows.db"));
-    {
-        velorin::DbConnection c(path, velorin::DbConnection::Mode::CreateIfMissing);
-        QSqlQuery q(c.db());
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (k INTEGER)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
-    }
+    MakeDatabase(path, {QStringLiteral("CREATE TABLE t (k INTEGER)"),
+                        QStringLiteral("INSERT INTO t VALUES (1)")});
     EXPECT_TRUE(velorin::SelectsAnyRow(path, QStringLiteral("SELECT 1 FROM t WHERE k = ?"), {1}));
     EXPECT_FALSE(velorin::SelectsAnyRow(path, QStringLiteral("SELECT 1 FROM t WHERE k = ?"), {2}));
     EXPECT_FALSE(velorin::SelectsAnyRow(path, QStringLiteral("SELECT 1 FROM missing")));
