@@ -34,6 +34,14 @@ void Run(QSqlDatabase &db, const QString &sql)
     QSqlQuery(db).exec(sql);
 }
 
+// The old design's look-up: one bound value, the answer's first row.
+void FirstRow(QSqlQuery &q, const QVariant &value)
+{
+    q.addBindValue(value);
+    q.exec();
+    q.next();
+}
+
 // One logbook and band plan for every benchmark, made once.
 struct Data : BenchAwardFiles
 {
@@ -234,12 +242,8 @@ void BM_EntityTablePerEntityBaseline(benchmark::State &state)
         RowStatements s(db);
         QSqlQuery &mode = s.mode, &entity = s.entity, &insert = s.insert;
         for (int e = 1; e <= Entities; ++e) {
-            entity.addBindValue(e);
-            entity.exec();
-            entity.next();
-            count.addBindValue(e);
-            count.exec();
-            count.next();
+            FirstRow(entity, e);
+            FirstRow(count, e);
             const QVariantList *found = nullptr;
             for (int search = 0; search < 10; ++search)
                 for (const QVariantList &row : selection)
@@ -287,12 +291,8 @@ void BM_CompositePerRowBaseline(benchmark::State &state)
             if (links.value(2).toInt() == previous)
                 continue;
             previous = links.value(2).toInt();
-            entity.addBindValue(links.value(0));
-            entity.exec();
-            entity.next();
-            mode.addBindValue(links.value(1));
-            mode.exec();
-            mode.next();
+            FirstRow(entity, links.value(0));
+            FirstRow(mode, links.value(1));
             for (const QVariant &v :
                  {entity.value(0), entity.value(1), links.value(0), links.value(4), links.value(2),
                   links.value(3), mode.value(0), entity.value(2)})
@@ -331,9 +331,7 @@ void BM_LogViewPerRowBaseline(benchmark::State &state)
         store.prepare(
             QStringLiteral("UPDATE LogView70 SET Prefix = ?, Country = ? WHERE rowid = ?"));
         while (rows.next()) {
-            entity.addBindValue(rows.value(1));
-            entity.exec();
-            entity.next();
+            FirstRow(entity, rows.value(1));
             store.addBindValue(entity.value(0));
             store.addBindValue(entity.value(1));
             store.addBindValue(rows.value(0));

@@ -52,29 +52,32 @@ QString FreshCopy(const QTemporaryDir &dir, int run)
     return path;
 }
 
-void BM_CleanUpSpots(benchmark::State &state)
+// Times `clean` on a fresh copy of the spot list each run (the copy not
+// timed) and counts what the last run deleted.
+template <typename Clean> void TimeOnFreshCopies(benchmark::State &state, Clean clean)
 {
     QTemporaryDir dir;
     int run = 0;
-    qint32 deleted = 0;
+    double deleted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = FreshCopy(dir, run++);
         state.ResumeTiming();
-        deleted = spots::CleanUpSpots(path, {kAgeLimit, 25}, kNow);
+        deleted = double(clean(path));
     }
     state.counters["deleted"] = deleted;
 }
 
+void BM_CleanUpSpots(benchmark::State &state)
+{
+    TimeOnFreshCopies(state, [](const QString &path) {
+        return spots::CleanUpSpots(path, {kAgeLimit, 25}, kNow);
+    });
+}
+
 void BM_BaselinePlainDelete(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    int run = 0;
-    qint64 deleted = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = FreshCopy(dir, run++);
-        state.ResumeTiming();
+    TimeOnFreshCopies(state, [](const QString &path) {
         DbConnection c(path);
         QSqlDatabase db = c.db();
         db.transaction();
@@ -84,10 +87,10 @@ void BM_BaselinePlainDelete(benchmark::State &state)
         q.addBindValue(kNow - kAgeLimit);
         q.addBindValue(kNow + 2);
         q.exec();
-        deleted = q.numRowsAffected();
+        const int deleted = q.numRowsAffected();
         db.commit();
-    }
-    state.counters["deleted"] = double(deleted);
+        return deleted;
+    });
 }
 
 BENCHMARK(BM_BaselinePlainDelete)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -158,22 +158,17 @@ void BM_BareNanosleepLoop(benchmark::State &state)
     });
 }
 
+// Both timings over the same speeds and loads, once each.
+void SpeedsAndLoads(benchmark::internal::Benchmark *b)
+{
+    b->Args({20, 0})->Args({50, 0})->Args({20, 1})->Args({50, 1});
+    b->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-BENCHMARK(BM_KeyerOnPreciseTimer)
-    ->Args({20, 0})
-    ->Args({50, 0})
-    ->Args({20, 1})
-    ->Args({50, 1})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareNanosleepLoop)
-    ->Args({20, 0})
-    ->Args({50, 0})
-    ->Args({20, 1})
-    ->Args({50, 1})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyerOnPreciseTimer)->Apply(SpeedsAndLoads);
+BENCHMARK(BM_BareNanosleepLoop)->Apply(SpeedsAndLoads);
 
 int main(int argc, char **argv)
 {

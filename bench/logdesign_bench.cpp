@@ -2,6 +2,7 @@
 // contacts against a plain SELECT of the same rows, and the print document
 // of those contacts against the print surface's bare table of the same
 // strings.
+#include "bench/benchlogbook.h"
 #include "bench/qtbenchmain.h"
 #include "main/designers/log/logdocument.h"
 #include "main/designers/log/printedlogquery.h"
@@ -25,21 +26,16 @@ const QString &Logbook()
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("Logbook.db"));
-        CreateEmptyLogbook(p);
-        DbConnection c(p);
-        c.db().transaction();
-        QSqlQuery q(c.db());
-        q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, rx_frequency, "
-                                 "mode, band, his_rst, my_rst, his_name, qth) VALUES (?, ?, ?, ?, "
-                                 "'CW', '20M', '599', '579', 'Op', 'Town')"));
-        for (int i = 0; i < kContacts; ++i) {
-            q.addBindValue(i % 10 == 0 ? QStringLiteral("Other") : QStringLiteral("Main"));
-            q.addBindValue(QStringLiteral("K%1AB").arg(i % 9973));
-            q.addBindValue(QStringLiteral("2020-01-01T00:00:00Z"));
-            q.addBindValue(1402500 + i % 1000);
-            q.exec();
-        }
-        c.db().commit();
+        FillBenchLogbook(p,
+                         QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, "
+                                        "rx_frequency, mode, band, his_rst, my_rst, his_name, "
+                                        "qth) VALUES (?, ?, ?, ?, 'CW', '20M', '599', '579', "
+                                        "'Op', 'Town')"),
+                         kContacts, [](int i) -> QVariantList {
+                             return {i % 10 == 0 ? QStringLiteral("Other") : QStringLiteral("Main"),
+                                     QStringLiteral("K%1AB").arg(i % 9973),
+                                     QStringLiteral("2020-01-01T00:00:00Z"), 1402500 + i % 1000};
+                         });
         return p;
     }();
     return path;

@@ -2,6 +2,7 @@
 // against one plain UPDATE of the same rows, measured in the same run. The
 // modification runs in the slices the window runs it in; the longest slice
 // is what the window waits at most between two repaints.
+#include "benchlogbook.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbookwindows/editor/bulkmodification.h"
@@ -30,25 +31,16 @@ struct Logbook
 
     Logbook()
     {
-        CreateEmptyLogbook(path);
-        DbConnection c(path);
-        QSqlDatabase db = c.db();
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO MainLog (log_name, call, time_start, band, mode, his_name, qsl_sent, "
-            "qsl_received, comment) VALUES ('Main', ?, ?, '20', 'CW', 'Joe', 'n', NULL, 'c')"));
         const QDateTime start(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
-        for (int i = 0; i < Contacts; ++i) {
-            q.addBindValue(QStringLiteral("K%1A%2").arg(i % 10).arg(i));
-            q.addBindValue(start.addSecs(qint64(i) * 60).toString(Qt::ISODate));
-            q.exec();
-        }
-        db.commit();
-        QSqlQuery info(db);
-        info.exec(QStringLiteral("SELECT name FROM pragma_table_info('MainLog')"));
-        while (info.next())
-            columns << info.value(0).toString();
+        columns = FillBenchLogbook(
+            path,
+            QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode, his_name, "
+                           "qsl_sent, qsl_received, comment) VALUES ('Main', ?, ?, '20', 'CW', "
+                           "'Joe', 'n', NULL, 'c')"),
+            Contacts, [&](int i) -> QVariantList {
+                return {QStringLiteral("K%1A%2").arg(i % 10).arg(i),
+                        start.addSecs(qint64(i) * 60).toString(Qt::ISODate)};
+            });
     }
 
     BuiltQuery listing() const

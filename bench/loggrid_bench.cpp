@@ -1,6 +1,7 @@
 // The log grid on a logbook of 1,000,000 contacts: the grid query with its
 // first visible page against a plain SELECT of the same page, and a scroll
 // through the whole result, measured in the same run.
+#include "benchlogbook.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logwindow/grid/loggridmodel.h"
@@ -38,30 +39,20 @@ struct Logbook
     Logbook()
     {
         path = dir.filePath(QStringLiteral("Logbook.db"));
-        CreateEmptyLogbook(path);
-        DbConnection c(path);
-        QSqlDatabase db = c.db();
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO MainLog (log_name, call, time_start, band, mode, rx_frequency, "
-            "tx_frequency, his_rst, my_rst, country, his_name, qsl_sent, qsl_received) "
-            "VALUES (?, ?, ?, '20M', 'CW', 1402500, 1402500, '599', '579', 'United States', "
-            "'Joe', 'N', 'N')"));
         const QDateTime start(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-        for (int i = 0; i < Contacts; ++i) {
-            // Most contacts in the main log, some in two others.
-            q.addBindValue(i % 10 == 0 ? QStringLiteral("Contest") : QStringLiteral("Main"));
-            q.addBindValue(Call(i));
-            q.addBindValue(start.addSecs(qint64(i) * 300).toString(Qt::ISODate));
-            q.exec();
-        }
-        db.commit();
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
-        QSqlQuery info(db);
-        info.exec(QStringLiteral("SELECT name FROM pragma_table_info('MainLog')"));
-        while (info.next())
-            columns << info.value(0).toString();
+        columns = FillBenchLogbook(
+            path,
+            QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode, "
+                           "rx_frequency, tx_frequency, his_rst, my_rst, country, his_name, "
+                           "qsl_sent, qsl_received) VALUES (?, ?, ?, '20M', 'CW', 1402500, "
+                           "1402500, '599', '579', 'United States', 'Joe', 'N', 'N')"),
+            Contacts, [&](int i) -> QVariantList {
+                // Most contacts in the main log, some in two others.
+                return {i % 10 == 0 ? QStringLiteral("Contest") : QStringLiteral("Main"), Call(i),
+                        start.addSecs(qint64(i) * 300).toString(Qt::ISODate)};
+            });
+        DbConnection c(path);
+        QSqlQuery(c.db()).exec(QStringLiteral("ANALYZE"));
     }
 };
 

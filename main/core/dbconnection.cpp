@@ -114,6 +114,23 @@ QString QuoteIdentifier(const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+QString LikePattern(const QString &pattern)
+{
+    QString out;
+    out.reserve(pattern.size() + 4);
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            out += QLatin1Char('%');
+        else if (c == QLatin1Char('?'))
+            out += QLatin1Char('_');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + QString(c);
+        else
+            out += c;
+    }
+    return out;
+}
+
 bool TableExists(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery q(db);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class QSqlRecord;
 
@@ -31,6 +33,56 @@ private:
     bool m_open = false;
 };
 
+// Runs `sql` with `bound` on the database file and hands the statement,
+// run, to `read`; false when the file cannot be opened or the statement
+// fails.
+template <typename Read>
+bool RunSelect(const QString &path, const QString &sql, const QVariantList &bound, Read &&read)
+{
+    DbConnection c(path);
+    if (!c.isOpen())
+        return false;
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : bound)
+        q.addBindValue(v);
+    if (!q.exec())
+        return false;
+    read(q);
+    return true;
+}
+
+// Hands each row the statement selects to `row`; false as RunSelect.
+template <typename Row>
+bool ForEachRow(const QString &path, const QString &sql, const QVariantList &bound, Row &&row)
+{
+    return RunSelect(path, sql, bound, [&](QSqlQuery &q) {
+        while (q.next())
+            row(q);
+    });
+}
+
+// Hands the first row the statement selects to `row`; false when there is
+// none or as RunSelect.
+template <typename Row>
+bool ReadFirstRow(const QString &path, const QString &sql, const QVariantList &bound, Row &&row)
+{
+    bool found = false;
+    RunSelect(path, sql, bound, [&](QSqlQuery &q) {
+        if ((found = q.next()))
+            row(q);
+    });
+    return found;
+}
+
+// Whether the statement selects any row.
+inline bool SelectsAnyRow(const QString &path, const QString &sql, const QVariantList &bound = {})
+{
+    return ReadFirstRow(path, sql, bound, [](const QSqlQuery &) {});
+}
+
 // What a database file on disk is.
 enum class DatabaseFileState { Missing, Valid, NotSqlite, Corrupt };
 
@@ -49,6 +101,10 @@ QString DatabaseFileMessage(const QString &path, DatabaseFileState state, const 
 
 // A table or column name made safe to stand in SQL text.
 QString QuoteIdentifier(const QString &name);
+
+// The operator's "*" and "?" as LIKE wildcards, for `LIKE ? ESCAPE '\'`;
+// "%", "_" and "\" match as they stand.
+QString LikePattern(const QString &pattern);
 
 // True when the database has a table (or view) of that name, letter case ignored.
 bool TableExists(const QSqlDatabase &db, const QString &table);

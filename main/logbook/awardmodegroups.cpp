@@ -55,28 +55,24 @@ ContactCondition ContactCondition::operator||(const ContactCondition &other) con
 AwardModeGroups ReadAwardModeGroups(const QString &bandPlanPath)
 {
     AwardModeGroups g;
-    DbConnection c(bandPlanPath);
-    if (!c.isOpen())
-        return g;
-    QSqlQuery q(c.db());
-    if (!q.exec(QStringLiteral("SELECT short, adifmode, awardname FROM modes ORDER BY rowid")))
-        return g;
-    while (q.next()) {
-        const QString award = q.value(2).toString();
-        AwardModeGroup *group = award == QLatin1String("PHONE")   ? &g.phone
-                                : award == QLatin1String("CW")    ? &g.cw
-                                : award == QLatin1String("RTTY")  ? &g.rtty
-                                : award == QLatin1String("PSK31") ? &g.psk31
-                                                                  : nullptr;
-        if (!group)
-            continue;
-        const QString shortName = q.value(0).toString();
-        const QString adif = q.value(1).toString();
-        group->shorts << shortName;
-        for (const QString &name : {shortName, adif})
-            if (!name.isEmpty() && !group->names.contains(name))
-                group->names << name;
-    }
+    ForEachRow(bandPlanPath,
+               QStringLiteral("SELECT short, adifmode, awardname FROM modes ORDER BY rowid"), {},
+               [&](const QSqlQuery &q) {
+                   const QString award = q.value(2).toString();
+                   AwardModeGroup *group = award == QLatin1String("PHONE")   ? &g.phone
+                                           : award == QLatin1String("CW")    ? &g.cw
+                                           : award == QLatin1String("RTTY")  ? &g.rtty
+                                           : award == QLatin1String("PSK31") ? &g.psk31
+                                                                             : nullptr;
+                   if (!group)
+                       return;
+                   const QString shortName = q.value(0).toString();
+                   const QString adif = q.value(1).toString();
+                   group->shorts << shortName;
+                   for (const QString &name : {shortName, adif})
+                       if (!name.isEmpty() && !group->names.contains(name))
+                           group->names << name;
+               });
     return g;
 }
 

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace velorin {
 
@@ -164,6 +165,17 @@ int MainLogTextSize(const QString &logbookPath, const QString &column)
 QString ZoneOrSeeGrid(const QString &zone, int size)
 {
     return size > 0 && zone.size() > size ? QStringLiteral("See Grid") : zone;
+}
+
+QVariantMap ReadContact(const QString &logbookPath, qint64 id)
+{
+    QVariantMap m;
+    ReadFirstRow(logbookPath, QStringLiteral("SELECT * FROM MainLog WHERE id = ?"), {id},
+                 [&](const QSqlQuery &q) {
+                     for (int i = 0; i < q.record().count(); ++i)
+                         m.insert(q.record().fieldName(i).toLower(), q.value(i));
+                 });
+    return m;
 }
 
 } // namespace velorin

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <utility>
 
 class QSqlDatabase;
@@ -43,5 +44,8 @@ int MainLogTextSize(const QString &logbookPath, const QString &column);
 // A zone as a new contact stores it: "See Grid" for a zone text longer than
 // the column's size (`size` 0: no limit), stored uncut.
 QString ZoneOrSeeGrid(const QString &zone, int size);
+
+// The stored contact as field (lower case) -> value; empty when gone.
+QVariantMap ReadContact(const QString &logbookPath, qint64 id);
 
 } // namespace velorin

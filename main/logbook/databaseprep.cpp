@@ -42,9 +42,7 @@ bool HasCountryRows(const QString &worldFacts)
 {
     if (!QFileInfo::exists(worldFacts))
         return false;
-    const DbConnection db(worldFacts);
-    QSqlQuery q(db.db());
-    return db.isOpen() && q.exec(QStringLiteral("SELECT 1 FROM Country LIMIT 1")) && q.next();
+    return SelectsAnyRow(worldFacts, QStringLiteral("SELECT 1 FROM Country LIMIT 1"));
 }
 
 void Warn(const DatabasePrepOptions &o, const QString &text)
@@ -347,10 +345,8 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     stage(6, "Query BandPlan.mdb for band edges");
     g.NoIgnoredSegments = true;
     if (bandPlanUsable) {
-        DbConnection c(g.BandPlanDb);
-        QSqlQuery q(c.db());
-        if (c.isOpen() &&
-            q.exec(QStringLiteral("SELECT freql, freqh FROM BandDetails WHERE ignore")) && q.next())
+        if (SelectsAnyRow(g.BandPlanDb,
+                          QStringLiteral("SELECT freql, freqh FROM BandDetails WHERE ignore")))
             g.NoIgnoredSegments = false;
     }
 

@@ -10,18 +10,13 @@ namespace velorin {
 QList<LatestContact> ReadLatestContacts(const QString &logbookPath, int count)
 {
     QList<LatestContact> out;
-    DbConnection conn(logbookPath);
-    if (!conn.isOpen())
-        return out;
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral(
-        "SELECT time_start, call, band, mode FROM MainLog ORDER BY time_start DESC LIMIT ?"));
-    q.addBindValue(count);
-    if (!q.exec())
-        return out;
-    while (q.next())
-        out.append({ParseMainLogDateTime(q.value(0).toString()), q.value(1).toString(),
-                    q.value(2).toString(), q.value(3).toString()});
+    ForEachRow(logbookPath,
+               QStringLiteral("SELECT time_start, call, band, mode FROM MainLog ORDER BY "
+                              "time_start DESC LIMIT ?"),
+               {count}, [&](const QSqlQuery &q) {
+                   out.append({ParseMainLogDateTime(q.value(0).toString()), q.value(1).toString(),
+                               q.value(2).toString(), q.value(3).toString()});
+               });
     return out;
 }
 

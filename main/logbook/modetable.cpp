@@ -52,15 +52,9 @@ QString GetModeAwardName(const QString &bandPlanPath, const QString &mode)
 QStringList AwardModeShorts(const QString &bandPlanPath, const QString &awardMode)
 {
     QStringList out;
-    DbConnection c(bandPlanPath);
-    if (!c.isOpen())
-        return out;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT short FROM modes WHERE awardname = ? ORDER BY rowid"));
-    q.addBindValue(awardMode);
-    if (q.exec())
-        while (q.next())
-            out << q.value(0).toString();
+    ForEachRow(bandPlanPath,
+               QStringLiteral("SELECT short FROM modes WHERE awardname = ? ORDER BY rowid"),
+               {awardMode}, [&](const QSqlQuery &q) { out << q.value(0).toString(); });
     return out;
 }
 
@@ -77,18 +71,11 @@ QString BuildAwardModeFilter(const QString &bandPlanPath, const QString &awardMo
 QStringList ModeShortNames(const QString &bandPlanPath, bool *ok)
 {
     QStringList out;
+    const bool read =
+        ForEachRow(bandPlanPath, QStringLiteral("SELECT short FROM modes ORDER BY rowid"), {},
+                   [&](const QSqlQuery &q) { out << q.value(0).toString(); });
     if (ok)
-        *ok = false;
-    DbConnection c(bandPlanPath);
-    if (!c.isOpen())
-        return out;
-    QSqlQuery q(c.db());
-    if (!q.exec(QStringLiteral("SELECT short FROM modes ORDER BY rowid")))
-        return out;
-    while (q.next())
-        out << q.value(0).toString();
-    if (ok)
-        *ok = true;
+        *ok = read;
     return out;
 }
 
@@ -117,13 +104,10 @@ AddModeResult AddMode(const QString &bandPlanPath, const ModeRow &row)
 QList<ModeNames> ModeNameTable(const QString &bandPlanPath)
 {
     QList<ModeNames> out;
-    DbConnection c(bandPlanPath);
-    if (!c.isOpen())
-        return out;
-    QSqlQuery q(c.db());
-    if (q.exec(QStringLiteral("SELECT short, adifmode FROM modes ORDER BY rowid")))
-        while (q.next())
-            out.append({q.value(0).toString(), q.value(1).toString()});
+    ForEachRow(bandPlanPath, QStringLiteral("SELECT short, adifmode FROM modes ORDER BY rowid"), {},
+               [&](const QSqlQuery &q) {
+                   out.append({q.value(0).toString(), q.value(1).toString()});
+               });
     return out;
 }
 

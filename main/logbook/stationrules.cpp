@@ -243,18 +243,16 @@ std::optional<ZipPlace> LookUpZipCode(const QString &bandPlanDb, const QString &
     const std::optional<qint32> key = ZipCodeKey(zipText);
     if (!key)
         return std::nullopt;
-    DbConnection db(bandPlanDb);
-    if (!db.isOpen())
-        return std::nullopt;
-    QSqlQuery q(db.db());
-    q.prepare(QStringLiteral(
-        "SELECT longitude, latitude FROM zipcodes WHERE zip = ? ORDER BY rowid LIMIT 1"));
-    q.addBindValue(*key);
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    ZipPlace place{q.value(1).toString().trimmed(), q.value(0).toString().trimmed()};
-    if (place.longitude.isEmpty())
-        return std::nullopt;
+    std::optional<ZipPlace> place;
+    ReadFirstRow(
+        bandPlanDb,
+        QStringLiteral(
+            "SELECT longitude, latitude FROM zipcodes WHERE zip = ? ORDER BY rowid LIMIT 1"),
+        {*key}, [&](const QSqlQuery &q) {
+            const ZipPlace p{q.value(1).toString().trimmed(), q.value(0).toString().trimmed()};
+            if (!p.longitude.isEmpty())
+                place = p;
+        });
     return place;
 }
 

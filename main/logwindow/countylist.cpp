@@ -15,16 +15,10 @@ QStringList CountiesOfState(const QString &dataPath, const QString &state)
     QString path = QDir(dataPath).filePath(QStringLiteral("Databases/uscounty.db"));
     if (!QFileInfo::exists(path))
         path = QCoreApplication::applicationDirPath() + QStringLiteral("/Databases/uscounty.db");
-    DbConnection conn(path);
-    if (!conn.isOpen())
-        return out;
-    QSqlQuery q(conn.db());
-    q.prepare(
-        QStringLiteral("SELECT county FROM countylist WHERE st = ? COLLATE NOCASE ORDER BY rowid"));
-    q.addBindValue(state);
-    if (q.exec())
-        while (q.next())
-            out << q.value(0).toString();
+    ForEachRow(
+        path,
+        QStringLiteral("SELECT county FROM countylist WHERE st = ? COLLATE NOCASE ORDER BY rowid"),
+        {state}, [&](const QSqlQuery &q) { out << q.value(0).toString(); });
     return out;
 }
 

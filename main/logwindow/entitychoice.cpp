@@ -67,16 +67,12 @@ ResolveEntityChoice(calldata::PellumControl &pellum, const QString &call,
     if (chosen < 0 || chosen >= candidates.size())
         chosen = 0;
     const qint16 dxcc = candidates.at(chosen).dxcc;
-    DbConnection conn(bandPlanPath);
-    if (!conn.isOpen())
-        return r;
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral(
-        "SELECT Continent, Country FROM prefixes WHERE DXCC = ? ORDER BY ID LIMIT 1"));
-    q.addBindValue(dxcc);
-    if (!q.exec() || !q.next())
-        return r;
-    r.chosen = EntityCandidate{dxcc, q.value(1).toString(), q.value(0).toString()};
+    ReadFirstRow(bandPlanPath,
+                 QStringLiteral(
+                     "SELECT Continent, Country FROM prefixes WHERE DXCC = ? ORDER BY ID LIMIT 1"),
+                 {dxcc}, [&](const QSqlQuery &q) {
+                     r.chosen = EntityCandidate{dxcc, q.value(1).toString(), q.value(0).toString()};
+                 });
     return r;
 }
 

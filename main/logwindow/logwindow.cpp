@@ -1126,15 +1126,13 @@ void Form23::ShowCallComments(const QString &call)
         return;
     QStringList entries;
     if (!call.isEmpty() && !m_g.LogbookPath.isEmpty()) {
-        DbConnection conn(m_g.LogbookPath);
-        QSqlQuery q(conn.db());
-        q.prepare(QStringLiteral("SELECT time_start, comment FROM MainLog WHERE call = ? "
-                                 "AND trim(comment) <> '' ORDER BY time_start DESC"));
-        q.addBindValue(call);
-        if (conn.isOpen() && q.exec())
-            while (q.next())
-                entries << CommentEntry(ParseMainLogDateTime(q.value(0).toString()),
-                                        q.value(1).toString());
+        ForEachRow(m_g.LogbookPath,
+                   QStringLiteral("SELECT time_start, comment FROM MainLog WHERE call = ? AND "
+                                  "trim(comment) <> '' ORDER BY time_start DESC"),
+                   {call}, [&](const QSqlQuery &q) {
+                       entries << CommentEntry(ParseMainLogDateTime(q.value(0).toString()),
+                                               q.value(1).toString());
+                   });
     }
     if (entries.isEmpty())
         m_comments->setPlainText(call.isEmpty() ? QStringLiteral("Comments")

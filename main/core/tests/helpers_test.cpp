@@ -1,5 +1,6 @@
 #include "main/core/conversions.h"
 #include "main/core/ctyfileage.h"
+#include "main/core/dbconnection.h"
 #include "main/core/globals.h"
 #include "main/core/inifile.h"
 #include "main/core/internetconnection.h"
@@ -10,6 +11,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -260,4 +262,99 @@ TEST(CancelWebOperations, HoldClosingAndYieldFlag)
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(busy);
     EXPECT_FALSE(retest);
+}
+
+namespace {
+
+// A database file made by `statements`.
+void MakeDatabase(const QString &path, const QStringList &statements)
+{
+    velorin::DbConnection c(path, velorin::DbConnection::Mode::CreateIfMissing);
+    QSqlQuery q(c.db());
+    for (const QString &statement : statements)
+        ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+}
+
+} // namespace
+
+TEST(LikePattern, OperatorWildcardsBecomeLikeOnesAndTheRestMatchesAsItStands)
+{
+    const struct
+    {
+        const char *typed, *pattern;
+    } rows[] = {
+        {"W1*", "W1%"},           {"W?AW", "W_AW"}, {"50%", "50\\%"},   {"A_B", "A\\_B"},
+        {"C:\\LOG", "C:\\\\LOG"}, {"", ""},         {"K1ABC", "K1ABC"}, {"*?*", "%_%"},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(velorin::LikePattern(QString::fromLatin1(r.typed)),
+                  QString::fromLatin1(r.pattern))
+            << r.typed;
+
+    // What SQLite makes of it: only the operator's wildcards are wild.
+    velorin::testing::TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("like.db"));
+    MakeDatabase(path, {QStringLiteral("CREATE TABLE t (v TEXT)"),
+                        QStringLiteral("INSERT INTO t VALUES ('50%OFF'), ('50XOFF'), ('A_B1'), "
+                                       "('AXB1'), ('W1AW')")});
+    const auto matches = [&](const char *typed) {
+        QStringList out;
+        velorin::ForEachRow(path,
+                            QStringLiteral("SELECT v FROM t WHERE v LIKE ? ESCAPE '\\' ORDER BY v"),
+                            {velorin::LikePattern(QString::fromLatin1(typed))},
+                            [&](const QSqlQuery &q) { out << q.value(0).toString(); });
+        return out;
+    };
+    EXPECT_EQ(matches("50%*"), QStringList{QStringLiteral("50%OFF")});
+    EXPECT_EQ(matches("A_B?"), QStringList{QStringLiteral("A_B1")});
+    EXPECT_EQ(matches("??AW"), QStringList{QStringLiteral("W1AW")});
+}
+
+TEST(DatabaseRows, EveryRowOrTheFirstWithBoundValuesAndFailuresSaySo)
+{
+    velorin::testing::TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("rows.db"));
+    MakeDatabase(path, {QStringLiteral("CREATE TABLE t (k INTEGER, v TEXT)"),
+                        QStringLiteral("INSERT INTO t VALUES (1, 'a'), (2, 'b'), (2, 'c')")});
+    const QString sql = QStringLiteral("SELECT v FROM t WHERE k = ? ORDER BY v");
+    const auto all = [&](const QString &file, const QString &statement, const QVariantList &bound,
+                         bool *ran) {
+        QStringList out;
+        *ran = velorin::ForEachRow(file, statement, bound,
+                                   [&](const QSqlQuery &q) { out << q.value(0).toString(); });
+        return out;
+    };
+    bool ran = false;
+    EXPECT_EQ(all(path, sql, {2}, &ran), (QStringList{"b", "c"}));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(all(path, sql, {9}, &ran).isEmpty());
+    EXPECT_TRUE(ran); // nothing selected is no failure
+    EXPECT_TRUE(all(path, QStringLiteral("SELECT nothing FROM nowhere"), {}, &ran).isEmpty());
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(all(tmp.file(QStringLiteral("missing.db")), sql, {2}, &ran).isEmpty());
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("missing.db"))));
+
+    QString first;
+    EXPECT_TRUE(velorin::ReadFirstRow(path, sql, {2},
+                                      [&](const QSqlQuery &q) { first = q.value(0).toString(); }));
+    EXPECT_EQ(first, QStringLiteral("b"));
+    int calls = 0;
+    EXPECT_FALSE(velorin::ReadFirstRow(path, sql, {9}, [&](const QSqlQuery &) { ++calls; }));
+    EXPECT_FALSE(velorin::ReadFirstRow(tmp.file(QStringLiteral("missing.db")), sql, {2},
+                                       [&](const QSqlQuery &) { ++calls; }));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(DatabaseRows, SelectsAnyRowTellsRowsFromNoneAndFromFailures)
+{
+    velorin::testing::TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("rows.db"));
+    MakeDatabase(path, {QStringLiteral("CREATE TABLE t (k INTEGER)"),
+                        QStringLiteral("INSERT INTO t VALUES (1)")});
+    EXPECT_TRUE(velorin::SelectsAnyRow(path, QStringLiteral("SELECT 1 FROM t WHERE k = ?"), {1}));
+    EXPECT_FALSE(velorin::SelectsAnyRow(path, QStringLiteral("SELECT 1 FROM t WHERE k = ?"), {2}));
+    EXPECT_FALSE(velorin::SelectsAnyRow(path, QStringLiteral("SELECT 1 FROM missing")));
+    EXPECT_FALSE(
+        velorin::SelectsAnyRow(tmp.file(QStringLiteral("none.db")), QStringLiteral("SELECT 1")));
 }

@@ -1,5 +1,6 @@
 #include "main/designers/log/reportfilter.h"
 
+#include "main/core/dbconnection.h"
 #include "main/core/globals.h"
 #include "main/logbook/mainlogdates.h"
 
@@ -16,25 +17,6 @@ QString Quoted(const QString &value)
     QString doubled = value;
     doubled.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
-}
-
-// "*" and "?" of the operator's pattern as LIKE wildcards; everything else,
-// "%" and "_" included, matched as it stands.
-QString LikePattern(const QString &pattern)
-{
-    QString out;
-    out.reserve(pattern.size() + 4);
-    for (const QChar c : pattern) {
-        if (c == QLatin1Char('*'))
-            out += QLatin1Char('%');
-        else if (c == QLatin1Char('?'))
-            out += QLatin1Char('_');
-        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\') + QString(c);
-        else
-            out += c;
-    }
-    return out;
 }
 
 QString DayStart(const QDate &date)

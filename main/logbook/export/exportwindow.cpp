@@ -472,14 +472,11 @@ void Form33::exportClicked()
 QHash<QString, QString> Form33::modeTable() const
 {
     QHash<QString, QString> modes;
-    DbConnection c(m_g.BandPlanDb);
-    if (!c.isOpen())
-        return modes;
-    QSqlQuery q(c.db());
-    if (q.exec(QStringLiteral("SELECT short, adifmode FROM modes")))
-        while (q.next())
-            if (!q.value(0).toString().isEmpty() && !modes.contains(q.value(0).toString()))
-                modes.insert(q.value(0).toString(), q.value(1).toString());
+    ForEachRow(m_g.BandPlanDb, QStringLiteral("SELECT short, adifmode FROM modes"), {},
+               [&](const QSqlQuery &q) {
+                   if (!q.value(0).toString().isEmpty() && !modes.contains(q.value(0).toString()))
+                       modes.insert(q.value(0).toString(), q.value(1).toString());
+               });
     return modes;
 }
 

@@ -76,13 +76,8 @@ void ImportTransaction::rollback()
 QSet<QString> ReadModeNames(const QString &bandPlanPath)
 {
     QSet<QString> out;
-    DbConnection c(bandPlanPath);
-    if (!c.isOpen())
-        return out;
-    QSqlQuery q(c.db());
-    if (q.exec(QStringLiteral("SELECT short FROM modes")))
-        while (q.next())
-            out.insert(q.value(0).toString().toLower());
+    ForEachRow(bandPlanPath, QStringLiteral("SELECT short FROM modes"), {},
+               [&](const QSqlQuery &q) { out.insert(q.value(0).toString().toLower()); });
     return out;
 }
 

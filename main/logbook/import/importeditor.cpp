@@ -402,12 +402,9 @@ void Form60::ShowLogbook()
     m_g.FocusCall = call;
     // Only a log the logbook holds becomes the current log.
     const QString logName = m_file.importLogName();
-    DbConnection c(m_g.LogbookPath);
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT log_name FROM LogList WHERE log_name = ? LIMIT 1"));
-    q.addBindValue(logName);
-    if (c.isOpen() && q.exec() && q.next())
-        m_g.CurrentLogName = q.value(0).toString();
+    ReadFirstRow(
+        m_g.LogbookPath, QStringLiteral("SELECT log_name FROM LogList WHERE log_name = ? LIMIT 1"),
+        {logName}, [&](const QSqlQuery &q) { m_g.CurrentLogName = q.value(0).toString(); });
     if (m_services.showLogbook)
         m_services.showLogbook(call);
 }

@@ -37,13 +37,9 @@ const QString CrLf = QStringLiteral("\r\n");
 QStringList LogNames(const QString &logbookPath)
 {
     QStringList out;
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return out;
-    QSqlQuery q(c.db());
-    if (q.exec(QStringLiteral("SELECT DISTINCT log_name FROM LogList ORDER BY log_name")))
-        while (q.next())
-            out << q.value(0).toString();
+    ForEachRow(logbookPath,
+               QStringLiteral("SELECT DISTINCT log_name FROM LogList ORDER BY log_name"), {},
+               [&](const QSqlQuery &q) { out << q.value(0).toString(); });
     return out;
 }
 

@@ -96,18 +96,14 @@ bool PellumEntitySource::entityDates(qint16 dxcc, QDate *begin, QDate *end)
     auto it = m_dates.constFind(dxcc);
     if (it == m_dates.cend()) {
         Dates d;
-        DbConnection c(m_bandPlan);
-        if (c.isOpen()) {
-            QSqlQuery q(c.db());
-            q.prepare(QStringLiteral(
-                "SELECT Begin_Date, End_Date FROM prefixes WHERE DXCC = ? ORDER BY ID LIMIT 1"));
-            q.addBindValue(dxcc);
-            if (q.exec() && q.next()) {
-                d.found = true;
+        d.found = ReadFirstRow(
+            m_bandPlan,
+            QStringLiteral(
+                "SELECT Begin_Date, End_Date FROM prefixes WHERE DXCC = ? ORDER BY ID LIMIT 1"),
+            {dxcc}, [&](const QSqlQuery &q) {
                 d.begin = EntityDate(q.value(0).toString());
                 d.end = EntityDate(q.value(1).toString());
-            }
-        }
+            });
         it = m_dates.insert(dxcc, d);
     }
     *begin = it->begin;

@@ -22,47 +22,47 @@ inline bool Exec(const QString &path, const QStringList &statements)
     return true;
 }
 
-inline QVariant Scalar(const QString &path, const QString &sql, const QVariantList &bound = {})
+// Runs `sql` with `bound` on the file; `read` takes the query and whether it
+// ran, while the connection is still open.
+template <typename Read>
+auto RunBound(const QString &path, const QString &sql, const QVariantList &bound, Read read)
 {
     DbConnection c(path);
     QSqlQuery q(c.db());
     q.prepare(sql);
     for (const QVariant &v : bound)
         q.addBindValue(v);
-    if (!q.exec() || !q.next())
-        return {};
-    return q.value(0);
+    const bool ran = q.exec();
+    return read(q, ran);
+}
+
+inline QVariant Scalar(const QString &path, const QString &sql, const QVariantList &bound = {})
+{
+    return RunBound(path, sql, bound, [](QSqlQuery &q, bool ran) {
+        return ran && q.next() ? q.value(0) : QVariant();
+    });
 }
 
 // Runs one statement with `bound`; false when it fails.
 inline bool RunStatement(const QString &path, const QString &sql, const QVariantList &bound = {})
 {
-    DbConnection c(path);
-    QSqlQuery q(c.db());
-    q.prepare(sql);
-    for (const QVariant &v : bound)
-        q.addBindValue(v);
-    return q.exec();
+    return RunBound(path, sql, bound, [](QSqlQuery &, bool ran) { return ran; });
 }
 
 // Every row `sql` selects, each as its values by column name.
 inline QList<QVariantMap> Records(const QString &path, const QString &sql,
                                   const QVariantList &bound = {})
 {
-    DbConnection c(path);
-    QSqlQuery q(c.db());
-    q.prepare(sql);
-    for (const QVariant &v : bound)
-        q.addBindValue(v);
-    QList<QVariantMap> out;
-    if (q.exec())
-        while (q.next()) {
+    return RunBound(path, sql, bound, [](QSqlQuery &q, bool ran) {
+        QList<QVariantMap> out;
+        while (ran && q.next()) {
             QVariantMap m;
             for (int i = 0; i < q.record().count(); ++i)
                 m.insert(q.record().fieldName(i), q.value(i));
             out << m;
         }
-    return out;
+        return out;
+    });
 }
 
 inline QStringList Column(const QString &path, const QString &sql)

@@ -282,18 +282,8 @@ void CallbookFillRun::step()
         return;
     const qint64 id = m_ids.at(m_next++);
     QString call;
-    bool found = false;
-    {
-        DbConnection c(m_path);
-        QSqlQuery q(c.db());
-        q.prepare(QStringLiteral("SELECT call FROM MainLog WHERE id = ?"));
-        q.addBindValue(id);
-        if (c.isOpen() && q.exec() && q.next()) {
-            found = true;
-            call = q.value(0).toString();
-        }
-    }
-    if (!found) {
+    if (!ReadFirstRow(m_path, QStringLiteral("SELECT call FROM MainLog WHERE id = ?"), {id},
+                      [&](const QSqlQuery &q) { call = q.value(0).toString(); })) {
         m_vanished.append(id);
         return;
     }

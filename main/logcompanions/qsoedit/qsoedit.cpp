@@ -55,12 +55,13 @@ QList<ShownLogColumn> ShownColumns(LogGrid &grid)
 // The contact stored just before `id` in MainLog, whatever its log.
 qint64 PrecedingId(const QString &logbookPath, qint64 id)
 {
-    DbConnection c(logbookPath);
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT MAX(id) FROM MainLog WHERE id < ?"));
-    q.addBindValue(id);
-    return c.isOpen() && q.exec() && q.next() && !q.value(0).isNull() ? q.value(0).toLongLong()
-                                                                      : -1;
+    qint64 preceding = -1;
+    ReadFirstRow(logbookPath, QStringLiteral("SELECT MAX(id) FROM MainLog WHERE id < ?"), {id},
+                 [&](const QSqlQuery &q) {
+                     if (!q.value(0).isNull())
+                         preceding = q.value(0).toLongLong();
+                 });
+    return preceding;
 }
 
 class BusyPointer

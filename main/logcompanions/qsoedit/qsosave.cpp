@@ -144,26 +144,9 @@ QString NormalisedBand(const QString &band)
     return b;
 }
 
-QVariantMap ReadContact(const QString &logbookPath, qint64 id)
-{
-    QVariantMap m;
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return m;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT * FROM MainLog WHERE id = ?"));
-    q.addBindValue(id);
-    if (q.exec() && q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            m.insert(q.record().fieldName(i).toLower(), q.value(i));
-    return m;
-}
-
 bool LogbookHasLogs(const QString &logbookPath)
 {
-    DbConnection c(logbookPath);
-    QSqlQuery q(c.db());
-    return c.isOpen() && q.exec(QStringLiteral("SELECT 1 FROM LogList LIMIT 1")) && q.next();
+    return SelectsAnyRow(logbookPath, QStringLiteral("SELECT 1 FROM LogList LIMIT 1"));
 }
 
 QsoSaveResult WriteContactEdits(const QString &logbookPath, qint64 id, const QsoEditRows &rows,

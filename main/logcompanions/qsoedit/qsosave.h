@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/logbook/contactinsert.h"
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
 
 namespace velorin {
@@ -18,9 +19,6 @@ struct QsoSaveResult
 // their date and time rows (the stored ones kept where the grid has none).
 QsoSaveResult WriteContactEdits(const QString &logbookPath, qint64 id, const QsoEditRows &rows,
                                 const QString &comment);
-
-// The stored contact as field (lower case) -> value; empty when gone.
-QVariantMap ReadContact(const QString &logbookPath, qint64 id);
 
 // Whether the logbook holds any log.
 bool LogbookHasLogs(const QString &logbookPath);

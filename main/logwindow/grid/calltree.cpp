@@ -17,16 +17,9 @@ QString LogCondition(const QStringList &logNames)
 QList<CallTreeNode> Run(const QString &path, const QString &sql, const QVariantList &binds)
 {
     QList<CallTreeNode> out;
-    DbConnection c(path);
-    if (!c.isOpen())
-        return out;
-    QSqlQuery q(c.db());
-    q.prepare(sql);
-    for (const QVariant &v : binds)
-        q.addBindValue(v);
-    if (q.exec())
-        while (q.next())
-            out.append({q.value(0).toString(), q.value(1).toString()});
+    ForEachRow(path, sql, binds, [&](const QSqlQuery &q) {
+        out.append({q.value(0).toString(), q.value(1).toString()});
+    });
     return out;
 }
 
@@ -50,20 +43,7 @@ QList<CallTreeNode> PartialCheckNodes(const QString &path, const QStringList &lo
 {
     if (logNames.isEmpty() || typed.isEmpty())
         return {};
-    QString pattern;
-    for (const QChar ch : typed) {
-        if (ch == QLatin1Char('*'))
-            pattern += QLatin1Char('%');
-        else if (ch == QLatin1Char('?'))
-            pattern += QLatin1Char('_');
-        else {
-            if (ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('\\'))
-                pattern += QLatin1Char('\\');
-            pattern += ch;
-        }
-    }
-    pattern += QLatin1Char('%');
-    QVariantList binds{pattern};
+    QVariantList binds{LikePattern(typed) + QLatin1Char('%')};
     binds << QVariantList(logNames.cbegin(), logNames.cend());
     binds << CallTreeLimit;
     return Run(path,

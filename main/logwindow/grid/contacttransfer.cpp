@@ -118,15 +118,8 @@ TransferResult DeleteContacts(const QString &path, const QList<qint64> &ids)
 QList<qint64> HeldContactIds(const QString &path)
 {
     QList<qint64> out;
-    DbConnection c(path);
-    if (!c.isOpen())
-        return out;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT id FROM MainLog WHERE log_name = ? ORDER BY id"));
-    q.addBindValue(HoldingLogName());
-    if (q.exec())
-        while (q.next())
-            out << q.value(0).toLongLong();
+    ForEachRow(path, QStringLiteral("SELECT id FROM MainLog WHERE log_name = ? ORDER BY id"),
+               {HoldingLogName()}, [&](const QSqlQuery &q) { out << q.value(0).toLongLong(); });
     return out;
 }
 

@@ -51,20 +51,17 @@ QList<QueryCondition> BuildDupeConditions(const QStringList &dupeColumns, const 
 QStringList StyleDupeColumns(const QString &logbookPath, const QString &styleName)
 {
     QStringList out;
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return out;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"));
-    q.addBindValue(styleName);
-    if (!q.exec() || !q.next())
-        return out;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i) {
-        const QString name = r.fieldName(i);
-        if (name.endsWith(QLatin1String("Dupe"), Qt::CaseInsensitive) && r.value(i).toBool())
-            out << name.chopped(4).toLower();
-    }
+    ReadFirstRow(logbookPath,
+                 QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"),
+                 {styleName}, [&](const QSqlQuery &q) {
+                     const QSqlRecord r = q.record();
+                     for (int i = 0; i < r.count(); ++i) {
+                         const QString name = r.fieldName(i);
+                         if (name.endsWith(QLatin1String("Dupe"), Qt::CaseInsensitive) &&
+                             r.value(i).toBool())
+                             out << name.chopped(4).toLower();
+                     }
+                 });
     return out;
 }
 

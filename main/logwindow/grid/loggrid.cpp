@@ -195,11 +195,8 @@ LogGrid::~LogGrid()
 QStringList LogGrid::logbookColumns() const
 {
     QStringList out;
-    DbConnection c(m_g.LogbookPath);
-    QSqlQuery q(c.db());
-    if (c.isOpen() && q.exec(QStringLiteral("SELECT name FROM pragma_table_info('MainLog')")))
-        while (q.next())
-            out << q.value(0).toString();
+    ForEachRow(m_g.LogbookPath, QStringLiteral("SELECT name FROM pragma_table_info('MainLog')"), {},
+               [&](const QSqlQuery &q) { out << q.value(0).toString(); });
     return out;
 }
 

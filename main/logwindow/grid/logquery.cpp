@@ -395,16 +395,8 @@ QString RowsBeforePredicate(const SortOrder &order, const QVariantList &values, 
 QList<qint64> ListedContactIds(const QString &logbookPath, const BuiltQuery &query)
 {
     QList<qint64> ids;
-    DbConnection c(logbookPath);
-    QSqlQuery q(c.db());
-    q.setForwardOnly(true);
-    if (!c.isOpen() || !q.prepare(query.selectSql(QStringLiteral("MainLog.id"))))
-        return ids;
-    for (const QVariant &v : query.binds)
-        q.addBindValue(v);
-    if (q.exec())
-        while (q.next())
-            ids << q.value(0).toLongLong();
+    ForEachRow(logbookPath, query.selectSql(QStringLiteral("MainLog.id")), query.binds,
+               [&](const QSqlQuery &q) { ids << q.value(0).toLongLong(); });
     return ids;
 }
 

@@ -13,13 +13,10 @@ namespace velorin {
 QStringList LogStyleNames(const QString &logbookPath, const QString &current)
 {
     QStringList names;
-    DbConnection conn(logbookPath);
-    QSqlQuery q(conn.db());
-    if (conn.isOpen() &&
-        q.exec(QStringLiteral("SELECT style_name FROM LogConfig WHERE style_name IS NOT NULL "
-                              "AND style_name <> '' ORDER BY style_name COLLATE NOCASE")))
-        while (q.next())
-            names << q.value(0).toString();
+    ForEachRow(logbookPath,
+               QStringLiteral("SELECT style_name FROM LogConfig WHERE style_name IS NOT NULL AND "
+                              "style_name <> '' ORDER BY style_name COLLATE NOCASE"),
+               {}, [&](const QSqlQuery &q) { names << q.value(0).toString(); });
     if (!current.isEmpty() && !names.contains(current, Qt::CaseInsensitive))
         names << current;
     return names;
@@ -28,25 +25,21 @@ QStringList LogStyleNames(const QString &logbookPath, const QString &current)
 StyleGridColours LogStyleGridColours(const QString &logbookPath, const QString &style)
 {
     StyleGridColours out;
-    DbConnection conn(logbookPath);
-    QSqlQuery q(conn.db());
-    if (!conn.isOpen())
-        return out;
-    q.prepare(QStringLiteral("SELECT GridFore, GridBack, GridOdd FROM LogConfig "
-                             "WHERE style_name = ? COLLATE NOCASE"));
-    q.addBindValue(style);
-    if (!q.exec() || !q.next())
-        return out;
-    const auto colour = [&q](int column) -> std::optional<QColor> {
-        bool ok = false;
-        const int n = q.value(column).toInt(&ok);
-        if (q.isNull(column) || !ok)
-            return std::nullopt;
-        return canvas::ColourFromNumber(n);
-    };
-    out.fore = colour(0);
-    out.back = colour(1);
-    out.odd = colour(2);
+    ReadFirstRow(logbookPath,
+                 QStringLiteral("SELECT GridFore, GridBack, GridOdd FROM LogConfig WHERE "
+                                "style_name = ? COLLATE NOCASE"),
+                 {style}, [&](const QSqlQuery &q) {
+                     const auto colour = [&q](int column) -> std::optional<QColor> {
+                         bool ok = false;
+                         const int n = q.value(column).toInt(&ok);
+                         if (q.isNull(column) || !ok)
+                             return std::nullopt;
+                         return canvas::ColourFromNumber(n);
+                     };
+                     out.fore = colour(0);
+                     out.back = colour(1);
+                     out.odd = colour(2);
+                 });
     return out;
 }
 
@@ -86,15 +79,12 @@ std::optional<QVariantMap> LogStyleRow(QSqlDatabase db, const QString &style)
 
 std::optional<QVariant> LogStyleOf(const QString &logbookPath, const QString &logName)
 {
-    DbConnection conn(logbookPath);
-    if (!conn.isOpen())
-        return std::nullopt;
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = ? COLLATE NOCASE"));
-    q.addBindValue(logName);
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    return q.isNull(0) ? QVariant() : q.value(0);
+    std::optional<QVariant> style;
+    ReadFirstRow(logbookPath,
+                 QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = ? COLLATE NOCASE"),
+                 {logName},
+                 [&](const QSqlQuery &q) { style = q.isNull(0) ? QVariant() : q.value(0); });
+    return style;
 }
 
 QString ResolveLogStyle(const std::optional<QVariant> &logStyle, const QStringList &layoutNames,

@@ -10,23 +10,20 @@ namespace velorin {
 LogNotePages ReadLogNotePages(const QString &path, const QString &logName)
 {
     LogNotePages p;
-    DbConnection c(path);
-    if (!c.isOpen())
-        return p;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT Notes, Notes1, Notes2, NotesLab, Notes1Lab, Notes2Lab "
-                             "FROM LogList WHERE Log_name = ? COLLATE NOCASE"));
-    q.addBindValue(logName);
-    if (!q.exec() || !q.next())
-        return p;
-    p.found = true;
-    for (int i = 0; i < 3; ++i) {
-        p.text[size_t(i)] = q.value(i).toString();
-        // A null label stays null: the window shows its default then.
-        p.label[size_t(i)] = q.value(3 + i).isNull() ? QString() : q.value(3 + i).toString();
-        if (!q.value(3 + i).isNull() && p.label[size_t(i)].isNull())
-            p.label[size_t(i)] = QStringLiteral("");
-    }
+    p.found = ReadFirstRow(
+        path,
+        QStringLiteral("SELECT Notes, Notes1, Notes2, NotesLab, Notes1Lab, Notes2Lab FROM LogList "
+                       "WHERE Log_name = ? COLLATE NOCASE"),
+        {logName}, [&](const QSqlQuery &q) {
+            for (int i = 0; i < 3; ++i) {
+                p.text[size_t(i)] = q.value(i).toString();
+                // A null label stays null: the window shows its default then.
+                p.label[size_t(i)] =
+                    q.value(3 + i).isNull() ? QString() : q.value(3 + i).toString();
+                if (!q.value(3 + i).isNull() && p.label[size_t(i)].isNull())
+                    p.label[size_t(i)] = QStringLiteral("");
+            }
+        });
     return p;
 }
 
@@ -73,15 +70,10 @@ QString StoreLogNotePages(const QString &path, const QString &logName, const Log
 
 std::optional<QString> ReadCallNote(const QString &path, const QString &call)
 {
-    DbConnection c(path);
-    if (!c.isOpen())
-        return std::nullopt;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT Text FROM LogText WHERE Call = ? LIMIT 1"));
-    q.addBindValue(call);
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    return q.value(0).toString();
+    std::optional<QString> note;
+    ReadFirstRow(path, QStringLiteral("SELECT Text FROM LogText WHERE Call = ? LIMIT 1"), {call},
+                 [&](const QSqlQuery &q) { note = q.value(0).toString(); });
+    return note;
 }
 
 QString StoreCallNote(const QString &path, const QString &call, const QString &logName,

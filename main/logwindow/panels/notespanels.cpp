@@ -32,19 +32,13 @@ int ShowMessage(Form23 &w, const QString &text)
 
 QString ReadLogNote(const QString &path, const QString &logName, bool *found)
 {
+    QString note;
+    const bool read = ReadFirstRow(
+        path, QStringLiteral("SELECT ALNote FROM LogList WHERE Log_name = ? COLLATE NOCASE"),
+        {logName}, [&](const QSqlQuery &q) { note = q.value(0).toString(); });
     if (found)
-        *found = false;
-    DbConnection c(path);
-    if (!c.isOpen())
-        return {};
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT ALNote FROM LogList WHERE Log_name = ? COLLATE NOCASE"));
-    q.addBindValue(logName);
-    if (!q.exec() || !q.next())
-        return {};
-    if (found)
-        *found = true;
-    return q.value(0).toString();
+        *found = read;
+    return note;
 }
 
 QString StoreLogNote(const QString &path, const QString &logName, const QString &note)
@@ -54,16 +48,10 @@ QString StoreLogNote(const QString &path, const QString &logName, const QString 
 
 QImage ReadContactPicture(const QString &path, qint64 id)
 {
-    DbConnection c(path);
-    if (!c.isOpen() || id < 0)
-        return {};
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT image FROM MainLog WHERE id = ?"));
-    q.addBindValue(id);
-    if (!q.exec() || !q.next())
-        return {};
     QImage image;
-    image.loadFromData(q.value(0).toByteArray());
+    if (id >= 0)
+        ReadFirstRow(path, QStringLiteral("SELECT image FROM MainLog WHERE id = ?"), {id},
+                     [&](const QSqlQuery &q) { image.loadFromData(q.value(0).toByteArray()); });
     return image;
 }
 

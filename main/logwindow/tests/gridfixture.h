@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
@@ -69,13 +70,7 @@ inline void InsertContacts(const QString &path, const QList<Contact> &contacts)
 
 inline QStringList Columns(const QString &path)
 {
-    QStringList out;
-    DbConnection c(path);
-    QSqlQuery q(c.db());
-    q.exec(QStringLiteral("SELECT name FROM pragma_table_info('MainLog')"));
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return Column(path, QStringLiteral("SELECT name FROM pragma_table_info('MainLog')"));
 }
 
 // The ids a built query selects, in its order.
@@ -96,15 +91,7 @@ inline QList<qint64> Ids(const QString &path, const BuiltQuery &b)
 
 inline QVariantMap Row(const QString &path, qint64 id)
 {
-    QVariantMap m;
-    DbConnection c(path);
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT * FROM MainLog WHERE id = ?"));
-    q.addBindValue(id);
-    if (q.exec() && q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            m.insert(q.record().fieldName(i).toLower(), q.value(i));
-    return m;
+    return ReadContact(path, id);
 }
 
 inline int Count(const QString &path, const QString &sql, const QVariantList &binds = {})
