@@ -3,6 +3,7 @@
 #include "main/logbook/mainlogdates.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/rowgrid.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -47,10 +48,7 @@ Form95::Form95(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
     for (int c = 0; c < int(std::size(Columns)); ++c)
         m_model->setHeaderData(c, Qt::Horizontal, QString::fromLatin1(Columns[c]));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    MakePickOnlyGrid(*m_grid);
     for (int hidden : {8, 9, 10})
         m_grid->setColumnHidden(hidden, true);
     QFont font(m_g.LogFontName.isEmpty() ? QStringLiteral("Arial") : m_g.LogFontName,
