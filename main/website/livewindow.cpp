@@ -57,11 +57,6 @@ constexpr ViewCommand kBarCommands[] = {
 constexpr int kTreeWidth = 1500;
 constexpr int kChatSize = 1500;
 
-int Px(int twips)
-{
-    return twips / TwipsPerPixel;
-}
-
 } // namespace
 
 Form20::Form20(Globals &g, LiveLinks links, Options options, QWidget *parent)
@@ -317,7 +312,8 @@ void Form20::showEvent(QShowEvent *event)
     if (m_g.Settings)
         key = m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LiveWindow"), key);
     const QRect twips = ParseLiveWindowKey(key);
-    PlaceFrame(this, QRect(Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())));
+    PlaceFrame(this, QRect(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()),
+                           TwipsToPixels(twips.width()), TwipsToPixels(twips.height())));
     m_lastFrame = FrameRect(this);
     if (QWidget *frame = radio::tracker::HostOf(this); frame != this)
         frame->installEventFilter(this);
@@ -362,12 +358,13 @@ void Form20::layoutPanes()
         return;
     const auto [top, s] = PlaceBars(*this, *CommandBars1, *StatusBar1);
     const int w = width(), h = height();
-    const int paneWidth = std::max(0, w - Px(kTreeWidth));
+    const int paneWidth = std::max(0, w - TwipsToPixels(kTreeWidth));
     int treeHeight = TreeView3->height();
-    if (h - s - Px(kChatSize) > 0)
-        treeHeight = h - 2 - s - Px(kChatSize) - top;
-    TreeView3->setGeometry(paneWidth, top, Px(kTreeWidth), std::max(0, treeHeight));
-    WebBrowser2->setGeometry(paneWidth, top + TreeView3->height(), Px(kTreeWidth), Px(kChatSize));
+    if (h - s - TwipsToPixels(kChatSize) > 0)
+        treeHeight = h - 2 - s - TwipsToPixels(kChatSize) - top;
+    TreeView3->setGeometry(paneWidth, top, TwipsToPixels(kTreeWidth), std::max(0, treeHeight));
+    WebBrowser2->setGeometry(paneWidth, top + TreeView3->height(), TwipsToPixels(kTreeWidth),
+                             TwipsToPixels(kChatSize));
     if (h - s > 0)
         m_page->setGeometry(0, top, paneWidth, h - top - s);
 }
