@@ -13,6 +13,7 @@
 #include "main/core/globals.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 
 #include <QFutureWatcher>
 #include <QProgressDialog>
@@ -34,8 +35,7 @@ AwardPrompts AwardPrompts::forWindow(QWidget *window)
     QPointer<QWidget> parent(window);
     p.message = [parent](QMessageBox::Icon icon, const QString &text,
                          QMessageBox::StandardButtons buttons) {
-        QMessageBox box(icon, QStringLiteral("Velorin"), text, buttons, parent.data());
-        return static_cast<QMessageBox::StandardButton>(box.exec());
+        return ShowProgramMessage(parent.data(), icon, text, buttons);
     };
     return p;
 }

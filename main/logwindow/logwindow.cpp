@@ -11,6 +11,7 @@
 #include "main/core/spotretest.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
@@ -1185,9 +1186,8 @@ int Form23::message(const QString &text, int icon, int buttons)
     }
     if (m_s.messageBox)
         return m_s.messageBox(text, icon, buttons);
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                    QMessageBox::StandardButtons(buttons), this);
-    return box.exec();
+    return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
 }
 
 bool Form23::settingFlag(const char *key) const

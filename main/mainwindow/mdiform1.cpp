@@ -5,6 +5,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/mainwindow/about.h"
 #include "main/mainwindow/background.h"
 #include "main/mainwindow/commandbars.h"
@@ -121,9 +122,8 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     messageBox = [this](const QString &text, int icon, int buttons) {
         // The splash stays on top: a box under it could not be answered.
         CloseSplash();
-        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                        QMessageBox::StandardButtons(buttons), this);
-        return box.exec();
+        return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
+                                  QMessageBox::StandardButtons(buttons));
     };
 }
 

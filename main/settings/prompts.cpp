@@ -1,5 +1,7 @@
 #include "main/settings/prompts.h"
 
+#include "main/core/widgets/programmessage.h"
+
 #include <QInputDialog>
 #include <QPointer>
 
@@ -11,8 +13,7 @@ Prompts Prompts::forWindow(QWidget *parent)
     Prompts p;
     p.message = [owner](QMessageBox::Icon icon, const QString &text,
                         QMessageBox::StandardButtons buttons) {
-        QMessageBox box(icon, QStringLiteral("Velorin"), text, buttons, owner);
-        return QMessageBox::StandardButton(box.exec());
+        return ShowProgramMessage(owner, icon, text, buttons);
     };
     p.input = [owner](const QString &prompt) -> std::optional<QString> {
         bool ok = false;

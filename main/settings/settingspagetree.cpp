@@ -1,5 +1,7 @@
 #include "main/settings/settingspagetree.h"
 
+#include "main/core/widgets/programmessage.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 
@@ -148,9 +150,8 @@ void SettingsDialogMessage(const std::function<void(const QString &, bool)> &hoo
         hook(text, exclamation);
         return;
     }
-    QMessageBox box(exclamation ? QMessageBox::Warning : QMessageBox::Information,
-                    QStringLiteral("Velorin"), text, QMessageBox::Ok, dialog);
-    box.exec();
+    ShowProgramMessage(dialog, exclamation ? QMessageBox::Warning : QMessageBox::Information, text,
+                       QMessageBox::Ok);
 }
 
 } // namespace velorin::settings

@@ -1,5 +1,6 @@
 #include "main/website/livesettingscontext.h"
 
+#include "main/core/widgets/programmessage.h"
 #include "main/website/siteclient.h"
 
 #include <QApplication>
@@ -94,9 +95,8 @@ int LiveSettingsContext::ask(const QString &text, int buttons, int icon) const
 {
     if (s.ask)
         return s.ask(text, buttons, icon);
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                    QMessageBox::StandardButtons(buttons), window);
-    return box.exec();
+    return ShowProgramMessage(window, QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
 }
 
 void LiveSettingsContext::tell(const QString &text, int icon) const

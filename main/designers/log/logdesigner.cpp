@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/log/logdocument.h"
 #include "main/designers/log/printedlogquery.h"
@@ -252,18 +253,15 @@ void Form30::tell(const QString &text, int icon)
         m_links.notice(text, icon);
         return;
     }
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text, QMessageBox::Ok,
-                    this);
-    box.exec();
+    ShowProgramMessage(this, QMessageBox::Icon(icon), text, QMessageBox::Ok);
 }
 
 int Form30::ask(const QString &text, int icon, int buttons)
 {
     if (m_links.ask)
         return m_links.ask(text, icon, buttons);
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                    QMessageBox::StandardButtons(buttons), this);
-    return box.exec();
+    return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
 }
 
 void Form30::status(const QString &text)

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/inifile.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/designers/log/labelstocklist.h"
 #include "main/designers/log/reportfilter.h"
 #include "main/logbook/dbconnection.h"
@@ -312,9 +313,7 @@ void Form31::tell(const QString &text, int icon)
         m_s.notice(text, icon);
         return;
     }
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text, QMessageBox::Ok,
-                    this);
-    box.exec();
+    ShowProgramMessage(this, QMessageBox::Icon(icon), text, QMessageBox::Ok);
 }
 
 void Form31::enableQslFilterControls(bool enable)

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/modetable.h"
 
 #include <QCheckBox>
@@ -532,9 +533,8 @@ int Form89::message(const QString &text, int icon, int buttons)
 {
     if (m_s.messageBox)
         return m_s.messageBox(text, icon, buttons);
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                    QMessageBox::StandardButtons(buttons), this);
-    return box.exec();
+    return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
 }
 
 void Form89::messageLater(const QString &text, int icon, int buttons,

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
@@ -525,9 +526,8 @@ int Dialog8::message(const QString &text, int icon, int buttons) const
 {
     if (m_log.services().messageBox)
         return m_log.services().messageBox(text, icon, buttons);
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                    QMessageBox::StandardButtons(buttons), const_cast<Dialog8 *>(this));
-    return box.exec();
+    return ShowProgramMessage(const_cast<Dialog8 *>(this), QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
 }
 
 bool ShowFindQso(Globals &g, Form23 &log)

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/contactfields.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
@@ -269,9 +270,8 @@ int Form34::message(const QString &text, int icon, int buttons) const
         return m_s.messageBox(text, icon, buttons);
     if (Form23 *w = logWindow(); w && w->services().messageBox)
         return w->services().messageBox(text, icon, buttons);
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                    QMessageBox::StandardButtons(buttons), const_cast<Form34 *>(this));
-    return box.exec();
+    return ShowProgramMessage(const_cast<Form34 *>(this), QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
 }
 
 bool Form34::speechOn() const

@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/mainlogdates.h"
@@ -364,9 +365,8 @@ int Form65::message(const QString &text, int icon, int buttons)
 {
     if (m_s.messageBox)
         return m_s.messageBox(text, icon, buttons);
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                    QMessageBox::StandardButtons(buttons), this);
-    return box.exec();
+    return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
 }
 
 void Form65::mousePressEvent(QMouseEvent *event)

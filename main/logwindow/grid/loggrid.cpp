@@ -10,6 +10,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/logbook/dbconnection.h"
@@ -209,9 +210,8 @@ int LogGrid::message(const QString &text, int icon, int buttons) const
 {
     if (m_s.messageBox)
         return m_s.messageBox(text, icon, buttons);
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                    QMessageBox::StandardButtons(buttons), &m_w);
-    return box.exec();
+    return ShowProgramMessage(&m_w, QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
 }
 
 bool LogGrid::openWindow(const QString &window, const QString &page) const

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/export/backup/cdburner.h"
 #include "main/logbook/export/backup/logrestore.h"
@@ -149,9 +150,8 @@ void RestoreLogFromZip(Globals &g, QWidget *window, bool quiet, const QString &s
         int answer = QMessageBox::Cancel;
         if (hooks.messageBox)
             return hooks.messageBox(text, icon, buttons);
-        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                        QMessageBox::StandardButtons(buttons), window);
-        answer = box.exec();
+        answer = ShowProgramMessage(window, QMessageBox::Icon(icon), text,
+                                    QMessageBox::StandardButtons(buttons));
         return answer;
     };
     const QString nameMessage = RestoreNameMessage(g.LogbookPath, archive);
