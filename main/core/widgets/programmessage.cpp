@@ -6,7 +6,14 @@ QMessageBox::StandardButton ShowProgramMessage(QWidget *parent, QMessageBox::Ico
                                                const QString &text,
                                                QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(icon, QStringLiteral("Velorin"), text, buttons, parent);
+    return ShowTitledMessage(parent, icon, QStringLiteral("Velorin"), text, buttons);
+}
+
+QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon icon,
+                                              const QString &title, const QString &text,
+                                              QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
     return QMessageBox::StandardButton(box.exec());
 }
 

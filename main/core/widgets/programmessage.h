@@ -12,4 +12,9 @@ QMessageBox::StandardButton ShowProgramMessage(QWidget *parent, QMessageBox::Ico
                                                const QString &text,
                                                QMessageBox::StandardButtons buttons);
 
+// The same box under a title of the caller's own.
+QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon icon,
+                                              const QString &title, const QString &text,
+                                              QMessageBox::StandardButtons buttons);
+
 } // namespace velorin

@@ -1,5 +1,7 @@
 #include "main/logbook/import/messagebox.h"
 
+#include "main/core/widgets/programmessage.h"
+
 #include <QMessageBox>
 
 namespace velorin {
@@ -12,9 +14,8 @@ AskFunction VelorinMessageBox(QWidget *owner)
 AskFunction TitledMessageBox(QWidget *owner, const QString &title)
 {
     return [owner, title](const QString &text, int icon, int buttons) {
-        QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::StandardButtons(buttons),
-                        owner);
-        return box.exec();
+        return ShowTitledMessage(owner, QMessageBox::Icon(icon), title, text,
+                                 QMessageBox::StandardButtons(buttons));
     };
 }
 

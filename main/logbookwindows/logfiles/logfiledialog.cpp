@@ -1,6 +1,7 @@
 #include "main/logbookwindows/logfiles/logfiledialog.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
 #include <QBoxLayout>
@@ -42,9 +43,8 @@ int LogFileDialog::message(const QString &text, int icon, int buttons, const QSt
 {
     if (m_s.messageBox)
         return m_s.messageBox(text, icon, buttons);
-    QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::StandardButtons(buttons),
-                    const_cast<LogFileDialog *>(this));
-    return box.exec();
+    return ShowTitledMessage(const_cast<LogFileDialog *>(this), QMessageBox::Icon(icon), title,
+                             text, QMessageBox::StandardButtons(buttons));
 }
 
 void LogFileDialog::refuseName(QLineEdit *box, const QString &text, const QString &title)

@@ -4,6 +4,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/namedlayouts.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logcompanions/logstyle/logstylerecord.h"
 
 #include <QComboBox>
@@ -23,8 +24,7 @@ StyleMessage StyleMessageBox(QWidget *parent)
 {
     return [parent](const QString &text, const QString &title, QMessageBox::Icon icon,
                     QMessageBox::StandardButtons buttons) {
-        QMessageBox box(icon, title, text, buttons, parent);
-        return QMessageBox::StandardButton(box.exec());
+        return ShowTitledMessage(parent, icon, title, text, buttons);
     };
 }
 

@@ -4,6 +4,7 @@
 #include "main/core/mailclient.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
 #include "main/mainwindow/help/popuphelp.h"
@@ -94,8 +95,7 @@ QMessageBox::StandardButton frmOptions::say(QMessageBox::Icon icon, const QStrin
 {
     if (m_links.message)
         return m_links.message(icon, title, text, buttons);
-    QMessageBox box(icon, title, text, buttons, this);
-    return QMessageBox::StandardButton(box.exec());
+    return ShowTitledMessage(this, icon, title, text, buttons);
 }
 
 std::optional<QString> frmOptions::ask(const QString &prompt, const QString &preset)

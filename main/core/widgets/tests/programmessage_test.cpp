@@ -47,3 +47,20 @@ TEST(ProgramMessage, ShowsUnderTheProgramsNameAndAnswersTheButtonPressed)
         EXPECT_EQ(icon, QMessageBox::Warning);
     }
 }
+
+// A box under the caller's own title keeps that title and still answers the
+// button pressed.
+TEST(ProgramMessage, TitledBoxKeepsItsTitle)
+{
+    QWidget parent;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    PressWhenShown(QMessageBox::No, title, text, icon);
+    const QMessageBox::StandardButton answer =
+        ShowTitledMessage(&parent, QMessageBox::Question, QStringLiteral("Open Log"),
+                          QStringLiteral("Open it?"), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(answer, QMessageBox::No);
+    EXPECT_EQ(title, QStringLiteral("Open Log"));
+    EXPECT_EQ(text, QStringLiteral("Open it?"));
+    EXPECT_EQ(icon, QMessageBox::Question);
+}
