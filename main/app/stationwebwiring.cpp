@@ -9,6 +9,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/modetable.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/mainwindow/commandbars.h"
@@ -125,9 +126,8 @@ StationWeb::StationWeb(MDIForm1 &window, StationServices &services, Globals &g)
     g.LiveServiceEnabled = g.VelorinLive;
     box = [this](const QString &title, const QString &text, int icon, int buttons) {
         m_w.CloseSplash();
-        QMessageBox b(QMessageBox::Icon(icon), title, text, QMessageBox::StandardButtons(buttons),
-                      &m_w);
-        return b.exec();
+        return ShowTitledMessage(&m_w, QMessageBox::Icon(icon), title, text,
+                                 QMessageBox::StandardButtons(buttons));
     };
     inputBox = [this](const QString &prompt) {
         return QInputDialog::getText(&m_w, QStringLiteral("Velorin"), prompt);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "main/core/globals.h"
+#include "main/core/widgets/programmessage.h"
 
 namespace velorin::radio {
 
@@ -22,9 +23,8 @@ void ShowConnectorError(const QString &serverName, const ConnectorFailure &failu
         if (active && active->objectName() == QLatin1String("frmSplash1"))
             active->hide();
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"),
-                    connectorErrorText(serverName, failure), QMessageBox::Ok);
-    box.exec();
+    ShowTitledMessage(nullptr, QMessageBox::NoIcon, QStringLiteral("Error"),
+                      connectorErrorText(serverName, failure), QMessageBox::Ok);
     globals().LastConnectorError = qint16(failure.number);
 }
 
