@@ -495,15 +495,17 @@ QString External::GetLogNames(qint32 logindex)
 {
     if (logindex < 0)
         return {};
-    DbConnection c(m_g.LogbookPath);
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT log_name FROM LogList ORDER BY rowid LIMIT 1 OFFSET ?"));
-    q.addBindValue(logindex);
-    if (!c.isOpen() || !q.exec()) {
+    QString name;
+    if (!RunSelect(m_g.LogbookPath,
+                   QStringLiteral("SELECT log_name FROM LogList ORDER BY rowid LIMIT 1 OFFSET ?"),
+                   {logindex}, [&](QSqlQuery &q) {
+                       if (q.next())
+                           name = q.value(0).toString();
+                   })) {
         fail(QStringLiteral("The logbook cannot be read."));
         return {};
     }
-    return q.next() ? q.value(0).toString() : QString();
+    return name;
 }
 
 QString External::GetLogCurrentName()
