@@ -159,17 +159,13 @@ QString RuleNameForColours(const QString &spotListPath, qint64 color, qint64 for
     const QString none = QStringLiteral("no color based rule");
     if (color < 1 && foreColor < 1)
         return none;
-    DbConnection c(spotListPath);
-    if (!c.isOpen())
-        return none;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT RuleName FROM response WHERE ColorNumber = ? AND "
-                             "ForeColorNumber = ? AND RuleUsed <> 0 ORDER BY rowid DESC LIMIT 1"));
-    q.addBindValue(color);
-    q.addBindValue(foreColor);
-    if (q.exec() && q.next())
-        return q.value(0).toString();
-    return none;
+    QString rule = none;
+    ReadFirstRow(
+        spotListPath,
+        QStringLiteral("SELECT RuleName FROM response WHERE ColorNumber = ? AND "
+                       "ForeColorNumber = ? AND RuleUsed <> 0 ORDER BY rowid DESC LIMIT 1"),
+        {color, foreColor}, [&](const QSqlQuery &q) { rule = q.value(0).toString(); });
+    return rule;
 }
 
 QString WorkedStatusText(const QString &logbookPath, const QString &dx, int band,
