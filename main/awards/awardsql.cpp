@@ -99,20 +99,13 @@ SqlText LinkLogCondition(const LogScope &scope, const QString &linkTable,
 ModeAwards ModeAwards::read(const QString &bandPlanPath, bool *ok)
 {
     ModeAwards m;
-    bool fine = false;
-    {
-        DbConnection c(bandPlanPath);
-        QSqlQuery q(c.db());
-        if (c.isOpen() &&
-            q.exec(QStringLiteral("SELECT short, awardname FROM modes ORDER BY rowid"))) {
-            fine = true;
-            while (q.next()) {
-                const QString key = q.value(0).toString().toLower();
-                if (!m.m_names.contains(key))
-                    m.m_names.insert(key, q.value(1).toString());
-            }
-        }
-    }
+    const bool fine = ForEachRow(
+        bandPlanPath, QStringLiteral("SELECT short, awardname FROM modes ORDER BY rowid"), {},
+        [&](const QSqlQuery &q) {
+            const QString key = q.value(0).toString().toLower();
+            if (!m.m_names.contains(key))
+                m.m_names.insert(key, q.value(1).toString());
+        });
     for (const QString &group : ModeGroupsOf(ModeRule::AllGroups))
         m.m_groups.insert(group, AwardModeShorts(bandPlanPath, group));
     if (ok)

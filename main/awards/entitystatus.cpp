@@ -165,15 +165,10 @@ std::optional<EntityStatusResult> ComputeEntityStatus(const QString &logbookPath
 
 int LoggedEntityOfCall(const QString &logbookPath, const QString &call)
 {
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return 0;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT dxcc FROM MainLog WHERE call = ? LIMIT 1"));
-    q.addBindValue(call);
-    if (!q.exec() || !q.next())
-        return 0;
-    return q.value(0).toInt();
+    int dxcc = 0;
+    ReadFirstRow(logbookPath, QStringLiteral("SELECT dxcc FROM MainLog WHERE call = ? LIMIT 1"),
+                 {call}, [&](const QSqlQuery &q) { dxcc = q.value(0).toInt(); });
+    return dxcc;
 }
 
 ChartMetrics CompactChartMetrics(int windowWidthTwips)

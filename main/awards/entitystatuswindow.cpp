@@ -77,20 +77,15 @@ EntityListModel::EntityListModel(QObject *parent) : QAbstractTableModel(parent) 
 bool EntityListModel::load(const QString &bandPlanPath, int order)
 {
     QList<Row> rows;
-    bool ok = false;
-    {
-        DbConnection c(bandPlanPath);
-        QSqlQuery q(c.db());
-        if (c.isOpen() &&
-            q.exec(order == 2 ? QStringLiteral("SELECT country, prefix, dxcc FROM prefixes "
-                                               "ORDER BY prefix, rowid")
-                              : QStringLiteral("SELECT country, prefix, dxcc FROM prefixes "
-                                               "ORDER BY country, rowid"))) {
-            ok = true;
-            while (q.next())
-                rows << Row{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()};
-        }
-    }
+    const bool ok = ForEachRow(
+        bandPlanPath,
+        order == 2 ? QStringLiteral("SELECT country, prefix, dxcc FROM prefixes "
+                                    "ORDER BY prefix, rowid")
+                   : QStringLiteral("SELECT country, prefix, dxcc FROM prefixes "
+                                    "ORDER BY country, rowid"),
+        {}, [&](const QSqlQuery &q) {
+            rows << Row{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()};
+        });
     beginResetModel();
     m_rows = rows;
     endResetModel();

@@ -133,21 +133,16 @@ bool FillMissingWasStates(const QString &logbookPath, QString *error)
 
 std::optional<QString> LoggedWasState(const QString &logbookPath, const QString &call, int dxcc)
 {
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return std::nullopt;
-    QSqlQuery q(c.db());
-    if (dxcc == 6 || dxcc == 110) {
-        q.prepare(QStringLiteral("SELECT state FROM MainLog WHERE dxcc = ? ORDER BY id LIMIT 1"));
-        q.addBindValue(dxcc);
-    } else {
-        q.prepare(QStringLiteral("SELECT state FROM MainLog WHERE call = ? COLLATE NOCASE AND "
-                                 "length(state) > 0 ORDER BY id LIMIT 1"));
-        q.addBindValue(call);
-    }
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    return q.value(0).toString();
+    const bool byEntity = dxcc == 6 || dxcc == 110;
+    std::optional<QString> state;
+    ReadFirstRow(logbookPath,
+                 byEntity ? QStringLiteral("SELECT state FROM MainLog WHERE dxcc = ? ORDER BY id "
+                                           "LIMIT 1")
+                          : QStringLiteral("SELECT state FROM MainLog WHERE call = ? COLLATE "
+                                           "NOCASE AND length(state) > 0 ORDER BY id LIMIT 1"),
+                 {byEntity ? QVariant(dxcc) : QVariant(call)},
+                 [&](const QSqlQuery &q) { state = q.value(0).toString(); });
+    return state;
 }
 
 } // namespace velorin::awards

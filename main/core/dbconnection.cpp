@@ -148,4 +148,17 @@ QStringList FieldNames(const QSqlRecord &record)
     return names;
 }
 
+QList<ColumnInfo> TableColumns(const QSqlDatabase &db, const QString &table)
+{
+    QList<ColumnInfo> out;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+    q.addBindValue(table);
+    if (!q.exec())
+        return out;
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString()});
+    return out;
+}
+
 } // namespace velorin

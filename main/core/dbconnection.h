@@ -112,4 +112,14 @@ bool TableExists(const QSqlDatabase &db, const QString &table);
 // The names of a record's fields (a table's columns, a query's), in order.
 QStringList FieldNames(const QSqlRecord &record);
 
+// A column as the table declares it.
+struct ColumnInfo
+{
+    QString name;        // as the table spells it
+    QString declaration; // "VARCHAR(50)" and the like, as written
+};
+
+// The table's columns in order; empty when the table cannot be read.
+QList<ColumnInfo> TableColumns(const QSqlDatabase &db, const QString &table);
+
 } // namespace velorin

@@ -12,7 +12,7 @@ namespace velorin {
 
 namespace {
 
-struct ColumnInfo
+struct SizedColumn
 {
     QString name; // as the table spells it
     int textSize = 0;
@@ -27,22 +27,17 @@ int DeclaredTextSize(const QString &type)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-QHash<QString, ColumnInfo> MainLogColumns(const QSqlDatabase &db)
+QHash<QString, SizedColumn> MainLogColumns(const QSqlDatabase &db)
 {
-    QHash<QString, ColumnInfo> out;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(MainLog)")))
-        return out;
-    while (q.next()) {
-        ColumnInfo c{q.value(1).toString(), DeclaredTextSize(q.value(2).toString())};
-        out.insert(c.name.toLower(), c);
-    }
+    QHash<QString, SizedColumn> out;
+    for (const ColumnInfo &c : TableColumns(db, QStringLiteral("MainLog")))
+        out.insert(c.name.toLower(), {c.name, DeclaredTextSize(c.declaration)});
     return out;
 }
 
 // The row's columns as the table spells them, texts cut to their sizes;
 // false (with the column at fault) for a column the table lacks.
-bool PrepareColumns(const QHash<QString, ColumnInfo> &columns, const ContactRow &row,
+bool PrepareColumns(const QHash<QString, SizedColumn> &columns, const ContactRow &row,
                     const QStringList &uncut, QStringList &names, QVariantList &values,
                     InsertResult &r)
 {
@@ -69,7 +64,7 @@ InsertResult InsertContactRow(const QSqlDatabase &db, const ContactRow &row,
                               const QStringList &uncut)
 {
     InsertResult r;
-    const QHash<QString, ColumnInfo> columns = MainLogColumns(db);
+    const QHash<QString, SizedColumn> columns = MainLogColumns(db);
     if (columns.isEmpty()) {
         r.error = QStringLiteral("The logbook has no table MainLog.");
         return r;
@@ -100,7 +95,7 @@ InsertResult InsertContactRow(const QSqlDatabase &db, const ContactRow &row,
 InsertResult UpdateContactRow(const QSqlDatabase &db, qint64 id, const ContactRow &row)
 {
     InsertResult r;
-    const QHash<QString, ColumnInfo> columns = MainLogColumns(db);
+    const QHash<QString, SizedColumn> columns = MainLogColumns(db);
     QStringList names;
     QVariantList values;
     if (columns.isEmpty()) {

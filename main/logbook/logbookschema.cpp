@@ -447,18 +447,11 @@ bool RecreateLogTemp(const QString &logbookPath)
         return false;
     QSqlDatabase db = c.db();
     QList<std::pair<QString, QString>> columns;
-    {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT name, type FROM pragma_table_info('MainLog')")))
-            return false;
-        while (q.next()) {
-            const QString name = q.value(0).toString();
-            // The copy keeps the contact's id: a plain whole number here.
-            columns.append({name, name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0
-                                      ? QStringLiteral("INTEGER")
-                                      : q.value(1).toString()});
-        }
-    }
+    for (const ColumnInfo &c : TableColumns(db, QStringLiteral("MainLog")))
+        // The copy keeps the contact's id: a plain whole number here.
+        columns.append({c.name, c.name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0
+                                    ? QStringLiteral("INTEGER")
+                                    : c.declaration});
     if (columns.isEmpty() || !db.transaction())
         return false;
     QString error;

@@ -14,19 +14,6 @@ namespace velorin {
 
 namespace {
 
-QList<ColumnInfo> Columns(const QSqlDatabase &db, const QString &table)
-{
-    QList<ColumnInfo> out;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
-    q.addBindValue(table);
-    if (!q.exec())
-        return out;
-    while (q.next())
-        out.append({q.value(0).toString(), q.value(1).toString()});
-    return out;
-}
-
 int IndexOfColumn(const QList<ColumnInfo> &columns, const QString &name)
 {
     for (int i = 0; i < columns.size(); ++i)
@@ -99,7 +86,7 @@ int DeclaredSize(const QString &declaration)
 QList<ColumnInfo> TableColumns(const QString &databasePath, const QString &table)
 {
     DbConnection c(databasePath);
-    return c.isOpen() ? Columns(c.db(), table) : QList<ColumnInfo>{};
+    return c.isOpen() ? TableColumns(c.db(), table) : QList<ColumnInfo>{};
 }
 
 SchemaUpgrade::SchemaUpgrade(const QString &databasePath)
@@ -137,8 +124,8 @@ const QList<ColumnInfo> &SchemaUpgrade::columns(const QString &table)
     const QString key = table.toLower();
     auto it = m_columns.find(key);
     if (it == m_columns.end())
-        it = m_columns.insert(key,
-                              isOpen() ? Columns(m_connection->db(), table) : QList<ColumnInfo>{});
+        it = m_columns.insert(key, isOpen() ? TableColumns(m_connection->db(), table)
+                                            : QList<ColumnInfo>{});
     return *it;
 }
 
@@ -318,7 +305,7 @@ bool RestoreBuiltInStyleLines(const QString &logbookPath)
         return false;
     QSqlDatabase db = c.db();
     QStringList lines;
-    for (const ColumnInfo &column : Columns(db, QStringLiteral("LogConfig")))
+    for (const ColumnInfo &column : TableColumns(db, QStringLiteral("LogConfig")))
         if (column.name.endsWith(QLatin1String("Line"), Qt::CaseInsensitive))
             lines << QuoteIdentifier(column.name);
     if (lines.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/dbconnection.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -28,14 +30,6 @@ QString ColumnDeclaration(int typeCode, int size);
 
 // The size in a declaration such as "VARCHAR(50)", or -1 when it has none.
 int DeclaredSize(const QString &declaration);
-
-struct ColumnInfo
-{
-    QString name;
-    QString declaration;
-};
-
-class DbConnection;
 
 // A run of column changes to one database on one connection, in one
 // transaction (committed by commit() or at the end), each change in a

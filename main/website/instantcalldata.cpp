@@ -240,15 +240,11 @@ std::optional<QString> CallNotes(const QString &logbookPath, const QString &call
 {
     if (logbookPath.isEmpty() || !QFileInfo::exists(logbookPath))
         return std::nullopt;
-    DbConnection s(logbookPath);
-    if (!s.isOpen())
+    QString stored;
+    if (!ReadFirstRow(logbookPath,
+                      QStringLiteral("SELECT text FROM LogText WHERE call = ? LIMIT 1"), {call},
+                      [&](const QSqlQuery &q) { stored = q.value(0).toString(); }))
         return std::nullopt;
-    QSqlQuery q(s.db());
-    q.prepare(QStringLiteral("SELECT text FROM LogText WHERE call = ? LIMIT 1"));
-    q.addBindValue(call);
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    const QString stored = q.value(0).toString();
     if (!Qt::mightBeRichText(stored))
         return stored;
     QTextDocument doc;

@@ -9,13 +9,10 @@ namespace velorin {
 QHash<QString, LogColumn> ReadLogColumns(const QSqlDatabase &db)
 {
     QHash<QString, LogColumn> out;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(MainLog)")))
-        return out;
     static const QRegularExpression length(QStringLiteral("\\((\\d+)\\)"));
-    while (q.next()) {
-        const QString name = q.value(1).toString();
-        const QString type = q.value(2).toString().toUpper();
+    for (const ColumnInfo &column : TableColumns(db, QStringLiteral("MainLog"))) {
+        const QString &name = column.name;
+        const QString type = column.declaration.toUpper();
         LogColumn c;
         if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")))
             c.kind = LogColumn::Kind::DateTime;

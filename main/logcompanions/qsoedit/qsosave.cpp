@@ -25,11 +25,8 @@ struct Column
 QHash<QString, Column> Columns(const QSqlDatabase &db)
 {
     QHash<QString, Column> out;
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT name, type FROM pragma_table_info('MainLog')")))
-        while (q.next())
-            out.insert(q.value(0).toString().toLower(),
-                       {q.value(0).toString(), q.value(1).toString().toUpper()});
+    for (const ColumnInfo &c : TableColumns(db, QStringLiteral("MainLog")))
+        out.insert(c.name.toLower(), {c.name, c.declaration.toUpper()});
     return out;
 }
 

@@ -46,12 +46,10 @@ TransferResult InTransaction(const QString &path, const QList<qint64> &ids, Work
 QStringList CopyColumns(const QSqlDatabase &db)
 {
     QStringList out;
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT name FROM pragma_table_info('MainLog')")))
-        while (q.next())
-            if (q.value(0).toString().compare(QLatin1String("id"), Qt::CaseInsensitive) != 0 &&
-                q.value(0).toString().compare(QLatin1String("log_name"), Qt::CaseInsensitive) != 0)
-                out << QuoteIdentifier(q.value(0).toString());
+    for (const ColumnInfo &c : TableColumns(db, QStringLiteral("MainLog")))
+        if (c.name.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0 &&
+            c.name.compare(QLatin1String("log_name"), Qt::CaseInsensitive) != 0)
+            out << QuoteIdentifier(c.name);
     return out;
 }
 

@@ -65,31 +65,24 @@ struct FirstLog
 FirstLog readFirstLog(const QString &path)
 {
     FirstLog f;
-    DbConnection c(path);
-    if (!c.isOpen())
-        return f;
-    QSqlQuery q(c.db());
-    if (q.exec(QStringLiteral("SELECT Operator, Logname FROM LogList ORDER BY rowid LIMIT 1")) &&
-        q.next()) {
-        f.op = q.value(0).toString();
-        f.logName = q.value(1).toString();
-    }
+    ReadFirstRow(path,
+                 QStringLiteral("SELECT Operator, Logname FROM LogList ORDER BY rowid LIMIT 1"), {},
+                 [&](const QSqlQuery &q) {
+                     f.op = q.value(0).toString();
+                     f.logName = q.value(1).toString();
+                 });
     return f;
 }
 
 QString allLogsSelection(const QString &path)
 {
-    DbConnection c(path);
     QString out;
-    if (!c.isOpen())
-        return out;
-    QSqlQuery q(c.db());
-    if (q.exec(QStringLiteral("SELECT log_name, AllLogs FROM LogList ORDER BY rowid")))
-        while (q.next()) {
-            const QVariant all = q.value(1);
-            if (!all.isNull() && all.toInt() != 0)
-                out += q.value(0).toString() + QLatin1Char('|');
-        }
+    ForEachRow(path, QStringLiteral("SELECT log_name, AllLogs FROM LogList ORDER BY rowid"), {},
+               [&](const QSqlQuery &q) {
+                   const QVariant all = q.value(1);
+                   if (!all.isNull() && all.toInt() != 0)
+                       out += q.value(0).toString() + QLatin1Char('|');
+               });
     return out;
 }
 

@@ -10,34 +10,26 @@ QList<WorkedBeforeRow> QueryWorkedBefore(const QString &logbookPath, const QStri
                                          const QString &call)
 {
     QList<WorkedBeforeRow> rows;
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return rows;
-    QSqlQuery q(c.db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT call, time_start, band, mode, qsl_received, qsl_received_date, his_name, qth, "
-        "yl, his_email, id FROM MainLog WHERE log_name = ? COLLATE NOCASE AND call = ? "
-        "ORDER BY time_start DESC"));
-    q.addBindValue(logName);
-    q.addBindValue(call);
-    if (!q.exec())
-        return rows;
-    while (q.next()) {
-        WorkedBeforeRow r;
-        r.call = q.value(0).toString();
-        r.timeStart = q.value(1).toString();
-        r.band = q.value(2).toString();
-        r.mode = q.value(3).toString();
-        r.qslReceived = q.value(4).toString();
-        r.qslReceivedDate = q.value(5);
-        r.name = q.value(6);
-        r.qth = q.value(7);
-        r.yl = q.value(8);
-        r.email = q.value(9);
-        r.id = q.value(10).toInt();
-        rows.append(r);
-    }
+    ForEachRow(logbookPath,
+               QStringLiteral("SELECT call, time_start, band, mode, qsl_received, "
+                              "qsl_received_date, his_name, qth, yl, his_email, id FROM MainLog "
+                              "WHERE log_name = ? COLLATE NOCASE AND call = ? "
+                              "ORDER BY time_start DESC"),
+               {logName, call}, [&](const QSqlQuery &q) {
+                   WorkedBeforeRow r;
+                   r.call = q.value(0).toString();
+                   r.timeStart = q.value(1).toString();
+                   r.band = q.value(2).toString();
+                   r.mode = q.value(3).toString();
+                   r.qslReceived = q.value(4).toString();
+                   r.qslReceivedDate = q.value(5);
+                   r.name = q.value(6);
+                   r.qth = q.value(7);
+                   r.yl = q.value(8);
+                   r.email = q.value(9);
+                   r.id = q.value(10).toInt();
+                   rows.append(r);
+               });
     return rows;
 }
 

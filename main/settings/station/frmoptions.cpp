@@ -825,17 +825,12 @@ void frmOptions::loadModes()
 void frmOptions::loadAllLogs()
 {
     auto *list = c<QListWidget>("List2");
-    DbConnection db(m_g.LogbookPath);
-    if (!db.isOpen())
-        return;
-    QSqlQuery q(db.db());
-    if (!q.exec(QStringLiteral("SELECT log_name FROM LogList ORDER BY rowid")))
-        return;
-    while (q.next()) {
-        const QString name = q.value(0).toString();
-        auto *item = new QListWidgetItem(name, list);
-        item->setSelected(LogIsSelected(m_g.AllLogSelected, name));
-    }
+    ForEachRow(m_g.LogbookPath, QStringLiteral("SELECT log_name FROM LogList ORDER BY rowid"), {},
+               [&](const QSqlQuery &q) {
+                   const QString name = q.value(0).toString();
+                   auto *item = new QListWidgetItem(name, list);
+                   item->setSelected(LogIsSelected(m_g.AllLogSelected, name));
+               });
 }
 
 // ---------------------------------------------------------------- checks

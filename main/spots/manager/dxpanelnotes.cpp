@@ -34,17 +34,14 @@ dxPanelNotes::dxPanelNotes(Globals &g, std::function<void(qint32)> setFrequencyD
 void dxPanelNotes::load()
 {
     m_logName = m_g.CurrentLogName;
-    DbConnection c(m_g.LogbookPath);
-    if (!c.isOpen())
-        return;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral(
-        "SELECT DXSMNote FROM LogList WHERE Log_Name = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"));
-    q.addBindValue(m_logName);
-    if (!q.exec() || !q.next())
-        return;
-    m_rowFound = true;
-    m_note->setPlainText(q.value(0).isNull() ? QString() : RtfToNote(q.value(0).toString()));
+    m_rowFound = ReadFirstRow(m_g.LogbookPath,
+                              QStringLiteral("SELECT DXSMNote FROM LogList WHERE Log_Name = ? "
+                                             "COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+                              {m_logName}, [&](const QSqlQuery &q) {
+                                  m_note->setPlainText(q.value(0).isNull()
+                                                           ? QString()
+                                                           : RtfToNote(q.value(0).toString()));
+                              });
 }
 
 bool dxPanelNotes::save(QString *error)

@@ -249,15 +249,15 @@ bool FileSpot(const QString &spotListPath, qint64 spotId, const QString &folder,
 
 std::optional<bool> TrashHoldsSpots(const QString &spotListPath)
 {
-    DbConnection c(spotListPath);
-    if (!c.isOpen())
-        return std::nullopt;
-    QSqlQuery q(c.db());
-    if (!q.exec(QStringLiteral("SELECT (SELECT count(*) FROM spots), EXISTS (SELECT 1 FROM spots "
-                               "WHERE Foldername = 'Deleted Spots')")) ||
-        !q.next() || q.value(0).toLongLong() == 0)
-        return std::nullopt;
-    return q.value(1).toInt() != 0;
+    std::optional<bool> holds;
+    ReadFirstRow(spotListPath,
+                 QStringLiteral("SELECT (SELECT count(*) FROM spots), EXISTS (SELECT 1 FROM spots "
+                                "WHERE Foldername = 'Deleted Spots')"),
+                 {}, [&](const QSqlQuery &q) {
+                     if (q.value(0).toLongLong() != 0)
+                         holds = q.value(1).toInt() != 0;
+                 });
+    return holds;
 }
 
 bool SaveFolderStates(const QString &spotListPath, const QHash<QString, bool> &fresh)

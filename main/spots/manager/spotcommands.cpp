@@ -59,15 +59,10 @@ bool SetSpotPriority(const QString &spotListPath, const QString &key, double pri
 
 std::optional<double> SpotPriority(const QString &spotListPath, const QString &key)
 {
-    DbConnection c(spotListPath);
-    if (!c.isOpen())
-        return std::nullopt;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT priority FROM spots WHERE \"index\" = ?"));
-    q.addBindValue(key);
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    return q.value(0).toDouble();
+    std::optional<double> priority;
+    ReadFirstRow(spotListPath, QStringLiteral("SELECT priority FROM spots WHERE \"index\" = ?"),
+                 {key}, [&](const QSqlQuery &q) { priority = q.value(0).toDouble(); });
+    return priority;
 }
 
 std::optional<double> PriorityFromAnswer(const QString &answer)

@@ -159,44 +159,40 @@ QString RuleNameForColours(const QString &spotListPath, qint64 color, qint64 for
     const QString none = QStringLiteral("no color based rule");
     if (color < 1 && foreColor < 1)
         return none;
-    DbConnection c(spotListPath);
-    if (!c.isOpen())
-        return none;
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT RuleName FROM response WHERE ColorNumber = ? AND "
-                             "ForeColorNumber = ? AND RuleUsed <> 0 ORDER BY rowid DESC LIMIT 1"));
-    q.addBindValue(color);
-    q.addBindValue(foreColor);
-    if (q.exec() && q.next())
-        return q.value(0).toString();
-    return none;
+    QString rule = none;
+    ReadFirstRow(
+        spotListPath,
+        QStringLiteral("SELECT RuleName FROM response WHERE ColorNumber = ? AND "
+                       "ForeColorNumber = ? AND RuleUsed <> 0 ORDER BY rowid DESC LIMIT 1"),
+        {color, foreColor}, [&](const QSqlQuery &q) { rule = q.value(0).toString(); });
+    return rule;
 }
 
 QString WorkedStatusText(const QString &logbookPath, const QString &dx, int band,
                          const QString &mode)
 {
     const QString notWorked = dx + QStringLiteral(" not worked on this band and mode");
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return notWorked;
     QStringList modes{mode};
     if (mode == QLatin1String("USB") || mode == QLatin1String("LSB"))
         modes = {QStringLiteral("USB"), QStringLiteral("LSB"), QStringLiteral("SSB")};
-    QSqlQuery q(c.db());
-    q.prepare(
-        QStringLiteral("SELECT time_start, qsl_sent, qsl_received FROM MainLog WHERE call = ? "
-                       "AND band = ? AND mode IN (?, ?, ?) ORDER BY id DESC LIMIT 1"));
-    q.addBindValue(dx);
-    q.addBindValue(QString::number(band) + QLatin1Char('M'));
+    QVariantList bound{dx, QString::number(band) + QLatin1Char('M')};
     for (int i = 0; i < 3; ++i)
-        q.addBindValue(modes.value(i, modes.first()));
-    if (!q.exec() || !q.next())
-        return notWorked;
-    const QDateTime when = ParseMainLogDateTime(q.value(0).toString());
-    auto flag = [](const QVariant &v) { return v.isNull() ? QStringLiteral("N") : v.toString(); };
-    return dx + QStringLiteral(" previously worked on this band and mode on ") +
-           QLocale::c().toString(when.date(), QStringLiteral("dd MMM yyyy")) +
-           QStringLiteral(" QSL S/R ") + flag(q.value(1)) + flag(q.value(2));
+        bound << modes.value(i, modes.first());
+    QString text = notWorked;
+    ReadFirstRow(
+        logbookPath,
+        QStringLiteral("SELECT time_start, qsl_sent, qsl_received FROM MainLog WHERE call = ? "
+                       "AND band = ? AND mode IN (?, ?, ?) ORDER BY id DESC LIMIT 1"),
+        bound, [&](const QSqlQuery &q) {
+            const QDateTime when = ParseMainLogDateTime(q.value(0).toString());
+            auto flag = [](const QVariant &v) {
+                return v.isNull() ? QStringLiteral("N") : v.toString();
+            };
+            text = dx + QStringLiteral(" previously worked on this band and mode on ") +
+                   QLocale::c().toString(when.date(), QStringLiteral("dd MMM yyyy")) +
+                   QStringLiteral(" QSL S/R ") + flag(q.value(1)) + flag(q.value(2));
+        });
+    return text;
 }
 
 namespace {

@@ -189,10 +189,10 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
 
     BuildSpotListQuery(m_g.GridIndex);
     if (m_model->rowCount() == 0 && m_s.speak) {
-        DbConnection c(m_g.SpotListDb);
-        QSqlQuery q(c.db());
-        if (c.isOpen() && q.exec(QStringLiteral("SELECT count(*) FROM spots")) && q.next() &&
-            q.value(0).toInt() == 0)
+        bool empty = false;
+        ReadFirstRow(m_g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots"), {},
+                     [&](const QSqlQuery &q) { empty = q.value(0).toInt() == 0; });
+        if (empty)
             m_s.speak(QStringLiteral("The Spot List is empty."));
     }
     m_status->showMessage(QStringLiteral("Idle"));

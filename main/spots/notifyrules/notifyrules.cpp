@@ -482,16 +482,11 @@ void Form10::modifyRule()
     m_g.NewRuleMode = false;
     m_g.RuleDialogCancelled = true;
     SaveProfileRules();
-    {
-        DbConnection c(m_g.SpotListDb);
-        QSqlQuery q(c.db());
-        q.prepare(QStringLiteral("SELECT ID1 FROM response WHERE Expansion4 = ? ORDER BY ID1 "
-                                 "LIMIT 1 OFFSET ?"));
-        q.addBindValue(m_g.CurrentRuleProfile);
-        q.addBindValue(line);
-        if (c.isOpen() && q.exec() && q.next())
-            m_g.EditRuleID = q.value(0).toLongLong();
-    }
+    ReadFirstRow(m_g.SpotListDb,
+                 QStringLiteral("SELECT ID1 FROM response WHERE Expansion4 = ? ORDER BY ID1 "
+                                "LIMIT 1 OFFSET ?"),
+                 {m_g.CurrentRuleProfile, line},
+                 [&](const QSqlQuery &q) { m_g.EditRuleID = q.value(0).toLongLong(); });
     if (m_s.openRuleEditor)
         m_s.openRuleEditor(this);
     if (m_list.count() > 0 && !m_g.RuleDialogCancelled)

@@ -342,24 +342,20 @@ Form39::Form39(QString &dialogValueText, const QString &spotListPath, const QStr
 
     // The folders in table order; a parent not met before puts its folder at
     // the top rather than losing it.
-    {
-        DbConnection c(spotListPath);
-        QSqlQuery q(c.db());
-        QHash<QString, QTreeWidgetItem *> nodes;
-        if (c.isOpen() &&
-            q.exec(QStringLiteral(
-                "SELECT foldername, parent, fresh, count FROM folders ORDER BY rowid")))
-            while (q.next()) {
-                const QString name = q.value(0).toString();
-                QTreeWidgetItem *parentNode = nodes.value(q.value(1).toString());
-                auto *item = parentNode ? new QTreeWidgetItem(parentNode, {name})
-                                        : new QTreeWidgetItem(m_tree, {name});
-                item->setExpanded(q.value(2).toInt() != 0);
-                if (parentNode && q.value(3).toInt() > 0)
-                    parentNode->setExpanded(true);
-                nodes.insert(name, item);
-            }
-    }
+    QHash<QString, QTreeWidgetItem *> nodes;
+    ForEachRow(
+        spotListPath,
+        QStringLiteral("SELECT foldername, parent, fresh, count FROM folders ORDER BY rowid"), {},
+        [&](const QSqlQuery &q) {
+            const QString name = q.value(0).toString();
+            QTreeWidgetItem *parentNode = nodes.value(q.value(1).toString());
+            auto *item = parentNode ? new QTreeWidgetItem(parentNode, {name})
+                                    : new QTreeWidgetItem(m_tree, {name});
+            item->setExpanded(q.value(2).toInt() != 0);
+            if (parentNode && q.value(3).toInt() > 0)
+                parentNode->setExpanded(true);
+            nodes.insert(name, item);
+        });
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         okButton()->setEnabled(item->text(0) != QLatin1String("Spot Folders"));
     });

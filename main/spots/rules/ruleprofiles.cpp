@@ -18,13 +18,8 @@ Dialog20::Dialog20(const QString &spotListPath, const QString &carry, QWidget *p
     setObjectName(QStringLiteral("Dialog20"));
     setWindowTitle(QStringLiteral("Rule Profiles"));
     setModal(true);
-    {
-        DbConnection c(spotListPath);
-        QSqlQuery q(c.db());
-        if (c.isOpen() && q.exec(QStringLiteral("select distinct expansion4 from response")))
-            while (q.next())
-                m_profiles << q.value(0).toString();
-    }
+    ForEachRow(spotListPath, QStringLiteral("select distinct expansion4 from response"), {},
+               [this](const QSqlQuery &q) { m_profiles << q.value(0).toString(); });
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->addItems(m_profiles);

@@ -468,43 +468,44 @@ QString External::GetCurrentRadio()
 
 // ---- logbook ----
 
-qint32 External::GetLogCount()
+qint32 External::logbookCount(const QString &sql, const QVariantList &bound)
 {
-    DbConnection c(m_g.LogbookPath);
-    QSqlQuery q(c.db());
-    if (!c.isOpen() || !q.exec(QStringLiteral("SELECT COUNT(*) FROM LogList")) || !q.next()) {
+    qint32 n = 0;
+    if (!ReadFirstRow(m_g.LogbookPath, sql, bound,
+                      [&](const QSqlQuery &q) { n = q.value(0).toInt(); })) {
         fail(QStringLiteral("The logbook cannot be read."));
         return 0;
     }
-    return q.value(0).toInt();
+    return n;
+}
+
+qint32 External::GetLogCount()
+{
+    return logbookCount(QStringLiteral("SELECT COUNT(*) FROM LogList"), {});
 }
 
 qint32 External::GetLogQSOCount(const QString &logname)
 {
-    DbConnection c(m_g.LogbookPath);
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"));
-    q.addBindValue(logname);
-    if (!c.isOpen() || !q.exec() || !q.next()) {
-        fail(QStringLiteral("The logbook cannot be read."));
-        return 0;
-    }
-    return q.value(0).toInt();
+    return logbookCount(
+        QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"),
+        {logname});
 }
 
 QString External::GetLogNames(qint32 logindex)
 {
     if (logindex < 0)
         return {};
-    DbConnection c(m_g.LogbookPath);
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT log_name FROM LogList ORDER BY rowid LIMIT 1 OFFSET ?"));
-    q.addBindValue(logindex);
-    if (!c.isOpen() || !q.exec()) {
+    QString name;
+    if (!RunSelect(m_g.LogbookPath,
+                   QStringLiteral("SELECT log_name FROM LogList ORDER BY rowid LIMIT 1 OFFSET ?"),
+                   {logindex}, [&](QSqlQuery &q) {
+                       if (q.next())
+                           name = q.value(0).toString();
+                   })) {
         fail(QStringLiteral("The logbook cannot be read."));
         return {};
     }
-    return q.next() ? q.value(0).toString() : QString();
+    return name;
 }
 
 QString External::GetLogCurrentName()

@@ -161,6 +161,8 @@ private:
     // An automation error for the calling program (a trace line in process).
     void fail(const QString &text, QDBusError::ErrorType type = QDBusError::Failed);
     bool reportFrequency();
+    // The count the statement selects from the logbook; 0 and an error when unread.
+    qint32 logbookCount(const QString &sql, const QVariantList &bound);
     // Hz text to the setter in 10 Hz units: 1 taken, 0 while shutting down.
     qint32 tune(const QString &freq_hz, const std::function<void(qint32)> &setter);
 

@@ -252,6 +252,19 @@ TEST(External, LogReadsWritesAndDeletes)
     EXPECT_EQ(x.SetSpot("K1ABC", "14025000", "W1AW", "", -1), 1009);
 }
 
+// A logbook that cannot be opened answers nothing rather than stale counts.
+TEST(External, LogReadsOfAnUnreadableLogbookAnswerNothing)
+{
+    Fixture f;
+    f.addLog("Main", 2);
+    External x(f.g, f.ports, nullptr, true);
+    ASSERT_GT(x.GetLogCount(), 0);
+    f.g.LogbookPath = f.tmp.file("missing.db");
+    EXPECT_EQ(x.GetLogCount(), 0);
+    EXPECT_EQ(x.GetLogQSOCount("Main"), 0);
+    EXPECT_EQ(x.GetLogNames(0), "");
+}
+
 TEST(External, SetModeLooksUpTheBandPlan)
 {
     Fixture f;
