@@ -338,14 +338,6 @@ QSqlDatabase RuleEngine::spotListConnection()
     return m_list->db();
 }
 
-void RuleEngine::sendPagerAlert(const QString &alert)
-{
-    if (m_g.PagerNumeric)
-        SendNumericPage(alert);
-    else if (m_g.PagerEnabled)
-        pushSpotToPhone(alert);
-}
-
 void RuleEngine::pushSpotToPhone(const QString &alert)
 {
     const QString dx = alert.section(QLatin1Char('|'), 0, 0);
