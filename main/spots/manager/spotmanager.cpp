@@ -1842,7 +1842,11 @@ void Form6::gridDoubleClicked()
         return;
     m_g.DigitalModeWindowActive = false;
     TuneToSelectedSpot(m_gridControl == 1);
-    ClearFolderCount(m_g.SpotListDb, m_currentFolder);
+    // The folder tree shows the bare name again as well as the stored count.
+    if (m_folders && m_folders->selectedIndex() > 0)
+        m_folders->ClearFolderCount();
+    else
+        ClearFolderCount(m_g.SpotListDb, m_currentFolder);
     m_g.FocusBand = currentField(QStringLiteral("band"));
     m_g.FocusMode = currentField(QStringLiteral("mode"));
 }
