@@ -1842,11 +1842,8 @@ void Form6::gridDoubleClicked()
         return;
     m_g.DigitalModeWindowActive = false;
     TuneToSelectedSpot(m_gridControl == 1);
-    // The folder tree shows the bare name again as well as the stored count.
-    if (m_folders && m_folders->selectedIndex() > 0)
+    if (m_folders) // the tree's caption and the stored count alike
         m_folders->ClearFolderCount();
-    else
-        ClearFolderCount(m_g.SpotListDb, m_currentFolder);
     m_g.FocusBand = currentField(QStringLiteral("band"));
     m_g.FocusMode = currentField(QStringLiteral("mode"));
 }
