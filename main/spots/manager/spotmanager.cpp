@@ -152,7 +152,8 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
         m_s.runDialog = [](QDialog &dialog) { return dialog.exec(); };
     DeleteSpotCounts(m_g.SpotListDb, m_g);
     // Every rule belongs to a named profile before the rules are read.
-    if (FillMissingRuleProfiles(m_g.SpotListDb) > 0 && m_s.rules)
+    FillMissingRuleProfiles(m_g.SpotListDb);
+    if (m_s.rules)
         m_s.rules->loadActiveRules();
     m_model = new SpotListModel(this);
     m_g.TuneHistory.clear();
