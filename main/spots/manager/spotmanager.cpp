@@ -781,6 +781,8 @@ void Form6::BuildSpotListQuery(int order)
         name = q.orderName;
     }
     RefreshData1();
+    if (m_awardsPanel) // its pre-filter indicators follow the filters of the new list
+        m_awardsPanel->SyncPreFilterButtons();
     if (!m_loading)
         m_status->showMessage(QStringLiteral("List Order: ") + name);
 }

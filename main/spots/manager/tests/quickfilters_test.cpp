@@ -593,6 +593,15 @@ TEST_F(QuickFilterPanelsTest, AwardIndicatorsFollowTheBandFilterDialog)
     g.SpotFilter.rtty = true;
     awards.tabs()->setCurrentIndex(0);
     EXPECT_TRUE(awards.indicator(0, 1)->isChecked());
+    // With the Awards panel shown, the list the dialog narrows brings the
+    // indicator with it.
+    g.SpotFilter.rtty = false;
+    awards.tabs()->setCurrentIndex(1);
+    ASSERT_FALSE(awards.indicator(1, 1)->isChecked());
+    f.ToggleQuickFilter();
+    chooseOnly(4); // 40 M
+    EXPECT_EQ(shown(), Calls("DL1XX ZS6XY"));
+    EXPECT_TRUE(awards.indicator(1, 1)->isChecked());
 }
 
 TEST(Form68, BandFilterDialog)
