@@ -88,7 +88,7 @@ IdTimerPanel::IdTimerPanel(PanelCalls host, QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(500);
     connect(m_timer, &QTimer::timeout, this, &IdTimerPanel::tick);
-    m_timer->start();
+    // Until the first start the display only says "9:30": the timer waits.
     show(QStringLiteral("9:30"));
 }
 

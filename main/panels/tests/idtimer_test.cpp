@@ -65,8 +65,9 @@ TEST(IdTimerPanel, StartStopPopupToneAndLiveStatus)
     host.alertTone = [&] { ++tones; };
     IdTimerPanel p(host);
     EXPECT_EQ(p.display(), QStringLiteral("9:30"));
-    EXPECT_TRUE(p.timer()->isActive());
+    EXPECT_FALSE(p.timer()->isActive()); // nothing to count before the first start
     p.button()->click();
+    EXPECT_TRUE(p.timer()->isActive());
     EXPECT_EQ(p.button()->text(), QStringLiteral("Stop"));
     EXPECT_EQ(flashes, 1);
     Seconds(p, 3);

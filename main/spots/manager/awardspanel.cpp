@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace velorin::spots::manager {
 
@@ -22,11 +21,6 @@ const char *const kBandCaptions[] = {"160", "80", "60", "40", "30", "20",
 // The first mode button of each tab; the band buttons start at three times it.
 constexpr int kModeBase[] = {0, 4, 12, 8, 16, 20};
 constexpr int kWas = 4, kCounty = 5, kWaz = 2;
-
-bool Any(const auto &flags)
-{
-    return std::any_of(flags.begin(), flags.end(), [](bool b) { return b; });
-}
 
 bool &ModeFlag(AwardNeedFlags &need, int mode)
 {
@@ -171,16 +165,10 @@ void AwardsPanel::markChanged()
 
 void AwardsPanel::SyncPreFilterButtons()
 {
-    const SpotQuickFilter &f = m_g.SpotFilter;
-    std::array<bool, 12> panelBands{};
-    panelBands[0] = f.bands[0];
-    panelBands[1] = f.bands[1];
-    panelBands[2] = f.band60m;
-    for (int i = 3; i < 12; ++i)
-        panelBands[size_t(i)] = f.bands[size_t(i)];
-    const bool bandMode = Any(panelBands) || f.phone || f.rtty || f.cw;
-    const bool continent = Any(f.dxContinents) || Any(f.spotterContinents);
-    const bool bearing = Any(f.bearings);
+    const SpotListFilter f = spots::SpotListFilterOf(m_g);
+    const bool bandMode = spots::IsBandOrModeFilterActive(f);
+    const bool continent = spots::IsContinentFilterActive(f);
+    const bool bearing = spots::IsBearingFilterActive(f);
     for (auto &tab : m_indicators) {
         tab[0]->setChecked(bandMode);
         tab[1]->setChecked(continent);

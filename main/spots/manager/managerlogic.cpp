@@ -540,11 +540,6 @@ QString FormatDXSMHeight(const PaneHeights &h)
            QLatin1Char(';') + QString::number(h.packet);
 }
 
-QString ValidDupeRule(const QString &stored)
-{
-    return stored.size() == 18 ? stored : QStringLiteral("1|0|0|0|0|0|1|0|1|");
-}
-
 QString ShortcutStatusText(const QList<int> &visibleIds)
 {
     QString text = QStringLiteral("|");

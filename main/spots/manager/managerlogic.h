@@ -136,9 +136,6 @@ struct PaneHeights
 PaneHeights ParseDXSMHeight(const QString &text);
 QString FormatDXSMHeight(const PaneHeights &h);
 
-// The duplicate rule as stored, or the default when it is not 18 characters.
-QString ValidDupeRule(const QString &stored);
-
 // The visible shortcut items as "|" + "|id" for each.
 QString ShortcutStatusText(const QList<int> &visibleIds);
 bool ShortcutListed(const QString &status, int id);

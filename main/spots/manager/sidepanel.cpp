@@ -116,12 +116,8 @@ void SidePanel::toolClicked(const QString &name)
 {
     if (!m_host)
         return;
-    if (name == QLatin1String("puResetAllFilters")) {
+    if (name == QLatin1String("puResetAllFilters"))
         m_host->ResetAllFilters();
-    } else if (name == QLatin1String("puResetThisFilter")) {
-        clearFilters();
-        m_host->MarkQuickFilterChanged();
-    }
 }
 
 QFont SidePanel::SpotFont(const Globals &g)
@@ -131,16 +127,13 @@ QFont SidePanel::SpotFont(const Globals &g)
 }
 
 SidePanel *MakeFramePanel(Globals &g, std::function<SidePanelHost *()> findHost,
-                          const QString &name, const QString &title, bool menu,
-                          const QString &resetCaption)
+                          const QString &name, const QString &title, bool menu)
 {
     auto *panel = new SidePanel(g, std::move(findHost), name, title, true);
     panel->bindHost();
     if (!menu)
         return panel;
     panel->addTool(QStringLiteral("puResetAllFilters"), QStringLiteral("&Reset &all filters"));
-    if (!resetCaption.isEmpty())
-        panel->addTool(QStringLiteral("puResetThisFilter"), resetCaption);
     panel->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(panel, &QWidget::customContextMenuRequested, panel,
                      [panel](const QPoint &at) { panel->popupPanelMenu(panel->mapToGlobal(at)); });

@@ -80,8 +80,6 @@ public:
     void popupPanelMenu(const QPoint &globalPos);
     // Runs the tool of that name as a click on it does.
     virtual void toolClicked(const QString &name);
-    // The panel's own filter reset (nothing on panels without filters).
-    virtual void clearFilters() {}
     // Puts a panel widget of its own making under the caption strip.
     void setContent(QWidget *content);
 
@@ -102,10 +100,8 @@ private:
 };
 
 // A panel of the bar with only the frame: its title, close button and, with
-// a menu, the reset of all filters and of its own (when `resetCaption` is
-// not empty).
+// a menu, the reset of all filters (the filter panels bring their own menus).
 SidePanel *MakeFramePanel(Globals &g, std::function<SidePanelHost *()> findHost,
-                          const QString &name, const QString &title, bool menu,
-                          const QString &resetCaption);
+                          const QString &name, const QString &title, bool menu);
 
 } // namespace velorin::spots::manager

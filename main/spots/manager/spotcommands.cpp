@@ -123,9 +123,4 @@ bool AddFolder(const QString &spotListPath, const QString &parent, const QString
         {name, parent}, error);
 }
 
-QString FolderNodeText(const FolderRow &row)
-{
-    return row.count > 0 ? row.name + QStringLiteral(" (%1)").arg(row.count) : row.name;
-}
-
 } // namespace velorin::spots::manager

@@ -36,7 +36,4 @@ bool FolderExists(const QString &spotListPath, const QString &name);
 bool AddFolder(const QString &spotListPath, const QString &parent, const QString &name,
                QString *error = nullptr);
 
-// The node text the folder tree shows: the name and " (n)" while n > 0.
-QString FolderNodeText(const FolderRow &row);
-
 } // namespace velorin::spots::manager

@@ -84,15 +84,15 @@
 namespace velorin::spots::manager {
 
 // Side panels, in the shortcut bar's order: caption, id, panel, the title of
-// its caption strip and the caption of its own filter reset ("" none, null
-// no panel menu at all).
+// its caption strip and whether it has a panel menu (the filter panels
+// bring theirs with their own reset).
 struct SidePanelPlace
 {
     const char *caption;
     int id;
     const char *panel;
     const char *title;
-    const char *reset;
+    bool menu;
 };
 namespace {
 
@@ -100,16 +100,16 @@ constexpr int kVkSpace = 32, kVkDelete = 46, kVkShift = 16, kVkAlt = 18;
 const QString kDegree = QString(QChar(0xBA));
 
 constexpr SidePanelPlace kSidePanels[] = {
-    {"Spot Info", 406, "dxPanelInfo", "Spot Info", nullptr},
-    {"Folders", 400, "dxPanelSpots", "Folders", ""},
-    {"Bands", 402, "dxPanelBands", "Bands and Modes", "&Reset Band/Mode filters"},
-    {"Continent", 403, "dxPanelDXCont", "Continent", "&Reset Continent filters"},
-    {"DX Bearing", 405, "dxPanelDir", "DX Bearing", "&Reset Bearing filters"},
-    {"Awards", 409, "dxPanelDXCC", "Awards", "&Reset Award filters"},
-    {"Watch", 408, "dxPanelHunt", "Watch", "&Reset Watch filters"},
-    {"Convert", 410, "dxPanelConvert", "Convert", nullptr},
-    {"ID Timer", 411, "dxPanelTimer", "ID Timer", ""},
-    {"Notes", 401, "dxPanelNotes", "Notes", nullptr}};
+    {"Spot Info", 406, "dxPanelInfo", "Spot Info", false},
+    {"Folders", 400, "dxPanelSpots", "Folders", true},
+    {"Bands", 402, "dxPanelBands", "Bands and Modes", true},
+    {"Continent", 403, "dxPanelDXCont", "Continent", true},
+    {"DX Bearing", 405, "dxPanelDir", "DX Bearing", true},
+    {"Awards", 409, "dxPanelDXCC", "Awards", true},
+    {"Watch", 408, "dxPanelHunt", "Watch", true},
+    {"Convert", 410, "dxPanelConvert", "Convert", false},
+    {"ID Timer", 411, "dxPanelTimer", "ID Timer", true},
+    {"Notes", 401, "dxPanelNotes", "Notes", false}};
 
 // The list orders of commands 1073..1087.
 constexpr std::pair<int, int> kOrderCommands[] = {
@@ -152,7 +152,8 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
         m_s.runDialog = [](QDialog &dialog) { return dialog.exec(); };
     DeleteSpotCounts(m_g.SpotListDb, m_g);
     // Every rule belongs to a named profile before the rules are read.
-    if (FillMissingRuleProfiles(m_g.SpotListDb) > 0 && m_s.rules)
+    FillMissingRuleProfiles(m_g.SpotListDb);
+    if (m_s.rules)
         m_s.rules->loadActiveRules();
     m_model = new SpotListModel(this);
     m_g.TuneHistory.clear();
@@ -780,6 +781,8 @@ void Form6::BuildSpotListQuery(int order)
         name = q.orderName;
     }
     RefreshData1();
+    if (m_awardsPanel) // its pre-filter indicators follow the filters of the new list
+        m_awardsPanel->SyncPreFilterButtons();
     if (!m_loading)
         m_status->showMessage(QStringLiteral("List Order: ") + name);
 }
@@ -1842,7 +1845,8 @@ void Form6::gridDoubleClicked()
         return;
     m_g.DigitalModeWindowActive = false;
     TuneToSelectedSpot(m_gridControl == 1);
-    ClearFolderCount(m_g.SpotListDb, m_currentFolder);
+    if (m_folders) // the tree's caption and the stored count alike
+        m_folders->ClearFolderCount();
     m_g.FocusBand = currentField(QStringLiteral("band"));
     m_g.FocusMode = currentField(QStringLiteral("mode"));
 }
@@ -2461,9 +2465,8 @@ QWidget *Form6::createSidePanel(const SidePanelPlace &place)
     QWidget *content = makeSidePanel(name);
     // A filter panel with its own "TreeContext" reset menu keeps the frame's menu off.
     const bool ownMenu = content && content->findChild<QMenu *>(QStringLiteral("TreeContext"));
-    const bool menu = place.reset != nullptr && !ownMenu;
-    SidePanel *frame = MakeFramePanel(m_g, findHost, name, QLatin1String(place.title), menu,
-                                      menu && place.reset ? QLatin1String(place.reset) : QString());
+    const bool menu = place.menu && !ownMenu;
+    SidePanel *frame = MakeFramePanel(m_g, findHost, name, QLatin1String(place.title), menu);
     if (content) {
         content->setObjectName(QString()); // the frame carries the place's name
         frame->setContent(content);

@@ -342,10 +342,4 @@ ProfileImport StoreProfile(QSqlDatabase db, const ParsedProfile &parsed, const Q
     return out;
 }
 
-ProfileImport ImportProfileText(QSqlDatabase db, const QString &text,
-                                const QStringList &existingProfiles, const QString &audioFolder)
-{
-    return StoreProfile(db, ParseProfileText(text, existingProfiles), audioFolder);
-}
-
 } // namespace velorin::spots::notifyrules

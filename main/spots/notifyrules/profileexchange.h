@@ -108,8 +108,5 @@ struct ProfileImport
 };
 ProfileImport StoreProfile(QSqlDatabase db, const ParsedProfile &parsed,
                            const QString &audioFolder);
-// Parse and store in one.
-ProfileImport ImportProfileText(QSqlDatabase db, const QString &text,
-                                const QStringList &existingProfiles, const QString &audioFolder);
 
 } // namespace velorin::spots::notifyrules

@@ -90,11 +90,6 @@ bool FrequencyInRange(const FrequencyRange &range, const QVariant &frequency)
     return ok && f >= range.low && f <= range.high;
 }
 
-bool FrequencyInRange(const QString &value, const QVariant &frequency)
-{
-    return FrequencyInRange(ParseFrequencyRange(value), frequency);
-}
-
 Step SourceStep(const QString &value, const QVariant &source)
 {
     static const std::pair<const char *, const char *> codes[] = {
@@ -157,11 +152,6 @@ Step BandCondition::step(const QVariant &band) const
     if (m_unknown && b == 0)
         return Step::Pass;
     return Of(m_numbers.contains(b));
-}
-
-Step BandStep(const QVariant &value, const QVariant &band)
-{
-    return BandCondition(value).step(band);
 }
 
 Step DistanceStep(const QVariant &value, const QVariant &distance, bool lookupSpotter)

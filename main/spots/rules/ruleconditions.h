@@ -20,10 +20,8 @@ std::optional<qint64> SpotAgeMinutes(const QString &webdate, const QString &webt
 // How many of the five age flags (5, 10, 15, 30, 60 minutes) a threshold sets.
 int AgeFlagsOf(int ageMinutes);
 
-// "14.000.00 to 14.350.00" against a frequency in 10 Hz units.
-bool FrequencyInRange(const QString &value, const QVariant &frequency);
-
-// The bounds of such a value (10 Hz units, both included), read once.
+// The bounds of a frequency value "14.000.00 to 14.350.00" (10 Hz units,
+// both included), read once.
 struct FrequencyRange
 {
     qint64 low = 0, high = 0;
@@ -34,7 +32,6 @@ bool FrequencyInRange(const FrequencyRange &range, const QVariant &frequency);
 Step SourceStep(const QString &value, const QVariant &source);
 Step EntityStep(const QString &value, const QVariant &dxcc, const QVariant &dxccNumber);
 Step ContinentStep(const QVariant &value, const QVariant &continent);
-Step BandStep(const QVariant &value, const QVariant &band);
 
 // A band condition's value ("/160/80/UNK/") read once.
 class BandCondition

@@ -292,27 +292,8 @@ void RuleEngine::apply(const RulePassOutcome &o)
 
 SpotListQuery RuleEngine::buildSpotListQuery(int orderCode)
 {
-    SpotListFilter f;
-    const SpotQuickFilter &q = m_g.SpotFilter;
-    f.quickFilterOn = q.engaged;
-    f.currentBandOnly = q.currentBand;
-    f.currentRadioBand = m_g.CurrentRadioBand;
-    // Stored order lacks 60 m: 160, 80, 75, then 40 on.
-    for (int i = 0; i < 3; ++i)
-        f.bands[i] = q.bands[i];
-    f.bands[3] = q.band60m;
-    for (int i = 3; i < SpotQuickFilter::BandCount; ++i)
-        f.bands[i + 1] = q.bands[i];
-    f.cw = q.cw;
-    f.rtty = q.rtty;
-    f.phone = q.phone;
-    f.dxContinents = q.dxContinents;
-    f.spotterContinents = q.spotterContinents;
-    f.bearings = q.bearings;
     m_g.SpotFilter.watchCalls.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    f.watchList = q.watchCalls;
-    f.watchMode = q.watchMode;
-    f.folder = m_g.CurrentSpotFolder;
+    SpotListFilter f = SpotListFilterOf(m_g);
     m_g.BandSpotterRefresh[0] = true;
     m_g.GridIndex = qint16(orderCode);
     const AwardPanelFilter awardPanel = AwardPanelOf(m_g);
@@ -340,8 +321,8 @@ SpotListQuery RuleEngine::buildSpotListQuery(int orderCode)
     m_g.SpotListBinds = out.binds;
     m_g.BandSpotterFilter = out.spotterFilter;
     m_g.BandSpotterBinds = out.binds.mid(f.awardBinds.size());
-    if (q.watchMode && m_g.WatchResponse > 0)
-        QueueWatchAlerts(m_g, ScanWatchList(spotListConnection(), out.sql, out.binds, q.watchCalls,
+    if (f.watchMode && m_g.WatchResponse > 0)
+        QueueWatchAlerts(m_g, ScanWatchList(spotListConnection(), out.sql, out.binds, f.watchList,
                                             m_g.WatchResponse, m_g.FrequencyFormat));
     m_g.BandSpotterRefresh[1] = true;
     return out;
@@ -355,14 +336,6 @@ QSqlDatabase RuleEngine::spotListConnection()
         m_list = std::make_unique<DbConnection>(m_listPath);
     }
     return m_list->db();
-}
-
-void RuleEngine::sendPagerAlert(const QString &alert)
-{
-    if (m_g.PagerNumeric)
-        SendNumericPage(alert);
-    else if (m_g.PagerEnabled)
-        pushSpotToPhone(alert);
 }
 
 void RuleEngine::pushSpotToPhone(const QString &alert)

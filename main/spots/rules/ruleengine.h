@@ -87,9 +87,6 @@ public:
     void sendAlertMail();
     // One phone push for an alert text of "|"-separated fields.
     void pushSpotToPhone(const QString &alert);
-    // The spot manager's pager alert: the numeric pager while PagerNumeric
-    // is on, else the phone push while PagerEnabled is on.
-    void sendPagerAlert(const QString &alert);
 
     // For tests and the bench: the last pass's outcome.
     const RulePassOutcome &lastOutcome() const { return m_last; }

@@ -130,10 +130,4 @@ QString AlertMailSubject(const QString &text)
     return on > 0 ? text.left(on) : QString();
 }
 
-qint16 SendNumericPage(const QString &alert)
-{
-    Q_UNUSED(alert);
-    return 0;
-}
-
 } // namespace velorin::spots

@@ -42,7 +42,4 @@ QString PhonePushAddress(const QString &alert, const QString &myCall, const QStr
 // service's mail request is station::AlertMailAddress).
 QString AlertMailSubject(const QString &text);
 
-// The numeric pager that alerts once went to: nothing is sent; 0 always.
-qint16 SendNumericPage(const QString &alert);
-
 } // namespace velorin::spots

@@ -216,6 +216,31 @@ AwardPanelFilter AwardPanelOf(const Globals &g)
     return p;
 }
 
+SpotListFilter SpotListFilterOf(const Globals &g)
+{
+    SpotListFilter f;
+    const SpotQuickFilter &q = g.SpotFilter;
+    f.quickFilterOn = q.engaged;
+    f.currentBandOnly = q.currentBand;
+    f.currentRadioBand = g.CurrentRadioBand;
+    // Stored order lacks 60 m: 160, 80, 75, then 40 on.
+    for (int i = 0; i < 3; ++i)
+        f.bands[size_t(i)] = q.bands[size_t(i)];
+    f.bands[3] = q.band60m;
+    for (int i = 3; i < SpotQuickFilter::BandCount; ++i)
+        f.bands[size_t(i + 1)] = q.bands[size_t(i)];
+    f.cw = q.cw;
+    f.rtty = q.rtty;
+    f.phone = q.phone;
+    f.dxContinents = q.dxContinents;
+    f.spotterContinents = q.spotterContinents;
+    f.bearings = q.bearings;
+    f.watchList = q.watchCalls;
+    f.watchMode = q.watchMode;
+    f.folder = g.CurrentSpotFolder;
+    return f;
+}
+
 bool IsBandOrModeFilterActive(const SpotListFilter &f)
 {
     return std::any_of(f.bands.begin(), f.bands.end(), [](bool b) { return b; }) || f.cw ||

@@ -68,7 +68,12 @@ std::pair<QString, QString> SpotListOrder(int code);
 
 SpotListQuery BuildSpotListQuery(int orderCode, const SpotListFilter &filter);
 
-// The quick-filter indicators of the award panels.
+// The side panels' quick-filter record, the current folder and the radio's
+// band as the spot list reads them; the award part stays empty.
+SpotListFilter SpotListFilterOf(const Globals &g);
+
+// Whether a group of the quick filters narrows the list: the award panels'
+// indicators.
 bool IsBandOrModeFilterActive(const SpotListFilter &f);
 bool IsContinentFilterActive(const SpotListFilter &f);
 bool IsBearingFilterActive(const SpotListFilter &f);

@@ -84,34 +84,7 @@ bool Whole(const QString &p, const QString &a, const QString &z, qsizetype hash,
     return FitsAround(t, hash, a, z);
 }
 
-template <typename Matcher> bool Match(Matcher matcher, const QString &pattern, const QString &text)
-{
-    const QString p = pattern.toUpper();
-    const Split s = Cut(p);
-    return matcher(p, s.a, s.z, s.hash, text.toUpper());
-}
-
 } // namespace
-
-bool MatchPatternAnywhere(const QString &pattern, const QString &text)
-{
-    return Match(Anywhere, pattern, text);
-}
-
-bool MatchPatternAtStart(const QString &pattern, const QString &text)
-{
-    return Match(AtStart, pattern, text);
-}
-
-bool MatchPatternAtEnd(const QString &pattern, const QString &text)
-{
-    return Match(AtEnd, pattern, text);
-}
-
-bool MatchPatternWhole(const QString &pattern, const QString &text)
-{
-    return Match(Whole, pattern, text);
-}
 
 RuleTextPattern::RuleTextPattern(const QString &value)
 {
@@ -152,11 +125,6 @@ bool RuleTextPattern::matches(const QString &field) const
         return Whole(m_pattern, m_before, m_after, m_hash, t);
     }
     return false;
-}
-
-bool MatchRuleText(const QString &value, const QString &field)
-{
-    return RuleTextPattern(value).matches(field);
 }
 
 double LeadingNumber(const QString &text)

@@ -4,18 +4,10 @@
 
 namespace velorin::spots {
 
-// The rule text matchers: letter case is ignored and the first "#" of the
-// pattern stands for one digit.
-bool MatchPatternAnywhere(const QString &pattern, const QString &text);
-bool MatchPatternAtStart(const QString &pattern, const QString &text);
-bool MatchPatternAtEnd(const QString &pattern, const QString &text);
-bool MatchPatternWhole(const QString &pattern, const QString &text);
-
-// A rule's text value against a spot field: "*" as the first or last
-// character places the rest; "*" alone holds for everything.
-bool MatchRuleText(const QString &value, const QString &field);
-
-// The same with the value taken apart once, for matching many fields.
+// A rule's text value against spot fields: "*" as the first or last
+// character places the rest ("*" alone holds for everything), letter case is
+// ignored and the first "#" stands for one digit. The value is taken apart
+// once, for matching many fields.
 class RuleTextPattern
 {
 public:

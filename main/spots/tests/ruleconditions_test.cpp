@@ -41,7 +41,7 @@ TEST(TextMatchers, PatternsPlaceTheRestAndHashStandsForOneDigit)
         {"*/P", "/PQ", false},     {"*/#", "QQ1AA/3", true}, {"*/#", "QQ1AA/3X", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MatchRuleText(QLatin1String(c.value), QLatin1String(c.field)), c.match)
+        EXPECT_EQ(RuleTextPattern(QLatin1String(c.value)).matches(QLatin1String(c.field)), c.match)
             << c.value << " vs " << c.field;
 }
 
@@ -91,7 +91,9 @@ TEST(RuleConditions, FrequencyRangesIncludeBothEdges)
         {"junk", 1402500, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FrequencyInRange(QLatin1String(c.value), c.frequency), c.pass) << c.value;
+        EXPECT_EQ(FrequencyInRange(ParseFrequencyRange(QLatin1String(c.value)), c.frequency),
+                  c.pass)
+            << c.value;
 }
 
 TEST(RuleConditions, SourceEntityContinentBandDistanceModeAndTime)
@@ -117,13 +119,13 @@ TEST(RuleConditions, SourceEntityContinentBandDistanceModeAndTime)
         {"continent empty spot", ContinentStep("NA", ""), Step::Pass},
         {"continent empty rule", ContinentStep("", "EU"), Step::Fail},
         {"continent null", ContinentStep("NA", kNull), Step::Fail},
-        {"band 20", BandStep("/160/20/", 20), Step::Pass},
-        {"band 2 not 20", BandStep("/20/", 2), Step::Fail},
-        {"band 16 not 160", BandStep("/160/", 16), Step::Fail},
-        {"1.25 m and 70 cm are band 1", BandStep("/1/", 1), Step::Pass},
-        {"70 cm flag never stored", BandStep("/.7/", 1), Step::Fail},
-        {"unknown band", BandStep("/UNK/", 0), Step::Pass},
-        {"band null", BandStep("/20/", kNull), Step::Fail},
+        {"band 20", BandCondition(QStringLiteral("/160/20/")).step(20), Step::Pass},
+        {"band 2 not 20", BandCondition(QStringLiteral("/20/")).step(2), Step::Fail},
+        {"band 16 not 160", BandCondition(QStringLiteral("/160/")).step(16), Step::Fail},
+        {"1.25 m and 70 cm are band 1", BandCondition(QStringLiteral("/1/")).step(1), Step::Pass},
+        {"70 cm flag never stored", BandCondition(QStringLiteral("/.7/")).step(1), Step::Fail},
+        {"unknown band", BandCondition(QStringLiteral("/UNK/")).step(0), Step::Pass},
+        {"band null", BandCondition(QStringLiteral("/20/")).step(kNull), Step::Fail},
         {"distance plain", DistanceStep("750", 750, true), Step::Pass},
         {"distance plain over", DistanceStep("750", 751, true), Step::Fail},
         {"distance at least", DistanceStep(">500", 500, true), Step::Pass},

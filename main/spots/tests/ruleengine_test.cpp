@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/spots/clusterspotline.h"
 #include "main/spots/rules/ruleengine.h"
-#include "main/spots/rules/ruleprofiles.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/webspots.h"
 #include "rulefixture.h"
@@ -190,42 +188,6 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
         ASSERT_TRUE(done.wait(10000));
     EXPECT_EQ(done.size(), 2);
     EXPECT_EQ(column(QStringLiteral("SELECT color FROM spots")), QStringList{"3"});
-}
-
-TEST_F(RuleEngineTest, RuleProfilesDialogTakesOnlyANewName)
-{
-    addRule({}, QStringLiteral("Contest"));
-    addRule({}, QStringLiteral("Daily"));
-    struct Case
-    {
-        const char *typed;
-        const char *carry;
-        bool closed;
-        const char *told;
-    } const cases[] = {
-        {"Contest", "old", false, "Profile name Contest is already used."},
-        {"contest", "contest", true, ""}, // letter case counts
-        {"", "old", false, ""},
-    };
-    for (const Case &c : cases) {
-        Dialog20 dialog(spotList(), QStringLiteral("old"));
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Rule Profiles"));
-        EXPECT_EQ(dialog.profiles(), (QStringList{"Contest", "Daily"}));
-        QString told;
-        dialog.askName = [&c] { return QString::fromLatin1(c.typed); };
-        dialog.inform = [&told](const QString &text) { told = text; };
-        dialog.show();
-        dialog.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-        EXPECT_EQ(dialog.carry(), QLatin1String(c.carry)) << c.typed;
-        EXPECT_EQ(dialog.isVisible(), !c.closed) << c.typed;
-        EXPECT_EQ(told, QLatin1String(c.told));
-    }
-    Dialog20 dialog(spotList(), QStringLiteral("old"));
-    dialog.show();
-    dialog.findChild<QPushButton *>(QStringLiteral("Command4"))->click(); // does nothing
-    EXPECT_TRUE(dialog.isVisible());
-    dialog.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
-    EXPECT_TRUE(dialog.carry().isEmpty());
 }
 
 namespace {
@@ -421,22 +383,4 @@ TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
     EXPECT_EQ(counted.at(1).at(0).toString(), QStringLiteral("DXCC"));
     EXPECT_TRUE(counted.at(1).at(1).toString().startsWith("Needed spots could not be found: "))
         << counted.at(1).at(1).toString().toStdString();
-}
-
-TEST_F(RuleEngineTest, PagerAlertsGoToThePhoneUnlessTheNumericPagerIsOn)
-{
-    EXPECT_EQ(SendNumericPage(QStringLiteral("QQ1AA|1402500|CW|1400|")), 0);
-    struct Case
-    {
-        bool enabled, numeric;
-        int posts;
-    } const cases[] = {{true, false, 1}, {true, true, 0}, {false, false, 0}};
-    for (const Case &c : cases) {
-        posted.clear();
-        g.PagerEnabled = c.enabled;
-        g.PagerNumeric = c.numeric;
-        RuleEngine engine(g, hooks);
-        engine.sendPagerAlert(QStringLiteral("QQ1AA|14025000|CW|1400|cq|"));
-        EXPECT_EQ(posted.size(), c.posts) << c.enabled << c.numeric;
-    }
 }

@@ -202,10 +202,6 @@ TEST(StoredLayout, PaneTextHeightsAndRules)
     h = ParseDXSMHeight(QStringLiteral("800:800:800"));
     EXPECT_EQ(h.packet, 800);
     EXPECT_EQ(FormatDXSMHeight({1234.5, 10, 20}), QStringLiteral("1234.5:10;20"));
-    EXPECT_EQ(ValidDupeRule(QStringLiteral("1|0|0|0|0|0|1|0|1")),
-              QStringLiteral("1|0|0|0|0|0|1|0|1|"));
-    EXPECT_EQ(ValidDupeRule(QStringLiteral("0|0|0|0|0|0|1|0|1|")),
-              QStringLiteral("0|0|0|0|0|0|1|0|1|"));
     EXPECT_EQ(ShortcutStatusText({400, 409}), QStringLiteral("||400|409"));
     EXPECT_TRUE(ShortcutListed(QStringLiteral("||400|409"), 409));
     EXPECT_FALSE(ShortcutListed(QStringLiteral("|"), 400));

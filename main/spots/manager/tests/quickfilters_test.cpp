@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolBox>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -553,6 +555,53 @@ TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("To disable State/County")));
     awards.ClearDXCCButtons();
     EXPECT_FALSE(awards.bandButton(0, 5)->isPressedOn());
+}
+
+// The Awards panel's Band/Mode indicator takes every band flag, the 75 m
+// and 1.25 m ones the Bands panel has no button for among them.
+TEST_F(QuickFilterPanelsTest, AwardIndicatorsFollowTheBandFilterDialog)
+{
+    Form6 &f = open();
+    auto *bar = f.findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+    ASSERT_NE(bar, nullptr);
+    AwardsPanel &awards = *f.awardsPanel();
+    auto chooseOnly = [&f](int box) {
+        QTimer::singleShot(0, [box] {
+            auto *d = qobject_cast<Form68 *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->quickChoice(QStringLiteral("&Clear All"));
+            d->box(box)->setChecked(true);
+            d->accept();
+        });
+        f.execute(1024); // Band Filter...
+    };
+    chooseOnly(13); // 1.25 M
+    bar->setCurrentIndex(2);
+    bar->setCurrentIndex(5);
+    for (int tab = 0; tab < 6; ++tab)
+        EXPECT_TRUE(awards.indicator(tab, 1)->isChecked()) << tab;
+    // A stored 75 m flag (the dialog keeps it off) counts as well.
+    chooseOnly(1);
+    g.SpotFilter.bands[0] = false;
+    g.SpotFilter.bands[2] = true;
+    bar->setCurrentIndex(2);
+    bar->setCurrentIndex(5);
+    EXPECT_TRUE(awards.indicator(0, 1)->isChecked());
+    g.SpotFilter.bands[2] = false;
+    awards.tabs()->setCurrentIndex(1);
+    EXPECT_FALSE(awards.indicator(1, 1)->isChecked());
+    g.SpotFilter.rtty = true;
+    awards.tabs()->setCurrentIndex(0);
+    EXPECT_TRUE(awards.indicator(0, 1)->isChecked());
+    // With the Awards panel shown, the list the dialog narrows brings the
+    // indicator with it.
+    g.SpotFilter.rtty = false;
+    awards.tabs()->setCurrentIndex(1);
+    ASSERT_FALSE(awards.indicator(1, 1)->isChecked());
+    f.ToggleQuickFilter();
+    chooseOnly(4); // 40 M
+    EXPECT_EQ(shown(), Calls("DL1XX ZS6XY"));
+    EXPECT_TRUE(awards.indicator(1, 1)->isChecked());
 }
 
 TEST(Form68, BandFilterDialog)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBox>
@@ -172,6 +173,22 @@ TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
     EXPECT_TRUE(folderRows().contains(QStringLiteral("Rare (EU)|Spot Folders|0")));
     EXPECT_EQ(w->model()->rowCount(), 1);
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Folder: Rare (EU)")));
+
+    // Working in the grid clears the shown folder's new-spot count, in the
+    // tree as in the table.
+    fakes::RuleFixture::exec(g.SpotListDb,
+                             QStringLiteral("UPDATE folders SET count = 2 WHERE foldername = ?"),
+                             {QStringLiteral("Rare (EU)")});
+    g.FolderCountsChanged = true;
+    w->pumpTick();
+    ASSERT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU) (2)"));
+    QTableView *grid = w->findChild<QTableView *>(QStringLiteral("TDBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    grid->setCurrentIndex(w->model()->index(0, 0));
+    emit grid->doubleClicked(grid->currentIndex());
+    EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU)"));
+    EXPECT_FALSE(p.node(7)->font(0).bold());
+    EXPECT_TRUE(folderRows().contains(QStringLiteral("Rare (EU)|Spot Folders|0")));
 
     // The trash icon follows the spots; expanded states are kept at close.
     addSpot(QStringLiteral("K1AB"), 702500, QStringLiteral("x"),

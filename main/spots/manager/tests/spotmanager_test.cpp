@@ -606,11 +606,14 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
     spots::RuleEngine rules(g, {});
     rules.loadActiveRules();
+    // A rule stored while the window was closed is read when it opens.
+    db.addRule({{"Used0", 1}, {"Condition0", "ZS*"}, {"Action0", 1}, {"ColorNumber", 65280}});
     Form6::Services s = services();
     s.rules = &rules;
     int cleanUps = 0;
     s.cleanUpSpots = [&cleanUps] { ++cleanUps; };
     Form6 &f = open(s);
+    EXPECT_EQ(rules.activeRules().upperRow(), 2);
     f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("JA1ABC")));
     QSignalSpy done(&rules, &spots::RuleEngine::passFinished);
     f.execute(1047);
@@ -625,6 +628,7 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
         10000));
     EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
     EXPECT_EQ(stored(QStringLiteral("dx, usecolor")).value(0), QStringLiteral("JA1ABC|1"));
+    EXPECT_TRUE(stored(QStringLiteral("dx, usecolor, color")).contains("ZS6XY|1|65280"));
 }
 
 namespace {

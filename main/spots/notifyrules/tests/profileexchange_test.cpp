@@ -34,7 +34,7 @@ protected:
     ProfileImport import(const QString &text, const QStringList &existing = {})
     {
         velorin::DbConnection c(spotList());
-        return ImportProfileText(c.db(), text, existing, tmp.path());
+        return StoreProfile(c.db(), ParseProfileText(text, existing), tmp.path());
     }
 };
 
