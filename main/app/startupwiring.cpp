@@ -8,6 +8,7 @@
 #include "main/app/externalwiring.h"
 #include "main/app/framewiring.h"
 #include "main/app/instantwebwiring.h"
+#include "main/app/linkedlogwiring.h"
 #include "main/app/livesettingswiring.h"
 #include "main/app/livewiring.h"
 #include "main/app/logexportwiring.h"
@@ -810,6 +811,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WirePhoneLink(window, web, *s, g);
     WireVoip(window, web, *s, g);
     WireMainCommands(window, *s, g);
+    WireLinkedProgramLog(window, *s, g);
     WireAwards(window, g, *s);
     return *s;
 }

@@ -29,6 +29,12 @@ void RigCatEngine::stopCATCW(bool clearRadio)
     m_holdTimer.start();
 }
 
+bool RigCatEngine::keysCWByCommand()
+{
+    const RigContext rig = context();
+    return rig.protocol().catCW(rig) != CatCWStyle::None;
+}
+
 void RigCatEngine::SendQueuedCATCW()
 {
     const RigContext rig = context();

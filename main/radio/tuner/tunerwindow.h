@@ -94,6 +94,7 @@ public:
     void TuneCoverageDial(int segment, int x);
     void TuneBandspreadSegment();
     void coverageMouse(int action, int x, int y);
+    void startTuningClick();
     void bandspreadMouse(int action, int x, int y);
     void overlayTool(const QString &name);
     void ShowWWVMarkers();
