@@ -744,10 +744,10 @@ void RadioControl::ApplyCommandTuning()
         }
         r.bSplitOn = false;
     }
-    if (bShowImportEditor) {
-        bShowImportEditor = false;
-        if (showImportEditor)
-            showImportEditor();
+    // The Import Editor an import asked for.
+    if (m_g.bShowImportEditor) {
+        m_g.bShowImportEditor = false;
+        m_w.opener().open(QStringLiteral("Form60"));
     }
     if (bRetuneRequested || m_g.bReapplyFrequency) {
         bRetuneRequested = false;

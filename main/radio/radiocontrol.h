@@ -87,7 +87,6 @@ public:
     // 2 next, 3 previous, 4 first).
     std::function<bool()> spotManagerOpen;
     std::function<void(int move)> moveSpotGrid;
-    std::function<void()> showImportEditor;
     // Context help for the active window (plain F1 with the help key on).
     std::function<void()> contextHelp;
     // The own spot (Ctrl+S) and the MixW start (Ctrl+M).
@@ -140,7 +139,6 @@ public:
     void ApplyCommandTuning();
     qint16 CheckForDualRX();
     bool bRetuneRequested = false;
-    bool bShowImportEditor = false;
 
     // --- Radio server set-up ---
     qint16 SetUpRig();

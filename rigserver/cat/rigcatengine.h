@@ -86,6 +86,7 @@ public:
     void queueCATCW(const QString &text) override;
     void stopCATCW(bool clearRadio) override;
     bool keysCWByCommand() override;
+    void takeBackCATCW() override;
     // The second after a CW clear, while writes wait.
     bool holdingWrites() const { return m_holdTimer.isActive(); }
     // The auxiliary text port; closed unless configured.

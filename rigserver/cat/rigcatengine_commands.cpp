@@ -29,6 +29,13 @@ void RigCatEngine::stopCATCW(bool clearRadio)
     m_holdTimer.start();
 }
 
+void RigCatEngine::takeBackCATCW()
+{
+    if (!m_catCWQueue.isEmpty())
+        m_catCWQueue.chop(1);
+    m_catCWPending = !m_catCWQueue.isEmpty();
+}
+
 bool RigCatEngine::keysCWByCommand()
 {
     const RigContext rig = context();

@@ -390,7 +390,11 @@ qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
         return 0;
     }
     if (s.KeyerKind == 2 || radioKeysInsteadOfLine()) {
-        if (text != QLatin1String("!"))
+        // "!" (end of a hold) has nothing to stop; "=" takes back what the
+        // radio was not yet given.
+        if (text == QLatin1String("="))
+            server().catEngine().takeBackCATCW();
+        else if (text != QLatin1String("!"))
             sendCatCW(text);
         return 0;
     }

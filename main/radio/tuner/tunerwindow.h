@@ -94,7 +94,6 @@ public:
     void TuneCoverageDial(int segment, int x);
     void TuneBandspreadSegment();
     void coverageMouse(int action, int x, int y);
-    void startTuningClick();
     void bandspreadMouse(int action, int x, int y);
     void overlayTool(const QString &name);
     void ShowWWVMarkers();
@@ -162,6 +161,7 @@ private:
     void repaintBandspread();
     void showLayout(TunerLayout layout);
     void beaconMarkerClicked(qint16 offset);
+    void startTuningClick();
     void setWindowSize(TunerLayout layout);
     void arrowKey(bool up);
     void checkOnly(const QStringList &tools, const QString &checked);
