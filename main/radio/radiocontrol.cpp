@@ -969,9 +969,14 @@ void RadioControl::SetCWPort()
         return;
     }
     DebugTrace(QStringLiteral("CW port initialized to ") + r.sCWPort);
+    // The port-line keyings: a WinKeyer or the radio's own keyer chosen for
+    // the radio set up before must not stay in charge.
+    const bool ownKeyer =
+        r.sWinKeyer.contains(QLatin1String("ON=1")) || r.sWinKeyer.contains(QLatin1String("K3"));
+    if (!ownKeyer)
+        rig->SetCWKeyer(0);
     if (r.sCWPort.contains(QLatin1String("COM"), Qt::CaseInsensitive)) {
-        if (r.sWinKeyer.contains(QLatin1String("ON=1")) ||
-            r.sWinKeyer.contains(QLatin1String("K3"))) {
+        if (ownKeyer) {
             SetWinKeyerPort();
         } else {
             rig->CWSame(false);

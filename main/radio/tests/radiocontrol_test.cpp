@@ -260,6 +260,13 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          {QStringLiteral("SetCWKeyer(2)"), QStringLiteral("CWSerialInit(x,1200,N,2)")},
          {QStringLiteral("SetCWLine(dtr)")},
          {}},
+        // The keyer chosen for the radio before does not stay on.
+        {"a keying line after the radio's own keyer",
+         [this] { f.g.Rig.sCWPort = QStringLiteral("COM2"); },
+         1,
+         {QStringLiteral("SetCWKeyer(0)"), QStringLiteral("CWSerialInit(COM2,1200,N,2)")},
+         {QStringLiteral("SetCWKeyer(2)")},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
