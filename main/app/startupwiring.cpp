@@ -298,8 +298,10 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
     radio::map::RegisterMapWindows(window, g, *radio, MapServicesOf(s));
+    // Ctrl+S in any window: the own spot, asked for by the operator.
+    radio->sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
     modes::analyzer::SpectrumServices spectrum;
-    spectrum.sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
+    spectrum.sendSpot = radio->sendSpot;
     modes::analyzer::RegisterSpectrumWindow(window, g, *radio, spectrum);
 }
 

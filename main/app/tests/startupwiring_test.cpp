@@ -1853,3 +1853,26 @@ TEST(WiredStartup, ALinkedProgramsFocusCallAndContactReachTheLog)
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("G4XYZ"));
     start.window->close();
 }
+
+// Ctrl+S, a key every window shares, opens the Send DX Spot dialog.
+TEST(WiredStartup, CtrlSOpensTheOwnSpotDialog)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    ASSERT_TRUE(start.loadsReady());
+    start.g.LogFromRadio = true;
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            shown = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    closer.start(20);
+    QTest::keyClick(start.window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(shown, QStringLiteral("Form21"));
+    start.window->close();
+}
