@@ -1776,6 +1776,11 @@ TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
                       : QStringLiteral("F3 played nothing: no voice message is recorded")))
                 << start.warnings[0].toStdString();
         }
+        // The Morse keyboard says the same while it is open.
+        ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+        auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
+        ASSERT_NE(morse, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return morse->KeyerNotice->isVisible(); }, kWaitMs));
         start.window->close();
     }
     WiredStart start;
@@ -1796,6 +1801,14 @@ TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
     EXPECT_TRUE(start.ticksUntil([&] { return radio.received.contains("KY 5NN TU"); }))
         << radio.received.toStdString();
     EXPECT_FALSE(radio.received.contains('>'));
+    // The Morse keyboard's keys go out through the radio the same way.
+    ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+    auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
+    ASSERT_NE(morse, nullptr);
+    QTest::keyClick(morse->sendmex, Qt::Key_E);
+    EXPECT_TRUE(start.ticksUntil([&] { return radio.received.contains("KY E;"); }))
+        << radio.received.toStdString();
+    EXPECT_FALSE(morse->KeyerNotice->isVisible());
     EXPECT_TRUE(start.warnings.isEmpty()) << start.warnings.join(u'|').toStdString();
     start.window->close();
 }
