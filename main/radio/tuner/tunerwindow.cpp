@@ -345,9 +345,9 @@ void TunerWindow::repaintCoverage()
 {
     Pic2->CopyBitmap(QStringLiteral("scale"), QString());
     if (m_g.Form4HamBands)
-        Pic2->DrawBitmap(QStringLiteral("hambands"), 0, 0);
+        Pic2->DrawBitmapTransparent(QStringLiteral("hambands"), 0, 0);
     if (SessionOverlays().broadcast)
-        Pic2->DrawBitmap(QStringLiteral("broadcast"), 0, 0);
+        Pic2->DrawBitmapTransparent(QStringLiteral("broadcast"), 0, 0);
     if (iDialSegment >= 1 && iDialSegment <= 7) {
         const CoverageScale &s = CoverageScales()[size_t(iDialSegment - 1)];
         Pic2->DrawBitmap(QStringLiteral("band") + QString::number(iDialSegment), s.stripX,
