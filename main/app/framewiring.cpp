@@ -158,6 +158,9 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     };
     h.popMessage = [popups](const QString &what) { popups->PopMessage(what); };
     h.popStateMessage = [popups](const QString &what) { popups->PopStateMessage(what); };
+    // The radio server's telnet-link state shows in the pop-up.
+    if (radio)
+        radio->popStateMessage = h.popStateMessage;
     popups->watchListChanged = [w] {
         if (w->hooks.spotWatchListChanged)
             w->hooks.spotWatchListChanged();

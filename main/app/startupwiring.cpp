@@ -8,6 +8,7 @@
 #include "main/app/externalwiring.h"
 #include "main/app/framewiring.h"
 #include "main/app/instantwebwiring.h"
+#include "main/app/linkedlogwiring.h"
 #include "main/app/livesettingswiring.h"
 #include "main/app/livewiring.h"
 #include "main/app/logexportwiring.h"
@@ -297,8 +298,10 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
     radio::map::RegisterMapWindows(window, g, *radio, MapServicesOf(s));
+    // Ctrl+S in any window: the own spot, asked for by the operator.
+    radio->sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
     modes::analyzer::SpectrumServices spectrum;
-    spectrum.sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
+    spectrum.sendSpot = radio->sendSpot;
     modes::analyzer::RegisterSpectrumWindow(window, g, *radio, spectrum);
 }
 
@@ -810,6 +813,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WirePhoneLink(window, web, *s, g);
     WireVoip(window, web, *s, g);
     WireMainCommands(window, *s, g);
+    WireLinkedProgramLog(window, *s, g);
     WireAwards(window, g, *s);
     return *s;
 }

@@ -73,6 +73,10 @@ struct CurrentRadio
     bool bModeHold = false;
     qint32 iModemWindow = 0; // 1 RTTY window open, 2 PSK window open
     bool bModemTuning = false;
+    // The operator last tuned the main frequency (a dial click); while it
+    // holds, a waiting dual-receive request does not switch the second
+    // receiver back on.
+    bool bTunedOnMain = true;
 };
 
 // The antennas and rotor of the current band, shared with the map, the

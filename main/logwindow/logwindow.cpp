@@ -1695,6 +1695,24 @@ void Form23::StartContactTiming()
     m_g.LiveStatusCode = 4;
 }
 
+void Form23::HoldStartForLinkedContact()
+{
+    QDateTime s = entryNow();
+    s.setTime(QTime(s.time().hour(), s.time().minute()));
+    setBoxText(QStringLiteral("Time_starttext"), s.toString(QStringLiteral("HHmm")));
+    m_stamp = s;
+    sNow = entryDateText(s.date()) + QLatin1Char(' ') + s.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString Form23::TakeHeldStart()
+{
+    if (sNow.isEmpty())
+        return {};
+    sNow.clear();
+    m_stamp = QDateTime();
+    return boxText(QStringLiteral("Time_starttext"));
+}
+
 void Form23::ResetContactTiming()
 {
     if (!m_g.LogFromRadio)

@@ -84,6 +84,11 @@ public:
     void ClearEditBoxes();
     void StartContactTiming();
     void ResetContactTiming();
+    // A linked program's focus call starts the contact at this minute; its
+    // contact, logged later, takes that start ("HHMM", empty when none was
+    // held) and the hold ends.
+    void HoldStartForLinkedContact();
+    QString TakeHeldStart();
     // The main window's Edit and Find commands reach these by name.
     Q_INVOKABLE void UndoText();
 

@@ -206,6 +206,7 @@ qint32 RadioControl::rttyOffsetSteps() const
 void RadioControl::AssignCurrentRig(const QString &letter)
 {
     m_answeredSinceChosen = false;
+    m_refusalsTold.clear();
     radio::AssignCurrentRig(m_g, letter);
 }
 
@@ -267,7 +268,7 @@ void RadioControl::cmnTavrix_NewFrequency(qint32 frequency)
     // The spectrum window turned to the sub receiver: dual receive back on.
     if (m_g.ReceiverSelectionChanged) {
         m_g.ReceiverSelectionChanged = false;
-        if (m_g.EnableDualReceiver && !m_g.SpectrumOnReceiverA && m_rig)
+        if (m_g.EnableDualReceiver && !m_g.SpectrumOnReceiverA && !m_g.Rig.bTunedOnMain && m_rig)
             m_rig->SetRxDual(QStringLiteral("on"));
     }
     SetBw();
@@ -326,7 +327,9 @@ void RadioControl::ApplyPendingRadioRequests()
     }
     if (r.bDualRxPending) {
         r.bDualRxPending = false;
-        if (m_g.EnableDualReceiver && !r.bDualRxOff && m_rig)
+        // A dial click on the main frequency since the request keeps the
+        // second receiver off.
+        if (m_g.EnableDualReceiver && !r.bDualRxOff && !r.bTunedOnMain && m_rig)
             m_rig->SetRxDual(QStringLiteral("on"));
     }
     if (r.lPendingSplit > 0 && r.lPendingSplit != r.lSplitFrequency) {
@@ -336,7 +339,7 @@ void RadioControl::ApplyPendingRadioRequests()
             if (m_g.ModeTracking)
                 m_rig->CopyAtoB();
             m_rig->SetSplitFreq(split, r.bSplitOnlyFreq, false);
-            if (m_g.EnableDualReceiver && !r.bDualRxOff)
+            if (m_g.EnableDualReceiver && !r.bDualRxOff && !r.bTunedOnMain)
                 m_rig->SetRxDual(QStringLiteral("on"));
         }
         r.lSplitFrequency = split;
@@ -595,6 +598,7 @@ void RadioControl::SetFrequencyOnly(qint32 frequency)
 void RadioControl::SetSplitFrequencyDirect(qint32 frequency)
 {
     CurrentRadio &r = m_g.Rig;
+    r.bTunedOnMain = false;
     qint32 f = frequency;
     if (r.bModeCommanded && !r.bModeHold)
         r.lPendingFrequency = 0;
@@ -657,6 +661,8 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
     qint16 result = 1;
     if (shift & ShiftMask::Ctrl) {
         const bool exactlyCtrl = shift == ShiftMask::Ctrl;
+        const bool tunedOnMain = r.bTunedOnMain;
+        r.bTunedOnMain = false; // the split keys tune the second frequency
         qint32 step = 0;
         switch (keyCode) {
         case VK::PageDown:
@@ -707,6 +713,8 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
                 SetSplitFrequencyDirect(r.lSplitFrequency + step);
             result = 0;
         }
+        if (result != 0)
+            r.bTunedOnMain = tunedOnMain;
         if (r.lPendingSplit > 0 && CheckForDualRX() != -1 && m_rig) {
             if (m_g.EnableDualReceiver)
                 m_rig->SetRxDual(QStringLiteral("on"));
@@ -736,10 +744,10 @@ void RadioControl::ApplyCommandTuning()
         }
         r.bSplitOn = false;
     }
-    if (bShowImportEditor) {
-        bShowImportEditor = false;
-        if (showImportEditor)
-            showImportEditor();
+    // The Import Editor an import asked for.
+    if (m_g.bShowImportEditor) {
+        m_g.bShowImportEditor = false;
+        m_w.opener().open(QStringLiteral("Form60"));
     }
     if (bRetuneRequested || m_g.bReapplyFrequency) {
         bRetuneRequested = false;
@@ -961,9 +969,14 @@ void RadioControl::SetCWPort()
         return;
     }
     DebugTrace(QStringLiteral("CW port initialized to ") + r.sCWPort);
+    // The port-line keyings: a WinKeyer or the radio's own keyer chosen for
+    // the radio set up before must not stay in charge.
+    const bool ownKeyer =
+        r.sWinKeyer.contains(QLatin1String("ON=1")) || r.sWinKeyer.contains(QLatin1String("K3"));
+    if (!ownKeyer)
+        rig->SetCWKeyer(0);
     if (r.sCWPort.contains(QLatin1String("COM"), Qt::CaseInsensitive)) {
-        if (r.sWinKeyer.contains(QLatin1String("ON=1")) ||
-            r.sWinKeyer.contains(QLatin1String("K3"))) {
+        if (ownKeyer) {
             SetWinKeyerPort();
         } else {
             rig->CWSame(false);
@@ -1351,6 +1364,8 @@ void RadioControl::ApplyNewDXFocus(const QString &call)
     const bool open = logWindowOpen && logWindowOpen();
     if (setLogPendingFocus)
         setLogPendingFocus(open);
+    if (open && m_g.SetLogTime && holdLogStart)
+        holdLogStart();
 }
 
 void RadioControl::logRecord(const QStringList &fields, bool split)
@@ -1377,6 +1392,14 @@ void RadioControl::logRecord(const QStringList &fields, bool split)
     rec.county = fields[8 + o];
     rec.iota = fields[10 + o];
     rec.time = fields[11 + o];
+    // The start held since the call became the focus is the contact's time.
+    const QString held =
+        logWindowOpen && logWindowOpen() && takeLogStart ? takeLogStart() : QString();
+    if (!held.isEmpty()) {
+        rec.time = held.left(2) + QLatin1Char(':') + held.mid(2);
+        if (split)
+            rec.bandSource = fields[2] + QLatin1Char('0');
+    }
     rec.date = m_g.UtcDateText;
     if (createLogRecord) {
         const qint32 result = createLogRecord(rec);
@@ -1781,94 +1804,6 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
         keyCode = 0;
     }
     return result;
-}
-
-// --- Stored messages ---
-
-QString RadioControl::storedMessage(qint16 message) const
-{
-    const QString *texts[] = {
-        &m_g.CWMessageHK1, &m_g.CWMessageHK2, &m_g.CWMessage1, &m_g.CWMessage2, &m_g.CWMessage3,
-        &m_g.CWMessage4,   &m_g.CWMessage5,   &m_g.CWMessage6, &m_g.CWMessage7, &m_g.CWMessage8};
-    return message >= 1 && message <= 10 ? *texts[message - 1] : QString();
-}
-
-qint16 RadioControl::SendCWMacro(qint16 message, qint16 shift)
-{
-    const QString caption = activeWindowCaption ? activeWindowCaption()
-                            : QApplication::activeWindow()
-                                ? QApplication::activeWindow()->windowTitle()
-                                : QString();
-    if (caption != QLatin1String("Morse Code") && m_rig) {
-        m_rig->SetCWInterval(m_g.FKeyCodeSlowInterval);
-        m_rig->SetFastCWInterval(m_g.FKeyCodeFastInterval);
-    }
-    vCWTimer = QDateTime::currentDateTime();
-    CWTimeoutCountdown = m_g.CWTimeoutDelay;
-    if (message == 1 && shift == 0 && m_g.HelpIsF1)
-        return 0;
-    const QString text = storedMessage(message) + QLatin1Char(' ');
-    if (m_rig)
-        m_rig->SendCW(text, shift);
-    return 0;
-}
-
-void RadioControl::playVoice(qint16 message)
-{
-    m_w.playVoiceMessage(message);
-}
-
-bool RadioControl::cwKeyerReady() const
-{
-    // CW goes out through the radio server, to the chosen radio's keyer.
-    return m_rig && RadioChosen(m_g.Rig);
-}
-
-void RadioControl::sayNoCwKeyer()
-{
-    if (m_w.messageBox)
-        m_w.messageBox(QStringLiteral("No CW keyer is set up: the F keys send CW through the "
-                                      "radio, and no radio is chosen. Set one up in Tools, Radio "
-                                      "and Antenna Settings..."),
-                       QMessageBox::Information, QMessageBox::Ok);
-}
-
-qint16 RadioControl::HandleMessageKey(qint16 &keyCode, qint16 shift)
-{
-    const QString mode = m_g.Rig.sMode.toLower();
-    const bool cw = mode.contains(QLatin1String("cw"));
-    const bool phone =
-        mode.isEmpty() || mode == QLatin1String("usb") || mode == QLatin1String("lsb");
-    if (keyCode == VK::F1) {
-        keyCode = 0;
-        if (phone)
-            playVoice(1);
-    } else if (keyCode >= VK::function(2) && keyCode <= VK::function(9)) {
-        const qint16 n = qint16(keyCode - VK::F1 + 1);
-        if (cw && !cwKeyerReady())
-            sayNoCwKeyer();
-        else if (cw)
-            SendCWMacro(n, shift);
-        else if (phone)
-            playVoice(n);
-    } else if (keyCode == VK::function(11)) {
-        // The code key has nothing of its own; without a keyer it says why.
-        if (!cwKeyerReady())
-            sayNoCwKeyer();
-    } else if (keyCode == VK::letter('K') &&
-               (shift == ShiftMask::Ctrl || shift == ShiftMask::Alt)) {
-        m_w.OpenMorseCode();
-    } else if (keyCode == VK::letter('P') && shift == ShiftMask::Ctrl) {
-        m_w.opener().open(QStringLiteral("Form74"));
-    } else if (keyCode == VK::F12) {
-        if (shift == ShiftMask::Shift)
-            m_w.OpenSpectrum();
-        else if (shift == ShiftMask::Ctrl)
-            m_w.OpenBasicLog();
-        else
-            m_w.OpenAdvancedLog();
-    }
-    return 0;
 }
 
 bool RadioControl::keyPressed(const QKeyEvent &event)

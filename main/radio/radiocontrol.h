@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -77,11 +78,15 @@ public:
     // The log window: open, and its pending-focus flag.
     std::function<bool()> logWindowOpen;
     std::function<void(bool pending)> setLogPendingFocus;
+    // The open log window's start time: held at this minute for a linked
+    // program's focus call, and taken (the hold ends) by its contact as
+    // "HHMM", empty when none is held.
+    std::function<void()> holdLogStart;
+    std::function<QString()> takeLogStart;
     // Spot manager grid for the telephone keys: open, and move (1 last,
     // 2 next, 3 previous, 4 first).
     std::function<bool()> spotManagerOpen;
     std::function<void(int move)> moveSpotGrid;
-    std::function<void()> showImportEditor;
     // Context help for the active window (plain F1 with the help key on).
     std::function<void()> contextHelp;
     // The own spot (Ctrl+S) and the MixW start (Ctrl+M).
@@ -134,7 +139,6 @@ public:
     void ApplyCommandTuning();
     qint16 CheckForDualRX();
     bool bRetuneRequested = false;
-    bool bShowImportEditor = false;
 
     // --- Radio server set-up ---
     qint16 SetUpRig();
@@ -215,10 +219,9 @@ public:
     qint16 HandleFunctionKey(qint16 &keyCode, qint16 shift);
     qint16 HandleGlobalKey(qint16 &keyCode, qint16 shift);
     qint16 HandleMessageKey(qint16 &keyCode, qint16 shift);
-    // Whether CW can be sent (a radio server with an answering radio), and
-    // the box that says so when not.
+    // Whether CW sent now reaches a keyer (the radio server's answer for the
+    // chosen radio: its WinKeyer, keying line or own keyer).
     bool cwKeyerReady() const;
-    void sayNoCwKeyer();
     qint16 SendCWMacro(qint16 message, qint16 shift);
     // A window's key events through the shared handlers; true when used.
     bool keyPressed(const QKeyEvent &event);
@@ -263,6 +266,11 @@ private:
     void sendEscape();
     void stopVoice();
     void playVoice(qint16 message);
+    // Why a message key sent nothing; each reason is told once a radio
+    // set-up, after the key's handling (never inside a server event).
+    enum class MessageRefusal { NoRadio, RadioSilent, NoKeyer, EmptyMessage, NoRecording };
+    void tellRefusal(MessageRefusal reason, qint16 message);
+    bool refusedCw(qint16 message, const QString &text);
     QString setting(const QString &key, const QString &def = {}) const;
     bool settingOn(const QString &key, bool def) const;
 
@@ -281,6 +289,7 @@ private:
     // The radio answered (a report or the server's "rig OK").
     void radioAnswers();
     bool m_applyingPending = false;
+    QList<MessageRefusal> m_refusalsTold; // since the radio was assigned
 };
 
 } // namespace velorin::radio

@@ -53,6 +53,12 @@ QByteArray nextKenwoodCWCommand(QString &queue, bool remote, bool ts590, bool &m
     more = false;
     if (queue.isEmpty())
         return {};
+    // The speed marks of a message (">" fast, "<" back) are the K3's and the
+    // WinKeyer's; a Kenwood would take them for text to key.
+    queue.remove(QLatin1Char('<'));
+    queue.remove(QLatin1Char('>'));
+    if (queue.isEmpty())
+        return {};
     const qsizetype take = remote ? queue.size() : ts590 ? 20 : 15;
     QString text = queue.left(take);
     queue.remove(0, text.size());

@@ -85,6 +85,8 @@ public:
     // CW text to send over CAT; the keying layer queues it.
     void queueCATCW(const QString &text) override;
     void stopCATCW(bool clearRadio) override;
+    bool keysCWByCommand() override;
+    void takeBackCATCW() override;
     // The second after a CW clear, while writes wait.
     bool holdingWrites() const { return m_holdTimer.isActive(); }
     // The auxiliary text port; closed unless configured.

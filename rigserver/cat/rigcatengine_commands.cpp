@@ -29,6 +29,19 @@ void RigCatEngine::stopCATCW(bool clearRadio)
     m_holdTimer.start();
 }
 
+void RigCatEngine::takeBackCATCW()
+{
+    if (!m_catCWQueue.isEmpty())
+        m_catCWQueue.chop(1);
+    m_catCWPending = !m_catCWQueue.isEmpty();
+}
+
+bool RigCatEngine::keysCWByCommand()
+{
+    const RigContext rig = context();
+    return rig.protocol().catCW(rig) != CatCWStyle::None;
+}
+
 void RigCatEngine::SendQueuedCATCW()
 {
     const RigContext rig = context();

@@ -530,6 +530,7 @@ TAVRIX_FORWARD(m_links, qint16, SetBandRelay, (const QString &sBand, qint16 iDev
 TAVRIX_FORWARD(m_links, qint32, SetCWKeyer, (qint32 lKeyer), lKeyer)
 TAVRIX_FORWARD(m_links, qint32, SetCWWinKeyer, (const QString &init), init)
 TAVRIX_FORWARD(m_links, qint16, SendCW, (const QString &Character, qint16 Shift), Character, Shift)
+TAVRIX_FORWARD(m_links, bool, CanSendCW, ())
 
 #undef TAVRIX_FORWARD
 #undef TAVRIX_MODEL_LIST

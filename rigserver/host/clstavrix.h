@@ -261,6 +261,9 @@ public Q_SLOTS:
     // before init; "A" model and its default address; "T" a rotor type;
     // "L" a parallel port.
     QStringList GetRigCatalogue();
+    // Whether CW sent now reaches a keyer: the WinKeyer, a keying line or
+    // the radio's own keyer (so the message keys can say why not).
+    bool CanSendCW();
 
 Q_SIGNALS:
     void CWDone();

@@ -53,6 +53,10 @@ public:
     // Drops the queued CW text; with `clearRadio` the radio's own buffer is
     // emptied too and nothing else reaches the radio for a second.
     virtual void stopCATCW(bool clearRadio) {}
+    // Drops the last character of the queued CW text not yet sent.
+    virtual void takeBackCATCW() {}
+    // The current radio keys CW from text sent to it (its own keyer).
+    virtual bool keysCWByCommand() { return false; }
 
 protected:
     clsTavrix &server() { return m_server; }
@@ -154,6 +158,7 @@ public:
     virtual qint32 SetCWKeyer(qint32 keyer) { return 0; }
     virtual qint32 SetCWWinKeyer(const QString &init) { return 0; }
     virtual qint16 SendCW(const QString &text, qint16 shift) { return 0; }
+    virtual bool CanSendCW() { return false; }
 
 protected:
     clsTavrix &server() { return m_server; }

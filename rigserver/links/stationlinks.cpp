@@ -389,8 +389,12 @@ qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
             sendWinKeyer(text);
         return 0;
     }
-    if (s.KeyerKind == 2) {
-        if (text != QLatin1String("!"))
+    if (s.KeyerKind == 2 || radioKeysInsteadOfLine()) {
+        // "!" (end of a hold) has nothing to stop; "=" takes back what the
+        // radio was not yet given.
+        if (text == QLatin1String("="))
+            server().catEngine().takeBackCATCW();
+        else if (text != QLatin1String("!"))
             sendCatCW(text);
         return 0;
     }
@@ -424,6 +428,36 @@ qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
         m_element.start();
     }
     return 0;
+}
+
+bool RigStationLinks::hasKeyLine() const
+{
+    const TavrixState &s = const_cast<RigStationLinks *>(this)->server().state();
+    return s.CWOnParallelPort || s.CWOnRigPort || m_cwPort.isOpen();
+}
+
+// Without a keying line the software sender has nothing to key: a radio
+// that keys CW from text sends it instead.
+bool RigStationLinks::radioKeysInsteadOfLine()
+{
+    const TavrixState &s = server().state();
+    return s.KeyerKind == 0 && s.RigSerialOn && !hasKeyLine() &&
+           server().catEngine().keysCWByCommand();
+}
+
+bool RigStationLinks::CanSendCW()
+{
+    const TavrixState &s = server().state();
+    if (isVirtualRig())
+        return true;
+    switch (s.KeyerKind) {
+    case 1:
+        return s.WinKeyerOpen;
+    case 2:
+        return s.RigSerialOn && server().catEngine().keysCWByCommand();
+    default:
+        return s.RigSerialOn && (hasKeyLine() || server().catEngine().keysCWByCommand());
+    }
 }
 
 void RigStationLinks::startCWElementTimer(qint16 interval)

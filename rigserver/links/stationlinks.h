@@ -107,6 +107,7 @@ public:
     qint32 SetCWKeyer(qint32 keyer) override;
     qint32 SetCWWinKeyer(const QString &init) override;
     qint16 SendCW(const QString &text, qint16 shift) override;
+    bool CanSendCW() override;
 
     // The sidetone switches.
     void sidetoneOn() override;
@@ -137,6 +138,8 @@ private:
     void sendWinKeyer(const QString &text);
     void sendCatCW(const QString &text);
     bool isVirtualRig() const;
+    bool hasKeyLine() const;
+    bool radioKeysInsteadOfLine();
     bool openSerial(QSerialPort &port, const QString &name, const QString &baud,
                     const QString &parity, int stopBits);
 

@@ -617,6 +617,9 @@ TEST(CatCW, KenwoodKeyCommandsByModel)
         {" UVW", false, true, "KY UVW                     ;", ""},
         {"ABCDEFGHIJKLMNOPQRST UVW", true, false, "KY ABCDEFGHIJKLMNOPQRST UVW;", ""},
         {"", false, false, "", ""},
+        // The message speed marks are not keyed.
+        {">5NN< TU ", false, false, "KY 5NN TU ;", ""},
+        {"<>", false, false, "", ""},
     };
     for (const Case &c : cases) {
         QString queue = QString::fromLatin1(c.queued);

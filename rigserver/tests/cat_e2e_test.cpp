@@ -156,6 +156,37 @@ TEST_F(CatEndToEnd, KenwoodCatCwGoesOutInKeyCommandsOfFifteen)
     EXPECT_FALSE(radio.received.contains("TB;"));
 }
 
+// With no keying line and no keyer of its own chosen, CW goes to a radio
+// that keys it from text; Backspace takes back what it was not yet given. A
+// radio without such commands cannot send CW, and says so.
+TEST_F(CatEndToEnd, WithoutAKeyingLineTheRadioKeysCwItselfWhereItCan)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    server->CWSame(false);
+    server->CWSerialInit(QStringLiteral("none"), QStringLiteral("1200"), QStringLiteral("N"), 2);
+    EXPECT_TRUE(server->CanSendCW());
+    server->SendCW(QStringLiteral("TESTX"), 0);
+    server->SendCW(QStringLiteral("="), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY TEST;"); }, Wait))
+        << radio.received.toStdString();
+    EXPECT_FALSE(radio.received.contains("TESTX"));
+    // A keying line of the radio's own port keys it instead.
+    server->CWSame(true);
+    radio.received.clear();
+    server->SendCW(QStringLiteral("E"), 0);
+    QTest::qWait(500);
+    EXPECT_FALSE(radio.received.contains("KY")) << radio.received.toStdString();
+    EXPECT_TRUE(server->CanSendCW());
+    server->CloseRig();
+
+    startRig(2, "TS-570", "9600,N,8,2", frequencies);
+    server->CWSame(false);
+    server->CWSerialInit(QStringLiteral("none"), QStringLiteral("1200"), QStringLiteral("N"), 2);
+    EXPECT_FALSE(server->CanSendCW());
+}
+
 // Esc, "[" and "]" stop CW sent through the radio: the radio's buffer is
 // cleared, the queued chunks never follow, and the radio hears nothing for a
 // second; text given after the clear goes out after that second.

@@ -188,13 +188,14 @@ QList<QByteArray> ownMethods(QMetaMethod::MethodType type)
 TEST(TavrixInterface, MembersKeepTheirOrder)
 {
     // The published table first; what was added for the suite's own windows
-    // (the catalogue in one call) only after it.
+    // (the catalogue in one call, whether CW can go out) only after it.
     const QList<QByteArray> members = ownMethods(QMetaMethod::Slot);
-    ASSERT_EQ(members.size(), int(std::size(kMethods)) + 1);
+    ASSERT_EQ(members.size(), int(std::size(kMethods)) + 2);
     for (int i = 0; i < int(std::size(kMethods)); ++i)
         EXPECT_EQ(members[i], QByteArray(kMethods[i])) << i;
     EXPECT_EQ(members[int(std::size(kMethods)) - 1], QByteArray("GetFennorModel"));
-    EXPECT_EQ(members.last(), QByteArray("GetRigCatalogue"));
+    EXPECT_EQ(members.mid(int(std::size(kMethods))),
+              (QList<QByteArray>{"GetRigCatalogue", "CanSendCW"}));
 }
 
 TEST(TavrixInterface, EventsKeepTheirOrder)

@@ -2,6 +2,7 @@
 #include "main/app/startupwiring.h"
 #include "main/app/stationservices.h"
 #include "main/app/tests/programhome.h"
+#include "main/canvas/pic.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -974,10 +975,26 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
     tuner->coverageMouse(3, 200, 60); // segment 2, x 200: 846 kHz
     EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 846000; })) << radio.frequencyHz;
 
+    // A click on the bandspread (20 m, x 300: 14.250 MHz) lights the dial's
+    // 20 m segment and tunes the main frequency: a dual-receive request
+    // still waiting does not switch the second receiver back on.
     tuner->PlaceCoveragePointer(1402500);
-    tuner->bandspreadMouse(3, 300, 20); // 20 m, x 300: 14.250 MHz
+    g.EnableDualReceiver = true;
+    g.Rig.bTunedOnMain = false;
+    g.Rig.bDualRxPending = true;
+    g.Rig.bDualRxOff = false;
+    g.DigitalModeWindowActive = true;
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    QTest::mouseClick(tuner->Pic3->viewport(), Qt::LeftButton, {}, QPoint(300, 20));
+    EXPECT_EQ(tuner->iDialSegment, 5);
+    EXPECT_TRUE(g.Rig.bTunedOnMain);
+    EXPECT_FALSE(g.DigitalModeWindowActive);
     EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14250000; })) << radio.frequencyHz;
     EXPECT_EQ(g.LastBandFrequency[4], 1425000);
+    EXPECT_TRUE(ticksUntil([&] { return !g.Rig.bDualRxPending; }));
+    EXPECT_TRUE(spy.calls().contains(QStringLiteral("SetRxDual(OFF)")));
+    EXPECT_FALSE(spy.calls().contains(QStringLiteral("SetRxDual(on)")));
 
     tuner->FreqLabel->setText(QStringLiteral("14025."));
     tuner->mainEntry();
@@ -1733,4 +1750,142 @@ TEST(WiredStartup, MapCommandOpensTheGreatCircleMap)
     ASSERT_NE(pic, nullptr);
     EXPECT_NE(host->findChild<QWidget *>(QStringLiteral("StatusBar1")), nullptr);
     opener.closeAll();
+}
+
+// The CW message keys pressed in the program: a TS-2000 without a keyer of
+// its own keys the message from text (KY on its port); without a radio each
+// key says once why nothing went out.
+TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    {
+        WiredStart start;
+        start.skipExpressSetup();
+        ASSERT_TRUE(start.loadsReady());
+        Globals &g = start.g;
+        for (const char *mode : {"", "cw"}) {
+            g.Rig.sMode = QLatin1String(mode);
+            start.warnings.clear();
+            QTest::keyClick(start.window.get(), Qt::Key_F3);
+            QTest::keyClick(start.window.get(), Qt::Key_F3, Qt::ShiftModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !start.warnings.isEmpty(); }, kWaitMs));
+            QTest::qWait(50);
+            ASSERT_EQ(start.warnings.size(), 1) << start.warnings.join(u'|').toStdString();
+            EXPECT_TRUE(start.warnings[0].startsWith(
+                *mode ? QStringLiteral("F3 sent no CW: no radio is chosen")
+                      : QStringLiteral("F3 played nothing: no voice message is recorded")))
+                << start.warnings[0].toStdString();
+        }
+        // The Morse keyboard says the same while it is open.
+        ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+        auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
+        ASSERT_NE(morse, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return morse->KeyerNotice->isVisible(); }, kWaitMs));
+        start.window->close();
+    }
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = *sim.radio;
+    radio.modeDigit = 3; // CW
+    start.radioA(sim.pty.rigEnd());
+    ASSERT_TRUE(start.loadsReady());
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return start.g.Rig.bRadioOK && start.g.Rig.sMode.toLower() == QLatin1String("cw");
+    })) << start.g.Rig.sMode.toStdString();
+    QTest::keyClick(start.window.get(), Qt::Key_F3);
+    EXPECT_TRUE(start.ticksUntil([&] { return radio.received.contains("KY QSL DE"); }))
+        << radio.received.toStdString();
+    // Shift+F2 sends message 2 at the fast speed; its speed marks are not keyed.
+    QTest::keyClick(start.window.get(), Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_TRUE(start.ticksUntil([&] { return radio.received.contains("KY 5NN TU"); }))
+        << radio.received.toStdString();
+    EXPECT_FALSE(radio.received.contains('>'));
+    // The Morse keyboard's keys go out through the radio the same way.
+    ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+    auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
+    ASSERT_NE(morse, nullptr);
+    QTest::keyClick(morse->sendmex, Qt::Key_E);
+    EXPECT_TRUE(start.ticksUntil([&] { return radio.received.contains("KY E;"); }))
+        << radio.received.toStdString();
+    EXPECT_FALSE(morse->KeyerNotice->isVisible());
+    EXPECT_TRUE(start.warnings.isEmpty()) << start.warnings.join(u'|').toStdString();
+    start.window->close();
+}
+
+// A linked program's focus call holds the open log window's start time, and
+// its contact takes that time and lands in the log; with the log window
+// closed the contact keeps the program's own time.
+TEST(WiredStartup, ALinkedProgramsFocusCallAndContactReachTheLog)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    ASSERT_TRUE(start.loadsReady());
+    Globals &g = start.g;
+    TavrixProxy *rig = start.services->radio->server();
+    ASSERT_NE(rig, nullptr);
+    g.SetLogTime = true;
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    QPointer<Form23> log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+
+    Q_EMIT rig->NewDXFocus(QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(start.ticksUntil([&] { return GetFocusCallSign(g) == QStringLiteral("DL1ABC"); }));
+    EXPECT_TRUE(log->sNow.endsWith(QStringLiteral(":00"))) << log->sNow.toStdString();
+    EXPECT_EQ(log->boxText(QStringLiteral("Time_starttext")).size(), 4);
+
+    log->setBoxText(QStringLiteral("Time_starttext"), QStringLiteral("1234"));
+    const QString none;
+    Q_EMIT rig->NewLogRecordPlus(QStringLiteral("DL1ABC"), QStringLiteral("1402500"),
+                                 QStringLiteral("CW"), QStringLiteral("599"), QStringLiteral("579"),
+                                 QStringLiteral("Hans"), none, QStringLiteral("Berlin"), none, none,
+                                 none, QStringLiteral("08:00"));
+    EXPECT_TRUE(log->sNow.isEmpty()) << "the held start was taken";
+    ASSERT_TRUE(start.window->opener().closeForm(QStringLiteral("Form23")));
+    Q_EMIT rig->NewLogRecordPlusSplit(QStringLiteral("G4XYZ"), QStringLiteral("2102500"),
+                                      QStringLiteral("2103000"), QStringLiteral("USB"),
+                                      QStringLiteral("59"), QStringLiteral("57"), none, none, none,
+                                      none, none, none, QStringLiteral("0815"));
+    DbConnection logbook(g.LogbookPath);
+    QSqlQuery q(logbook.db());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "SELECT call, rx_frequency, time_start, his_name, qth, band FROM MainLog ORDER BY id")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(q.value(1).toLongLong(), 1402500);
+    EXPECT_TRUE(q.value(2).toString().contains(QStringLiteral("12:34")))
+        << q.value(2).toString().toStdString();
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("Hans"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("Berlin"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("G4XYZ"));
+    EXPECT_TRUE(q.value(2).toString().contains(QStringLiteral("08:15")))
+        << q.value(2).toString().toStdString();
+    EXPECT_EQ(q.value(5).toString().trimmed(), QStringLiteral("15M"));
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("G4XYZ"));
+    start.window->close();
+}
+
+// Ctrl+S, a key every window shares, opens the Send DX Spot dialog.
+TEST(WiredStartup, CtrlSOpensTheOwnSpotDialog)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    ASSERT_TRUE(start.loadsReady());
+    start.g.LogFromRadio = true;
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            shown = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    closer.start(20);
+    QTest::keyClick(start.window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(shown, QStringLiteral("Form21"));
+    start.window->close();
 }

@@ -162,33 +162,10 @@ QString CounterText(qint32 counter)
     return counter < 1 ? QString() : QString::number(counter);
 }
 
-CwKeying CwKeyingOf(const QString &winKeyer, const QString &cwPort)
+QString NoKeyerNotice()
 {
-    if (winKeyer.contains(QLatin1String("ON=1")))
-        return CwKeying::WinKeyer;
-    if (winKeyer.contains(QLatin1String("K3")))
-        return CwKeying::RadioCat;
-    const QString port = cwPort.trimmed();
-    if (port.isEmpty() || port.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
-        return CwKeying::None;
-    return CwKeying::KeyLine;
-}
-
-bool CatTakesCw(const QString &manufacturer)
-{
-    return manufacturer.compare(QLatin1String("Kenwood"), Qt::CaseInsensitive) == 0 ||
-           manufacturer.compare(QLatin1String("Elecraft"), Qt::CaseInsensitive) == 0;
-}
-
-QString NoKeyerNotice(CwKeying keying, bool catPossible)
-{
-    if (keying != CwKeying::None)
-        return {};
-    QString text = QStringLiteral("Nothing keys the radio: no CW port or WinKeyer is set for it "
-                                  "(Radio and Antenna Settings).");
-    if (catPossible)
-        text += QStringLiteral(" This radio takes CW over its CAT port.");
-    return text;
+    return QStringLiteral("Nothing keys the radio: no CW port or WinKeyer is set for it and it "
+                          "does not key CW by command (Radio and Antenna Settings).");
 }
 
 } // namespace velorin::radio::morse

@@ -55,18 +55,7 @@ qint32 HangSecondsLeft(qint32 delay, qint64 secondsSinceActivity, bool sending);
 // The contest counter as shown: nothing below 1.
 QString CounterText(qint32 counter);
 
-// What sends the window's CW, from the current radio's set-up: the WinKeyer
-// or the radio's CAT when chosen as its keyer, else a key line on the CW
-// port (a serial or parallel port, or the radio's own port); nothing
-// without any.
-enum class CwKeying { None, KeyLine, WinKeyer, RadioCat };
-CwKeying CwKeyingOf(const QString &winKeyer, const QString &cwPort);
-
-// Whether a radio of this maker takes CW text over its CAT port (Kenwood's
-// "KY" command, which Elecraft radios take too).
-bool CatTakesCw(const QString &manufacturer);
-
-// What the window says while nothing can send; empty when something can.
-QString NoKeyerNotice(CwKeying keying, bool catPossible);
+// What the window says while nothing can send what is typed.
+QString NoKeyerNotice();
 
 } // namespace velorin::radio::morse

@@ -101,20 +101,9 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
     KeyerNotice->setObjectName(QStringLiteral("KeyerNotice"));
     KeyerNotice->setWordWrap(true);
     KeyerNotice->setStyleSheet(QStringLiteral("color: rgb(160,0,0);"));
-    UseCatCW = new QPushButton(QStringLiteral("Send CW through the radio's CAT"), this);
-    UseCatCW->setObjectName(QStringLiteral("UseCatCW"));
-    UseCatCW->setFocusPolicy(Qt::NoFocus);
-    connect(UseCatCW, &QPushButton::clicked, this, [this] {
-        if (m_links.useCatCw)
-            m_links.useCatCw();
-        showKeyerState();
-        sendmex->setFocus();
-    });
     notice->addWidget(KeyerNotice, 1);
-    notice->addWidget(UseCatCW);
     layout->addLayout(notice);
     KeyerNotice->hide();
-    UseCatCW->hide();
 
     EditCWMessages = new QMenu(this);
     EditCWMessages->setObjectName(QStringLiteral("EditCWMessages"));
@@ -168,28 +157,16 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
 
 void MorseWindow::showKeyerState()
 {
-    const auto keying = CwKeying(m_links.keying ? m_links.keying() : int(CwKeying::KeyLine));
-    if (keying == CwKeying::None && m_links.askCatTakesCw && !m_askingCat) {
-        m_askingCat = true;
-        m_links.askCatTakesCw([self = QPointer<MorseWindow>(this)](bool takesCw) {
-            if (!self)
-                return;
-            self->m_askingCat = false;
-            self->m_catTakesCw = takesCw;
-            self->applyKeyerState();
-        });
-    }
-    applyKeyerState();
-}
-
-void MorseWindow::applyKeyerState()
-{
-    const auto keying = CwKeying(m_links.keying ? m_links.keying() : int(CwKeying::KeyLine));
-    const bool cat = keying == CwKeying::None && m_catTakesCw;
-    const QString notice = NoKeyerNotice(keying, cat);
-    KeyerNotice->setText(notice);
-    KeyerNotice->setVisible(!notice.isEmpty());
-    UseCatCW->setVisible(cat && m_links.useCatCw);
+    if (!m_links.askCanSendCw || m_asking)
+        return;
+    m_asking = true;
+    m_links.askCanSendCw([self = QPointer<MorseWindow>(this)](bool canSend) {
+        if (!self)
+            return;
+        self->m_asking = false;
+        self->KeyerNotice->setText(canSend ? QString() : NoKeyerNotice());
+        self->KeyerNotice->setVisible(!canSend);
+    });
 }
 
 MorseWindow::~MorseWindow() = default;

@@ -38,12 +38,10 @@ struct MorseLinks
     std::function<qint32()> hangCountdown;
     // The Station Settings dialog, shown modally on its "CW Macros" page.
     std::function<void()> editCWMessages;
-    // What keys the current radio now, and whether its CAT takes CW.
-    std::function<int()> keying; // a CwKeying
-    // Asks the radio server; the answer comes later, never while waiting.
-    std::function<void(std::function<void(bool takesCw)> answer)> askCatTakesCw;
-    // Makes the radio's CAT the current radio's keyer.
-    std::function<void()> useCatCw;
+    // Asks the radio server whether what is typed reaches a keyer (its
+    // WinKeyer, a keying line or the radio's own keyer); the answer comes
+    // later, never while waiting.
+    std::function<void(std::function<void(bool canSend)> answer)> askCanSendCw;
 };
 
 // The CW keyboard: every typed key goes to the radio server at once, which
@@ -66,7 +64,6 @@ public:
     QLabel *Label4 = nullptr;   // CW hang countdown
     QLineEdit *Text1 = nullptr; // contest counter
     QLabel *KeyerNotice = nullptr;
-    QPushButton *UseCatCW = nullptr;
     // The notice follows the radio's keyer.
     void showKeyerState();
     QToolBar *CommandBars1 = nullptr;
@@ -99,7 +96,6 @@ protected:
 
 private:
     void readCodeFont(bool corrected);
-    void applyKeyerState();
     void activated();
     QString setting(const char *key, const QString &fallback) const;
     QWidget *host() const;
@@ -115,8 +111,7 @@ private:
     QTimer *m_timer = nullptr;
     bool m_keyDown = false;
     bool m_firstActivation = true;
-    bool m_askingCat = false;  // one question to the radio server at a time
-    bool m_catTakesCw = false; // its last answer
+    bool m_asking = false; // one question to the radio server at a time
 };
 
 } // namespace velorin::radio::morse

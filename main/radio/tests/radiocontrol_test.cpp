@@ -260,6 +260,13 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          {QStringLiteral("SetCWKeyer(2)"), QStringLiteral("CWSerialInit(x,1200,N,2)")},
          {QStringLiteral("SetCWLine(dtr)")},
          {}},
+        // The keyer chosen for the radio before does not stay on.
+        {"a keying line after the radio's own keyer",
+         [this] { f.g.Rig.sCWPort = QStringLiteral("COM2"); },
+         1,
+         {QStringLiteral("SetCWKeyer(0)"), QStringLiteral("CWSerialInit(COM2,1200,N,2)")},
+         {QStringLiteral("SetCWKeyer(2)")},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -473,20 +480,48 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     QTest::keyClick(w.get(), Qt::Key_F9, Qt::AltModifier);
     EXPECT_EQ(f.g.FKeyCodeSlowInterval, 43);
 
-    // F3 in CW sends message 3 at the message speed, to the chosen radio.
-    f.g.Rig.sRigModel = QStringLiteral("TS-2000");
-    f.g.Rig.sMode = QStringLiteral("cw");
+    // F3 in CW sends message 3 at the message speed to the chosen radio; a
+    // TS-2000 without a keyer of its own keys it from text (KY).
+    // The radio's own mode is the one the keys go by.
+    const auto radioMode = [this](int digit, const char *mode) {
+        rig->modeDigit = digit;
+        return QTest::qWaitFor([&] { return f.g.Rig.sMode.toLower() == QLatin1String(mode); },
+                               Wait);
+    };
+    rig->modeDigit = 3;
+    startRadio();
+    ASSERT_TRUE(radioMode(3, "cw"));
     settle();
     QTest::keyClick(w.get(), Qt::Key_F3);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SendCW(qsl de '* ,0)")));
     EXPECT_TRUE(spy->calls().contains(QStringLiteral("SetCWInterval(43)")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->received.contains("KY QSL DE"); }, Wait))
+        << rig->received.toStdString();
     EXPECT_TRUE(played.isEmpty());
 
-    // In USB a missing recording plays nothing and says nothing; F3.mp3 plays.
-    f.g.Rig.sMode = QStringLiteral("USB");
+    // An empty message is not sent; it says so once, however often pressed.
+    f.g.CWMessage2.clear();
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, Wait));
+    QTest::qWait(50);
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral("F4 sent no CW: its message is empty")))
+        << boxes.value(0).toStdString();
+    EXPECT_EQ(spy->calls(QStringLiteral("SendCW")).size(), 1);
+
+    // In USB a missing recording plays nothing and says so once; F3.mp3 plays.
+    boxes.clear();
+    ASSERT_TRUE(radioMode(2, "usb"));
     QTest::keyClick(w.get(), Qt::Key_F3);
+    QTest::keyClick(w.get(), Qt::Key_F5);
     EXPECT_TRUE(played.isEmpty());
-    EXPECT_TRUE(boxes.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, Wait));
+    QTest::qWait(50);
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.value(0).startsWith(
+        QStringLiteral("F3 played nothing: no voice message is recorded for it")))
+        << boxes.value(0).toStdString();
     f.tmp.makeFolder(QStringLiteral("audio"));
     QFile voice(f.tmp.file(QStringLiteral("audio/F3.mp3")));
     ASSERT_TRUE(voice.open(QIODevice::WriteOnly));
@@ -498,7 +533,7 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     EXPECT_GE(stops, 1) << "Esc stops the voice keyer";
 
     // F1 with the help key on sends nothing; Ctrl+F4 stays the window's.
-    f.g.Rig.sMode = QStringLiteral("cw");
+    ASSERT_TRUE(radioMode(3, "cw"));
     settle();
     qint16 code = 0x70;
     EXPECT_EQ(radio->SendCWMacro(1, 0), 0);
@@ -509,15 +544,37 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     EXPECT_TRUE(spy->calls(QStringLiteral("SendCW")).isEmpty());
     EXPECT_EQ(spy->calls(QStringLiteral("SetCWInterval")).size(), 1) << "the speeds still go";
 
-    // Without a radio the CW keys and the code key say that no keyer is set up.
+    // A radio that cannot key CW by command, with no keying line: F3 and
+    // the code key say why, once.
+    radio->server()->CloseRig().waitForFinished();
+    f.g.Rigs[0].CurrentRig = QStringLiteral("TS-570");
+    radio->AssignCurrentRig(QStringLiteral("A"));
+    ASSERT_EQ(radio->SetUpRig(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return f.g.Rig.bRadioOK; }, Wait));
+    settle();
+    boxes.clear();
+    for (qint16 key : {qint16(0x72), qint16(0x7A), qint16(0x72)}) {
+        code = key;
+        radio->HandleMessageKey(code, 0);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, Wait));
+    QTest::qWait(50);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("cannot key CW by command")))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(spy->calls(QStringLiteral("SendCW")).isEmpty());
+
+    // Without a radio the CW keys and the code key say that no radio is chosen.
     f.g.Rig.sRigModel = QStringLiteral("none");
     boxes.clear();
     for (qint16 key : {qint16(0x72), qint16(0x7A)}) {
         code = key;
         radio->HandleMessageKey(code, 0);
     }
-    ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("No CW keyer is set up")))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, Wait));
+    QTest::qWait(50);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("F3 sent no CW: no radio is chosen")))
         << boxes[0].toStdString();
     EXPECT_TRUE(spy->calls(QStringLiteral("SendCW")).isEmpty());
 }

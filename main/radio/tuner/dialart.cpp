@@ -89,9 +89,12 @@ constexpr std::pair<int, int> kBroadcastBands[] = {
     {5900, 6200},   {7200, 7450},   {9400, 9900},   {11600, 12100}, {13570, 13870}, {15100, 15800},
     {17480, 17900}, {18900, 19020}, {21450, 21850}, {25670, 26100}, {88000, 108000}};
 
+// Lines on white: the canvas keeps no alpha, so the dial draws the overlay
+// with white as its transparent colour and the scale shows through.
 QImage LineOverlay(int height, const std::pair<int, int> *bands, size_t count, const QColor &colour)
 {
-    QImage image = ClearPicture(450, height);
+    QImage image(450, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
     QPainter p(&image);
     p.setPen(QPen(colour, 3));
     for (size_t i = 0; i < count; ++i) {

@@ -11,8 +11,8 @@ struct BandspreadSegment;
 // Overlays and markers are transparent where nothing is drawn.
 QImage CoverageScalePicture();                              // 450 x 370, white on black
 QImage CoverageStripPicture(int segment);                   // the segment's label row in red
-QImage HamBandsOverlay();                                   // 450 x 370, red lines
-QImage BroadcastOverlay();                                  // 450 x 320, green lines
+QImage HamBandsOverlay();                                   // 450 x 370, red lines on white
+QImage BroadcastOverlay();                                  // 450 x 320, green lines on white
 QImage CoveragePointerPicture(bool deep);                   // 7 x 350 (6 x 300 when not deep)
 QImage BandspreadPointerPicture();                          // 4 x 50
 QImage ClockMarkerPicture();                                // 16 x 16

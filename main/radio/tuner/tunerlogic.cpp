@@ -119,6 +119,22 @@ int CoverageSegmentOfRow(int y)
     return 7;
 }
 
+int CoverageSegmentOfBand(int bandCode)
+{
+    switch (bandCode) {
+    case 160:
+        return 3;
+    case 80:
+    case 40:
+        return 4;
+    case 30:
+    case 20:
+        return 5;
+    default:
+        return 7;
+    }
+}
+
 qint32 CoverageKhzAt(int segment, int x)
 {
     if (segment < 1 || segment > 7)

@@ -33,6 +33,9 @@ constexpr int DialHeight = 370;
 
 // Segment 1..7 of a click row, 0 outside the dial.
 int CoverageSegmentOfRow(int y);
+// The coverage segment that holds a bandspread band code (160, 80, 40, ...):
+// the one highlighted while the bandspread dial tunes it.
+int CoverageSegmentOfBand(int bandCode);
 // kHz at pixel x of a segment (0 for an unknown segment).
 qint32 CoverageKhzAt(int segment, int x);
 

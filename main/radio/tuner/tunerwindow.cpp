@@ -345,9 +345,9 @@ void TunerWindow::repaintCoverage()
 {
     Pic2->CopyBitmap(QStringLiteral("scale"), QString());
     if (m_g.Form4HamBands)
-        Pic2->DrawBitmap(QStringLiteral("hambands"), 0, 0);
+        Pic2->DrawBitmapTransparent(QStringLiteral("hambands"), 0, 0);
     if (SessionOverlays().broadcast)
-        Pic2->DrawBitmap(QStringLiteral("broadcast"), 0, 0);
+        Pic2->DrawBitmapTransparent(QStringLiteral("broadcast"), 0, 0);
     if (iDialSegment >= 1 && iDialSegment <= 7) {
         const CoverageScale &s = CoverageScales()[size_t(iDialSegment - 1)];
         Pic2->DrawBitmap(QStringLiteral("band") + QString::number(iDialSegment), s.stripX,
@@ -440,9 +440,7 @@ void TunerWindow::coverageMouse(int action, int x, int y)
         return;
     CurrentRadio &r = m_g.Rig;
     bRefocus = true;
-    if (m_g.EnableDualReceiver && m_links.setRxDual)
-        m_links.setRxDual(QStringLiteral("OFF"));
-    r.bEndSplitPending = true;
+    startTuningClick();
     bBeaconMode = false;
     const QString hit = Pic2->ObjectAt(x, y);
     const Marker *marker = nullptr;
@@ -511,6 +509,17 @@ void TunerWindow::BeaconChange(const QString &slot, const QString &callsign, con
     Label7->setText(call(n.next));
 }
 
+// What every tuning click on either dial does first: the main frequency is
+// the one tuned, the second receiver goes off and split ends.
+void TunerWindow::startTuningClick()
+{
+    CurrentRadio &r = m_g.Rig;
+    r.bTunedOnMain = true;
+    if (m_g.EnableDualReceiver && m_links.setRxDual)
+        m_links.setRxDual(QStringLiteral("OFF"));
+    r.bEndSplitPending = true;
+}
+
 void TunerWindow::bandspreadMouse(int action, int x, int y)
 {
     CurrentRadio &r = m_g.Rig;
@@ -522,9 +531,9 @@ void TunerWindow::bandspreadMouse(int action, int x, int y)
     }
     if (action != 3)
         return;
-    if (m_g.EnableDualReceiver && m_links.setRxDual)
-        m_links.setRxDual(QStringLiteral("OFF"));
-    r.bEndSplitPending = true;
+    m_g.DigitalModeWindowActive = false;
+    startTuningClick();
+    iDialSegment = CoverageSegmentOfBand(iBandspreadBand);
     if (const BandspreadSegment *s = BandspreadSegmentForCode(iBandspreadBand)) {
         const qint32 khz = s->originKhz + x;
         PlaceBandspreadPointer(khz);
@@ -954,10 +963,7 @@ void TunerWindow::wheel(int angleDelta, bool shift)
         return;
     const int x = Pic3->ObjectLeft(Pic3->ObjectIndex(PointerName)) + 2;
     const qint32 khz = WheelStepKhz(s->originKhz + x, notches, shift);
-    iDialSegment = (iBandspreadBand == 20 || iBandspreadBand == 30)   ? 5
-                   : (iBandspreadBand == 40 || iBandspreadBand == 80) ? 4
-                   : iBandspreadBand == 160                           ? 3
-                                                                      : 7;
+    iDialSegment = CoverageSegmentOfBand(iBandspreadBand);
     PlaceBandspreadPointer(khz);
     const qint32 f = khz * 100;
     if (f > 0 && m_links.setFrequencyDirect)

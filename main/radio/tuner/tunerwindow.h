@@ -161,6 +161,7 @@ private:
     void repaintBandspread();
     void showLayout(TunerLayout layout);
     void beaconMarkerClicked(qint16 offset);
+    void startTuningClick();
     void setWindowSize(TunerLayout layout);
     void arrowKey(bool up);
     void checkOnly(const QStringList &tools, const QString &checked);

@@ -93,30 +93,19 @@ morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
         if (!g.SettingsDialogOpen && w->hooks.stationSettings)
             w->hooks.stationSettings(QString());
     };
-    l.keying = [&g] { return int(morse::CwKeyingOf(g.Rig.sWinKeyer, g.Rig.sCWPort)); };
-    l.askCatTakesCw = [&radio, &g](std::function<void(bool)> answer) {
+    l.askCanSendCw = [&radio, &g](std::function<void(bool)> answer) {
         TavrixProxy *rig = radio.server();
-        if (!rig || g.Rig.sRigModel == QLatin1String("none") || g.Rig.iRigManufacturer <= 0) {
+        if (!rig || !RadioChosen(g.Rig)) {
             answer(false);
             return;
         }
-        auto *call =
-            new QDBusPendingCallWatcher(rig->GetRigManufacturer(g.Rig.iRigManufacturer), rig);
+        auto *call = new QDBusPendingCallWatcher(rig->CanSendCW(), rig);
         QObject::connect(call, &QDBusPendingCallWatcher::finished, call,
                          [call, answer = std::move(answer)] {
-                             const QDBusPendingReply<QString> maker = *call;
-                             answer(!maker.isError() && morse::CatTakesCw(maker.value()));
+                             const QDBusPendingReply<bool> canSend = *call;
+                             answer(!canSend.isError() && canSend.value());
                              call->deleteLater();
                          });
-    };
-    l.useCatCw = [&radio, &g] {
-        // The current radio's set-up keeps the choice, as Radio Settings would.
-        QString *keyers[] = {&g.CWWinKeyerA, &g.CWWinKeyerB, &g.CWWinKeyerC, &g.CWWinKeyerD};
-        const qsizetype at = QStringLiteral("ABCD").indexOf(g.Rig.sRadioLetter);
-        if (at >= 0)
-            *keyers[at] = QStringLiteral("K3");
-        g.Rig.sWinKeyer = QStringLiteral("K3");
-        radio.SetCWPort();
     };
     return l;
 }

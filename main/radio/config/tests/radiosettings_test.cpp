@@ -469,3 +469,37 @@ TEST(Dialog12, K2FiltersAndSidebandReachTheServerOnlyForTheCurrentRadio)
         EXPECT_EQ(sent, c.sent);
     }
 }
+
+// The PTT pages: a stored method the radio does not offer shows as none and
+// is stored as 0, a typed delay and radio A's custom command are kept; the
+// S-meter boxes reach the server only for the current radio.
+TEST(Form61, PttMethodsDelaysAndTheSMeterOfTheCurrentRadio)
+{
+    Station s;
+    s.g.Rigs[0].PTTControl = 9; // no such method
+    s.g.Rigs[1].PTTControl = 5; // the custom command is radio A's alone
+    s.g.Rigs[2].PTTControl = 3;
+    s.g.Rigs[1].SignalLevelMeterOn = false;
+    s.g.CustomPTTCATA = QStringLiteral("TX1;");
+    auto w = s.open();
+    EXPECT_TRUE(Station::find<QRadioButton>(*w, "Option11A")->isChecked());
+    EXPECT_TRUE(Station::find<QRadioButton>(*w, "Option11B")->isChecked());
+    EXPECT_TRUE(Station::find<QRadioButton>(*w, "Option15C")->isChecked());
+    EXPECT_EQ(w->findChild<QRadioButton *>(QStringLiteral("Option17B")), nullptr);
+    EXPECT_FALSE(Station::find<QCheckBox>(*w, "Check13B")->isChecked());
+    Station::find<QLineEdit>(*w, "Text66A")->setText(QStringLiteral("75"));
+    Station::find<QLineEdit>(*w, "Text100")->setText(QStringLiteral("TX0;TX1;"));
+    Station::find<QCheckBox>(*w, "Check13B")->setChecked(true);
+    Station::find<QCheckBox>(*w, "Check13A")->setChecked(false);
+    Station::find<QLineEdit>(*w, "Text61A")->setText(QStringLiteral("100 W"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.Rigs[0].PTTControl, 0);
+    EXPECT_EQ(s.g.Rigs[1].PTTControl, 0);
+    EXPECT_EQ(s.g.Rigs[2].PTTControl, 3);
+    EXPECT_EQ(s.g.Rigs[0].PTTDelay, 75);
+    EXPECT_EQ(s.g.CustomPTTCATA, QStringLiteral("TX0;TX1;"));
+    EXPECT_EQ(s.g.Rigs[0].RigPower, QStringLiteral("100 W"));
+    EXPECT_TRUE(s.g.Rigs[1].SignalLevelMeterOn);
+    EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetSignalMeterOn 0")))
+        << s.server.calls.join(QLatin1Char(',')).toStdString();
+}

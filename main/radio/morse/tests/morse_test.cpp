@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace velorin;
 using namespace velorin::radio::morse;
@@ -292,51 +293,33 @@ TEST(MorseLogic, HangSecondsFontAndCounter)
     EXPECT_TRUE(fixed.italic);
 }
 
-TEST(MorseLogic, WhatKeysTheRadio)
-{
-    EXPECT_EQ(CwKeyingOf(QStringLiteral("ON=1;PORT=3"), QStringLiteral("COM3:")),
-              CwKeying::WinKeyer);
-    EXPECT_EQ(CwKeyingOf(QStringLiteral("K3"), QString()), CwKeying::RadioCat);
-    EXPECT_EQ(CwKeyingOf(QString(), QStringLiteral("COM4:")), CwKeying::KeyLine);
-    EXPECT_EQ(CwKeyingOf(QString(), QStringLiteral("Radio port")), CwKeying::KeyLine);
-    EXPECT_EQ(CwKeyingOf(QString(), QStringLiteral("none")), CwKeying::None);
-    EXPECT_EQ(CwKeyingOf(QString(), QString()), CwKeying::None);
-    EXPECT_TRUE(CatTakesCw(QStringLiteral("Kenwood")));
-    EXPECT_TRUE(CatTakesCw(QStringLiteral("Elecraft")));
-    EXPECT_FALSE(CatTakesCw(QStringLiteral("Icom")));
-    EXPECT_TRUE(NoKeyerNotice(CwKeying::KeyLine, true).isEmpty());
-    EXPECT_FALSE(NoKeyerNotice(CwKeying::None, false).isEmpty());
-}
-
-// Nothing keys the radio: the window says so, and offers the radio's CAT
-// where it takes CW; once chosen the notice goes.
-TEST(MorseWindowKeyer, SaysWhenNothingSendsAndOffersCatCw)
+// Nothing keys the radio: the window says so; once the radio server can
+// send (a keying line, a WinKeyer or the radio's own keyer) the notice goes
+// at the next activation.
+TEST(MorseWindowKeyer, SaysWhenNothingSends)
 {
     Globals g;
-    int keying = int(CwKeying::None);
-    int catChosen = 0;
+    bool canSend = false;
+    int asked = 0;
+    std::function<void(bool)> pending;
     MorseLinks links;
-    links.keying = [&] { return keying; };
-    links.askCatTakesCw = [](const std::function<void(bool)> &answer) { answer(true); };
-    links.useCatCw = [&] {
-        ++catChosen;
-        keying = int(CwKeying::RadioCat);
+    links.askCanSendCw = [&](std::function<void(bool)> answer) {
+        ++asked;
+        pending = std::move(answer);
     };
     MorseWindow w(g, links);
     w.show();
+    ASSERT_TRUE(pending);
+    auto reply = std::exchange(pending, {});
+    reply(canSend);
     EXPECT_TRUE(w.KeyerNotice->isVisible());
-    EXPECT_TRUE(w.KeyerNotice->text().contains(QStringLiteral("Nothing keys the radio")));
-    ASSERT_TRUE(w.UseCatCW->isVisible());
-    w.UseCatCW->click();
-    EXPECT_EQ(catChosen, 1);
-    EXPECT_FALSE(w.KeyerNotice->isVisible());
-    EXPECT_FALSE(w.UseCatCW->isVisible());
+    EXPECT_EQ(w.KeyerNotice->text(), NoKeyerNotice());
 
-    // A radio whose CAT takes no CW: said, nothing offered.
-    keying = int(CwKeying::None);
-    links.askCatTakesCw = [](const std::function<void(bool)> &answer) { answer(false); };
-    MorseWindow icom(g, links);
-    icom.show();
-    EXPECT_TRUE(icom.KeyerNotice->isVisible());
-    EXPECT_FALSE(icom.UseCatCW->isVisible());
+    canSend = true;
+    w.showKeyerState();
+    w.showKeyerState(); // one question at a time
+    EXPECT_EQ(asked, 2);
+    reply = std::exchange(pending, {});
+    reply(canSend);
+    EXPECT_FALSE(w.KeyerNotice->isVisible());
 }

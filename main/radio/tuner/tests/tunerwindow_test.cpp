@@ -345,3 +345,28 @@ TEST_F(BeaconTuner, TheClockSyncNamesTheTimeServerOfTheSettings)
     }
     g.Settings.reset();
 }
+
+// The ham-band and broadcast overlays lie over the coverage scale: the
+// scale stays readable beneath them.
+TEST_F(TunerFixture, OverlaysLeaveTheScaleShowing)
+{
+    const auto whitePixels = [this] {
+        const QImage shown = w->Pic2->RenderImage();
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                n += shown.pixel(x, y) == qRgb(255, 255, 255);
+        return n;
+    };
+    g.Form4HamBands = false;
+    w->show();
+    w->PlaceCoveragePointer(1402500);
+    const int plain = whitePixels();
+    ASSERT_GT(plain, 1000);
+    w->overlayTool(QStringLiteral("cHamBands"));
+    w->overlayTool(QStringLiteral("cBroadcast"));
+    ASSERT_TRUE(g.Form4HamBands);
+    const int covered = whitePixels();
+    EXPECT_GT(covered, plain * 9 / 10);
+    EXPECT_LE(covered, plain);
+}
