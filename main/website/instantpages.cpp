@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/speechtext.h"
 #include "main/spots/notifyrules/profileexchange.h"
+#include "main/website/safehtml.h"
 
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -71,28 +72,6 @@ void ClearPageData(IwpCallData &d, WeatherValues &w)
 QString PlainText(const QString &text)
 {
     return text.toHtmlEscaped();
-}
-
-QString SafeHtml(const QString &html)
-{
-    static const QRegularExpression script(
-        QStringLiteral("<\\s*(script|iframe|object|embed)\\b.*?(<\\s*/\\s*\\1\\s*>|$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression openTag(
-        QStringLiteral("<\\s*/?\\s*(script|iframe|object|embed)\\b[^>]*>"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression events(
-        QStringLiteral("\\s+on[a-z]+\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression jsUrl(
-        QStringLiteral("(href|src)\\s*=\\s*([\"']?)\\s*javascript:"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString s = html;
-    s.remove(script);
-    s.remove(openTag);
-    s.remove(events);
-    s.replace(jsUrl, QStringLiteral("\\1=\\2#"));
-    return s;
 }
 
 QString LocationLine(IwpCallData &d)
@@ -283,6 +262,9 @@ QStringList PersonalPage(IwpCallData &d, const PageFrame &f, const PersonalInput
     };
     const Widths w = WidthSet(f, in);
     const QString call = PlainText(d.Call);
+    // The callbook's picture and home page are links only as web addresses.
+    const QString photo = SafeWebUrl(d.Photo);
+    const QString home = SafeWebUrl(d.URL);
     const auto mailLink = [&](bool icon) {
         QStringList m;
         m << (icon ? QStringLiteral("     <a href=") : QStringLiteral("<a href=")) + Q +
@@ -321,14 +303,14 @@ QStringList PersonalPage(IwpCallData &d, const PageFrame &f, const PersonalInput
                               QString::fromLatin1(QUrl::toPercentEncoding(d.Call)),
                           QStringLiteral("./images/audiofile.gif "),
                           QStringLiteral("Click to play audio"));
-        if (!d.URL.isEmpty())
-            l << IconLine(d.URL, QStringLiteral("./images/home.gif "),
+        if (!home.isEmpty())
+            l << IconLine(home, QStringLiteral("./images/home.gif "),
                           QStringLiteral("Click to home page"));
         if (!d.EmailAddress.isEmpty())
             l << mailLink(true);
-        if (!d.Photo.isEmpty() && in.showBio)
-            l << QStringLiteral("<a href='") + PlainText(d.Photo) + QStringLiteral("'><img src=") +
-                     Q + QStringLiteral("./images/photo.gif ") + Q + QStringLiteral(" alt = ") + Q +
+        if (!photo.isEmpty() && in.showBio)
+            l << QStringLiteral("<a href='") + photo + QStringLiteral("'><img src=") + Q +
+                     QStringLiteral("./images/photo.gif ") + Q + QStringLiteral(" alt = ") + Q +
                      QStringLiteral("Click to view photo") + Q + QStringLiteral("; border = ") + Q +
                      QStringLiteral("0") + Q + QStringLiteral("></a>");
         if (!d.Biography.isEmpty() && in.showBio && d.Biography != QLatin1String("bio"))
@@ -464,8 +446,9 @@ QStringList PersonalPage(IwpCallData &d, const PageFrame &f, const PersonalInput
     }
     if (!d.URL.isEmpty()) {
         row("Home Page", 'B',
-            {QStringLiteral("<a href=") + Target(d.URL) + QStringLiteral(">") + PlainText(d.URL) +
-             QStringLiteral("</a>")});
+            {home.isEmpty() ? PlainText(d.URL)
+                            : QStringLiteral("<a href=") + Target(home) + QStringLiteral(">") +
+                                  PlainText(d.URL) + QStringLiteral("</a>")});
         say(QStringLiteral("URL: ") + d.URL);
     }
     if (!d.QSLManager.isEmpty())
@@ -481,9 +464,9 @@ QStringList PersonalPage(IwpCallData &d, const PageFrame &f, const PersonalInput
                 bio.remove(host);
         row("Biography", 'G', {SafeHtml(bio)});
     }
-    if (!d.Photo.isEmpty() && in.showBio)
+    if (!photo.isEmpty() && in.showBio)
         row("Photo", 'B',
-            {QStringLiteral("<a href=") + Target(d.Photo) + QStringLiteral(">") +
+            {QStringLiteral("<a href=") + Target(photo) + QStringLiteral(">") +
              PlainText(d.Callsign) + QStringLiteral(" Photo  </a>")});
     if (!d.Activity.isEmpty())
         row("Operating", 'C', {PlainText(d.Activity)});
@@ -520,10 +503,10 @@ QStringList PersonalPage(IwpCallData &d, const PageFrame &f, const PersonalInput
           << QStringLiteral("height = '300' width='325'></iframe>") << QStringLiteral("</center>")
           << QStringLiteral("</tr></td>") << QStringLiteral("</table>");
     }
-    if (!d.Photo.isEmpty() && in.showBio)
+    if (!photo.isEmpty() && in.showBio)
         l << QStringLiteral("<table width = ") + w.w3 + QStringLiteral(" bgcolor='#DFECF9'>")
           << QStringLiteral("<tr><td>")
-          << QStringLiteral("<center><a name='p1'><img src=") + Target(d.Photo) +
+          << QStringLiteral("<center><a name='p1'><img src=") + Target(photo) +
                  QStringLiteral("></a></center></tr></td>")
           << QStringLiteral("</table>");
     if (w.centred)

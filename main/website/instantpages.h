@@ -60,9 +60,8 @@ struct PageFrame
 enum PageKind { PersonalKind = 1, WeatherKind, CountryKind, MapsKind, LinksKind };
 
 // Outside texts (callbook, site) never reach a local page as markup: plain
-// values are escaped, HTML values lose scripts and event attributes.
+// values are escaped, HTML values pass the allow-list of SafeHtml.
 QString PlainText(const QString &text);
-QString SafeHtml(const QString &html);
 
 // The location line under the call; may shorten `CountryName` at its
 // first ":" (the later pages see the shortened name).
