@@ -4,7 +4,9 @@
 #include "main/core/speechtext.h"
 #include "main/spots/notifyrules/profileexchange.h"
 #include "main/website/safehtml.h"
+#include "platform/filecase.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
@@ -95,6 +97,26 @@ QString LocationLine(IwpCallData &d)
     return PlainText(line);
 }
 
+void LocateFactbookFiles(PageFrame &f, const QString &abbreviation)
+{
+    f.localCountryPage.clear();
+    f.localFlag.clear();
+    // An abbreviation ("DL", "VP8/O") names a file of the folder, never a
+    // way out of it.
+    if (abbreviation.isEmpty() || abbreviation.startsWith(QLatin1Char('/')) ||
+        abbreviation.contains(QLatin1String("..")) || f.programFolder.isEmpty())
+        return;
+    const QString folder = f.programFolder + QStringLiteral("/CIA Factbook/");
+    const QString page = platform::FindPathAnyCase(folder + QStringLiteral("geos/") + abbreviation +
+                                                   QStringLiteral(".html"));
+    if (QFileInfo(page).isFile())
+        f.localCountryPage = page;
+    const QString flag = platform::FindPathAnyCase(folder + QStringLiteral("Flags/") +
+                                                   abbreviation + QStringLiteral("-flag.jpg"));
+    if (QFileInfo(flag).isFile())
+        f.localFlag = flag;
+}
+
 QStringList PageHead(PageKind kind, IwpCallData &d, const PageFrame &f)
 {
     const QString personal = Target(f.htmlFile(QStringLiteral("iPersonal.htm")));
@@ -108,10 +130,10 @@ QStringList PageHead(PageKind kind, IwpCallData &d, const PageFrame &f)
                   QStringLiteral("/library/publications/the-world-factbook/geos/") + abbreviation +
                   QStringLiteral(".html") + Q;
     else if (!d.CountryAbbreviation.isEmpty() &&
-             !d.CountryAbbreviation.contains(QLatin1Char('-')) && f.localFactbookMaps)
-        country = Target(f.programFolder + QStringLiteral("/cia factbook/geos/") +
-                         d.CountryAbbreviation + QStringLiteral(".html"));
-    else
+             !d.CountryAbbreviation.contains(QLatin1Char('-')) && f.localFactbookMaps &&
+             !f.localCountryPage.isEmpty())
+        country = Target(f.localCountryPage);
+    else // also where the local factbook has no page: the tab still leads somewhere
         country = Target(f.htmlFile(QStringLiteral("iCountry.htm")));
 
     QStringList l = HeadStart();
@@ -132,11 +154,18 @@ QStringList PageHead(PageKind kind, IwpCallData &d, const PageFrame &f)
              QStringLiteral("</font></b>")
       << QStringLiteral("<br>") << QStringLiteral("<font size=+1 face=\"Arial\" color=\"#000000\">")
       << LocationLine(d) << QStringLiteral("</font></td>");
-    if ((f.country.flagSmall && f.localFactbookMaps) || f.serviceActive())
+    // Without the service the flag comes from the local factbook, and only
+    // when it is there: no broken picture beside the banner.
+    QString flag;
+    if (f.serviceActive())
+        flag = QStringLiteral("https://") + f.serviceHost + QStringLiteral("/flags/") +
+               abbreviation + QStringLiteral("-flag.gif");
+    else if (f.country.flagSmall && f.localFactbookMaps && !f.localFlag.isEmpty())
+        flag = PlainText(QUrl::fromLocalFile(f.localFlag).toString(QUrl::FullyEncoded));
+    if (!flag.isEmpty())
         l << QStringLiteral("<td VALIGN=bottom>")
-          << QStringLiteral("<h1><img width=108 height=57 src=") + Q + QStringLiteral("https://") +
-                 f.serviceHost + QStringLiteral("/flags/") + abbreviation +
-                 QStringLiteral("-flag.gif") + Q + QStringLiteral("></h1>")
+          << QStringLiteral("<h1><img width=108 height=57 src=") + Q + flag + Q +
+                 QStringLiteral("></h1>")
           << QStringLiteral("</td>");
     l << QStringLiteral("</tr></table>")
       << QStringLiteral("<font size=4 face=\"Arial\"><map name=\"FPMap0\">")

@@ -50,10 +50,18 @@ struct PageFrame
     QString mapsHost; // the host of the map and flag files
     bool liveActive = false, orlimbActive = false, localFactbookMaps = false;
     FactbookRow country;
+    // The entity's page and small flag in the local factbook, where they
+    // exist (LocateFactbookFiles).
+    QString localCountryPage, localFlag;
 
     bool serviceActive() const { return liveActive || orlimbActive; }
     QString htmlFile(const QString &name) const;
 };
+
+// Finds the entity's factbook page ("geos/<abbreviation>.html") and small
+// flag ("Flags/<abbreviation>-flag.jpg") below the program folder's "CIA
+// Factbook", whatever their letter case; none where there is no such file.
+void LocateFactbookFiles(PageFrame &f, const QString &abbreviation);
 
 // The page kinds of the navigation bar: personal 1, weather 2, country 3,
 // maps 4, links 5.

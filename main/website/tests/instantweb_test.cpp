@@ -106,12 +106,23 @@ TEST(InstantPages, HeadRules)
         "<area href=\"https://facts.example/library/publications/the-world-factbook/geos/"
         "us.html\" shape=\"rect\" coords=\"130, 9, 182, 33\">"));
     EXPECT_FALSE(PageHead(WeatherKind, d, Frame(true)).contains("window.onload = function() {"));
-    // Local maps: the local factbook, unless the abbreviation holds "-".
-    l = PageHead(LinksKind, d, Frame(false, true));
-    EXPECT_TRUE(l.join('\n').contains("/p/cia factbook/geos/us.html"));
+    // Local maps: the local factbook's page where it has one, unless the
+    // abbreviation holds "-"; its flag where it has one.
+    PageFrame local = Frame(false, true);
+    local.localCountryPage = "/p/CIA Factbook/geos/us.html";
+    local.localFlag = "/p/CIA Factbook/Flags/us-flag.jpg";
+    local.country.flagSmall = true;
+    l = PageHead(LinksKind, d, local);
+    EXPECT_TRUE(l.join('\n').contains("<area href=\"/p/CIA Factbook/geos/us.html\""));
+    EXPECT_TRUE(l.contains("<h1><img width=108 height=57 "
+                           "src=\"file:///p/CIA%20Factbook/Flags/us-flag.jpg\"></h1>"));
     EXPECT_TRUE(l.join('\n').contains("nav6.gif"));
+    // Without them: the country page of the set, and no flag at all.
+    l = PageHead(LinksKind, d, Frame(false, true));
+    EXPECT_TRUE(l.join('\n').contains("/d/html/iCountry.htm"));
+    EXPECT_FALSE(l.join('\n').contains("<img width=108"));
     d.CountryAbbreviation = QStringLiteral("a-b");
-    EXPECT_TRUE(PageHead(LinksKind, d, Frame(false, true)).join('\n').contains("iCountry.htm"));
+    EXPECT_TRUE(PageHead(LinksKind, d, local).join('\n').contains("iCountry.htm"));
 }
 
 TEST(InstantPages, IntroPageIsFixed)
@@ -847,6 +858,73 @@ TEST(InstantWebWindow, CallbookMarkupAndAddressesAreMadeSafe)
 }
 
 } // namespace
+
+// Without the site service: the flag beside the banner comes from the
+// local factbook and shows; the Country tab leads to the set's country page
+// where the factbook has no page for the entity, and to its page where it
+// has one.
+TEST(InstantWebWindow, FlagShowsAndCountryTabLeadsToAPage)
+{
+    for (const bool factbookPage : {false, true}) {
+        SCOPED_TRACE(factbookPage ? "factbook page" : "no factbook page");
+        WindowFixture f;
+        f.control.answers = {{"GetFullName", "Otto Meier"}, {"GetPrefixCountryAbbreviation", "DL"}};
+        const QString program = f.tmp.makeFolder("program");
+        f.tmp.makeFolder("program/CIA Factbook/Flags");
+        QImage flag(54, 36, QImage::Format_RGB32);
+        flag.fill(Qt::yellow);
+        ASSERT_TRUE(flag.save(f.tmp.file("program/CIA Factbook/Flags/DL-flag.jpg"), "JPG"));
+        if (factbookPage) {
+            f.tmp.makeFolder("program/CIA Factbook/geos");
+            f.tmp.writeFile("program/CIA Factbook/geos/DL.html",
+                            "<html><head><title>Germany</title></head></html>");
+        }
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "facts-window");
+            c.setDatabaseName(f.g.WorldFactsDb);
+            ASSERT_TRUE(c.open());
+            QSqlQuery q(c);
+            q.exec("CREATE TABLE Country (abbreviation TEXT, name TEXT, flagsmall INTEGER, "
+                   "FlagLarge INTEGER, Map INTEGER, MapReference TEXT)");
+            ASSERT_TRUE(q.exec("INSERT INTO Country VALUES ('DL', 'Germany', 1, 0, 1, 'Europe')"));
+        }
+        QSqlDatabase::removeDatabase("facts-window");
+        auto w = f.window([&](InstantWebLinks &l) {
+            l.frame = [program] {
+                PageFrame frame;
+                frame.programFolder = program;
+                frame.localFactbookMaps = true;
+                return frame;
+            };
+        });
+        auto *view = w->findChild<QWebEngineView *>();
+        ASSERT_NE(view, nullptr);
+        QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+        ASSERT_TRUE(loaded.wait(30000));
+        w->tick();
+        w->tick();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return loaded.size() >= 2 && view->url().fileName() == "iPersonal.htm"; },
+            30000));
+        std::optional<int> width;
+        view->page()->runJavaScript(
+            QStringLiteral("(function(){ var i = document.querySelector('img[width=\"108\"]');"
+                           " return i && i.complete ? i.naturalWidth : -1; })()"),
+            QWebEngineScript::ApplicationWorld, [&](const QVariant &v) { width = v.toInt(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return width.has_value(); }, 10000));
+        EXPECT_EQ(*width, 54) << "the flag beside the banner is the local one, and it shows";
+        // The operator clicks the Country tab.
+        view->page()->runJavaScript(
+            QStringLiteral("document.querySelector('area[coords=\"130, 9, 182, 33\"]').click()"),
+            QWebEngineScript::ApplicationWorld);
+        const QString expected = factbookPage ? "DL.html" : "iCountry.htm";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->url().fileName() == expected; }, 30000))
+            << view->url().toString().toStdString();
+        if (!factbookPage)
+            EXPECT_TRUE(
+                f.tmp.readFile("html/iCountry.htm").contains("No information is available"));
+    }
+}
 
 // The program's own pages show the pictures beside them (whatever their
 // names say of the format) and run no script that a page might carry.
