@@ -164,6 +164,10 @@ void WireLiveWindows(MDIForm1 &window, StationWeb &web, StationServices &service
     window.hooks.getSyncLog = [sync](const QString &type, std::function<void(int)> done) {
         sync->GetSyncLog(type, std::move(done));
     };
+    window.hooks.siteAccountSet = [site] {
+        const website::SiteAccess a = site->siteAccess();
+        return !a.myCall.trimmed().isEmpty() && !a.installationId.trimmed().isEmpty();
+    };
 }
 
 } // namespace velorin

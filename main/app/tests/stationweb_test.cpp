@@ -419,3 +419,41 @@ TEST(StationWebWiring, TwitterPostsGoToTheServiceApiAndAFailureIsAStatusLine)
     EXPECT_EQ(website::SocialEndpointProblem(QStringLiteral("https://api.twitter.com/2/tweets")),
               QString());
 }
+
+// Live > Log Sync: without an account it says so and asks the site
+// nothing; a site that answers nothing readable is not "Added 0"; an
+// answer is merged and counted.
+TEST(StationWebWiring, LogSyncSaysWhatHappened)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    const QString path = QStringLiteral("/programs/get_log_sync.php");
+    QAction *sync = w.window->commandBars().action(1208);
+    ASSERT_TRUE(sync);
+    sync->trigger();
+    EXPECT_TRUE(w.boxSays(QStringLiteral("No VelorinLive account is set: Log Sync needs the "
+                                         "station's call (Station Settings) and the account's "
+                                         "installation id.")))
+        << w.boxes.join('\n').toStdString();
+    EXPECT_TRUE(w.site.requestsTo(path).isEmpty());
+
+    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InstallationId"),
+                       QStringLiteral("4711"));
+    w.site.setAnswers({{path, {QString(), QString(), QString(), QString()}}});
+    w.boxes.clear();
+    sync->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(w.boxSays(QStringLiteral("The station web site gave no log sync answer: no "
+                                         "contact was added or updated.")))
+        << w.boxes.join('\n').toStdString();
+
+    w.site.setAnswers({{path,
+                        {QStringLiteral("<sync><contact><call>K1ABC</call><start>1704196800</start>"
+                                        "<band>20M</band></contact></sync>"),
+                         QStringLiteral("<sync></sync>")}}});
+    w.boxes.clear();
+    sync->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(w.boxSays(QStringLiteral("Added 1 and updated 0 contacts")))
+        << w.boxes.join('\n').toStdString();
+}
