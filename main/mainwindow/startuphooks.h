@@ -127,7 +127,8 @@ struct StartupHooks
     // nothing readable came). Syncs run one at a time, off the window thread.
     std::function<void(const QString &changeType, std::function<void(int contacts)> done)>
         getSyncLog;
-    // The station has an account on the site (its call and installation id).
+    // The station has an account on the site: its call, with the station
+    // web site switched on.
     std::function<bool()> siteAccountSet;
     // The open spot manager stops its clip (speech purged), and lists
     // again after the watch list changed (a pop-up click).

@@ -435,15 +435,20 @@ TEST(StationWebWiring, LogSyncSaysWhatHappened)
     const QString path = QStringLiteral("/programs/get_log_sync.php");
     QAction *sync = w.window->commandBars().action(1208);
     ASSERT_TRUE(sync);
-    sync->trigger();
-    EXPECT_TRUE(w.boxSays(QStringLiteral("No VelorinLive account is set: Log Sync needs the "
-                                         "station's call (Station Settings) and the account's "
-                                         "installation id.")))
-        << w.boxes.join('\n').toStdString();
+    for (const auto &[call, live] : {std::pair{"W1AW", false}, {"", true}}) {
+        w.g.MyCall = QLatin1String(call);
+        w.window->hooks.setLiveStatus(live);
+        w.boxes.clear();
+        sync->trigger();
+        EXPECT_TRUE(w.boxSays(QStringLiteral("No VelorinLive account is set: Log Sync needs the "
+                                             "station's call (Station Settings) and VelorinLive "
+                                             "switched on (Program Settings).")))
+            << w.boxes.join('\n').toStdString();
+    }
     EXPECT_TRUE(w.site.requestsTo(path).isEmpty());
 
-    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InstallationId"),
-                       QStringLiteral("4711"));
+    w.g.MyCall = QStringLiteral("W1AW");
+    w.window->hooks.setLiveStatus(true);
     w.site.setAnswers({{path, {QString(), QString(), QString(), QString()}}});
     w.boxes.clear();
     sync->trigger();

@@ -61,7 +61,8 @@ void logSync(Globals &g, const LogCommandPorts &p)
         // Nothing to ask the site for: not "Added 0 and updated 0".
         ask(p,
             QStringLiteral("No VelorinLive account is set: Log Sync needs the station's call "
-                           "(Station Settings) and the account's installation id."),
+                           "(Station Settings) and VelorinLive switched on (Program "
+                           "Settings)."),
             QMessageBox::Information, QMessageBox::Ok, QStringLiteral("Velorin Log Sync"));
         return;
     }
