@@ -571,6 +571,36 @@ TEST(Voip, WithoutARegistrarTheAllowedAddressesMayCall)
     ExpectAnswers(f, "127.0.0.2", "4711", true);
 }
 
+// Offers of a real caller (sipp) that cannot stand as they are: a port
+// past 65535 is refused with 488; keys on payload 0 beside A-law are
+// answered with A-law and the keys, each on a number of its own.
+TEST(Voip, OffersAreAnsweredOnlyAsTheyCanBeCarried)
+{
+    for (const char *scenario : {"sipcallerbadport.xml", "sipcallerkeysonzero.xml"}) {
+        SCOPED_TRACE(scenario);
+        CallFixture f;
+        f.link->startAndRegister("", "", "");
+        ASSERT_EQ(f.link->agent()->sipPort(), f.ours);
+        const quint16 theirs = FreePort();
+        QProcess sipp;
+        sipp.setWorkingDirectory(f.tmp.path());
+        sipp.start("sipp",
+                   {QString("127.0.0.1:%1").arg(f.ours), "-sf",
+                    QStringLiteral(VOIP_TEST_DATA "/") + QLatin1String(scenario), "-i", "127.0.0.1",
+                    "-p", QString::number(theirs), "-mp", QString::number(FreePort()), "-m", "1",
+                    "-nostdin", "-timeout", "20s", "-trace_err"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, Wait));
+        EXPECT_EQ(sipp.exitCode(), 0)
+            << sipp.readAllStandardOutput().toStdString()
+            << sipp.readAllStandardError().toStdString()
+            << f.tmp
+                   .readFile("sipcallerbadport_" + QByteArray::number(sipp.processId()) +
+                             "_errors.log")
+                   .toStdString();
+        EXPECT_FALSE(f.link->lineBusy());
+    }
+}
+
 // We call baresip (it answers by itself): audio both ways, its keys, and
 // its BYE reaches us through our INVITE's Contact; or we hang up.
 TEST(Voip, WeCallBaresip)
