@@ -590,13 +590,7 @@ TEST(Voip, OffersAreAnsweredOnlyAsTheyCanBeCarried)
                     "-p", QString::number(theirs), "-mp", QString::number(FreePort()), "-m", "1",
                     "-nostdin", "-timeout", "20s", "-trace_err"});
         ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, Wait));
-        EXPECT_EQ(sipp.exitCode(), 0)
-            << sipp.readAllStandardOutput().toStdString()
-            << sipp.readAllStandardError().toStdString()
-            << f.tmp
-                   .readFile("sipcallerbadport_" + QByteArray::number(sipp.processId()) +
-                             "_errors.log")
-                   .toStdString();
+        EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
         EXPECT_FALSE(f.link->lineBusy());
     }
 }
