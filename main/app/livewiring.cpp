@@ -164,6 +164,11 @@ void WireLiveWindows(MDIForm1 &window, StationWeb &web, StationServices &service
     window.hooks.getSyncLog = [sync](const QString &type, std::function<void(int)> done) {
         sync->GetSyncLog(type, std::move(done));
     };
+    // The account is the station's call on the service, while the
+    // station web site is switched on.
+    window.hooks.siteAccountSet = [site, &g] {
+        return g.LiveServiceEnabled && !site->siteAccess().accountCall.trimmed().isEmpty();
+    };
 }
 
 } // namespace velorin

@@ -52,7 +52,8 @@ void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
             if (const recorder::ClipRecorder *rec = site->clipRecorder();
                 rec && rec->RecordingNow()) {
                 r.recording = true;
-                r.left = r.right = rec->peakLevel();
+                r.left = rec->leftLevel();
+                r.right = rec->rightLevel();
                 r.seconds = g.lAudioTimer;
             }
             return r;

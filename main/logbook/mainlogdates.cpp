@@ -75,12 +75,18 @@ QDate ParseEntryDate(const QString &text)
     static const char *const formats[] = {"d MMM yyyy",  "d MMMM yyyy", "MMM d yyyy",
                                           "MMMM d yyyy", "MMM d, yyyy", "M/d/yyyy",
                                           "d-MMM-yyyy",  "yyyy-MM-dd",  "yyyyMMdd"};
+    // Qt reads "-2024" as a year before Christ; no contact was made then,
+    // and the log's ISO form has no such year.
+    const auto inRange = [](const QDate &d) {
+        return d.isValid() && d.year() >= 1 && d.year() <= 9999;
+    };
     for (const char *f : formats) {
         const QDate d = c.toDate(t, QString::fromLatin1(f));
-        if (d.isValid())
+        if (inRange(d))
             return d;
     }
-    return QLocale().toDate(t, QLocale::ShortFormat);
+    const QDate d = QLocale().toDate(t, QLocale::ShortFormat);
+    return inRange(d) ? d : QDate();
 }
 
 QTime ParseEntryTime(const QString &text)

@@ -123,10 +123,13 @@ struct StartupHooks
     // Stops speech at once: the text, the queue, the spot announcements.
     std::function<void()> voicePurge;
     // The log sync with the station web site (change type "1" to "4"); the
-    // number of contacts the site answered with comes to `done` (0 when
-    // nothing came). Syncs run one at a time, off the window thread.
+    // number of contacts the site answered with comes to `done` (-1 when
+    // nothing readable came). Syncs run one at a time, off the window thread.
     std::function<void(const QString &changeType, std::function<void(int contacts)> done)>
         getSyncLog;
+    // The station has an account on the site: its call, with the station
+    // web site switched on.
+    std::function<bool()> siteAccountSet;
     // The open spot manager stops its clip (speech purged), and lists
     // again after the watch list changed (a pop-up click).
     std::function<void()> stopSpotManagerWave;

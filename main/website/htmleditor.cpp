@@ -1,7 +1,5 @@
 #include "main/website/htmleditor.h"
 
-#include "main/website/chartfiles.h"
-
 #include <QFontDatabase>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -91,11 +89,6 @@ int HtmlFontSize(int pointSize)
 int PointSizeOfHtmlSize(int htmlSize)
 {
     return kPointSizes[size_t(qBound(1, htmlSize, 7) - 1)];
-}
-
-QString ColorToHtml(quint32 color)
-{
-    return QLatin1Char('#') + ColorHex(qint32(color));
 }
 
 QString LegacyHtml(const QTextDocument &document)

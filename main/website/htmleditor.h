@@ -17,9 +17,6 @@ QString LegacyHtml(const QTextDocument &document);
 int HtmlFontSize(int pointSize);
 int PointSizeOfHtmlSize(int htmlSize);
 
-// A colour of a picture box (0x00BBGGRR) as "#RRGGBB".
-QString ColorToHtml(quint32 color);
-
 // The banner and biography editor: a rich-text box with the operations the
 // pages' toolbar and boxes use.
 class HtmlEditor : public QTextEdit

@@ -3,7 +3,10 @@
 #include "main/core/conversions.h"
 #include "main/core/speechtext.h"
 #include "main/spots/notifyrules/profileexchange.h"
+#include "main/website/safehtml.h"
+#include "platform/filecase.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
@@ -73,28 +76,6 @@ QString PlainText(const QString &text)
     return text.toHtmlEscaped();
 }
 
-QString SafeHtml(const QString &html)
-{
-    static const QRegularExpression script(
-        QStringLiteral("<\\s*(script|iframe|object|embed)\\b.*?(<\\s*/\\s*\\1\\s*>|$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression openTag(
-        QStringLiteral("<\\s*/?\\s*(script|iframe|object|embed)\\b[^>]*>"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression events(
-        QStringLiteral("\\s+on[a-z]+\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression jsUrl(
-        QStringLiteral("(href|src)\\s*=\\s*([\"']?)\\s*javascript:"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString s = html;
-    s.remove(script);
-    s.remove(openTag);
-    s.remove(events);
-    s.replace(jsUrl, QStringLiteral("\\1=\\2#"));
-    return s;
-}
-
 QString LocationLine(IwpCallData &d)
 {
     if (d.CallHasSlash)
@@ -116,6 +97,26 @@ QString LocationLine(IwpCallData &d)
     return PlainText(line);
 }
 
+void LocateFactbookFiles(PageFrame &f, const QString &abbreviation)
+{
+    f.localCountryPage.clear();
+    f.localFlag.clear();
+    // An abbreviation ("DL", "VP8/O") names a file of the folder, never a
+    // way out of it.
+    if (abbreviation.isEmpty() || abbreviation.startsWith(QLatin1Char('/')) ||
+        abbreviation.contains(QLatin1String("..")) || f.programFolder.isEmpty())
+        return;
+    const QString folder = f.programFolder + QStringLiteral("/CIA Factbook/");
+    const QString page = platform::FindPathAnyCase(folder + QStringLiteral("geos/") + abbreviation +
+                                                   QStringLiteral(".html"));
+    if (QFileInfo(page).isFile())
+        f.localCountryPage = page;
+    const QString flag = platform::FindPathAnyCase(folder + QStringLiteral("Flags/") +
+                                                   abbreviation + QStringLiteral("-flag.jpg"));
+    if (QFileInfo(flag).isFile())
+        f.localFlag = flag;
+}
+
 QStringList PageHead(PageKind kind, IwpCallData &d, const PageFrame &f)
 {
     const QString personal = Target(f.htmlFile(QStringLiteral("iPersonal.htm")));
@@ -129,10 +130,10 @@ QStringList PageHead(PageKind kind, IwpCallData &d, const PageFrame &f)
                   QStringLiteral("/library/publications/the-world-factbook/geos/") + abbreviation +
                   QStringLiteral(".html") + Q;
     else if (!d.CountryAbbreviation.isEmpty() &&
-             !d.CountryAbbreviation.contains(QLatin1Char('-')) && f.localFactbookMaps)
-        country = Target(f.programFolder + QStringLiteral("/cia factbook/geos/") +
-                         d.CountryAbbreviation + QStringLiteral(".html"));
-    else
+             !d.CountryAbbreviation.contains(QLatin1Char('-')) && f.localFactbookMaps &&
+             !f.localCountryPage.isEmpty())
+        country = Target(f.localCountryPage);
+    else // also where the local factbook has no page: the tab still leads somewhere
         country = Target(f.htmlFile(QStringLiteral("iCountry.htm")));
 
     QStringList l = HeadStart();
@@ -153,11 +154,18 @@ QStringList PageHead(PageKind kind, IwpCallData &d, const PageFrame &f)
              QStringLiteral("</font></b>")
       << QStringLiteral("<br>") << QStringLiteral("<font size=+1 face=\"Arial\" color=\"#000000\">")
       << LocationLine(d) << QStringLiteral("</font></td>");
-    if ((f.country.flagSmall && f.localFactbookMaps) || f.serviceActive())
+    // Without the service the flag comes from the local factbook, and only
+    // when it is there: no broken picture beside the banner.
+    QString flag;
+    if (f.serviceActive())
+        flag = QStringLiteral("https://") + f.serviceHost + QStringLiteral("/flags/") +
+               abbreviation + QStringLiteral("-flag.gif");
+    else if (f.country.flagSmall && f.localFactbookMaps && !f.localFlag.isEmpty())
+        flag = PlainText(QUrl::fromLocalFile(f.localFlag).toString(QUrl::FullyEncoded));
+    if (!flag.isEmpty())
         l << QStringLiteral("<td VALIGN=bottom>")
-          << QStringLiteral("<h1><img width=108 height=57 src=") + Q + QStringLiteral("https://") +
-                 f.serviceHost + QStringLiteral("/flags/") + abbreviation +
-                 QStringLiteral("-flag.gif") + Q + QStringLiteral("></h1>")
+          << QStringLiteral("<h1><img width=108 height=57 src=") + Q + flag + Q +
+                 QStringLiteral("></h1>")
           << QStringLiteral("</td>");
     l << QStringLiteral("</tr></table>")
       << QStringLiteral("<font size=4 face=\"Arial\"><map name=\"FPMap0\">")
@@ -283,6 +291,9 @@ QStringList PersonalPage(IwpCallData &d, const PageFrame &f, const PersonalInput
     };
     const Widths w = WidthSet(f, in);
     const QString call = PlainText(d.Call);
+    // The callbook's picture and home page are links only as web addresses.
+    const QString photo = SafeWebUrl(d.Photo);
+    const QString home = SafeWebUrl(d.URL);
     const auto mailLink = [&](bool icon) {
         QStringList m;
         m << (icon ? QStringLiteral("     <a href=") : QStringLiteral("<a href=")) + Q +
@@ -321,14 +332,14 @@ QStringList PersonalPage(IwpCallData &d, const PageFrame &f, const PersonalInput
                               QString::fromLatin1(QUrl::toPercentEncoding(d.Call)),
                           QStringLiteral("./images/audiofile.gif "),
                           QStringLiteral("Click to play audio"));
-        if (!d.URL.isEmpty())
-            l << IconLine(d.URL, QStringLiteral("./images/home.gif "),
+        if (!home.isEmpty())
+            l << IconLine(home, QStringLiteral("./images/home.gif "),
                           QStringLiteral("Click to home page"));
         if (!d.EmailAddress.isEmpty())
             l << mailLink(true);
-        if (!d.Photo.isEmpty() && in.showBio)
-            l << QStringLiteral("<a href='") + PlainText(d.Photo) + QStringLiteral("'><img src=") +
-                     Q + QStringLiteral("./images/photo.gif ") + Q + QStringLiteral(" alt = ") + Q +
+        if (!photo.isEmpty() && in.showBio)
+            l << QStringLiteral("<a href='") + photo + QStringLiteral("'><img src=") + Q +
+                     QStringLiteral("./images/photo.gif ") + Q + QStringLiteral(" alt = ") + Q +
                      QStringLiteral("Click to view photo") + Q + QStringLiteral("; border = ") + Q +
                      QStringLiteral("0") + Q + QStringLiteral("></a>");
         if (!d.Biography.isEmpty() && in.showBio && d.Biography != QLatin1String("bio"))
@@ -464,8 +475,9 @@ QStringList PersonalPage(IwpCallData &d, const PageFrame &f, const PersonalInput
     }
     if (!d.URL.isEmpty()) {
         row("Home Page", 'B',
-            {QStringLiteral("<a href=") + Target(d.URL) + QStringLiteral(">") + PlainText(d.URL) +
-             QStringLiteral("</a>")});
+            {home.isEmpty() ? PlainText(d.URL)
+                            : QStringLiteral("<a href=") + Target(home) + QStringLiteral(">") +
+                                  PlainText(d.URL) + QStringLiteral("</a>")});
         say(QStringLiteral("URL: ") + d.URL);
     }
     if (!d.QSLManager.isEmpty())
@@ -481,9 +493,9 @@ QStringList PersonalPage(IwpCallData &d, const PageFrame &f, const PersonalInput
                 bio.remove(host);
         row("Biography", 'G', {SafeHtml(bio)});
     }
-    if (!d.Photo.isEmpty() && in.showBio)
+    if (!photo.isEmpty() && in.showBio)
         row("Photo", 'B',
-            {QStringLiteral("<a href=") + Target(d.Photo) + QStringLiteral(">") +
+            {QStringLiteral("<a href=") + Target(photo) + QStringLiteral(">") +
              PlainText(d.Callsign) + QStringLiteral(" Photo  </a>")});
     if (!d.Activity.isEmpty())
         row("Operating", 'C', {PlainText(d.Activity)});
@@ -520,10 +532,10 @@ QStringList PersonalPage(IwpCallData &d, const PageFrame &f, const PersonalInput
           << QStringLiteral("height = '300' width='325'></iframe>") << QStringLiteral("</center>")
           << QStringLiteral("</tr></td>") << QStringLiteral("</table>");
     }
-    if (!d.Photo.isEmpty() && in.showBio)
+    if (!photo.isEmpty() && in.showBio)
         l << QStringLiteral("<table width = ") + w.w3 + QStringLiteral(" bgcolor='#DFECF9'>")
           << QStringLiteral("<tr><td>")
-          << QStringLiteral("<center><a name='p1'><img src=") + Target(d.Photo) +
+          << QStringLiteral("<center><a name='p1'><img src=") + Target(photo) +
                  QStringLiteral("></a></center></tr></td>")
           << QStringLiteral("</table>");
     if (w.centred)

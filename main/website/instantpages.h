@@ -50,19 +50,26 @@ struct PageFrame
     QString mapsHost; // the host of the map and flag files
     bool liveActive = false, orlimbActive = false, localFactbookMaps = false;
     FactbookRow country;
+    // The entity's page and small flag in the local factbook, where they
+    // exist (LocateFactbookFiles).
+    QString localCountryPage, localFlag;
 
     bool serviceActive() const { return liveActive || orlimbActive; }
     QString htmlFile(const QString &name) const;
 };
+
+// Finds the entity's factbook page ("geos/<abbreviation>.html") and small
+// flag ("Flags/<abbreviation>-flag.jpg") below the program folder's "CIA
+// Factbook", whatever their letter case; none where there is no such file.
+void LocateFactbookFiles(PageFrame &f, const QString &abbreviation);
 
 // The page kinds of the navigation bar: personal 1, weather 2, country 3,
 // maps 4, links 5.
 enum PageKind { PersonalKind = 1, WeatherKind, CountryKind, MapsKind, LinksKind };
 
 // Outside texts (callbook, site) never reach a local page as markup: plain
-// values are escaped, HTML values lose scripts and event attributes.
+// values are escaped, HTML values pass the allow-list of SafeHtml.
 QString PlainText(const QString &text);
-QString SafeHtml(const QString &html);
 
 // The location line under the call; may shorten `CountryName` at its
 // first ":" (the later pages see the shortened name).

@@ -331,6 +331,7 @@ void Form7::BuildAllPages(PageFrame &frame)
     frame.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
     if (!frame.country.found)
         m_data.CountryAbbreviation.clear();
+    LocateFactbookFiles(frame, m_data.CountryAbbreviation);
     WritePersonalPage(frame, true);
     const QString folder = htmlFolder();
     if (frame.localFactbookMaps || frame.serviceActive())
@@ -374,6 +375,7 @@ PageFrame Form7::countryFrame() const
 {
     PageFrame f = pageFrame();
     f.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
+    LocateFactbookFiles(f, m_data.CountryAbbreviation);
     return f;
 }
 

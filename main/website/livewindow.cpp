@@ -9,6 +9,7 @@
 #include "main/spots/tracker/windowhost.h"
 #include "main/website/frameplacement.h"
 #include "main/website/siteclient.h"
+#include "main/website/stationnote.h"
 #include "main/website/stationweb/screencapture.h"
 #include "main/website/webpane.h"
 
@@ -565,8 +566,7 @@ void Form20::SiteNote()
         return;
     if (m_l.siteAccess)
         m_client->setAccess(m_l.siteAccess());
-    m_client->SendSiteField(QStringLiteral("Note"), sNote, stationweb::FieldValue::Note,
-                            [this](const QString &answer) { emit noteSent(answer); });
+    SendStationNote(*m_client, sNote, [this](const QString &answer) { emit noteSent(answer); });
 }
 
 void Form20::EmailScreenCapture()

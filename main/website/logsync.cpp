@@ -334,6 +334,7 @@ void LogSync::next()
             const std::optional<QList<LogSyncContact>> contacts = ParseLogSync(answer.body);
             LogSyncOutcome out;
             if (!contacts) {
+                out.contacts = -1; // not a sync of nothing: the operator hears it
                 out.trace << QStringLiteral("Log sync: no contacts in the answer") +
                                  (answer.error.isEmpty()
                                       ? QString()

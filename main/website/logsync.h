@@ -40,7 +40,7 @@ QString LogSyncUrl(const QString &host, const QString &myCall, const QString &in
 // What one sync did to the logbook.
 struct LogSyncOutcome
 {
-    int contacts = 0; // contact elements in the answer, merged or not
+    int contacts = 0; // contact elements in the answer, merged or not; -1: no answer
     int added = 0;
     int edited = 0;
     QStringList trace;

@@ -572,8 +572,7 @@ void OptionPages::updateNote()
 {
     if (!m_ctx.begin())
         return;
-    m_ctx.client.SendSiteField(QStringLiteral("Note"), m_note->text(), stationweb::FieldValue::Note,
-                               [this](const QString &) { m_ctx.end(); });
+    SendStationNote(m_ctx.client, m_note->text(), [this](const QString &) { m_ctx.end(); });
 }
 
 } // namespace velorin::website

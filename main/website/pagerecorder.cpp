@@ -1,5 +1,6 @@
 #include "main/website/pagerecorder.h"
 
+#include "main/mainwindow/recorder/cardinput.h"
 #include "main/mainwindow/recorder/recordformat.h"
 #include "main/website/audiofilewriter.h"
 #include "platform/audioconverter.h"
@@ -237,14 +238,21 @@ QString PageRecorder::start(int channels, int rate)
     m_recording = true;
     m_paused = false;
     m_shaper = recorder::FrameShaper(kInputRate, m_rate, m_channels);
-    m_peak = 0;
+    m_left = m_right = 0;
     return {};
 }
 
 void PageRecorder::readInput()
 {
-    if (m_input)
-        take(m_input->readAll());
+    if (!m_input)
+        return;
+    take(m_input->readAll());
+    // A card's input tells its channels apart; the level is applied here.
+    if (const auto *card = qobject_cast<const recorder::CardInput *>(m_input.data());
+        card && m_recording && !m_paused) {
+        m_left = qMin(32768, card->leftPeak() * m_level / 100);
+        m_right = qMin(32768, card->rightPeak() * m_level / 100);
+    }
 }
 
 void PageRecorder::take(const QByteArray &block)
@@ -261,7 +269,7 @@ void PageRecorder::take(const QByteArray &block)
         peak = qMax(peak, std::abs(v));
         out[i] = qToLittleEndian(qint16(v));
     }
-    m_peak = qMin(peak, 32768);
+    m_left = m_right = qMin(peak, 32768);
     if (m_mp3) {
         m_mp3->write(pcm);
         return;

@@ -70,9 +70,10 @@ public:
     void pause() { m_paused = m_recording; }
     void resume() { m_paused = false; }
     bool recording() const { return m_recording; }
-    // Peak input levels of the last block, full scale 32768.
-    int left() const { return m_peak; }
-    int right() const { return m_peak; }
+    // Peak input levels of the last block at the record level, full scale
+    // 32768 (one for both channels where the card's input has only one).
+    int left() const { return m_left; }
+    int right() const { return m_right; }
 
 private:
     void readInput();
@@ -90,7 +91,7 @@ private:
     QString m_output;
     bool m_recording = false;
     bool m_paused = false;
-    int m_peak = 0;
+    int m_left = 0, m_right = 0;
     int m_channels = 2;
     int m_rate = 11025;
     QPointer<QIODevice> m_input;

@@ -377,45 +377,6 @@ void SiteClient::UploadSiteFileFtp(const QString &localFile, const QString &fold
         }));
 }
 
-void SiteClient::DownloadSiteFileFtp(const QString &folder, const QString &name,
-                                     const QString &localFile, std::function<void(bool)> done)
-{
-    run<Outcome>(
-        [folder, name, localFile](const Job &j) {
-            QSaveFile out(localFile);
-            if (!out.open(QIODevice::WriteOnly))
-                return Outcome{false, QStringLiteral("FTP Log: cannot write ") + localFile};
-            QString log;
-            const HttpClient::Result r = HttpClient::downloadFtp(
-                j.access.ftp.host, j.access.ftp.user, j.access.ftp.password,
-                j.access.ftpPath(folder, name), &out,
-                OptionsFor(j.access, j.access.fileTimeoutMs, j.access.maxFileBytes, j.report),
-                j.abort, &log);
-            if (!r.ok()) {
-                out.cancelWriting();
-                return Outcome{false, FtpTrace(log, r)};
-            }
-            return Outcome{out.commit(), FtpTrace(log, r)};
-        },
-        Traced(std::move(done)));
-}
-
-void SiteClient::DeleteSiteFileFtp(const QString &folder, const QString &name,
-                                   std::function<void(bool)> done)
-{
-    run<Outcome>(
-        [folder, name](const Job &j) {
-            QString log;
-            const HttpClient::Result r = HttpClient::deleteFtp(
-                j.access.ftp.host, j.access.ftp.user, j.access.ftp.password,
-                j.access.ftpPath(folder, name),
-                OptionsFor(j.access, j.access.textTimeoutMs, j.access.maxTextBytes, {}), j.abort,
-                &log);
-            return Outcome{r.ok(), FtpTrace(log, r)};
-        },
-        Traced(std::move(done)));
-}
-
 void SiteClient::UploadSiteFileHttp(const QString &localFile, const QString &folder,
                                     std::function<void(const SiteAnswer &)> done,
                                     const QString &remoteName)

@@ -121,12 +121,6 @@ public:
     // exchange goes to the trace.
     void UploadSiteFileFtp(const QString &localFile, const QString &folder,
                            std::function<void(int result)> done);
-    // Retrieves `name` of `folder` by FTP into `localFile` (replaced only
-    // when complete), and deletes it.
-    void DownloadSiteFileFtp(const QString &folder, const QString &name, const QString &localFile,
-                             std::function<void(bool ok)> done);
-    void DeleteSiteFileFtp(const QString &folder, const QString &name,
-                           std::function<void(bool ok)> done);
     // Sends a local file to the upload script (multipart POST over https)
     // into `folder` ("." when empty), under `remoteName` (the local file's
     // name when empty). The answer's body is a SiteUploadResult.

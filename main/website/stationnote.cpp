@@ -20,9 +20,11 @@ QString ActivityMapUrl(const QString &host)
     return QStringLiteral("https://") + host + QStringLiteral("/vllactivity.php");
 }
 
-void SendStationNote(SiteClient &client, const QString &note)
+void SendStationNote(SiteClient &client, const QString &note,
+                     std::function<void(const QString &)> answered)
 {
-    client.SendSiteField(QStringLiteral("Note"), note, stationweb::FieldValue::Note);
+    client.SendSiteField(QStringLiteral("Note"), note, stationweb::FieldValue::Note,
+                         std::move(answered));
 }
 
 Dialog28::Dialog28(QWidget *parent) : QDialog(parent)

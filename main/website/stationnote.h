@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -15,8 +16,10 @@ class SiteClient;
 QString NoteCounterText(const QString &note);
 // The service's activity map.
 QString ActivityMapUrl(const QString &host);
-// Sends the station's note as the site field "Note" (a line feed as "<P>").
-void SendStationNote(SiteClient &client, const QString &note);
+// Sends the station's note as the site field "Note" (a line feed as "<P>");
+// `answered` hears the site's answer.
+void SendStationNote(SiteClient &client, const QString &note,
+                     std::function<void(const QString &)> answered = {});
 
 // "Sendora Note": the note for the station on the activity map, at most 30
 // characters. OK leaves the typed note in note(), Cancel an empty one.

@@ -7,10 +7,14 @@
 #include "main/logbook/netlogrecord.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/recorder/cardinput.h"
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/swfwriter.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/website/recordermeter.h"
 #include "main/website/socialpost.h"
+#include "testsupport/pcmsource.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 
@@ -18,6 +22,7 @@
 #include <QAudioDecoder>
 #include <QBuffer>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -418,4 +423,90 @@ TEST(StationWebWiring, TwitterPostsGoToTheServiceApiAndAFailureIsAStatusLine)
     EXPECT_EQ(service.requests.size(), 3);
     EXPECT_EQ(website::SocialEndpointProblem(QStringLiteral("https://api.twitter.com/2/tweets")),
               QString());
+}
+
+// Live > Log Sync: without an account it says so and asks the site
+// nothing; a site that answers nothing readable is not "Added 0"; an
+// answer is merged and counted.
+TEST(StationWebWiring, LogSyncSaysWhatHappened)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    const QString path = QStringLiteral("/programs/get_log_sync.php");
+    QAction *sync = w.window->commandBars().action(1208);
+    ASSERT_TRUE(sync);
+    for (const auto &[call, live] : {std::pair{"W1AW", false}, {"", true}}) {
+        w.g.MyCall = QLatin1String(call);
+        w.window->hooks.setLiveStatus(live);
+        w.boxes.clear();
+        sync->trigger();
+        EXPECT_TRUE(w.boxSays(QStringLiteral("No VelorinLive account is set: Log Sync needs the "
+                                             "station's call (Station Settings) and VelorinLive "
+                                             "switched on (Program Settings).")))
+            << w.boxes.join('\n').toStdString();
+    }
+    EXPECT_TRUE(w.site.requestsTo(path).isEmpty());
+
+    w.g.MyCall = QStringLiteral("W1AW");
+    w.window->hooks.setLiveStatus(true);
+    w.site.setAnswers({{path, {QString(), QString(), QString(), QString()}}});
+    w.boxes.clear();
+    sync->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(w.boxSays(QStringLiteral("The station web site gave no log sync answer: no "
+                                         "contact was added or updated.")))
+        << w.boxes.join('\n').toStdString();
+
+    w.site.setAnswers({{path,
+                        {QStringLiteral("<sync><contact><call>K1ABC</call><start>1704196800</start>"
+                                        "<band>20M</band></contact></sync>"),
+                         QStringLiteral("<sync></sync>")}}});
+    w.boxes.clear();
+    sync->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(w.boxSays(QStringLiteral("Added 1 and updated 0 contacts")))
+        << w.boxes.join('\n').toStdString();
+}
+
+// The Recorder window (command 1151) shows the clip recorder's left and
+// right levels apart, and the seconds recorded.
+TEST(StationWebWiring, TheRecorderMeterShowsEachChannel)
+{
+    Wired w;
+    w.window->hooks.setLiveStatus(true);
+    recorder::ClipRecorder *rec = w.web->clipRecorder();
+    ASSERT_TRUE(rec);
+    velorin::testing::PcmSource *capture = nullptr;
+    rec->openInput = [&capture](QObject *owner, QString *) -> QIODevice * {
+        capture = new velorin::testing::PcmSource(nullptr);
+        auto *card = new recorder::CardInput(capture, 2, owner);
+        capture->setParent(card);
+        return card;
+    };
+    w.window->commandBars().action(CommandId::RecordClip)->trigger();
+    ASSERT_TRUE(rec->RecordingNow() && capture);
+    ASSERT_TRUE(w.window->opener().open(QStringLiteral("OpenRecorder")));
+    QWidget *host = w.window->opener().loadedForm(QStringLiteral("vlRecorder"));
+    auto *meter = qobject_cast<website::vlRecorder *>(host);
+    if (!meter)
+        meter = FormContent<website::vlRecorder>(host);
+    ASSERT_TRUE(meter);
+    QProgressBar *left = meter->findChild<QProgressBar *>(QStringLiteral("akProgressBar1"));
+    QProgressBar *right = meter->findChild<QProgressBar *>(QStringLiteral("akProgressBar2"));
+    ASSERT_TRUE(left && right);
+    // Left peaks at 16384 (50 %), right at 4096 (12 %).
+    QByteArray frames;
+    for (int i = 0; i < 2048; ++i) {
+        const qint16 l = qToLittleEndian(qint16(i % 2 ? 16384 : -1000));
+        const qint16 r = qToLittleEndian(qint16(i % 3 ? -4096 : 100));
+        frames.append(reinterpret_cast<const char *>(&l), 2);
+        frames.append(reinterpret_cast<const char *>(&r), 2);
+    }
+    capture->push(frames);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return left->value() == 50 && right->value() == 12; }, kWaitMs))
+        << left->value() << " " << right->value();
+    rec->StopRecorder();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return left->value() == 0 && right->value() == 0; }, kWaitMs));
 }

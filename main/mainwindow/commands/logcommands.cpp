@@ -57,6 +57,15 @@ void logSync(Globals &g, const LogCommandPorts &p)
         DebugTrace(QStringLiteral("Log sync: the station web site window is not built yet"));
         return;
     }
+    if (p.siteAccountSet && !p.siteAccountSet()) {
+        // Nothing to ask the site for: not "Added 0 and updated 0".
+        ask(p,
+            QStringLiteral("No VelorinLive account is set: Log Sync needs the station's call "
+                           "(Station Settings) and VelorinLive switched on (Program "
+                           "Settings)."),
+            QMessageBox::Information, QMessageBox::Ok, QStringLiteral("Velorin Log Sync"));
+        return;
+    }
     if (p.busyCursor)
         p.busyCursor(true);
     const QString addedType = g.bRemote ? QStringLiteral("3") : QStringLiteral("1");
@@ -81,6 +90,9 @@ bool checked(const LogCommandPorts &p, int id)
 
 QString LogSyncText(int added, int updated)
 {
+    if (added < 0 || updated < 0)
+        return QStringLiteral("The station web site gave no log sync answer: no contact was added "
+                              "or updated.");
     return QStringLiteral("Added %1 and updated %2 contacts").arg(added).arg(updated);
 }
 

@@ -17,9 +17,11 @@ struct LogCommandPorts
     std::function<void()> rebuildSpotListQuery;
     // The station site's contacts new or changed since the last sync
     // (change type "1" to "4"); `done` hears how many the site answered
-    // with (0 when it could not answer).
+    // with (-1 when it gave no answer that could be read).
     std::function<void(const QString &changeType, std::function<void(int contacts)> done)>
         getSyncLog;
+    // The station has an account on the site to sync with.
+    std::function<bool()> siteAccountSet;
     std::function<void()> disconnectModem;
     std::function<void(bool online)> setWebConnectionStatus;
     std::function<void()> showOffline;
@@ -35,7 +37,8 @@ struct LogCommandPorts
 // Runs 1060, 1082, 1083, 1200, 1208 and 1216 to 1219; false for others.
 bool RunLogCommand(int id, Globals &g, const LogCommandPorts &ports);
 
-// "Added 3 and updated 1 contacts".
+// "Added 3 and updated 1 contacts"; what the operator hears when the site
+// gave no answer (a count below 0).
 QString LogSyncText(int added, int updated);
 
 } // namespace velorin

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/recorder/cardinput.h"
 #include "main/mainwindow/recorder/inputcards.h"
 #include "platform/audioconverter.h"
 
@@ -23,47 +24,6 @@ const QString kMixerFailure =
     QStringLiteral("Velorin encountered an error connecting to your mixer.");
 const QString kFileFailure = QStringLiteral("Velorin encountered an creating the record file.");
 
-// The card's input as a device of its own. The audio source keeps feeding
-// its device until it is stopped, so that device must not be deleted by
-// the reader: deleting this one stops the source first, and the source
-// then deletes its device.
-class SoundCardInput : public QIODevice
-{
-public:
-    SoundCardInput(QAudioSource *source, QObject *parent) : QIODevice(parent), m_source(source)
-    {
-        source->setParent(this);
-        open(QIODevice::ReadOnly);
-    }
-    ~SoundCardInput() override { m_source->stop(); }
-
-    bool start(double volume)
-    {
-        m_source->setVolume(volume);
-        m_device = m_source->start();
-        if (!m_device)
-            return false;
-        connect(m_device, &QIODevice::readyRead, this, &QIODevice::readyRead);
-        return true;
-    }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override
-    {
-        return (m_device ? m_device->bytesAvailable() : 0) + QIODevice::bytesAvailable();
-    }
-
-protected:
-    qint64 readData(char *data, qint64 max) override
-    {
-        return m_device ? qMax<qint64>(0, m_device->read(data, max)) : 0;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QAudioSource *m_source;
-    QPointer<QIODevice> m_device;
-};
-
 } // namespace
 
 QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QString *error)
@@ -73,22 +33,27 @@ QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QStrin
         *error = kSoundcardFailure;
         return nullptr;
     }
+    // Both channels where the card has two: each has its own level.
+    const QAudioDevice &card = inputs.at(cardIndex);
     QAudioFormat format;
     format.setSampleRate(ClipRecorder::kSampleRate);
-    format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
-    const QAudioDevice &card = inputs.at(cardIndex);
+    format.setChannelCount(card.maximumChannelCount() >= 2 ? 2 : 1);
+    if (!card.isFormatSupported(format))
+        format.setChannelCount(1);
     if (!card.isFormatSupported(format)) {
         *error = kFileFailure;
         return nullptr;
     }
-    auto *input = new SoundCardInput(new QAudioSource(card, format), owner);
-    if (!input->start(qBound(0, levelPercent, 100) / 100.0)) {
-        delete input;
+    auto *source = new QAudioSource(card, format);
+    source->setVolume(qBound(0, levelPercent, 100) / 100.0);
+    QIODevice *capture = source->start();
+    if (!capture) {
+        delete source;
         *error = kFileFailure;
         return nullptr;
     }
-    return input;
+    return new CardInput(capture, format.channelCount(), owner, source);
 }
 
 ClipRecorder::ClipRecorder(Globals &g, QString audioFolder, QObject *parent)
@@ -173,8 +138,13 @@ void ClipRecorder::StartRecorder()
 
 void ClipRecorder::readInput()
 {
-    if (m_input)
-        pcmBlock(m_input->readAll());
+    if (!m_input)
+        return;
+    pcmBlock(m_input->readAll());
+    if (const auto *card = qobject_cast<const CardInput *>(m_input.data())) {
+        m_left = card->leftPeak();
+        m_right = card->rightPeak();
+    }
 }
 
 void ClipRecorder::pcmBlock(const QByteArray &block)
@@ -191,7 +161,7 @@ void ClipRecorder::pcmBlock(const QByteArray &block)
         const int v = qint16(bytes[2 * i] | (bytes[2 * i + 1] << 8));
         peak = qMax(peak, v < 0 ? -v : v);
     }
-    m_peak = peak;
+    m_left = m_right = peak;
 }
 
 void ClipRecorder::StopRecorder()
@@ -209,7 +179,7 @@ void ClipRecorder::StopRecorder()
         m_mp3.reset();
     }
     m_recording = false;
-    m_peak = 0;
+    m_left = m_right = 0;
     m_g.RecordingNow = false;
     if (m_g.PlayerStateText == QLatin1String("record"))
         m_g.PlayerStateText = QStringLiteral("stop");

@@ -51,12 +51,14 @@ public:
     void StartRecorder();
     void StopRecorder();
     bool RecordingNow() const;
-    // The input level of the last block: its largest sample, 0 to 32768
-    // (mono, so left and right alike).
-    int peakLevel() const { return m_peak; }
+    // The input levels of the last block, each channel's largest sample, 0
+    // to 32768 (a mono card: the same for both).
+    int leftLevel() const { return m_left; }
+    int rightLevel() const { return m_right; }
 
     // One block of 16-bit mono PCM at kSampleRate from the sound card (the
-    // source's data event).
+    // source's data event); its peak is the level of both channels unless
+    // the card's input tells them apart.
     void pcmBlock(const QByteArray &block);
 
     RecordRing &ring() { return m_ring; }
@@ -77,11 +79,12 @@ private:
     std::unique_ptr<platform::Mp3Encoder> m_mp3;
     FrameShaper m_shaper;
     bool m_recording = false;
-    int m_peak = 0;
+    int m_left = 0, m_right = 0;
 };
 
-// The sound card input of the Live Settings' choice: 16-bit mono at
-// kSampleRate at the record level; nothing when the card or format fails.
+// The sound card input of the Live Settings' choice: a CardInput of 16-bit
+// mono at kSampleRate at the record level, captured in both channels where
+// the card has two; nothing when the card or format fails.
 QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QString *error);
 
 } // namespace velorin::recorder

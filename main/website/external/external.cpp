@@ -86,6 +86,18 @@ External::~External()
     m_closeOK = false;
 }
 
+bool External::callTooLong(const QString &call)
+{
+    // No contact could carry a call longer than the call column: such a
+    // text is refused rather than cut, or handed whole to every object.
+    if (m_callSize == 0 || m_callSizeOf != m_g.LogbookPath) {
+        const int size = MainLogTextSize(m_g.LogbookPath, QStringLiteral("call"));
+        m_callSize = size > 0 ? size : DefaultCallSize;
+        m_callSizeOf = m_g.LogbookPath;
+    }
+    return call.size() > m_callSize;
+}
+
 void External::fail(const QString &text, QDBusError::ErrorType type)
 {
     DebugTrace(QStringLiteral("External: ") + text);
@@ -198,7 +210,7 @@ QString External::GetVelorinCaption()
 
 qint32 External::SetFocusCall(const QString &callsign)
 {
-    if (callsign.size() < 3)
+    if (callsign.size() < 3 || callTooLong(callsign))
         return InvalidCall;
     SetFocusCallSign(m_g, callsign);
     return NoError;
@@ -609,7 +621,7 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
 {
     // The station's own call is stored, whatever the program names.
     Q_UNUSED(my_call)
-    if (callsign.size() < 3)
+    if (callsign.size() < 3 || callTooLong(callsign))
         return InvalidCall;
     const auto tx = HzArgumentToUnits(tx_hz);
     const auto rx = HzArgumentToUnits(rx_hz);
@@ -737,9 +749,8 @@ qint32 External::SetSpot(const QString &dx, const QString &freq_hz, const QStrin
 {
     if (priority < 0 || priority > 10)
         return SpotPriorityOutOfRange;
-    // No contact could carry a longer call; the prefix search need not try.
-    const int callSize = MainLogTextSize(m_g.LogbookPath, QStringLiteral("call"));
-    if (dx.size() > (callSize > 0 ? callSize : DefaultCallSize))
+    // The prefix search need not try a call no contact could carry.
+    if (callTooLong(dx))
         return SpotUndefinedError;
     const auto units = HzArgumentToUnits(freq_hz);
     if (!units || !m_p->setSpot)

@@ -161,6 +161,8 @@ private:
     // An automation error for the calling program (a trace line in process).
     void fail(const QString &text, QDBusError::ErrorType type = QDBusError::Failed);
     bool reportFrequency();
+    // Longer than the logbook's call column.
+    bool callTooLong(const QString &call);
     // The count the statement selects from the logbook; 0 and an error when unread.
     qint32 logbookCount(const QString &sql, const QVariantList &bound);
     // Hz text to the setter in 10 Hz units: 1 taken, 0 while shutting down.
@@ -170,6 +172,8 @@ private:
     std::shared_ptr<const ExternalPorts> m_p;
     bool m_held;
     bool m_live = false;
+    int m_callSize = 0;
+    QString m_callSizeOf; // the logbook m_callSize was read from
     // A program on the bus has called this object: the S-meter reading is
     // broadcast only then (or to a held object), not to nobody every tick.
     bool m_called = false;

@@ -5,6 +5,8 @@
 
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QTimer>
 
@@ -69,24 +71,25 @@ void ExternalHost::updateAlive()
     m_g.ExternalPresent = !m_g.ShuttingDown && (m_own || heldCount() > 0);
 }
 
-int ExternalHost::heldBy(const QString &busOwner) const
+int ExternalHost::heldBy(const QString &holder) const
 {
     int n = 0;
     for (const Held &h : m_held)
-        n += h.object && h.owner == busOwner ? 1 : 0;
+        n += h.object && h.holder == holder ? 1 : 0;
     return n;
 }
 
-External *ExternalHost::create(const QString &busOwner)
+External *ExternalHost::create(const QString &busOwner, const QString &holder)
 {
-    // Each object costs a tick's work and its signals: a client may not
-    // make them without end.
-    if (!busOwner.isEmpty() && heldBy(busOwner) >= MaxObjectsPerCaller)
+    // Each object costs a tick's work and its signals: no program, however
+    // many connections it opens, may make them without end.
+    const QString by = holder.isEmpty() ? busOwner : holder;
+    if (!busOwner.isEmpty() && (heldBy(by) >= MaxObjectsPerCaller || heldCount() >= MaxObjects))
         return nullptr;
     auto *object = new External(m_g, m_ports, m_timerForExt, true, this, m_run);
     const QString path = QStringLiteral("/External/%1").arg(m_next++);
     object->setObjectName(QStringLiteral("External%1").arg(m_next - 1));
-    m_held.append({object, busOwner, path});
+    m_held.append({object, busOwner, by, path});
     if (m_bus && !busOwner.isEmpty()) {
         m_bus->registerObject(path, object, Exported);
         auto *watcher = new QDBusServiceWatcher(
@@ -115,20 +118,48 @@ void ExternalHost::release(External *object)
         m_g.ExternalPresent = false;
 }
 
-QDBusObjectPath ExternalHost::Create()
+QString ExternalHost::pathOf(const External *object) const
 {
-    const QString owner = calledFromDBus() ? message().service() : QString();
-    External *object = create(owner);
-    if (!object) {
-        if (calledFromDBus())
-            sendErrorReply(QDBusError::LimitsExceeded,
-                           QStringLiteral("At most %1 External objects per program.")
-                               .arg(MaxObjectsPerCaller));
-        return {};
-    }
     for (const Held &h : m_held)
         if (h.object == object)
-            return QDBusObjectPath(h.path);
+            return h.path;
+    return {};
+}
+
+QDBusObjectPath ExternalHost::Create()
+{
+    if (!calledFromDBus())
+        return QDBusObjectPath(pathOf(create()));
+    // The process behind the connection, asked of the bus without waiting.
+    const QDBusMessage call = message();
+    QDBusConnection bus = connection();
+    setDelayedReply(true);
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
+    ask << call.service();
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, call, bus](QDBusPendingCallWatcher *w) mutable {
+            w->deleteLater();
+            const QDBusPendingReply<uint> pid = *w;
+            if (pid.isError() &&
+                pid.error().name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+                return; // the caller left meanwhile
+            const QString holder = pid.isValid()
+                                       ? QStringLiteral("pid ") + QString::number(pid.value())
+                                       : call.service();
+            External *object = create(call.service(), holder);
+            if (!object) {
+                bus.send(call.createErrorReply(
+                    QDBusError::LimitsExceeded,
+                    QStringLiteral("At most %1 External objects per program, %2 in all.")
+                        .arg(QString::number(MaxObjectsPerCaller), QString::number(MaxObjects))));
+                return;
+            }
+            bus.send(call.createReply(QVariant::fromValue(QDBusObjectPath(pathOf(object)))));
+        });
     return {};
 }
 

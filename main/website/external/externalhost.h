@@ -18,10 +18,11 @@ struct Globals;
 namespace velorin::external {
 
 // Keeps the program's External objects: its own one at /External and up
-// to `MaxObjectsPerCaller` per outside program made through the factory at
-// /ExternalFactory, each ended when its program leaves the bus. One 500 ms
-// tick runs them all. Spot lines and deletion notices go through the
-// objects outside programs hold; "alive" while any lives.
+// to `MaxObjectsPerCaller` per outside program (a process, whatever number
+// of bus connections it opens; `MaxObjects` in all) made through the
+// factory at /ExternalFactory, each ended when its connection leaves the
+// bus. One 500 ms tick runs them all. Spot lines and deletion notices go
+// through the objects outside programs hold; "alive" while any lives.
 class ExternalHost : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -36,22 +37,26 @@ public:
     bool publish(QDBusConnection bus);
     External *own() const { return m_own; }
     static constexpr int MaxObjectsPerCaller = 4;
+    static constexpr int MaxObjects = 32;
 
     // A new object for a program in this process (tests) or on the bus;
-    // none when that bus client already holds the most it may.
-    External *create(const QString &busOwner = {});
-    int heldBy(const QString &busOwner) const;
+    // none when that program (`holder`: its process, else its connection)
+    // already holds the most it may, or all programs together do.
+    External *create(const QString &busOwner = {}, const QString &holder = {});
+    int heldBy(const QString &holder) const;
     void release(External *object);
     int heldCount() const;
 
 public slots:
-    // The caller's own object; it ends when the caller leaves the bus.
+    // The caller's own object; it ends when the caller leaves the bus. The
+    // answer follows once the bus has said which process calls.
     QDBusObjectPath Create();
     // Ends an object the caller made.
     bool Release(const QDBusObjectPath &path);
 
 private:
     void updateAlive();
+    QString pathOf(const External *object) const;
 
     Globals &m_g;
     std::shared_ptr<const ExternalPorts> m_ports;
@@ -62,6 +67,7 @@ private:
     {
         QPointer<External> object;
         QString owner;
+        QString holder;
         QString path;
     };
     QList<Held> m_held;

@@ -64,13 +64,6 @@ bool PhoneLink::connected() const
     return m_connected && m_served && m_served->state() == QAbstractSocket::ConnectedState;
 }
 
-int PhoneLink::GetMobileStatus() const
-{
-    if (connected())
-        return 1;
-    return m_server->isListening() ? 2 : 0;
-}
-
 void PhoneLink::SetMobile(quint16 wanted)
 {
     const SettingsStore *s = m_g.Settings.get();

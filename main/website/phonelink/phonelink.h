@@ -73,11 +73,10 @@ public:
     PhoneLink(Globals &g, PhoneLinkPorts ports, QObject *parent = nullptr);
     ~PhoneLink() override;
 
-    // Listens on the port (0: setting MobilePort) and publishes the
-    // station's addresses.
+    // Listens on the port (0: setting MobilePort), unless a phone is served
+    // (its connection keeps the listener), and publishes the station's
+    // addresses.
     void SetMobile(quint16 port = 0);
-    // 1 while the served connection is up, 2 while listening, 0 otherwise.
-    int GetMobileStatus() const;
     bool connected() const;
     // Writes a message to the served phone; false when none is served.
     bool Send(const QString &text);

@@ -147,13 +147,6 @@ QString MobileStatusMessage(const PhoneStatus &s)
         .arg(s.transmit ? 1 : 0);
 }
 
-bool PhoneGone(qint32 errorCount, int socketError, qint64 elapsedSeconds)
-{
-    if (errorCount < 2)
-        return false;
-    return socketError == 10054 || (socketError == 10053 && elapsedSeconds > 10);
-}
-
 qint32 SMeterScale(qint32 raw, const QString &calibration)
 {
     if (const auto scaled = radio::ScaledSMeter(raw, calibration))

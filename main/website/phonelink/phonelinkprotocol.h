@@ -81,9 +81,6 @@ struct PhoneStatus
 // "^OK;F=..;S=..;M=..;O=..;C=..;T=..".
 QString MobileStatusMessage(const PhoneStatus &s);
 
-// The disconnect rule for the n-th socket error since the connect.
-bool PhoneGone(qint32 errorCount, int socketError, qint64 elapsedSeconds);
-
 // The S-meter scale of the phone and the site with the calibration
 // "S9|S40"; a calibration that cannot scale falls back to "128|212".
 qint32 SMeterScale(qint32 raw, const QString &calibration);

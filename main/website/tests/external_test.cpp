@@ -10,9 +10,12 @@
 #include "testsupport/tempfolder.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -489,6 +492,93 @@ TEST(External, OutsideProgramOnTheBus)
     EXPECT_TRUE(made.contains("/External/1")) << made.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&host] { return host.heldCount() == 0; }, 5000));
     EXPECT_TRUE(f.g.ExternalPresent); // the program's own object lives on
+    c.unregisterService("org.quorvane.Velorin");
+}
+
+// One process with many bus connections: its objects are counted together,
+// and all programs' together; oversized or malformed texts are refused with
+// the interface's codes before anything is stored or handed on.
+TEST(External, OneProgramWithManyConnectionsIsCappedAsOne)
+{
+    velorin::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.up());
+    QDBusConnection c = QDBusConnection::connectToBus(bus.address(), "external-server");
+    ASSERT_TRUE(c.isConnected());
+    ASSERT_TRUE(c.registerService("org.quorvane.Velorin"));
+    Fixture f;
+    ExternalHost host(f.g, f.ports, &f.timerForExt);
+    ASSERT_TRUE(host.publish(c));
+    // The calls go out over other connections of this same process; the
+    // answers come through this thread's loop.
+    const auto call = [](QDBusConnection &from, const QString &path, const QString &method,
+                         const QVariantList &args) {
+        QDBusMessage m = QDBusMessage::createMethodCall("org.quorvane.Velorin", path,
+                                                        path == "/ExternalFactory"
+                                                            ? "org.quorvane.Velorin.ExternalFactory"
+                                                            : "org.quorvane.Velorin.External",
+                                                        method);
+        m.setArguments(args);
+        QDBusPendingCallWatcher w(from.asyncCall(m, 20000));
+        QTest::qWaitFor([&w] { return w.isFinished(); }, 20000);
+        return w.reply();
+    };
+    QList<QDBusConnection> clients;
+    for (int i = 0; i < ExternalHost::MaxObjectsPerCaller + 2; ++i) {
+        clients << QDBusConnection::connectToBus(bus.address(), QString("client%1").arg(i));
+        ASSERT_TRUE(clients.last().isConnected());
+    }
+    int made = 0;
+    for (QDBusConnection &client : clients) {
+        const QDBusMessage answer = call(client, "/ExternalFactory", "Create", {});
+        if (answer.type() == QDBusMessage::ReplyMessage)
+            ++made;
+        else
+            EXPECT_EQ(answer.errorName(), "org.freedesktop.DBus.Error.LimitsExceeded")
+                << answer.errorMessage().toStdString();
+    }
+    EXPECT_EQ(made, ExternalHost::MaxObjectsPerCaller);
+    EXPECT_EQ(host.heldCount(), ExternalHost::MaxObjectsPerCaller);
+    // The program's objects end with its connections.
+    QStringList names;
+    for (const QDBusConnection &client : clients)
+        names << client.name();
+    clients.clear(); // a connection closes with its last handle
+    for (const QString &name : names)
+        QDBusConnection::disconnectFromBus(name);
+    EXPECT_TRUE(QTest::qWaitFor([&host] { return host.heldCount() == 0; }, 5000));
+    // All programs together: in process (tests) one per program.
+    for (int i = 0; i < ExternalHost::MaxObjects; ++i)
+        ASSERT_NE(host.create(QString(":1.%1").arg(100 + i)), nullptr);
+    EXPECT_EQ(host.create(":1.999"), nullptr);
+
+    QDBusConnection client = QDBusConnection::connectToBus(bus.address(), "client-long");
+    const QString huge(1000002, 'K');
+    const auto answerOf = [](const QDBusMessage &m) {
+        return m.arguments().isEmpty() ? -1 : m.arguments().first().toInt();
+    };
+    f.g.FocusCall = "W1AW";
+    EXPECT_EQ(answerOf(call(client, "/External", "SetFocusCall", {huge})), 1000);
+    EXPECT_EQ(answerOf(call(client, "/External", "SetFocusCall", {QString(21, 'K')})), 1000);
+    EXPECT_EQ(f.g.FocusCall, "W1AW");
+    EXPECT_EQ(answerOf(call(client, "/External", "SetFocusCall", {QString(20, 'K')})), 0);
+    const auto logRecord = [&](const QString &callsign, const QString &date) {
+        return answerOf(
+            call(client, "/External", "SetLogRecord",
+                 {callsign, "", "", "20M", "CW", "", "", "12:00", date, "", "", "", "", ""}));
+    };
+    const int stored = f.logRecords;
+    EXPECT_EQ(logRecord(huge, "2024-01-02"), 1000);
+    EXPECT_EQ(logRecord(QString(21, 'K'), "2024-01-02"), 1000);
+    EXPECT_EQ(logRecord("K1ABC", "1/2/-2024"), 1003);
+    EXPECT_EQ(f.logRecords, stored);
+    EXPECT_EQ(logRecord("K1ABC", "1/2/2024"), 0);
+    DbConnection db(f.g.LogbookPath);
+    QSqlQuery q(db.db());
+    ASSERT_TRUE(q.exec("SELECT time_start FROM MainLog WHERE call = 'K1ABC'") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "2024-01-02T12:00:00Z");
+    const QString name = client.name();
+    client = QDBusConnection(QString());
+    QDBusConnection::disconnectFromBus(name);
     c.unregisterService("org.quorvane.Velorin");
 }
 

@@ -2,6 +2,7 @@
 #include "main/website/instantcalldata.h"
 #include "main/website/instantpages.h"
 #include "main/website/instantwebwindow.h"
+#include "main/website/safehtml.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -105,12 +106,23 @@ TEST(InstantPages, HeadRules)
         "<area href=\"https://facts.example/library/publications/the-world-factbook/geos/"
         "us.html\" shape=\"rect\" coords=\"130, 9, 182, 33\">"));
     EXPECT_FALSE(PageHead(WeatherKind, d, Frame(true)).contains("window.onload = function() {"));
-    // Local maps: the local factbook, unless the abbreviation holds "-".
-    l = PageHead(LinksKind, d, Frame(false, true));
-    EXPECT_TRUE(l.join('\n').contains("/p/cia factbook/geos/us.html"));
+    // Local maps: the local factbook's page where it has one, unless the
+    // abbreviation holds "-"; its flag where it has one.
+    PageFrame local = Frame(false, true);
+    local.localCountryPage = "/p/CIA Factbook/geos/us.html";
+    local.localFlag = "/p/CIA Factbook/Flags/us-flag.jpg";
+    local.country.flagSmall = true;
+    l = PageHead(LinksKind, d, local);
+    EXPECT_TRUE(l.join('\n').contains("<area href=\"/p/CIA Factbook/geos/us.html\""));
+    EXPECT_TRUE(l.contains("<h1><img width=108 height=57 "
+                           "src=\"file:///p/CIA%20Factbook/Flags/us-flag.jpg\"></h1>"));
     EXPECT_TRUE(l.join('\n').contains("nav6.gif"));
+    // Without them: the country page of the set, and no flag at all.
+    l = PageHead(LinksKind, d, Frame(false, true));
+    EXPECT_TRUE(l.join('\n').contains("/d/html/iCountry.htm"));
+    EXPECT_FALSE(l.join('\n').contains("<img width=108"));
     d.CountryAbbreviation = QStringLiteral("a-b");
-    EXPECT_TRUE(PageHead(LinksKind, d, Frame(false, true)).join('\n').contains("iCountry.htm"));
+    EXPECT_TRUE(PageHead(LinksKind, d, local).join('\n').contains("iCountry.htm"));
 }
 
 TEST(InstantPages, IntroPageIsFixed)
@@ -226,6 +238,54 @@ TEST(InstantPages, OutsideTextsCannotScript)
     EXPECT_FALSE(page.contains("onerror"));
     EXPECT_FALSE(page.contains("\" onclick"));
     EXPECT_FALSE(SpotCommentsPage("<b>x</b><SCRIPT>y</SCRIPT>").contains("SCRIPT"));
+}
+
+// The sanitizer reads markup as a browser does and keeps only its
+// allow-list: each input, what must not survive and what must.
+TEST(InstantPages, OutsideMarkupKeepsOnlyTheAllowList)
+{
+    struct Row
+    {
+        const char *in, *gone, *kept;
+    };
+    const Row rows[] = {
+        {"<img/onerror=steal()//src=x>", "onerror", ""},
+        {"<img src=x/onerror=steal()>", "onerror", ""},
+        {"<div/onanimationend=steal() style=animation:a>hi</div>", "onanimation", "<div>hi</div>"},
+        {"<b onclick =\"x\" title='t'>bold</b>", "onclick", "<b title=\"t\">bold</b>"},
+        {"<meta http-equiv=refresh content=\"0;url=http://evil.example/\">", "meta", ""},
+        {"<form action=http://evil.example/><input name=p><button>Go</button></form>after", "form",
+         "after"},
+        {"<img src=\"http://tracker.example/p.gif\">", "tracker", ""},
+        {"<img src=\"images/home.gif\" width=5>", "", "<img src=\"images/home.gif\" width=\"5\">"},
+        {"<img src=../../etc/x.gif>", "etc", ""},
+        {"<a href=\"javascript:steal()\">x</a>", "javascript", ">x</a>"},
+        {"<a href=\"jav&#x61;script&#58;steal()\">x</a>", "script", ">x</a>"},
+        {"<a href=\"java&Tab;script:steal()\">x</a>", "script", ">x</a>"},
+        {"<a href=\"file:///etc/passwd\">x</a>", "file:", ">x</a>"},
+        {"<a href=\"//evil.example/\">x</a>", "evil", ">x</a>"},
+        {"<a href=\"https://www.arrl.org/?a=1&amp;b='2'\">x</a>", "'2'",
+         "<a href=\"https://www.arrl.org/?a=1&amp;b=%272%27\">x</a>"},
+        {"<iframe src=http://evil.example></iframe>text", "iframe", "text"},
+        {"<svg><script>steal()</script></svg>ok", "steal", "ok"},
+        {"<scr<script>ipt>steal()</script>", "<script", "steal()"}, // a tag "scr<script", text
+        {"<!-- <script>steal()</script> -->ok", "steal", "ok"},
+        {"<style>body{background:url(http://evil.example)}</style>ok", "evil", "ok"},
+        {"<p style=\"background:url(http://evil.example)\" id=table1>p", "evil", "<p>p</p>"},
+        {"<table><tr><td>unclosed", "", "<table><tr><td>unclosed</td></tr></table>"},
+        {"a < b > c", "", "a &lt; b &gt; c"},
+        {"<b>x</i></b>", "</i>", "<b>x</b>"},
+        {"<a href=\"x\" onmouseover", "onmouseover", ""},
+    };
+    for (const Row &r : rows) {
+        const QString out = SafeHtml(QString::fromUtf8(r.in));
+        if (*r.gone)
+            EXPECT_FALSE(out.contains(QString::fromUtf8(r.gone), Qt::CaseInsensitive))
+                << r.in << " gave " << out.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(r.kept)))
+            << r.in << " gave " << out.toStdString();
+        EXPECT_FALSE(out.contains(QLatin1String("<script"), Qt::CaseInsensitive)) << r.in;
+    }
 }
 
 TEST(InstantPages, EveryLocalPictureOfTheFreshPagesIsShipped)
@@ -356,7 +416,7 @@ TEST(InstantPages, CallDataTreatments)
     EXPECT_EQ(DxNewsItem("c1ab first||B", "C1AB"), "c1ab first");
     EXPECT_EQ(DxNewsItem("A||last C1AB", "C1AB"), "last C1AB");
     EXPECT_EQ(DxNewsItem("A||B", "C1AB"), "");
-    EXPECT_EQ(SpotCommentsPage("<font size='3'>x</font>"), "<font size='1'>x</font>");
+    EXPECT_EQ(SpotCommentsPage("<font size='3'>x</font>"), "<font size=\"1\">x</font>");
     EXPECT_TRUE(SpotCommentsPage("").contains("No spots found."));
 }
 
@@ -759,7 +819,112 @@ TEST(InstantWebWindow, LateNewsAndSpotCommentsAreWrittenIn)
     EXPECT_EQ(w->callData().SpotComments, SpotCommentsPage("Loud on 20m"));
 }
 
+// What the callbook sends reaches the written page only through the
+// allow-list: no handler, refresh, form or remote picture in the
+// biography; picture and home page only as web addresses.
+TEST(InstantWebWindow, CallbookMarkupAndAddressesAreMadeSafe)
+{
+    for (const bool web : {true, false}) {
+        SCOPED_TRACE(web ? "web addresses" : "other schemes");
+        WindowFixture f;
+        f.control.answers = {
+            {"GetFullName", "Ann Smith"},
+            {"GetBiography",
+             "<p>Hello<img/onerror=steal()//src=x><div/onanimationend=steal()>QRV</div>"
+             "<meta http-equiv=refresh content=0;url=http://evil.example/>"
+             "<form action=http://evil.example/><input name=pw></form>"
+             "<img src=\"https://tracker.example/p.gif\"><a href=\"https://qrz.example/\">me</a>"},
+            {"GetPhoto", web ? "https://pics.example/k1abc.jpg?s='1'" : "javascript:steal()"},
+            {"GetURL", web ? "http://k1abc.example/" : "file:///etc/passwd"},
+        };
+        auto w = f.window();
+        QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+        ASSERT_TRUE(loaded.wait(30000));
+        w->tick();
+        w->tick();
+        const QString page = QString::fromLatin1(f.tmp.readFile("html/iPersonal.htm"));
+        ASSERT_TRUE(page.contains("Ann Smith"));
+        for (const char *gone :
+             {"onerror", "onanimationend", "http-equiv=refresh", "<form", "<input",
+              "tracker.example", "evil.example", "javascript", "=\"file:"})
+            EXPECT_FALSE(page.contains(QLatin1String(gone), Qt::CaseInsensitive)) << gone;
+        EXPECT_TRUE(page.contains("<a href=\"https://qrz.example/\">me</a>"));
+        EXPECT_TRUE(page.contains("QRV"));
+        EXPECT_EQ(page.contains("<img src=\"https://pics.example/k1abc.jpg?s=%271%27\">"), web);
+        EXPECT_EQ(page.contains("<a href=\"http://k1abc.example/\">"), web);
+        // A home page that is no web address is shown, not linked.
+        EXPECT_EQ(page.contains("file:///etc/passwd"), !web);
+    }
+}
+
 } // namespace
+
+// Without the site service: the flag beside the banner comes from the
+// local factbook and shows; the Country tab leads to the set's country page
+// where the factbook has no page for the entity, and to its page where it
+// has one.
+TEST(InstantWebWindow, FlagShowsAndCountryTabLeadsToAPage)
+{
+    for (const bool factbookPage : {false, true}) {
+        SCOPED_TRACE(factbookPage ? "factbook page" : "no factbook page");
+        WindowFixture f;
+        f.control.answers = {{"GetFullName", "Otto Meier"}, {"GetPrefixCountryAbbreviation", "DL"}};
+        const QString program = f.tmp.makeFolder("program");
+        f.tmp.makeFolder("program/CIA Factbook/Flags");
+        QImage flag(54, 36, QImage::Format_RGB32);
+        flag.fill(Qt::yellow);
+        ASSERT_TRUE(flag.save(f.tmp.file("program/CIA Factbook/Flags/DL-flag.jpg"), "JPG"));
+        if (factbookPage) {
+            f.tmp.makeFolder("program/CIA Factbook/geos");
+            f.tmp.writeFile("program/CIA Factbook/geos/DL.html",
+                            "<html><head><title>Germany</title></head></html>");
+        }
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "facts-window");
+            c.setDatabaseName(f.g.WorldFactsDb);
+            ASSERT_TRUE(c.open());
+            QSqlQuery q(c);
+            q.exec("CREATE TABLE Country (abbreviation TEXT, name TEXT, flagsmall INTEGER, "
+                   "FlagLarge INTEGER, Map INTEGER, MapReference TEXT)");
+            ASSERT_TRUE(q.exec("INSERT INTO Country VALUES ('DL', 'Germany', 1, 0, 1, 'Europe')"));
+        }
+        QSqlDatabase::removeDatabase("facts-window");
+        auto w = f.window([&](InstantWebLinks &l) {
+            l.frame = [program] {
+                PageFrame frame;
+                frame.programFolder = program;
+                frame.localFactbookMaps = true;
+                return frame;
+            };
+        });
+        auto *view = w->findChild<QWebEngineView *>();
+        ASSERT_NE(view, nullptr);
+        QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+        ASSERT_TRUE(loaded.wait(30000));
+        w->tick();
+        w->tick();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return loaded.size() >= 2 && view->url().fileName() == "iPersonal.htm"; },
+            30000));
+        std::optional<int> width;
+        view->page()->runJavaScript(
+            QStringLiteral("(function(){ var i = document.querySelector('img[width=\"108\"]');"
+                           " return i && i.complete ? i.naturalWidth : -1; })()"),
+            QWebEngineScript::ApplicationWorld, [&](const QVariant &v) { width = v.toInt(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return width.has_value(); }, 10000));
+        EXPECT_EQ(*width, 54) << "the flag beside the banner is the local one, and it shows";
+        // The operator clicks the Country tab.
+        view->page()->runJavaScript(
+            QStringLiteral("document.querySelector('area[coords=\"130, 9, 182, 33\"]').click()"),
+            QWebEngineScript::ApplicationWorld);
+        const QString expected = factbookPage ? "DL.html" : "iCountry.htm";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->url().fileName() == expected; }, 30000))
+            << view->url().toString().toStdString();
+        if (!factbookPage)
+            EXPECT_TRUE(
+                f.tmp.readFile("html/iCountry.htm").contains("No information is available"));
+    }
+}
 
 // The program's own pages show the pictures beside them (whatever their
 // names say of the format) and run no script that a page might carry.

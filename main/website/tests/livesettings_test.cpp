@@ -2,6 +2,7 @@
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuptexts.h"
+#include "main/mainwindow/recorder/cardinput.h"
 #include "main/website/htmleditor.h"
 #include "main/website/livesettings.h"
 #include "main/website/pagerecorder.h"
@@ -697,6 +698,35 @@ TEST(LiveSettings, AudioClips)
     ASSERT_TRUE(t.click("Button22"));
     EXPECT_EQ(t.w->database()->clipRows().size(), 1);
     EXPECT_TRUE(t.told.last().contains(QStringLiteral("Error downloading")));
+}
+
+// A card with two channels: the recorder page's bars show each of them,
+// the left on akProgressBar1, the right on akProgressBar2.
+TEST(LiveSettings, RecorderLevelsOfBothChannels)
+{
+    Live t;
+    t.sv.openSoundCard = [&t](int, QObject *owner, QString *) -> QIODevice * {
+        auto *tone = new velorin::testing::ToneSource(nullptr, 2);
+        auto *card = new recorder::CardInput(tone, 2, owner);
+        tone->setParent(card);
+        t.tone = tone;
+        return card;
+    };
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Audio Recorder"));
+    QTest::mouseClick(t.get<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(t.toneFor(400));
+    // 16384 and 4096 of 32768
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return t.get<QProgressBar>("akProgressBar1")->value() == 50 &&
+                   t.get<QProgressBar>("akProgressBar2")->value() == 12;
+        },
+        kWaitMs))
+        << t.get<QProgressBar>("akProgressBar1")->value() << " "
+        << t.get<QProgressBar>("akProgressBar2")->value();
+    QTest::mouseClick(t.get<QPushButton>("Button3"), Qt::LeftButton);
 }
 
 // Recorder and keyer on a tone: temprec.mp3 decodes as stereo at 11025 Hz;

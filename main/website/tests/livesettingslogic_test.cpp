@@ -306,8 +306,6 @@ TEST(LiveSettingsValues, PortsCaptionsFieldsAndAddresses)
                        "&Owner=W1AW"));
     // An error page that happens to parse is no playlist.
     EXPECT_FALSE(ReadPlaylist(QStringLiteral("<html><body>Maintenance</body></html>")));
-    EXPECT_EQ(ColorToHtml(255), QStringLiteral("#FF0000"));
-    EXPECT_EQ(ColorToHtml(0xFF0000), QStringLiteral("#0000FF"));
 }
 
 TEST(PlaylistDatabase, MadeWhenMissingAndSetAsideWhenDamaged)

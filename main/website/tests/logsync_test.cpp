@@ -235,7 +235,7 @@ TEST(LogSyncMerge, ALogbookThatCannotBeOpenedStoresNothing)
 }
 
 // The sync with the site: one request per call (and one more for an empty
-// answer), in turn; what cannot be read gives 0 and stores nothing.
+// answer), in turn; what cannot be read gives -1 and stores nothing.
 TEST(LogSyncService, AsksTheSiteAndMergesInTurn)
 {
     SitePeer site;
@@ -258,7 +258,7 @@ TEST(LogSyncService, AsksTheSiteAndMergesInTurn)
         sync.GetSyncLog(QLatin1String(type), [&](int n) { results << n; });
     EXPECT_TRUE(sync.busy());
     ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 3; }, kWaitMs));
-    EXPECT_EQ(results, (QList<int>{1, 1, 0}));
+    EXPECT_EQ(results, (QList<int>{1, 1, -1}));
     EXPECT_EQ(book.count(QStringLiteral("call = 'K1ABC'")), 1);
     const QStringList asked = site.requestsTo(path);
     ASSERT_EQ(asked.size(), 5);
@@ -273,6 +273,6 @@ TEST(LogSyncService, AsksTheSiteAndMergesInTurn)
     results.clear();
     sync.GetSyncLog(QStringLiteral("1"), [&](int n) { results << n; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 1; }, kWaitMs));
-    EXPECT_EQ(results.first(), 0);
+    EXPECT_EQ(results.first(), -1);
     EXPECT_EQ(book.count(), 1);
 }

@@ -103,10 +103,6 @@ TEST(PhoneProtocol, SMeterCalibrationTable)
     for (const auto &c : cases)
         EXPECT_EQ(SMeterScale(c.raw, c.calibration), c.scaled) << c.calibration << " " << c.raw;
     EXPECT_EQ(WebMeterQuery("1", "2", "3"), "L=M1!&H=X2!&A=V3!");
-    EXPECT_FALSE(PhoneGone(1, 10054, 100));
-    EXPECT_TRUE(PhoneGone(2, 10054, 1));
-    EXPECT_FALSE(PhoneGone(2, 10053, 5));
-    EXPECT_TRUE(PhoneGone(2, 10053, 15));
 }
 
 TEST(PhoneProtocol, ListensOnLoopbackUnlessConfigured)
@@ -218,7 +214,7 @@ TEST(PhoneLink, PairingRefusedThenAccepted)
     phone.say("^sync;0;1E=4711=^");
     ASSERT_TRUE(phone.hears("^OK;F=1402500;S=1402500;M=CW;O=0;C=;T=0"));
     EXPECT_TRUE(f.calls.contains("pop iPhone is connected"));
-    EXPECT_EQ(f.link->GetMobileStatus(), 1);
+    EXPECT_TRUE(f.link->connected());
 }
 
 TEST(PhoneLink, CommandsOfThePhone)

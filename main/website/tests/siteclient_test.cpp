@@ -146,7 +146,7 @@ TEST(SiteClient, DownloadsWholeOrNotAtAll)
     EXPECT_EQ(local.readFile(QStringLiteral("logo.gif")), QByteArray("logo"));
 }
 
-// The site's folder by FTP over TLS only: store, fetch, delete.
+// The site's folder by FTP over TLS only.
 TEST(SiteClient, FtpTakesOnlyTls)
 {
     SitePeer site;
@@ -167,23 +167,6 @@ TEST(SiteClient, FtpTakesOnlyTls)
     EXPECT_EQ(Wait(stored), 0);
     EXPECT_TRUE(
         QFile::exists(site.siteFile(QStringLiteral("w1aw"), QStringLiteral("Layout File.txt"))));
-
-    std::optional<bool> fetched, deleted, missing;
-    client.DownloadSiteFileFtp(QStringLiteral("templates"), QStringLiteral("Layout File.txt"),
-                               local.file(QStringLiteral("back.txt")),
-                               [&](bool r) { fetched = r; });
-    EXPECT_TRUE(Wait(fetched));
-    EXPECT_EQ(local.readFile(QStringLiteral("back.txt")), QByteArray("1|2|3"));
-    client.DeleteSiteFileFtp(QStringLiteral("templates"), QStringLiteral("Layout File.txt"),
-                             [&](bool r) { deleted = r; });
-    EXPECT_TRUE(Wait(deleted));
-    EXPECT_FALSE(QFile::exists(
-        site.siteFile(QStringLiteral("w1aw"), QStringLiteral("templates/Layout File.txt"))));
-    client.DownloadSiteFileFtp(QStringLiteral("templates"), QStringLiteral("Layout File.txt"),
-                               local.file(QStringLiteral("back.txt")),
-                               [&](bool r) { missing = r; });
-    EXPECT_FALSE(Wait(missing));
-    EXPECT_EQ(local.readFile(QStringLiteral("back.txt")), QByteArray("1|2|3"));
 
     // A server without TLS never sees the account, not even an anonymous one.
     for (const QString &user : {QLatin1String(SitePeer::kUser), QLatin1String("anonymous")}) {

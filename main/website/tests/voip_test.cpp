@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
 #include "main/website/voip/rtpaudio.h"
 #include "main/website/voip/sdpmedia.h"
 #include "main/website/voip/sipagent.h"
@@ -93,10 +94,19 @@ TEST(VoipSdp, AnswerKeepsTheOfferedKeys)
         bool answered;
     };
     const Row rows[] = {
-        {"m=audio 5004 RTP/AVP 8 0\r\n", 8, -1, true},    // A-law first: A-law, no keys
-        {"m=audio 5004 RTP/AVP 0\r\n", 0, -1, true},      // no keys offered: none answered
-        {"m=audio 5004 RTP/AVP 9 18\r\n", -1, -1, false}, // no G.711
-        {"m=audio 0 RTP/AVP 0\r\n", -1, -1, false},       // stream refused
+        {"m=audio 5004 RTP/AVP 8 0\r\n", 8, -1, true},     // A-law first: A-law, no keys
+        {"m=audio 5004 RTP/AVP 0\r\n", 0, -1, true},       // no keys offered: none answered
+        {"m=audio 5004 RTP/AVP 9 18\r\n", -1, -1, false},  // no G.711
+        {"m=audio 0 RTP/AVP 0\r\n", -1, -1, false},        // stream refused
+        {"m=audio 99999999 RTP/AVP 0\r\n", -1, -1, false}, // no such port: no stream
+        {"m=audio 65536 RTP/AVP 0\r\n", -1, -1, false},
+        {"m=audio 65535/2 RTP/AVP 0\r\n", 0, -1, true},
+        // The keys on payload 0: 0 is not mu-law here, and no number
+        // carries two codecs.
+        {"m=audio 5004 RTP/AVP 0\r\na=rtpmap:0 telephone-event/8000\r\n", -1, -1, false},
+        {"m=audio 5004 RTP/AVP 0 8\r\na=rtpmap:0 telephone-event/8000\r\n", 8, 0, true},
+        {"m=audio 5004 RTP/AVP 8 0\r\na=rtpmap:8 PCMA/8000\r\na=rtpmap:0 PCMU/8000\r\n", 8, -1,
+         true},
     };
     for (const Row &r : rows) {
         SdpChoice got;
@@ -106,6 +116,7 @@ TEST(VoipSdp, AnswerKeepsTheOfferedKeys)
         if (a) {
             EXPECT_EQ(got.audioPayload, r.audio) << r.media;
             EXPECT_EQ(got.eventPayload, r.event) << r.media;
+            EXPECT_FALSE(a->contains(QString("RTP/AVP %1 %1").arg(got.audioPayload))) << r.media;
         }
     }
     // IPv6 on the media line wins over the session's.
@@ -120,6 +131,14 @@ TEST(VoipContact, UserAndAddressOfTheRequest)
               "<sip:velorin@127.0.0.1:5060>");
     EXPECT_EQ(ContactHeader("1234", QHostAddress("::1"), 5062, true),
               "<sip:1234@[::1]:5062;transport=tcp>");
+    // The site's extension is outside text: it cannot take other values in
+    // nor end the address.
+    EXPECT_EQ(ContactHeader("%1%2>;x", QHostAddress("10.0.0.1"), 5060, true),
+              "<sip:%251%252%3E%3Bx@10.0.0.1:5060;transport=tcp>");
+    EXPECT_EQ(ContactHeader("12 34@evil", QHostAddress("10.0.0.1"), 5060, false),
+              "<sip:12%2034%40evil@10.0.0.1:5060>");
+    // A scope in an IPv6 address ("%1") stays as it is.
+    EXPECT_EQ(Ipv6NextHop(QHostAddress("fe80::1%1"), 5062), "sip:[fe80::1%1]:5062;maddr=fe80::1%1");
     EXPECT_EQ(SipUriAddress("sip:1234@[::1]:5062"), QHostAddress("::1"));
     EXPECT_EQ(SipUriAddress("sip:peer@127.0.0.1:5070;transport=tcp"), QHostAddress("127.0.0.1"));
     EXPECT_TRUE(SipUriAddress("sip:1234@sip.example.org").isNull());
@@ -287,17 +306,19 @@ TEST(Voip, SippRegistersUsThroughAChallenge)
 }
 
 // baresip, headless: a sine as its microphone, no speaker, commands on
-// its prompt, SIP and media on one loopback family.
+// its prompt, SIP and media on one loopback family. By default it is the
+// phone of extension 1234 on this computer.
 struct Baresip
 {
     QProcess process;
     QByteArray out;
     quint16 port = 0;
 
-    Baresip(TempFolder &tmp, bool v6, bool autoAnswer, const QString &name = {})
+    Baresip(TempFolder &tmp, bool v6, bool autoAnswer, const QString &name = {},
+            const QString &user = "1235", const QString &address = {})
     {
         port = FreePort();
-        const QString host = v6 ? "[::1]" : "127.0.0.1";
+        const QString host = !address.isEmpty() ? address : v6 ? "[::1]" : "127.0.0.1";
         const QString home = tmp.makeFolder(name.isEmpty() ? (v6 ? "baresip6" : "baresip") : name);
         const QString dir = QDir(tmp.path()).relativeFilePath(home);
         tmp.writeFile(dir + "/config",
@@ -313,10 +334,9 @@ struct Baresip
                           .arg(host)
                           .arg(port)
                           .toUtf8());
-        tmp.writeFile(dir + "/accounts", QString("<sip:peer@%1:%2>;regint=0%3\n")
-                                             .arg(host)
-                                             .arg(port)
-                                             .arg(autoAnswer ? ";answermode=auto" : "")
+        tmp.writeFile(dir + "/accounts", QString("<sip:%1@%2:%3>;regint=0%4\n")
+                                             .arg(user, host, QString::number(port),
+                                                  autoAnswer ? ";answermode=auto" : "")
                                              .toUtf8());
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start("baresip", {v6 ? "-6" : "-4", "-f", home, "-t", "60"});
@@ -416,7 +436,8 @@ TEST(Voip, BaresipCallsUs)
             f.g.Rig.sRadioLetter = "C";
             f.g.pVoIPInC = 7;
             f.g.pVoIPOutC = 9;
-            f.link->startAndRegister("1234", "127.0.0.1", "");
+            // Its registrar on the loopback of the family in use.
+            f.link->startAndRegister("1234", v6 ? "[::1]" : "127.0.0.1", "");
             ASSERT_EQ(f.link->agent()->sipPort(), f.ours);
             Baresip peer(f.tmp, v6, false);
             ASSERT_TRUE(peer.ready()) << peer.log();
@@ -466,6 +487,114 @@ TEST(Voip, SecondCallerGetsBusyAndTheCallStays)
     ExpectHangUp(f, first, true);
 }
 
+// Callers knock from one address as one user; the station answers or
+// refuses with 403 (and a trace line).
+void ExpectAnswers(CallFixture &f, const QString &address, const QString &user, bool answered)
+{
+    SCOPED_TRACE((user + "@" + address).toStdString());
+    Baresip peer(f.tmp, false, false, "from" + address + user, user, address);
+    ASSERT_TRUE(peer.ready()) << peer.log();
+    QSignalSpy connected(f.link->agent(), &SipAgent::connected);
+    peer.command(QString("/dial sip:1234@%1:%2")
+                     .arg(f.link->agent()->boundAddress().toString())
+                     .arg(f.ours));
+    if (answered) {
+        ASSERT_TRUE(connected.wait(Wait)) << peer.log();
+        EXPECT_TRUE(peer.sees("Call established")) << peer.log();
+        ExpectHangUp(f, peer, true);
+    } else {
+        EXPECT_TRUE(peer.sees("403 Forbidden")) << peer.log();
+        EXPECT_TRUE(connected.isEmpty());
+        EXPECT_FALSE(f.link->lineBusy());
+        EXPECT_FALSE(f.up);
+    }
+}
+
+// With a registrar, given by name: the agent listens on the address it
+// uses towards it (not the computer's first address, not every network),
+// names that address in its Contact, and answers calls through it from
+// the station's own extensions only.
+TEST(Voip, ThroughTheRegistrarOnlyTheStationsOwnPeersAreAnswered)
+{
+    globals().Devel = true;
+    CallFixture f;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    globals().TraceFile->open(f.tmp.file("vllog.txt"));
+    const quint16 registrar = FreePort();
+    ASSERT_TRUE(registrar && f.ours && registrar != f.ours);
+    QProcess sipp;
+    sipp.setWorkingDirectory(f.tmp.path());
+    sipp.start("sipp", {"-sf", QStringLiteral(VOIP_TEST_DATA) + "/sipregistrarcontact.xml", "-i",
+                        "127.0.0.1", "-p", QString::number(registrar), "-m", "1", "-nostdin",
+                        "-timeout", "20s", "-trace_err"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, Wait));
+    QTest::qWait(300);
+    QSignalSpy done(f.link.get(), &VoipLink::connectDone);
+    QSignalSpy registered(f.link->agent(), &SipAgent::registered);
+    f.link->startAndRegister("1234", QString("localhost:%1").arg(registrar), "");
+    ASSERT_TRUE(done.wait(Wait));
+    EXPECT_EQ(f.link->agent()->boundAddress(), QHostAddress("127.0.0.1"));
+    EXPECT_EQ(f.link->agent()->sipPort(), f.ours);
+    EXPECT_TRUE(registered.wait(Wait) || !registered.isEmpty())
+        << f.messages.join('\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, Wait));
+    EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
+    // Not on every network: the port is free on another address.
+    QUdpSocket elsewhere;
+    EXPECT_TRUE(
+        elsewhere.bind(QHostAddress("127.0.0.2"), f.ours, QAbstractSocket::DontShareAddress));
+    elsewhere.close();
+
+    ExpectAnswers(f, "127.0.0.2", "1235", false); // not through the registrar
+    ExpectAnswers(f, "127.0.0.1", "4711", false); // not one of ours
+    ExpectAnswers(f, "127.0.0.1", "1235", true);  // the phone
+    ExpectAnswers(f, "127.0.0.1", "1236", true);  // the remote station
+    globals().Devel = false;
+    globals().TraceFile.reset();
+    EXPECT_TRUE(f.tmp.readFile("vllog.txt")
+                    .contains("VoIP call refused from 127.0.0.2 (1235): not one of the "
+                              "station's peers."));
+}
+
+// Without a registrar: the allowed addresses, this computer by default.
+TEST(Voip, WithoutARegistrarTheAllowedAddressesMayCall)
+{
+    CallFixture f;
+    f.link->startAndRegister("", "", "");
+    ASSERT_EQ(f.link->agent()->boundAddress(), QHostAddress("127.0.0.1"));
+    ExpectAnswers(f, "127.0.0.2", "4711", false);
+    ExpectAnswers(f, "127.0.0.1", "4711", true);
+
+    f.g.Settings->save("Settings", "VoIPAllowedAddresses", "127.0.0.2/32, 10.1.2.0/24");
+    f.link->startAndRegister("", "", "");
+    ExpectAnswers(f, "127.0.0.1", "4711", false);
+    ExpectAnswers(f, "127.0.0.2", "4711", true);
+}
+
+// Offers of a real caller (sipp) that cannot stand as they are: a port
+// past 65535 is refused with 488; keys on payload 0 beside A-law are
+// answered with A-law and the keys, each on a number of its own.
+TEST(Voip, OffersAreAnsweredOnlyAsTheyCanBeCarried)
+{
+    for (const char *scenario : {"sipcallerbadport.xml", "sipcallerkeysonzero.xml"}) {
+        SCOPED_TRACE(scenario);
+        CallFixture f;
+        f.link->startAndRegister("", "", "");
+        ASSERT_EQ(f.link->agent()->sipPort(), f.ours);
+        const quint16 theirs = FreePort();
+        QProcess sipp;
+        sipp.setWorkingDirectory(f.tmp.path());
+        sipp.start("sipp",
+                   {QString("127.0.0.1:%1").arg(f.ours), "-sf",
+                    QStringLiteral(VOIP_TEST_DATA "/") + QLatin1String(scenario), "-i", "127.0.0.1",
+                    "-p", QString::number(theirs), "-mp", QString::number(FreePort()), "-m", "1",
+                    "-nostdin", "-timeout", "20s", "-trace_err"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, Wait));
+        EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
+        EXPECT_FALSE(f.link->lineBusy());
+    }
+}
+
 // We call baresip (it answers by itself): audio both ways, its keys, and
 // its BYE reaches us through our INVITE's Contact; or we hang up.
 TEST(Voip, WeCallBaresip)
@@ -475,13 +604,13 @@ TEST(Voip, WeCallBaresip)
             SCOPED_TRACE(v6 ? "IPv6" : "IPv4");
             SCOPED_TRACE(theyHangUp ? "they hang up" : "we hang up");
             CallFixture f;
-            f.link->startAndRegister("1234", "127.0.0.1", "");
+            f.link->startAndRegister("1234", v6 ? "[::1]" : "127.0.0.1", "");
             Baresip peer(f.tmp, v6, true);
             ASSERT_TRUE(peer.ready()) << peer.log();
             SipAgent *agent = f.link->agent();
             QSignalSpy connected(agent, &SipAgent::connected);
             ASSERT_TRUE(agent->dial(
-                QString("sip:peer@%1:%2").arg(v6 ? "[::1]" : "127.0.0.1").arg(peer.port), -1, -1));
+                QString("sip:1235@%1:%2").arg(v6 ? "[::1]" : "127.0.0.1").arg(peer.port), -1, -1));
             ASSERT_TRUE(connected.wait(Wait)) << peer.log();
             EXPECT_TRUE(peer.sees("Call established")) << peer.log();
             ExpectAudioAndKey(f, peer, "#");

@@ -52,7 +52,10 @@ SdpMedia ParseSdp(const QString &sdp)
             const QStringList f = line.mid(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (m.port == 0 && f.size() >= 3 && f[0] == QLatin1String("audio")) {
                 inAudio = true;
-                m.port = quint16(f[1].toUInt());
+                // "port" or "port/count"; a port past 65535 names no stream.
+                bool ok = false;
+                const uint port = f[1].section(QLatin1Char('/'), 0, 0).toUInt(&ok);
+                m.port = ok && port <= 65535 ? quint16(port) : 0;
                 for (int i = 3; i < f.size(); ++i) {
                     bool ok = false;
                     const int t = f[i].toInt(&ok);
@@ -82,8 +85,32 @@ SdpMedia ParseSdp(const QString &sdp)
             m.eventPayload = t;
             break;
         }
+    // The G.711 types keep their static meaning unless an rtpmap gives
+    // them another one.
+    QList<int> g711;
+    for (const int t : m.payloads) {
+        const QString name = names.value(t);
+        if ((t == PcmuPayload && (name.isEmpty() || name.startsWith(QLatin1String("pcmu/8000")))) ||
+            (t == PcmaPayload && (name.isEmpty() || name.startsWith(QLatin1String("pcma/8000")))))
+            g711 << t;
+    }
+    m.g711 = g711;
     return m;
 }
+
+namespace {
+
+// The first G.711 law listed, and the keys' type when it is another one:
+// two codecs never share a payload number.
+SdpChoice Choose(const SdpMedia &m)
+{
+    SdpChoice c;
+    c.audioPayload = m.g711.isEmpty() ? -1 : m.g711.first();
+    c.eventPayload = m.eventPayload != c.audioPayload ? m.eventPayload : -1;
+    return c;
+}
+
+} // namespace
 
 QString SdpOffer(const QHostAddress &host, quint16 port)
 {
@@ -93,16 +120,9 @@ QString SdpOffer(const QHostAddress &host, quint16 port)
 std::optional<QString> SdpAnswer(const SdpMedia &offer, const QHostAddress &host, quint16 port,
                                  SdpChoice *choice)
 {
-    SdpChoice c;
-    c.audioPayload = -1;
-    for (const int t : offer.payloads)
-        if (t == PcmuPayload || t == PcmaPayload) {
-            c.audioPayload = t;
-            break;
-        }
+    const SdpChoice c = Choose(offer);
     if (c.audioPayload < 0 || offer.port == 0)
         return std::nullopt;
-    c.eventPayload = offer.eventPayload;
     if (choice)
         *choice = c;
     return Describe(host, port, {c.audioPayload}, c.eventPayload);
@@ -110,13 +130,9 @@ std::optional<QString> SdpAnswer(const SdpMedia &offer, const QHostAddress &host
 
 SdpChoice ChoiceFromAnswer(const SdpMedia &answer)
 {
-    SdpChoice c;
-    for (const int t : answer.payloads)
-        if (t == PcmuPayload || t == PcmaPayload) {
-            c.audioPayload = t;
-            break;
-        }
-    c.eventPayload = answer.eventPayload;
+    SdpChoice c = Choose(answer);
+    if (c.audioPayload < 0)
+        c.audioPayload = PcmuPayload;
     return c;
 }
 

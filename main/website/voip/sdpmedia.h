@@ -19,6 +19,7 @@ struct SdpMedia
     quint16 port = 0;      // the m=audio line; 0 when none
     QList<int> payloads;   // in the order offered
     int eventPayload = -1; // telephone-event/8000, -1 when not offered
+    QList<int> g711;       // the listed types that carry G.711, in order
 };
 
 SdpMedia ParseSdp(const QString &sdp);

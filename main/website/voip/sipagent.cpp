@@ -13,6 +13,7 @@
 #include "main/core/tracelog.h"
 #include "main/website/voip/rtpaudio.h"
 #include "main/website/voip/sdpmedia.h"
+#include "main/website/voip/sipcallers.h"
 #include "main/website/voip/sipcontact.h"
 
 #include <QNetworkInterface>
@@ -55,16 +56,14 @@ QString Body(sip_t const *sip)
     return QString::fromUtf8(sip->sip_payload->pl_data, qsizetype(sip->sip_payload->pl_len));
 }
 
-// Where a request came from: the packet's source, else its Via.
-QHostAddress CallerAddress(nua_t *nua, sip_t const *sip)
+// Where a request came from: the packet's source. Never its Via, which the
+// sender writes itself.
+QHostAddress CallerAddress(nua_t *nua)
 {
     QHostAddress from;
     if (msg_t *request = nua_current_request(nua))
         if (su_addrinfo_t *source = msg_addrinfo(request); source && source->ai_addr)
             from.setAddress(reinterpret_cast<const sockaddr *>(source->ai_addr));
-    if (from.isNull() && sip && sip->sip_via)
-        from.setAddress(
-            Text(sip->sip_via->v_received ? sip->sip_via->v_received : sip->sip_via->v_host));
     return from;
 }
 
@@ -119,6 +118,18 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
         }
         break;
     case nua_i_invite: {
+        const QHostAddress source = CallerAddress(nua);
+        const QString fromUser =
+            sip && sip->sip_from ? Text(sip->sip_from->a_url->url_user) : QString();
+        if (nh != n.call && !CallerAllowed(agent->m_callers, source, fromUser)) {
+            // Only the station's own peers get its radio's audio and keys.
+            DebugTrace(QStringLiteral("VoIP call refused from ") + source.toString() +
+                       QStringLiteral(" (") + fromUser +
+                       QStringLiteral("): not one of the station's peers."));
+            nua_respond(nh, SIP_403_FORBIDDEN, TAG_END());
+            nua_handle_destroy(nh);
+            break;
+        }
         if (n.call && n.call != nh) {
             // One line: a second call is turned away and the first stays.
             DebugTrace(QStringLiteral("Incoming call ignored, line is busy."));
@@ -131,7 +142,7 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
         n.hungUp = false;
         n.offer = Body(sip);
         n.callerTcp = OverTcp(sip);
-        n.callerSource = CallerAddress(nua, sip);
+        n.callerSource = source;
         if (sip && sip->sip_contact && sip->sip_contact->m_url) {
             // Our BYE goes to the caller's Contact; on IPv6 by way of a hop.
             const url_t *c = sip->sip_contact->m_url;
@@ -219,15 +230,57 @@ SipAgent::SipAgent(QObject *parent)
 SipAgent::~SipAgent()
 {
     m_audio->stop();
-    if (m_n->nua) {
-        // The stack says goodbye to its peers before it goes; bounded.
-        nua_shutdown(m_n->nua);
-        for (int i = 0; i < 100 && !m_n->shutdownDone; ++i)
-            su_root_step(m_n->root, 10);
-        nua_destroy(m_n->nua);
-    }
+    stopStack();
     if (m_n->root)
         su_root_destroy(m_n->root);
+}
+
+void SipAgent::stopStack()
+{
+    if (!m_n->nua)
+        return;
+    // The stack says goodbye to its peers before it goes; bounded.
+    m_n->shutdownDone = false;
+    nua_shutdown(m_n->nua);
+    for (int i = 0; i < 100 && !m_n->shutdownDone; ++i)
+        su_root_step(m_n->root, 10);
+    nua_destroy(m_n->nua);
+    m_n->nua = nullptr;
+    m_n->reg = nullptr;
+    m_n->call = nullptr;
+    m_n->ready = false;
+    m_n->incoming = false;
+    m_registeredOnce = false;
+    m_sipPort = 0;
+    m_bound.clear();
+}
+
+void SipAgent::setCallers(const CallerPolicy &callers)
+{
+    m_callers = callers;
+}
+
+QHostAddress SipAgent::listenAddress() const
+{
+    const QHostAddress towards = ListenAddress(m_callers).local;
+    return towards.isNull() ? QHostAddress(m_lan.isEmpty() ? localAddress() : m_lan) : towards;
+}
+
+QString SipAgent::registrarHop() const
+{
+    // A registrar given by name goes to the address we listen towards, not
+    // to whichever one the stack's own look-up picks.
+    const ListenRoute route = ListenAddress(m_callers);
+    if (!m_callers.registrar || route.peer.isNull() ||
+        !QHostAddress(SipDomainHost(m_domain)).isNull())
+        return {};
+    const QString h = route.peer.protocol() == QAbstractSocket::IPv6Protocol
+                          ? QLatin1Char('[') + route.peer.toString() + QLatin1Char(']')
+                          : route.peer.toString();
+    const QString port = m_domain.section(QLatin1Char(']'), -1).section(QLatin1Char(':'), 1, 1);
+    return QStringLiteral("sip:") + h + QLatin1Char(':') +
+           (port.isEmpty() ? QStringLiteral("5060") : port) + QStringLiteral(";maddr=") +
+           route.peer.toString();
 }
 
 QString SipAgent::localAddress()
@@ -255,18 +308,29 @@ bool SipAgent::initialize(const QString &lanAddress, quint16 sipPort, const QStr
         m_error = NotEnabled;
         return false;
     }
+    const QHostAddress listen = listenAddress();
+    if (m_n->nua) {
+        if (m_sipPort == sipPort && m_bound == listen)
+            return true;
+        stopStack(); // the way to the registrar changed
+    }
     {
         // Another softphone on the port: say so before the stack tries.
         QUdpSocket probe;
-        if (!probe.bind(QHostAddress::AnyIPv4, sipPort)) {
+        if (!probe.bind(listen, sipPort, QAbstractSocket::DontShareAddress)) {
             m_error = PortTaken;
             return false;
         }
     }
-    if (m_n->nua)
-        return m_sipPort == sipPort;
-    const QByteArray url = QStringLiteral("sip:*:%1").arg(sipPort).toUtf8();
-    const QByteArray user = (extension.isEmpty() ? ContactUserFallback : extension).toUtf8();
+    // Only where the registrar (or the allowed callers) reach us, not on
+    // every network the computer is on.
+    const QString host = listen.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + listen.toString() + QLatin1Char(']')
+                             : listen.toString();
+    const QByteArray url =
+        (QStringLiteral("sip:") + host + QLatin1Char(':') + QString::number(sipPort)).toUtf8();
+    const QByteArray user =
+        SipUserPart(extension.isEmpty() ? ContactUserFallback : extension).toUtf8();
     // Offer and answer are ours (ParseSdp, SdpAnswer): the stack's own
     // negotiation dropped the keys' payload from its answers.
     m_n->nua = nua_create(m_n->root, &Native::callback, this, NUTAG_URL(url.constData()),
@@ -277,6 +341,8 @@ bool SipAgent::initialize(const QString &lanAddress, quint16 sipPort, const QStr
         return false;
     }
     m_sipPort = sipPort;
+    m_bound = listen;
+    DebugTrace(QStringLiteral("VoIP listens on ") + listen.toString());
     return true;
 }
 
@@ -306,7 +372,7 @@ bool SipAgent::registerAccount(int expiresSeconds)
         return false;
     }
     const QByteArray aor =
-        (QStringLiteral("sip:") + m_extension + QLatin1Char('@') + m_domain).toUtf8();
+        (QStringLiteral("sip:") + SipUserPart(m_extension) + QLatin1Char('@') + m_domain).toUtf8();
     const QByteArray registrar = (QStringLiteral("sip:") + m_domain).toUtf8();
     const QByteArray expires = QByteArray::number(expiresSeconds);
     if (!m_n->reg)
@@ -317,10 +383,9 @@ bool SipAgent::registerAccount(int expiresSeconds)
         return false;
     }
     m_n->regAuthTried = false;
-    const QByteArray contact =
-        ContactHeader(m_extension, localFor(SipUriAddress(QString::fromUtf8(registrar))), m_sipPort,
-                      false)
-            .toUtf8();
+    if (const QByteArray hop = registrarHop().toUtf8(); !hop.isEmpty())
+        nua_set_hparams(m_n->reg, NUTAG_PROXY(hop.constData()), TAG_END());
+    const QByteArray contact = ContactHeader(m_extension, m_bound, m_sipPort, false).toUtf8();
     nua_register(m_n->reg, NUTAG_REGISTRAR(registrar.constData()),
                  SIPTAG_CONTACT_STR(contact.constData()), SIPTAG_EXPIRES_STR(expires.constData()),
                  TAG_END());
@@ -344,14 +409,6 @@ void SipAgent::takeAnswer(const QString &sdp)
     m_eventPayload = choice.eventPayload;
 }
 
-QHostAddress SipAgent::localFor(const QHostAddress &peer) const
-{
-    if (!peer.isNull())
-        if (const QHostAddress local = LocalAddressTowards(peer); !local.isNull())
-            return local;
-    return QHostAddress(m_lan.isEmpty() ? localAddress() : m_lan);
-}
-
 bool SipAgent::dial(const QString &target, int inDevice, int outDevice)
 {
     if (!m_n->nua || !m_lineOpen) {
@@ -362,13 +419,15 @@ bool SipAgent::dial(const QString &target, int inDevice, int outDevice)
         m_error = LineBusy;
         return false;
     }
-    const QString uri = target.startsWith(QLatin1String("sip:"))
-                            ? target
-                            : QStringLiteral("sip:") + target + QLatin1Char('@') + m_domain;
+    const QString uri =
+        target.startsWith(QLatin1String("sip:"))
+            ? target
+            : QStringLiteral("sip:") + SipUserPart(target) + QLatin1Char('@') + m_domain;
     const QByteArray to = uri.toUtf8();
     const QByteArray from =
-        (QStringLiteral("sip:") + m_extension + QLatin1Char('@') + m_domain).toUtf8();
-    const QHostAddress local = localFor(SipUriAddress(uri));
+        (QStringLiteral("sip:") + SipUserPart(m_extension) + QLatin1Char('@') + m_domain).toUtf8();
+    // The stack sends from the one address it listens on.
+    const QHostAddress local = m_bound;
     const QByteArray contact =
         ContactHeader(m_extension, local, m_sipPort,
                       uri.contains(QLatin1String(";transport=tcp"), Qt::CaseInsensitive))
@@ -382,7 +441,10 @@ bool SipAgent::dial(const QString &target, int inDevice, int outDevice)
         m_error = InvalidUri;
         return false;
     }
-    const QByteArray hop = Ipv6NextHop(SipUriAddress(uri), SipUriPort(uri)).toUtf8();
+    QString next = target.startsWith(QLatin1String("sip:")) ? QString() : registrarHop();
+    if (next.isEmpty())
+        next = Ipv6NextHop(SipUriAddress(uri), SipUriPort(uri));
+    const QByteArray hop = next.toUtf8();
     if (!hop.isEmpty())
         nua_set_hparams(m_n->call, NUTAG_PROXY(hop.constData()), TAG_END());
     m_n->incoming = false;
@@ -405,8 +467,7 @@ bool SipAgent::answer(int inDevice, int outDevice)
     }
     m_in = inDevice;
     m_out = outDevice;
-    // Reached where the caller reached us: its address family and route.
-    const QHostAddress local = localFor(m_n->callerSource);
+    const QHostAddress local = m_bound;
     const quint16 port = m_audio->port();
     QString body;
     SdpChoice choice;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+#include "main/website/voip/sipcallers.h"
+
 namespace velorin::voip {
 
 class RtpAudio;
@@ -33,8 +35,18 @@ public:
     explicit SipAgent(QObject *parent = nullptr);
     ~SipAgent() override;
 
-    // Runs the agent on the SIP port (UDP and TCP); false with PortTaken
-    // when another program holds it.
+    // Who may call, and so where the agent listens; before initialize().
+    void setCallers(const CallerPolicy &callers);
+    const CallerPolicy &callers() const { return m_callers; }
+    // The address the agent would listen on now: towards the registrar or
+    // the allowed callers, else the LAN address.
+    QHostAddress listenAddress() const;
+    // Where it listens; null while it does not run.
+    QHostAddress boundAddress() const { return m_bound; }
+
+    // Runs the agent on the SIP port (UDP and TCP) of the listen address;
+    // false with PortTaken when another program holds it. A running agent
+    // whose listen address changed starts again there.
     bool initialize(const QString &lanAddress, quint16 sipPort, const QString &extension,
                     const QString &password, const QString &domain);
     // Opens line 0 with its media port (the next free even port from `mediaPort`).
@@ -72,8 +84,9 @@ signals:
     void callFailed(const QString &target, int status, const QString &reason);
 
 private:
-    // This computer's address towards a peer; the LAN address for names.
-    QHostAddress localFor(const QHostAddress &peer) const;
+    void stopStack();
+    // The next hop towards a registrar given by name; empty otherwise.
+    QString registrarHop() const;
     // The far end's answer to our offer: where its media goes, what it took.
     void takeAnswer(const QString &sdp);
     void startAudio();
@@ -84,6 +97,8 @@ private:
     QString m_lan, m_extension, m_password, m_domain;
     QString m_dialled; // the target of the call we placed
     quint16 m_sipPort = 0;
+    CallerPolicy m_callers;
+    QHostAddress m_bound;
     int m_error = NoError;
     bool m_lineOpen = false;
     bool m_registeredOnce = false;

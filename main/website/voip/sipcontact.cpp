@@ -43,16 +43,33 @@ QHostAddress LocalAddressTowards(const QHostAddress &peer)
     return local;
 }
 
+QString SipUserPart(const QString &user)
+{
+    // RFC 3261's unreserved characters stand as they are; the rest is
+    // escaped, so a user part cannot end the address or add parameters.
+    static const QByteArray keep = QByteArrayLiteral("-_.!~*'()");
+    QString out;
+    for (const char byte : user.toUtf8()) {
+        const auto c = uchar(byte);
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+            keep.contains(char(c)))
+            out += QLatin1Char(char(c));
+        else
+            out += QLatin1Char('%') + QString::number(c, 16).toUpper().rightJustified(2, u'0');
+    }
+    return out;
+}
+
 QString ContactHeader(const QString &extension, const QHostAddress &host, quint16 port, bool tcp)
 {
-    const QString user = extension.isEmpty() ? ContactUserFallback : extension;
+    const QString user = SipUserPart(extension.isEmpty() ? ContactUserFallback : extension);
     const QString h = host.protocol() == QAbstractSocket::IPv6Protocol
                           ? QLatin1Char('[') + host.toString() + QLatin1Char(']')
                           : host.toString();
-    return QStringLiteral("<sip:%1@%2:%3%4>")
-        .arg(user, h)
-        .arg(port)
-        .arg(tcp ? QStringLiteral(";transport=tcp") : QString());
+    // Pieced together: a "%1" in the user or the address stays as it is.
+    return QStringLiteral("<sip:") + user + QLatin1Char('@') + h + QLatin1Char(':') +
+           QString::number(port) + (tcp ? QStringLiteral(";transport=tcp") : QString()) +
+           QLatin1Char('>');
 }
 
 QHostAddress SipUriAddress(const QString &uri)
@@ -80,7 +97,8 @@ QString Ipv6NextHop(const QHostAddress &peer, quint16 port)
 {
     if (peer.protocol() != QAbstractSocket::IPv6Protocol)
         return {};
-    return QStringLiteral("sip:[%1]:%2;maddr=%1").arg(peer.toString()).arg(port ? port : 5060);
+    return QStringLiteral("sip:[%1]:%2;maddr=%1")
+        .arg(peer.toString(), QString::number(port ? port : 5060));
 }
 
 } // namespace velorin::voip

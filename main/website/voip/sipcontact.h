@@ -12,6 +12,9 @@ inline const QString ContactUserFallback = QStringLiteral("velorin");
 // (same family); null when there is no route.
 QHostAddress LocalAddressTowards(const QHostAddress &peer);
 
+// The user part of a SIP address, escaped.
+QString SipUserPart(const QString &user);
+
 // "<sip:user@host:port>" (IPv6 hosts in brackets, ";transport=tcp" over
 // TCP); the user is the extension, else the fallback name.
 QString ContactHeader(const QString &extension, const QHostAddress &host, quint16 port, bool tcp);

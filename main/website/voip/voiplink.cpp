@@ -5,8 +5,10 @@
 #include "main/core/tracelog.h"
 #include "main/website/voip/rtpaudio.h"
 #include "main/website/voip/sipagent.h"
+#include "main/website/voip/sipcallers.h"
 
 #include <QHash>
+#include <QHostInfo>
 #include <QPointer>
 
 namespace velorin::voip {
@@ -159,6 +161,39 @@ void VoipLink::startAndRegister(const QString &extension, const QString &domain,
     if (m_g.bRemote && number)
         m_extension = QString::number(value + 2);
     DebugTrace(QStringLiteral("VoIP likes extension ") + m_extension);
+    // Who may call: through the registrar when we register, else the
+    // allowed addresses. A registrar given by name is looked up first: we
+    // listen, and name ourselves, on the address we use towards it.
+    CallerPolicy callers;
+    const QString host = SipDomainHost(m_domain);
+    callers.registrar = !m_extension.isEmpty() && !host.isEmpty();
+    callers.ownExtensions = OwnPeerExtensions(m_extension, m_g.bRemote);
+    if (m_g.Settings)
+        callers.allowed = ParseAllowedAddresses(m_g.Settings->get(
+            QStringLiteral("Settings"), AllowedCallersKey, AllowedCallersDefault));
+    const quint64 generation = ++m_generation;
+    // Switched off, nothing starts: no look-up either.
+    if (!m_g.pVoIPEnabled || !callers.registrar || !QHostAddress(host).isNull()) {
+        if (callers.registrar)
+            callers.registrarAddresses = {QHostAddress(host)};
+        startWith(callers);
+        return;
+    }
+    QHostInfo::lookupHost(host, this, [this, generation, callers, host](const QHostInfo &info) {
+        if (generation != m_generation)
+            return; // a later ConnectVoIP took over
+        CallerPolicy found = callers;
+        found.registrarAddresses = info.addresses();
+        if (found.registrarAddresses.isEmpty())
+            DebugTrace(QStringLiteral("VoIP cannot find ") + host + QStringLiteral(": ") +
+                       info.errorString());
+        startWith(found);
+    });
+}
+
+void VoipLink::startWith(const CallerPolicy &callers)
+{
+    m_agent->setCallers(callers);
     const bool started = StartVoIPAgent();
     if (!m_extension.isEmpty() && started) {
         DebugTrace(QStringLiteral("VoIP about to register to Proxy."));
@@ -187,7 +222,7 @@ bool VoipLink::StartVoIPAgent()
     DebugTrace(QStringLiteral("VoIP finds this computer on LAN IP: ") + lan +
                QStringLiteral(" trying ") + m_domain);
     int port = first;
-    if (m_agent->running()) {
+    if (m_agent->running() && m_agent->boundAddress() == m_agent->listenAddress()) {
         port = m_agent->sipPort();
     } else {
         for (; port < 7000; ++port) {
@@ -245,12 +280,11 @@ void VoipLink::incoming(const QString &callId, const QString &caller)
     devicesFor(m_g.Rig.sRadioLetter, &m_in, &m_out);
     const bool ok = m_agent->answer(m_in, m_out);
     UpdateVoIPLevels();
+    // One pass of arg: a "%" in the caller's name stays as it is.
     DebugTrace(QStringLiteral("Incoming call from: %1 using rig %2 with audio devices (in out) "
                               "%3 %4 with connection result = %5")
-                   .arg(caller, m_g.Rig.sRadioLetter)
-                   .arg(m_in)
-                   .arg(m_out)
-                   .arg(ok ? QStringLiteral("True") : QStringLiteral("False")));
+                   .arg(caller, m_g.Rig.sRadioLetter, QString::number(m_in), QString::number(m_out),
+                        ok ? QStringLiteral("True") : QStringLiteral("False")));
     if (!ok && m_p.message)
         m_p.message(QStringLiteral("Incoming call failed, no input device specified.\r\n\r\n"
                                    "Check Fle>Settings>Live>Audio>VoIP."),
@@ -298,10 +332,8 @@ void VoipLink::dialTarget(const QString &target, int in, int out, bool announce)
         m_announceCall = ok;
     DebugTrace(QStringLiteral("VoIP called: %1 using audio in device: %2 and audio out device: "
                               "%3 returned: %4")
-                   .arg(target)
-                   .arg(in)
-                   .arg(out)
-                   .arg(ok ? QStringLiteral("True") : QStringLiteral("False")));
+                   .arg(target, QString::number(in), QString::number(out),
+                        ok ? QStringLiteral("True") : QStringLiteral("False")));
 }
 
 void VoipLink::VoIPCallMobile()

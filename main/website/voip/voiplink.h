@@ -11,6 +11,7 @@ struct Globals;
 namespace velorin::voip {
 
 class SipAgent;
+struct CallerPolicy;
 
 // The text the operator sees for an agent error; empty for codes without one.
 QString VoipErrorText(int code);
@@ -47,7 +48,8 @@ public:
 
     // Fetches the account, starts the agent and registers; without waiting.
     void ConnectVoIP();
-    // With the account known: starts the agent, opens line 0, registers.
+    // With the account known: starts the agent, opens line 0, registers
+    // (once a registrar given by name is found: connectDone follows then).
     void startAndRegister(const QString &extension, const QString &domain, const QString &password);
     bool StartVoIPAgent();
     void VoIPCallMobile();
@@ -69,6 +71,7 @@ signals:
     void connectDone();
 
 private:
+    void startWith(const CallerPolicy &callers);
     void ShowVoIPError();
     void incoming(const QString &callId, const QString &caller);
     void connectedTo(const QString &address);
@@ -81,6 +84,7 @@ private:
     SipAgent *m_agent;
     QString m_extension, m_domain, m_password;
     bool m_announceCall = false;
+    quint64 m_generation = 0;
     int m_in = 0, m_out = 0;
 };
 
