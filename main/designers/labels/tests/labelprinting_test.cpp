@@ -662,7 +662,7 @@ TEST(LabelPrintingService, PreviewSavesTheLabelAsPictureAndPage)
     d.saveRow = 3;
     d.saveAnswer = d.folder.file(QStringLiteral("whatever"));
     w.SaveAsQslScript();
-    const QString qsl = QDir(d.g.DataPath).filePath(QStringLiteral("qsl/"));
+    const QString qsl = QDir(d.g.DataPath).filePath(QStringLiteral("QSL/"));
     EXPECT_FALSE(QImage(qsl + QStringLiteral("DL1ABC-P.jpg")).isNull());
     d.saveRow = 1;
     d.saveAnswer = d.folder.file(QStringLiteral("page.htm"));
