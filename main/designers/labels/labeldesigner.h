@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/canvas/canvasobject.h"
 #include "main/designers/common/designerform.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/labels/labelfields.h"
@@ -179,6 +180,8 @@ private:
 
     // Field objects.
     void addTextField(int entry);
+    // Where a new field goes on the label: clear of the others when it can.
+    FieldPlace placeFor(const canvas::CanvasObject &object) const;
     void addCallField();
     void textAdded(const QString &name);
     void pictureAdded(const QString &name);
@@ -199,6 +202,10 @@ private:
     void showPageCaption();
     void backToDesigner();
     bool labelSourceOrFallback(bool fromLogSelection);
+    // The label source read from the log as it now stands, and the QSO list
+    // showing it.
+    void openLabelSource();
+    void showQsoList();
 
     LabelDesignerLinks m_links;
     std::unique_ptr<LabelPrinting> m_printing;
