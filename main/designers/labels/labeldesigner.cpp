@@ -199,12 +199,7 @@ void Form32::Form_Load()
     loadDefaults();
     samples = LabelFieldSources{};
     const int contactCount = m_printing->OpenLabelSources(*this);
-    DBList1->clear();
-    const QList<LabelContact> contacts = m_printing->Contacts(*this);
-    for (const LabelContact &c : contacts) {
-        auto *item = new QListWidgetItem(c.call, DBList1);
-        item->setData(Qt::UserRole, c.id);
-    }
+    showQsoList();
     if (iReportGrid == 1 || iReportGrid == 2)
         lReportColumns = {0, 1080, 2304, 3024, 3744, 4464, 5184};
     Pic1->setEditObjects(true);
@@ -232,8 +227,6 @@ void Form32::Form_Load()
     ActiveBar2->setChecked(QStringLiteral("miAllLogs"), false);
     if (contactCount == 0)
         notice(QStringLiteral("No log entries have been found."), QMessageBox::Information);
-    else if (!contacts.isEmpty())
-        DBList1->setCurrentRow(0);
     PreviewRequested = false;
     ActiveBar2->setEnabled(QStringLiteral("puFilterSettings"), false);
     ActiveBar2->setEnabled(QStringLiteral("puLabelSettings"), true);
@@ -450,9 +443,10 @@ void Form32::RemoteOpenQslScript()
     m_printing->OpenLabelTemplate(*this, ask);
 }
 
+// The main window's Print Preview takes the designer's own preview road.
 void Form32::PrintmeLabels()
 {
-    DoPrint();
+    DesignerToolClick(QStringLiteral("miPrintpreview"));
 }
 
 } // namespace velorin::designers::labels

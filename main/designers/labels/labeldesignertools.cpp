@@ -39,7 +39,7 @@ void Form32::DesignerToolClick(const QString &id)
         ActiveBar2->setChecked(QStringLiteral("miFilter"), false);
         ResetDrawTools();
         PreviewRequested = true;
-        m_printing->OpenQsoSource(*this);
+        openLabelSource();
         m_printing->PrintPreview(*this);
         QApplication::restoreOverrideCursor();
     }

@@ -26,6 +26,7 @@
 #include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/printing/labelstock.h"
 #include "main/printing/printsurface.h"
+#include "platform/datafolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -160,10 +161,7 @@ public:
     const printing::LabelStockLayout &layout() const { return m_layout; }
 
 private:
-    QString qslFolder(const Form32 &w) const
-    {
-        return QDir(w.dataFolder()).filePath(QStringLiteral("qsl"));
-    }
+    QString qslFolder(const Form32 &w) const { return platform::SuiteQslFolder(w.dataFolder()); }
     bool writeDesign(Form32 &w, const QString &path, bool searchPictures);
     bool loadDesign(Form32 &w, const QString &path, int filter);
     void stationRefresh(Form32 &w);
@@ -485,7 +483,7 @@ void LabelPrintingService::stationRefresh(Form32 &w)
         SetFittedObjectText(*w.Pic1, name, text);
     });
     if (g.MyCall.isEmpty())
-        w.Pic1->DeleteObject(QStringLiteral("Call"));
+        w.Pic1->SetObjectText(QStringLiteral("Call"), QString());
     else
         RefitCallObject(*w.Pic1, QStringLiteral("Call"), g.MyCall);
     if (const int r = w.Pic1->ObjectIndex(QStringLiteral("report")); r > 0)
@@ -681,17 +679,8 @@ LabelPrintDesign LabelPrintingService::designOf(Form32 &w)
     d.credit = g.ReportCredit;
     const auto field = [&pic](const QString &name) {
         const int i = pic.ObjectIndex(name);
-        LabelTextField f;
-        f.name = name;
-        f.at = QPoint(pic.ObjectLeft(i), pic.ObjectTop(i));
-        const QString face = pic.GetObjectAttribString(name, QStringLiteral("FontName"));
-        bool numbered = false;
-        face.toInt(&numbered);
-        if (!face.isEmpty() && !numbered)
-            f.fontName = face;
-        f.fontSize = pic.GetObjectAttribValue(name, QStringLiteral("FontSize"));
-        f.bold = pic.GetObjectAttribValue(name, QStringLiteral("FontBold")) != 0;
-        return f;
+        return LabelTextField{name, QPoint(pic.ObjectLeft(i), pic.ObjectTop(i)),
+                              pic.ObjectAttributes(i)};
     };
     for (const QString &name : qsl::CardFieldNames())
         if (pic.ObjectIndex(name) > 0)
@@ -807,6 +796,10 @@ void LabelPrintingService::DoPrint(Form32 &w)
                  QMessageBox::Warning);
         return;
     }
+    // From the design the labels are those of the log as it stands now (an
+    // import since the designer opened counts); the preview prints what it shows.
+    if (w.windowTitle().contains(DesignerMark))
+        OpenQsoSource(w);
     if (m_contacts.isEmpty()) {
         w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
         return;
@@ -814,7 +807,7 @@ void LabelPrintingService::DoPrint(Form32 &w)
     const int count = int(m_contacts.size());
     if (count > 500 &&
         w.ask(QStringLiteral("Velorin has found ") + QString::number(count) +
-                  QStringLiteral(" labels to be printed.  Only the first 500 lables will be "
+                  QStringLiteral(" labels to be printed.  Only the first 500 labels will be "
                                  "included (or use 'Selection')."),
               QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;

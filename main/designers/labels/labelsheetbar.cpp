@@ -35,7 +35,7 @@ void Form32::SheetToolClick(const QString &id)
         filterToggle();
     } else if (is("miAllLogs")) {
         ActiveBar2->setChecked(id, !ActiveBar2->isChecked(id));
-        m_printing->OpenQsoSource(*this);
+        openLabelSource();
         m_printing->PrintPreview(*this);
     } else if (is("save")) {
         SaveAsQslScript();
@@ -69,7 +69,26 @@ bool Form32::labelSourceOrFallback(bool fromLogSelection)
         count = m_printing->QueryLabelSource(*this, false);
         ActiveBar2->setChecked(Filter, false);
     }
+    showQsoList();
     return count > 0;
+}
+
+void Form32::openLabelSource()
+{
+    m_printing->OpenQsoSource(*this);
+    showQsoList();
+}
+
+void Form32::showQsoList()
+{
+    DBList1->clear();
+    const QList<LabelContact> contacts = m_printing->Contacts(*this);
+    for (const LabelContact &c : contacts) {
+        auto *item = new QListWidgetItem(c.call, DBList1);
+        item->setData(Qt::UserRole, c.id);
+    }
+    if (!contacts.isEmpty())
+        DBList1->setCurrentRow(0);
 }
 
 void Form32::filterToggle()
@@ -97,16 +116,7 @@ void Form32::filterSettings()
     ActiveBar2->setChecked(Filter, true);
     reportSettings(0);
     LabelFilter = m_g.Report.filterSql;
-    if (!labelSourceOrFallback(false))
-        return;
-    const QList<LabelContact> contacts = m_printing->Contacts(*this);
-    DBList1->clear();
-    for (const LabelContact &c : contacts) {
-        auto *item = new QListWidgetItem(c.call, DBList1);
-        item->setData(Qt::UserRole, c.id);
-    }
-    if (!contacts.isEmpty())
-        DBList1->setCurrentRow(0);
+    labelSourceOrFallback(false);
 }
 
 void Form32::labelSettings()

@@ -402,9 +402,10 @@ void Form28::ShowPrinterDialog(const QString &control)
     m_printing->ShowPrinterDialog(*this, control);
 }
 
+// The main window's Print Preview takes the designer's own preview road.
 void Form28::PrintmeCard()
 {
-    DoPrint();
+    DesignerToolClick(QStringLiteral("miPrintpreview"));
 }
 
 } // namespace velorin::designers::qsl
