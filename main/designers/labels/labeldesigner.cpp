@@ -95,8 +95,7 @@ Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinti
                     .noHeadersEntry = NoHeadersEntry,
                     .contactTexts = {"Msg", "Amp", "Ant", "Pwr", "Rig", "Mgr"}},
                    parent),
-      m_links(std::move(links)),
-      m_printing(printing ? std::move(printing) : MakeLabelPrintingStandIn())
+      m_links(std::move(links)), m_printing(std::move(printing))
 {
     setObjectName(QStringLiteral("Form32"));
     setWindowTitle(QStringLiteral("Label Designer"));
@@ -110,12 +109,6 @@ Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinti
 }
 
 Form32::~Form32() = default;
-
-void Form32::setPrinting(std::unique_ptr<LabelPrinting> printing)
-{
-    if (printing)
-        m_printing = std::move(printing);
-}
 
 // --- Controls --------------------------------------------------------------------
 

@@ -38,12 +38,11 @@ class Form32 : public DesignerForm
     Q_OBJECT
 
 public:
-    Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing = {},
+    Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
            QWidget *parent = nullptr);
     ~Form32() override;
 
     LabelPrinting &printing() const { return *m_printing; }
-    void setPrinting(std::unique_ptr<LabelPrinting> printing);
 
     // --- Controls ---
     // The rest are the common designer's (DesignerForm).
@@ -74,7 +73,6 @@ public:
     void RemoveFieldObject(int entry) override;
     void RemoveObjectByName(const QString &name);
     void DeleteSelectedObjects();
-    void MoveSelectionByKey(int &keyCode);
 
     // --- Tools, fonts, grid ---
     void DesignerToolClick(const QString &id) override;

@@ -306,11 +306,6 @@ void Form32::DeleteSelectedObjects()
     deleteSelectionWith([this](const QString &name) { RemoveObjectByName(name); });
 }
 
-void Form32::MoveSelectionByKey(int &keyCode)
-{
-    nudgeSelection(keyCode, 0);
-}
-
 // --- Fonts -----------------------------------------------------------------------------------
 
 void Form32::ShowSelectionFontTools()

@@ -8,6 +8,7 @@
 #include "main/designers/common/tests/fakedesignprinting.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelprinting.h"
+#include "main/designers/labels/tests/labelprintingstandin.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
