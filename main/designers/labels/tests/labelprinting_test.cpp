@@ -93,7 +93,7 @@ TEST(LabelTemplate, NamesOfSaveAndSaveAs)
             << in;
 }
 
-TEST(LabelTemplate, StockOfATemplateAndBitmaps)
+TEST(LabelTemplate, StockOfATemplate)
 {
     EXPECT_EQ(LabelStockOfTemplate(std::nullopt, 5160, 0).stock, 5160);
     EXPECT_EQ(LabelStockOfTemplate(5163, 5160, 0).stock, 5163);
@@ -101,9 +101,6 @@ TEST(LabelTemplate, StockOfATemplateAndBitmaps)
     EXPECT_EQ(unknown.stock, 5160);
     EXPECT_TRUE(unknown.unknown);
     EXPECT_EQ(LabelStockOfTemplate(9000, 8160, 1).stock, 9000);
-    EXPECT_EQ(LabelBitmapSize(2.625, 1, 15, 15), QSize(252, 96));
-    EXPECT_EQ(LabelBitmapSize(4, 1, 15, 15), QSize(384, 96));
-    EXPECT_EQ(LabelBitmapSize(4, 1, 0, 15), QSize());
 }
 
 TEST(LabelSheet, ReportLinesThatFit)
@@ -267,6 +264,9 @@ TEST(LabelPrintingService, StockFromTheTablesAndCaption)
     EXPECT_DOUBLE_EQ(w.vLabelWidth, 2.625);
     EXPECT_EQ(d.pic().width(), 252);
     EXPECT_EQ(d.pic().height(), 96);
+    // The working pictures are the label's size in screen pixels.
+    for (const char *name : {"bitmap1", "clipboard", "backgroundfill"})
+        EXPECT_EQ(d.pic().bitmap(QLatin1String(name)).size(), QSize(252, 96)) << name;
     // The settings move to a stock the Letter table lacks: the layout stays.
     d.g.AveryLabel = 9000;
     w.AppliedLabelStock = 9000;
