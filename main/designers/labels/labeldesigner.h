@@ -8,6 +8,7 @@
 
 #include <QCursor>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -105,7 +106,10 @@ public:
     bool PreviewRequested = false;
     bool PreviewOnce = false;
     qint64 SelectedQsoBookmark = 0;
+    // The filter in force on the label source (the report filter as the
+    // Filter command took it, with its values); empty for none.
     QString LabelFilter;
+    QVariantList LabelFilterValues;
     LabelFieldSources samples; // the per-contact fields' sample texts
     std::array<SavedFieldPlacement, LabelFieldObjectCount> savedPlacements{};
 

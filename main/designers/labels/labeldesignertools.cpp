@@ -36,6 +36,7 @@ void Form32::DesignerToolClick(const QString &id)
     if (id == QLatin1String("miPrintpreview")) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         LabelFilter.clear();
+        LabelFilterValues.clear();
         ActiveBar2->setChecked(QStringLiteral("miFilter"), false);
         ResetDrawTools();
         PreviewRequested = true;

@@ -139,6 +139,8 @@ public:
     bool ImportLogSelection(Form32 &w) override;
     int QueryLabelSource(Form32 &w, bool fromLogSelection) override;
     QList<LabelContact> Contacts(Form32 &) override;
+    // The contacts of `r` as the label source (a dropped filter is told).
+    int loadContacts(Form32 &w, qsl::ContactSourceRequest r);
     qint32 SelectContact(Form32 &w, qint64 id) override;
 
     void PrintPreview(Form32 &w) override;
@@ -558,7 +560,10 @@ void LabelPrintingService::relinkPictures(Form32 &w)
 
 int LabelPrintingService::OpenLabelSources(Form32 &w)
 {
-    return QueryLabelSource(w, false);
+    // Every contact of every log until a query narrows it.
+    qsl::ContactSourceRequest r;
+    r.allLogs = true;
+    return loadContacts(w, r);
 }
 
 bool LabelPrintingService::ImportLogSelection(Form32 &w)
@@ -577,16 +582,32 @@ bool LabelPrintingService::ImportLogSelection(Form32 &w)
 
 int LabelPrintingService::QueryLabelSource(Form32 &w, bool fromLogSelection)
 {
+    // The current log or all of them as the sheet bar says, narrowed by the
+    // designer's own filter (with its QSO range) or the log window's selection.
     const Globals &g = w.globals();
     qsl::ContactSourceRequest r;
     r.currentLog = g.CurrentLogName;
-    r.allLogs = true;
-    r.useSelection = fromLogSelection;
-    r.filterSql = g.Report.filterSql;
-    r.filterValues = g.Report.filterValues;
+    r.allLogs = w.ActiveBar2->isChecked(QStringLiteral("miAllLogs"));
+    r.useSelection = fromLogSelection && !r.allLogs;
+    r.filterSql = w.LabelFilter;
+    r.filterValues = w.LabelFilterValues;
     r.firstQso = g.Report.firstQso;
     r.lastQso = g.Report.lastQso;
+    return loadContacts(w, r);
+}
+
+int LabelPrintingService::loadContacts(Form32 &w, qsl::ContactSourceRequest r)
+{
+    const Globals &g = w.globals();
+    r.currentLog = g.CurrentLogName;
     qsl::ContactSource s = qsl::LoadCardContacts(g.LogbookPath, r);
+    if (s.filterDropped) {
+        w.notice(QStringLiteral("No records found, filter has been removed."),
+                 QMessageBox::Information);
+        w.LabelFilter.clear();
+        w.LabelFilterValues.clear();
+        w.ActiveBar2->setChecked(QStringLiteral("miFilter"), false);
+    }
     if (!s.error.isEmpty()) {
         DebugTrace(QStringLiteral("Label contacts: ") + s.error);
         m_contacts.clear();

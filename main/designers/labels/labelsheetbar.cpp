@@ -66,6 +66,7 @@ bool Form32::labelSourceOrFallback(bool fromLogSelection)
         notice(QStringLiteral("No records found, filter has been removed."),
                QMessageBox::Information);
         LabelFilter.clear();
+        LabelFilterValues.clear();
         count = m_printing->QueryLabelSource(*this, false);
         ActiveBar2->setChecked(Filter, false);
     }
@@ -96,6 +97,7 @@ void Form32::filterToggle()
     if (ActiveBar2->isChecked(Filter)) {
         ActiveBar2->setChecked(Filter, false);
         LabelFilter.clear();
+        LabelFilterValues.clear();
         m_g.Report.useSelection = false;
     } else {
         ActiveBar2->setChecked(Filter, true);
@@ -106,6 +108,7 @@ void Form32::filterToggle()
         QApplication::restoreOverrideCursor();
         reportSettings(0);
         LabelFilter = m_g.Report.filterSql;
+        LabelFilterValues = m_g.Report.filterValues;
     }
     labelSourceOrFallback(m_g.Report.useSelection);
     m_printing->PrintPreview(*this);
@@ -116,6 +119,7 @@ void Form32::filterSettings()
     ActiveBar2->setChecked(Filter, true);
     reportSettings(0);
     LabelFilter = m_g.Report.filterSql;
+    LabelFilterValues = m_g.Report.filterValues;
     labelSourceOrFallback(false);
 }
 

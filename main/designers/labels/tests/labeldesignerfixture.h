@@ -87,6 +87,7 @@ struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
     LabelDesigner()
     {
         g.MyCounty = QStringLiteral("Hartford");
+        g.CurrentLogName = QStringLiteral("Main");
         g.MainWindowWidth = 15000;
         g.MainWindowHeight = 12000;
     }

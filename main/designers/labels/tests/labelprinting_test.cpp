@@ -1038,6 +1038,58 @@ void AddContact(const QString &logbook, const QString &call, const QString &tran
     ASSERT_TRUE(q.exec());
 }
 
+void AddContactTo(const QString &logbook, const QString &log, const QString &call)
+{
+    DbConnection c(logbook);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("INSERT INTO MainLog (call, time_start, log_name) "
+                             "VALUES (?, '2024-01-02T10:00:00Z', ?)"));
+    q.addBindValue(call);
+    q.addBindValue(log);
+    ASSERT_TRUE(q.exec());
+}
+
+// The labels are of the current log, of every log while All Logs is on,
+// and narrowed by the filter only while the designer's Filter is on; a
+// filter that finds nothing is said and dropped.
+TEST(LabelPrintingService, TheSourceFollowsAllLogsAndTheFilter)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
+    AddContactTo(d.g.LogbookPath, QStringLiteral("Other"), QStringLiteral("DL1XYZ"));
+    Form32 &w = d.openReal();
+    const auto listed = [&w] {
+        QStringList calls;
+        const auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+        for (int i = 0; i < list->count(); ++i)
+            calls << list->item(i)->text();
+        return calls;
+    };
+    // A report filter set elsewhere is not the designer's until its Filter takes it.
+    d.g.Report.filterSql = QStringLiteral("call = ?");
+    d.g.Report.filterValues = {QStringLiteral("W1AW")};
+    w.DesignerToolClick(QStringLiteral("miPrintpreview"));
+    EXPECT_EQ(listed(), (QStringList{"K1ABC", "W1AW"}));
+    d.sheetCommand("miAllLogs");
+    EXPECT_EQ(listed(), (QStringList{"DL1XYZ", "K1ABC", "W1AW"}));
+    d.sheetCommand("miAllLogs");
+    d.sheetCommand("miFilter");
+    EXPECT_TRUE(d.sheet().isChecked("miFilter"));
+    EXPECT_EQ(listed(), QStringList{"W1AW"});
+    EXPECT_GT(w.printing().FindInPreview(w, QStringLiteral("W1AW")), 0);
+    EXPECT_EQ(w.printing().FindInPreview(w, QStringLiteral("K1ABC")), 0);
+
+    // A filter that finds nothing.
+    d.sheetCommand("miFilter"); // off
+    d.g.Report.filterValues = {QStringLiteral("NOBODY")};
+    d.notices.clear();
+    d.sheetCommand("miFilter");
+    EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."});
+    EXPECT_FALSE(d.sheet().isChecked("miFilter"));
+    EXPECT_EQ(w.LabelFilter, QString());
+    EXPECT_EQ(listed(), (QStringList{"K1ABC", "W1AW"}));
+}
+
 // A contact's field prints in its object's font, styles, size and colour.
 TEST(LabelSheetPrint, ContactFieldsPrintInTheirFontStylesSizeAndColour)
 {
