@@ -1,6 +1,9 @@
 #include "platform/datafolder.h"
 
+#include "platform/filecase.h"
+
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace velorin::platform {
@@ -20,6 +23,33 @@ QString UserDocumentsFolder()
     if (folder.isEmpty() || QDir(folder) == QDir(home))
         folder = home + QStringLiteral("/Documents");
     return folder;
+}
+
+QString SuiteQslFolder(const QString &dataFolder)
+{
+    return FindPathAnyCase(dataFolder + QStringLiteral("/QSL"));
+}
+
+QStringList FoldQslFolders(const QString &dataFolder)
+{
+    const QDir data(dataFolder);
+    const QString qsl = QStringLiteral("QSL");
+    QStringList folded;
+    if (!data.exists(qsl))
+        return folded;
+    const QDir target(data.filePath(qsl));
+    for (const QString &name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (name == qsl || name.compare(qsl, Qt::CaseInsensitive) != 0)
+            continue;
+        QDir other(data.filePath(name));
+        for (const QString &file : other.entryList(QDir::Files | QDir::Hidden))
+            if (!target.exists(file))
+                QFile::rename(other.filePath(file), target.filePath(file));
+        folded << other.path();
+        if (other.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            data.rmdir(name);
+    }
+    return folded;
 }
 
 QString SuiteLogFolder(const QString &documentsFolder)

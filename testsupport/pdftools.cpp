@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace velorin::testing {
@@ -33,6 +34,61 @@ QList<QImage> RasterisePdf(const QString &pdf, int dpi)
 bool HavePdfToPpm()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+namespace {
+
+QByteArray RunTool(const QString &tool, const QStringList &arguments)
+{
+    QProcess run;
+    run.start(tool, arguments);
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return {};
+    return run.readAllStandardOutput();
+}
+
+} // namespace
+
+QList<PdfWord> ReadPdfWords(const QString &pdf)
+{
+    const QString html = QString::fromUtf8(
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression item(
+        QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
+                       "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    int page = 0;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        PdfWord w;
+        w.box = QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                       QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        w.text = m.captured(5);
+        w.page = page;
+        words << w;
+    }
+    return words;
+}
+
+QStringList ReadPdfFontNames(const QString &pdf)
+{
+    QStringList names;
+    const QStringList lines =
+        QString::fromUtf8(RunTool(QStringLiteral("pdffonts"), {pdf})).split(QLatin1Char('\n'));
+    for (qsizetype i = 2; i < lines.size(); ++i) // two heading lines
+        if (const QString name = lines[i].section(QLatin1Char(' '), 0, 0); !name.isEmpty())
+            names << name;
+    return names;
+}
+
+bool HavePdfToText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
 }
 
 int FarPixels(const QImage &a, const QImage &b)

@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 
 namespace velorin::testing {
 
@@ -11,6 +13,19 @@ namespace velorin::testing {
 // it cannot be run.
 QList<QImage> RasterisePdf(const QString &pdf, int dpi);
 bool HavePdfToPpm();
+
+// The words of a PDF with their boxes in points from the top left of their
+// page (pdftotext -bbox), the page numbered from 1; empty when it cannot be run.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+    int page = 1;
+};
+QList<PdfWord> ReadPdfWords(const QString &pdf);
+// The names of the fonts a PDF uses (pdffonts).
+QStringList ReadPdfFontNames(const QString &pdf);
+bool HavePdfToText();
 
 // Pixels whose colour differs by more than a quarter of the scale.
 int FarPixels(const QImage &a, const QImage &b);

@@ -3,6 +3,7 @@
 #include "main/canvas/canvasattributes.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -26,6 +27,28 @@ QString FaceForFontName(const QString &fontName, const QString &callFont)
     if (fontName.trimmed() == QLatin1String("15") && !callFont.isEmpty())
         return callFont;
     return FontNameFromCode(fontName);
+}
+
+QFont TextObjectFont(const CanvasObject &o, const QString &callFont)
+{
+    const QString &a = o.attributes;
+    const double size = AttributeValue(a, QStringLiteral("FontSize"));
+    return CanvasFont(FaceForFontName(AttributeString(a, QStringLiteral("FontName")), callFont),
+                      size > 0 ? size : 10, AttributeValue(a, QStringLiteral("FontBold")) != 0,
+                      AttributeValue(a, QStringLiteral("FontItalic")) != 0,
+                      AttributeValue(a, QStringLiteral("FontUnderline")) != 0,
+                      AttributeValue(a, QStringLiteral("FontStrikeout")) != 0);
+}
+
+QRect DrawnBox(const CanvasObject &o, const QString &callFont)
+{
+    const QRect box = NormalisedBox(o);
+    if (o.kind != KindText || o.text.isEmpty())
+        return box;
+    const QRect text =
+        QFontMetrics(TextObjectFont(o, callFont))
+            .boundingRect(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, o.text);
+    return box.united(text);
 }
 
 Qt::BrushStyle BrushStyleForFill(int fillStyle, FillNumbering numbering)
@@ -147,13 +170,7 @@ void PaintCanvasObject(QPainter &painter, const CanvasObject &o, const QImage *p
         const QString back = AttributeString(a, QStringLiteral("BackColor"));
         if (!back.isEmpty() && AttributeValue(a, QStringLiteral("Transparent")) == 0)
             painter.fillRect(box, AttributeColour(a, QStringLiteral("BackColor"), Qt::white));
-        const double size = AttributeValue(a, QStringLiteral("FontSize"));
-        painter.setFont(
-            CanvasFont(FaceForFontName(AttributeString(a, QStringLiteral("FontName")), callFont),
-                       size > 0 ? size : 10, AttributeValue(a, QStringLiteral("FontBold")) != 0,
-                       AttributeValue(a, QStringLiteral("FontItalic")) != 0,
-                       AttributeValue(a, QStringLiteral("FontUnderline")) != 0,
-                       AttributeValue(a, QStringLiteral("FontStrikeout")) != 0));
+        painter.setFont(TextObjectFont(o, callFont));
         painter.setPen(AttributeColour(a, QStringLiteral("ForeColor"), Qt::black));
         painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, o.text);
         break;

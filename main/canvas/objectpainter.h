@@ -32,6 +32,13 @@ Qt::PenStyle PenStyleForLine(int lineStyle);
 // The box of an object with negative sizes turned round.
 QRect NormalisedBox(const CanvasObject &object);
 
+// The font a text object is drawn in.
+QFont TextObjectFont(const CanvasObject &object, const QString &callFont);
+
+// What an object covers on the canvas: its box, and for a text object the
+// text as drawn from the box's corner too (it may run past the box).
+QRect DrawnBox(const CanvasObject &object, const QString &callFont);
+
 // Draws one object by its attributes. Pictures draw `picture` stretched to
 // the box, or a placeholder when it is null; owner-drawn objects draw nothing.
 void PaintCanvasObject(QPainter &painter, const CanvasObject &object, const QImage *picture,

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/core/zipbackup.h"
+#include "platform/datafolder.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -31,7 +32,7 @@ QString site(const char *host, const char *path)
 // Computed defaults.
 QString photoFolder(const Globals &g)
 {
-    return g.DataPath + QStringLiteral("/qsl");
+    return platform::SuiteQslFolder(g.DataPath);
 }
 QString goListPath(const Globals &g)
 {

@@ -9,6 +9,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
 #include "main/logbook/schemaupgrade.h"
+#include "platform/datafolder.h"
 #include "platform/filecase.h"
 
 #include <QDateTime>
@@ -113,6 +114,24 @@ bool HasSideFiles(const QString &path)
     return false;
 }
 
+// Designs and pictures that earlier runs kept in a "qsl" folder beside the
+// data folder's "QSL" join it, and the remembered paths follow them.
+void FoldQslFolder(Globals &g)
+{
+    const QString qsl = platform::SuiteQslFolder(g.DataPath);
+    for (const QString &old : platform::FoldQslFolders(g.DataPath)) {
+        TraceAlways(old + QStringLiteral(" was folded into ") + qsl);
+        for (QString *path :
+             {&g.QSLDefaultScript, &g.LabelDefaultScript, &g.PhotoFolder, &g.QSLDymoLabel}) {
+            if (path->startsWith(old + QLatin1Char('/')) || *path == old) {
+                const QString moved = qsl + path->mid(old.size());
+                if (QFileInfo::exists(moved))
+                    *path = moved;
+            }
+        }
+    }
+}
+
 } // namespace
 
 QString ConfiguredLogbookPath(const Globals &g)
@@ -209,6 +228,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     stage(1, "Creating \\Logs, \\QSL, \\audio if necessary then get Help file");
     for (const char *folder : {"Logs", "QSL", "audio", "Databases", "Award"})
         QDir().mkpath(g.DataPath + QLatin1Char('/') + QLatin1String(folder));
+    FoldQslFolder(g);
     // The label templates, award application forms, alarm tones, web page
     // pictures and atlas pages shipped with the program; the operator's own
     // copies stay as they are.

@@ -250,7 +250,7 @@ void PrintSurface::drawHeaderFooter(const QString &text, int top, int, QPainter 
     const QString number = QString::number(m_pages.size());
     painter.save();
     painter.setFont(twipsFont(HeaderFont));
-    painter.setPen(m_textColor);
+    painter.setPen(HeaderColor >= 0 ? canvas::ColourFromNumber(HeaderColor) : m_textColor);
     const QRect band(MarginLeft, top, PageRightEdge() - MarginLeft, 32767);
     for (int i = 0; i < std::min<int>(3, int(parts.size())); ++i) {
         QString part = parts[i];

@@ -98,6 +98,9 @@ public:
     QString Header;
     QString Footer;
     QFont HeaderFont;
+    // The header's and footer's colour (r + 256 g + 65536 b); -1 draws them
+    // in the text colour in force.
+    int HeaderColor = -1;
     void setHeaderFontSize(double points);
 
     // --- Lines and pictures ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "main/settings/globalsetting.h"
 #include "main/settings/settingspagetree.h"
 #include "main/settings/sitefield.h"
+#include "platform/datafolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -697,7 +698,7 @@ void ProgramSettingsDialog::browsePicture()
 {
     const QString file =
         chooseFile(QStringLiteral("Locate Image"), QStringLiteral("image file (*.bmp *.jpg)"),
-                   m_g.DataPath + QStringLiteral("/qsl"));
+                   platform::SuiteQslFolder(m_g.DataPath));
     if (file.isEmpty())
         return;
     m_picture->setText(file);

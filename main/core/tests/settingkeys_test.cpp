@@ -456,7 +456,7 @@ TEST(SettingKeys, EmptyStoreLoadsEveryDefault)
         {"WebClusterURLAnn",
          QStringLiteral("http://www.dxsummit.fi/Announcements.aspx?announcementCount=25")},
         {"GoListPath", f.tmp.path() + QStringLiteral("/golist")},
-        {"PhotoFolder", f.tmp.path() + QStringLiteral("/qsl")},
+        {"PhotoFolder", f.tmp.path() + QStringLiteral("/QSL")},
         {"BackupLogManualPath", backup},
         {"BackupLogShutdownPath", backup},
         {"EQSLParms", QStringLiteral("|")},

@@ -412,26 +412,6 @@ void DesignerForm::UpdateToolButtons()
     m_tools->enableToolButtons();
 }
 
-void DesignerForm::UpdateBold(const QString &boldOn)
-{
-    m_selection->updateBold(boldOn);
-}
-
-void DesignerForm::UpdateItalic(bool on)
-{
-    m_selection->updateItalic(on);
-}
-
-void DesignerForm::UpdateUnderline(bool on)
-{
-    m_selection->updateUnderline(on);
-}
-
-void DesignerForm::UpdateStrikethrough(bool on)
-{
-    m_selection->updateStrikethrough(on);
-}
-
 void DesignerForm::UpdateSize(const QString &newSize)
 {
     m_selection->updateSize(newSize);

@@ -96,11 +96,7 @@ public:
     void ResetDrawTools();
     void UpdateObjectMenus();
     void UpdateToolButtons();
-    void UpdateBold(const QString &boldOn);
-    void UpdateItalic(bool on);
-    void UpdateUnderline(bool on);
     void UpdateSize(const QString &newSize);
-    void UpdateStrikethrough(bool on);
     void FillToolbarFontList();
 
     // Key codes as the window's key handlers know them (37..40 arrows, 46

@@ -1,4 +1,5 @@
 #include "main/designers/common/designerformat.h"
+#include "platform/datafolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,7 +107,7 @@ QString FindDesignPicture(const QString &stored, const QString &dataFolder,
     const QString name = stored.mid(separator(stored) + 1);
     if (name.isEmpty())
         return QString();
-    const QString inQsl = QDir(dataFolder).filePath(QStringLiteral("qsl/") + name);
+    const QString inQsl = QDir(platform::SuiteQslFolder(dataFolder)).filePath(name);
     if (isFile(inQsl))
         return inQsl;
     const QString besideTemplate = TemplateFolderOf(templateFile) + name;

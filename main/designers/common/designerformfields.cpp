@@ -7,6 +7,7 @@
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/printcopy.h"
 #include "main/designers/common/selectioncommands.h"
+#include "platform/datafolder.h"
 
 #include <QDir>
 
@@ -167,7 +168,7 @@ void DesignerForm::copyForPrint(const QStringList &leftOut)
     PrintCopyOptions options;
     options.factor = iFactor;
     options.callFont = sCurrentFont;
-    options.pictureFolder = QDir(dataFolder()).filePath(QStringLiteral("qsl"));
+    options.pictureFolder = platform::SuiteQslFolder(dataFolder());
     options.leftOut = leftOut;
     CaptureObjectAttributes(*Pic1, *Pic2, options);
 }

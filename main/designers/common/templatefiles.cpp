@@ -124,8 +124,8 @@ void ApplyStationTexts(DesignerForm &w, const QList<StationText> &rows,
         const int i = pic.ObjectIndex(name);
         if (i < 1)
             continue;
-        if (row.remove)
-            pic.DeleteObject(name);
+        if (row.unset)
+            pic.SetObjectText(name, QString());
         else if (pic.ObjectText(i) != row.text)
             setText(name, row.text);
     }

@@ -47,12 +47,13 @@ std::optional<TemplateScript> ReadTemplateScript(const QString &path, const QStr
 
 void ShowContactSamples(DesignerForm &w, const ContactSamples &samples);
 
-// The station's own fields as the settings have them: each removed when
-// its setting is empty, else given its text.
+// The station's own fields as the settings have them. A field whose
+// setting is empty stays in the design, without a text, so that the design
+// keeps it for when the setting is filled in.
 struct StationText
 {
     const char *object;
-    bool remove;
+    bool unset;
     QString text;
 };
 QList<StationText> StationTexts(const DesignerForm &w);

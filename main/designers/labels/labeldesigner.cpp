@@ -95,8 +95,7 @@ Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinti
                     .noHeadersEntry = NoHeadersEntry,
                     .contactTexts = {"Msg", "Amp", "Ant", "Pwr", "Rig", "Mgr"}},
                    parent),
-      m_links(std::move(links)),
-      m_printing(printing ? std::move(printing) : MakeLabelPrintingStandIn())
+      m_links(std::move(links)), m_printing(std::move(printing))
 {
     setObjectName(QStringLiteral("Form32"));
     setWindowTitle(QStringLiteral("Label Designer"));
@@ -110,12 +109,6 @@ Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinti
 }
 
 Form32::~Form32() = default;
-
-void Form32::setPrinting(std::unique_ptr<LabelPrinting> printing)
-{
-    if (printing)
-        m_printing = std::move(printing);
-}
 
 // --- Controls --------------------------------------------------------------------
 
@@ -199,12 +192,7 @@ void Form32::Form_Load()
     loadDefaults();
     samples = LabelFieldSources{};
     const int contactCount = m_printing->OpenLabelSources(*this);
-    DBList1->clear();
-    const QList<LabelContact> contacts = m_printing->Contacts(*this);
-    for (const LabelContact &c : contacts) {
-        auto *item = new QListWidgetItem(c.call, DBList1);
-        item->setData(Qt::UserRole, c.id);
-    }
+    showQsoList();
     if (iReportGrid == 1 || iReportGrid == 2)
         lReportColumns = {0, 1080, 2304, 3024, 3744, 4464, 5184};
     Pic1->setEditObjects(true);
@@ -232,8 +220,6 @@ void Form32::Form_Load()
     ActiveBar2->setChecked(QStringLiteral("miAllLogs"), false);
     if (contactCount == 0)
         notice(QStringLiteral("No log entries have been found."), QMessageBox::Information);
-    else if (!contacts.isEmpty())
-        DBList1->setCurrentRow(0);
     PreviewRequested = false;
     ActiveBar2->setEnabled(QStringLiteral("puFilterSettings"), false);
     ActiveBar2->setEnabled(QStringLiteral("puLabelSettings"), true);
@@ -450,9 +436,10 @@ void Form32::RemoteOpenQslScript()
     m_printing->OpenLabelTemplate(*this, ask);
 }
 
+// The main window's Print Preview takes the designer's own preview road.
 void Form32::PrintmeLabels()
 {
-    DoPrint();
+    DesignerToolClick(QStringLiteral("miPrintpreview"));
 }
 
 } // namespace velorin::designers::labels

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/canvas/canvasobject.h"
 #include "main/designers/common/designerform.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/labels/labelfields.h"
@@ -7,6 +8,7 @@
 
 #include <QCursor>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -37,12 +39,11 @@ class Form32 : public DesignerForm
     Q_OBJECT
 
 public:
-    Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing = {},
+    Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
            QWidget *parent = nullptr);
     ~Form32() override;
 
     LabelPrinting &printing() const { return *m_printing; }
-    void setPrinting(std::unique_ptr<LabelPrinting> printing);
 
     // --- Controls ---
     // The rest are the common designer's (DesignerForm).
@@ -73,7 +74,6 @@ public:
     void RemoveFieldObject(int entry) override;
     void RemoveObjectByName(const QString &name);
     void DeleteSelectedObjects();
-    void MoveSelectionByKey(int &keyCode);
 
     // --- Tools, fonts, grid ---
     void DesignerToolClick(const QString &id) override;
@@ -106,7 +106,10 @@ public:
     bool PreviewRequested = false;
     bool PreviewOnce = false;
     qint64 SelectedQsoBookmark = 0;
+    // The filter in force on the label source (the report filter as the
+    // Filter command took it, with its values); empty for none.
     QString LabelFilter;
+    QVariantList LabelFilterValues;
     LabelFieldSources samples; // the per-contact fields' sample texts
     std::array<SavedFieldPlacement, LabelFieldObjectCount> savedPlacements{};
 
@@ -179,6 +182,8 @@ private:
 
     // Field objects.
     void addTextField(int entry);
+    // Where a new field goes on the label: clear of the others when it can.
+    FieldPlace placeFor(const canvas::CanvasObject &object) const;
     void addCallField();
     void textAdded(const QString &name);
     void pictureAdded(const QString &name);
@@ -199,6 +204,10 @@ private:
     void showPageCaption();
     void backToDesigner();
     bool labelSourceOrFallback(bool fromLogSelection);
+    // The label source read from the log as it now stands, and the QSO list
+    // showing it.
+    void openLabelSource();
+    void showQsoList();
 
     LabelDesignerLinks m_links;
     std::unique_ptr<LabelPrinting> m_printing;

@@ -1,6 +1,7 @@
 #include "main/designers/labels/labeldesigner.h"
 
 #include "main/canvas/canvasattributes.h"
+#include "main/canvas/objectpainter.h"
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/designers/common/arrlemblem.h"
@@ -10,6 +11,7 @@
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/fieldplacement.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/printcopy.h"
@@ -26,6 +28,9 @@ namespace velorin::designers::labels {
 namespace {
 
 const QString Fonts = QStringLiteral("Fonts");
+
+// The smallest size the call sign is made to fit a crowded label with.
+constexpr int MinimumCallSize = 8;
 
 QString ObjectName(int entry)
 {
@@ -87,11 +92,33 @@ void Form32::addTextField(int entry)
     if (!addKeptText(name, text, savedPlacements[size_t(entry)])) {
         const QString code =
             canvas::FontCodeFromName(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
-        Pic1->AddObject(
-            name, 2, LabelFieldLeft(entry, canvasPixelsWide()), field.top, 209, 23, text,
-            LabelTextAttributes(code, mailing ? 12 : field.fontSize, iColorR, iColorG, iColorB));
+        canvas::CanvasObject object{
+            name,
+            2,
+            LabelFieldLeft(entry, canvasPixelsWide()),
+            field.top,
+            209,
+            23,
+            text,
+            LabelTextAttributes(code, mailing ? 12 : field.fontSize, iColorR, iColorG, iColorB)};
+        // Fields share a default place: a new one goes where it covers no other.
+        const QPoint at = placeFor(object).at;
+        object.left = at.x();
+        object.top = at.y();
+        Pic1->AddObject(name, 2, object.left, object.top, object.width, object.height, text,
+                        object.attributes);
     }
     textAdded(name);
+}
+
+FieldPlace Form32::placeFor(const canvas::CanvasObject &object) const
+{
+    QList<QRect> taken;
+    for (const canvas::CanvasObject &o : Pic1->objects())
+        taken << canvas::DrawnBox(o, sCurrentFont);
+    return PlaceForField(QPoint(object.left, object.top),
+                         canvas::DrawnBox(object, sCurrentFont).size(), taken,
+                         QSize(int(canvasPixelsWide()), int(canvasPixelsHigh())));
 }
 
 // A new text field is selected at once while the operator selects: the
@@ -127,9 +154,22 @@ void Form32::addCallField()
             if (FitsShortValue(fitted) && RoundEven(fitted) > 0)
                 iFitFontSize = qint16(RoundEven(fitted));
         }
-        Pic1->AddObject(name, 2, 61, 46, 209, 23, m_g.MyCall,
-                        QStringLiteral("FontName=15;FontSize=") + QString::number(iFitFontSize) +
-                            QStringLiteral(";ForeColor=RGB(255,0,0);FillStyle=1;FontBold=0"));
+        // As large as that, but no larger than the room the label has for
+        // it: the call is neither cut off by the label's edge nor put over
+        // another field.
+        canvas::CanvasObject call{name, 2, 61, 46, 209, 23, m_g.MyCall, QString()};
+        for (int size = iFitFontSize;; size = size * 9 / 10) {
+            call.attributes = QStringLiteral("FontName=15;FontSize=") + QString::number(size) +
+                              QStringLiteral(";ForeColor=RGB(255,0,0);FillStyle=1;FontBold=0");
+            const FieldPlace place = placeFor(call);
+            if (place.clear || size <= MinimumCallSize) {
+                call.left = place.at.x();
+                call.top = place.at.y();
+                break;
+            }
+        }
+        Pic1->AddObject(name, 2, call.left, call.top, call.width, call.height, call.text,
+                        call.attributes);
     }
     textAdded(name);
 }
@@ -264,11 +304,6 @@ void Form32::RemoveObjectByName(const QString &name)
 void Form32::DeleteSelectedObjects()
 {
     deleteSelectionWith([this](const QString &name) { RemoveObjectByName(name); });
-}
-
-void Form32::MoveSelectionByKey(int &keyCode)
-{
-    nudgeSelection(keyCode, 0);
 }
 
 // --- Fonts -----------------------------------------------------------------------------------

@@ -36,10 +36,11 @@ void Form32::DesignerToolClick(const QString &id)
     if (id == QLatin1String("miPrintpreview")) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         LabelFilter.clear();
+        LabelFilterValues.clear();
         ActiveBar2->setChecked(QStringLiteral("miFilter"), false);
         ResetDrawTools();
         PreviewRequested = true;
-        m_printing->OpenQsoSource(*this);
+        openLabelSource();
         m_printing->PrintPreview(*this);
         QApplication::restoreOverrideCursor();
     }

@@ -23,7 +23,6 @@ struct LabelContact
 
 // What the label files, preview and printing do for the designer window:
 // the procedures the designer and the main window call by these names.
-// Until label printing serves, a stand-in answers.
 class LabelPrinting : public DesignPrinting<Form32>
 {
 public:
@@ -57,11 +56,5 @@ public:
     // The preview follows the window's zoom, zoom mode and page.
     virtual void ShowPreviewPage(Form32 &w) = 0;
 };
-
-// The stand-in: label stock from the built-in table (5261 when the stock
-// is unknown), templates, preview and printing report themselves not
-// available yet, an empty label source, the report block as a framed box,
-// no entity pictures.
-std::unique_ptr<LabelPrinting> MakeLabelPrintingStandIn();
 
 } // namespace velorin::designers::labels

@@ -26,6 +26,7 @@
 #include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/printing/labelstock.h"
 #include "main/printing/printsurface.h"
+#include "platform/datafolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -138,6 +139,8 @@ public:
     bool ImportLogSelection(Form32 &w) override;
     int QueryLabelSource(Form32 &w, bool fromLogSelection) override;
     QList<LabelContact> Contacts(Form32 &) override;
+    // The contacts of `r` as the label source (a dropped filter is told).
+    int loadContacts(Form32 &w, qsl::ContactSourceRequest r);
     qint32 SelectContact(Form32 &w, qint64 id) override;
 
     void PrintPreview(Form32 &w) override;
@@ -160,10 +163,7 @@ public:
     const printing::LabelStockLayout &layout() const { return m_layout; }
 
 private:
-    QString qslFolder(const Form32 &w) const
-    {
-        return QDir(w.dataFolder()).filePath(QStringLiteral("qsl"));
-    }
+    QString qslFolder(const Form32 &w) const { return platform::SuiteQslFolder(w.dataFolder()); }
     bool writeDesign(Form32 &w, const QString &path, bool searchPictures);
     bool loadDesign(Form32 &w, const QString &path, int filter);
     void stationRefresh(Form32 &w);
@@ -485,7 +485,7 @@ void LabelPrintingService::stationRefresh(Form32 &w)
         SetFittedObjectText(*w.Pic1, name, text);
     });
     if (g.MyCall.isEmpty())
-        w.Pic1->DeleteObject(QStringLiteral("Call"));
+        w.Pic1->SetObjectText(QStringLiteral("Call"), QString());
     else
         RefitCallObject(*w.Pic1, QStringLiteral("Call"), g.MyCall);
     if (const int r = w.Pic1->ObjectIndex(QStringLiteral("report")); r > 0)
@@ -560,7 +560,10 @@ void LabelPrintingService::relinkPictures(Form32 &w)
 
 int LabelPrintingService::OpenLabelSources(Form32 &w)
 {
-    return QueryLabelSource(w, false);
+    // Every contact of every log until a query narrows it.
+    qsl::ContactSourceRequest r;
+    r.allLogs = true;
+    return loadContacts(w, r);
 }
 
 bool LabelPrintingService::ImportLogSelection(Form32 &w)
@@ -579,16 +582,32 @@ bool LabelPrintingService::ImportLogSelection(Form32 &w)
 
 int LabelPrintingService::QueryLabelSource(Form32 &w, bool fromLogSelection)
 {
+    // The current log or all of them as the sheet bar says, narrowed by the
+    // designer's own filter (with its QSO range) or the log window's selection.
     const Globals &g = w.globals();
     qsl::ContactSourceRequest r;
     r.currentLog = g.CurrentLogName;
-    r.allLogs = true;
-    r.useSelection = fromLogSelection;
-    r.filterSql = g.Report.filterSql;
-    r.filterValues = g.Report.filterValues;
+    r.allLogs = w.ActiveBar2->isChecked(QStringLiteral("miAllLogs"));
+    r.useSelection = fromLogSelection && !r.allLogs;
+    r.filterSql = w.LabelFilter;
+    r.filterValues = w.LabelFilterValues;
     r.firstQso = g.Report.firstQso;
     r.lastQso = g.Report.lastQso;
+    return loadContacts(w, r);
+}
+
+int LabelPrintingService::loadContacts(Form32 &w, qsl::ContactSourceRequest r)
+{
+    const Globals &g = w.globals();
+    r.currentLog = g.CurrentLogName;
     qsl::ContactSource s = qsl::LoadCardContacts(g.LogbookPath, r);
+    if (s.filterDropped) {
+        w.notice(QStringLiteral("No records found, filter has been removed."),
+                 QMessageBox::Information);
+        w.LabelFilter.clear();
+        w.LabelFilterValues.clear();
+        w.ActiveBar2->setChecked(QStringLiteral("miFilter"), false);
+    }
     if (!s.error.isEmpty()) {
         DebugTrace(QStringLiteral("Label contacts: ") + s.error);
         m_contacts.clear();
@@ -681,17 +700,8 @@ LabelPrintDesign LabelPrintingService::designOf(Form32 &w)
     d.credit = g.ReportCredit;
     const auto field = [&pic](const QString &name) {
         const int i = pic.ObjectIndex(name);
-        LabelTextField f;
-        f.name = name;
-        f.at = QPoint(pic.ObjectLeft(i), pic.ObjectTop(i));
-        const QString face = pic.GetObjectAttribString(name, QStringLiteral("FontName"));
-        bool numbered = false;
-        face.toInt(&numbered);
-        if (!face.isEmpty() && !numbered)
-            f.fontName = face;
-        f.fontSize = pic.GetObjectAttribValue(name, QStringLiteral("FontSize"));
-        f.bold = pic.GetObjectAttribValue(name, QStringLiteral("FontBold")) != 0;
-        return f;
+        return LabelTextField{name, QPoint(pic.ObjectLeft(i), pic.ObjectTop(i)),
+                              pic.ObjectAttributes(i)};
     };
     for (const QString &name : qsl::CardFieldNames())
         if (pic.ObjectIndex(name) > 0)
@@ -807,6 +817,10 @@ void LabelPrintingService::DoPrint(Form32 &w)
                  QMessageBox::Warning);
         return;
     }
+    // From the design the labels are those of the log as it stands now (an
+    // import since the designer opened counts); the preview prints what it shows.
+    if (w.windowTitle().contains(DesignerMark))
+        OpenQsoSource(w);
     if (m_contacts.isEmpty()) {
         w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
         return;
@@ -814,7 +828,7 @@ void LabelPrintingService::DoPrint(Form32 &w)
     const int count = int(m_contacts.size());
     if (count > 500 &&
         w.ask(QStringLiteral("Velorin has found ") + QString::number(count) +
-                  QStringLiteral(" labels to be printed.  Only the first 500 lables will be "
+                  QStringLiteral(" labels to be printed.  Only the first 500 labels will be "
                                  "included (or use 'Selection')."),
               QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;

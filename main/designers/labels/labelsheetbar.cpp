@@ -35,7 +35,7 @@ void Form32::SheetToolClick(const QString &id)
         filterToggle();
     } else if (is("miAllLogs")) {
         ActiveBar2->setChecked(id, !ActiveBar2->isChecked(id));
-        m_printing->OpenQsoSource(*this);
+        openLabelSource();
         m_printing->PrintPreview(*this);
     } else if (is("save")) {
         SaveAsQslScript();
@@ -66,10 +66,30 @@ bool Form32::labelSourceOrFallback(bool fromLogSelection)
         notice(QStringLiteral("No records found, filter has been removed."),
                QMessageBox::Information);
         LabelFilter.clear();
+        LabelFilterValues.clear();
         count = m_printing->QueryLabelSource(*this, false);
         ActiveBar2->setChecked(Filter, false);
     }
+    showQsoList();
     return count > 0;
+}
+
+void Form32::openLabelSource()
+{
+    m_printing->OpenQsoSource(*this);
+    showQsoList();
+}
+
+void Form32::showQsoList()
+{
+    DBList1->clear();
+    const QList<LabelContact> contacts = m_printing->Contacts(*this);
+    for (const LabelContact &c : contacts) {
+        auto *item = new QListWidgetItem(c.call, DBList1);
+        item->setData(Qt::UserRole, c.id);
+    }
+    if (!contacts.isEmpty())
+        DBList1->setCurrentRow(0);
 }
 
 void Form32::filterToggle()
@@ -77,6 +97,7 @@ void Form32::filterToggle()
     if (ActiveBar2->isChecked(Filter)) {
         ActiveBar2->setChecked(Filter, false);
         LabelFilter.clear();
+        LabelFilterValues.clear();
         m_g.Report.useSelection = false;
     } else {
         ActiveBar2->setChecked(Filter, true);
@@ -87,6 +108,7 @@ void Form32::filterToggle()
         QApplication::restoreOverrideCursor();
         reportSettings(0);
         LabelFilter = m_g.Report.filterSql;
+        LabelFilterValues = m_g.Report.filterValues;
     }
     labelSourceOrFallback(m_g.Report.useSelection);
     m_printing->PrintPreview(*this);
@@ -97,16 +119,8 @@ void Form32::filterSettings()
     ActiveBar2->setChecked(Filter, true);
     reportSettings(0);
     LabelFilter = m_g.Report.filterSql;
-    if (!labelSourceOrFallback(false))
-        return;
-    const QList<LabelContact> contacts = m_printing->Contacts(*this);
-    DBList1->clear();
-    for (const LabelContact &c : contacts) {
-        auto *item = new QListWidgetItem(c.call, DBList1);
-        item->setData(Qt::UserRole, c.id);
-    }
-    if (!contacts.isEmpty())
-        DBList1->setCurrentRow(0);
+    LabelFilterValues = m_g.Report.filterValues;
+    labelSourceOrFallback(false);
 }
 
 void Form32::labelSettings()

@@ -1,5 +1,6 @@
 #include "main/designers/labels/labelsheetprint.h"
 
+#include "main/designers/common/contactfieldfont.h"
 #include "main/designers/qsl/qslcardtexts.h"
 #include "main/designers/qsl/qslreportbox.h"
 #include "main/printing/printsurface.h"
@@ -34,9 +35,9 @@ double ValueFontSize(printing::PrintSurface &prt, const LabelPrintDesign &d)
 
 void UseFieldFont(printing::PrintSurface &prt, const LabelTextField &f)
 {
-    prt.setPrintFontName(f.fontName.isEmpty() ? Arial : f.fontName);
-    prt.setPrintFontSize(f.fontSize > 0 ? f.fontSize : 10);
-    prt.setFontBold(f.bold);
+    const ContactFieldFont look = ContactFieldFontOf(f.attributes);
+    prt.setFont(look.font);
+    prt.setTextColor(look.colour);
 }
 
 } // namespace
@@ -118,9 +119,12 @@ void DrawLabelSheets(printing::PrintSurface &prt, const LabelPrintDesign &d,
         const int blockLeft = cell.left() + Round(d.report.left() * d.tppX);
         const int firstLine =
             cell.top() + Round(d.report.top() * d.tppY) + Round((d.headerHeight + 3) * d.tppY);
-        prt.setPrintFontName(Arial);
-        prt.setPrintFontSize(valueSize);
-        prt.setFontBold(true);
+        // The values in plain black bold Arial, whatever the fields left.
+        QFont values(Arial);
+        values.setPointSizeF(valueSize);
+        values.setBold(true);
+        prt.setFont(values);
+        prt.setTextColor(0);
         prt.TextAlign = 7;
         for (int n = 0; n < label.contacts.size(); ++n) {
             const qsl::ReportRow row = qsl::ReportRowOf(contacts[label.contacts[n]], bandOf);

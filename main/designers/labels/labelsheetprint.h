@@ -16,14 +16,13 @@ class PrintSurface;
 
 namespace velorin::designers::labels {
 
-// A text object of the design that a contact fills, in design pixels.
+// A text object of the design that a contact fills, in design pixels, with
+// the attributes that give its font and colour.
 struct LabelTextField
 {
     QString name;
     QPoint at;
-    QString fontName = QStringLiteral("Arial");
-    double fontSize = 10;
-    bool bold = false;
+    QString attributes;
 };
 
 // What printing needs of the design.

@@ -59,13 +59,6 @@ StockChoice LabelStockOfTemplate(std::optional<int> templateStock, int currentSt
     return {*templateStock, false};
 }
 
-QSize LabelBitmapSize(double labelWidth, double labelHeight, double tppX, double tppY)
-{
-    if (tppX <= 0 || tppY <= 0)
-        return {};
-    return {int(RoundEven(labelWidth * 1440 / tppX)), int(RoundEven(labelHeight * 1440 / tppY))};
-}
-
 QString FreeLabelPictureName(const QString &call, const QString &extension, const QString &folder)
 {
     QString base = call;

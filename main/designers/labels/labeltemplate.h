@@ -46,9 +46,6 @@ struct StockChoice
 };
 StockChoice LabelStockOfTemplate(std::optional<int> templateStock, int currentStock, int sheetSize);
 
-// The label's working bitmaps in screen pixels (rounded, halves to even).
-QSize LabelBitmapSize(double labelWidth, double labelHeight, double tppX, double tppY);
-
 // A label picture's file name in `folder`: the call with "/" and "\" as
 // "-" and the extension; a taken name gets 1, 2 ... before the extension
 // ("call-P.jpg", then "call-P1.jpg").

@@ -46,6 +46,7 @@ constexpr int DesignerRows = 50;
 const QString DesignerCaption = QStringLiteral("Log Designer");
 const QString PreviewCaption = QStringLiteral("Log Print Preview");
 const QString NoRecords = QStringLiteral("No records found, filter has been removed.");
+const QString DataPrefix = QStringLiteral("DATA: ");
 
 QList<ToolSpec> PrintTools()
 {
@@ -302,7 +303,7 @@ void Form30::load()
     for (const QString &item : LogDesignFixedItems())
         List3->addItem(item);
     for (const QString &caption : OfferedCaptions(layout)) {
-        List3->addItem(QStringLiteral("DATA: ") + caption);
+        List3->addItem(DataPrefix + caption);
         AddLogColumn(vLogColumns, caption);
     }
     {
@@ -353,8 +354,13 @@ void Form30::applyDefaultDesign()
         const QSignalBlocker quiet(List3);
         for (int i = 0; i < List3->count(); ++i) {
             const QString t = List3->item(i)->text();
+            // The log's own columns too (those it prints even when empty):
+            // a new design prints the contacts, not only a header.
+            const PrintedColumn *column =
+                t.startsWith(DataPrefix) ? PrintedColumnFor(t.mid(DataPrefix.size())) : nullptr;
             if (t.contains(QLatin1String("Header")) || t.contains(QLatin1String("Title")) ||
-                t.contains(QLatin1String("Intro")) || t == QLatin1String("Log"))
+                t.contains(QLatin1String("Intro")) || t == QLatin1String("Log") ||
+                (column && !column->leftOutWhenEmpty))
                 List3->item(i)->setCheckState(Qt::Checked);
         }
     }
@@ -504,6 +510,8 @@ void Form30::chooseElementFont()
         start.bBold = shown.bold();
         start.bItalic = shown.italic();
         start.bStrike = shown.strikeOut();
+        if (prt1->HeaderColor >= 0)
+            start.lColor = prt1->HeaderColor;
     }
     if (const std::optional<LogElementFont> chosen = m_links.chooseFont(start))
         *f = *chosen;
@@ -698,6 +706,10 @@ void Form30::startPrintDocument(LogDocumentContent content)
         if (callColumn >= 0)
             for (const QStringList &row : content.rows)
                 DBList1->addItem(row.value(callColumn));
+        // The list starts on the first contact, so that taking the focus (the
+        // design controls hide) picks none.
+        if (DBList1->count() > 0)
+            DBList1->setCurrentRow(0);
     }
     previewMode();
     m_rowPages.clear();
@@ -1046,8 +1058,17 @@ void Form30::openDesign(const QString &path)
 
 void Form30::DoPrint()
 {
-    if (prt->PageCount() == 0 || building())
+    // A print asked for while the preview is still laid out would print part of it.
+    if (building()) {
+        tell(QStringLiteral("Please wait, still processing Print Preview."),
+             QMessageBox::Information);
         return;
+    }
+    if (prt->PageCount() == 0) {
+        tell(QStringLiteral("There is no print preview to print yet: choose Print Preview first."),
+             QMessageBox::Information);
+        return;
+    }
     int from = prt->PreviewPage(), to = prt->PageCount();
     if (!m_links.printDialog || !m_links.printDialog(*prt, &from, &to))
         return;

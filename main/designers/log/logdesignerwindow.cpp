@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/designers/log/elementfontdialog.h"
 #include "main/designers/log/logdesigner.h"
 #include "main/designers/log/reportsettingsdialog.h"
 #include "main/mainwindow/maintick.h"
@@ -11,13 +12,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <cmath>
 
 namespace velorin::designers::log {
 
@@ -73,24 +72,10 @@ LogDesignerLinks DesignerLinks(MDIForm1 &main, Globals &g, const LogReportServic
         return path;
     };
     l.chooseFont = [](const LogElementFont &start) -> std::optional<LogElementFont> {
-        QFont f(start.sName);
-        f.setPointSize(start.iSize > 0 ? start.iSize : 10);
-        f.setBold(start.bBold);
-        f.setItalic(start.bItalic);
-        f.setStrikeOut(start.bStrike);
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow(),
-                                                  QStringLiteral("Select Font"));
-        if (!ok)
+        ElementFontDialog dialog(start, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        LogElementFont out = start;
-        out.sName = chosen.family();
-        out.iSize = qint16(std::nearbyint(chosen.pointSizeF()));
-        out.bBold = chosen.bold();
-        out.bItalic = chosen.italic();
-        out.bStrike = chosen.strikeOut();
-        out.bUnderline = chosen.underline();
-        return out;
+        return dialog.chosen();
     };
     l.printDialog = [](printing::PrintSurface &prt, int *from, int *to) {
         QPrintDialog dialog(&prt.printer(), QApplication::activeWindow());

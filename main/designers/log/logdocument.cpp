@@ -127,6 +127,7 @@ void LogDocumentBuilder::begin()
     m_rowPages.clear();
     const LogDesign &d = m_c.design;
     s.HeaderFont = FontOf(d.fntHeader);
+    s.HeaderColor = d.fntHeader.lColor;
     s.Header = HeaderText(m_c);
     if (s.Header.isEmpty()) {
         s.HeaderMargin = 0;

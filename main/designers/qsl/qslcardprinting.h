@@ -16,7 +16,7 @@ class Form28;
 
 // What card printing and the template files do for the designer window:
 // the procedures the designer, the main window and the log window call by
-// these names. Until card printing serves, a stand-in answers.
+// these names.
 class QslCardPrinting : public DesignPrinting<Form28>
 {
 public:
@@ -43,10 +43,5 @@ public:
     // maker's library when `submit`) and removes the archive.
     virtual void ShareTemplate(Form28 &w, const QString &zipPath, bool submit) = 0;
 };
-
-// The stand-in: templates and printing report themselves not available, a
-// card request shows its contact in the status bar, the report box is a
-// framed box, no entity pictures.
-std::unique_ptr<QslCardPrinting> MakePrintingStandIn();
 
 } // namespace velorin::designers::qsl

@@ -83,7 +83,7 @@ Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinti
                     .noHeadersEntry = NoHeadersEntry,
                     .contactTexts = {"Msg", "Amp", "Ant", "Pwr", "Rig"}},
                    parent),
-      m_links(std::move(links)), m_printing(printing ? std::move(printing) : MakePrintingStandIn())
+      m_links(std::move(links)), m_printing(std::move(printing))
 {
     setObjectName(QStringLiteral("Form28"));
     setWindowTitle(Caption);
@@ -96,14 +96,6 @@ Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinti
 }
 
 Form28::~Form28() = default;
-
-void Form28::setPrinting(std::unique_ptr<QslCardPrinting> printing)
-{
-    if (printing) {
-        m_printing = std::move(printing);
-        m_printing->Attach(*this);
-    }
-}
 
 // --- Controls --------------------------------------------------------------------
 
@@ -402,9 +394,10 @@ void Form28::ShowPrinterDialog(const QString &control)
     m_printing->ShowPrinterDialog(*this, control);
 }
 
+// The main window's Print Preview takes the designer's own preview road.
 void Form28::PrintmeCard()
 {
-    DoPrint();
+    DesignerToolClick(QStringLiteral("miPrintpreview"));
 }
 
 } // namespace velorin::designers::qsl

@@ -49,12 +49,11 @@ class Form28 : public DesignerForm
     Q_PROPERTY(bool bShowPreviewWindow MEMBER bShowPreviewWindow)
 
 public:
-    Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing = {},
+    Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing,
            QWidget *parent = nullptr);
     ~Form28() override;
 
     QslCardPrinting &printing() const { return *m_printing; }
-    void setPrinting(std::unique_ptr<QslCardPrinting> printing);
 
     // The controls are the common designer's (DesignerForm).
 
@@ -86,7 +85,6 @@ public:
     void RemoveArrlObject();
     void RemoveMe(const QString &name);
     void DeleteSelection();
-    void NudgeSelectedObject(int &keyCode);
     void SetFieldText(const QString &name, const QString &text);
 
     // --- Tools, fonts, background ---

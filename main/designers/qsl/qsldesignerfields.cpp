@@ -255,11 +255,6 @@ void Form28::DeleteSelection()
     deleteSelectionWith([this](const QString &name) { RemoveMe(name); });
 }
 
-void Form28::NudgeSelectedObject(int &keyCode)
-{
-    nudgeSelection(keyCode, -50);
-}
-
 // --- The field picker ------------------------------------------------------------------------
 
 void Form28::otherEntryTicked(int index, bool ticked)

@@ -26,6 +26,7 @@
 #include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/printing/papersizes.h"
 #include "main/printing/printsurface.h"
+#include "platform/datafolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,10 +216,7 @@ private:
     void relinkPictures(Form28 &w);
     void prepareSurfaces(Form28 &w, qint32 background);
     void placeholderTexts(Form28 &w);
-    QString qslFolder(const Form28 &w) const
-    {
-        return QDir(w.dataFolder()).filePath(QStringLiteral("qsl"));
-    }
+    QString qslFolder(const Form28 &w) const { return platform::SuiteQslFolder(w.dataFolder()); }
     const CardContact *current() const
     {
         return m_current >= 0 && m_current < m_contacts.size() ? &m_contacts[m_current] : nullptr;
@@ -1172,8 +1170,14 @@ void CardPrintingService::applyStationFields(Form28 &w)
         w.lReportLeft = w.Pic1->ObjectLeft(r);
         w.lReportTop = w.Pic1->ObjectTop(r);
     }
-    // The call sign as wide as the text it replaces.
-    RefitCallObject(*w.Pic1, QStringLiteral("Call"), g.MyCall);
+    // The call sign as wide as the text it replaces; without a call of the
+    // station's the field stays, empty.
+    if (g.MyCall.isEmpty())
+        w.Pic1->SetObjectText(QStringLiteral("Call"), QString());
+    else
+        RefitCallObject(*w.Pic1, QStringLiteral("Call"), g.MyCall);
+    // The per-contact fields show their samples.
+    placeholderTexts(w);
 }
 
 void CardPrintingService::applyTicks(Form28 &w)

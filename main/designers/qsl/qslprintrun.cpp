@@ -1,6 +1,6 @@
 #include "main/designers/qsl/qslprintrun.h"
 
-#include "main/canvas/canvasattributes.h"
+#include "main/designers/common/contactfieldfont.h"
 #include "main/designers/common/designerformat.h"
 #include "main/printing/papersizes.h"
 #include "main/printing/printsurface.h"
@@ -146,22 +146,10 @@ void CardPrintRun::fillFields(int slot)
         m_result.composed[size_t(at)] = *text;
         if (text->isEmpty())
             continue;
-        const auto attribute = [&](const char *key) {
-            return canvas::AttributeString(f.attributes, QLatin1String(key));
-        };
         m_prt.TextAlign = 0;
-        QFont font = m_prt.Font();
-        font.setFamily(canvas::FontNameFromCode(attribute("FontName")));
-        const auto colour = canvas::ParseColourText(attribute("ForeColor"));
-        m_prt.setTextColor(colour ? canvas::ColourNumber(*colour) : 0);
-        const auto on = [&](const char *key) { return LeadingNumber(attribute(key)) != 0; };
-        font.setItalic(on("FontItalic"));
-        font.setBold(on("FontBold"));
-        font.setStrikeOut(on("FontStrikeout"));
-        font.setUnderline(on("FontUnderline"));
-        const QString size = attribute("FontSize");
-        font.setPointSizeF(size.isEmpty() ? 20 : std::max(1.0, 0.75 * LeadingNumber(size)));
-        m_prt.setFont(font);
+        const ContactFieldFont look = ContactFieldFontOf(f.attributes);
+        m_prt.setTextColor(look.colour);
+        m_prt.setFont(look.font);
         const int left = (slot == 1 ? m_plan.card1Left : m_plan.card2Left) + Rnd(f.left * m_d.tppX);
         const int top = (slot == 1 ? m_plan.card1Top : m_plan.card2Top) + Rnd(f.top * m_d.tppY);
         // A little room so the measured width never wraps the text.

@@ -5,6 +5,7 @@
 #include "main/canvas/pic.h"
 #include "main/mainwindow/commands/formnames.h"
 #include "main/mainwindow/windowopener.h"
+#include "platform/datafolder.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -170,14 +171,13 @@ void pasteText(QWidget *w)
 }
 
 // The designers' own paste: one procedure for Ctrl+V and Edit Paste.
-void pastePicture(const FileEditPorts &p, QWidget *designer, const char *folder)
+void pastePicture(const FileEditPorts &p, QWidget *designer, const QString &folder)
 {
     Pic *pic = canvasOf(designer);
     if (!pic)
         return;
     const canvas::PastedPicture pasted =
-        canvas::PastePictureObject(*pic, p.dataFolder + QLatin1Char('/') + QLatin1String(folder),
-                                   p.now ? p.now() : QTime::currentTime());
+        canvas::PastePictureObject(*pic, folder, p.now ? p.now() : QTime::currentTime());
     if (!pasted.error.isEmpty() && p.message)
         p.message(pasted.error);
 }
@@ -278,9 +278,9 @@ void runCopy(const FileEditPorts &p)
 void runPaste(const FileEditPorts &p)
 {
     if (captionHas(p, "QSL Card Design"))
-        pastePicture(p, form(p, FormName::QslDesigner), "qsl");
+        pastePicture(p, form(p, FormName::QslDesigner), platform::SuiteQslFolder(p.dataFolder));
     if (captionHas(p, "Label Design"))
-        pastePicture(p, form(p, FormName::LabelDesigner), "bmps");
+        pastePicture(p, form(p, FormName::LabelDesigner), p.dataFolder + QStringLiteral("/bmps"));
     if (captionHas(p, "Packet"))
         pasteText(form(p, FormName::PacketCluster));
     if (captionHas(p, "Internet"))

@@ -1,5 +1,6 @@
 #include "labeldesignerfixture.h"
 
+#include "main/canvas/objectpainter.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerformat.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
@@ -177,8 +178,16 @@ TEST(LabelFieldObjects, TickingPlacesRemovingKeepsAndTickingRestores)
     d.tick(10, true);
     d.tick(7, true);
     d.tick(9, true);
-    EXPECT_EQ(d.object("Grid"), "2 50 5 209 23 \"Grid Square: \" "
-                                "[FontName=3;FontSize=12;ForeColor=RGB(0,0,0);FontBold=0]");
+    // The fields share the default place: each new one lands clear of the others.
+    const auto covered = [&d](const char *name) {
+        const int i = d.pic().ObjectIndex(QLatin1String(name));
+        return canvas::DrawnBox(d.pic().objects()[i - 1], QStringLiteral("Arial"));
+    };
+    EXPECT_EQ(d.pic().ObjectLeft(d.pic().ObjectIndex("Grid")), 50);
+    EXPECT_GT(d.pic().ObjectTop(d.pic().ObjectIndex("Grid")), 5);
+    EXPECT_FALSE(covered("Grid").intersects(covered("Name")));
+    EXPECT_TRUE(d.object("Grid").endsWith(
+        "209 23 \"Grid Square: \" [FontName=3;FontSize=12;ForeColor=RGB(0,0,0);FontBold=0]"));
     EXPECT_EQ(d.pic().ObjectLeft(d.pic().ObjectIndex("County")), -8); // 384 / 2 - 200
     EXPECT_EQ(d.pic().ObjectLeft(d.pic().ObjectIndex("Country")), 192);
 
@@ -394,6 +403,60 @@ TEST(LabelFieldObjects, CtrlVPastesIntoTheBmpsFolder)
     EXPECT_EQ(d.pic().ObjectCount(), 2);
 }
 
+// What an object covers on the label, its text as drawn included.
+QRect Covered(canvas::Pic &pic, const char *name)
+{
+    const int i = pic.ObjectIndex(QLatin1String(name));
+    return i > 0 ? canvas::DrawnBox(pic.objects()[i - 1], QStringLiteral("Arial")) : QRect();
+}
+
+// Fields ticked on a new design do not land on one another, and the call
+// sign fits the label: neither cut off by its edge nor over the report block.
+TEST(LabelFieldObjects, NewFieldsLandClearOfOneAnotherAndTheCallFits)
+{
+    struct Case
+    {
+        qint16 stock;
+        QList<int> entries;
+    } cases[] = {
+        {5261, {CallEntry}},                 // 4 by 1 inches, the report block across it
+        {5164, {CallEntry, 3, 4, 5, 6, 10}}, // 4 by 3 1/3 inches
+    };
+    for (const Case &c : cases) {
+        LabelDesigner d;
+        d.g.AveryLabel = c.stock;
+        d.g.MyCall = QStringLiteral("KH6ABC");
+        Form32 &w = d.open();
+        const QRect label(QPoint(0, 0), w.Pic1->size());
+        QStringList placed{"report"};
+        if (c.stock == 5164) { // the fields without the report block
+            d.tick(ReportEntry, false);
+            placed.clear();
+        }
+        for (const int entry : c.entries) {
+            d.tick(entry, true);
+            placed << QLatin1String(LabelFieldCatalogue()[size_t(entry)].object);
+        }
+        for (int a = 0; a < placed.size(); ++a) {
+            const QByteArray name = placed[a].toLatin1();
+            const QRect box = Covered(d.pic(), name.constData());
+            EXPECT_TRUE(label.contains(box)) << c.stock << " " << name.constData();
+            for (int b = 0; b < a; ++b) {
+                const QByteArray other = placed[b].toLatin1();
+                EXPECT_FALSE(box.intersects(Covered(d.pic(), other.constData())))
+                    << c.stock << " " << name.constData() << " over " << other.constData();
+            }
+        }
+        // The call as large as the room allows: on the tall label at the
+        // width fit, on the narrow one smaller, yet readable.
+        const double size = d.pic().GetObjectAttribValue("Call", "FontSize");
+        if (c.stock == 5164)
+            EXPECT_EQ(size, w.iFitFontSize);
+        else
+            EXPECT_GE(size, 8);
+    }
+}
+
 } // namespace
 } // namespace velorin::designers::labels::testing
 
@@ -407,8 +470,13 @@ TEST(LabelPrintCopy, LabelAndItsEnlargedCopyRenderLikeTheReferences)
     canvas::Pic &p = d.pic();
     d.g.MyCall = QStringLiteral("W1AW");
     d.tick(CallEntry, true);
+    // The call at the width fit and the place of the references.
+    p.SetObjectLeft("Call", 61);
+    p.SetObjectTop("Call", 46);
+    p.SetObjectAttributes("Call", "FontSize=" + QString::number(w.iFitFontSize), 1);
     d.tick(ReportEntry, true);
     d.tick(0, true); // the mailing label: not on the copy
+    p.SetObjectLeft("MailingLabel", 50);
     p.SetObjectTop("MailingLabel", 70);
     d.tick(ArrlEntry, true);
     p.SetObjectLeft("ARRL", 340);

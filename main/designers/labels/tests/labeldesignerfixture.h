@@ -8,6 +8,7 @@
 #include "main/designers/common/tests/fakedesignprinting.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelprinting.h"
+#include "main/designers/labels/tests/labelprintingstandin.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -86,6 +87,7 @@ struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
     LabelDesigner()
     {
         g.MyCounty = QStringLiteral("Hartford");
+        g.CurrentLogName = QStringLiteral("Main");
         g.MainWindowWidth = 15000;
         g.MainWindowHeight = 12000;
     }

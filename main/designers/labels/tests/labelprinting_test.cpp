@@ -9,9 +9,11 @@
 #include "main/logbook/logbookschema.h"
 #include "main/printing/labelstock.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/pdftools.h"
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -91,7 +93,7 @@ TEST(LabelTemplate, NamesOfSaveAndSaveAs)
             << in;
 }
 
-TEST(LabelTemplate, StockOfATemplateAndBitmaps)
+TEST(LabelTemplate, StockOfATemplate)
 {
     EXPECT_EQ(LabelStockOfTemplate(std::nullopt, 5160, 0).stock, 5160);
     EXPECT_EQ(LabelStockOfTemplate(5163, 5160, 0).stock, 5163);
@@ -99,9 +101,6 @@ TEST(LabelTemplate, StockOfATemplateAndBitmaps)
     EXPECT_EQ(unknown.stock, 5160);
     EXPECT_TRUE(unknown.unknown);
     EXPECT_EQ(LabelStockOfTemplate(9000, 8160, 1).stock, 9000);
-    EXPECT_EQ(LabelBitmapSize(2.625, 1, 15, 15), QSize(252, 96));
-    EXPECT_EQ(LabelBitmapSize(4, 1, 15, 15), QSize(384, 96));
-    EXPECT_EQ(LabelBitmapSize(4, 1, 0, 15), QSize());
 }
 
 TEST(LabelSheet, ReportLinesThatFit)
@@ -265,6 +264,9 @@ TEST(LabelPrintingService, StockFromTheTablesAndCaption)
     EXPECT_DOUBLE_EQ(w.vLabelWidth, 2.625);
     EXPECT_EQ(d.pic().width(), 252);
     EXPECT_EQ(d.pic().height(), 96);
+    // The working pictures are the label's size in screen pixels.
+    for (const char *name : {"bitmap1", "clipboard", "backgroundfill"})
+        EXPECT_EQ(d.pic().bitmap(QLatin1String(name)).size(), QSize(252, 96)) << name;
     // The settings move to a stock the Letter table lacks: the layout stays.
     d.g.AveryLabel = 9000;
     w.AppliedLabelStock = 9000;
@@ -662,7 +664,7 @@ TEST(LabelPrintingService, PreviewSavesTheLabelAsPictureAndPage)
     d.saveRow = 3;
     d.saveAnswer = d.folder.file(QStringLiteral("whatever"));
     w.SaveAsQslScript();
-    const QString qsl = QDir(d.g.DataPath).filePath(QStringLiteral("qsl/"));
+    const QString qsl = QDir(d.g.DataPath).filePath(QStringLiteral("QSL/"));
     EXPECT_FALSE(QImage(qsl + QStringLiteral("DL1ABC-P.jpg")).isNull());
     d.saveRow = 1;
     d.saveAnswer = d.folder.file(QStringLiteral("page.htm"));
@@ -762,7 +764,9 @@ TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
     d.answer = QMessageBox::Cancel;
     w.DoPrint();
     ASSERT_EQ(d.questions.size(), 1);
-    EXPECT_TRUE(d.questions[0].startsWith(QLatin1String("Velorin has found 501 labels")));
+    EXPECT_EQ(d.questions[0],
+              QStringLiteral("Velorin has found 501 labels to be printed.  Only the first 500 "
+                             "labels will be included (or use 'Selection')."));
     EXPECT_FALSE(dialogShown);
     d.answer = QMessageBox::Ok;
     w.DoPrint();
@@ -1006,6 +1010,166 @@ TEST(LabelPrintingService, WithoutAPrinterTheLabelsGoToAPdfFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
     EXPECT_TRUE(w.isVisible());
+}
+
+// A designer whose printer dialog writes `pdf`.
+std::unique_ptr<Form32> PrintingToPdf(RealDesigner &d, const QString &pdf)
+{
+    LabelPrintingDialogs dialogs;
+    dialogs.printDialog = [pdf](QPrinter &printer, int, int, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    auto w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
+void AddContact(const QString &logbook, const QString &call, const QString &transmitter = {})
+{
+    DbConnection c(logbook);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("INSERT INTO MainLog (call, time_start, log_name, transmitter) "
+                             "VALUES (?, '2024-01-02T10:00:00Z', 'Main', ?)"));
+    q.addBindValue(call);
+    q.addBindValue(transmitter.isEmpty() ? QVariant() : QVariant(transmitter));
+    ASSERT_TRUE(q.exec());
+}
+
+void AddContactTo(const QString &logbook, const QString &log, const QString &call)
+{
+    DbConnection c(logbook);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("INSERT INTO MainLog (call, time_start, log_name) "
+                             "VALUES (?, '2024-01-02T10:00:00Z', ?)"));
+    q.addBindValue(call);
+    q.addBindValue(log);
+    ASSERT_TRUE(q.exec());
+}
+
+// The labels are of the current log, of every log while All Logs is on,
+// and narrowed by the filter only while the designer's Filter is on; a
+// filter that finds nothing is said and dropped.
+TEST(LabelPrintingService, TheSourceFollowsAllLogsAndTheFilter)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
+    AddContactTo(d.g.LogbookPath, QStringLiteral("Other"), QStringLiteral("DL1XYZ"));
+    Form32 &w = d.openReal();
+    const auto listed = [&w] {
+        QStringList calls;
+        const auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+        for (int i = 0; i < list->count(); ++i)
+            calls << list->item(i)->text();
+        return calls;
+    };
+    // A report filter set elsewhere is not the designer's until its Filter takes it.
+    d.g.Report.filterSql = QStringLiteral("call = ?");
+    d.g.Report.filterValues = {QStringLiteral("W1AW")};
+    w.DesignerToolClick(QStringLiteral("miPrintpreview"));
+    EXPECT_EQ(listed(), (QStringList{"K1ABC", "W1AW"}));
+    d.sheetCommand("miAllLogs");
+    EXPECT_EQ(listed(), (QStringList{"DL1XYZ", "K1ABC", "W1AW"}));
+    d.sheetCommand("miAllLogs");
+    d.sheetCommand("miFilter");
+    EXPECT_TRUE(d.sheet().isChecked("miFilter"));
+    EXPECT_EQ(listed(), QStringList{"W1AW"});
+    EXPECT_GT(w.printing().FindInPreview(w, QStringLiteral("W1AW")), 0);
+    EXPECT_EQ(w.printing().FindInPreview(w, QStringLiteral("K1ABC")), 0);
+
+    // A filter that finds nothing.
+    d.sheetCommand("miFilter"); // off
+    d.g.Report.filterValues = {QStringLiteral("NOBODY")};
+    d.notices.clear();
+    d.sheetCommand("miFilter");
+    EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."});
+    EXPECT_FALSE(d.sheet().isChecked("miFilter"));
+    EXPECT_EQ(w.LabelFilter, QString());
+    EXPECT_EQ(listed(), (QStringList{"K1ABC", "W1AW"}));
+}
+
+// A contact's field prints in its object's font, styles, size and colour.
+TEST(LabelSheetPrint, ContactFieldsPrintInTheirFontStylesSizeAndColour)
+{
+    if (!velorin::testing::HavePdfToText() || !velorin::testing::HavePdfToPpm())
+        GTEST_SKIP() << "pdftotext, pdffonts or pdftoppm (poppler-utils) is not installed";
+    RealDesigner d;
+    d.logbook({});
+    AddContact(d.g.LogbookPath, QStringLiteral("K1ABC"), QStringLiteral("IC-7300"));
+    const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
+    d.w = PrintingToPdf(d, pdf);
+    Form32 &w = *d.w;
+    d.tick(13, true); // Rig
+    // Courier New, italic and underlined, blue, the size box's 8 (FontSize 16).
+    w.Pic1->SetObjectAttributes(
+        QStringLiteral("Rig"),
+        QStringLiteral("FontName=3;FontSize=16;ForeColor=RGB(0,0,255);FontBold=0;FontItalic=1;"
+                       "FontUnderline=1"),
+        0);
+    w.Pic1->SetObjectLeft(QStringLiteral("Rig"), 10);
+    w.Pic1->SetObjectTop(QStringLiteral("Rig"), 70);
+    w.DoPrint();
+    const QList<velorin::testing::PdfWord> words = velorin::testing::ReadPdfWords(pdf);
+    const auto word = std::find_if(words.begin(), words.end(), [](const auto &w) {
+        return w.text == QLatin1String("IC-7300");
+    });
+    ASSERT_NE(word, words.end());
+    // 12 points: 0.75 of FontSize.
+    EXPECT_GT(word->box.height(), 10);
+    EXPECT_LT(word->box.height(), 15.5);
+    const QStringList fonts = velorin::testing::ReadPdfFontNames(pdf);
+    EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const QString &f) {
+        return (f.contains(QLatin1String("Mono")) || f.contains(QLatin1String("Courier"))) &&
+               (f.contains(QLatin1String("Italic")) || f.contains(QLatin1String("Oblique")));
+    })) << fonts.join(' ').toStdString();
+    const QList<QImage> pages = velorin::testing::RasterisePdf(pdf, 72);
+    ASSERT_FALSE(pages.isEmpty());
+    int blue = 0;
+    const QRect area = word->box.toAlignedRect().adjusted(-2, -2, 2, 4);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor p = pages.first().pixelColor(x, y);
+            blue += p.blue() > 160 && p.red() < 110 && p.green() < 110;
+        }
+    EXPECT_GT(blue, 20);
+}
+
+// The designer reads the log when it previews or prints, not when it
+// opens: contacts imported meanwhile are on the labels.
+TEST(LabelPrintingService, TheLogIsReadWhenItPrintsNotWhenItOpens)
+{
+    if (!velorin::testing::HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    RealDesigner d;
+    d.logbook({});
+    const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
+    d.w = PrintingToPdf(d, pdf);
+    Form32 &w = *d.w;
+    EXPECT_TRUE(d.notices.contains(QStringLiteral("No log entries have been found.")));
+    AddContact(d.g.LogbookPath, QStringLiteral("K1ABC"));
+    AddContact(d.g.LogbookPath, QStringLiteral("W1AW"));
+    d.notices.clear();
+
+    // The main window's Print Preview.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&w, "PrintmeLabels"));
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    EXPECT_GT(w.printing().FindInPreview(w, QStringLiteral("W1AW")), 0);
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("K1ABC"));
+
+    // Back to the design; one more contact; printing from the design.
+    w.SheetToolClick(QStringLiteral("miClose"));
+    AddContact(d.g.LogbookPath, QStringLiteral("N0CALL"));
+    w.DoPrint();
+    QStringList printed;
+    for (const auto &word : velorin::testing::ReadPdfWords(pdf))
+        printed << word.text;
+    for (const char *call : {"K1ABC", "W1AW", "N0CALL"})
+        EXPECT_TRUE(printed.contains(QLatin1String(call))) << call;
 }
 
 } // namespace

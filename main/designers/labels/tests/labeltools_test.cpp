@@ -21,6 +21,9 @@ struct Objects : LabelDesigner
         open();
         canvas::Pic &p = pic();
         d().tick(CallEntry, true);
+        // Where the pointer cases expect the call, over the report block.
+        p.SetObjectLeft("Call", 61);
+        p.SetObjectTop("Call", 46);
         d().tick(17, true); // Msg
         p.SetObjectLeft("Msg", 150);
         p.SetObjectTop("Msg", 60);

@@ -111,6 +111,7 @@ TEST(LabelDesignerWindow, TheFrameFollowsThePreviewsSheetTools)
 {
     Frame f;
     f.g.LogbookPath = f.home.file(QStringLiteral("Logbook.db"));
+    f.g.CurrentLogName = QStringLiteral("Main");
     ASSERT_TRUE(CreateEmptyLogbook(f.g.LogbookPath));
     {
         DbConnection c(f.g.LogbookPath);

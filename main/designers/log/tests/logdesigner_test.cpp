@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/designers/log/elementfontdialog.h"
 #include "main/designers/log/logdesigner.h"
 #include "main/designers/log/reportfilter.h"
 #include "main/designers/log/tests/logbookfixture.h"
@@ -7,6 +8,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
 
 #include <QCloseEvent>
@@ -137,18 +139,28 @@ protected:
 TEST_F(LogDesignerTest, OpensWithTheDefaultDesign)
 {
     auto f = open();
-    EXPECT_EQ(checked(*f), (QStringList{"Header: Call", "Header: Log Name", "Header: Page Number",
-                                        "Title", "Introduction", "Log"}));
-    EXPECT_NE(item(*f, QStringLiteral("DATA: Call")), nullptr);
+    // The page elements and the log's own columns (those it prints even when
+    // empty) of the log style; the other columns wait to be chosen.
+    const QStringList shown = checked(*f);
+    EXPECT_EQ(shown.mid(0, 6),
+              (QStringList{"Header: Call", "Header: Log Name", "Header: Page Number", "Title",
+                           "Introduction", "Log"}));
+    for (const char *column : {"DATA: Date", "DATA: Time", "DATA: Call", "DATA: Band", "DATA: Mode",
+                               "DATA: RST-S", "DATA: RST-R", "DATA: Name"})
+        EXPECT_TRUE(shown.contains(QLatin1String(column))) << column;
+    EXPECT_FALSE(shown.contains(QStringLiteral("DATA: Country")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Log: Grid Lines")));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Designer"));
     EXPECT_EQ(f->designerPreview()->PageCount(), 1);
+    // The preview shows the contacts, not only the header.
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("K3AB")), 1);
     EXPECT_FALSE(f->state().bDesignChanged);
 }
 
 TEST_F(LogDesignerTest, ChecksMarkTheDesignAndClosingAsks)
 {
     auto f = open();
-    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    item(*f, QStringLiteral("DATA: Name"))->setCheckState(Qt::Unchecked);
     EXPECT_TRUE(f->state().bDesignChanged);
     EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("K3AB")), 1);
 
@@ -175,7 +187,10 @@ TEST_F(LogDesignerTest, SavedDesignComesBackAtTheNextOpening)
 {
     {
         auto f = open();
-        item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+        // Only the call of the log's columns.
+        for (const QString &text : checked(*f))
+            if (text.startsWith(QLatin1String("DATA: ")) && text != QLatin1String("DATA: Call"))
+                item(*f, text)->setCheckState(Qt::Unchecked);
         item(*f, QStringLiteral("Introduction"))->setCheckState(Qt::Unchecked);
         f->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("Field day"));
         savePath = dir.file(QStringLiteral("fieldday"));
@@ -215,7 +230,7 @@ TEST_F(LogDesignerTest, PreviewCapsAt5000AndAsks)
 {
     addContacts(4981); // 5001 in all
     auto f = open();
-    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    item(*f, QStringLiteral("DATA: Name"))->setCheckState(Qt::Unchecked);
     answers = {QMessageBox::No};
     f->toolClick(QStringLiteral("printpreview"));
     // The save question, then the cap question.
@@ -224,10 +239,15 @@ TEST_F(LogDesignerTest, PreviewCapsAt5000AndAsks)
                                                        "the first 5000 (about 50 pages)")));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
     EXPECT_EQ(f->contactCalls().size(), 5000);
-    // Closing is refused while the document is built.
+    // Closing is refused while the document is built, and so is printing
+    // part of it: both say why.
     EXPECT_TRUE(f->building());
     EXPECT_FALSE(close(*f));
     EXPECT_EQ(notices.last(), QStringLiteral("Please wait, still processing Print Preview."));
+    notices.clear();
+    f->toolClick(QStringLiteral("print"));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Please wait, still processing Print Preview.")});
+    EXPECT_FALSE(asked.contains(QStringLiteral("print")));
     // Escape stops the build.
     QTest::keyClick(f.get(), Qt::Key_Escape);
     waitForBuild(*f);
@@ -243,7 +263,7 @@ TEST_F(LogDesignerTest, CapYesTakesTheNewFilter)
 {
     addContacts(4981);
     auto f = open();
-    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    item(*f, QStringLiteral("DATA: Name"))->setCheckState(Qt::Unchecked);
     answers = {QMessageBox::No, QMessageBox::Yes};
     onSettings = [this] {
         ReportFilter parts;
@@ -265,6 +285,29 @@ TEST_F(LogDesignerTest, CapYesTakesTheNewFilter)
     f->ResizePage();
     EXPECT_EQ(f->contactCalls().size(), 715);
     waitForBuild(*f);
+}
+
+// The preview's own Print reaches the printer dialog, also when the item
+// list had the focus: the contact list taking it over picks no contact.
+TEST_F(LogDesignerTest, PrintFromThePreviewReachesThePrinterDialog)
+{
+    auto f = open();
+    QApplication::setActiveWindow(f.get());
+    auto *list = f->findChild<QListWidget *>(QStringLiteral("List3"));
+    list->setFocus();
+    list->setCurrentItem(item(*f, QStringLiteral("Title")));
+    f->toolClick(QStringLiteral("printpreview"));
+    waitForBuild(*f);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
+    f->toolClick(QStringLiteral("print"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("print")});
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
+    // In the designer without a preview there is nothing to print yet, and it is said.
+    f->toolClick(QStringLiteral("miClose"));
+    f->DoPrint();
+    EXPECT_EQ(asked.size(), 1);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().startsWith(QStringLiteral("There is no print preview to print")));
 }
 
 TEST_F(LogDesignerTest, FilterThatFindsNothingFallsBack)
@@ -317,7 +360,7 @@ TEST_F(LogDesignerTest, ContactListFindsThePageAndExportsAreWritten)
 TEST_F(LogDesignerTest, PreviewToPdf)
 {
     auto f = open();
-    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    item(*f, QStringLiteral("DATA: Name"))->setCheckState(Qt::Unchecked);
     answers = {QMessageBox::No};
     f->PrintPreview();
     waitForBuild(*f);
@@ -392,6 +435,76 @@ TEST_F(LogDesignerTest, FontButtonFollowsTheEntryAndStoresTheChoice)
     EXPECT_EQ(f.state().design.fntTitle.sName, QStringLiteral("DejaVu Serif"));
     EXPECT_TRUE(f.state().design.fntTitle.bUnderline);
     EXPECT_FALSE(f.state().bDesignChanged); // a font alone asks nothing at closing
+}
+
+// The font dialog offers the element's colour, primed from what the
+// element prints in, and the element prints in the colour chosen.
+TEST_F(LogDesignerTest, ElementFontsTakeTheirColourFromTheFontDialog)
+{
+    if (!velorin::testing::HavePdfToPpm())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    LogDesignerLinks l;
+    l.printerInstalled = [] { return true; };
+    l.notice = [](const QString &, int) {};
+    QList<qint32> primed;
+    l.chooseFont = [&primed](const LogElementFont &start) -> std::optional<LogElementFont> {
+        ElementFontDialog dialog(start);
+        primed << dialog.colour();
+        dialog.setColour(0x0000FF); // red
+        dialog.accept();
+        return dialog.chosen();
+    };
+    Form30 f(g, state, l);
+    f.show();
+    auto *list = f.findChild<QListWidget *>(QStringLiteral("List3"));
+    auto *font = f.findChild<QPushButton *>(QStringLiteral("Command2"));
+    list->setCurrentItem(item(f, QStringLiteral("Header: Call")));
+    font->click();
+    EXPECT_EQ(f.state().design.fntHeader.lColor, 0x0000FF);
+    f.findChild<QPushButton *>(QStringLiteral("Command1"))->click(); // Refresh
+    const QString pdf = dir.file(QStringLiteral("design.pdf"));
+    ASSERT_TRUE(f.designerPreview()->SavePdf(pdf));
+    const QList<QImage> pages = velorin::testing::RasterisePdf(pdf, 72);
+    ASSERT_FALSE(pages.isEmpty());
+    const auto reds = [](const QImage &page, int fromY, int toY) {
+        int n = 0;
+        for (int y = fromY; y < toY; ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor p = page.pixelColor(x, y);
+                n += p.red() > 160 && p.green() < 110 && p.blue() < 110;
+            }
+        return n;
+    };
+    const QImage &page = pages.first();
+    EXPECT_GT(reds(page, 0, 72), 20);                 // the header line, half an inch down
+    EXPECT_EQ(reds(page, 72, page.height() - 36), 0); // title, introduction and log stay black
+    EXPECT_GT(reds(page, page.height() - 36, page.height()), 0); // the footer: the header's font
+    // The next dialog starts from the colour the header prints in.
+    font->click();
+    ASSERT_EQ(primed.size(), 2);
+    EXPECT_EQ(primed[0], 0);
+    EXPECT_EQ(primed[1], 0x0000FF);
+}
+
+// The font dialog gives back what it was opened with unless changed, the
+// colour included; its size is in whole points.
+TEST(ElementFontDialogTest, ChosenFontAndColour)
+{
+    LogElementFont start;
+    start.sName = QStringLiteral("DejaVu Sans");
+    start.iSize = 14;
+    start.bBold = true;
+    start.lColor = 0x008000;
+    ElementFontDialog dialog(start);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Font"));
+    const LogElementFont same = dialog.chosen();
+    EXPECT_EQ(same.iSize, 14);
+    EXPECT_TRUE(same.bBold);
+    EXPECT_FALSE(same.bItalic);
+    EXPECT_EQ(same.lColor, 0x008000);
+    EXPECT_NE(dialog.findChild<QPushButton *>(QStringLiteral("ElementColour")), nullptr);
+    dialog.setColour(0xFF0000);
+    EXPECT_EQ(dialog.chosen().lColor, 0xFF0000);
 }
 
 // Without a print queue the designer opens, designs and prints the log
@@ -481,7 +594,7 @@ TEST_F(LogDesignerTest, ContactPickedWhileTheDocumentIsLaidOutWaits)
 {
     addContacts(180);
     auto f = open();
-    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    item(*f, QStringLiteral("DATA: Name"))->setCheckState(Qt::Unchecked);
     answers = {QMessageBox::No};
     f->PrintPreview();
     waitForBuild(*f);

@@ -307,7 +307,7 @@ TEST(QslDesigner, ByNameProceduresReachCardPrinting)
     EXPECT_TRUE(QMetaObject::invokeMethod(&w, "OpenQslScript", Q_ARG(bool, true)));
     EXPECT_TRUE(QMetaObject::invokeMethod(&w, "ShowPrinterDialog", Q_ARG(QString, "prt")));
     EXPECT_EQ(d.printing->calls,
-              (QStringList{"SaveAsQslScript", "DoPrint", "PrintPreview", "DoPrint",
+              (QStringList{"SaveAsQslScript", "DoPrint", "PrintPreview", "DoPrintPreview",
                            "OpenQslScript 1", "ShowPrinterDialog prt"}));
     w.setProperty("bJustCut", true);
     EXPECT_TRUE(w.bJustCut);

@@ -9,6 +9,7 @@
 #include "main/designers/common/tests/fakedesignprinting.h"
 #include "main/designers/qsl/qslcardprinting.h"
 #include "main/designers/qsl/qsldesigner.h"
+#include "main/designers/qsl/tests/printingstandin.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>

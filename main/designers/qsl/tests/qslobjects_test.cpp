@@ -322,8 +322,6 @@ TEST(QslObjects, FontsOfTheSelectedText)
     d.tool("miStrikethrough");
     for (const char *key : {"FontItalic", "FontUnderline", "FontStrikeout"})
         EXPECT_EQ(w.Pic1->GetObjectAttribString("Name", QLatin1String(key)), QStringLiteral("1"));
-    w.UpdateBold(QString());
-    EXPECT_EQ(w.Pic1->GetObjectAttribString("Name", "FontBold"), QString());
     // A change of either box applies both.
     font->setEditText(QStringLiteral("Times New Roman"));
     size->setEditText(QStringLiteral("11"));

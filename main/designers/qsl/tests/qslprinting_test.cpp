@@ -437,6 +437,7 @@ struct PrintingDesigner : Designer
     QString openPath, savePath;
     int openFilter = 1, saveRow = 1;
     QStringList saveTitles;
+    QStringList dialogFolders; // where the open and save dialogs start
     QList<qint64> selection;
     // What the printer dialog does: the printer's file and the range chosen.
     QString printFile;
@@ -450,12 +451,14 @@ struct PrintingDesigner : Designer
         g.CurrentLogName = QStringLiteral("Main");
         g.ConvertPtoYQSL = true;
         dialogs.slices = false;
-        dialogs.openTemplate = [this](const QString &, int *filter) {
+        dialogs.openTemplate = [this](const QString &folder, int *filter) {
+            dialogFolders << folder;
             *filter = openFilter;
             return openPath;
         };
-        dialogs.saveFile = [this](const QString &title, const QString &, const QStringList &,
+        dialogs.saveFile = [this](const QString &title, const QString &folder, const QStringList &,
                                   const QString &, int *row) {
+            dialogFolders << folder;
             saveTitles << title;
             *row = saveRow;
             return savePath;
@@ -928,7 +931,10 @@ TEST(QslTemplates, OpeningRefreshesTheStationAndFitsTheCallSign)
     o.OpenQslScript(force);
     EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Name")),
               QStringLiteral("Another Name"));
-    EXPECT_EQ(other.pic().ObjectIndex(QStringLiteral("Adr2")), 0);
+    // A station field whose setting is empty stays in the design, blank.
+    ASSERT_GT(other.pic().ObjectIndex(QStringLiteral("Adr2")), 0);
+    EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Adr2")), QString());
+    EXPECT_TRUE(other.ticked().contains(3));
     EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Call")), QStringLiteral("W1AWAWAW"));
     const double fitted = LeadingDecimal(other.pic().GetObjectAttribString("Call", "FontSize"));
     EXPECT_LT(fitted, size * 0.7);
@@ -943,6 +949,71 @@ TEST(QslTemplates, OpeningRefreshesTheStationAndFitsTheCallSign)
     force = true;
     k.OpenQslScript(force);
     EXPECT_EQ(kept.pic().ObjectText(kept.pic().ObjectIndex("Name")), d.g.MyName);
+}
+
+// A design saved under a new name and opened again keeps the station's
+// fields even while their settings are empty, and the call keeps its size.
+TEST(QslTemplates, SaveAsAndOpenKeepTheFieldsOfEmptyStationSettings)
+{
+    PrintingDesigner d;
+    d.g.MyCall = QStringLiteral("OK1ABC");
+    d.g.MyName.clear();
+    d.g.MyAddress1.clear();
+    d.g.MyAddress2.clear();
+    d.g.MyCity.clear();
+    d.g.MyState.clear();
+    d.g.MyZip.clear();
+    d.g.MyCountry.clear();
+    Form28 &w = d.openPrinting();
+    d.tick(7, true); // Country, beside the new design's Name, addresses and City ST Zip
+    const QStringList fields{"Name", "Adr1", "Adr2", "Csz", "Country"};
+    const auto present = [&d](const QStringList &names) {
+        QStringList out;
+        for (const QString &n : names)
+            if (d.pic().ObjectIndex(n) > 0)
+                out << n;
+        return out;
+    };
+    ASSERT_EQ(present(fields), fields);
+    const QString size = d.pic().GetObjectAttribString("Call", "FontSize");
+    d.savePath = d.folder.file(QStringLiteral("QSL/test2.qtt"));
+    d.answer = QMessageBox::Yes; // the file of the save before is replaced
+    for (int save = 0; save < 3; ++save) {
+        w.SaveAsQslScript();
+        EXPECT_EQ(present(fields), fields) << save;
+        for (const int entry : {1, 2, 3, 4, 7})
+            EXPECT_TRUE(d.ticked().contains(entry)) << save << " entry " << entry;
+        EXPECT_EQ(d.pic().GetObjectAttribString("Call", "FontSize"), size) << save;
+    }
+    const QByteArray file = d.folder.readFile(QStringLiteral("QSL/test2.qtt"));
+    for (const QString &n : fields)
+        EXPECT_TRUE(file.contains(("\"" + n + "\"").toUtf8())) << n.toStdString();
+
+    PrintingDesigner other;
+    other.g.MyCall = QStringLiteral("OK1ABC");
+    other.g.MyAddress1 = QStringLiteral("Na Hrazi 12"); // filled in since
+    other.g.MyAddress2.clear();
+    other.openPath = d.savePath;
+    Form28 &o = other.openPrinting();
+    bool force = true;
+    o.OpenQslScript(force);
+    const auto &po = other.pic();
+    EXPECT_GT(po.ObjectIndex(QStringLiteral("Country")), 0);
+    EXPECT_EQ(po.ObjectText(po.ObjectIndex("Adr1")), QStringLiteral("Na Hrazi 12"));
+    EXPECT_EQ(po.ObjectText(po.ObjectIndex("Adr2")), QString());
+}
+
+// The designer's file dialogs start in the data folder's QSL folder.
+TEST(QslTemplates, TheDialogsStartInTheQslFolder)
+{
+    PrintingDesigner d;
+    QDir().mkpath(d.folder.file(QStringLiteral("QSL")));
+    Form28 &w = d.openPrinting();
+    w.SaveAsQslScript();
+    bool force = true;
+    w.OpenQslScript(force);
+    EXPECT_EQ(d.dialogFolders, (QStringList{d.folder.file(QStringLiteral("QSL")),
+                                            d.folder.file(QStringLiteral("QSL"))}));
 }
 
 TEST(QslPrinting, TheCardImageCarriesTheArrlEmblemAndTheBox)

@@ -370,7 +370,7 @@ TEST(QslTools, AreaDeleteAndNudgeLimits)
     Designer d;
     Form28 &w = d.open();
     int untouched = 40;
-    w.NudgeSelectedObject(untouched); // nothing selected, no area
+    w.Form_KeyDown(untouched, 2); // Ctrl+key: nothing selected, no area
     EXPECT_EQ(untouched, 40);
     w.Pic1->AddObject("linn9", 7, 80, 230, 30, 30, "", "PenWidth=1;ForeColor=RGB(0,0,0)");
     w.Pic1->AddObject("corner", 4, 50, 20, 10, 10, "", "FillStyle=0");
@@ -395,7 +395,7 @@ TEST(QslTools, AreaDeleteAndNudgeLimits)
     const auto nudge = [&](const char *name, int key) {
         w.Pic1->SelectObject(QLatin1String(name));
         int code = key;
-        w.NudgeSelectedObject(code);
+        w.Form_KeyDown(code, 2); // with Ctrl
         return code;
     };
     w.Pic1->SetObjectLeft("corner", -49);

@@ -1,4 +1,4 @@
-#include "main/designers/qsl/qslcardprinting.h"
+#include "main/designers/qsl/tests/printingstandin.h"
 
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
@@ -13,11 +13,11 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 
-namespace velorin::designers::qsl {
+namespace velorin::designers::qsl::testing {
 
 namespace {
 
-const QString NotYet = QStringLiteral("QSL card printing and templates are not available yet.");
+const QString NotYet = QStringLiteral("QSL card printing is not part of this test.");
 
 class PrintingStandIn final : public QslCardPrinting
 {
@@ -118,4 +118,4 @@ std::unique_ptr<QslCardPrinting> MakePrintingStandIn()
     return std::make_unique<PrintingStandIn>();
 }
 
-} // namespace velorin::designers::qsl
+} // namespace velorin::designers::qsl::testing

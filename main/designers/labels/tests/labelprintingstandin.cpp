@@ -1,4 +1,4 @@
-#include "main/designers/labels/labelprinting.h"
+#include "main/designers/labels/tests/labelprintingstandin.h"
 
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
@@ -10,12 +10,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-namespace velorin::designers::labels {
+namespace velorin::designers::labels::testing {
 
 namespace {
 
-const QString NotYet =
-    QStringLiteral("Label templates, the label preview and label printing are not available yet.");
+const QString NotYet = QStringLiteral("Label printing is not part of this test.");
 
 class StandIn : public LabelPrinting
 {
@@ -93,4 +92,4 @@ std::unique_ptr<LabelPrinting> MakeLabelPrintingStandIn()
     return std::make_unique<StandIn>();
 }
 
-} // namespace velorin::designers::labels
+} // namespace velorin::designers::labels::testing
