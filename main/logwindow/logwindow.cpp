@@ -121,17 +121,6 @@ int Colour(const QWidget *w)
     return 0x80000011; // the system grey-text colour
 }
 
-bool IsCwMode(const QString &mode)
-{
-    return mode.toUpper().startsWith(QLatin1String("CW"));
-}
-
-bool IsPhoneMode(const QString &mode)
-{
-    static const QStringList phone{"USB", "LSB", "SSB", "AM", "FM", "PHONE"};
-    return phone.contains(mode.toUpper());
-}
-
 } // namespace
 
 Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
@@ -145,14 +134,7 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerMs);
     connect(m_timer, &QTimer::timeout, this, &Form23::Timer1_Timer);
-    if (m_g.BandPlanDb.size()) {
-        bool ok = false;
-        const QStringList modes = ModeShortNames(m_g.BandPlanDb, &ok);
-        m_mode->addItems(modes);
-    }
-    m_mode->addItem(QStringLiteral("UNK"));
-    m_mode->setCurrentIndex(-1);
-    m_mode->setEditText(QString());
+    FillModeList();
     // The radio server's events reach the window through its own connector.
     if (!m_g.NoRadio) {
         m_rig = std::make_unique<radio::RigConnector>();
@@ -582,6 +564,10 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
         if (keyInBox(box, static_cast<QKeyEvent *>(event)))
             return true;
         break;
+    case QEvent::KeyRelease:
+        if (box == m_text1 && commentClipboardKey(static_cast<QKeyEvent *>(event), true))
+            return true;
+        break;
     default:
         break;
     }
@@ -603,7 +589,7 @@ bool Form23::keyInBox(QObject *box, QKeyEvent *key)
     // Enter, Space and the window's commands reach Form_KeyDown first.
     if (box == m_call)
         speakKey(key->key());
-    return false;
+    return box == m_text1 && commentClipboardKey(key, false);
 }
 
 void Form23::boxGotFocus(const QString &box)
@@ -1487,6 +1473,7 @@ bool Form23::SaveEditFields()
     rs.nowUtc = QDateTime::currentDateTimeUtc();
     const QString bandPlan = m_g.BandPlanDb;
     rs.convertMode = [bandPlan](const QString &m) { return ConvertModeToLog(bandPlan, m); };
+    rs.stationCall = m_g.MyCall;
     const RowBuild built = BuildContactRow(snapshot(), rs);
     const QString notStored = QStringLiteral("The contact with %1 was not stored.\n\n").arg(call);
     if (!built.ok()) {
@@ -1645,6 +1632,12 @@ void Form23::ResetSpotTested(const QString &call)
 void Form23::LogNextStation()
 {
     ClearEditBoxes();
+    // The next contact starts with the mode's reports and the style's
+    // defaults, as a new window does (the call box still holds the old call:
+    // no default takes its place).
+    SetDefaultRSTs(boxText(QStringLiteral("His_RSTtext")), boxText(QStringLiteral("My_RSTtext")),
+                   m_mode->currentText());
+    FillEditDefaults();
     setBoxText(QStringLiteral("Calltext"), QString());
     if (Colour(m_boxes.value(QStringLiteral("Time_starttext"))) == Red) {
         sNow.clear();
@@ -1814,12 +1807,7 @@ void Form23::Timer1_Timer()
         if (seams.moveGridToContact)
             seams.moveGridToContact(m_g.pWB4LogID);
     }
-    if (m_g.LogSwitchPending || bLogChanged) {
-        m_g.LogSwitchPending = false;
-        bLogChanged = false;
-        if (seams.callTree)
-            seams.callTree();
-    }
+    FollowLogbookChanges();
     newDxFocus();
     serialToRadio();
     if (seams.applyGridColours)

@@ -3,6 +3,7 @@
 #include "calldata/entity/geometry.h"
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
+#include "main/logbook/awardmodegroups.h"
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/logwindowseams.h"
@@ -140,6 +141,11 @@ public:
     void SetGridFont();
     // Records the style in use as the current log's style.
     void SaveCurrentLogStyle();
+    // The mode box's list from the mode table, and the table's CW and phone
+    // groups that the reports follow.
+    void FillModeList();
+    bool IsCwMode(const QString &mode) const;
+    bool IsPhoneMode(const QString &mode) const;
     // Mode and default reports into their boxes; `mode` gets the mode used.
     void SetModeAndRST(const QString &sent, const QString &received, QString &mode);
     // The entry fields on their nine lines, as the style and the grid say.
@@ -172,6 +178,9 @@ public:
 
     // One tick of the window's clock.
     void Timer1_Timer();
+    // The grid follows another log made current and contacts that other
+    // windows stored or changed; the history tree follows the log.
+    void FollowLogbookChanges();
 
     // The duplicate alert sound ("audio/ding.wav" of the data folder), and
     // the player's notice that ends a play.
@@ -263,6 +272,9 @@ private:
     void boxGotFocus(const QString &box);
     void boxLostFocus(const QString &box);
     bool keyInBox(QObject *box, QKeyEvent *key);
+    // Ctrl+C, Ctrl+V and Ctrl+X in the comment box are the window's Copy,
+    // Paste and Cut, run as the key comes up; true when the key is one.
+    bool commentClipboardKey(const QKeyEvent *key, bool released);
 
     // Store the entry; `after` hears whether it was stored, which may come
     // later when the look-up on logging waits for the web. The return tells
@@ -377,6 +389,7 @@ private:
     QObject *m_keyPreview = nullptr;
     NamedLayoutStore m_layouts;
     EntryArrangement m_arrangement;
+    AwardModeGroups m_modeGroups; // the mode table's groups, read with the mode list
     QFont m_windowFont; // what the arrangement measures in
     bool m_placed = false;
     bool m_openedOnLog = false; // the first activation has shown the log

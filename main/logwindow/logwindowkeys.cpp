@@ -290,4 +290,25 @@ bool Form23::Form_KeyUp(int keyCode, int shift)
     return false;
 }
 
+bool Form23::commentClipboardKey(const QKeyEvent *key, bool released)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::ControlModifier)
+        return false;
+    const int k = key->key();
+    if (k != Qt::Key_C && k != Qt::Key_V && k != Qt::Key_X)
+        return false;
+    // The box's own editing gives way: the window's command does it once,
+    // as the key comes up.
+    if (!released)
+        return true;
+    if (k == Qt::Key_C)
+        DoCopy();
+    else if (k == Qt::Key_V)
+        DoPaste();
+    else
+        DoCut();
+    return true;
+}
+
 } // namespace velorin

@@ -319,7 +319,7 @@ void Form34::LoadQSOGrid()
         return;
     m_loading = true;
     const int keepColumn = std::max(0, m_grid->currentIndex().column());
-    aQSOData = BuildQsoEditRows(ShownColumns(*lg), contact);
+    aQSOData = BuildQsoEditRows(ShownColumns(*lg), contact, m_g.FrequencyFormat);
     for (const QsoEditRow &r : std::as_const(aQSOData)) {
         if (r.caption == QLatin1String("State") && !r.value.toString().isEmpty())
             tState = r.value.toString();

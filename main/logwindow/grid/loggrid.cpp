@@ -1362,6 +1362,8 @@ void LogGrid::EditCurrentContact()
     openWindow(QStringLiteral("QSOEdit"));
     m_model->refresh();
     ShowRecordCount();
+    // The edit may have added a mode to the mode table.
+    m_w.FillModeList();
     m_w.ClearEditBoxes();
     m_w.setBoxText(QStringLiteral("Calltext"), QString());
     m_w.CopyPreviousContact();

@@ -1,0 +1,174 @@
+// An evening in the log window: reports that follow the mode table's groups,
+// the comment box's clipboard keys, the next station's defaults, the own call
+// and times of a stored contact, and a grid that follows what other windows
+// change in the logbook.
+#include "logwindowfixture.h"
+#include "main/logbook/mainlogdates.h"
+#include "main/logwindow/grid/loggrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace velorin::testing {
+namespace {
+
+class EntryFlowTest : public LogWindowTest
+{
+protected:
+    QLineEdit *edit(const char *box) const
+    {
+        return qobject_cast<QLineEdit *>(window->entryBox(QString::fromLatin1(box)));
+    }
+    QComboBox *mode() const
+    {
+        return qobject_cast<QComboBox *>(window->entryBox(QStringLiteral("Modetext")));
+    }
+    void addMode(const char *shortName, const char *award)
+    {
+        exec(g.BandPlanDb,
+             QStringLiteral("INSERT INTO modes (short, adifmode, modes, notes, awardname) "
+                            "VALUES (?, '', '', '', ?)"),
+             {QString::fromLatin1(shortName), QString::fromLatin1(award)});
+    }
+    QString pane(int n) const
+    {
+        return window->findChild<QLabel *>(QStringLiteral("Pane%1").arg(n))->text();
+    }
+    void addContact(const QString &log, const QString &call)
+    {
+        exec(g.LogbookPath,
+             QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode) "
+                            "VALUES (?, ?, '2026-05-01T12:00:00Z', '20M', 'CW')"),
+             {log, call});
+    }
+};
+
+TEST_F(EntryFlowTest, ReportsMoveOnByTheModeTablesGroups)
+{
+    // A mode named like CW that the table counts as digital, and a CW mode
+    // of another name.
+    addMode("CWDIGI", "RTTY");
+    addMode("HSCW", "CW");
+    open();
+    const struct
+    {
+        const char *mode, *report;
+        bool movesOn;
+    } cases[] = {{"CW", "599", true},    {"HSCW", "599", true}, {"CWDIGI", "599", false},
+                 {"USB", "59", true},    {"CW", "59", false},   {"RTTY", "599", false},
+                 {"HSCW", "59", false}};
+    for (const auto &c : cases) {
+        mode()->setCurrentText(QString::fromLatin1(c.mode));
+        QLineEdit *his = edit("His_RSTtext");
+        his->setFocus();
+        his->clear();
+        QTest::keyClicks(his, QString::fromLatin1(c.report));
+        EXPECT_EQ(!his->hasFocus(), c.movesOn) << c.mode << " " << c.report;
+    }
+    // The defaults of a new entry follow the same groups.
+    edit("His_RSTtext")->clear();
+    edit("My_RSTtext")->clear();
+    mode()->setCurrentText(QStringLiteral("HSCW"));
+    window->LogNextStation();
+    EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
+}
+
+TEST_F(EntryFlowTest, CommentBoxClipboardKeysActOnceEach)
+{
+    open();
+    auto *comment = qobject_cast<QLineEdit *>(window->entryBox(QStringLiteral("Text1")));
+    ASSERT_TRUE(comment);
+    comment->setFocus();
+    comment->setText(QStringLiteral("ABCD"));
+    comment->setSelection(1, 2);
+    QTest::keyClick(comment, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(comment->text(), QStringLiteral("AD"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("BC"));
+    comment->setCursorPosition(1);
+    QTest::keyClick(comment, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(comment->text(), QStringLiteral("ABCD")); // pasted once
+    comment->setSelection(0, 1);
+    QTest::keyClick(comment, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A"));
+    EXPECT_EQ(comment->text(), QStringLiteral("ABCD"));
+    // Shift with Ctrl is no clipboard key.
+    QTest::keyClick(comment, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(comment->text(), QStringLiteral("ABCD"));
+}
+
+TEST_F(EntryFlowTest, NextStationStartsWithTheModesReportsAndTheStationsOwnCall)
+{
+    g.MyCall = QStringLiteral("K1ABC");
+    g.LeaveQSOData = 2; // Clear Data: the log command runs Next Station
+    open();
+    window->Timer1_Timer(); // the end boxes follow the clock
+    mode()->setCurrentText(QStringLiteral("CW"));
+    window->setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+    window->setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("579"));
+    window->setBoxText(QStringLiteral("My_RSTtext"), QStringLiteral("559"));
+    ASSERT_TRUE(window->LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+    EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
+    EXPECT_EQ(edit("My_RSTtext")->text(), QStringLiteral("599"));
+
+    window->Timer1_Timer();
+    window->setBoxText(QStringLiteral("Calltext"), QStringLiteral("G3XYZ"));
+    window->setBoxText(QStringLiteral("My_Calltext"), QStringLiteral("k1abc/p"));
+    ASSERT_TRUE(window->LogContact());
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0]["his_rst"], QStringLiteral("579"));
+    // An empty own-call box stores the station's call; a typed one stays.
+    EXPECT_EQ(r[0]["my_call"], QStringLiteral("K1ABC"));
+    EXPECT_EQ(r[1]["my_call"], QStringLiteral("k1abc/p"));
+    for (const QVariantMap &c : r) {
+        const QDateTime on = ParseMainLogDateTime(c["time_start"].toString());
+        const QDateTime off = ParseMainLogDateTime(c["time_end"].toString());
+        ASSERT_TRUE(on.isValid() && off.isValid());
+        EXPECT_LE(on, off) << c["time_start"].toString().toStdString() << " "
+                           << c["time_end"].toString().toStdString();
+        // Both carry seconds of the same clock: the end is the start's or later.
+        EXPECT_LT(on.secsTo(off), 61);
+    }
+}
+
+TEST_F(EntryFlowTest, TheGridFollowsOtherWindowsAndAnotherCurrentLog)
+{
+    exec(g.LogbookPath,
+         QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES ('Evening', "
+                        "'All Fields')"));
+    addContact(QStringLiteral("Main"), QStringLiteral("DL1ABC"));
+    g.LogAllContacts = true;
+    open();
+    window->Form_Activate();
+    ASSERT_EQ(window->grid()->model().rowCount(), 1);
+
+    // An import stores contacts: the next tick lists them.
+    for (const char *call : {"G3XYZ", "JA1XYZ"})
+        addContact(QStringLiteral("Main"), QString::fromLatin1(call));
+    g.LogNeedsRequery = true;
+    window->Timer1_Timer();
+    EXPECT_FALSE(g.LogNeedsRequery);
+    EXPECT_EQ(window->grid()->model().rowCount(), 3);
+    EXPECT_EQ(pane(2), QStringLiteral("QSOs: 3"));
+
+    // New Log made "Evening" current: the grid shows it, not Main.
+    addContact(QStringLiteral("Evening"), QStringLiteral("W1AW"));
+    g.CurrentLogName = QStringLiteral("Evening");
+    g.AllLogsView = true;
+    g.LogRefreshPending = true;
+    window->Timer1_Timer();
+    EXPECT_FALSE(g.LogRefreshPending);
+    EXPECT_FALSE(g.AllLogsView);
+    ASSERT_EQ(window->grid()->model().rowCount(), 1);
+    EXPECT_EQ(window->grid()->model().value(0, QStringLiteral("call")).toString(),
+              QStringLiteral("W1AW"));
+    EXPECT_EQ(pane(2), QStringLiteral("QSOs: 1"));
+}
+
+} // namespace
+} // namespace velorin::testing
