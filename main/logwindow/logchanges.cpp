@@ -2,9 +2,12 @@
 // log made current (Open Log, New Log, Save Log As, a log deleted, another
 // logbook), and contacts stored, imported or changed elsewhere.
 #include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 
+#include <QLineEdit>
+#include <QSqlQuery>
 #include <utility>
 
 namespace velorin {
@@ -24,6 +27,38 @@ void Form23::FollowLogbookChanges()
     }
     if (logSwitched || contactsChanged || std::exchange(bLogChanged, false))
         CallTree();
+}
+
+void Form23::ForgetDeletedCalls(const QStringList &calls)
+{
+    DbConnection conn(m_g.LogbookPath);
+    if (!conn.isOpen())
+        return;
+    QSqlQuery left(conn.db());
+    left.prepare(QStringLiteral(
+        "SELECT 1 FROM MainLog WHERE call = ? COLLATE NOCASE AND log_name = ? LIMIT 1"));
+    for (const QString &call : calls) {
+        const QString c = call.trimmed();
+        if (c.isEmpty())
+            continue;
+        left.addBindValue(c);
+        left.addBindValue(m_g.CurrentLogName);
+        if (!left.exec() || left.next())
+            continue; // the call was worked besides: it stays where it is
+        const auto same = [&c](const QString &other) {
+            return other.trimmed().compare(c, Qt::CaseInsensitive) == 0;
+        };
+        if (same(m_call->text()) && !m_g.ContactInProgress) {
+            ClearEditBoxes();
+            setCallAsTyped(QString());
+            sCall.clear();
+            tcall.clear();
+        }
+        if (same(m_g.FocusCall))
+            m_g.FocusCall.clear();
+        if (same(m_g.LatestFocusCall))
+            m_g.LatestFocusCall.clear();
+    }
 }
 
 } // namespace velorin

@@ -181,6 +181,10 @@ public:
     // The grid follows another log made current and contacts that other
     // windows stored or changed; the history tree follows the log.
     void FollowLogbookChanges();
+    // Contacts of these calls were deleted: a call with no contact left in
+    // the log leaves the entry (unless a contact with it is being timed) and
+    // the focus, so that nothing offers it to be logged again.
+    void ForgetDeletedCalls(const QStringList &calls);
 
     // The duplicate alert sound ("audio/ding.wav" of the data folder), and
     // the player's notice that ends a play.

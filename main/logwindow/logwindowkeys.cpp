@@ -219,9 +219,12 @@ bool Form23::Form_KeyDown(int keyCode, int shift)
         return true;
     if (m_s.handleFunctionKey) {
         qint16 key = qint16(keyCode);
-        return m_s.handleFunctionKey(key, qint16(shift)) == 0;
+        if (m_s.handleFunctionKey(key, qint16(shift)) == 0)
+            return true;
     }
-    return false;
+    // The window's Alt keys act when the key comes up; going down they type
+    // nothing into the box in focus.
+    return shift == 4 && keyCode < 128 && QByteArrayView("NUQDGOSIBCM").contains(char(keyCode));
 }
 
 bool Form23::Form_KeyUp(int keyCode, int shift)

@@ -1533,6 +1533,9 @@ void LogGrid::DeleteSelectedContacts()
         m_view->setFocus();
         BusyCursor busy;
         const QList<qint64> ids = selectedIds();
+        QStringList calls;
+        for (const qint64 id : ids)
+            calls << m_model->value(m_model->rowOfId(id), QStringLiteral("call")).toString();
         const int row = currentRow();
         const qint64 above = row > 0 ? m_model->idAt(row - 1) : -1;
         // Only the selected rows go; cut contacts waiting for a paste stay.
@@ -1544,6 +1547,7 @@ void LogGrid::DeleteSelectedContacts()
             sClipboard = IdListText(ids);
             m_listIsCut = false;
             m_g.LogChanged = true;
+            m_w.ForgetDeletedCalls(calls);
         }
         if (row >= 0) {
             requery();

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 namespace velorin::testing {
@@ -33,6 +34,11 @@ protected:
              QStringLiteral("INSERT INTO modes (short, adifmode, modes, notes, awardname) "
                             "VALUES (?, '', '', '', ?)"),
              {QString::fromLatin1(shortName), QString::fromLatin1(award)});
+    }
+    static void select(LogGrid &grid, int row)
+    {
+        grid.view()->selectionModel()->select(
+            grid.model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QString pane(int n) const
     {
@@ -168,6 +174,92 @@ TEST_F(EntryFlowTest, TheGridFollowsOtherWindowsAndAnotherCurrentLog)
     EXPECT_EQ(window->grid()->model().value(0, QStringLiteral("call")).toString(),
               QStringLiteral("W1AW"));
     EXPECT_EQ(pane(2), QStringLiteral("QSOs: 1"));
+}
+
+TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
+{
+    g.LogAllContacts = true;
+    open();
+    window->Form_Activate();
+    for (const char *call : {"K1ABC", "W1AW"}) {
+        window->LogNextStation();
+        window->setCallAsTyped(QString::fromLatin1(call));
+        window->setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Hiram"));
+        window->Timer1_Timer();
+        ASSERT_TRUE(window->LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    }
+    // "Leave Data": the entry still shows W1AW, the focus call is W1AW.
+    ASSERT_EQ(edit("Calltext")->text(), QStringLiteral("W1AW"));
+    ASSERT_EQ(g.FocusCall, QStringLiteral("W1AW"));
+    LogGrid &grid = *window->grid();
+    QString all;
+    window->MakeQuery(g.CurrentLogName, false, all);
+    ASSERT_EQ(grid.model().rowCount(), 2);
+    grid.view()->setFocus();
+    grid.setCurrentRow(grid.model().rowOfId(window->lastSavedId()));
+    select(grid, grid.currentRow());
+    boxAnswer = QMessageBox::Ok;
+    grid.DeleteSelectedContacts();
+    ASSERT_EQ(rows().size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+    EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+    // The window's close keeps no call to offer at the next start.
+    closeWindow();
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+
+    // A call still worked in the log stays in the entry.
+    open();
+    window->Form_Activate();
+    window->setCallAsTyped(QStringLiteral("K1ABC"));
+    window->Timer1_Timer();
+    ASSERT_TRUE(window->LogContact());
+    LogGrid &again = *window->grid();
+    window->MakeQuery(g.CurrentLogName, false, all);
+    again.view()->setFocus();
+    again.setCurrentRow(again.model().rowOfId(window->lastSavedId()));
+    select(again, again.currentRow());
+    again.DeleteSelectedContacts();
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
+}
+
+TEST_F(EntryFlowTest, TheFocusCallTakenOnActivationReplacesTheStationBoxesOfTheCallBefore)
+{
+    addContact(QStringLiteral("Main"), QStringLiteral("K1ABC"));
+    g.LogAllContacts = true;
+    open();
+    window->Form_Activate();
+    // A call typed and carried over, the focus call empty: coming back to
+    // the window leaves no station data without its call.
+    window->setCallAsTyped(QStringLiteral("K1ABC"));
+    window->setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Joe"));
+    window->setBoxText(QStringLiteral("QTHtext"), QStringLiteral("Boston"));
+    window->setBoxText(QStringLiteral("Sourcetext"), QStringLiteral("src1"));
+    g.FocusCall.clear();
+    window->sCall.clear();
+    window->Form_Activate();
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+    for (const char *box : {"His_Nametext", "QTHtext", "Sourcetext"})
+        EXPECT_TRUE(edit(box)->text().isEmpty()) << box;
+}
+
+TEST_F(EntryFlowTest, TheWindowsAltKeysTypeNothing)
+{
+    open();
+    QLineEdit *call = edit("Calltext");
+    call->setFocus();
+    QTest::keyClicks(call, QStringLiteral("K1ABC"));
+    QTest::keyClick(call, Qt::Key_C, Qt::AltModifier); // the call box: already there
+    EXPECT_EQ(call->text(), QStringLiteral("K1ABC"));
+    QLineEdit *name = edit("His_Nametext");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Joe"));
+    QTest::keyClick(name, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(name->text(), QStringLiteral("Joe"));
+    QTest::keyClick(name, Qt::Key_N, Qt::AltModifier); // Next Station
+    EXPECT_TRUE(call->text().isEmpty());
+    EXPECT_TRUE(call->hasFocus());
 }
 
 } // namespace
