@@ -142,16 +142,7 @@ struct Station
     bool start()
     {
         window->load();
-        if (window->startupFailed())
-            return false;
-        window->show();
-        window->Form_Activate();
-        return QTest::qWaitFor(
-            [this] {
-                window->tick().Timer1_Timer();
-                return g.StationReady;
-            },
-            kWaitMs);
+        return !window->startupFailed() && ComesReady(*window, g, kWaitMs);
     }
 
     Form23 *openLog()
