@@ -163,6 +163,7 @@ LogCommandPorts LogPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
         p.getSyncLog = [w](const QString &type, std::function<void(int)> done) {
             w->hooks.getSyncLog(type, std::move(done));
         };
+    p.updateCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
     p.busyCursor = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -4,6 +4,7 @@
 #include "programhome.h"
 
 #include "main/app/startupwiring.h"
+#include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -350,6 +352,43 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
     EXPECT_EQ(records[ja].value(QStringLiteral("FREQ")), QStringLiteral("21.01000"))
         << bytes.toStdString();
     second.window->close();
+}
+
+// File > Delete Log: asked twice, then said; the caption and the open log
+// window follow to "Main".
+TEST(Evening, DeletingTheCurrentLogSaysSoAndTheLogWindowShowsMain)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    Station station;
+    ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
+    Globals &g = station.g;
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO LogList (Log_Name, log_style) VALUES ('Evening', 'All Fields')")));
+        for (const char *row : {"'Evening', 'W1AW'", "'Main', 'K1ABC'", "'Main', 'G3XYZ'"})
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start) "
+                                              "VALUES (%1, '2026-05-01T12:00:00Z')")
+                                   .arg(QLatin1String(row))));
+    }
+    g.CurrentLogName = QStringLiteral("Evening");
+    g.LogAllContacts = true;
+    Form23 *log = station.openLog();
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->grid()->model().rowCount(), 1);
+    station.window->executeCommand(1082);
+    EXPECT_EQ(station.boxes.mid(station.boxes.size() - 3),
+              QStringList({"Are you sure you want to delete Evening?",
+                           "Choose OK to PERMANENTLY erase all records from Evening?",
+                           "Log has been deleted."}));
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_TRUE(station.window->windowTitle().contains(QStringLiteral(": Main)")))
+        << station.window->windowTitle().toStdString();
+    log->Timer1_Timer();
+    EXPECT_EQ(log->grid()->model().rowCount(), 2);
+    station.window->close();
 }
 
 } // namespace
