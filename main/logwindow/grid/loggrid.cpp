@@ -426,7 +426,7 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
             if (row >= 0) {
                 bDupeFound = true;
                 if (m_g.LogDupeAlert)
-                    QApplication::beep();
+                    m_w.PlayDupeAlert();
             } else {
                 const QString worked = m_w.sCall.isEmpty() ? call : m_w.sCall;
                 row = m_model->lastRowMatching(
