@@ -1916,54 +1916,6 @@ void Form23::showEntryMode()
             SetColour(w, m_g.LogFromRadio ? Black : Red);
 }
 
-void Form23::newDxFocus()
-{
-    const QString focus = GetFocusCallSign(m_g);
-    const bool changed = focus != tDXCall;
-    if (!changed)
-        return;
-    const bool take =
-        focus.size() > 2 && m_g.LogUseFocusCall == 0 && !sCall.isEmpty() &&
-        sCall.toLower() != QLatin1String("new") && focus != sCall &&
-        (Colour(m_boxes.value(QStringLiteral("Time_starttext"))) == Black || !m_g.LogFromRadio);
-    const bool pendingInContact = m_g.ContactInProgress && !m_g.LatestFocusCall.isEmpty() &&
-                                  m_g.LatestFocusCall != m_call->text();
-    if (!take && !pendingInContact) {
-        tDXCall = focus;
-        return;
-    }
-    tDXCall = focus;
-    if (!m_call->text().isEmpty() && m_g.ContactInProgress) {
-        const int answer = message(QStringLiteral("DX Focus changed, but QSO already started.\n\n"
-                                                  "Use new DX Focus for Advanced Log?"),
-                                   QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return;
-        m_g.ContactInProgress = false;
-        sNow.clear();
-        m_stamp = QDateTime();
-        setStartBoxesToClock();
-        ClearEditBoxes();
-        SetFocusCallSign(m_g, m_g.LatestFocusCall);
-        setBoxText(QStringLiteral("Calltext"), GetFocusCallSign(m_g));
-        // The frequency that waited with the call.
-        if (m_g.Rig.lParkedFrequency > 0 && m_s.setFrequencyDirect)
-            m_s.setFrequencyDirect(m_g.Rig.lParkedFrequency);
-    }
-    const QString now = GetFocusCallSign(m_g);
-    if (now.size() >= 3) {
-        sCall = now;
-        bCallSetByCode = false;
-        setBoxText(QStringLiteral("Calltext"), now);
-        Calltext_Change();
-    }
-    tDXCall = GetFocusCallSign(m_g);
-    if (m_g.LogLookupAuto)
-        LookupCall();
-    trace(QStringLiteral("AL DX call: ") + m_call->text() + QStringLiteral(" DX name: ") +
-          boxText(QStringLiteral("His_Nametext")));
-}
-
 void Form23::bindRigServer(QObject *server)
 {
     if (!server)

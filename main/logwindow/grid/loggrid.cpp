@@ -586,6 +586,9 @@ void LogGrid::RowColChange()
         return;
     if (m_g.LogFromRadio && !startBoxBlack())
         return;
+    // A spot's call waits for the window's clock to take it over.
+    if (m_g.NewFocusPending)
+        return;
     const int row = currentRow();
     const bool rows = m_model->rowCount() > 0;
     if (row >= 0 && rows) {
@@ -1442,11 +1445,6 @@ void LogGrid::SaveLogStyleAs()
     m_w.SaveCurrentLogStyle();
     m_w.ArrangeEditFields();
     applyStyleLook();
-}
-
-void LogGrid::MoveGridToFirstRow()
-{
-    setCurrentRow(0);
 }
 
 // --- Copy, cut, paste and delete ------------------------------------------------

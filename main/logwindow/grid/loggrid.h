@@ -125,7 +125,6 @@ public:
     // Stores the grid's layout under a new style name (the dialog
     // "SaveLogStyleAs") and makes it the current log's style.
     void SaveLogStyleAs();
-    void MoveGridToFirstRow();
     void DoCopy();
     void DoCut();
     void DoPaste();

@@ -3,6 +3,7 @@
 // and times of a stored contact, and a grid that follows what other windows
 // change in the logbook.
 #include "logwindowfixture.h"
+#include "main/core/focuscall.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/grid/loggrid.h"
 
@@ -242,6 +243,39 @@ TEST_F(EntryFlowTest, TheFocusCallTakenOnActivationReplacesTheStationBoxesOfTheC
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
     for (const char *box : {"His_Nametext", "QTHtext", "Sourcetext"})
         EXPECT_TRUE(edit(box)->text().isEmpty()) << box;
+}
+
+// A call picked in the spot manager or handed over by a modem window
+// reaches the entry on the window's next tick, as the setting allows.
+TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
+{
+    const struct
+    {
+        qint16 useFocusCall;
+        bool fromSpots;
+        bool taken;
+    } cases[] = {
+        {0, true, true}, {1, true, true}, {2, true, false}, {2, false, true}, {1, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.useFocusCall << " " << c.fromSpots);
+        g.LogUseFocusCall = c.useFocusCall;
+        open();
+        window->Form_Activate();
+        window->LogNextStation();
+        window->Timer1_Timer();
+        ASSERT_TRUE(edit("Calltext")->text().isEmpty());
+        SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+        (c.fromSpots ? g.NewFocusPending : g.NewFocusCallPending) = true;
+        window->Timer1_Timer();
+        EXPECT_EQ(edit("Calltext")->text(), c.taken ? QStringLiteral("JA1XYZ") : QString());
+        if (c.taken) {
+            EXPECT_FALSE(g.NewFocusPending);
+            EXPECT_FALSE(g.NewFocusCallPending);
+            EXPECT_TRUE(edit("Countrytext")->text().contains(QStringLiteral("Japan")));
+        }
+        g.NewFocusPending = g.NewFocusCallPending = false;
+        closeWindow();
+    }
 }
 
 TEST_F(EntryFlowTest, TheWindowsAltKeysTypeNothing)
