@@ -1943,24 +1943,27 @@ RadioFrequency WithRttyOffset(const Globals &g, RadioFrequency f, bool modemOpen
 
 } // namespace
 
+RadioFrequency Form23::withRttyOffset(qint32 frequency)
+{
+    // The band plan is read once: the radio reports its frequency many
+    // times a second.
+    if (!m_planLoaded && !m_g.RTTYMode.isEmpty()) {
+        DbConnection conn(m_g.BandPlanDb);
+        m_planLoaded = conn.isOpen() && m_plan.load(conn.db());
+    }
+    return WithRttyOffset(m_g, frequency, m_g.Rig.iModemWindow > 0, m_plan.lookup(frequency));
+}
+
 void Form23::cmnTavrix_NewFrequency(qint32 frequency)
 {
-    BandPlanIndex plan;
-    if (!m_g.RTTYMode.isEmpty()) {
-        DbConnection conn(m_g.BandPlanDb);
-        if (conn.isOpen())
-            plan.load(conn.db());
-    }
-    const RadioFrequency f =
-        WithRttyOffset(m_g, frequency, m_g.Rig.iModemWindow > 0, plan.lookup(frequency));
     if (m_g.LogFromRadio)
-        ShowRxFrequency(f);
+        ShowRxFrequency(withRttyOffset(frequency));
 }
 
 void Form23::cmnTavrix_NewSplitFrequency(qint32 frequency)
 {
     if (m_g.LogFromRadio)
-        ShowSplitFrequency(frequency);
+        ShowSplitFrequency(withRttyOffset(frequency));
 }
 
 void Form23::cmnTavrix_RigMode(const QString &mode)

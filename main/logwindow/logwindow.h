@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calldata/entity/geometry.h"
+#include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
 #include "main/logbook/awardmodegroups.h"
@@ -255,6 +256,9 @@ private slots:
     void cmnTavrix_RigChanged();
 
 private:
+    // A reported frequency with the RTTY offset where the mode or a modem
+    // window asks for it.
+    RadioFrequency withRttyOffset(qint32 frequency);
     void buildBoxes();
     void attachGrid();
     QWidget *createSidePane();
@@ -394,6 +398,8 @@ private:
     NamedLayoutStore m_layouts;
     EntryArrangement m_arrangement;
     AwardModeGroups m_modeGroups; // the mode table's groups, read with the mode list
+    BandPlanIndex m_plan;         // read at the first radio report
+    bool m_planLoaded = false;
     QFont m_windowFont; // what the arrangement measures in
     bool m_placed = false;
     bool m_openedOnLog = false; // the first activation has shown the log

@@ -369,6 +369,11 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     g.RTTYOffset = 2125;
     emit rig.NewFrequency(1408000);
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("14082.12"));
+    // The transmit frequency of a split takes the same offset.
+    g.Rig.bSplitOn = true;
+    emit rig.NewSplitFrequency(1408500);
+    EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("14087.12"));
+    g.Rig.bSplitOn = false;
 
     // An RTTY window logging "same as radio": the radio's last reported mode.
     g.Rig.iModemWindow = 1;
