@@ -1239,6 +1239,7 @@ bool Form23::LogContact()
         if (stored)
             ResetContactTiming();
         m_g.IWPLookupNow = iwp;
+        m_grid->ReturnToAllContacts();
     });
 }
 
@@ -1506,6 +1507,9 @@ bool Form23::SaveEditFields()
 
 void Form23::AfterSave(qint64 id)
 {
+    // A saved contact ends the selected-contacts view.
+    if (m_g.ShowSelectedActive)
+        m_grid->EndShowSelected();
     sCall = m_call->text();
     if (seams.makeQuery)
         seams.makeQuery(m_g.CurrentLogName, true, sCall);

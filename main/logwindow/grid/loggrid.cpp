@@ -999,6 +999,13 @@ void LogGrid::markEqslReceived()
     reloadKeeping(id);
 }
 
+void LogGrid::EndShowSelected()
+{
+    m_items.value(QStringLiteral("puShowSelected"))->setChecked(false);
+    m_g.ShowSelectedActive = false;
+    bUseSelected = false;
+}
+
 void LogGrid::showSelectedToggled()
 {
     QAction *item = m_items.value(QStringLiteral("puShowSelected"));
@@ -1087,11 +1094,7 @@ void LogGrid::Execute(int id)
     case 1020: {
         m_w.LogNextStation();
         m_w.ResetContactTiming();
-        if (bLookupShowedAll) {
-            m_g.LogAllContacts = true;
-            QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
-            MakeQuery(m_g.CurrentLogName, true, call);
-        }
+        ReturnToAllContacts();
         break;
     }
     case 1021:
@@ -1318,9 +1321,7 @@ void LogGrid::LogAllContacts()
         speak(QStringLiteral("Log now shows contacts with ") + boxText(QStringLiteral("Calltext")),
               true);
     } else {
-        bUseSelected = false;
-        m_g.ShowSelectedActive = false;
-        m_items.value(QStringLiteral("puShowSelected"))->setChecked(false);
+        EndShowSelected();
         m_g.LogAllContacts = true;
         if (call != QLatin1String("NEW"))
             SetFocusCallSign(m_g, call);
@@ -1329,6 +1330,15 @@ void LogGrid::LogAllContacts()
         speak(QStringLiteral("Log now shows all contacts."), true);
     }
     updateCommands();
+}
+
+void LogGrid::ReturnToAllContacts()
+{
+    if (m_g.WorkedBeforeIsOpen || !bLookupShowedAll)
+        return;
+    m_g.LogAllContacts = true;
+    QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
+    MakeQuery(m_g.CurrentLogName, true, call);
 }
 
 void LogGrid::ShowCurrentLog()

@@ -7,6 +7,7 @@
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/grid/loggrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -276,6 +277,43 @@ TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
         g.NewFocusPending = g.NewFocusCallPending = false;
         closeWindow();
     }
+}
+
+// The views that a look-up or a selection switched to end with the save:
+// all contacts come back, the selected-contacts view goes.
+TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
+{
+    for (const char *call : {"K1ABC", "G3XYZ", "JA1XYZ"})
+        addContact(QStringLiteral("Main"), QString::fromLatin1(call));
+    g.LogAllContacts = true;
+    open();
+    window->Form_Activate();
+    LogGrid &grid = *window->grid();
+    ASSERT_EQ(grid.model().rowCount(), 3);
+    // Show only the selected contacts: two of them.
+    select(grid, 0);
+    select(grid, 1);
+    grid.popupItem(QStringLiteral("puShowSelected"))->trigger();
+    ASSERT_TRUE(g.ShowSelectedActive);
+    window->setCallAsTyped(QStringLiteral("DL1ABC"));
+    window->Timer1_Timer();
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    EXPECT_FALSE(g.ShowSelectedActive);
+    EXPECT_FALSE(grid.bUseSelected);
+    EXPECT_FALSE(grid.popupItem(QStringLiteral("puShowSelected"))->isChecked());
+
+    // A look-up turns the all-contacts view off, the save brings it back.
+    if (!g.LogAllContacts)
+        window->LogAllContacts();
+    ASSERT_EQ(grid.model().rowCount(), 4);
+    window->setCallAsTyped(QStringLiteral("W1AW"));
+    window->LookupCall();
+    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_EQ(grid.model().rowCount(), 0);
+    window->Timer1_Timer();
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    EXPECT_TRUE(g.LogAllContacts);
+    EXPECT_EQ(grid.model().rowCount(), 5);
 }
 
 TEST_F(EntryFlowTest, TheWindowsAltKeysTypeNothing)
