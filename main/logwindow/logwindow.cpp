@@ -1101,9 +1101,11 @@ void Form23::FillEditDefaults()
     SetEditField(QStringLiteral("tx_power"), m_g.Rig.sRigPower);
     if (m_g.Rig.sAmplifier != QLatin1String("none"))
         SetEditField(QStringLiteral("amplifier"), m_g.Rig.sAmplifier);
+    // The name the operator gave the radio, else its model.
     if (m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty()) {
-        SetEditField(QStringLiteral("transmitter"), m_g.Rig.sRigModel);
-        SetEditField(QStringLiteral("receiver"), m_g.Rig.sRigModel);
+        const QString rig = m_g.Rig.sRigName.isEmpty() ? m_g.Rig.sRigModel : m_g.Rig.sRigName;
+        SetEditField(QStringLiteral("transmitter"), rig);
+        SetEditField(QStringLiteral("receiver"), rig);
     }
 }
 

@@ -316,6 +316,24 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
     EXPECT_EQ(grid.model().rowCount(), 5);
 }
 
+// The station's own boxes take the current radio set-up: the name the
+// operator gave the radio, else its model, and its power.
+TEST_F(EntryFlowTest, TheStationsBoxesFollowTheRadioSetUp)
+{
+    g.Rig.sRigModel = QStringLiteral("TS-2000");
+    g.Rig.sRigPower = QStringLiteral("100");
+    for (const char *name : {"Shack", ""}) {
+        g.Rig.sRigName = QLatin1String(name);
+        open();
+        window->FillEditDefaults();
+        const QString rig = *name ? QStringLiteral("Shack") : QStringLiteral("TS-2000");
+        EXPECT_EQ(edit("Transmittertext")->text(), rig);
+        EXPECT_EQ(edit("Receivertext")->text(), rig);
+        EXPECT_EQ(edit("TX_Powertext")->text(), QStringLiteral("100"));
+        closeWindow();
+    }
+}
+
 TEST_F(EntryFlowTest, TheWindowsAltKeysTypeNothing)
 {
     open();
