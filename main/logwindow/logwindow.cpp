@@ -1691,7 +1691,11 @@ void Form23::StartContactTiming()
     setBoxText(QStringLiteral("Date_Endtext"), boxText(QStringLiteral("Date_Starttext")));
     m_stamp = s;
     sNow = entryDateText(s.date()) + QLatin1Char(' ') + s.toString(QStringLiteral("HH:mm:ss"));
+    // The site shows the contact; the status before it comes back after.
+    m_liveStatusBefore = m_g.LiveStatusCode;
     m_g.LiveStatusCode = 4;
+    if (m_s.sendFlash)
+        m_s.sendFlash();
 }
 
 void Form23::HoldStartForLinkedContact()
@@ -1719,8 +1723,10 @@ void Form23::ResetContactTiming()
     sNow.clear();
     m_stamp = QDateTime();
     setStartBoxesToClock();
-    m_g.LiveStatusCode = 0;
+    m_g.LiveStatusCode = m_liveStatusBefore == 4 ? 0 : m_liveStatusBefore;
     m_g.ContactInProgress = false;
+    if (m_s.sendFlash)
+        m_s.sendFlash();
 }
 
 // --- Clock and radio ------------------------------------------------------

@@ -400,6 +400,7 @@ private:
     AwardModeGroups m_modeGroups; // the mode table's groups, read with the mode list
     BandPlanIndex m_plan;         // read at the first radio report
     bool m_planLoaded = false;
+    qint16 m_liveStatusBefore = 0; // the live status a timed contact replaced
     QFont m_windowFont; // what the arrangement measures in
     bool m_placed = false;
     bool m_openedOnLog = false; // the first activation has shown the log

@@ -334,6 +334,28 @@ TEST_F(EntryFlowTest, TheStationsBoxesFollowTheRadioSetUp)
     }
 }
 
+// A timed contact shows on the station web site as QSO and gives the status
+// before it back when it ends; each change is posted at once.
+TEST_F(EntryFlowTest, TheLiveStatusFollowsATimedContact)
+{
+    int flashes = 0;
+    LogWindowServices s = services();
+    s.sendFlash = [&flashes] { ++flashes; };
+    open(std::move(s));
+    const struct
+    {
+        qint16 before, after;
+    } cases[] = {{3, 3}, {4, 0}, {0, 0}};
+    for (const auto &c : cases) {
+        g.LiveStatusCode = c.before;
+        window->StartContactTiming();
+        EXPECT_EQ(g.LiveStatusCode, 4);
+        window->ResetContactTiming();
+        EXPECT_EQ(g.LiveStatusCode, c.after) << c.before;
+    }
+    EXPECT_EQ(flashes, 6);
+}
+
 TEST_F(EntryFlowTest, TheWindowsAltKeysTypeNothing)
 {
     open();
