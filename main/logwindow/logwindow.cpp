@@ -564,10 +564,6 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
         if (keyInBox(box, static_cast<QKeyEvent *>(event)))
             return true;
         break;
-    case QEvent::KeyRelease:
-        if (box == m_text1 && commentClipboardKey(static_cast<QKeyEvent *>(event), true))
-            return true;
-        break;
     default:
         break;
     }
@@ -589,7 +585,7 @@ bool Form23::keyInBox(QObject *box, QKeyEvent *key)
     // Enter, Space and the window's commands reach Form_KeyDown first.
     if (box == m_call)
         speakKey(key->key());
-    return box == m_text1 && commentClipboardKey(key, false);
+    return box == m_text1 && commentClipboardKey(key);
 }
 
 void Form23::boxGotFocus(const QString &box)

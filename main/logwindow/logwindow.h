@@ -281,8 +281,8 @@ private:
     void boxLostFocus(const QString &box);
     bool keyInBox(QObject *box, QKeyEvent *key);
     // Ctrl+C, Ctrl+V and Ctrl+X in the comment box are the window's Copy,
-    // Paste and Cut, run as the key comes up; true when the key is one.
-    bool commentClipboardKey(const QKeyEvent *key, bool released);
+    // Paste and Cut; true when the key is one.
+    bool commentClipboardKey(const QKeyEvent *key);
 
     // Store the entry; `after` hears whether it was stored, which may come
     // later when the look-up on logging waits for the web. The return tells

@@ -293,25 +293,27 @@ bool Form23::Form_KeyUp(int keyCode, int shift)
     return false;
 }
 
-bool Form23::commentClipboardKey(const QKeyEvent *key, bool released)
+bool Form23::commentClipboardKey(const QKeyEvent *key)
 {
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     if (mods != Qt::ControlModifier)
         return false;
-    const int k = key->key();
-    if (k != Qt::Key_C && k != Qt::Key_V && k != Qt::Key_X)
-        return false;
-    // The box's own editing gives way: the window's command does it once,
-    // as the key comes up.
-    if (!released)
-        return true;
-    if (k == Qt::Key_C)
+    // The box's own editing gives way: the window's command does it once.
+    // It acts as the key goes down: a Ctrl let go before the letter must not
+    // lose the copy.
+    switch (key->key()) {
+    case Qt::Key_C:
         DoCopy();
-    else if (k == Qt::Key_V)
+        return true;
+    case Qt::Key_V:
         DoPaste();
-    else
+        return true;
+    case Qt::Key_X:
         DoCut();
-    return true;
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace velorin

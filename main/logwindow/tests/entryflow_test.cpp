@@ -106,6 +106,11 @@ TEST_F(EntryFlowTest, CommentBoxClipboardKeysActOnceEach)
     // Shift with Ctrl is no clipboard key.
     QTest::keyClick(comment, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(comment->text(), QStringLiteral("ABCD"));
+    // Ctrl let go before the letter: the copy is made all the same.
+    comment->setSelection(2, 2);
+    QTest::keyPress(comment, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyRelease(comment, Qt::Key_C, Qt::NoModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("CD"));
 }
 
 TEST_F(EntryFlowTest, NextStationStartsWithTheModesReportsAndTheStationsOwnCall)
