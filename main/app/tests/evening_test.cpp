@@ -206,15 +206,16 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
     ASSERT_TRUE(g.MyCall == QLatin1String("K9EVE"));
 
     // Ten contacts by keyboard, CW and phone; "Leave Data" keeps each one in
-    // the entry until the next call is typed over it.
+    // the entry until the next call is typed over it. W1AW, the one deleted
+    // later, comes last, so that it is the focus call when it goes.
     const struct
     {
         const char *call, *frequency, *mode, *name;
     } evening[] = {{"DL1ABC", "14025.00", "CW", "Hans"},   {"G3XYZ", "14030.00", "CW", "Tom"},
-                   {"W1AW", "7030.00", "CW", "Hiram"},     {"JA1XYZ", "21010.00", "CW", "Taro"},
+                   {"ZL1ABC", "21250.00", "USB", "Kiri"},  {"JA1XYZ", "21010.00", "CW", "Taro"},
                    {"VK2ABC", "14195.00", "USB", "Bruce"}, {"F5ABC", "7080.00", "LSB", "Jean"},
                    {"OK1ABC", "3525.00", "CW", "Jan"},     {"K1ABC", "14250.00", "USB", "Joe"},
-                   {"EA3ABC", "28020.00", "CW", "Pepe"},   {"ZL1ABC", "21250.00", "USB", "Kiri"}};
+                   {"EA3ABC", "28020.00", "CW", "Pepe"},   {"W1AW", "7030.00", "CW", "Hiram"}};
     auto *mode = qobject_cast<QComboBox *>(log->entryBox(QStringLiteral("Modetext")));
     for (const auto &c : evening) {
         TypeInto(*log, "Calltext", QLatin1String(c.call));
@@ -260,8 +261,7 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
     EXPECT_TRUE(op.said.contains(QStringLiteral("Delete 1 selected records?")));
     EXPECT_EQ(log->findChild<QLabel *>(QStringLiteral("Pane2"))->text(), QStringLiteral("QSOs: 9"));
 
-    // A find: K1ABC with Ctrl+F, Find, Done; the entry keeps no station
-    // data without its call.
+    // A find: K1ABC typed, then Ctrl+F, Find and Done.
     op.act = [](QWidget *modal) {
         auto *find = qobject_cast<findqso::Dialog8 *>(modal);
         if (!find)
@@ -271,15 +271,19 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
         find->Done();
         return true;
     };
-    TypeInto(*log, "Calltext", QString());
+    TypeInto(*log, "Calltext", QStringLiteral("K1ABC"));
+    QTest::keyClick(Box(*log, "Calltext"), Qt::Key_Tab);
     ChooseRow(grid, 0);
     QTest::keyClick(grid.view(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_EQ(grid.model().rowCount(), 1);
     EXPECT_EQ(grid.model().value(0, "call").toString(), QStringLiteral("K1ABC"));
+    // Coming back to the window, the entry takes the focus call, empty since
+    // W1AW went: no call, and none of the found contact's station data.
     log->Form_Activate();
-    if (Box(*log, "Calltext")->text().isEmpty())
-        for (const char *box : {"His_Nametext", "QTHtext", "Sourcetext"})
-            EXPECT_TRUE(Box(*log, box)->text().isEmpty()) << box;
+    EXPECT_TRUE(Box(*log, "Calltext")->text().isEmpty())
+        << Box(*log, "Calltext")->text().toStdString();
+    for (const char *box : {"His_Nametext", "QTHtext", "Sourcetext"})
+        EXPECT_TRUE(Box(*log, box)->text().isEmpty()) << box;
 
     // The restart: the program closes and starts again in the same home.
     first->window->close();
