@@ -637,6 +637,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (w->hooks.putTwitter)
                 w->hooks.putTwitter(text, {});
         };
+        services.sendFlash = [w] {
+            if (w->hooks.sendFlash)
+                w->hooks.sendFlash();
+        };
         services.offerBackup = [w] {
             if (w->hooks.offerLogbookBackup)
                 w->hooks.offerLogbookBackup();

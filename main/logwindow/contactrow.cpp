@@ -56,6 +56,9 @@ public:
 private:
     QString text(const QString &box) const { return m_b.value(box); }
 
+    // The seconds of the clock at the save: the boxes hold minutes only.
+    int clockSeconds() const { return m_s.nowUtc.isValid() ? m_s.nowUtc.time().second() : 0; }
+
     void add(const QString &c, const QVariant &v) { m_r.row.append({c, v}); }
 
     void fail(const QString &box, const QString &message)
@@ -85,7 +88,7 @@ private:
                 return fail(QStringLiteral("Time_starttext"),
                             QStringLiteral("The start time \"%1\" is not a time (0000 to 2359).")
                                 .arg(tText));
-            utc = BoxTimeToUtc(d, t.addSecs(m_s.nowUtc.time().second()), m_s);
+            utc = BoxTimeToUtc(d, t.addSecs(clockSeconds()), m_s);
             // A contact cannot start later than now; a clock a little fast
             // is no reason to refuse.
             if (m_s.nowUtc.isValid() && utc > m_s.nowUtc.addSecs(3600))
@@ -112,13 +115,18 @@ private:
             return fail(
                 QStringLiteral("Time_Endtext"),
                 QStringLiteral("The end time \"%1\" is not a time (0000 to 2359).").arg(tText));
-        const QDateTime utc = BoxTimeToUtc(d, t, m_s);
-        // The boxes hold minutes only: an end in the start's minute is no fault.
-        if (!m_s.automaticEntry && m_start.isValid() &&
-            utc < m_start.addSecs(-m_start.time().second()))
-            return fail(utc.date() == m_start.date() ? QStringLiteral("Time_Endtext")
-                                                     : QStringLiteral("Date_Endtext"),
-                        QStringLiteral("The end %1 %2 lies before the start.").arg(dText, tText));
+        // The boxes hold minutes; the end takes the clock's seconds as the
+        // start does, so both carry seconds and compare alike.
+        QDateTime utc = BoxTimeToUtc(d, t.addSecs(clockSeconds()), m_s);
+        if (m_start.isValid() && utc < m_start) {
+            // An end in the start's minute is no fault: it is the start.
+            if (!m_s.automaticEntry && utc < m_start.addSecs(-m_start.time().second()))
+                return fail(
+                    utc.date() == m_start.date() ? QStringLiteral("Time_Endtext")
+                                                 : QStringLiteral("Date_Endtext"),
+                    QStringLiteral("The end %1 %2 lies before the start.").arg(dText, tText));
+            utc = m_start;
+        }
         add(QStringLiteral("time_end"), MainLogDateTimeText(utc));
     }
 
@@ -136,6 +144,11 @@ private:
         }
         if ((c == QLatin1String("sat_name") || c == QLatin1String("sat_mode")) && !m_s.satMode)
             return;
+        if (c == QLatin1String("my_call") && raw.trimmed().isEmpty() &&
+            !m_s.stationCall.trimmed().isEmpty()) {
+            add(c, m_s.stationCall.trimmed().toUpper());
+            return;
+        }
         if (raw.trimmed().isEmpty())
             return;
         if (c == QLatin1String("rx_frequency") || c == QLatin1String("tx_frequency")) {

@@ -27,6 +27,8 @@ struct RowSettings
     QDateTime nowUtc;
     // The mode as MainLog stores it.
     std::function<QString(const QString &)> convertMode;
+    // The station's call: the own call of a contact whose box is empty.
+    QString stationCall;
 };
 
 struct RowBuild

@@ -121,17 +121,6 @@ int Colour(const QWidget *w)
     return 0x80000011; // the system grey-text colour
 }
 
-bool IsCwMode(const QString &mode)
-{
-    return mode.toUpper().startsWith(QLatin1String("CW"));
-}
-
-bool IsPhoneMode(const QString &mode)
-{
-    static const QStringList phone{"USB", "LSB", "SSB", "AM", "FM", "PHONE"};
-    return phone.contains(mode.toUpper());
-}
-
 } // namespace
 
 Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
@@ -145,14 +134,7 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerMs);
     connect(m_timer, &QTimer::timeout, this, &Form23::Timer1_Timer);
-    if (m_g.BandPlanDb.size()) {
-        bool ok = false;
-        const QStringList modes = ModeShortNames(m_g.BandPlanDb, &ok);
-        m_mode->addItems(modes);
-    }
-    m_mode->addItem(QStringLiteral("UNK"));
-    m_mode->setCurrentIndex(-1);
-    m_mode->setEditText(QString());
+    FillModeList();
     // The radio server's events reach the window through its own connector.
     if (!m_g.NoRadio) {
         m_rig = std::make_unique<radio::RigConnector>();
@@ -603,7 +585,7 @@ bool Form23::keyInBox(QObject *box, QKeyEvent *key)
     // Enter, Space and the window's commands reach Form_KeyDown first.
     if (box == m_call)
         speakKey(key->key());
-    return false;
+    return box == m_text1 && commentClipboardKey(key);
 }
 
 void Form23::boxGotFocus(const QString &box)
@@ -1115,9 +1097,11 @@ void Form23::FillEditDefaults()
     SetEditField(QStringLiteral("tx_power"), m_g.Rig.sRigPower);
     if (m_g.Rig.sAmplifier != QLatin1String("none"))
         SetEditField(QStringLiteral("amplifier"), m_g.Rig.sAmplifier);
+    // The name the operator gave the radio, else its model.
     if (m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty()) {
-        SetEditField(QStringLiteral("transmitter"), m_g.Rig.sRigModel);
-        SetEditField(QStringLiteral("receiver"), m_g.Rig.sRigModel);
+        const QString rig = m_g.Rig.sRigName.isEmpty() ? m_g.Rig.sRigModel : m_g.Rig.sRigName;
+        SetEditField(QStringLiteral("transmitter"), rig);
+        SetEditField(QStringLiteral("receiver"), rig);
     }
 }
 
@@ -1253,6 +1237,7 @@ bool Form23::LogContact()
         if (stored)
             ResetContactTiming();
         m_g.IWPLookupNow = iwp;
+        m_grid->ReturnToAllContacts();
     });
 }
 
@@ -1487,6 +1472,7 @@ bool Form23::SaveEditFields()
     rs.nowUtc = QDateTime::currentDateTimeUtc();
     const QString bandPlan = m_g.BandPlanDb;
     rs.convertMode = [bandPlan](const QString &m) { return ConvertModeToLog(bandPlan, m); };
+    rs.stationCall = m_g.MyCall;
     const RowBuild built = BuildContactRow(snapshot(), rs);
     const QString notStored = QStringLiteral("The contact with %1 was not stored.\n\n").arg(call);
     if (!built.ok()) {
@@ -1519,6 +1505,9 @@ bool Form23::SaveEditFields()
 
 void Form23::AfterSave(qint64 id)
 {
+    // A saved contact ends the selected-contacts view.
+    if (m_g.ShowSelectedActive)
+        m_grid->EndShowSelected();
     sCall = m_call->text();
     if (seams.makeQuery)
         seams.makeQuery(m_g.CurrentLogName, true, sCall);
@@ -1645,6 +1634,12 @@ void Form23::ResetSpotTested(const QString &call)
 void Form23::LogNextStation()
 {
     ClearEditBoxes();
+    // The next contact starts with the mode's reports and the style's
+    // defaults, as a new window does (the call box still holds the old call:
+    // no default takes its place).
+    SetDefaultRSTs(boxText(QStringLiteral("His_RSTtext")), boxText(QStringLiteral("My_RSTtext")),
+                   m_mode->currentText());
+    FillEditDefaults();
     setBoxText(QStringLiteral("Calltext"), QString());
     if (Colour(m_boxes.value(QStringLiteral("Time_starttext"))) == Red) {
         sNow.clear();
@@ -1692,7 +1687,11 @@ void Form23::StartContactTiming()
     setBoxText(QStringLiteral("Date_Endtext"), boxText(QStringLiteral("Date_Starttext")));
     m_stamp = s;
     sNow = entryDateText(s.date()) + QLatin1Char(' ') + s.toString(QStringLiteral("HH:mm:ss"));
+    // The site shows the contact; the status before it comes back after.
+    m_liveStatusBefore = m_g.LiveStatusCode;
     m_g.LiveStatusCode = 4;
+    if (m_s.sendFlash)
+        m_s.sendFlash();
 }
 
 void Form23::HoldStartForLinkedContact()
@@ -1720,8 +1719,10 @@ void Form23::ResetContactTiming()
     sNow.clear();
     m_stamp = QDateTime();
     setStartBoxesToClock();
-    m_g.LiveStatusCode = 0;
+    m_g.LiveStatusCode = m_liveStatusBefore == 4 ? 0 : m_liveStatusBefore;
     m_g.ContactInProgress = false;
+    if (m_s.sendFlash)
+        m_s.sendFlash();
 }
 
 // --- Clock and radio ------------------------------------------------------
@@ -1814,12 +1815,7 @@ void Form23::Timer1_Timer()
         if (seams.moveGridToContact)
             seams.moveGridToContact(m_g.pWB4LogID);
     }
-    if (m_g.LogSwitchPending || bLogChanged) {
-        m_g.LogSwitchPending = false;
-        bLogChanged = false;
-        if (seams.callTree)
-            seams.callTree();
-    }
+    FollowLogbookChanges();
     newDxFocus();
     serialToRadio();
     if (seams.applyGridColours)
@@ -1928,54 +1924,6 @@ void Form23::showEntryMode()
             SetColour(w, m_g.LogFromRadio ? Black : Red);
 }
 
-void Form23::newDxFocus()
-{
-    const QString focus = GetFocusCallSign(m_g);
-    const bool changed = focus != tDXCall;
-    if (!changed)
-        return;
-    const bool take =
-        focus.size() > 2 && m_g.LogUseFocusCall == 0 && !sCall.isEmpty() &&
-        sCall.toLower() != QLatin1String("new") && focus != sCall &&
-        (Colour(m_boxes.value(QStringLiteral("Time_starttext"))) == Black || !m_g.LogFromRadio);
-    const bool pendingInContact = m_g.ContactInProgress && !m_g.LatestFocusCall.isEmpty() &&
-                                  m_g.LatestFocusCall != m_call->text();
-    if (!take && !pendingInContact) {
-        tDXCall = focus;
-        return;
-    }
-    tDXCall = focus;
-    if (!m_call->text().isEmpty() && m_g.ContactInProgress) {
-        const int answer = message(QStringLiteral("DX Focus changed, but QSO already started.\n\n"
-                                                  "Use new DX Focus for Advanced Log?"),
-                                   QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return;
-        m_g.ContactInProgress = false;
-        sNow.clear();
-        m_stamp = QDateTime();
-        setStartBoxesToClock();
-        ClearEditBoxes();
-        SetFocusCallSign(m_g, m_g.LatestFocusCall);
-        setBoxText(QStringLiteral("Calltext"), GetFocusCallSign(m_g));
-        // The frequency that waited with the call.
-        if (m_g.Rig.lParkedFrequency > 0 && m_s.setFrequencyDirect)
-            m_s.setFrequencyDirect(m_g.Rig.lParkedFrequency);
-    }
-    const QString now = GetFocusCallSign(m_g);
-    if (now.size() >= 3) {
-        sCall = now;
-        bCallSetByCode = false;
-        setBoxText(QStringLiteral("Calltext"), now);
-        Calltext_Change();
-    }
-    tDXCall = GetFocusCallSign(m_g);
-    if (m_g.LogLookupAuto)
-        LookupCall();
-    trace(QStringLiteral("AL DX call: ") + m_call->text() + QStringLiteral(" DX name: ") +
-          boxText(QStringLiteral("His_Nametext")));
-}
-
 void Form23::bindRigServer(QObject *server)
 {
     if (!server)
@@ -2003,24 +1951,27 @@ RadioFrequency WithRttyOffset(const Globals &g, RadioFrequency f, bool modemOpen
 
 } // namespace
 
+RadioFrequency Form23::withRttyOffset(qint32 frequency)
+{
+    // The band plan is read once: the radio reports its frequency many
+    // times a second.
+    if (!m_planLoaded && !m_g.RTTYMode.isEmpty()) {
+        DbConnection conn(m_g.BandPlanDb);
+        m_planLoaded = conn.isOpen() && m_plan.load(conn.db());
+    }
+    return WithRttyOffset(m_g, frequency, m_g.Rig.iModemWindow > 0, m_plan.lookup(frequency));
+}
+
 void Form23::cmnTavrix_NewFrequency(qint32 frequency)
 {
-    BandPlanIndex plan;
-    if (!m_g.RTTYMode.isEmpty()) {
-        DbConnection conn(m_g.BandPlanDb);
-        if (conn.isOpen())
-            plan.load(conn.db());
-    }
-    const RadioFrequency f =
-        WithRttyOffset(m_g, frequency, m_g.Rig.iModemWindow > 0, plan.lookup(frequency));
     if (m_g.LogFromRadio)
-        ShowRxFrequency(f);
+        ShowRxFrequency(withRttyOffset(frequency));
 }
 
 void Form23::cmnTavrix_NewSplitFrequency(qint32 frequency)
 {
     if (m_g.LogFromRadio)
-        ShowSplitFrequency(frequency);
+        ShowSplitFrequency(withRttyOffset(frequency));
 }
 
 void Form23::cmnTavrix_RigMode(const QString &mode)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "calldata/entity/geometry.h"
+#include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
+#include "main/logbook/awardmodegroups.h"
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/logwindowseams.h"
@@ -140,6 +142,11 @@ public:
     void SetGridFont();
     // Records the style in use as the current log's style.
     void SaveCurrentLogStyle();
+    // The mode box's list from the mode table, and the table's CW and phone
+    // groups that the reports follow.
+    void FillModeList();
+    bool IsCwMode(const QString &mode) const;
+    bool IsPhoneMode(const QString &mode) const;
     // Mode and default reports into their boxes; `mode` gets the mode used.
     void SetModeAndRST(const QString &sent, const QString &received, QString &mode);
     // The entry fields on their nine lines, as the style and the grid say.
@@ -172,6 +179,13 @@ public:
 
     // One tick of the window's clock.
     void Timer1_Timer();
+    // The grid follows another log made current and contacts that other
+    // windows stored or changed; the history tree follows the log.
+    void FollowLogbookChanges();
+    // Contacts of these calls were deleted: a call with no contact left in
+    // the log leaves the entry (unless a contact with it is being timed) and
+    // the focus, so that nothing offers it to be logged again.
+    void ForgetDeletedCalls(const QStringList &calls);
 
     // The duplicate alert sound ("audio/ding.wav" of the data folder), and
     // the player's notice that ends a play.
@@ -242,6 +256,9 @@ private slots:
     void cmnTavrix_RigChanged();
 
 private:
+    // A reported frequency with the RTTY offset where the mode or a modem
+    // window asks for it.
+    RadioFrequency withRttyOffset(qint32 frequency);
     void buildBoxes();
     void attachGrid();
     QWidget *createSidePane();
@@ -263,6 +280,9 @@ private:
     void boxGotFocus(const QString &box);
     void boxLostFocus(const QString &box);
     bool keyInBox(QObject *box, QKeyEvent *key);
+    // Ctrl+C, Ctrl+V and Ctrl+X in the comment box are the window's Copy,
+    // Paste and Cut; true when the key is one.
+    bool commentClipboardKey(const QKeyEvent *key);
 
     // Store the entry; `after` hears whether it was stored, which may come
     // later when the look-up on logging waits for the web. The return tells
@@ -377,6 +397,10 @@ private:
     QObject *m_keyPreview = nullptr;
     NamedLayoutStore m_layouts;
     EntryArrangement m_arrangement;
+    AwardModeGroups m_modeGroups; // the mode table's groups, read with the mode list
+    BandPlanIndex m_plan;         // read at the first radio report
+    bool m_planLoaded = false;
+    qint16 m_liveStatusBefore = 0; // the live status a timed contact replaced
     QFont m_windowFont; // what the arrangement measures in
     bool m_placed = false;
     bool m_openedOnLog = false; // the first activation has shown the log

@@ -675,8 +675,10 @@ void Form23::Form_Activate()
             QString mode;
             SetModeAndRST(QString(), QString(), mode);
         }
+        // The focus call replaces the call as typing would: the station
+        // boxes of the call before go with it.
         if (m_g.NewFocusCallPending) {
-            setBoxText(QStringLiteral("Calltext"), focus);
+            setCallAsTyped(focus);
             if (m_grid->model().rowCount() > 0)
                 m_grid->setCurrentRow(m_grid->model().rowCount() - 1);
         }
@@ -693,12 +695,12 @@ void Form23::Form_Activate()
             sCall.clear();
         } else {
             sCall = tDXCall = tcall = m_g.LogQueryText;
-            setBoxText(QStringLiteral("Calltext"), focus);
+            setCallAsTyped(focus);
             QString call = focus;
             MakeQuery(m_g.CurrentLogName, true, call);
         }
     } else if (black && m_g.NewFocusCallPending && automatic) {
-        setBoxText(QStringLiteral("Calltext"), focus);
+        setCallAsTyped(focus);
         QString call = focus;
         MakeQuery(m_g.CurrentLogName, true, call);
     }

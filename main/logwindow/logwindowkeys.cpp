@@ -219,9 +219,12 @@ bool Form23::Form_KeyDown(int keyCode, int shift)
         return true;
     if (m_s.handleFunctionKey) {
         qint16 key = qint16(keyCode);
-        return m_s.handleFunctionKey(key, qint16(shift)) == 0;
+        if (m_s.handleFunctionKey(key, qint16(shift)) == 0)
+            return true;
     }
-    return false;
+    // The window's Alt keys act when the key comes up; going down they type
+    // nothing into the box in focus.
+    return shift == 4 && keyCode < 128 && QByteArrayView("NUQDGOSIBCM").contains(char(keyCode));
 }
 
 bool Form23::Form_KeyUp(int keyCode, int shift)
@@ -288,6 +291,29 @@ bool Form23::Form_KeyUp(int keyCode, int shift)
         return true;
     }
     return false;
+}
+
+bool Form23::commentClipboardKey(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::ControlModifier)
+        return false;
+    // The box's own editing gives way: the window's command does it once.
+    // It acts as the key goes down: a Ctrl let go before the letter must not
+    // lose the copy.
+    switch (key->key()) {
+    case Qt::Key_C:
+        DoCopy();
+        return true;
+    case Qt::Key_V:
+        DoPaste();
+        return true;
+    case Qt::Key_X:
+        DoCut();
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace velorin

@@ -60,6 +60,8 @@ struct LogWindowServices
     std::function<void(const QString &text)> putTwitter;
     // The main window's periodic backup offer (it sets BackupCounter to 0).
     std::function<void()> offerBackup;
+    // Posts the station's live status (the start and end of a timed contact).
+    std::function<void()> sendFlash;
     // The main window reopens the log window as MDI child or free window,
     // as the outside-window set now asks.
     std::function<void()> reopenWindow;

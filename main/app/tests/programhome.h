@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "testsupport/tempfolder.h"
 
@@ -51,6 +53,20 @@ inline void NoteWindowOutput(MDIForm1 &window, QStringList &boxes, QList<QUrl> &
         opened << url;
         return true;
     };
+}
+
+// The main window shown and activated, ticking until the station is ready
+// (or the time is up).
+inline bool ComesReady(MDIForm1 &window, const Globals &g, int waitMs)
+{
+    window.show();
+    window.Form_Activate();
+    return QTest::qWaitFor(
+        [&] {
+            window.tick().Timer1_Timer();
+            return g.StationReady;
+        },
+        waitMs);
 }
 
 } // namespace velorin::testing

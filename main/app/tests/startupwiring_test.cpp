@@ -218,17 +218,7 @@ struct WiredStart
     }
 
     // Activation and ticks until the station is ready (or the time is up).
-    bool comesReady()
-    {
-        window->show();
-        window->Form_Activate();
-        return QTest::qWaitFor(
-            [this] {
-                window->tick().Timer1_Timer();
-                return g.StationReady;
-            },
-            kWaitMs);
-    }
+    bool comesReady() { return velorin::testing::ComesReady(*window, g, kWaitMs); }
 
     // Loads and brings the station up; what stood in the way when it did not.
     ::testing::AssertionResult loadsReady()

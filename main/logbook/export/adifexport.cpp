@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace velorin {
 
@@ -230,6 +231,18 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         plain("RST_SENT", "his_rst");
         plain("TX_PWR", "tx_power");
         plain("OPERATOR", "my_call");
+        // The call used on the air: the one the contact was imported with,
+        // else its own call, else the station's.
+        const auto kept =
+            s.adifFields.constFind(s.value(row, s.column(QStringLiteral("id"))).toLongLong());
+        const bool importedStation =
+            kept != s.adifFields.cend() && std::any_of(kept->cbegin(), kept->cend(), [](auto &f) {
+                return f.name.compare(QLatin1String("STATION_CALLSIGN"), Qt::CaseInsensitive) == 0;
+            });
+        const QString ownCall = Trimmed(s, row, "my_call");
+        const QString station = ownCall.isEmpty() ? o.stationCall.trimmed() : ownCall;
+        if (!importedStation && !station.isEmpty())
+            add("STATION_CALLSIGN", station.toUpper());
         const qint64 dxcc = s.text(row, QStringLiteral("dxcc")).toLongLong();
         if (dxcc > 0)
             add("DXCC", QString::number(dxcc));
@@ -282,8 +295,6 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         plain("ARRL_SECT", "arrl_section");
         plain("GRIDSQUARE", "gridsquare");
         // What the contact brought along without a column goes back out.
-        const auto kept =
-            s.adifFields.constFind(s.value(row, s.column(QStringLiteral("id"))).toLongLong());
         if (kept != s.adifFields.cend())
             for (const ContactField &f : *kept) {
                 const QString tag = f.name.toUpper();
@@ -396,7 +407,8 @@ AdifExportRun::Status AdifExportRun::step(int rows)
 {
     if (m_status != Status::Running)
         return m_status;
-    const AdifExportOptions ro{IsLotwKind(m_o.kind), m_o.omitFrequencies, &m_o.modes};
+    const AdifExportOptions ro{IsLotwKind(m_o.kind), m_o.omitFrequencies, &m_o.modes,
+                               m_o.header.myCall};
     for (int done = 0; done < rows && m_row < m_set.size(); ++done) {
         if (m_cancelFlag) {
             m_question = QStringLiteral("Cancel Eport?");

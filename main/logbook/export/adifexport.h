@@ -74,6 +74,8 @@ struct AdifExportOptions
     bool lotw = false;
     bool omitFrequencies = false;
     const QHash<QString, QString> *modes = nullptr; // `short` -> `adifmode`
+    // The station's own call: the STATION_CALLSIGN of a contact without one.
+    QString stationCall;
 };
 
 // The date an import gives a record that had none: such a start is no date.

@@ -376,11 +376,13 @@ void Form60::UpdateLogEntries()
         q.addBindValue(call);
         const bool ok = t.isOpen() && q.exec();
         const int n = ok ? q.numRowsAffected() : 0;
-        if (ok && n > 0 && t.commit())
+        if (ok && n > 0 && t.commit()) {
+            m_g.LogNeedsRequery = true;
             ask(QString::number(n) + QStringLiteral(" records updated with selected entity."));
-        else
+        } else {
             ask(QStringLiteral("No records for ") + call + QStringLiteral(" found in ") + logName +
                 QLatin1Char('.'));
+        }
     } else {
         ask(QStringLiteral("No records for ") + call + QStringLiteral(" found in ") + logName +
             QLatin1Char('.'));

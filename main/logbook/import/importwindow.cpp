@@ -441,6 +441,8 @@ void Form26::endImport()
     Command2->setEnabled(!Text1->text().isEmpty() || sImportType == QLatin1String("lod"));
     Command3->setEnabled(false);
     m_g.LogbookChanged = true;
+    // The log window lists what the run stored.
+    m_g.LogNeedsRequery = true;
     const std::unique_ptr<ImportRun> ended = std::move(m_run);
     if (!ended)
         return;

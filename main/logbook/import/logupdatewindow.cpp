@@ -131,6 +131,7 @@ void Form91::Repair()
         ask(QStringLiteral("The contacts could not be repaired: ") + error);
         return;
     }
+    m_g.LogNeedsRequery = true;
     for (qsizetype i = 0; i < missing.size(); ++i)
         ask(QStringLiteral("Contact not found in current log."));
     for (QListWidgetItem *item : checked) {

@@ -319,7 +319,7 @@ void Form34::LoadQSOGrid()
         return;
     m_loading = true;
     const int keepColumn = std::max(0, m_grid->currentIndex().column());
-    aQSOData = BuildQsoEditRows(ShownColumns(*lg), contact);
+    aQSOData = BuildQsoEditRows(ShownColumns(*lg), contact, m_g.FrequencyFormat);
     for (const QsoEditRow &r : std::as_const(aQSOData)) {
         if (r.caption == QLatin1String("State") && !r.value.toString().isEmpty())
             tState = r.value.toString();
@@ -721,6 +721,8 @@ void Form34::DeleteShownContact()
                 QMessageBox::Ok);
     } else if (!r.ids.isEmpty()) {
         m_g.LogChanged = true;
+        if (Form23 *w = logWindow())
+            w->ForgetDeletedCalls({contact.value(QStringLiteral("call")).toString()});
         const QDateTime start = QDateTime::fromString(
             contact.value(QStringLiteral("time_start")).toString(), Qt::ISODate);
         m_g.DeletedContactNotice = {
@@ -773,13 +775,19 @@ void Form34::DeleteAllListedContacts()
     if (message(QStringLiteral("Click OK to delete %1 QSO's from your log.").arg(n),
                 QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
+    QStringList calls;
+    for (int i = 0; i < lg->model().rowCount(); ++i)
+        calls << lg->model().value(i, QStringLiteral("call")).toString();
     const TransferResult r =
         DeleteContacts(m_g.LogbookPath, ListedContactIds(m_g.LogbookPath, lg->model().query()));
-    if (!r.ok())
+    if (!r.ok()) {
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
-    else
+    } else {
         m_g.LogChanged = true;
+        if (Form23 *w = logWindow())
+            w->ForgetDeletedCalls(calls);
+    }
     lg->bBypassUpdate = true;
     lg->model().refresh();
     lg->bBypassUpdate = false;
@@ -800,13 +808,19 @@ void Form34::DeleteSelectedContacts()
                 QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     const QList<qint64> ids = lg->selectedIds();
+    QStringList calls;
+    for (const qint64 id : ids)
+        calls << lg->model().value(lg->model().rowOfId(id), QStringLiteral("call")).toString();
     const int row = lg->currentRow();
     const TransferResult r = DeleteContacts(m_g.LogbookPath, ids);
-    if (!r.ok())
+    if (!r.ok()) {
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
-    else if (!ids.isEmpty())
+    } else if (!ids.isEmpty()) {
         m_g.LogChanged = true;
+        if (Form23 *w = logWindow())
+            w->ForgetDeletedCalls(calls);
+    }
     lg->view()->clearSelection();
     lg->bBypassUpdate = true;
     lg->model().refresh();

@@ -1,5 +1,6 @@
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
 
+#include "main/core/frequency.h"
 #include "main/logbook/mainlogdates.h"
 
 #include <QDateTime>
@@ -42,7 +43,14 @@ bool HasEndTime(const QVariant &stored)
     return t.isValid() && t > QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
-QVariant EditRowValue(const QString &caption, const QString &field, const QVariantMap &contact)
+bool IsFrequencyField(const QString &field)
+{
+    return field.compare(QLatin1String("rx_frequency"), Qt::CaseInsensitive) == 0 ||
+           field.compare(QLatin1String("tx_frequency"), Qt::CaseInsensitive) == 0;
+}
+
+QVariant EditRowValue(const QString &caption, const QString &field, const QVariantMap &contact,
+                      qint32 frequencyStyle)
 {
     const QVariant start = contact.value(QStringLiteral("time_start"));
     const QVariant end = contact.value(QStringLiteral("time_end"));
@@ -63,14 +71,22 @@ QVariant EditRowValue(const QString &caption, const QString &field, const QVaria
     }
     if (field.isEmpty())
         return {};
-    return contact.value(field.toLower());
+    const QVariant v = contact.value(field.toLower());
+    if (IsFrequencyField(field) && !v.isNull() && v.toLongLong() > 0) {
+        // Stored in 10 Hz units; a value the style cannot write stays a number.
+        const QString shown = FormatFrequency(RadioFrequency(v.toLongLong()), frequencyStyle);
+        return shown.isEmpty() ? v : QVariant(shown);
+    }
+    return v;
 }
 
-QsoEditRows BuildQsoEditRows(const QList<ShownLogColumn> &columns, const QVariantMap &contact)
+QsoEditRows BuildQsoEditRows(const QList<ShownLogColumn> &columns, const QVariantMap &contact,
+                             qint32 frequencyStyle)
 {
     QsoEditRows rows;
     for (const ShownLogColumn &c : columns)
-        rows.append({c.caption, EditRowValue(c.caption, c.field, contact), c.order, c.field});
+        rows.append({c.caption, EditRowValue(c.caption, c.field, contact, frequencyStyle), c.order,
+                     c.field});
     std::stable_sort(rows.begin(), rows.end(),
                      [](const QsoEditRow &a, const QsoEditRow &b) { return a.order < b.order; });
     return rows;

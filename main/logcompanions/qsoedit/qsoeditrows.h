@@ -33,11 +33,17 @@ QString EditTimeText(const QVariant &stored);
 // An end time counts when it is later than 1 January 1900 00:00.
 bool HasEndTime(const QVariant &stored);
 
-// The value a row shows for a contact (MainLog fields in lower case).
-QVariant EditRowValue(const QString &caption, const QString &field, const QVariantMap &contact);
+// The value a row shows for a contact (MainLog fields in lower case). The
+// frequencies show as the log shows them, in the operator's frequency style.
+QVariant EditRowValue(const QString &caption, const QString &field, const QVariantMap &contact,
+                      qint32 frequencyStyle = 0);
 
 // The rows of a contact, sorted by display position.
-QsoEditRows BuildQsoEditRows(const QList<ShownLogColumn> &columns, const QVariantMap &contact);
+QsoEditRows BuildQsoEditRows(const QList<ShownLogColumn> &columns, const QVariantMap &contact,
+                             qint32 frequencyStyle = 0);
+
+// A frequency field of MainLog (rx_frequency, tx_frequency; any letter case).
+bool IsFrequencyField(const QString &field);
 
 // The first row with the caption (letter case counts); -1 for none.
 int QsoRowOf(const QsoEditRows &rows, const QString &caption);

@@ -201,6 +201,17 @@ QsoSaveResult WriteContactEdits(const QString &logbookPath, qint64 id, const Qso
         }
         if (row.value.isNull())
             continue;
+        if (IsFrequencyField(row.field)) {
+            // As the log window reads a typed frequency: in its display
+            // style, in megahertz or kilohertz, or in 10 Hz units.
+            const std::optional<RadioFrequency> f = ReadTypedFrequency(text);
+            if (!f) {
+                r.problem = Refused(row.caption, text);
+                return r;
+            }
+            assign(row.field, qlonglong(*f));
+            continue;
+        }
         const std::optional<QVariant> v = Converted(col->type, text);
         if (!v) {
             r.problem = Refused(row.caption, text);

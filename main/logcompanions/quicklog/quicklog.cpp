@@ -782,6 +782,8 @@ Form65::SaveResult Form65::SaveQuickLogEntry()
     countForBackup();
     m_g.LogbookChanged = true;
     m_g.LogChanged = true;
+    // An open log window lists the new contact.
+    m_g.LogNeedsRequery = true;
     ShownFocusCall = call;
     m_call->setText(call);
     setCallLogged(true);

@@ -426,7 +426,7 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
             if (row >= 0) {
                 bDupeFound = true;
                 if (m_g.LogDupeAlert)
-                    QApplication::beep();
+                    m_w.PlayDupeAlert();
             } else {
                 const QString worked = m_w.sCall.isEmpty() ? call : m_w.sCall;
                 row = m_model->lastRowMatching(
@@ -585,6 +585,9 @@ void LogGrid::RowColChange()
     if (m_g.LeaveQSOData == 2)
         return;
     if (m_g.LogFromRadio && !startBoxBlack())
+        return;
+    // A spot's call waits for the window's clock to take it over.
+    if (m_g.NewFocusPending)
         return;
     const int row = currentRow();
     const bool rows = m_model->rowCount() > 0;
@@ -996,6 +999,13 @@ void LogGrid::markEqslReceived()
     reloadKeeping(id);
 }
 
+void LogGrid::EndShowSelected()
+{
+    m_items.value(QStringLiteral("puShowSelected"))->setChecked(false);
+    m_g.ShowSelectedActive = false;
+    bUseSelected = false;
+}
+
 void LogGrid::showSelectedToggled()
 {
     QAction *item = m_items.value(QStringLiteral("puShowSelected"));
@@ -1084,11 +1094,7 @@ void LogGrid::Execute(int id)
     case 1020: {
         m_w.LogNextStation();
         m_w.ResetContactTiming();
-        if (bLookupShowedAll) {
-            m_g.LogAllContacts = true;
-            QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
-            MakeQuery(m_g.CurrentLogName, true, call);
-        }
+        ReturnToAllContacts();
         break;
     }
     case 1021:
@@ -1315,9 +1321,7 @@ void LogGrid::LogAllContacts()
         speak(QStringLiteral("Log now shows contacts with ") + boxText(QStringLiteral("Calltext")),
               true);
     } else {
-        bUseSelected = false;
-        m_g.ShowSelectedActive = false;
-        m_items.value(QStringLiteral("puShowSelected"))->setChecked(false);
+        EndShowSelected();
         m_g.LogAllContacts = true;
         if (call != QLatin1String("NEW"))
             SetFocusCallSign(m_g, call);
@@ -1326,6 +1330,15 @@ void LogGrid::LogAllContacts()
         speak(QStringLiteral("Log now shows all contacts."), true);
     }
     updateCommands();
+}
+
+void LogGrid::ReturnToAllContacts()
+{
+    if (m_g.WorkedBeforeIsOpen || !bLookupShowedAll)
+        return;
+    m_g.LogAllContacts = true;
+    QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
+    MakeQuery(m_g.CurrentLogName, true, call);
 }
 
 void LogGrid::ShowCurrentLog()
@@ -1362,6 +1375,8 @@ void LogGrid::EditCurrentContact()
     openWindow(QStringLiteral("QSOEdit"));
     m_model->refresh();
     ShowRecordCount();
+    // The edit may have added a mode to the mode table.
+    m_w.FillModeList();
     m_w.ClearEditBoxes();
     m_w.setBoxText(QStringLiteral("Calltext"), QString());
     m_w.CopyPreviousContact();
@@ -1440,11 +1455,6 @@ void LogGrid::SaveLogStyleAs()
     m_w.SaveCurrentLogStyle();
     m_w.ArrangeEditFields();
     applyStyleLook();
-}
-
-void LogGrid::MoveGridToFirstRow()
-{
-    setCurrentRow(0);
 }
 
 // --- Copy, cut, paste and delete ------------------------------------------------
@@ -1531,6 +1541,9 @@ void LogGrid::DeleteSelectedContacts()
         m_view->setFocus();
         BusyCursor busy;
         const QList<qint64> ids = selectedIds();
+        QStringList calls;
+        for (const qint64 id : ids)
+            calls << m_model->value(m_model->rowOfId(id), QStringLiteral("call")).toString();
         const int row = currentRow();
         const qint64 above = row > 0 ? m_model->idAt(row - 1) : -1;
         // Only the selected rows go; cut contacts waiting for a paste stay.
@@ -1542,6 +1555,7 @@ void LogGrid::DeleteSelectedContacts()
             sClipboard = IdListText(ids);
             m_listIsCut = false;
             m_g.LogChanged = true;
+            m_w.ForgetDeletedCalls(calls);
         }
         if (row >= 0) {
             requery();

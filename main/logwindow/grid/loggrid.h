@@ -117,6 +117,12 @@ public:
     // of the call in the box, or all of them when the box holds no call
     // (the All Contacts choice is left as it is).
     void ShowCurrentLog();
+    // The all-contacts view that the last look-up left, back after a
+    // contact is logged or the entry is cleared (not while Worked Before is
+    // open).
+    void ReturnToAllContacts();
+    // Leaves the selected-contacts view (its menu item unchecked).
+    void EndShowSelected();
     void ToggleAllLogs();
     void EditCurrentContact();
     void PrintOrSubmitCurrent();
@@ -125,7 +131,6 @@ public:
     // Stores the grid's layout under a new style name (the dialog
     // "SaveLogStyleAs") and makes it the current log's style.
     void SaveLogStyleAs();
-    void MoveGridToFirstRow();
     void DoCopy();
     void DoCut();
     void DoPaste();

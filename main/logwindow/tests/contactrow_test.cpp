@@ -35,12 +35,23 @@ TEST(ContactRow, TimesAreStoredAsUtc)
     const RowBuild r = BuildContactRow(b, s);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_EQ(Value(r.row, "time_start"), QStringLiteral("2026-12-17T14:30:09Z"));
-    EXPECT_EQ(Value(r.row, "time_end"), QStringLiteral("2026-12-17T14:45:00Z"));
+    // The end takes the clock's seconds as the start does.
+    EXPECT_EQ(Value(r.row, "time_end"), QStringLiteral("2026-12-17T14:45:09Z"));
 
     // Automatic entry without a stamp: the UTC clock, whatever the time base.
     s.automaticEntry = true;
     EXPECT_EQ(Value(BuildContactRow(b, s).row, "time_start"),
               QStringLiteral("2026-12-17T14:05:09Z"));
+    // The end boxes follow the clock's minute: the end is never before the
+    // start, also when the clock's tick has not yet reached the new minute.
+    s.useLocalTime = false;
+    for (const char *end : {"1405", "1404"}) {
+        b.insert(QStringLiteral("Time_Endtext"), QLatin1String(end));
+        const RowBuild now = BuildContactRow(b, s);
+        EXPECT_EQ(Value(now.row, "time_end"), QStringLiteral("2026-12-17T14:05:09Z")) << end;
+    }
+    s.useLocalTime = true;
+    b.insert(QStringLiteral("Time_Endtext"), QStringLiteral("0945"));
     // A stamped contact: the stamp, in the boxes' local time.
     s.stamp = QDateTime(QDate(2026, 12, 17), QTime(9, 1, 0), Qt::UTC);
     EXPECT_EQ(Value(BuildContactRow(b, s).row, "time_start"),

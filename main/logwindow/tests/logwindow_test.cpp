@@ -2,6 +2,7 @@
 #include "calldata/tests/webcallbook.h"
 #include "logwindowfixture.h"
 #include "main/logwindow/entitychoice.h"
+#include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
@@ -368,6 +369,11 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     g.RTTYOffset = 2125;
     emit rig.NewFrequency(1408000);
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("14082.12"));
+    // The transmit frequency of a split takes the same offset.
+    g.Rig.bSplitOn = true;
+    emit rig.NewSplitFrequency(1408500);
+    EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("14087.12"));
+    g.Rig.bSplitOn = false;
 
     // An RTTY window logging "same as radio": the radio's last reported mode.
     g.Rig.iModemWindow = 1;
@@ -663,6 +669,24 @@ TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
     ASSERT_NE(with.Wave1(), nullptr);
     EXPECT_EQ(with.Wave1()->objectName(), QStringLiteral("Wave1"));
     EXPECT_EQ(with.Wave1()->source().toLocalFile(), ding.fileName());
+
+    // The duplicate check of the grid query plays it, when asked to.
+    exec(g.LogbookPath,
+         QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode) "
+                        "VALUES ('Main', 'K1ABC', '2026-05-01T12:00:00Z', '40M', 'CW')"));
+    exec(g.LogbookPath,
+         QStringLiteral("UPDATE LogConfig SET callDupe = 1, bandDupe = 1 WHERE style_name = ?"),
+         {QStringLiteral("All Fields")});
+    QSignalSpy played(with.Wave1(), &QSoundEffect::playingChanged);
+    for (const bool alert : {false, true}) {
+        g.LogDupeAlert = alert;
+        with.setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
+        with.setBoxText(QStringLiteral("Bandtext"), QStringLiteral("40M"));
+        QString call = QStringLiteral("K1ABC");
+        with.MakeQuery(g.CurrentLogName, true, call);
+        EXPECT_TRUE(with.grid()->bDupeFound) << alert;
+        EXPECT_EQ(QTest::qWaitFor([&] { return played.count() > 0; }, alert ? 3000 : 300), alert);
+    }
 }
 
 // Without a radio: "14.025" is megahertz, a band typed afterwards stays

@@ -81,6 +81,31 @@ void logSync(Globals &g, const LogCommandPorts &p)
     });
 }
 
+void deleteCurrentLog(Globals &g, const LogCommandPorts &p)
+{
+    if (p.busyCursor)
+        p.busyCursor(true);
+    const DeleteLogResult r = DeleteCurrentLog(g.LogbookPath, g);
+    if (p.busyCursor)
+        p.busyCursor(false);
+    if (p.updateCaption)
+        p.updateCaption();
+    switch (r) {
+    case DeleteLogResult::Deleted:
+        ask(p, LogDeletedText(), QMessageBox::Information, QMessageBox::Ok);
+        break;
+    case DeleteLogResult::NoRecords:
+        ask(p, NoRecordsToDeleteText(), QMessageBox::Information, QMessageBox::Ok);
+        break;
+    case DeleteLogResult::Failed:
+        ask(p,
+            QStringLiteral("The log was not deleted: the logbook could not be written. Nothing "
+                           "was changed."),
+            QMessageBox::Warning, QMessageBox::Ok);
+        break;
+    }
+}
+
 bool checked(const LogCommandPorts &p, int id)
 {
     return p.checked && p.checked(id);
@@ -105,13 +130,20 @@ bool RunLogCommand(int id, Globals &g, const LogCommandPorts &p)
                              QLatin1Char('?'),
                          QStringLiteral("Choose OK to PERMANENTLY erase all records from ") +
                              g.CurrentLogName + QLatin1Char('?')))
-            DeleteCurrentLog(g.LogbookPath, g);
+            deleteCurrentLog(g, p);
         return true;
     case 1200:
         if (confirmTwice(
                 p, QStringLiteral("Are you ABSOLUTELY sure you want to delete ALL logs?"),
-                QStringLiteral("Choose OK to PERMANENTLY erase all records from ALL logs.")))
-            DeleteAllLogs(g.LogbookPath, g);
+                QStringLiteral("Choose OK to PERMANENTLY erase all records from ALL logs."))) {
+            if (!DeleteAllLogs(g.LogbookPath, g))
+                ask(p,
+                    QStringLiteral("The logs were not deleted: the logbook could not be "
+                                   "written. Nothing was changed."),
+                    QMessageBox::Warning, QMessageBox::Ok);
+            if (p.updateCaption)
+                p.updateCaption();
+        }
         return true;
     case 1083:
         if (confirmTwice(

@@ -32,6 +32,8 @@ struct LogCommandPorts
     std::function<bool(int id)> checked;
     std::function<void(int id, bool on)> setChecked;
     std::function<void(bool busy)> busyCursor;
+    // The main window's caption names the current log again.
+    std::function<void()> updateCaption;
 };
 
 // Runs 1060, 1082, 1083, 1200, 1208 and 1216 to 1219; false for others.

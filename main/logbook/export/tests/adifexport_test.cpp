@@ -80,6 +80,26 @@ struct Export : ::testing::Test
         return s;
     }
 
+    // Imports the file into the test's own logbook, as File > Import does.
+    ::testing::AssertionResult importIntoLog(const QString &file)
+    {
+        testing::FakeEntities entities;
+        AdifImportOptions io;
+        io.logbookPath = f.logbook;
+        io.bandPlanPath = f.bandPlan;
+        io.filePath = file;
+        io.displayPath = file;
+        io.targetLog = "Main";
+        io.checkLogPath = f.dir.filePath("Logs/ImportLog.TXT");
+        AdifImport imp(io, entities);
+        QString message;
+        if (!imp.start(&message))
+            return ::testing::AssertionFailure() << message.toStdString();
+        if (imp.runToEnd(10) != ImportRun::Status::Done)
+            return ::testing::AssertionFailure() << imp.endMessage().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
     // Imports the file into a fresh logbook and gives its rows.
     QList<QVariantMap> reimport(const QString &file)
     {
@@ -448,6 +468,34 @@ TEST_F(Export, ModesAndSubmodesAsAdifKnowsThem)
     }
 }
 
+// Every record names the call used on the air: the one it was imported
+// with, else the contact's own call, else the station's.
+TEST_F(Export, EveryRecordCarriesTheStationCallsign)
+{
+    const QString file = f.dir.filePath("club.adi");
+    ExportFolder::write(file, "<EOH>\r\n<CALL:4>K1AB<QSO_DATE:8>20240115<TIME_ON:4>1230"
+                              "<MODE:2>CW<STATION_CALLSIGN:4>W1AW<EOR>\r\n");
+    ASSERT_TRUE(importIntoLog(file));
+    f.add({{"call", "DL1XYZ"}, {"time_start", "2024-03-04T10:00:00Z"}, {"mode", "CW"}});
+    f.add({{"call", "G3XYZ"},
+           {"time_start", "2024-03-05T10:00:00Z"},
+           {"mode", "CW"},
+           {"my_call", "k1abc/p"}});
+    load();
+    ASSERT_EQ(set.size(), 3);
+    const auto o = options("station.adi"); // the station K1ABC
+    AdifExportRun r(o, set, errors);
+    ASSERT_EQ(run(r), AdifExportRun::Status::Done);
+    const QString text = QString::fromUtf8(ExportFolder::read(o.path));
+    const QStringList byCall = text.split(QStringLiteral("<CALL:"));
+    ASSERT_EQ(byCall.size(), 4);
+    EXPECT_EQ(byCall[1].count(QStringLiteral("<STATION_CALLSIGN:")), 1);
+    EXPECT_TRUE(byCall[1].contains(QStringLiteral("<STATION_CALLSIGN:4>W1AW\r\n")));
+    EXPECT_TRUE(byCall[2].contains(QStringLiteral("<STATION_CALLSIGN:5>K1ABC\r\n")));
+    EXPECT_TRUE(byCall[3].contains(QStringLiteral("<STATION_CALLSIGN:7>K1ABC/P\r\n")));
+    EXPECT_TRUE(byCall[3].contains(QStringLiteral("<OPERATOR:7>k1abc/p\r\n")));
+}
+
 // What an import kept without a column goes out again; a contact whose
 // date the import had to make up goes out without one, and says so.
 TEST_F(Export, KeptFieldsGoBackOutAndMadeUpDatesDoNot)
@@ -457,18 +505,7 @@ TEST_F(Export, KeptFieldsGoBackOutAndMadeUpDatesDoNot)
                               "<CALL:4>K1AB<QSO_DATE:8>20240115<TIME_ON:4>1230<MODE:4>MFSK"
                               "<SUBMODE:3>FT4<NOTES:7>a\r\nb\r\nc<LOTW_QSL_RCVD:1>Y<EOR>\r\n"
                               "<CALL:4>K1AC<MODE:2>CW<EOR>\r\n");
-    testing::FakeEntities entities;
-    AdifImportOptions io;
-    io.logbookPath = f.logbook;
-    io.bandPlanPath = f.bandPlan;
-    io.filePath = file;
-    io.displayPath = file;
-    io.targetLog = "Main";
-    io.checkLogPath = f.dir.filePath("Logs/ImportLog.TXT");
-    AdifImport imp(io, entities);
-    QString message;
-    ASSERT_TRUE(imp.start(&message));
-    ASSERT_EQ(imp.runToEnd(10), ImportRun::Status::Done);
+    ASSERT_TRUE(importIntoLog(file));
     load();
     ASSERT_EQ(set.size(), 2);
     const auto o = options("again.adi");

@@ -241,6 +241,36 @@ TEST_F(QsoEditTest, AnEditKeepsTheSecondsAndTheWindowShowsItsFields)
     EXPECT_EQ(row.value("his_name").toString(), "Hiram");
 }
 
+// The frequencies show as the log grid shows them and are read back as the
+// log window reads a typed frequency.
+TEST_F(QsoEditTest, FrequenciesShowAndSaveInTheOperatorsStyle)
+{
+    Contact c = W1aw();
+    c.rx = 2101000;
+    const qint64 id = add(c);
+    const struct
+    {
+        qint32 style;
+        const char *shown, *typed;
+        qint64 stored;
+    } cases[] = {{0, "21010.00", "21012.50", 2101250},
+                 {1, "21.01000", "14.025", 1402500},
+                 {2, "21.010.00", "7.074.00", 707400},
+                 {0, "21010.00", "2101000", 2101000}};
+    showLog();
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.typed);
+        exec(g.LogbookPath, "UPDATE MainLog SET rx_frequency = 2101000 WHERE id = ?", {id});
+        g.FrequencyFormat = k.style;
+        edit();
+        EXPECT_EQ(data("Frequency R"), QString::fromLatin1(k.shown));
+        type("Frequency R", QString::fromLatin1(k.typed));
+        form->OK();
+        EXPECT_FALSE(form->isVisible()) << asked.join('|').toStdString();
+        EXPECT_EQ(Row(g.LogbookPath, id).value("rx_frequency").toLongLong(), k.stored);
+    }
+}
+
 TEST_F(QsoEditTest, NothingEditedWritesNothing)
 {
     const qint64 id = add(W1aw());

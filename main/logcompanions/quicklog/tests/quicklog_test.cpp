@@ -286,6 +286,7 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
     EXPECT_EQ(w.ShownFocusCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.BackupCounter, 1);
     EXPECT_TRUE(g.LogbookChanged);
+    EXPECT_TRUE(g.LogNeedsRequery); // an open log window lists it
     EXPECT_TRUE(boxes.isEmpty());
 
     // The same call again, untouched: the question; Cancel stores nothing.

@@ -1,0 +1,399 @@
+// An evening at the radio in the wired program: ten contacts typed into the
+// log window, an edit, a delete, a find, a restart and an ADIF export, the
+// file read back by a reader of the test's own.
+#include "programhome.h"
+
+#include "main/app/startupwiring.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logcompanions/findqso/findqso.h"
+#include "main/logcompanions/qsoedit/qsoedit.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace velorin::testing {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// The operator at the modal windows: each one that comes up is handed to
+// `act`, and every message box is answered with its first of Yes, OK.
+class ModalOperator
+{
+public:
+    std::function<bool(QWidget *)> act; // true: handled
+    QStringList said;
+
+    ModalOperator()
+    {
+        auto *timer = new QTimer(&m_owner);
+        QObject::connect(timer, &QTimer::timeout, &m_owner, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_handled)
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                said << box->text();
+                for (auto button : {QMessageBox::Yes, QMessageBox::Ok})
+                    if (QAbstractButton *b = box->button(button)) {
+                        m_handled = box;
+                        b->click();
+                        return;
+                    }
+                return;
+            }
+            if (act && act(modal))
+                m_handled = modal;
+        });
+        timer->start(10);
+    }
+
+private:
+    QObject m_owner;
+    QPointer<QWidget> m_handled;
+};
+
+// One record of an ADIF file: tags in upper case.
+using AdifRecord = QHash<QString, QString>;
+
+// An ADIF reader of the test's own: "<TAG:length[:type]>value" fields,
+// records ended by <EOR>, everything before <EOH> skipped.
+QList<AdifRecord> ReadAdif(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    static const QRegularExpression field(QStringLiteral("<([A-Za-z0-9_]+)(?::(\\d+)(?::\\w)?)?>"));
+    QList<AdifRecord> records;
+    AdifRecord current;
+    qsizetype at = text.indexOf(QStringLiteral("<EOH>"), 0, Qt::CaseInsensitive);
+    at = at < 0 ? 0 : at + 5;
+    for (QRegularExpressionMatch m = field.match(text, at); m.hasMatch();
+         m = field.match(text, at)) {
+        const QString tag = m.captured(1).toUpper();
+        at = m.capturedEnd();
+        if (tag == QLatin1String("EOR")) {
+            records << current;
+            current.clear();
+            continue;
+        }
+        // The length counts UTF-8 bytes.
+        const qsizetype length = m.captured(2).toLongLong();
+        QByteArray value = text.mid(at).toUtf8().left(length);
+        const QString v = QString::fromUtf8(value);
+        current.insert(tag, v);
+        at += v.size();
+    }
+    return records;
+}
+
+QDateTime AdifMoment(const AdifRecord &r, const char *date, const char *time)
+{
+    const QString d = r.value(QLatin1String(date));
+    const QString t = r.value(QLatin1String(time));
+    return QDateTime(
+        QDate::fromString(d, QStringLiteral("yyyyMMdd")),
+        QTime::fromString(t, t.size() == 4 ? QStringLiteral("hhmm") : QStringLiteral("hhmmss")),
+        Qt::UTC);
+}
+
+// The program in a home of the test's own; a second start passes it on.
+struct Station
+{
+    std::shared_ptr<TempFolder> home;
+    Globals g;
+    std::unique_ptr<MDIForm1> window;
+    QStringList boxes;
+    QList<QUrl> opened;
+
+    explicit Station(std::shared_ptr<TempFolder> kept = {})
+        : home(kept ? std::move(kept) : std::make_shared<TempFolder>())
+    {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        UseProgramHome(*home, g);
+        g.NoRadio = true;
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                         QStringLiteral("True"));
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MyCall"),
+                         QStringLiteral("K9EVE"));
+        g.Settings->sync();
+        WireProgramWindow(window, g);
+        NoteWindowOutput(*window, boxes, opened);
+    }
+
+    bool start()
+    {
+        window->load();
+        return !window->startupFailed() && ComesReady(*window, g, kWaitMs);
+    }
+
+    Form23 *openLog()
+    {
+        if (!window->OpenAdvancedLog())
+            return nullptr;
+        Form23 *log = window->findChild<Form23 *>(QStringLiteral("Form23"));
+        if (log)
+            log->Form_Activate();
+        return log;
+    }
+};
+
+QLineEdit *Box(Form23 &log, const char *name)
+{
+    return qobject_cast<QLineEdit *>(log.entryBox(QLatin1String(name)));
+}
+
+// The operator types into a box as at the keyboard.
+void TypeInto(Form23 &log, const char *box, const QString &text)
+{
+    QApplication::setActiveWindow(log.window());
+    QLineEdit *e = Box(log, box);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+}
+
+int RowOf(LogGrid &grid, const QString &call)
+{
+    for (int r = 0; r < grid.model().rowCount(); ++r)
+        if (grid.model().value(r, QStringLiteral("call")).toString() == call)
+            return r;
+    return -1;
+}
+
+void ChooseRow(LogGrid &grid, int row)
+{
+    grid.setCurrentRow(row);
+    grid.view()->clearSelection();
+    grid.view()->selectionModel()->select(grid.model().index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // Focus reaches only the active window.
+    QApplication::setActiveWindow(grid.view()->window());
+    grid.view()->setFocus();
+}
+
+TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ModalOperator op;
+    auto first = std::make_unique<Station>();
+    const std::shared_ptr<TempFolder> home = first->home;
+    ASSERT_TRUE(first->start()) << first->boxes.join('|').toStdString();
+    Form23 *log = first->openLog();
+    ASSERT_TRUE(log);
+    Globals &g = first->g;
+    ASSERT_TRUE(g.MyCall == QLatin1String("K9EVE"));
+
+    // Ten contacts by keyboard, CW and phone; "Leave Data" keeps each one in
+    // the entry until the next call is typed over it. W1AW, the one deleted
+    // later, comes last, so that it is the focus call when it goes.
+    const struct
+    {
+        const char *call, *frequency, *mode, *name;
+    } evening[] = {{"DL1ABC", "14025.00", "CW", "Hans"},   {"G3XYZ", "14030.00", "CW", "Tom"},
+                   {"ZL1ABC", "21250.00", "USB", "Kiri"},  {"JA1XYZ", "21010.00", "CW", "Taro"},
+                   {"VK2ABC", "14195.00", "USB", "Bruce"}, {"F5ABC", "7080.00", "LSB", "Jean"},
+                   {"OK1ABC", "3525.00", "CW", "Jan"},     {"K1ABC", "14250.00", "USB", "Joe"},
+                   {"EA3ABC", "28020.00", "CW", "Pepe"},   {"W1AW", "7030.00", "CW", "Hiram"}};
+    auto *mode = qobject_cast<QComboBox *>(log->entryBox(QStringLiteral("Modetext")));
+    for (const auto &c : evening) {
+        TypeInto(*log, "Calltext", QLatin1String(c.call));
+        TypeInto(*log, "Rx_Frequencytext", QLatin1String(c.frequency));
+        mode->setFocus();
+        mode->setCurrentIndex(mode->findText(QLatin1String(c.mode)));
+        TypeInto(*log, "His_Nametext", QLatin1String(c.name));
+        log->Timer1_Timer(); // the clock's tick fills the end boxes
+        QTest::keyClick(Box(*log, "Calltext"), Qt::Key_Return);
+        ASSERT_EQ(log->grid()->model().rowCount() > 0, true) << c.call;
+        log->Timer1_Timer(); // the clock runs on while the next call is typed
+    }
+    LogGrid &grid = *log->grid();
+    if (!g.LogAllContacts)
+        log->LogAllContacts();
+    ASSERT_EQ(grid.model().rowCount(), 10) << first->boxes.join('|').toStdString();
+
+    // An edit: the name of JA1XYZ, in QSO Edit opened with Alt+D on its row.
+    op.act = [](QWidget *modal) {
+        auto *edit = qobject_cast<Form34 *>(modal);
+        if (!edit)
+            return false;
+        const int row = QsoRowOf(edit->aQSOData, QStringLiteral("Name"));
+        QAbstractItemModel *m = edit->grid()->model();
+        edit->grid()->setCurrentIndex(m->index(row, 1));
+        m->setData(m->index(row, 1), QStringLiteral("Taro Yamada"));
+        edit->OK();
+        return true;
+    };
+    ChooseRow(grid, RowOf(grid, QStringLiteral("JA1XYZ")));
+    QTest::keyClick(grid.view(), Qt::Key_D, Qt::AltModifier);
+    ASSERT_GE(RowOf(grid, QStringLiteral("JA1XYZ")), 0);
+    EXPECT_EQ(grid.model().value(RowOf(grid, QStringLiteral("JA1XYZ")), "his_name").toString(),
+              QStringLiteral("Taro Yamada"));
+
+    // A delete: W1AW, with the Delete key and the box's OK.
+    if (!g.LogAllContacts)
+        log->LogAllContacts();
+    ChooseRow(grid, RowOf(grid, QStringLiteral("W1AW")));
+    QTest::keyClick(grid.view(), Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(grid, QStringLiteral("W1AW")) < 0; }, kWaitMs))
+        << op.said.join('|').toStdString();
+    EXPECT_TRUE(op.said.contains(QStringLiteral("Delete 1 selected records?")));
+    EXPECT_EQ(log->findChild<QLabel *>(QStringLiteral("Pane2"))->text(), QStringLiteral("QSOs: 9"));
+
+    // A find: K1ABC typed, then Ctrl+F, Find and Done.
+    op.act = [](QWidget *modal) {
+        auto *find = qobject_cast<findqso::Dialog8 *>(modal);
+        if (!find)
+            return false;
+        find->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("K1ABC"));
+        find->Find();
+        find->Done();
+        return true;
+    };
+    TypeInto(*log, "Calltext", QStringLiteral("K1ABC"));
+    QTest::keyClick(Box(*log, "Calltext"), Qt::Key_Tab);
+    ChooseRow(grid, 0);
+    QTest::keyClick(grid.view(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(grid.model().rowCount(), 1);
+    EXPECT_EQ(grid.model().value(0, "call").toString(), QStringLiteral("K1ABC"));
+    // Coming back to the window, the entry takes the focus call, empty since
+    // W1AW went: no call, and none of the found contact's station data.
+    log->Form_Activate();
+    EXPECT_TRUE(Box(*log, "Calltext")->text().isEmpty())
+        << Box(*log, "Calltext")->text().toStdString();
+    for (const char *box : {"His_Nametext", "QTHtext", "Sourcetext"})
+        EXPECT_TRUE(Box(*log, box)->text().isEmpty()) << box;
+
+    // The restart: the program closes and starts again in the same home.
+    first->window->close();
+    first.reset();
+    QTest::qWait(100);
+    Station second(home);
+    ASSERT_TRUE(second.start()) << second.boxes.join('|').toStdString();
+    Form23 *again = second.openLog();
+    ASSERT_TRUE(again);
+    for (int i = 0; i < 4; ++i)
+        again->Timer1_Timer();
+    EXPECT_NE(Box(*again, "Calltext")->text(), QStringLiteral("W1AW"));
+    EXPECT_NE(second.g.FocusCall, QStringLiteral("W1AW"));
+    QString all;
+    second.g.LogAllContacts = true;
+    again->MakeQuery(second.g.CurrentLogName, false, all);
+    EXPECT_EQ(again->grid()->model().rowCount(), 9);
+
+    // The export: File > Export, ADIF, the entire log.
+    const QString file = home->file(QStringLiteral("evening.adi"));
+    bool exported = false;
+    op.act = [&](QWidget *modal) {
+        if (modal->objectName() != QLatin1String("Form33"))
+            return false;
+        modal->findChild<QRadioButton *>(QStringLiteral("Option1"))->setChecked(true);
+        modal->findChild<QRadioButton *>(QStringLiteral("Option3"))->setChecked(true);
+        modal->findChild<QRadioButton *>(QStringLiteral("Option7"))->setChecked(true);
+        modal->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(file);
+        modal->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        // Closes once the export and its questions are done.
+        auto *closer = new QTimer(modal);
+        QObject::connect(closer, &QTimer::timeout, modal, [modal, &exported, file] {
+            if (QApplication::activeModalWidget() == modal && QFile::exists(file)) {
+                exported = true;
+                modal->close();
+            }
+        });
+        closer->start(50);
+        return true;
+    };
+    ASSERT_TRUE(second.window->hooks.exportCommand(CommandId::ExportLog));
+    ASSERT_TRUE(exported) << op.said.join('|').toStdString();
+    QFile adif(file);
+    ASSERT_TRUE(adif.open(QIODevice::ReadOnly));
+    const QByteArray bytes = adif.readAll();
+
+    // Read back: nine records, every end at or after its start, the deleted
+    // contact nowhere, the edit kept, the station's call on every record.
+    const QList<AdifRecord> records = ReadAdif(bytes);
+    ASSERT_EQ(records.size(), 9) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("W1AW"));
+    QStringList calls;
+    for (const AdifRecord &r : records) {
+        calls << r.value(QStringLiteral("CALL"));
+        const QDateTime on = AdifMoment(r, "QSO_DATE", "TIME_ON");
+        const QDateTime off = AdifMoment(r, "QSO_DATE_OFF", "TIME_OFF");
+        ASSERT_TRUE(on.isValid()) << r.value("CALL").toStdString();
+        ASSERT_TRUE(off.isValid()) << r.value("CALL").toStdString();
+        EXPECT_LE(on, off) << r.value("CALL").toStdString() << " "
+                           << r.value("TIME_ON").toStdString() << " "
+                           << r.value("TIME_OFF").toStdString();
+        // Seconds on both or on neither.
+        EXPECT_EQ(r.value("TIME_ON").size(), r.value("TIME_OFF").size());
+        EXPECT_EQ(r.value(QStringLiteral("STATION_CALLSIGN")), QStringLiteral("K9EVE"));
+    }
+    EXPECT_FALSE(calls.contains(QStringLiteral("W1AW")));
+    const int ja = int(calls.indexOf(QStringLiteral("JA1XYZ")));
+    ASSERT_GE(ja, 0);
+    EXPECT_EQ(records[ja].value(QStringLiteral("NAME")), QStringLiteral("Taro Yamada"));
+    EXPECT_EQ(records[ja].value(QStringLiteral("FREQ")), QStringLiteral("21.01000"))
+        << bytes.toStdString();
+    second.window->close();
+}
+
+// File > Delete Log: asked twice, then said; the caption and the open log
+// window follow to "Main".
+TEST(Evening, DeletingTheCurrentLogSaysSoAndTheLogWindowShowsMain)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    Station station;
+    ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
+    Globals &g = station.g;
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO LogList (Log_Name, log_style) VALUES ('Evening', 'All Fields')")));
+        for (const char *row : {"'Evening', 'W1AW'", "'Main', 'K1ABC'", "'Main', 'G3XYZ'"})
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start) "
+                                              "VALUES (%1, '2026-05-01T12:00:00Z')")
+                                   .arg(QLatin1String(row))));
+    }
+    g.CurrentLogName = QStringLiteral("Evening");
+    g.LogAllContacts = true;
+    Form23 *log = station.openLog();
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->grid()->model().rowCount(), 1);
+    station.window->executeCommand(1082);
+    EXPECT_EQ(station.boxes.mid(station.boxes.size() - 3),
+              QStringList({"Are you sure you want to delete Evening?",
+                           "Choose OK to PERMANENTLY erase all records from Evening?",
+                           "Log has been deleted."}));
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_TRUE(station.window->windowTitle().contains(QStringLiteral(": Main)")))
+        << station.window->windowTitle().toStdString();
+    log->Timer1_Timer();
+    EXPECT_EQ(log->grid()->model().rowCount(), 2);
+    station.window->close();
+}
+
+} // namespace
+} // namespace velorin::testing

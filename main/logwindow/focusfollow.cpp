@@ -1,0 +1,76 @@
+// The log window takes over a focus call that another window set: the spot
+// manager and the band spotter (NewFocusPending), the modem windows, fldigi
+// and the award windows (NewFocusCallPending), or a focus call changed
+// anywhere while the window works a call.
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace velorin {
+
+void Form23::newDxFocus()
+{
+    const QString focus = GetFocusCallSign(m_g);
+    const bool spot = m_g.NewFocusPending && m_g.LogUseFocusCall < 2;
+    const bool asked = m_g.NewFocusCallPending || spot;
+    if (focus == tDXCall && !asked)
+        return;
+    const bool take = asked || (focus.size() > 2 && m_g.LogUseFocusCall == 0 && !sCall.isEmpty() &&
+                                sCall.toLower() != QLatin1String("new") && focus != sCall &&
+                                (startBoxBlack() || !m_g.LogFromRadio));
+    const bool pendingInContact = m_g.ContactInProgress && !m_g.LatestFocusCall.isEmpty() &&
+                                  m_g.LatestFocusCall != m_call->text();
+    if (!take && !pendingInContact) {
+        tDXCall = focus;
+        return;
+    }
+    tDXCall = focus;
+    m_g.NewFocusPending = false;
+    if (!m_call->text().isEmpty() && m_g.ContactInProgress) {
+        const int answer = message(QStringLiteral("DX Focus changed, but QSO already started.\n\n"
+                                                  "Use new DX Focus for Advanced Log?"),
+                                   QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            m_g.NewFocusCallPending = false;
+            return;
+        }
+        m_g.ContactInProgress = false;
+        sNow.clear();
+        m_stamp = QDateTime();
+        setStartBoxesToClock();
+        ClearEditBoxes();
+        SetFocusCallSign(m_g, m_g.LatestFocusCall);
+        setBoxText(QStringLiteral("Calltext"), GetFocusCallSign(m_g));
+        // The frequency that waited with the call.
+        if (m_g.Rig.lParkedFrequency > 0 && m_s.setFrequencyDirect)
+            m_s.setFrequencyDirect(m_g.Rig.lParkedFrequency);
+    }
+    m_g.NewFocusCallPending = false;
+    const QString now = GetFocusCallSign(m_g);
+    if (now.size() >= 3) {
+        sCall = now;
+        bCallSetByCode = false;
+        setBoxText(QStringLiteral("Calltext"), now);
+        Calltext_Change();
+    }
+    tDXCall = GetFocusCallSign(m_g);
+    // All contacts listed: the grid is read again and the call looked up;
+    // the call's contacts listed: the look-up when the settings ask for it.
+    if (m_g.LogAllContacts && !m_g.WorkedBeforeIsOpen) {
+        m_grid->resyncTo(m_grid->currentId());
+        if (m_call->text().size() >= 3)
+            LogLookup();
+    } else if (!m_g.LogAllContacts && m_g.LogLookupAuto) {
+        LookupCall();
+    }
+    m_call->setSelection(0, 100);
+    trace(QStringLiteral("AL DX call: ") + m_call->text() + QStringLiteral(" DX name: ") +
+          boxText(QStringLiteral("His_Nametext")));
+}
+
+} // namespace velorin

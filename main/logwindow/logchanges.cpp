@@ -1,0 +1,64 @@
+// The log window follows what other windows change in the logbook: another
+// log made current (Open Log, New Log, Save Log As, a log deleted, another
+// logbook), and contacts stored, imported or changed elsewhere.
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <utility>
+
+namespace velorin {
+
+void Form23::FollowLogbookChanges()
+{
+    const bool logSwitched =
+        std::exchange(m_g.LogRefreshPending, false) | std::exchange(m_g.LogSwitchPending, false);
+    const bool contactsChanged = std::exchange(m_g.LogNeedsRequery, false);
+    if (logSwitched) {
+        // The new log alone, as its window would open on it.
+        m_g.AllLogsView = false;
+        m_grid->ShowCurrentLog();
+    } else if (contactsChanged) {
+        m_grid->resyncTo(m_grid->currentId());
+        m_grid->ShowRecordCount();
+    }
+    if (logSwitched || contactsChanged || std::exchange(bLogChanged, false))
+        CallTree();
+}
+
+void Form23::ForgetDeletedCalls(const QStringList &calls)
+{
+    DbConnection conn(m_g.LogbookPath);
+    if (!conn.isOpen())
+        return;
+    QSqlQuery left(conn.db());
+    left.prepare(QStringLiteral(
+        "SELECT 1 FROM MainLog WHERE call = ? COLLATE NOCASE AND log_name = ? LIMIT 1"));
+    for (const QString &call : calls) {
+        const QString c = call.trimmed();
+        if (c.isEmpty())
+            continue;
+        left.addBindValue(c);
+        left.addBindValue(m_g.CurrentLogName);
+        if (!left.exec() || left.next())
+            continue; // the call was worked besides: it stays where it is
+        const auto same = [&c](const QString &other) {
+            return other.trimmed().compare(c, Qt::CaseInsensitive) == 0;
+        };
+        if (same(m_call->text()) && !m_g.ContactInProgress) {
+            ClearEditBoxes();
+            setCallAsTyped(QString());
+            sCall.clear();
+            tcall.clear();
+        }
+        if (same(m_g.FocusCall))
+            m_g.FocusCall.clear();
+        if (same(m_g.LatestFocusCall))
+            m_g.LatestFocusCall.clear();
+    }
+}
+
+} // namespace velorin

@@ -1,0 +1,383 @@
+// An evening in the log window: reports that follow the mode table's groups,
+// the comment box's clipboard keys, the next station's defaults, the own call
+// and times of a stored contact, and a grid that follows what other windows
+// change in the logbook.
+#include "logwindowfixture.h"
+#include "main/core/focuscall.h"
+#include "main/logbook/mainlogdates.h"
+#include "main/logwindow/grid/loggrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+namespace velorin::testing {
+namespace {
+
+class EntryFlowTest : public LogWindowTest
+{
+protected:
+    QLineEdit *edit(const char *box) const
+    {
+        return qobject_cast<QLineEdit *>(window->entryBox(QString::fromLatin1(box)));
+    }
+    QComboBox *mode() const
+    {
+        return qobject_cast<QComboBox *>(window->entryBox(QStringLiteral("Modetext")));
+    }
+    void addMode(const char *shortName, const char *award)
+    {
+        exec(g.BandPlanDb,
+             QStringLiteral("INSERT INTO modes (short, adifmode, modes, notes, awardname) "
+                            "VALUES (?, '', '', '', ?)"),
+             {QString::fromLatin1(shortName), QString::fromLatin1(award)});
+    }
+    static void select(LogGrid &grid, int row)
+    {
+        grid.view()->selectionModel()->select(
+            grid.model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QString pane(int n) const
+    {
+        return window->findChild<QLabel *>(QStringLiteral("Pane%1").arg(n))->text();
+    }
+    void addContact(const QString &log, const QString &call)
+    {
+        exec(g.LogbookPath,
+             QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode) "
+                            "VALUES (?, ?, '2026-05-01T12:00:00Z', '20M', 'CW')"),
+             {log, call});
+    }
+};
+
+TEST_F(EntryFlowTest, ReportsMoveOnByTheModeTablesGroups)
+{
+    // A mode named like CW that the table counts as digital, and a CW mode
+    // of another name.
+    addMode("CWDIGI", "RTTY");
+    addMode("HSCW", "CW");
+    open();
+    const struct
+    {
+        const char *mode, *report;
+        bool movesOn;
+    } cases[] = {{"CW", "599", true},    {"HSCW", "599", true}, {"CWDIGI", "599", false},
+                 {"USB", "59", true},    {"CW", "59", false},   {"RTTY", "599", false},
+                 {"HSCW", "59", false}};
+    for (const auto &c : cases) {
+        mode()->setCurrentText(QString::fromLatin1(c.mode));
+        QLineEdit *his = edit("His_RSTtext");
+        his->setFocus();
+        his->clear();
+        QTest::keyClicks(his, QString::fromLatin1(c.report));
+        EXPECT_EQ(!his->hasFocus(), c.movesOn) << c.mode << " " << c.report;
+    }
+    // The defaults of a new entry follow the same groups.
+    edit("His_RSTtext")->clear();
+    edit("My_RSTtext")->clear();
+    mode()->setCurrentText(QStringLiteral("HSCW"));
+    window->LogNextStation();
+    EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
+}
+
+TEST_F(EntryFlowTest, CommentBoxClipboardKeysActOnceEach)
+{
+    open();
+    auto *comment = qobject_cast<QLineEdit *>(window->entryBox(QStringLiteral("Text1")));
+    ASSERT_TRUE(comment);
+    comment->setFocus();
+    comment->setText(QStringLiteral("ABCD"));
+    comment->setSelection(1, 2);
+    QTest::keyClick(comment, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(comment->text(), QStringLiteral("AD"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("BC"));
+    comment->setCursorPosition(1);
+    QTest::keyClick(comment, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(comment->text(), QStringLiteral("ABCD")); // pasted once
+    comment->setSelection(0, 1);
+    QTest::keyClick(comment, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A"));
+    EXPECT_EQ(comment->text(), QStringLiteral("ABCD"));
+    // Shift with Ctrl is no clipboard key.
+    QTest::keyClick(comment, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(comment->text(), QStringLiteral("ABCD"));
+    // Ctrl let go before the letter: the copy is made all the same.
+    comment->setSelection(2, 2);
+    QTest::keyPress(comment, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyRelease(comment, Qt::Key_C, Qt::NoModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("CD"));
+}
+
+TEST_F(EntryFlowTest, NextStationStartsWithTheModesReportsAndTheStationsOwnCall)
+{
+    g.MyCall = QStringLiteral("K1ABC");
+    g.LeaveQSOData = 2; // Clear Data: the log command runs Next Station
+    open();
+    window->Timer1_Timer(); // the end boxes follow the clock
+    mode()->setCurrentText(QStringLiteral("CW"));
+    window->setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+    window->setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("579"));
+    window->setBoxText(QStringLiteral("My_RSTtext"), QStringLiteral("559"));
+    ASSERT_TRUE(window->LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+    EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
+    EXPECT_EQ(edit("My_RSTtext")->text(), QStringLiteral("599"));
+
+    window->Timer1_Timer();
+    window->setBoxText(QStringLiteral("Calltext"), QStringLiteral("G3XYZ"));
+    window->setBoxText(QStringLiteral("My_Calltext"), QStringLiteral("k1abc/p"));
+    ASSERT_TRUE(window->LogContact());
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0]["his_rst"], QStringLiteral("579"));
+    // An empty own-call box stores the station's call; a typed one stays.
+    EXPECT_EQ(r[0]["my_call"], QStringLiteral("K1ABC"));
+    EXPECT_EQ(r[1]["my_call"], QStringLiteral("k1abc/p"));
+    for (const QVariantMap &c : r) {
+        const QDateTime on = ParseMainLogDateTime(c["time_start"].toString());
+        const QDateTime off = ParseMainLogDateTime(c["time_end"].toString());
+        ASSERT_TRUE(on.isValid() && off.isValid());
+        EXPECT_LE(on, off) << c["time_start"].toString().toStdString() << " "
+                           << c["time_end"].toString().toStdString();
+        // Both carry seconds of the same clock: the end is the start's or later.
+        EXPECT_LT(on.secsTo(off), 61);
+    }
+}
+
+TEST_F(EntryFlowTest, TheGridFollowsOtherWindowsAndAnotherCurrentLog)
+{
+    exec(g.LogbookPath,
+         QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES ('Evening', "
+                        "'All Fields')"));
+    addContact(QStringLiteral("Main"), QStringLiteral("DL1ABC"));
+    g.LogAllContacts = true;
+    open();
+    window->Form_Activate();
+    ASSERT_EQ(window->grid()->model().rowCount(), 1);
+
+    // An import stores contacts: the next tick lists them.
+    for (const char *call : {"G3XYZ", "JA1XYZ"})
+        addContact(QStringLiteral("Main"), QString::fromLatin1(call));
+    g.LogNeedsRequery = true;
+    window->Timer1_Timer();
+    EXPECT_FALSE(g.LogNeedsRequery);
+    EXPECT_EQ(window->grid()->model().rowCount(), 3);
+    EXPECT_EQ(pane(2), QStringLiteral("QSOs: 3"));
+
+    // New Log made "Evening" current: the grid shows it, not Main.
+    addContact(QStringLiteral("Evening"), QStringLiteral("W1AW"));
+    g.CurrentLogName = QStringLiteral("Evening");
+    g.AllLogsView = true;
+    g.LogRefreshPending = true;
+    window->Timer1_Timer();
+    EXPECT_FALSE(g.LogRefreshPending);
+    EXPECT_FALSE(g.AllLogsView);
+    ASSERT_EQ(window->grid()->model().rowCount(), 1);
+    EXPECT_EQ(window->grid()->model().value(0, QStringLiteral("call")).toString(),
+              QStringLiteral("W1AW"));
+    EXPECT_EQ(pane(2), QStringLiteral("QSOs: 1"));
+}
+
+TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
+{
+    g.LogAllContacts = true;
+    open();
+    window->Form_Activate();
+    for (const char *call : {"K1ABC", "W1AW"}) {
+        window->LogNextStation();
+        window->setCallAsTyped(QString::fromLatin1(call));
+        window->setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Hiram"));
+        window->Timer1_Timer();
+        ASSERT_TRUE(window->LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    }
+    // "Leave Data": the entry still shows W1AW, the focus call is W1AW.
+    ASSERT_EQ(edit("Calltext")->text(), QStringLiteral("W1AW"));
+    ASSERT_EQ(g.FocusCall, QStringLiteral("W1AW"));
+    LogGrid &grid = *window->grid();
+    QString all;
+    window->MakeQuery(g.CurrentLogName, false, all);
+    ASSERT_EQ(grid.model().rowCount(), 2);
+    grid.view()->setFocus();
+    grid.setCurrentRow(grid.model().rowOfId(window->lastSavedId()));
+    select(grid, grid.currentRow());
+    boxAnswer = QMessageBox::Ok;
+    grid.DeleteSelectedContacts();
+    ASSERT_EQ(rows().size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+    EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+    // The window's close keeps no call to offer at the next start.
+    closeWindow();
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+
+    // A call still worked in the log stays in the entry.
+    open();
+    window->Form_Activate();
+    window->setCallAsTyped(QStringLiteral("K1ABC"));
+    window->Timer1_Timer();
+    ASSERT_TRUE(window->LogContact());
+    LogGrid &again = *window->grid();
+    window->MakeQuery(g.CurrentLogName, false, all);
+    again.view()->setFocus();
+    again.setCurrentRow(again.model().rowOfId(window->lastSavedId()));
+    select(again, again.currentRow());
+    again.DeleteSelectedContacts();
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
+}
+
+TEST_F(EntryFlowTest, TheFocusCallTakenOnActivationReplacesTheStationBoxesOfTheCallBefore)
+{
+    addContact(QStringLiteral("Main"), QStringLiteral("K1ABC"));
+    g.LogAllContacts = true;
+    open();
+    window->Form_Activate();
+    // A call typed and carried over, the focus call empty: coming back to
+    // the window leaves no station data without its call.
+    window->setCallAsTyped(QStringLiteral("K1ABC"));
+    window->setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Joe"));
+    window->setBoxText(QStringLiteral("QTHtext"), QStringLiteral("Boston"));
+    window->setBoxText(QStringLiteral("Sourcetext"), QStringLiteral("src1"));
+    g.FocusCall.clear();
+    window->sCall.clear();
+    window->Form_Activate();
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+    for (const char *box : {"His_Nametext", "QTHtext", "Sourcetext"})
+        EXPECT_TRUE(edit(box)->text().isEmpty()) << box;
+}
+
+// A call picked in the spot manager or handed over by a modem window
+// reaches the entry on the window's next tick, as the setting allows.
+TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
+{
+    const struct
+    {
+        qint16 useFocusCall;
+        bool fromSpots;
+        bool taken;
+    } cases[] = {
+        {0, true, true}, {1, true, true}, {2, true, false}, {2, false, true}, {1, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.useFocusCall << " " << c.fromSpots);
+        g.LogUseFocusCall = c.useFocusCall;
+        open();
+        window->Form_Activate();
+        window->LogNextStation();
+        window->Timer1_Timer();
+        ASSERT_TRUE(edit("Calltext")->text().isEmpty());
+        SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+        (c.fromSpots ? g.NewFocusPending : g.NewFocusCallPending) = true;
+        window->Timer1_Timer();
+        EXPECT_EQ(edit("Calltext")->text(), c.taken ? QStringLiteral("JA1XYZ") : QString());
+        if (c.taken) {
+            EXPECT_FALSE(g.NewFocusPending);
+            EXPECT_FALSE(g.NewFocusCallPending);
+            EXPECT_TRUE(edit("Countrytext")->text().contains(QStringLiteral("Japan")));
+        }
+        g.NewFocusPending = g.NewFocusCallPending = false;
+        closeWindow();
+    }
+}
+
+// The views that a look-up or a selection switched to end with the save:
+// all contacts come back, the selected-contacts view goes.
+TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
+{
+    for (const char *call : {"K1ABC", "G3XYZ", "JA1XYZ"})
+        addContact(QStringLiteral("Main"), QString::fromLatin1(call));
+    g.LogAllContacts = true;
+    open();
+    window->Form_Activate();
+    LogGrid &grid = *window->grid();
+    ASSERT_EQ(grid.model().rowCount(), 3);
+    // Show only the selected contacts: two of them.
+    select(grid, 0);
+    select(grid, 1);
+    grid.popupItem(QStringLiteral("puShowSelected"))->trigger();
+    ASSERT_TRUE(g.ShowSelectedActive);
+    window->setCallAsTyped(QStringLiteral("DL1ABC"));
+    window->Timer1_Timer();
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    EXPECT_FALSE(g.ShowSelectedActive);
+    EXPECT_FALSE(grid.bUseSelected);
+    EXPECT_FALSE(grid.popupItem(QStringLiteral("puShowSelected"))->isChecked());
+
+    // A look-up turns the all-contacts view off, the save brings it back.
+    if (!g.LogAllContacts)
+        window->LogAllContacts();
+    ASSERT_EQ(grid.model().rowCount(), 4);
+    window->setCallAsTyped(QStringLiteral("W1AW"));
+    window->LookupCall();
+    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_EQ(grid.model().rowCount(), 0);
+    window->Timer1_Timer();
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    EXPECT_TRUE(g.LogAllContacts);
+    EXPECT_EQ(grid.model().rowCount(), 5);
+}
+
+// The station's own boxes take the current radio set-up: the name the
+// operator gave the radio, else its model, and its power.
+TEST_F(EntryFlowTest, TheStationsBoxesFollowTheRadioSetUp)
+{
+    g.Rig.sRigModel = QStringLiteral("TS-2000");
+    g.Rig.sRigPower = QStringLiteral("100");
+    for (const char *name : {"Shack", ""}) {
+        g.Rig.sRigName = QLatin1String(name);
+        open();
+        window->FillEditDefaults();
+        const QString rig = *name ? QStringLiteral("Shack") : QStringLiteral("TS-2000");
+        EXPECT_EQ(edit("Transmittertext")->text(), rig);
+        EXPECT_EQ(edit("Receivertext")->text(), rig);
+        EXPECT_EQ(edit("TX_Powertext")->text(), QStringLiteral("100"));
+        closeWindow();
+    }
+}
+
+// A timed contact shows on the station web site as QSO and gives the status
+// before it back when it ends; each change is posted at once.
+TEST_F(EntryFlowTest, TheLiveStatusFollowsATimedContact)
+{
+    int flashes = 0;
+    LogWindowServices s = services();
+    s.sendFlash = [&flashes] { ++flashes; };
+    open(std::move(s));
+    const struct
+    {
+        qint16 before, after;
+    } cases[] = {{3, 3}, {4, 0}, {0, 0}};
+    for (const auto &c : cases) {
+        g.LiveStatusCode = c.before;
+        window->StartContactTiming();
+        EXPECT_EQ(g.LiveStatusCode, 4);
+        window->ResetContactTiming();
+        EXPECT_EQ(g.LiveStatusCode, c.after) << c.before;
+    }
+    EXPECT_EQ(flashes, 6);
+}
+
+TEST_F(EntryFlowTest, TheWindowsAltKeysTypeNothing)
+{
+    open();
+    QLineEdit *call = edit("Calltext");
+    call->setFocus();
+    QTest::keyClicks(call, QStringLiteral("K1ABC"));
+    QTest::keyClick(call, Qt::Key_C, Qt::AltModifier); // the call box: already there
+    EXPECT_EQ(call->text(), QStringLiteral("K1ABC"));
+    QLineEdit *name = edit("His_Nametext");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Joe"));
+    QTest::keyClick(name, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(name->text(), QStringLiteral("Joe"));
+    QTest::keyClick(name, Qt::Key_N, Qt::AltModifier); // Next Station
+    EXPECT_TRUE(call->text().isEmpty());
+    EXPECT_TRUE(call->hasFocus());
+}
+
+} // namespace
+} // namespace velorin::testing
