@@ -91,6 +91,7 @@ bool LoadExportSet(const QString &logbookPath, const ExportQuery &query, ExportS
         return false;
     }
     set->adifFields = ReadAllContactFields(c.db());
+    set->timesWithoutSeconds = ReadAllTimesWithoutSeconds(c.db());
     return true;
 }
 
@@ -125,6 +126,7 @@ bool LoadExportSetByIds(const QString &logbookPath, const QList<qint64> &ids, Ex
         }
     }
     set->adifFields = ReadAllContactFields(c.db());
+    set->timesWithoutSeconds = ReadAllTimesWithoutSeconds(c.db());
     return true;
 }
 

@@ -20,6 +20,8 @@ struct ExportSet
     std::vector<QVariantList> rows;
     // The ADIF fields without a column, by contact id.
     QHash<qint64, QList<ContactField>> adifFields;
+    // The times that came without seconds, by contact id.
+    QHash<qint64, TimesWithoutSeconds> timesWithoutSeconds;
 
     int column(const QString &field) const { return fields.indexOf(field); }
     QVariant value(int row, int column) const
