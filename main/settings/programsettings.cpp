@@ -293,7 +293,7 @@ void ProgramSettingsDialog::buildPages()
     p = page(9, "Backup Program Exit");
     check(p, "Enabled", "Check49", "BackupOnShutdown");
     m_exitInteractive = new QRadioButton(
-        QStringLiteral("Interactive (full database backup wiith status and prompts)"), p);
+        QStringLiteral("Interactive (full database backup with status and prompts)"), p);
     m_exitSilent = new QRadioButton(QStringLiteral("Silent (log only, no status or prompts)"), p);
     AddPageRow(p, QString(), m_exitInteractive);
     AddPageRow(p, QString(), m_exitSilent);

@@ -20,6 +20,7 @@
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -449,6 +450,23 @@ TEST(ProgramSettings, EveryPageFitsTheDialogAndTheArrowKeysWalkTheTree)
     EXPECT_NE(shown(), before);
     QTest::keyClick(tree, Qt::Key_Up);
     EXPECT_EQ(shown(), before);
+}
+
+// The captions read as words: the Program Exit page offers its interactive
+// backup "with status and prompts".
+TEST(ProgramSettings, CaptionsCarryNoSlips)
+{
+    Station st;
+    ProgramSettingsDialog d(st.g, ProgramSettingsServices{});
+    QStringList texts;
+    for (QAbstractButton *b : d.findChildren<QAbstractButton *>())
+        texts << b->text();
+    for (QLabel *l : d.findChildren<QLabel *>())
+        texts << l->text();
+    EXPECT_TRUE(texts.filter(QStringLiteral("wiith")).isEmpty());
+    EXPECT_EQ(texts.count(QStringLiteral("Interactive (full database backup with status and "
+                                         "prompts)")),
+              2); // the periodic backup's and the exit backup's
 }
 
 // A new installation names no outside program: no Windows path is offered.
