@@ -112,11 +112,6 @@ QString FormatAdifAppField(const QString &tag, const QString &value)
            QString::number(value.toUtf8().size()) + QStringLiteral(":S>") + value;
 }
 
-bool IsValidAdifMode(const QString &mode)
-{
-    return IsAdifMode(mode) || !AdifSubmodeParent(mode).isEmpty();
-}
-
 bool IsPlaceholderDate(const QDate &date)
 {
     return date == QDate(1900, 1, 1);

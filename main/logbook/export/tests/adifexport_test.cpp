@@ -1,4 +1,5 @@
 #include "exportfixture.h"
+#include "main/logbook/adifmodes.h"
 #include "main/logbook/export/adifexport.h"
 #include "main/logbook/export/exportset.h"
 #include "main/logbook/import/adifimport.h"
@@ -39,10 +40,11 @@ TEST(AdifFields, FrequencyText)
 
 TEST(AdifFields, ValidModesAndBands)
 {
+    // The modes the export writes without an error line.
     for (const char *mode : {"SSB", "PSK", "FT8", "FT4", "PSK31", "USB", "ssb", "OLIVIA 8/250"})
-        EXPECT_TRUE(IsValidAdifMode(mode)) << mode;
-    EXPECT_FALSE(IsValidAdifMode("FT8X"));
-    EXPECT_FALSE(IsValidAdifMode(""));
+        EXPECT_TRUE(AdifModeForLog(mode).valid()) << mode;
+    EXPECT_FALSE(AdifModeForLog("FT8X").valid());
+    EXPECT_FALSE(AdifModeForLog("").valid());
     EXPECT_TRUE(IsValidAdifBand("60M"));
     EXPECT_TRUE(IsValidAdifBand("70CM"));
     EXPECT_FALSE(IsValidAdifBand("4M"));
