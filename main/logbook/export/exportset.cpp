@@ -140,8 +140,11 @@ QString DefaultExportName(const QString &dataPath, const QString &myCall, bool t
 {
     const QString extension = tab ? QStringLiteral(".txt") : QStringLiteral(".adi");
     // A call holds "/" (K1ABC/P): it must not make a folder of the name.
-    QString call = myCall;
+    // Without a call the name would start with its dot, a hidden file.
+    QString call = myCall.trimmed();
     call.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (call.isEmpty())
+        call = QStringLiteral("Velorin");
     const QString base = ProgramExportFolder(dataPath) + QLatin1Char('/') + call;
     if (!QFileInfo::exists(base + extension))
         return base + extension;

@@ -69,7 +69,8 @@ bool LoadExportSetByIds(const QString &logbookPath, const QList<qint64> &ids, Ex
 QString ProgramExportFolder(const QString &dataPath);
 
 // The default export file: "<data>/ADIF/<MyCall>.adi" (".txt" for the tab
-// kind), numbered 1..1000 when taken; `last` when every name is taken.
+// kind; "Velorin" without a call), numbered 1..1000 when taken; `last` when
+// every name is taken.
 QString DefaultExportName(const QString &dataPath, const QString &myCall, bool tab,
                           const QString &last);
 

@@ -116,6 +116,14 @@ TEST_F(Window, ExportToTheDefaultNameMakesTheExportFolder)
     EXPECT_TRUE(ExportFolder::read(f.dir.filePath("ADIF/K1ABC.adi")).contains("K1AA"));
 }
 
+// A station without its call yet exports to a file one can see.
+TEST_F(Window, WithoutACallTheDefaultNameIsNoHiddenFile)
+{
+    g.MyCall.clear();
+    Form33 w(g);
+    EXPECT_EQ(w.exportFileName(), f.dir.filePath("ADIF/Velorin.adi"));
+}
+
 // The path box's caption names the separator of this system's paths.
 TEST_F(Window, ThePathCaptionNamesNoWindowsSeparator)
 {
