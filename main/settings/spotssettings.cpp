@@ -375,6 +375,7 @@ void SpotsSettingsDialog::buildPages()
             sTNCPort = text;
     });
     auto *advanced = new QPushButton(QStringLiteral("Advanced..."), p);
+    advanced->setObjectName(QStringLiteral("Button1"));
     advanced->setToolTip(QStringLiteral("Set advanced communications parameters"));
     AddPageRow(p, QString(), advanced);
     connect(advanced, &QPushButton::clicked, this, [this] { showAdvanced(); });

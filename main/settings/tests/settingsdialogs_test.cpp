@@ -876,6 +876,7 @@ TEST(SettingsDialogs, ControlsCarryTheirNamesAndCaptions)
           std::pair{"Text41", "PacketShowUsers"}})
         EXPECT_NE(Named<QLineEdit>(&d, name), nullptr) << key;
     EXPECT_NE(Named<QLineEdit>(&d, "Text48"), nullptr);
+    EXPECT_EQ(Named<QPushButton>(&d, "Button1")->text(), "Advanced...");
     EXPECT_EQ(Named<QWidget>(&d, "Picture4")->palette().color(QPalette::Window),
               QColor(0xff, 0x80, 0x00));
     QStringList texts;
