@@ -34,6 +34,8 @@ public:
     qint16 entityId(const QString &call, const QString &) override { return dxccNumber(call); }
     QString continentFromId(qint16) override { return QStringLiteral("NA"); }
     QString countryFromId(qint16) override { return QStringLiteral("United States"); }
+    QString continentFromDxcc(qint16 dxcc) override { return continentFromId(dxcc); }
+    QString countryFromDxcc(qint16 dxcc) override { return countryFromId(dxcc); }
     qint16 dxccNumber(const QString &call) override { return m_dxcc.value(call.left(1), 291); }
     QString prefixWpx(const QString &call) override { return call.left(3); }
     QString cqZoneFromState(const QString &) override { return QStringLiteral("05"); }

@@ -21,21 +21,6 @@
 
 namespace velorin {
 
-namespace {
-
-// The LoTW Upload window, shown without a nested loop; its Next confirms.
-void ShowUploadWindow(const QString &dataPath, QWidget *parent,
-                      std::function<void(bool confirmed)> answer)
-{
-    auto *upload = new Form93(dataPath, parent);
-    upload->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(upload, &QDialog::finished, upload,
-                     [upload, answer](int) { answer(upload->gotIt()); });
-    upload->open();
-}
-
-} // namespace
-
 void WireLogExport(MDIForm1 &window, Globals &g)
 {
     MDIForm1 *w = &window;
@@ -60,7 +45,7 @@ void WireLogExport(MDIForm1 &window, Globals &g)
         case CommandId::ExportLog: {
             Form33 dialog(g, w);
             dialog.showUploadWindow = [&g](QWidget *parent, std::function<void(bool)> answer) {
-                ShowUploadWindow(g.DataPath, parent, std::move(answer));
+                ShowLotwUploadWindow(g.DataPath, parent, std::move(answer));
             };
             dialog.mailTq8 = [&g, &dialog](const QString &file,
                                            std::function<void(const QString &)> answer) {

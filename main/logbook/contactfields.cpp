@@ -16,7 +16,13 @@ bool EnsureContactFieldsTable(QSqlDatabase &db, QString *error)
           "NOT NULL, value LONGTEXT)",
           "CREATE INDEX IF NOT EXISTS AdifFields_contact ON AdifFields (contact_id)",
           "CREATE TRIGGER IF NOT EXISTS MainLog_AdifFields_delete AFTER DELETE ON MainLog "
-          "BEGIN DELETE FROM AdifFields WHERE contact_id = OLD.id; END"}) {
+          "BEGIN DELETE FROM AdifFields WHERE contact_id = OLD.id; END",
+          "CREATE TABLE IF NOT EXISTS TimesWithoutSeconds (contact_id INTEGER NOT NULL, "
+          "field VARCHAR(16) NOT NULL)",
+          "CREATE INDEX IF NOT EXISTS TimesWithoutSeconds_contact ON TimesWithoutSeconds "
+          "(contact_id)",
+          "CREATE TRIGGER IF NOT EXISTS MainLog_TimesWithoutSeconds_delete AFTER DELETE ON "
+          "MainLog BEGIN DELETE FROM TimesWithoutSeconds WHERE contact_id = OLD.id; END"}) {
         if (!q.exec(QLatin1String(sql))) {
             if (error)
                 *error = q.lastError().text();
@@ -51,6 +57,23 @@ QHash<qint64, QList<ContactField>> ReadAllContactFields(const QSqlDatabase &db)
     if (q.exec(QStringLiteral("SELECT contact_id, name, value FROM AdifFields ORDER BY rowid")))
         while (q.next())
             out[q.value(0).toLongLong()].append({q.value(1).toString(), q.value(2).toString()});
+    return out;
+}
+
+QHash<qint64, TimesWithoutSeconds> ReadAllTimesWithoutSeconds(const QSqlDatabase &db)
+{
+    QHash<qint64, TimesWithoutSeconds> out;
+    if (!TableExists(db, QStringLiteral("TimesWithoutSeconds")))
+        return out;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT contact_id, field FROM TimesWithoutSeconds")))
+        while (q.next()) {
+            TimesWithoutSeconds &t = out[q.value(0).toLongLong()];
+            const QString field = q.value(1).toString();
+            t.start = t.start || field == QLatin1String("time_start");
+            t.end = t.end || field == QLatin1String("time_end");
+        }
     return out;
 }
 

@@ -16,8 +16,17 @@ struct ContactField
     QString value;
 };
 
-// Creates the table, its index and the trigger that removes a contact's
-// rows with the contact, when missing.
+// Contacts whose start or end came as hours and minutes only (ADIF "1230"):
+// table TimesWithoutSeconds, one row of contact id and column (time_start,
+// time_end) each, so an export gives the time back in the form it came.
+struct TimesWithoutSeconds
+{
+    bool start = false;
+    bool end = false;
+};
+
+// Creates the tables, their indexes and the triggers that remove a
+// contact's rows with the contact, when missing.
 bool EnsureContactFieldsTable(QSqlDatabase &db, QString *error = nullptr);
 
 // One contact's fields in the order they were stored; empty when it has none
@@ -26,5 +35,8 @@ QList<ContactField> ReadContactFields(const QSqlDatabase &db, qint64 contactId);
 
 // Every contact's fields by contact id.
 QHash<qint64, QList<ContactField>> ReadAllContactFields(const QSqlDatabase &db);
+
+// Every contact's times without seconds by contact id.
+QHash<qint64, TimesWithoutSeconds> ReadAllTimesWithoutSeconds(const QSqlDatabase &db);
 
 } // namespace velorin

@@ -270,6 +270,14 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
             !QFile::copy(shipped, g.BandPlanDb))
             TraceAlways(g.BandPlanDb + QStringLiteral(" not found!"));
     }
+    // The CTY country file the band plan was made of, for the CTY Entity
+    // Comparator; the operator's newer one stays.
+    const QString ctyDat = platform::FindPathAnyCase(databases + QStringLiteral("/cty.dat"));
+    if (!QFileInfo::exists(ctyDat)) {
+        const QString shipped = o.shippedDatabases + QStringLiteral("/cty.dat");
+        if (QFileInfo::exists(shipped) && !QFile::copy(shipped, ctyDat))
+            TraceAlways(ctyDat + QStringLiteral(" could not be copied"));
+    }
     QString error;
     // A band plan of an earlier release lacks the entity editors' columns.
     if (QFileInfo::exists(g.BandPlanDb) &&

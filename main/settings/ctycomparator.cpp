@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -634,11 +635,21 @@ void Form47::done_()
     accept();
 }
 
-void OpenCtyComparator(Globals &g, QWidget *parent)
+void OpenCtyComparator(Globals &g, QWidget *parent, const Prompts &prompts)
 {
     const QString path =
         platform::FindPathAnyCase(g.DataPath + QStringLiteral("/Databases/cty.dat"));
-    Prompts prompts = Prompts::forWindow(parent);
+    const QString notFound =
+        QStringLiteral("CTY.dat not found in ") + g.DataPath + QStringLiteral("/Databases folder.");
+    if (!QFileInfo::exists(path)) {
+        prompts.notice(notFound + QStringLiteral("\n\nVelorin copies its own cty.dat there when "
+                                                 "it starts. A newer CTY country file is "
+                                                 "published with the country files for DX "
+                                                 "logging programs: put it in that folder as "
+                                                 "cty.dat and open the comparator again."),
+                       QMessageBox::Information);
+        return;
+    }
     CtyPrompts check;
     check.warn = [&](const QString &text) { prompts.notice(text, QMessageBox::Warning); };
     check.useOlderFile = [&](const QString &text) {
@@ -647,9 +658,7 @@ void OpenCtyComparator(Globals &g, QWidget *parent)
     };
     QDateTime lastUsed = g.CTYDateLastUsed.toDateTime();
     if (!CheckCtyDatAge(path, lastUsed, check)) {
-        prompts.notice(QStringLiteral("CTY.dat not found in ") + g.DataPath +
-                           QStringLiteral("/Databases folder."),
-                       QMessageBox::Information);
+        prompts.notice(notFound, QMessageBox::Information);
         return;
     }
     g.CTYDateLastUsed = lastUsed;
@@ -670,7 +679,7 @@ void OpenCtyComparator(Globals &g, QWidget *parent)
         prompts.notice(error, QMessageBox::Warning);
         return;
     }
-    Form47 window(text, store, Prompts::forWindow(parent), parent);
+    Form47 window(text, store, prompts, parent);
     window.exec();
 }
 

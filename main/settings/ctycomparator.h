@@ -88,7 +88,8 @@ private:
     QProgressBar *m_progress;
 };
 
-// Command 1076: checks the CTY file, reads it and shows the comparator.
-void OpenCtyComparator(Globals &g, QWidget *parent);
+// Command 1076: checks the CTY file, reads it and shows the comparator;
+// `prompts` tell the operator what stops it.
+void OpenCtyComparator(Globals &g, QWidget *parent, const Prompts &prompts);
 
 } // namespace velorin::settings

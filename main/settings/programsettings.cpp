@@ -95,34 +95,36 @@ bool *FontNotice(Globals &g, int row)
 const struct
 {
     const char *caption;
+    const char *objectName;
     const char *token;
     int page; // 0 windows, 1 time, 2 radio/antenna
 } VoiceBoxes[] = {
-    {"DX Spot Manager", "dxsm", 0},
-    {"Log", "al", 0},
-    {"Active Window Caption", "awc", 0},
-    {"Instant Web Page", "iwp", 0},
-    {"DX Spot Manager Actions", "dxsma", 0},
-    {"Dialog Boxes", "dialog", 0},
-    {"On the Hour", "h", 1},
-    {"On the Half Hour", "ohh", 1},
-    {"Rig Status", "rs", 2},
-    {"Set Bearing", "sb", 2},
-    {"Get Bearing", "gb", 2},
+    {"DX Spot Manager", "Check38", "dxsm", 0},
+    {"Advanced Log", "Check39", "al", 0},
+    {"Active Window Caption", "Check42", "awc", 0},
+    {"Instant Web Page", "Check44", "iwp", 0},
+    {"DX Spot Manager Actions", "Check47", "dxsma", 0},
+    {"Dialog Boxes", "Check48", "dialog", 0},
+    {"Hour", "Check40", "h", 1},
+    {"1/2-Hour", "Check41", "ohh", 1},
+    {"Rig Status", "Check43", "rs", 2},
+    {"Set Bearing", "Check45", "sb", 2},
+    {"Get Bearing", "Check46", "gb", 2},
 };
 
-const char *const ToolbarKeys[11][2] = {
-    {"Large Buttons", "ButtonText"},
-    {"Standard", "ShowToolbar"},
-    {"Bands", "ShowBandbar"},
-    {"Bands Plus", "ShowBandPlusbar"},
-    {"Modes", "ShowModebar"},
-    {"Edit", "ShowEditbar"},
-    {"Log", "ShowLogbar"},
-    {"Rig", "ShowRigbar"},
-    {"Split", "ShowSplitbar"},
-    {"Audio", "ShowAudio"},
-    {"Live Control", "ShowLiveControl"},
+// Caption, object name and setting of each box of the Toolbars page.
+const char *const ToolbarKeys[11][3] = {
+    {"Large Buttons", "Check3", "ButtonText"},
+    {"Navigation", "Check18", "ShowToolbar"},
+    {"Bands", "Check11", "ShowBandbar"},
+    {"VHF/UHF Bands", "Check17", "ShowBandPlusbar"},
+    {"Modes", "Check12", "ShowModebar"},
+    {"Edit", "Check13", "ShowEditbar"},
+    {"Log", "Check14", "ShowLogbar"},
+    {"Rig", "Check15", "ShowRigbar"},
+    {"Split", "Check16", "ShowSplitbar"},
+    {"Audio", "Check54", "ShowAudio"},
+    {"Live Status", "Check55", "ShowLiveControl"},
 };
 
 QString PathBeforeBar(const QString &value)
@@ -282,8 +284,10 @@ void ProgramSettingsDialog::buildPages()
     AddPageRow(p, QStringLiteral("How often"), m_howOften);
     m_periodicInteractive = new QRadioButton(
         QStringLiteral("Interactive (full database backup with status and prompts)"), p);
+    m_periodicInteractive->setObjectName(QStringLiteral("Option1"));
     m_periodicSilent =
         new QRadioButton(QStringLiteral("Silent (log only, no status or prompts)"), p);
+    m_periodicSilent->setObjectName(QStringLiteral("Option2"));
     AddPageRow(p, QString(), m_periodicInteractive);
     AddPageRow(p, QString(), m_periodicSilent);
     connect(m_periodicInteractive, &QRadioButton::toggled, this,
@@ -293,8 +297,10 @@ void ProgramSettingsDialog::buildPages()
     p = page(9, "Backup Program Exit");
     check(p, "Enabled", "Check49", "BackupOnShutdown");
     m_exitInteractive = new QRadioButton(
-        QStringLiteral("Interactive (full database backup wiith status and prompts)"), p);
+        QStringLiteral("Interactive (full database backup with status and prompts)"), p);
+    m_exitInteractive->setObjectName(QStringLiteral("Option6"));
     m_exitSilent = new QRadioButton(QStringLiteral("Silent (log only, no status or prompts)"), p);
+    m_exitSilent->setObjectName(QStringLiteral("Option5"));
     AddPageRow(p, QString(), m_exitInteractive);
     AddPageRow(p, QString(), m_exitSilent);
     connect(m_exitInteractive, &QRadioButton::toggled, this,
@@ -393,11 +399,14 @@ void ProgramSettingsDialog::buildPages()
                               page(17, "Voice Radio/Antenna")};
     for (const auto &v : VoiceBoxes) {
         auto *box = new QCheckBox(QString::fromLatin1(v.caption), voicePages[v.page]);
+        box->setObjectName(QLatin1String(v.objectName));
         AddPageRow(voicePages[v.page], QString(), box);
         m_voice.append({box, QString::fromLatin1(v.token)});
     }
     m_local = new QRadioButton(QStringLiteral("Local"), voicePages[1]);
+    m_local->setObjectName(QStringLiteral("Option4"));
     m_utc = new QRadioButton(QStringLiteral("UTC"), voicePages[1]);
+    m_utc->setObjectName(QStringLiteral("Option3"));
     AddPageRow(voicePages[1], QString(), m_local);
     AddPageRow(voicePages[1], QString(), m_utc);
     p = page(18, "Voice Program Greeting");
@@ -412,24 +421,27 @@ void ProgramSettingsDialog::buildPages()
             v->setEnabled(false);
 
     p = page(19, "Instant Web Page");
-    check(p, "Show Google Map", "Check52", "ShowGoogleMap");
-    check(p, "Show Banner", "Check53", "IWPHeader");
-    check(p, "Show Bio and Images", "Check54", "ShowBio");
-    check(p, "Show Weather", "Check55", "ShowWeather");
+    check(p, "Show Google Map", "Check53", "ShowGoogleMap");
+    check(p, "Show Banner", "Check71", "IWPHeader");
+    check(p, "Show Bio and Images", "Check68", "ShowBio");
+    check(p, "Show Weather", "Check69", "ShowWeather");
     check(p, "Refresh Instant Web Page when Focus Call changes", "Check50", "IWPLookupNow");
 
     p = page(20, "Main Window Background");
     m_picture = new QLineEdit(p);
     m_picture->setObjectName(QStringLiteral("Text7"));
-    AddPageRow(p, QStringLiteral("Picture"), m_picture);
+    AddPageRow(p, QStringLiteral("Background Image"), m_picture);
     connect(browseButton(p, QStringLiteral("Command14")), &QPushButton::clicked, this,
             &ProgramSettingsDialog::browsePicture);
     m_displayImage = new QCheckBox(QStringLiteral("Display Image"), p);
+    m_displayImage->setObjectName(QStringLiteral("Check52"));
     AddPageRow(p, QString(), m_displayImage);
     connect(m_displayImage, &QCheckBox::toggled, this,
             &ProgramSettingsDialog::showBackgroundPicture);
     m_scale = new QRadioButton(QStringLiteral("Scale to fit"), p);
+    m_scale->setObjectName(QStringLiteral("Option10"));
     m_actual = new QRadioButton(QStringLiteral("Actual size"), p);
+    m_actual->setObjectName(QStringLiteral("Option9"));
     AddPageRow(p, QString(), m_scale);
     AddPageRow(p, QString(), m_actual);
     m_preview = new BackgroundPreview(p);
@@ -449,6 +461,7 @@ void ProgramSettingsDialog::buildPages()
 
     p = page(22, "Spectrum Analyzer");
     m_stereo = new QCheckBox(QStringLiteral("Stereo Audio"), p);
+    m_stereo->setObjectName(QStringLiteral("CheckBox3"));
     AddPageRow(p, QString(), m_stereo);
     connect(m_stereo, &QCheckBox::clicked, this, [this](bool on) { m_g.SpectrumMono = !on; });
     m_audio = new QComboBox(p);
@@ -462,6 +475,7 @@ void ProgramSettingsDialog::buildPages()
 
     p = page(23, "Mobile Ports");
     m_mobileEnabled = new QCheckBox(QStringLiteral("Mobile Enabled"), p);
+    m_mobileEnabled->setObjectName(QStringLiteral("CheckBox"));
     AddPageRow(p, QString(), m_mobileEnabled);
     m_port = new QLineEdit(p);
     m_port->setObjectName(QStringLiteral("FlatEdit10"));
@@ -478,8 +492,11 @@ void ProgramSettingsDialog::buildPages()
     m_pairingCode->setEchoMode(QLineEdit::Password);
     AddPageRow(p, QStringLiteral("Pairing Code"), m_pairingCode);
     m_disconnectAlert = new QCheckBox(QStringLiteral("Send Alert on disconnect"), p);
+    m_disconnectAlert->setObjectName(QStringLiteral("CheckBox600"));
     m_pwdProt = new QCheckBox(QStringLiteral("Password protect remote control"), p);
+    m_pwdProt->setObjectName(QStringLiteral("Pwd_prot"));
     m_autoConnect = new QCheckBox(QStringLiteral("Auto Connect"), p);
+    m_autoConnect->setObjectName(QStringLiteral("Auto1"));
     for (QWidget *w : {m_disconnectAlert, m_pwdProt, m_autoConnect})
         AddPageRow(p, QString(), w);
     connect(button(p, QStringLiteral("Test Port Forwarding")), &QPushButton::clicked, this,
@@ -512,12 +529,15 @@ void ProgramSettingsDialog::buildPages()
     // These act at the click; the bars follow at the next start.
     for (const auto &t : ToolbarKeys) {
         auto *box = new QCheckBox(QString::fromLatin1(t[0]), p);
-        const QString key = QString::fromLatin1(t[1]);
+        box->setObjectName(QLatin1String(t[1]));
+        const QString key = QString::fromLatin1(t[2]);
         box->setChecked(GlobalSettingFlag(m_g, key, true));
         AddPageRow(p, QString(), box);
         connect(box, &QCheckBox::clicked, this,
                 [this, key](bool on) { SetGlobalFlag(m_g, key, on); });
     }
+    findChild<QCheckBox *>(QStringLiteral("Check3"))
+        ->setToolTip(QStringLiteral("Show text on buttons"));
 }
 
 void ProgramSettingsDialog::load(const QString &showThisPanel)

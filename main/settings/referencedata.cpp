@@ -28,7 +28,7 @@ void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g, const CallResolu
     };
     modal("OpenEntityEditor", "Form48", "Entity Editor", editor);
     modal("OpenCtyComparator", "Form47", "CTY Entity Comparator",
-          [w, &g] { OpenCtyComparator(g, w); });
+          [w, &g] { OpenCtyComparator(g, w, Prompts::forWindow(w)); });
     modal("OpenFCCConversion", "Form52", "FCC Data Conversion",
           [w, &g] { OpenFccConversion(g, w); });
 

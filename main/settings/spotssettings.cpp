@@ -13,10 +13,13 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -142,12 +145,12 @@ void SpotsSettingsDialog::setToolTips()
         {"Combo3", "Selected TNC"},
         {"Combo9", "TNC communications port"},
         {"Text37", "Packet node callsign"},
-        {"PacketConnect", "Code for connect"},
-        {"PacketDisconnect", "Code for disconnect"},
-        {"PacketGetDX", "Code to retrieve DX"},
-        {"PacketShowUsers", "Code to show users"},
+        {"Text38", "Code for connect"},
+        {"Text39", "Code for disconnect"},
+        {"Text40", "Code to retrieve DX"},
+        {"Text41", "Code to show users"},
         {"Check23", "Enable message forwarding"},
-        {"Text51", "Limit number of spots"},
+        {"Text48", "Limit number of spots"},
         {"Check16", "Show areas of light and dark"},
         {"Text49", "Hours to retain spots"},
         {"Text50", "Minumim number of spots retained"},
@@ -200,17 +203,39 @@ void SpotsSettingsDialog::buildPages()
     AddPageRow(p, QStringLiteral("Horizontal Lines"), m_hLines);
     m_hideUnderlines = new QCheckBox(QStringLiteral("Hide Underlines"), p);
     AddPageRow(p, QString(), m_hideUnderlines);
-    for (const auto &[caption, key] :
-         {std::pair{"Foreground Color", "DXSMFore"}, std::pair{"Background Color", "DXSMBack"}}) {
-        auto *button = new QPushButton(QString::fromLatin1(caption), p);
-        AddPageRow(p, QString(), button);
+    static const char *const colours[][3] = {{"Foreground Color", "Picture3", "DXSMFore"},
+                                             {"Background Color", "Picture4", "DXSMBack"}};
+    for (const auto &[caption, swatchName, key] : colours) {
+        auto *row = new QWidget(p);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        auto *button = new QPushButton(QString::fromLatin1(caption), row);
+        // The swatch shows the stored colour; the grid reads the setting.
+        auto *swatch = new QFrame(row);
+        swatch->setObjectName(QLatin1String(swatchName));
+        swatch->setFrameShape(QFrame::Box);
+        swatch->setFixedSize(40, 20);
+        swatch->setAutoFillBackground(true);
+        rowLayout->addWidget(button);
+        rowLayout->addWidget(swatch);
+        rowLayout->addStretch();
+        AddPageRow(p, QString(), row);
         const QString k = QString::fromLatin1(key);
+        const auto show = [this, swatch, k] {
+            QPalette palette = swatch->palette();
+            palette.setColor(QPalette::Window,
+                             QColor::fromRgb(QRgb(GlobalSettingText(m_g, k).toUInt())));
+            swatch->setPalette(palette);
+        };
+        show();
         // The colour acts at the click; Cancel keeps it.
-        connect(button, &QPushButton::clicked, this, [this, k] {
+        connect(button, &QPushButton::clicked, this, [this, k, show] {
             const QColor c = QColorDialog::getColor(
                 QColor::fromRgb(QRgb(GlobalSettingText(m_g, k).toUInt())), this);
-            if (c.isValid())
+            if (c.isValid()) {
                 SetGlobalSetting(m_g, k, QString::number(qint32(c.rgb() & 0xffffff)));
+                show();
+            }
         });
     }
 
@@ -229,7 +254,7 @@ void SpotsSettingsDialog::buildPages()
     p = page(6, "Circle Map");
     m_bound.check(p, QStringLiteral("Show Grayline"), QStringLiteral("Check16"),
                   QStringLiteral("ShowGrayline"));
-    m_bound.text(p, QStringLiteral("Maximum Spots Shown"), QStringLiteral("Text51"),
+    m_bound.text(p, QStringLiteral("Maximum Spots Shown"), QStringLiteral("Text48"),
                  QStringLiteral("NumberMapPins"));
 
     p = page(7, "My Spots Destination");
@@ -251,10 +276,15 @@ void SpotsSettingsDialog::buildPages()
                   QStringLiteral("SendoraSpotEnable"));
     m_bound.check(p, QStringLiteral("Sendora Auto Update"), QStringLiteral("Check18"),
                   QStringLiteral("AutoSendoraUpdate"));
+    auto *sendoraNote = new QLabel(QStringLiteral("Note: Sendora spots duplicate those from DX "
+                                                  "Summit.  Do not use both at the same time."),
+                                   p);
+    sendoraNote->setWordWrap(true);
+    AddPageRow(p, QString(), sendoraNote);
     p = page(11, "Sendora Filter");
     m_continent = new QComboBox(p);
     m_continent->addItems(
-        {"Any", "North America", "South America", "Europe", "Asia", "Africa", "Oceania"});
+        {"Any continent", "North America", "South America", "Europe", "Asia", "Africa", "Oceania"});
     AddPageRow(p, QStringLiteral("Spotter must be from"), m_continent);
     m_allSpots = new QRadioButton(QStringLiteral("All Spots"), p);
     m_liveSpots = new QRadioButton(QStringLiteral("VelorinLive Spots"), p);
@@ -345,6 +375,7 @@ void SpotsSettingsDialog::buildPages()
             sTNCPort = text;
     });
     auto *advanced = new QPushButton(QStringLiteral("Advanced..."), p);
+    advanced->setObjectName(QStringLiteral("Button1"));
     advanced->setToolTip(QStringLiteral("Set advanced communications parameters"));
     AddPageRow(p, QString(), advanced);
     connect(advanced, &QPushButton::clicked, this, [this] { showAdvanced(); });
@@ -354,11 +385,13 @@ void SpotsSettingsDialog::buildPages()
                                 QStringLiteral("PacketNode"), T::AsTyped);
     connect(m_packetNode, &QLineEdit::editingFinished, this,
             [this] { m_packetNode->setText(m_packetNode->text().toUpper()); });
-    for (const auto &[label, key] :
-         {std::pair{"Connect", "PacketConnect"}, std::pair{"Disconnect", "PacketDisconnect"},
-          std::pair{"Get DX", "PacketGetDX"}, std::pair{"Get WWV", "PacketGetWWV"},
-          std::pair{"Show Users", "PacketShowUsers"}})
-        m_bound.text(p, QString::fromLatin1(label), QString::fromLatin1(key),
+    static const char *const commands[][3] = {{"Connect", "Text38", "PacketConnect"},
+                                              {"Disconnect", "Text39", "PacketDisconnect"},
+                                              {"Get DX", "Text40", "PacketGetDX"},
+                                              {"Get WWV", "Text1", "PacketGetWWV"},
+                                              {"Show Users", "Text41", "PacketShowUsers"}};
+    for (const auto &[label, name, key] : commands)
+        m_bound.text(p, QString::fromLatin1(label), QString::fromLatin1(name),
                      QString::fromLatin1(key), T::AsTyped);
 
     p = page(19, "Packet Cluster Command Mode");

@@ -51,6 +51,26 @@ QString Digits(const QString &text)
     return out;
 }
 
+// Free text may hold anything, "<EOR>" too: such fields go last in a record,
+// so a reader that ends the record there loses nothing else.
+bool IsFreeText(const QString &tag)
+{
+    static const QSet<QString> tags = {QStringLiteral("ADDRESS"), QStringLiteral("ADDRESS_INTL"),
+                                       QStringLiteral("COMMENT"), QStringLiteral("COMMENT_INTL"),
+                                       QStringLiteral("NOTES"),   QStringLiteral("NOTES_INTL"),
+                                       QStringLiteral("QSLMSG"),  QStringLiteral("QSLMSG_INTL"),
+                                       QStringLiteral("RIG"),     QStringLiteral("RIG_INTL")};
+    return tags.contains(tag);
+}
+
+// "hhmmss", or "hhmm" for a time that came without seconds and still has
+// none.
+QString AdifTime(const QDateTime &t, bool cameWithoutSeconds)
+{
+    return t.toString(cameWithoutSeconds && t.time().second() == 0 ? QStringLiteral("hhmm")
+                                                                   : QStringLiteral("hhmmss"));
+}
+
 // The band a satellite mode's uplink letter names.
 QString SatelliteBand(QChar first)
 {
@@ -90,11 +110,6 @@ QString FormatAdifAppField(const QString &tag, const QString &value)
 {
     return Separator + QStringLiteral("<APP_VELORIN_") + tag + QLatin1Char(':') +
            QString::number(value.toUtf8().size()) + QStringLiteral(":S>") + value;
-}
-
-bool IsValidAdifMode(const QString &mode)
-{
-    return IsAdifMode(mode) || !AdifSubmodeParent(mode).isEmpty();
 }
 
 bool IsPlaceholderDate(const QDate &date)
@@ -156,6 +171,8 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
     };
     const QString rawCall = s.text(row, QStringLiteral("call"));
     if (!rawCall.isEmpty()) {
+        const qint64 id = s.value(row, s.column(QStringLiteral("id"))).toLongLong();
+        const TimesWithoutSeconds minutesOnly = s.timesWithoutSeconds.value(id);
         const QString call = rawCall.trimmed();
         add("CALL", call);
         QDateTime start = StoredDate(s, row, "time_start");
@@ -171,12 +188,12 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         r.start = start;
         if (start.isValid()) {
             add("QSO_DATE", start.toString(QStringLiteral("yyyyMMdd")));
-            add("TIME_ON", start.toString(QStringLiteral("hhmmss")));
+            add("TIME_ON", AdifTime(start, minutesOnly.start));
         }
         const QDateTime end = StoredDate(s, row, "time_end");
         if (end.isValid()) {
             add("QSO_DATE_OFF", end.toString(QStringLiteral("yyyyMMdd")));
-            add("TIME_OFF", end.toString(QStringLiteral("hhmmss")));
+            add("TIME_OFF", AdifTime(end, minutesOnly.end));
         }
         const QString continent = s.text(row, QStringLiteral("continent"));
         if (!continent.isEmpty())
@@ -233,8 +250,7 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         plain("OPERATOR", "my_call");
         // The call used on the air: the one the contact was imported with,
         // else its own call, else the station's.
-        const auto kept =
-            s.adifFields.constFind(s.value(row, s.column(QStringLiteral("id"))).toLongLong());
+        const auto kept = s.adifFields.constFind(id);
         const bool importedStation =
             kept != s.adifFields.cend() && std::any_of(kept->cbegin(), kept->cend(), [](auto &f) {
                 return f.name.compare(QLatin1String("STATION_CALLSIGN"), Qt::CaseInsensitive) == 0;
@@ -253,7 +269,6 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         plain("COUNTRY", "country");
         plain("EMAIL", "his_email");
         plain("WEB", "his_url");
-        plain("COMMENT", "comment");
         plain("CQZ", "cqzone");
         QString iota = Trimmed(s, row, "iota");
         if (!iota.isEmpty()) {
@@ -294,12 +309,18 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         plain("VE_PROV", "ve_province");
         plain("ARRL_SECT", "arrl_section");
         plain("GRIDSQUARE", "gridsquare");
-        // What the contact brought along without a column goes back out.
+        // What the contact brought along without a column goes back out,
+        // free text last.
+        QList<const ContactField *> freeText;
         if (kept != s.adifFields.cend())
             for (const ContactField &f : *kept) {
                 const QString tag = f.name.toUpper();
                 if (written.contains(tag) || tag.startsWith(QLatin1String("APP_VELORIN_")))
                     continue;
+                if (IsFreeText(tag)) {
+                    freeText << &f;
+                    continue;
+                }
                 const QString line = FormatAdifField(tag, f.value, o.lotw);
                 if (!line.isEmpty())
                     out << line;
@@ -307,6 +328,12 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         const QString logName = Trimmed(s, row, "log_name");
         if (!logName.isEmpty() && !o.lotw)
             out << FormatAdifAppField(QStringLiteral("LOGNAME"), logName);
+        plain("COMMENT", "comment");
+        for (const ContactField *f : std::as_const(freeText)) {
+            const QString tag = f->name.toUpper();
+            if (!written.contains(tag))
+                add(tag.toLatin1().constData(), f->value);
+        }
     }
     out << QStringLiteral("<EOR>") << QStringLiteral(" ");
     return r;

@@ -28,8 +28,7 @@ QString FormatAdifField(const QString &tag, const QString &value, bool lotw);
 // "   <APP_VELORIN_TAG:n:S>value".
 QString FormatAdifAppField(const QString &tag, const QString &value);
 
-// An ADIF 3.1.4 mode or submode; a band of the joined list (case-sensitive).
-bool IsValidAdifMode(const QString &mode);
+// A band of the joined list (case-sensitive).
 bool IsValidAdifBand(const QString &band);
 
 // A stored frequency as MHz with five decimals (1402500 -> "14.02500",

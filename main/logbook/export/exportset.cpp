@@ -91,6 +91,7 @@ bool LoadExportSet(const QString &logbookPath, const ExportQuery &query, ExportS
         return false;
     }
     set->adifFields = ReadAllContactFields(c.db());
+    set->timesWithoutSeconds = ReadAllTimesWithoutSeconds(c.db());
     return true;
 }
 
@@ -125,6 +126,7 @@ bool LoadExportSetByIds(const QString &logbookPath, const QList<qint64> &ids, Ex
         }
     }
     set->adifFields = ReadAllContactFields(c.db());
+    set->timesWithoutSeconds = ReadAllTimesWithoutSeconds(c.db());
     return true;
 }
 
@@ -138,8 +140,11 @@ QString DefaultExportName(const QString &dataPath, const QString &myCall, bool t
 {
     const QString extension = tab ? QStringLiteral(".txt") : QStringLiteral(".adi");
     // A call holds "/" (K1ABC/P): it must not make a folder of the name.
-    QString call = myCall;
+    // Without a call the name would start with its dot, a hidden file.
+    QString call = myCall.trimmed();
     call.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (call.isEmpty())
+        call = QStringLiteral("Velorin");
     const QString base = ProgramExportFolder(dataPath) + QLatin1Char('/') + call;
     if (!QFileInfo::exists(base + extension))
         return base + extension;

@@ -20,6 +20,8 @@ struct ExportSet
     std::vector<QVariantList> rows;
     // The ADIF fields without a column, by contact id.
     QHash<qint64, QList<ContactField>> adifFields;
+    // The times that came without seconds, by contact id.
+    QHash<qint64, TimesWithoutSeconds> timesWithoutSeconds;
 
     int column(const QString &field) const { return fields.indexOf(field); }
     QVariant value(int row, int column) const
@@ -67,7 +69,8 @@ bool LoadExportSetByIds(const QString &logbookPath, const QList<qint64> &ids, Ex
 QString ProgramExportFolder(const QString &dataPath);
 
 // The default export file: "<data>/ADIF/<MyCall>.adi" (".txt" for the tab
-// kind), numbered 1..1000 when taken; `last` when every name is taken.
+// kind; "Velorin" without a call), numbered 1..1000 when taken; `last` when
+// every name is taken.
 QString DefaultExportName(const QString &dataPath, const QString &myCall, bool tab,
                           const QString &last);
 

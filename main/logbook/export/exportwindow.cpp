@@ -138,7 +138,7 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     groups->addWidget(contentsBox);
     top->addLayout(groups);
 
-    auto *Label1 = new QLabel(QStringLiteral("&Export to Path\\Filename:"), this);
+    auto *Label1 = new QLabel(QStringLiteral("&Export to Path/Filename:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     top->addWidget(Label1);
     auto *pathRow = new QHBoxLayout;

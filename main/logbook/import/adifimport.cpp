@@ -2,6 +2,7 @@
 
 #include "main/logbook/adifbands.h"
 #include "main/logbook/adifmodes.h"
+#include "main/logbook/contactfields.h"
 #include "main/logbook/contactinsert.h"
 
 #include "main/logbook/import/entitysource.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
+
+#include <algorithm>
 
 namespace velorin {
 
@@ -45,6 +48,15 @@ bool IsHeaderField(const QString &tag)
     return t == QLatin1String("ADIF_VER") || t == QLatin1String("CREATED_TIMESTAMP") ||
            t == QLatin1String("PROGRAMID") || t == QLatin1String("PROGRAMVERSION") ||
            t.startsWith(QLatin1String("USERDEF"));
+}
+
+// A time given as hours and minutes only ("1234", "12:34").
+bool IsHourMinute(QString text)
+{
+    text.remove(QLatin1Char(':'));
+    return text.size() == 4 && std::all_of(text.cbegin(), text.cend(), [](QChar ch) {
+               return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+           });
 }
 
 QTime ParseTime(const QString &text)
@@ -106,14 +118,18 @@ bool AdifImport::start(QString *message)
             m_textLimits.push_back(it->kind == LogColumn::Kind::Text ? it->length : 0);
         }
     m_fieldInsert = std::make_unique<QSqlQuery>(m_db->stage());
+    m_timeInsert = std::make_unique<QSqlQuery>(m_db->stage());
     const QByteArray everyColumn(m_insertColumns.size(), '\1');
     if (!prepareInsert(everyColumn) ||
         !m_fieldInsert->prepare(
-            QStringLiteral("INSERT INTO AdifFields (contact_id, name, value) VALUES (?, ?, ?)"))) {
+            QStringLiteral("INSERT INTO AdifFields (contact_id, name, value) VALUES (?, ?, ?)")) ||
+        !m_timeInsert->prepare(
+            QStringLiteral("INSERT INTO TimesWithoutSeconds (contact_id, field) VALUES (?, ?)"))) {
         const QSqlQuery *failed = m_inserts[everyColumn].query.get();
         *message = QStringLiteral("The logbook cannot be written: ") +
                    (failed && failed->lastError().isValid() ? failed->lastError().text()
-                                                            : m_fieldInsert->lastError().text()) +
+                    : m_fieldInsert->lastError().isValid()  ? m_fieldInsert->lastError().text()
+                                                            : m_timeInsert->lastError().text()) +
                    QStringLiteral(". Nothing was imported.");
         releaseQueries();
         m_db.reset();
@@ -172,6 +188,7 @@ void AdifImport::importRecord(const AdifRecord &record)
         row.insert(QStringLiteral("mode"), v);
     };
     QString date, start, end, endDate;
+    bool startWithoutSeconds = false, endWithoutSeconds = false;
     for (const AdifField &f : record.fields) {
         const QString field = fieldOfTag(f.tag);
         if (field.isEmpty()) {
@@ -204,8 +221,10 @@ void AdifImport::importRecord(const AdifRecord &record)
             endDate = NormalizeImportTime(v);
         } else if (field == QLatin1String("tstart")) {
             start = RepairStartTime(v, c);
+            startWithoutSeconds = IsHourMinute(v);
         } else if (field == QLatin1String("tend")) {
             end = RepairEndTime(v, c);
+            endWithoutSeconds = IsHourMinute(v);
         } else if (field == QLatin1String("comment")) {
             const QString old = row.value(field).toString();
             row.insert(field, old.isEmpty() ? v : old + CrLf + v);
@@ -228,9 +247,20 @@ void AdifImport::importRecord(const AdifRecord &record)
         kept.removeIf([](const auto &f) { return f.first == QLatin1String("SUBMODE"); });
     for (const auto &f : std::as_const(kept))
         ++m_keptTags[f.first];
+    // Another program's name and place in their international form only.
+    for (const auto &[plain, international] :
+         {std::pair{QStringLiteral("his_name"), QStringLiteral("name_intl")},
+          std::pair{QStringLiteral("qth"), QStringLiteral("qth_intl")}})
+        if (IsEmpty(row, plain))
+            if (const QString v = record.value(international).trimmed(); !v.isEmpty())
+                storeValue(row, plain, v, c);
     complete(row, date, start, end, endDate, c);
+    // A time read without seconds goes back out without them.
+    TimesWithoutSeconds minutesOnly;
+    minutesOnly.start = startWithoutSeconds;
+    minutesOnly.end = endWithoutSeconds && row.contains(QStringLiteral("time_end"));
     QString error;
-    if (insert(row, record, kept, c, &error)) {
+    if (insert(row, record, kept, minutesOnly, c, &error)) {
         ++m_stored;
     } else {
         c.withCall(true, QStringLiteral(": Record not imported, the logbook refused it (") + error +
@@ -375,9 +405,26 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
         row.insert(QStringLiteral("band"),
                    m_entities.bandFromFrequency(row.value(QStringLiteral("rx_frequency")).toInt()));
 
-    // Call and entity.
+    // Call and entity. A DXCC number of the file counts only when it is an
+    // entity's; it then names the country and continent as well, so the
+    // three never come from two sources.
     const QString callKey = QStringLiteral("call");
-    const bool noDxcc = row.value(QStringLiteral("dxcc")).toInt() == 0;
+    const QString dxccKey = QStringLiteral("dxcc");
+    qint16 fileDxcc = 0;
+    if (!IsUnset(row, dxccKey)) {
+        const qlonglong given = row.value(dxccKey).toLongLong();
+        QDate begin, endDay;
+        if (given > 0 && given <= 32767 && m_entities.entityDates(qint16(given), &begin, &endDay)) {
+            fileDxcc = qint16(given);
+        } else {
+            row.remove(dxccKey);
+            if (given != 0)
+                c.withCall(true, QStringLiteral(": DXCC number ") + QString::number(given) +
+                                     QStringLiteral(" of the file is no entity's and was not "
+                                                    "stored."));
+        }
+    }
+    const bool noDxcc = fileDxcc == 0;
     if (noDxcc) {
         if (IsUnset(row, callKey)) {
             row.insert(callKey, QStringLiteral("BadCall"));
@@ -392,13 +439,16 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
     const QString notFound =
         QStringLiteral(": Check country, dxcc number and continent (entity not found).");
     if (goodCall) {
-        const qint16 id = m_entities.entityId(call, startText);
+        const qint16 id = noDxcc ? m_entities.entityId(call, startText) : 0;
         if (IsEmpty(row, QStringLiteral("continent")))
-            row.insert(QStringLiteral("continent"), m_entities.continentFromId(id));
-        if (IsEmpty(row, QStringLiteral("country"))) {
-            row.insert(QStringLiteral("country"), StoredCountryText(m_entities.countryFromId(id)));
-        }
-        if (row.value(QStringLiteral("dxcc")).toInt() == 0) {
+            row.insert(QStringLiteral("continent"), noDxcc
+                                                        ? m_entities.continentFromId(id)
+                                                        : m_entities.continentFromDxcc(fileDxcc));
+        if (IsEmpty(row, QStringLiteral("country")))
+            row.insert(QStringLiteral("country"),
+                       StoredCountryText(noDxcc ? m_entities.countryFromId(id)
+                                                : m_entities.countryFromDxcc(fileDxcc)));
+        if (noDxcc) {
             const qint16 d = m_entities.dxccNumber(call);
             QDate begin, endDay;
             if (d > 0 && m_entities.entityDates(d, &begin, &endDay)) {
@@ -473,8 +523,8 @@ bool AdifImport::prepareInsert(const QByteArray &columns)
 }
 
 bool AdifImport::insert(Row &row, const AdifRecord &record,
-                        const QList<std::pair<QString, QString>> &fields, RecordChecks &c,
-                        QString *error)
+                        const QList<std::pair<QString, QString>> &fields,
+                        const TimesWithoutSeconds &minutesOnly, RecordChecks &c, QString *error)
 {
     // One pass over the record's values: which columns it fills, each value
     // in its column's place, a text too long for its column cut and named.
@@ -519,9 +569,21 @@ bool AdifImport::insert(Row &row, const AdifRecord &record,
         *error = q.lastError().text();
         return false;
     }
-    if (fields.isEmpty())
+    if (fields.isEmpty() && !minutesOnly.start && !minutesOnly.end)
         return true;
     const QVariant id = q.lastInsertId();
+    for (const auto &[column, without] :
+         {std::pair{QStringLiteral("time_start"), minutesOnly.start},
+          std::pair{QStringLiteral("time_end"), minutesOnly.end}}) {
+        if (!without)
+            continue;
+        m_timeInsert->bindValue(0, id);
+        m_timeInsert->bindValue(1, column);
+        if (!m_timeInsert->exec()) {
+            *error = m_timeInsert->lastError().text();
+            return false;
+        }
+    }
     for (const auto &[name, value] : fields) {
         m_fieldInsert->bindValue(0, id);
         m_fieldInsert->bindValue(1, name);

@@ -67,6 +67,7 @@ protected:
     {
         m_inserts.clear();
         m_fieldInsert.reset();
+        m_timeInsert.reset();
     }
 
 private:
@@ -76,7 +77,8 @@ private:
                   const QString &endDate, class RecordChecks &c);
     bool prepareInsert(const QByteArray &columns);
     bool insert(Row &row, const AdifRecord &record,
-                const QList<std::pair<QString, QString>> &fields, class RecordChecks &c,
+                const QList<std::pair<QString, QString>> &fields,
+                const struct TimesWithoutSeconds &minutesOnly, class RecordChecks &c,
                 QString *error);
     QString fieldOfTag(const QString &tag);
     QString tagOfField(const AdifRecord &record, const QString &field);
@@ -93,6 +95,7 @@ private:
     // The insert of each set of filled columns (one flag byte per column).
     std::unordered_map<QByteArray, Insert> m_inserts;
     std::unique_ptr<QSqlQuery> m_fieldInsert;
+    std::unique_ptr<QSqlQuery> m_timeInsert;
     QStringList m_insertColumns;
     QHash<QString, int> m_columnIndex;
     std::vector<int> m_textLimits;  // by column index; 0: no limit

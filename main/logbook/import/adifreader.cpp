@@ -50,17 +50,21 @@ bool ValidUtf8(const uchar *p, qint64 n)
     return true;
 }
 
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c;
+}
+
 // The index of the first occurrence of `needle` (lower case ASCII) in
-// `data`, ASCII letters compared without case, from `from` on.
+// `data`, ASCII letters compared without case and every other byte as it
+// is, from `from` on.
 qint64 IndexOfNoCase(const QByteArray &data, const char *needle, qint64 from = 0)
 {
     const qint64 n = qint64(qstrlen(needle));
     const char *d = data.constData();
     for (qint64 i = from; i + n <= data.size(); ++i) {
-        if (d[i] != needle[0])
-            continue;
-        qint64 k = 1;
-        while (k < n && (d[i + k] | 0x20) == needle[k])
+        qint64 k = 0;
+        while (k < n && LowerAscii(d[i + k]) == needle[k])
             ++k;
         if (k == n)
             return i;
@@ -115,9 +119,11 @@ AdifReader::AdifReader(QByteArray data) : m_data(std::move(data))
     while (first < m_data.size() && IsSpace(m_data[first]))
         ++first;
     const bool startsWithTag = first < m_data.size() && m_data[first] == '<';
-    const qint64 eoh = IndexOfNoCase(m_data, "<eoh>");
-    const qint64 eor = IndexOfNoCase(m_data, "<eor>");
-    if (eoh >= 0 && (eor < 0 || eoh < eor)) {
+    // The header ends at an <EOH> tag found the way records are read, value
+    // lengths honoured: "<EOH>" inside a value ends nothing.
+    qint64 eohEnd = 0;
+    const qint64 eoh = headerEnd(first, &eohEnd);
+    if (eoh >= 0) {
         m_hasHeader = true;
         m_header = DecodeAdifText(m_data.constData(), eoh);
         // The header's own fields, read like a record's.
@@ -128,12 +134,44 @@ AdifReader::AdifReader(QByteArray data) : m_data(std::move(data))
             if (head.next(r))
                 m_headerFields = r.fields;
         }
-        m_pos = eoh + 5;
+        m_pos = eohEnd;
+        // A contact before <EOH> is no header's: it is handed out refused,
+        // so the import names it.
+        for (const AdifField &f : std::as_const(m_headerFields))
+            if (f.tag.compare(QLatin1String("call"), Qt::CaseInsensitive) == 0)
+                m_headerContact = true;
     } else if (!startsWithTag) {
         m_headerMissing = true;
         const qint64 lt = m_data.indexOf('<');
         m_pos = lt < 0 ? m_data.size() : lt;
     }
+}
+
+qint64 AdifReader::headerEnd(qint64 from, qint64 *tagEnd) const
+{
+    qint64 pos = from;
+    while (pos < m_data.size()) {
+        const qint64 at = m_data.indexOf('<', pos);
+        if (at < 0)
+            return -1;
+        Spec spec;
+        const SpecRead read = readSpec(at, spec);
+        if (read == SpecRead::CutAtEnd)
+            return -1;
+        if (read == SpecRead::NoTag) {
+            pos = at + 1;
+            continue;
+        }
+        const QString lower = spec.name.toLower();
+        if (lower == QLatin1String("eoh")) {
+            *tagEnd = spec.valueStart;
+            return at;
+        }
+        if (lower == QLatin1String("eor") || lower == QLatin1String("app_lotw_eof"))
+            return -1;
+        pos = spec.length > 0 ? valueEnd(spec.valueStart, spec.length) : spec.valueStart;
+    }
+    return -1;
 }
 
 AdifReader::SpecRead AdifReader::readSpec(qint64 at, Spec &spec) const
@@ -218,19 +256,21 @@ QString AdifReader::decode(qint64 start, qint64 length)
     return text;
 }
 
-QString AdifReader::takeValue(qint64 start, qint64 length, qint64 *end)
+qint64 AdifReader::valueEnd(qint64 start, qint64 length) const
 {
     const qint64 size = m_data.size();
-    if (fitsBoundary(start + length)) {
-        *end = start + length;
-        return decode(start, length);
+    if (start + length > size) {
+        // Bytes or characters: a character count may still fit.
+        qint64 counted = 0;
+        const qint64 end = characterEnd(start, length, &counted);
+        return counted == length && fitsBoundary(end) ? end : size;
     }
+    if (fitsBoundary(start + length))
+        return start + length;
     // A writer that counted characters rather than bytes.
     const qint64 byCharacters = characterEnd(start, length, nullptr);
-    if (byCharacters > start + length && fitsBoundary(byCharacters)) {
-        *end = byCharacters;
-        return decode(start, byCharacters - start);
-    }
+    if (byCharacters > start + length && fitsBoundary(byCharacters))
+        return byCharacters;
     // A wrong length: the value ends where the next tag begins.
     qint64 stop = qMin(start + length, size);
     const qint64 lt = m_data.indexOf('<', start);
@@ -241,13 +281,24 @@ QString AdifReader::takeValue(qint64 start, qint64 length, qint64 *end)
         !ValidUtf8(reinterpret_cast<const uchar *>(m_data.constData()) + start, stop - start))
         while (stop > start && IsContinuation(m_data[stop]))
             --stop;
-    *end = stop;
-    return decode(start, stop - start);
+    return stop;
+}
+
+QString AdifReader::takeValue(qint64 start, qint64 length, qint64 *end)
+{
+    *end = valueEnd(start, length);
+    return decode(start, *end - start);
 }
 
 bool AdifReader::next(AdifRecord &record)
 {
     record = {};
+    if (m_headerContact) {
+        m_headerContact = false;
+        record.fields = m_headerFields;
+        record.refusal = QStringLiteral("it stands in the header, before <EOH>");
+        return true;
+    }
     const qint64 size = m_data.size();
     while (m_pos < size) {
         const qint64 at = m_data.indexOf('<', m_pos);

@@ -25,7 +25,8 @@ struct AdifRecord
 };
 
 // Reads ADIF text as other loggers write it: an optional header (present
-// when the file does not start with "<", or ended by <EOH> anyway), tags in
+// when the file does not start with "<", or ended by an <EOH> tag that comes
+// before the first <EOR>, both found by the fields' lengths), tags in
 // any letter case, values taken by their declared length in bytes or, where
 // a writer counted characters, in characters. Each value is decoded on its
 // own: UTF-8 where it is valid UTF-8, else Latin-1, so one record written
@@ -68,6 +69,8 @@ private:
     };
     enum class SpecRead { Ok, NoTag, CutAtEnd };
     SpecRead readSpec(qint64 at, Spec &spec) const;
+    qint64 headerEnd(qint64 from, qint64 *tagEnd) const;
+    qint64 valueEnd(qint64 start, qint64 length) const;
     QString takeValue(qint64 start, qint64 length, qint64 *end);
     bool fitsBoundary(qint64 end) const;
     qint64 characterEnd(qint64 start, qint64 characters, qint64 *counted) const;
@@ -79,6 +82,7 @@ private:
     bool m_endMarker = false;
     bool m_hasHeader = false;
     bool m_headerMissing = false;
+    bool m_headerContact = false; // a CALL before <EOH>, not yet handed out
     QString m_header;
     QList<AdifField> m_headerFields;
     qint64 m_pos = 0;

@@ -18,6 +18,9 @@ public:
     virtual qint16 entityId(const QString &call, const QString &dateTime) = 0;
     virtual QString continentFromId(qint16 id) = 0;
     virtual QString countryFromId(qint16 id) = 0;
+    // The entity of a DXCC number, as a file may name it.
+    virtual QString continentFromDxcc(qint16 dxcc) = 0;
+    virtual QString countryFromDxcc(qint16 dxcc) = 0;
     virtual qint16 dxccNumber(const QString &call) = 0;
     virtual QString prefixWpx(const QString &call) = 0;
     virtual QString cqZoneFromState(const QString &state) = 0;

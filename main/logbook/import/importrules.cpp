@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace velorin {
 
 QString MapAdifField(const QString &tag)
@@ -182,6 +184,25 @@ QString RepairEndTime(const QString &value, RecordChecks &checks)
     return RepairTime(value, checks, false);
 }
 
+qint64 TenHertzFromMegahertz(const QString &megahertz)
+{
+    const QString t = megahertz.trimmed();
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? t : t.left(point);
+    const QString fraction = point < 0 ? QString() : t.mid(point + 1);
+    const auto digits = [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(),
+                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    if ((whole.isEmpty() && fraction.isEmpty()) || whole.size() > 6 || !digits(whole) ||
+        !digits(fraction))
+        return -1;
+    // Five decimals are whole 10 Hz units; the sixth rounds them.
+    const QString units = whole + (fraction + QStringLiteral("00000")).left(5);
+    const bool up = fraction.size() > 5 && fraction.at(5) >= QLatin1Char('5');
+    return units.toLongLong() + (up ? 1 : 0);
+}
+
 QString ConvertImportFrequency(const QString &value, RecordChecks &checks, bool *converted)
 {
     const qsizetype dot = value.indexOf(QLatin1Char('.'));
@@ -189,12 +210,8 @@ QString ConvertImportFrequency(const QString &value, RecordChecks &checks, bool 
         (dot >= 0 || value.contains(QLatin1Char(',')))) {
         QString v = value;
         v.replace(QLatin1Char(','), QLatin1Char('.'));
-        const qsizetype point = v.indexOf(QLatin1Char('.'));
-        const QString whole = v.left(point);
-        const QString fraction = (v.mid(point + 1) + QStringLiteral("00000")).left(5);
-        bool ok = false;
-        const qlonglong n = (whole + fraction).toLongLong(&ok);
-        if (ok && n >= 0 && n <= 0x7FFFFFFF)
+        const qint64 n = TenHertzFromMegahertz(v);
+        if (n >= 0 && n <= 0x7FFFFFFF)
             return QString::number(n);
         checks.withCall(true, QStringLiteral(": Invalid frequency (") + value +
                                   QStringLiteral(") found. Unable to convert."));

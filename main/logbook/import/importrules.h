@@ -35,6 +35,10 @@ private:
 // yyyymmdd. `replaced` tells whether a character was replaced.
 QString NormalizeImportTime(const QString &text, bool *replaced = nullptr);
 
+// Megahertz written with a "." ("14.074578", "7", ".1356") in the logbook's
+// 10 Hz units, rounded to the nearest; -1 when it is no such number.
+qint64 TenHertzFromMegahertz(const QString &megahertz);
+
 // A frequency as ADIF gives it (MHz, or kHz from careless writers) in the
 // logbook's 10 Hz units as text; empty when it cannot be read. Writes the
 // questionable and invalid lines; `converted` tells that the value was not in

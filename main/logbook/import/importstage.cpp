@@ -74,6 +74,10 @@ ImportStage::ImportStage(const QString &logbookPath)
              QStringLiteral("CREATE TABLE AdifFields (contact_id INTEGER NOT NULL, name TEXT NOT "
                             "NULL, value TEXT)"),
              &m_error) ||
+        !Run(q,
+             QStringLiteral("CREATE TABLE TimesWithoutSeconds (contact_id INTEGER NOT NULL, "
+                            "field TEXT NOT NULL)"),
+             &m_error) ||
         !Run(q, QStringLiteral("BEGIN"), &m_error))
         return;
     m_open = true;
@@ -195,7 +199,8 @@ QString StoreStagedImport(const StagePlan &plan)
     }
     QSqlQuery count(db);
     if (!count.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM stage.MainLog), "
-                                   "(SELECT COUNT(*) FROM stage.AdifFields)")) ||
+                                   "(SELECT COUNT(*) FROM stage.AdifFields) + "
+                                   "(SELECT COUNT(*) FROM stage.TimesWithoutSeconds)")) ||
         !count.next())
         return fail(count);
     const bool contacts = count.value(0).toLongLong() > 0;
@@ -225,13 +230,17 @@ QString StoreStagedImport(const StagePlan &plan)
                 q.exec(QStringLiteral("ROLLBACK"));
                 return tableError;
             }
-            QSqlQuery extra(db);
-            extra.prepare(QStringLiteral("INSERT INTO main.AdifFields (contact_id, name, value) "
-                                         "SELECT contact_id + ?, name, value FROM "
-                                         "stage.AdifFields ORDER BY rowid"));
-            extra.addBindValue(offset);
-            if (!extra.exec())
-                return fail(extra);
+            for (const char *sql :
+                 {"INSERT INTO main.AdifFields (contact_id, name, value) SELECT contact_id + ?, "
+                  "name, value FROM stage.AdifFields ORDER BY rowid",
+                  "INSERT INTO main.TimesWithoutSeconds (contact_id, field) SELECT contact_id + "
+                  "?, field FROM stage.TimesWithoutSeconds ORDER BY rowid"}) {
+                QSqlQuery extra(db);
+                extra.prepare(QLatin1String(sql));
+                extra.addBindValue(offset);
+                if (!extra.exec())
+                    return fail(extra);
+            }
         }
     }
     for (auto it = plan.updates.cbegin(); it != plan.updates.cend(); ++it) {

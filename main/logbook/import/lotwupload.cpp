@@ -70,13 +70,14 @@ void Form93::next()
     accept();
 }
 
-std::optional<QString> AskLotwUploadLocation(const QString &dataPath, QWidget *parent)
+void ShowLotwUploadWindow(const QString &dataPath, QWidget *parent,
+                          std::function<void(bool confirmed)> answer)
 {
-    Form93 window(dataPath, parent);
-    window.exec();
-    if (!window.gotIt())
-        return std::nullopt;
-    return window.location();
+    auto *upload = new Form93(dataPath, parent);
+    upload->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(upload, &QDialog::finished, upload,
+                     [upload, answer = std::move(answer)](int) { answer(upload->gotIt()); });
+    upload->open();
 }
 
 } // namespace velorin

@@ -37,9 +37,10 @@ private:
     QPushButton *Command1, *Command2;
 };
 
-// Shows the LoTW Upload window modally. The station location to sign with
-// after Next (empty text is a valid answer), nothing after Cancel or close:
-// the export then stops without signing.
-std::optional<QString> AskLotwUploadLocation(const QString &dataPath, QWidget *parent = nullptr);
+// Shows the LoTW Upload window window-modal, without waiting for it:
+// `answer` tells whether Next confirmed it (the station location is then
+// in LoTW.ini); after Cancel or close the export stops without signing.
+void ShowLotwUploadWindow(const QString &dataPath, QWidget *parent,
+                          std::function<void(bool confirmed)> answer);
 
 } // namespace velorin

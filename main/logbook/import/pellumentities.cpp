@@ -56,6 +56,16 @@ QString PellumEntitySource::countryFromId(qint16 id)
     return m_pellum ? m_pellum->GetCountryFromID(id) : QString();
 }
 
+QString PellumEntitySource::continentFromDxcc(qint16 dxcc)
+{
+    return m_pellum ? m_pellum->GetContinentFromDXCC(dxcc) : QString();
+}
+
+QString PellumEntitySource::countryFromDxcc(qint16 dxcc)
+{
+    return m_pellum ? m_pellum->GetCountryFromDXCC(dxcc) : QString();
+}
+
 qint16 PellumEntitySource::dxccNumber(const QString &call)
 {
     return m_pellum ? qint16(m_pellum->GetQuickPrefixDXCCNumber(call).toInt()) : 0;

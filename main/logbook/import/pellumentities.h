@@ -23,6 +23,8 @@ public:
     qint16 entityId(const QString &call, const QString &dateTime) override;
     QString continentFromId(qint16 id) override;
     QString countryFromId(qint16 id) override;
+    QString continentFromDxcc(qint16 dxcc) override;
+    QString countryFromDxcc(qint16 dxcc) override;
     qint16 dxccNumber(const QString &call) override;
     QString prefixWpx(const QString &call) override;
     QString cqZoneFromState(const QString &state) override;

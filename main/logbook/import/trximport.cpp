@@ -1,5 +1,7 @@
 #include "main/logbook/import/trximport.h"
 
+#include "main/logbook/import/importrules.h"
+
 #include <QSqlError>
 #include <QStringList>
 
@@ -118,13 +120,7 @@ std::unique_ptr<TrxRowSource> OpenTrxManagerLog(const QString &path, QString *er
 qint64 TrxFrequency(const QString &mhz)
 {
     const QString t = mhz.trimmed();
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    const QString whole = dot < 0 ? t : t.left(dot);
-    const QString fraction =
-        ((dot < 0 ? QString() : t.mid(dot + 1)) + QStringLiteral("00000")).left(5);
-    bool ok = false;
-    const qint64 v = (whole + fraction).toLongLong(&ok);
-    return ok && !whole.isEmpty() ? v : -1;
+    return t.isEmpty() || t.startsWith(QLatin1Char('.')) ? -1 : TenHertzFromMegahertz(t);
 }
 
 TrxImport::TrxImport(TrxImportOptions options, std::unique_ptr<TrxRowSource> rows)

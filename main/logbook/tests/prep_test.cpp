@@ -418,3 +418,29 @@ TEST_F(Prep, ShippedSoundsAtlasPagesAndFactbookRowsAreCopiedWhereMissing)
     ASSERT_TRUE(run().ok);
     EXPECT_EQ(count(g.WorldFactsDb), 1);
 }
+
+// A fresh data folder gets the CTY country file the program ships; one the
+// operator put there, in any letter case, stays as it is.
+TEST_F(Prep, TheShippedCtyFileReachesAFreshDataFolderOnly)
+{
+    QFile shippedCty(shipped + QStringLiteral("/cty.dat"));
+    ASSERT_TRUE(shippedCty.open(QIODevice::WriteOnly));
+    shippedCty.write("Sov Mil Order of Malta:   15:  28:  EU:   41.90:   -12.43:    -1.0:  1A:\r\n"
+                     "    1A;\r\n");
+    shippedCty.close();
+    ASSERT_TRUE(run().ok);
+    QFile copied(g.DataPath + QStringLiteral("/Databases/cty.dat"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copied.readAll().startsWith("Sov Mil Order of Malta:"));
+    copied.close();
+
+    ASSERT_TRUE(QFile::remove(copied.fileName()));
+    QFile own(g.DataPath + QStringLiteral("/Databases/CTY.DAT"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the operator's own file");
+    own.close();
+    ASSERT_TRUE(run().ok);
+    EXPECT_FALSE(QFile::exists(copied.fileName()));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("the operator's own file"));
+}

@@ -1,9 +1,12 @@
 #include "main/settings/ctyfile.h"
 #include "main/settings/entitystore.h"
 #include "main/settings/ctycomparator.h"
+#include "main/core/globals.h"
 #include "main/settings/tests/fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velorin::settings;
@@ -183,4 +187,33 @@ TEST_F(Comparator, NewEntityAnswersThatAreNoNumberAddNothing)
         QStringLiteral("DXCC Number already exists.  Returning to CTY Comparator.")));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE country = 'Monaco'")),
               QStringList{"0"});
+}
+
+// Command 1076 on a data folder without the CTY file says where the file
+// comes from and opens nothing; with the file there, the comparator opens.
+TEST_F(Comparator, OpenedWithoutACtyFileSaysWhereOneComesFrom)
+{
+    velorin::Globals g;
+    g.DataPath = dir.makeFolder(QStringLiteral("data"));
+    QDir(g.DataPath).mkpath(QStringLiteral("Databases"));
+    g.BandPlanDb = path;
+    OpenCtyComparator(g, nullptr, op.prompts());
+    ASSERT_EQ(op.shown.size(), 1);
+    EXPECT_TRUE(op.shown[0].startsWith(QStringLiteral("CTY.dat not found in ") + g.DataPath +
+                                       QStringLiteral("/Databases folder.")))
+        << qPrintable(op.shown[0]);
+    EXPECT_TRUE(op.shown[0].contains(QStringLiteral("put it in that folder as cty.dat")));
+
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_CTY_DAT),
+                            g.DataPath + QStringLiteral("/Databases/cty.dat")));
+    QString shownName;
+    QTimer::singleShot(0, [&] {
+        if (auto *w = qobject_cast<Form47 *>(QApplication::activeModalWidget())) {
+            shownName = w->findChild<QLineEdit *>(QStringLiteral("Text1"))->text();
+            w->reject();
+        }
+    });
+    OpenCtyComparator(g, nullptr, op.prompts());
+    EXPECT_EQ(op.shown.size(), 1);
+    EXPECT_FALSE(shownName.isEmpty());
 }

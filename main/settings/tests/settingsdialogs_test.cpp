@@ -20,6 +20,7 @@
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -451,6 +452,23 @@ TEST(ProgramSettings, EveryPageFitsTheDialogAndTheArrowKeysWalkTheTree)
     EXPECT_EQ(shown(), before);
 }
 
+// The captions read as words: the Program Exit page offers its interactive
+// backup "with status and prompts".
+TEST(ProgramSettings, CaptionsCarryNoSlips)
+{
+    Station st;
+    ProgramSettingsDialog d(st.g, ProgramSettingsServices{});
+    QStringList texts;
+    for (QAbstractButton *b : d.findChildren<QAbstractButton *>())
+        texts << b->text();
+    for (QLabel *l : d.findChildren<QLabel *>())
+        texts << l->text();
+    EXPECT_TRUE(texts.filter(QStringLiteral("wiith")).isEmpty());
+    EXPECT_EQ(texts.count(QStringLiteral("Interactive (full database backup with status and "
+                                         "prompts)")),
+              2); // the periodic backup's and the exit backup's
+}
+
 // A new installation names no outside program: no Windows path is offered.
 TEST(ProgramSettings, OutsideProgramsStartWithoutWindowsPaths)
 {
@@ -806,13 +824,70 @@ TEST(SpotsSettings, TooltipsAndHelp)
     SpotsSettingsDialog d(st.g, s);
     const char *const tips[][2] = {{"Text16", "URL for Web Cluster"},
                                    {"Combo9", "TNC communications port"},
-                                   {"PacketShowUsers", "Code to show users"},
+                                   {"Text41", "Code to show users"},
                                    {"Text50", "Minumim number of spots retained"}};
     for (const auto &[name, tip] : tips)
         EXPECT_EQ(Named<QWidget>(&d, name)->toolTip(), QLatin1String(tip)) << name;
     d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help)->click();
     EXPECT_EQ(helps, 1);
     EXPECT_EQ(d.objectName(), QStringLiteral("Form44"));
+}
+
+// The controls carry the names and captions the settings pages give them.
+TEST(SettingsDialogs, ControlsCarryTheirNamesAndCaptions)
+{
+    Station st;
+    const char *const program[][2] = {
+        {"Check3", "Large Buttons"},
+        {"Check18", "Navigation"},
+        {"Check17", "VHF/UHF Bands"},
+        {"Check55", "Live Status"},
+        {"Check71", "Show Banner"},
+        {"Check69", "Show Weather"},
+        {"Check68", "Show Bio and Images"},
+        {"Check53", "Show Google Map"},
+        {"Check52", "Display Image"},
+        {"Option10", "Scale to fit"},
+        {"Check39", "Advanced Log"},
+        {"Check40", "Hour"},
+        {"Check41", "1/2-Hour"},
+        {"Option3", "UTC"},
+        {"Option4", "Local"},
+        {"Option1", "Interactive (full database backup with status and prompts)"},
+        {"Option5", "Silent (log only, no status or prompts)"},
+        {"CheckBox3", "Stereo Audio"},
+        {"CheckBox600", "Send Alert on disconnect"},
+        {"Pwd_prot", "Password protect remote control"},
+    };
+    {
+        ProgramSettingsDialog d(st.g, ProgramSettingsServices{});
+        for (const auto &[name, caption] : program) {
+            auto *b = Named<QAbstractButton>(&d, name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_EQ(b->text(), QLatin1String(caption)) << name;
+        }
+        EXPECT_EQ(Named<QWidget>(&d, "Check3")->toolTip(), "Show text on buttons");
+    }
+    st.g.DXSMBack = 0xff8000;
+    SpotsSettingsDialog d(st.g, SpotsSettingsServices{});
+    for (const auto &[name, key] :
+         {std::pair{"Text38", "PacketConnect"}, std::pair{"Text39", "PacketDisconnect"},
+          std::pair{"Text40", "PacketGetDX"}, std::pair{"Text1", "PacketGetWWV"},
+          std::pair{"Text41", "PacketShowUsers"}})
+        EXPECT_NE(Named<QLineEdit>(&d, name), nullptr) << key;
+    EXPECT_NE(Named<QLineEdit>(&d, "Text48"), nullptr);
+    EXPECT_EQ(Named<QPushButton>(&d, "Button1")->text(), "Advanced...");
+    EXPECT_EQ(Named<QWidget>(&d, "Picture4")->palette().color(QPalette::Window),
+              QColor(0xff, 0x80, 0x00));
+    QStringList texts;
+    for (QComboBox *c : d.findChildren<QComboBox *>())
+        for (int i = 0; i < c->count(); ++i)
+            texts << c->itemText(i);
+    for (QLabel *l : d.findChildren<QLabel *>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains("Any continent"));
+    EXPECT_TRUE(texts.contains("Note: Sendora spots duplicate those from DX Summit.  Do not use "
+                               "both at the same time."));
 }
 
 namespace {

@@ -26,20 +26,6 @@ bool IsNetworkMount(const QStorageInfo &v)
 
 } // namespace
 
-void StoreBackupFolder(qint32 kind, const QString &folder, const BackupFolderTargets &t)
-{
-    if (kind == 1) {
-        if (t.autoPath)
-            *t.autoPath = folder;
-    } else if (kind < 3) {
-        if (t.shutdownPath)
-            *t.shutdownPath = folder;
-    } else if (kind <= 4) {
-        if (t.pathReturned)
-            *t.pathReturned = folder;
-    }
-}
-
 QStringList DiscWriters()
 {
     QStringList out;

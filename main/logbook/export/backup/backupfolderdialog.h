@@ -12,18 +12,6 @@ class QTreeView;
 
 namespace velorin {
 
-// Where the backup folder dialog's choice goes, by kind: 1 the periodic
-// folder, 2 the exit folder, 3 and 4 the main window's returned path.
-struct BackupFolderTargets
-{
-    QString *autoPath = nullptr;
-    QString *shutdownPath = nullptr;
-    QString *pathReturned = nullptr;
-};
-
-// Stores the chosen folder by kind; a kind above 4 stores nothing.
-void StoreBackupFolder(qint32 kind, const QString &folder, const BackupFolderTargets &targets);
-
 // The disc writers of the computer (/dev/sr*).
 QStringList DiscWriters();
 

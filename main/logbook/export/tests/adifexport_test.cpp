@@ -1,4 +1,5 @@
 #include "exportfixture.h"
+#include "main/logbook/adifmodes.h"
 #include "main/logbook/export/adifexport.h"
 #include "main/logbook/export/exportset.h"
 #include "main/logbook/import/adifimport.h"
@@ -6,6 +7,10 @@
 #include "main/logbook/import/tests/importfixture.h"
 #include "main/logbook/mainlogdates.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -35,10 +40,11 @@ TEST(AdifFields, FrequencyText)
 
 TEST(AdifFields, ValidModesAndBands)
 {
+    // The modes the export writes without an error line.
     for (const char *mode : {"SSB", "PSK", "FT8", "FT4", "PSK31", "USB", "ssb", "OLIVIA 8/250"})
-        EXPECT_TRUE(IsValidAdifMode(mode)) << mode;
-    EXPECT_FALSE(IsValidAdifMode("FT8X"));
-    EXPECT_FALSE(IsValidAdifMode(""));
+        EXPECT_TRUE(AdifModeForLog(mode).valid()) << mode;
+    EXPECT_FALSE(AdifModeForLog("FT8X").valid());
+    EXPECT_FALSE(AdifModeForLog("").valid());
     EXPECT_TRUE(IsValidAdifBand("60M"));
     EXPECT_TRUE(IsValidAdifBand("70CM"));
     EXPECT_FALSE(IsValidAdifBand("4M"));
@@ -522,6 +528,100 @@ TEST_F(Export, KeptFieldsGoBackOutAndMadeUpDatesDoNot)
     EXPECT_TRUE(log.contains("No date: K1AC (stored as 1900-01-01), written without QSO_DATE "
                              "and TIME_ON"));
     EXPECT_TRUE(log.contains("Export completed with 1 error reported."));
+}
+
+// An ADIF reader of its own, not the program's: records by the fields'
+// lengths, and records as a reader that ends a record at any "<EOR>" sees
+// them. Prints both as JSON.
+const char IndependentReader[] = R"py(
+import json, re, sys
+data = open(sys.argv[1], 'rb').read()
+tag = re.compile(rb'<([A-Za-z0-9_]+)(?::(\d+)(?::[A-Za-z])?)?>')
+def records(text):
+    out, rec, i = [], {}, 0
+    while True:
+        m = tag.search(text, i)
+        if not m:
+            return out + ([rec] if rec else [])
+        name, i = m.group(1).decode().upper(), m.end()
+        if name == 'EOH':
+            rec = {}
+        elif name == 'EOR':
+            out.append(rec)
+            rec = {}
+        elif m.group(2) is not None:
+            n = int(m.group(2))
+            rec[name] = text[i:i + n].decode('utf-8', 'replace')
+            i += n
+body = data[re.search(rb'<eoh>', data, re.I).end():]
+naive = [records(chunk)[0] for chunk in re.split(rb'<eor>', body, flags=re.I)
+         if records(chunk)]
+print(json.dumps({'byLength': records(body), 'splitAtEor': naive}))
+)py";
+
+// A contact imported with hours and minutes only and with free text that
+// holds "<EOR>" goes back out with its time in that form and its free text
+// after every other field, so even a reader that ends the record at the
+// comment's "<EOR>" keeps the name, place and grid.
+TEST_F(Export, TimesKeepTheirFormAndFreeTextGoesLast)
+{
+    const QByteArray comment = "see you <EOR> next time";
+    const QByteArray notes = "notes <eor> too";
+    const QString file = f.dir.filePath("other.adi");
+    ExportFolder::write(file, "<EOH>\r\n<CALL:4>K1AB<QSO_DATE:8>20240115<TIME_ON:4>1230"
+                              "<TIME_OFF:4>1236<MODE:2>CW<COMMENT:" +
+                                  QByteArray::number(comment.size()) + ">" + comment +
+                                  "<NOTES:" + QByteArray::number(notes.size()) + ">" + notes +
+                                  "<NAME:4>Jorg<QTH:6>Boston<GRIDSQUARE:4>FN42<EOR>\r\n"
+                                  "<CALL:4>K1AC<QSO_DATE:8>20240115<TIME_ON:6>123100"
+                                  "<TIME_OFF:6>123215<MODE:2>CW<EOR>\r\n");
+    ASSERT_TRUE(importIntoLog(file));
+    // Stored like every other contact; only the export gives the form back.
+    EXPECT_EQ(f.rows().value(0).value("time_start").toString(), "2024-01-15T12:30:00Z");
+    load();
+    ASSERT_EQ(set.size(), 2);
+    const auto o = options("again.adi");
+    AdifExportRun r(o, set, errors);
+    ASSERT_EQ(run(r), AdifExportRun::Status::Done);
+    const QByteArray text = ExportFolder::read(o.path);
+    EXPECT_TRUE(text.contains("   <TIME_ON:4>1230\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("   <TIME_OFF:4>1236\r\n"));
+    EXPECT_TRUE(text.contains("   <TIME_ON:6>123100\r\n"));
+    EXPECT_TRUE(text.contains("   <TIME_OFF:6>123215\r\n"));
+    // Free text last, just before the record's end.
+    const qsizetype eor = text.indexOf("<EOR>\r\n", text.indexOf("<NOTES:"));
+    for (const char *before : {"<NAME:", "<QTH:", "<GRIDSQUARE:", "<APP_VELORIN_LOGNAME:"})
+        EXPECT_LT(text.indexOf(before), text.indexOf("<COMMENT:")) << before;
+    EXPECT_LT(text.indexOf("<COMMENT:"), text.indexOf("<NOTES:"));
+    EXPECT_LT(text.indexOf("<NOTES:"), eor);
+
+    // The program's own reader takes every value back.
+    const QList<QVariantMap> again = reimport(o.path);
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_EQ(again[0]["comment"].toString(), QString(comment));
+    EXPECT_EQ(again[0]["his_name"].toString(), "Jorg");
+    EXPECT_EQ(again[0]["gridsquare"].toString(), "FN42");
+    EXPECT_EQ(again[0]["time_start"].toString(), "2024-01-15T12:30:00Z");
+    EXPECT_EQ(again[1]["time_end"].toString(), "2024-01-15T12:32:15Z");
+
+    // So does another reader; one that ends records at any "<EOR>" still
+    // has every field but the free text in the first part.
+    QProcess python;
+    python.start(QStringLiteral(VELORIN_PYTHON3), {"-c", IndependentReader, o.path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const QJsonArray byLength = read["byLength"].toArray();
+    ASSERT_EQ(byLength.size(), 2);
+    const QJsonObject first = byLength[0].toObject();
+    EXPECT_EQ(first["COMMENT"].toString(), QString(comment));
+    EXPECT_EQ(first["NOTES"].toString(), QString(notes));
+    EXPECT_EQ(first["TIME_ON"].toString(), "1230");
+    EXPECT_EQ(byLength[1].toObject()["TIME_ON"].toString(), "123100");
+    const QJsonObject naive = read["splitAtEor"].toArray()[0].toObject();
+    for (auto it = first.constBegin(); it != first.constEnd(); ++it)
+        if (it.key() != "COMMENT" && it.key() != "NOTES")
+            EXPECT_EQ(naive[it.key()].toString(), it->toString()) << it.key().toStdString();
 }
 
 } // namespace

@@ -321,19 +321,8 @@ TEST(CdBurner, DevicesAndWriters)
     EXPECT_FALSE(IsDiscWriter("/home/op/Backup"));
 }
 
-TEST(BackupFolderDialog, StoresByKindAndNothingWithoutSelection)
+TEST(BackupFolderDialog, TitleByKindAndNothingWithoutSelection)
 {
-    QString autoPath = "a", shutdown = "s", returned = "r";
-    const BackupFolderTargets t{&autoPath, &shutdown, &returned};
-    StoreBackupFolder(1, "/x", t);
-    EXPECT_EQ(autoPath, "/x");
-    StoreBackupFolder(2, "/y", t);
-    EXPECT_EQ(shutdown, "/y");
-    StoreBackupFolder(4, "/z", t);
-    EXPECT_EQ(returned, "/z");
-    StoreBackupFolder(5, "/w", t);
-    EXPECT_EQ(returned, "/z");
-
     QTemporaryDir docs;
     Form108 dialog(3, true, docs.path());
     EXPECT_EQ(dialog.windowTitle(), "Specify Spotlist Backup Folder");

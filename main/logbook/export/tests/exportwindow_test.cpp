@@ -12,6 +12,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -113,6 +114,28 @@ TEST_F(Window, ExportToTheDefaultNameMakesTheExportFolder)
     exportTo(w, defaultName);
     EXPECT_TRUE(said.contains("ADIF export completed: 2 records.")) << said.join('|').toStdString();
     EXPECT_TRUE(ExportFolder::read(f.dir.filePath("ADIF/K1ABC.adi")).contains("K1AA"));
+}
+
+// A station without its call yet exports to a file one can see.
+TEST_F(Window, WithoutACallTheDefaultNameIsNoHiddenFile)
+{
+    g.MyCall.clear();
+    Form33 w(g);
+    EXPECT_EQ(w.exportFileName(), f.dir.filePath("ADIF/Velorin.adi"));
+}
+
+// The path box's caption names the separator of this system's paths.
+TEST_F(Window, ThePathCaptionNamesNoWindowsSeparator)
+{
+    Form33 w(g);
+    for (QLabel *l : w.findChildren<QLabel *>())
+        EXPECT_FALSE(l->text().contains(QLatin1Char('\\'))) << l->text().toStdString();
+    QLabel *caption = nullptr;
+    for (QLabel *l : w.findChildren<QLabel *>())
+        if (l->buddy() == w.findChild<QLineEdit *>("Text1"))
+            caption = l;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "&Export to Path/Filename:");
 }
 
 TEST_F(Window, AllLogsAsksFirstAndPathRules)

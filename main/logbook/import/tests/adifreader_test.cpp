@@ -82,6 +82,69 @@ TEST(AdifReader, HeaderTextAndFields)
     EXPECT_EQ(r.value("call"), "W1AW");
 }
 
+// The header's end is found tag by tag, by the fields' lengths: an "<EOH>"
+// inside a value ends no header, a byte that only looks like ">" once letters
+// are folded ends no tag, and a contact before <EOH> is handed out refused.
+TEST(AdifReader, HeaderEndsAtATagNotInsideAValue)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool header;
+        QStringList calls; // of the records, in order
+        QString comment;   // of the first record
+        QString refusal;   // of the first record
+    } cases[] = {
+        {"<EOH> in a comment, no header",
+         "<call:4>K1AB<comment:5><EOH><eor><call:4>W1AW<eor>",
+         false,
+         {"K1AB", "W1AW"},
+         "<EOH>"},
+        {"<EOH> in a comment, lower case and spread over lines",
+         "<call:4>K1AB\r\n<comment:9>see <eoh>\r\n<eor>\r\n<call:4>W1AW\r\n<eor>\r\n",
+         false,
+         {"K1AB", "W1AW"},
+         "see <eoh>"},
+        {"0x1E after <eoh is no >",
+         "<call:4>K1AB<comment:6>x<eoh\x1E<eor><call:4>W1AW<eor>",
+         false,
+         {"K1AB", "W1AW"},
+         "x<eoh\x1E"},
+        {"<EOH> in a header field, then the real one",
+         "Exported\r\n<PROGRAMID:5><EOH><EOH>\r\n<call:4>K1AB<comment:2>ok<eor>",
+         true,
+         {"K1AB"},
+         "ok"},
+        {"a contact before <EOH> is refused, not lost",
+         "<call:4>K1AB<qso_date:8>20240115<eoh><call:4>W1AW<eor>",
+         true,
+         {"K1AB", "W1AW"},
+         "",
+         "it stands in the header, before <EOH>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AdifReader reader(c.bytes);
+        EXPECT_EQ(reader.hasHeader(), c.header);
+        QStringList calls;
+        QList<AdifRecord> records;
+        AdifRecord r;
+        while (reader.next(r)) {
+            records << r;
+            calls << r.value("call");
+        }
+        EXPECT_EQ(calls, c.calls);
+        ASSERT_FALSE(records.isEmpty());
+        EXPECT_EQ(records.first().value("comment"), c.comment);
+        EXPECT_EQ(records.first().refusal, c.refusal);
+        EXPECT_EQ(CountAdifRecords(c.bytes), c.calls.size());
+    }
+    AdifReader header("Exported\r\n<PROGRAMID:5><EOH><EOH>\r\n<call:4>K1AB<eor>");
+    ASSERT_EQ(header.headerFields().size(), 1);
+    EXPECT_EQ(header.headerFields()[0].value, "<EOH>");
+}
+
 TEST(AdifReader, BadInputIsRecognised)
 {
     EXPECT_TRUE(LooksBinary(QByteArray("PK\x03\x04\x00\x00", 6)));

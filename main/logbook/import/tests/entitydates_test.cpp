@@ -41,6 +41,28 @@ protected:
         calldata::ResetPellumShared();
     }
 
+    // Imports the text into the folder's logbook as File > Import does.
+    ::testing::AssertionResult importFile(ImportFolder &f, const QByteArray &adif,
+                                          QStringList *checks = nullptr)
+    {
+        AdifImportOptions o;
+        o.logbookPath = f.logbook;
+        o.bandPlanPath = f.bandPlan;
+        o.filePath = f.write("in.adi", adif);
+        o.displayPath = o.filePath;
+        o.targetLog = "Main";
+        o.checkLogPath = f.checkLog;
+        AdifImport run(o, *entities);
+        QString message;
+        if (!run.start(&message))
+            return ::testing::AssertionFailure() << message.toStdString();
+        if (run.runToEnd(7) != AdifImport::Status::Done)
+            return ::testing::AssertionFailure() << run.endMessage().toStdString();
+        if (checks)
+            *checks = run.checkLines();
+        return ::testing::AssertionSuccess();
+    }
+
     velorin::testing::TempFolder tmp;
     QString bandPlan;
     std::unique_ptr<calldata::PellumControl> pellum;
@@ -70,17 +92,7 @@ TEST_F(EntityDates, ImportedContactsGetTheEntityOfTheirDate)
     for (const DatedContact &c : DatedContacts)
         adif += QByteArray("<call:") + QByteArray::number(qstrlen(c.call)) + ">" + c.call +
                 "<qso_date:8>" + c.date + "<time_on:6>013811<mode:2>CW<band:3>20M<eor>\n";
-    AdifImportOptions o;
-    o.logbookPath = f.logbook;
-    o.bandPlanPath = f.bandPlan;
-    o.filePath = f.write("in.adi", adif);
-    o.displayPath = o.filePath;
-    o.targetLog = "Main";
-    o.checkLogPath = f.checkLog;
-    AdifImport run(o, *entities);
-    QString message;
-    ASSERT_TRUE(run.start(&message)) << message.toStdString();
-    ASSERT_EQ(run.runToEnd(7), AdifImport::Status::Done);
+    ASSERT_TRUE(importFile(f, adif));
     const QList<QVariantMap> rows = f.rows();
     ASSERT_EQ(rows.size(), std::size(DatedContacts));
     for (int i = 0; i < rows.size(); ++i) {
@@ -89,6 +101,43 @@ TEST_F(EntityDates, ImportedContactsGetTheEntityOfTheirDate)
         if (c.dxcc)
             EXPECT_EQ(rows[i]["dxcc"].toInt(), c.dxcc) << c.call << " " << c.date;
     }
+}
+
+// Another program's file: DXCC numbers that are no entity's, one that is,
+// and names and places only in their international fields.
+TEST_F(EntityDates, ForeignDxccNumbersAndInternationalNames)
+{
+    ImportFolder f;
+    const QByteArray adif =
+        "<call:5>I1ABC<qso_date:8>20150101<time_on:4>1200<mode:2>CW<dxcc:4>2248<eor>\n"
+        "<call:6>OH2ABC<qso_date:8>20150101<time_on:4>1201<mode:2>CW<dxcc:2>-2<eor>\n"
+        "<call:4>W1AW<qso_date:8>20150101<time_on:4>1202<mode:2>CW<dxcc:3>291<eor>\n"
+        "<call:4>KH6Z<qso_date:8>20150101<time_on:4>1203<mode:2>CW<dxcc:3>110<eor>\n"
+        "<call:6>DL1ABC<qso_date:8>20150101<time_on:4>1204<mode:2>CW<name_intl:7>J\xC3\xBCrgen"
+        "<qth_intl:8>M\xC3\xBCnchen<eor>\n";
+    QStringList checks;
+    ASSERT_TRUE(importFile(f, adif, &checks));
+    const QList<QVariantMap> rows = f.rows();
+    ASSERT_EQ(rows.size(), 5);
+    const struct
+    {
+        int dxcc;
+        const char *country, *continent;
+    } want[] = {{248, "Italy", "EU"},
+                {224, "Finland", "EU"},
+                {291, "United States", "NA"},
+                {110, "Hawaii", "OC"},
+                {230, "Fed. Rep. of Germany", "EU"}};
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i]["call"].toString().toStdString());
+        EXPECT_EQ(rows[i]["dxcc"].toInt(), want[i].dxcc);
+        EXPECT_EQ(rows[i]["country"].toString(), QString(want[i].country));
+        EXPECT_EQ(rows[i]["continent"].toString(), QString(want[i].continent));
+    }
+    EXPECT_EQ(rows[4]["his_name"].toString(), QString("Jürgen"));
+    EXPECT_EQ(rows[4]["qth"].toString(), QString("München"));
+    EXPECT_TRUE(checks.filter("I1ABC: DXCC number 2248 of the file is no entity's").size() == 1);
+    EXPECT_TRUE(checks.filter("OH2ABC: DXCC number -2 of the file is no entity's").size() == 1);
 }
 
 // A logbook written while stored times were read as no date: contacts of

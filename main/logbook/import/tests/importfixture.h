@@ -29,6 +29,8 @@ public:
     {
         return id == 291 ? "US: United States of America" : id == 230 ? "Germany" : QString();
     }
+    QString continentFromDxcc(qint16 dxcc) override { return continentFromId(dxcc); }
+    QString countryFromDxcc(qint16 dxcc) override { return countryFromId(dxcc); }
     qint16 dxccNumber(const QString &call) override
     {
         if (call.startsWith("DL"))

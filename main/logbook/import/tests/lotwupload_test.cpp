@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,24 +133,26 @@ TEST_F(UploadWindow, UnwritableFileIsReportedAndTheAnswerStands)
     EXPECT_EQ(said, QStringList{"The LoTW upload settings could not be saved in " + ini + "."});
 }
 
-TEST_F(UploadWindow, ModalQuestionGivesTheLocationOrNothing)
+TEST_F(UploadWindow, NextConfirmsAndCancelStopsWithoutAWait)
 {
     ASSERT_TRUE(SetLotwUploadValue(ini, "location", "Field Day"));
-    const auto answerWith = [](const char *button) {
-        auto *timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, button] {
-            if (auto *w = qobject_cast<Form93 *>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
-            }
-        });
-        timer->start(10);
-    };
-    answerWith("Command1");
-    EXPECT_EQ(AskLotwUploadLocation(dir.path()), std::optional<QString>("Field Day"));
-    answerWith("Command2");
-    EXPECT_EQ(AskLotwUploadLocation(dir.path()), std::nullopt);
+    for (const char *button : {"Command1", "Command2"}) {
+        SCOPED_TRACE(button);
+        QList<bool> answers;
+        QPointer<QWidget> shown;
+        ShowLotwUploadWindow(dir.path(), nullptr, [&](bool confirmed) { answers << confirmed; });
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<Form93 *>(w) && w->isVisible())
+                shown = w;
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(answers.isEmpty()); // the caller goes on while the window is up
+        EXPECT_EQ(shown->findChild<QLineEdit *>("Text1")->text(), "Field Day");
+        QTest::mouseClick(shown->findChild<QPushButton *>(button), Qt::LeftButton);
+        EXPECT_EQ(answers, QList<bool>{QLatin1String(button) == QLatin1String("Command1")});
+        for (int i = 0; i < 100 && shown; ++i) // gone with its close
+            QTest::qWait(10);
+        EXPECT_TRUE(shown.isNull());
+    }
 }
 
 } // namespace
