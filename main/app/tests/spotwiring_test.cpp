@@ -3,6 +3,7 @@
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -134,8 +135,7 @@ TEST(SpotWiring, AnOwnSpotByEmailGoesOutThroughTheSpotPump)
     velorin::testing::UseScratchHome(home);
     velorin::testing::TinySmtpServer smtp(velorin::testing::TinySmtpServer::Mode::Accept);
     const auto savedStore = globals().Settings;
-    globals().Settings = std::make_shared<SettingsStore>(
-        home.file(QStringLiteral("Velorin.ini")), platform::DataProtection::Backend::KeyFileOnly);
+    globals().Settings = velorin::testing::ScratchSettings(home);
     const QString app = SettingsStore::applicationName();
     SaveSettingValue(app, QStringLiteral("Settings"), QStringLiteral("eMailPort"), smtp.port());
     SaveSettingValue(app, QStringLiteral("Settings"), QStringLiteral("eMailSSL"), 0);
