@@ -292,19 +292,13 @@ void Form6::buildWindow()
 
     m_picture2 = new QSplitter(Qt::Horizontal, this);
     m_picture2->setObjectName(QStringLiteral("Picture2"));
-    m_shortcutBar = new QToolBox(m_picture2);
-    m_shortcutBar->setObjectName(QStringLiteral("ShortcutBar1"));
+    buildShortcutBar();
     for (const SidePanelPlace &p : kSidePanels) {
         QWidget *panel = createSidePanel(p);
         panel->setProperty("shortcutId", p.id);
-        m_shortcutBar->addItem(panel, QLatin1String(p.caption));
+        m_places.append({panel, p.id, QLatin1String(p.caption)});
     }
-    connect(m_shortcutBar, &QToolBox::currentChanged, this, [this](int index) {
-        if (!m_loading)
-            m_g.DXShortcut = index;
-        if (m_awardsPanel)
-            m_awardsPanel->SyncPreFilterButtons();
-    });
+    rebuildShortcutBar();
 
     m_mainArea = new QStackedWidget(m_picture2);
     m_splitter3 = new QSplitter(Qt::Vertical);
@@ -528,7 +522,7 @@ void Form6::loadSettings()
         return setting(QLatin1String(key), QLatin1String(def))
                    .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     };
-    m_shortcutBar->setVisible(flag("FolderShows", "False"));
+    setSideBarShown(flag("FolderShows", "False"));
     m_header->setVisible(flag("StatusShows", "True"));
     const QString text = setting(QStringLiteral("DXSMText"), QStringLiteral("50:80:50:Y:N"));
     m_paneLayout = ParseDXSMText(text);
@@ -541,14 +535,7 @@ void Form6::loadSettings()
     m_tncText->setProperty("storedHeight", h.packet);
     if (m_reverse == QLatin1String("1"))
         applyHeaderLabels();
-    const QString status = setting(QStringLiteral("DXSMShortcutStatus"));
-    if (!status.isEmpty())
-        for (int i = 0; i < m_shortcutBar->count(); ++i)
-            m_shortcutBar->setItemEnabled(
-                i,
-                ShortcutListed(status, m_shortcutBar->widget(i)->property("shortcutId").toInt()));
-    if (m_g.DXShortcut >= 0 && m_g.DXShortcut < m_shortcutBar->count())
-        m_shortcutBar->setCurrentIndex(m_g.DXShortcut);
+    loadShortcutState();
     if (m_g.SplitPosition <= 100)
         m_g.SplitPosition = 2020;
     // The side bar's width (twips at 15 per pixel) is set once the splitter
@@ -584,12 +571,7 @@ QWidget *Form6::hostWindow() const
 
 void Form6::saveSettings()
 {
-    QList<int> shown;
-    for (int i = 0; i < m_shortcutBar->count(); ++i)
-        if (m_shortcutBar->isItemEnabled(i))
-            shown << m_shortcutBar->widget(i)->property("shortcutId").toInt();
-    saveSetting(QStringLiteral("DXSMShortcutStatus"), ShortcutStatusText(shown));
-    saveSetting(QStringLiteral("DXSMShortcutCount"), 1);
+    saveShortcutState();
     saveSetting(QStringLiteral("SelectedSpotSource"), m_selectedSpotSource);
     // The window's own state: a maximised main window holds a normal one.
     if (hostWindow()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
@@ -1048,7 +1030,7 @@ void Form6::rowChanged()
     if (m_g.AutoTune && !m_loading && !m_refreshing && isActiveWindow())
         TuneToSelectedSpot(false);
     m_inRowChange = false;
-    if (m_shortcutBar->isVisible() && m_shortcutBar->currentIndex() == 0)
+    if (m_shortcutBar->isVisible() && m_shortcutBar->currentWidget() == m_places.value(0).panel)
         m_infoRefresh = true;
 
     const QString field = m_model->fieldOfColumn(m_grid->currentIndex().column());
@@ -1592,7 +1574,7 @@ void Form6::FolderView()
         m_sideBarWidth = m_g.SplitPosition / 15;
     else
         keepSideBarWidth();
-    m_shortcutBar->setVisible(show);
+    setSideBarShown(show);
     applySideBarWidth();
 }
 

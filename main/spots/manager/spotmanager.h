@@ -29,6 +29,7 @@ class QTextBrowser;
 class QTextEdit;
 class QTimer;
 class QToolBox;
+class QToolButton;
 
 namespace velorin {
 struct Globals;
@@ -229,6 +230,11 @@ public:
     void openDupeRules();
     void openClusterCommand();
     QString dupeRule() const { return m_dupeRule; }
+    // The shortcut bar's expand menu and what its entries do.
+    QMenu *shortcutMenu();
+    void runShortcutCommand(int command);
+    bool shortcutShown(int id) const;
+    int largeButtons() const { return m_largeButtons; }
 
     // State read by tests and other windows.
     bool hold() const { return m_hold; }
@@ -264,6 +270,14 @@ protected:
 
 private:
     void buildWindow();
+    // The shortcut bar: its column with the expand button, the items shown
+    // in their order, and the state the settings keep.
+    void buildShortcutBar();
+    void rebuildShortcutBar();
+    void setSideBarShown(bool shown);
+    void loadShortcutState();
+    void saveShortcutState() const;
+    int placeOf(const QWidget *panel) const;
     // The side bar's stored width, once the splitter beside it has its own.
     void applySideBarWidth();
     void keepSideBarWidth();
@@ -384,6 +398,18 @@ private:
     QProgressBar *m_busy = nullptr;
     QSplitter *m_picture2 = nullptr;
     QToolBox *m_shortcutBar = nullptr;
+    QWidget *m_shortcutColumn = nullptr;
+    QToolButton *m_shortcutExpand = nullptr;
+    struct ShortcutPlace
+    {
+        QWidget *panel;
+        int id;
+        QString caption;
+        bool shown = true;
+    };
+    QList<ShortcutPlace> m_places; // the ten side panels in the bar's order
+    int m_largeButtons = 1;
+    bool m_rebuildingBar = false;
     QStackedWidget *m_mainArea = nullptr;
     QSplitter *m_splitter1 = nullptr;
     QSplitter *m_splitter2 = nullptr;

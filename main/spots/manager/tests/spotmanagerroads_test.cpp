@@ -1,9 +1,14 @@
 #include "spotmanagerfixture.h"
 
 #include "main/core/focuscall.h"
+#include "main/spots/manager/dxpanelnotes.h"
+#include "main/spots/manager/watchpanel.h"
 
+#include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBox>
 
 // What the spot manager hands on and shows beyond its own grid: the status
 // of the web requests, the selected spot's age, spots stored by other
@@ -195,4 +200,54 @@ TEST_F(Form6Test, TheStopKeyStopsTheIntakeAndUpdateRenewsTheQueryTime)
     g.LastSpotUpdate = QDateTime::currentDateTimeUtc().addSecs(-3600);
     f.execute(1030);
     EXPECT_LT(g.LastSpotUpdate.secsTo(QDateTime::currentDateTimeUtc()), 5);
+}
+
+// The shortcut bar's expand menu shows and hides side panels and counts
+// its large buttons; the choice is kept for the next opening, and the
+// selected panel is remembered by its place whatever is hidden.
+TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
+{
+    Form6 *f = &open();
+    auto *bar = f->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+    ASSERT_EQ(bar->count(), 10);
+    QMenu *menu = f->shortcutMenu();
+    QStringList top;
+    for (QAction *a : menu->actions())
+        top << QStringLiteral("%1 %2").arg(a->data().toInt()).arg(a->isEnabled());
+    EXPECT_EQ(top, (QStringList{QStringLiteral("308 1"), QStringLiteral("309 0"),
+                                QStringLiteral("311 1")}));
+    auto *addRemove = menu->findChild<QMenu *>(QStringLiteral("311"));
+    ASSERT_TRUE(addRemove);
+    ASSERT_EQ(addRemove->actions().size(), 10);
+    EXPECT_EQ(addRemove->actions().at(5)->text(), QStringLiteral("Awards"));
+    EXPECT_EQ(addRemove->actions().at(5)->data().toInt(), 809);
+    EXPECT_TRUE(addRemove->actions().at(5)->isChecked());
+    delete menu;
+
+    f->runShortcutCommand(809); // Awards hidden
+    f->runShortcutCommand(308);
+    f->runShortcutCommand(308);
+    EXPECT_EQ(bar->count(), 9);
+    EXPECT_FALSE(f->shortcutShown(409));
+    EXPECT_EQ(f->largeButtons(), 3);
+    f->execute(1035);           // the bar shown
+    f->runShortcutCommand(401); // Notes selected: place 9, not index 8
+    EXPECT_EQ(g.DXShortcut, 9);
+    f->runShortcutCommand(408); // Watch: its call box takes the focus
+    EXPECT_EQ(g.DXShortcut, 6);
+    EXPECT_EQ(f->focusWidget(), f->watchPanel()->findChild<QLineEdit *>(QStringLiteral("Text1")));
+    f->runShortcutCommand(401);
+    f->close();
+    EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMShortcutStatus")),
+              QStringLiteral("||406|400|402|403|405|408|410|411|401"));
+    EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMShortcutCount")),
+              QStringLiteral("3"));
+
+    f = &open();
+    bar = f->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+    EXPECT_EQ(bar->count(), 9);
+    EXPECT_FALSE(f->shortcutShown(409));
+    EXPECT_EQ(f->largeButtons(), 3);
+    EXPECT_EQ(bar->currentWidget(), static_cast<QWidget *>(f->notesPanel()))
+        << "the place kept, not the index";
 }
