@@ -42,6 +42,7 @@
 #include "main/spots/spotintake.h"
 #include "platform/mediaplayback.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QAudioOutput>
 #include <QCloseEvent>
@@ -1794,7 +1795,7 @@ void Form6::applyGridFont()
 void Form6::printList(QPrinter &printer) const
 {
     QString html = QStringLiteral("<h3>Velorin DX Spot List</h3><table border='1' cellspacing='0' "
-                                  "cellpadding='2'><thead><tr>");
+                                  "cellpadding='2' width='100%' style='font-size:7pt'><thead><tr>");
     const QHeaderView *h = m_grid->horizontalHeader();
     for (int v = 0; v < h->count(); ++v)
         html += QStringLiteral("<th>") +
@@ -1811,11 +1812,32 @@ void Form6::printList(QPrinter &printer) const
                     QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
-    html += QStringLiteral("</table><p>Spot List &nbsp; ") +
-            QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + QStringLiteral("</p>");
+    html += QStringLiteral("</table>");
+    // Each page: the table's head again, and the footer with "Spot List",
+    // the page number and the day of printing.
+    QPainter painter(&printer);
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QFontMetricsF metrics(QFont(), &printer);
+    const qreal footer = metrics.height() * 2;
     QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&printer);
     doc.setHtml(html);
-    doc.print(&printer);
+    const QSizeF body(area.width(), area.height() - footer);
+    doc.setPageSize(body);
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    painter.setFont(QFont());
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        if (page > 0)
+            printer.newPage();
+        painter.save();
+        painter.translate(0, -page * body.height());
+        doc.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
+        painter.restore();
+        const QRectF line(0, body.height() + footer / 2, body.width(), footer / 2);
+        painter.drawText(line, Qt::AlignLeft, QStringLiteral("Spot List"));
+        painter.drawText(line, Qt::AlignHCenter, QString::number(page + 1));
+        painter.drawText(line, Qt::AlignRight, date);
+    }
 }
 
 void Form6::Printme6()

@@ -5,7 +5,11 @@
 #include "main/spots/manager/watchpanel.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBox>
@@ -250,4 +254,42 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
     EXPECT_EQ(f->largeButtons(), 3);
     EXPECT_EQ(bar->currentWidget(), static_cast<QWidget *>(f->notesPanel()))
         << "the place kept, not the index";
+}
+
+// A printed list longer than a page repeats its head on every page and
+// ends each page with "Spot List", the page number and the day's date.
+TEST_F(Form6Test, EveryPrintedPageHasTheHeadAndTheFooter)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (int i = 0; i < 120; ++i)
+        addSpot(QStringLiteral("JA%1ABC").arg(i), 1402500 + i * 10, QStringLiteral("cq"));
+    Form6 &f = open();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = home.file(QStringLiteral("spots.pdf"));
+    printer.setOutputFileName(pdf);
+    f.printList(printer);
+    const auto pageText = [&pdf](int page) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                 QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    int pages = 0;
+    for (int page = 1; page <= 10; ++page) {
+        const QString text = pageText(page);
+        if (text.trimmed().isEmpty())
+            break;
+        ++pages;
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(text.contains(QLatin1String("DX Call")));
+        EXPECT_TRUE(text.contains(QLatin1String("Spot List")));
+        EXPECT_TRUE(text.contains(date)) << text.right(200).toStdString();
+    }
+    EXPECT_GE(pages, 2);
+    EXPECT_TRUE(pageText(1).contains(QLatin1String("Velorin DX Spot List")));
 }
