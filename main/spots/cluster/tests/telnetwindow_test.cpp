@@ -343,8 +343,9 @@ TEST_F(TelnetWindowTest, TheBarsMenusAreOnTheAccessibilityTree)
         QAccessibleInterface *parent = iface->parent();
         ASSERT_TRUE(parent);
         EXPECT_NE(parent->object(), &w) << "the menu's own owner on the bar";
-        if (c.listedByParent)
+        if (c.listedByParent) {
             EXPECT_EQ(parent->indexOfChild(iface), 0);
+        }
     }
     auto *show = w.findChild<QMenu *>(QStringLiteral("Show"));
     QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
