@@ -51,6 +51,9 @@ TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.received() == "W1AW\r\n"; }, 10000))
         << node.received().toStdString();
     EXPECT_TRUE(g.TelnetConnected);
+    // The frame names the node the window is on.
+    EXPECT_EQ(window.opener().loadedForm(QStringLiteral("Form64"))->windowTitle(),
+              QStringLiteral("Telnet (LOOP)"));
     window.hooks.telnetSend(QStringLiteral("sh/u"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return node.received() == "W1AW\r\nsh/u\r\n"; }, 10000));
     // A port out of range never reaches the server.

@@ -4,6 +4,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/barmenu.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/shownspot.h"
 #include "main/spots/cluster/terminalpanes.h"
@@ -599,6 +600,7 @@ void Form64::showEvent(QShowEvent *event)
     if (!m_firstShow)
         return;
     m_firstShow = false;
+    CaptionHostWindow(*this);
     FollowActivation(
         *this, [this] { activate(); }, [this] { m_g.ClusterTerminalActive = false; });
 }

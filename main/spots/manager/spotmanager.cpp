@@ -12,6 +12,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/tunehistory.h"
 #include "main/core/widgets/rowgrid.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logoperations.h"
 #include "main/panels/convertpanel.h"
@@ -653,6 +654,7 @@ bool Form6::busy() const
 void Form6::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    CaptionHostWindow(*this);
     m_closing = false;
     m_releaseTime = setting(QStringLiteral("DXSMReleaseTime"), QStringLiteral("0")).toInt();
     if (m_model)
