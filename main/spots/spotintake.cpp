@@ -178,9 +178,7 @@ void SpotIntake::TelnetDXSpot(const QString &spot)
 {
     if (m_g.ShuttingDown)
         return;
-    if (!m_telnetSource)
-        emit sourceSeen(Pane::Telnet);
-    m_telnetSource = true;
+    emit sourceSeen(Pane::Telnet);
     m_telnetStaging += spot;
     bound(m_telnetStaging, "telnet");
     wake();

@@ -172,7 +172,6 @@ private:
     bool m_telnetPending = false;
     QStringList m_webPages; // every page, oldest first
     bool m_webPending = false;
-    bool m_telnetSource = false;
     bool m_webTestWait = false;
     bool m_serviceTestWait = false;
     bool m_mailTestWait = false;

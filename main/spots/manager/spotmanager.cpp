@@ -101,17 +101,16 @@ namespace {
 constexpr int kVkSpace = 32, kVkDelete = 46, kVkShift = 16, kVkAlt = 18;
 const QString kDegree = QString(QChar(0xBA));
 
-constexpr SidePanelPlace kSidePanels[] = {
-    {"Spot Info", 406, "dxPanelInfo", "Spot Info", false},
-    {"Folders", 400, "dxPanelSpots", "Folders", true},
-    {"Bands", 402, "dxPanelBands", "Bands and Modes", true},
-    {"Continent", 403, "dxPanelDXCont", "Continent", true},
-    {"DX Bearing", 405, "dxPanelDir", "DX Bearing", true},
-    {"Awards", 409, "dxPanelDXCC", "Awards", true},
-    {"Watch", 408, "dxPanelHunt", "Watch", true},
-    {"Convert", 410, "dxPanelConvert", "Convert", false},
-    {"ID Timer", 411, "dxPanelTimer", "ID Timer", true},
-    {"Notes", 401, "dxPanelNotes", "Notes", false}};
+constexpr SidePanelPlace kSidePanels[] = {{"Spot Info", 406, "dxPanelInfo", "Spot Info", false},
+                                          {"Folders", 400, "dxPanelSpots", "Folders", true},
+                                          {"Bands", 402, "dxPanelBands", "Bands and Modes", true},
+                                          {"Continent", 403, "dxPanelDXCont", "Continent", true},
+                                          {"DX Bearing", 405, "dxPanelDir", "DX Bearing", true},
+                                          {"Awards", 409, "dxPanelDXCC", "Awards", true},
+                                          {"Watch", 408, "dxPanelHunt", "Watch", true},
+                                          {"Convert", 410, "dxPanelConvert", "Convert", false},
+                                          {"ID Timer", 411, "dxPanelTimer", "ID Timer", true},
+                                          {"Notes", 401, "dxPanelNotes", "Notes", false}};
 
 // The list orders of commands 1073..1087.
 constexpr std::pair<int, int> kOrderCommands[] = {
@@ -200,6 +199,9 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
             m_s.speak(QStringLiteral("The Spot List is empty."));
     }
     m_status->showMessage(QStringLiteral("Idle"));
+    // What the web requests last said, until they say more.
+    if (m_s.intake && !m_s.intake->statusText().isEmpty())
+        m_status->showMessage(m_s.intake->statusText());
 
     m_layoutPath = GridLayoutPath(m_g.DataPath, m_s.programPath);
     applyGridLayout();

@@ -189,6 +189,15 @@ TEST_F(Form6Test, TheCaptionNamesAClusterSourceOnceItsSpotLinesCame)
     EXPECT_TRUE(f.windowTitle().endsWith(QLatin1String("Spot Source: Telnet)")));
     intake().DXFromNode(ClusterLine(QStringLiteral("ZS6XY")));
     EXPECT_TRUE(f.windowTitle().endsWith(QLatin1String("Spot Source: Telnet + Packet)")));
+
+    // A window opened later names the source at its next spot line.
+    delete w.data();
+    Form6::Services s = services();
+    s.intake = &intake();
+    Form6 &again = open(s);
+    EXPECT_TRUE(again.windowTitle().endsWith(QLatin1String("Spot Source: Manual)")));
+    intake().TelnetDXSpot(ClusterLine(QStringLiteral("VK3ABC")));
+    EXPECT_TRUE(again.windowTitle().endsWith(QLatin1String("Spot Source: Telnet)")));
 }
 
 // Alt+S stops the web spots in the intake as the stop command does, and
