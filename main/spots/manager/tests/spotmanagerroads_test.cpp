@@ -3,13 +3,13 @@
 #include "main/core/focuscall.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/watchpanel.h"
+#include "testsupport/pdftools.h"
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QMap>
 #include <QMenu>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBox>
@@ -269,7 +269,7 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
 // ends each page with "Spot List", the page number and the day's date.
 TEST_F(Form6Test, EveryPrintedPageHasTheHeadAndTheFooter)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!velorin::testing::HavePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     for (int i = 0; i < 120; ++i)
         addSpot(QStringLiteral("JA%1ABC").arg(i), 1402500 + i * 10, QStringLiteral("cq"));
@@ -279,26 +279,18 @@ TEST_F(Form6Test, EveryPrintedPageHasTheHeadAndTheFooter)
     const QString pdf = home.file(QStringLiteral("spots.pdf"));
     printer.setOutputFileName(pdf);
     f.printList(printer);
-    const auto pageText = [&pdf](int page) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                 QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(20000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
+    QMap<int, QStringList> pages;
+    for (const velorin::testing::PdfWord &word : velorin::testing::ReadPdfWords(pdf))
+        pages[word.page] << word.text;
     const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    int pages = 0;
-    for (int page = 1; page <= 10; ++page) {
-        const QString text = pageText(page);
-        if (text.trimmed().isEmpty())
-            break;
-        ++pages;
-        SCOPED_TRACE(page);
+    ASSERT_GE(pages.size(), 2);
+    for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
+        const QString text = page.value().join(QLatin1Char(' '));
+        SCOPED_TRACE(page.key());
         EXPECT_TRUE(text.contains(QLatin1String("DX Call")));
         EXPECT_TRUE(text.contains(QLatin1String("Spot List")));
         EXPECT_TRUE(text.contains(date)) << text.right(200).toStdString();
     }
-    EXPECT_GE(pages, 2);
-    EXPECT_TRUE(pageText(1).contains(QLatin1String("Velorin DX Spot List")));
+    EXPECT_TRUE(
+        pages.value(1).join(QLatin1Char(' ')).contains(QLatin1String("Velorin DX Spot List")));
 }
