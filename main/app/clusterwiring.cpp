@@ -37,7 +37,15 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
 
     WindowKind telnet =
         NamedWindowKind(QString(), QStringLiteral("Telnet"), QStringLiteral("Form64"));
+    // Without a stored place a terminal opens a tenth of the main window in
+    // from its top left corner.
+    const auto placeAt = [&g](int width, int height) {
+        return [&g, width, height] {
+            return QRect(g.MainWindowWidth / 10, g.MainWindowHeight / 10, width, height);
+        };
+    };
     telnet.placementKey = QStringLiteral("Telnet");
+    telnet.defaultPlacementNow = placeAt(9000, 5000);
     // Each terminal sends spots and hands the keys it does not use to the
     // radio control.
     const auto linked = [sendSpot, services](auto fs) {
@@ -53,6 +61,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     WindowKind packet =
         NamedWindowKind(QString(), QStringLiteral("Packet Cluster"), QStringLiteral("Form3"));
     packet.placementKey = QStringLiteral("Packet");
+    packet.defaultPlacementNow = placeAt(9000, 5000);
     packet.create = [linked, w, &g]() -> QWidget * {
         auto fs = linked(cluster::Form3::Services{});
         fs.packetPane = [w](int picture, const QString &text) {
@@ -74,6 +83,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     WindowKind web =
         NamedWindowKind(QString(), QStringLiteral("Internet Cluster"), QStringLiteral("Form5"));
     web.placementKey = QStringLiteral("Web");
+    web.defaultPlacementNow = placeAt(8430, 6720);
     web.create = [linked, w, &g]() -> QWidget * {
         auto fs = linked(cluster::Form5::Services{});
         fs.markOffline = [w](int, const QString &) {

@@ -306,6 +306,10 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
             map->show();
     };
 
+    h.showDXAtlas = [showDXAtlas, atlas](const QString &call, qint32 colour) {
+        showDXAtlas(call, colour);
+        return bool(*atlas);
+    };
     h.frameCommand = [w, &g, showDXAtlas, atlas](int id) {
         switch (id) {
         case CommandId::SpeakTime:

@@ -293,6 +293,10 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         };
         fs.openNotifyRules = [w, services, &g] { OpenNotifyRules(w, services, g); };
         fs.openEntityStatus = [w] { w->opener().open(QStringLiteral("Form49")); };
+        fs.openInstantWeb = [w] { w->opener().open(QStringLiteral("OpenInstantWebPage")); };
+        fs.showDXAtlas = [w](const QString &call, qint32 colour) {
+            return w->hooks.showDXAtlas && w->hooks.showDXAtlas(call, colour);
+        };
         fs.dxTracker = [services]() -> spots::DXTrackerMeters * {
             return services->dxTracker ? services->dxTracker() : nullptr;
         };
@@ -318,8 +322,20 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                     done(QString());
             };
         }
-        if (const auto web = WebServer(*services))
+        if (const auto web = WebServer(*services)) {
             fs.telnetSend = [web](const QString &text) { web->TelnetSend(text); };
+            // The web server asks the station site; the panel fills in later.
+            fs.spotActivity = [web, w](const QString &call,
+                                       std::function<void(const QString &)> done) {
+                auto *watch = new QDBusPendingCallWatcher(web->GetSpotActivity(call, 0), w);
+                QObject::connect(watch, &QDBusPendingCallWatcher::finished, w,
+                                 [done = std::move(done)](QDBusPendingCallWatcher *call) {
+                                     const QDBusPendingReply<QString> reply = *call;
+                                     done(reply.isValid() ? reply.value() : QString());
+                                     call->deleteLater();
+                                 });
+            };
+        }
         if (const auto tnc = PacketNodeServer(*services)) {
             fs.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
             // The packet server's readiness is read without waiting on the bus.
@@ -357,8 +373,10 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         fs.callPhone = [w, services, &g] {
             auto *link = w->findChild<voip::VoipLink *>();
             const bool keyed = services->radio && services->radio->bPTT;
-            if (link && !g.pVoIPConnected && !keyed && g.pVoIPEnabled)
-                link->VoIPCallMobile();
+            if (!link || g.pVoIPConnected || keyed || !g.pVoIPEnabled)
+                return false;
+            link->VoIPCallMobile();
+            return true;
         };
         fs.spotterHelp = [w] { w->ShowContextHelp(true); };
         fs.message = [w](const QString &text) {

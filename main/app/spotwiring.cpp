@@ -154,6 +154,7 @@ void StartSpotIntake(StationServices &s, Globals &g)
     spots::RuleEngine *rules = s.ruleEngine.get();
     hooks.applyRules = [rules] { rules->applySpotRules(); };
     hooks.rebuildList = [rules, &g] { rules->buildSpotListQuery(g.GridIndex); };
+    hooks.sendAlertMail = [rules] { rules->sendAlertMail(); };
     if (web) {
         NimbrelProxy *w = web.get();
         hooks.getWebClusterSpots = [w](const QString &address) { w->GetWebClusterSpots(address); };
@@ -210,6 +211,12 @@ spots::SendSpotServices SendSpotServicesFor(StationServices &s, Globals &g)
         };
         out.pushSpotToPhone = [rules](const QString &text) { rules->pushSpotToPhone(text); };
     }
+    // The own spot's e-mail heads the alert mail queue; the spot pump sends
+    // it once its connection test has answered.
+    out.sendAlertMail = [&g](const QString &text) {
+        g.AlertMailQueue.prepend(text + QStringLiteral("\r\n"));
+        g.AlertMailPending = true;
+    };
     if (std::shared_ptr<NimbrelProxy> web = WebServer(s)) {
         out.activeConnection = ConnectionStateOf(web);
         out.telnetSend = [web](const QString &text) { web->TelnetSend(text); };

@@ -902,6 +902,11 @@ struct Globals
     QString UtcDateText;
     // --- DX spot intake (spots/) ---
     qint64 LastWebSpotNumber = 0; // highest station-service spot number taken
+    // When spots were last asked for or taken from the web: the main tick's
+    // automatic interval and the spot manager's "Spots queried" age count
+    // from it; the update command, the web lists and the closing Notify
+    // Rules window renew it.
+    QDateTime LastSpotUpdate;
     bool SpotsAddedElsewhere = false;
     bool SpectrumSpotsChanged = false;
     bool BandSpotterSpotsChanged = false;

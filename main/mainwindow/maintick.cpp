@@ -33,7 +33,7 @@ QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency
 MainTick::MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks)
     : m_g(g), m_bar(bar), m_hooks(hooks)
 {
-    s.LastWebSpotUpdate = now();
+    m_g.LastSpotUpdate = now();
     s.LastBackupOffer = now();
 }
 
@@ -517,14 +517,14 @@ void MainTick::clockStep(const QDateTime &t)
     // Web-spot poll.
     const int interval =
         setting(QStringLiteral("WebClusterUpdateIntervalMins"), QStringLiteral("7")).toInt();
-    if (s.LastWebSpotUpdate.secsTo(t) / 60 > interval) {
+    if (m_g.LastSpotUpdate.secsTo(t) / 60 > interval) {
         if (m_g.WindowHold) {
-            s.LastWebSpotUpdate = t;
+            m_g.LastSpotUpdate = t;
         } else {
             m_g.WebSpotsDue = true;
             m_g.SendoraSpotsDue = true;
             if (on("AutoWebUpdate") || on("AutoSendoraUpdate"))
-                s.LastWebSpotUpdate = t;
+                m_g.LastSpotUpdate = t;
             m_g.IntervalSpotsDue = true;
         }
     }

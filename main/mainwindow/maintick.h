@@ -53,7 +53,6 @@ public:
         bool bSpokeHour = false, bSpokeHalfHour = false, bPropagationShown = false;
         RadioFrequency lLastSpokenFreq = 0, lLastSpokenSplit = 0;
         QString sLastActiveCaption, sLastSpokenRig;
-        QDateTime LastWebSpotUpdate;
         QDateTime LastBackupOffer;
         // Deferred opens: flag and tick counter.
         struct Request

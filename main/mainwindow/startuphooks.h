@@ -116,6 +116,9 @@ struct StartupHooks
     // A command of the frame's links and windows (DX Atlas, award form,
     // MixW, speech); true when handled.
     std::function<bool(int commandId)> frameCommand;
+    // A station on DX Atlas in a colour; false when DX Atlas could not be
+    // started.
+    std::function<bool(const QString &call, qint32 colour)> showDXAtlas;
 
     // Speech for the other windows (each keeps its own switch; silent
     // while speech is not available).

@@ -335,6 +335,17 @@ bool WindowOpener::eventFilter(QObject *watched, QEvent *event)
         return std::any_of(m_loaded.cbegin(), m_loaded.cend(),
                            [o](const QPointer<QWidget> &h) { return h.data() == o; });
     };
+    // A window that captions itself (its sources, its node, its log) shows
+    // that caption on its frame.
+    if (event->type() == QEvent::WindowTitleChange && !isHost(watched)) {
+        auto *content = qobject_cast<QWidget *>(watched);
+        QWidget *host = content ? content->parentWidget() : nullptr;
+        if (host && !qobject_cast<QMdiSubWindow *>(host))
+            host = content->window();
+        if (host && host != content && isHost(host) && !content->windowTitle().isEmpty())
+            host->setWindowTitle(content->windowTitle());
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Close && !isHost(watched)) {
         // A window that closes itself (its OK or Cancel button) takes its
         // frame with it; whether it accepted the close shows once the event

@@ -87,16 +87,11 @@ QString ExtractIotaReference(const QString &note)
 
 QString PadTimeText(const QString &time)
 {
-    switch (time.size()) {
-    case 0:
-        return QStringLiteral("0000");
-    case 2:
-        return QLatin1String("00") + time;
-    case 3:
-        return QLatin1Char('0') + time;
-    default:
+    // Every short time reads as the last four of "0000" + time, so "5" is
+    // 00:05 for longtime and is written so: the stored time is always "hhmm".
+    if (time.size() >= 4)
         return time;
-    }
+    return QStringLiteral("0000").left(4 - time.size()) + time;
 }
 
 std::optional<HourMinute> ReadTimeText(const QString &time)

@@ -25,8 +25,8 @@ QString GridFromNote(const QString &note);
 // digits, upper case); empty when there is none.
 QString ExtractIotaReference(const QString &note);
 
-// "hhmm" from a spot's time text: empty gives "0000", two digits get "00"
-// in front, three digits "0".
+// "hhmm" from a spot's time text: zeros in front up to four characters
+// ("5" gives "0005", "930" gives "0930", empty "0000").
 QString PadTimeText(const QString &time);
 
 // Hours and minutes of a padded time text; nothing when either is not a

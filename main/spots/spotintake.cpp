@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <utility>
 
 namespace velorin::spots {
 
@@ -102,6 +103,11 @@ SpotIntake::SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups
 
 SpotIntake::~SpotIntake() = default;
 
+void SpotIntake::setLastSpotUpdate(const QDateTime &t)
+{
+    m_g.LastSpotUpdate = t;
+}
+
 QString SpotIntake::paneText(Pane pane) const
 {
     return m_panes[int(pane)];
@@ -139,6 +145,7 @@ void SpotIntake::bound(QString &text, const char *source)
 
 void SpotIntake::DXFromNode(const QString &message)
 {
+    emit sourceSeen(Pane::Packet);
     m_packetBuffer += message;
     bound(m_packetBuffer, "packet");
     wake();
@@ -171,7 +178,7 @@ void SpotIntake::TelnetDXSpot(const QString &spot)
 {
     if (m_g.ShuttingDown)
         return;
-    m_telnetSource = true;
+    emit sourceSeen(Pane::Telnet);
     m_telnetStaging += spot;
     bound(m_telnetStaging, "telnet");
     wake();
@@ -232,6 +239,14 @@ void SpotIntake::PingSuccess(bool status)
             m_fetchList = true;
         else
             showStatus(QStringLiteral("Not online"));
+    }
+    // A failed test leaves the queued mail for the next request.
+    if (m_mailTestWait) {
+        m_mailTestWait = false;
+        if (status) {
+            m_sendMail = true;
+            wake();
+        }
     }
 }
 
@@ -361,15 +376,15 @@ void SpotIntake::tick()
         TelnetDXSpot(QString());
     if (!m_userHold)
         m_hold = m_g.SpotHold;
-    if (m_lastSpotUpdate.isValid()) {
+    if (m_g.LastSpotUpdate.isValid()) {
         if (m_g.WindowHold) // the query pause of the rule editor and telnet hold
-            m_lastSpotUpdate = QDateTime::currentDateTimeUtc();
+            m_g.LastSpotUpdate = QDateTime::currentDateTimeUtc();
         const bool anyAuto = m_g.WebClusterEnable || m_g.AutoWebUpdate || m_g.SendoraSpotEnable ||
                              m_g.AutoSendoraUpdate;
         if (!anyAuto && !m_serviceBusy) {
             showStatus(QStringLiteral("Auto Update disabled"));
         } else if (!m_serviceBusy) {
-            const qint64 n = m_lastSpotUpdate.secsTo(QDateTime::currentDateTimeUtc()) / 60;
+            const qint64 n = m_g.LastSpotUpdate.secsTo(QDateTime::currentDateTimeUtc()) / 60;
             if (n > 0)
                 showStatus(
                     QStringLiteral("Spots queried ") + QString::number(n) +
@@ -390,6 +405,7 @@ void SpotIntake::tick()
         m_g.IntervalSpotsDue = !m_g.UseInterval;
     }
     startWebRequests();
+    mailRequests();
     if (m_webPending && !m_hold) {
         for (const QString &page : std::as_const(m_webPages))
             m_pageWork.push_back(page);
@@ -418,7 +434,8 @@ void SpotIntake::tick()
     }
     // Nothing waiting: a look once a second until spots come in again.
     const bool waiting = !m_telnetStaging.isEmpty() || m_telnetPending || m_packetPending ||
-                         m_webPending || !m_webPages.isEmpty() || m_fetchPage || busy();
+                         m_webPending || !m_webPages.isEmpty() || m_fetchPage || m_sendMail ||
+                         busy();
     if (const int wanted = waiting ? BusyPumpMs : IdlePumpMs; m_pump->interval() != wanted)
         m_pump->setInterval(wanted);
 }
@@ -463,6 +480,20 @@ void SpotIntake::startWebRequests()
         if (m_hooks.getSendoraSpots)
             m_hooks.getSendoraSpots(address);
         m_g.SendoraSpotsDue = false;
+    }
+}
+
+void SpotIntake::mailRequests()
+{
+    if (m_sendMail) {
+        m_sendMail = false;
+        if (m_hooks.sendAlertMail)
+            m_hooks.sendAlertMail();
+    }
+    if (std::exchange(m_g.AlertMailPending, false) && !m_g.AlertMailQueue.isEmpty()) {
+        m_mailTestWait = true;
+        if (m_hooks.startConnectionTest)
+            m_hooks.startConnectionTest();
     }
 }
 
@@ -563,7 +594,7 @@ int SpotIntake::storePage(const QString &page)
     for (const QString &why : parsed.rejected)
         TraceAlways(QStringLiteral("Web spot skipped, ") + why);
     m_g.LastWebSpotNumber = std::max(m_g.LastWebSpotNumber, parsed.highestServiceNumber);
-    m_lastSpotUpdate = QDateTime::currentDateTimeUtc();
+    m_g.LastSpotUpdate = QDateTime::currentDateTimeUtc();
     if (parsed.spots.isEmpty())
         return 0;
     const StoreOutcome out = m_store->store(parsed.spots, m_lookups, storeOptions());

@@ -53,6 +53,8 @@ public:
         std::function<void(bool hold)> tncHold;
         // The main window's connection pane: 404 connected, 403 off line, 402 error.
         std::function<void(int picture)> connectionPicture;
+        // Sends AlertMailQueue once the connection test for it has answered.
+        std::function<void()> sendAlertMail;
     };
 
     enum class Pane { Packet, Telnet, Web };
@@ -100,8 +102,9 @@ public:
     // The duplicate rule in use; the window loads and saves the setting.
     const SpotDupeRule &dupeRule() const { return m_rule; }
     void setDupeRule(const SpotDupeRule &rule) { m_rule = rule; }
-    // Time of the last spot update, as the age display shows it.
-    void setLastSpotUpdate(const QDateTime &t) { m_lastSpotUpdate = t; }
+    // Time of the last spot update (Globals::LastSpotUpdate): the age
+    // display and the main tick's automatic interval count from it.
+    void setLastSpotUpdate(const QDateTime &t);
 
     // State, for the window and tests.
     QString packetBuffer() const { return m_packetBuffer; }
@@ -120,6 +123,8 @@ public:
     qint64 droppedWhileHeld() const { return m_dropped; } // characters of old text let go
 
 signals:
+    // A packet or telnet spot line reached the intake (the caption names the source).
+    void sourceSeen(velorin::spots::SpotIntake::Pane source);
     void batchStored(int stored);
     void statusChanged(const QString &text);
     void paneChanged(velorin::spots::SpotIntake::Pane pane, const QString &text);
@@ -138,6 +143,9 @@ private:
     void appendPane(Pane pane, const QString &text);
     void queueClusterText(const QString &text, const QString &source);
     void startWebRequests();
+    // The alert mail the rules or the watch list queued: a connection test
+    // first, the mail on a later tick once it has answered.
+    void mailRequests();
     void workSlice();
     int storeClusterLines(int maxLines);
     int storePage(const QString &page);
@@ -164,9 +172,10 @@ private:
     bool m_telnetPending = false;
     QStringList m_webPages; // every page, oldest first
     bool m_webPending = false;
-    bool m_telnetSource = false;
     bool m_webTestWait = false;
     bool m_serviceTestWait = false;
+    bool m_mailTestWait = false;
+    bool m_sendMail = false;
     bool m_fetchPage = false;
     bool m_fetchList = false;
     bool m_stop = false;
@@ -187,7 +196,6 @@ private:
     int m_storedTotal = 0;
     qint64 m_dropped = 0;
     QDateTime m_lastRuleRun;
-    QDateTime m_lastSpotUpdate;
 };
 
 } // namespace velorin::spots

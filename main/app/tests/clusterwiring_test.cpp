@@ -2,6 +2,7 @@
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/settingsfilefixture.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/webconnector.h"
@@ -10,6 +11,9 @@
 #include "testsupport/tempfolder.h"
 
 #include <QDBusConnection>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -47,6 +51,9 @@ TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.received() == "W1AW\r\n"; }, 10000))
         << node.received().toStdString();
     EXPECT_TRUE(g.TelnetConnected);
+    // The frame names the node the window is on.
+    EXPECT_EQ(window.opener().loadedForm(QStringLiteral("Form64"))->windowTitle(),
+              QStringLiteral("Telnet (LOOP)"));
     window.hooks.telnetSend(QStringLiteral("sh/u"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return node.received() == "W1AW\r\nsh/u\r\n"; }, 10000));
     // A port out of range never reaches the server.
@@ -59,4 +66,63 @@ TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
     window.opener().closeAll();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !node.hasClient(); }, 10000));
     EXPECT_FALSE(g.TelnetConnected);
+}
+
+// Without a stored place the terminals open a tenth of the main window in
+// from its corner at their own default sizes; the Packet Cluster follows
+// every activation: the terminal flag, and one "TNC connection not found."
+// at a time while no TNC port is set up.
+TEST(ClusterWiring, TheTerminalsOpenAtTheirDefaultPlaceAndFollowTheirActivation)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.Settings = velorin::testing::ScratchSettings(home);
+    g.TNCPort = QStringLiteral("none");
+    MDIForm1 window(g);
+    auto *s = new StationServices(&window);
+    s->cctWeb = std::make_unique<radio::WebConnector>();
+    ASSERT_TRUE(s->cctWeb->clsWeb()) << "nimbrel did not start";
+    WireClusterWindows(window, *s, g);
+    window.resize(1400, 1000);
+    window.show();
+    g.MainWindowWidth = 15000;
+    g.MainWindowHeight = 12000;
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenPacketCluster")));
+    QWidget *packet = window.opener().loadedForm(QStringLiteral("Form3"));
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(packet->geometry().topLeft(), QPoint(1500 / 15, 1200 / 15));
+    EXPECT_EQ(packet->size(), QSize(9000 / 15, 5000 / 15));
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenInternetCluster")));
+    QWidget *web = window.opener().loadedForm(QStringLiteral("Form5"));
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->size(), QSize(8430 / 15, 6720 / 15));
+
+    const auto boxes = [packet] {
+        int shown = 0;
+        for (auto *box : packet->findChildren<QMessageBox *>())
+            shown += box->isVisible() ? 1 : 0;
+        return shown;
+    };
+    auto *mdi = window.findChild<QMdiArea *>();
+    ASSERT_TRUE(mdi);
+    auto *packetSub = qobject_cast<QMdiSubWindow *>(packet);
+    auto *webSub = qobject_cast<QMdiSubWindow *>(web);
+    ASSERT_TRUE(packetSub && webSub);
+    mdi->setActiveSubWindow(packetSub);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes() == 1; }, 5000));
+    EXPECT_TRUE(g.ClusterTerminalActive);
+    mdi->setActiveSubWindow(webSub);
+    EXPECT_FALSE(g.ClusterTerminalActive);
+    mdi->setActiveSubWindow(packetSub);
+    QTest::qWait(50);
+    EXPECT_EQ(boxes(), 1) << "one box at a time";
+    for (auto *box : packet->findChildren<QMessageBox *>())
+        box->close();
+    mdi->setActiveSubWindow(webSub);
+    mdi->setActiveSubWindow(packetSub);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes() == 1; }, 5000)) << "every activation says so";
+    window.opener().closeAll();
 }

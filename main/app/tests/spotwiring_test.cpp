@@ -2,11 +2,15 @@
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tests/settingsfilefixture.h"
+#include "main/core/tests/tinysmtpserver.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/rules/ruleengine.h"
+#include "main/spots/sendspot.h"
 #include "main/spots/spotintake.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
@@ -22,6 +26,34 @@
 
 using namespace velorin;
 
+namespace {
+
+// A spot list in the scratch home's data folder.
+void MakeSpotList(const velorin::testing::TempFolder &home, Globals &g)
+{
+    g.UtcOffsetHours = 0;
+    g.SpotListDb = home.file(QStringLiteral("Documents/Quorvane/Velorin/Databases/SpotList.db"));
+    ASSERT_TRUE(CreateSpotList(g.SpotListDb));
+    UpdateDatabaseFields(g.SpotListDb, QString());
+}
+
+// The program's services with the web server and the callsign control,
+// and the spot intake started over them.
+StationServices *StartedSpotServices(QObject &window, const velorin::testing::TempFolder &home,
+                                     Globals &g)
+{
+    auto *s = new StationServices(&window);
+    s->cctWeb = std::make_unique<radio::WebConnector>();
+    if (!s->cctWeb->clsWeb())
+        return nullptr;
+    s->Pellum = new calldata::PellumControl(
+        calldata::PellumEnvironment{home.file(QStringLiteral("Documents")), home.path()}, s);
+    StartSpotIntake(*s, g);
+    return s;
+}
+
+} // namespace
+
 // The program's own wiring: once the servers are greeted, a spot line from
 // the telnet node reaches the spot list by the intake's own pump.
 TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWiring)
@@ -31,18 +63,10 @@ TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWirin
     velorin::testing::TempFolder home;
     velorin::testing::UseScratchHome(home);
     Globals g;
-    g.UtcOffsetHours = 0;
-    g.SpotListDb = home.file(QStringLiteral("Documents/Quorvane/Velorin/Databases/SpotList.db"));
-    ASSERT_TRUE(CreateSpotList(g.SpotListDb));
-    UpdateDatabaseFields(g.SpotListDb, QString());
-
+    MakeSpotList(home, g);
     QObject window;
-    auto *s = new StationServices(&window);
-    s->cctWeb = std::make_unique<radio::WebConnector>();
-    ASSERT_TRUE(s->cctWeb->clsWeb()) << "nimbrel did not start";
-    s->Pellum = new calldata::PellumControl(
-        calldata::PellumEnvironment{home.file(QStringLiteral("Documents")), home.path()}, s);
-    StartSpotIntake(*s, g);
+    StationServices *s = StartedSpotServices(window, home, g);
+    ASSERT_TRUE(s) << "nimbrel did not start";
     ASSERT_TRUE(s->spotIntake);
     spots::SpotIntake *first = s->spotIntake.get();
     StartSpotIntake(*s, g);
@@ -98,4 +122,45 @@ TEST(SpotWiring, FailedAlertMailIsToldOnceWithoutBlocking)
     EXPECT_FALSE(shown[0]->isModal());
     EXPECT_EQ(g.AlertMailQueue, QStringLiteral("JA1ABC on 14025.0 CW")) << "kept for a retry";
     shown[0]->close();
+}
+
+// The own spot sent by e-mail: the program's wiring queues its sentence as
+// an alert mail, and the spot pump sends it once the web server's
+// connection test has answered.
+TEST(SpotWiring, AnOwnSpotByEmailGoesOutThroughTheSpotPump)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    velorin::testing::TinySmtpServer smtp(velorin::testing::TinySmtpServer::Mode::Accept);
+    const auto savedStore = globals().Settings;
+    globals().Settings = velorin::testing::ScratchSettings(home);
+    const QString app = SettingsStore::applicationName();
+    SaveSettingValue(app, QStringLiteral("Settings"), QStringLiteral("eMailPort"), smtp.port());
+    SaveSettingValue(app, QStringLiteral("Settings"), QStringLiteral("eMailSSL"), 0);
+    Globals g;
+    MakeSpotList(home, g);
+    g.MyCall = QStringLiteral("QQ0OP");
+    g.MailHost = QStringLiteral("127.0.0.1");
+    g.MailTo = QStringLiteral("op@example.org");
+    g.MailMyAddress = QStringLiteral("op@example.org");
+    g.SpotDestination = spots::ToEmail;
+
+    QObject window;
+    StationServices *s = StartedSpotServices(window, home, g);
+    ASSERT_TRUE(s) << "nimbrel did not start";
+    s->sendSpotDialog = [] {
+        return std::optional<spots::OwnSpotEntry>(spots::OwnSpotEntry::fromDialog(
+            QStringLiteral("JA1ABC"), QStringLiteral("14025.5"), QStringLiteral("up 2"),
+            QStringLiteral("CW"), QString(), QStringLiteral("QQ0OP")));
+    };
+    ASSERT_TRUE(spots::SendSpot(g, false, 0, SendSpotServicesFor(*s, g)));
+    EXPECT_TRUE(g.AlertMailQueue.startsWith(QLatin1String("DX Spot JA1ABC on 14025.5 at ")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return smtp.data().contains("from QQ0OP. Note: up 2"); }, 10000))
+        << smtp.transcript().toStdString();
+    EXPECT_TRUE(smtp.data().contains("Subject: DX: DX Spot JA1ABC ")) << smtp.data().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g.AlertMailQueue.isEmpty(); }, 5000));
+    globals().Settings = savedStore;
 }

@@ -21,4 +21,11 @@ struct SettingsFileFixture
     }
 };
 
+// The program's settings file in a scratch home, kept by the key file alone.
+inline std::shared_ptr<SettingsStore> ScratchSettings(const TempFolder &home)
+{
+    return std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                           platform::DataProtection::Backend::KeyFileOnly);
+}
+
 } // namespace velorin::testing

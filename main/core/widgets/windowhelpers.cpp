@@ -50,6 +50,13 @@ QWidget *HostWindowOf(QWidget *content)
     return content->window();
 }
 
+void CaptionHostWindow(QWidget &content)
+{
+    QWidget *host = HostWindowOf(&content);
+    if (host && host != &content && !content.windowTitle().isEmpty())
+        host->setWindowTitle(content.windowTitle());
+}
+
 void RestoreMaximizedWindows(QMdiArea *mdi, const QWidget *mainWindow)
 {
     if (mdi)

@@ -1,8 +1,9 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 
 #include "main/core/globals.h"
-#include "main/logwindow/logwindow.h"
+#include "main/core/widgets/shortcutbarmenu.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/panels/filterpanel.h"
 #include "main/logwindow/panels/historypanel.h"
 #include "main/logwindow/panels/notespanels.h"
@@ -23,10 +24,6 @@
 namespace velorin {
 
 namespace {
-
-constexpr int MenuMoreButtons = 308;
-constexpr int MenuFewerButtons = 309;
-constexpr int MenuShowHideBase = 400;
 
 QIcon ItemIcon(const QStyle *style, int id)
 {
@@ -498,37 +495,10 @@ void SidePanelHost::relayoutButtons()
 
 QMenu *SidePanelHost::buildExpandMenu(QWidget *parent)
 {
-    auto *menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("Popup"));
-    const auto add = [](QMenu *into, int id, const QString &caption) {
-        QAction *a = into->addAction(caption);
-        a->setData(id);
-        return a;
-    };
-    add(menu, MenuMoreButtons, QStringLiteral("Show &More Buttons"))->setEnabled(m_expanded <= 5);
-    add(menu, MenuFewerButtons, QStringLiteral("Show &Fewer Buttons"))->setEnabled(m_expanded != 1);
-    QMenu *sub = menu->addMenu(QStringLiteral("&Add or Remove Buttons"));
-    sub->setObjectName(QStringLiteral("311"));
-    for (const Item &it : m_items) {
-        QAction *a = add(sub, it.id + MenuShowHideBase, it.caption);
-        a->setIcon(it.button->icon());
-        a->setStatusTip(QStringLiteral("Show/hide"));
-        a->setCheckable(true);
-        a->setChecked(it.shown);
-    }
-    // Items without a button that shows: reachable from here.
-    bool first = true;
-    for (const Item &it : m_items) {
-        if (it.shown && it.button->isVisible())
-            continue;
-        if (!it.shown)
-            continue;
-        if (first)
-            menu->addSeparator();
-        first = false;
-        add(menu, it.id, it.caption);
-    }
-    return menu;
+    QList<ShortcutMenuItem> items;
+    for (const Item &it : m_items)
+        items.append({it.id, it.caption, it.shown, !it.button->isVisible(), it.button->icon()});
+    return ShortcutBarMenu(parent, m_expanded, items);
 }
 
 void SidePanelHost::applyExpandChoice(int id)
@@ -537,11 +507,11 @@ void SidePanelHost::applyExpandChoice(int id)
         if (item(id))
             selectItem(id);
     } else if (id >= 800 && id <= 816) {
-        if (Item *it = item(id - MenuShowHideBase))
+        if (Item *it = item(id - ShortcutShowHideBase))
             setItemShown(it->id, !it->shown);
-    } else if (id == MenuMoreButtons) {
+    } else if (id == ShortcutMoreButtons) {
         setExpandedCount(m_expanded + 1);
-    } else if (id == MenuFewerButtons) {
+    } else if (id == ShortcutFewerButtons) {
         setExpandedCount(m_expanded - 1);
     }
 }

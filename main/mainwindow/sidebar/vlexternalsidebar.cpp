@@ -2,27 +2,19 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/shortcutbarmenu.h"
 #include "main/mainwindow/sidebar/sidebarpanes.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollArea>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace velorin {
-
-namespace {
-
-constexpr int MoreButtons = 308;
-constexpr int FewerButtons = 309;
-constexpr int AddRemoveButtons = 311;
-
-} // namespace
 
 vlExternalSidebar::vlExternalSidebar(Globals &g,
                                      std::function<QWidget *(const QString &)> createPanel,
@@ -94,17 +86,7 @@ void vlExternalSidebar::rebuild()
     m_rebuilding = true;
     const int selected =
         m_bar->currentWidget() ? m_bar->currentWidget()->property("paneId").toInt() : -1;
-    while (m_bar->count() > 0) {
-        // The bar's scroll area of a removed page goes later, but it would
-        // still size the page against the page's next one: cut it off.
-        QWidget *page = m_bar->widget(0);
-        QWidget *viewport = page ? page->parentWidget() : nullptr;
-        QPointer<QScrollArea> area =
-            viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
-        m_bar->removeItem(0);
-        if (page && area)
-            page->removeEventFilter(area);
-    }
+    TakeShortcutBarItems(*m_bar);
     for (const SidebarPane &p : SidebarPanes()) {
         QWidget *panel = m_panels.value(p.id);
         if (!panel)
@@ -138,24 +120,10 @@ void vlExternalSidebar::selectPane(int paneId)
 
 QMenu *vlExternalSidebar::buildOptionsMenu()
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("Popup"));
-    auto add = [](QMenu *to, int id, const QString &caption) {
-        QAction *a = to->addAction(caption);
-        a->setData(id);
-        return a;
-    };
-    add(menu, MoreButtons, QStringLiteral("Show &More Buttons"))->setEnabled(m_large < 6);
-    add(menu, FewerButtons, QStringLiteral("Show &Fewer Buttons"))->setEnabled(m_large != 1);
-    QMenu *addRemove = menu->addMenu(QStringLiteral("&Add or Remove Buttons"));
-    addRemove->menuAction()->setData(AddRemoveButtons);
-    for (const SidebarPane &p : SidebarPanes()) {
-        QAction *a = add(addRemove, p.id + 400, QLatin1String(p.caption));
-        a->setStatusTip(QStringLiteral("Show/hide"));
-        a->setCheckable(true);
-        a->setChecked(m_on.value(p.id));
-    }
-    return menu;
+    QList<ShortcutMenuItem> items;
+    for (const SidebarPane &p : SidebarPanes())
+        items.append({p.id, QLatin1String(p.caption), m_on.value(p.id), false, {}});
+    return ShortcutBarMenu(this, m_large, items);
 }
 
 void vlExternalSidebar::runOptionsCommand(int command)
@@ -164,9 +132,9 @@ void vlExternalSidebar::runOptionsCommand(int command)
         selectPane(command);
     else if (command >= 800 && command <= 816)
         setPaneOn(command - 400, !paneOn(command - 400));
-    else if (command == MoreButtons && m_large < 6)
+    else if (command == ShortcutMoreButtons && m_large < 6)
         ++m_large;
-    else if (command == FewerButtons && m_large > 1)
+    else if (command == ShortcutFewerButtons && m_large > 1)
         --m_large;
 }
 

@@ -121,6 +121,29 @@ TEST_P(OpenerSide, AWindowClosingItselfClosesItsFrame)
     EXPECT_TRUE(shown->isVisible());
 }
 
+// A window that captions itself shows its caption on its frame, inside or
+// outside the main window.
+TEST_P(OpenerSide, AWindowsOwnCaptionShowsOnItsFrame)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    f.g.MoveOutside = QString::fromLatin1(GetParam().moveOutside);
+    ASSERT_TRUE(w->OpenMap());
+    QWidget *host = w->opener().loadedForm(GetParam().outside ? QStringLiteral("Form84")
+                                                              : QStringLiteral("Form8"));
+    ASSERT_NE(host, nullptr);
+    const QString kindCaption = host->windowTitle();
+    QWidget *content = host->findChild<QWidget *>(QStringLiteral("TestMap"));
+    ASSERT_NE(content, nullptr);
+    content->setWindowTitle(QStringLiteral("Map (centred on JA1ABC)"));
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Map (centred on JA1ABC)"));
+    content->setWindowTitle(QString());
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Map (centred on JA1ABC)"))
+        << "an empty caption leaves the frame's";
+    EXPECT_FALSE(kindCaption.isEmpty());
+}
+
 // Minimizing a frame hides its content; that is no closing.
 TEST(Opener, MinimizingAFrameKeepsIt)
 {

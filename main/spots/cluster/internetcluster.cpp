@@ -139,12 +139,10 @@ Form5::Form5(Globals &g, Services services, QWidget *parent)
     grid->addWidget(m_announce1, 0, 1);
     layout->addWidget(panel);
 
-    const QFont font = PaneFontFromSettings(m_g, QStringLiteral("Telnet"));
-    auto pane = [this, &font](const char *name) {
+    auto pane = [this](const char *name) {
         auto *p = new QTextEdit(this);
         p->setObjectName(QString::fromLatin1(name));
         p->setReadOnly(true);
-        p->setFont(font);
         p->setLineWrapMode(QTextEdit::NoWrap);
         return p;
     };
@@ -152,6 +150,7 @@ Form5::Form5(Globals &g, Services services, QWidget *parent)
     m_private = pane("PrivateText");
     m_wwv = pane("WWVText");
     m_wwv->hide();
+    applyTextFont();
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_tabs->addTab(m_remote, QStringLiteral("&Spots"));
@@ -411,6 +410,24 @@ bool Form5::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form5::applyTextFont()
+{
+    const QFont font = PaneFontFromSettings(m_g, QStringLiteral("Telnet"));
+    if (m_private->font() == font)
+        return;
+    // The propagation pane keeps its own font.
+    for (QTextEdit *p : {m_remote, m_private})
+        p->setFont(font);
+}
+
+void Form5::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_firstShow, false))
+        FollowActivation(
+            *this, [this] { applyTextFont(); }, [] {});
 }
 
 void Form5::closeEvent(QCloseEvent *event)

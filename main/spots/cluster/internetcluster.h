@@ -74,6 +74,7 @@ public:
     void webWwv(const QString &text);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,6 +83,8 @@ private:
     void ask(int tab, int kind, int tests, int icon, const QString &statusText);
     void showPage(const QString &text, bool service);
     void followHold();
+    // The text font again when the settings changed it since.
+    void applyTextFont();
     bool handleWindowKey(QKeyEvent *event);
     NimbrelProxy *server() const;
 
@@ -93,6 +96,7 @@ private:
     QString m_pendingText;
     bool m_hold = false;
     bool m_userHold = false;
+    bool m_firstShow = true;
 
     QTabWidget *m_tabs = nullptr;
     QTextEdit *m_remote = nullptr;

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -81,6 +82,7 @@ void Form3::buildWindow()
             {"tbPacketAnnounce", "Announce", "Send spot announcement", &Form3::announceSpot},
             {"tbPacketTune", "T&une", "Tune rig to this frequency", &Form3::tuneToLastSpot},
             {"tbPacketHold", "H&old", "Stop incoming spots", nullptr},
+            {"tbPacketTest", "Test", "", &Form3::findMarker},
             {"tbPacketCommand", "CMD", "Go to Command Mode", &Form3::toggleCommandMode},
             {"tbPacketSWWV", "WW&V", "", [](Form3 *w) { w->sendCommand(w->m_g.PacketGetWWV); }},
         });
@@ -344,6 +346,17 @@ void Form3::clearRxPane()
     }
 }
 
+void Form3::findMarker()
+{
+    QTextCursor at = m_remote->document()->find(QStringLiteral("++"));
+    if (at.isNull()) {
+        at = m_remote->textCursor();
+        at.setPosition(qMin(2000, m_remote->document()->characterCount() - 1));
+    }
+    m_remote->setTextCursor(at);
+    m_remote->ensureCursorVisible();
+}
+
 void Form3::clearTxPane()
 {
     m_local->clear();
@@ -451,16 +464,21 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// Every activation: the fonts the settings changed, the terminal flag, and
+// a word when no TNC port is set up.
 void Form3::activate()
 {
+    if (m_local->font() != PaneFontFromSettings(m_g, QStringLiteral("Packet")))
+        applyFonts();
     m_g.ClusterTerminalActive = true;
     m_g.WindowLoadPending = false;
-    if (m_g.TNCPort == QLatin1String("none")) {
+    if (m_g.TNCPort == QLatin1String("none") && !(m_noPortBox && m_noPortBox->isVisible())) {
         // Shown without waiting: activation must not block in a nested loop.
         auto *box =
             new QMessageBox(QMessageBox::Information, QStringLiteral("Velorin"),
                             QStringLiteral("TNC connection not found."), QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
+        m_noPortBox = box;
         box->open();
     }
 }
@@ -471,7 +489,8 @@ void Form3::showEvent(QShowEvent *event)
     if (!m_firstShow)
         return;
     m_firstShow = false;
-    QTimer::singleShot(0, this, &Form3::activate);
+    FollowActivation(
+        *this, [this] { activate(); }, [this] { m_g.ClusterTerminalActive = false; });
 }
 
 void Form3::closeEvent(QCloseEvent *event)

@@ -3,12 +3,14 @@
 #include "main/radio/virtualkeys.h"
 #include "main/spots/sendspot.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 class QAction;
 class QLabel;
+class QMessageBox;
 class QTabWidget;
 class QTextEdit;
 class QTimer;
@@ -81,6 +83,8 @@ private:
     void keyUp(QKeyEvent *event);
     bool paneHasFocus() const;
     void activate();
+    // The bar's "Test" tool: the first "++" the node sent, selected.
+    void findMarker();
     DunmereProxy *server() const;
 
     Globals &m_g;
@@ -91,6 +95,7 @@ private:
     bool m_toolsConnected = false;
     bool m_wwvWaiting = false, m_noteWaiting = false;
     bool m_firstShow = true;
+    QPointer<QMessageBox> m_noPortBox; // one "TNC connection not found." at a time
     int m_usedKey = 0; // a key-down the window or the radio used: its key-up is not passed on
 
     QToolBar *m_bar = nullptr;

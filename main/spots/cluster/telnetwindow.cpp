@@ -3,6 +3,8 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/barmenu.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/shownspot.h"
 #include "main/spots/cluster/terminalpanes.h"
@@ -11,8 +13,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -98,19 +98,8 @@ void Form64::buildWindow()
         a->setToolTip(tip);
         return a;
     };
-    auto menuButton = [this](const char *name, const QString &caption, QMenu *menu,
-                             QToolButton::ToolButtonPopupMode mode) {
-        auto *b = new QToolButton(m_bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
-        b->setMenu(menu);
-        b->setPopupMode(mode);
-        m_bar->addWidget(b);
-        return b;
-    };
-
-    auto *view = new QMenu(this);
-    view->setObjectName(QStringLiteral("puView"));
+    QMenu *view = AddBarMenu(*m_bar, QStringLiteral("tbView"), QStringLiteral("&View"),
+                             QStringLiteral("puView"));
     m_infoPanel = view->addAction(QStringLiteral("Info Panel"));
     m_infoPanel->setObjectName(QStringLiteral("mnuInfoPanel"));
     m_statusBarCheck = view->addAction(QStringLiteral("Status Bar"));
@@ -119,14 +108,14 @@ void Form64::buildWindow()
         a->setCheckable(true);
         connect(a, &QAction::toggled, this, &Form64::layoutPanels);
     }
-    menuButton("tbView", QStringLiteral("&View"), view, QToolButton::InstantPopup);
 
     connect(
         tool("tbTelnetTune", QStringLiteral("T&une"), QStringLiteral("Tune rig to this frequency")),
         &QAction::triggered, this, &Form64::tuneToLastSpot);
 
-    m_connectMenu = new QMenu(this);
+    m_connectMenu = new QMenu(QStringLiteral("Connect"), this);
     m_connectMenu->setObjectName(QStringLiteral("puConnect"));
+    m_connectMenu->setAccessibleName(QStringLiteral("Connect"));
     for (int n = 0; n < 4; ++n) {
         QAction *entry = m_connectMenu->addAction(QString(QLatin1Char('A' + n)));
         entry->setObjectName(QStringLiteral("puConnect") + QLatin1Char('A' + n));
@@ -134,9 +123,15 @@ void Form64::buildWindow()
         m_connectEntries[n] = entry;
     }
     connect(m_connectMenu, &QMenu::aboutToShow, this, &Form64::fillConnectMenu);
-    m_connectButton = menuButton("tbTelnetConnect", QStringLiteral("&Connect"), m_connectMenu,
-                                 QToolButton::MenuButtonPopup);
+    m_connectButton = new QToolButton(m_bar);
+    m_connectButton->setObjectName(QStringLiteral("tbTelnetConnect"));
+    m_connectButton->setText(QStringLiteral("&Connect"));
+    m_connectButton->setMenu(m_connectMenu);
+    m_connectButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_bar->addWidget(m_connectButton);
     m_connectButton->setToolTip(QStringLiteral("Connect to Packet Cluster"));
+    // The drop-down belongs to its button, which lists it for assistive tools.
+    m_connectMenu->setParent(m_connectButton, m_connectMenu->windowFlags());
     connect(m_connectButton, &QToolButton::clicked, this, &Form64::focusTyping);
 
     m_disconnect = tool("tbTelnetDisconnect", QStringLiteral("&Disconnect"),
@@ -146,8 +141,8 @@ void Form64::buildWindow()
         m_connected = false;
     });
 
-    m_showMenu = new QMenu(this);
-    m_showMenu->setObjectName(QStringLiteral("Show"));
+    m_showMenu = AddBarMenu(*m_bar, QStringLiteral("tbTelnetShow"), QStringLiteral("&Show"),
+                            QStringLiteral("Show"));
     struct ShowEntry
     {
         const char *name;
@@ -169,7 +164,6 @@ void Form64::buildWindow()
             send(command ? m_g.*command : QStringLiteral("Dir"));
         });
     }
-    menuButton("tbTelnetShow", QStringLiteral("&Show"), m_showMenu, QToolButton::InstantPopup);
 
     connect(tool("tbTelnetAnnounce", QStringLiteral("A&nnounce"),
                  QStringLiteral("Send spot announcement")),
@@ -606,16 +600,9 @@ void Form64::showEvent(QShowEvent *event)
     if (!m_firstShow)
         return;
     m_firstShow = false;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
-        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
-                [this, sub](QMdiSubWindow *active) {
-                    if (active == sub)
-                        activate();
-                    else
-                        m_g.ClusterTerminalActive = false;
-                });
-    // The first activation comes once the window is on screen.
-    QTimer::singleShot(0, this, &Form64::activate);
+    CaptionHostWindow(*this);
+    FollowActivation(
+        *this, [this] { activate(); }, [this] { m_g.ClusterTerminalActive = false; });
 }
 
 void Form64::closeEvent(QCloseEvent *event)

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -124,6 +126,20 @@ QTimer *StartWindowTimer(QWidget &window, int intervalMs, std::function<void()> 
     QObject::connect(timer, &QTimer::timeout, &window, std::move(onTick));
     timer->start();
     return timer;
+}
+
+void FollowActivation(QWidget &window, std::function<void()> activated,
+                      std::function<void()> deactivated)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window.parentWidget()); sub && sub->mdiArea())
+        QObject::connect(sub->mdiArea(), &QMdiArea::subWindowActivated, &window,
+                         [sub, activated, deactivated](QMdiSubWindow *active) {
+                             if (active == sub)
+                                 activated();
+                             else
+                                 deactivated();
+                         });
+    QTimer::singleShot(0, &window, std::move(activated));
 }
 
 QLabel *PanelLabel(QWidget &panel, const char *name, const QString &text)

@@ -63,6 +63,13 @@ QAction *WireHoldTool(QWidget &window, const char *name, std::function<void()> t
 // The window's own timer "Timer1", started.
 QTimer *StartWindowTimer(QWidget &window, int intervalMs, std::function<void()> onTick);
 
+// Follows the window's activation inside the main window: `activated` runs
+// now (the first activation comes once the window is on screen) and each
+// time its sub-window becomes the active one, `deactivated` when another
+// one does. Called once, when the window is first shown.
+void FollowActivation(QWidget &window, std::function<void()> activated,
+                      std::function<void()> deactivated);
+
 // A label of a window's info panel, found by `name`.
 QLabel *PanelLabel(QWidget &panel, const char *name, const QString &text = QString());
 

@@ -231,6 +231,25 @@ int ReciprocalBearing(int bearing)
     return r > 359 ? r - 360 : r;
 }
 
+QString SpotAgeLabel(int utcHour, int utcMinute, const QString &webtime)
+{
+    bool ok = false;
+    const int w = webtime.trimmed().toInt(&ok);
+    if (!ok || w < 0)
+        return {};
+    const int g = w / 100;
+    int hours = utcHour >= g ? utcHour - g : utcHour + 24 - g;
+    const int s = w % 100;
+    int minutes = utcMinute - s;
+    if (utcMinute < s) {
+        minutes += 60;
+        hours = hours <= 0 ? 24 : hours - 1;
+    }
+    if (hours <= 0)
+        return QString::number(minutes);
+    return QStringLiteral("%1:%2").arg(hours).arg(minutes, 2, 10, QLatin1Char('0'));
+}
+
 QString CallFromHistoryCaption(const QString &caption)
 {
     const qsizetype blank = caption.indexOf(QLatin1Char(' '));

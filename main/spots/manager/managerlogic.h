@@ -51,6 +51,11 @@ QString HeaderSpotterText(const QString &spotter, const QString &source);
 QString HeaderTimeText(const QString &webtime);
 QString HeaderEntityName(const QString &dxcc);
 int ReciprocalBearing(int bearing);
+// The age of the selected spot for the header's `elapsed` label, from the
+// UTC hour and minute now and the spot's "hhmm" time: minutes alone ("7")
+// under an hour, else hours and two-digit minutes ("2:05"); a spot from
+// the previous day counts round the clock.
+QString SpotAgeLabel(int utcHour, int utcMinute, const QString &webtime);
 // The text after the first blank of a tune-history caption, trimmed.
 QString CallFromHistoryCaption(const QString &caption);
 

@@ -12,6 +12,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/tunehistory.h"
 #include "main/core/widgets/rowgrid.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logoperations.h"
 #include "main/panels/convertpanel.h"
@@ -42,6 +43,7 @@
 #include "main/spots/spotintake.h"
 #include "platform/mediaplayback.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QAudioOutput>
 #include <QCloseEvent>
@@ -99,17 +101,16 @@ namespace {
 constexpr int kVkSpace = 32, kVkDelete = 46, kVkShift = 16, kVkAlt = 18;
 const QString kDegree = QString(QChar(0xBA));
 
-constexpr SidePanelPlace kSidePanels[] = {
-    {"Spot Info", 406, "dxPanelInfo", "Spot Info", false},
-    {"Folders", 400, "dxPanelSpots", "Folders", true},
-    {"Bands", 402, "dxPanelBands", "Bands and Modes", true},
-    {"Continent", 403, "dxPanelDXCont", "Continent", true},
-    {"DX Bearing", 405, "dxPanelDir", "DX Bearing", true},
-    {"Awards", 409, "dxPanelDXCC", "Awards", true},
-    {"Watch", 408, "dxPanelHunt", "Watch", true},
-    {"Convert", 410, "dxPanelConvert", "Convert", false},
-    {"ID Timer", 411, "dxPanelTimer", "ID Timer", true},
-    {"Notes", 401, "dxPanelNotes", "Notes", false}};
+constexpr SidePanelPlace kSidePanels[] = {{"Spot Info", 406, "dxPanelInfo", "Spot Info", false},
+                                          {"Folders", 400, "dxPanelSpots", "Folders", true},
+                                          {"Bands", 402, "dxPanelBands", "Bands and Modes", true},
+                                          {"Continent", 403, "dxPanelDXCont", "Continent", true},
+                                          {"DX Bearing", 405, "dxPanelDir", "DX Bearing", true},
+                                          {"Awards", 409, "dxPanelDXCC", "Awards", true},
+                                          {"Watch", 408, "dxPanelHunt", "Watch", true},
+                                          {"Convert", 410, "dxPanelConvert", "Convert", false},
+                                          {"ID Timer", 411, "dxPanelTimer", "ID Timer", true},
+                                          {"Notes", 401, "dxPanelNotes", "Notes", false}};
 
 // The list orders of commands 1073..1087.
 constexpr std::pair<int, int> kOrderCommands[] = {
@@ -175,14 +176,15 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
                                                                          : m_tncText;
                     edit->setPlainText(text);
                     edit->moveCursor(QTextCursor::End);
-                    bool &seen = pane == SpotIntake::Pane::Telnet ? m_telnetSeen : m_packetSeen;
-                    if (pane != SpotIntake::Pane::Web && !seen) {
-                        seen = true;
-                        FixCaption();
-                    }
                 });
+        // The caption names a cluster source once its spot lines came.
+        connect(m_s.intake, &SpotIntake::sourceSeen, this, [this](SpotIntake::Pane source) {
+            bool &seen = source == SpotIntake::Pane::Telnet ? m_telnetSeen : m_packetSeen;
+            if (!std::exchange(seen, true))
+                FixCaption();
+        });
         connect(m_s.intake, &SpotIntake::statusChanged, this,
-                [this](const QString &text) { m_elapsed->setText(text); });
+                [this](const QString &text) { m_status->showMessage(text); });
         connect(m_s.intake, &SpotIntake::batchStored, this, [this] { m_refreshGridNow = true; });
     }
     if (m_s.rules)
@@ -197,6 +199,9 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
             m_s.speak(QStringLiteral("The Spot List is empty."));
     }
     m_status->showMessage(QStringLiteral("Idle"));
+    // What the web requests last said, until they say more.
+    if (m_s.intake && !m_s.intake->statusText().isEmpty())
+        m_status->showMessage(m_s.intake->statusText());
 
     m_layoutPath = GridLayoutPath(m_g.DataPath, m_s.programPath);
     applyGridLayout();
@@ -291,19 +296,13 @@ void Form6::buildWindow()
 
     m_picture2 = new QSplitter(Qt::Horizontal, this);
     m_picture2->setObjectName(QStringLiteral("Picture2"));
-    m_shortcutBar = new QToolBox(m_picture2);
-    m_shortcutBar->setObjectName(QStringLiteral("ShortcutBar1"));
+    buildShortcutBar();
     for (const SidePanelPlace &p : kSidePanels) {
         QWidget *panel = createSidePanel(p);
         panel->setProperty("shortcutId", p.id);
-        m_shortcutBar->addItem(panel, QLatin1String(p.caption));
+        m_places.append({panel, p.id, QLatin1String(p.caption)});
     }
-    connect(m_shortcutBar, &QToolBox::currentChanged, this, [this](int index) {
-        if (!m_loading)
-            m_g.DXShortcut = index;
-        if (m_awardsPanel)
-            m_awardsPanel->SyncPreFilterButtons();
-    });
+    rebuildShortcutBar();
 
     m_mainArea = new QStackedWidget(m_picture2);
     m_splitter3 = new QSplitter(Qt::Vertical);
@@ -527,7 +526,7 @@ void Form6::loadSettings()
         return setting(QLatin1String(key), QLatin1String(def))
                    .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     };
-    m_shortcutBar->setVisible(flag("FolderShows", "False"));
+    setSideBarShown(flag("FolderShows", "False"));
     m_header->setVisible(flag("StatusShows", "True"));
     const QString text = setting(QStringLiteral("DXSMText"), QStringLiteral("50:80:50:Y:N"));
     m_paneLayout = ParseDXSMText(text);
@@ -540,14 +539,7 @@ void Form6::loadSettings()
     m_tncText->setProperty("storedHeight", h.packet);
     if (m_reverse == QLatin1String("1"))
         applyHeaderLabels();
-    const QString status = setting(QStringLiteral("DXSMShortcutStatus"));
-    if (!status.isEmpty())
-        for (int i = 0; i < m_shortcutBar->count(); ++i)
-            m_shortcutBar->setItemEnabled(
-                i,
-                ShortcutListed(status, m_shortcutBar->widget(i)->property("shortcutId").toInt()));
-    if (m_g.DXShortcut >= 0 && m_g.DXShortcut < m_shortcutBar->count())
-        m_shortcutBar->setCurrentIndex(m_g.DXShortcut);
+    loadShortcutState();
     if (m_g.SplitPosition <= 100)
         m_g.SplitPosition = 2020;
     // The side bar's width (twips at 15 per pixel) is set once the splitter
@@ -583,12 +575,7 @@ QWidget *Form6::hostWindow() const
 
 void Form6::saveSettings()
 {
-    QList<int> shown;
-    for (int i = 0; i < m_shortcutBar->count(); ++i)
-        if (m_shortcutBar->isItemEnabled(i))
-            shown << m_shortcutBar->widget(i)->property("shortcutId").toInt();
-    saveSetting(QStringLiteral("DXSMShortcutStatus"), ShortcutStatusText(shown));
-    saveSetting(QStringLiteral("DXSMShortcutCount"), 1);
+    saveShortcutState();
     saveSetting(QStringLiteral("SelectedSpotSource"), m_selectedSpotSource);
     // The window's own state: a maximised main window holds a normal one.
     if (hostWindow()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
@@ -669,6 +656,7 @@ bool Form6::busy() const
 void Form6::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    CaptionHostWindow(*this);
     m_closing = false;
     m_releaseTime = setting(QStringLiteral("DXSMReleaseTime"), QStringLiteral("0")).toInt();
     if (m_model)
@@ -1047,7 +1035,7 @@ void Form6::rowChanged()
     if (m_g.AutoTune && !m_loading && !m_refreshing && isActiveWindow())
         TuneToSelectedSpot(false);
     m_inRowChange = false;
-    if (m_shortcutBar->isVisible() && m_shortcutBar->currentIndex() == 0)
+    if (m_shortcutBar->isVisible() && m_shortcutBar->currentWidget() == m_places.value(0).panel)
         m_infoRefresh = true;
 
     const QString field = m_model->fieldOfColumn(m_grid->currentIndex().column());
@@ -1361,6 +1349,7 @@ void Form6::execute(int id)
         toggleHold();
         break;
     case 1030:
+        m_g.LastSpotUpdate = QDateTime::currentDateTimeUtc();
         if (m_g.WebClusterEnable)
             GetWebSpots();
         if (m_g.SendoraSpotEnable)
@@ -1443,6 +1432,7 @@ void Form6::execute(int id)
         FixCaption();
         RerunSpotRules();
         m_g.MapSpotsChanged = true;
+        hostWindow()->raise();
         m_grid->setFocus();
         break;
     case 1065:
@@ -1506,8 +1496,11 @@ void Form6::execute(int id)
         BuildSpotListQuery(0);
         break;
     case 1108:
-        if (any)
+        if (any) {
             SetFocusCallSign(m_g, currentField(QStringLiteral("dx")).trimmed());
+            if (m_s.openInstantWeb)
+                m_s.openInstantWeb();
+        }
         break;
     case 1094:
         if (m_s.openEntityStatus)
@@ -1515,6 +1508,9 @@ void Form6::execute(int id)
         break;
     case 1110:
         m_dxAtlasFollow = !m_dxAtlasFollow;
+        if (m_dxAtlasFollow && !showSpotOnDXAtlas())
+            showMessage(QStringLiteral("DX Atlas could not be started: it does not run on this "
+                                       "system."));
         break;
     case 1111:
         if (row >= 0)
@@ -1583,7 +1579,7 @@ void Form6::FolderView()
         m_sideBarWidth = m_g.SplitPosition / 15;
     else
         keepSideBarWidth();
-    m_shortcutBar->setVisible(show);
+    setSideBarShown(show);
     applySideBarWidth();
 }
 
@@ -1803,7 +1799,7 @@ void Form6::applyGridFont()
 void Form6::printList(QPrinter &printer) const
 {
     QString html = QStringLiteral("<h3>Velorin DX Spot List</h3><table border='1' cellspacing='0' "
-                                  "cellpadding='2'><thead><tr>");
+                                  "cellpadding='2' width='100%' style='font-size:7pt'><thead><tr>");
     const QHeaderView *h = m_grid->horizontalHeader();
     for (int v = 0; v < h->count(); ++v)
         html += QStringLiteral("<th>") +
@@ -1820,11 +1816,32 @@ void Form6::printList(QPrinter &printer) const
                     QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
-    html += QStringLiteral("</table><p>Spot List &nbsp; ") +
-            QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + QStringLiteral("</p>");
+    html += QStringLiteral("</table>");
+    // Each page: the table's head again, and the footer with "Spot List",
+    // the page number and the day of printing.
+    QPainter painter(&printer);
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QFontMetricsF metrics(QFont(), &printer);
+    const qreal footer = metrics.height() * 2;
     QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&printer);
     doc.setHtml(html);
-    doc.print(&printer);
+    const QSizeF body(area.width(), area.height() - footer);
+    doc.setPageSize(body);
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    painter.setFont(QFont());
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        if (page > 0)
+            printer.newPage();
+        painter.save();
+        painter.translate(0, -page * body.height());
+        doc.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
+        painter.restore();
+        const QRectF line(0, body.height() + footer / 2, body.width(), footer / 2);
+        painter.drawText(line, Qt::AlignLeft, QStringLiteral("Spot List"));
+        painter.drawText(line, Qt::AlignHCenter, QString::number(page + 1));
+        painter.drawText(line, Qt::AlignRight, date);
+    }
 }
 
 void Form6::Printme6()
@@ -1909,13 +1926,40 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
         rebuildTuneHistoryMenu();
     }
     m_g.NewFocusPending = true;
+    followOnTracker(keepFrequency ? 0 : freq);
     if (!keepFrequency && radio.initRadioRotorAntennas)
         m_rotorOK = radio.initRadioRotorAntennas(m_g.AntennaBand) > 0;
     r.lPendingFrequency = 0;
     if (isActiveWindow())
         m_grid->setFocus();
+    if (m_dxAtlasFollow)
+        showSpotOnDXAtlas();
     m_g.BandSpotterRedraw = true;
     updateCommands();
+}
+
+bool Form6::showSpotOnDXAtlas()
+{
+    const int row = currentRow();
+    if (row < 0 || !m_s.showDXAtlas)
+        return false;
+    return m_s.showDXAtlas(m_model->text(row, QStringLiteral("dx")).trimmed(),
+                           m_model->value(row, QStringLiteral("color")).toInt());
+}
+
+// The tracker's meter of the spot becomes its current one; the spot
+// manager stays in front of the tracker.
+void Form6::followOnTracker(RadioFrequency frequency)
+{
+    DXTrackerMeters *tracker = m_g.DXTrackerActive && m_s.dxTracker ? m_s.dxTracker() : nullptr;
+    if (!tracker)
+        return;
+    const qint16 meter = tracker->GetBinFromFrequency(
+        frequency > 0 ? frequency : m_g.Rig.lFrequency, GetFocusCallSign(m_g));
+    tracker->ReDoMeters();
+    if (meter > 0)
+        tracker->CurrentMeter(meter, false);
+    hostWindow()->raise();
 }
 
 // --- Keys -----------------------------------------------------------------------
@@ -1968,6 +2012,8 @@ bool Form6::keyDown(int key, int modifiers)
             if (m_s.webOperations)
                 m_s.webOperations(false);
             m_webStopped = true;
+            if (m_s.intake)
+                m_s.intake->setStopped(true);
             if (m_s.voicePurge)
                 m_s.voicePurge();
             return true;
@@ -2141,210 +2187,6 @@ void Form6::headerClicked(int column)
     updateCommands();
 }
 
-// --- Timers ---------------------------------------------------------------------
-
-void Form6::pumpTick()
-{
-    if (!m_userHold)
-        m_hold = m_g.SpotHold;
-    const bool working = busy();
-    m_busy->setVisible(working && !m_webStopped);
-    m_country->setVisible(!m_busy->isVisible());
-    // The quick filter's triggers: the window's own request, or with the
-    // filter on a band other than the list's (1000 after any change).
-    SpotQuickFilter &f = m_g.SpotFilter;
-    const int band = BandNumber(m_g.Rig.sBand);
-    if (m_rebuildRequest || (f.engaged && band != f.spotListBand)) {
-        m_rebuildRequest = false;
-        f.spotListBand = qint16(band);
-        m_g.CurrentRadioBand = m_g.Rig.sBand;
-        BuildSpotListQuery(m_g.GridIndex);
-    }
-    if (f.mapRefreshList) {
-        f.mapRefreshList = false;
-        m_rebuildRequest = true;
-        f.spotListBand = 1000;
-    }
-    if (m_refreshGridNow) {
-        m_refreshGridNow = false;
-        RefreshSpotGrid();
-    }
-    // Another window's station: its spot, at its frequency when it gave one.
-    // The operator chose it there, so the grid moves without speech or tune.
-    if (!m_g.SpotToSelect.isEmpty()) {
-        const QString call = std::exchange(m_g.SpotToSelect, QString());
-        const RadioFrequency frequency = std::exchange(m_g.SpotToSelectFrequency, 0);
-        const QScopedValueRollback<bool> refreshing(m_refreshing, true);
-        if (selectRow(m_model->findSpot(call, frequency)))
-            RefreshSpotGrid();
-    }
-    if (m_g.FolderCountsChanged && !m_shortcutBar->isHidden()) {
-        m_g.FolderCountsChanged = false;
-        m_folders->UpdateFolderCounts();
-    }
-    // The rules run again every five minutes from here, counted in UTC (a
-    // local time looks at the zone file on every call).
-    if (m_lastRuleRun.isValid() && m_lastRuleRun.secsTo(QDateTime::currentDateTimeUtc()) > 300) {
-        m_lastRuleRun = QDateTime::currentDateTimeUtc();
-        RerunSpotRules();
-    }
-}
-
-void Form6::timer2Tick()
-{
-    m_releaseTime = setting(QStringLiteral("DXSMReleaseTime"), QStringLiteral("0")).toInt();
-    if (m_releaseReset) {
-        m_releaseReset = false;
-        m_releaseTicks = 0;
-    } else if (m_releaseCounting) {
-        ++m_releaseTicks;
-    } else {
-        m_releaseTicks = 0;
-    }
-    if (m_releaseTime >= 1 && m_releaseTicks > m_releaseTime * 60) {
-        if (m_model->rowCount() > 0)
-            selectRow(0);
-        m_releaseTicks = 0;
-        if (!m_g.ContactInProgress)
-            SetFocusCallSign(m_g, QString());
-    }
-    bool paused = false;
-    if (m_announcePause) {
-        paused = true;
-        if (++m_pauseTicks > 5) {
-            m_pauseTicks = 0;
-            m_announcePause = false;
-            m_done = true;
-        }
-    } else if (m_g.AnnounceQueue.isEmpty()) {
-        m_done = true;
-    } else if (m_done) {
-        if (m_g.ActiveAnnounceDestination == 0) {
-            m_g.AnnouncePending = false;
-            m_done = false;
-            playNextAnnouncement();
-        } else if (m_s.callPhone) {
-            // The queue waits for the phone's call to come up.
-            m_s.callPhone();
-        }
-    }
-    if (!paused && !m_g.AlertPopupQueue.isEmpty()) {
-        if (m_s.popMessage)
-            m_s.popMessage(m_g.AlertPopupQueue);
-        m_g.AlertPopupQueue.clear();
-    }
-    if (m_infoRefresh) {
-        m_infoRefresh = false;
-        GetInfo(QString());
-    }
-}
-
-void Form6::playNextAnnouncement()
-{
-    QString &queue = m_g.AnnounceQueue;
-    if (m_waveFileFailed || m_g.NoAudio) {
-        // Speech is no way out either: dropped unheard.
-        if (!(m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|dxsma|"))) ||
-            m_g.NoAudio) {
-            queue.clear();
-            m_done = true;
-            return;
-        }
-    }
-    if (m_g.SpotHold) {
-        queue.clear();
-        StopWave();
-        m_done = true;
-        return;
-    }
-    queue = CollapseApostrophes(queue);
-    if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|dxsma|"))) {
-        speakAnnouncementQueue();
-        return;
-    }
-    if (queue.isEmpty()) {
-        m_done = true;
-        return;
-    }
-    const ClipStep step = NextClip(queue);
-    if (step.pause) {
-        m_announcePause = true;
-        return;
-    }
-    const QString file =
-        step.file.isEmpty() ? dataFile(QStringLiteral("audio/comb3.wav")) : step.file;
-    if (m_s.playClip) {
-        m_s.playClip(file, step.start, step.end);
-        return;
-    }
-    if (!m_wave) {
-        // Made on first use: a machine without sound never builds a player.
-        if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty()) {
-            DebugTrace(problem);
-            m_done = true;
-            return;
-        }
-        m_wave = new QMediaPlayer(this);
-        m_waveOut = new QAudioOutput(this);
-        m_wave->setAudioOutput(m_waveOut);
-        connect(m_wave, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
-            if (m_clipEnd > 0 && position >= m_clipEnd) {
-                m_wave->pause();
-                m_clipEnd = 0;
-                m_done = true;
-            }
-        });
-        connect(m_wave, &QMediaPlayer::mediaStatusChanged, this,
-                [this](QMediaPlayer::MediaStatus status) {
-                    if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
-                        m_done = true;
-                });
-    }
-    m_wave->setSource(QUrl::fromLocalFile(file));
-    m_wave->setPosition(step.start);
-    m_clipEnd = step.end;
-    m_wave->play();
-}
-
-void Form6::speakAnnouncementQueue()
-{
-    const SpeechText speech = SpeechOfQueue(m_g.AnnounceQueue);
-    for (const QString &file : speech.files)
-        if (m_s.playClip)
-            m_s.playClip(file, 0, 0);
-    if (!speech.text.trimmed().isEmpty() && !m_announcePause && m_s.speak)
-        m_s.speak(speech.text);
-    m_announcePause = false;
-    m_done = true;
-}
-
-void Form6::speakSelectedSpot(const QString &call, const QString &freq, const QString &note,
-                              const QString &spotter)
-{
-    const QString country = m_s.callbook.text
-                                ? m_s.callbook.text(call, QStringLiteral("QuickPrefixCountry"))
-                                : QString();
-    const QString text = SelectedSpotSpeech(call, freq, note, spotter, country,
-                                            BandFromFrequency(FrequencyOfKhzText(freq)).band);
-    if (text != m_holdAnnounce && m_s.speak)
-        m_s.speak(text);
-    m_holdAnnounce = text;
-}
-
-void Form6::StopWave()
-{
-    if (m_s.stopClip)
-        m_s.stopClip();
-    if (m_wave)
-        m_wave->stop();
-    m_clipEnd = 0;
-}
-
-void Form6::VoicePurgeHook()
-{
-    StopWave();
-}
-
 // --- Spot information -------------------------------------------------------------
 
 void Form6::GetInfo(const QString &call)
@@ -2407,12 +2249,20 @@ void Form6::GetInfo(const QString &call)
         const std::optional<QString> bulletin = BulletinFor(news, in.call.toUpper());
         const QString newsPage = bulletin ? BulletinPage(in.call, *bulletin) : QString();
         write("wb2.htm", newsPage);
-        const QString answer =
-            self->m_s.spotActivity ? self->m_s.spotActivity(in.call.toUpper()) : QString();
-        const ActivityRecords records = ParseSpotActivity(answer);
-        self->m_info->showStation(in.call, card, bio, comments,
-                                  bulletin ? std::optional<QString>(newsPage) : std::nullopt,
-                                  records, ActivityLabel(records), self->m_selectedTab);
+        const std::optional<QString> shownNews =
+            bulletin ? std::optional<QString>(newsPage) : std::nullopt;
+        const auto withActivity = [self, ask, call = in.call, card, bio, comments,
+                                   shownNews](const QString &answer) {
+            if (!self || self->m_infoAsks != ask)
+                return;
+            const ActivityRecords records = ParseSpotActivity(answer);
+            self->m_info->showStation(call, card, bio, comments, shownNews, records,
+                                      ActivityLabel(records), self->m_selectedTab);
+        };
+        if (self->m_s.spotActivity)
+            self->m_s.spotActivity(in.call.toUpper(), withActivity);
+        else
+            withActivity(QString());
     };
     const auto withNews = [self, newsCache, show](const SpotInfoInput &in) {
         if (!self)

@@ -29,6 +29,7 @@ class QTextBrowser;
 class QTextEdit;
 class QTimer;
 class QToolBox;
+class QToolButton;
 
 namespace velorin {
 struct Globals;
@@ -106,6 +107,10 @@ public:
         std::function<void()> openNotifyRules;  // modal
         std::function<void()> moveOutside;      // toggles the window's side and reopens it
         std::function<void()> openEntityStatus; // the Entity Status window, inside the frame
+        std::function<void()> openInstantWeb;   // the Instant Web Page, brought to the front
+        // The spot's station on DX Atlas in the spot's colour; false when
+        // DX Atlas could not be started.
+        std::function<bool(const QString &call, qint32 colour)> showDXAtlas;
         // The open DX Tracker (command 1105 adds the spot to it); none: nullptr.
         std::function<spots::DXTrackerMeters *()> dxTracker;
         // The cluster command dialog's two links: the telnet node through the
@@ -121,14 +126,16 @@ public:
         std::function<void(std::function<void(const QString &news)> done)> dxNewsLater;
         std::function<void(const QString &call, std::function<void(const QString &comments)> done)>
             spotCommentsLater;
-        std::function<QString(const QString &call)> spotActivity;
+        // The station site's spot activity of a call; the answer comes later.
+        std::function<void(const QString &call, std::function<void(const QString &records)> done)>
+            spotActivity;
         std::function<std::optional<QString>(const QString &current)> askPriority;
         // The side panels and the spot dialogs.
         spots::SpotterLocating locateSpotter;
         std::function<void()> sendFlash; // the station's live status
-        // Calls the phone to hear the waiting announcements (it does
-        // nothing while a call is up or the transmitter is keyed).
-        std::function<void()> callPhone;
+        // Calls the phone to hear the waiting announcements; false when no
+        // call was placed (a call is up, the transmitter is keyed, no VoIP).
+        std::function<bool()> callPhone;
         std::function<void()> spotterHelp;
         // Message boxes of the window (tests answer them).
         std::function<void(const QString &text)> message;
@@ -223,6 +230,11 @@ public:
     void openDupeRules();
     void openClusterCommand();
     QString dupeRule() const { return m_dupeRule; }
+    // The shortcut bar's expand menu and what its entries do.
+    QMenu *shortcutMenu();
+    void runShortcutCommand(int command);
+    bool shortcutShown(int id) const;
+    int largeButtons() const { return m_largeButtons; }
 
     // State read by tests and other windows.
     bool hold() const { return m_hold; }
@@ -258,6 +270,14 @@ protected:
 
 private:
     void buildWindow();
+    // The shortcut bar: its column with the expand button, the items shown
+    // in their order, and the state the settings keep.
+    void buildShortcutBar();
+    void rebuildShortcutBar();
+    void setSideBarShown(bool shown);
+    void loadShortcutState();
+    void saveShortcutState() const;
+    int placeOf(const QWidget *panel) const;
     // The side bar's stored width, once the splitter beside it has its own.
     void applySideBarWidth();
     void keepSideBarWidth();
@@ -290,6 +310,12 @@ private:
     void personaliseHeaderPage();
     void rebuildTuneHistoryMenu();
     void turnRotor(bool longPath);
+    // The current spot on DX Atlas while it follows the tuned spots.
+    bool showSpotOnDXAtlas();
+    // The DX Tracker's meter of the tuned spot.
+    void followOnTracker(RadioFrequency frequency);
+    // The selected spot's age in the header.
+    void showSpotAge();
     void playNextAnnouncement();
     void speakAnnouncementQueue();
     void speakSelectedSpot(const QString &call, const QString &freq, const QString &note,
@@ -372,6 +398,18 @@ private:
     QProgressBar *m_busy = nullptr;
     QSplitter *m_picture2 = nullptr;
     QToolBox *m_shortcutBar = nullptr;
+    QWidget *m_shortcutColumn = nullptr;
+    QToolButton *m_shortcutExpand = nullptr;
+    struct ShortcutPlace
+    {
+        QWidget *panel;
+        int id;
+        QString caption;
+        bool shown = true;
+    };
+    QList<ShortcutPlace> m_places; // the ten side panels in the bar's order
+    int m_largeButtons = 1;
+    bool m_rebuildingBar = false;
     QStackedWidget *m_mainArea = nullptr;
     QSplitter *m_splitter1 = nullptr;
     QSplitter *m_splitter2 = nullptr;

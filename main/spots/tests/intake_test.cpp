@@ -17,6 +17,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/spotfields.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotlookups.h"
 #include "netservers/tests/testservers.h"
@@ -95,6 +96,31 @@ TEST_F(IntakeTest, PacketLinesHeldThenStoredTogetherWithOneRulesPass)
         (QStringList{QStringLiteral("JA1ABC|Packet|20"), QStringLiteral("ZS6ABC|Packet|15")}));
     EXPECT_EQ(rulePasses, 1);
     EXPECT_TRUE(intake->packetBuffer().isEmpty());
+}
+
+// A node that writes the time in its columns without zeros and without the
+// "Z": the stored time is four digits and counts as that minute.
+TEST_F(IntakeTest, ShortTimesOfAClusterLineAreStoredAsFourDigits)
+{
+    auto intake = makeIntake(lookups);
+    const auto line = [](const QString &dx, const QString &time) {
+        return (QStringLiteral("DX de W3LPL:     14025.0  ") + dx)
+                   .leftJustified(70, QLatin1Char(' ')) +
+               time + QStringLiteral("\r\n");
+    };
+    intake->DXFromNode(line(QStringLiteral("JA1ABC"), QStringLiteral("2")) +
+                       line(QStringLiteral("ZS6ABC"), QStringLiteral("45")) +
+                       line(QStringLiteral("VK3ABC"), QStringLiteral("930")));
+    intake->tick();
+    intake->drain();
+    const double today = LongTime(QDateTime::currentDateTimeUtc().date(), {0, 0});
+    QStringList minutes;
+    for (const QString &row : rows(QStringLiteral("dx, webtime, longtime")))
+        minutes << row.section(QLatin1Char('|'), 0, 1) + QLatin1Char('|') +
+                       QString::number(row.section(QLatin1Char('|'), 2).toDouble() - today);
+    EXPECT_EQ(minutes,
+              (QStringList{QStringLiteral("JA1ABC|0002|2"), QStringLiteral("ZS6ABC|0045|45"),
+                           QStringLiteral("VK3ABC|0930|570")}));
 }
 
 // A logged contact marks its call's spots untested and asks the pump once
@@ -541,4 +567,43 @@ TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
     intake->WebResponse(11);
     EXPECT_TRUE(intake->stopped());
     EXPECT_TRUE(g.InternetOffline);
+}
+
+// Alert mail the rules or the watch list queued goes out once the
+// connection test for it has answered; a failed test keeps the queue for
+// the next request, and a queue without text asks for no test.
+TEST_F(IntakeTest, QueuedAlertMailGoesOutAfterItsConnectionTest)
+{
+    int tests = 0;
+    int mails = 0;
+    SpotIntake::Hooks hooks;
+    hooks.startConnectionTest = [&tests] { ++tests; };
+    hooks.sendAlertMail = [&mails] { ++mails; };
+    auto intake = makeIntake(lookups, hooks);
+    g.AlertMailPending = true;
+    intake->tick();
+    EXPECT_EQ(tests, 0) << "nothing queued";
+    EXPECT_FALSE(g.AlertMailPending);
+
+    g.AlertMailQueue = QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n");
+    g.AlertMailPending = true;
+    intake->tick();
+    EXPECT_EQ(tests, 1);
+    intake->PingSuccess(false);
+    intake->tick();
+    EXPECT_EQ(mails, 0);
+
+    g.AlertMailPending = true;
+    g.SpotHold = true; // held: the pump asks nothing
+    intake->tick();
+    EXPECT_EQ(tests, 1);
+    g.SpotHold = false;
+    intake->tick();
+    EXPECT_EQ(tests, 2);
+    EXPECT_EQ(mails, 0);
+    intake->PingSuccess(true);
+    intake->tick();
+    EXPECT_EQ(mails, 1);
+    intake->tick();
+    EXPECT_EQ(mails, 1);
 }

@@ -170,6 +170,8 @@ TEST(SpotFields, DerivedValues)
     EXPECT_EQ(PadTimeText(QStringLiteral("930")), QStringLiteral("0930"));
     EXPECT_EQ(PadTimeText(QStringLiteral("30")), QStringLiteral("0030"));
     EXPECT_EQ(PadTimeText(QString()), QStringLiteral("0000"));
+    EXPECT_EQ(PadTimeText(QStringLiteral("5")), QStringLiteral("0005"));
+    EXPECT_EQ(PadTimeText(QStringLiteral("12345")), QStringLiteral("12345"));
 }
 
 namespace {
@@ -266,7 +268,8 @@ TEST(WebClusterPage, RowsWithEncodedTextAndServiceRows)
     // An encoded "<" in a note ends the note, as the page's cells are cut at "<".
     EXPECT_EQ(out.spots.at(1).note, QStringLiteral("up"));
     EXPECT_EQ(out.spots.at(2).note, QStringLiteral(" "));
-    EXPECT_EQ(out.spots.at(2).timeText, QStringLiteral("5"));
+    // A one-digit time is 00:05 and is kept as such.
+    EXPECT_EQ(out.spots.at(2).timeText, QStringLiteral("0005"));
     EXPECT_EQ(out.spots.at(2).longTime, 26.0 * 525600 + 350 * 1440 + 5);
     EXPECT_EQ(out.spots.at(2).source, QStringLiteral("VLL"));
     EXPECT_EQ(out.highestServiceNumber, 777);

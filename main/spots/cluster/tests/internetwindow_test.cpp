@@ -1,5 +1,7 @@
 #include <QDBusConnection>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tests/settingsfilefixture.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/internetcluster.h"
 #include "netservers/tests/testservers.h"
@@ -116,4 +120,32 @@ TEST(InternetCluster, PagesFromALocalWebServer)
     EXPECT_FALSE(spotsPane->toPlainText().contains("VP8XYZ"));
     w.toggleHold();
     EXPECT_TRUE(spotsPane->toPlainText().startsWith("DL1XYZ"));
+}
+
+// A font changed in the settings reaches the panes at the next activation.
+TEST(InternetCluster, TheTextFontFollowsTheSettingsAtActivation)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.Settings = velorin::testing::ScratchSettings(home);
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetFontSize"), 8);
+    QMdiArea mdi;
+    QMdiSubWindow *cluster = mdi.addSubWindow(new Form5(g, Form5::Services{}));
+    QMdiSubWindow *other = mdi.addSubWindow(new QWidget);
+    mdi.show();
+    cluster->show();
+    other->show();
+    auto *spots = cluster->findChild<QTextEdit *>(QStringLiteral("RemoteText"));
+    mdi.setActiveSubWindow(cluster);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spots->font().pointSize() == 8; }, 5000));
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetFontSize"), 12);
+    mdi.setActiveSubWindow(other);
+    EXPECT_EQ(spots->font().pointSize(), 8);
+    mdi.setActiveSubWindow(cluster);
+    EXPECT_EQ(spots->font().pointSize(), 12);
+    EXPECT_EQ(cluster->findChild<QTextEdit *>(QStringLiteral("PrivateText"))->font().pointSize(),
+              12);
 }

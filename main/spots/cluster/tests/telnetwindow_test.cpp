@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QDBusConnection>
 #include <QLabel>
@@ -295,4 +296,59 @@ TEST_F(TelnetWindowTest, BadPortsUnreachableNodeAndTheConnectMenu)
     w.toggleHold();
     EXPECT_FALSE(g.SpotHold);
     EXPECT_FALSE(g.ManualHold);
+}
+
+namespace {
+
+// Whether `target` is found below `from` in the accessibility tree.
+bool Reachable(QAccessibleInterface *from, const QObject *target, int depth = 0)
+{
+    if (!from || depth > 12)
+        return false;
+    if (from->object() == target)
+        return true;
+    for (int i = 0; i < from->childCount(); ++i)
+        if (Reachable(from->child(i), target, depth + 1))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The bar's drop-down menus are found from the window by assistive tools,
+// each with its name and a parent that lists it; the window's keys still
+// open them.
+TEST_F(TelnetWindowTest, TheBarsMenusAreOnTheAccessibilityTree)
+{
+    Form64 w(g, services());
+    w.show();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_TRUE(window);
+    struct Case
+    {
+        const char *menu;
+        const char *name;
+        bool listedByParent;
+    };
+    for (const Case &c : {Case{"puView", "View", true}, Case{"Show", "Show", true},
+                          Case{"puConnect", "Connect", false}}) {
+        SCOPED_TRACE(c.menu);
+        auto *menu = w.findChild<QMenu *>(QLatin1String(c.menu));
+        ASSERT_TRUE(menu);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_TRUE(iface);
+        EXPECT_EQ(iface->role(), QAccessible::PopupMenu);
+        EXPECT_EQ(iface->text(QAccessible::Name), QLatin1String(c.name));
+        EXPECT_TRUE(Reachable(window, menu));
+        QAccessibleInterface *parent = iface->parent();
+        ASSERT_TRUE(parent);
+        EXPECT_NE(parent->object(), &w) << "the menu's own owner on the bar";
+        if (c.listedByParent) {
+            EXPECT_EQ(parent->indexOfChild(iface), 0);
+        }
+    }
+    auto *show = w.findChild<QMenu *>(QStringLiteral("Show"));
+    QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([show] { return show->isVisible(); }, kWaitMs));
+    show->hide();
 }

@@ -78,6 +78,24 @@ TEST(SpotHeader, TextsOfTheSelectedSpot)
     EXPECT_EQ(CallFromHistoryCaption(QStringLiteral("K1AB")), QStringLiteral("K1AB"));
 }
 
+// The header's age of the selected spot: minutes under an hour, hours and
+// minutes beyond, a spot of the day before counted round the clock.
+TEST(SpotHeader, AgeOfTheSelectedSpot)
+{
+    struct Case
+    {
+        int hour, minute;
+        const char *webtime, *shown;
+    };
+    for (const Case &c :
+         {Case{14, 5, "1358", "7"}, Case{14, 5, "1200", "2:05"}, Case{0, 10, "2350", "20"},
+          Case{14, 10, "1450", "24:20"}, Case{14, 10, "1410", "0"}, Case{9, 0, "0002", "8:58"},
+          Case{14, 10, "", ""}, Case{14, 10, "soon", ""}}) {
+        SCOPED_TRACE(c.webtime);
+        EXPECT_EQ(SpotAgeLabel(c.hour, c.minute, QLatin1String(c.webtime)), QLatin1String(c.shown));
+    }
+}
+
 TEST(SpotCaption, ProfileFolderAndSources)
 {
     CaptionState s;

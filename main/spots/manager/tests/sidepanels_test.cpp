@@ -700,8 +700,8 @@ TEST_F(SidePanelTest, TheSpotInfoPanelShowsTheStation)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
     Form6::Services s = services();
-    s.spotActivity = [](const QString &) {
-        return QStringLiteral("<SPOT>20:CW:1796000000</SPOT><SPOT>40:RTTY:1796003600</SPOT>");
+    s.spotActivity = [](const QString &, std::function<void(const QString &)> done) {
+        done(QStringLiteral("<SPOT>20:CW:1796000000</SPOT><SPOT>40:RTTY:1796003600</SPOT>"));
     };
     open(s);
     dxPanelInfo &info = *w->infoPanel();

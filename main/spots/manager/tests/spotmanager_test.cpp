@@ -631,38 +631,6 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
     EXPECT_TRUE(stored(QStringLiteral("dx, usecolor, color")).contains("ZS6XY|1|65280"));
 }
 
-namespace {
-
-// The DX Tracker as the spot manager's command sees it.
-struct TrackerCalls : spots::DXTrackerMeters
-{
-    QStringList calls;
-    qint16 position = 2;
-    void ZOrder(int) override {}
-    qint16 GetScanPosition() override { return position; }
-    void SetMe(qint16 r, qint16 g, qint16 b, bool square, RadioFrequency f, const QString &label,
-               RadioFrequency split) override
-    {
-        calls << QStringLiteral("SetMe %1 %2 %3 %4 %5 %6 %7")
-                     .arg(r)
-                     .arg(g)
-                     .arg(b)
-                     .arg(square)
-                     .arg(f)
-                     .arg(label)
-                     .arg(split);
-    }
-    void ReDoMeters() override { calls << QStringLiteral("ReDoMeters"); }
-    qint16 GetBinFromFrequency(RadioFrequency, const QString &) override { return 0; }
-    void CurrentMeter(qint16 meter, bool alarm) override
-    {
-        calls << QStringLiteral("CurrentMeter %1 %2").arg(meter).arg(alarm);
-    }
-    qint16 GetLatestMeter() override { return 5; }
-};
-
-} // namespace
-
 TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),

@@ -3,8 +3,9 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/dbconnection.h"
-#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanager.h"
+#include "main/spots/rules/dxtracker.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"
@@ -25,6 +26,39 @@
 
 using namespace velorin;
 using namespace velorin::spots::manager;
+
+// The DX Tracker as the spot manager's command sees it.
+struct TrackerCalls : spots::DXTrackerMeters
+{
+    QStringList calls;
+    qint16 position = 2;
+    void ZOrder(int) override {}
+    qint16 GetScanPosition() override { return position; }
+    void SetMe(qint16 r, qint16 g, qint16 b, bool square, RadioFrequency f, const QString &label,
+               RadioFrequency split) override
+    {
+        calls << QStringLiteral("SetMe %1 %2 %3 %4 %5 %6 %7")
+                     .arg(r)
+                     .arg(g)
+                     .arg(b)
+                     .arg(square)
+                     .arg(f)
+                     .arg(label)
+                     .arg(split);
+    }
+    void ReDoMeters() override { calls << QStringLiteral("ReDoMeters"); }
+    qint16 bin = 0; // the meter GetBinFromFrequency answers
+    qint16 GetBinFromFrequency(RadioFrequency f, const QString &call) override
+    {
+        calls << QStringLiteral("GetBinFromFrequency %1 %2").arg(f).arg(call);
+        return bin;
+    }
+    void CurrentMeter(qint16 meter, bool alarm) override
+    {
+        calls << QStringLiteral("CurrentMeter %1 %2").arg(meter).arg(alarm);
+    }
+    qint16 GetLatestMeter() override { return 5; }
+};
 
 // A spot list with a few spots and the window over it; the radio, the
 // server calls and the boxes are recorded.

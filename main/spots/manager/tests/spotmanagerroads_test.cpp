@@ -1,0 +1,296 @@
+#include "spotmanagerfixture.h"
+
+#include "main/core/focuscall.h"
+#include "main/spots/manager/dxpanelnotes.h"
+#include "main/spots/manager/watchpanel.h"
+#include "testsupport/pdftools.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QMap>
+#include <QMenu>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBox>
+
+// What the spot manager hands on and shows beyond its own grid: the status
+// of the web requests, the selected spot's age, spots stored by other
+// windows, the Instant Web Page, DX Atlas, the DX Tracker and the phone.
+
+namespace {
+
+// The UTC time `minutes` ago as the spot table writes it.
+QString UtcTimeAgo(int minutes)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-60 * minutes).toString(QStringLiteral("HHmm"));
+}
+
+QString ClusterLine(const QString &dx)
+{
+    return (QStringLiteral("DX de W3LPL:     14025.0  ") + dx).leftJustified(70, QLatin1Char(' ')) +
+           QStringLiteral("1200Z\r\n");
+}
+
+} // namespace
+
+// The web requests' progress goes to the status bar; the header's
+// `elapsed` label tells how old the selected spot is.
+TEST_F(Form6Test, TheStatusBarShowsTheRequestsAndTheHeaderTheSpotsAge)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("webtime"), UtcTimeAgo(5)}});
+    Form6 &f = open(servicesWithIntake());
+    f.selectRow(0);
+    f.pumpTick();
+    const QString age = label("elapsed");
+    EXPECT_TRUE(age == QLatin1String("5") || age == QLatin1String("6")) << age.toStdString();
+
+    intake().WebResponse(3);
+    EXPECT_EQ(f.findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->currentMessage(),
+              QStringLiteral("Connecting to the web cluster..."));
+    EXPECT_EQ(label("elapsed"), age) << "the age label is not the status panel";
+
+    // While spots are held the age stands still.
+    g.SpotHold = true;
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"),
+            {{QStringLiteral("webtime"), UtcTimeAgo(90)}});
+    f.BuildSpotListQuery(g.GridIndex);
+    f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("ZS6XY")));
+    f.pumpTick();
+    EXPECT_EQ(label("elapsed"), age);
+    g.SpotHold = false;
+    f.pumpTick();
+    EXPECT_TRUE(label("elapsed").startsWith(QLatin1String("1:3")))
+        << label("elapsed").toStdString();
+}
+
+// A spot an own spot, the DX Tracker or an outside program stored shows at
+// the next pump tick, once.
+TEST_F(Form6Test, ASpotStoredElsewhereShowsAtTheNextPumpTick)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open();
+    f.pumpTick();
+    ASSERT_EQ(f.model()->rowCount(), 1);
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("local"));
+    f.pumpTick();
+    EXPECT_EQ(f.model()->rowCount(), 1) << "nobody said so";
+    g.SpotsAddedElsewhere = true;
+    f.pumpTick();
+    EXPECT_EQ(f.model()->rowCount(), 2);
+    EXPECT_FALSE(g.SpotsAddedElsewhere);
+}
+
+// Instant Web makes the spot the focus call and brings the page up; DX
+// Atlas follows the tuned spots once switched on, and says when it cannot.
+TEST_F(Form6Test, InstantWebAndDxAtlasFollowTheSelectedSpot)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("color"), 255}});
+    Form6::Services s = services();
+    int instantWeb = 0;
+    QStringList atlas;
+    bool atlasRuns = false;
+    s.openInstantWeb = [&instantWeb] { ++instantWeb; };
+    s.showDXAtlas = [&](const QString &call, qint32 colour) {
+        atlas << QStringLiteral("%1 %2").arg(call).arg(colour);
+        return atlasRuns;
+    };
+    Form6 &f = open(s);
+    f.selectRow(0);
+    f.execute(1108);
+    EXPECT_EQ(instantWeb, 1);
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("JA1ABC"));
+
+    f.execute(1110);
+    EXPECT_EQ(atlas, QStringList{QStringLiteral("JA1ABC 255")});
+    EXPECT_EQ(messages.value(0),
+              QStringLiteral("DX Atlas could not be started: it does not run on this system."));
+    f.execute(1110); // off: nothing shown
+    EXPECT_EQ(atlas.size(), 1);
+    f.TuneToSelectedSpot(false);
+    EXPECT_EQ(atlas.size(), 1);
+
+    atlasRuns = true;
+    messages.clear();
+    f.execute(1110);
+    f.TuneToSelectedSpot(false);
+    EXPECT_EQ(atlas, (QStringList{QStringLiteral("JA1ABC 255"), QStringLiteral("JA1ABC 255"),
+                                  QStringLiteral("JA1ABC 255")}));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// A tune moves the open DX Tracker to the meter of the spot; with the radio
+// kept where it is, to the meter of the radio's frequency.
+TEST_F(Form6Test, TuningMovesTheDxTrackerToTheSpotsMeter)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    TrackerCalls tracker;
+    tracker.bin = 3;
+    Form6::Services s = services();
+    s.dxTracker = [&tracker] { return &tracker; };
+    Form6 &f = open(s);
+    f.selectRow(0);
+    f.TuneToSelectedSpot(false);
+    EXPECT_TRUE(tracker.calls.isEmpty()) << "no tracker open";
+
+    g.DXTrackerActive = true;
+    f.TuneToSelectedSpot(false);
+    EXPECT_EQ(tracker.calls,
+              (QStringList{QStringLiteral("GetBinFromFrequency 1402500 JA1ABC"),
+                           QStringLiteral("ReDoMeters"), QStringLiteral("CurrentMeter 3 0")}));
+    tracker.calls.clear();
+    tracker.bin = 0;
+    g.Rig.lFrequency = 701000;
+    f.TuneToSelectedSpot(true);
+    EXPECT_EQ(tracker.calls, (QStringList{QStringLiteral("GetBinFromFrequency 701000 JA1ABC"),
+                                          QStringLiteral("ReDoMeters")}));
+}
+
+// Announcements for the phone place one call; the queue waits until the
+// next rule pass makes the announcer ready again.
+TEST_F(Form6Test, APhoneAnnouncementCallsOnceAndWaitsForTheNextPass)
+{
+    Form6::Services s = services();
+    int calls = 0;
+    bool canCall = false;
+    s.callPhone = [&] {
+        if (canCall)
+            ++calls;
+        return canCall;
+    };
+    Form6 &f = open(s);
+    g.ActiveAnnounceDestination = 1;
+    g.AnnounceQueue = QStringLiteral("JA1ABC");
+    g.AnnouncePending = true;
+    f.timer2Tick();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(f.announcerReady()) << "no call placed: ready for a later tick";
+    canCall = true;
+    f.timer2Tick();
+    f.timer2Tick();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(g.AnnouncePending);
+    EXPECT_FALSE(f.announcerReady());
+    EXPECT_EQ(g.AnnounceQueue, QStringLiteral("JA1ABC")) << "the phone hears it";
+}
+
+// The caption names Telnet and Packet once spot lines came from them; the
+// login chatter of a node is no spot source yet.
+TEST_F(Form6Test, TheCaptionNamesAClusterSourceOnceItsSpotLinesCame)
+{
+    Form6 &f = open(servicesWithIntake());
+    intake().TelnetData(QStringLiteral("login: "));
+    intake().RawDataFromNode(QStringLiteral("cmd:"));
+    EXPECT_TRUE(f.windowTitle().endsWith(QLatin1String("Spot Source: Manual)")))
+        << f.windowTitle().toStdString();
+    intake().TelnetDXSpot(ClusterLine(QStringLiteral("JA1ABC")));
+    EXPECT_TRUE(f.windowTitle().endsWith(QLatin1String("Spot Source: Telnet)")));
+    intake().DXFromNode(ClusterLine(QStringLiteral("ZS6XY")));
+    EXPECT_TRUE(f.windowTitle().endsWith(QLatin1String("Spot Source: Telnet + Packet)")));
+
+    // A window opened later names the source at its next spot line.
+    delete w.data();
+    Form6::Services s = services();
+    s.intake = &intake();
+    Form6 &again = open(s);
+    EXPECT_TRUE(again.windowTitle().endsWith(QLatin1String("Spot Source: Manual)")));
+    intake().TelnetDXSpot(ClusterLine(QStringLiteral("VK3ABC")));
+    EXPECT_TRUE(again.windowTitle().endsWith(QLatin1String("Spot Source: Telnet)")));
+}
+
+// Alt+S stops the web spots in the intake as the stop command does, and
+// the update command renews the time the list counts its age from.
+TEST_F(Form6Test, TheStopKeyStopsTheIntakeAndUpdateRenewsTheQueryTime)
+{
+    Form6 &f = open(servicesWithIntake());
+    EXPECT_TRUE(f.keyDown('S', 4));
+    EXPECT_TRUE(f.webStopped());
+    EXPECT_TRUE(intake().stopped());
+    EXPECT_TRUE(calls.contains(QStringLiteral("WebOperations(0)")));
+
+    g.LastSpotUpdate = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    f.execute(1030);
+    EXPECT_LT(g.LastSpotUpdate.secsTo(QDateTime::currentDateTimeUtc()), 5);
+}
+
+// The shortcut bar's expand menu shows and hides side panels and counts
+// its large buttons; the choice is kept for the next opening, and the
+// selected panel is remembered by its place whatever is hidden.
+TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
+{
+    Form6 *f = &open();
+    auto *bar = f->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+    ASSERT_EQ(bar->count(), 10);
+    QMenu *menu = f->shortcutMenu();
+    QStringList top;
+    for (QAction *a : menu->actions())
+        top << QStringLiteral("%1 %2").arg(a->data().toInt()).arg(a->isEnabled());
+    EXPECT_EQ(top, (QStringList{QStringLiteral("308 1"), QStringLiteral("309 0"),
+                                QStringLiteral("311 1")}));
+    auto *addRemove = menu->findChild<QMenu *>(QStringLiteral("311"));
+    ASSERT_TRUE(addRemove);
+    ASSERT_EQ(addRemove->actions().size(), 10);
+    EXPECT_EQ(addRemove->actions().at(5)->text(), QStringLiteral("Awards"));
+    EXPECT_EQ(addRemove->actions().at(5)->data().toInt(), 809);
+    EXPECT_TRUE(addRemove->actions().at(5)->isChecked());
+    delete menu;
+
+    f->runShortcutCommand(809); // Awards hidden
+    f->runShortcutCommand(308);
+    f->runShortcutCommand(308);
+    EXPECT_EQ(bar->count(), 9);
+    EXPECT_FALSE(f->shortcutShown(409));
+    EXPECT_EQ(f->largeButtons(), 3);
+    f->execute(1035);           // the bar shown
+    f->runShortcutCommand(401); // Notes selected: place 9, not index 8
+    EXPECT_EQ(g.DXShortcut, 9);
+    f->runShortcutCommand(408); // Watch: its call box takes the focus
+    EXPECT_EQ(g.DXShortcut, 6);
+    EXPECT_EQ(f->focusWidget(), f->watchPanel()->findChild<QLineEdit *>(QStringLiteral("Text1")));
+    f->runShortcutCommand(401);
+    f->close();
+    EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMShortcutStatus")),
+              QStringLiteral("||406|400|402|403|405|408|410|411|401"));
+    EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMShortcutCount")),
+              QStringLiteral("3"));
+
+    f = &open();
+    bar = f->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+    EXPECT_EQ(bar->count(), 9);
+    EXPECT_FALSE(f->shortcutShown(409));
+    EXPECT_EQ(f->largeButtons(), 3);
+    EXPECT_EQ(bar->currentWidget(), static_cast<QWidget *>(f->notesPanel()))
+        << "the place kept, not the index";
+}
+
+// A printed list longer than a page repeats its head on every page and
+// ends each page with "Spot List", the page number and the day's date.
+TEST_F(Form6Test, EveryPrintedPageHasTheHeadAndTheFooter)
+{
+    if (!velorin::testing::HavePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (int i = 0; i < 120; ++i)
+        addSpot(QStringLiteral("JA%1ABC").arg(i), 1402500 + i * 10, QStringLiteral("cq"));
+    Form6 &f = open();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = home.file(QStringLiteral("spots.pdf"));
+    printer.setOutputFileName(pdf);
+    f.printList(printer);
+    QMap<int, QStringList> pages;
+    for (const velorin::testing::PdfWord &word : velorin::testing::ReadPdfWords(pdf))
+        pages[word.page] << word.text;
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    ASSERT_GE(pages.size(), 2);
+    for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
+        const QString text = page.value().join(QLatin1Char(' '));
+        SCOPED_TRACE(page.key());
+        EXPECT_TRUE(text.contains(QLatin1String("DX Call")));
+        EXPECT_TRUE(text.contains(QLatin1String("Spot List")));
+        EXPECT_TRUE(text.contains(date)) << text.right(200).toStdString();
+    }
+    EXPECT_TRUE(
+        pages.value(1).join(QLatin1Char(' ')).contains(QLatin1String("Velorin DX Spot List")));
+}
