@@ -4,11 +4,33 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QSqlDatabase;
 
 namespace velorin::data {
+
+// What a prefix or whole call of the CTY file sets for itself instead of its
+// entity's values: "(4)" CQ zone, "[7]" ITU zone, "<lat/lon>" position,
+// "{NA}" continent, "~5~" time offset. The longitude is read east positive,
+// the time offset keeps the file's sign.
+struct CtyOverrides
+{
+    QString cqZone; // two digits; empty when not set
+    QString itu;
+    QString continent;
+    std::optional<double> latitude, longitude, timeOffset;
+
+    bool isEmpty() const
+    {
+        return cqZone.isEmpty() && itu.isEmpty() && continent.isEmpty() && !latitude &&
+               !longitude && !timeOffset;
+    }
+};
+
+// The overrides written after a key ("VE3(4)[4]" sets zones 04 and 04).
+CtyOverrides ReadCtyOverrides(const QString &token);
 
 // One entity line of the CTY file in its CSV form. Positions are east
 // positive; the time offset keeps the file's sign (hours west of UTC).
@@ -26,6 +48,8 @@ struct CtyEntity
     QStringList prefixes;   // prefix keys, overrides removed, upper case
     QStringList exactCalls; // whole calls ("=" keys)
     bool waeOnly = false;   // "*" lines: not an entity of their own
+    // The keys that carry overrides.
+    std::map<QString, CtyOverrides> prefixOverrides, callOverrides;
 };
 
 // An entity of the deleted-entity list.
