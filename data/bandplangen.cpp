@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 #include <QVariant>
 #include <map>
@@ -751,6 +752,7 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
         // The master row of each number stands for it in entity lists.
         run(QStringLiteral("UPDATE prefixes SET use = 0 WHERE ID >= %1")
                 .arg(OverrideRows::FirstId));
+        run(QStringLiteral("PRAGMA user_version = %1").arg(BandPlanVersion));
         if (ok && !db.commit()) {
             failure = db.lastError().text();
             ok = false;
@@ -877,6 +879,168 @@ bool UpgradeEntityTables(const QString &path, bool *changed, QString *error)
     }
     QSqlDatabase::removeDatabase(connection);
     return ok;
+}
+
+namespace {
+
+int UserVersion(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : 0;
+}
+
+// The rows of the shipped band plan that are not their number's own, each
+// with the keys leading to it.
+struct ShippedKeyRow
+{
+    QVariantList values; // the columns of KeyRowColumns
+    int dxcc = 0;
+    // The keys leading to it, with their marks ("!" a whole call): a text
+    // may be a whole call with one set of values and a prefix with another.
+    QList<std::pair<QString, QString>> keys;
+};
+
+const QLatin1String KeyRowColumns("master_prefix, DXCC, Country, Latitude, Longitude, "
+                                  "Time_Offset, CQ_Zone, ITU_Zone, Continent, Abbreviation, "
+                                  "prefix, use");
+
+std::vector<ShippedKeyRow> ReadShippedKeyRows(QSqlDatabase &db, QString *error)
+{
+    std::vector<ShippedKeyRow> rows;
+    QSqlQuery q(db);
+    const QString columns =
+        QStringLiteral("p.") +
+        QString(KeyRowColumns).replace(QStringLiteral(", "), QStringLiteral(", p."));
+    if (!q.exec(QStringLiteral("SELECT p.ID, l.prefix, COALESCE(l.inactive, ''), ") + columns +
+                QStringLiteral(" FROM shipped.prefixes p JOIN shipped.plink l ON l.plink = p.ID "
+                               "WHERE p.ID <> p.DXCC AND NOT p.use ORDER BY p.ID, l.rowid"))) {
+        *error = q.lastError().text();
+        return {};
+    }
+    int lastId = -1;
+    while (q.next()) {
+        if (q.value(0).toInt() != lastId) {
+            lastId = q.value(0).toInt();
+            ShippedKeyRow r;
+            for (int i = 3; i < q.record().count(); ++i)
+                r.values << q.value(i);
+            r.dxcc = q.value(4).toInt();
+            rows.push_back(r);
+        }
+        rows.back().keys.append({q.value(1).toString(), q.value(2).toString()});
+    }
+    return rows;
+}
+
+} // namespace
+
+namespace {
+
+// Copies each shipped row a key of the band plan still needs and moves the
+// key to it; true when done (`moved` tells whether a key moved).
+bool MoveKeysToShippedRows(QSqlDatabase &db, const std::vector<ShippedKeyRow> &rows, bool *moved,
+                           QString *error)
+{
+    const auto fail = [error](const QSqlQuery &q) {
+        *error = q.lastError().text();
+        return false;
+    };
+    QSqlQuery needs(db), insert(db), relink(db);
+    // A key still leading to its number's own row, as the earlier release wrote it.
+    if (!needs.prepare(QStringLiteral("SELECT 1 FROM plink l JOIN prefixes p ON p.ID = l.plink "
+                                      "WHERE l.prefix = ? AND COALESCE(l.inactive, '') = ? AND "
+                                      "p.DXCC = ? AND p.use")))
+        return fail(needs);
+    if (!insert.prepare(QStringLiteral("INSERT INTO prefixes (") + KeyRowColumns +
+                        QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")))
+        return fail(insert);
+    if (!relink.prepare(QStringLiteral("UPDATE plink SET plink = ? WHERE prefix = ? AND "
+                                       "COALESCE(inactive, '') = ? AND plink IN (SELECT ID FROM "
+                                       "prefixes WHERE DXCC = ? AND use)")))
+        return fail(relink);
+    for (const ShippedKeyRow &r : rows) {
+        std::optional<qint64> id;
+        for (const auto &[key, mark] : r.keys) {
+            needs.addBindValue(key);
+            needs.addBindValue(mark);
+            needs.addBindValue(r.dxcc);
+            if (!needs.exec())
+                return fail(needs);
+            const bool needed = needs.next();
+            needs.finish();
+            if (!needed)
+                continue;
+            if (!id) {
+                for (const QVariant &v : r.values)
+                    insert.addBindValue(v);
+                if (!insert.exec())
+                    return fail(insert);
+                id = insert.lastInsertId().toLongLong();
+            }
+            relink.addBindValue(*id);
+            relink.addBindValue(key);
+            relink.addBindValue(mark);
+            relink.addBindValue(r.dxcc);
+            if (!relink.exec())
+                return fail(relink);
+            *moved = true;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool AddKeyRowsFromShipped(const QString &path, const QString &shippedPath, bool *changed,
+                           QString *error)
+{
+    if (changed)
+        *changed = false;
+    const QString connection = QUuid::createUuid().toString();
+    QString failure;
+    bool moved = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (!QFile::exists(path) || !db.open()) {
+            failure = path + QStringLiteral(" cannot be opened");
+        } else if (UserVersion(db) < BandPlanVersion) {
+            q.prepare(QStringLiteral("ATTACH DATABASE ? AS shipped"));
+            q.addBindValue(shippedPath);
+            std::vector<ShippedKeyRow> rows;
+            if (!QFile::exists(shippedPath))
+                failure = shippedPath + QStringLiteral(" not found");
+            else if (!q.exec())
+                failure = q.lastError().text();
+            else
+                rows = ReadShippedKeyRows(db, &failure);
+            if (failure.isEmpty() && !db.transaction())
+                failure = db.lastError().text();
+            else if (failure.isEmpty()) {
+                const bool done =
+                    MoveKeysToShippedRows(db, rows, &moved, &failure) &&
+                    q.exec(QStringLiteral("PRAGMA user_version = %1").arg(BandPlanVersion));
+                if (!done || !db.commit()) {
+                    if (failure.isEmpty())
+                        failure = done ? db.lastError().text() : q.lastError().text();
+                    db.rollback();
+                    moved = false;
+                }
+            }
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return false;
+    }
+    if (changed)
+        *changed = moved;
+    return true;
 }
 
 } // namespace velorin::data

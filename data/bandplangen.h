@@ -153,4 +153,16 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
 bool UpgradeEntityTables(QSqlDatabase &db, bool *changed = nullptr, QString *error = nullptr);
 bool UpgradeEntityTables(const QString &path, bool *changed = nullptr, QString *error = nullptr);
 
+// The band plan's layout version (its user_version): 1 from the release
+// whose keys with zones, position, continent or time offset of their own
+// lead to entity rows of their own.
+inline constexpr int BandPlanVersion = 1;
+
+// Brings those rows of the shipped band plan into a band plan of an earlier
+// release: each key whose link still leads to its entity's own row moves to
+// a copy of the shipped row; links changed since are left as they are. Once
+// per file (the version is set after), in one transaction.
+bool AddKeyRowsFromShipped(const QString &path, const QString &shippedPath, bool *changed = nullptr,
+                           QString *error = nullptr);
+
 } // namespace velorin::data

@@ -462,6 +462,63 @@ TEST(EntityTableUpgrade, OlderBandPlanGainsColumnsAndKeyedLinksInRowOrder)
     QSqlDatabase::removeDatabase(QStringLiteral("old"));
 }
 
+TEST(EntityTableUpgrade, EarlierBandPlanGainsTheShippedRowsOfEveryKeyWithZonesOfItsOwn)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.path() + QStringLiteral("/BandPlan.db");
+    const QString shipped = QStringLiteral(VELORIN_BANDPLAN_DB);
+    ASSERT_TRUE(QFile::copy(shipped, path));
+    const QString keyZones = QStringLiteral(
+        "SELECT l.prefix || ' ' || p.DXCC || ' ' || p.CQ_Zone || ' ' || p.ITU_Zone || ' ' || "
+        "p.Continent || ' ' || p.Latitude FROM plink l JOIN prefixes p ON p.ID = l.plink "
+        "ORDER BY l.id");
+    QStringList expected, earlier, upgraded;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        expected = Rows(db, keyZones);
+        EXPECT_EQ(Rows(db, QStringLiteral("PRAGMA user_version")), QStringList{"1"});
+        // What the earlier release wrote: every key leads to its number's row.
+        Rows(db, QStringLiteral("UPDATE plink SET plink = (SELECT DXCC FROM prefixes WHERE ID = "
+                                "plink) WHERE plink >= 1001"));
+        Rows(db, QStringLiteral("DELETE FROM prefixes WHERE ID >= 1001"));
+        Rows(db, QStringLiteral("PRAGMA user_version = 0"));
+        earlier = Rows(db, keyZones);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+    ASSERT_NE(earlier, expected);
+
+    bool changed = false;
+    QString error;
+    ASSERT_TRUE(AddKeyRowsFromShipped(path, shipped, &changed, &error)) << error.toStdString();
+    EXPECT_TRUE(changed);
+    ASSERT_TRUE(AddKeyRowsFromShipped(path, shipped, &changed, &error)) << error.toStdString();
+    EXPECT_FALSE(changed); // once
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("upgraded"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        upgraded = Rows(db, keyZones);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("upgraded"));
+    ASSERT_EQ(upgraded.size(), expected.size());
+    QStringList wrong;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        if (upgraded[i] != expected[i])
+            wrong << upgraded[i] + QStringLiteral(" instead of ") + expected[i];
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << ":\n"
+                                 << wrong.mid(0, 20).join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_FALSE(
+        AddKeyRowsFromShipped(dir.path() + QStringLiteral("/none.db"), shipped, &changed, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(EntityTableUpgrade, FileWithoutEntityTablesIsReportedAndLeftAlone)
 {
     velorin::testing::TempFolder dir;
