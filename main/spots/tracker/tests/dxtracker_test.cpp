@@ -2,10 +2,12 @@
 
 #include "main/canvas/canvasscript.h"
 #include "main/canvas/pic.h"
+#include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
 #include "main/spots/tracker/alarmspot.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
+#include "testsupport/accessiblemenus.h"
 
 #include <QAction>
 #include <QDir>
@@ -413,6 +415,33 @@ TEST_F(TrackerFixture, ReportsWaitForTheFirstActivation)
     EXPECT_FALSE(g.DXTrackerLoaded);
 }
 
+// Reopened at the start, before the radio's first report: the chart has no
+// centre until the radio's frequency is known, then centres on it and says so.
+TEST_F(TrackerFixture, ATrackerOpenedBeforeTheRadioReportsCentresOnItsFirstFrequency)
+{
+    w.reset();
+    g.Rig.lFrequency = 0;
+    open();
+    EXPECT_EQ(w->lCenterFrequency, 0);
+    w->cmnTavrix_NewFrequency(1402500);
+    EXPECT_EQ(w->lCenterFrequency, 1402500);
+    EXPECT_EQ(w->panel2->text(),
+              QStringLiteral("Center Frequency: ") + FormatFrequency(1402500, g.FrequencyFormat));
+    EXPECT_EQ(w->lMainPointerPixel, int(std::nearbyint(w->vCenterPixel)));
+    // Once it has a centre, a report only moves the pointer.
+    w->cmnTavrix_NewFrequency(1402600);
+    EXPECT_EQ(w->lCenterFrequency, 1402500);
+
+    // Known by the first activation: taken then.
+    w.reset();
+    g.Rig.lFrequency = 0;
+    open();
+    g.Rig.lFrequency = 701000;
+    w->activate();
+    EXPECT_EQ(w->lCenterFrequency, 701000);
+    EXPECT_TRUE(w->panel2->text().endsWith(FormatFrequency(701000, g.FrequencyFormat)));
+}
+
 TEST_F(TrackerFixture, KeysMoveTheScanAddLocalSpotsAndPassTheRestOn)
 {
     key(Qt::Key_Right);
@@ -477,6 +506,9 @@ TEST_F(TrackerFixture, LocalSpotsTakeTheSplitOfTheirRoad)
 
 TEST_F(TrackerFixture, SpanAndDwellCommandsAndTheirMarks)
 {
+    // The tool bar's pop-up menus, as assistive tools find them.
+    EXPECT_TRUE(velorin::testing::IsNamedToolBarMenu(w.get(), "mnuSpan", QStringLiteral("Span")));
+    EXPECT_TRUE(velorin::testing::IsNamedToolBarMenu(w.get(), "mnuDwell", QStringLiteral("Dwell")));
     const struct
     {
         int command;
