@@ -223,13 +223,13 @@ void Form8::buildControls()
     for (size_t i = 0; i < std::size(BandItems); ++i)
         bandItem(BandItems[i], BandCaptions[i]);
 
-    // The toolbar: band filter, view, Go DX, Stop, rotor.
-    PopupBand1->setTitle(QStringLiteral("&Band Filter"));
+    // The toolbar: band filter, view, Go DX, Stop, rotor. Their menus have no
+    // access keys of their own: the window's Alt keys toggle the filter and
+    // open the View and Rotor menus.
     AddToolBarMenus(CommandBars1, {PopupBand1, puView});
     puView->menuAction()->setObjectName(QStringLiteral("tbView"));
     CommandBars1->addAction(m_commands.value(1022));
     CommandBars1->addAction(m_commands.value(1023));
-    puRotor->setTitle(QStringLiteral("R&otor"));
     AddToolBarMenus(CommandBars1, {puRotor});
     puRotor->menuAction()->setObjectName(QStringLiteral("tbRotor"));
     m_items.insert(QStringLiteral("tbRotor"), puRotor->menuAction());

@@ -292,7 +292,7 @@ TEST_F(MapFixture, ViewCommandsAndKeys)
     f->execute(1034); // angles: a new base map
     EXPECT_FALSE(g.ShowMapAngles);
     EXPECT_EQ(f->coastlineReads(), reads + 1);
-    QTest::keyRelease(f.get(), Qt::Key_B, Qt::AltModifier);
+    QTest::keyClick(f.get(), Qt::Key_B, Qt::AltModifier);
     EXPECT_TRUE(g.SpotFilter.engaged);
     EXPECT_TRUE(f->command(1020)->isChecked());
     QTest::keyRelease(f.get(), Qt::Key_B, Qt::AltModifier);
