@@ -5,8 +5,10 @@
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
+#include "main/mainwindow/windowopener.h"
 #include "main/spots/tracker/alarmspot.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
+#include "main/spots/tracker/trackerwindows.h"
 #include "testsupport/accessiblemenus.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMediaPlayer>
 #include <QSplitter>
 #include <QTest>
@@ -802,4 +805,44 @@ TEST_F(TrackerFixture, FileMenuCommandsReachTheTracker)
     EXPECT_TRUE(QFile::exists(saveAnswer));
     EXPECT_TRUE(RunFileEditCommand(57600, p));
     EXPECT_EQ(w->Pic1->ObjectCount(), 0);
+}
+
+// Without a stored place the tracker opens at its designed size, a fifth
+// across and a tenth down the main window; a stored size of 0 means the same.
+TEST(TrackerPlacement, TheWindowOpensAtItsDesignedPlaceAndSize)
+{
+    TempFolder folder;
+    velorin::testing::UseScratchHome(folder);
+    Globals g;
+    g.DataPath = folder.path();
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    g.MainWindowWidth = 1500 * 15;
+    g.MainWindowHeight = 900 * 15;
+    QMdiArea area;
+    area.resize(1500, 800);
+    area.show();
+    WindowOpener opener(g, &area);
+    WindowKind kind;
+    kind.opener = QStringLiteral("OpenDXTracker");
+    kind.caption = QStringLiteral("DX Tracker");
+    kind.insideForm = QStringLiteral("Form57");
+    kind.placementKey = QStringLiteral("DXTracker");
+    kind.defaultPlacementNow = [&g] { return TrackerDefaultPlacement(g); };
+    kind.create = [&g]() -> QWidget * { return new Form57(g, TrackerLinks{}); };
+    opener.registerWindow(kind);
+    for (const char *stored : {"", "0"}) {
+        if (*stored)
+            for (const char *key : {"DXTrackerWidth", "DXTrackerHeight"})
+                g.Settings->save(QStringLiteral("Settings"), QLatin1String(key),
+                                 QLatin1String(stored));
+        ASSERT_TRUE(opener.open(QStringLiteral("OpenDXTracker")));
+        QWidget *host = opener.loadedForm(QStringLiteral("Form57"));
+        ASSERT_TRUE(host);
+        EXPECT_EQ(host->size(), QSize(5430 / 15, 3975 / 15)) << stored;
+        if (!*stored)
+            EXPECT_EQ(host->pos(), QPoint(300, 90));
+        host->close();
+        Settle();
+    }
 }
