@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 #include <QVariant>
 #include <map>
@@ -126,6 +127,77 @@ bool ReadRadianPair(const QString &text, double *lat, double *lon)
     return okLat && okLon;
 }
 
+// The values an entity row carries for its keys.
+struct EntityValues
+{
+    QString cqZone, itu, continent;
+    double latitude = 0, longitude = 0, timeOffset = 0;
+
+    auto tied() const { return std::tie(cqZone, itu, continent, latitude, longitude, timeOffset); }
+    bool operator==(const EntityValues &o) const { return tied() == o.tied(); }
+    bool operator<(const EntityValues &o) const { return tied() < o.tied(); }
+};
+
+EntityValues HeaderValues(const CtyEntity &e)
+{
+    return {e.cqZone, e.itu, e.continent, e.latitude, e.longitude, e.timeOffset};
+}
+
+EntityValues ApplyOverrides(EntityValues v, const CtyOverrides &o)
+{
+    if (!o.cqZone.isEmpty())
+        v.cqZone = o.cqZone;
+    if (!o.itu.isEmpty())
+        v.itu = o.itu;
+    if (!o.continent.isEmpty())
+        v.continent = o.continent;
+    v.latitude = o.latitude.value_or(v.latitude);
+    v.longitude = o.longitude.value_or(v.longitude);
+    v.timeOffset = o.timeOffset.value_or(v.timeOffset);
+    return v;
+}
+
+// The entity rows of keys with values of their own, numbered above every
+// DXCC number, one per entity and set of values.
+class OverrideRows
+{
+public:
+    static constexpr int FirstId = 1001;
+
+    struct Row
+    {
+        int id = 0;
+        const CtyEntity *entity = nullptr; // the line that named the first key
+        EntityValues values;
+        QString prefix; // the key the row is known by in entity lists
+        bool wholeCall = false;
+    };
+
+    int idOf(const CtyEntity &e, const EntityValues &v, const QString &key, bool wholeCall)
+    {
+        auto [it, added] = m_byValues.try_emplace({e.dxcc, v}, m_rows.size());
+        if (added) {
+            m_rows.push_back({FirstId + int(m_rows.size()), &e, v, key, wholeCall});
+        } else {
+            // Known by a prefix rather than a whole call, and by one of the
+            // entity's own main prefix where there is one ("VE3", not "CF3").
+            Row &r = m_rows[it->second];
+            const QString &main = r.entity->masterPrefix;
+            if (!wholeCall &&
+                (r.wholeCall || (!r.prefix.startsWith(main) && key.startsWith(main)))) {
+                r.prefix = key;
+                r.wholeCall = false;
+            }
+        }
+        return m_rows[it->second].id;
+    }
+    const std::vector<Row> &rows() const { return m_rows; }
+
+private:
+    std::map<std::pair<int, EntityValues>, size_t> m_byValues;
+    std::vector<Row> m_rows;
+};
+
 } // namespace
 
 std::vector<WeatherStation> ParseWeatherStations(const QString &text)
@@ -171,6 +243,37 @@ std::vector<ZipCentroid> ParseZipCentroids(const QString &text)
     return zips;
 }
 
+CtyOverrides ReadCtyOverrides(const QString &token)
+{
+    static const QRegularExpression parts(QStringLiteral(
+        R"(\((\d+)\)|\[(\d+)\]|<\s*([-+]?[\d.]+)\s*/\s*([-+]?[\d.]+)\s*>|\{([^}]*)\}|~([^~]*)~)"));
+    CtyOverrides o;
+    for (auto it = parts.globalMatch(token); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        bool ok = false;
+        if (m.hasCaptured(1)) {
+            o.cqZone = TwoDigits(m.captured(1));
+        } else if (m.hasCaptured(2)) {
+            o.itu = TwoDigits(m.captured(2));
+        } else if (m.hasCaptured(3)) {
+            bool okLon = false;
+            const double lat = m.captured(3).toDouble(&ok);
+            const double lon = m.captured(4).toDouble(&okLon);
+            if (ok && okLon) {
+                o.latitude = lat;
+                o.longitude = -lon; // the file counts west positive
+            }
+        } else if (m.hasCaptured(5)) {
+            o.continent = m.captured(5).trimmed().toUpper();
+        } else if (m.hasCaptured(6)) {
+            const double offset = m.captured(6).trimmed().toDouble(&ok);
+            if (ok)
+                o.timeOffset = offset;
+        }
+    }
+    return o;
+}
+
 QString StripCtyOverrides(const QString &token)
 {
     static const QRegularExpression overrides(
@@ -205,10 +308,13 @@ std::vector<CtyEntity> ParseCtyCsv(const QString &text, QStringList *errors)
                     list.remove(QLatin1Char(';'));
                     for (const QString &token : list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                         const bool exact = token.startsWith(QLatin1Char('='));
-                        const QString key = StripCtyOverrides(exact ? token.mid(1) : token);
+                        const QString written = exact ? token.mid(1) : token;
+                        const QString key = StripCtyOverrides(written);
                         if (key.isEmpty())
                             continue;
                         (exact ? e.exactCalls : e.prefixes) << key;
+                        if (const CtyOverrides o = ReadCtyOverrides(written); !o.isEmpty())
+                            (exact ? e.callOverrides : e.prefixOverrides).emplace(key, o);
                     }
                     entities.push_back(std::move(e));
                     return true;
@@ -244,6 +350,8 @@ void AddCtyDatWholeCalls(std::vector<CtyEntity> &entities, const QString &ctyDat
             if (!call.isEmpty() && !known.contains(call)) {
                 known.insert(call);
                 e.exactCalls << call;
+                if (const CtyOverrides o = ReadCtyOverrides(token.mid(1)); !o.isEmpty())
+                    e.callOverrides.emplace(call, o);
             }
         }
     }
@@ -429,23 +537,36 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
             db.transaction();
 
         std::set<int> ids;
-        const auto addEntity = [&](int id, const QString &master, const QString &country,
-                                   double lat, double lon, double tz, const QString &cq,
-                                   const QString &itu, const QString &cont, const QDate &begin,
-                                   const QDate &end) {
+        const auto addRow = [&](int id, int dxcc, const QString &master, const QString &country,
+                                double lat, double lon, double tz, const QString &cq,
+                                const QString &itu, const QString &cont, const QDate &begin,
+                                const QDate &end, const QString &prefix, bool use) {
             if (!ok)
                 return;
             q.prepare(QStringLiteral(
                 "INSERT INTO prefixes (ID, master_prefix, DXCC, Country, Latitude, Longitude, "
-                "Time_Offset, CQ_Zone, ITU_Zone, Continent, Abbreviation, Begin_Date, End_Date) "
-                "VALUES (?,?,?,?,?,?,?,?,?,?,?,COALESCE(?,''),COALESCE(?,''))"));
+                "Time_Offset, CQ_Zone, ITU_Zone, Continent, Abbreviation, Begin_Date, End_Date, "
+                "prefix, use) VALUES (?,?,?,?,?,?,?,?,?,?,?,COALESCE(?,''),COALESCE(?,''),?,?)"));
             for (const QVariant &v :
-                 {QVariant(id), QVariant(master), QVariant(id), QVariant(country), QVariant(lat),
+                 {QVariant(id), QVariant(master), QVariant(dxcc), QVariant(country), QVariant(lat),
                   QVariant(lon), QVariant(tz), QVariant(cq), QVariant(itu), QVariant(cont),
-                  QVariant(master), QVariant(EntityDateText(begin)), QVariant(EntityDateText(end))})
+                  QVariant(master), QVariant(EntityDateText(begin)), QVariant(EntityDateText(end)),
+                  QVariant(prefix), QVariant(use)})
                 q.addBindValue(v);
             exec();
+        };
+        const auto addEntity = [&](int id, const QString &master, const QString &country,
+                                   double lat, double lon, double tz, const QString &cq,
+                                   const QString &itu, const QString &cont, const QDate &begin,
+                                   const QDate &end) {
+            addRow(id, id, master, country, lat, lon, tz, cq, itu, cont, begin, end, master, true);
             ids.insert(id);
+        };
+        const auto entityOf = [&current](int dxcc) -> const CtyEntity & {
+            for (const CtyEntity &e : current)
+                if (!e.waeOnly && e.dxcc == dxcc)
+                    return e;
+            return current.front();
         };
         const auto addLink = [&](const QString &table, const QString &key, int id,
                                  const QVariant &third) {
@@ -463,10 +584,29 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
         };
 
         // The entity's ID is its DXCC number: stable across rebuilds.
+        std::map<int, EntityValues> masters;
         for (const CtyEntity &e : current)
-            if (!e.waeOnly)
+            if (!e.waeOnly) {
                 addEntity(e.dxcc, e.masterPrefix, e.country, e.latitude, e.longitude, e.timeOffset,
                           e.cqZone, e.itu, e.continent, {}, {});
+                masters.emplace(e.dxcc, HeaderValues(e));
+            }
+        // A key whose zones, position, continent or offset differ from its
+        // entity's (an override, or a WAE line's own values) leads to a row of
+        // its own, shared by every key of the entity with the same values.
+        OverrideRows overrideRows;
+        const auto rowOf = [&](const CtyEntity &e, const QString &key,
+                               const std::map<QString, CtyOverrides> &overrides) {
+            const auto master = masters.find(e.dxcc);
+            if (master == masters.end())
+                return e.dxcc;
+            const auto o = overrides.find(key);
+            const EntityValues v =
+                o == overrides.end() ? HeaderValues(e) : ApplyOverrides(HeaderValues(e), o->second);
+            return v == master->second
+                       ? e.dxcc
+                       : overrideRows.idOf(e, v, key, &overrides == &e.callOverrides);
+        };
         // The entity the file's own prefixes give a text: its longest leading
         // part that some entity lists (0 when none).
         std::map<QString, int> listedBy;
@@ -482,33 +622,40 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
         // An entity's main prefix ("VK9N", "3Y/B") leads to it where the file's
         // prefixes lead nowhere else: Sardinia's "IS" would take IS8 calls from
         // Italy, Franz Josef Land's "R1FJ" R1FJ calls from European Russia.
-        std::vector<std::set<QString>> prefixKeys(current.size());
+        std::vector<std::map<QString, int>> prefixKeys(current.size());
         for (size_t i = 0; i < current.size(); ++i) {
             const CtyEntity &e = current[i];
             const int listed = byPrefixes(e.masterPrefix);
             if (!e.waeOnly &&
                 (listed == 0 || listed == e.dxcc || e.masterPrefix.contains(QLatin1Char('/'))))
-                prefixKeys[i].insert(e.masterPrefix);
-            prefixKeys[i].insert(e.prefixes.cbegin(), e.prefixes.cend());
+                prefixKeys[i].emplace(e.masterPrefix, rowOf(e, e.masterPrefix, e.prefixOverrides));
+            for (const QString &p : e.prefixes)
+                prefixKeys[i].emplace(p, rowOf(e, p, e.prefixOverrides));
         }
-        std::map<QString, int> firstPrefixOwner;
-        for (size_t i = 0; i < current.size(); ++i)
-            for (const QString &k : prefixKeys[i])
-                firstPrefixOwner.emplace(k, current[i].dxcc);
+        std::map<QString, int> firstPrefixRow;
+        for (const auto &keys : prefixKeys)
+            for (const auto &[key, row] : keys)
+                firstPrefixRow.emplace(key, row);
         std::set<QString> linked;
         for (const CtyEntity &e : current)
             for (const QString &c : e.exactCalls) {
-                const auto owner = firstPrefixOwner.find(c);
-                const bool prefixRowServes =
-                    owner != firstPrefixOwner.end() && owner->second == e.dxcc;
+                const int row = rowOf(e, c, e.callOverrides);
+                const auto owner = firstPrefixRow.find(c);
+                const bool prefixRowServes = owner != firstPrefixRow.end() && owner->second == row;
                 if (!prefixRowServes && linked.insert(c).second)
-                    addLink(QStringLiteral("plink"), c, e.dxcc, QStringLiteral("!"));
+                    addLink(QStringLiteral("plink"), c, row, QStringLiteral("!"));
             }
-        for (size_t i = 0; i < current.size(); ++i)
-            for (const QString &k : prefixKeys[i]) {
-                addLink(QStringLiteral("plink"), k, current[i].dxcc, QVariant());
-                linked.insert(k);
+        for (const auto &keys : prefixKeys)
+            for (const auto &[key, row] : keys) {
+                addLink(QStringLiteral("plink"), key, row, QVariant());
+                linked.insert(key);
             }
+        for (const OverrideRows::Row &r : overrideRows.rows()) {
+            const EntityValues &v = r.values;
+            const CtyEntity &master = entityOf(r.entity->dxcc);
+            addRow(r.id, master.dxcc, master.masterPrefix, master.country, v.latitude, v.longitude,
+                   v.timeOffset, v.cqZone, v.itu, v.continent, {}, {}, r.prefix, false);
+        }
         // The call parser forms "FR/T", "FR/G" and "FR/J" from calls such as
         // FR5ZZ/T; the CTY file names these entities FT/T, FT/G and FT/J.
         const std::pair<const char *, int> designatorKeys[] = {
@@ -602,6 +749,10 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
         }
         for (const char *statement : EntityFlagFills)
             run(QLatin1String(statement));
+        // The master row of each number stands for it in entity lists.
+        run(QStringLiteral("UPDATE prefixes SET use = 0 WHERE ID >= %1")
+                .arg(OverrideRows::FirstId));
+        run(QStringLiteral("PRAGMA user_version = %1").arg(BandPlanVersion));
         if (ok && !db.commit()) {
             failure = db.lastError().text();
             ok = false;
@@ -728,6 +879,168 @@ bool UpgradeEntityTables(const QString &path, bool *changed, QString *error)
     }
     QSqlDatabase::removeDatabase(connection);
     return ok;
+}
+
+namespace {
+
+int UserVersion(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : 0;
+}
+
+// The rows of the shipped band plan that are not their number's own, each
+// with the keys leading to it.
+struct ShippedKeyRow
+{
+    QVariantList values; // the columns of KeyRowColumns
+    int dxcc = 0;
+    // The keys leading to it, with their marks ("!" a whole call): a text
+    // may be a whole call with one set of values and a prefix with another.
+    QList<std::pair<QString, QString>> keys;
+};
+
+const QLatin1String KeyRowColumns("master_prefix, DXCC, Country, Latitude, Longitude, "
+                                  "Time_Offset, CQ_Zone, ITU_Zone, Continent, Abbreviation, "
+                                  "prefix, use");
+
+std::vector<ShippedKeyRow> ReadShippedKeyRows(QSqlDatabase &db, QString *error)
+{
+    std::vector<ShippedKeyRow> rows;
+    QSqlQuery q(db);
+    const QString columns =
+        QStringLiteral("p.") +
+        QString(KeyRowColumns).replace(QStringLiteral(", "), QStringLiteral(", p."));
+    if (!q.exec(QStringLiteral("SELECT p.ID, l.prefix, COALESCE(l.inactive, ''), ") + columns +
+                QStringLiteral(" FROM shipped.prefixes p JOIN shipped.plink l ON l.plink = p.ID "
+                               "WHERE p.ID <> p.DXCC AND NOT p.use ORDER BY p.ID, l.rowid"))) {
+        *error = q.lastError().text();
+        return {};
+    }
+    int lastId = -1;
+    while (q.next()) {
+        if (q.value(0).toInt() != lastId) {
+            lastId = q.value(0).toInt();
+            ShippedKeyRow r;
+            for (int i = 3; i < q.record().count(); ++i)
+                r.values << q.value(i);
+            r.dxcc = q.value(4).toInt();
+            rows.push_back(r);
+        }
+        rows.back().keys.append({q.value(1).toString(), q.value(2).toString()});
+    }
+    return rows;
+}
+
+} // namespace
+
+namespace {
+
+// Copies each shipped row a key of the band plan still needs and moves the
+// key to it; true when done (`moved` tells whether a key moved).
+bool MoveKeysToShippedRows(QSqlDatabase &db, const std::vector<ShippedKeyRow> &rows, bool *moved,
+                           QString *error)
+{
+    const auto fail = [error](const QSqlQuery &q) {
+        *error = q.lastError().text();
+        return false;
+    };
+    QSqlQuery needs(db), insert(db), relink(db);
+    // A key still leading to its number's own row, as the earlier release wrote it.
+    if (!needs.prepare(QStringLiteral("SELECT 1 FROM plink l JOIN prefixes p ON p.ID = l.plink "
+                                      "WHERE l.prefix = ? AND COALESCE(l.inactive, '') = ? AND "
+                                      "p.DXCC = ? AND p.use")))
+        return fail(needs);
+    if (!insert.prepare(QStringLiteral("INSERT INTO prefixes (") + KeyRowColumns +
+                        QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")))
+        return fail(insert);
+    if (!relink.prepare(QStringLiteral("UPDATE plink SET plink = ? WHERE prefix = ? AND "
+                                       "COALESCE(inactive, '') = ? AND plink IN (SELECT ID FROM "
+                                       "prefixes WHERE DXCC = ? AND use)")))
+        return fail(relink);
+    for (const ShippedKeyRow &r : rows) {
+        std::optional<qint64> id;
+        for (const auto &[key, mark] : r.keys) {
+            needs.addBindValue(key);
+            needs.addBindValue(mark);
+            needs.addBindValue(r.dxcc);
+            if (!needs.exec())
+                return fail(needs);
+            const bool needed = needs.next();
+            needs.finish();
+            if (!needed)
+                continue;
+            if (!id) {
+                for (const QVariant &v : r.values)
+                    insert.addBindValue(v);
+                if (!insert.exec())
+                    return fail(insert);
+                id = insert.lastInsertId().toLongLong();
+            }
+            relink.addBindValue(*id);
+            relink.addBindValue(key);
+            relink.addBindValue(mark);
+            relink.addBindValue(r.dxcc);
+            if (!relink.exec())
+                return fail(relink);
+            *moved = true;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool AddKeyRowsFromShipped(const QString &path, const QString &shippedPath, bool *changed,
+                           QString *error)
+{
+    if (changed)
+        *changed = false;
+    const QString connection = QUuid::createUuid().toString();
+    QString failure;
+    bool moved = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (!QFile::exists(path) || !db.open()) {
+            failure = path + QStringLiteral(" cannot be opened");
+        } else if (UserVersion(db) < BandPlanVersion) {
+            q.prepare(QStringLiteral("ATTACH DATABASE ? AS shipped"));
+            q.addBindValue(shippedPath);
+            std::vector<ShippedKeyRow> rows;
+            if (!QFile::exists(shippedPath))
+                failure = shippedPath + QStringLiteral(" not found");
+            else if (!q.exec())
+                failure = q.lastError().text();
+            else
+                rows = ReadShippedKeyRows(db, &failure);
+            if (failure.isEmpty() && !db.transaction())
+                failure = db.lastError().text();
+            else if (failure.isEmpty()) {
+                const bool done =
+                    MoveKeysToShippedRows(db, rows, &moved, &failure) &&
+                    q.exec(QStringLiteral("PRAGMA user_version = %1").arg(BandPlanVersion));
+                if (!done || !db.commit()) {
+                    if (failure.isEmpty())
+                        failure = done ? db.lastError().text() : q.lastError().text();
+                    db.rollback();
+                    moved = false;
+                }
+            }
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return false;
+    }
+    if (changed)
+        *changed = moved;
+    return true;
 }
 
 } // namespace velorin::data

@@ -4,11 +4,33 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QSqlDatabase;
 
 namespace velorin::data {
+
+// What a prefix or whole call of the CTY file sets for itself instead of its
+// entity's values: "(4)" CQ zone, "[7]" ITU zone, "<lat/lon>" position,
+// "{NA}" continent, "~5~" time offset. The longitude is read east positive,
+// the time offset keeps the file's sign.
+struct CtyOverrides
+{
+    QString cqZone; // two digits; empty when not set
+    QString itu;
+    QString continent;
+    std::optional<double> latitude, longitude, timeOffset;
+
+    bool isEmpty() const
+    {
+        return cqZone.isEmpty() && itu.isEmpty() && continent.isEmpty() && !latitude &&
+               !longitude && !timeOffset;
+    }
+};
+
+// The overrides written after a key ("VE3(4)[4]" sets zones 04 and 04).
+CtyOverrides ReadCtyOverrides(const QString &token);
 
 // One entity line of the CTY file in its CSV form. Positions are east
 // positive; the time offset keeps the file's sign (hours west of UTC).
@@ -26,6 +48,8 @@ struct CtyEntity
     QStringList prefixes;   // prefix keys, overrides removed, upper case
     QStringList exactCalls; // whole calls ("=" keys)
     bool waeOnly = false;   // "*" lines: not an entity of their own
+    // The keys that carry overrides.
+    std::map<QString, CtyOverrides> prefixOverrides, callOverrides;
 };
 
 // An entity of the deleted-entity list.
@@ -128,5 +152,17 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
 // One transaction: a failure leaves the file as it was.
 bool UpgradeEntityTables(QSqlDatabase &db, bool *changed = nullptr, QString *error = nullptr);
 bool UpgradeEntityTables(const QString &path, bool *changed = nullptr, QString *error = nullptr);
+
+// The band plan's layout version (its user_version): 1 from the release
+// whose keys with zones, position, continent or time offset of their own
+// lead to entity rows of their own.
+inline constexpr int BandPlanVersion = 1;
+
+// Brings those rows of the shipped band plan into a band plan of an earlier
+// release: each key whose link still leads to its entity's own row moves to
+// a copy of the shipped row; links changed since are left as they are. Once
+// per file (the version is set after), in one transaction.
+bool AddKeyRowsFromShipped(const QString &path, const QString &shippedPath, bool *changed = nullptr,
+                           QString *error = nullptr);
 
 } // namespace velorin::data

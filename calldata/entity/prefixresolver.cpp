@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -293,8 +294,6 @@ bool ResolveEntities(EntityTables &tables, CallRecord &record, const QString &ca
         const SearchOutcome prefix =
             ShorteningSearch(tables, record, false, CopyRules::Full, prefixPart, prefixPart.size(),
                              StartKey::Designator);
-        if (prefix.linkTaken)
-            record.PrefixWPX = prefixPart.left(prefix.matchedLength);
         prefixFound = prefix.entityFound;
     }
     return call.entityFound || prefixFound;
@@ -303,7 +302,20 @@ bool ResolveEntities(EntityTables &tables, CallRecord &record, const QString &ca
 bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QString &written,
                           const QString &callPart, QString &prefixPart)
 {
-    return QuickResolve(tables, record, written, callPart, prefixPart, true);
+    const QString designator = prefixPart;
+    if (IsMaritimeMobile(written)) {
+        // At sea: no entity, no zones; the home call's prefix for WPX.
+        ClearEntity(CallEntitySlots(record));
+        ClearEntity(PrefixEntitySlots(record));
+        prefixPart.clear();
+        record.DigitPrefix = WpxPrefix(written);
+        Assign(record.PrefixWPX, record.DigitPrefix);
+        return true;
+    }
+    const bool notFound = QuickResolve(tables, record, written, callPart, prefixPart, true);
+    if (const QString wpx = WpxPrefix(written, designator); !wpx.isEmpty())
+        Assign(record.PrefixWPX, wpx);
+    return notFound;
 }
 
 int FillFromPrefixData(EntityTables &tables, CallRecord &record, const QString &callPart,
@@ -476,6 +488,64 @@ qint16 LookupPrefixLinkByDate(EntityTables &tables, const CallRecord &record,
 QString DigitPrefixOf(const QString &callPart)
 {
     return DigitPrefixView(callPart).toString();
+}
+
+namespace {
+
+bool HasDigit(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), IsDigit);
+}
+
+// What follows a call and names no place: maritime, aeronautical and
+// portable marks, low power, lighthouses, a letter ("/P", "/C", "/R") or a
+// word ("/EXPO", "/NAVY").
+bool NamesNoPlace(const QString &part)
+{
+    if (part.size() == 1 && !IsDigit(part.at(0)))
+        return true;
+    for (const char *mark : {"MM", "AM", "QRP", "QRPP", "LH"})
+        if (part == QLatin1String(mark))
+            return true;
+    return part.size() >= 3 && !HasDigit(part);
+}
+
+} // namespace
+
+QString WpxPrefix(const QString &written, const QString &designator)
+{
+    if (!written.contains(QLatin1Char('/')))
+        return {};
+    const QStringList all = written.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList parts;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (i == 0 || !NamesNoPlace(all[i]))
+            parts << all[i];
+    if (parts.isEmpty())
+        return {};
+    // The call is the longest part; of two as long, the one the parser did
+    // not take for the designator.
+    qsizetype home = 0;
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        if (parts[i].size() > parts[home].size() ||
+            (parts[i].size() == parts[home].size() && parts[home] == designator))
+            home = i;
+    const QString own = DigitPrefixOf(parts[home]);
+    if (parts.size() == 1)
+        return own;
+    const QString &place = parts[home == 0 ? 1 : 0];
+    const bool number = std::all_of(place.begin(), place.end(), IsDigit);
+    if (number) {
+        // "W3AKD/1": the call's own prefix in the numbered area.
+        QString letters = own;
+        while (!letters.isEmpty() && IsDigit(letters.back()))
+            letters.chop(1);
+        return letters.isEmpty() ? QString() : letters + place;
+    }
+    if (!HasDigit(place))
+        return place + QLatin1Char('0'); // "PA/N8BJQ" counts as PA0
+    const QString cut = DigitPrefixOf(place);
+    return cut.isEmpty() ? place : cut;
 }
 
 qint16 AmbiguousPrefixCount(const QString &prefixPart, const QString &callsign)

@@ -59,6 +59,15 @@ qint16 LookupPrefixLinkByDate(EntityTables &tables, const CallRecord &record,
 // call part has two characters or fewer, or no digit.
 QString DigitPrefixOf(const QString &callPart);
 
+// The WPX prefix of a call written with "/" (upper case, "/" for "\\"): a
+// designator before or after the call is the prefix ("EA8/DL4FO/P" EA8,
+// "K1ABC/KH6" KH6, "PA/N8BJQ" PA0), a number after it replaces the call's
+// own ("W3AKD/1" W1); suffixes that name no place ("/P", "/M", "/MM", "/QRP",
+// "/LH", a single letter, a word without digits) leave the call's own.
+// `designator` is the parser's choice between two parts of equal length.
+// Empty for a call without "/", or without a digit to go by.
+QString WpxPrefix(const QString &written, const QString &designator = {});
+
 // Number of candidate entities of an ambiguous prefix part, 0 when the prefix
 // leaves the entity open to no choice.
 qint16 AmbiguousPrefixCount(const QString &prefixPart, const QString &callsign);

@@ -136,6 +136,14 @@ QString RemovePortableSuffixes(QString text)
     return text;
 }
 
+bool IsMaritimeMobile(const QString &call)
+{
+    const QStringList parts = call.toUpper()
+                                  .replace(QLatin1Char('\\'), QLatin1Char('/'))
+                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return parts.size() > 1 && parts.indexOf(QLatin1String("MM"), 1) > 0;
+}
+
 ParsedCall ParseCallsign(const QString &callsign, EntityTables *tables)
 {
     ParsedCall out;

@@ -26,4 +26,8 @@ ParsedCall ParseCallsign(const QString &callsign, EntityTables *tables = nullptr
 // where it ends the text.
 QString RemovePortableSuffixes(QString text);
 
+// A call signed maritime mobile ("K1ABC/MM", "EA8/DL4FO/MM"): from a ship at
+// sea, in no entity.
+bool IsMaritimeMobile(const QString &call);
+
 } // namespace velorin::calldata

@@ -378,12 +378,12 @@ qint16 PellumControl::CheckCall(const QString &callsign)
         // answer, the call answers from its entity and prefix data and stays
         // unlooked-up (the record no longer holds the call looked up last).
         s.LastCall.clear();
-        endDispatch(source, true, {});
+        endDispatch(k, source, true, {});
         return 0;
     }
     bool error = false;
     searchOrClear(source, &error);
-    endDispatch(source, error, {});
+    endDispatch(k, source, error, {});
     endCheck(k, parsed, 0);
     return 0;
 }
@@ -449,7 +449,8 @@ void PellumControl::searchOrClear(qint16 source, bool *error)
     s.DataSource = QStringLiteral("Callbook not specified");
 }
 
-void PellumControl::endDispatch(qint16 source, bool error, const QString &requestAddress)
+void PellumControl::endDispatch(const QString &call, qint16 source, bool error,
+                                const QString &requestAddress)
 {
     PellumShared &s = pellumShared();
     CallRecord &r = s.Record;
@@ -467,6 +468,13 @@ void PellumControl::endDispatch(qint16 source, bool error, const QString &reques
     if (!s.PrefixPart.isEmpty()) {
         d->tables.refresh();
         fill = FillFromPrefixData(d->tables, r, s.CallPart, s.PrefixPart);
+    }
+    if (IsMaritimeMobile(call)) {
+        // A ship at sea counts for no entity or zone, whatever the callbook
+        // says of the operator's home.
+        r.DXCCNumber = 0;
+        for (QString *f : {&r.Country, &r.Continent, &r.CQZone, &r.ITUZone})
+            f->clear();
     }
     raiseCallDataOK();
     if (fill == 1) {
@@ -508,6 +516,8 @@ bool PellumControl::QuickCheckCall(const QString &callsign)
 qint16 PellumControl::GetQuickStatus(const QString &callsign, const QString &qsodate)
 {
     QuickCheckCall(callsign);
+    if (IsMaritimeMobile(callsign))
+        return 0; // no entity on any date
     const PellumShared &s = pellumShared();
     const QString key = s.PrefixPart.isEmpty() ? s.CallPart : s.PrefixPart;
     return LookupPrefixLinkByDate(d->tables, s.Record, key, qsodate);

@@ -312,7 +312,7 @@ private:
     // answer mapped and the distances worked out.
     qint16 beginDispatch(const QString &text);
     void searchOrClear(qint16 source, bool *error);
-    void endDispatch(qint16 source, bool error, const QString &requestAddress);
+    void endDispatch(const QString &call, qint16 source, bool error, const QString &requestAddress);
     // CheckCall's own steps around the dispatch.
     QString beginCheck(const QString &k); // the parsed call, for the trace
     void endCheck(const QString &k, const QString &parsed, qint16 answer);

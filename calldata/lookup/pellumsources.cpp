@@ -306,7 +306,7 @@ void PellumControl::LookupLater(const QString &callsign, bool skipBiography,
         bool error = false;
         QString address;
         searchOrClear(source, &error);
-        endDispatch(source, error, address);
+        endDispatch(k, source, error, address);
         endCheck(k, parsed, 0);
         if (done)
             done();
@@ -328,7 +328,7 @@ void PellumControl::LookupLater(const QString &callsign, bool skipBiography,
                         bool error = false;
                         QString address;
                         apply(&error, &address);
-                        endDispatch(source, error, address);
+                        endDispatch(k, source, error, address);
                         endCheck(k, parsed, 0);
                         if (done)
                             done();

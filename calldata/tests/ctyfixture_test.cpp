@@ -1,4 +1,5 @@
 // Real calls against the band plan the build generates from the CTY files.
+#include "calldata/lookup/callparser.h"
 #include "calldata/lookup/pellumshared.h"
 #include "controlfixture.h"
 
@@ -91,7 +92,10 @@ TEST_F(CtyCallsTest, WrittenFormsResolveToTheirEntity)
         // Portable, foreign-prefix and special-entity forms.
         {"DL/K1ABC", 230},
         {"K1ABC/P", 291},
-        {"K1ABC/MM", 291},
+        // At sea: no entity, whatever the home call or a whole-call key says.
+        {"K1ABC/MM", 0},
+        {"N2NL/MM", 0},
+        {"EA8/DL4FO/MM", 0},
         {"VP2E/K1ABC", 12},
         {"K1ABC/VP2E", 12},
         {"KH6/K1ABC", 110},
@@ -164,6 +168,72 @@ TEST_F(CtyCallsTest, WrittenFormsResolveToTheirEntity)
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }
 
+// The zones the log window, the import and the spots take for a call, and
+// those of a lookup, are the call's prefix's where the CTY file gives it
+// zones of its own.
+TEST_F(CtyCallsTest, ZonesOfPrefixesAndWholeCallsWithZonesOfTheirOwn)
+{
+    struct Case
+    {
+        const char *call;
+        const char *cq, *itu, *continent;
+        int dxcc;
+    };
+    const Case cases[] = {
+        {"VE3ABC", "04", "04", "NA", 1},      {"VA3XY", "04", "04", "NA", 1},
+        {"VE2ABC", "05", "04", "NA", 1},      {"VE1ABC", "05", "09", "NA", 1},
+        {"K0ABC", "04", "07", "NA", 291},     {"WA0XYZ", "04", "07", "NA", 291},
+        {"N6ABC", "03", "06", "NA", 291},     {"W1AW", "05", "08", "NA", 291},
+        {"UA9AB", "17", "30", "AS", 15},      {"UA9HAB", "18", "31", "AS", 15},
+        {"UA0AB", "18", "32", "AS", 15},      {"UA0JAB", "19", "33", "AS", 15},
+        {"VK6ABC", "29", "58", "OC", 150},    {"VK2ABC", "30", "59", "OC", 150},
+        {"IG9ABC", "33", "37", "AF", 248},    {"R0FK", "40", "75", "AS", 15},
+        {"AH6ES/0", "04", "07", "NA", 291},   {"VE2FK", "05", "09", "NA", 1},
+        {"DL/VE3ABC", "14", "28", "EU", 230}, {"VE3ABC/P", "04", "04", "NA", 1},
+        {"K1ABC/MM", "", "", "", 0},
+    };
+    for (const Case &c : cases) {
+        const QString call = QLatin1String(c.call);
+        control->ClearQuickCheckCall();
+        EXPECT_EQ(control->GetQuickPrefixCQZone(call), QLatin1String(c.cq)) << c.call;
+        EXPECT_EQ(control->GetQuickPrefixITUZone(call), QLatin1String(c.itu)) << c.call;
+        EXPECT_EQ(control->GetQuickPrefixContinent(call), QLatin1String(c.continent)) << c.call;
+        EXPECT_EQ(control->GetQuickPrefixDXCCNumber(call), QString::number(c.dxcc)) << c.call;
+        EXPECT_EQ(control->GetCQZone(call), QLatin1String(c.cq)) << c.call;
+        EXPECT_EQ(control->GetITUZone(call), QLatin1String(c.itu)) << c.call;
+        EXPECT_EQ(control->GetDXCCNumber(call), c.dxcc) << c.call;
+    }
+    // The zones of a number are its entity's own.
+    EXPECT_EQ(control->GetCQZoneFromDXCC(1), QStringLiteral("05"));
+    EXPECT_EQ(control->GetITUZoneFromDXCC(1), QStringLiteral("09"));
+    EXPECT_EQ(control->GetCountryFromDXCC(291), QStringLiteral("United States"));
+}
+
+// The WPX prefix of portable forms.
+TEST_F(CtyCallsTest, WpxPrefixesOfPortableForms)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"EA8/DL4FO/P", "EA8"}, {"EA8/DL4FO", "EA8"},   {"DL4FO/EA8", "EA8"},
+        {"W3AKD/1", "W1"},      {"WD8ABC/1", "WD1"},    {"2E0ABC/3", "2E3"},
+        {"4X5KE/2", "4X2"},     {"K1ZZZ/KH6", "KH6"},   {"KH6/K1ZZZ", "KH6"},
+        {"PA/N8BJQ", "PA0"},    {"F/DL1ABC", "F0"},     {"DL/EA8ABC/P", "DL0"},
+        {"VP2E/K1ABC", "VP2"},  {"DL1ABC/P", "DL1"},    {"VE3ABC/QRP", "VE3"},
+        {"K1ABC/M", "K1"},      {"W1ABC/MM", "W1"},     {"W1XXX/P/QRP", "W1"},
+        {"DL1ABC/LH", "DL1"},   {"ES2ADF/C", "ES2"},    {"3Y0XX/B", "3Y0"},
+        {"VP8XX/S", "VP8"},     {"IT9XYZ/EXPO", "IT9"}, {"ea8\\dl1abc", "EA8"},
+        {"AA1ABC", "AA1"},      {"DL1ABC", "DL1"},      {"KG4ABC", "KG4"},
+    };
+    for (const auto &[call, wpx] : cases) {
+        control->ClearQuickCheckCall();
+        EXPECT_EQ(control->GetPrefixWPX(QLatin1String(call)).toString(), QLatin1String(wpx))
+            << call;
+        // A lookup of the call answers the same.
+        control->GetCountry(QLatin1String(call));
+        EXPECT_EQ(control->GetPrefixWPX(QLatin1String(call)).toString(), QLatin1String(wpx))
+            << call << " after a lookup";
+    }
+}
+
 TEST_F(CtyCallsTest, EveryWholeCallKeyResolvesToItsOwnEntity)
 {
     std::vector<std::pair<QString, QString>> calls;
@@ -177,8 +247,11 @@ TEST_F(CtyCallsTest, EveryWholeCallKeyResolvesToItsOwnEntity)
             "SELECT l.prefix, p.DXCC FROM plink l JOIN prefixes p ON p.ID = l.plink "
             "WHERE l.inactive = '!' AND l.rowid = (SELECT MIN(rowid) FROM plink WHERE prefix = "
             "l.prefix)")));
-        while (q.next())
-            calls.emplace_back(q.value(0).toString(), q.value(1).toString());
+        while (q.next()) {
+            const QString call = q.value(0).toString();
+            calls.emplace_back(call, IsMaritimeMobile(call) ? QStringLiteral("0")
+                                                            : q.value(1).toString());
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("whole-calls"));
     EXPECT_GT(calls.size(), 19000u);

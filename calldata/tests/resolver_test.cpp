@@ -283,7 +283,8 @@ TEST_F(ResolverTest, FullResolutionFillsThePrefixSetSeparately)
     EXPECT_TRUE(ResolveEntities(tables, rec, QStringLiteral("K1ZZZ"), prefix));
     EXPECT_EQ(rec.QuickCountry, QStringLiteral("Alpha"));
     EXPECT_EQ(rec.PrefixCountry, QStringLiteral("Alpha"));
-    EXPECT_EQ(rec.PrefixWPX, QStringLiteral("KH6"));
+    // The WPX prefix is the quick check's, by the WPX rules of the call as written.
+    EXPECT_TRUE(rec.PrefixWPX.isEmpty());
 }
 
 TEST_F(ResolverTest, QuickResolutionWpxComesFromTheCallPart)

@@ -32,6 +32,32 @@ TEST(CtyCsv, ReadsEntityWithOverridesAndExactCalls)
     EXPECT_EQ(entities[1].masterPrefix, QStringLiteral("IT9"));
 }
 
+TEST(CtyCsv, OverridesOfPrefixesAndWholeCalls)
+{
+    const auto entities = ParseCtyCsv(
+        QStringLiteral("VE,Canada,1,NA,5,9,44.35,78.75,5.0,VE VE3(4)[4] VE2[4] =VE2FK[9] "
+                       "=VY0X(2)<60.5/90.25>{AF}~6.5~ =VE9A;\n"));
+    ASSERT_EQ(entities.size(), 1u);
+    const CtyEntity &e = entities[0];
+    EXPECT_EQ(e.prefixes, (QStringList{"VE", "VE3", "VE2"}));
+    EXPECT_EQ(e.exactCalls, (QStringList{"VE2FK", "VY0X", "VE9A"}));
+    ASSERT_EQ(e.prefixOverrides.size(), 2u);
+    EXPECT_EQ(e.prefixOverrides.at("VE3").cqZone, QStringLiteral("04"));
+    EXPECT_EQ(e.prefixOverrides.at("VE3").itu, QStringLiteral("04"));
+    EXPECT_TRUE(e.prefixOverrides.at("VE2").cqZone.isEmpty());
+    EXPECT_EQ(e.prefixOverrides.at("VE2").itu, QStringLiteral("04"));
+    ASSERT_EQ(e.callOverrides.size(), 2u);
+    const CtyOverrides &x = e.callOverrides.at("VY0X");
+    EXPECT_EQ(x.cqZone, QStringLiteral("02"));
+    EXPECT_TRUE(x.itu.isEmpty());
+    EXPECT_EQ(x.continent, QStringLiteral("AF"));
+    EXPECT_DOUBLE_EQ(x.latitude.value_or(0), 60.5);
+    EXPECT_DOUBLE_EQ(x.longitude.value_or(0), -90.25); // west becomes negative
+    EXPECT_DOUBLE_EQ(x.timeOffset.value_or(0), 6.5);
+    EXPECT_EQ(e.callOverrides.at("VE2FK").itu, QStringLiteral("09"));
+    EXPECT_TRUE(ReadCtyOverrides(QStringLiteral("VE")).isEmpty());
+}
+
 TEST(CtyCsv, ReportsUnreadableLine)
 {
     QStringList errors;
@@ -123,8 +149,9 @@ protected:
 
 TEST_F(GeneratedBandPlan, OneCurrentEntityPerDxccOfTheCtyFile)
 {
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE End_Date = ''")).toInt(),
-              340);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE End_Date = '' AND use")).toInt(),
+        340);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT DXCC) FROM prefixes WHERE End_Date = ''"))
                   .toInt(),
               340);
@@ -139,17 +166,41 @@ TEST_F(GeneratedBandPlan, SampleEntitiesResolveThroughPlink)
         const char *cq;
         const char *itu;
         const char *cont;
+        bool own = false; // the key's own row (its overrides), not the entity's
     };
     const Sample samples[] = {
-        {"K", 291, "05", "08", "NA"},    {"DL", 230, "14", "28", "EU"},
-        {"VK9N", 189, "32", "60", "OC"}, {"3Y/B", 24, "38", "67", "AF"},
-        {"KH6", 110, "31", "61", "OC"},  {"3Y0J", 24, "38", "67", "AF"},
-        {"IT9", 248, "15", "28", "EU"},
+        {"K", 291, "05", "08", "NA"},
+        {"DL", 230, "14", "28", "EU"},
+        {"VK9N", 189, "32", "60", "OC"},
+        {"3Y/B", 24, "38", "67", "AF"},
+        {"KH6", 110, "31", "61", "OC"},
+        {"3Y0J", 24, "38", "67", "AF"},
+        {"VE3", 1, "04", "04", "NA", true},
+        {"VA3", 1, "04", "04", "NA", true},
+        {"VE2", 1, "05", "04", "NA", true},
+        {"VE", 1, "05", "09", "NA"},
+        {"K0", 291, "04", "07", "NA", true},
+        {"W0", 291, "04", "07", "NA", true},
+        {"W6", 291, "03", "06", "NA", true},
+        {"UA9", 15, "17", "30", "AS"},
+        {"UA9H", 15, "18", "31", "AS", true},
+        {"UA0", 15, "19", "33", "AS", true},
+        {"VK6", 150, "29", "58", "OC", true},
+        {"VK", 150, "30", "59", "OC"},
+        // The WAE lines' values: Sicily's position, African Italy's zones.
+        {"IT9", 248, "15", "28", "EU", true},
+        {"IG9", 248, "33", "37", "AF", true},
+        // Whole calls: "=AH6ES/0(4)[7]", "=R0FK(40)[75]"; "=VE2FK[9]" sets
+        // Canada's own zones over those of VE2.
+        {"AH6ES/0", 291, "04", "07", "NA", true},
+        {"R0FK", 15, "40", "75", "AS", true},
+        {"VE2FK", 1, "05", "09", "NA"},
     };
     for (const Sample &s : samples) {
         QSqlQuery q(QSqlDatabase::database(QStringLiteral("gen")));
-        q.prepare(QStringLiteral("SELECT p.DXCC, p.CQ_Zone, p.ITU_Zone, p.Continent FROM plink l "
-                                 "JOIN prefixes p ON p.ID = l.plink WHERE l.prefix = ?"));
+        q.prepare(QStringLiteral("SELECT p.DXCC, p.CQ_Zone, p.ITU_Zone, p.Continent, p.ID, p.use "
+                                 "FROM plink l JOIN prefixes p ON p.ID = l.plink WHERE l.prefix = "
+                                 "? ORDER BY l.rowid"));
         q.addBindValue(QLatin1String(s.key));
         ASSERT_TRUE(q.exec());
         ASSERT_TRUE(q.next()) << s.key;
@@ -157,6 +208,8 @@ TEST_F(GeneratedBandPlan, SampleEntitiesResolveThroughPlink)
         EXPECT_EQ(q.value(1).toString(), QLatin1String(s.cq)) << s.key;
         EXPECT_EQ(q.value(2).toString(), QLatin1String(s.itu)) << s.key;
         EXPECT_EQ(q.value(3).toString(), QLatin1String(s.cont)) << s.key;
+        EXPECT_EQ(q.value(4).toInt() != s.dxcc, s.own) << s.key;
+        EXPECT_EQ(q.value(5).toBool(), !s.own) << s.key;
     }
 }
 
@@ -207,6 +260,19 @@ TEST_F(GeneratedBandPlan, CurrentEntitiesBeginWhenTheDeletedHolderOfTheirPrefixE
               5);
 }
 
+TEST_F(GeneratedBandPlan, KeysWithValuesOfTheirOwnShareOneRowPerEntityAndValues)
+{
+    // One row per entity and set of values: the tenth call area's prefixes share one.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT plink) FROM plink WHERE prefix IN "
+                                   "('K0', 'KA0', 'N0', 'NZ0', 'W0', 'WZ0', 'AA0', 'AK0')"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(value(QStringLiteral("SELECT prefix FROM prefixes WHERE ID = (SELECT plink FROM "
+                                   "plink WHERE prefix = 'CF3')"))
+                  .toString(),
+              QStringLiteral("VE3"));
+}
+
 TEST_F(GeneratedBandPlan, WholeCallsAreExactOnlyAndDesignatorKeysExist)
 {
     const QString mark =
@@ -237,8 +303,15 @@ TEST_F(GeneratedBandPlan, WholeCallRowsComeBeforePrefixRowsOfTheSameText)
     EXPECT_EQ(rows("EF6"), (QStringList{"281!", "21"}));
     EXPECT_EQ(rows("WH7K"), (QStringList{"110!", "138"}));
     // Whole calls that only cty.dat lists.
-    for (const char *call : {"AL4US", "KL2YE", "KH7RC", "KH7Z", "NP2Z"})
-        EXPECT_EQ(rows(call), QStringList{"291!"}) << call;
+    for (const char *call : {"AL4US", "KL2YE", "KH7RC", "KH7Z", "NP2Z"}) {
+        EXPECT_EQ(rows(call).size(), 1) << call;
+        EXPECT_EQ(value(QStringLiteral("SELECT p.DXCC || l.inactive FROM plink l JOIN prefixes p "
+                                       "ON p.ID = l.plink WHERE l.prefix = ?"),
+                        QLatin1String(call))
+                      .toString(),
+                  QStringLiteral("291!"))
+            << call;
+    }
     EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) FROM plink WHERE inactive = '!'")).toInt(),
               19000);
     // A main prefix the file's prefixes give to another entity is no key:
@@ -301,8 +374,16 @@ TEST_F(GeneratedBandPlan, EntityFlagsAndLinkIds)
     EXPECT_EQ(
         value(QStringLiteral("SELECT deleted FROM prefixes WHERE Country = 'Canal Zone'")).toInt(),
         1);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE prefix <> master_prefix "
-                                   "OR deleted <> (End_Date <> '') OR use <> 1"))
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE (ID = DXCC AND "
+                                   "(prefix <> master_prefix OR use <> 1)) OR deleted <> "
+                                   "(End_Date <> '')"))
+                  .toInt(),
+              0);
+    // The rows of prefixes with values of their own share their entity's
+    // number and name and do not stand for it in entity lists.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM prefixes o JOIN prefixes m ON m.ID = "
+                                   "o.DXCC WHERE o.ID <> o.DXCC AND (o.use OR o.Country <> "
+                                   "m.Country OR o.master_prefix <> m.master_prefix)"))
                   .toInt(),
               0);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM plink WHERE id IS NULL")).toInt(), 0);
@@ -379,6 +460,63 @@ TEST(EntityTableUpgrade, OlderBandPlanGainsColumnsAndKeyedLinksInRowOrder)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("old"));
+}
+
+TEST(EntityTableUpgrade, EarlierBandPlanGainsTheShippedRowsOfEveryKeyWithZonesOfItsOwn)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.path() + QStringLiteral("/BandPlan.db");
+    const QString shipped = QStringLiteral(VELORIN_BANDPLAN_DB);
+    ASSERT_TRUE(QFile::copy(shipped, path));
+    const QString keyZones = QStringLiteral(
+        "SELECT l.prefix || ' ' || p.DXCC || ' ' || p.CQ_Zone || ' ' || p.ITU_Zone || ' ' || "
+        "p.Continent || ' ' || p.Latitude FROM plink l JOIN prefixes p ON p.ID = l.plink "
+        "ORDER BY l.id");
+    QStringList expected, earlier, upgraded;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        expected = Rows(db, keyZones);
+        EXPECT_EQ(Rows(db, QStringLiteral("PRAGMA user_version")), QStringList{"1"});
+        // What the earlier release wrote: every key leads to its number's row.
+        Rows(db, QStringLiteral("UPDATE plink SET plink = (SELECT DXCC FROM prefixes WHERE ID = "
+                                "plink) WHERE plink >= 1001"));
+        Rows(db, QStringLiteral("DELETE FROM prefixes WHERE ID >= 1001"));
+        Rows(db, QStringLiteral("PRAGMA user_version = 0"));
+        earlier = Rows(db, keyZones);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+    ASSERT_NE(earlier, expected);
+
+    bool changed = false;
+    QString error;
+    ASSERT_TRUE(AddKeyRowsFromShipped(path, shipped, &changed, &error)) << error.toStdString();
+    EXPECT_TRUE(changed);
+    ASSERT_TRUE(AddKeyRowsFromShipped(path, shipped, &changed, &error)) << error.toStdString();
+    EXPECT_FALSE(changed); // once
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("upgraded"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        upgraded = Rows(db, keyZones);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("upgraded"));
+    ASSERT_EQ(upgraded.size(), expected.size());
+    QStringList wrong;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        if (upgraded[i] != expected[i])
+            wrong << upgraded[i] + QStringLiteral(" instead of ") + expected[i];
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << ":\n"
+                                 << wrong.mid(0, 20).join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_FALSE(
+        AddKeyRowsFromShipped(dir.path() + QStringLiteral("/none.db"), shipped, &changed, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(EntityTableUpgrade, FileWithoutEntityTablesIsReportedAndLeftAlone)

@@ -14,6 +14,7 @@
 #include "main/logbook/import/lotwusers.h"
 
 #include "main/logbook/import/pellumentities.h"
+#include "main/logbook/import/zonerepair.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
@@ -124,14 +125,27 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
 
 namespace {
 
-// The logbooks already mended, by their full paths.
+// The logbooks a repair has mended, by their full paths.
 const QString RepairedLogsKey = QStringLiteral("EntityDatesRepaired");
+const QString ZonesRepairedLogsKey = QStringLiteral("PrefixZonesRepaired");
 
-QStringList RepairedLogs(const Globals &g)
+QStringList RepairedLogs(const Globals &g, const QString &key)
 {
-    return g.Settings ? g.Settings->get(QStringLiteral("Settings"), RepairedLogsKey)
+    return g.Settings ? g.Settings->get(QStringLiteral("Settings"), key)
                             .split(QLatin1Char('|'), Qt::SkipEmptyParts)
                       : QStringList();
+}
+
+void MarkRepaired(Globals &g, const QString &key, const QString &logbook)
+{
+    QStringList done = RepairedLogs(g, key);
+    done << logbook;
+    g.Settings->save(QStringLiteral("Settings"), key, done.join(QLatin1Char('|')));
+}
+
+QString LogbookKey(const Globals &g)
+{
+    return QDir::cleanPath(QFileInfo(g.LogbookPath).absoluteFilePath());
 }
 
 } // namespace
@@ -139,8 +153,8 @@ QStringList RepairedLogs(const Globals &g)
 void StartEntityDateRepair(StationServices &services, Globals &g)
 {
     StationServices *s = &services;
-    const QString logbook = QDir::cleanPath(QFileInfo(g.LogbookPath).absoluteFilePath());
-    if (!s->Pellum || !g.Settings || RepairedLogs(g).contains(logbook))
+    const QString logbook = LogbookKey(g);
+    if (!s->Pellum || !g.Settings || RepairedLogs(g, RepairedLogsKey).contains(logbook))
         return;
     auto entities = std::make_shared<PellumEntitySource>(s->Pellum, g.BandPlanDb);
     QString error;
@@ -173,16 +187,44 @@ void StartEntityDateRepair(StationServices &services, Globals &g)
             }
             TraceAlways(QStringLiteral("Entity date repair: ") + QString::number(repaired) +
                         QStringLiteral(" contacts given the entity of their date"));
-            QStringList done = RepairedLogs(g);
-            done << logbook;
-            g.Settings->save(QStringLiteral("Settings"), RepairedLogsKey,
-                             done.join(QLatin1Char('|')));
+            MarkRepaired(g, RepairedLogsKey, logbook);
         });
     const QList<EndedEntity> ended = ends->ended;
     watcher->setFuture(QtConcurrent::run([logbook, ended] {
         Read r;
         r.contacts = ReadContactsPastEntityEnd(logbook, ended, &r.error);
         return r;
+    }));
+}
+
+void StartZoneRepair(StationServices &services, Globals &g)
+{
+    const QString logbook = LogbookKey(g);
+    const QString bandPlan = g.BandPlanDb;
+    if (!g.Settings || bandPlan.isEmpty() ||
+        RepairedLogs(g, ZonesRepairedLogsKey).contains(logbook))
+        return;
+    struct Pass
+    {
+        int repaired = -1;
+        QString error;
+    };
+    auto *watcher = new QFutureWatcher<Pass>(&services);
+    QObject::connect(watcher, &QFutureWatcher<Pass>::finished, &services, [watcher, logbook, &g] {
+        watcher->deleteLater();
+        const Pass pass = watcher->result();
+        if (pass.repaired < 0) {
+            TraceAlways(QStringLiteral("Zone repair failed: ") + pass.error);
+            return;
+        }
+        TraceAlways(QStringLiteral("Zone repair: ") + QString::number(pass.repaired) +
+                    QStringLiteral(" contacts given their prefix's zones"));
+        MarkRepaired(g, ZonesRepairedLogsKey, logbook);
+    });
+    watcher->setFuture(QtConcurrent::run([logbook, bandPlan] {
+        Pass p;
+        p.repaired = RepairZonesOfPrefixes(logbook, bandPlan, &p.error);
+        return p;
     }));
 }
 

@@ -14,4 +14,10 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services);
 // log is read on a worker; the count repaired goes to the trace.
 void StartEntityDateRepair(StationServices &services, Globals &g);
 
+// Once for each logbook, after the main window shows: contacts stored with
+// their entity's own zones while their call's prefix has zones of its own
+// get the prefix's zones. Read and written on a worker, in one transaction;
+// the count repaired goes to the trace.
+void StartZoneRepair(StationServices &services, Globals &g);
+
 } // namespace velorin

@@ -374,6 +374,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         }
         StartSpotIntake(*s, g);
         StartEntityDateRepair(*s, g);
+        StartZoneRepair(*s, g);
     };
     h.setWatchDogHandle = [s](QWidget *mainWindow) {
         if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))

@@ -192,11 +192,11 @@ std::optional<QList<EntityStatsRow>> ReadEntityStats(const QString &bandPlanPath
     QString sql = QStringLiteral("SELECT prefixes.master_prefix, stats.country, stats.dxcc, "
                                  "stats.worked, stats.pending, stats.confirmed FROM stats, "
                                  "prefixes WHERE stats.dxcc = prefixes.dxcc");
-    if (!loadForm) {
-        if (!deleted)
-            sql += QStringLiteral(" AND prefixes.use <> 0");
+    // Each entity once, by the row that stands for it in entity lists.
+    if (loadForm || !deleted)
+        sql += QStringLiteral(" AND prefixes.use <> 0");
+    if (!loadForm)
         sql += EntityStatusFilter(status);
-    }
     sql += QStringLiteral(" ORDER BY ") +
            (order.isEmpty() ? QStringLiteral("stats.country, prefixes.rowid") : order);
     if (!q.exec(sql)) {

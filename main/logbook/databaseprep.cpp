@@ -283,6 +283,12 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     if (QFileInfo::exists(g.BandPlanDb) &&
         !data::UpgradeEntityTables(g.BandPlanDb, nullptr, &error))
         TraceAlways(QStringLiteral("Band plan entity tables not upgraded: ") + error);
+    // ... and the rows of the prefixes whose zones differ from their entity's.
+    if (const QString shipped = o.shippedDatabases + QStringLiteral("/BandPlan.db");
+        QFileInfo::exists(g.BandPlanDb) && QFileInfo::exists(shipped) &&
+        QFileInfo(shipped).absoluteFilePath() != QFileInfo(g.BandPlanDb).absoluteFilePath() &&
+        !data::AddKeyRowsFromShipped(g.BandPlanDb, shipped, nullptr, &error))
+        TraceAlways(QStringLiteral("Band plan prefix zones not upgraded: ") + error);
     if (!QFileInfo::exists(g.SpotListDb) && !CreateSpotList(g.SpotListDb, &error))
         TraceAlways(QStringLiteral("Spot list not created: ") + error);
     if (!QFileInfo::exists(g.AntennasDb) && !CreateAntennas(g.AntennasDb, &error))

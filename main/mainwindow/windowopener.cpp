@@ -268,9 +268,11 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
         const QString sect = QStringLiteral("Settings");
         const QRect d = k.defaultPlacementNow ? k.defaultPlacementNow() : k.defaultPlacement;
         const bool hasDefault = !d.isEmpty();
-        auto twips = [&](const char *suffix, int fallback, bool *ok) {
+        // A stored size of 0 stands for the default size (a left edge of 0
+        // is a place).
+        auto twips = [&](const char *suffix, int fallback, bool *ok, bool size = false) {
             int value = s.get(sect, k.placementKey + QLatin1String(suffix)).toInt(ok);
-            if (!*ok && hasDefault) {
+            if ((!*ok || (size && value == 0)) && hasDefault) {
                 *ok = true;
                 value = fallback;
             }
@@ -279,8 +281,8 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
         bool okL = false, okT = false, okW = false, okH = false;
         const int left = twips("Left", d.x(), &okL);
         const int top = twips("Top", d.y(), &okT);
-        const int width = twips("Width", d.width(), &okW);
-        const int height = twips("Height", d.height(), &okH);
+        const int width = twips("Width", d.width(), &okW, true);
+        const int height = twips("Height", d.height(), &okH, true);
         if (okL && okT)
             wanted = QRect(left, top, okW ? width : 0, okH ? height : 0);
     }

@@ -336,7 +336,7 @@ int Form47::compareCtyEntity()
     for (int i = 0; i < 8; ++i)
         m_dbBoxes[i]->setText(values[i]);
     m_list2->clear();
-    for (const LinkRow &l : m_store.links(row->id))
+    for (const LinkRow &l : m_store.entityLinks(row->id))
         addToList2(l.prefix, l.id);
     int result = 0;
     for (int i = 0; i < 8; ++i) {

@@ -263,6 +263,21 @@ QList<LinkRow> EntityStore::links(qint32 entityId) const
     return ReadLinks(d->db(), entityId, false);
 }
 
+QList<LinkRow> EntityStore::entityLinks(qint32 entityId) const
+{
+    QList<LinkRow> rows;
+    QSqlQuery q = d->prepared(
+        QStringLiteral("SELECT l.id, l.prefix, l.inactive FROM plink l WHERE l.plink = ? OR "
+                       "l.plink IN (SELECT o.ID FROM prefixes o JOIN prefixes e ON e.ID = ? "
+                       "WHERE o.DXCC = e.DXCC AND o.ID <> e.ID AND NOT o.use) ORDER BY l.rowid"),
+        {entityId, entityId});
+    if (q.exec())
+        while (q.next())
+            rows << LinkRow{q.value(0).toInt(), Text(q.value(1)),
+                            Text(q.value(2)) == QLatin1String("!"), QString()};
+    return rows;
+}
+
 QList<LinkRow> EntityStore::retiredLinks(qint32 entityId) const
 {
     return ReadLinks(d->db(), entityId, true);
@@ -300,7 +315,7 @@ bool EntityStore::saveComparatorEdits(qint32 entityId, const EntityFields &f,
     const bool ok = d->transaction([&] {
         if (!d->writeEntityRow(entityId, f))
             return false;
-        for (const LinkRow &link : links(entityId)) {
+        for (const LinkRow &link : entityLinks(entityId)) {
             bool kept = false;
             for (const ListedPrefix &e : stored)
                 kept = kept || (e.prefix == link.prefix && e.linkId > 0);

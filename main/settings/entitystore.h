@@ -81,6 +81,9 @@ public:
     // lower-cased texts. Only when that entity exists.
     std::optional<qint32> entityOfLink(const QString &prefix, bool anyCase) const;
     QList<LinkRow> links(qint32 entityId) const;
+    // The links of an entity row together with those of the rows of its
+    // number that carry some prefixes' own zones (`use` false), in link order.
+    QList<LinkRow> entityLinks(qint32 entityId) const;
     QList<LinkRow> retiredLinks(qint32 entityId) const;
     // Rows of the number whose `use` is true.
     int countDxccMasters(qint32 dxcc, std::optional<qint32> exceptId = {}) const;

@@ -1620,6 +1620,74 @@ TEST(WiredStartup, LastRunsLogReopensAndAnOpenLogWindowFollowsOpenLog)
     start.window->close();
 }
 
+// A data folder of an earlier release: its band plan gives every prefix its
+// entity's zones, and its logbook holds contacts stored with them. The start
+// brings the prefixes' own zones into the band plan and, once, into the
+// contacts that took their entity's.
+TEST(WiredStartup, AnEarlierReleasesDataFolderGetsThePrefixesZones)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    const QString databases = start.data("Databases");
+    QDir().mkpath(databases);
+    const QString bandPlan = databases + QStringLiteral("/BandPlan.db");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_DATABASES "/BandPlan.db"), bandPlan));
+    QFile::setPermissions(bandPlan, QFile::ReadOwner | QFile::WriteOwner);
+    const QString logbook = databases + QStringLiteral("/Logbook.db");
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    {
+        DbConnection c(bandPlan);
+        QSqlQuery q(c.db());
+        for (const char *sql :
+             {"UPDATE plink SET plink = (SELECT DXCC FROM prefixes WHERE ID = plink) WHERE "
+              "plink >= 1001",
+              "DELETE FROM prefixes WHERE ID >= 1001", "PRAGMA user_version = 0"})
+            ASSERT_TRUE(q.exec(QLatin1String(sql))) << q.lastError().text().toStdString();
+    }
+    const std::pair<const char *, const char *> contacts[] = {
+        {"VE3ABC", "05/09"}, {"K0ABC", "05/08"}, {"VK6ABC", "30/59"}, {"W1AW", "05/08"}};
+    {
+        DbConnection c(logbook);
+        QSqlQuery q(c.db());
+        for (const auto &[call, zones] : contacts) {
+            q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, cqzone, "
+                                     "ituzone, dxcc) VALUES ('Main', ?, '2020-05-01T12:00:00Z', "
+                                     "?, ?, ?)"));
+            const QStringList z = QString::fromLatin1(zones).split(QLatin1Char('/'));
+            const int dxcc = call[0] == 'V' ? (call[1] == 'E' ? 1 : 150) : 291;
+            for (const QVariant &v :
+                 {QVariant(QLatin1String(call)), QVariant(z[0]), QVariant(z[1]), QVariant(dxcc)})
+                q.addBindValue(v);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    ASSERT_TRUE(start.loadsReady());
+    const auto stored = [&] {
+        QStringList out;
+        ForEachRow(logbook,
+                   QStringLiteral("SELECT cqzone || '/' || ituzone FROM MainLog ORDER BY id"), {},
+                   [&out](const QSqlQuery &q) { out << q.value(0).toString(); });
+        return out;
+    };
+    const QStringList repaired = {"04/04", "04/07", "29/58", "05/08"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == repaired; }, kWaitMs))
+        << stored().join(QLatin1Char(' ')).toStdString();
+    // A call typed now takes its prefix's zones.
+    ASSERT_NE(start.services->Pellum, nullptr);
+    start.services->Pellum->ClearQuickCheckCall();
+    EXPECT_EQ(start.services->Pellum->GetQuickPrefixCQZone(QStringLiteral("VA3XYZ")),
+              QStringLiteral("04"));
+    // Once for the logbook: the logbook is marked mended.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return start.g.Settings
+                ->get(QStringLiteral("Settings"), QStringLiteral("PrefixZonesRepaired"))
+                .contains(QStringLiteral("Logbook.db"));
+        },
+        kWaitMs));
+}
+
 // The station web site window in the wired program: Nimbrel's live list in
 // its tree, Sync My Radio tuning the radio through Tavrix from the watched
 // station's live record (split and its end) and from the activity page, the

@@ -148,23 +148,20 @@ QList<EntityRepair> ResolveEntityRepairs(const QList<ContactPastEntityEnd> &cont
     return out;
 }
 
-bool WriteEntityRepairs(const QString &logbookPath, const QList<EntityRepair> &repairs,
-                        QString *error)
+bool WriteRowsInOneTransaction(const QString &logbookPath, const QString &sql,
+                               const QList<QVariantList> &rows, QString *error)
 {
-    if (repairs.isEmpty())
+    if (rows.isEmpty())
         return true;
     DbConnection c(logbookPath);
     QSqlDatabase db = c.db();
     QSqlQuery q(db);
-    const auto writeAll = [&q, &repairs] {
-        if (!q.prepare(QStringLiteral(
-                "UPDATE MainLog SET country = ?, continent = ?, dxcc = ? WHERE id = ?")))
+    const auto writeAll = [&q, &sql, &rows] {
+        if (!q.prepare(sql))
             return false;
-        return std::all_of(repairs.cbegin(), repairs.cend(), [&q](const EntityRepair &r) {
-            q.addBindValue(r.country);
-            q.addBindValue(r.continent);
-            q.addBindValue(r.dxcc);
-            q.addBindValue(r.rowid);
+        return std::all_of(rows.cbegin(), rows.cend(), [&q](const QVariantList &row) {
+            for (const QVariant &v : row)
+                q.addBindValue(v);
             return q.exec();
         });
     };
@@ -178,6 +175,18 @@ bool WriteEntityRepairs(const QString &logbookPath, const QList<EntityRepair> &r
                  : q.lastError().isValid() ? q.lastError().text()
                                            : db.lastError().text();
     return false;
+}
+
+bool WriteEntityRepairs(const QString &logbookPath, const QList<EntityRepair> &repairs,
+                        QString *error)
+{
+    QList<QVariantList> rows;
+    for (const EntityRepair &r : repairs)
+        rows << QVariantList{r.country, r.continent, r.dxcc, r.rowid};
+    return WriteRowsInOneTransaction(
+        logbookPath,
+        QStringLiteral("UPDATE MainLog SET country = ?, continent = ?, dxcc = ? WHERE id = ?"),
+        rows, error);
 }
 
 int RepairEntitiesPastTheirEnd(const QString &logbookPath, const QString &bandPlanPath,

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 namespace velorin {
 
@@ -55,6 +56,11 @@ struct EntityRepair
 QList<EntityRepair> ResolveEntityRepairs(const QList<ContactPastEntityEnd> &contacts,
                                          const QHash<qint16, qint16> &dxccOfId,
                                          ImportEntitySource &entities);
+
+// Runs `sql` once for each row of bound values, all in one transaction;
+// false, with nothing written, on failure.
+bool WriteRowsInOneTransaction(const QString &logbookPath, const QString &sql,
+                               const QList<QVariantList> &rows, QString *error);
 
 // Writes the repairs in one transaction; false (nothing written) on failure.
 bool WriteEntityRepairs(const QString &logbookPath, const QList<EntityRepair> &repairs,

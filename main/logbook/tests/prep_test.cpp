@@ -317,6 +317,69 @@ TEST_F(Prep, BandPlanOfAnEarlierReleaseGainsTheEntityColumns)
         1);
 }
 
+TEST_F(Prep, BandPlanOfAnEarlierReleaseGainsThePrefixRowsWithZonesOfTheirOwn)
+{
+    const QStringList tables = {
+        QStringLiteral("CREATE TABLE prefixes (ID INTEGER PRIMARY KEY, master_prefix VARCHAR(20), "
+                       "DXCC SMALLINT, Country VARCHAR(60), Latitude DOUBLE, Longitude DOUBLE, "
+                       "Time_Offset DOUBLE, CQ_Zone VARCHAR(10), ITU_Zone VARCHAR(10), Continent "
+                       "VARCHAR(2), Abbreviation VARCHAR(20), Begin_Date VARCHAR(12), End_Date "
+                       "VARCHAR(12), prefix VARCHAR(20), deleted BOOLEAN NOT NULL DEFAULT 0, use "
+                       "BOOLEAN NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE plink (id INTEGER PRIMARY KEY, prefix VARCHAR(30) NOT NULL, "
+                       "plink INTEGER, inactive VARCHAR(1))"),
+        QStringLiteral("CREATE TABLE plinkold (id INTEGER PRIMARY KEY, prefix VARCHAR(30) NOT "
+                       "NULL, plink INTEGER, Before VARCHAR(4))"),
+        QStringLiteral("INSERT INTO prefixes VALUES (1, 'VE', 1, 'Canada', 44.35, -78.75, 5, '05', "
+                       "'09', 'NA', 'VE', '', '', 'VE', 0, 1)"),
+    };
+    const QStringList links = {
+        QStringLiteral("('VE', 1, NULL)"), QStringLiteral("('VE3', 1, NULL)"),
+        QStringLiteral("('VA3', 1, NULL)"), QStringLiteral("('VE7', 1, NULL)"),
+        QStringLiteral("('VE3XYZ', 1, '!')")};
+    QStringList old = tables;
+    for (const QString &l : links)
+        old << QStringLiteral("INSERT INTO plink (prefix, plink, inactive) VALUES ") + l;
+    QStringList shippedPlan = tables;
+    shippedPlan << QStringLiteral("INSERT INTO prefixes VALUES (1043, 'VE', 1, 'Canada', 44.35, "
+                                  "-78.75, 5, '04', '04', 'NA', 'VE', '', '', 'VE3', 0, 0)")
+                << QStringLiteral(
+                       "INSERT INTO plink (prefix, plink, inactive) VALUES ('VE', 1, NULL), "
+                       "('VE3', 1043, NULL), ('VA3', 1043, NULL), ('VE7', 1043, "
+                       "NULL), ('VE3XYZ', 1043, '!')")
+                << QStringLiteral("PRAGMA user_version = 1");
+    ASSERT_TRUE(Exec(shipped + QStringLiteral("/BandPlan.db"), shippedPlan));
+    QDir().mkpath(g.DataPath + QStringLiteral("/Databases"));
+    // The operator has moved VE7 to an entity of his own.
+    old << QStringLiteral("INSERT INTO prefixes VALUES (2000, 'VE', 1, 'Canada', 49, -123, 8, "
+                          "'03', '02', 'NA', 'VE', '', '', 'VE7', 0, 0)")
+        << QStringLiteral("UPDATE plink SET plink = 2000 WHERE prefix = 'VE7'");
+    ASSERT_TRUE(Exec(g.BandPlanDb, old));
+
+    ASSERT_TRUE(run().ok);
+    const auto zonesOf = [this](const char *key) {
+        return Scalar(g.BandPlanDb,
+                      QStringLiteral("SELECT p.CQ_Zone || '/' || p.ITU_Zone || ' ' || p.use FROM "
+                                     "plink l JOIN prefixes p ON p.ID = l.plink WHERE l.prefix = "
+                                     "'%1'")
+                          .arg(QLatin1String(key)))
+            .toString();
+    };
+    EXPECT_EQ(zonesOf("VE3"), QStringLiteral("04/04 0"));
+    EXPECT_EQ(zonesOf("VA3"), QStringLiteral("04/04 0"));
+    EXPECT_EQ(zonesOf("VE3XYZ"), QStringLiteral("04/04 0"));
+    EXPECT_EQ(zonesOf("VE"), QStringLiteral("05/09 1"));
+    EXPECT_EQ(zonesOf("VE7"), QStringLiteral("03/02 0")); // the operator's own link stays
+    EXPECT_EQ(Scalar(g.BandPlanDb, QStringLiteral("SELECT COUNT(*) FROM prefixes")).toInt(), 3);
+    EXPECT_EQ(Scalar(g.BandPlanDb, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    // Once: a key the operator moves back later stays where he put it.
+    ASSERT_TRUE(Exec(g.BandPlanDb, {QStringLiteral("UPDATE plink SET plink = 1 WHERE prefix = "
+                                                   "'VA3'")}));
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(zonesOf("VA3"), QStringLiteral("05/09 1"));
+    EXPECT_EQ(Scalar(g.BandPlanDb, QStringLiteral("SELECT COUNT(*) FROM prefixes")).toInt(), 3);
+}
+
 // The label templates and the award application forms.
 TEST_F(Prep, ShippedLabelTemplatesAndFormsAreCopiedOnceAndOwnCopiesKept)
 {

@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/map/maplayers.h"
 #include "main/spots/map/mappins.h"
@@ -26,7 +27,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -196,12 +196,10 @@ void Form8::buildControls()
         m_items.insert(a->objectName(), a);
         return a;
     };
-    puView = new QMenu(QStringLiteral("View"), this);
-    puView->setObjectName(QStringLiteral("puView"));
+    puView = ToolBarMenu(this, QStringLiteral("View"), QStringLiteral("puView"));
     for (const CommandSpec &c : ViewCommands)
         puView->addAction(make(c));
-    puRotor = new QMenu(QStringLiteral("Rotor"), this);
-    puRotor->setObjectName(QStringLiteral("puRotor"));
+    puRotor = ToolBarMenu(this, QStringLiteral("Rotor"), QStringLiteral("puRotor"));
     for (const CommandSpec &c : RotorCommands)
         puRotor->addAction(make(c));
     for (const CommandSpec &c : BarCommands)
@@ -209,8 +207,7 @@ void Form8::buildControls()
     for (int id : {1028, 1031, 1032, 1033, 1034, 1043, 1044, 1045, 1020})
         m_commands.value(id)->setCheckable(true);
 
-    PopupBand1 = new QMenu(QStringLiteral("Band Filter"), this);
-    PopupBand1->setObjectName(QStringLiteral("PopupBand1"));
+    PopupBand1 = ToolBarMenu(this, QStringLiteral("Band Filter"), QStringLiteral("PopupBand1"));
     PopupBand1->addAction(m_commands.value(1020));
     PopupBand1->addAction(m_commands.value(1025));
     PopupBand1->addSeparator();
@@ -226,19 +223,16 @@ void Form8::buildControls()
     for (size_t i = 0; i < std::size(BandItems); ++i)
         bandItem(BandItems[i], BandCaptions[i]);
 
-    // The toolbar: band filter, view, Go DX, Stop, rotor.
-    QAction *filter = CommandBars1->addAction(QStringLiteral("&Band Filter"));
-    filter->setMenu(PopupBand1);
-    CommandBars1->addAction(puView->menuAction());
+    // The toolbar: band filter, view, Go DX, Stop, rotor. Their menus have no
+    // access keys of their own: the window's Alt keys toggle the filter and
+    // open the View and Rotor menus.
+    AddToolBarMenus(CommandBars1, {PopupBand1, puView});
     puView->menuAction()->setObjectName(QStringLiteral("tbView"));
     CommandBars1->addAction(m_commands.value(1022));
     CommandBars1->addAction(m_commands.value(1023));
-    CommandBars1->addAction(puRotor->menuAction());
+    AddToolBarMenus(CommandBars1, {puRotor});
     puRotor->menuAction()->setObjectName(QStringLiteral("tbRotor"));
-    puRotor->menuAction()->setText(QStringLiteral("R&otor"));
     m_items.insert(QStringLiteral("tbRotor"), puRotor->menuAction());
-    for (QToolButton *b : CommandBars1->findChildren<QToolButton *>())
-        b->setPopupMode(QToolButton::InstantPopup);
 
     puMapContext = new QMenu(QStringLiteral("Circle Map"), this);
     puMapContext->setObjectName(QStringLiteral("puMapContext"));

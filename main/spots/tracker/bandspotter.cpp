@@ -10,6 +10,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/rules/spotfolders.h"
 #include "main/spots/rules/sqlitestatement.h"
@@ -176,6 +177,9 @@ void Form62::buildControls()
         t->setObjectName(QLatin1String(name));
         t->setShape(QTabBar::RoundedWest);
         t->setExpanding(false);
+        // Arrows where the window is too short for every tab: the window
+        // never needs more than the main window's area.
+        t->setUsesScrollButtons(true);
         t->setFocusPolicy(Qt::NoFocus);
         for (const QString &c : captions)
             t->addTab(c);
@@ -227,8 +231,7 @@ void Form62::buildCommands()
     auto add = [this](QWidget *owner, int id, const QString &caption, bool checkable) {
         return CommandAction(owner, id, caption, checkable, [this, id] { execute(id); });
     };
-    viewMenu = new QMenu(QStringLiteral("&View"), this);
-    viewMenu->setObjectName(QStringLiteral("mnuView"));
+    viewMenu = ToolBarMenu(this, QStringLiteral("&View"), QStringLiteral("mnuView"));
     viewMenu->addAction(add(viewMenu, 1021, QStringLiteral("&Hold"), true));
     viewMenu->addAction(add(viewMenu, 1022, QStringLiteral("&Stack"), true));
     viewMenu->addSeparator();
@@ -238,11 +241,7 @@ void Form62::buildCommands()
     viewMenu->addAction(add(viewMenu, 1026, QStringLiteral("&Call Only"), false));
     viewMenu->addAction(add(viewMenu, 1027, QStringLiteral("&Extended Data"), false));
     viewMenu->addAction(add(viewMenu, 1033, QStringLiteral("&Outside"), true));
-    auto *view = new QToolButton(CommandBars1);
-    view->setText(QStringLiteral("View"));
-    view->setMenu(viewMenu);
-    view->setPopupMode(QToolButton::InstantPopup);
-    CommandBars1->addWidget(view);
+    AddToolBarMenus(CommandBars1, {viewMenu});
     CommandBars1->addAction(add(this, 1034, QStringLiteral("Lock"), true));
     CommandBars1->addAction(add(this, 1035, QStringLiteral("Tools"), true));
     for (const auto &[id, caption] :
@@ -255,17 +254,12 @@ void Form62::buildCommands()
             b->setAutoRepeatInterval(500);
         }
     }
-    auto *fonts = new QMenu(QStringLiteral("Font"), this);
-    fonts->setObjectName(QStringLiteral("mnuFont"));
+    QMenu *fonts = ToolBarMenu(this, QStringLiteral("Font"), QStringLiteral("mnuFont"));
     for (const auto &[id, number] : kFonts)
         fonts->addAction(add(fonts, id, QStringLiteral("Font %1").arg(number), true));
     fonts->addSeparator();
     fonts->addAction(add(fonts, 1043, QStringLiteral("Fonts..."), false));
-    auto *font = new QToolButton(CommandBars1);
-    font->setText(QStringLiteral("Font"));
-    font->setMenu(fonts);
-    font->setPopupMode(QToolButton::InstantPopup);
-    CommandBars1->addWidget(font);
+    AddToolBarMenus(CommandBars1, {fonts});
     // The view menu's refresh runs the automatic hold before it shows Hold.
     connect(viewMenu, &QMenu::aboutToShow, this, &Form62::refreshCommands);
 }

@@ -9,6 +9,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/core/widgets/toolbarmenu.h"
 #include "main/spots/tracker/windowhost.h"
 
 #include <QAction>
@@ -29,7 +30,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 #include <chrono>
 
@@ -209,25 +209,16 @@ void Form57::buildCommandBar()
     CommandBars1->addAction(add(this, 1022, QStringLiteral("Reset"), false));
     CommandBars1->addAction(add(this, 1024, QStringLiteral("Scan"), true));
     CommandBars1->addAction(add(this, 1025, QStringLiteral("Beacons"), true));
-    auto dropDown = [this](const QString &caption, const char *name) {
-        auto *menu = new QMenu(caption, this);
-        menu->setObjectName(QLatin1String(name));
-        auto *button = new QToolButton(CommandBars1);
-        button->setText(caption);
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        CommandBars1->addWidget(button);
-        return menu;
-    };
-    QMenu *spans = dropDown(QStringLiteral("Span"), "mnuSpan");
+    QMenu *spans = ToolBarMenu(this, QStringLiteral("Span"), QStringLiteral("mnuSpan"));
     for (const SpanRow &s : SpanTable())
         spans->addAction(add(spans, s.command, QLatin1String(s.caption), true));
-    QMenu *dwell = dropDown(QStringLiteral("Dwell"), "mnuDwell");
+    QMenu *dwell = ToolBarMenu(this, QStringLiteral("Dwell"), QStringLiteral("mnuDwell"));
     for (const auto &[id, hundredths] : kDwellCommands)
         dwell->addAction(add(dwell, id,
                              hundredths >= 6000 ? QStringLiteral("%1 min").arg(hundredths / 6000)
                                                 : QStringLiteral("%1 sec").arg(hundredths / 100),
                              true));
+    AddToolBarMenus(CommandBars1, {spans, dwell});
     CommandBars1->addAction(add(this, 1050, QStringLiteral("Reset Alarms"), false));
     CommandBars1->addAction(add(this, 1053, QStringLiteral("Sound"), true));
 }
@@ -327,6 +318,20 @@ void Form57::activate()
     bHoldFrequency = false;
     m_g.WindowLoadPending = false;
     bSplitScan = m_g.Rig.bSplitOn;
+    const CurrentRadio &r = m_g.Rig;
+    takeCentre(r.bSplitOn ? r.lSplitFrequency : r.lFrequency);
+}
+
+void Form57::takeCentre(RadioFrequency frequency)
+{
+    // A window opened before the radio's first report (reopened at the
+    // start) centres on the radio once its frequency is known.
+    if (lCenterFrequency != 0 || frequency <= 0 || !m_meters.isEmpty())
+        return;
+    lCenterFrequency = frequency;
+    showCenter();
+    ReDoChart(false);
+    Pic1->Redraw();
 }
 
 bool Form57::event(QEvent *event)
@@ -862,14 +867,19 @@ void Form57::movePointer(RadioFrequency reported, RadioFrequency &last, int &row
 
 void Form57::cmnTavrix_NewFrequency(RadioFrequency frequency)
 {
-    if (!bHoldFrequency)
-        movePointer(frequency, lLastMainFrequency, lMainPointerPixel);
+    if (bHoldFrequency)
+        return;
+    if (!m_g.Rig.bSplitOn)
+        takeCentre(frequency);
+    movePointer(frequency, lLastMainFrequency, lMainPointerPixel);
 }
 
 void Form57::cmnTavrix_NewSplitFrequency(RadioFrequency frequency)
 {
-    if (!bHoldFrequency && m_g.Rig.bSplitOn)
-        movePointer(frequency, lLastSplitFrequency, lSplitPointerPixel);
+    if (bHoldFrequency || !m_g.Rig.bSplitOn)
+        return;
+    takeCentre(frequency);
+    movePointer(frequency, lLastSplitFrequency, lSplitPointerPixel);
 }
 
 void Form57::cmnTavrix_RigSignalStrength(qint16 value)

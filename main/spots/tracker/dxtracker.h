@@ -178,6 +178,8 @@ private:
 
     // Scan and tuning.
     void movePointer(RadioFrequency reported, RadioFrequency &last, int &row);
+    // The radio's frequency as the centre of a chart that has none yet.
+    void takeCentre(RadioFrequency frequency);
     void tuneTo(int meter);
     // The chart row's frequency, pending for the split VFO while a split
     // bin is scanned, else for the main VFO.

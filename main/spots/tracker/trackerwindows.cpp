@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
+#include <algorithm>
 
 namespace velorin::radio::tracker {
 
@@ -86,6 +88,44 @@ SpotterLinks SpotterLinksFor(MDIForm1 &window, RadioControl &radio)
 
 } // namespace
 
+QRect TrackerDefaultPlacement(const Globals &g)
+{
+    return QRect(g.MainWindowWidth / 5, g.MainWindowHeight / 10, 5430, 3975);
+}
+
+QRect SpotterDefaultPlacement(const Globals &g)
+{
+    return QRect(g.MainWindowWidth / 5, g.MainWindowHeight / 10, 2500, 3975);
+}
+
+QPoint SpotterPlace(const QRect &first, int index, const QRect &area)
+{
+    const int width = std::max(1, first.width());
+    // The further windows that fit to the right of the first.
+    const int beside =
+        area.isEmpty() ? index : std::max(0, (area.right() + 1 - first.x()) / width - 1);
+    if (index <= beside)
+        return first.topLeft() + QPoint(index * width, 0);
+    const int perRow = std::max(1, area.width() / width);
+    const int n = index - beside - 1;
+    const int y = first.y() + (1 + n / perRow) * SpotterRowStep;
+    return {area.left() + (n % perRow) * width,
+            std::min(y, std::max(area.top(), area.bottom() + 1 - SpotterRowStep))};
+}
+
+void FitInside(QWidget &host, const QRect &area)
+{
+    if (area.isEmpty())
+        return;
+    const QSize frame = host.frameGeometry().size() - host.size();
+    host.resize(host.size().boundedTo(area.size() - frame));
+    const QRect outer = host.frameGeometry();
+    host.move(
+        std::clamp(outer.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+        std::clamp(outer.y(), area.top(),
+                   std::max(area.top(), area.bottom() + 1 - outer.height())));
+}
+
 Form57 *LoadedTracker(WindowOpener &opener)
 {
     for (const char *form : {"Form57", "Form78"})
@@ -129,18 +169,15 @@ bool OpenBandSpotter(WindowOpener &opener, Globals &g, bool outside, bool &wasOu
         if (!extra)
             return false;
         ++g.BandSpotterHighestNumber;
-        // Each further window one width to the right of the first, no
-        // further than its right edge stays in sight.
-        const int width = reference->frameGeometry().width();
-        const QRect area = VisibleAreaOf(reference);
-        int x = reference->x() + (g.BandSpotterCount - 1) * width;
-        if (!area.isEmpty())
-            x = qMax(area.left(), qMin(x, area.right() + 1 - width));
-        extra->move(x, reference->y());
         extra->resize(reference->size());
+        extra->move(SpotterPlace(reference->frameGeometry(), g.BandSpotterCount - 1,
+                                 VisibleAreaOf(reference)));
     } else {
         if (!opener.showKind(SpotterOpener, outside))
             return false;
+        for (QWidget *host : opener.loadedHosts())
+            if (host->windowTitle() == SpotterCaption)
+                FitInside(*host, VisibleAreaOf(host));
         if (numbered > 0 || mainOpen) {
             ++g.BandSpotterCount;
         } else {
@@ -166,6 +203,7 @@ void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     trackerKind.insideForm = QStringLiteral("Form57");
     trackerKind.outsideForm = QStringLiteral("Form78");
     trackerKind.placementKey = QStringLiteral("DXTracker");
+    trackerKind.defaultPlacementNow = [&g] { return TrackerDefaultPlacement(g); };
     trackerKind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open DX tracker window"));
         auto *t = new Form57(g, TrackerLinksFor(*w, g, *r, services));
@@ -190,6 +228,7 @@ void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     spotterKind.insideForm = QStringLiteral("Form62");
     spotterKind.outsideForm = QStringLiteral("Form79");
     spotterKind.placementKey = QStringLiteral("BandSpotter");
+    spotterKind.defaultPlacementNow = [&g] { return SpotterDefaultPlacement(g); };
     spotterKind.create = [w, &g, r]() -> QWidget * {
         auto *s = new Form62(g, SpotterLinksFor(*w, *r), IsWindowOutside(g, 62));
         if (TavrixProxy *rig = r->server()) {

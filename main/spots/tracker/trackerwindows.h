@@ -2,10 +2,13 @@
 
 #include "main/radio/registrationfwd.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 
 class QObject;
+class QWidget;
 
 namespace velorin {
 class WindowOpener;
@@ -44,5 +47,19 @@ spots::DXTrackerMeters *LoadedTrackerMeters(WindowOpener &opener);
 // The band spotter's own opener: the main window shown, or one more
 // numbered window beside it while it is open.
 bool OpenBandSpotter(WindowOpener &opener, Globals &g, bool outside, bool &wasOutside);
+
+// Where the windows open, in twips, while no place is stored: a fifth of
+// the main window across and a tenth down, at their designed sizes.
+QRect TrackerDefaultPlacement(const Globals &g);
+QRect SpotterDefaultPlacement(const Globals &g);
+
+// Where the band spotter `index` (1 the second window) opens: beside the
+// first (frame `first`) while there is room to its right, then in rows from
+// the area's left edge, each a title bar lower, so that none covers another.
+inline constexpr int SpotterRowStep = 30;
+QPoint SpotterPlace(const QRect &first, int index, const QRect &area);
+
+// Makes a window no larger than the area it shows in and moves it inside.
+void FitInside(QWidget &host, const QRect &area);
 
 } // namespace velorin::radio::tracker

@@ -7,10 +7,12 @@
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/entityrepair.h"
 #include "main/logbook/import/pellumentities.h"
+#include "main/logbook/import/zonerepair.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <gtest/gtest.h>
 
 namespace velorin {
@@ -188,6 +190,92 @@ TEST_F(EntityDates, TheRepairPassMendsALogWrittenWithTheFault)
     }
     // Mended once: a second pass finds nothing.
     EXPECT_EQ(RepairEntitiesPastTheirEnd(f.logbook, bandPlan, *entities, &error), 0);
+}
+
+// Zones, DXCC numbers and WPX prefixes the import derives from the call.
+TEST_F(EntityDates, ImportedContactsGetTheirPrefixesZonesAndWpxPrefix)
+{
+    struct Derived
+    {
+        const char *call, *cq, *itu, *wpx;
+        int dxcc;
+    };
+    const Derived contacts[] = {
+        {"VE3ABC", "04", "04", "VE3", 1},       {"K0ABC", "04", "07", "K0", 291},
+        {"UA9HAB", "18", "31", "UA9", 15},      {"VK6ABC", "29", "58", "VK6", 150},
+        {"R0FK", "40", "75", "R0", 15},         {"W1AW", "05", "08", "W1", 291},
+        {"EA8/DL4FO/P", "33", "36", "EA8", 29}, {"W3AKD/1", "05", "08", "W1", 291},
+        {"K1ABC/MM", "", "", "K1", 0},
+    };
+    ImportFolder f;
+    QByteArray adif;
+    for (const Derived &c : contacts)
+        adif += QByteArray("<call:") + QByteArray::number(qstrlen(c.call)) + ">" + c.call +
+                "<qso_date:8>20230601<time_on:4>1200<mode:2>CW<band:3>20M<eor>\n";
+    ASSERT_TRUE(importFile(f, adif));
+    const QList<QVariantMap> rows = f.rows();
+    ASSERT_EQ(rows.size(), std::size(contacts));
+    for (int i = 0; i < rows.size(); ++i) {
+        const Derived &c = contacts[i];
+        EXPECT_EQ(rows[i]["cqzone"].toString(), QString(c.cq)) << c.call;
+        EXPECT_EQ(rows[i]["ituzone"].toString(), QString(c.itu)) << c.call;
+        EXPECT_EQ(rows[i]["wpx_prefix"].toString(), QString(c.wpx)) << c.call;
+        EXPECT_EQ(rows[i]["dxcc"].toInt(), c.dxcc) << c.call;
+    }
+    EXPECT_TRUE(rows.back()["country"].toString().isEmpty()); // at sea
+}
+
+// A logbook written while the band plan carried only the entities' zones.
+TEST_F(EntityDates, TheZoneRepairGivesStoredContactsTheirPrefixesZones)
+{
+    ImportFolder f;
+    struct Row
+    {
+        const char *call, *cq, *itu, *state;
+        int dxcc;
+        const char *wantCq, *wantItu;
+    };
+    const Row rows[] = {
+        {"VE3ABC", "05", "09", "", 1, "04", "04"},
+        {"K0ABC", "05", "08", "", 291, "04", "07"},
+        {"VK6ABC", "30", "59", "", 150, "29", "58"},
+        {"UA9HAB", "17", "30", "", 15, "18", "31"},
+        {"R0FK", "17", "30", "", 15, "40", "75"},
+        {"VE2ABC", "5", "9", "", 1, "05", "04"}, // one digit, as some files write it
+        {"VE3/DL1ABC", "05", "09", "", 1, "04", "04"},
+        // Zones of the operator's own, or of the prefix already: left alone.
+        {"VE3XYZ", "04", "05", "", 1, "04", "05"},
+        {"VE3ABD", "04", "04", "", 1, "04", "04"},
+        // A prefix without zones of its own, a state's zones, another
+        // entity, a ship at sea.
+        {"W1AW", "05", "08", "", 291, "05", "08"},
+        {"K0XYZ", "05", "08", "FL", 291, "05", "08"},
+        {"DL1ABC", "05", "09", "", 1, "05", "09"},
+        {"VE3ABC/MM", "05", "09", "", 1, "05", "09"},
+    };
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        q.prepare("INSERT INTO MainLog (log_name, call, time_start, cqzone, ituzone, state, dxcc) "
+                  "VALUES ('Main', ?, '2015-01-01T01:38:11Z', ?, ?, ?, ?)");
+        for (const Row &r : rows) {
+            for (const QVariant v : {QVariant(r.call), QVariant(r.cq), QVariant(r.itu),
+                                     QVariant(r.state), QVariant(r.dxcc)})
+                q.addBindValue(v);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    QString error;
+    EXPECT_EQ(RepairZonesOfPrefixes(f.logbook, bandPlan, &error), 7) << error.toStdString();
+    const QList<QVariantMap> stored = f.rows();
+    ASSERT_EQ(stored.size(), std::size(rows));
+    for (int i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i]["cqzone"].toString(), QString(rows[i].wantCq)) << rows[i].call;
+        EXPECT_EQ(stored[i]["ituzone"].toString(), QString(rows[i].wantItu)) << rows[i].call;
+    }
+    EXPECT_EQ(RepairZonesOfPrefixes(f.logbook, bandPlan, &error), 0);
+    EXPECT_EQ(RepairZonesOfPrefixes(tmp.file("none/Logbook.db"), bandPlan, &error), -1);
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_F(EntityDates, TheRepairPassOfAMissingLogbookSaysWhy)

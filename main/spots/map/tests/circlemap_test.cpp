@@ -3,6 +3,7 @@
 #include "main/logbook/databaseprep.h"
 #include "main/spots/map/detailmap.h"
 #include "main/spots/map/tests/mapfixture.h"
+#include "testsupport/accessiblemenus.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -131,6 +132,14 @@ TEST_F(MapFixture, PinColoursStylesFoldersAndIgnoredRanges)
 
 TEST_F(MapFixture, TheBandFilterNarrowsThePins)
 {
+    {
+        // The tool bar's pop-up menus, as assistive tools find them.
+        auto map = open();
+        EXPECT_TRUE(velorin::testing::IsNamedToolBarMenu(map.get(), "PopupBand1",
+                                                         QStringLiteral("Band Filter")));
+        EXPECT_TRUE(
+            velorin::testing::IsNamedToolBarMenu(map.get(), "puView", QStringLiteral("View")));
+    }
     addSpot("W1AW", 702500, 41, -72, 0, "Inbox", 40);
     addSpot("W2AW", 1402500, 41, -72, 0, "Inbox", 20);
     addSpot("W3AW", 14420000, 41, -72, 0, "Inbox", 2);
@@ -283,7 +292,7 @@ TEST_F(MapFixture, ViewCommandsAndKeys)
     f->execute(1034); // angles: a new base map
     EXPECT_FALSE(g.ShowMapAngles);
     EXPECT_EQ(f->coastlineReads(), reads + 1);
-    QTest::keyRelease(f.get(), Qt::Key_B, Qt::AltModifier);
+    QTest::keyClick(f.get(), Qt::Key_B, Qt::AltModifier);
     EXPECT_TRUE(g.SpotFilter.engaged);
     EXPECT_TRUE(f->command(1020)->isChecked());
     QTest::keyRelease(f.get(), Qt::Key_B, Qt::AltModifier);

@@ -7,6 +7,10 @@
 #include "main/spots/tracker/bandspotterfonts.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/tracker/trackerwindows.h"
+#include "testsupport/accessiblemenus.h"
+
+#include "main/core/settingsstore.h"
+#include "testsupport/tempfolder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -260,6 +265,9 @@ TEST_F(SpotterFixture, TheFirstWindowFollowsTheRadioAndLaterOnesStartHeld)
     SpotterLinks none;
     Form62 first(fresh, none, false);
     EXPECT_EQ(fresh.Rig.lFrequency, 1402500) << "no frequency known: 14.025 MHz";
+    // The tool bar's pop-up menus, as assistive tools find them.
+    EXPECT_TRUE(velorin::testing::IsNamedToolBarMenu(w.get(), "mnuView", QStringLiteral("View")));
+    EXPECT_TRUE(velorin::testing::IsNamedToolBarMenu(w.get(), "mnuFont", QStringLiteral("Font")));
 }
 
 TEST_F(SpotterFixture, SpotsOfTheListFilterShowAsLabelsInFrequencyOrder)
@@ -558,31 +566,80 @@ TEST_F(SpotterFixture, KeysGoToTheSharedHandlers)
 
 // --- Numbered band spotters ------------------------------------------------------------------
 
-TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
+namespace {
+
+// A main window's area of `size` whose opener knows the band spotter as the
+// program registers it.
+struct SpotterArea
 {
     TempFolder folder;
     Globals g;
-    g.DataPath = folder.path();
-    g.SpotListDb = velorin::testing::MakeSpotList(folder);
+    QMdiArea area;
+    WindowOpener opener{g, &area};
+    bool wasOutside = false;
+
+    explicit SpotterArea(QSize size)
+    {
+        g.DataPath = folder.path();
+        g.SpotListDb = velorin::testing::MakeSpotList(folder);
+        area.resize(size);
+        area.show();
+        WindowKind kind;
+        kind.opener = QStringLiteral("OpenBandSpotter");
+        kind.caption = QStringLiteral("Band Spotter");
+        kind.tokens = {QStringLiteral("62")};
+        kind.insideForm = QStringLiteral("Form62");
+        kind.outsideForm = QStringLiteral("Form79");
+        kind.placementKey = QStringLiteral("BandSpotter");
+        kind.defaultPlacementNow = [this] { return SpotterDefaultPlacement(g); };
+        kind.create = [this]() -> QWidget * {
+            return new Form62(g, SpotterLinks{}, IsOutside(g.MoveOutside, 62));
+        };
+        kind.openOwnWay = [this](bool outside) {
+            return OpenBandSpotter(opener, g, outside, wasOutside);
+        };
+        opener.registerWindow(kind);
+    }
+};
+
+} // namespace
+
+// The first window opens at its designed size, a fifth across and a tenth
+// down the main window; a stored size taller than the main window's area is
+// cut to it, so the tabs never lie under the status bar.
+TEST(BandSpotterOpener, TheWindowOpensAtItsDesignedSizeAndInsideTheArea)
+{
+    SpotterArea f(QSize(1600, 770));
+    velorin::testing::UseScratchHome(f.folder);
+    Globals &g = f.g;
+    g.Settings = std::make_shared<SettingsStore>(f.folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    g.MainWindowWidth = 1600 * 15;
+    g.MainWindowHeight = 900 * 15;
+    WindowOpener &opener = f.opener;
+    QMdiArea &area = f.area;
+
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    QWidget *host = opener.loadedHosts().first();
+    EXPECT_EQ(host->geometry(), QRect(320, 90, 2500 / 15, 3975 / 15));
+    host->close();
+    Settle();
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("BandSpotterHeight"), 849 * 15);
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    host = opener.loadedHosts().first();
+    EXPECT_TRUE(area.viewport()->rect().contains(host->geometry()))
+        << host->y() << " " << host->height();
+    opener.closeAll();
+}
+
+TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
+{
+    SpotterArea f(QSize(1400, 800));
+    Globals &g = f.g;
     g.Rig.lFrequency = 1402000;
     g.BandSpotterBW = 20;
-    QMdiArea area;
-    area.resize(1400, 800);
-    area.show();
-    WindowOpener opener(g, &area);
-    WindowKind kind;
-    kind.opener = QStringLiteral("OpenBandSpotter");
-    kind.caption = QStringLiteral("Band Spotter");
-    kind.tokens = {QStringLiteral("62")};
-    kind.insideForm = QStringLiteral("Form62");
-    kind.outsideForm = QStringLiteral("Form79");
-    kind.placementKey = QStringLiteral("BandSpotter");
-    kind.create = [&g]() -> QWidget * {
-        return new Form62(g, SpotterLinks{}, IsOutside(g.MoveOutside, 62));
-    };
-    bool wasOutside = false;
-    kind.openOwnWay = [&](bool outside) { return OpenBandSpotter(opener, g, outside, wasOutside); };
-    opener.registerWindow(kind);
+    WindowOpener &opener = f.opener;
+    QMdiArea &area = f.area;
 
     ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
     EXPECT_EQ(g.BandSpotterCount, 1);
@@ -600,18 +657,21 @@ TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
     EXPECT_EQ(third->x(), first->x() + 2 * first->width());
 
     // More than fit beside each other: every one stays inside the main
-    // window, at the first one's height.
-    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
-    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
-    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    // window, and none opens on top of another.
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
     const QList<QWidget *> all = opener.loadedHosts();
-    ASSERT_EQ(all.size(), 6);
+    ASSERT_EQ(all.size(), 12);
+    QSet<std::pair<int, int>> places;
+    const QRect inside = area.viewport()->rect();
     for (const QWidget *h : all) {
-        EXPECT_GE(h->x(), 0) << h->windowTitle().toStdString();
-        EXPECT_LE(h->geometry().right(), area.viewport()->rect().right())
-            << h->windowTitle().toStdString() << " at " << h->x();
-        EXPECT_EQ(h->y(), first->y());
+        // Its whole width and its title bar in sight.
+        EXPECT_TRUE(inside.contains(QRect(h->x(), h->y(), h->width(), SpotterRowStep)))
+            << h->windowTitle().toStdString() << " at " << h->x() << "," << h->y();
+        EXPECT_TRUE(places.insert({h->x(), h->y()}) != places.end());
+        EXPECT_EQ(h->size(), first->size());
     }
+    EXPECT_EQ(places.size(), all.size());
     for (qsizetype i = all.size() - 1; i >= 3; --i)
         all[i]->close();
     Settle();

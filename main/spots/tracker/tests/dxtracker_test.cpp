@@ -2,10 +2,14 @@
 
 #include "main/canvas/canvasscript.h"
 #include "main/canvas/pic.h"
+#include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
+#include "main/mainwindow/windowopener.h"
 #include "main/spots/tracker/alarmspot.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
+#include "main/spots/tracker/trackerwindows.h"
+#include "testsupport/accessiblemenus.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,6 +17,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMediaPlayer>
 #include <QSplitter>
 #include <QTest>
@@ -413,6 +418,33 @@ TEST_F(TrackerFixture, ReportsWaitForTheFirstActivation)
     EXPECT_FALSE(g.DXTrackerLoaded);
 }
 
+// Reopened at the start, before the radio's first report: the chart has no
+// centre until the radio's frequency is known, then centres on it and says so.
+TEST_F(TrackerFixture, ATrackerOpenedBeforeTheRadioReportsCentresOnItsFirstFrequency)
+{
+    w.reset();
+    g.Rig.lFrequency = 0;
+    open();
+    EXPECT_EQ(w->lCenterFrequency, 0);
+    w->cmnTavrix_NewFrequency(1402500);
+    EXPECT_EQ(w->lCenterFrequency, 1402500);
+    EXPECT_EQ(w->panel2->text(),
+              QStringLiteral("Center Frequency: ") + FormatFrequency(1402500, g.FrequencyFormat));
+    EXPECT_EQ(w->lMainPointerPixel, int(std::nearbyint(w->vCenterPixel)));
+    // Once it has a centre, a report only moves the pointer.
+    w->cmnTavrix_NewFrequency(1402600);
+    EXPECT_EQ(w->lCenterFrequency, 1402500);
+
+    // Known by the first activation: taken then.
+    w.reset();
+    g.Rig.lFrequency = 0;
+    open();
+    g.Rig.lFrequency = 701000;
+    w->activate();
+    EXPECT_EQ(w->lCenterFrequency, 701000);
+    EXPECT_TRUE(w->panel2->text().endsWith(FormatFrequency(701000, g.FrequencyFormat)));
+}
+
 TEST_F(TrackerFixture, KeysMoveTheScanAddLocalSpotsAndPassTheRestOn)
 {
     key(Qt::Key_Right);
@@ -477,6 +509,9 @@ TEST_F(TrackerFixture, LocalSpotsTakeTheSplitOfTheirRoad)
 
 TEST_F(TrackerFixture, SpanAndDwellCommandsAndTheirMarks)
 {
+    // The tool bar's pop-up menus, as assistive tools find them.
+    EXPECT_TRUE(velorin::testing::IsNamedToolBarMenu(w.get(), "mnuSpan", QStringLiteral("Span")));
+    EXPECT_TRUE(velorin::testing::IsNamedToolBarMenu(w.get(), "mnuDwell", QStringLiteral("Dwell")));
     const struct
     {
         int command;
@@ -770,4 +805,44 @@ TEST_F(TrackerFixture, FileMenuCommandsReachTheTracker)
     EXPECT_TRUE(QFile::exists(saveAnswer));
     EXPECT_TRUE(RunFileEditCommand(57600, p));
     EXPECT_EQ(w->Pic1->ObjectCount(), 0);
+}
+
+// Without a stored place the tracker opens at its designed size, a fifth
+// across and a tenth down the main window; a stored size of 0 means the same.
+TEST(TrackerPlacement, TheWindowOpensAtItsDesignedPlaceAndSize)
+{
+    TempFolder folder;
+    velorin::testing::UseScratchHome(folder);
+    Globals g;
+    g.DataPath = folder.path();
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    g.MainWindowWidth = 1500 * 15;
+    g.MainWindowHeight = 900 * 15;
+    QMdiArea area;
+    area.resize(1500, 800);
+    area.show();
+    WindowOpener opener(g, &area);
+    WindowKind kind;
+    kind.opener = QStringLiteral("OpenDXTracker");
+    kind.caption = QStringLiteral("DX Tracker");
+    kind.insideForm = QStringLiteral("Form57");
+    kind.placementKey = QStringLiteral("DXTracker");
+    kind.defaultPlacementNow = [&g] { return TrackerDefaultPlacement(g); };
+    kind.create = [&g]() -> QWidget * { return new Form57(g, TrackerLinks{}); };
+    opener.registerWindow(kind);
+    for (const char *stored : {"", "0"}) {
+        if (*stored)
+            for (const char *key : {"DXTrackerWidth", "DXTrackerHeight"})
+                g.Settings->save(QStringLiteral("Settings"), QLatin1String(key),
+                                 QLatin1String(stored));
+        ASSERT_TRUE(opener.open(QStringLiteral("OpenDXTracker")));
+        QWidget *host = opener.loadedForm(QStringLiteral("Form57"));
+        ASSERT_TRUE(host);
+        EXPECT_EQ(host->size(), QSize(5430 / 15, 3975 / 15)) << stored;
+        if (!*stored)
+            EXPECT_EQ(host->pos(), QPoint(300, 90));
+        host->close();
+        Settle();
+    }
 }

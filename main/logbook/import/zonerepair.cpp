@@ -1,0 +1,107 @@
+#include "main/logbook/import/zonerepair.h"
+
+#include "calldata/entity/bandplantables.h"
+#include "calldata/entity/prefixresolver.h"
+#include "calldata/lookup/addresstext.h"
+#include "calldata/lookup/callparser.h"
+#include "calldata/lookup/callrecord.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/import/entityrepair.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace velorin {
+
+namespace {
+
+// "5", " 05 " and "05" are one zone.
+QString Zone(const QString &text)
+{
+    const QString z = text.trimmed();
+    return z.size() == 1 ? QStringLiteral("0") + z : z;
+}
+
+struct Zones
+{
+    QString cq, itu;
+    bool operator==(const Zones &o) const { return cq == o.cq && itu == o.itu; }
+};
+
+} // namespace
+
+QList<ZoneRepair> FindZoneRepairs(const QString &logbookPath, const QString &bandPlanPath,
+                                  QString *error)
+{
+    QList<ZoneRepair> out;
+    calldata::BandPlanTables tables;
+    if (!tables.open(bandPlanPath, error))
+        return out;
+    DbConnection c(logbookPath);
+    if (!c.isOpen()) {
+        if (error)
+            *error = c.errorText();
+        return out;
+    }
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT id, call, cqzone, ituzone, dxcc, state FROM MainLog "
+                               "WHERE dxcc > 0 AND COALESCE(call, '') <> ''"))) {
+        if (error)
+            *error = q.lastError().text();
+        return out;
+    }
+    calldata::CallRecord record;
+    while (q.next()) {
+        const QString call = q.value(1).toString();
+        const auto dxcc = qint16(q.value(4).toInt());
+        const Zones stored{Zone(q.value(2).toString()), Zone(q.value(3).toString())};
+        const QString state = q.value(5).toString().trimmed();
+        // A US state gave the zones its own, not the prefix's.
+        if (calldata::IsMaritimeMobile(call) ||
+            (state.size() == 2 && calldata::CQZoneFromState(state) != QLatin1String("00")))
+            continue;
+        const calldata::EntityRow *entity = tables.findEntityByDxcc(dxcc);
+        if (!entity)
+            continue;
+        const Zones own{Zone(entity->cqZone.value_or(QString())),
+                        Zone(entity->ituZone.value_or(QString()))};
+        if (!(stored == own))
+            continue;
+        calldata::ParsedCall parsed = calldata::ParseCallsign(call, &tables);
+        if (calldata::QuickResolveEntities(tables, record, parsed.written, parsed.callPart,
+                                           parsed.prefixPart) ||
+            record.PrefixDXCCNumber != dxcc)
+            continue;
+        const Zones prefix{Zone(record.PrefixCQZone), Zone(record.PrefixITUZone)};
+        if (prefix.cq.isEmpty() || prefix.itu.isEmpty() || prefix == own)
+            continue;
+        out << ZoneRepair{q.value(0).toLongLong(), prefix.cq, prefix.itu};
+    }
+    return out;
+}
+
+bool WriteZoneRepairs(const QString &logbookPath, const QList<ZoneRepair> &repairs, QString *error)
+{
+    QList<QVariantList> rows;
+    for (const ZoneRepair &r : repairs)
+        rows << QVariantList{r.cqZone, r.ituZone, r.rowid};
+    return WriteRowsInOneTransaction(
+        logbookPath, QStringLiteral("UPDATE MainLog SET cqzone = ?, ituzone = ? WHERE id = ?"),
+        rows, error);
+}
+
+int RepairZonesOfPrefixes(const QString &logbookPath, const QString &bandPlanPath, QString *error)
+{
+    QString e;
+    const QList<ZoneRepair> repairs = FindZoneRepairs(logbookPath, bandPlanPath, &e);
+    if (!e.isEmpty()) {
+        if (error)
+            *error = e;
+        return -1;
+    }
+    return WriteZoneRepairs(logbookPath, repairs, error) ? int(repairs.size()) : -1;
+}
+
+} // namespace velorin

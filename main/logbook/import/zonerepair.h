@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace velorin {
+
+// New zones for one stored contact.
+struct ZoneRepair
+{
+    qint64 rowid = 0;
+    QString cqZone, ituZone;
+};
+
+// The contacts stored with their entity's own CQ and ITU zones while their
+// call's prefix has zones of its own in the band plan (the band plan once
+// carried only the entity's): the prefix's zones. A contact of another
+// entity, with other zones, signed maritime mobile or with a US state whose
+// zones are known is left alone. Reads the band plan on a connection of its
+// own and touches no window: it may run on a worker.
+QList<ZoneRepair> FindZoneRepairs(const QString &logbookPath, const QString &bandPlanPath,
+                                  QString *error);
+
+// Writes the repairs in one transaction; false (nothing written) on failure.
+bool WriteZoneRepairs(const QString &logbookPath, const QList<ZoneRepair> &repairs, QString *error);
+
+// The whole pass: the count repaired, or -1 with `error` set.
+int RepairZonesOfPrefixes(const QString &logbookPath, const QString &bandPlanPath, QString *error);
+
+} // namespace velorin
