@@ -208,6 +208,8 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
                                        QStringLiteral("Form107"), QStringLiteral("107"),
                                        QStringLiteral("Form106"));
     clock.placementKey = QStringLiteral("Clock");
+    // ClockLeft, ClockTop, ClockWidth, ClockHeight of a first start (twips).
+    clock.defaultPlacement = QRect(1000, 1000, 4000, 1000);
     clock.create = [&g]() -> QWidget * {
         // The opener keeps its place and closes its host.
         auto *c = new UtcClockWindow(g);
@@ -220,6 +222,8 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     WindowKind wb4 = NamedWindowKind(QStringLiteral("Form95"), QStringLiteral("Worked Before"),
                                      QStringLiteral("Form95"));
     wb4.placementKey = QStringLiteral("WorkedBefore");
+    // WorkedBeforeLeft, WorkedBeforeTop, WorkedBeforeWidth, WorkedBeforeHeight.
+    wb4.defaultPlacement = QRect(4000, 2000, 9900, 4000);
     wb4.create = [&g]() -> QWidget * { return new Form95(g); };
     window.opener().registerWindow(wb4);
     h.workedBeforeSync = [w, &g](const QString &call) {
@@ -241,6 +245,31 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     window.opener().registerWindow(sidebar);
 
     h.setupDymoPrinter = [&g] { g.QSLDymoLabel = DymoLabelFile(g.QSLDymoLabel, g.DataPath); };
+
+    // The caption names the focus call's entity; the callsign control places it.
+    h.updateMainCaption = [w, &g, &s] {
+        CaptionLookup l;
+        if (calldata::PellumControl *p = s.Pellum) {
+            l.country = [p](const QString &call) -> std::optional<QString> {
+                return p->GetQuickPrefixCountry(call);
+            };
+            l.latitude = [p](const QString &call) {
+                return p->GetQuickPrefixLatitude(call).toDouble();
+            };
+            l.longitude = [p](const QString &call) {
+                return p->GetQuickPrefixLongitude(call).toDouble();
+            };
+            l.bearing = [p](double lat1, double lon1, double lat2, double lon2) {
+                return p->GetBearingFromLatLon(lat1, lon1, lat2, lon2).toDouble();
+            };
+        }
+        w->setWindowTitle(UpdateMainCaption(g, g.LogbookPath, g.CurrentLogName,
+                                            g.MyLatitude.toDouble(), g.MyLongitude.toDouble(), l));
+    };
+    h.setRigDXCall = [radio](const QString &call) {
+        if (TavrixProxy *rig = radio ? radio->server() : nullptr)
+            rig->SetDXCall(call);
+    };
 
     // MixW through the radio server (Ctrl+M).
     if (radio)
@@ -310,6 +339,12 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
         showDXAtlas(call, colour);
         return bool(*atlas);
     };
+    // The focus call follows on the map once the operator has it showing.
+    h.followFocusOnDXAtlas = [atlas, showDXAtlas, &g](const QString &call) {
+        if (g.DXAtlasEnabled && *atlas && (*atlas)->visible())
+            showDXAtlas(call, 0);
+    };
+
     h.frameCommand = [w, &g, showDXAtlas, atlas](int id) {
         switch (id) {
         case CommandId::SpeakTime:

@@ -12,6 +12,7 @@
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/maintick.h"
+#include "main/mainwindow/programicon.h"
 #include "main/mainwindow/selectall.h"
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/statusbar.h"
@@ -19,6 +20,7 @@
 #include "main/mainwindow/wheelroute.h"
 #include "main/mainwindow/windowarrangement.h"
 #include "main/mainwindow/windowhelpers.h"
+#include "main/mainwindow/windowhost.h"
 #include "main/mainwindow/windowopener.h"
 #include "platform/mediaplayback.h"
 #include "platform/screensaver.h"
@@ -77,6 +79,7 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(m_mdi);
+    new SubWindowActivationGuard(m_mdi);
     m_bars = new CommandBars(this);
     m_status = new MainStatusBar(statusBar());
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
@@ -302,9 +305,9 @@ void MDIForm1::prelude()
         QApplication::processEvents();
     }
     InitGlobals(m_g);
-    setWindowIcon(QApplication::windowIcon().isNull()
-                      ? style()->standardIcon(QStyle::SP_DesktopIcon)
-                      : QApplication::windowIcon());
+    // Every window without an icon of its own shows the program's.
+    QApplication::setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramIcon());
     m_helpFolder = FindHelpFolder(QCoreApplication::applicationDirPath());
     m_bNoInit = m_g.NoInit;
     m_bExpressDone = m_g.NoExpress;

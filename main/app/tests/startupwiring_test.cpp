@@ -63,6 +63,7 @@
 #include <QDBusConnectionInterface>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -699,6 +700,41 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
     radio.frequencyHz = 14074000;
     EXPECT_TRUE(start.ticksUntil([&] {
         return pane() == QStringLiteral("Rig A Online") && g.Rig.lFrequency == 1407400;
+    })) << pane().toStdString();
+    start.window->close();
+}
+
+// "Radio Pause" pauses the radio: while nothing may poll it (the FCC data
+// conversion holds the radio off), the radio server sends the radio nothing,
+// and the polling comes back with the pane.
+TEST(WiredStartup, RadioPauseStopsTheServersPollingOfTheRadio)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    start.radioA(sim.pty.rigEnd());
+    ASSERT_TRUE(start.loadsReady());
+    const auto pane = [&] { return start.window->statusPanes().paneText(MainStatusBar::Radio); };
+    ASSERT_TRUE(start.ticksUntil([&] { return pane() == QStringLiteral("Rig A Online"); }))
+        << pane().toStdString();
+
+    start.g.RadioPollOn = false;
+    ASSERT_TRUE(start.ticksUntil([&] { return pane() == QStringLiteral("Radio Pause"); }));
+    // What was under way when the pause came has gone out by now.
+    QTest::qWait(700);
+    sim.radio->received.clear();
+    QElapsedTimer paused;
+    paused.start();
+    while (paused.elapsed() < 2000) {
+        start.window->tick().Timer1_Timer();
+        QTest::qWait(100);
+    }
+    EXPECT_TRUE(sim.radio->received.isEmpty()) << sim.radio->received.constData();
+
+    start.g.RadioPollOn = true;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return pane() == QStringLiteral("Rig A Online") && !sim.radio->received.isEmpty();
     })) << pane().toStdString();
     start.window->close();
 }

@@ -140,11 +140,16 @@ TEST(StationWebWiring, VersionCheckHelpAndWebPages)
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/files/version.txt")).size(), 5);
 
     w.window->setHelpFolder(QString());
-    w.window->commandBars().action(CommandId::HelpIndex)->trigger();
-    EXPECT_TRUE(w.boxes.contains(
-        w.window->windowTitle() +
-        QStringLiteral(
-            ": Unable to display Help Contents. There is no Help associated with Velorin.")));
+    // Contents, index and search: the same box, titled "Velorin" and not
+    // with the main window's caption.
+    for (const int id : {CommandId::HelpContents, CommandId::HelpIndex, CommandId::HelpSearch}) {
+        w.boxes.clear();
+        w.window->commandBars().action(id)->trigger();
+        EXPECT_EQ(w.boxes,
+                  QStringList{QStringLiteral("Velorin: Unable to display Help Contents. There is "
+                                             "no Help associated with Velorin.")})
+            << id;
+    }
     // No movie shipped: said, not silently nothing.
     w.window->commandBars().action(CommandId::TutorialMovie)->trigger();
     EXPECT_EQ(w.boxes.filter(QStringLiteral("The tutorial movie is not installed.")).size(), 1);

@@ -54,7 +54,7 @@ TEST(MainCaption, TextAndBearing)
 {
     EXPECT_EQ(MainCaptionText(QStringLiteral("/data/Databases/Logbook.db"), QStringLiteral("Main"),
                               QString(), QString()),
-              QStringLiteral("Velorin (LOGBOOK: Main)  "));
+              QStringLiteral("Velorin (LOGBOOK: Main)"));
     EXPECT_EQ(MainCaptionText(QStringLiteral("C:\\x\\my.log.db"), QStringLiteral("Main"),
                               QStringLiteral("K1ABC"), QStringLiteral("Alaska (United States)")),
               QStringLiteral("Velorin (MY: Main) K1ABC US"));
@@ -80,7 +80,7 @@ TEST(MainCaption, TextAndBearing)
     lookup.country = [](const QString &) { return std::optional<QString>(); };
     EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Main"), 40, -75,
                                 lookup),
-              QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ "));
+              QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ"));
 }
 
 TEST(ConnectToInternet, IgnoreErrorsSkipsTheDial)

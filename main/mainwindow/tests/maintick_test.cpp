@@ -47,6 +47,65 @@ TEST(MainTick, ConnectedRadioShowsItsNameOnline)
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
 }
 
+// The radio pane's words reach the radio server: polling goes off with
+// "Radio Pause" and on again after it, the mode is asked while polled; the
+// CW pitch follows every good set-up and the server's confirmation, which
+// also sets up the PTT port; with no radio chosen the CW settings go over
+// once; the S-meter is switched as the radio's set-up says once every
+// server has answered.
+TEST(MainTick, TheRadioPaneTellsTheRadioServer)
+{
+    Started s;
+    QList<bool> polling;
+    int modesAsked = 0, cwSettings = 0, pitches = 0, confirmed = 0;
+    QList<bool> meter;
+    s.w->hooks.setRadioPolling = [&](bool on) { polling << on; };
+    s.w->hooks.askRigMode = [&] { ++modesAsked; };
+    s.w->hooks.passCwSettings = [&] { ++cwSettings; };
+    s.w->hooks.setPassiveCwPitch = [&] { ++pitches; };
+    s.w->hooks.radioConfirmed = [&] { ++confirmed; };
+    s.w->hooks.setSignalMeterOn = [&](bool on) { meter << on; };
+    s.w->hooks.setUpRig = [] { return 1; };
+    Globals &g = s.f.g;
+
+    g.Rig.sRigModel = QStringLiteral("none");
+    for (int i = 0; i < 3; ++i)
+        s.w->tick().Timer1_Timer();
+    EXPECT_EQ(cwSettings, 1) << "once, as the pane comes to say so";
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig not selected"));
+
+    g.Rig.sRadioLetter = QStringLiteral("A");
+    g.Rig.sRigModel = QStringLiteral("TS-2000");
+    g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
+    g.Rig.bSignalMeterOn = true;
+    s.w->tick().s.lRigRetryAt = 0;
+    s.w->tick().monotonicSeconds = [] { return qint64(100); };
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(pitches, 1) << "after the good set-up";
+    g.Rig.bRadioOK = true;
+    s.w->tick().s.bRigOKPending = true;
+    s.w->tick().s.bRigOK = s.w->tick().s.bWebOK = s.w->tick().s.bTNCOK = true;
+    s.w->tick().s.bServersConfirmed = false;
+    s.w->tick().Timer1_Timer();
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(meter, QList<bool>{true});
+    EXPECT_GE(modesAsked, 1);
+    ASSERT_FALSE(polling.isEmpty());
+    EXPECT_TRUE(polling.last());
+
+    g.RadioPollOn = false;
+    const int asked = modesAsked;
+    s.w->tick().Timer1_Timer();
+    EXPECT_FALSE(polling.last());
+    EXPECT_EQ(modesAsked, asked) << "no mode asked of a paused radio";
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Radio Pause"));
+    g.RadioPollOn = true;
+    s.w->tick().Timer1_Timer();
+    EXPECT_TRUE(polling.last());
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Online"));
+}
+
 TEST(MainTick, ConnectedRadioWithoutANameShowsItsLetter)
 {
     Started s;
