@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/workfiles.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -209,6 +210,19 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
 
     stage(102, "Make sure logbook exists");
     TraceAlways(g.DataPath);
+    // What a killed backup or import left beside the logbook, the databases
+    // and the backups goes before anything opens them.
+    QStringList workFolders{QFileInfo(g.LogbookPath).absolutePath(), databases,
+                            ProgramBackupFolder(g.DataPath)};
+    for (const QString &backup :
+         {g.BackupLogAutoPath, g.BackupLogShutdownPath, g.BackupLogManualPath})
+        if (!backup.isEmpty())
+            workFolders << backup;
+    workFolders.removeDuplicates();
+    for (const QString &folder : std::as_const(workFolders))
+        for (const QString &name : RemoveStaleWorkFiles(folder))
+            TraceAlways(QStringLiteral("Removed what an interrupted run left: ") +
+                        QDir(folder).filePath(name));
     CompletePendingRestore(g.DataPath, g.LogbookPath, o.warn);
     // An empty file holds no contacts (an interrupted copy, a "touch"): it
     // becomes a new logbook, as a missing one would, instead of a logbook

@@ -442,6 +442,35 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
     EXPECT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
 }
 
+// What a killed exit backup or import left goes at the next start: the
+// unfinished archive in the backup folder, the work folders beside the
+// databases and the logbook; the operator's own files there stay.
+TEST(WiredStartup, TheStartRemovesWhatAKilledBackupOrImportLeft)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    TempFolder &home = start.home;
+    const QString data = QStringLiteral("Documents/Quorvane/Velorin/");
+    home.writeFile(data + QStringLiteral("Backup/.Logbook.zip.Ab12Cd.part"), "half an archive");
+    home.writeFile(data + QStringLiteral("Backup/.Logbook.zip.Ab12Cd.part.Zz9Yy8"), "libzip's");
+    home.writeFile(data + QStringLiteral("Backup/Logbook.zip"), "the last good archive");
+    home.writeFile(data + QStringLiteral("Databases/.velorin-work-backup-Qw3Er4/Logbook.db"),
+                   "a copy of the log");
+    home.writeFile(data + QStringLiteral("Databases/.velorin-work-import-Ty5Ui6/stage.db"),
+                   "an import's stage");
+    home.writeFile(data + QStringLiteral("Databases/notes.txt"), "the operator's");
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    const QDir backup(start.data("Backup"));
+    EXPECT_EQ(backup.entryList(QDir::Files | QDir::Hidden), QStringList{"Logbook.zip"});
+    EXPECT_TRUE(QDir(start.data("Databases"))
+                    .entryList({QStringLiteral(".velorin-work-*")}, QDir::Dirs | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(start.data("Databases/notes.txt")));
+    start.window->close();
+}
+
 TEST(WiredStartup, MissingServerProgramsAreShownAndTheStartupCompletes)
 {
     REQUIRE_CLEAN_SESSION_BUS();
