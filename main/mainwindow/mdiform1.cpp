@@ -165,11 +165,6 @@ void MDIForm1::setStage(int number, const QString &text)
                text);
 }
 
-void MDIForm1::setStageNumber(int number)
-{
-    setStage(number, m_stage.text);
-}
-
 void MDIForm1::stage(int number, const QString &text)
 {
     setStage(number, text);
@@ -498,10 +493,14 @@ void MDIForm1::Form_Activate()
         m_g.MainWindowWidth = width() * TwipsPerPixel;
         if (hooks.greetServers)
             hooks.greetServers();
-        if (!m_logCheckResult)
-            messageBox(m_logCheckName + QStringLiteral(" logbook not found in current log "
-                                                       "file.  Reverting to Main"),
-                       QMessageBox::Information, QMessageBox::Ok);
+        if (!m_logCheckResult) {
+            const QString text = m_logCheckName + QStringLiteral(" logbook not found in current log "
+                                                                 "file.  Reverting to Main");
+            CloseSplash();
+            if (hooks.speakDialog)
+                hooks.speakDialog(text, true, false);
+            messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        }
         if (hooks.checkNewVersion)
             hooks.checkNewVersion();
         const QString greeting = setting(QStringLiteral("SpeakGreeting"));
@@ -1466,11 +1465,6 @@ void MDIForm1::DisableScreenSaver()
 void MDIForm1::EnableScreenSaver()
 {
     m_screenSaver.reset();
-}
-
-bool MDIForm1::isScreenSaverInhibited() const
-{
-    return m_screenSaver && m_screenSaver->isActive();
 }
 
 } // namespace velorin

@@ -1,5 +1,7 @@
 #include "main/mainwindow/windowhost.h"
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QMdiArea>
@@ -11,9 +13,7 @@ namespace velorin {
 
 QWidget *HostOf(QWidget *content)
 {
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(content->parentWidget()))
-        return frame;
-    return content->window();
+    return HostWindowOf(content);
 }
 
 void SetHostCaption(QWidget *content, const QString &text)

@@ -74,6 +74,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -1487,6 +1488,18 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         }
     }
     EXPECT_EQ(g.TuneHistory.size(), 6);
+
+    // With sunrise and sunset asked for, the header says when at the station.
+    g.ShowSunriseSunset = true;
+    manager->selectRow(list.findRow(QStringLiteral("dx"), QStringLiteral("ZS1XY")));
+    manager->selectRow(list.findRow(QStringLiteral("dx"), QStringLiteral("JA1ABC")));
+    auto *header = manager->findChild<QLabel *>(QStringLiteral("CountryLabel"));
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("; Rise \\d{1,2}:\\d\\d; Set \\d{1,2}:\\d\\d$"))
+                    .match(header->text())
+                    .hasMatch())
+        << header->text().toStdString();
+    g.ShowSunriseSunset = false;
 
     // A web source: the old spots go and its page is fetched from the site.
     velorin::testing::TestHttpServer site;

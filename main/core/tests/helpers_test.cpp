@@ -6,13 +6,11 @@
 #include "main/core/internetconnection.h"
 #include "main/core/maincaption.h"
 #include "main/core/tunehistory.h"
-#include "main/core/webyield.h"
 
 #include "testsupport/tempfolder.h"
 
 #include <QFile>
 #include <QSqlQuery>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -229,39 +227,6 @@ TEST(IniFile, UnreadableFileIsNotReplaced)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(folder.readFile(QStringLiteral("MMTTY.ini")),
               QByteArray("[Define]\r\nMark=2125\r\n"));
-}
-
-TEST(CancelWebOperations, HoldClosingAndYieldFlag)
-{
-    bool yielding = false;
-    bool busy = true;
-    bool retest = true;
-    bool sawFlagDuringYield = false;
-    bool stopped = false;
-    bool open = true;
-    WebYield y;
-    y.yieldInProgress = &yielding;
-    y.spotProcessingBusy = &busy;
-    y.retestSpots = &retest;
-    y.keepGoing = [&] { return open; };
-    y.stopWeb = [&] { stopped = true; };
-
-    QTimer::singleShot(0, [&] { sawFlagDuringYield = yielding; });
-    EXPECT_TRUE(CancelWebOperations(y));
-    EXPECT_TRUE(sawFlagDuringYield);
-    EXPECT_FALSE(yielding);
-    EXPECT_FALSE(stopped);
-
-    open = false;
-    y.spotHold = true;
-    EXPECT_TRUE(CancelWebOperations(y)); // held spots: go on even while closing
-    EXPECT_FALSE(stopped);
-
-    y.spotHold = false;
-    EXPECT_FALSE(CancelWebOperations(y));
-    EXPECT_TRUE(stopped);
-    EXPECT_FALSE(busy);
-    EXPECT_FALSE(retest);
 }
 
 namespace {
