@@ -150,6 +150,22 @@ TEST(StationWebWiring, VersionCheckHelpAndWebPages)
                                              "no Help associated with Velorin.")})
             << id;
     }
+    // With help: the active window's page; with F1 for CW messages the help
+    // command sends the first message instead, Contents shows help still.
+    const QString help = w.home.makeFolder(QStringLiteral("Help"));
+    w.window->setHelpFolder(help);
+    w.opened.clear();
+    w.window->commandBars().action(CommandId::ContextHelp)->trigger();
+    EXPECT_EQ(w.opened,
+              QList<QUrl>{QUrl::fromLocalFile(help + QStringLiteral("/Main_Window.htm"))});
+    w.g.HelpIsF1 = false;
+    w.window->commandBars().action(CommandId::ContextHelp)->trigger();
+    EXPECT_EQ(w.opened.size(), 1);
+    w.window->commandBars().action(CommandId::HelpContents)->trigger();
+    EXPECT_EQ(w.opened.size(), 2);
+    w.g.HelpIsF1 = true;
+    w.window->setHelpFolder(QString());
+
     // No movie shipped: said, not silently nothing.
     w.window->commandBars().action(CommandId::TutorialMovie)->trigger();
     EXPECT_EQ(w.boxes.filter(QStringLiteral("The tutorial movie is not installed.")).size(), 1);

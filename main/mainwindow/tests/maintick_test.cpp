@@ -4,8 +4,10 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/windowopener.h"
 
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -371,6 +373,9 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
     s.f.g.RigRetryStopped = true;
     s.w->tick().s.lRigRetryAt = 999;
+    s.f.g.Antennas.RotorReady = {true, true, false, true};
+    s.f.g.Antennas.RotorNumber = 2;
+    s.f.g.pRotorEnabled = false;
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Rig (IC-7300) is online."),
                                   QStringLiteral("Rig (IC-7300) is offline."),
@@ -378,6 +383,10 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
                                                  "(This will also reinitialize the rotors.)")}));
     EXPECT_FALSE(s.f.g.RigRetryStopped);
     EXPECT_EQ(s.w->tick().s.lRigRetryAt, 0);
+    // The retry sets the rotors up again too.
+    EXPECT_EQ(s.f.g.Antennas.RotorReady, (std::array<bool, 4>{}));
+    EXPECT_TRUE(s.f.g.pRotorEnabled);
+    EXPECT_EQ(s.f.g.Antennas.RotorNumber, 0);
 }
 
 TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
@@ -392,6 +401,15 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
         port = p;
     };
     s.w->hooks.telnetSend = [&](const QString &t) { sent = t; };
+    WindowKind telnet = NamedWindowKind(QStringLiteral("OpenTelnet"), QStringLiteral("Telnet"),
+                                        QStringLiteral("Form64"));
+    telnet.create = [] {
+        auto *form = new QWidget;
+        (new QPlainTextEdit(form))->setObjectName(QStringLiteral("RemoteText"));
+        (new QPlainTextEdit(form))->setObjectName(QStringLiteral("LocalText"));
+        return form;
+    };
+    s.w->opener().registerWindow(telnet);
     int answer = QMessageBox::Cancel;
     QString last;
     s.w->messageBox = [&](const QString &text, int, int) {
@@ -401,10 +419,18 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
     EXPECT_EQ(last, QStringLiteral("Telnet is closed.\n\nConnect to N1ONE now?"));
     EXPECT_EQ(port, 0) << "Cancel connects nothing";
+    EXPECT_EQ(s.w->opener().loadedForm(QStringLiteral("Form64")), nullptr);
     answer = QMessageBox::Ok;
     s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
     EXPECT_EQ(host, QStringLiteral("dx.example"));
     EXPECT_EQ(port, 23);
+    // The Telnet window shows, ready for typing to the node.
+    QWidget *form = s.w->opener().loadedForm(QStringLiteral("Form64"));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    QWidget *local = form->findChild<QWidget *>(QStringLiteral("LocalText"));
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->window()->focusWidget(), local);
     s.w->statusPanes().setPaneText(MainStatusBar::Telnet, QStringLiteral("Telnet On"));
     s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
     EXPECT_EQ(sent, QStringLiteral("Q"));
