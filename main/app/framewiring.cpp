@@ -23,9 +23,11 @@
 #include "main/mainwindow/popups/alertpopups.h"
 #include "main/mainwindow/sidebar/vlexternalsidebar.h"
 #include "main/mainwindow/speech/mainspeech.h"
+#include "main/mainwindow/stretchplayer.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
 #include "main/radio/radiocontrol.h"
+#include "main/spots/manager/managerlogic.h"
 #include "platform/filecase.h"
 #include "tavrixproxy.h"
 
@@ -120,17 +122,27 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     h.speakBearing = with([](MainSpeech &m, qint16 d) { m.SpeakBearing(d); });
     h.speakSetBearing = with([](MainSpeech &m, qint16 d) { m.SpeakSetBearing(d); });
     h.speakInstantWebPage = with([](MainSpeech &m, const QString &t) { m.SpeakInstantWebPage(t); });
-    // The recorded clips belong to the spot manager; until it plays them a
-    // clip announcement is only traced.
-    h.playPhoneAnnouncement = with([&g](MainSpeech &m) {
+    // Announcements into a phone call: clips of the spot manager's clip file
+    // or whole sound files, played by the main window's wave player.
+    auto *wave = new StretchPlayer(w);
+    wave->setObjectName(QStringLiteral("Wave1"));
+    h.playPhoneAnnouncement = with([&g, wave](MainSpeech &m) {
         MainSpeech::ClipPlayer player;
-        player.clipFileUsable = QFileInfo(g.DataPath + QStringLiteral("/audio/comb3.wav")).isFile();
-        player.play = [](const AnnouncementClip &c) {
-            DebugTrace(QStringLiteral("Phone announcement clip %1 of table %2 %3")
-                           .arg(c.clip)
-                           .arg(c.table)
-                           .arg(c.file));
+        const QString clips = g.DataPath + QStringLiteral("/audio/comb3.wav");
+        player.clipFileUsable = QFileInfo(clips).isFile();
+        player.play = [wave, clips](const AnnouncementClip &c) {
+            if (c.kind == AnnouncementClip::Kind::File) {
+                if (QFileInfo(c.file).isFile())
+                    wave->play(c.file);
+                return;
+            }
+            const auto bound = c.table == 1 ? spots::manager::GetLetterClipBounds
+                                            : spots::manager::GetSymbolClipBounds;
+            // A clip number outside the tables has no sound.
+            if (const qint32 end = bound(c.clip, 2); end > 0)
+                wave->play(clips, bound(c.clip, 1), end);
         };
+        player.stop = [wave] { wave->stop(); };
         m.PlayPhoneAnnouncement(player);
     });
     if (radio) {

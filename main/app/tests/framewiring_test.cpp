@@ -3,16 +3,19 @@
 #include "main/awards/dxccaward.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/utcclock.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/programicon.h"
+#include "main/mainwindow/stretchplayer.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
 #include "main/modes/psk/pskwindows.h"
 #include "main/modes/rtty/rttywindows.h"
+#include "main/spots/manager/managerlogic.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -528,3 +531,52 @@ TEST(FrameWiring, TheCaptionNamesTheFocusCallAndItsEntity)
     EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Velorin (LOGBOOK: Main) W1AW US"));
     EXPECT_NE(f.g.DxBearingDegrees, 0);
 }
+
+namespace velorin::testing {
+namespace {
+
+// Into a phone call: one clip of the clip file per call, or a whole sound
+// file; nothing at all without the clip file or with audio off.
+TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
+{
+    LoadedFrame f;
+    auto *wave = f.window->findChild<StretchPlayer *>(QStringLiteral("Wave1"));
+    ASSERT_TRUE(wave);
+    f.g.SpeakControl = QStringLiteral("|");
+    f.g.Voice = ParseSpeakControl(f.g.SpeakControl);
+    f.g.AnnounceQueue = QStringLiteral("AB");
+    f.window->hooks.playPhoneAnnouncement();
+    EXPECT_TRUE(f.g.AnnounceQueue.isEmpty()) << "no clip file: dropped";
+    EXPECT_TRUE(wave->file().isEmpty());
+
+    f.g.DataPath = f.home.makeFolder(QStringLiteral("data"));
+    const QString clips =
+        f.home.makeFolder(QStringLiteral("data/audio")) + QStringLiteral("/comb3.wav");
+    QFile(clips).open(QIODevice::WriteOnly);
+    f.g.AnnounceQueue = QStringLiteral("AB");
+    f.window->hooks.playPhoneAnnouncement();
+    EXPECT_EQ(f.g.AnnounceQueue, QStringLiteral("B"));
+    EXPECT_EQ(wave->file(), clips);
+    EXPECT_EQ(wave->start(), spots::manager::GetLetterClipBounds(1, 1));
+    EXPECT_EQ(wave->end(), spots::manager::GetLetterClipBounds(1, 2));
+    f.g.AnnounceQueue = QStringLiteral("7");
+    f.window->hooks.playPhoneAnnouncement();
+    EXPECT_EQ(wave->start(), spots::manager::GetSymbolClipBounds(8, 1));
+    EXPECT_EQ(wave->end(), spots::manager::GetSymbolClipBounds(8, 2));
+
+    const QString note = f.home.file(QStringLiteral("note.wav"));
+    QFile(note).open(QIODevice::WriteOnly);
+    f.g.AnnounceQueue = QLatin1Char('*') + note + QStringLiteral("*A");
+    f.window->hooks.playPhoneAnnouncement();
+    EXPECT_EQ(wave->file(), note);
+    EXPECT_EQ(wave->end(), 0) << "the whole file";
+    EXPECT_EQ(f.g.AnnounceQueue, QStringLiteral("A"));
+
+    f.g.NoAudio = true;
+    f.window->hooks.playPhoneAnnouncement();
+    EXPECT_TRUE(f.g.AnnounceQueue.isEmpty());
+    EXPECT_EQ(wave->file(), note);
+}
+
+} // namespace
+} // namespace velorin::testing
