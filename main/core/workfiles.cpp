@@ -52,6 +52,14 @@ bool MakePrivate(const QString &path)
     return ::chmod(QFile::encodeName(info.absoluteFilePath()).constData(), mode) == 0;
 }
 
+bool CopyPrivate(const QString &from, const QString &to)
+{
+    if (!QFile::copy(from, to))
+        return false;
+    MakePrivate(to);
+    return true;
+}
+
 void KeepNewFilesPrivate()
 {
     const mode_t mask = ::umask(077);

@@ -20,6 +20,10 @@ QStringList RemoveStaleWorkFiles(const QString &folder);
 // folder; false when the mode could not be set.
 bool MakePrivate(const QString &path);
 
+// Copies a file and makes the copy the user's alone (a copy keeps its
+// source's mode otherwise); false when it could not be copied.
+bool CopyPrivate(const QString &from, const QString &to);
+
 // The process creates every file and folder for the user alone (0600 and
 // 0700): the logbook, its backups and the trace log hold the station's log.
 void KeepNewFilesPrivate();

@@ -35,7 +35,7 @@ void CopyShippedFiles(const QString &from, const QString &to, const QStringList 
     QDir().mkpath(to);
     for (const QString &name : names) {
         const QString target = to + QLatin1Char('/') + name;
-        if (!QFileInfo::exists(target) && !QFile::copy(shipped.filePath(name), target))
+        if (!QFileInfo::exists(target) && !CopyPrivate(shipped.filePath(name), target))
             TraceAlways(target + QStringLiteral(" could not be copied"));
     }
 }
@@ -271,7 +271,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         if (QFileInfo::exists(shipped) &&
             QFileInfo(shipped).absoluteFilePath() != QFileInfo(g.WorldFactsDb).absoluteFilePath()) {
             QFile::remove(g.WorldFactsDb);
-            if (!QFile::copy(shipped, g.WorldFactsDb))
+            if (!CopyPrivate(shipped, g.WorldFactsDb))
                 TraceAlways(g.WorldFactsDb + QStringLiteral(" could not be copied"));
         }
     }
@@ -281,7 +281,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     if (!QFileInfo::exists(g.BandPlanDb)) {
         const QString shipped = o.shippedDatabases + QStringLiteral("/BandPlan.db");
         if (QFileInfo(shipped).absoluteFilePath() != QFileInfo(g.BandPlanDb).absoluteFilePath() &&
-            !QFile::copy(shipped, g.BandPlanDb))
+            !CopyPrivate(shipped, g.BandPlanDb))
             TraceAlways(g.BandPlanDb + QStringLiteral(" not found!"));
     }
     // The CTY country file the band plan was made of, for the CTY Entity
@@ -343,15 +343,14 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
             if (!(neverConfigured && missing))
                 Warn(o, QStringLiteral("A serious logbook error has occurred.  Velorin is creating "
                                        "a new Logbook."));
-            const bool made = IsLogbookFile(templatePath) ? QFile::copy(templatePath, fallback)
+            const bool made = IsLogbookFile(templatePath) ? CopyPrivate(templatePath, fallback)
                                                           : CreateEmptyLogbook(fallback, &error);
             if (!made) {
                 r.ok = false;
                 r.error = QStringLiteral("could not create ") + fallback;
                 return r;
             }
-            QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner |
-                                                QFile::ReadGroup | QFile::ReadOther);
+            MakePrivate(fallback);
             g.LogbookPath = fallback;
         } else {
             // The fall-back itself is damaged: it is never replaced silently.

@@ -85,6 +85,14 @@ void UtcClockWindow::fitFont()
         m_label1->setFont(font);
         m_label1->adjustSize();
     }
+    // Nor taller than the window: the digits show whole.
+    const int high = height();
+    for (int pass = 0; pass < 4 && high > 0 && m_label1->height() > high; ++pass) {
+        const qreal scale = std::min(0.95, qreal(high) / m_label1->height());
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
+        m_label1->setFont(font);
+        m_label1->adjustSize();
+    }
     m_label2->setFont(m_label1->font());
     m_label2->adjustSize();
 }

@@ -35,6 +35,8 @@ TEST(UtcClockWindow, TickAndDigitsThatFollowTheWidth)
     QMdiSubWindow *frame = mdi->addSubWindow(clock);
     frame->resize(4000 / 15, 1000 / 15);
     frame->show();
+    // The first size shows the digits whole.
+    EXPECT_LE(clock->findChild<QLabel *>(QStringLiteral("Label1"))->height(), clock->height());
     EXPECT_EQ(clock->windowTitle(), QStringLiteral("UTC Time"));
     EXPECT_TRUE(clock->timeText().startsWith(QStringLiteral("14:05:")));
     auto *timer = clock->findChild<QTimer *>(QStringLiteral("Timer1"));
@@ -56,4 +58,6 @@ TEST(UtcClockWindow, TickAndDigitsThatFollowTheWidth)
     frame->resize(60, 120);
     EXPECT_LT(label->font().pointSizeF(), small);
     EXPECT_LE(label->width() * 15, 60 * 15 - 300 + 15);
+    frame->resize(600, 50);
+    EXPECT_LE(label->height(), clock->height());
 }
