@@ -89,7 +89,9 @@ RadioCommandPorts RadioPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
         };
     }
     p.clearMapRotorTurn = [&g] { g.Antennas.PendingMapBearing = 0; };
-    p.programFileExists = [](const QString &line) { return ProgramFileExists(line); };
+    p.programFileExists = [](const QString &line) {
+        return ProgramFileExists(line, QCoreApplication::applicationDirPath());
+    };
     p.fileExists = [](const QString &path) {
         return QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(path)).isFile();
     };
@@ -97,9 +99,9 @@ RadioCommandPorts RadioPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
         QStringList words = QProcess::splitCommand(line);
         if (words.isEmpty())
             return false;
-        const QString program =
-            QDir(QCoreApplication::applicationDirPath()).filePath(words.takeFirst());
-        return QProcess::startDetached(program, words);
+        words.removeFirst();
+        return QProcess::startDetached(
+            ProgramOfCommandLine(line, QCoreApplication::applicationDirPath()), words);
     };
     p.setting = [&g](const char *key, const QString &def) {
         return g.Settings ? g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def)

@@ -23,9 +23,11 @@
 #include "main/mainwindow/popups/alertpopups.h"
 #include "main/mainwindow/sidebar/vlexternalsidebar.h"
 #include "main/mainwindow/speech/mainspeech.h"
+#include "main/mainwindow/stretchplayer.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
 #include "main/radio/radiocontrol.h"
+#include "main/spots/manager/managerlogic.h"
 #include "platform/filecase.h"
 #include "tavrixproxy.h"
 
@@ -120,17 +122,27 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     h.speakBearing = with([](MainSpeech &m, qint16 d) { m.SpeakBearing(d); });
     h.speakSetBearing = with([](MainSpeech &m, qint16 d) { m.SpeakSetBearing(d); });
     h.speakInstantWebPage = with([](MainSpeech &m, const QString &t) { m.SpeakInstantWebPage(t); });
-    // The recorded clips belong to the spot manager; until it plays them a
-    // clip announcement is only traced.
-    h.playPhoneAnnouncement = with([&g](MainSpeech &m) {
+    // Announcements into a phone call: clips of the spot manager's clip file
+    // or whole sound files, played by the main window's wave player.
+    auto *wave = new StretchPlayer(w);
+    wave->setObjectName(QStringLiteral("Wave1"));
+    h.playPhoneAnnouncement = with([&g, wave](MainSpeech &m) {
         MainSpeech::ClipPlayer player;
-        player.clipFileUsable = QFileInfo(g.DataPath + QStringLiteral("/audio/comb3.wav")).isFile();
-        player.play = [](const AnnouncementClip &c) {
-            DebugTrace(QStringLiteral("Phone announcement clip %1 of table %2 %3")
-                           .arg(c.clip)
-                           .arg(c.table)
-                           .arg(c.file));
+        const QString clips = g.DataPath + QStringLiteral("/audio/comb3.wav");
+        player.clipFileUsable = QFileInfo(clips).isFile();
+        player.play = [wave, clips](const AnnouncementClip &c) {
+            if (c.kind == AnnouncementClip::Kind::File) {
+                if (QFileInfo(c.file).isFile())
+                    wave->play(c.file);
+                return;
+            }
+            const auto bound = c.table == 1 ? spots::manager::GetLetterClipBounds
+                                            : spots::manager::GetSymbolClipBounds;
+            // A clip number outside the tables has no sound.
+            if (const qint32 end = bound(c.clip, 2); end > 0)
+                wave->play(clips, bound(c.clip, 1), end);
         };
+        player.stop = [wave] { wave->stop(); };
         m.PlayPhoneAnnouncement(player);
     });
     if (radio) {
@@ -208,6 +220,8 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
                                        QStringLiteral("Form107"), QStringLiteral("107"),
                                        QStringLiteral("Form106"));
     clock.placementKey = QStringLiteral("Clock");
+    // ClockLeft, ClockTop, ClockWidth, ClockHeight of a first start (twips).
+    clock.defaultPlacement = QRect(1000, 1000, 4000, 1000);
     clock.create = [&g]() -> QWidget * {
         // The opener keeps its place and closes its host.
         auto *c = new UtcClockWindow(g);
@@ -220,6 +234,8 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     WindowKind wb4 = NamedWindowKind(QStringLiteral("Form95"), QStringLiteral("Worked Before"),
                                      QStringLiteral("Form95"));
     wb4.placementKey = QStringLiteral("WorkedBefore");
+    // WorkedBeforeLeft, WorkedBeforeTop, WorkedBeforeWidth, WorkedBeforeHeight.
+    wb4.defaultPlacement = QRect(4000, 2000, 9900, 4000);
     wb4.create = [&g]() -> QWidget * { return new Form95(g); };
     window.opener().registerWindow(wb4);
     h.workedBeforeSync = [w, &g](const QString &call) {
@@ -241,6 +257,31 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     window.opener().registerWindow(sidebar);
 
     h.setupDymoPrinter = [&g] { g.QSLDymoLabel = DymoLabelFile(g.QSLDymoLabel, g.DataPath); };
+
+    // The caption names the focus call's entity; the callsign control places it.
+    h.updateMainCaption = [w, &g, &s] {
+        CaptionLookup l;
+        if (calldata::PellumControl *p = s.Pellum) {
+            l.country = [p](const QString &call) -> std::optional<QString> {
+                return p->GetQuickPrefixCountry(call);
+            };
+            l.latitude = [p](const QString &call) {
+                return p->GetQuickPrefixLatitude(call).toDouble();
+            };
+            l.longitude = [p](const QString &call) {
+                return p->GetQuickPrefixLongitude(call).toDouble();
+            };
+            l.bearing = [p](double lat1, double lon1, double lat2, double lon2) {
+                return p->GetBearingFromLatLon(lat1, lon1, lat2, lon2).toDouble();
+            };
+        }
+        w->setWindowTitle(UpdateMainCaption(g, g.LogbookPath, g.CurrentLogName,
+                                            g.MyLatitude.toDouble(), g.MyLongitude.toDouble(), l));
+    };
+    h.setRigDXCall = [radio](const QString &call) {
+        if (TavrixProxy *rig = radio ? radio->server() : nullptr)
+            rig->SetDXCall(call);
+    };
 
     // MixW through the radio server (Ctrl+M).
     if (radio)
@@ -310,6 +351,12 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
         showDXAtlas(call, colour);
         return bool(*atlas);
     };
+    // The focus call follows on the map once the operator has it showing.
+    h.followFocusOnDXAtlas = [atlas, showDXAtlas, &g](const QString &call) {
+        if (g.DXAtlasEnabled && *atlas && (*atlas)->visible())
+            showDXAtlas(call, 0);
+    };
+
     h.frameCommand = [w, &g, showDXAtlas, atlas](int id) {
         switch (id) {
         case CommandId::SpeakTime:

@@ -54,7 +54,11 @@ void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const
 
 void ShowCurrentLogInCaption(MDIForm1 &window, const Globals &g)
 {
-    window.setWindowTitle(MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
+    if (window.hooks.updateMainCaption)
+        window.hooks.updateMainCaption();
+    else
+        window.setWindowTitle(
+            MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
 }
 
 void WireLogFiles(MDIForm1 &window, Globals &g)

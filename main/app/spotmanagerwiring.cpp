@@ -9,6 +9,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
+#include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/logwindowopener.h"
@@ -108,6 +109,11 @@ Form6::Callbook CallbookOf(calldata::PellumControl *pellum)
             {QStringLiteral("Country"), &calldata::PellumControl::GetCountry},
             {QStringLiteral("Photo"), &calldata::PellumControl::GetPhoto},
             {QStringLiteral("Biography"), &calldata::PellumControl::GetBiography}};
+        // Sunrise and sunset at the station's place, as "6:30".
+        if (what == QLatin1String("SunriseText"))
+            return SunTimeText(p->GetSunrise(call));
+        if (what == QLatin1String("SunsetText"))
+            return SunTimeText(p->GetSunset(call));
         const Getter g = getters.value(what);
         return g ? (p.data()->*g)(call) : QString();
     };

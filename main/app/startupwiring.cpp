@@ -224,6 +224,15 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     h.setUpRig = [radio] { return int(radio->SetUpRig()); };
     h.setMode = [radio] { radio->SetMode(); };
     h.radioTick = [radio] { radio->mainTickStep(); };
+    h.setRadioPolling = [radio](bool on) { radio->SetRigComm(on); };
+    h.askRigMode = [radio] { radio->RequestMode(); };
+    h.passCwSettings = [radio] { radio->PassCwSettings(); };
+    h.setPassiveCwPitch = [radio] { radio->SendPassiveCwPitch(); };
+    h.radioConfirmed = [radio] { radio->RadioConfirmed(); };
+    h.setSignalMeterOn = [radio](bool on) {
+        if (TavrixProxy *rig = radio->server())
+            rig->SetSignalMeterOn(on);
+    };
     MDIForm1 *w = &window;
     radio::config::WireRadioConfiguration(*radio, window, g);
     h.radioCommand = [radio, w, &g](int id) {

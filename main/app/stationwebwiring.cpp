@@ -249,7 +249,8 @@ bool StationWeb::helpMissing()
         "Unable to display Help Contents. There is no Help associated with Velorin.");
     if (m_w.hooks.speakDialog)
         m_w.hooks.speakDialog(text, true, false);
-    box(m_w.windowTitle(), text, QMessageBox::Information, QMessageBox::Ok);
+    // Titled as every box of the program: the caption names logs and calls.
+    box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
     return true;
 }
 
@@ -287,7 +288,7 @@ void StationWeb::helpCommand(int id)
         if (QFileInfo(movie).isExecutable() && m_w.startProgram)
             m_w.startProgram(movie);
         else
-            box(m_w.windowTitle(),
+            box(QStringLiteral("Velorin"),
                 QStringLiteral("The tutorial movie is not installed.\n\n") +
                     QDir::toNativeSeparators(movie),
                 QMessageBox::Information, QMessageBox::Ok);

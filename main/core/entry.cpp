@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/workfiles.h"
 #include "platform/datafolder.h"
 
 #include <QDateTime>
@@ -77,11 +78,15 @@ StartOutcome PrepareStart(const StartEnvironment &env, Globals &g)
     // their connectors, not here.
     // The program's own folder is only read (it may be read-only): a first
     // start lays out the data folder with its Databases and Logs.
+    // The data folder holds the station's log: what the program makes there
+    // (and elsewhere) is the user's alone, and so is the folder itself.
+    KeepNewFilesPrivate();
     g.DataPath = ChooseDataPath(env.documentsFolder);
     if (!env.documentsFolder.isEmpty()) {
         const QDir root;
         root.mkpath(g.DataPath + QStringLiteral("/Databases"));
         root.mkpath(g.DataPath + QStringLiteral("/Logs"));
+        MakePrivate(g.DataPath);
     }
 
     // Steps 1 and 2: the trace log, recreated; the lock on it tells whether

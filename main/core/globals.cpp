@@ -110,7 +110,6 @@ void InitGlobals(Globals &g)
     g.Pi = 4 * std::atan(1.0);
     g.SpotFilter.currentBand = true;
     g.DXAtlasEnabled = true;
-    g.HourlyBackupMark = QTime::currentTime();
 }
 
 } // namespace velorin

@@ -223,7 +223,6 @@ struct Globals
     bool LogFromRadio = true;
     bool LogNeedsRequery = false;
     qint16 BackupCounter = 0;
-    QTime HourlyBackupMark;
     QString ReportQslLetterA;
     QString ReportQslLetterB;
     qint32 ReportStartNumber = 1;

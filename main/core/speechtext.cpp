@@ -29,14 +29,6 @@ QString SpellCallPhonetically(const QString &character)
     return character;
 }
 
-QString SpellCallSign(const QString &call)
-{
-    QStringList words;
-    for (const QChar c : call)
-        words << SpellCallPhonetically(QString(c));
-    return words.join(QLatin1Char(' '));
-}
-
 QString EachCharacterSpaced(const QString &text)
 {
     QString s;

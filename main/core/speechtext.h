@@ -12,9 +12,6 @@ namespace velorin {
 // other text, lower-case letters included, comes back unchanged.
 QString SpellCallPhonetically(const QString &character);
 
-// A whole call, one word per character, joined by blanks.
-QString SpellCallSign(const QString &call);
-
 // Each character followed by a blank, so that the speech engine says it
 // alone ("59" gives "5 9 ").
 QString EachCharacterSpaced(const QString &text);

@@ -154,19 +154,6 @@ QString UrlEncode(const QString &text)
     return out;
 }
 
-QString MaskText(const QString &text)
-{
-    return QString(text.size(), QLatin1Char('*'));
-}
-
-std::optional<QString> TrimAtNull(const QString &text)
-{
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul < 0)
-        return std::nullopt;
-    return text.left(nul);
-}
-
 namespace {
 
 QString dateSeparator(const QLocale &locale)

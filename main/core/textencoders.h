@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace velorin {
 
@@ -28,12 +27,6 @@ QString UrlDecode(const QString &text);
 // return stays; every other Latin-1 character becomes "%XX" (two digits,
 // upper case), characters beyond Latin-1 their UTF-8 bytes so encoded.
 QString UrlEncode(const QString &text);
-
-// As many "*" as the text has characters.
-QString MaskText(const QString &text);
-
-// The text before its first NUL; nothing when it holds none.
-std::optional<QString> TrimAtNull(const QString &text);
 
 // Dates in the operator's style: 0 "05 Jan 2017", 1 "Jan 05, 2017",
 // 2 "01/05/2017" (locale's separator), 3 the locale's short date; other

@@ -247,17 +247,6 @@ void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone, const QDateTime &now)
                QStringLiteral(" offset: ") + QString::number(g.UtcBiasMinutes));
 }
 
-QString UtcTimeTextAt(const QDateTime &localNow, double utcOffsetHours)
-{
-    return UtcDateTimeAt(localNow, utcOffsetHours).toString(QStringLiteral("HHmm"));
-}
-
-QDateTime UtcDateTimeAt(const QDateTime &localNow, double utcOffsetHours)
-{
-    return wallClock(localNow.date(), localNow.time())
-        .addSecs(-static_cast<qint64>(std::lround(utcOffsetHours * 3600)));
-}
-
 QDateTime CurrentLocalDateTime()
 {
     const QDateTime utc = QDateTime::currentDateTimeUtc();
@@ -300,22 +289,6 @@ QDate WeekdayOccurrence(int year, int month, int dayOfWeek, int occurrence)
     return result;
 }
 
-QString DayNameOfDate(const QDate &date, const QLocale &locale)
-{
-    return locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
-}
-
-int ParseMonthAbbrev(QString &text)
-{
-    static const char *const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                         "jul", "aug", "sep", "oct", "nov", "dec"};
-    text = text.toLower();
-    for (int i = 0; i < 12; ++i)
-        if (text.contains(QLatin1String(months[i])))
-            return i + 1;
-    return 1;
-}
-
 QDateTime UnixSecondsToDate(qint32 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
@@ -330,11 +303,6 @@ qint32 DateToUnixSeconds(const QDateTime &date)
         seconds > std::numeric_limits<qint32>::max())
         return 0;
     return static_cast<qint32>(seconds);
-}
-
-qint32 DayOfYear(const QDate &date, qint32 currentYear)
-{
-    return static_cast<qint32>(QDate(currentYear - 1, 12, 31).daysTo(date));
 }
 
 } // namespace velorin

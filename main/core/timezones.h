@@ -53,10 +53,6 @@ public:
     QString StandardShortName() const { return m_standardName; }
     QString DisplayName() const { return m_displayName; }
     bool SupportDaylight() const { return m_standardDate.month != 0; }
-    bool DateInDaylightRange(const QDateTime &) const { return false; }
-
-    TransitionRule standardDate() const { return m_standardDate; }
-    TransitionRule daylightDate() const { return m_daylightDate; }
 
     // False when the system does not know the zone; the members then keep
     // their last values and errorText() says why.
@@ -88,10 +84,6 @@ QString ZoneKeyFromId(qint32 id);
 void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone,
                     const QDateTime &now = QDateTime::currentDateTimeUtc());
 
-// UTC from the local clock and the offset setting, as a Qt::UTC date-time.
-QDateTime UtcDateTimeAt(const QDateTime &localNow, double utcOffsetHours);
-// "HHMM" of UTC, from a local wall-clock reading and an offset.
-QString UtcTimeTextAt(const QDateTime &localNow, double utcOffsetHours);
 // Refreshes the UTC clock of the global state from the moment `now`, whatever
 // zone it is given in: UtcTimeText, UtcTimeNumber (hour * 100 + minute),
 // UtcDay, UtcMonth, UtcYear and UtcDateText ("6 Dec 2026", English month names).
@@ -104,10 +96,7 @@ QDateTime CurrentLocalDateTime();
 
 // Date helpers.
 QDate WeekdayOccurrence(int year, int month, int dayOfWeek, int occurrence); // 1 = Sunday
-QString DayNameOfDate(const QDate &date, const QLocale &locale = QLocale());
-int ParseMonthAbbrev(QString &text); // lower-cases text; 1 when no month is named
 QDateTime UnixSecondsToDate(qint32 seconds);
 qint32 DateToUnixSeconds(const QDateTime &date); // 0 outside the 32-bit range
-qint32 DayOfYear(const QDate &date, qint32 currentYear);
 
 } // namespace velorin

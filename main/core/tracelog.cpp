@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velorin {
@@ -22,7 +23,8 @@ TraceLog::OpenResult TraceLog::open(const QString &path)
     close();
     m_path = path;
     const QByteArray native = path.toLocal8Bit();
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The trace names calls and holds the program's exchanges: the user's alone.
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         return OpenResult::Failed;
@@ -35,7 +37,7 @@ TraceLog::OpenResult TraceLog::open(const QString &path)
         m_error = QString::fromLocal8Bit(std::strerror(err));
         return OpenResult::Failed;
     }
-    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) < 0) {
+    if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) < 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
         return OpenResult::Failed;

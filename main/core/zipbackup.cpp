@@ -1,6 +1,7 @@
 #include "main/core/zipbackup.h"
 
 #include "main/core/tracelog.h"
+#include "main/core/workfiles.h"
 #include "platform/filecase.h"
 
 #include <QAtomicInt>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #include <zip.h>
 
 namespace velorin {
@@ -63,6 +65,26 @@ QList<BackupItem> BackupItems(const QString &logbookFile, bool silent)
 
 namespace {
 
+// A database copy open for reading, its file already unlinked.
+struct SnapshotFile
+{
+    QString name;
+    std::FILE *stream = nullptr;
+    SnapshotFile(QString n, std::FILE *f) : name(std::move(n)), stream(f) {}
+    SnapshotFile(SnapshotFile &&o) noexcept : name(std::move(o.name)), stream(o.stream)
+    {
+        o.stream = nullptr;
+    }
+    SnapshotFile(const SnapshotFile &) = delete;
+    SnapshotFile &operator=(const SnapshotFile &) = delete;
+    SnapshotFile &operator=(SnapshotFile &&) = delete;
+    ~SnapshotFile()
+    {
+        if (stream)
+            std::fclose(stream);
+    }
+};
+
 // A consistent copy of a live database: SQLite reads one committed moment,
 // through its journal or write-ahead log, while other connections go on.
 bool snapshotDatabase(const QString &source, const QString &copy, QString *error)
@@ -91,25 +113,6 @@ bool snapshotDatabase(const QString &source, const QString &copy, QString *error
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
-}
-
-// The mode a new file of the user gets: 0666 less the process's umask.
-mode_t normalFileMode()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(0666 & ~mask);
-            }
-        }
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mode_t(0666 & ~mask);
 }
 
 // Flushes a file or folder to the disk, so a rename that follows (or went
@@ -161,10 +164,11 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
         return result;
     }
 
-    // The new archive grows beside the old one and replaces it when complete.
+    // The new archive grows beside the old one and replaces it when complete;
+    // the copies of the databases stand beside them, in the data folder.
     QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                         QStringLiteral(".XXXXXX.part"));
-    QTemporaryDir snapshot;
+    QTemporaryDir snapshot(WorkFolderTemplate(sourceFolder, QStringLiteral("backup")));
     if (!part.open() || !snapshot.isValid()) {
         result.stage = BackupResult::Stage::Prepare;
         result.error = part.isOpen() ? snapshot.errorString() : part.errorString();
@@ -173,7 +177,9 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
     part.close();
 
     // Copy every database first: one moment of each, taken without yielding.
-    QStringList sources;
+    // A copy is unlinked as soon as it is open for reading: a killed backup
+    // leaves no copy of the logbook behind.
+    std::vector<SnapshotFile> sources;
     for (const BackupItem &item : items) {
         const QString source =
             platform::FindPathAnyCase(QDir(sourceFolder).filePath(item.fileName));
@@ -203,7 +209,19 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
                         error);
             continue;
         }
-        sources << copy;
+        SnapshotFile file{QFileInfo(source).fileName(),
+                          std::fopen(QFile::encodeName(copy).constData(), "rb")};
+        QFile::remove(copy);
+        if (!file.stream) {
+            if (item.required) {
+                result.stage = BackupResult::Stage::Compress;
+                result.error = QStringLiteral("Cannot read the copy of ") + source;
+                return result;
+            }
+            result.skipped << item.fileName;
+            continue;
+        }
+        sources.push_back(std::move(file));
     }
 
     int error = 0;
@@ -221,9 +239,11 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
     zip_register_progress_callback_with_state(za, 0.01, onProgress, nullptr, &state);
     zip_register_cancel_callback_with_state(za, onCancel, nullptr, &state);
 
-    for (const QString &copy : sources) {
-        const QByteArray name = QFileInfo(copy).fileName().toUtf8();
-        zip_source_t *src = zip_source_file(za, QFile::encodeName(copy).constData(), 0, -1);
+    for (SnapshotFile &copy : sources) {
+        const QByteArray name = copy.name.toUtf8();
+        zip_source_t *src = zip_source_filep(za, copy.stream, 0, -1);
+        if (src)
+            copy.stream = nullptr; // the source closes it
         if (!src ||
             zip_file_add(za, name.constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
             if (src)
@@ -249,10 +269,10 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
         result.stage = BackupResult::Stage::Cancelled;
         return result;
     }
-    // The archive gets the mode of the user's other files, and is on the disk
-    // before it replaces the old one.
+    // The archive holds the log: the user's alone. It is on the disk before
+    // it replaces the old one.
     const QByteArray partName = QFile::encodeName(part.fileName());
-    if (::chmod(partName.constData(), normalFileMode()) != 0 ||
+    if (::chmod(partName.constData(), 0600) != 0 ||
         !syncToDisk(part.fileName(), false)) {
         result.stage = BackupResult::Stage::Compress;
         result.error = QString::fromLocal8Bit(std::strerror(errno));

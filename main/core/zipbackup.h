@@ -49,9 +49,10 @@ using BackupProgress = std::function<bool(double fraction)>;
 // leaves an earlier archive untouched. Databases are copied first through
 // SQLite, so the archive holds one committed moment of each (journal and
 // write-ahead log honoured) even while the program keeps writing; a support
-// database that cannot be read is listed in `skipped`. The archive gets the
-// user's normal file mode and is synced to the disk, with its folder, when
-// it replaces the old one.
+// database that cannot be read is listed in `skipped`. The copies stand
+// beside the databases and are gone from the folder once open, so a killed
+// backup leaves none of them behind. The archive is the user's alone (0600)
+// and is synced to the disk, with its folder, when it replaces the old one.
 BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourceFolder,
                                 const QList<BackupItem> &items,
                                 const BackupProgress &progress = {});

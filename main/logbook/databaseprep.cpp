@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/workfiles.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -34,7 +35,7 @@ void CopyShippedFiles(const QString &from, const QString &to, const QStringList 
     QDir().mkpath(to);
     for (const QString &name : names) {
         const QString target = to + QLatin1Char('/') + name;
-        if (!QFileInfo::exists(target) && !QFile::copy(shipped.filePath(name), target))
+        if (!QFileInfo::exists(target) && !CopyPrivate(shipped.filePath(name), target))
             TraceAlways(target + QStringLiteral(" could not be copied"));
     }
 }
@@ -209,6 +210,19 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
 
     stage(102, "Make sure logbook exists");
     TraceAlways(g.DataPath);
+    // What a killed backup or import left beside the logbook, the databases
+    // and the backups goes before anything opens them.
+    QStringList workFolders{QFileInfo(g.LogbookPath).absolutePath(), databases,
+                            ProgramBackupFolder(g.DataPath)};
+    for (const QString &backup :
+         {g.BackupLogAutoPath, g.BackupLogShutdownPath, g.BackupLogManualPath})
+        if (!backup.isEmpty())
+            workFolders << backup;
+    workFolders.removeDuplicates();
+    for (const QString &folder : std::as_const(workFolders))
+        for (const QString &name : RemoveStaleWorkFiles(folder))
+            TraceAlways(QStringLiteral("Removed what an interrupted run left: ") +
+                        QDir(folder).filePath(name));
     CompletePendingRestore(g.DataPath, g.LogbookPath, o.warn);
     // An empty file holds no contacts (an interrupted copy, a "touch"): it
     // becomes a new logbook, as a missing one would, instead of a logbook
@@ -257,7 +271,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         if (QFileInfo::exists(shipped) &&
             QFileInfo(shipped).absoluteFilePath() != QFileInfo(g.WorldFactsDb).absoluteFilePath()) {
             QFile::remove(g.WorldFactsDb);
-            if (!QFile::copy(shipped, g.WorldFactsDb))
+            if (!CopyPrivate(shipped, g.WorldFactsDb))
                 TraceAlways(g.WorldFactsDb + QStringLiteral(" could not be copied"));
         }
     }
@@ -267,7 +281,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     if (!QFileInfo::exists(g.BandPlanDb)) {
         const QString shipped = o.shippedDatabases + QStringLiteral("/BandPlan.db");
         if (QFileInfo(shipped).absoluteFilePath() != QFileInfo(g.BandPlanDb).absoluteFilePath() &&
-            !QFile::copy(shipped, g.BandPlanDb))
+            !CopyPrivate(shipped, g.BandPlanDb))
             TraceAlways(g.BandPlanDb + QStringLiteral(" not found!"));
     }
     // The CTY country file the band plan was made of, for the CTY Entity
@@ -335,15 +349,14 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
             if (!(neverConfigured && missing))
                 Warn(o, QStringLiteral("A serious logbook error has occurred.  Velorin is creating "
                                        "a new Logbook."));
-            const bool made = IsLogbookFile(templatePath) ? QFile::copy(templatePath, fallback)
+            const bool made = IsLogbookFile(templatePath) ? CopyPrivate(templatePath, fallback)
                                                           : CreateEmptyLogbook(fallback, &error);
             if (!made) {
                 r.ok = false;
                 r.error = QStringLiteral("could not create ") + fallback;
                 return r;
             }
-            QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner |
-                                                QFile::ReadGroup | QFile::ReadOther);
+            MakePrivate(fallback);
             g.LogbookPath = fallback;
         } else {
             // The fall-back itself is damaged: it is never replaced silently.

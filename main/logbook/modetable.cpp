@@ -58,16 +58,6 @@ QStringList AwardModeShorts(const QString &bandPlanPath, const QString &awardMod
     return out;
 }
 
-QString BuildAwardModeFilter(const QString &bandPlanPath, const QString &awardMode)
-{
-    QString filter;
-    for (QString name : AwardModeShorts(bandPlanPath, awardMode)) {
-        name.replace(QLatin1Char('\''), QStringLiteral("''"));
-        filter += QStringLiteral(" OR mode = '") + name + QLatin1Char('\'');
-    }
-    return filter.mid(3);
-}
-
 QStringList ModeShortNames(const QString &bandPlanPath, bool *ok)
 {
     QStringList out;

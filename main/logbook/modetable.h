@@ -30,10 +30,6 @@ QString GetModeAwardName(const QString &bandPlanPath, const QString &mode);
 // table order: callers that build their own query bind these.
 QStringList AwardModeShorts(const QString &bandPlanPath, const QString &awardMode);
 
-// " mode = 'A' OR mode = 'B'" for the award mode, empty when no row has it.
-// The names come from the mode table and are quoted as SQL literals.
-QString BuildAwardModeFilter(const QString &bandPlanPath, const QString &awardMode);
-
 // The short and ADIF names of every row, in table order.
 struct ModeNames
 {

@@ -12,6 +12,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/zipbackup.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
@@ -1327,15 +1328,9 @@ bool Form23::storeNewQSO(const QDateTime &started)
         return false;
     if (seams.refreshGrid)
         seams.refreshGrid();
-    if (m_g.BackupCounter < std::numeric_limits<qint16>::max())
-        ++m_g.BackupCounter;
     // Every contact, every 10th or every 100th since the last offer; the
     // offer sets the count back to 0.
-    const int every = m_g.BackupAutoType == 2   ? 1
-                      : m_g.BackupAutoType == 3 ? 10
-                      : m_g.BackupAutoType == 4 ? 100
-                                                : 0;
-    if (every > 0 && m_g.BackupCounter >= every && m_s.offerBackup)
+    if (CountContactForBackup(m_g.BackupCounter, m_g.BackupAutoType) && m_s.offerBackup)
         m_s.offerBackup();
     if (seams.callTree)
         seams.callTree();

@@ -17,12 +17,6 @@ void CommandTable::route(std::initializer_list<int> ids, const Action &action)
         m_rows[id] = action;
 }
 
-void CommandTable::routeRange(int first, int last, const Action &action)
-{
-    for (int id = first; id <= last; ++id)
-        m_rows[id] = action;
-}
-
 QList<int> CommandTable::ids() const
 {
     QList<int> out;

@@ -19,7 +19,6 @@ public:
     // earlier one, so each id keeps exactly one action.
     void route(int id, Action action);
     void route(std::initializer_list<int> ids, const Action &action);
-    void routeRange(int first, int last, const Action &action);
 
     bool routes(int id) const { return m_rows.count(id) != 0; }
     QList<int> ids() const;

@@ -146,6 +146,8 @@ void MainTick::MainTickBody()
         s.bRigOKPending = false;
         m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + m_g.Rig.sRadioLetter +
                                                     QStringLiteral(" Online"));
+        if (m_hooks.radioConfirmed)
+            m_hooks.radioConfirmed();
         m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
     } else if (iface != QLatin1String("none") && iface != QLatin1String("omni-rig 1") &&
                iface != QLatin1String("kwm380") && iface != QLatin1String("pegasus") &&
@@ -180,8 +182,27 @@ void MainTick::MainTickBody()
         m_g.StationReady = true;
         if (m_g.ConnectOnStart && m_hooks.connectToInternet)
             m_hooks.connectToInternet({});
+        if (m_hooks.setSignalMeterOn)
+            m_hooks.setSignalMeterOn(m_g.Rig.bSignalMeterOn);
         DebugTrace(QStringLiteral("S-meter turned on from timer."));
     }
+    focusCallStep();
+}
+
+// A new focus call: the caption names it and its entity, the radio
+// server's links have it, and DX Atlas shows it when it is showing.
+void MainTick::focusCallStep()
+{
+    const QString call = m_g.FocusCall;
+    if (call == s.sLastFocusCall || call.contains(QLatin1Char('*')) || call.size() < 3)
+        return;
+    if (m_hooks.updateMainCaption)
+        m_hooks.updateMainCaption();
+    s.sLastFocusCall = call;
+    if (m_hooks.setRigDXCall)
+        m_hooks.setRigDXCall(call);
+    if (m_hooks.followFocusOnDXAtlas)
+        m_hooks.followFocusOnDXAtlas(call);
 }
 
 // Once the packet-node server has answered, its port opens unless a radio
@@ -331,7 +352,13 @@ void MainTick::radioPane()
         return;
     }
     if (iface != QLatin1String("none") && m_g.Rig.bRadioOK && m_g.StationReady) {
+        // The server polls the radio while nothing else holds the port
+        // (the FCC data conversion pauses it); asked only on a change.
+        if (m_hooks.setRadioPolling)
+            m_hooks.setRadioPolling(m_g.RadioPollOn);
         if (m_g.RadioPollOn) {
+            if (m_hooks.askRigMode)
+                m_hooks.askRigMode();
             if (iface.toLower() == QLatin1String("none")) {
                 if (!paneText.contains(QStringLiteral("Not Selected"))) {
                     m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
@@ -397,10 +424,16 @@ void MainTick::radioPane()
                               QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
             if (rigStatusSpoken())
                 speak(QStringLiteral("rig ") + letter + QStringLiteral(" on line"));
+            if (m_hooks.setPassiveCwPitch)
+                m_hooks.setPassiveCwPitch();
             m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
         }
     } else if (lowIface == QLatin1String("none")) {
         if (paneText != QLatin1String("Rig not selected")) {
+            // CW from the Morse window keys without a radio: the server
+            // has the station's call and CW speeds once.
+            if (m_hooks.passCwSettings)
+                m_hooks.passCwSettings();
             m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig not selected"));
             m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
         }

@@ -53,6 +53,8 @@ public:
         bool bSpokeHour = false, bSpokeHalfHour = false, bPropagationShown = false;
         RadioFrequency lLastSpokenFreq = 0, lLastSpokenSplit = 0;
         QString sLastActiveCaption, sLastSpokenRig;
+        // The focus call last shown in the caption and passed on.
+        QString sLastFocusCall;
         QDateTime LastBackupOffer;
         // Deferred opens: flag and tick counter.
         struct Request
@@ -111,6 +113,7 @@ private:
     bool rigStatusSpoken() const;
     void clockStep(const QDateTime &now);
     void packetNodeStep();
+    void focusCallStep();
     QString setting(const QString &key, const QString &def = {}) const;
     QString preferredLogOpener() const;
 

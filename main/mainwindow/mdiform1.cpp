@@ -12,6 +12,7 @@
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/maintick.h"
+#include "main/mainwindow/programicon.h"
 #include "main/mainwindow/selectall.h"
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/statusbar.h"
@@ -19,6 +20,7 @@
 #include "main/mainwindow/wheelroute.h"
 #include "main/mainwindow/windowarrangement.h"
 #include "main/mainwindow/windowhelpers.h"
+#include "main/mainwindow/windowhost.h"
 #include "main/mainwindow/windowopener.h"
 #include "platform/mediaplayback.h"
 #include "platform/screensaver.h"
@@ -77,6 +79,7 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(m_mdi);
+    new SubWindowActivationGuard(m_mdi);
     m_bars = new CommandBars(this);
     m_status = new MainStatusBar(statusBar());
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
@@ -160,11 +163,6 @@ void MDIForm1::setStage(int number, const QString &text)
     m_stagesRun.append(number);
     DebugTrace(QStringLiteral("Start-up stage ") + QString::number(number) + QLatin1Char(' ') +
                text);
-}
-
-void MDIForm1::setStageNumber(int number)
-{
-    setStage(number, m_stage.text);
 }
 
 void MDIForm1::stage(int number, const QString &text)
@@ -302,9 +300,9 @@ void MDIForm1::prelude()
         QApplication::processEvents();
     }
     InitGlobals(m_g);
-    setWindowIcon(QApplication::windowIcon().isNull()
-                      ? style()->standardIcon(QStyle::SP_DesktopIcon)
-                      : QApplication::windowIcon());
+    // Every window without an icon of its own shows the program's.
+    QApplication::setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramIcon());
     m_helpFolder = FindHelpFolder(QCoreApplication::applicationDirPath());
     m_bNoInit = m_g.NoInit;
     m_bExpressDone = m_g.NoExpress;
@@ -495,10 +493,15 @@ void MDIForm1::Form_Activate()
         m_g.MainWindowWidth = width() * TwipsPerPixel;
         if (hooks.greetServers)
             hooks.greetServers();
-        if (!m_logCheckResult)
-            messageBox(m_logCheckName + QStringLiteral(" logbook not found in current log "
-                                                       "file.  Reverting to Main"),
-                       QMessageBox::Information, QMessageBox::Ok);
+        if (!m_logCheckResult) {
+            const QString text =
+                m_logCheckName + QStringLiteral(" logbook not found in current log "
+                                                "file.  Reverting to Main");
+            CloseSplash();
+            if (hooks.speakDialog)
+                hooks.speakDialog(text, true, false);
+            messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        }
         if (hooks.checkNewVersion)
             hooks.checkNewVersion();
         const QString greeting = setting(QStringLiteral("SpeakGreeting"));
@@ -891,28 +894,35 @@ void MDIForm1::routeFrameCommands()
             [this](int) { TileSubWindows(m_mdi, Qt::Horizontal); });
     t.route(CommandId::WindowTileVertical, [this](int) { TileSubWindows(m_mdi, Qt::Vertical); });
     t.route(CommandId::WindowArrange, [this](int) { ArrangeIcons(m_mdi); });
-    // The station services, help and web: the services' own hook; the frame
-    // keeps its help for the two help keys until they are handled there.
-    t.route({1044, 1045, 1115, 1116, 1117, 1118, 1119, 1120, 1121, 1122, 1141, 1142, 1143,
-             1144, 1145, 1146, 1163, 1164, 1190, 1191, 1192, 1194, 1195, 1196, 1210},
+    // The station services, help and web.
+    t.route({1044,
+             1045,
+             1115,
+             1116,
+             1117,
+             1118,
+             1119,
+             1120,
+             1121,
+             1122,
+             1141,
+             1142,
+             1143,
+             1144,
+             1145,
+             1146,
+             1163,
+             1164,
+             1190,
+             1191,
+             1192,
+             1194,
+             1195,
+             1196,
+             1210,
+             CommandId::ContextHelp,
+             CommandId::HelpContents},
             hook(&StartupHooks::stationCommand));
-    t.route({CommandId::ContextHelp, CommandId::HelpContents}, [this](int id) {
-        if (hooks.stationCommand && hooks.stationCommand(id))
-            return;
-        if (id == CommandId::ContextHelp) {
-            ShowContextHelp(false);
-            return;
-        }
-        if (m_helpFolder.isEmpty()) {
-            const QString text = QStringLiteral(
-                "Unable to display Help Contents. There is no Help associated with Velorin.");
-            if (hooks.speakDialog)
-                hooks.speakDialog(text, true, false);
-            messageBox(text, QMessageBox::Information, QMessageBox::Ok);
-        } else {
-            ShowContextHelp(true);
-        }
-    });
     t.route(CommandId::SelectAll, [this](int) {
         QWidget *active = m_mdi->activeSubWindow() ? m_mdi->activeSubWindow()->widget() : nullptr;
         QWidget *control = active ? active->focusWidget() : nullptr;
@@ -1167,6 +1177,11 @@ void MDIForm1::StatusBar_PaneClick(int id)
             if (hooks.telnetConnect)
                 hooks.telnetConnect(node.host, 23);
             t.bTelnetOpen = true;
+            // The operator types to the node next.
+            if (m_opener->open(QStringLiteral("OpenTelnet")))
+                if (QWidget *telnet = m_opener->loadedForm(QStringLiteral("Form64")))
+                    if (auto *local = telnet->findChild<QWidget *>(QStringLiteral("LocalText")))
+                        local->setFocus();
         }
         break;
     }
@@ -1205,6 +1220,10 @@ void MDIForm1::StatusBar_PaneClick(int id)
                            QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
                 t.lRigRetryAt = 0;
                 m_g.RigRetryStopped = false;
+                // The rotors' ports are set up again with the radio.
+                m_g.Antennas.RotorReady.fill(false);
+                m_g.pRotorEnabled = true;
+                m_g.Antennas.RotorNumber = 0;
             }
         } else if (m_g.Rig.bServerReady && m_g.Rig.bRadioOK) {
             tell(rig + QStringLiteral("online."));
@@ -1463,11 +1482,6 @@ void MDIForm1::DisableScreenSaver()
 void MDIForm1::EnableScreenSaver()
 {
     m_screenSaver.reset();
-}
-
-bool MDIForm1::isScreenSaverInhibited() const
-{
-    return m_screenSaver && m_screenSaver->isActive();
 }
 
 } // namespace velorin

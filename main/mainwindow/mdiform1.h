@@ -54,7 +54,6 @@ public:
 
     // Sets the stage record; the database preparation sets its own stages.
     void setStage(int number, const QString &text);
-    void setStageNumber(int number);
     const StartupStage &stage() const { return m_stage; }
     // Numbers of the stages run, in order.
     const QList<int> &stagesRun() const { return m_stagesRun; }
@@ -175,7 +174,6 @@ public:
     QTimer *Timer1() const { return m_timer1; }
     const MainWindowOptions &options() const { return m_options; }
     ReopenFlags &reopenFlags() { return m_reopen; }
-    bool isScreenSaverInhibited() const;
 
     // The window state to return to from the tray.
     Qt::WindowStates lCurrentWindowState = Qt::WindowNoState;

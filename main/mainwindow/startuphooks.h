@@ -76,6 +76,24 @@ struct StartupHooks
     // The radio steps of every tick: a linked program's focus call, the end
     // of the CW hold, the finish after the radio server's OK, rotor errors.
     std::function<void()> radioTick;
+    // The radio pane's road to the radio server: its polling of the radio
+    // on or off (asked only on a change), the radio's mode asked, the CW
+    // settings passed while no radio is chosen, the CW pitch after a good
+    // set-up, the finish of the server's confirmation of the chosen radio
+    // (CW pitch and PTT port), and the S-meter once every server answered.
+    std::function<void(bool on)> setRadioPolling;
+    std::function<void()> askRigMode;
+    std::function<void()> passCwSettings;
+    std::function<void()> setPassiveCwPitch;
+    std::function<void()> radioConfirmed;
+    std::function<void(bool on)> setSignalMeterOn;
+    // The main window's caption from the logbook, the current log, the focus
+    // call and its entity; keeps the heading to the focus call's entity.
+    std::function<void()> updateMainCaption;
+    // The focus call goes to the radio server (its links to other programs).
+    std::function<void(const QString &call)> setRigDXCall;
+    // DX Atlas shows the focus call, when it was started and is showing.
+    std::function<void(const QString &call)> followFocusOnDXAtlas;
     // The callsign control takes a station location set meanwhile.
     std::function<void()> followStationLocation;
     // A command of the radio toolbar (ids 1064 to 1068); true when handled.

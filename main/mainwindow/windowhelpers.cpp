@@ -2,8 +2,8 @@
 
 #include "main/core/tracelog.h"
 
-#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -11,13 +11,10 @@
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QProcess>
-#include <QStyle>
-#include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
-#include <stdexcept>
 
 namespace velorin {
 
@@ -49,27 +46,6 @@ void ApplySkinStyle(qint32 skinIndex)
     QApplication::setPalette(p);
 }
 
-QAction *AddCommandBarControl(QWidget *controls, qint32 type, qint32 id, const QString &caption,
-                              bool beginGroup, const QString &description, qint32 style,
-                              const QString &category)
-{
-    if (!controls)
-        return nullptr;
-    if (beginGroup) {
-        auto *sep = new QAction(controls);
-        sep->setSeparator(true);
-        controls->addAction(sep);
-    }
-    auto *a = new QAction(caption, controls);
-    a->setProperty("commandId", id);
-    a->setProperty("controlType", type);
-    a->setProperty("controlStyle", style);
-    a->setProperty("category", category);
-    a->setStatusTip(description);
-    controls->addAction(a);
-    return a;
-}
-
 qint32 SplitFileIntoParts(const QString &path, qint32 partSize)
 {
     if (partSize <= 0)
@@ -94,30 +70,6 @@ qint32 SplitFileIntoParts(const QString &path, qint32 partSize)
         ++parts;
     }
     return parts;
-}
-
-qint32 GetScrollThumb(const QPlainTextEdit *box)
-{
-    return box ? box->verticalScrollBar()->value() : 0;
-}
-
-qint32 SetScrollThumb(QPlainTextEdit *box, qint32 position)
-{
-    if (position < -32768 || position > 32767)
-        throw std::overflow_error("scroll position out of range");
-    if (!box)
-        return 0;
-    box->verticalScrollBar()->setValue(position);
-    return 0;
-}
-
-void SetWindowTopmost(QWidget *window, bool topmost)
-{
-    if (!window)
-        return;
-    window->setAttribute(Qt::WA_ShowWithoutActivating);
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    window->show();
 }
 
 bool RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *owner,
@@ -163,22 +115,25 @@ bool RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *
     return true;
 }
 
-bool SplitColor(qint32 colour, qint16 &red, qint16 &green, qint16 &blue)
+QString ProgramOfCommandLine(const QString &commandLine, const QString &programFolder)
 {
-    qint32 c = colour;
-    red = qint16(c % 256);
-    c /= 256;
-    green = qint16(c % 256);
-    c /= 256;
-    blue = qint16(c % 256);
-    return true;
+    const QStringList words = QProcess::splitCommand(commandLine);
+    if (words.isEmpty())
+        return {};
+    const QString &word = words.first();
+    if (QDir::isAbsolutePath(word))
+        return word;
+    // A bare name is looked for on the PATH, as a shell would.
+    if (!word.contains(QLatin1Char('/')))
+        if (const QString found = QStandardPaths::findExecutable(word); !found.isEmpty())
+            return found;
+    return QDir(programFolder).filePath(word);
 }
 
-bool ProgramFileExists(const QString &commandLine)
+bool ProgramFileExists(const QString &commandLine, const QString &programFolder)
 {
-    const qsizetype at = commandLine.indexOf(QStringLiteral(".exe "));
-    const QString path = at >= 0 ? commandLine.left(at + 4) : commandLine;
-    return QFileInfo(path).isFile();
+    const QFileInfo program(ProgramOfCommandLine(commandLine, programFolder));
+    return program.isFile() && program.isExecutable();
 }
 
 bool PrintActiveWindow(QMdiArea *mdi)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
+class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace velorin {
@@ -33,6 +36,29 @@ private:
     std::function<void()> m_activated;
     std::function<void()> m_deactivated;
     QObject *m_frame = nullptr;
+};
+
+// Keeps the main window's activation with the sub-window that had it. When
+// the main window becomes active again (a dialog or message box closed), Qt
+// tells every widget of every sub-window that its window is active; a window
+// that takes the focus on that would pull its frame over the one the
+// operator works in, and the next command would act on it. Only the active
+// sub-window's widgets hear of the main window's activation.
+class SubWindowActivationGuard : public QObject
+{
+public:
+    explicit SubWindowActivationGuard(QMdiArea *area);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void guard(QObject *child);
+
+    QMdiArea *m_area;
+    // The sub-window that was active when the main window lost the
+    // activation.
+    QPointer<QMdiSubWindow> m_kept;
 };
 
 } // namespace velorin

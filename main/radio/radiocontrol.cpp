@@ -784,12 +784,44 @@ void RadioControl::portConflict(const QString &text)
     warn(text);
 }
 
+void RadioControl::PassCwSettings()
+{
+    if (m_g.SetUpCWInterval == 0)
+        m_g.SetUpCWInterval = m_g.FKeyCodeSlowInterval;
+    if (TavrixProxy *rig = m_rig.get(); rig && !m_g.ShuttingDown) {
+        rig->SetMyCall(m_g.MyCall);
+        rig->SetSidetoneMode(m_g.Sidetone);
+        rig->SetCWInterval(m_g.SetUpCWInterval);
+        rig->SetFastCWInterval(m_g.FKeyCodeFastInterval);
+        rig->SetFarnsworthOn(m_g.FahrnsworthOn);
+    }
+}
+
+void RadioControl::SendPassiveCwPitch()
+{
+    if (m_rig && !m_g.ShuttingDown)
+        m_rig->SetPassiveCWPitch(m_g.Rig.iCWPassivePitch);
+}
+
+void RadioControl::RadioConfirmed()
+{
+    SendPassiveCwPitch();
+    SetPTTPort();
+}
+
+void RadioControl::RequestMode()
+{
+    // Its answer is the server's mode event; nothing waits for it here.
+    if (m_rig && !m_g.ShuttingDown)
+        m_rig->GetMode();
+}
+
 qint16 RadioControl::SetUpRig()
 {
     CurrentRadio &r = m_g.Rig;
     DebugTrace(QStringLiteral("Setuprig executed."));
-    if (m_g.SetUpCWInterval == 0)
-        m_g.SetUpCWInterval = m_g.FKeyCodeSlowInterval;
+    // A set-up starts the server polling the radio of its own accord.
+    m_lastRigComm.reset();
     TavrixProxy *rig = m_rig.get();
     if (r.bServerReady && rig)
         rig->CloseRig();
@@ -807,11 +839,7 @@ qint16 RadioControl::SetUpRig()
         DebugTrace(QStringLiteral("SetUpRig: no radio server"));
         return 0;
     }
-    rig->SetMyCall(m_g.MyCall);
-    rig->SetSidetoneMode(m_g.Sidetone);
-    rig->SetCWInterval(m_g.SetUpCWInterval);
-    rig->SetFastCWInterval(m_g.FKeyCodeFastInterval);
-    rig->SetFarnsworthOn(m_g.FahrnsworthOn);
+    PassCwSettings();
     rig->SetSend0AsT(m_g.Send0AsT);
     rig->SetNoRigTimeout(m_g.NoRigTimeout);
     rig->SetRigRefreshFactor(m_g.RigRefreshFactor);
@@ -1142,7 +1170,7 @@ bool RadioControl::SetRotorPort(qint16 rotor)
 
 bool RadioControl::SetRigComm(bool on)
 {
-    if (m_g.ShuttingDown || on == m_lastRigComm)
+    if (m_g.ShuttingDown || m_lastRigComm == on)
         return false;
     m_lastRigComm = on;
     if (!m_rig)
@@ -1435,7 +1463,6 @@ void RadioControl::cmnTavrix_TavrixOK(bool status)
     tick.s.bRadioIniting = false;
     m_g.RadioPollOn = status;
     m_g.Rig.bServerReady = status;
-    m_serverStartPending = status;
     if (status && m_rig)
         m_rig->SetDevel(m_g.Devel || m_g.LogTavrix);
 }
@@ -1613,12 +1640,6 @@ void RadioControl::mainTickStep()
         m_g.SpotHold = false;
         if (m_rig)
             m_rig->SetRigHold(false);
-    }
-    if (m_serverStartPending && m_g.StationReady) {
-        m_serverStartPending = false;
-        if (m_rig)
-            m_rig->SetPassiveCWPitch(m_g.Rig.iCWPassivePitch);
-        SetPTTPort();
     }
     if (bRotorError && rotorErrorPrompt) {
         rotorErrorPrompt();

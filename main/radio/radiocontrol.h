@@ -142,6 +142,16 @@ public:
 
     // --- Radio server set-up ---
     qint16 SetUpRig();
+    // What CW keying takes of the station settings (own call, sidetone, the
+    // set-up's and the fast CW interval, Farnsworth spacing): at every
+    // set-up, and when no radio is chosen, so CW keys all the same.
+    void PassCwSettings();
+    // The current radio's CW pitch to the server (after a good set-up).
+    void SendPassiveCwPitch();
+    // The server has confirmed the chosen radio: its CW pitch and PTT port.
+    void RadioConfirmed();
+    // Asks the server for the radio's mode; the answer comes as its event.
+    void RequestMode();
 
     // --- Keying, PTT, WinKeyer and rotor ports ---
     void SetCWPort();
@@ -280,8 +290,9 @@ private:
     QTimer *m_timerForExt = nullptr;
     std::optional<BandPlanIndex> m_plan;
     QString m_linkText = QStringLiteral("xVL_CAT");
-    bool m_lastRigComm = false; // the last requested radio communication
-    bool m_serverStartPending = false;
+    // The radio communication last asked of the server; none when its own
+    // state is not known (at start and after a set-up).
+    std::optional<bool> m_lastRigComm;
     int m_faultsInARow = 0;
     // The radio chosen last has answered at least once: a port that fails
     // later is a lost cable, not a wrong set-up.

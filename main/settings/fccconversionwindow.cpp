@@ -106,6 +106,8 @@ Form52::Form52(Globals &g, Prompts prompts, QWidget *parent)
 
     m_find->setEnabled(QFileInfo::exists(m_database));
     m_g.Rig.bServerReady = false;
+    // The radio is not polled meanwhile: the radio pane says "Radio Pause".
+    m_g.RadioPollOn = false;
 
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getOpenFileName(
@@ -135,6 +137,7 @@ void Form52::done(int result)
 {
     *m_stop = true;
     m_g.Rig.bServerReady = true;
+    m_g.RadioPollOn = true;
     QDialog::done(result);
 }
 

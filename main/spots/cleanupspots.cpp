@@ -1,6 +1,7 @@
 #include "main/spots/cleanupspots.h"
 
 #include "main/logbook/dbconnection.h"
+#include "main/spots/spotfields.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,8 +11,7 @@ namespace velorin::spots {
 double PresentLongTime(const QDateTime &utc)
 {
     const QDateTime t = utc.toUTC();
-    return double(t.date().year() % 2000) * 525600.0 + double(t.date().dayOfYear()) * 1440.0 +
-           t.time().hour() * 60.0 + t.time().minute();
+    return LongTime(t.date(), {t.time().hour(), t.time().minute()});
 }
 
 qint32 CleanUpSpots(const QString &spotListPath, const CleanUpLimits &limits, double now,

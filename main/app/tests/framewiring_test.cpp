@@ -3,20 +3,26 @@
 #include "main/awards/dxccaward.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/utcclock.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/programicon.h"
+#include "main/mainwindow/stretchplayer.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
 #include "main/modes/psk/pskwindows.h"
 #include "main/modes/rtty/rttywindows.h"
+#include "main/spots/manager/managerlogic.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -402,3 +408,175 @@ TEST(FrameWiring, WasAwardComesBackWhereItWasMoved)
     EXPECT_EQ(host->pos(), moved);
     host->close();
 }
+
+// A first start places the UTC clock at 1000, 1000 twips, 4000 x 1000, and
+// Worked Before at 4000, 2000, 9900 x 4000; each keeps where it was left,
+// inside or outside the frame. Worked Before can be made narrow: its two
+// legend fields share whatever width it has.
+TEST(FrameWiring, ClockAndWorkedBeforeOpenAtTheirFirstPlaceAndKeepTheirLast)
+{
+    LoadedFrame f;
+    f.window->resize(1400, 900);
+    f.window->executeCommand(1209);
+    auto *clock =
+        qobject_cast<QMdiSubWindow *>(f.window->opener().loadedForm(QStringLiteral("Form107")));
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(clock->geometry(), QRect(1000 / 15, 1000 / 15, 4000 / 15, 1000 / 15));
+    auto *digits = clock->findChild<QLabel *>(QStringLiteral("Label1"));
+    ASSERT_TRUE(digits);
+    const qreal small = digits->font().pointSizeF();
+    clock->setGeometry(30, 45, 600, 120);
+    EXPECT_GT(digits->font().pointSizeF(), small);
+    clock->close();
+    QCoreApplication::processEvents();
+    const auto stored = [&](const char *key) {
+        return f.g.Settings->get(QStringLiteral("Settings"), QLatin1String(key)).toInt();
+    };
+    EXPECT_EQ(stored("ClockLeft"), 30 * 15);
+    EXPECT_EQ(stored("ClockTop"), 45 * 15);
+    EXPECT_EQ(stored("ClockWidth"), 600 * 15);
+    EXPECT_EQ(stored("ClockHeight"), 120 * 15);
+    // Outside the frame, the size it was left with.
+    f.g.MoveOutside = QStringLiteral("||107|");
+    f.window->executeCommand(1209);
+    QWidget *outside = f.window->opener().loadedForm(QStringLiteral("Form106"));
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->size(), QSize(600, 120));
+    outside->close();
+
+    f.window->executeCommand(CommandId::WorkedBefore);
+    auto *wb4 =
+        qobject_cast<QMdiSubWindow *>(f.window->opener().loadedForm(QStringLiteral("Form95")));
+    ASSERT_TRUE(wb4);
+    EXPECT_EQ(wb4->geometry(), QRect(4000 / 15, 2000 / 15, 9900 / 15, 4000 / 15));
+    wb4->resize(180, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wb4->width(), 180);
+    auto *band = wb4->findChild<QLabel *>(QStringLiteral("Picture1"));
+    auto *bandAndMode = wb4->findChild<QLabel *>(QStringLiteral("Picture2"));
+    ASSERT_TRUE(band && bandAndMode);
+    EXPECT_LE(band->width() + bandAndMode->width(), 180);
+    EXPECT_LE(std::abs(band->width() - bandAndMode->width()), 12);
+    wb4->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored("WorkedBeforeWidth"), 180 * 15);
+}
+
+// With the Tuner and the QSL Card Designer open and the designer in front,
+// a dialog that closes gives the main window back with the designer still
+// the active window: the Tuner, which takes the focus when its window
+// becomes active, stays behind and the next File command reaches the
+// designer. Every window shows the program's icon.
+TEST(FrameWiring, ADialogClosingLeavesTheWindowThatOpenedItActive)
+{
+    LoadedFrame f;
+    f.window->resize(1400, 900);
+    QApplication::setActiveWindow(f.window.get());
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenTuner")));
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenQslDesigner")));
+    QMdiArea *mdi = f.window->mdiArea();
+    QMdiSubWindow *designer = mdi->activeSubWindow();
+    ASSERT_TRUE(designer);
+    ASSERT_EQ(designer->objectName(), QStringLiteral("Form28"));
+    for (int round = 0; round < 2; ++round) {
+        QDialog dialog(f.window.get());
+        dialog.setObjectName(QStringLiteral("SomeDialog"));
+        dialog.open();
+        QApplication::setActiveWindow(&dialog);
+        QTest::qWait(50);
+        dialog.close();
+        QApplication::setActiveWindow(f.window.get());
+        // The Tuner takes the focus on a tick of its own after activation.
+        QTest::qWait(400);
+        ASSERT_TRUE(mdi->activeSubWindow());
+        EXPECT_EQ(mdi->activeSubWindow()->objectName(), QStringLiteral("Form28")) << round;
+        EXPECT_EQ(f.window->activeFormName(), QStringLiteral("Form28")) << round;
+        EXPECT_EQ(mdi->subWindowList(QMdiArea::StackingOrder).last(), designer) << round;
+    }
+
+    const qint64 icon = ProgramIcon().cacheKey();
+    EXPECT_EQ(QApplication::windowIcon().cacheKey(), icon);
+    EXPECT_EQ(f.window->windowIcon().cacheKey(), icon);
+    for (QMdiSubWindow *sub : mdi->subWindowList())
+        EXPECT_EQ(sub->windowIcon().cacheKey(), icon) << sub->objectName().toStdString();
+    f.g.MoveOutside = QStringLiteral("||4|");
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenTuner")));
+    QWidget *outside = f.window->opener().loadedForm(QStringLiteral("Form83"));
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->windowIcon().cacheKey(), icon);
+}
+
+// The caption names the logbook and the current log, and once the tick
+// sees a new focus call, the call and its entity; it never ends in blanks.
+TEST(FrameWiring, TheCaptionNamesTheFocusCallAndItsEntity)
+{
+    LoadedFrame f;
+    EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Velorin (LOGBOOK: Main)"));
+    f.window->Form_Activate();
+    MainTick::State &t = f.window->tick().s;
+    t.bExpressDone = true;
+    t.bStartupPending = false;
+    t.ReopenPending = false;
+    f.g.FocusCall = QStringLiteral("DL1ABC");
+    f.window->tick().Timer1_Timer();
+    EXPECT_EQ(f.window->windowTitle(),
+              QStringLiteral("Velorin (LOGBOOK: Main) DL1ABC Fed. Rep. of Germany"));
+    // A partial call or a search pattern is not shown.
+    f.g.FocusCall = QStringLiteral("W1*");
+    f.window->tick().Timer1_Timer();
+    EXPECT_EQ(f.window->windowTitle(),
+              QStringLiteral("Velorin (LOGBOOK: Main) DL1ABC Fed. Rep. of Germany"));
+    f.g.FocusCall = QStringLiteral("W1AW");
+    f.window->tick().Timer1_Timer();
+    EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Velorin (LOGBOOK: Main) W1AW US"));
+    EXPECT_NE(f.g.DxBearingDegrees, 0);
+}
+
+namespace velorin::testing {
+namespace {
+
+// Into a phone call: one clip of the clip file per call, or a whole sound
+// file; nothing at all without the clip file or with audio off.
+TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
+{
+    LoadedFrame f;
+    auto *wave = f.window->findChild<StretchPlayer *>(QStringLiteral("Wave1"));
+    ASSERT_TRUE(wave);
+    f.g.SpeakControl = QStringLiteral("|");
+    f.g.Voice = ParseSpeakControl(f.g.SpeakControl);
+    f.g.AnnounceQueue = QStringLiteral("AB");
+    f.window->hooks.playPhoneAnnouncement();
+    EXPECT_TRUE(f.g.AnnounceQueue.isEmpty()) << "no clip file: dropped";
+    EXPECT_TRUE(wave->file().isEmpty());
+
+    f.g.DataPath = f.home.makeFolder(QStringLiteral("data"));
+    const QString clips =
+        f.home.makeFolder(QStringLiteral("data/audio")) + QStringLiteral("/comb3.wav");
+    QFile(clips).open(QIODevice::WriteOnly);
+    f.g.AnnounceQueue = QStringLiteral("AB");
+    f.window->hooks.playPhoneAnnouncement();
+    EXPECT_EQ(f.g.AnnounceQueue, QStringLiteral("B"));
+    EXPECT_EQ(wave->file(), clips);
+    EXPECT_EQ(wave->start(), spots::manager::GetLetterClipBounds(1, 1));
+    EXPECT_EQ(wave->end(), spots::manager::GetLetterClipBounds(1, 2));
+    f.g.AnnounceQueue = QStringLiteral("7");
+    f.window->hooks.playPhoneAnnouncement();
+    EXPECT_EQ(wave->start(), spots::manager::GetSymbolClipBounds(8, 1));
+    EXPECT_EQ(wave->end(), spots::manager::GetSymbolClipBounds(8, 2));
+
+    const QString note = f.home.file(QStringLiteral("note.wav"));
+    QFile(note).open(QIODevice::WriteOnly);
+    f.g.AnnounceQueue = QLatin1Char('*') + note + QStringLiteral("*A");
+    f.window->hooks.playPhoneAnnouncement();
+    EXPECT_EQ(wave->file(), note);
+    EXPECT_EQ(wave->end(), 0) << "the whole file";
+    EXPECT_EQ(f.g.AnnounceQueue, QStringLiteral("A"));
+
+    f.g.NoAudio = true;
+    f.window->hooks.playPhoneAnnouncement();
+    EXPECT_TRUE(f.g.AnnounceQueue.isEmpty());
+    EXPECT_EQ(wave->file(), note);
+}
+
+} // namespace
+} // namespace velorin::testing

@@ -63,6 +63,7 @@
 #include <QDBusConnectionInterface>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -73,6 +74,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -441,6 +443,35 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
     EXPECT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
 }
 
+// What a killed exit backup or import left goes at the next start: the
+// unfinished archive in the backup folder, the work folders beside the
+// databases and the logbook; the operator's own files there stay.
+TEST(WiredStartup, TheStartRemovesWhatAKilledBackupOrImportLeft)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    TempFolder &home = start.home;
+    const QString data = QStringLiteral("Documents/Quorvane/Velorin/");
+    home.writeFile(data + QStringLiteral("Backup/.Logbook.zip.Ab12Cd.part"), "half an archive");
+    home.writeFile(data + QStringLiteral("Backup/.Logbook.zip.Ab12Cd.part.Zz9Yy8"), "libzip's");
+    home.writeFile(data + QStringLiteral("Backup/Logbook.zip"), "the last good archive");
+    home.writeFile(data + QStringLiteral("Databases/.velorin-work-backup-Qw3Er4/Logbook.db"),
+                   "a copy of the log");
+    home.writeFile(data + QStringLiteral("Databases/.velorin-work-import-Ty5Ui6/stage.db"),
+                   "an import's stage");
+    home.writeFile(data + QStringLiteral("Databases/notes.txt"), "the operator's");
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    const QDir backup(start.data("Backup"));
+    EXPECT_EQ(backup.entryList(QDir::Files | QDir::Hidden), QStringList{"Logbook.zip"});
+    EXPECT_TRUE(QDir(start.data("Databases"))
+                    .entryList({QStringLiteral(".velorin-work-*")}, QDir::Dirs | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(start.data("Databases/notes.txt")));
+    start.window->close();
+}
+
 TEST(WiredStartup, MissingServerProgramsAreShownAndTheStartupCompletes)
 {
     REQUIRE_CLEAN_SESSION_BUS();
@@ -699,6 +730,41 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
     radio.frequencyHz = 14074000;
     EXPECT_TRUE(start.ticksUntil([&] {
         return pane() == QStringLiteral("Rig A Online") && g.Rig.lFrequency == 1407400;
+    })) << pane().toStdString();
+    start.window->close();
+}
+
+// "Radio Pause" pauses the radio: while nothing may poll it (the FCC data
+// conversion holds the radio off), the radio server sends the radio nothing,
+// and the polling comes back with the pane.
+TEST(WiredStartup, RadioPauseStopsTheServersPollingOfTheRadio)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    start.radioA(sim.pty.rigEnd());
+    ASSERT_TRUE(start.loadsReady());
+    const auto pane = [&] { return start.window->statusPanes().paneText(MainStatusBar::Radio); };
+    ASSERT_TRUE(start.ticksUntil([&] { return pane() == QStringLiteral("Rig A Online"); }))
+        << pane().toStdString();
+
+    start.g.RadioPollOn = false;
+    ASSERT_TRUE(start.ticksUntil([&] { return pane() == QStringLiteral("Radio Pause"); }));
+    // What was under way when the pause came has gone out by now.
+    QTest::qWait(700);
+    sim.radio->received.clear();
+    QElapsedTimer paused;
+    paused.start();
+    while (paused.elapsed() < 2000) {
+        start.window->tick().Timer1_Timer();
+        QTest::qWait(100);
+    }
+    EXPECT_TRUE(sim.radio->received.isEmpty()) << sim.radio->received.constData();
+
+    start.g.RadioPollOn = true;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return pane() == QStringLiteral("Rig A Online") && !sim.radio->received.isEmpty();
     })) << pane().toStdString();
     start.window->close();
 }
@@ -1422,6 +1488,18 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         }
     }
     EXPECT_EQ(g.TuneHistory.size(), 6);
+
+    // With sunrise and sunset asked for, the header says when at the station.
+    g.ShowSunriseSunset = true;
+    manager->selectRow(list.findRow(QStringLiteral("dx"), QStringLiteral("ZS1XY")));
+    manager->selectRow(list.findRow(QStringLiteral("dx"), QStringLiteral("JA1ABC")));
+    auto *header = manager->findChild<QLabel *>(QStringLiteral("CountryLabel"));
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("; Rise \\d{1,2}:\\d\\d; Set \\d{1,2}:\\d\\d$"))
+                    .match(header->text())
+                    .hasMatch())
+        << header->text().toStdString();
+    g.ShowSunriseSunset = false;
 
     // A web source: the old spots go and its page is fetched from the site.
     velorin::testing::TestHttpServer site;

@@ -140,11 +140,32 @@ TEST(StationWebWiring, VersionCheckHelpAndWebPages)
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/files/version.txt")).size(), 5);
 
     w.window->setHelpFolder(QString());
-    w.window->commandBars().action(CommandId::HelpIndex)->trigger();
-    EXPECT_TRUE(w.boxes.contains(
-        w.window->windowTitle() +
-        QStringLiteral(
-            ": Unable to display Help Contents. There is no Help associated with Velorin.")));
+    // Contents, index and search: the same box, titled "Velorin" and not
+    // with the main window's caption.
+    for (const int id : {CommandId::HelpContents, CommandId::HelpIndex, CommandId::HelpSearch}) {
+        w.boxes.clear();
+        w.window->commandBars().action(id)->trigger();
+        EXPECT_EQ(w.boxes,
+                  QStringList{QStringLiteral("Velorin: Unable to display Help Contents. There is "
+                                             "no Help associated with Velorin.")})
+            << id;
+    }
+    // With help: the active window's page; with F1 for CW messages the help
+    // command sends the first message instead, Contents shows help still.
+    const QString help = w.home.makeFolder(QStringLiteral("Help"));
+    w.window->setHelpFolder(help);
+    w.opened.clear();
+    w.window->commandBars().action(CommandId::ContextHelp)->trigger();
+    EXPECT_EQ(w.opened,
+              QList<QUrl>{QUrl::fromLocalFile(help + QStringLiteral("/Main_Window.htm"))});
+    w.g.HelpIsF1 = false;
+    w.window->commandBars().action(CommandId::ContextHelp)->trigger();
+    EXPECT_EQ(w.opened.size(), 1);
+    w.window->commandBars().action(CommandId::HelpContents)->trigger();
+    EXPECT_EQ(w.opened.size(), 2);
+    w.g.HelpIsF1 = true;
+    w.window->setHelpFolder(QString());
+
     // No movie shipped: said, not silently nothing.
     w.window->commandBars().action(CommandId::TutorialMovie)->trigger();
     EXPECT_EQ(w.boxes.filter(QStringLiteral("The tutorial movie is not installed.")).size(), 1);

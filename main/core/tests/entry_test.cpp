@@ -4,8 +4,10 @@
 #include "testsupport/tempfolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace velorin;
 using velorin::testing::TempFolder;
@@ -112,6 +114,46 @@ TEST(PrepareStart, AFirstStartLaysOutItsOwnDataFolder)
     Globals next;
     ASSERT_EQ(PrepareStart(envFor(docs), next).kind, StartOutcome::Kind::Started);
     EXPECT_EQ(next.DataPath, g.DataPath);
+}
+
+// Under the usual 022 umask the data folder and what the program makes in
+// it are the user's alone: the folder 0700, the trace log and new files
+// 0600. A data folder an earlier version made 0755 is closed too.
+TEST(PrepareStart, TheDataFolderAndItsFilesAreTheUsersAlone)
+{
+    const mode_t before = ::umask(022);
+    const auto mode = [](const QString &path) {
+        struct stat st
+        {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777
+                                                                     : mode_t(01000);
+    };
+    TempFolder docs;
+    Globals g;
+    ASSERT_EQ(PrepareStart(envFor(docs), g).kind, StartOutcome::Kind::Started);
+    EXPECT_EQ(mode(g.DataPath), mode_t(0700));
+    EXPECT_EQ(mode(g.DataPath + QStringLiteral("/Databases")), mode_t(0700));
+    EXPECT_EQ(mode(g.DataPath + QStringLiteral("/Logs")), mode_t(0700));
+    EXPECT_EQ(mode(g.DataPath + QStringLiteral("/Logs/vllog.txt")), mode_t(0600));
+    QFile made(g.DataPath + QStringLiteral("/Databases/Logbook.db"));
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    EXPECT_EQ(mode(made.fileName()), mode_t(0600));
+    g.TraceFile.reset();
+
+    ::umask(022);
+    TempFolder older;
+    const QString data = older.makeFolder(QStringLiteral("Quorvane/Velorin/Logs"));
+    ASSERT_EQ(::chmod(QFile::encodeName(older.file(QStringLiteral("Quorvane/Velorin"))).constData(),
+                      0755),
+              0);
+    older.writeFile(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt"), "old run\r\n");
+    ::chmod(QFile::encodeName(data + QStringLiteral("/vllog.txt")).constData(), 0644);
+    Globals again;
+    ASSERT_EQ(PrepareStart(envFor(older), again).kind, StartOutcome::Kind::Started);
+    EXPECT_EQ(mode(again.DataPath), mode_t(0700));
+    EXPECT_EQ(mode(data + QStringLiteral("/vllog.txt")), mode_t(0600));
+    ::umask(before);
 }
 
 TEST(PrepareStart, TheProgramFolderIsNeverTheDataFolder)

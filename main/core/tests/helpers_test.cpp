@@ -6,13 +6,11 @@
 #include "main/core/internetconnection.h"
 #include "main/core/maincaption.h"
 #include "main/core/tunehistory.h"
-#include "main/core/webyield.h"
 
 #include "testsupport/tempfolder.h"
 
 #include <QFile>
 #include <QSqlQuery>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -54,7 +52,7 @@ TEST(MainCaption, TextAndBearing)
 {
     EXPECT_EQ(MainCaptionText(QStringLiteral("/data/Databases/Logbook.db"), QStringLiteral("Main"),
                               QString(), QString()),
-              QStringLiteral("Velorin (LOGBOOK: Main)  "));
+              QStringLiteral("Velorin (LOGBOOK: Main)"));
     EXPECT_EQ(MainCaptionText(QStringLiteral("C:\\x\\my.log.db"), QStringLiteral("Main"),
                               QStringLiteral("K1ABC"), QStringLiteral("Alaska (United States)")),
               QStringLiteral("Velorin (MY: Main) K1ABC US"));
@@ -80,7 +78,7 @@ TEST(MainCaption, TextAndBearing)
     lookup.country = [](const QString &) { return std::optional<QString>(); };
     EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Main"), 40, -75,
                                 lookup),
-              QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ "));
+              QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ"));
 }
 
 TEST(ConnectToInternet, IgnoreErrorsSkipsTheDial)
@@ -229,39 +227,6 @@ TEST(IniFile, UnreadableFileIsNotReplaced)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(folder.readFile(QStringLiteral("MMTTY.ini")),
               QByteArray("[Define]\r\nMark=2125\r\n"));
-}
-
-TEST(CancelWebOperations, HoldClosingAndYieldFlag)
-{
-    bool yielding = false;
-    bool busy = true;
-    bool retest = true;
-    bool sawFlagDuringYield = false;
-    bool stopped = false;
-    bool open = true;
-    WebYield y;
-    y.yieldInProgress = &yielding;
-    y.spotProcessingBusy = &busy;
-    y.retestSpots = &retest;
-    y.keepGoing = [&] { return open; };
-    y.stopWeb = [&] { stopped = true; };
-
-    QTimer::singleShot(0, [&] { sawFlagDuringYield = yielding; });
-    EXPECT_TRUE(CancelWebOperations(y));
-    EXPECT_TRUE(sawFlagDuringYield);
-    EXPECT_FALSE(yielding);
-    EXPECT_FALSE(stopped);
-
-    open = false;
-    y.spotHold = true;
-    EXPECT_TRUE(CancelWebOperations(y)); // held spots: go on even while closing
-    EXPECT_FALSE(stopped);
-
-    y.spotHold = false;
-    EXPECT_FALSE(CancelWebOperations(y));
-    EXPECT_TRUE(stopped);
-    EXPECT_FALSE(busy);
-    EXPECT_FALSE(retest);
 }
 
 namespace {

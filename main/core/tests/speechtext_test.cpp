@@ -13,8 +13,6 @@ TEST(SpellCallPhonetically, ExactCharactersOnly)
                  {".", "point"}, {" ", " "}, {"", ""},          {"Z", "Zeu loo"}};
     for (const auto &c : cases)
         EXPECT_EQ(SpellCallPhonetically(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
-    EXPECT_EQ(SpellCallSign(QStringLiteral("K1A/P")),
-              QStringLiteral("Keylo one Alpha portable Pa pa"));
 }
 
 TEST(SpellFrequencyForSpeech, PositionalRule)

@@ -77,16 +77,6 @@ TEST(UrlEncode, EveryByteRoundTripsExceptLineFeed)
     EXPECT_EQ(UrlDecode(UrlEncode(longText)), longText);
 }
 
-TEST(SmallTexts, MaskAndTrimAtNull)
-{
-    EXPECT_EQ(MaskText(QString()), QString());
-    EXPECT_EQ(MaskText(QStringLiteral("secret")), QStringLiteral("******"));
-    EXPECT_EQ(TrimAtNull(QStringLiteral("Device") + QChar(0) + QStringLiteral("junk")),
-              QStringLiteral("Device"));
-    EXPECT_EQ(TrimAtNull(QString(QChar(0))), QString());
-    EXPECT_FALSE(TrimAtNull(QStringLiteral("no nul")).has_value());
-}
-
 TEST(FormatDateByStyle, Styles)
 {
     const QLocale us(QLocale::English, QLocale::UnitedStates);

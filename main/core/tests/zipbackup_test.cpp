@@ -1,13 +1,17 @@
 #include "main/core/zipbackup.h"
 
+#include "main/core/workfiles.h"
+
 #include "testsupport/crashedwriter.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,31 +201,71 @@ TEST(WriteBackupArchive, LogbookLeftByACrashedWriterIsBackedUpAsCommitted)
                     .isEmpty());
 }
 
-TEST(WriteBackupArchive, ArchiveGetsTheUsersNormalFileMode)
+// The archive holds the log: the user's alone, whatever the umask.
+TEST(WriteBackupArchive, ArchiveIsTheUsersAlone)
 {
     BackupFixture f;
     f.write(QStringLiteral("Logbook.db"), 100, 6);
     const QString archive = f.backup + QStringLiteral("/Logbook.zip");
-    const struct
-    {
-        mode_t umask;
-        QFile::Permissions mode;
-    } cases[] = {
-        {022, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther},
-        {027, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup},
-        {077, QFile::ReadOwner | QFile::WriteOwner},
-    };
     const mode_t before = ::umask(022);
-    for (const auto &c : cases) {
-        ::umask(c.umask);
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077)}) {
+        ::umask(mask);
         ASSERT_TRUE(WriteBackupArchive(archive, f.databases,
                                        BackupItems(QStringLiteral("Logbook.db"), true))
                         .ok());
-        const QFile::Permissions all = QFile::permissions(archive);
-        EXPECT_EQ(all & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), c.mode)
-            << std::oct << c.umask;
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(archive).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode_t(0600)) << std::oct << mask;
     }
     ::umask(before);
+}
+
+// A backup killed while it writes leaves its unfinished archive beside the
+// target and an empty work folder beside the databases: never a copy of the
+// logbook (nor one in /tmp: the work folder is the copies' place). The next
+// start's sweep clears both
+// and the earlier archive stays as it was.
+TEST(WriteBackupArchive, AKilledBackupLeavesNoCopyOfTheLogbook)
+{
+    BackupFixture f;
+    f.write(QStringLiteral("Logbook.db"), 3000000, 21);
+    f.write(QStringLiteral("SpotList.db"), 2000000, 22);
+    const QString archive = f.backup + QStringLiteral("/Logbook.zip");
+    const QByteArray earlier("an earlier archive");
+    f.folder.writeFile(QStringLiteral("backup/Logbook.zip"), earlier);
+    EXPECT_EXIT(
+        {
+            WriteBackupArchive(archive, f.databases,
+                               BackupItems(QStringLiteral("Logbook.db"), false),
+                               [](double fraction) {
+                                   if (fraction > 0.3)
+                                       ::kill(::getpid(), SIGKILL);
+                                   return true;
+                               });
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+
+    EXPECT_EQ(f.folder.readFile(QStringLiteral("backup/Logbook.zip")), earlier);
+    EXPECT_FALSE(leftovers(f.backup).isEmpty()) << "the unfinished archive, beside its target";
+    const QStringList work =
+        QDir(f.databases)
+            .entryList({QStringLiteral(".velorin-work-backup-*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(work.size(), 1);
+    EXPECT_TRUE(QDir(f.databases + QLatin1Char('/') + work.first())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty())
+        << "no copy of a database stays behind";
+    EXPECT_FALSE(RemoveStaleWorkFiles(f.backup).isEmpty());
+    EXPECT_EQ(RemoveStaleWorkFiles(f.databases), work);
+    EXPECT_TRUE(leftovers(f.backup).isEmpty());
+    EXPECT_TRUE(QDir(f.databases)
+                    .entryList({QStringLiteral(".velorin-work-*")}, QDir::Dirs | QDir::Hidden)
+                    .isEmpty());
+    // The operator's own files of the same folders stay.
+    EXPECT_EQ(f.folder.readFile(QStringLiteral("backup/Logbook.zip")), earlier);
+    EXPECT_TRUE(QFileInfo::exists(f.databases + QStringLiteral("/Logbook.db")));
 }
 
 TEST(WriteBackupArchive, CancelHalfWayKeepsTheEarlierArchive)

@@ -1,13 +1,9 @@
 #include "main/core/widgets/utcclock.h"
 
-#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
-#include "main/core/settingsstore.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTime>
 #include <QTimer>
@@ -16,27 +12,12 @@ namespace velorin {
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings");
-
-int setting(const char *key, int def)
-{
-    bool ok = false;
-    const int value =
-        GetSettingValue(SettingsStore::applicationName(), kSection, QLatin1String(key), def)
-            .toInt(&ok);
-    return ok ? value : def;
-}
-
-void store(const char *key, int value)
-{
-    SaveSettingValue(SettingsStore::applicationName(), kSection, QLatin1String(key), value);
-}
-
-// The frame that is moved and sized: the MDI frame around a child.
+// The window whose width sizes the digits: the frame around a child inside
+// the main window, or the outside window.
 QWidget *frameOf(const QWidget *w)
 {
     QWidget *parent = w->parentWidget();
-    return qobject_cast<QMdiSubWindow *>(parent) ? parent : const_cast<QWidget *>(w);
+    return qobject_cast<QMdiSubWindow *>(parent) ? parent : w->window();
 }
 
 } // namespace
@@ -81,24 +62,6 @@ QString UtcClockWindow::timeText() const
     return m_label1->text();
 }
 
-void UtcClockWindow::restorePlacement()
-{
-    QWidget *frame = frameOf(this);
-    frame->move(setting("ClockLeft", 1000) / TwipsPerPixel,
-                setting("ClockTop", 1000) / TwipsPerPixel);
-    frame->resize(std::max(1, setting("ClockWidth", 4000) / TwipsPerPixel),
-                  std::max(1, setting("ClockHeight", 1000) / TwipsPerPixel));
-}
-
-void UtcClockWindow::savePlacement() const
-{
-    const QWidget *frame = frameOf(this);
-    store("ClockLeft", frame->x() * TwipsPerPixel);
-    store("ClockTop", frame->y() * TwipsPerPixel);
-    store("ClockWidth", frame->width() * TwipsPerPixel);
-    store("ClockHeight", frame->height() * TwipsPerPixel);
-}
-
 void UtcClockWindow::tick()
 {
     const QString text = UtcClockText(m_g.UtcTimeText, QTime::currentTime().second());
@@ -122,6 +85,14 @@ void UtcClockWindow::fitFont()
         m_label1->setFont(font);
         m_label1->adjustSize();
     }
+    // Nor taller than the window: the digits show whole.
+    const int high = height();
+    for (int pass = 0; pass < 4 && high > 0 && m_label1->height() > high; ++pass) {
+        const qreal scale = std::min(0.95, qreal(high) / m_label1->height());
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
+        m_label1->setFont(font);
+        m_label1->adjustSize();
+    }
     m_label2->setFont(m_label1->font());
     m_label2->adjustSize();
 }
@@ -130,28 +101,6 @@ void UtcClockWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     fitFont();
-}
-
-void UtcClockWindow::closeEvent(QCloseEvent *event)
-{
-    savePlacement();
-    QWidget::closeEvent(event);
-}
-
-UtcClockWindow *OpenUtcClock(const Globals &g, QMdiArea *mdi, QWidget *mainWindow)
-{
-    const bool outside =
-        IsWindowOutside(g, static_cast<qint32>(OutsideWindowToken::UtcClock)) || !mdi;
-    auto *clock = new UtcClockWindow(g, outside ? mainWindow : nullptr);
-    if (outside) {
-        clock->setWindowFlag(Qt::Window); // owned by the main window, not inside it
-    } else {
-        QMdiSubWindow *sub = mdi->addSubWindow(clock);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    clock->restorePlacement();
-    clock->show();
-    return clock;
 }
 
 } // namespace velorin

@@ -4,7 +4,6 @@
 
 class QLabel;
 class QTimer;
-class QMdiArea;
 
 namespace velorin {
 
@@ -14,7 +13,8 @@ struct Globals;
 QString UtcClockText(const QString &utcTimeText, int seconds);
 
 // The "UTC Time" window: a digital clock whose digits grow with the window.
-// The same widget serves inside the main window and as its outside twin.
+// The same widget serves inside the main window and as its outside twin;
+// the main window's opener places it and keeps its place.
 class UtcClockWindow : public QWidget
 {
     Q_OBJECT
@@ -22,14 +22,10 @@ class UtcClockWindow : public QWidget
 public:
     explicit UtcClockWindow(const Globals &g, QWidget *parent = nullptr);
 
-    // Position and size from ClockLeft/Top/Width/Height (twips).
-    void restorePlacement();
-    void savePlacement() const;
     QString timeText() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void tick();
@@ -40,9 +36,5 @@ private:
     QLabel *m_label1 = nullptr;
     QLabel *m_label2 = nullptr;
 };
-
-// Opens the clock as a child of the main window, or as a window of its own
-// when "MoveOutside" holds "|107|".
-UtcClockWindow *OpenUtcClock(const Globals &g, QMdiArea *mdi, QWidget *mainWindow);
 
 } // namespace velorin

@@ -2,6 +2,9 @@
 
 #include "main/logbook/contactfields.h"
 
+#include "main/core/workfiles.h"
+
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -29,7 +32,9 @@ bool Run(QSqlQuery &q, const QString &sql, QString *error)
 
 ImportStage::ImportStage(const QString &logbookPath)
     : m_logbookPath(logbookPath), m_logbook(logbookPath),
-      m_dir(QDir::tempPath() + QStringLiteral("/velorin-import-XXXXXX"))
+      // Beside the logbook it is for, where the next start clears it away
+      // after a killed import.
+      m_dir(WorkFolderTemplate(QFileInfo(logbookPath).absolutePath(), QStringLiteral("import")))
 {
     if (!m_logbook.isOpen()) {
         m_error = m_logbook.errorText();

@@ -16,9 +16,9 @@
 namespace velorin {
 
 // Where an import puts what it reads until it ends: new contacts and their
-// ADIF fields in a stage database of its own (a temporary file), changes to
-// contacts already in the log in memory, new logs and log comments in
-// memory. Nothing reaches the logbook until `store` moves it all there in
+// ADIF fields in a stage database of its own (in a work folder beside the
+// logbook), changes to contacts already in the log in memory, new logs and
+// log comments in memory. Nothing reaches the logbook until `store` moves it all there in
 // one transaction on a worker thread, so the logbook is never held while the
 // file is read: a contact can be logged meanwhile, and a cancel, a failure or
 // a crash leave the logbook as it was.

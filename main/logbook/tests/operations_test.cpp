@@ -219,10 +219,10 @@ TEST_F(Modes, ConversionAndLookups)
         EXPECT_EQ(GetAdifMode(path, mode), QLatin1String(c.adif)) << c.mode;
         EXPECT_EQ(GetModeAwardName(path, mode), QLatin1String(c.award)) << c.mode;
     }
-    EXPECT_EQ(BuildAwardModeFilter(path, QStringLiteral("CW")),
-              QStringLiteral(" mode = 'CW' OR mode = 'CW2'"));
-    EXPECT_EQ(BuildAwardModeFilter(path, QStringLiteral("cw")), QString());
-    EXPECT_EQ(BuildAwardModeFilter(path, QStringLiteral("ODD")), QStringLiteral(" mode = 'it''s'"));
+    EXPECT_EQ(AwardModeShorts(path, QStringLiteral("CW")),
+              (QStringList{QStringLiteral("CW"), QStringLiteral("CW2")}));
+    EXPECT_TRUE(AwardModeShorts(path, QStringLiteral("cw")).isEmpty());
+    EXPECT_EQ(AwardModeShorts(path, QStringLiteral("ODD")), QStringList{QStringLiteral("it's")});
 }
 
 TEST_F(Modes, AddModeWindow)

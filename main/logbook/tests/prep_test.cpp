@@ -60,6 +60,10 @@ protected:
 
 TEST_F(Prep, FreshDataFolderGetsEveryDatabase)
 {
+    // What is shipped may be anyone's to read; the copies are the user's.
+    QFile::setPermissions(shipped + QStringLiteral("/BandPlan.db"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                              QFile::ReadOther);
     const DatabasePrepResult r = run();
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
     EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join(QLatin1Char(0x0a)));
@@ -69,6 +73,9 @@ TEST_F(Prep, FreshDataFolderGetsEveryDatabase)
         EXPECT_TRUE(QFile::exists(g.DataPath + QLatin1Char('/') + QLatin1String(f))) << f;
     EXPECT_EQ(g.LogbookPath, g.DataPath + QStringLiteral("/Databases/Logbook.db"));
     EXPECT_TRUE(IsLogbookFile(g.LogbookPath));
+    for (const QString &copy : {g.LogbookPath, g.BandPlanDb})
+        EXPECT_EQ(QFile::permissions(copy) & 0x0777, QFile::ReadUser | QFile::WriteUser)
+            << qPrintable(copy);
     EXPECT_TRUE(r.logCheckPassed);
     EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
     EXPECT_EQ(g.DefaultQslSent, QStringLiteral("N"));

@@ -6,6 +6,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/zipbackup.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/mainlogdates.h"
@@ -808,12 +809,7 @@ void Form65::addLocalSpot()
 
 void Form65::countForBackup()
 {
-    if (m_g.BackupCounter < std::numeric_limits<qint16>::max())
-        ++m_g.BackupCounter;
-    const bool due = m_g.BackupAutoType == 2 ||
-                     (m_g.BackupAutoType == 3 && m_g.BackupCounter == 10) ||
-                     (m_g.BackupAutoType == 4 && m_g.BackupCounter == 100);
-    if (due && m_s.offerBackup)
+    if (CountContactForBackup(m_g.BackupCounter, m_g.BackupAutoType) && m_s.offerBackup)
         m_s.offerBackup();
 }
 

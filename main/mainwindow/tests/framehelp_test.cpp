@@ -15,38 +15,6 @@
 namespace velorin::testing {
 namespace {
 
-TEST(ContextHelpCommands, HelpOpensTheActiveWindowsPageOrSaysThereIsNone)
-{
-    MainWindowFixture f;
-    auto w = f.makeWindow();
-    QList<QUrl> opened;
-    w->openUrl = [&](const QUrl &url) {
-        opened << url;
-        return true;
-    };
-    w->setHelpFolder(QString());
-    w->commandBars().build();
-    w->commandBars().action(CommandId::HelpContents)->trigger();
-    ASSERT_EQ(f.boxes.size(), 1);
-    EXPECT_EQ(f.boxes.first(),
-              QStringLiteral("Unable to display Help Contents. There is no Help associated "
-                             "with Velorin."));
-    EXPECT_TRUE(opened.isEmpty());
-
-    const QString help = f.tmp.makeFolder(QStringLiteral("Help"));
-    w->setHelpFolder(help);
-    w->commandBars().action(CommandId::ContextHelp)->trigger();
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().toLocalFile(), help + QStringLiteral("/Main_Window.htm"));
-
-    // With F1 for CW messages, the help command sends the first message.
-    f.g.HelpIsF1 = false;
-    w->commandBars().action(CommandId::ContextHelp)->trigger();
-    EXPECT_EQ(opened.size(), 1);
-    w->ShowContextHelp(true);
-    EXPECT_EQ(opened.size(), 2);
-}
-
 TEST(Background, StretchedOrPlacedByPercent)
 {
     QImage picture(10, 10, QImage::Format_RGB32);

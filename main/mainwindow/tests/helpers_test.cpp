@@ -1,22 +1,16 @@
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/about.h"
-#include "main/mainwindow/dibsection.h"
 #include "main/mainwindow/mainwindowoptions.h"
-#include "main/mainwindow/selftimer.h"
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/startupstage.h"
 #include "main/mainwindow/statuspaneclick.h"
-#include "main/mainwindow/sysimagelist.h"
-#include "main/mainwindow/tooltip.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "testsupport/tempfolder.h"
 
-#include <QImageReader>
+#include <QFile>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
-#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -124,117 +118,6 @@ TEST(About, SupportMailLink)
     EXPECT_FALSE(link.contains(QLatin1Char('\n')));
 }
 
-TEST(Tooltip, ToolsHeaderAndLimits)
-{
-    clsTooltip t;
-    QWidget form;
-    auto *band = new QPushButton(&form);
-    EXPECT_EQ(t.ToolCount(), 0);
-    EXPECT_FALSE(t.AddTool(band, QStringLiteral("x")));
-    EXPECT_EQ(t.ToolText(band), QString());
-    ASSERT_TRUE(t.Create(&form));
-    EXPECT_TRUE(t.AddTool(band, QStringLiteral("Show spots")));
-    EXPECT_FALSE(t.AddTool(band, QStringLiteral("again")));
-    EXPECT_EQ(t.ToolCount(), 1);
-    t.setToolTipHeader(QStringLiteral("BAND FILTER\r\n"));
-    t.setToolText(band, QStringLiteral("Show spots"));
-    EXPECT_EQ(t.ToolText(band), QStringLiteral("BAND FILTER\r\n\r\nShow spots"));
-    EXPECT_EQ(band->toolTip(), t.ToolText(band));
-    t.setToolTipHeaderShow(false);
-    t.setToolText(band, QStringLiteral("Plain"));
-    EXPECT_EQ(t.ToolText(band), QStringLiteral("Plain"));
-    t.setToolText(band, QString());
-    EXPECT_FALSE(t.HasToolTip(band));
-    t.setMaxTipWidth(-5);
-    EXPECT_EQ(t.MaxTipWidth(), 65535);
-    t.setMargin(4, 5);
-    EXPECT_EQ(t.Margin(4), 0);
-    t.setDelayTime(2, 7000);
-    EXPECT_EQ(t.DelayTime(6), 7000);
-}
-
-TEST(DIBSection, RowsPaddingAndJpegRoundTrip)
-{
-    EXPECT_EQ(cDIBSection::BytesPerScanLine(1), 4);
-    EXPECT_EQ(cDIBSection::BytesPerScanLine(4), 12);
-    EXPECT_EQ(cDIBSection::BytesPerScanLine(5), 16);
-    EXPECT_EQ(cDIBSection::BytesPerScanLine(1000000000), -1);
-    cDIBSection d;
-    EXPECT_FALSE(d.Create(0, 5));
-    EXPECT_TRUE(d.isEmpty());
-
-    QImage picture(21, 16, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 21; ++x)
-            picture.setPixel(x, y, qRgb(255, 0, 0)); // red top half
-    d.CreateFromPicture(picture);
-    ASSERT_EQ(d.Width(), 21);
-    EXPECT_EQ(d.BytesPerScanLine(), 64);
-    // Bottom-up: the top row is the last in memory, blue-green-red order.
-    const uchar *top = d.DIBSectionBitsPtr() + 15 * d.BytesPerScanLine();
-    EXPECT_EQ(top[0], 0);
-    EXPECT_EQ(top[2], 255);
-
-    TempFolder tmp;
-    const QString file = tmp.file(QStringLiteral("pic.jpg"));
-    ASSERT_TRUE(WriteDIBAsJpeg(d, file, 90));
-    const QImage back = QImageReader(file).read();
-    ASSERT_EQ(back.size(), QSize(21, 16));
-    EXPECT_GT(qRed(back.pixel(10, 2)), 200) << "the right way up";
-    EXPECT_LT(qGreen(back.pixel(10, 2)), 80);
-    EXPECT_GT(qGreen(back.pixel(10, 13)), 200);
-    QString error;
-    EXPECT_FALSE(WriteDIBAsJpeg(d, tmp.file(QStringLiteral("missing/pic.jpg")), 90, &error));
-    EXPECT_EQ(error, QStringLiteral("Failed to save to JPG"));
-}
-
-TEST(SysImageList, NumbersAreIndexesAndTypesShareAnIcon)
-{
-    cVBALSysImageList l;
-    EXPECT_EQ(l.ItemIndex(QStringLiteral("3")), 3);
-    ASSERT_TRUE(l.Create());
-    const qint32 zip = l.ItemIndex(QStringLiteral(".zip"));
-    EXPECT_EQ(l.ItemIndex(QStringLiteral("backup.zip")), zip);
-    EXPECT_TRUE(l.ImagePictureStrip({}, Qt::white).isNull());
-    const QPixmap strip =
-        l.ImagePictureStrip({QStringLiteral(".zip"), QStringLiteral(".txt")}, Qt::white);
-    EXPECT_EQ(strip.size(), QSize(32, 16));
-}
-
-TEST(SelfTimer, StartPointResetAndStopping)
-{
-    SelfTimer t;
-    EXPECT_TRUE(t.Enabled());
-    EXPECT_FALSE(t.isRunning());
-    t.setInterval(500);
-    EXPECT_TRUE(t.isRunning());
-    t.setInterval(-1);
-    EXPECT_EQ(t.Interval(), 500);
-    t.setEnabled(false);
-    EXPECT_FALSE(t.isRunning());
-    t.setEnabled(true);
-    EXPECT_TRUE(t.isRunning());
-    t.setInterval(0);
-    EXPECT_FALSE(t.isRunning());
-
-    EXPECT_DOUBLE_EQ(t.elapsedFor(10000), 0.0);
-    EXPECT_DOUBLE_EQ(t.elapsedFor(10500), 0.5);
-    EXPECT_DOUBLE_EQ(t.elapsedFor(12001), 2.001);
-    t.Reset();
-    EXPECT_DOUBLE_EQ(t.elapsedFor(20000), 0.0);
-    EXPECT_DOUBLE_EQ(t.elapsedFor(20250), 0.25);
-}
-
-TEST(SelfTimer, TicksReachTheObject)
-{
-    SelfTimer t;
-    QSignalSpy spy(&t, &SelfTimer::Timer);
-    t.setInterval(5);
-    ASSERT_TRUE(spy.wait(5000));
-    EXPECT_DOUBLE_EQ(spy.first().first().toDouble(), 0.0);
-}
-
 TEST(TelnetNode, EntryChoiceHostAndNode)
 {
     const QString list = QStringLiteral("dx.one.example|7300@N1ONE^dx.two.example|23@N2TWO^"
@@ -276,35 +159,28 @@ TEST(WindowHelpers, SplitFileIntoParts)
     EXPECT_EQ(SplitFileIntoParts(tmp.file(QStringLiteral("missing")), 1000), 0);
 }
 
-TEST(WindowHelpers, SplitColorAndProgramFileExists)
+// The check looks at the program the command line would start: its first
+// word, quoted or not, absolute, on the PATH or in the program's folder; a
+// line with arguments is no longer taken for a file name.
+TEST(WindowHelpers, ProgramFileExistsLooksAtTheProgramTheLineStarts)
 {
-    qint16 r = 0, g = 0, b = 0;
-    EXPECT_TRUE(SplitColor(255, r, g, b));
-    EXPECT_EQ(std::make_tuple(r, g, b), std::make_tuple(qint16(255), qint16(0), qint16(0)));
-    SplitColor(65280, r, g, b);
-    EXPECT_EQ(g, 255);
-    SplitColor(0x123456, r, g, b);
-    EXPECT_EQ(std::make_tuple(r, g, b), std::make_tuple(qint16(0x56), qint16(0x34), qint16(0x12)));
-
     TempFolder tmp;
-    tmp.writeFile(QStringLiteral("prog.exe"), "x");
-    const QString prog = tmp.file(QStringLiteral("prog.exe"));
-    EXPECT_TRUE(ProgramFileExists(prog + QStringLiteral(" /x")));
-    EXPECT_TRUE(ProgramFileExists(prog));
-    EXPECT_FALSE(ProgramFileExists(tmp.file(QStringLiteral("prog.EXE")) + QStringLiteral(" /x")));
-    EXPECT_FALSE(ProgramFileExists(QLatin1Char('"') + prog + QStringLiteral("\" /x")));
-}
-
-TEST(WindowHelpers, ScrollThumbOverflowAndCommandControl)
-{
-    QPlainTextEdit box;
-    EXPECT_THROW(SetScrollThumb(&box, 40000), std::overflow_error);
-    EXPECT_EQ(GetScrollThumb(&box), 0);
-    QWidget bar;
-    QAction *a = AddCommandBarControl(&bar, 1, 10003, QStringLiteral("&3    SH/DX"), true,
-                                      QString(), 0, QStringLiteral("Controls"));
-    EXPECT_EQ(a->property("commandId").toInt(), 10003);
-    EXPECT_EQ(bar.actions().size(), 2) << "separator and command";
+    tmp.writeFile(QStringLiteral("my prog"), "#!/bin/sh\n");
+    const QString prog = tmp.file(QStringLiteral("my prog"));
+    ASSERT_TRUE(
+        QFile::setPermissions(prog, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    tmp.writeFile(QStringLiteral("notes.txt"), "not a program");
+    const QString folder = tmp.path();
+    EXPECT_TRUE(ProgramFileExists(QLatin1Char('"') + prog + QStringLiteral("\" /x y"), folder));
+    EXPECT_TRUE(ProgramFileExists(QStringLiteral("\"my prog\" --help"), folder)) << "beside us";
+    EXPECT_TRUE(ProgramFileExists(QStringLiteral("sh -c true"), folder)) << "on the PATH";
+    EXPECT_EQ(ProgramOfCommandLine(QStringLiteral("sh -c true"), folder),
+              QStandardPaths::findExecutable(QStringLiteral("sh")));
+    EXPECT_FALSE(ProgramFileExists(tmp.file(QStringLiteral("notes.txt")), folder))
+        << "not a program";
+    EXPECT_FALSE(ProgramFileExists(QStringLiteral("/no/such/program --x"), folder));
+    EXPECT_FALSE(ProgramFileExists(QString(), folder));
+    EXPECT_FALSE(ProgramFileExists(QStringLiteral("c:\\windows\\notepad.exe"), folder));
 }
 
 TEST(RunProgramAndWait, ReturnsAtOnceReportsTheEndAndRunsOneAtATime)

@@ -4,8 +4,10 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/windowopener.h"
 
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -45,6 +47,65 @@ TEST(MainTick, ConnectedRadioShowsItsNameOnline)
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Radio Pause"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
+}
+
+// The radio pane's words reach the radio server: polling goes off with
+// "Radio Pause" and on again after it, the mode is asked while polled; the
+// CW pitch follows every good set-up and the server's confirmation, which
+// also sets up the PTT port; with no radio chosen the CW settings go over
+// once; the S-meter is switched as the radio's set-up says once every
+// server has answered.
+TEST(MainTick, TheRadioPaneTellsTheRadioServer)
+{
+    Started s;
+    QList<bool> polling;
+    int modesAsked = 0, cwSettings = 0, pitches = 0, confirmed = 0;
+    QList<bool> meter;
+    s.w->hooks.setRadioPolling = [&](bool on) { polling << on; };
+    s.w->hooks.askRigMode = [&] { ++modesAsked; };
+    s.w->hooks.passCwSettings = [&] { ++cwSettings; };
+    s.w->hooks.setPassiveCwPitch = [&] { ++pitches; };
+    s.w->hooks.radioConfirmed = [&] { ++confirmed; };
+    s.w->hooks.setSignalMeterOn = [&](bool on) { meter << on; };
+    s.w->hooks.setUpRig = [] { return 1; };
+    Globals &g = s.f.g;
+
+    g.Rig.sRigModel = QStringLiteral("none");
+    for (int i = 0; i < 3; ++i)
+        s.w->tick().Timer1_Timer();
+    EXPECT_EQ(cwSettings, 1) << "once, as the pane comes to say so";
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig not selected"));
+
+    g.Rig.sRadioLetter = QStringLiteral("A");
+    g.Rig.sRigModel = QStringLiteral("TS-2000");
+    g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
+    g.Rig.bSignalMeterOn = true;
+    s.w->tick().s.lRigRetryAt = 0;
+    s.w->tick().monotonicSeconds = [] { return qint64(100); };
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(pitches, 1) << "after the good set-up";
+    g.Rig.bRadioOK = true;
+    s.w->tick().s.bRigOKPending = true;
+    s.w->tick().s.bRigOK = s.w->tick().s.bWebOK = s.w->tick().s.bTNCOK = true;
+    s.w->tick().s.bServersConfirmed = false;
+    s.w->tick().Timer1_Timer();
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(meter, QList<bool>{true});
+    EXPECT_GE(modesAsked, 1);
+    ASSERT_FALSE(polling.isEmpty());
+    EXPECT_TRUE(polling.last());
+
+    g.RadioPollOn = false;
+    const int asked = modesAsked;
+    s.w->tick().Timer1_Timer();
+    EXPECT_FALSE(polling.last());
+    EXPECT_EQ(modesAsked, asked) << "no mode asked of a paused radio";
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Radio Pause"));
+    g.RadioPollOn = true;
+    s.w->tick().Timer1_Timer();
+    EXPECT_TRUE(polling.last());
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Online"));
 }
 
 TEST(MainTick, ConnectedRadioWithoutANameShowsItsLetter)
@@ -312,6 +373,9 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
     s.f.g.RigRetryStopped = true;
     s.w->tick().s.lRigRetryAt = 999;
+    s.f.g.Antennas.RotorReady = {true, true, false, true};
+    s.f.g.Antennas.RotorNumber = 2;
+    s.f.g.pRotorEnabled = false;
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Rig (IC-7300) is online."),
                                   QStringLiteral("Rig (IC-7300) is offline."),
@@ -319,6 +383,10 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
                                                  "(This will also reinitialize the rotors.)")}));
     EXPECT_FALSE(s.f.g.RigRetryStopped);
     EXPECT_EQ(s.w->tick().s.lRigRetryAt, 0);
+    // The retry sets the rotors up again too.
+    EXPECT_EQ(s.f.g.Antennas.RotorReady, (std::array<bool, 4>{}));
+    EXPECT_TRUE(s.f.g.pRotorEnabled);
+    EXPECT_EQ(s.f.g.Antennas.RotorNumber, 0);
 }
 
 TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
@@ -333,6 +401,15 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
         port = p;
     };
     s.w->hooks.telnetSend = [&](const QString &t) { sent = t; };
+    WindowKind telnet = NamedWindowKind(QStringLiteral("OpenTelnet"), QStringLiteral("Telnet"),
+                                        QStringLiteral("Form64"));
+    telnet.create = [] {
+        auto *form = new QWidget;
+        (new QPlainTextEdit(form))->setObjectName(QStringLiteral("RemoteText"));
+        (new QPlainTextEdit(form))->setObjectName(QStringLiteral("LocalText"));
+        return form;
+    };
+    s.w->opener().registerWindow(telnet);
     int answer = QMessageBox::Cancel;
     QString last;
     s.w->messageBox = [&](const QString &text, int, int) {
@@ -342,10 +419,18 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
     EXPECT_EQ(last, QStringLiteral("Telnet is closed.\n\nConnect to N1ONE now?"));
     EXPECT_EQ(port, 0) << "Cancel connects nothing";
+    EXPECT_EQ(s.w->opener().loadedForm(QStringLiteral("Form64")), nullptr);
     answer = QMessageBox::Ok;
     s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
     EXPECT_EQ(host, QStringLiteral("dx.example"));
     EXPECT_EQ(port, 23);
+    // The Telnet window shows, ready for typing to the node.
+    QWidget *form = s.w->opener().loadedForm(QStringLiteral("Form64"));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    QWidget *local = form->findChild<QWidget *>(QStringLiteral("LocalText"));
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->window()->focusWidget(), local);
     s.w->statusPanes().setPaneText(MainStatusBar::Telnet, QStringLiteral("Telnet On"));
     s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
     EXPECT_EQ(sent, QStringLiteral("Q"));

@@ -72,6 +72,11 @@ TEST(Startup, FirstActivationRunsOnceWhileItsBoxIsOpen)
     w->hooks.checkLogIntegrity = [](const QString &) { return false; };
     int greeted = 0;
     w->hooks.greetServers = [&greeted] { ++greeted; };
+    QStringList spoken;
+    w->hooks.speakDialog = [&spoken](const QString &text, bool escape, bool accept) {
+        spoken << text + (escape ? QStringLiteral(" [Esc]") : QString()) +
+                      (accept ? QStringLiteral(" [Enter]") : QString());
+    };
     w->load();
     w->show();
     // While the box waits for the operator, the start fallback and the
@@ -85,6 +90,9 @@ TEST(Startup, FirstActivationRunsOnceWhileItsBoxIsOpen)
     w->Form_Activate();
     EXPECT_EQ(f.boxes, QStringList{QStringLiteral("Main logbook not found in current log file.  "
                                                   "Reverting to Main")});
+    // The box's text is offered to the speech first, with the Escape hint.
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("Main logbook not found in current log file.  "
+                                                 "Reverting to Main [Esc]")});
     EXPECT_EQ(greeted, 1);
     EXPECT_TRUE(w->firstActivationDone());
     EXPECT_TRUE(w->Timer1()->isActive());

@@ -72,6 +72,8 @@ Form95::Form95(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
         p.setColor(QPalette::Window, colour);
         p.setColor(QPalette::WindowText, Qt::black);
         l->setPalette(p);
+        // Each field takes half the window, however narrow it is made.
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_sb1->addWidget(l, 1);
         return l;
     };
@@ -99,7 +101,6 @@ Form95::Form95(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
     m_g.WindowLoadPending = false;
     m_g.WorkedBeforeIsOpen = true;
     RefreshWorkedBefore();
-    DrawWorkedBeforeLegend();
 }
 
 Form95::~Form95()
@@ -208,18 +209,6 @@ void Form95::Timer1_Timer()
         RefreshWorkedBefore();
     else
         colourRows();
-}
-
-void Form95::DrawWorkedBeforeLegend()
-{
-    m_picture1->setMinimumWidth(width() / 2);
-    m_picture2->setMinimumWidth(width() / 2);
-}
-
-void Form95::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    DrawWorkedBeforeLegend();
 }
 
 void Form95::closeEvent(QCloseEvent *event)

@@ -34,12 +34,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void Timer1_Timer();
     void colourRows();
-    void DrawWorkedBeforeLegend();
     QString layoutFile() const;
 
     Globals &m_g;

@@ -8,20 +8,6 @@
 
 using namespace velorin;
 
-TEST(WindowHelpers, RectangleAndTitles)
-{
-    QWidget w;
-    w.setWindowTitle(QStringLiteral("fldigi ver4.1"));
-    w.setGeometry(120, 80, 300, 200);
-    w.show();
-    EXPECT_EQ(GetWindowLeft(&w), w.frameGeometry().left());
-    EXPECT_EQ(GetWindowTop(&w), w.frameGeometry().top());
-    EXPECT_EQ(GetWindowHeight(&w), w.frameGeometry().height());
-    EXPECT_EQ(WindowTitleExists(QStringLiteral("fldigi")), QStringLiteral("YES"));
-    EXPECT_EQ(WindowTitleExists(QStringLiteral("FLDIGI ver9")), QStringLiteral("NO"));
-    EXPECT_EQ(WindowTitleExists(QString()), QStringLiteral("YES"));
-}
-
 TEST(WindowHelpers, RestoreMaximizedWindows)
 {
     QMainWindow main;
@@ -37,13 +23,4 @@ TEST(WindowHelpers, RestoreMaximizedWindows)
     EXPECT_FALSE(child->isMaximized());
     EXPECT_FALSE(outside.isMaximized());
     EXPECT_TRUE(main.isMaximized());
-}
-
-TEST(WindowHelpers, HelpPathByKind)
-{
-    const QString help = QStringLiteral("/opt/velorin/Velorin.html::/Settings.htm#Radio");
-    EXPECT_EQ(GetHelpPath(1, help), help);
-    EXPECT_EQ(GetHelpPath(2, help), QString());
-    EXPECT_FALSE(ShowHelpTopics(2, help));
-    EXPECT_FALSE(ShowHelpTopics(1, QStringLiteral("/no/such/help.html")));
 }

@@ -1,9 +1,12 @@
 #include "importfixture.h"
+#include "main/core/workfiles.h"
 #include "main/logbook/contactfields.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/mainlogdates.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 
 #include <csignal>
@@ -261,6 +264,10 @@ TEST(AdifImport, KilledMidFileLeavesTheLogAsItWas)
 {
     ImportFolder f;
     const QString file = f.write("in.adi", ManyRecords(50));
+    const auto stagesInTmp = [] {
+        return QDir(QDir::tempPath()).entryList({"velorin-import-*"}, QDir::Dirs | QDir::Hidden);
+    };
+    const QStringList tmpBefore = stagesInTmp();
     EXPECT_EXIT(
         {
             FakeEntities entities;
@@ -273,6 +280,14 @@ TEST(AdifImport, KilledMidFileLeavesTheLogAsItWas)
         ::testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name = 'Field Day'"), 0);
+    // The stage was beside the logbook, not in /tmp, and the next start's
+    // sweep of the logbook's folder takes it away.
+    EXPECT_EQ(stagesInTmp(), tmpBefore);
+    const QStringList stages =
+        QDir(f.dir.path()).entryList({".velorin-work-import-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(stages.size(), 1);
+    EXPECT_EQ(RemoveStaleWorkFiles(f.dir.path()), stages);
+    EXPECT_TRUE(QFileInfo::exists(f.logbook));
 }
 
 TEST(AdifImport, ImportingTwiceAddsTwice)

@@ -153,11 +153,10 @@ TEST(CommandDispatcher, HooksOfTheWiredSubsystemsGetTheirIds)
         w->executeCommand(id);
     EXPECT_EQ(seen,
               (QList<int>{1053, 1054, 1072, 1071, 1042, 1044, 1115, 1141, 1163, 1195, 1189, 1206}));
-    // Without the services' hook the help keys keep the frame's own help.
+    // The help keys are the services' alone (their tests show the help).
     w->hooks.stationCommand = nullptr;
     w->executeCommand(1206);
-    EXPECT_EQ(f.boxes.value(0), QStringLiteral("Unable to display Help Contents. There is no "
-                                               "Help associated with Velorin."));
+    EXPECT_TRUE(f.boxes.isEmpty());
 }
 
 TEST(FunctionKeyMenu, ItemsHandTheirKeysToTheMessageHandler)

@@ -1,0 +1,69 @@
+#include "main/core/workfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sys/stat.h>
+
+namespace velorin {
+
+namespace {
+
+const QString WorkPrefix = QStringLiteral(".velorin-work-");
+
+} // namespace
+
+QString WorkFolderTemplate(const QString &besideFolder, const QString &step)
+{
+    return QDir(besideFolder).filePath(WorkPrefix + step + QStringLiteral("-XXXXXX"));
+}
+
+QStringList RemoveStaleWorkFiles(const QString &folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return removed;
+    static const QRegularExpression work(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(WorkPrefix) + QStringLiteral("[A-Za-z]+-[A-Za-z0-9]{6}")));
+    static const QRegularExpression part(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\..+\\.zip\\.[A-Za-z0-9]{6}\\.part(\\.[A-Za-z0-9]{6})?")));
+    const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden |
+                                                    QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        bool gone = false;
+        if (entry.isDir() && work.match(name).hasMatch())
+            gone = QDir(entry.absoluteFilePath()).removeRecursively();
+        else if (entry.isFile() && part.match(name).hasMatch())
+            gone = QFile::remove(entry.absoluteFilePath());
+        if (gone)
+            removed << name;
+    }
+    return removed;
+}
+
+bool MakePrivate(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    const mode_t mode = info.isDir() ? 0700 : 0600;
+    return ::chmod(QFile::encodeName(info.absoluteFilePath()).constData(), mode) == 0;
+}
+
+bool CopyPrivate(const QString &from, const QString &to)
+{
+    if (!QFile::copy(from, to))
+        return false;
+    MakePrivate(to);
+    return true;
+}
+
+void KeepNewFilesPrivate()
+{
+    const mode_t mask = ::umask(077);
+    ::umask(mask | 077);
+}
+
+} // namespace velorin

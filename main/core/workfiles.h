@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velorin {
+
+// A step's work files (a backup's database copies, an import's stage)
+// stand in a folder of their own beside what they are for: the template of
+// its name for QTemporaryDir, "<folder>/.velorin-work-<step>-XXXXXX". A folder
+// a killed run left behind is removed at the next start.
+QString WorkFolderTemplate(const QString &besideFolder, const QString &step);
+
+// Removes from `folder` what a killed run left there: the work folders, and
+// the archives a backup was still writing (".<name>.zip.XXXXXX.part", with
+// the ZIP writer's own ".XXXXXX" after it). Answers the names removed.
+QStringList RemoveStaleWorkFiles(const QString &folder);
+
+// Makes a file or folder the user's alone: 0600 for a file, 0700 for a
+// folder; false when the mode could not be set.
+bool MakePrivate(const QString &path);
+
+// Copies a file and makes the copy the user's alone (a copy keeps its
+// source's mode otherwise); false when it could not be copied.
+bool CopyPrivate(const QString &from, const QString &to);
+
+// The process creates every file and folder for the user alone (0600 and
+// 0700): the logbook, its backups and the trace log hold the station's log.
+void KeepNewFilesPrivate();
+
+} // namespace velorin
