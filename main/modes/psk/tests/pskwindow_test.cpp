@@ -407,6 +407,29 @@ TEST(PskWindow, TextTypedInReceiveIsSaidToWaitForTx)
     EXPECT_EQ(count->text(), QStringLiteral("0"));
 }
 
+TEST(PskWindow, ALookUpThatFailsSendsNothingOnTheAir)
+{
+    PskWindowOnPeer f(0, false);
+    PskLinks l = f.links();
+    l.lookUp = [](const QString &, std::function<void(const QString &, const QString &)> d) {
+        d(QStringLiteral("not found"), QStringLiteral("not found"));
+    };
+    f.w = std::make_unique<Form401>(f.g, l, [](bool input) { return input ? Inputs : Outputs; });
+    f.w->show();
+    ASSERT_TRUE(f.opened());
+    f.peer.calls.clear();
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("tu <%HisName> from <%HisQTH> 73")));
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setFocus();
+    QTest::keyClick(tx, Qt::Key_F2);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("tu  from  73"));
+    // The Look Up button leaves the boxes as they were.
+    f.child<QLineEdit>("FlatEdit2")->setText(QStringLiteral("Joe"));
+    f.child<QPushButton>("PushButton2")->click();
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit2")->text(), QStringLiteral("Joe"));
+}
+
 TEST(PskWindow, CwIdGoesOutOnFldigisCwModemWhenInReceive)
 {
     PskWindowOnPeer f;

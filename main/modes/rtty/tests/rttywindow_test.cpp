@@ -200,6 +200,19 @@ TEST(RttyWindow, ValuesFromTheAirOrTheCallbookNeverAct)
     QSqlDatabase::removeDatabase(QStringLiteral("v"));
 }
 
+TEST(RttyWindow, ALookUpThatFailsSendsNothingOnTheAir)
+{
+    RttyWindowOnPeer f; // the callbook answers "not found"
+    ASSERT_TRUE(f.linked());
+    f.sendMacro(4, QStringLiteral("TU %n FROM %q 73"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("TU  FROM  73"));
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("TU  FROM  73"));
+    // The Look Up button still tells the operator.
+    f.child<QPushButton>("PushButton3")->click();
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit1")->text(), QStringLiteral("NOT FOUND"));
+}
+
 TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
 {
     RttyWindowOnPeer f;
