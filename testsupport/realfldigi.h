@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <atomic>
+#include <csignal>
 
 #include "platform/httpclient.h"
 #include "testsupport/virtualdisplay.h"
@@ -76,6 +77,10 @@ public:
             .body;
     }
 
+    // fldigi stops answering, as when it hangs, and goes on again.
+    void pause() { ::kill(pid_t(fldigi.processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(fldigi.processId()), SIGCONT); }
+
     // fldigi gone at once, as when it is killed.
     void killFldigi()
     {
@@ -87,6 +92,7 @@ public:
     {
         if (fldigi.state() == QProcess::NotRunning)
             return;
+        resume();
         fldigi.terminate();
         if (!fldigi.waitForFinished(5000))
             fldigi.kill();

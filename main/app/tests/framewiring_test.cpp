@@ -13,6 +13,7 @@
 #include "main/mainwindow/stretchplayer.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
+#include "main/modes/digital/modemframe.h"
 #include "main/modes/psk/pskwindows.h"
 #include "main/modes/rtty/rttywindows.h"
 #include "main/spots/manager/managerlogic.h"
@@ -20,15 +21,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -187,6 +191,36 @@ TEST(ModesWiring, TheRttyCommandOpensTheWindowForTheRttyEngineOnly)
     w->setProperty("bUnloadMe", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.rtty(); }, 5000));
     EXPECT_EQ(f.g.OpenDigitalWindow, 0);
+}
+
+TEST(ModesWiring, EitherModemWindowOpensAtASizeThatShowsEveryControl)
+{
+    LoadedFrame f;
+    f.window->resize(1600, 1000);
+    f.window->show();
+    for (int engine : {1, 2}) {
+        SCOPED_TRACE(engine == 1 ? "RTTY" : "PSK");
+        f.g.UseMMTTY = engine;
+        f.window->OpenRTTY();
+        QWidget *content = engine == 1 ? static_cast<QWidget *>(f.rtty())
+                                       : modes::psk::LoadedPskWindow(f.window->opener());
+        ASSERT_TRUE(content);
+        QTest::qWait(100);
+        for (QWidget *control : content->findChildren<QWidget *>()) {
+            const bool operated = qobject_cast<QPushButton *>(control) ||
+                                  qobject_cast<QLineEdit *>(control) ||
+                                  qobject_cast<QComboBox *>(control);
+            if (!operated || !control->isVisibleTo(content) || control->parent() == nullptr)
+                continue;
+            const QRect at(control->mapTo(content, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(content->rect().contains(at))
+                << control->objectName().toStdString() << " at " << at.x() << "," << at.y() << " "
+                << at.width() << "x" << at.height() << " in " << content->width() << "x"
+                << content->height();
+        }
+        modes::CloseHost(content);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.OpenDigitalWindow == 0; }, 5000));
+    }
 }
 
 TEST(ModesWiring, TheRttyCommandGoesThroughTheMainTickAndTheEngineChoice)

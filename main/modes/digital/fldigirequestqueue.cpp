@@ -7,6 +7,35 @@
 
 namespace velorin::modes {
 
+namespace {
+
+QList<QByteArray> CutOffRequests(bool clearText)
+{
+    QList<QByteArray> out{FldigiRequest(QStringLiteral("main.abort"))};
+    if (clearText)
+        out << FldigiRequest(QStringLiteral("text.clear_tx"));
+    return out;
+}
+
+// fldigi ignores an abort that comes as its transmission starts, and every
+// abort after it; its receive switch still ends the transmission. It is
+// asked while fldigi says it transmits, for two seconds at most. Runs off
+// the window thread.
+QList<QByteArray> CutOff(const FldigiEndpoint &endpoint, const QList<QByteArray> &requests)
+{
+    const QList<QByteArray> replies = endpoint.postInOrder(requests);
+    for (int tries = 0; tries < 8 && replies.size() == requests.size(); ++tries) {
+        QThread::msleep(250);
+        const std::optional<QString> state = endpoint.query(QStringLiteral("main.get_trx_status"));
+        if (!state || (*state != QLatin1String("tx") && *state != QLatin1String("tune")))
+            break;
+        endpoint.postInOrder({FldigiRequest(QStringLiteral("main.rx"))});
+    }
+    return replies;
+}
+
+} // namespace
+
 FldigiRequestQueue::FldigiRequestQueue(
     std::function<FldigiEndpoint()> endpoint,
     std::function<QList<QByteArray>(const QByteArray &)> textRequests, QObject *parent)
@@ -35,12 +64,26 @@ void FldigiRequestQueue::drop()
     ++m_generation;
 }
 
-void FldigiRequestQueue::terminateEngine()
+void FldigiRequestQueue::enqueueCutOff(bool clearText, Done done)
+{
+    m_jobs.append(Job{CutOffRequests(clearText), {}, std::move(done), true});
+    runNext();
+}
+
+void FldigiRequestQueue::finish(bool cutOff, bool terminate)
 {
     drop();
-    // Nothing to save: fldigi keeps its settings as the operator left them.
-    const QByteArray request = FldigiIntRequest(QStringLiteral("fldigi.terminate"), 0);
-    (void)QtConcurrent::run([endpoint = m_endpoint(), request] { return endpoint.post(request); });
+    if (!cutOff && !terminate)
+        return;
+    QList<QByteArray> last;
+    if (terminate)
+        last << FldigiIntRequest(QStringLiteral("fldigi.terminate"), 0);
+    (void)QtConcurrent::run([endpoint = m_endpoint(), cutOff, last] {
+        if (cutOff)
+            CutOff(endpoint, CutOffRequests(true));
+        // Nothing to save: fldigi keeps its settings as the operator left them.
+        return endpoint.postInOrder(last);
+    });
 }
 
 void FldigiRequestQueue::runNext()
@@ -63,8 +106,9 @@ void FldigiRequestQueue::runNext()
                 emit settled();
                 runNext();
             });
-    watcher->setFuture(QtConcurrent::run(
-        [endpoint, requests = job.requests] { return endpoint.postInOrder(requests); }));
+    watcher->setFuture(QtConcurrent::run([endpoint, requests = job.requests, cutOff = job.cutOff] {
+        return cutOff ? CutOff(endpoint, requests) : endpoint.postInOrder(requests);
+    }));
 }
 
 } // namespace velorin::modes

@@ -32,9 +32,13 @@ public:
     void enqueueText(const QByteArray &text);
     // Forgets what waits; replies on their way are ignored.
     void drop();
-    // Drops what waits and asks fldigi to end, without waiting for it or
-    // for this queue (which may be gone before fldigi answers).
-    void terminateEngine();
+    // Ends fldigi's transmission at once, in turn with what waits;
+    // `clearText`: the text it still holds goes too.
+    void enqueueCutOff(bool clearText, Done done = {});
+    // Drops what waits, then cuts off fldigi's transmission (`cutOff`) and
+    // ends fldigi (`terminate`), without waiting for fldigi or for this
+    // queue (which may be gone before fldigi answers).
+    void finish(bool cutOff, bool terminate);
     bool idle() const { return !m_busy && m_jobs.isEmpty(); }
 
 signals:
@@ -47,6 +51,7 @@ private:
         QList<QByteArray> requests;
         QByteArray text;
         Done done;
+        bool cutOff = false; // `requests` end a transmission, asked again while it goes on
     };
     void runNext();
 

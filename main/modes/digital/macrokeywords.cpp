@@ -2,6 +2,7 @@
 
 #include "main/modes/digital/modemmacrostore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velorin::modes {
@@ -96,6 +97,11 @@ QString MacroValue(QString value)
 {
     value.remove(QLatin1Char('^'));
     return value;
+}
+
+bool IsLookupFailure(const QString &answer)
+{
+    return answer.trimmed().compare(QLatin1String("not found"), Qt::CaseInsensitive) == 0;
 }
 
 QString Joined(const MacroText &text)
@@ -261,6 +267,88 @@ MacroText TakeCwId(const MacroText &text, QString &cwId)
     return out;
 }
 
+// The transmit keywords act by their place: the macro ends in the state
+// its last one names. "<%TX>" transmits; "<%RX>" returns to receive once
+// the text is sent; "<%TXOFF>" does the same after macro text, and cuts
+// off at once where no text stands before it. A "<%TX>" before the last
+// keyword starts the transmission that the last one ends.
+MacroText ActOnTransmitKeywords(const MacroText &text, const PskMacroActions &a)
+{
+    enum class Step { Off, Transmit, Receive };
+    static const struct
+    {
+        QStringView keyword;
+        Step step;
+    } keywords[] = {
+        {u"<%TXOFF>", Step::Off}, {u"<%TX>", Step::Transmit}, {u"<%RX>", Step::Receive}};
+    // What is no text to send: blanks, the controls "#" and "\", and the
+    // keywords that only act.
+    static const QStringView acting[] = {u"<%TXOFF>",  u"<%TX>",    u"<%RX>",    u"<%NETON>",
+                                         u"<%NETOFF>", u"<%AFCON>", u"<%AFCOFF>"};
+    QString joined;
+    QList<bool> own;
+    for (const MacroPiece &p : text) {
+        joined += p.text;
+        for (qsizetype k = 0; k < p.text.size(); ++k)
+            own << p.own;
+    }
+    const auto isOwn = [&own](qsizetype at, qsizetype size) {
+        for (qsizetype k = at; k < at + size; ++k)
+            if (!own[k])
+                return false;
+        return true;
+    };
+    const auto textBefore = [&joined](qsizetype at) {
+        QString before = joined.left(at);
+        for (const QStringView k : acting)
+            before.remove(k.toString());
+        for (const QChar c : before)
+            if (!c.isSpace() && c != QLatin1Char('#') && c != QLatin1Char('\\'))
+                return true;
+        return false;
+    };
+    struct Found
+    {
+        qsizetype at;
+        Step step;
+        bool afterText;
+    };
+    QList<Found> found;
+    for (const auto &k : keywords)
+        for (qsizetype at = joined.indexOf(k.keyword); at >= 0;
+             at = joined.indexOf(k.keyword, at + 1))
+            if (isOwn(at, k.keyword.size()))
+                found.append({at, k.step, textBefore(at)});
+    if (found.isEmpty())
+        return text;
+    std::sort(found.begin(), found.end(),
+              [](const Found &x, const Found &y) { return x.at < y.at; });
+    const Found last = found.takeLast();
+    bool offNow = last.step == Step::Off && !last.afterText;
+    bool transmitFirst = false;
+    for (const Found &f : found) {
+        offNow = offNow || (f.step == Step::Off && !f.afterText);
+        transmitFirst = transmitFirst || f.step == Step::Transmit;
+    }
+    const auto run = [](const std::function<void()> &action) {
+        if (action)
+            action();
+    };
+    if (offNow)
+        run(a.transmitOff);
+    if (last.step == Step::Transmit) {
+        run(a.transmit);
+    } else if (last.step == Step::Receive || last.afterText) {
+        if (transmitFirst)
+            run(a.transmit);
+        run(a.receive);
+    }
+    MacroText out = text;
+    for (const auto &k : keywords)
+        out = ReplaceKeyword(out, k.keyword, QString());
+    return out;
+}
+
 } // namespace
 
 bool PskMacroNeedsName(const QString &stored, const QString &nameBox)
@@ -288,9 +376,7 @@ PskExpansion ExpandPskMacro(const QString &stored, const PskMacroValues &v,
     t = Act(t, {u"<%ClearTXW>", u"<%CLEARTXW>"}, a.clearTransmit);
     t = Act(t, {u"<%ClearRXW>", u"<%CLEARRXW>"}, a.clearReceive);
     t = TakeCwId(t, out.cwId);
-    t = Act(t, {u"<%TXOFF>"}, a.transmitOff);
-    t = Act(t, {u"<%TX>"}, a.transmit);
-    t = Act(t, {u"<%RX>"}, a.receive);
+    t = ActOnTransmitKeywords(t, a);
     t = ReplaceKeyword(t, u"<%FREQ>", v.frequency);
     t = ReplaceKeyword(t, u"<%BAND>", v.band);
     t = ReplaceKeyword(t, u"<%MODE>", v.mode);

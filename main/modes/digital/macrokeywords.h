@@ -33,6 +33,10 @@ QString ShortGreeting(int hour);
 // carries no "^", so fldigi's "^r" and "^R" cannot stop a transmission.
 QString MacroValue(QString value);
 
+// Whether a callbook answer is its failure text ("not found", any case):
+// a text for the operator, which a macro sends as nothing.
+bool IsLookupFailure(const QString &answer);
+
 // A macro's text after expansion, in pieces: the macro's own text, which
 // may hold actions, and the values put in, which never act.
 struct MacroPiece
@@ -81,9 +85,9 @@ struct PskMacroActions
 {
     std::function<void()> clearTransmit; // "<%ClearTXW>": pane, count, engine buffer
     std::function<void()> clearReceive;  // "<%ClearRXW>"
-    std::function<void()> transmitOff;   // "<%TXOFF>"
-    std::function<void()> transmit;      // "<%TX>": transmit now, whatever the state
-    std::function<void()> receive;       // "<%RX>": back to receive once the text is sent
+    std::function<void()> transmitOff;   // off at once ("<%TXOFF>" before any text)
+    std::function<void()> transmit;      // transmit now, whatever the state
+    std::function<void()> receive;       // back to receive once the text is sent
     std::function<void(bool on)> net;    // "<%NETON>", "<%NETOFF>"
     std::function<void(bool on)> afc;    // "<%AFCON>", "<%AFCOFF>"
 };
@@ -101,7 +105,10 @@ bool PskMacroNeedsQth(const QString &stored, const QString &qthBox);
 
 // The PSK expansion of a stored (escaped) text, running its actions as it
 // goes (each once, whatever the number of occurrences); keywords are found
-// in the macro's own text only. Greetings stay in lower case.
+// in the macro's own text only. Greetings stay in lower case. The macro
+// ends in the transmit state its last transmit keyword names: "<%TX>" on,
+// "<%RX>" off once the text is sent, "<%TXOFF>" the same after text and
+// off at once where no text stands before it.
 PskExpansion ExpandPskMacro(const QString &stored, const PskMacroValues &values,
                             const PskMacroActions &actions);
 

@@ -154,15 +154,14 @@ void MmttyLink::linked()
         sendSwitches(m_postedWord, true);
 }
 
-void MmttyLink::StopMMTTY(bool endOwnEngine)
+void MmttyLink::StopMMTTY(bool endOwnEngine, bool cutOff)
 {
+    const bool started = m_state != State::Closed;
     m_state = State::Closed;
     m_startTimer->stop();
     // The fldigi this link started ends with it; one found running stays.
-    if (std::exchange(m_ownEngine, false) && endOwnEngine)
-        m_requests->terminateEngine();
-    else
-        m_requests->drop();
+    const bool terminate = std::exchange(m_ownEngine, false) && endOwnEngine;
+    m_requests->finish(cutOff && started, terminate);
     m_pollQueued = false;
 }
 
@@ -183,8 +182,7 @@ void MmttyLink::post(int kind, qint32 value)
             enqueue({FldigiRequest(QStringLiteral("text.add_tx"), QStringLiteral("^r"))});
         } else if (value == MmttyReceive::Now) {
             // Cut off: what was not sent is dropped, as the engine does.
-            enqueue({FldigiRequest(QStringLiteral("main.abort")),
-                     FldigiRequest(QStringLiteral("text.clear_tx"))});
+            m_requests->enqueueCutOff(true);
             m_handed = m_echoed = 0;
         }
         break;
@@ -280,27 +278,34 @@ void MmttyLink::pollDone(const Replies &r, bool withSwitches, quint64 switchSeq)
 {
     const std::optional<QString> status = ReadFldigiReply(r.value(0));
     if (!status) {
-        setPresent(false);
         // fldigi gone mid-transmission sends nothing more: back to receive,
-        // so the window lets go of the radio's PTT.
+        // so the window lets go of the radio's PTT; should it come back
+        // still transmitting, its transmission is cut off then.
         if (m_polledTransmit || transmitState != 0) {
             m_polledTransmit = false;
             transmitState = 0;
             m_handed = m_echoed = 0;
+            m_cutOffOnReturn = true;
             notify(MmttyNote::TransmitState, 0);
         }
+        setPresent(false);
         return;
     }
+    bool cutOff = false;
     if (!m_present) {
         // Back after a silence (or a late start): it gets the modem and
         // the switches again.
         DebugTrace(QStringLiteral("fldigi answers again"));
+        cutOff = std::exchange(m_cutOffOnReturn, false);
+        if (cutOff)
+            m_requests->enqueueCutOff(true);
         linked();
     }
     bool transmitting = m_polledTransmit;
-    if (*status == QLatin1String("tx") || *status == QLatin1String("tune"))
+    // A transmission being cut off counts as ended.
+    if (!cutOff && (*status == QLatin1String("tx") || *status == QLatin1String("tune")))
         transmitting = true;
-    else if (*status == QLatin1String("rx"))
+    else if (cutOff || *status == QLatin1String("rx"))
         transmitting = false;
     const bool began = transmitting && !m_polledTransmit;
     const bool ended = !transmitting && m_polledTransmit;

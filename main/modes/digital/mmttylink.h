@@ -121,9 +121,12 @@ public:
     // Opening and closing of the RTTY window.
     void StartMMTTY();
     // An fldigi the link started ends too, unless `endOwnEngine` is false
-    // (the other modem window goes on with it).
-    void StopMMTTY(bool endOwnEngine = true);
+    // (the other modem window goes on with it); `cutOff`: a transmission
+    // of fldigi's ends first.
+    void StopMMTTY(bool endOwnEngine = true, bool cutOff = false);
     State state() const { return m_state; }
+    // Whether fldigi answered the last request of the link that asked it.
+    bool present() const { return m_present; }
 
     // A message to the engine; never waits.
     void post(int kind, qint32 value);
@@ -180,6 +183,7 @@ private:
     bool m_pollQueued = false;
     int m_pollCount = 0;
     bool m_present = true;
+    bool m_cutOffOnReturn = false;
     bool m_ownEngine = false;
     // The switch word as posted, and whether fldigi was told it.
     qint32 m_postedWord = 0;

@@ -65,7 +65,9 @@ private:
 
 QSize ModemWindowSize()
 {
-    return QSize(8300 / Twips, 8000 / Twips);
+    // The width the windows are laid out for: narrower, the RTTY window's
+    // contact row and macro buttons run past its edge.
+    return QSize(13380 / Twips, 8000 / Twips);
 }
 
 QString ModemSetting(const Globals &g, const QString &key, const QVariant &fallback)

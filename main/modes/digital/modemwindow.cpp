@@ -194,6 +194,13 @@ bool ModemWindow::sendFunctionKeyMacro(const QKeyEvent &event)
     return true;
 }
 
+void ModemWindow::keyRadio(bool transmit)
+{
+    m_radioKeyed = transmit;
+    if (m_links.setPTT)
+        m_links.setPTT(transmit);
+}
+
 bool ModemWindow::isKeyToHandle(QObject *watched, QEvent *event, const QWidget *transmitPane)
 {
     if (!IsKeyAtFocus(watched, transmitPane))

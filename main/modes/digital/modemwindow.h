@@ -107,6 +107,12 @@ protected:
     bool macroButtonEvent(QObject *watched, QEvent *event);
     // A function key's macro sent; false for any other key.
     bool sendFunctionKeyMacro(const QKeyEvent &event);
+    // The radio's PTT through the main window; the window remembers that it
+    // keyed the radio, so it lets go of it itself when fldigi goes silent
+    // or the window closes.
+    void keyRadio(bool transmit);
+    bool radioKeyed() const { return m_radioKeyed; }
+
     // The key preview's shared start: a key away from the focus or a
     // released key is passed on (released ones to the global keys); true
     // for a pressed key the window goes on with.
@@ -138,6 +144,7 @@ private:
     void expandThen(const QString &stored, std::function<void(const MacroText &)> send);
 
     ModemEngine m_engine;
+    bool m_radioKeyed = false;
     QString m_trace;
     QString m_caption;
 };

@@ -90,13 +90,14 @@ void MmvariEngine::setRunning(bool on)
     hello();
 }
 
-void MmvariEngine::close()
+void MmvariEngine::close(bool endOwnEngine, bool cutOff)
 {
+    const bool wasRunning = m_running;
     setRunning(false);
     // The fldigi started for this engine ends with it; one found running
     // stays.
-    if (std::exchange(m_ownEngine, false))
-        m_requests->terminateEngine();
+    const bool terminate = std::exchange(m_ownEngine, false) && endOwnEngine;
+    m_requests->finish(cutOff && wasRunning, terminate);
 }
 
 void MmvariEngine::hello()
@@ -171,14 +172,21 @@ void MmvariEngine::requestReceive()
 
 void MmvariEngine::setTransmit(bool on, std::function<void(bool)> done)
 {
-    enqueue({Request(on ? "main.tx" : "main.abort")}, [this, on, done](const Replies &r) {
+    const auto answered = [this, on, done](const Replies &r) {
         const bool ok = Accepted(r.value(0));
         if (!ok)
             emit trace(QStringLiteral("fldigi did not take ") +
                        (on ? QStringLiteral("main.tx") : QStringLiteral("main.abort")));
         if (done)
             done(ok);
-    });
+    };
+    if (!m_running)
+        return;
+    // Off is the cut-off, whose text waits for the next transmission.
+    if (on)
+        enqueue({Request("main.tx")}, answered);
+    else
+        m_requests->enqueueCutOff(false, answered);
 }
 
 void MmvariEngine::sendCwId(const QString &text)
@@ -242,18 +250,26 @@ void MmvariEngine::poll()
 void MmvariEngine::pollDone(const Replies &r)
 {
     const bool present = !r.value(0).isEmpty();
+    const bool returned = present && m_present == false;
     setPresent(present);
     if (!present) {
         // fldigi gone mid-transmission sends nothing more: back to receive,
-        // so the window lets go of the radio's PTT.
+        // so the window lets go of the radio's PTT; should it come back
+        // still transmitting, its transmission is cut off then.
         if (m_state && *m_state != 0) {
             m_state = 0;
+            m_cutOffOnReturn = true;
             emit transmitState(0);
         }
         return;
     }
+    const bool cutOff = returned && std::exchange(m_cutOffOnReturn, false);
+    if (cutOff)
+        m_requests->enqueueCutOff(true);
+    // A transmission being cut off counts as ended.
     const std::optional<int> state =
-        TransmitStateOf(ReadFldigiReply(r.value(0)).value_or(QString()));
+        cutOff ? std::optional<int>(0)
+               : TransmitStateOf(ReadFldigiReply(r.value(0)).value_or(QString()));
     const bool changed = state && state != m_state;
     // Received text, then what went out (the echo), a character at a time:
     // after a change to transmit, before a change back to receive, so the

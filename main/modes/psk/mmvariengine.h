@@ -38,8 +38,10 @@ public:
     bool running() const { return m_running; }
     // fldigi was started for this engine: closing it ends fldigi too.
     void ownEngine() { m_ownEngine = true; }
-    // The window closes: off, and an fldigi started for it ends.
-    void close();
+    // The window closes: off, and an fldigi started for it ends too unless
+    // `endOwnEngine` is false (the other modem window goes on with it);
+    // `cutOff`: a transmission of fldigi's ends first.
+    void close(bool endOwnEngine, bool cutOff);
     bool ownsEngine() const { return m_ownEngine; }
     const QStringList &fldigiModems() const { return m_modems; }
 
@@ -116,6 +118,8 @@ private:
     QString m_cwId;
     QString m_cwReturn;
     bool m_cwKeyed = false;
+    // fldigi went silent while transmitting: cut off when it answers again.
+    bool m_cutOffOnReturn = false;
 };
 
 // fldigi's requests for transmit text: plain text as a string, a line

@@ -111,6 +111,8 @@ Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *pare
             [this](int percent) { XMMVLvl->setValue(percent); });
     connect(m_engine, &MmvariEngine::presenceChanged, this, [this](bool present) {
         m_linkPanel->setText(FldigiPresenceText(present, m_links.fldigiHost, m_links.fldigiPort));
+        if (!present)
+            fldigiSilent();
         if (!present && m_links.startEngine) {
             // Started once per opening; the engine asks again on its polls.
             QPointer<Form401> self(this);
@@ -591,13 +593,17 @@ void Form401::startTransmitting()
     DebugTrace(QStringLiteral("MMVARI devices ") + QString::number(lMMVARIDeviceIn) +
                QLatin1Char(',') + QString::number(lMMVARIDeviceOut));
     QPointer<Form401> self(this);
+    m_transmitAsked = true;
     m_engine->setTransmit(true, [self](bool accepted) {
         // A refused or unanswered switch keys nothing.
-        if (!self || !accepted)
+        if (!self)
             return;
+        if (!accepted) {
+            self->m_transmitAsked = false;
+            return;
+        }
         DebugTrace(QStringLiteral("MMVARI TX button clicked"));
-        if (self->m_links.setPTT)
-            self->m_links.setPTT(true);
+        self->keyRadio(true);
         DebugTrace(QStringLiteral("MMVARI sent SetPTT true to MDIForm1"));
     });
 }
@@ -617,8 +623,7 @@ void Form401::transmitOff()
 {
     m_engine->setTransmit(false);
     DebugTrace(QStringLiteral("MMVARI BtnTXOFF clicked"));
-    if (m_links.setPTT)
-        m_links.setPTT(false);
+    keyRadio(false);
     DebugTrace(QStringLiteral("MMVARI sent SetPTT false to MDIForm1 from BtnTXOFF"));
     TXWindow->setFocus();
 }
@@ -637,24 +642,43 @@ void Form401::sendCwId(const QString &text)
 
 void Form401::onTransmitState(int state)
 {
+    m_transmitAsked = false;
     if (state == 0)
         TXWindow->clear();
+    if (state != 0 && m_waiting > 0) {
+        // The waiting text goes out now.
+        m_waiting = 0;
+        showWaiting();
+    }
     BtnTX1->setText(TransmitCaption(state));
     m_txState = state;
     if (state == 0) {
         iTransmitting = 0;
         DebugTrace(QStringLiteral("MMVARI TxState = txstateRX"));
-        if (m_links.setPTT)
-            m_links.setPTT(false);
+        keyRadio(false);
         DebugTrace(QStringLiteral("MMVARI sent SetPTT false to MDIForm1"));
     } else if (state == 1) {
         iTransmitting = 1;
         DebugTrace(QStringLiteral("MMVARI TxState = txstateTX"));
-        if (m_links.setPTT)
-            m_links.setPTT(true);
+        keyRadio(true);
         DebugTrace(QStringLiteral("MMVARI sent SetPTT true to MDIForm1"));
     }
     BtnTX1->setChecked(state != 0);
+}
+
+void Form401::fldigiSilent()
+{
+    // Nothing more comes from fldigi: the window is back in receive and
+    // lets go of the radio it keyed; what waits in the pane stays.
+    if (m_txState == 0 && !radioKeyed())
+        return;
+    m_txState = 0;
+    iTransmitting = 0;
+    m_transmitAsked = false;
+    BtnTX1->setText(TransmitCaption(0));
+    BtnTX1->setChecked(false);
+    keyRadio(false);
+    DebugTrace(QStringLiteral("MMVARI fldigi silent: SetPTT false to MDIForm1"));
 }
 
 void Form401::onSpeed(int channel, double baud)
@@ -780,8 +804,16 @@ void Form401::receiveMouse(QEvent *event)
 
 void Form401::SendTransmitText(const QString &text)
 {
-    if (text != QLatin1String("\\"))
+    if (text != QLatin1String("\\")) {
         m_engine->queueText(text);
+        // In receive, with no transmission asked for, fldigi keeps it for
+        // the next one: the operator is told.
+        if (m_txState == 0 && !m_transmitAsked) {
+            for (const QChar c : text)
+                m_waiting = c == QChar(8) ? qMax(0, m_waiting - 1) : m_waiting + 1;
+            showWaiting();
+        }
+    }
     QTextCursor end = TXWindow->textCursor();
     end.movePosition(QTextCursor::End);
     TXWindow->setTextCursor(end);
@@ -813,9 +845,16 @@ bool Form401::typedInTransmit(QKeyEvent &e)
     return true;
 }
 
+void Form401::showWaiting()
+{
+    m_countPanel->setText(m_waiting > 0 ? QStringLiteral("%1 waiting for TX").arg(m_waiting)
+                                        : QStringLiteral("0"));
+}
+
 void Form401::clearTransmit()
 {
     TXWindow->clear();
+    m_waiting = 0;
     m_countPanel->setText(QStringLiteral("0"));
     TXWindow->setFocus();
     m_engine->clearQueue();
@@ -825,6 +864,7 @@ void Form401::clearAll()
 {
     TXWindow->clear();
     m_receive->clear();
+    m_waiting = 0;
     m_countPanel->setText(QStringLiteral("0"));
     m_engine->clearQueue();
     TXWindow->setFocus();
@@ -910,10 +950,11 @@ void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
     }
     m_links.lookUp(focus,
                    [v, needName, needQth, finish](const QString &name, const QString &qth) mutable {
+                       // A failed look-up sends nothing.
                        if (needName)
-                           v.name = name;
+                           v.name = IsLookupFailure(name) ? QString() : name;
                        if (needQth)
-                           v.qth = qth;
+                           v.qth = IsLookupFailure(qth) ? QString() : qth;
                        finish(v);
                    });
 }
@@ -974,10 +1015,9 @@ void Form401::lookUp()
         if (!self)
             return;
         // A failed look-up leaves the boxes; an empty answer empties them.
-        const QString failed = QStringLiteral("not found");
-        if (name != failed)
+        if (!IsLookupFailure(name))
             self->FlatEdit2->setText(ToProperCase(name));
-        if (qth != failed)
+        if (!IsLookupFailure(qth))
             self->FlatEdit1->setText(ToProperCase(qth));
     });
 }
@@ -1152,11 +1192,12 @@ void Form401::closingSequence()
     Timer1->stop();
     m_pollTimer->stop();
     SetOpenDigitalWindow(m_g, 0);
-    // Handed over, fldigi goes on serving the other window.
-    if (m_handOver)
-        m_engine->setRunning(false);
-    else
-        m_engine->close();
+    // A transmission of the window's ends with it, at fldigi and at the
+    // radio; handed over, fldigi goes on serving the other window.
+    const bool transmitting = radioKeyed() || m_txState != 0;
+    if (radioKeyed())
+        keyRadio(false);
+    m_engine->close(!m_handOver, transmitting);
     SaveSettingsVARI();
     m_g.DigitalModeWindowActive = false;
     HandOverIfAsked(m_handOver, m_links.handOver);

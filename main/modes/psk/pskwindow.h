@@ -118,6 +118,8 @@ private:
     void sendMacroText(const MacroText &text) override;
     void sendFileText(const MacroText &text) override;
     void receiveAfterText();
+    void fldigiSilent();
+    void showWaiting();
     void lookUp();
 
     MmvariEngine *m_engine = nullptr;
@@ -131,6 +133,8 @@ private:
     QString sQsoComment;
     bool m_placed = false;
     bool m_receiveAfterText = false; // "\\" of a macro, sent after its text
+    bool m_transmitAsked = false;    // fldigi was asked to transmit and did not say yet
+    int m_waiting = 0;               // characters fldigi keeps for the next transmission
 
     QMenu *mnuPopup = nullptr;
     QTextEdit *RXWindow = nullptr, *TXWindow = nullptr;

@@ -123,6 +123,8 @@ Form400::Form400(Globals &g, RttyLinks links, QWidget *parent)
     connect(m_link, &MmttyLink::notification, this, &Form400::onNotification);
     connect(m_link, &MmttyLink::presenceChanged, this, [this](bool present) {
         m_linkPanel->setText(FldigiPresenceText(present, m_links.fldigiHost, m_links.fldigiPort));
+        if (!present)
+            fldigiSilent();
     });
     m_receiveWait = new QTimer(this);
     m_receiveWait->setSingleShot(true);
@@ -279,8 +281,7 @@ void Form400::buildControls()
     connect(Btn1Tx, &QPushButton::clicked, this, &Form400::transmitClicked);
     connect(Btn1TxOff, &QPushButton::clicked, this, [this] {
         postEngine(MmttyKind::Receive, MmttyReceive::Now);
-        if (m_links.setPTT)
-            m_links.setPTT(false);
+        keyRadio(false);
         Text1->setFocus();
     });
     connect(Btn1CLR, &QPushButton::clicked, this, [this] {
@@ -689,8 +690,7 @@ void Form400::CheckPTT()
         postEngine(MmttyKind::Character, ']');
     Btn1Tx->setChecked(state == 1);
     Btn1Tx->setText(QStringLiteral("T&X"));
-    if (m_links.setPTT)
-        m_links.setPTT(state == 1);
+    keyRadio(state == 1);
 }
 
 void Form400::transmitClicked()
@@ -706,9 +706,30 @@ void Form400::transmitClicked()
     // The pressed-in look follows the engine: it is cleared only when the
     // engine reports receive.
     Btn1Tx->setChecked(true);
-    if (m_links.setPTT)
-        m_links.setPTT(!transmitting);
+    if (transmitting)
+        keyRadio(false);
+    else
+        keyForTransmit();
     Text1->setFocus();
+}
+
+void Form400::keyForTransmit()
+{
+    // Without fldigi nothing would be sent: the radio stays in receive.
+    if (m_link->present())
+        keyRadio(true);
+}
+
+void Form400::fldigiSilent()
+{
+    // Nothing more comes from fldigi: the window is back in receive and
+    // lets go of the radio it keyed.
+    m_link->transmitState = 0;
+    CheckPTT();
+    if (radioKeyed())
+        keyRadio(false);
+    Btn1Tx->setChecked(false);
+    Btn1Tx->setText(QStringLiteral("T&X"));
 }
 
 void Form400::clearAll()
@@ -722,8 +743,7 @@ void Form400::clearAll()
     FlatEdit1->clear();
     FlatEdit2->clear();
     postEngine(MmttyKind::Receive, MmttyReceive::Now);
-    if (m_links.setPTT)
-        m_links.setPTT(false);
+    keyRadio(false);
     m_link->transmitState = 0;
     CheckPTT();
 }
@@ -929,8 +949,7 @@ void Form400::ApplyMacroActions(const MacroText &text)
         if (!Btn1Tx->isChecked()) {
             Btn1Tx->setChecked(true);
             postEngine(MmttyKind::Receive, MmttyReceive::Transmit);
-            if (m_links.setPTT)
-                m_links.setPTT(true);
+            keyForTransmit();
         }
     }
     if (OwnTextHolds(text, u"%l"))
@@ -953,10 +972,11 @@ void Form400::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
                                                                      const QString &qth) mutable {
         if (!self)
             return;
+        // A failed look-up sends nothing.
         if (needName)
-            v.name = name.toUpper();
+            v.name = IsLookupFailure(name) ? QString() : name.toUpper();
         if (needQth)
-            v.qth = qth.toUpper();
+            v.qth = IsLookupFailure(qth) ? QString() : qth.toUpper();
         done(ExpandRttyMacro(stored, v));
     });
 }
@@ -1212,8 +1232,13 @@ void Form400::closingSequence()
         DebugTrace(QStringLiteral("Could not copy ") + ini);
     if (QFileInfo(user).isFile() && !CopyFileOver(user, userCopy))
         DebugTrace(QStringLiteral("Could not copy ") + user);
+    // A transmission of the window's ends with it, at fldigi and at the
+    // radio.
+    const bool transmitting = radioKeyed() || m_link->transmitState != 0;
+    if (radioKeyed())
+        keyRadio(false);
     postEngine(MmttyKind::Close, 0);
-    m_link->StopMMTTY(!m_handOver);
+    m_link->StopMMTTY(!m_handOver, transmitting);
     if (QFileInfo(userCopy).isFile() && !CopyFileOver(userCopy, user))
         DebugTrace(QStringLiteral("Could not restore ") + user);
     if (!CopyMacrosBack(iniCopy, ini))

@@ -104,6 +104,8 @@ private:
     void onNotification(int kind, qint32 value);
     void flipSwitch(qint32 bit);
     void transmitClicked();
+    void keyForTransmit();
+    void fldigiSilent();
     void clearAll();
     void setMacroCaption(int macro, const QString &caption);
     void sendPieces(const MacroText &text);

@@ -153,9 +153,10 @@ TEST(MmttyLink, MessageKindsMapToFldigiMethods)
          {{MmttyKind::Receive, MmttyReceive::AfterBuffer}},
          {"text.add_tx"},
          {"^r"}},
+        // Then asked whether fldigi still transmits (it is told receive then).
         {"receive at once",
          {{MmttyKind::Receive, MmttyReceive::Now}},
-         {"main.abort", "text.clear_tx"},
+         {"main.abort", "text.clear_tx", "main.get_trx_status"},
          {}},
         {"squelch level 512 of 1024",
          {{MmttyKind::SquelchLevel, 512}},

@@ -286,7 +286,13 @@ TEST(MacroKeywords, PskExpansionAndItsActions)
     };
     const QList<Case> cases = {
         {"<%TX>cq de <%MyCall> <%MYCALL> k<%RX>", "cq de QA1BC QA1BC k", {"tx", "rx"}, ""},
-        {"<%RX>qrz<%TX>", "qrz", {"tx", "rx"}, ""},
+        // The last transmit keyword names the state the macro ends in.
+        {"<%RX>qrz<%TX>", "qrz", {"tx"}, ""},
+        {"<%TX>cq de <%MyCall> k<%TXOFF>", "cq de QA1BC k", {"tx", "rx"}, ""},
+        {"tu <%HisCall> <%TXOFF> ", "tu QB2XY  ", {"rx"}, ""},
+        {"<%TXOFF>", "", {"tx off"}, ""},
+        {"<%TX><%TXOFF>qrz", "qrz", {"tx off"}, ""},
+        {"<%TXOFF><%TX>cq<%RX>", "cq", {"tx off", "tx", "rx"}, ""},
         {"<%CWID=de <%MyCall>>", "", {}, "de QA1BC"},
         {"<%CWID=de <%MyCall> tu", "<%CWID=de QA1BC tu", {}, "de QA1BC tu"},
         {"<%BAND> <%FREQ> <%MODE> %g %f", "20M 14.070.00 BPSK31 good evening ge", {}, ""},

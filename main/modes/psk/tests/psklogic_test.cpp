@@ -213,7 +213,9 @@ TEST(MmvariEngine, MembersMapToFldigiMethods)
                               {"text.clear_tx", nullptr},
                               {"text.add_tx", "^r"},
                               {"main.tx", nullptr},
-                              {"main.abort", nullptr}};
+                              {"main.abort", nullptr},
+                              // whether fldigi still transmits (it is told receive then)
+                              {"main.get_trx_status", nullptr}};
     ASSERT_EQ(f.peer.calls.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(f.peer.calls[i].method, QString::fromLatin1(expected[i].method)) << i;

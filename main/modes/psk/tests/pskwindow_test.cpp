@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
 #include <cmath>
@@ -358,6 +359,75 @@ TEST(PskWindow, ARefusedTransmitSwitchKeysNothing)
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(f.peer.callsOf(QStringLiteral("main.abort")).size(), 1);
     EXPECT_EQ(f.pttCalls, QStringList{QStringLiteral("off")});
+}
+
+TEST(PskWindow, ARadioKeyedForFldigiIsLetGoWhenFldigiFallsSilent)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.w->engine().timeoutMs = 500;
+    // fldigi took the switch but reported no transmission yet.
+    f.child<QPushButton>("BtnTX1")->click();
+    ASSERT_TRUE(f.settled());
+    ASSERT_EQ(f.pttCalls, QStringList{QStringLiteral("on")});
+    f.peer.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.pttCalls.size() == 2; }, 10000));
+    EXPECT_EQ(f.pttCalls.last(), QStringLiteral("off"));
+    EXPECT_FALSE(f.child<QPushButton>("BtnTX1")->isChecked());
+    EXPECT_EQ(f.child<QPushButton>("BtnTX1")->text(), QStringLiteral("TX"));
+}
+
+TEST(PskWindow, TextTypedInReceiveIsSaidToWaitForTx)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    auto *count = f.child<QStatusBar>("StatusBar1")->findChildren<QLabel *>().value(0);
+    ASSERT_TRUE(count);
+    tx->setFocus();
+    QTest::keyClicks(tx, QStringLiteral("cq cq"));
+    EXPECT_EQ(count->text(), QStringLiteral("5 waiting for TX"));
+    QTest::keyClick(tx, Qt::Key_Backspace);
+    EXPECT_EQ(count->text(), QStringLiteral("4 waiting for TX"));
+    // Clear TX drops it, at fldigi too.
+    f.child<QPushButton>("Btn1CLR")->click();
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(count->text(), QStringLiteral("0"));
+    EXPECT_FALSE(f.peer.callsOf(QStringLiteral("text.clear_tx")).isEmpty());
+    // Typed again, it goes out with the next transmission.
+    QTest::keyClicks(tx, QStringLiteral("qrz"));
+    EXPECT_EQ(count->text(), QStringLiteral("3 waiting for TX"));
+    f.w->onTransmitState(1);
+    EXPECT_EQ(count->text(), QStringLiteral("0"));
+    // A macro that transmits is not said to wait.
+    f.w->onTransmitState(0);
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("<%TX>tu<%RX>")));
+    QTest::keyClick(tx, Qt::Key_F2);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(count->text(), QStringLiteral("0"));
+}
+
+TEST(PskWindow, ALookUpThatFailsSendsNothingOnTheAir)
+{
+    PskWindowOnPeer f(0, false);
+    PskLinks l = f.links();
+    l.lookUp = [](const QString &, std::function<void(const QString &, const QString &)> d) {
+        d(QStringLiteral("not found"), QStringLiteral("not found"));
+    };
+    f.w = std::make_unique<Form401>(f.g, l, [](bool input) { return input ? Inputs : Outputs; });
+    f.w->show();
+    ASSERT_TRUE(f.opened());
+    f.peer.calls.clear();
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("tu <%HisName> from <%HisQTH> 73")));
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setFocus();
+    QTest::keyClick(tx, Qt::Key_F2);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("tu  from  73"));
+    // The Look Up button leaves the boxes as they were.
+    f.child<QLineEdit>("FlatEdit2")->setText(QStringLiteral("Joe"));
+    f.child<QPushButton>("PushButton2")->click();
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit2")->text(), QStringLiteral("Joe"));
 }
 
 TEST(PskWindow, CwIdGoesOutOnFldigisCwModemWhenInReceive)
@@ -753,6 +823,41 @@ TEST(PskWindow, RealFldigiTakesTheModemAndSwitches)
     EXPECT_EQ(DigitalOffsetHz(f.g), 2125) << "closed, the RTTY offset applies again";
 }
 
+TEST(PskWindow, RealFldigiAndTheRadioAreLetGoWhenTheWindowClosesOrFldigiHangs)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    PskWindowOnFldigi real;
+    ASSERT_TRUE(real.start());
+    PskWindowOnPeer &f = *real.window;
+    ASSERT_TRUE(real.inState("rx", 30000));
+    const auto keyed = [&] {
+        f.child<QPushButton>("BtnTX1")->click();
+        return real.inState("tx", 20000) && f.settled() &&
+               f.pttCalls.value(f.pttCalls.size() - 1) == "on";
+    };
+    // Closed right after the transmission began: the radio and fldigi go
+    // back to receive.
+    ASSERT_TRUE(keyed());
+    f.w->close();
+    EXPECT_EQ(f.pttCalls.last(), QStringLiteral("off"));
+    EXPECT_TRUE(real.inState("rx", 20000)) << "fldigi left keyed";
+    f.w.reset();
+    f.openWindow();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.child<QComboBox>("CBMode")->count() > 0 && f.settled(); }, 30000));
+    // fldigi hangs mid-transmission: the radio is let go once it does not
+    // answer; when it answers again its transmission is cut off.
+    ASSERT_TRUE(keyed());
+    real.fldigi.pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.pttCalls.last() == QLatin1String("off"); }, 15000));
+    EXPECT_FALSE(f.child<QPushButton>("BtnTX1")->isChecked());
+    real.fldigi.resume();
+    EXPECT_TRUE(real.inState("rx", 30000)) << "fldigi went on transmitting";
+    QTest::qWait(1000);
+    EXPECT_EQ(f.pttCalls.last(), QStringLiteral("off"));
+}
+
 TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
 {
     if (!velorin::testing::RealFldigi::Installed())
@@ -765,16 +870,19 @@ TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
     struct Case
     {
         const char *macro;
-        bool keyedBefore; // fldigi transmits when the macro is sent
+        bool keyedBefore;           // fldigi transmits when the macro is sent
+        bool endsKeyed = false;     // its last keyword transmits
+        const char *sent = nullptr; // what fldigi sends before receive
     };
     const Case cases[] = {
         {"<%TX>QB2XY DE <%MyCall> K<%RX>", false},
         {"<%TX>QB2XY DE <%MyCall> K<%RX>", true},
-        {"<%RX>TU<%TX>", false},
+        {"<%TX>QB2XY DE <%MyCall> K<%TXOFF>", false, false, "QB2XY DE QA1BC K"},
+        {"<%RX>TU<%TX>", false, true},
         {"# CQ DE <%MyCall> \\", false},
         {"# CQ DE <%MyCall> \\", true},
         {"QRZ <%RX>", true},
-        {"TU <%TXOFF>", true},
+        {"TU <%TXOFF>", true, false, "TU"},
         {"<%CWID=de <%MyCall>>", false},
         {"<%CWID=de <%MyCall>>", true},
         {"<%TX>CQ<%RX><%CWID=de <%MyCall>>", false},
@@ -795,9 +903,19 @@ TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
             ASSERT_TRUE(QTest::qWaitFor([&] { return f.child<QPushButton>("BtnTX1")->isChecked(); },
                                         10000));
         }
+        f.child<QTextEdit>("RXWindow")->clear();
         tx->setFocus();
         QTest::keyClick(tx, Qt::Key_F2);
         ASSERT_TRUE(f.settled());
+        if (c.endsKeyed) {
+            // The operator's choice: it stays keyed until TX OFF.
+            ASSERT_TRUE(real.inState("tx", 10000));
+            QTest::qWait(3000);
+            EXPECT_EQ(status(), QStringLiteral("tx"));
+            EXPECT_TRUE(f.child<QPushButton>("BtnTX1")->isChecked());
+            EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("on"));
+            f.child<QPushButton>("BtnTXOFF")->click();
+        }
         // A CW identification goes out on fldigi's CW modem after the
         // text, then fldigi is back in its PSK modem.
         const bool cwId = QByteArray(c.macro).contains("CWID");
@@ -814,6 +932,9 @@ TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
         EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("off"));
         QTest::qWait(1000);
         EXPECT_EQ(status(), QStringLiteral("rx"));
+        if (c.sent) {
+            EXPECT_TRUE(f.rx().contains(QString::fromLatin1(c.sent))) << f.rx().toStdString();
+        }
         if (cwId) {
             EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("PSK31"));
         }

@@ -200,6 +200,19 @@ TEST(RttyWindow, ValuesFromTheAirOrTheCallbookNeverAct)
     QSqlDatabase::removeDatabase(QStringLiteral("v"));
 }
 
+TEST(RttyWindow, ALookUpThatFailsSendsNothingOnTheAir)
+{
+    RttyWindowOnPeer f; // the callbook answers "not found"
+    ASSERT_TRUE(f.linked());
+    f.sendMacro(4, QStringLiteral("TU %n FROM %q 73"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("TU  FROM  73"));
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("TU  FROM  73"));
+    // The Look Up button still tells the operator.
+    f.child<QPushButton>("PushButton3")->click();
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit1")->text(), QStringLiteral("NOT FOUND"));
+}
+
 TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
 {
     RttyWindowOnPeer f;
@@ -427,6 +440,27 @@ TEST(RttyWindow, FldigiGoneIsAStatusAndTheWindowWorksOn)
     EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("73"));
 }
 
+TEST(RttyWindow, ARadioKeyedForFldigiIsLetGoWhenFldigiFallsSilent)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.w->link().timeoutMs = 500;
+    auto *tx = f.child<QPushButton>("Btn1Tx");
+    // Keyed on the operator's click, before fldigi reported anything.
+    tx->click();
+    ASSERT_EQ(f.pttCalls, QStringList{QStringLiteral("on")});
+    f.peer.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.pttCalls.size() == 2; }, 10000));
+    EXPECT_EQ(f.pttCalls.last(), QStringLiteral("off"));
+    EXPECT_FALSE(tx->isChecked());
+    EXPECT_EQ(tx->text(), QStringLiteral("T&X"));
+    // While fldigi does not answer, T&X and a macro's "#" key nothing.
+    tx->click();
+    f.sendMacro(3, QStringLiteral("# cq"));
+    QTest::qWait(300);
+    EXPECT_EQ(f.pttCalls.size(), 2);
+}
+
 // The RTTY window linked to Debian's fldigi.
 struct RttyWindowOnFldigi
 {
@@ -544,6 +578,47 @@ TEST(RttyWindowOnRealFldigi, EveryMacroThatReturnsToReceiveLeavesFldigiInReceive
         EXPECT_EQ(real.status(), QStringLiteral("rx"));
         real.fldigi.ask(FldigiRequest(QStringLiteral("text.clear_tx")));
     }
+}
+
+TEST(RttyWindowOnRealFldigi, TheRadioIsLetGoWhenTheWindowClosesOrFldigiHangs)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    RttyWindowOnFldigi real;
+    // fldigi found running: it stays when the window closes.
+    ASSERT_TRUE(real.fldigi.start(real.cfg.file(QStringLiteral("fldigi"))));
+    ASSERT_TRUE(real.inState("rx", 60000));
+    real.window = std::make_unique<RttyWindowOnPeer>(real.fldigi.port);
+    ASSERT_TRUE(real.window->linked());
+    ASSERT_FALSE(real.window->w->link().ownsEngine());
+    const auto keyed = [&real](RttyWindowOnPeer &f) {
+        f.child<QPushButton>("Btn1Tx")->click();
+        return real.inState("tx", 20000) && f.pttCalls.value(f.pttCalls.size() - 1) == "on";
+    };
+    {
+        // Closed right after the transmission began: the radio and fldigi
+        // go back to receive.
+        RttyWindowOnPeer &f = *real.window;
+        ASSERT_TRUE(keyed(f));
+        QStringList &ptt = f.pttCalls;
+        f.w->close();
+        EXPECT_EQ(ptt.value(ptt.size() - 1), QStringLiteral("off"));
+        EXPECT_TRUE(real.inState("rx", 20000)) << "fldigi left keyed";
+    }
+    real.window.reset();
+    real.window = std::make_unique<RttyWindowOnPeer>(real.fldigi.port);
+    RttyWindowOnPeer &f = *real.window;
+    ASSERT_TRUE(f.linked());
+    ASSERT_TRUE(keyed(f));
+    // fldigi hangs mid-transmission: the radio is let go once it does not
+    // answer; when it answers again its transmission is cut off.
+    real.fldigi.pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.pttCalls.last() == QLatin1String("off"); }, 15000));
+    EXPECT_FALSE(f.child<QPushButton>("Btn1Tx")->isChecked());
+    real.fldigi.resume();
+    EXPECT_TRUE(real.inState("rx", 30000)) << "fldigi went on transmitting";
+    QTest::qWait(1000);
+    EXPECT_EQ(f.pttCalls.last(), QStringLiteral("off"));
 }
 
 TEST(RttyWindowOnRealFldigi, AWrongPortIsSaidAtOnceNamingIt)
