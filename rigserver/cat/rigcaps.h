@@ -18,8 +18,8 @@ enum class CwSideband : char { Upper = 'Y', Lower = 'N', Either = 'S' };
 
 // What the server knows of one rig model: its name, the port settings it
 // uses out of the box, its protocol family, what the clients read of it and
-// where it departs from the rest of its family. A field left out of an entry
-// keeps the value that says "nothing particular".
+// where it departs from the rest of its family. A field an entry leaves out
+// keeps its default: what most models have.
 struct RigCaps
 {
     // The model text: shown in the clients' lists, the key of the lookups.
