@@ -1,7 +1,5 @@
 #include "rigserver/cat/catprotocol.h"
 
-#include "rigserver/cat/protocols/protocolhelpers.h"
-
 namespace tavrix::cat {
 
 InitPlan CatProtocol::initSequence(const RigContext &, bool) const
@@ -18,7 +16,7 @@ ModeCommand CatProtocol::modeCommand(const RigContext &rig, const QString &reque
     ModeCommand out;
     const QString mode = cwSidebandMode(rig, requested.toLower(), settings);
     out.commandedMode = mode;
-    const int index = protocols::modeIndex(mode);
+    const int index = modeIndex(mode);
     if (index >= 0)
         addModeCommand(rig, index, mode, settings, out);
     return out;
@@ -26,22 +24,22 @@ ModeCommand CatProtocol::modeCommand(const RigContext &rig, const QString &reque
 
 RigReading CatProtocol::parseFrequencyReply(const RigContext &, const QByteArray &) const
 {
-    return protocols::unusable();
+    return unusable();
 }
 
 RigReading CatProtocol::parseStatusReply(const RigContext &, const QByteArray &) const
 {
-    return protocols::unusable();
+    return unusable();
 }
 
 RigReading CatProtocol::parseSplitStatusReply(const RigContext &, const QByteArray &) const
 {
-    return protocols::unusable();
+    return unusable();
 }
 
 RigReading CatProtocol::parseModeReply(const RigContext &, const QByteArray &) const
 {
-    return protocols::unusable();
+    return unusable();
 }
 
 NextQuery CatProtocol::after(PollStage done, const RigContext &) const

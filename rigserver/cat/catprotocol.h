@@ -58,14 +58,6 @@ enum class BusyRecovery {
     ReissueStep, // ask the step again, give up after two rounds
 };
 
-// CW text sent by the radio itself.
-enum class CatCWStyle {
-    None,
-    KeyText,         // "KY" commands, paced by the poll
-    PaddedKeyText,   // the same with the text padded to 24 positions
-    KeyTextBuffered, // "KY" commands paced by the radio's buffer answer
-};
-
 // The steps of a poll exchange, in the order the handlers meet them.
 enum class PollStage { Frequency, Status, SplitStatus, Mode, CWBuffer, SMeter, End };
 
@@ -150,7 +142,7 @@ struct CatTraits
 
 // One protocol family: its capabilities, commands, reply parsers and the
 // steps of its poll exchange. Model differences inside a family are read
-// from the context's model text.
+// from the context's model entry (rigcaps.h).
 class CatProtocol
 {
 public:
@@ -257,9 +249,6 @@ public:
     // and before a waiting mode (poll tick).
     virtual bool pendingFrequencyKeepsMode(const RigContext &) const { return false; }
     virtual bool frequencyBeforeMode(const RigContext &) const { return false; }
-
-    // CW text the radio sends itself.
-    virtual CatCWStyle catCW(const RigContext &) const { return CatCWStyle::None; }
 
     // The rig port's handshake and line levels.
     virtual PortLines portLines(const RigContext &) const { return {}; }

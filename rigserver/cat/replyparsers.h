@@ -20,6 +20,9 @@ struct RigReading
     std::optional<int> splitState;
 };
 
+// A reading of a reply that cannot be used.
+RigReading unusable();
+
 // Whether a reply said anything the engine can use: a garbled reply frames
 // like a good one but reads as nothing.
 bool readsAnything(const RigReading &r);

@@ -11,12 +11,10 @@
 #include "rigserver/cat/replyparsers.h"
 #include "rigserver/cat/textcommandport.h"
 #include "rigserver/cat/tracetext.h"
-#include "rigserver/host/clstavrix.h"
-#include "rigserver/host/righiddenwindow.h"
 
 namespace tavrix {
 
-std::unique_ptr<CatEngine> makeCatEngine(clsTavrix &server)
+std::unique_ptr<CatEngine> makeCatEngine(cat::CatHost &server)
 {
     return std::make_unique<cat::RigCatEngine>(server);
 }
@@ -70,13 +68,12 @@ Job jobOf(PollStage stage)
 
 } // namespace
 
-RigCatEngine::RigCatEngine(clsTavrix &server) : QObject(nullptr), CatEngine(server)
+RigCatEngine::RigCatEngine(CatHost &server) : QObject(nullptr), CatEngine(server)
 {
-    RigHiddenWindow &window = server.hiddenWindow();
-    connect(&window.rigPort, &QSerialPort::readyRead, this, &RigCatEngine::onSerialData);
-    connect(&window.rigPort, &QSerialPort::errorOccurred, this, &RigCatEngine::onSerialError);
-    connect(&window.kwm380Timer, &QTimer::timeout, this, &RigCatEngine::keypadTick);
-    window.kwm380Timer.setInterval(40);
+    connect(&server.rigPort(), &QSerialPort::readyRead, this, &RigCatEngine::onSerialData);
+    connect(&server.rigPort(), &QSerialPort::errorOccurred, this, &RigCatEngine::onSerialError);
+    connect(&server.keypadTimer(), &QTimer::timeout, this, &RigCatEngine::keypadTick);
+    server.keypadTimer().setInterval(40);
 
     m_holdTimer.setSingleShot(true);
     m_holdTimer.setInterval(ClearHoldMs);
@@ -147,7 +144,7 @@ RigContext RigCatEngine::context() const
 {
     auto &self = const_cast<RigCatEngine &>(*this);
     const TavrixState &s = self.server().state();
-    return RigContext{s.RigFamily, self.server().currentRigCell(ColModel), quint8(s.CIVAddress)};
+    return RigContext{s.RigFamily, self.server().currentRig(), quint8(s.CIVAddress)};
 }
 
 const CatProtocol &RigCatEngine::protocol() const
@@ -199,7 +196,7 @@ qint32 RigCatEngine::writeBytes(const QByteArray &bytes, const QString &label)
         }
         return 0;
     }
-    QSerialPort &port = server().hiddenWindow().rigPort;
+    QSerialPort &port = server().rigPort();
     const qint64 written = port.isOpen() ? port.write(bytes) : -1;
     if (written > 0) {
         trace(QStringLiteral("Rig port wrote %1 characters for ").arg(written) + label);
@@ -253,7 +250,7 @@ void RigCatEngine::resetRigJob()
     s.CopyAtoBPending = 0;
     m_sequence.clear();
     m_framer.clear();
-    QSerialPort &port = server().hiddenWindow().rigPort;
+    QSerialPort &port = server().rigPort();
     if (port.isOpen())
         port.clear(QSerialPort::Input);
     s.bRigBusy = false;
@@ -267,17 +264,17 @@ void RigCatEngine::SetPollInterval()
     int base = 300;
     if (const int slow = protocol().traits().slowPollMs; slow > 0)
         base = slow;
-    else if (server().currentRigCell(ColBaud) == QLatin1String("1200"))
+    else if (server().currentRig().baudRate == 1200)
         base = 750;
-    QTimer &timer = server().hiddenWindow().pollTimer;
+    QTimer &timer = server().pollTimer();
     timer.setInterval(int(std::lround(base * s.RefreshFactor)));
     timer.start();
 }
 
 void RigCatEngine::reportRigReady()
 {
-    Q_EMIT server().RigStatus(QStringLiteral("0"));
-    Q_EMIT server().RigStatusAfterInit(true);
+    server().raiseRigStatus(QStringLiteral("0"));
+    server().raiseRigStatusAfterInit(true);
     server().ReportRigFault(0);
     SetPollInterval();
 }
@@ -313,7 +310,7 @@ qint32 RigCatEngine::initRig(int)
         if (t.initWaitTrace)
             trace(QString::fromLatin1(t.initWaitTrace));
     }
-    QSerialPort &port = server().hiddenWindow().rigPort;
+    QSerialPort &port = server().rigPort();
     for (const CatWrite &w : plan.writes) {
         if (w.waitBefore && port.isOpen())
             port.waitForBytesWritten(1000);
@@ -326,7 +323,7 @@ qint32 RigCatEngine::initRig(int)
     if (plan.readyAtOnce)
         reportRigReady();
     else if (t.readyWithoutPort)
-        Q_EMIT server().RigStatusAfterInit(true);
+        server().raiseRigStatusAfterInit(true);
     return plan.result;
 }
 
@@ -338,12 +335,12 @@ void RigCatEngine::AfterInitRead0(const QByteArray &reply)
     trace(QStringLiteral("Got Init0: ") + hex(reply));
     auto testMessage = [&](bool ok) {
         trace(
-            QStringLiteral("Test for ") + rig.model +
+            QStringLiteral("Test for ") + rig.model() +
             (ok ? QStringLiteral(" connection succeeded") : QStringLiteral(" connection failed")));
     };
     switch (t.initCheck) {
     case InitCheck::StatusEcho:
-        Q_EMIT server().RigStatus(reply.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+        server().raiseRigStatus(reply.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
         s.bRigBusy = false;
         break;
     case InitCheck::Identity: {
@@ -353,7 +350,7 @@ void RigCatEngine::AfterInitRead0(const QByteArray &reply)
         if (ok)
             s.RigInitDone = true;
         if (t.initStatusToClient)
-            Q_EMIT server().RigStatus(latin(reply.left(3)));
+            server().raiseRigStatus(latin(reply.left(3)));
         s.bRigBusy = false;
         break;
     }
@@ -384,7 +381,7 @@ void RigCatEngine::AfterInitRead0(const QByteArray &reply)
     case InitCheck::None:
         break;
     }
-    Q_EMIT server().RigChanged();
+    server().raiseRigChanged();
 }
 
 void RigCatEngine::AfterCheckTransmitRead(const QByteArray &reply)
@@ -392,12 +389,12 @@ void RigCatEngine::AfterCheckTransmitRead(const QByteArray &reply)
     const RigContext rig = context();
     trace(QStringLiteral("Got CheckTransmit0: ") + hex(reply));
     if (const auto transmitting = rig.protocol().transmitTestAnswer(reply)) {
-        trace(QStringLiteral("Test for ") + rig.model + QStringLiteral(" Transmit succeeded"));
+        trace(QStringLiteral("Test for ") + rig.model() + QStringLiteral(" Transmit succeeded"));
         trace(*transmitting ? QStringLiteral("Rig is in Transmit mode")
                             : QStringLiteral("Rig is in Receive mode"));
         resetRigJob();
     } else {
-        trace(QStringLiteral("Test for ") + rig.model + QStringLiteral(" Transmit failed"));
+        trace(QStringLiteral("Test for ") + rig.model() + QStringLiteral(" Transmit failed"));
     }
 }
 
@@ -405,7 +402,7 @@ void RigCatEngine::AfterCheckTransmitRead(const QByteArray &reply)
 
 void RigCatEngine::onSerialData()
 {
-    QSerialPort &port = server().hiddenWindow().rigPort;
+    QSerialPort &port = server().rigPort();
     // Always drained, also while the intake is off.
     const QByteArray data = port.readAll();
     if (!data.isEmpty())
@@ -873,17 +870,17 @@ void RigCatEngine::ParseCWBufferReply(const QByteArray &reply)
 {
     if (const auto r = parseCWBufferReply(reply)) {
         if (!r->decoded.isEmpty()) {
-            Q_EMIT server().CWCharacterSent(r->decoded);
+            server().raiseCWCharacterSent(r->decoded);
             trace(QStringLiteral("Incoming CW data: ") + r->decoded);
         }
         if (reply.size() > 2) {
             if (r->waiting != m_cwBufferCount) {
                 m_cwBufferCount = r->waiting;
-                Q_EMIT server().NewCWBuffer(r->waiting);
+                server().raiseNewCWBuffer(r->waiting);
             }
             if (r->waiting == 0 && m_cwBusy) {
                 m_cwBusy = false;
-                Q_EMIT server().CWDone();
+                server().raiseCWDone();
                 trace(QStringLiteral("K3 CW outgoing buffer empty"));
             } else if (r->waiting > 0) {
                 m_cwBusy = true;
@@ -900,7 +897,7 @@ qint16 RigCatEngine::fGetSMeter()
         s.bRigBusy = false;
         return 0;
     }
-    if (server().currentRigCell(ColSignalMeter) == QLatin1String("N") || !s.RigSerialOn) {
+    if (server().currentRig().signalMeter == false || !s.RigSerialOn) {
         s.bRigBusy = false;
         return 100;
     }
@@ -922,7 +919,7 @@ void RigCatEngine::ParseSMeterReply(const QByteArray &reply)
     const auto value = parseSMeterReply(rig, s.CurrentRigPos, reply);
     if (value) {
         m_lastSMeter = qint16(*value);
-        Q_EMIT server().RigSignalStrength(m_lastSMeter);
+        server().raiseRigSignalStrength(m_lastSMeter);
         trace(QStringLiteral("Got Signal Strength: ") + QString::number(*value));
     } else if (rig.protocol().traits().sMeterWaitsForAnswer && reply.isEmpty()) {
         return;
@@ -955,7 +952,7 @@ void RigCatEngine::ParseCWPitchReply(const QByteArray &reply)
     }
     trace(QStringLiteral("Got cw pitch: ") + QString::number(*hertz));
     s.CWPitch = qint16(*hertz);
-    server().GetCWPitch();
+    server().reportCWPitch();
 }
 
 // The poll.
@@ -999,7 +996,7 @@ void RigCatEngine::busyTick(const RigContext &rig)
             m_reissueCount = 0;
         } else if (++m_reissueCount >= 2) {
             trace(QStringLiteral("Timer stopped"));
-            server().hiddenWindow().pollTimer.stop();
+            server().pollTimer().stop();
             server().ReportRigFault(2);
             trace(QStringLiteral("TenTec Orion is not responding"));
             resetRigJob();
@@ -1033,8 +1030,7 @@ void RigCatEngine::busyTick(const RigContext &rig)
         break;
     case BusyRecovery::Reset:
         trace(QStringLiteral("Resetting Polling"));
-        trace(QStringLiteral("Rig port is open: ") +
-              boolText(server().hiddenWindow().rigPort.isOpen()));
+        trace(QStringLiteral("Rig port is open: ") + boolText(server().rigPort().isOpen()));
         resetRigJob();
         if (!m_noRigTimeout) {
             m_pollMissCount = 0;
@@ -1061,17 +1057,17 @@ void RigCatEngine::pollTick()
 
     trace(QStringLiteral("*** Timer"));
     m_pollMissCount = 0;
-    if (m_rigHold || server().stationLinks().sendingSoftwareCW())
+    if (m_rigHold || server().sendingSoftwareCW())
         return;
     if (s.MainFrequencyValue > 0) {
         const qint32 f = s.MainFrequencyValue;
         s.MainFrequencyValue = 0;
-        server().SetFreq(f);
+        server().setFrequency(f);
     }
     const bool remote = s.RigPortName.toLower().contains(QLatin1String("remote ip"));
-    const bool reachable =
-        remote ? m_socketConnected
-               : server().hiddenWindow().rigPort.isOpen() || t.link == RadioLink::ExchangeFiles;
+    const bool reachable = remote
+                               ? m_socketConnected
+                               : server().rigPort().isOpen() || t.link == RadioLink::ExchangeFiles;
     if (t.link != RadioLink::ProgramLink && !(s.RigSerialOn && reachable)) {
         trace(QStringLiteral("Rig off"));
         s.LastSentFrequency = s.PendingFrequency;

@@ -5,11 +5,11 @@
 #include <QTimer>
 #include <array>
 
+#include "rigserver/cat/catengine.h"
+#include "rigserver/cat/cathost.h"
 #include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/replyframer.h"
 #include "rigserver/cat/rigcommands.h"
-#include "rigserver/host/tavrixparts.h"
-#include "rigserver/host/tavrixstate.h"
 
 class QTcpSocket;
 
@@ -52,7 +52,7 @@ class RigCatEngine : public QObject, public CatEngine
 {
     Q_OBJECT
 public:
-    explicit RigCatEngine(clsTavrix &server);
+    explicit RigCatEngine(CatHost &server);
     ~RigCatEngine() override;
 
     qint32 initRig(int family) override;

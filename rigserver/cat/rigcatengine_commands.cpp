@@ -4,7 +4,6 @@
 #include "rigserver/cat/catcw.h"
 #include "rigserver/cat/rigcatengine.h"
 #include "rigserver/cat/tracetext.h"
-#include "rigserver/host/clstavrix.h"
 
 // The client's requests of the CAT engine: frequency, mode, split, PTT,
 // filters, CW sent by the radio and the settings of the poll.
@@ -39,13 +38,13 @@ void RigCatEngine::takeBackCATCW()
 bool RigCatEngine::keysCWByCommand()
 {
     const RigContext rig = context();
-    return rig.protocol().catCW(rig) != CatCWStyle::None;
+    return rig.caps().cwByCommand != CatCWStyle::None;
 }
 
 void RigCatEngine::SendQueuedCATCW()
 {
     const RigContext rig = context();
-    const CatCWStyle style = rig.protocol().catCW(rig);
+    const CatCWStyle style = rig.caps().cwByCommand;
     if (style == CatCWStyle::KeyTextBuffered) {
         SendK3CWChunk();
         setJob(Job::JobCATCWBuffer);
@@ -65,7 +64,7 @@ void RigCatEngine::SendQueuedCATCW()
 void RigCatEngine::SendK3CWChunk()
 {
     const RigContext rig = context();
-    if (rig.protocol().catCW(rig) != CatCWStyle::KeyTextBuffered || m_catCWQueue.isEmpty())
+    if (rig.caps().cwByCommand != CatCWStyle::KeyTextBuffered || m_catCWQueue.isEmpty())
         return;
     bool more = false;
     const QByteArray command =
@@ -79,7 +78,7 @@ bool RigCatEngine::splitUnavailable(const RigContext &rig)
 {
     if (splitAvailable(rig))
         return false;
-    trace(QStringLiteral("Split is not available by CAT on the ") + rig.model);
+    trace(QStringLiteral("Split is not available by CAT on the ") + rig.model());
     return true;
 }
 
@@ -335,7 +334,7 @@ qint16 RigCatEngine::SetBandwidthB(const QString &bw)
 
 void RigCatEngine::GetSignalLevel()
 {
-    m_sMeterRequest = server().currentRigCell(ColSignalMeter) == QLatin1String("Y") && m_sMeterOn;
+    m_sMeterRequest = server().currentRig().signalMeter == true && m_sMeterOn;
 }
 
 qint16 RigCatEngine::SetSignalMeterOn(bool meterOn)

@@ -8,8 +8,6 @@
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/rigcatengine.h"
 #include "rigserver/cat/tracetext.h"
-#include "rigserver/host/clstavrix.h"
-#include "rigserver/host/righiddenwindow.h"
 
 // How the CAT engine reaches radios other than over an open serial port: a
 // network socket, a port that went away, a control program's exchange
@@ -40,7 +38,7 @@ qint32 RigCatEngine::InitRadioSocket(qint32 port, const QString &address)
 void RigCatEngine::onSocketConnected()
 {
     m_reconnectTimer.stop();
-    Q_EMIT server().RigStatusAfterInit(true);
+    server().raiseRigStatusAfterInit(true);
     trace(QStringLiteral("Port open OK: ") + state().RigPortName);
     m_socketConnected = true;
     state().RigInitDone = false;
@@ -57,9 +55,9 @@ void RigCatEngine::onSocketLost(const QString &why)
         trace(QStringLiteral("Radio socket lost: ") + why);
         resetRigJob();
         state().RigInitDone = false;
-        Q_EMIT server().RigStatus(QStringLiteral("Radio connection lost"));
-        Q_EMIT server().RigStatusAfterInit(false);
-        Q_EMIT server().RigFault(2);
+        server().raiseRigStatus(QStringLiteral("Radio connection lost"));
+        server().raiseRigStatusAfterInit(false);
+        server().raiseRigFault(2);
     }
     if (!m_reconnectTimer.isActive())
         m_reconnectTimer.start();
@@ -69,7 +67,7 @@ void RigCatEngine::onSocketLost(const QString &why)
 
 void RigCatEngine::onSerialError()
 {
-    QSerialPort &port = server().hiddenWindow().rigPort;
+    QSerialPort &port = server().rigPort();
     const auto error = port.error();
     if (error == QSerialPort::NoError)
         return;
@@ -84,8 +82,8 @@ void RigCatEngine::onSerialError()
     m_sincePortTry.start();
     state().RigInitDone = false;
     trace(QStringLiteral("Rig port lost: ") + port.portName());
-    Q_EMIT server().RigStatus(QStringLiteral("Rig port lost"));
-    Q_EMIT server().RigStatusAfterInit(false);
+    server().raiseRigStatus(QStringLiteral("Rig port lost"));
+    server().raiseRigStatusAfterInit(false);
     server().ReportRigFault(2);
 }
 
@@ -94,14 +92,14 @@ void RigCatEngine::tryReopenPort()
     if (m_sincePortTry.isValid() && m_sincePortTry.elapsed() < RetryMs)
         return;
     m_sincePortTry.start();
-    QSerialPort &port = server().hiddenWindow().rigPort;
+    QSerialPort &port = server().rigPort();
     if (port.portName().isEmpty() || !QFileInfo::exists(port.portName()))
         return;
     if (!port.open(QIODevice::ReadWrite))
         return;
     m_portLost = false;
     trace(QStringLiteral("Rig port open again: ") + port.portName());
-    Q_EMIT server().RigStatusAfterInit(true);
+    server().raiseRigStatusAfterInit(true);
     state().RigInitDone = false;
     initRig(state().RigFamily);
 }
@@ -113,7 +111,7 @@ void RigCatEngine::onReceiveTimeout()
         return;
     if (!s.bRigBusy || m_replySinceWrite)
         return;
-    trace(QStringLiteral("Connection to ") + server().currentRigCell(ColModel) +
+    trace(QStringLiteral("Connection to ") + QString::fromLatin1(server().currentRig().model) +
           QStringLiteral(" timed out, data not received from radio"));
     if (!m_noRigTimeout)
         server().ReportRigFault(2);
@@ -190,7 +188,7 @@ void RigCatEngine::writeControlPort(quint8 value)
     const QString port = state().ControlParallelPort;
     if (port.isEmpty())
         return;
-    if (!server().stationLinks().writeParallelByte(port, value))
+    if (!server().writeParallelByte(port, value))
         trace(QStringLiteral("Parallel port write failed: ") + port);
 }
 
@@ -199,7 +197,7 @@ void RigCatEngine::keypadTick()
     TavrixState &s = state();
     static const QString keys = QStringLiteral("1234567890.!");
     static const quint8 codes[] = {17, 33, 65, 18, 34, 66, 20, 36, 68, 40, 24, 0};
-    QTimer &timer = server().hiddenWindow().kwm380Timer;
+    QTimer &timer = server().keypadTimer();
     if (!m_keypadBusy && s.KeypadKeyDown) {
         timer.stop();
         s.KeypadKeyDown = false;

@@ -51,6 +51,9 @@ struct ModeSettings
     bool ssbFilterSent = false;
     bool cwFilterSent = false;
 };
+// The operator's mode names in the order of the mode tables; -1 for a name
+// the tables do not hold.
+int modeIndex(const QString &mode);
 struct ModeCommand
 {
     QList<CatWrite> writes;

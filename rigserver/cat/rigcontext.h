@@ -3,21 +3,34 @@
 #include <QByteArray>
 #include <QString>
 
+#include "rigserver/cat/rigcaps.h"
+
 namespace tavrix::cat {
 
 class CatProtocol;
 
 // The protocol of a rig family; a protocol without commands for a family
-// that has none. Defined where the rig catalogue maps models to protocols.
+// that has none. Defined with the protocols (protocols/familyprotocols.cpp).
 const CatProtocol &protocolOfFamily(int family);
 
 // What the command builders and reply parsers need to know of the current
-// rig: its protocol family, its model text and its CI-V address.
+// rig: its protocol family, its model's entry and its CI-V address.
 struct RigContext
 {
+    RigContext() = default;
+    RigContext(int family, const RigCaps &caps, quint8 civAddress)
+        : family(family), civAddress(civAddress), m_caps(&caps)
+    {}
+    // The entry of a catalogue model text; any other text has no particulars.
+    RigContext(int family, const QString &model, quint8 civAddress)
+        : RigContext(family, rigCapsOfModel(model), civAddress)
+    {}
+
     int family = 0;
-    QString model;
     quint8 civAddress = 0;
+
+    const RigCaps &caps() const { return *m_caps; }
+    QString model() const { return QString::fromLatin1(m_caps->model); }
 
     // Looked up once per context: replies of a poll all read through it.
     const CatProtocol &protocol() const
@@ -35,12 +48,9 @@ struct RigContext
     {
         return QByteArray("\xFE\xFE\xE0", 3) + char(civAddress) + QByteArray("\xFB\xFD", 2);
     }
-    bool modelHas(const char *text) const { return model.contains(QLatin1String(text)); }
-    bool isElecraftK3() const
-    {
-        return modelHas("K3") || modelHas("KX3") || model == QLatin1String("Velorin VP");
-    }
 
+private:
+    const RigCaps *m_caps = &noRigCaps();
     // Set by protocol(); a context's family does not change once made.
     mutable const CatProtocol *m_protocol = nullptr;
 };

@@ -3,7 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
-#include "rigserver/host/rigcatalogue.h"
+namespace tavrix {
+
+// Every character as two upper-case hex digits and "|" (for traces).
+QString formatHexBytes(const QString &text);
+
+} // namespace tavrix
 
 // How the CAT engine writes bytes and flags into the rig log.
 namespace tavrix::cat {

@@ -7,12 +7,13 @@
 #include <QDir>
 #include <QSet>
 
+#include "rigserver/cat/catengine.h"
 #include "rigserver/cat/tracetext.h"
 #include "rigserver/host/clstavrixmembers.h"
 #include "rigserver/host/portnames.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixparts.h"
-#include "rigserver/host/waveloop.h"
+#include "rigserver/keying/waveloop.h"
 
 namespace tavrix {
 
@@ -133,6 +134,36 @@ void clsTavrix::classTerminate()
 QString clsTavrix::currentRigCell(int column) const
 {
     return m_rigTable.cell(m_state.CurrentRigPos, column);
+}
+
+const cat::RigCaps &clsTavrix::currentRig() const
+{
+    return cat::rigCapsAt(m_state.CurrentRigPos);
+}
+
+QSerialPort &clsTavrix::rigPort()
+{
+    return m_window->rigPort;
+}
+
+QTimer &clsTavrix::pollTimer()
+{
+    return m_window->pollTimer;
+}
+
+QTimer &clsTavrix::keypadTimer()
+{
+    return m_window->kwm380Timer;
+}
+
+bool clsTavrix::sendingSoftwareCW()
+{
+    return m_links->sendingSoftwareCW();
+}
+
+bool clsTavrix::writeParallelByte(const QString &port, quint8 value)
+{
+    return m_links->writeParallelByte(port, value);
 }
 
 QString clsTavrix::devicePathFor(const QString &portName) const
@@ -265,7 +296,7 @@ qint16 clsTavrix::GetRigNumber()
 
 bool clsTavrix::GetRigHasDualRx()
 {
-    return currentRigCell(ColDualRx) == QLatin1String("Y");
+    return currentRig().dualReceive;
 }
 
 QString clsTavrix::GetRigManufacturer(qint16 which)

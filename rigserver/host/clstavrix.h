@@ -5,9 +5,10 @@
 #include <QString>
 #include <memory>
 
+#include "rigserver/cat/cathost.h"
+#include "rigserver/cat/tavrixstate.h"
 #include "rigserver/host/rigcatalogue.h"
 #include "rigserver/host/riglogs.h"
-#include "rigserver/host/tavrixstate.h"
 
 namespace tavrix {
 
@@ -26,8 +27,8 @@ struct TavrixOptions
 
 // The radio server's one automation class. Slots, properties and signals
 // below are the published interface, in its fixed order; the D-Bus adaptor is
-// generated from this header.
-class clsTavrix : public QObject
+// generated from this header. The CAT engine reaches it as its CatHost.
+class clsTavrix : public QObject, public cat::CatHost
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.quorvane.Tavrix")
@@ -71,32 +72,51 @@ public:
     QVariant refreshFactor() const { return m_state.RefreshFactor; }
 
     // Shared with the CAT engine and the station links.
-    TavrixState &state() { return m_state; }
+    TavrixState &state() override { return m_state; }
     const TavrixState &state() const { return m_state; }
     const RigTable &rigTable() const { return m_rigTable; }
     RigHiddenWindow &hiddenWindow() { return *m_window; }
     CatEngine &catEngine() { return *m_cat; }
     StationLinks &stationLinks() { return *m_links; }
-    void WriteRigLog(const QString &text) { m_trace.write(text); }
+    void WriteRigLog(const QString &text) override { m_trace.write(text); }
     bool traceOn() const { return m_trace.on(); }
+    // The published text of the current catalogue row; its entry.
     QString currentRigCell(int column) const;
+    const cat::RigCaps &currentRig() const override;
     // The device path a port name stands for (empty: no device).
     QString devicePathFor(const QString &portName) const;
-    QString settingsFile() const { return m_settingsFile; }
+    QString settingsFile() const override { return m_settingsFile; }
 
     // Reports through which every learnt value reaches the client.
-    void ReportFrequency(qint32 frequency);
-    void ReportSplitFrequency(qint32 frequency);
-    void ReportSplitState(qint16 value);
-    void ReportRigMode(const QString &mode);
-    void ReportRigFault(qint16 value);
-    void StartKWM380Entry(qint32 frequency);
+    void ReportFrequency(qint32 frequency) override;
+    void ReportSplitFrequency(qint32 frequency) override;
+    void ReportSplitState(qint16 value) override;
+    void ReportRigMode(const QString &mode) override;
+    void ReportRigFault(qint16 value) override;
+    void StartKWM380Entry(qint32 frequency) override;
     // Plays a complete wave file image in a loop without blocking; false
     // when it is empty or refused. StopWaveLoop ends it.
     bool PlayWaveLoop(const QByteArray &image);
     void StopWaveLoop();
     // The empty hook the split code calls after a split change.
-    void NotifySplitChange(const QVariant &) {}
+    void NotifySplitChange(const QVariant &) override {}
+
+    // The rest of what the CAT engine reaches through its CatHost.
+    QSerialPort &rigPort() override;
+    QTimer &pollTimer() override;
+    QTimer &keypadTimer() override;
+    void setFrequency(qint32 frequency) override { SetFreq(frequency); }
+    void reportCWPitch() override { GetCWPitch(); }
+    void raiseRigStatus(const QString &value) override { Q_EMIT RigStatus(value); }
+    void raiseRigStatusAfterInit(bool status) override { Q_EMIT RigStatusAfterInit(status); }
+    void raiseRigChanged() override { Q_EMIT RigChanged(); }
+    void raiseRigFault(qint16 value) override { Q_EMIT RigFault(value); }
+    void raiseRigSignalStrength(qint16 value) override { Q_EMIT RigSignalStrength(value); }
+    void raiseCWCharacterSent(const QString &text) override { Q_EMIT CWCharacterSent(text); }
+    void raiseNewCWBuffer(qint32 count) override { Q_EMIT NewCWBuffer(count); }
+    void raiseCWDone() override { Q_EMIT CWDone(); }
+    bool sendingSoftwareCW() override;
+    bool writeParallelByte(const QString &port, quint8 value) override;
 
 public Q_SLOTS:
     qint16 SetTimeOutMode(bool TimeOutOn);

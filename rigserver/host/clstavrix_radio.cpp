@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "rigserver/cat/catengine.h"
 #include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/tracetext.h"
 #include "rigserver/host/clstavrix.h"
@@ -47,7 +48,7 @@ qint16 clsTavrix::SetFreq(qint32 Frequency)
         WriteRigLog(QStringLiteral("Frequency out of range: ") + QString::number(Frequency));
         return 0;
     }
-    if (currentRigCell(ColModel) == QLatin1String("SmartSDR") && s.bSetFreqFromTXOnly)
+    if (currentRig().followsTransmitSlice && s.bSetFreqFromTXOnly)
         return 1;
     if (s.OmniRigOn) {
         if (std::abs(qint64(Frequency)) <= 214748364)
@@ -281,7 +282,7 @@ qint16 clsTavrix::SetSplitFreq(qint32 Frequency, bool OnlyFreq, bool SplitOff)
         s.SplitRepeatCount = 0;
         WriteRigLog(QStringLiteral("Setting split to: ") + QString::number(Frequency));
     }
-    if (currentRigCell(ColModel) == QLatin1String("SmartSDR") && s.bSetFreqFromTXOnly) {
+    if (currentRig().followsTransmitSlice && s.bSetFreqFromTXOnly) {
         s.CommandedFrequency = Frequency;
         ReportFrequency(Frequency);
         s.PendingFrequency = 0;
@@ -404,7 +405,7 @@ QDBusVariant clsTavrix::SetSidetoneMode(qint16 sidetone)
 qint16 clsTavrix::SetCWInterval(qint16 CWInterval)
 {
     TavrixState &s = m_state;
-    if (currentRigCell(ColModel) == QLatin1String("Velorin VP"))
+    if (currentRig().cwOnlyByCat)
         s.KeyerKind = 2;
     switch (s.KeyerKind) {
     case 0:

@@ -2,98 +2,9 @@
 
 #include <cmath>
 
-#include "rigserver/cat/catprotocol.h"
-#include "rigserver/cat/protocols/alinco.h"
-#include "rigserver/cat/protocols/bridges.h"
-#include "rigserver/cat/protocols/icomciv.h"
-#include "rigserver/cat/protocols/kenwood.h"
-#include "rigserver/cat/protocols/powersdr.h"
-#include "rigserver/cat/protocols/tentec.h"
-#include "rigserver/cat/protocols/yaesu5byte.h"
-#include "rigserver/cat/protocols/yaesutext.h"
-
 namespace tavrix {
 
 namespace {
-
-struct RigRow
-{
-    const char *model;
-    const char *baud;
-    const char *stop;
-    int family;
-    // Columns 7..15 as one text of nine flag letters ("-" = no value).
-    const char *flags;
-};
-
-// Parity is "N" and data bits "8" in every row.
-constexpr RigRow kRows[RigSize] = {
-    {"FT1000mp", "4800", "2", 1, "NYNYYNYYY"},
-    {"FT1000D", "4800", "2", 2, "NNNYYNYYY"},
-    {"FT1000", "4800", "2", 2, "NNNYYNYYY"},
-    {"FT1000 ROM 1-5", "4800", "2", 3, "NNNYNNYYY"},
-    {"FT990 ROM 1.3+", "4800", "2", 2, "NNNNYNYYY"},
-    {"FT-Generic", "4800", "2", 2, "NNNNYNYYY"},
-    {"FT747GX", "4800", "2", 4, "NNNNYNYYY"},
-    {"FT757GX, II", "4800", "2", 5, "NNNNYNYYY"},
-    {"TS-870", "9600", "1", 6, "NNYNYNYYY"},
-    {"Icom Generic", "1200", "1", 7, "NNNNYYNYN"},
-    {"K2", "4800", "2", 8, "NNYNYNYYS"},
-    {"TS-850/950", "4800", "2", 6, "NNYNYNYYY"},
-    {"TS-2000", "9600", "2", 9, "NNYNYNYYY"},
-    {"Kenwood Generic", "4800", "2", 9, "NNYNYNYNY"},
-    {"IC775", "9600", "1", 10, "NNNNYYNYY"},
-    {"KWM380", "9600", "1", 11, "NNNNYYNYY"},
-    {"FT1000mp Mark V", "4800", "2", 1, "NYNYYNYYY"},
-    {"IC756PRO, II, III", "9600", "1", 10, "NNNYYYNYN"},
-    {"IC761", "1200", "1", 12, "NNNNYYNNN"},
-    {"FT847", "4800", "2", 13, "NNNNYNNYY"},
-    {"TS-440s", "4800", "2", 14, "NNYNYNYNY"},
-    {"FT100D", "4800", "2", 15, "NNNNYNNYY"},
-    {"IC781", "1200", "1", 16, "NNNNYYNNN"},
-    {"IC820", "1200", "1", 12, "NNNNYYNNN"},
-    {"FT920", "4800", "2", 17, "NNNNYNNYY"},
-    {"IC751", "1200", "1", 12, "NNNNYYNNN"},
-    {"Pegasus", "1200", "1", 18, "NNNNYYNYN"},
-    {"FT900", "4800", "2", 19, "NNNNYNNYY"},
-    {"IC746PRO", "9600", "1", 10, "NNNNYYNYN"},
-    {"IC718", "4800", "1", 7, "NNNNYYNYN"},
-    {"FT817/57/97", "4800", "2", 13, "NNNNYNNYY"},
-    {"DX-77", "9600", "2", 20, "NNNNYNNYY"},
-    {"IC7800", "9600", "1", 10, "NNNYYYNYN"},
-    {"FT840", "4800", "2", 19, "NNNNYNNYY"},
-    {"FT2000", "4800", "1", 21, "NYNYYNYYY"},
-    {"TS-570", "9600", "1", 22, "NNYNYNYYY"},
-    {"FTdx9000", "4800", "1", 21, "NYYYYNYYN"},
-    {"Orion", "57600", "1", 23, "NNYYYNNYN"},
-    // The signal-meter cell of this row holds no value.
-    {"Ham Radio Deluxe", "57600", "1", 24, "NNNNYNN-N"},
-    {"IC7000", "9600", "1", 7, "NNNNYYNYN"},
-    {"PowerSDR", "9600", "2", 25, "NNNYYNYYY"},
-    {"Omni VI+", "19200", "1", 12, "NNYNYNNYN"},
-    {"FT950", "4800", "1", 21, "NYNNYNYYY"},
-    {"IC7700", "9600", "1", 7, "NNNNYYNYN"},
-    {"K3 Dual Rx", "38400", "1", 8, "NNNYYNYYS"},
-    {"FT450", "4800", "1", 21, "NYNNYNYYY"},
-    {"IC7600", "9600", "1", 10, "NNNYYYNYN"},
-    {"IC7200", "9600", "1", 7, "NNNNYYNYN"},
-    {"TS-480", "9600", "2", 9, "NNYNYNYYY"},
-    {"Omni VII", "57600", "1", 26, "NNYNYNYYY"},
-    {"FTdx5000", "4800", "1", 21, "NNYYYNYYN"},
-    {"TS-590S", "9600", "2", 9, "NNYNYNYYY"},
-    {"IC7410", "9600", "1", 10, "NNNYYYNYN"},
-    {"K3/KX3", "38400", "1", 8, "NNNNYNYYS"},
-    {"IC9100", "9600", "1", 10, "NNNYYYNYN"},
-    {"K3", "38400", "1", 8, "NNNNYNYYS"},
-    {"Velorin VP", "38400", "1", 8, "NNNNYNYYS"},
-    {"SmartSDR", "4800", "2", 9, "NNYNYNYYS"},
-    {"DX-SR8", "9600", "2", 27, "NNNNYNNYY"},
-    {"FT991", "38400", "1", 21, "NYNYYNYYY"},
-    {"TS-990", "9600", "2", 9, "NNYNYNYYY"},
-    {"fldigi", "9600", "2", 28, "NNYNYNYYY"},
-    {"IC7300", "9600", "1", 7, "NNNNYYNYN"},
-    {"FTdx1200", "4800", "1", 21, "NNYYYNYYN"},
-};
 
 constexpr const char *kFamilyLabels[28] = {
     "Yaesu 5-byte binary commands, FT-1000MP class",
@@ -170,20 +81,26 @@ void RigTable::load()
     for (auto &row : m_cells)
         for (auto &cell : row)
             cell.clear();
+    const auto flag = [](bool yes) { return yes ? QStringLiteral("Y") : QStringLiteral("N"); };
     for (int r = 1; r <= RigSize; ++r) {
-        const RigRow &src = kRows[r - 1];
+        const cat::RigCaps &caps = cat::rigCapsAt(r);
         auto &row = m_cells[r];
-        row[ColModel] = QString::fromLatin1(src.model);
-        row[ColBaud] = QString::fromLatin1(src.baud);
-        row[ColStopBits] = QString::fromLatin1(src.stop);
-        row[ColParity] = QStringLiteral("N");
-        row[ColDataBits] = QStringLiteral("8");
-        row[ColFamily] = QString::number(src.family);
-        for (int c = 0; c < 9; ++c) {
-            const char flag = src.flags[c];
-            if (flag != '-')
-                row[7 + c] = QString(QLatin1Char(flag));
-        }
+        row[ColModel] = QString::fromLatin1(caps.model);
+        row[ColBaud] = QString::number(caps.baudRate);
+        row[ColStopBits] = QString::number(caps.stopBits);
+        row[ColParity] = QString(QLatin1Char(caps.parity));
+        row[ColDataBits] = QString::number(caps.dataBits);
+        row[ColFamily] = QString::number(caps.family);
+        row[ColFixedCwPitch] = flag(caps.fixedCwPitch);
+        row[ColEdsp] = flag(caps.edsp);
+        row[ColPortLines] = flag(!caps.portLinesFree);
+        row[ColDualRx] = flag(caps.dualReceive);
+        row[ColAdvancedPort] = flag(caps.advancedPortSettings);
+        row[ColAdvancedRadio] = flag(caps.advancedRadioSettings);
+        row[ColCopiesVfo] = flag(caps.copiesVfo);
+        if (caps.signalMeter)
+            row[ColSignalMeter] = flag(*caps.signalMeter);
+        row[ColCwSideband] = QString(QLatin1Char(char(caps.cwSideband)));
     }
 }
 
@@ -195,53 +112,6 @@ QString RigTable::cell(int row, int column) const
 }
 
 } // namespace tavrix
-
-namespace tavrix::cat {
-
-// The one place where a family number (column 6 of the catalogue) names the
-// protocol its radios speak.
-const CatProtocol &protocolOfFamily(int family)
-{
-    using namespace protocols;
-    using Y = YaesuFiveByteClass;
-    using K = KenwoodClass;
-    using I = IcomClass;
-    static const CatProtocol *const byFamily[] = {
-        &noProtocol(),                        // 0: no rig
-        &yaesuFiveByte(Y::Ft1000mp),          // 1
-        &yaesuFiveByte(Y::Ft1000d),           // 2
-        &yaesuFiveByte(Y::Ft1000EarlyRom),    // 3
-        &yaesuFiveByte(Y::Ft747),             // 4
-        &yaesuFiveByte(Y::Ft757),             // 5
-        &kenwood(K::Ts870),                   // 6
-        &icomCiv(I::Generic),                 // 7
-        &kenwood(K::Elecraft),                // 8
-        &kenwood(K::Ts2000),                  // 9
-        &icomCiv(I::Ic756Pro),                // 10
-        &bridge(BridgeClass::Keypad),         // 11
-        &icomCiv(I::Older),                   // 12
-        &yaesuFiveByte(Y::Ft817),             // 13
-        &kenwood(K::Ts440),                   // 14
-        &yaesuFiveByte(Y::Ft100),             // 15
-        &icomCiv(I::Ic781),                   // 16
-        &yaesuFiveByte(Y::Ft920),             // 17
-        &bridge(BridgeClass::PegasusFiles),   // 18
-        &yaesuFiveByte(Y::Ft900),             // 19
-        &alinco(AlincoClass::Dx77),           // 20
-        &yaesuText(),                         // 21
-        &kenwood(K::Ts570),                   // 22
-        &tenTec(TenTecClass::Orion),          // 23
-        &bridge(BridgeClass::HamRadioDeluxe), // 24
-        &powerSdr(),                          // 25
-        &tenTec(TenTecClass::OmniVII),        // 26
-        &alinco(AlincoClass::DxSr8),          // 27
-        &bridge(BridgeClass::Fldigi),         // 28
-    };
-    constexpr int count = int(sizeof byFamily / sizeof byFamily[0]);
-    return family >= 0 && family < count ? *byFamily[family] : noProtocol();
-}
-
-} // namespace tavrix::cat
 
 namespace tavrix {
 
@@ -537,17 +407,6 @@ QString civReplyOk(int address)
 QString civReplyNg(int address)
 {
     return bytesText({0xFE, 0xFE, 0xE0, address, 0xFA, 0xFD});
-}
-
-QString formatHexBytes(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() * 3);
-    for (QChar ch : text) {
-        const int code = ch.unicode() <= 0xFF ? ch.unicode() : '?';
-        out += QStringLiteral("%1|").arg(code, 2, 16, QLatin1Char('0')).toUpper();
-    }
-    return out.trimmed();
 }
 
 QString describeCommStatus(quint32 flags)

@@ -3,11 +3,14 @@
 #include <QString>
 #include <array>
 
+#include "rigserver/cat/rigcaps.h"
+
 namespace tavrix {
 
-// The fixed catalogue of rig models: rows 1..RigSize, columns 1..15, every
-// cell text. Row 0 and column 0 exist and read as empty text.
-constexpr int RigSize = 64;
+// The fixed catalogue of rig models as the clients read it: rows 1..RigSize,
+// columns 1..15, every cell text, written from the models' entries
+// (rigcaps.h). Row 0 and column 0 exist and read as empty text.
+constexpr int RigSize = cat::RigModelCount;
 constexpr int RigColumns = 15;
 constexpr int RotorCount = 12;
 
@@ -19,8 +22,13 @@ enum RigColumn : int {
     ColParity = 4,
     ColDataBits = 5,
     ColFamily = 6,
+    ColFixedCwPitch = 7,
+    ColEdsp = 8,
     ColPortLines = 9,
     ColDualRx = 10,
+    ColAdvancedPort = 11,
+    ColAdvancedRadio = 12,
+    ColCopiesVfo = 13,
     ColSignalMeter = 14,
     ColCwSideband = 15,
 };
@@ -97,9 +105,6 @@ RigLookup lookUpRig(const RigTable &table, int maker, const QString &model);
 QString civPreamble(int address);
 QString civReplyOk(int address);
 QString civReplyNg(int address);
-
-// Every character as two upper-case hex digits and "|" (for traces).
-QString formatHexBytes(const QString &text);
 
 // Status text of a serial port's error and line-state bits.
 QString describeCommStatus(quint32 flags);

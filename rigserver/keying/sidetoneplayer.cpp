@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rigserver/host/waveloop.h"
+#include "rigserver/keying/waveloop.h"
 
 namespace tavrix::keying {
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-#include "rigserver/host/waveloop.h"
+#include "rigserver/keying/waveloop.h"
 
 namespace tavrix::keying {
 

@@ -1,5 +1,6 @@
 #include "rigserver/links/stationlinks.h"
 
+#include "rigserver/cat/catengine.h"
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/host/processpriority.h"
 #include "rigserver/host/righiddenwindow.h"
@@ -79,8 +80,7 @@ void RigStationLinks::trace(const QString &text)
 
 bool RigStationLinks::isVirtualRig() const
 {
-    return const_cast<RigStationLinks *>(this)->server().currentRigCell(ColModel) ==
-           QLatin1String("Velorin VP");
+    return const_cast<RigStationLinks *>(this)->server().currentRig().cwOnlyByCat;
 }
 
 // Tables and life.
@@ -148,7 +148,7 @@ void RigStationLinks::syncConfig()
     c.pttParallel = s.PTTParallelOn;
     c.pttSerial = s.PTTSerialOn;
     c.winKeyerOpen = s.WinKeyerOpen && m_cwPort.isOpen();
-    c.rigLinesAllowed = server().currentRigCell(ColPortLines) == QLatin1String("N");
+    c.rigLinesAllowed = server().currentRig().portLinesFree;
     c.relayPort = m_relayPort;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 
+#include "rigserver/cat/catengine.h"
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/host/riglogs.h"
 #include "rigserver/host/tavrixparts.h"

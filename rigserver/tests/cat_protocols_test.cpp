@@ -200,10 +200,10 @@ TEST(CatProtocolTables, KenwoodAndElecraft)
     EXPECT_EQ(elecraft.transmitTest(k3), QByteArray("TQ;"));
     EXPECT_TRUE(elecraft.transmitTest(k2).isEmpty());
     EXPECT_EQ(elecraft.transmitTestAnswer("TQ1;"), true);
-    EXPECT_EQ(elecraft.catCW(k3), CatCWStyle::KeyTextBuffered);
-    EXPECT_EQ(elecraft.catCW(k2), CatCWStyle::KeyText);
-    EXPECT_EQ(ts590.protocol().catCW(ts590), CatCWStyle::PaddedKeyText);
-    EXPECT_EQ(ts440.protocol().catCW(ts440), CatCWStyle::None);
+    EXPECT_EQ(k3.caps().cwByCommand, CatCWStyle::KeyTextBuffered);
+    EXPECT_EQ(k2.caps().cwByCommand, CatCWStyle::KeyText);
+    EXPECT_EQ(ts590.caps().cwByCommand, CatCWStyle::PaddedKeyText);
+    EXPECT_EQ(ts440.caps().cwByCommand, CatCWStyle::None);
     EXPECT_EQ(ts440.protocol().traits().slowPollMs, 1000);
     // The K3 reports its CW buffer after the mode; the TS-2000 asks "IF;".
     EXPECT_EQ(elecraft.after(PollStage::Mode, k3).command, QByteArray("TB;"));
@@ -295,7 +295,7 @@ TEST(CatProtocolTables, CWPitchQueriesAndAnswers)
     };
     const PitchRow rows[] = {
         {8, "K3", 0, "CW;", "CW60;", 600},
-        {8, "KX3", 0, "CW;", "CW45;", 450},
+        {8, "K3/KX3", 0, "CW;", "CW45;", 450},
         {8, "K3", 0, "CW;", "CW9;", std::nullopt},  // below the K3's range
         {8, "K3", 0, "CW;", "CW6x;", std::nullopt}, // garbled
         {8, "K3", 0, "CW;", "MD3;", std::nullopt},  // another query's answer

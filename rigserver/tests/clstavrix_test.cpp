@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ptypair.h"
+#include "rigserver/cat/tracetext.h"
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "testsupport/tempfolder.h"

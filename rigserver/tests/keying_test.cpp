@@ -7,6 +7,7 @@
 #include "rigserver/keying/morseengine.h"
 #include "rigserver/keying/sidetone.h"
 #include "rigserver/keying/sidetoneplayer.h"
+#include "rigserver/keying/waveloop.h"
 
 using namespace tavrix::keying;
 
@@ -492,3 +493,42 @@ TEST(Sidetone, GateKeepsThePhaseOfTheLoop)
     source.setGate(true);
     EXPECT_EQ(source.read(6), QByteArray("\x05\x06\x01\x02\x03\x04", 6));
 }
+
+namespace {
+
+QByteArray waveFile(quint16 bits, quint32 rate, const QByteArray &samples)
+{
+    QByteArray fmt(16, '\0');
+    qToLittleEndian<quint16>(1, fmt.data());
+    qToLittleEndian<quint16>(1, fmt.data() + 2);
+    qToLittleEndian<quint32>(rate, fmt.data() + 4);
+    qToLittleEndian<quint32>(rate * bits / 8, fmt.data() + 8);
+    qToLittleEndian<quint16>(bits / 8, fmt.data() + 12);
+    qToLittleEndian<quint16>(bits, fmt.data() + 14);
+    auto chunk = [](const char *id, const QByteArray &body) {
+        QByteArray size(4, '\0');
+        qToLittleEndian<quint32>(quint32(body.size()), size.data());
+        return QByteArray(id) + size + body;
+    };
+    const QByteArray body = QByteArray("WAVE") + chunk("fmt ", fmt) + chunk("data", samples);
+    return chunk("RIFF", body);
+}
+
+TEST(WaveImage, ReadsPcmFilesAndRefusesOthers)
+{
+    const auto wave = tavrix::parseWaveImage(waveFile(16, 22050, QByteArray(200, '\x01')));
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->format.sampleRate(), 22050);
+    EXPECT_EQ(wave->format.sampleFormat(), QAudioFormat::Int16);
+    EXPECT_EQ(wave->samples.size(), 200);
+    EXPECT_FALSE(tavrix::parseWaveImage(QByteArray()));
+    EXPECT_FALSE(tavrix::parseWaveImage(QByteArray("RIFF....WAVEjunk")));
+    EXPECT_FALSE(tavrix::parseWaveImage(waveFile(12, 22050, QByteArray(10, '\0'))));
+    QByteArray truncated = waveFile(16, 22050, QByteArray(200, '\x01'));
+    truncated.chop(50);
+    EXPECT_FALSE(tavrix::parseWaveImage(truncated));
+    tavrix::WaveLoopPlayer player;
+    EXPECT_FALSE(player.play(QByteArray()));
+}
+
+} // namespace

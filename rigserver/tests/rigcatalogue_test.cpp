@@ -1,6 +1,9 @@
 #include <QList>
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <iterator>
 
+#include "rigserver/cat/tracetext.h"
 #include "rigserver/host/portnames.h"
 #include "rigserver/host/rigcatalogue.h"
 
@@ -49,6 +52,85 @@ TEST(RigCatalogue, EveryRowHasItsFixedPortDefaultsAndAFamily)
         // Column 8 is "Y" exactly in its seven rows.
         const bool col8 = QList<int>{1, 17, 35, 37, 43, 46, 60}.contains(row);
         EXPECT_EQ(table.cell(row, 8), col8 ? QStringLiteral("Y") : QStringLiteral("N"));
+    }
+}
+
+// Every row reads, column 1 to 15, as the clients have always read it.
+TEST(RigCatalogue, EveryCellOfEveryRowAsPublished)
+{
+    const char *const published[] = {
+        "FT1000mp|4800|2|N|8|1|N|Y|N|Y|Y|N|Y|Y|Y",
+        "FT1000D|4800|2|N|8|2|N|N|N|Y|Y|N|Y|Y|Y",
+        "FT1000|4800|2|N|8|2|N|N|N|Y|Y|N|Y|Y|Y",
+        "FT1000 ROM 1-5|4800|2|N|8|3|N|N|N|Y|N|N|Y|Y|Y",
+        "FT990 ROM 1.3+|4800|2|N|8|2|N|N|N|N|Y|N|Y|Y|Y",
+        "FT-Generic|4800|2|N|8|2|N|N|N|N|Y|N|Y|Y|Y",
+        "FT747GX|4800|2|N|8|4|N|N|N|N|Y|N|Y|Y|Y",
+        "FT757GX, II|4800|2|N|8|5|N|N|N|N|Y|N|Y|Y|Y",
+        "TS-870|9600|1|N|8|6|N|N|Y|N|Y|N|Y|Y|Y",
+        "Icom Generic|1200|1|N|8|7|N|N|N|N|Y|Y|N|Y|N",
+        "K2|4800|2|N|8|8|N|N|Y|N|Y|N|Y|Y|S",
+        "TS-850/950|4800|2|N|8|6|N|N|Y|N|Y|N|Y|Y|Y",
+        "TS-2000|9600|2|N|8|9|N|N|Y|N|Y|N|Y|Y|Y",
+        "Kenwood Generic|4800|2|N|8|9|N|N|Y|N|Y|N|Y|N|Y",
+        "IC775|9600|1|N|8|10|N|N|N|N|Y|Y|N|Y|Y",
+        "KWM380|9600|1|N|8|11|N|N|N|N|Y|Y|N|Y|Y",
+        "FT1000mp Mark V|4800|2|N|8|1|N|Y|N|Y|Y|N|Y|Y|Y",
+        "IC756PRO, II, III|9600|1|N|8|10|N|N|N|Y|Y|Y|N|Y|N",
+        "IC761|1200|1|N|8|12|N|N|N|N|Y|Y|N|N|N",
+        "FT847|4800|2|N|8|13|N|N|N|N|Y|N|N|Y|Y",
+        "TS-440s|4800|2|N|8|14|N|N|Y|N|Y|N|Y|N|Y",
+        "FT100D|4800|2|N|8|15|N|N|N|N|Y|N|N|Y|Y",
+        "IC781|1200|1|N|8|16|N|N|N|N|Y|Y|N|N|N",
+        "IC820|1200|1|N|8|12|N|N|N|N|Y|Y|N|N|N",
+        "FT920|4800|2|N|8|17|N|N|N|N|Y|N|N|Y|Y",
+        "IC751|1200|1|N|8|12|N|N|N|N|Y|Y|N|N|N",
+        "Pegasus|1200|1|N|8|18|N|N|N|N|Y|Y|N|Y|N",
+        "FT900|4800|2|N|8|19|N|N|N|N|Y|N|N|Y|Y",
+        "IC746PRO|9600|1|N|8|10|N|N|N|N|Y|Y|N|Y|N",
+        "IC718|4800|1|N|8|7|N|N|N|N|Y|Y|N|Y|N",
+        "FT817/57/97|4800|2|N|8|13|N|N|N|N|Y|N|N|Y|Y",
+        "DX-77|9600|2|N|8|20|N|N|N|N|Y|N|N|Y|Y",
+        "IC7800|9600|1|N|8|10|N|N|N|Y|Y|Y|N|Y|N",
+        "FT840|4800|2|N|8|19|N|N|N|N|Y|N|N|Y|Y",
+        "FT2000|4800|1|N|8|21|N|Y|N|Y|Y|N|Y|Y|Y",
+        "TS-570|9600|1|N|8|22|N|N|Y|N|Y|N|Y|Y|Y",
+        "FTdx9000|4800|1|N|8|21|N|Y|Y|Y|Y|N|Y|Y|N",
+        "Orion|57600|1|N|8|23|N|N|Y|Y|Y|N|N|Y|N",
+        "Ham Radio Deluxe|57600|1|N|8|24|N|N|N|N|Y|N|N||N",
+        "IC7000|9600|1|N|8|7|N|N|N|N|Y|Y|N|Y|N",
+        "PowerSDR|9600|2|N|8|25|N|N|N|Y|Y|N|Y|Y|Y",
+        "Omni VI+|19200|1|N|8|12|N|N|Y|N|Y|N|N|Y|N",
+        "FT950|4800|1|N|8|21|N|Y|N|N|Y|N|Y|Y|Y",
+        "IC7700|9600|1|N|8|7|N|N|N|N|Y|Y|N|Y|N",
+        "K3 Dual Rx|38400|1|N|8|8|N|N|N|Y|Y|N|Y|Y|S",
+        "FT450|4800|1|N|8|21|N|Y|N|N|Y|N|Y|Y|Y",
+        "IC7600|9600|1|N|8|10|N|N|N|Y|Y|Y|N|Y|N",
+        "IC7200|9600|1|N|8|7|N|N|N|N|Y|Y|N|Y|N",
+        "TS-480|9600|2|N|8|9|N|N|Y|N|Y|N|Y|Y|Y",
+        "Omni VII|57600|1|N|8|26|N|N|Y|N|Y|N|Y|Y|Y",
+        "FTdx5000|4800|1|N|8|21|N|N|Y|Y|Y|N|Y|Y|N",
+        "TS-590S|9600|2|N|8|9|N|N|Y|N|Y|N|Y|Y|Y",
+        "IC7410|9600|1|N|8|10|N|N|N|Y|Y|Y|N|Y|N",
+        "K3/KX3|38400|1|N|8|8|N|N|N|N|Y|N|Y|Y|S",
+        "IC9100|9600|1|N|8|10|N|N|N|Y|Y|Y|N|Y|N",
+        "K3|38400|1|N|8|8|N|N|N|N|Y|N|Y|Y|S",
+        "Velorin VP|38400|1|N|8|8|N|N|N|N|Y|N|Y|Y|S",
+        "SmartSDR|4800|2|N|8|9|N|N|Y|N|Y|N|Y|Y|S",
+        "DX-SR8|9600|2|N|8|27|N|N|N|N|Y|N|N|Y|Y",
+        "FT991|38400|1|N|8|21|N|Y|N|Y|Y|N|Y|Y|Y",
+        "TS-990|9600|2|N|8|9|N|N|Y|N|Y|N|Y|Y|Y",
+        "fldigi|9600|2|N|8|28|N|N|Y|N|Y|N|Y|Y|Y",
+        "IC7300|9600|1|N|8|7|N|N|N|N|Y|Y|N|Y|N",
+        "FTdx1200|4800|1|N|8|21|N|N|Y|Y|Y|N|Y|Y|N",
+    };
+    static_assert(std::size(published) == RigSize);
+    const RigTable table;
+    for (int row = 1; row <= RigSize; ++row) {
+        QStringList cells;
+        for (int column = 1; column <= RigColumns; ++column)
+            cells << table.cell(row, column);
+        EXPECT_EQ(cells.join(QLatin1Char('|')), QLatin1String(published[row - 1])) << row;
     }
 }
 
@@ -221,49 +303,6 @@ TEST(ProcessPriority, WordsNameTheClasses)
     EXPECT_EQ(tavrix::niceValueForPriority(QStringLiteral("high")), -10);
     EXPECT_FALSE(tavrix::niceValueForPriority(QStringLiteral("low")));
     EXPECT_FALSE(tavrix::SetProcessPriority(QStringLiteral("low")));
-}
-
-} // namespace
-
-#include <QtEndian>
-
-#include "rigserver/host/waveloop.h"
-
-namespace {
-
-QByteArray waveFile(quint16 bits, quint32 rate, const QByteArray &samples)
-{
-    QByteArray fmt(16, '\0');
-    qToLittleEndian<quint16>(1, fmt.data());
-    qToLittleEndian<quint16>(1, fmt.data() + 2);
-    qToLittleEndian<quint32>(rate, fmt.data() + 4);
-    qToLittleEndian<quint32>(rate * bits / 8, fmt.data() + 8);
-    qToLittleEndian<quint16>(bits / 8, fmt.data() + 12);
-    qToLittleEndian<quint16>(bits, fmt.data() + 14);
-    auto chunk = [](const char *id, const QByteArray &body) {
-        QByteArray size(4, '\0');
-        qToLittleEndian<quint32>(quint32(body.size()), size.data());
-        return QByteArray(id) + size + body;
-    };
-    const QByteArray body = QByteArray("WAVE") + chunk("fmt ", fmt) + chunk("data", samples);
-    return chunk("RIFF", body);
-}
-
-TEST(WaveImage, ReadsPcmFilesAndRefusesOthers)
-{
-    const auto wave = tavrix::parseWaveImage(waveFile(16, 22050, QByteArray(200, '\x01')));
-    ASSERT_TRUE(wave);
-    EXPECT_EQ(wave->format.sampleRate(), 22050);
-    EXPECT_EQ(wave->format.sampleFormat(), QAudioFormat::Int16);
-    EXPECT_EQ(wave->samples.size(), 200);
-    EXPECT_FALSE(tavrix::parseWaveImage(QByteArray()));
-    EXPECT_FALSE(tavrix::parseWaveImage(QByteArray("RIFF....WAVEjunk")));
-    EXPECT_FALSE(tavrix::parseWaveImage(waveFile(12, 22050, QByteArray(10, '\0'))));
-    QByteArray truncated = waveFile(16, 22050, QByteArray(200, '\x01'));
-    truncated.chop(50);
-    EXPECT_FALSE(tavrix::parseWaveImage(truncated));
-    tavrix::WaveLoopPlayer player;
-    EXPECT_FALSE(player.play(QByteArray()));
 }
 
 } // namespace

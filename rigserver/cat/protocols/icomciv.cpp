@@ -81,11 +81,6 @@ QByteArray civFrequencyField(qint32 frequency)
            packedDigits(d[4], d[5]) + packedDigits(d[2], d[3]) + packedDigits(d[0], d[1]);
 }
 
-bool isModel(const RigContext &rig, const char *model)
-{
-    return rig.model == QLatin1String(model);
-}
-
 class IcomCiv final : public CatProtocol
 {
 public:
@@ -159,14 +154,14 @@ public:
         static const int m[] = {0x00, 0x01, 0x03, 0x07, 0x02, 0x11, 0x05,
                                 0x00, 0x08, 0x04, 0x04, 0x00, 0x12, 0x13};
         QByteArray payload;
-        if (m_radios == C::Older && rig.modelHas("820")) {
+        if (m_radios == C::Older && rig.caps().ic820ModeBytes) {
             static const int b820[] = {0, 1, 3, 3, -1, -1, 5, -1, -1, -1, -1, -1, -1, -1};
             if (b820[i] >= 0) {
                 payload = bytes({b820[i]});
                 if (i == 2 || i == 3)
                     payload += char(i == 2 ? 1 : 2);
             }
-        } else if (m_radios == C::Older || isModel(rig, "IC7800") || isModel(rig, "IC7700")) {
+        } else if (m_radios == C::Older || rig.caps().modeWithoutFilter) {
             payload = bytes({m[i]});
         } else if (i <= 3) {
             // SSB and CW take the operator's filter with the mode.
@@ -236,7 +231,7 @@ public:
 
     bool refusesBandwidth(const RigContext &rig) const override
     {
-        return m_radios == C::Ic756Pro && (isModel(rig, "IC7800") || isModel(rig, "IC7700"));
+        return m_radios == C::Ic756Pro && rig.caps().modeWithoutFilter;
     }
 
     QList<CatWrite> bandwidthCommands(const RigContext &rig, const QString &word, int modeCode,
@@ -366,7 +361,7 @@ public:
         case PollStage::Status:
             if (!newer())
                 return CatProtocol::after(done, rig);
-            if (isModel(rig, "IC7800") || isModel(rig, "IC7700") || isModel(rig, "IC7600"))
+            if (rig.caps().pollsSplitState)
                 return {PollStage::SplitStatus, civ(rig, {0x0F}),
                         QStringLiteral("Get Split on/off")};
             return NextQuery::signal();
@@ -385,7 +380,7 @@ public:
         // handshake.
         PortLines lines;
         lines.hardwareHandshake = lines.tracesHandshake =
-            m_radios == C::Older && !rig.modelHas("IC");
+            m_radios == C::Older && rig.caps().hardwareHandshake;
         return lines;
     }
 

@@ -45,10 +45,10 @@ public:
             return plan;
         if (elecraft()) {
             plan.writes << write("AI0;", "Turn off AI", true) << write("MD;", "Get Mode for init");
-            if (rig.modelHas("K3") || rig.modelHas("KX3"))
+            if (rig.caps().k3Extensions)
                 plan.writes << write("K31;", "Set K3 extended mode");
         } else {
-            if (!rig.modelHas("Kenwood Generic"))
+            if (!rig.caps().keepsAutoInformation)
                 plan.writes << write("AI0;", "Turn off auto info");
             plan.writes << write("IF;", "Get Mode (IF;) to check radio init:", true);
         }
@@ -91,7 +91,7 @@ public:
     {
         QString mode = requested;
         // CW on the sideband the operator chose, by band.
-        if (!rig.modelHas("-990") && !rig.isElecraftK3()) {
+        if (!rig.caps().modePerVfo && !rig.caps().elecraftK3) {
             if (s.cwSideband.size() != 3)
                 s.cwSideband = QStringLiteral("cus");
             if (mode == QLatin1String("cw")) {
@@ -113,7 +113,7 @@ public:
         static const char *const om[] = {"OM1;",  "OM2;",  "OM3;",  "OM7;", "OM5;",
                                          "OM5;",  "OM4;",  "OM6;",  "OM9;", "OM10;",
                                          "OM11;", "OM12;", nullptr, nullptr};
-        if (rig.modelHas("-990")) {
+        if (rig.caps().modePerVfo) {
             // The TS-990 sets each VFO's mode on its own.
             if (om[i]) {
                 QByteArray c(om[i]);
@@ -125,7 +125,7 @@ public:
         } else if (md[i]) {
             QByteArray c(md[i]);
             out.writes << CatWrite{c, QStringLiteral("Set Mode: ") + mode};
-            if (rig.modelHas("K3") || rig.modelHas("KX3"))
+            if (rig.caps().k3Extensions)
                 out.writes << CatWrite{c.replace("MD", "MD$"), QStringLiteral("K3 Dual Mode")};
         }
     }
@@ -146,7 +146,7 @@ public:
             if (f > 0)
                 out << write("FB" + hzText(f, 11) + ';', "Set split freq");
             if (!onlyFrequency) {
-                if (!rig.isElecraftK3())
+                if (!rig.caps().elecraftK3)
                     out << write("FR0;", "Set split freq");
                 out << write("FT1;", "Set split freq");
             }
@@ -179,7 +179,7 @@ public:
 
     QList<CatWrite> dualReceiveCommands(const RigContext &rig, bool on) const override
     {
-        if (!elecraft() || !rig.modelHas("K3 Dual"))
+        if (!elecraft() || !rig.caps().subReceiver)
             return {};
         return {{on ? "SB1;" : "SB0;",
                  on ? QStringLiteral("Turn ON dual rx") : QStringLiteral("Turn OFF dual rx")}};
@@ -189,7 +189,7 @@ public:
                              const QByteArray &subRxModeCommand) const override
     {
         // The K3's sub receiver takes the mode last given to it.
-        if (elecraft() && rig.modelHas("K3 Dual"))
+        if (elecraft() && rig.caps().subReceiver)
             return write(subRxModeCommand, "VFO B mode");
         return {};
     }
@@ -302,7 +302,7 @@ public:
         if (elecraft() && (code == 2 || code == 12)) {
             // The K2 reports CW by band.
             bool plain = code == 2;
-            if (!rig.isElecraftK3() && pendingFrequency <= 2099999)
+            if (!rig.caps().elecraftK3 && pendingFrequency <= 2099999)
                 plain = !plain;
             return plain ? QStringLiteral("cw") : QStringLiteral("cwr");
         }
@@ -315,7 +315,7 @@ public:
         case C::Ts440:
             return {};
         case C::Ts2000:
-            return {rig.model == QLatin1String("SmartSDR") ? "SM;" : "SM0;", 0};
+            return {rig.caps().plainSignalQuery ? "SM;" : "SM0;", 0};
         default:
             return {"SM;", 0};
         }
@@ -326,8 +326,8 @@ public:
     FrequencyQuery cwPitchQuery(const RigContext &rig) const override
     {
         if (elecraft())
-            return rig.isElecraftK3() ? FrequencyQuery{"CW;", 0} : FrequencyQuery{};
-        if (m_radios == C::Ts2000 && (rig.modelHas("2000") || rig.modelHas("480")))
+            return rig.caps().elecraftK3 ? FrequencyQuery{"CW;", 0} : FrequencyQuery{};
+        if (m_radios == C::Ts2000 && rig.caps().pitchByPT)
             return {"PT;", 0};
         return {};
     }
@@ -354,7 +354,7 @@ public:
         if (m_radios == C::Ts440 || !r.startsWith("SM"))
             return std::nullopt;
         if (m_radios == C::Ts2000) {
-            const bool smart = rig.model == QLatin1String("SmartSDR");
+            const bool smart = rig.caps().plainSignalQuery;
             const qint64 v = leadingNumber(smart ? r.mid(2, 3) : r.mid(5, 2));
             return int(v * 250 / 30);
         }
@@ -377,7 +377,7 @@ public:
             return NextQuery::signal();
         case PollStage::Mode:
             // The K3 reports the CW it decodes and its send buffer.
-            if (elecraft() && (rig.modelHas("3") || rig.model == QLatin1String("Velorin VP")))
+            if (elecraft() && rig.caps().elecraftK3)
                 return {PollStage::CWBuffer, "TB;", QStringLiteral("Get CW Data")};
             return NextQuery::signal();
         default:
@@ -385,15 +385,15 @@ public:
         }
     }
 
-    int missLimit(const RigContext &rig) const override { return rig.isElecraftK3() ? 10 : 3; }
+    int missLimit(const RigContext &rig) const override { return rig.caps().elecraftK3 ? 10 : 3; }
     BusyRecovery busyRecovery(const RigContext &rig) const override
     {
-        return rig.isElecraftK3() ? BusyRecovery::ElecraftK3 : BusyRecovery::Reset;
+        return rig.caps().elecraftK3 ? BusyRecovery::ElecraftK3 : BusyRecovery::Reset;
     }
     QByteArray transmitTest(const RigContext &rig) const override
     {
         // A K3 sending CW from its own buffer stops answering for a while.
-        if (rig.modelHas("K3") || rig.modelHas("KX3"))
+        if (rig.caps().k3Extensions)
             return "TQ;";
         return {};
     }
@@ -407,27 +407,8 @@ public:
     {
         return frequencyBeforeMode(rig);
     }
-    bool frequencyBeforeMode(const RigContext &rig) const override
-    {
-        return rig.isElecraftK3() || rig.modelHas("K2");
-    }
-
-    CatCWStyle catCW(const RigContext &rig) const override
-    {
-        if (rig.isElecraftK3())
-            return CatCWStyle::KeyTextBuffered;
-        switch (m_radios) {
-        case C::Ts870:
-        case C::Elecraft:
-            return CatCWStyle::KeyText;
-        case C::Ts2000:
-            // The TS-590S takes 24 text positions.
-            return rig.model == QLatin1String("TS-590S") ? CatCWStyle::PaddedKeyText
-                                                         : CatCWStyle::KeyText;
-        default:
-            return CatCWStyle::None;
-        }
-    }
+    // Every Elecraft radio (the K2 and the K3 class).
+    bool frequencyBeforeMode(const RigContext &) const override { return elecraft(); }
 
 private:
     bool elecraft() const { return m_radios == C::Elecraft; }

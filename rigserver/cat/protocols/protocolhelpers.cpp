@@ -56,16 +56,6 @@ char digitAt(const QByteArray &digits, int i)
     return i >= 1 && i <= digits.size() ? digits[i - 1] : '0';
 }
 
-int modeIndex(const QString &mode)
-{
-    static const char *const names[] = {"lsb",  "usb",   "cw",  "cwr",  "am",     "amsync", "fm",
-                                        "rtty", "rttyu", "pkt", "pktf", "lsb-d1", "psk",    "pskr"};
-    for (int i = 0; i < 14; ++i)
-        if (mode == QLatin1String(names[i]))
-            return i;
-    return -1;
-}
-
 QString commonModeName(int code)
 {
     switch (code) {
@@ -146,13 +136,6 @@ std::optional<int> codeFrom(const int *table, int size, int value)
     if (value < 0 || value >= size || table[value] < 0)
         return std::nullopt;
     return table[value];
-}
-
-RigReading unusable()
-{
-    RigReading r;
-    r.usable = false;
-    return r;
 }
 
 bool isDigit(char c)

@@ -47,9 +47,6 @@ constexpr WidenColumn KenwoodDigits{
 constexpr WidenColumn HertzDigits{
     {{1, 6}, {0, 6}, AsIs, {1, 3}, {0, 3}, {1, 1}, {0, 1}, {0, 1}, AsIs}, 8};
 
-// The operator's mode names in the order of the mode tables; -1 for a name
-// the tables do not hold.
-int modeIndex(const QString &mode);
 // The common mode numbering's names (0 lsb, 1 usb, 2 cw, ...); empty for a
 // code without a name.
 QString commonModeName(int code);
@@ -68,7 +65,6 @@ quint8 at(const QByteArray &reply, int oneBased);
 qint64 bcdNumber(const QByteArray &reply, std::initializer_list<int> positions);
 qint32 roundedDivide(double value);
 std::optional<int> codeFrom(const int *table, int size, int value);
-RigReading unusable();
 bool isDigit(char c);
 // The number of a text answer made of `prefix`, digits only and ";" ("CW60;"
 // with "CW" gives 60); nothing for any other answer.

@@ -3,7 +3,7 @@
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/protocols/protocolhelpers.h"
-#include "rigserver/host/rigcatalogue.h"
+#include "rigserver/cat/tracetext.h"
 
 namespace tavrix::cat::protocols {
 
@@ -105,7 +105,7 @@ public:
         char expected = 0x03;
         switch (m_radios) {
         case C::Ft1000d:
-            expected = rig.modelHas("990") ? 0x09 : 0x10;
+            expected = rig.caps().ft990Identity ? 0x09 : 0x10;
             break;
         case C::Ft1000EarlyRom:
             expected = 0x10;
@@ -212,7 +212,7 @@ public:
     {
         // The FT-847 has no VFO B and no split command; opcodes 02/81/82 are
         // the FT-817/857/897's.
-        return !(m_radios == C::Ft817 && rig.modelHas("847"));
+        return !(m_radios == C::Ft817 && rig.caps().noCatSplit);
     }
 
     QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onlyFrequency,
@@ -456,8 +456,8 @@ public:
         if (!readsStatusFlags())
             return unusable();
         RigReading out;
-        const bool five = m_radios == C::Ft1000d || m_radios == C::Ft1000EarlyRom ||
-                          rig.model == QLatin1String("FT840");
+        const bool five =
+            m_radios == C::Ft1000d || m_radios == C::Ft1000EarlyRom || rig.caps().fiveByteStatus;
         if (r.size() < (five ? 5 : 6))
             return unusable();
         out.splitState = at(r, 1) & 1;
@@ -553,7 +553,7 @@ public:
             return {PollStage::Status, bytes({0, 0, 0, 1, 0xFA}), QStringLiteral("Get Status"), 8};
         case C::Ft900:
             return {PollStage::Status, bytes({0, 0, 0, 1, 0xFA}), QStringLiteral("Get Split"),
-                    rig.model == QLatin1String("FT840") ? 5 : 6};
+                    rig.caps().fiveByteStatus ? 5 : 6};
         }
         return {};
     }

@@ -17,7 +17,7 @@ constexpr WidenColumn Ft991Digits{
 // FT3 (B) set the VFO.
 QByteArray transmitVfo(const RigContext &rig, bool vfoB)
 {
-    if (rig.modelHas("9000") || rig.modelHas("450"))
+    if (rig.caps().transmitVfoByFt0Ft1)
         return vfoB ? "FT1;" : "FT0;";
     return vfoB ? "FT3;" : "FT2;";
 }
@@ -55,7 +55,7 @@ public:
 
     QByteArray widenFrequencyDigits(const RigContext &rig, qint32 frequency) const override
     {
-        return widenDigits(rig.modelHas("991") ? Ft991Digits : HertzDigits, frequency);
+        return widenDigits(rig.caps().nineDigitFrequency ? Ft991Digits : HertzDigits, frequency);
     }
 
     QByteArray frequencyCommand(const RigContext &, const QByteArray &d) const override
@@ -94,13 +94,15 @@ public:
     {
         QList<CatWrite> out;
         if (f > 0)
-            out << write("FB" + hzText(f, rig.modelHas("991") ? 9 : 8) + ';', "Set VFO B");
+            out << write("FB" + hzText(f, rig.caps().nineDigitFrequency ? 9 : 8) + ';',
+                         "Set VFO B");
         if (onlyFrequency)
             return out;
+        const RigCaps &caps = rig.caps();
         if (dualRx) {
-            out << write(rig.modelHas("950") ? "FR4;" : "FR2;", "Set split freq")
-                << write(rig.modelHas("5000") ? "FT3;" : "FT1;", "Set split freq");
-        } else if (rig.modelHas("950") || rig.modelHas("5000")) {
+            out << write(caps.dualWatchByFr4 ? "FR4;" : "FR2;", "Set split freq")
+                << write(caps.dualSplitOnFt3 ? "FT3;" : "FT1;", "Set split freq");
+        } else if (caps.splitKeepsVfoA) {
             out << write("FR0;", "Set split freq") << write("FT3;", "Set split freq");
         } else {
             out << write("FR0;", "Set split freq")
@@ -112,14 +114,14 @@ public:
 
     QList<CatWrite> endSplitCommands(const RigContext &rig) const override
     {
-        if (rig.modelHas("450"))
+        if (rig.caps().splitByFtAlone)
             return {write("FT0;", "End Split")};
         return {write("FR0;", "End Split"), write(transmitVfo(rig, false), "End Split")};
     }
 
     QList<CatWrite> transmitOnBCommands(const RigContext &rig) const override
     {
-        if (rig.modelHas("450"))
+        if (rig.caps().splitByFtAlone)
             return {write("FT1;", "Turn on split")};
         return {write("FR0;", "Set VFO A"), write(transmitVfo(rig, true), "Turn on split")};
     }
@@ -128,7 +130,7 @@ public:
     {
         const QString label =
             QStringLiteral("SetDual ") + (on ? QStringLiteral("on") : QStringLiteral("off"));
-        return {{on ? (rig.modelHas("950") ? "FR4;" : "FR2;") : "FR0;", label}};
+        return {{on ? (rig.caps().dualWatchByFr4 ? "FR4;" : "FR2;") : "FR0;", label}};
     }
 
     CatWrite copyAtoBCommand(const RigContext &, const QByteArray &) const override
@@ -146,7 +148,7 @@ public:
     RigReading parseFrequencyReply(const RigContext &rig, const QByteArray &r) const override
     {
         RigReading out;
-        if ((r.size() == 11 || rig.modelHas("991")) && r.startsWith("FA"))
+        if ((r.size() == 11 || rig.caps().nineDigitFrequency) && r.startsWith("FA"))
             out.frequency = hertzToUnits(leadingNumber(r.mid(2)));
         return out;
     }
@@ -185,7 +187,7 @@ public:
 
     FrequencyQuery sMeterQuery(const RigContext &rig) const override
     {
-        return {rig.model == QLatin1String("SmartSDR") ? "SM;" : "SM0;", 0};
+        return {rig.caps().plainSignalQuery ? "SM;" : "SM0;", 0};
     }
 
     // The key pitch in 10 Hz steps from 300 Hz.

@@ -1,4 +1,4 @@
-#include "rigserver/host/waveloop.h"
+#include "rigserver/keying/waveloop.h"
 #include "platform/mediaplayback.h"
 
 #include <QAudioDevice>
