@@ -487,7 +487,9 @@ QStringList SeedProblems(const QImage &image, const std::vector<std::pair<QStrin
 
 void DrawLegendRow(QPainter &p, const QString &text, QPoint square, int textRight)
 {
-    p.setPen(QColor(64, 0, 255));
+    // A neutral frame: a coloured one tints the small square beside it, so
+    // "Not Work" would not read as the grey of the states not worked.
+    p.setPen(QColor(96, 96, 96));
     p.setBrush(Qt::NoBrush);
     p.drawRect(square.x() - 4, square.y() - 4, 8, 8);
     p.fillRect(square.x() - 3, square.y() - 3, 7, 7, Qt::black);
@@ -575,6 +577,11 @@ const std::vector<QPoint> &WasLegendPoints()
     return points;
 }
 
+QRect WasLegendBox()
+{
+    return {470, 236, 82, 66};
+}
+
 const std::vector<WacContinent> &WacContinents()
 {
     static const std::vector<WacContinent> continents = {
@@ -599,6 +606,11 @@ const std::vector<QPoint> &WacLegendPoints()
 {
     static const std::vector<QPoint> points = {{74, 200}, {74, 216}, {74, 230}, {74, 246}};
     return points;
+}
+
+QRect WacLegendBox()
+{
+    return {2, 190, 82, 66};
 }
 
 QString ContinentOf(double lon, double lat)
@@ -839,7 +851,7 @@ QImage RenderWasMap(const std::vector<StatePolygon> &states, QStringList *proble
             labels[size_t(y) * WasMapWidth + x] = l;
         }
     // The legend box keeps its corner of the map.
-    const QRect legend(470, 236, 82, 66);
+    const QRect legend = WasLegendBox();
     for (int y = legend.top() - 2; y <= legend.bottom() + 2; ++y)
         for (int x = legend.left() - 2; x <= std::min(legend.right() + 2, WasMapWidth - 1); ++x)
             labels[size_t(y) * WasMapWidth + x] = 0;
@@ -901,7 +913,7 @@ QImage RenderWacMap(const LandMask &mask, QStringList *problems)
         part, seeds, QSize(WacMapWidth, WacMapHeight),
         {{0, 0}, {535, 0}, {0, 272}, {535, 272}, {268, 0}, {268, 272}, {0, 136}, {535, 136}});
     std::vector<int> labels(size_t(WacMapWidth) * WacMapHeight, 0);
-    const QRect legend(2, 190, 82, 66);
+    const QRect legend = WacLegendBox();
     for (int y = 0; y < WacMapHeight; ++y)
         for (int x = 0; x < WacMapWidth; ++x)
             if (!legend.adjusted(-2, -2, 2, 2).contains(x, y))

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -34,6 +35,8 @@ const std::vector<WasState> &WasStates();
 const std::vector<MapSeed> &WasSecondPoints();
 // The centres of the legend squares, "Not Work" to "Confirmed".
 const std::vector<QPoint> &WasLegendPoints();
+// The legend's box: what is black inside it (squares, texts, frame) is no state's.
+QRect WasLegendBox();
 constexpr int WasMapWidth = 554;
 constexpr int WasMapHeight = 360;
 
@@ -48,6 +51,8 @@ struct WacContinent
 const std::vector<WacContinent> &WacContinents();
 // Points inside the legend squares, "Not Work" to "Confirmed".
 const std::vector<QPoint> &WacLegendPoints();
+// The legend's box: what is black inside it is no continent's.
+QRect WacLegendBox();
 constexpr int WacMapWidth = 536;
 constexpr int WacMapHeight = 273;
 

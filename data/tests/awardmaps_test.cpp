@@ -40,11 +40,12 @@ TEST(AwardMaps, BuiltInPicturesKeepEverySeedInItsOwnArea)
     EXPECT_EQ(wac.pixel(200, 250) & 0xFFFFFF, 0xC0E0FFu);
     for (const QPoint &p : WasLegendPoints()) {
         EXPECT_EQ(was.pixel(p) & 0xFFFFFF, 0u);
-        EXPECT_EQ(was.pixel(p + QPoint(4, 0)) & 0xFFFFFF, 0x4000FFu);
+        // A neutral frame, so the grey square reads as the map's grey.
+        EXPECT_EQ(was.pixel(p + QPoint(4, 0)) & 0xFFFFFF, 0x606060u);
     }
     for (int y : {198, 204, 213, 219, 228, 234, 243, 249})
         EXPECT_EQ(wac.pixel(71, y) & 0xFFFFFF, 0u) << y;
-    EXPECT_EQ(wac.pixel(70, 201) & 0xFFFFFF, 0x4000FFu);
+    EXPECT_EQ(wac.pixel(70, 201) & 0xFFFFFF, 0x606060u);
 }
 
 TEST(AwardMaps, PicturesMatchTheirReferences)

@@ -284,23 +284,38 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
 
 bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request)
 {
+    const auto loadedLog = [&window] {
+        QWidget *host = window.opener().loadedForm(QStringLiteral("Form23"));
+        if (!host)
+            host = window.opener().loadedForm(QStringLiteral("Form85"));
+        return FormContent<Form23>(host);
+    };
+    // The request waits on the log window, which lists it when it is
+    // activated.
+    const auto post = [&g, &request](Form23 &log) {
+        g.AllLogsView = request.allLogs;
+        log.grid()->bAwardQuery = true;
+        log.grid()->iAwardDxcc = request.dxcc;
+        log.grid()->iAwardQslFilter = request.qslFilter;
+        log.grid()->sAwardFilter = request.filter;
+        g.LogQueryText = request.filter;
+        g.LogQueryByText = true;
+    };
+    Form23 *before = loadedLog();
+    if (before)
+        post(*before);
     if (!window.opener().open(QStringLiteral("OpenAdvancedLog")))
         return false;
-    QWidget *host = window.opener().loadedForm(QStringLiteral("Form23"));
-    if (!host)
-        host = window.opener().loadedForm(QStringLiteral("Form85"));
-    Form23 *log = FormContent<Form23>(host);
+    Form23 *log = loadedLog();
     if (!log)
         return false;
-    // The log window lists the cell at its activation, which the opening
-    // has raised and which follows in the event loop.
-    g.AllLogsView = request.allLogs;
-    log->grid()->bAwardQuery = true;
-    log->grid()->iAwardDxcc = request.dxcc;
-    log->grid()->iAwardQslFilter = request.qslFilter;
-    log->grid()->sAwardFilter = request.filter;
-    g.LogQueryText = request.filter;
-    g.LogQueryByText = true;
+    // A log window opened now was activated while it opened, before it held
+    // the request; one already in front is not activated again. Either
+    // lists the request here, so no later click finds an old one waiting.
+    if (log != before)
+        post(*log);
+    if (log->grid()->bAwardQuery)
+        log->Form_Activate();
     return true;
 }
 

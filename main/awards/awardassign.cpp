@@ -12,8 +12,6 @@ namespace velorin::awards {
 
 namespace {
 
-constexpr int FirstAwardGridColumn = 6;
-
 struct ExistingLink
 {
     qint32 callLink = 0;
@@ -22,12 +20,6 @@ struct ExistingLink
 };
 
 } // namespace
-
-int AwardOfLogViewColumn(int gridColumn)
-{
-    const int award = gridColumn - FirstAwardGridColumn;
-    return award >= 0 && award < LogViewAwardCount ? award : -1;
-}
 
 QString BandRefusedMessage()
 {

@@ -40,9 +40,6 @@ AssignResult AssignQsoToAward(const AwardContext &context, int award,
                               const AssignedContact &contact, bool ticked, const QDate &today,
                               const std::function<bool(const QString &question)> &confirmReplace);
 
-// The award column (0..15) of a log view grid column, -1 for columns 0 to 5.
-int AwardOfLogViewColumn(int gridColumn);
-
 QString BandRefusedMessage();
 QString ModeRefusedMessage();
 

@@ -112,14 +112,6 @@ void NoteUnresolvedMode(QStringList &list, const QString &mode)
         list << mode;
 }
 
-bool IsQrpPower(const QVariant &txPower)
-{
-    if (txPower.isNull())
-        return false;
-    const QString p = txPower.toString();
-    return p.size() == 1 || p == QLatin1String("10");
-}
-
 QDateTime MillenniumStart()
 {
     return QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
@@ -128,11 +120,6 @@ QDateTime MillenniumStart()
 QDateTime MillenniumEnd()
 {
     return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-}
-
-bool InMillenniumWindow(const QDateTime &start)
-{
-    return start.isValid() && start >= MillenniumStart() && start < MillenniumEnd();
 }
 
 double LeadingNumber(const QString &text)

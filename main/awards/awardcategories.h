@@ -63,11 +63,8 @@ QStringList ModeGroupsOf(ModeRule rule);
 // Adds a logged mode without award group to the list unless it is named.
 void NoteUnresolvedMode(QStringList &list, const QString &mode);
 
-// A one-character power, or "10".
-bool IsQrpPower(const QVariant &txPower);
-
-// From 1 Jan 2000 00:00 up to, not including, 1 Jan 2001 00:00.
-bool InMillenniumWindow(const QDateTime &start);
+// The Millennium window: from 1 Jan 2000 00:00 up to, not including,
+// 1 Jan 2001 00:00.
 QDateTime MillenniumStart();
 QDateTime MillenniumEnd();
 

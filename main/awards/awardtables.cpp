@@ -283,16 +283,6 @@ const std::array<LogViewAwardColumn, LogViewAwardCount> &LogViewAwardColumns()
     return columns;
 }
 
-int LogViewAwardIndex(qint32 slot)
-{
-    const qint32 base = slot / 10 * 10;
-    const auto &columns = LogViewAwardColumns();
-    for (int i = 0; i < LogViewAwardCount; ++i)
-        if (columns[i].slotBase == base)
-            return i;
-    return -1;
-}
-
 QVector<LogViewRow> ReadLogViewRows(QSqlDatabase &db, bool *ok)
 {
     // The award columns come as one number, a bit each: far fewer values

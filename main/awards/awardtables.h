@@ -70,8 +70,6 @@ struct LogViewAwardColumn
     const char *group; // the mode group it asks for, or nullptr
 };
 const std::array<LogViewAwardColumn, LogViewAwardCount> &LogViewAwardColumns();
-// The award column's place (0..15) for a slot, -1 when the slot has none.
-int LogViewAwardIndex(qint32 slot);
 
 // One row of LogView70: a contact and the awards it is submitted for.
 struct LogViewRow

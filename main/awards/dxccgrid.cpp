@@ -331,6 +331,8 @@ void Form54::Timer1_Timer()
     if (!m_firstCount)
         return;
     m_firstCount = false;
+    // The first count is all the timer waits for.
+    m_timer->stop();
     RebuildEntityStats();
 }
 

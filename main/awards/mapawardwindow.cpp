@@ -73,8 +73,11 @@ void MapAwardWindow::buildControls()
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        // As designed, or wider where the font needs it for the longest item.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         c->addItems(items);
-        flow(c, left, TwipsToPixels(1215), top, TwipsToPixels(315) + 2);
+        flow(c, left, qMax(TwipsToPixels(1215), c->sizeHint().width()), top,
+             TwipsToPixels(315) + 2);
         c->lineEdit()->setCursorPosition(0);
         return c;
     };
@@ -181,8 +184,7 @@ void MapAwardWindow::fillAreas(const std::vector<QPoint> &points, int colour)
     m_pic->ShowBitmap(QString(), 1);
 }
 
-void MapAwardWindow::setAreas(const std::vector<std::vector<QPoint>> &seeds,
-                              const std::vector<QPoint> &legend)
+void MapAwardWindow::setAreas(const std::vector<std::vector<QPoint>> &seeds, const QRect &legend)
 {
     m_areas = FindMapAreas(QImage(m_layout.picture), seeds, legend);
 }
@@ -266,7 +268,7 @@ Form50::Form50(Globals &g, MapWindowServices services, QWidget *parent)
                 points.emplace_back(second.x, second.y);
         seeds.push_back(std::move(points));
     }
-    setAreas(seeds, data::WasLegendPoints());
+    setAreas(seeds, data::WasLegendBox());
 }
 
 qint32 &Form50::savedLeft()
@@ -323,7 +325,7 @@ Form51::Form51(Globals &g, MapWindowServices services, QWidget *parent)
     std::vector<std::vector<QPoint>> seeds;
     for (const data::WacContinent &c : data::WacContinents())
         seeds.push_back(c.seeds);
-    setAreas(seeds, data::WacLegendPoints());
+    setAreas(seeds, data::WacLegendBox());
 }
 
 qint32 &Form51::savedLeft()

@@ -68,8 +68,9 @@ protected:
     void startMap(const std::vector<QPoint> &legend);
     // Fills the black areas at the points with the colour.
     void fillAreas(const std::vector<QPoint> &points, int colour);
-    // The map's areas: area i is the black land at seeds[i], with its islands.
-    void setAreas(const std::vector<std::vector<QPoint>> &seeds, const std::vector<QPoint> &legend);
+    // The map's areas: area i is the black land at seeds[i], with its
+    // islands; the legend's box is no area's.
+    void setAreas(const std::vector<std::vector<QPoint>> &seeds, const QRect &legend);
     // Fills every area of the map, islands included, area i in colours[i].
     void fillMap(const std::vector<int> &colours);
     void drawTitle(int y);

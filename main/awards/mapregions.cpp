@@ -7,7 +7,7 @@
 namespace velorin::awards {
 
 MapAreas FindMapAreas(const QImage &picture, const std::vector<std::vector<QPoint>> &seeds,
-                      const std::vector<QPoint> &ignored)
+                      const QRect &legend)
 {
     MapAreas result{picture.convertToFormat(QImage::Format_RGB32), seeds};
     std::vector<std::vector<QPoint>> &out = result.seeds;
@@ -56,9 +56,9 @@ MapAreas FindMapAreas(const QImage &picture, const std::vector<std::vector<QPoin
     // Which area each black area belongs to, from the seeds.
     std::vector<int> owner(firstPixel.size(), None);
     const QRect bounds(0, 0, w, h);
-    for (const QPoint &p : ignored)
-        if (bounds.contains(p) && component[at(p.x(), p.y())] >= 0)
-            owner[size_t(component[at(p.x(), p.y())])] = Ignored;
+    for (size_t c = 0; c < firstPixel.size(); ++c)
+        if (legend.contains(firstPixel[c]))
+            owner[c] = Ignored;
     for (size_t area = 0; area < seeds.size(); ++area)
         for (const QPoint &p : seeds[area])
             if (bounds.contains(p) && component[at(p.x(), p.y())] >= 0)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <vector>
 
 namespace velorin::awards {
@@ -16,9 +17,9 @@ struct MapAreas
 
 // The areas of an award map picture. An island (a black area no seed lies
 // in) drawn in qRgb(0, 0, n) belongs to area n - 1; a pure black one to the
-// seeded area nearest to it. `ignored` are black areas of no award area
-// (the legend squares).
+// seeded area nearest to it. Black inside `legend` (its squares, texts and
+// frame) belongs to no award area.
 MapAreas FindMapAreas(const QImage &picture, const std::vector<std::vector<QPoint>> &seeds,
-                      const std::vector<QPoint> &ignored);
+                      const QRect &legend);
 
 } // namespace velorin::awards

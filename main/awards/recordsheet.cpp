@@ -15,6 +15,9 @@ namespace {
 
 // The widest entry a measured column is fitted to looks at so many rows.
 constexpr int MeasuredRows = 51;
+// What a cell keeps free around its text (twips): the surface's padding on
+// both sides.
+constexpr int HeaderCellMargins = 100;
 
 QFont SheetFont(const QString &family, double points, bool bold = false)
 {
@@ -33,16 +36,46 @@ int MeasuredWidth(const PrintSurface &prt, const RecordSheetColumn &column,
     return 3 * widest;
 }
 
+// A header broken into lines at its blanks so that each line fits the
+// column, in the font the surface has now; a word wider than the column
+// stands alone.
+QString WrappedHeader(const PrintSurface &prt, const QString &header, int width)
+{
+    QStringList lines;
+    for (const QString &word : header.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && prt.TextWidth(lines.last() + QLatin1Char(' ') + word) <= width)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 void RenderTable(PrintSurface &prt, const RecordSheetSpec &s, const QList<QStringList> &body)
 {
     const int columns = int(s.columns.size());
+    // The widths first, each measured in the table's font; wider than the
+    // space between the margins, 95 per cent of it.
+    QList<int> widths;
+    for (int c = 0; c < columns; ++c) {
+        const RecordSheetColumn &column = s.columns.at(c);
+        widths << (column.width ? *column.width : MeasuredWidth(prt, column, body.value(c)));
+    }
+    const int sum = std::accumulate(widths.begin(), widths.end(), 0);
+    const int room = prt.PageRightEdge() - prt.PageLeftEdge();
+    if (sum > room)
+        for (int &w : widths)
+            w = int(std::lround(w * 0.95 * room / sum));
+    // The header row's texts are smaller and break where the fit leaves a
+    // column too narrow for them, rather than losing their ends.
+    prt.setFont(SheetFont(s.fontFamily, s.headerRowFontSize, true));
     QStringList headers;
-    for (const RecordSheetColumn &c : s.columns)
-        headers << c.header;
+    for (int c = 0; c < columns; ++c)
+        headers << WrappedHeader(prt, s.columns.at(c).header, widths.at(c) - HeaderCellMargins);
+    prt.setFont(SheetFont(s.fontFamily, s.tableFontSize));
     prt.StartTable();
     prt.AddTableColumns(QStringList(columns, QStringLiteral("500")).join(QLatin1Char('|')),
                         headers.join(QLatin1Char('|')), body);
-    prt.setFont(SheetFont(s.fontFamily, s.tableFontSize));
     prt.setTableCell(31, 6);
     for (int c = 0; c < columns; ++c)
         if (s.columns.at(c).centred)
@@ -52,11 +85,9 @@ void RenderTable(PrintSurface &prt, const RecordSheetSpec &s, const QList<QStrin
     if (s.firstColumnFontSize)
         prt.setTableCell(24, *s.firstColumnFontSize, -1, 1);
     for (int c = 0; c < columns; ++c) {
-        const RecordSheetColumn &column = s.columns.at(c);
-        if (column.centreHeader)
+        if (s.columns.at(c).centreHeader)
             prt.setTableCell(31, 7, 0, c + 1);
-        const int width = column.width ? *column.width : MeasuredWidth(prt, column, body.value(c));
-        prt.setTableCell(13, width, -1, c + 1);
+        prt.setTableCell(13, widths.at(c), -1, c + 1);
     }
     const int rows = prt.TableCell(1).toInt();
     if (s.rowsPerPage > 0)
@@ -68,15 +99,6 @@ void RenderTable(PrintSurface &prt, const RecordSheetSpec &s, const QList<QStrin
     prt.setTableCell(7, s.headerRowHeight, 0);
     prt.setTableCell(19, 7, 0);
     prt.setTableCell(24, s.headerRowFontSize, 0);
-    // Wider than the space between the margins: 95 per cent of it.
-    int sum = 0;
-    for (int c = 1; c <= columns; ++c)
-        sum += prt.TableCell(13, -1, c).toInt();
-    const int room = prt.PageRightEdge() - prt.PageLeftEdge();
-    if (sum > room)
-        for (int c = 1; c <= columns; ++c)
-            prt.setTableCell(
-                13, int(std::lround(prt.TableCell(13, -1, c).toInt() * 0.95 * room / sum)), -1, c);
     prt.EndTable();
 }
 

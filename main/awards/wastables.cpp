@@ -239,14 +239,4 @@ int WasStateEntity(const QString &code)
     return 291;
 }
 
-QString WasStateOf(int dxcc, const QString &state)
-{
-    const QString s = state.trimmed().toUpper();
-    if (dxcc == 291 && s != QLatin1String("AK") && s != QLatin1String("HI"))
-        return s;
-    if ((dxcc == 6 && s == QLatin1String("AK")) || (dxcc == 110 && s == QLatin1String("HI")))
-        return s;
-    return {};
-}
-
 } // namespace velorin::awards

@@ -90,8 +90,4 @@ const QStringList &WasStateListItems();
 // 6 for "AK", 110 for "HI", 291 for every other code.
 int WasStateEntity(const QString &code);
 
-// The state of a contact for WAS: its entity and state agree (291 with
-// neither AK nor HI, 6 with AK, 110 with HI); empty otherwise.
-QString WasStateOf(int dxcc, const QString &state);
-
 } // namespace velorin::awards

@@ -1,11 +1,17 @@
+#include "main/app/awardwiring.h"
 #include "main/app/startupwiring.h"
 #include "main/app/tests/programhome.h"
+#include "main/awards/awardcontacts.h"
 #include "main/awards/dxccaward.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/utcclock.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/grid/loggridmodel.h"
+#include "main/logwindow/logwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
@@ -22,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -34,6 +41,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -77,6 +86,15 @@ struct LoadedFrame
     }
     modes::rtty::Form400 *rtty() const { return modes::rtty::LoadedRttyWindow(window->opener()); }
 };
+
+// Waits up to five seconds for the condition, the events running meanwhile.
+template <class Condition> bool Eventually(Condition condition)
+{
+    QDeadlineTimer deadline(5000);
+    while (!condition() && !deadline.hasExpired())
+        QTest::qWait(20);
+    return condition();
+}
 
 TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
 {
@@ -614,3 +632,77 @@ TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
 
 } // namespace
 } // namespace velorin::testing
+
+// A click on an award window's cell lists its contacts in the log window,
+// whether the log window was open already or the click opens it.
+TEST(FrameWiring, AnAwardCellListsItsContactsInTheLogWindow)
+{
+    LoadedFrame f;
+    {
+        DbConnection c(f.g.LogbookPath);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO MainLog (call, log_name, time_start, dxcc, band, "
+                                 "mode, qsl_received) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        const char *const contacts[][5] = {{"DL1ABC", "230", "20M", "CW", "Y"},
+                                           {"DL2XYZ", "230", "40M", "SSB", "N"},
+                                           {"DL3AA", "230", "20M", "CW", "N"},
+                                           {"G4ABC", "223", "20M", "CW", "Y"}};
+        int n = 0;
+        for (const auto &k : contacts) {
+            for (const QVariant &v :
+                 {QVariant(QLatin1String(k[0])), QVariant(f.g.CurrentLogName),
+                  QVariant(QStringLiteral("2024-01-01T10:%1:00Z").arg(n++, 2, 10, QChar('0'))),
+                  QVariant(QLatin1String(k[1]).toInt()), QVariant(QLatin1String(k[2])),
+                  QVariant(QLatin1String(k[3])), QVariant(QLatin1String(k[4]))})
+                q.addBindValue(v);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    // The main window active, as the operator has it, and the log window
+    // opened and closed again, as an evening leaves it.
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenAdvancedLog")));
+    f.window->opener().loadedForm(QStringLiteral("Form23"))->close();
+    ASSERT_TRUE(
+        Eventually([&f] { return !f.window->opener().loadedForm(QStringLiteral("Form23")); }));
+    const auto listed = [&f] {
+        QStringList calls;
+        Form23 *log = FormContent<Form23>(f.window->opener().loadedForm(QStringLiteral("Form23")));
+        if (!log)
+            return calls;
+        for (int r = 0; r < log->grid()->model().rowCount(); ++r)
+            calls << log->grid()->model().value(r, QStringLiteral("call")).toString();
+        return calls;
+    };
+    awards::AwardContactsRequest confirmed20;
+    confirmed20.dxcc = 230;
+    confirmed20.qslFilter = 3;
+    confirmed20.filter = QStringLiteral("20M,cw");
+    f.g.FocusCall.clear();
+    ASSERT_TRUE(ShowAwardContacts(*f.window, f.g, confirmed20));
+    FormContent<Form23>(f.window->opener().loadedForm(QStringLiteral("Form23")))
+        ->setBoxText(QStringLiteral("Calltext"), QString());
+    EXPECT_TRUE(Eventually([&] { return listed() == QStringList{QStringLiteral("DL1ABC")}; }))
+        << listed().join(QLatin1Char(' ')).toStdString();
+    // With the log window open, from another window: each click lists its
+    // own cell, not the one before.
+    f.window->executeCommand(1188);
+    awards::AwardContactsRequest all;
+    all.dxcc = 230;
+    all.filter = QStringLiteral("All,Mixed");
+    ASSERT_TRUE(ShowAwardContacts(*f.window, f.g, all));
+    EXPECT_TRUE(Eventually([&] { return listed().size() == 3; }))
+        << listed().join(QLatin1Char(' ')).toStdString();
+    f.window->executeCommand(1188);
+    awards::AwardContactsRequest england;
+    england.dxcc = 223;
+    england.filter = QStringLiteral("20M,cw");
+    ASSERT_TRUE(ShowAwardContacts(*f.window, f.g, england));
+    EXPECT_TRUE(Eventually([&] { return listed() == QStringList{QStringLiteral("G4ABC")}; }))
+        << listed().join(QLatin1Char(' ')).toStdString();
+    // A click while the log window is in front lists at once.
+    ASSERT_TRUE(ShowAwardContacts(*f.window, f.g, all));
+    EXPECT_TRUE(Eventually([&] { return listed().size() == 3; }))
+        << listed().join(QLatin1Char(' ')).toStdString();
+}

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velorin::awards;
@@ -197,6 +198,8 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_TRUE(rebuilt.wait(5000)) << "the first tick counts";
+    EXPECT_FALSE(w.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive())
+        << "nothing more to wait for";
     EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status Grid: All Mixed"));
     EXPECT_EQ(w.panel(1), QStringLiteral("4 Entities Found"));
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 7"));

@@ -108,9 +108,41 @@ int BlackAreas(const QImage &blank, const QImage &painted, const QRect &legend)
     return black;
 }
 
+// The legend pixels the painting changed: its squares take the four map
+// colours, "Not Work" the grey of the land not worked; its texts and frames
+// keep their ink.
+int LegendChanges(const QImage &blank, const QImage &painted, const QRect &legend,
+                  const std::vector<QPoint> &squares)
+{
+    const QRgb colours[] = {0xC4C4C4, 0xFF0000, 0x0000FF, 0x00FF00};
+    QImage expected = blank.convertToFormat(QImage::Format_RGB32);
+    const auto black = [&](const QPoint &p) {
+        return legend.contains(p) && (expected.pixel(p) & 0xFFFFFF) == 0;
+    };
+    for (size_t i = 0; i < squares.size() && i < 4; ++i) {
+        std::vector<QPoint> queue{squares[i]};
+        while (!queue.empty()) {
+            const QPoint p = queue.back();
+            queue.pop_back();
+            if (!black(p))
+                continue;
+            expected.setPixel(p, colours[i]);
+            for (const QPoint n :
+                 {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)})
+                queue.push_back(n);
+        }
+    }
+    int changed = 0;
+    for (int y = legend.top(); y <= legend.bottom(); ++y)
+        for (int x = legend.left(); x <= legend.right(); ++x)
+            changed += (painted.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+    return changed;
+}
+
 // Shows the window with each award of its list; the legend boxes are where
 // the pictures draw them.
-void EveryAwardLeavesNoBlackLand(MapAwardWindow &w, const QImage &blank, const QRect &legend)
+void EveryAwardPaintsItsMap(MapAwardWindow &w, const QImage &blank, const QRect &legend,
+                            const std::vector<QPoint> &squares)
 {
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
@@ -118,7 +150,10 @@ void EveryAwardLeavesNoBlackLand(MapAwardWindow &w, const QImage &blank, const Q
     for (int i = 0; i < w.awardBox()->count(); ++i) {
         w.awardBox()->setCurrentIndex(i);
         w.showButton()->click();
-        EXPECT_EQ(BlackAreas(blank, w.pic()->bitmap(QString()), legend), 0)
+        const QImage painted = w.pic()->bitmap(QString());
+        EXPECT_EQ(BlackAreas(blank, painted, legend), 0)
+            << w.windowTitle().toStdString() << " " << w.awardBox()->currentText().toStdString();
+        EXPECT_EQ(LegendChanges(blank, painted, legend, squares), 0)
             << w.windowTitle().toStdString() << " " << w.awardBox()->currentText().toStdString();
     }
     w.close();
@@ -484,7 +519,7 @@ TEST(WasAward, EveryAwardAndEndorsementOfTheTables)
     }
 }
 
-TEST(MapWindows, NoLandStaysBlackForAnyAwardWithOrWithoutContacts)
+TEST(MapWindows, EveryAwardPaintsAllLandAndLeavesTheLegendItsInk)
 {
     for (const bool contacts : {false, true}) {
         SCOPED_TRACE(contacts ? "contacts" : "no contacts");
@@ -502,11 +537,11 @@ TEST(MapWindows, NoLandStaysBlackForAnyAwardWithOrWithoutContacts)
         MapWindowServices s;
         s.inform = [](const QString &) {};
         Form50 was(g, s);
-        EveryAwardLeavesNoBlackLand(was, QImage(velorin::data::WasMapResource()),
-                                    QRect(470, 236, 82, 66));
+        EveryAwardPaintsItsMap(was, QImage(velorin::data::WasMapResource()),
+                               velorin::data::WasLegendBox(), velorin::data::WasLegendPoints());
         Form51 wac(g, s);
-        EveryAwardLeavesNoBlackLand(wac, QImage(velorin::data::WacMapResource()),
-                                    QRect(2, 190, 82, 66));
+        EveryAwardPaintsItsMap(wac, QImage(velorin::data::WacMapResource()),
+                               velorin::data::WacLegendBox(), velorin::data::WacLegendPoints());
     }
 }
 
@@ -563,6 +598,12 @@ TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
         w->showButton()->click();
         EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: 0")) << w->windowTitle().toStdString();
         EXPECT_EQ(w->panel(3), QStringLiteral("Confirmed: 0"));
+        // The boxes show each of their items whole ("Basic Mixed" was cut).
+        for (const QComboBox *box : {w->awardBox(), w->endorsementBox()})
+            for (int i = 0; i < box->count(); ++i)
+                EXPECT_GE(box->lineEdit()->width(),
+                          box->lineEdit()->fontMetrics().horizontalAdvance(box->itemText(i)) + 4)
+                    << box->itemText(i).toStdString();
         // The labels show their whole text beside their boxes.
         for (const char *name : {"Label1", "Label2"}) {
             const auto *l = w->findChild<QLabel *>(QLatin1String(name));

@@ -45,28 +45,6 @@ TEST(RuleForCaption, CaptionsChooseTheCondition)
     EXPECT_FALSE(none.satellite);
 }
 
-TEST(QualificationRules, QrpPowerAndMillenniumWindow)
-{
-    const struct
-    {
-        QVariant power;
-        bool qrp;
-    } powers[] = {{QStringLiteral("5"), true},    {QStringLiteral("10"), true},
-                  {QStringLiteral("5.0"), false}, {QStringLiteral("100"), false},
-                  {QStringLiteral(""), false},    {QVariant(), false}};
-    for (const auto &p : powers)
-        EXPECT_EQ(IsQrpPower(p.power), p.qrp) << p.power.toString().toStdString();
-    const auto at = [](int y, int m, int d, int h) {
-        return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::UTC);
-    };
-    EXPECT_FALSE(InMillenniumWindow(at(1999, 12, 31, 0)));
-    EXPECT_FALSE(InMillenniumWindow(at(1999, 12, 31, 12)));
-    EXPECT_TRUE(InMillenniumWindow(at(2000, 1, 1, 0)));
-    EXPECT_TRUE(InMillenniumWindow(at(2000, 12, 31, 23)));
-    EXPECT_FALSE(InMillenniumWindow(at(2001, 1, 1, 0)));
-    EXPECT_FALSE(InMillenniumWindow({}));
-}
-
 TEST(BandNumbers, ReadAsTheTablesStoreThem)
 {
     const struct

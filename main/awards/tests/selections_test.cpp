@@ -207,7 +207,7 @@ TEST(AssignQsoToAward, ReplacesTheEntitysLinksInTheSlot)
     f.addLink({70092, bId}); // the worked view's slot is another set
     const QDate today(2024, 2, 3);
     const AssignedContact contact{291, a, QStringLiteral("CW"), 20};
-    const int twenty = AwardOfLogViewColumn(15);
+    const int twenty = 9; // the "20" column of the log view's awards
 
     QStringList asked;
     const auto cancel = [&](const QString &q) {
@@ -260,7 +260,6 @@ TEST(AssignQsoToAward, RefusedColumnsChangeNothing)
     const qint32 a = f.addContact(Qso{});
     const AssignedContact cw40{291, a, QStringLiteral("CW"), 40};
     const QDate today(2024, 2, 3);
-    EXPECT_EQ(AwardOfLogViewColumn(5), -1);
     EXPECT_EQ(int(AssignQsoToAward(f.context(), -1, cw40, true, today, {}).outcome),
               int(AssignOutcome::NoSlot));
     const AssignResult band = AssignQsoToAward(f.context(), 9, cw40, true, today, {});

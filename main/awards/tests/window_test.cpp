@@ -628,6 +628,33 @@ TEST(Form70, ClosingARecordSheetMarksTheReportedContacts)
     EXPECT_FALSE(w.child<QWidget>("prt1Pane")->isVisible());
 }
 
+// The printed sheet read back: every header whole, also where a long entity
+// name leaves its column narrow.
+TEST(Form70, TheRecordSheetPrintsEveryHeaderWhole)
+{
+    if (!velorin::testing::HavePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    WindowFixture w;
+    w.f.addEntity(230, QStringLiteral("DL"), QStringLiteral("Federal Republic of Germany"));
+    Qso dl;
+    dl.call = QStringLiteral("DL1ABC");
+    dl.dxcc = 230;
+    w.f.addLink({70010, w.f.addContact(dl)});
+    w.f.addLink({70010, w.f.addContact(Qso{})});
+    w.open();
+    w.run("mnuARRLRecordSheet");
+    const QString pdf = w.home.file(QStringLiteral("sheet.pdf"));
+    ASSERT_TRUE(w.form->prt1()->SavePdf(pdf));
+    QStringList words;
+    for (const velorin::testing::PdfWord &word : velorin::testing::ReadPdfWords(pdf))
+        words << word.text;
+    for (const char *header : {"CALL", "QSO", "DATE", "(DD/MM/YY)", "BAND", "MODE", "ENTITY",
+                               "DL1ABC", "Federal", "Germany"})
+        EXPECT_TRUE(words.contains(QLatin1String(header))) << header;
+    for (const QString &word : words)
+        EXPECT_FALSE(word.contains(QChar(0x2026))) << word.toStdString() << " is cut";
+}
+
 TEST(Form70, OrderPreviewListsEachPendingContactOnceInSheetOrder)
 {
     WindowFixture w;
