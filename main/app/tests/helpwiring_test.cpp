@@ -4,6 +4,8 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/helpsearch.h"
+#include "main/mainwindow/help/popuptexts.h"
+#include "main/mainwindow/help/tests/popupcoverage.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
@@ -304,4 +306,49 @@ TEST(HelpWiring, ContentsIndexAndSearchWorkOnTheShippedPages)
     list->setCurrentRow(int(titles.indexOf(QStringLiteral("Configuring Velorin"))));
     search->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
     EXPECT_EQ(f.lastPage(), PageOf(QStringLiteral("::/Configuring_Velorin.htm")));
+}
+
+// Every control the operator sets in the windows with pop-up help has its
+// text in the shipped topic file, and the open window gives it the text.
+TEST(HelpWiring, TheWindowsWithPopupHelpHaveATextForEveryControl)
+{
+    HelpFrame f;
+    const PopupTexts texts = PopupTexts::fromFile(PopupTextPath(kHelp));
+    QStringList missing, seen;
+    const auto check = [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        seen << dialog->objectName();
+        for (const QString &m : velorin::testing::ControlsWithoutPopupText(*dialog, texts))
+            missing << dialog->objectName() + QLatin1Char('.') + m;
+        if (auto *tree = dialog->findChild<QTreeWidget *>())
+            EXPECT_EQ(tree->whatsThis(), texts.text(dialog->objectName(), tree->objectName()));
+        dialog->close();
+    };
+    const auto openModal = [&](const std::function<void()> &open) {
+        bool done = false;
+        QTimer::singleShot(300, [&] {
+            check();
+            done = true;
+        });
+        open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    };
+    for (int id : {CommandId::StationSettings, CommandId::ProgramSettings, CommandId::SpotsSettings,
+                   CommandId::RadioSettings})
+        openModal([&f, id] { f.window->commandBars().action(id)->trigger(); });
+    // The log window's Log Style Editor, the Telnet window's Find.
+    f.command(1030);
+    QWidget *log = ContentOf(f.window->opener().loadedForm(QStringLiteral("Form23")));
+    ASSERT_NE(log, nullptr);
+    openModal([log] { log->findChild<QAction *>(QStringLiteral("LogStyleEditor"))->trigger(); });
+    f.command(1099);
+    QWidget *telnet = f.window->opener().loadedForm(QStringLiteral("Form64"));
+    ASSERT_NE(telnet, nullptr);
+    f.bringForward(telnet);
+    openModal([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier); });
+    EXPECT_EQ(seen,
+              (QStringList{"frmOptions", "Form43", "Form44", "Form61", "Form35", "Dialog10"}));
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
 }

@@ -2,6 +2,8 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/tests/gridfixture.h"
 #include "main/logwindow/tests/logwindowfixture.h"
+#include "main/mainwindow/help/contexthelp.h"
+#include "main/mainwindow/help/tests/popupcoverage.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -389,3 +391,15 @@ TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContact
 }
 
 } // namespace
+
+// Every control the operator sets has its pop-up text, the open dialog's own.
+TEST_F(FindQsoTest, EveryControlHasItsPopupText)
+{
+    add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    openLog(0);
+    const PopupTexts texts = PopupTexts::fromFile(PopupTextPath(QString()));
+    const QStringList missing = velorin::testing::ControlsWithoutPopupText(dialog(), texts);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(control<QLineEdit>("Text2")->whatsThis(),
+              texts.text(QStringLiteral("Dialog8"), QStringLiteral("Text2")));
+}
