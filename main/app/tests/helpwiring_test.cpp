@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -87,9 +88,11 @@ struct HelpFrame
     // The window in front, the keyboard in it.
     void bringForward(QWidget *host, const char *focusName = nullptr)
     {
+        // The frame first: coming back, it makes its last child active again.
+        host->activateWindow();
+        QTest::qWait(20);
         if (auto *sub = qobject_cast<QMdiSubWindow *>(host))
             window->mdiArea()->setActiveSubWindow(sub);
-        host->activateWindow();
         if (QWidget *content = ContentOf(host)) {
             QWidget *focus = content->focusWidget() ? content->focusWidget() : content;
             if (focusName)
@@ -314,6 +317,9 @@ TEST(HelpWiring, TheWindowsWithPopupHelpHaveATextForEveryControl)
 {
     HelpFrame f;
     const PopupTexts texts = PopupTexts::fromFile(PopupTextPath(kHelp));
+    QFile file(PopupTextPath(kHelp));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString topicFile = QString::fromUtf8(file.readAll());
     QStringList missing, seen;
     const auto check = [&] {
         QWidget *dialog = QApplication::activeModalWidget();
@@ -322,6 +328,9 @@ TEST(HelpWiring, TheWindowsWithPopupHelpHaveATextForEveryControl)
         seen << dialog->objectName();
         for (const QString &m : velorin::testing::ControlsWithoutPopupText(*dialog, texts))
             missing << dialog->objectName() + QLatin1Char('.') + m;
+        for (const QString &m : velorin::testing::PopupTopicsWithoutControl(*dialog, topicFile))
+            missing << dialog->objectName() + QLatin1Char('.') + m +
+                           QStringLiteral(" (no control)");
         if (auto *tree = dialog->findChild<QTreeWidget *>())
             EXPECT_EQ(tree->whatsThis(), texts.text(dialog->objectName(), tree->objectName()));
         dialog->close();

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -409,6 +410,10 @@ TEST(LiveSettings, EveryControlHasItsPopupText)
     const QStringList missing = velorin::testing::ControlsWithoutPopupText(
         *t.w, PopupTexts::fromFile(PopupTextPath(QString())));
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+    QFile file(QStringLiteral(":/help/VelorinText.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(velorin::testing::PopupTopicsWithoutControl(*t.w, QString::fromUtf8(file.readAll())),
+              QStringList());
 }
 
 // The option record's writers: a missing record becomes the default one

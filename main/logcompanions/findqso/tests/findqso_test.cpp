@@ -6,6 +6,7 @@
 #include "main/mainwindow/help/tests/popupcoverage.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -400,6 +401,11 @@ TEST_F(FindQsoTest, EveryControlHasItsPopupText)
     const PopupTexts texts = PopupTexts::fromFile(PopupTextPath(QString()));
     const QStringList missing = velorin::testing::ControlsWithoutPopupText(dialog(), texts);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+    QFile file(QStringLiteral(":/help/VelorinText.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        velorin::testing::PopupTopicsWithoutControl(dialog(), QString::fromUtf8(file.readAll())),
+        QStringList());
     EXPECT_EQ(control<QLineEdit>("Text2")->whatsThis(),
               texts.text(QStringLiteral("Dialog8"), QStringLiteral("Text2")));
 }
