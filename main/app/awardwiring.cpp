@@ -55,12 +55,13 @@ struct AwardLinks
         };
     }
     // A key handed to one of the radio's key handlers when a radio is there.
-    template <typename Handler> std::function<void(const QKeyEvent &)> radioKey(Handler h) const
+    // The radio control's key handler; true when it took the key.
+    template <typename Handler> std::function<bool(const QKeyEvent &)> radioKey(Handler h) const
     {
         return [services = services, h](const QKeyEvent &key) {
             radio::VirtualKey vk = radio::ToVirtualKey(key);
-            if (services->radio && vk.code != 0)
-                ((*services->radio).*h)(vk.code, vk.shift);
+            return services->radio && vk.code != 0 &&
+                   ((*services->radio).*h)(vk.code, vk.shift) == 0;
         };
     }
     std::function<void(const awards::AwardContactsRequest &)> showContacts() const

@@ -447,8 +447,7 @@ bool Form70::keyDown(QKeyEvent *key)
     const auto passOn = [this, key, k] {
         const bool modifierOnly = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt ||
                                   k == Qt::Key_Meta || k == Qt::Key_AltGr;
-        if (m_s.handleFunctionKey && !modifierOnly)
-            m_s.handleFunctionKey(*key);
+        return m_s.handleFunctionKey && !modifierOnly && m_s.handleFunctionKey(*key);
     };
     if (mods == Qt::AltModifier) {
         if (k == Qt::Key_C && tool(QStringLiteral("mnuClose"))->isEnabled()) {
@@ -487,8 +486,7 @@ bool Form70::keyDown(QKeyEvent *key)
         passOn();
         return true;
     }
-    passOn();
-    return false;
+    return passOn();
 }
 
 void Form70::deleteKey()

@@ -41,8 +41,9 @@ struct Form70Services
     std::function<bool(const QString &opener)> openWindow;
     // Opens a file in the desktop's program for it (the filled forms).
     std::function<bool(const QUrl &url)> openUrl;
-    // The keys every window passes on (radio choice, messages, Escape).
-    std::function<void(const QKeyEvent &key)> handleFunctionKey;
+    // The keys every window passes on (radio choice, messages, Escape,
+    // help); true when the key was taken.
+    std::function<bool(const QKeyEvent &key)> handleFunctionKey;
     // The DXCC number of a call's prefix, as decimal text.
     std::function<QString(const QString &call)> quickDxccNumber;
     // The Composite Award Selection, modal, for the window's view ticks: its

@@ -72,8 +72,8 @@ void Form90::RefreshWazSummary()
 
 void Form90::keyPressEvent(QKeyEvent *event)
 {
-    if (m_s.handleFunctionKey)
-        m_s.handleFunctionKey(*event);
+    if (m_s.handleFunctionKey && m_s.handleFunctionKey(*event))
+        return;
     QWidget::keyPressEvent(event);
 }
 

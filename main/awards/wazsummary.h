@@ -16,8 +16,8 @@ namespace velorin::awards {
 // What the WAZ summary asks of the rest of the program.
 struct Form90Services
 {
-    // The keys every window passes on: key down, key up.
-    std::function<void(const QKeyEvent &key)> handleFunctionKey;
+    // The keys every window passes on: key down (true when taken), key up.
+    std::function<bool(const QKeyEvent &key)> handleFunctionKey;
     std::function<void(const QKeyEvent &key)> handleGlobalKey;
     // A message box (the All Logs choice is empty, the log cannot be read).
     std::function<void(const QString &text)> inform;

@@ -71,27 +71,6 @@ QString ChooseFirstPage(QString &showThisPanel, bool &openCwMacros, bool openRtt
     return QStringLiteral("Station Call");
 }
 
-QString HelpTopicForKey(const QString &key)
-{
-    const QString group = key.section(QLatin1Char(' '), 0, 0);
-    const QString base = QStringLiteral("::/Configuring_Velorin.htm");
-    if (key == QLatin1String("GoList"))
-        return base + QStringLiteral("#GoList");
-    if (group == QLatin1String("Station"))
-        return base + QStringLiteral("#Station");
-    if (group == QLatin1String("CW"))
-        return base + QStringLiteral("#Code");
-    if (group == QLatin1String("Callbook"))
-        return QStringLiteral("::/Callsign_Lookup.htm");
-    if (group == QLatin1String("Time"))
-        return base + QStringLiteral("#Time");
-    if (group == QLatin1String("Modes"))
-        return base + QStringLiteral("#Modes");
-    if (group == QLatin1String("Log"))
-        return base + QStringLiteral("#Logging");
-    return base;
-}
-
 namespace {
 
 Refusal velorinNotice(const QString &text)

@@ -27,9 +27,6 @@ QStringList AllPageKeys();
 // "Station Call".
 QString ChooseFirstPage(QString &showThisPanel, bool &openCwMacros, bool openRttyOptions);
 
-// The help topic inside the help file for a page or group key.
-QString HelpTopicForKey(const QString &key);
-
 // A refused entry: the message and its box.
 struct Refusal
 {

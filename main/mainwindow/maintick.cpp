@@ -4,6 +4,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/startuphooks.h"
 #include "main/mainwindow/statusbar.h"
@@ -300,7 +301,7 @@ bool MainTick::expressSetupStep()
     // The window is modal; its closing comes back here later.
     m_hooks.expressSetup([this](bool cancelled) {
         if (!cancelled && showHelp)
-            showHelp(QStringLiteral("::/Overview.htm"));
+            showHelp(QLatin1String(kOverviewTopic));
     });
     return true;
 }

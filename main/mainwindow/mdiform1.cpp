@@ -11,6 +11,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/mainwindow/help/contexthelp.h"
+#include "main/mainwindow/help/dialoghelpkey.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/programicon.h"
 #include "main/mainwindow/selectall.h"
@@ -102,6 +103,8 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     qApp->installEventFilter(new WheelRoute(
         [this] { return WheelTakingForm(*m_opener, activeFormName(), m_g.BandSpotterActive); },
         this));
+    qApp->installEventFilter(
+        new DialogHelpKey([this] { return m_g.HelpIsF1; }, [this] { CWF1_Click(); }, this));
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(100);
@@ -943,8 +946,9 @@ QString MDIForm1::activeFormName() const
 {
     if (QWidget *top = QApplication::activeWindow(); top && top != this && top->isWindow())
         return top->objectName();
+    // The opener names the window it hosts the content in after the form.
     if (QMdiSubWindow *sub = m_mdi->activeSubWindow(); sub && sub->widget())
-        return sub->widget()->objectName();
+        return sub->objectName().isEmpty() ? sub->widget()->objectName() : sub->objectName();
     return objectName();
 }
 

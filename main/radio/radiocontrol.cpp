@@ -1697,11 +1697,9 @@ qint16 RadioControl::HandleFunctionKey(qint16 &keyCode, qint16 shift)
         }
     }
     if (keyCode == VK::F1 && shift != ShiftMask::Ctrl) {
-        if (m_g.HelpIsF1) {
-            if (contextHelp)
-                contextHelp();
-            return 1;
-        }
+        // Taken here, or every window the key passes through opens the page again.
+        if (m_g.HelpIsF1 && contextHelp)
+            contextHelp();
         return 0;
     }
     if (keyCode == VK::Escape) {
@@ -1821,7 +1819,9 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
     } else if (keyCode == VK::F12 && shift == ShiftMask::Alt) {
         m_w.opener().open(QStringLiteral("Form95"));
     } else if (keyCode == VK::F1 && (shift == ShiftMask::None || shift == ShiftMask::Shift)) {
-        m_w.SendStoredMessageF1(shift);
+        // While F1 is the help key, its release after the page opened sends nothing.
+        if (!m_g.HelpIsF1)
+            m_w.SendStoredMessageF1(shift);
         keyCode = 0;
     }
     return result;

@@ -403,7 +403,7 @@ void SpotsSettingsDialog::buildPages()
                   QStringLiteral("TNCForceCmd"));
 
     p = page(20, "Packet Cluster Notes");
-    m_bound.text(p, QString(), QStringLiteral("Text38"), QStringLiteral("PacketNotes"), T::AsTyped);
+    m_bound.text(p, QString(), QStringLiteral("Text2"), QStringLiteral("PacketNotes"), T::AsTyped);
 
     p = page(21, "DX Notify Popup");
     auto *note = new QLabel(

@@ -97,7 +97,10 @@ struct WindowFixture
             urls << u;
             return true;
         };
-        s.handleFunctionKey = [this](const QKeyEvent &k) { keys << k.key(); };
+        s.handleFunctionKey = [this](const QKeyEvent &k) {
+            keys << k.key();
+            return false;
+        };
         s.quickDxccNumber = [this](const QString &call) { return dxcc.value(call); };
         form = new Form70(g, std::move(s));
         AwardPrompts p;

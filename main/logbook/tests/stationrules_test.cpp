@@ -110,12 +110,6 @@ TEST(StationRules, FirstPageRules)
     }
     EXPECT_EQ(AllPageKeys().size(), 22);
     EXPECT_TRUE(AllPageKeys().contains(QStringLiteral("eQSL/Club Log")));
-    EXPECT_EQ(HelpTopicForKey(QStringLiteral("CW Hang")),
-              QStringLiteral("::/Configuring_Velorin.htm#Code"));
-    EXPECT_EQ(HelpTopicForKey(QStringLiteral("Callbook US")),
-              QStringLiteral("::/Callsign_Lookup.htm"));
-    EXPECT_EQ(HelpTopicForKey(QStringLiteral("eQSL/Club Log")),
-              QStringLiteral("::/Configuring_Velorin.htm"));
 }
 
 TEST(StationRules, ValuesAsStored)

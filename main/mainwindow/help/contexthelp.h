@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <optional>
 
@@ -14,6 +15,12 @@ std::optional<QString> HelpTopicFor(const QString &windowName, const QString &tr
 
 // True for the settings windows whose topic follows their tree.
 bool HelpFollowsTree(const QString &windowName);
+
+// The help opens here when Express Setup is closed without Done.
+inline constexpr char kOverviewTopic[] = "::/Overview.htm";
+
+// Every topic the program opens; the help folder holds a page for each.
+QStringList HelpTopics();
 
 // The help folder of the program: "Help/Velorin" or "Help" under the
 // program folder, whichever exists first; empty when neither does.

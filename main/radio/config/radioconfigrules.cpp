@@ -143,21 +143,6 @@ QStringList PortListItems(const QStringList &serialPorts, const QStringList &cur
 
 namespace velorin::radio::config {
 
-QString RadioSettingsHelpTopic(const QString &key)
-{
-    const QString base = QStringLiteral("::/Radio_Settings.htm");
-    if (key.startsWith(QLatin1String("All Radios")))
-        return base + QStringLiteral("#AllRadios");
-    if (key == QLatin1String("Antennas") || key == QLatin1String("Ant/Rotor") ||
-        key == QLatin1String("PstRotator"))
-        return base + QStringLiteral("#Antennas");
-    if (key == QLatin1String("LPT"))
-        return base + QStringLiteral("#LPT");
-    if (key.startsWith(QLatin1String("WinKeyer")))
-        return base + QStringLiteral("#WinKeyer");
-    return base;
-}
-
 QString RequestedPage(const QString &request)
 {
     static const QRegularExpression logName(QStringLiteral("^(Radio [A-D]) Log Name$"));

@@ -65,9 +65,6 @@ QString PortWithoutMark(const QString &port);
 
 namespace velorin::radio::config {
 
-// The help topic for the settings tree's node key.
-QString RadioSettingsHelpTopic(const QString &key);
-
 // The page a request names: the log window's "Radio X Log Name" requests
 // open that radio's name page.
 QString RequestedPage(const QString &request);

@@ -21,6 +21,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/radio/config/advanceddialogs.h"
 #include "main/radio/config/antennagrids.h"
@@ -146,8 +147,10 @@ QString Form61::selectedKey() const
 
 void Form61::helpClicked()
 {
-    if (m_hooks.showHelp)
-        m_hooks.showHelp(RadioSettingsHelpTopic(selectedKey()));
+    // The page F1 opens for the node chosen; some nodes have none.
+    const std::optional<QString> topic = HelpTopicFor(objectName(), selectedKey());
+    if (topic && m_hooks.showHelp)
+        m_hooks.showHelp(*topic);
 }
 
 QMessageBox::StandardButton Form61::say(const QString &text, QMessageBox::StandardButtons buttons)

@@ -529,6 +529,17 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     voice.close();
     QTest::keyClick(w.get(), Qt::Key_F3);
     EXPECT_EQ(played, QStringList{voice.fileName()});
+    // F1 as the help key asks for the page once, and its release plays no clip.
+    int helps = 0;
+    radio->contextHelp = [&helps] { ++helps; };
+    QFile first(f.tmp.file(QStringLiteral("audio/F1.mp3")));
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    first.write("ID3");
+    first.close();
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    EXPECT_EQ(helps, 1);
+    EXPECT_EQ(played, QStringList{voice.fileName()});
+    radio->contextHelp = nullptr;
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_GE(stops, 1) << "Esc stops the voice keyer";
 

@@ -7,6 +7,7 @@
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
+#include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "platform/golist.h"
 
@@ -525,8 +526,9 @@ void frmOptions::buildPages()
         reject();
     });
     connect(help, &QPushButton::clicked, this, [this] {
-        if (m_links.showHelp)
-            m_links.showHelp(HelpTopicForKey(currentPageKey()));
+        const std::optional<QString> topic = HelpTopicFor(objectName(), currentPageKey());
+        if (topic && m_links.showHelp)
+            m_links.showHelp(*topic);
     });
 
     // The tree.

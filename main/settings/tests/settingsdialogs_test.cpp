@@ -919,7 +919,7 @@ TEST(SettingsPopupHelp, WhatsThisShowsTheControlsText)
     {
         QDialog *dialog;
         const char *withText, *without;
-    } cases[] = {{&program, "Check8", "Check58"}, {&spots, "Check4", "Text333"}};
+    } cases[] = {{&program, "Check8", "cBIP1"}, {&spots, "Check4", "Label22"}};
     for (const auto &c : cases) {
         c.dialog->show();
         QWidget *control = c.dialog->findChild<QWidget *>(QLatin1String(c.withText));

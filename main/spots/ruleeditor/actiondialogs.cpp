@@ -1,6 +1,7 @@
 #include "main/spots/ruleeditor/actiondialogs.h"
 
 #include "main/logbook/dbconnection.h"
+#include "main/mainwindow/help/popuphelp.h"
 #include "main/spots/ruleeditor/valueanswers.h"
 #include "platform/mediaplayback.h"
 
@@ -245,6 +246,8 @@ Dialog7::Dialog7(RuleEditState &state, const QString &audioFolder, QWidget *pare
 
     connect(browseButton, &QPushButton::clicked, this, &Dialog7::browse);
     connect(testButton, &QPushButton::clicked, this, &Dialog7::test);
+    // The check boxes of the announcement carry texts of their own.
+    PopupHelp::attach(this);
     connect(okButton(), &QPushButton::clicked, this, [=, this, &state] {
         state.EditAnnounceCall = callOn->isChecked();
         const bool freq = freqOn->isChecked();

@@ -2,6 +2,7 @@
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuptexts.h"
+#include "main/mainwindow/help/tests/popupcoverage.h"
 #include "main/mainwindow/recorder/cardinput.h"
 #include "main/website/htmleditor.h"
 #include "main/website/livesettings.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -393,7 +395,25 @@ TEST(LiveSettings, HelpAndThePopupTexts)
     EXPECT_EQ(help->whatsThis(), text);
     EXPECT_EQ(t.get<QCheckBox>("EnableVoIP")->whatsThis(),
               texts.text(QStringLiteral("vlLiveSettings"), QStringLiteral("EnableVoIP")));
-    EXPECT_TRUE(t.get<QSlider>("SliderIn")->whatsThis().isEmpty());
+    EXPECT_EQ(t.get<QSlider>("SliderIn")->whatsThis(),
+              texts.text(QStringLiteral("vlLiveSettings"), QStringLiteral("SliderIn")));
+    // A control without a text of its own (the status line) shows none.
+    EXPECT_TRUE(t.get<QLabel>("Label6")->whatsThis().isEmpty());
+}
+
+// Every control of the window the operator sets has its pop-up text.
+TEST(LiveSettings, EveryControlHasItsPopupText)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    const QStringList missing = velorin::testing::ControlsWithoutPopupText(
+        *t.w, PopupTexts::fromFile(PopupTextPath(QString())));
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+    QFile file(QStringLiteral(":/help/VelorinText.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(velorin::testing::PopupTopicsWithoutControl(*t.w, QString::fromUtf8(file.readAll())),
+              QStringList());
 }
 
 // The option record's writers: a missing record becomes the default one

@@ -2,8 +2,11 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/tests/gridfixture.h"
 #include "main/logwindow/tests/logwindowfixture.h"
+#include "main/mainwindow/help/contexthelp.h"
+#include "main/mainwindow/help/tests/popupcoverage.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -389,3 +392,20 @@ TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContact
 }
 
 } // namespace
+
+// Every control the operator sets has its pop-up text, the open dialog's own.
+TEST_F(FindQsoTest, EveryControlHasItsPopupText)
+{
+    add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    openLog(0);
+    const PopupTexts texts = PopupTexts::fromFile(PopupTextPath(QString()));
+    const QStringList missing = velorin::testing::ControlsWithoutPopupText(dialog(), texts);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+    QFile file(QStringLiteral(":/help/VelorinText.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        velorin::testing::PopupTopicsWithoutControl(dialog(), QString::fromUtf8(file.readAll())),
+        QStringList());
+    EXPECT_EQ(control<QLineEdit>("Text2")->whatsThis(),
+              texts.text(QStringLiteral("Dialog8"), QStringLiteral("Text2")));
+}

@@ -131,7 +131,8 @@ TEST(Form61, LogNameRequestsHelpToolTipsAndTheRestingTick)
             if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("WinKeyer Settings"))
                 tree->setCurrentItem(*it);
         Station::find<QPushButton>(*w, "Button3")->click();
-        EXPECT_EQ(topics, QStringList{"::/Radio_Settings.htm#WinKeyer"});
+        // Help opens the page F1 opens for the node.
+        EXPECT_EQ(topics, QStringList{"::/Configuring_Velorin.htm#winkeyer"});
         w->reject();
         EXPECT_FALSE(s.g.SettingsDialogOpen);
     }

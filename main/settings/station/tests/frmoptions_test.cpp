@@ -282,6 +282,34 @@ TEST_F(StationSettings, FirstPageFollowsTheRequests)
     }
 }
 
+// Help opens the page F1 opens for the node chosen in the tree.
+TEST_F(StationSettings, HelpOpensThePageOfTheChosenNode)
+{
+    QStringList topics;
+    links.showHelp = [&topics](const QString &topic) { topics << topic; };
+    frmOptions d(globals(), links);
+    auto *tree = find<QTreeWidget>(d, "TreeV");
+    auto *help = find<QPushButton>(d, "cmdHelp");
+    const struct
+    {
+        const char *node, *topic;
+    } cases[] = {
+        {"CW Hang", "::/Configuring_Velorin.htm#Code"},
+        {"Callbook US", "::/Callsign_Lookup.htm"},
+        {"eQSL/Club Log", "::/Configuring_Velorin.htm#eQSL"},
+        {"Log", "::/Configuring_Velorin.htm#Logging"},
+    };
+    for (const auto &c : cases) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String(c.node))
+                tree->setCurrentItem(*it);
+        ASSERT_EQ(d.currentPageKey(), QLatin1String(c.node));
+        help->click();
+        EXPECT_EQ(topics.value(topics.size() - 1), QLatin1String(c.topic)) << c.node;
+    }
+    EXPECT_EQ(topics.size(), 4);
+}
+
 TEST_F(StationSettings, LeaveChecksRefuseAndUpperCase)
 {
     frmOptions d(globals(), links);

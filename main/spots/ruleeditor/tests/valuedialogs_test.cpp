@@ -329,6 +329,12 @@ TEST_F(ActionDialogTest, AnnounceOptions)
     };
     {
         auto d = make(s);
+        // The announcement's check boxes have their pop-up texts; Popup and
+        // the sound file's have none.
+        for (const char *box : {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6", "Check7"})
+            EXPECT_FALSE(Child(*d, box)->whatsThis().isEmpty()) << box;
+        for (const char *box : {"Check8", "Check9"})
+            EXPECT_TRUE(Child(*d, box)->whatsThis().isEmpty()) << box;
         EXPECT_FALSE(Child(*d, "Check6")->isEnabled());
         Child(*d, "Check1")->click();
         EXPECT_TRUE(Child(*d, "Check6")->isEnabled());

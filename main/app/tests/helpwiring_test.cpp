@@ -1,0 +1,363 @@
+#include "main/app/startupwiring.h"
+#include "main/app/tests/programhome.h"
+#include "main/core/globals.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/help/contexthelp.h"
+#include "main/mainwindow/help/helpsearch.h"
+#include "main/mainwindow/help/popuptexts.h"
+#include "main/mainwindow/help/tests/popupcoverage.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::TempFolder;
+
+// F1 and the Help menu on the wired program, with the help folder the build
+// lays next to the program.
+
+namespace {
+
+const QString kHelp = QStringLiteral(SHIPPED_HELP);
+
+struct HelpFrame
+{
+    TempFolder home;
+    Globals g;
+    std::unique_ptr<MDIForm1> window;
+    QStringList boxes;
+    QList<QUrl> opened;
+
+    HelpFrame()
+    {
+        velorin::testing::UseProgramHome(home, g);
+        velorin::testing::WireProgramWindow(window, g);
+        velorin::testing::NoteWindowOutput(*window, boxes, opened);
+        window->startProgram = [](const QString &) { return false; };
+        window->startProgramWith = [](const QString &, const QStringList &) { return false; };
+        window->load();
+        window->setHelpFolder(kHelp);
+        window->show();
+        window->Form_Activate();
+        g.HelpIsF1 = true;
+    }
+    ~HelpFrame()
+    {
+        // Closing one window may take others with it.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t != window.get() && t->isVisible())
+                windows << t;
+        for (const QPointer<QWidget> &t : windows)
+            if (t)
+                t->close();
+        // Gone before this frame's globals, or their timers outlive them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void command(int id)
+    {
+        window->commandBars().action(id)->trigger();
+        for (int tick = 0; tick < 3; ++tick)
+            window->tick().Timer1_Timer();
+        // Past the Tuner's taking the focus back on its next tick.
+        QTest::qWait(250);
+    }
+    // Boxes a window shows on opening (a TNC that is not there) go away.
+    void closeBoxes()
+    {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->inherits("QMessageBox"))
+                t->close();
+    }
+    // The window in front, the keyboard in it.
+    void bringForward(QWidget *host, const char *focusName = nullptr)
+    {
+        // The frame first: coming back, it makes its last child active again.
+        host->activateWindow();
+        QTest::qWait(20);
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(host))
+            window->mdiArea()->setActiveSubWindow(sub);
+        if (QWidget *content = ContentOf(host)) {
+            QWidget *focus = content->focusWidget() ? content->focusWidget() : content;
+            if (focusName)
+                focus = content->findChild<QWidget *>(QLatin1String(focusName));
+            focus->setFocus();
+        }
+        QTest::qWait(10);
+    }
+    // F1 pressed where the keyboard is, in the window in front.
+    void pressF1()
+    {
+        QWidget *at = QApplication::focusWidget();
+        if (!at)
+            at = QApplication::activeWindow();
+        if (!at)
+            at = window.get();
+        QTest::keyClick(at, Qt::Key_F1);
+    }
+    QString lastPage() const { return opened.isEmpty() ? QString() : opened.last().toString(); }
+};
+
+QString PageOf(const QString &topic)
+{
+    return HelpPageUrl(kHelp, topic).toString();
+}
+
+} // namespace
+
+// F1 in each window opens that window's page of the shipped help.
+TEST(HelpWiring, F1InEachWindowOpensItsPage)
+{
+    HelpFrame f;
+    f.pressF1();
+    EXPECT_EQ(f.lastPage(), PageOf(QStringLiteral("::/Main_Window.htm")));
+    const struct
+    {
+        int command;
+        const char *form, *topic;
+    } windows[] = {
+        {1030, "Form23", "::/Log.htm"},
+        {1198, "Form65", "::/Quick_log.htm"},
+        {1028, "Form6", "::/DX_Spots.htm"},
+        {1025, "Form4", "::/Tuner.htm"},
+        {1032, "Form62", "::/Band_Spotter.htm"},
+        {1031, "Form57", "::/DX_Tracker.htm"},
+        {1033, "Form2", "::/Code.htm"},
+        {1026, "Form1", "::/Spectrum_Analyzer.htm"},
+        {1034, "Form7", "::/Instant_Web_Page.htm"},
+        {1099, "Form64", "::/Telnet.htm"},
+        {1098, "Form3", "::/Packet_Cluster.htm"},
+        {1084, "frmBandPlan", "::/Band_Plan.htm"},
+        {1186, "Form27", "::/Awards.htm"},
+        {1187, "Form54", "::/Awards.htm#DXCC_Entity_Status_Grid"},
+        {1188, "Form70", "::/Awards.htm#DXCC_Award"},
+        {1182, "Form50", "::/WAS_Tracking.htm"},
+        {1180, "Form51", "::/WAC_Tracking.htm"},
+        {1179, "Form90", "::/WAZ_Tracking.htm"},
+        {1094, "Form30", "::/Log_Report.htm"},
+        {1095, "Form28", "::/QSL_Report.htm"},
+        {1096, "Form32", "::/Label_Report.htm"},
+        {CommandId::ImportEditor, "Form60", "::/Import_Editor.htm"},
+    };
+    QStringList wrong;
+    for (const auto &w : windows) {
+        f.command(w.command);
+        f.closeBoxes();
+        QWidget *host = f.window->opener().loadedForm(QLatin1String(w.form));
+        if (!host) {
+            wrong << QStringLiteral("%1: no window %2").arg(w.command).arg(QLatin1String(w.form));
+            continue;
+        }
+        f.bringForward(host);
+        const qsizetype before = f.opened.size();
+        f.pressF1();
+        const QString want = PageOf(QLatin1String(w.topic));
+        if (f.opened.size() != before + 1 || f.lastPage() != want)
+            wrong << QStringLiteral("%1 %2: %3 page(s), %4 (want %5) active %6")
+                         .arg(w.command)
+                         .arg(QLatin1String(w.form))
+                         .arg(f.opened.size() - before)
+                         .arg(f.lastPage(), want,
+                              f.window->mdiArea()->activeSubWindow()
+                                  ? f.window->mdiArea()->activeSubWindow()->objectName()
+                                  : QString());
+        EXPECT_TRUE(QFileInfo::exists(HelpPageUrl(kHelp, QLatin1String(w.topic)).toLocalFile()));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+// The outside windows and the digital-mode windows.
+TEST(HelpWiring, F1InOutsideAndModemWindows)
+{
+    HelpFrame f;
+    QStringList wrong;
+    const auto check = [&](const char *form, const char *topic, const char *focus = nullptr) {
+        f.closeBoxes();
+        QWidget *host = f.window->opener().loadedForm(QLatin1String(form));
+        if (!host) {
+            wrong << QStringLiteral("no window %1").arg(QLatin1String(form));
+            return;
+        }
+        f.bringForward(host, focus);
+        const qsizetype before = f.opened.size();
+        f.pressF1();
+        if (f.opened.size() != before + 1 || f.lastPage() != PageOf(QLatin1String(topic)))
+            wrong << QStringLiteral("%1: %2 page(s), %3")
+                         .arg(QLatin1String(form))
+                         .arg(f.opened.size() - before)
+                         .arg(f.lastPage());
+    };
+    f.g.MoveOutside = QStringLiteral("|4|23|");
+    f.command(1025);
+    check("Form83", "::/Tuner.htm");
+    f.command(1030);
+    check("Form85", "::/Log.htm");
+    f.g.UseMMTTY = 1;
+    f.window->OpenRTTY();
+    // Without fldigi the window says so in a box of its own.
+    QTest::qWait(500);
+    check("Form400", "::/RTTY.htm", "Text");
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+// F1 in the settings windows opens the part of the page chosen in the tree;
+// in a modal window without a page of its own, the index.
+TEST(HelpWiring, F1InTheSettingsWindows)
+{
+    HelpFrame f;
+    const struct
+    {
+        int command;
+        const char *node, *topic;
+    } dialogs[] = {
+        {CommandId::StationSettings, "CW Hang", "::/Configuring_Velorin.htm#Code"},
+        {CommandId::ProgramSettings, "Backup Periodic", "::/Configuring_Velorin.htm#Backup"},
+        {CommandId::SpotsSettings, "Telnet URLs", "::/Configuring_Velorin.htm#Telnet"},
+        {CommandId::RadioSettings, "All Radios Polling", "::/Configuring_Velorin.htm#AllRadios"},
+        {CommandId::ExpressSetup, nullptr, "::/Express_start.htm"},
+    };
+    QStringList wrong;
+    for (const auto &d : dialogs) {
+        const qsizetype before = f.opened.size();
+        QString name;
+        bool done = false;
+        QTimer::singleShot(200, [&] {
+            done = true;
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            name = dialog->objectName();
+            if (d.node) {
+                auto *tree = dialog->findChild<QTreeWidget *>();
+                for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                    if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String(d.node))
+                        tree->setCurrentItem(*it);
+                tree->setFocus();
+            }
+            f.pressF1();
+            // Shift+F1 stays What's This? of the controls.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
+            dialog->close();
+        });
+        f.window->commandBars().action(d.command)->trigger();
+        // Some are shown modal without waiting for them.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+        QTest::qWait(20);
+        if (f.opened.size() != before + 1 || f.lastPage() != PageOf(QLatin1String(d.topic)))
+            wrong << QStringLiteral("%1 %2: %3 page(s), %4")
+                         .arg(d.command)
+                         .arg(name)
+                         .arg(f.opened.size() - before)
+                         .arg(f.lastPage());
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+
+    // With F1 for CW message 1, F1 in a settings window opens nothing.
+    f.g.HelpIsF1 = false;
+    const qsizetype before = f.opened.size();
+    QTimer::singleShot(200, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            f.pressF1();
+            dialog->close();
+        }
+    });
+    f.window->commandBars().action(CommandId::ProgramSettings)->trigger();
+    EXPECT_EQ(f.opened.size(), before);
+}
+
+// Help > Contents opens the page of the window in front, Index the index,
+// and Search finds the pages holding a word and opens the one chosen.
+TEST(HelpWiring, ContentsIndexAndSearchWorkOnTheShippedPages)
+{
+    HelpFrame f;
+    f.command(CommandId::HelpContents);
+    EXPECT_EQ(f.lastPage(), PageOf(QStringLiteral("::/Main_Window.htm")));
+    f.command(CommandId::HelpIndex);
+    EXPECT_EQ(f.lastPage(), PageOf(QString()));
+    f.command(1030);
+    f.bringForward(f.window->opener().loadedForm(QStringLiteral("Form23")));
+    f.command(CommandId::HelpContents);
+    EXPECT_EQ(f.lastPage(), PageOf(QStringLiteral("::/Log.htm")));
+
+    f.command(CommandId::HelpSearch);
+    auto *search = f.window->findChild<HelpSearchDialog *>();
+    ASSERT_NE(search, nullptr);
+    search->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("WinKeyer"));
+    search->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    auto *list = search->findChild<QListWidget *>(QStringLiteral("List1"));
+    QStringList titles;
+    for (int i = 0; i < list->count(); ++i)
+        titles << list->item(i)->text();
+    ASSERT_TRUE(titles.contains(QStringLiteral("Configuring Velorin")))
+        << titles.join(QStringLiteral(", ")).toStdString();
+    list->setCurrentRow(int(titles.indexOf(QStringLiteral("Configuring Velorin"))));
+    search->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    EXPECT_EQ(f.lastPage(), PageOf(QStringLiteral("::/Configuring_Velorin.htm")));
+}
+
+// Every control the operator sets in the windows with pop-up help has its
+// text in the shipped topic file, and the open window gives it the text.
+TEST(HelpWiring, TheWindowsWithPopupHelpHaveATextForEveryControl)
+{
+    HelpFrame f;
+    const PopupTexts texts = PopupTexts::fromFile(PopupTextPath(kHelp));
+    QFile file(PopupTextPath(kHelp));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString topicFile = QString::fromUtf8(file.readAll());
+    QStringList missing, seen;
+    const auto check = [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        seen << dialog->objectName();
+        for (const QString &m : velorin::testing::ControlsWithoutPopupText(*dialog, texts))
+            missing << dialog->objectName() + QLatin1Char('.') + m;
+        for (const QString &m : velorin::testing::PopupTopicsWithoutControl(*dialog, topicFile))
+            missing << dialog->objectName() + QLatin1Char('.') + m +
+                           QStringLiteral(" (no control)");
+        if (auto *tree = dialog->findChild<QTreeWidget *>())
+            EXPECT_EQ(tree->whatsThis(), texts.text(dialog->objectName(), tree->objectName()));
+        dialog->close();
+    };
+    const auto openModal = [&](const std::function<void()> &open) {
+        bool done = false;
+        QTimer::singleShot(300, [&] {
+            check();
+            done = true;
+        });
+        open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    };
+    for (int id : {CommandId::StationSettings, CommandId::ProgramSettings, CommandId::SpotsSettings,
+                   CommandId::RadioSettings})
+        openModal([&f, id] { f.window->commandBars().action(id)->trigger(); });
+    // The log window's Log Style Editor, the Telnet window's Find.
+    f.command(1030);
+    QWidget *log = ContentOf(f.window->opener().loadedForm(QStringLiteral("Form23")));
+    ASSERT_NE(log, nullptr);
+    openModal([log] { log->findChild<QAction *>(QStringLiteral("LogStyleEditor"))->trigger(); });
+    f.command(1099);
+    QWidget *telnet = f.window->opener().loadedForm(QStringLiteral("Form64"));
+    ASSERT_NE(telnet, nullptr);
+    f.bringForward(telnet);
+    openModal([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier); });
+    EXPECT_EQ(seen,
+              (QStringList{"frmOptions", "Form43", "Form44", "Form61", "Form35", "Dialog10"}));
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+}
