@@ -129,7 +129,8 @@ protected:
     {
         QTest::mouseClick(window->findChild<QPushButton *>(QString::fromLatin1(name)),
                           Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isBusy(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isBusy(); }, 20000))
+            << window->statusText().toStdString();
     }
     QStringList lines() const { return window->statusText().split(QLatin1Char('\n')); }
 
@@ -509,7 +510,8 @@ TEST_F(MaintenanceUpload, TheArchiveArrivesOverTlsAndThePasswordShowsNowhere)
     auto *bar = window->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { percents << v; });
     click("Command7");
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isUploading(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isUploading(); }, 20000))
+        << window->statusText().toStdString();
     EXPECT_TRUE(window->statusText().contains(QStringLiteral("FTP: upload complete.")))
         << window->statusText().toStdString();
     const QDir incoming(peer.ftpRoot() + QStringLiteral("/pub/users/quorvane/incoming"));
@@ -546,12 +548,14 @@ TEST_F(MaintenanceUpload, AWrongPasswordAndAPlainServerGiveTexts)
         GTEST_SKIP() << "no FTP server with TLS";
     configure(peer.ftpsHost(), QStringLiteral("wrong"));
     click("Command7");
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isUploading(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isUploading(); }, 20000))
+        << window->statusText().toStdString();
     EXPECT_TRUE(window->statusText().contains(QStringLiteral("FTP: upload failed: ")));
     // A server without TLS never sees the password.
     configure(peer.ftpHost(), QString::fromLatin1(velorin::testing::SitePeer::kPassword));
     click("Command7");
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isUploading(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isUploading(); }, 20000))
+        << window->statusText().toStdString();
     EXPECT_TRUE(window->statusText().contains(QStringLiteral("offers no TLS")));
     EXPECT_FALSE(
         window->statusText().contains(QString::fromLatin1(velorin::testing::SitePeer::kPassword)));
@@ -574,7 +578,8 @@ TEST_F(MaintenanceUpload, CancelAndNoServer)
     click("Command7");
     window->findChild<QPushButton *>(QStringLiteral("Command8"))->setEnabled(true);
     click("Command8");
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isUploading(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isUploading(); }, 20000))
+        << window->statusText().toStdString();
     EXPECT_TRUE(window->statusText().contains(QStringLiteral("FTP: upload")));
     EXPECT_EQ(window->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 0);
 }
@@ -612,7 +617,8 @@ TEST_F(MaintenanceWindow, PassesRunBesideTheWindowAndWpxInSlices)
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command5")), Qt::LeftButton);
     EXPECT_TRUE(window->isBusy());
     EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("Command3"))->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isBusy(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isBusy(); }, 20000))
+        << window->statusText().toStdString();
     EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Records repaired: 450")));
     EXPECT_TRUE(window->findChild<QPushButton *>(QStringLiteral("Command3"))->isEnabled());
 

@@ -1,5 +1,6 @@
 #include "testsupport/loopbackcertificate.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 #include "utilities/miravel/echoserver.h"
 #include "utilities/miravel/miravelwindow.h"
 
@@ -17,6 +18,7 @@
 
 using namespace velorin::miravel;
 using velorin::testing::TempFolder;
+using velorin::testing::WaitForEqual;
 
 TEST(MiravelLogic, AddressesAreSortedAndAllListed)
 {
@@ -93,6 +95,21 @@ protected:
         s->connectToHost(QHostAddress::LocalHost, port);
         return s;
     }
+    // Waits until the log holds text; a failure shows the log.
+    ::testing::AssertionResult logShows(const QString &text)
+    {
+        if (QTest::qWaitFor([&] { return window.logText().contains(text); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the log: " << window.logText().toStdString();
+    }
+    ::testing::AssertionResult clientsBecome(int count)
+    {
+        return WaitForEqual([&] { return window.server()->connectedClients(); }, count);
+    }
+    static ::testing::AssertionResult closed(const QAbstractSocket &s)
+    {
+        return WaitForEqual([&] { return s.state(); }, QAbstractSocket::UnconnectedState);
+    }
     static QByteArray receive(QTcpSocket &s, int size)
     {
         QByteArray got;
@@ -118,11 +135,11 @@ TEST_F(MiravelWindow, StartsPausedAndEchoesExactly)
     const quint16 port = listen();
     EXPECT_EQ(child<QPushButton>("cmdListen")->text(), QStringLiteral("Pause"));
     auto c = connectClient(port);
-    QTRY_COMPARE(window.server()->connectedClients(), 1);
+    ASSERT_TRUE(clientsBecome(1));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Velorin TCP Test [1 iPhones]"));
     c->write("hello");
     EXPECT_EQ(receive(*c, 5), QByteArray("hello"));
-    QTRY_VERIFY(window.logText().contains(QStringLiteral("iPhone says: hello\r\n")));
+    ASSERT_TRUE(logShows(QStringLiteral("iPhone says: hello\r\n")));
     EXPECT_TRUE(
         window.logText().startsWith(QStringLiteral("Accepted connection from iPhone 1 at ")));
 
@@ -130,13 +147,15 @@ TEST_F(MiravelWindow, StartsPausedAndEchoesExactly)
     QByteArray big(2500, 'z');
     c->write(big);
     EXPECT_EQ(receive(*c, 2500), big);
-    QTRY_VERIFY(window.logText().count(QStringLiteral("iPhone says: z")) >= 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return window.logText().count(QStringLiteral("iPhone says: z")) >= 3;
+    })) << window.logText().toStdString();
     for (const QString &line : window.logText().split(QStringLiteral("\r\n")))
         EXPECT_LE(line.size(), int(strlen("iPhone says: ")) + 1024);
 
     c->disconnectFromHost();
-    QTRY_COMPARE(window.server()->connectedClients(), 0);
-    QTRY_VERIFY(window.logText().contains(QStringLiteral("iPhone 1 disconnected")));
+    ASSERT_TRUE(clientsBecome(0));
+    ASSERT_TRUE(logShows(QStringLiteral("iPhone 1 disconnected")));
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -146,18 +165,18 @@ TEST_F(MiravelWindow, LimitRejectsTheEleventhAndSocketsAreReused)
     std::vector<std::unique_ptr<QTcpSocket>> clients;
     for (int i = 0; i < 10; ++i) {
         clients.push_back(connectClient(port));
-        QTRY_COMPARE(window.server()->connectedClients(), i + 1);
+        ASSERT_TRUE(clientsBecome(i + 1));
     }
     auto eleventh = connectClient(port);
-    QTRY_VERIFY(window.logText().contains(QStringLiteral("Rejected connection from iPhone at ")));
-    QTRY_COMPARE(eleventh->state(), QAbstractSocket::UnconnectedState);
+    ASSERT_TRUE(logShows(QStringLiteral("Rejected connection from iPhone at ")));
+    ASSERT_TRUE(closed(*eleventh));
     EXPECT_EQ(window.server()->connectedClients(), 10);
 
     clients[1]->disconnectFromHost();
-    QTRY_VERIFY(window.logText().contains(QStringLiteral("iPhone 2 disconnected")));
+    ASSERT_TRUE(logShows(QStringLiteral("iPhone 2 disconnected")));
     const int created = window.server()->socketsCreated();
     auto again = connectClient(port);
-    QTRY_VERIFY(window.logText().contains(QStringLiteral("Accepted connection from iPhone 2 at ")));
+    ASSERT_TRUE(logShows(QStringLiteral("Accepted connection from iPhone 2 at ")));
     EXPECT_EQ(window.server()->socketsCreated(), created);
 }
 
@@ -166,7 +185,7 @@ TEST_F(MiravelWindow, PauseKeepsClientsAndDisconnectAllEndsThem)
     const quint16 port = listen();
     auto a = connectClient(port);
     auto b = connectClient(port);
-    QTRY_COMPARE(window.server()->connectedClients(), 2);
+    ASSERT_TRUE(clientsBecome(2));
     QTest::mouseClick(child<QPushButton>("cmdListen"), Qt::LeftButton);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Velorin TCP Test [Paused] [2 iPhones]"));
     a->write("still");
@@ -183,8 +202,8 @@ TEST_F(MiravelWindow, PauseKeepsClientsAndDisconnectAllEndsThem)
     answer = true;
     QTest::mouseClick(child<QPushButton>("cmdDisconnect"), Qt::LeftButton);
     EXPECT_EQ(window.server()->connectedClients(), 0);
-    QTRY_COMPARE(a->state(), QAbstractSocket::UnconnectedState);
-    QTRY_COMPARE(b->state(), QAbstractSocket::UnconnectedState);
+    ASSERT_TRUE(closed(*a));
+    ASSERT_TRUE(closed(*b));
     EXPECT_TRUE(window.server()->isListening());
 }
 
@@ -225,9 +244,9 @@ TEST_F(MiravelWindow, SecureModeEchoesOverTlsAndWarnsWithoutACertificate)
     window.findChild<QCheckBox *>(QStringLiteral("chkSecure"))->setChecked(true);
     // No certificate yet: the warning names openssl and the client goes.
     auto plain = connectClient(port);
-    QTRY_COMPARE(messages.size(), 1);
+    ASSERT_TRUE(WaitForEqual([&] { return messages.size(); }, 1));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("using openssl with the name: localhost")));
-    QTRY_COMPARE(plain->state(), QAbstractSocket::UnconnectedState);
+    ASSERT_TRUE(closed(*plain));
 
     velorin::testing::LoopbackCertificate certificate(dir);
     ASSERT_TRUE(certificate.made());
@@ -236,7 +255,8 @@ TEST_F(MiravelWindow, SecureModeEchoesOverTlsAndWarnsWithoutACertificate)
     QSslSocket tls;
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);
     tls.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-    QTRY_VERIFY_WITH_TIMEOUT(tls.isEncrypted(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tls.isEncrypted(); }, 10000))
+        << tls.errorString().toStdString();
     tls.write("secret hello");
     EXPECT_EQ(receive(tls, 12), QByteArray("secret hello"));
     EXPECT_EQ(messages.size(), 1);
@@ -255,7 +275,7 @@ TEST_F(MiravelWindow, EchoWaitsForAClientThatDoesNotRead)
     // Small system buffers on the client's side: the echo backs up soon.
     c->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
     c->connectToHost(QHostAddress::LocalHost, port);
-    QTRY_COMPARE(window.server()->connectedClients(), 1);
+    ASSERT_TRUE(clientsBecome(1));
     c->setReadBufferSize(1); // Qt takes no more from the system than it must
     QByteArray flood(2 * 1024 * 1024, '\0');
     for (qsizetype i = 0; i < flood.size(); ++i)
@@ -290,9 +310,11 @@ TEST_F(MiravelWindow, MissingCertificateIsToldOnce)
     for (int i = 0; i < 5; ++i)
         clients.push_back(connectClient(port));
     for (auto &c : clients)
-        QTRY_COMPARE(c->state(), QAbstractSocket::UnconnectedState);
+        ASSERT_TRUE(closed(*c));
     EXPECT_EQ(messages.size(), 1);
-    QTRY_COMPARE(window.logText().count("Rejected connection: no security certificate"), 4);
+    EXPECT_TRUE(WaitForEqual(
+        [&] { return window.logText().count("Rejected connection: no security certificate"); }, 4))
+        << window.logText().toStdString();
 }
 
 } // namespace

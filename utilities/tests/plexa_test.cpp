@@ -227,7 +227,7 @@ TEST_F(PlexaWindow, ReplacesThreeCtrlZsInSevenBytes)
     run(dir.file(QStringLiteral("in.txt")), dir.file(QStringLiteral("out.txt")), 0);
     EXPECT_TRUE(window.isCopying());
     EXPECT_FALSE(child<QLineEdit>("txtInput")->isEnabled());
-    QTRY_VERIFY(!window.isCopying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isCopying(); })) << status().toStdString();
     EXPECT_EQ(dir.readFile(QStringLiteral("out.txt")), Bytes({'a', 'b', 0, 'c', 0, 0, 'd'}));
     EXPECT_EQ(status(), QStringLiteral("Complete: 3 Ctrl-Zs replaced in 7 bytes"));
     EXPECT_TRUE(messages.isEmpty());
@@ -248,7 +248,7 @@ TEST_F(PlexaWindow, ProgressOfAMebibyteAndReplacingAnOldOutput)
                              values << bar->Value();
                      });
     run(dir.file(QStringLiteral("big.bin")), dir.file(QStringLiteral("out.bin")), 33);
-    QTRY_VERIFY(!window.isCopying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isCopying(); })) << status().toStdString();
     // After each tick of five blocks; the fourth copies the last block and ends.
     EXPECT_EQ(values, (QList<qint16>{31, 62, 94}));
     data[100] = '!';
@@ -288,7 +288,7 @@ TEST_F(PlexaWindow, AReadOnlyInputIsCopied)
     const QString in = dir.file(QStringLiteral("ro.txt"));
     QFile::setPermissions(in, QFile::ReadOwner);
     run(in, dir.file(QStringLiteral("out.txt")), 97);
-    QTRY_VERIFY(!window.isCopying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isCopying(); })) << status().toStdString();
     EXPECT_EQ(dir.readFile(QStringLiteral("out.txt")), QByteArray("a"));
     EXPECT_TRUE(messages.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "main/awards/tests/fixture.h"
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
 using velorin::awards::testing::Qso;
+using velorin::testing::WaitForEqual;
 
 namespace {
 
@@ -390,14 +392,14 @@ TEST(Form49, ChartClickAsksForContactsOnlyOnAStatusColour)
     w.ChartClick(confirmed.x(), confirmed.y());
     ASSERT_TRUE(w.clickTimer()->isActive());
     EXPECT_TRUE(s.requests.isEmpty()) << "the second's wait comes first";
-    QTRY_COMPARE_WITH_TIMEOUT(s.requests.size(), 1, 3000);
+    ASSERT_TRUE(WaitForEqual([&] { return s.requests.size(); }, 1, 3000));
     EXPECT_EQ(s.requests[0].dxcc, 223);
     EXPECT_EQ(s.requests[0].qslFilter, 3);
     EXPECT_EQ(s.requests[0].filter, QStringLiteral("20M,cw"));
     EXPECT_TRUE(s.g.FocusCall.isEmpty());
     const QPoint sent = centre(6, 3);
     w.ChartClick(sent.x(), sent.y());
-    QTRY_COMPARE_WITH_TIMEOUT(s.requests.size(), 2, 3000);
+    ASSERT_TRUE(WaitForEqual([&] { return s.requests.size(); }, 2, 3000));
     EXPECT_EQ(s.requests[1].qslFilter, 2);
     EXPECT_EQ(s.requests[1].filter, QStringLiteral("40M,40"));
 }

@@ -589,7 +589,7 @@ TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
     grid().popupItem("pueQSLSend")->trigger();
     // The answer may come later; the grid moves meanwhile.
     grid().setCurrentRow(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 10000));
     EXPECT_TRUE(boxes.first().startsWith("OK: "));
     EXPECT_EQ(Row(g.LogbookPath, first).value("qsl_sent_via"), "eQSL");
     EXPECT_TRUE(Row(g.LogbookPath, grid().currentId()).value("qsl_sent_via").isNull());
@@ -599,7 +599,8 @@ TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
     grid().setCurrentRow(0);
     boxes.clear();
     grid().SubmitCurrentToEQSL();
-    QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 10000); // the upload starts from the event loop
+    // The upload starts from the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 10000));
     EXPECT_EQ(boxes, QStringList{"This contact has already been submitted."});
     EXPECT_EQ(server.requests("/qslcard/importADIF.cfm").size(), 1);
     calldata::PellumControl::setServiceHosts(calldata::ServiceHosts{});

@@ -457,7 +457,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
     EXPECT_FALSE(window->bALFolderShows);
     EXPECT_FALSE(sidePaneChecked());
     EXPECT_EQ(splitter1(), 100);
-    QTRY_VERIFY(!bar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
 
     window->grid()->Execute(1038);
     ASSERT_TRUE(bar);
@@ -469,7 +469,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
     // A panel's close button closes the bar.
     ASSERT_TRUE(pane().filter());
     filter().findChild<QToolButton *>(QStringLiteral("cmdClose"))->click();
-    QTRY_VERIFY(!bar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
     EXPECT_FALSE(g.LogSidebarOpen);
     EXPECT_FALSE(pane().filter());
     EXPECT_FALSE(window->bALFolderShows);
@@ -486,7 +486,7 @@ TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
 
     g.LogSidebarAttached = false;
     EXPECT_FALSE(bar); // nothing before the tick
-    QTRY_VERIFY(bar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(bar); }));
     EXPECT_TRUE(g.LogSidebarOpen);
     EXPECT_GE(tick.size(), 1);
     EXPECT_TRUE(historyIn(bar));
@@ -495,17 +495,17 @@ TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
     EXPECT_TRUE(window->grid()->bALFolderShows);
 
     g.LogSidebarAttached = true;
-    QTRY_VERIFY(!g.LogSidebarOpen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.LogSidebarOpen; }));
     EXPECT_TRUE(historyIn(window.get()));
     EXPECT_EQ(splitter1(), openAt);
-    QTRY_VERIFY(!bar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
 
     // With the pane closed, detaching only keeps it closed.
     pane().closePane();
     EXPECT_EQ(splitter1(), 100);
     g.LogSidebarAttached = false;
     tick.clear();
-    QTRY_VERIFY(tick.size() >= 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tick.size() >= 2; })) << tick.size();
     EXPECT_FALSE(bar);
     EXPECT_FALSE(g.LogSidebarOpen);
     EXPECT_FALSE(pane().history());
@@ -542,7 +542,7 @@ TEST_F(OutsideSidebarTest, ClosingTheWindowUnloadsThePanelsAndTheBarComesBack)
     bar->setPaneOn(415, false); // Image off in the bar
 
     closeWindow();
-    QTRY_VERIFY(!bar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
     EXPECT_FALSE(g.LogSidebarOpen);
     EXPECT_TRUE(ReadLogNote(g.LogbookPath, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
     // The bar went with the window, not by the operator: it comes back.

@@ -605,7 +605,8 @@ TEST(OutsideWindows, TheRttyWindowsTwinComesUpASecondAfterTheClose)
     ApplyOutsideWindowChoices(st.g, ticked, &w.opener());
     EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form400")), nullptr);
     EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form104")), nullptr) << "not at once";
-    QTRY_VERIFY_WITH_TIMEOUT(w.opener().loadedForm(QStringLiteral("Form104")) != nullptr, 5000);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w.opener().loadedForm(QStringLiteral("Form104")) != nullptr; }, 5000));
 }
 
 TEST(OutsideWindows, TickingDxSpotManagerMovesTheOpenWindowOutAndBack)

@@ -160,7 +160,7 @@ TEST(LabelDesigner, ADymoSheetClosesItButNotOverUnsavedChanges)
     EXPECT_TRUE(d.questions.isEmpty());
     w.DesignChanged = false;
     w.CloseForSheetChange();
-    QTRY_VERIFY(!w.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }));
     EXPECT_TRUE(d.questions.isEmpty());
 }
 

@@ -12,6 +12,7 @@
 #include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/printing/printsurface.h"
 #include "testsupport/smtpsink.h"
+#include "testsupport/waitfor.h"
 
 #include <QListWidget>
 #include <QPrinter>
@@ -25,6 +26,7 @@
 using namespace velorin;
 using namespace velorin::designers::qsl;
 using namespace velorin::designers::qsl::testing;
+using velorin::testing::WaitForEqual;
 
 namespace {
 
@@ -860,8 +862,10 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     SavedTemplate(d, w);
     w.DesignerToolClick(QStringLiteral("puEmailTemplate"));
     const QString zip = d.folder.file(QStringLiteral("shared.zip"));
-    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(zip), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(sink.data().contains("k1abc@example.net"), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(zip); }, 20000))
+        << d.notices.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.data().contains("k1abc@example.net"); }, 20000))
+        << d.notices.join('|').toStdString();
     const QByteArray sent = sink.data();
     EXPECT_TRUE(sent.contains("QSL Card Template from W1AW"));
     // The attachment: the template archive with the template and its picture.
@@ -885,7 +889,7 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     mail.port = 1;
     const QStringList before = d.names();
     w.DesignerToolClick(QStringLiteral("puSubmitTemplate"));
-    QTRY_VERIFY_WITH_TIMEOUT(!d.notices.isEmpty(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.notices.isEmpty(); }, 20000));
     EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("Mail error: ")))
         << d.notices[0].toStdString();
     EXPECT_EQ(d.names(), before);
@@ -898,7 +902,7 @@ TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOnlyAnExistingBox)
     ASSERT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     w.bDesignChanged = false;
     d.g.ReportGridFormat = w.iReportGrid == 1 ? 2 : 1;
-    QTRY_COMPARE_WITH_TIMEOUT(w.iReportGrid, d.g.ReportGridFormat, 5000);
+    ASSERT_TRUE(WaitForEqual([&] { return w.iReportGrid; }, d.g.ReportGridFormat, 5000));
     EXPECT_TRUE(w.bDesignChanged);
     EXPECT_TRUE(d.ticked().contains(ReportEntry));
 
@@ -906,7 +910,7 @@ TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOnlyAnExistingBox)
     d.tick(ReportEntry, false);
     w.bDesignChanged = false;
     d.g.ReportGridFormat = w.iReportGrid == 1 ? 2 : 1;
-    QTRY_COMPARE_WITH_TIMEOUT(w.iReportGrid, d.g.ReportGridFormat, 5000);
+    ASSERT_TRUE(WaitForEqual([&] { return w.iReportGrid; }, d.g.ReportGridFormat, 5000));
     EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     EXPECT_FALSE(w.bDesignChanged);
 }
@@ -1131,7 +1135,8 @@ TEST(QslPrinting, ACancelledJobMarksNothing)
     EXPECT_FALSE(QFile::exists(d.printFile));
     // The next job runs to its end and marks.
     w.DoPrint();
-    QTRY_VERIFY_WITH_TIMEOUT(SentColumn(d.g.LogbookPath)[0] == QStringLiteral("1Yd"), 10000);
+    EXPECT_TRUE(WaitForEqual([&] { return SentColumn(d.g.LogbookPath).value(0); },
+                             QStringLiteral("1Yd"), 10000));
 }
 
 TEST(QslPrintRun, GridFormatTwoHeadsEachCardWithItsCall)
@@ -1174,7 +1179,7 @@ TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
     const QStringList before = d.names();
     w.bDesignChanged = false;
     d.g.QSLPortrait = true;
-    QTRY_VERIFY_WITH_TIMEOUT(w.bDesignPortrait, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bDesignPortrait; }, 5000));
     EXPECT_EQ(w.vCardWidth, 3.5);
     EXPECT_EQ(w.vCardHeight, 5.5);
     EXPECT_EQ(d.names(), before);

@@ -1,9 +1,10 @@
 #include "main/core/namedlayouts.h"
+#include "main/logbookwindows/logfiles/loglist.h"
 #include "main/logbookwindows/logfiles/newlog.h"
 #include "main/logbookwindows/logfiles/openlog.h"
 #include "main/logbookwindows/logfiles/savelogas.h"
-#include "main/logbookwindows/logfiles/loglist.h"
 #include "main/logbookwindows/logfiles/tests/logfilesfixture.h"
+#include "testsupport/waitfor.h"
 
 #include <QJsonObject>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 using namespace velorin;
 using velorin::testing::Exec;
 using velorin::testing::Scalar;
+using velorin::testing::WaitForEqual;
 
 namespace {
 
@@ -76,10 +78,11 @@ TEST_F(LogDialogs, OpenLogRefusesANameNotInTheListExactlyWhenTheFocusLeaves)
     type(d, "Text1", QStringLiteral("main"));
     EXPECT_TRUE(d.okButton()->isDefault());
     leaveTo(d, "Text2");
-    QTRY_COMPARE(messages.size(), 1);
+    ASSERT_TRUE(WaitForEqual([&] { return messages.size(); }, 1))
+        << messages.join('|').toStdString();
     EXPECT_EQ(messages.first(),
               QStringLiteral("Log name not found. Please enter a name from the list."));
-    QTRY_VERIFY(child<QLineEdit>(d, "Text1")->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return child<QLineEdit>(d, "Text1")->hasFocus(); }));
     // The click that took the focus away opens nothing.
     d.okButton()->click();
     EXPECT_TRUE(d.isVisible());
@@ -176,7 +179,8 @@ TEST_F(LogDialogs, NewLogRefusesAtOkANameThatDiffersOnlyInCase)
     show(d, "Text1");
     type(d, "Text1", QStringLiteral("Main"));
     leaveTo(d, "Text2");
-    QTRY_COMPARE(messages.size(), 1);
+    ASSERT_TRUE(WaitForEqual([&] { return messages.size(); }, 1))
+        << messages.join('|').toStdString();
     EXPECT_EQ(messages.first(),
               QStringLiteral("Log name already exists. Please enter a unique name."));
 }

@@ -7,6 +7,7 @@
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/radiocontrol.h"
 #include "rigserver/host/clstavrix.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -622,8 +623,9 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     EXPECT_EQ(host->pos(), QPoint(100, Px(1000)));
     EXPECT_EQ(host->windowTitle(), QStringLiteral("Quick Log"));
     // No radio yet: the placeholders stay.
-    QTRY_COMPARE(quick->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(),
-                 QStringLiteral("0905 UTC"));
+    ASSERT_TRUE(
+        WaitForEqual([&] { return quick->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(); },
+                     QStringLiteral("0905 UTC")));
     EXPECT_EQ(quick->findChild<QLineEdit *>(QStringLiteral("Text3"))->text(),
               QStringLiteral("16 Dec 2026"));
     auto *band = quick->findChild<QComboBox *>(QStringLiteral("BandCombo"));
@@ -635,20 +637,21 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
 
     emit rig.NewFrequency(702500);
     emit rig.RigMode(QStringLiteral("cw"));
-    QTRY_COMPARE(band->currentText(), QStringLiteral("40M"));
-    QTRY_COMPARE(mode->currentText(), QStringLiteral("CW"));
+    ASSERT_TRUE(WaitForEqual([&] { return band->currentText(); }, QStringLiteral("40M")));
+    ASSERT_TRUE(WaitForEqual([&] { return mode->currentText(); }, QStringLiteral("CW")));
     EXPECT_EQ(sent->text(), QStringLiteral("599"));
     EXPECT_EQ(received->text(), QStringLiteral("599"));
     // A mode change replaces typed reports with the mode's own.
     sent->setText(QStringLiteral("449"));
     emit rig.RigMode(QStringLiteral("usb"));
-    QTRY_COMPARE(mode->currentText(), QStringLiteral("USB"));
+    ASSERT_TRUE(WaitForEqual([&] { return mode->currentText(); }, QStringLiteral("USB")));
     EXPECT_EQ(sent->text(), QStringLiteral("59"));
     emit rig.NewFrequency(1407000);
-    QTRY_COMPARE(band->currentText(), QStringLiteral("20M"));
+    ASSERT_TRUE(WaitForEqual([&] { return band->currentText(); }, QStringLiteral("20M")));
     SetClock(f.g, 0, 0);
-    QTRY_COMPARE(quick->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(),
-                 QStringLiteral("0000 UTC"));
+    ASSERT_TRUE(
+        WaitForEqual([&] { return quick->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(); },
+                     QStringLiteral("0000 UTC")));
 
     // The log window's twin takes the Quick Log outside as well.
     f.g.MoveOutside = QStringLiteral("||23|");

@@ -11,11 +11,13 @@
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 namespace velorin {
 namespace {
 
 using testing::TempFolder;
+using testing::WaitForEqual;
 
 class WorkedBeforeTest : public ::testing::Test
 {
@@ -119,9 +121,10 @@ TEST_F(WorkedBeforeTest, FollowsTheCallBeingTyped)
     Form95 w(g);
     EXPECT_EQ(w.caption(), QStringLiteral("W1NONAME Worked 1 Time"));
     g.WorkedBeforeCall = QStringLiteral("K1ONE"); // only in another log
-    QTRY_COMPARE(w.caption(), QStringLiteral("K1ONE Not Worked Before"));
+    ASSERT_TRUE(
+        WaitForEqual([&] { return w.caption(); }, QStringLiteral("K1ONE Not Worked Before")));
     g.WorkedBeforeCall = QStringLiteral("::"); // the call box was emptied
-    QTRY_COMPARE(w.caption(), QStringLiteral(":: Not Worked Before"));
+    ASSERT_TRUE(WaitForEqual([&] { return w.caption(); }, QStringLiteral(":: Not Worked Before")));
     EXPECT_EQ(w.findChild<QTableView *>(QStringLiteral("wb1"))->model()->rowCount(), 0);
     g.WorkedBeforeCall.clear(); // nothing to follow: the last rows stay
     w.doWB4Sync(QStringLiteral("N0CALL"));
