@@ -58,19 +58,30 @@ bool AwardWindowFrame::eventFilter(QObject *watched, QEvent *event)
             sub && sub->mdiArea())
             connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
                     [this, sub](QMdiSubWindow *active) {
-                        if (active == sub && m_activated)
-                            m_activated();
+                        if (active == sub)
+                            becameActive();
+                        else
+                            m_active = false;
                     });
-        // The first activation comes once the window is on screen.
-        QTimer::singleShot(0, this, [this] {
-            if (m_activated)
-                m_activated();
-        });
-    } else if (event->type() == QEvent::ActivationChange && m_shown && host() == m_window &&
-               m_window->isActiveWindow() && m_activated) {
-        m_activated();
+        // The first activation comes once the window is on screen, whether
+        // or not the window system activates it too.
+        QTimer::singleShot(0, this, [this] { becameActive(); });
+    } else if (event->type() == QEvent::ActivationChange && m_shown && host() == m_window) {
+        if (m_window->isActiveWindow())
+            becameActive();
+        else
+            m_active = false;
     }
     return false;
+}
+
+void AwardWindowFrame::becameActive()
+{
+    if (m_active)
+        return;
+    m_active = true;
+    if (m_activated)
+        m_activated();
 }
 
 QAction *AddBandTool(QMenu *band, const char *name, const char *caption, bool check,

@@ -31,10 +31,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void becameActive();
+
     QWidget *m_window;
     std::function<void()> m_firstShown;
     std::function<void()> m_activated;
     bool m_shown = false;
+    bool m_active = false; // an activation ran and the window has not lost it since
 };
 
 // A tool `name` in `band`, kept in `tools`; a click runs `click` with the

@@ -5,6 +5,7 @@
 #include "main/awards/tests/fixture.h"
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
+#include "testsupport/waitfor.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
 using velorin::awards::testing::Qso;
+using velorin::testing::WaitForEqual;
 
 namespace {
 
@@ -415,7 +417,7 @@ TEST(MapWindows, WasAndWacPaintTheirMaps)
         Form50 was(g, s);
         was.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&was));
-        QTRY_VERIFY(was.refreshCount() >= 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return was.refreshCount() >= 1; }));
         const QImage map = was.pic()->bitmap(QString());
         ASSERT_EQ(map.size(), QSize(554, 360));
         EXPECT_GT(near(map, {46, 170}, 0x00FF00u), 20) << "California confirmed";
@@ -447,9 +449,19 @@ TEST(MapWindows, WasAndWacPaintTheirMaps)
     Form51 wac(g, s);
     wac.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wac));
-    QTRY_COMPARE(informed, QStringList{"No contacts found."});
+    ASSERT_TRUE(WaitForEqual([&] { return informed; }, QStringList{"No contacts found."}));
     EXPECT_EQ(wac.panel(4), QStringLiteral("Cards Needed: 6"));
-    f.exec(QStringLiteral("UPDATE MainLog SET continent = 'NA'"));
+    // Each later activation computes again, once.
+    {
+        QWidget other;
+        other.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    wac.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wac));
+    ASSERT_TRUE(WaitForEqual([&] { return informed.size(); }, 2))
+        << informed.join('|').toStdString();
+    f.exec(QStringLiteral("UPDATE MainLog SET continent = 'NA' WHERE state = 'MI'"));
     wac.showButton()->click();
     const QImage world = wac.pic()->bitmap(QString());
     EXPECT_GT(near(world, {49, 54}, 0x0000FFu), 20) << "North America: a card sent";
