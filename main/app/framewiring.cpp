@@ -204,8 +204,21 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     fl.logMode = [&g](const QString &modem) {
         return LogbookShortMode(modem, ModeNameTable(g.BandPlanDb));
     };
+    // With "leave data" off the log window in use starts over after each
+    // contact fldigi logged, as after one logged here.
+    fl.clearLogWindow = [w] {
+        if (Form23 *log = LiveLogWindow(*w)) {
+            log->ClearEditBoxes();
+            log->setBoxText(QStringLiteral("Calltext"), QString());
+        }
+    };
     auto *fldigi = new FldigiLink(g, fl, w);
-    h.pollFldigi = [fldigi] { fldigi->PollFldigi(); };
+    // The fldigi the program starts and the modem windows talk to.
+    h.pollFldigi = [fldigi, &g] {
+        const int port = g.FldigiPort > 0 && g.FldigiPort <= 65535 ? g.FldigiPort : 7362;
+        fldigi->setEndpoint(QStringLiteral("127.0.0.1"), port);
+        fldigi->PollFldigi();
+    };
     // fldigi gone or back: said once each time, in the radio pane and a
     // pop-up that closes by itself.
     QObject::connect(fldigi, &FldigiLink::presenceChanged, w, [w, &g, popups](bool present) {
