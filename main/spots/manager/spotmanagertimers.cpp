@@ -54,6 +54,12 @@ void Form6::pumpTick()
         m_g.SpotsAddedElsewhere = false;
         RefreshSpotGrid();
     }
+    // Program Settings took another spot font: the grid shows it at once.
+    if (m_g.SpotFontChanged && !m_g.SpotHold) {
+        m_g.SpotFontChanged = false;
+        applyGridFont();
+        RefreshSpotGrid();
+    }
     if (!m_g.SpotHold && !m_webStopped)
         showSpotAge();
     // Another window's station: its spot, at its frequency when it gave one.

@@ -706,3 +706,30 @@ TEST_F(Form6Test, AnotherWindowsStationSelectsItsSpotByCallAndFrequency)
     EXPECT_TRUE(g.SpotToSelect.isEmpty());
     EXPECT_EQ(calls, QStringList());
 }
+
+// Program Settings' OK raises the flag after storing the spot font; the
+// window's pump takes it once spots are not held.
+TEST_F(Form6Test, ANewSpotFontReachesTheGridAtThePumpsNextTick)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open();
+    auto *grid = f.findChild<QTableView *>(QStringLiteral("TDBGrid1"));
+    ASSERT_TRUE(grid);
+    g.SpotFontName = QStringLiteral("Courier New");
+    g.SpotFontSize = 14;
+    g.SpotFontBold = true;
+    g.SpotFontItalic = true;
+    g.SpotHold = true;
+    g.SpotFontChanged = true;
+    f.pumpTick();
+    EXPECT_TRUE(g.SpotFontChanged) << "held spots keep the old font";
+    EXPECT_NE(grid->font().pointSize(), 14);
+    g.SpotHold = false;
+    f.pumpTick();
+    EXPECT_FALSE(g.SpotFontChanged);
+    EXPECT_EQ(grid->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(grid->font().pointSize(), 14);
+    EXPECT_TRUE(grid->font().bold());
+    EXPECT_TRUE(grid->font().italic());
+    EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
+}
