@@ -12,6 +12,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/sendemail.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/notepad/notepad.h"
 #include "main/mainwindow/mdiform1.h"
@@ -261,6 +262,12 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
 {
     MDIForm1 *w = &window;
     StationServices *services = &s;
+    s.spotManagerToBack = [w] {
+        ForEachSpotManager(w, [](Form6 &m) {
+            if (QWidget *frame = HostWindowOf(&m))
+                frame->lower();
+        });
+    };
     WindowKind kind =
         NamedWindowKind(QStringLiteral("OpenSpotManager"), QStringLiteral("DX Spot Manager"),
                         QStringLiteral("Form6"), QStringLiteral("6"), QStringLiteral("Form76"));

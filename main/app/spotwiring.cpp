@@ -114,6 +114,10 @@ void StartRuleEngine(StationServices &s, Globals &g)
     hooks.dxTracker = [&s]() -> spots::DXTrackerMeters * {
         return s.dxTracker ? s.dxTracker() : nullptr;
     };
+    hooks.spotManagerToBack = [&s] {
+        if (s.spotManagerToBack)
+            s.spotManagerToBack();
+    };
     s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::move(hooks));
     s.ruleEngine->loadActiveRules();
     s.ruleEngine->buildSpotListQuery(g.GridIndex);

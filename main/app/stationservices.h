@@ -67,6 +67,9 @@ public:
     std::unique_ptr<spots::SpotIntake> spotIntake;
     // The loaded DX Tracker window (inside or outside), or none.
     std::function<spots::DXTrackerMeters *()> dxTracker;
+    // Sends the open DX Spot Manager behind the other windows (a rule tuned
+    // to a spot the DX Tracker shows).
+    std::function<void()> spotManagerToBack;
     // The Send DX Spot dialog, shown modally; nothing on Cancel.
     std::function<std::optional<spots::OwnSpotEntry>()> sendSpotDialog;
     // The log check the database preparation ran (stage 8 reports it).

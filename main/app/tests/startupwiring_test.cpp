@@ -8,6 +8,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logcompanions/findqso/findqso.h"
@@ -70,6 +71,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -1315,6 +1318,55 @@ TEST(WiredStartup, ANewNotifyProfileSurvivesARestart)
     ASSERT_TRUE(again.ticksUntil([&] { return bool(again.services->ruleEngine); }));
     again.services->ruleEngine->loadActiveRules();
     EXPECT_FALSE(again.services->ruleEngine->activeRules().noRules());
+}
+
+// A rule that tunes to a spot while the DX Tracker is open: the tracker's
+// meter of the spot comes forward and the spot manager goes behind it.
+TEST(WiredStartup, ARuleTuningToASpotSendsTheSpotManagerBehindTheDxTracker)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    WiredStart start;
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return start.services->spotIntake != nullptr; }));
+    {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO response (RuleName, RuleUsed, RuleNumber, AndOr, Expansion4, Used0, "
+            "Condition0, Action5) VALUES ('JA tune', 1, 1, 1, 'Normal', 1, 'JA*', 1)")))
+            << q.lastError().text().toStdString();
+    }
+    g.CurrentRuleProfile = QStringLiteral("Normal");
+    start.services->ruleEngine->loadActiveRules();
+    ASSERT_TRUE(start.window->opener().open(QStringLiteral("OpenDXTracker")));
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    QWidget *managerFrame = HostWindowOf(manager);
+    ASSERT_TRUE(managerFrame);
+    start.window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(managerFrame));
+    ASSERT_TRUE(start.ticksUntil([&] { return g.DXTrackerActive; }));
+    const auto bottom = [&] {
+        const QList<QMdiSubWindow *> order =
+            start.window->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        return order.isEmpty() ? nullptr : order.first();
+    };
+    ASSERT_NE(bottom(), managerFrame);
+
+    velorin::testing::TestClusterNode node;
+    NimbrelProxy &web = *start.services->cctWeb->clsWeb();
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+    node.send("DX de W3LPL:     14025.0  JA1ABC       up 5                           1200Z\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->model()->rowCount() == 1; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bottom() == managerFrame; }, kWaitMs));
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("JA1ABC"));
+    web.TelnetClose();
 }
 
 TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
