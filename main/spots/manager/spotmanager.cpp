@@ -1487,6 +1487,10 @@ void Form6::execute(int id)
         break;
     case 1104:
         m_g.AutoTune = !m_g.AutoTune;
+        // The Bands panel's AutoTune button shows the same choice.
+        if (m_bandsPanel)
+            if (PanelButton *b = m_bandsPanel->button(QStringLiteral("AutoTune")))
+                b->setOn(m_g.AutoTune);
         break;
     case 1105:
         if (any)

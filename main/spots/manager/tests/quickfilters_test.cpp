@@ -651,3 +651,22 @@ TEST(Form68, BandFilterDialog)
 }
 
 } // namespace
+
+// AutoTune chosen from the window's menu or from the Bands panel: both show
+// the one choice, so either turns it the other way next.
+TEST_F(QuickFilterPanelsTest, AutoTuneFromTheMenuShowsOnTheBandsPanel)
+{
+    Form6 &f = open();
+    BandsPanel &bands = *f.bandsPanel();
+    PanelButton *autoTune = bands.button(QStringLiteral("AutoTune"));
+    ASSERT_TRUE(autoTune);
+    g.AutoTune = false;
+    f.execute(1104);
+    EXPECT_TRUE(g.AutoTune);
+    EXPECT_TRUE(autoTune->isPressedOn() && autoTune->isBold());
+    QTest::mouseClick(autoTune, Qt::LeftButton);
+    EXPECT_FALSE(g.AutoTune);
+    EXPECT_FALSE(autoTune->isPressedOn() || autoTune->isBold());
+    f.execute(1104);
+    EXPECT_TRUE(g.AutoTune && autoTune->isPressedOn());
+}
