@@ -191,10 +191,15 @@ void Form3::tick()
         m_age->clear();
     }
     // A waiting report or message blinks until its tab is seen.
-    if (m_noteWaiting)
-        m_privateLabel->setVisible(m_tabs->currentIndex() == 2 || !m_privateLabel->isVisible());
-    if (m_wwvWaiting)
-        m_wwvLabel->setVisible(m_tabs->currentIndex() == 1 || !m_wwvLabel->isVisible());
+    const auto waiting = [this](bool on, bool &blink, int tab, QLabel *label) {
+        if (!on)
+            return;
+        if (m_tabs->currentIndex() == tab)
+            blink = false;
+        label->setVisible(!blink || !label->isVisible());
+    };
+    waiting(m_noteWaiting, m_noteBlink, 2, m_privateLabel);
+    waiting(m_wwvWaiting, m_wwvBlink, 1, m_wwvLabel);
     if (m_hold->isChecked() != m_g.SpotHold) {
         m_hold->setChecked(m_g.SpotHold);
         m_holdLabel->setVisible(m_g.SpotHold);
@@ -257,7 +262,7 @@ void Form3::showWwvReport(const QString &text)
                  row.arg(QStringLiteral("K-Index:"), r->kIndex.toHtmlEscaped()),
                  row.arg(QStringLiteral("Forecast:"), r->forecast.toHtmlEscaped())));
     m_wwvLabel->show();
-    m_wwvWaiting = true;
+    m_wwvWaiting = m_wwvBlink = true;
 }
 
 void Form3::showPrivateNote(const QString &text)
@@ -265,7 +270,7 @@ void Form3::showPrivateNote(const QString &text)
     bool pendingCr = false;
     AppendToPane(*m_private, CleanNodeText(text, pendingCr));
     m_privateLabel->show();
-    m_noteWaiting = true;
+    m_noteWaiting = m_noteBlink = true;
     if (!m_g.PagerSendPacketMessage)
         return;
     QString all = m_private->toPlainText();

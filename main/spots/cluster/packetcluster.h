@@ -94,6 +94,8 @@ private:
     bool m_spotClock = false;
     bool m_toolsConnected = false;
     bool m_wwvWaiting = false, m_noteWaiting = false;
+    // A waiting label blinks until its tab has been seen, then stays.
+    bool m_wwvBlink = false, m_noteBlink = false;
     bool m_firstShow = true;
     QPointer<QMessageBox> m_noPortBox; // one "TNC connection not found." at a time
     int m_usedKey = 0; // a key-down the window or the radio used: its key-up is not passed on

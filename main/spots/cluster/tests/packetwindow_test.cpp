@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
@@ -5,6 +6,7 @@
 #include <QProcess>
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -205,6 +207,42 @@ TEST(PacketWindow, LinkMessagesSetThePacketPane)
     EXPECT_EQ(pane[0], (std::pair<int, QString>{404, QStringLiteral("TNC Online")}));
     EXPECT_EQ(pane[1].first, 404);
     EXPECT_TRUE(pane[1].second.isNull()) << "a disconnect leaves the text";
+}
+
+// A personal message's label blinks with the tick until its tab has been
+// seen; from then on it stays shown until the pane is cleared.
+TEST(PacketWindow, AWaitingMessageBlinksUntilItsTabIsSeen)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    Form3 w(g, Form3::Services{});
+    w.show();
+    auto *label = w.findChild<QLabel *>(QStringLiteral("PrivateLabel"));
+    auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    ASSERT_TRUE(label && tabs);
+    w.privateNote(QStringLiteral("Msg from K1ABC: hello\r\n"));
+    w.tick();
+    QList<bool> shown;
+    for (int i = 0; i < 4; ++i) {
+        w.tick();
+        shown << label->isVisible();
+    }
+    EXPECT_EQ(shown, (QList<bool>{false, true, false, true})) << "it blinks";
+    tabs->setCurrentIndex(2);
+    w.tick();
+    EXPECT_TRUE(label->isVisible());
+    tabs->setCurrentIndex(0);
+    for (int i = 0; i < 3; ++i) {
+        w.tick();
+        EXPECT_TRUE(label->isVisible()) << "seen: it no longer blinks";
+    }
+    tabs->setCurrentIndex(2);
+    w.findChild<QAction *>(QStringLiteral("tbPacketCR"))->trigger();
+    w.tick();
+    EXPECT_FALSE(label->isVisible());
 }
 
 // The keys a terminal does not use go to the radio control's shared keys:
