@@ -1874,6 +1874,8 @@ void Form6::gridDoubleClicked()
 
 void Form6::TuneToSelectedSpot(bool keepFrequency)
 {
+    // The tuning dial and the map stop following a beacon.
+    m_g.BeaconWatch = false;
     const int row = currentRow();
     if (m_model->rowCount() == 0 || row < 0) {
         showMessage(QStringLiteral("No data in data1."));

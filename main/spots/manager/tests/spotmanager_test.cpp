@@ -733,3 +733,15 @@ TEST_F(Form6Test, ANewSpotFontReachesTheGridAtThePumpsNextTick)
     EXPECT_TRUE(grid->font().italic());
     EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
 }
+
+// Tuning to a spot ends the beacon following of the tuning dial and the map.
+TEST_F(Form6Test, TuningToASpotEndsTheBeaconFollowing)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open();
+    f.selectRow(0);
+    g.BeaconWatch = true;
+    QTest::keyClick(f.grid(), Qt::Key_Space);
+    EXPECT_FALSE(g.BeaconWatch);
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("JA1ABC"));
+}
