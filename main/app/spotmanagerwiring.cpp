@@ -396,6 +396,10 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
             if (w->messageBox)
                 w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
         };
+        fs.inform = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
         // "Add Spot to Notepad": the Notepad opens when it is not open.
         fs.appendToNotepad = [w](const QString &line) {
             Form74 *notepad = LoadedNotepad(*w);

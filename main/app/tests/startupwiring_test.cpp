@@ -32,6 +32,8 @@
 #include "main/radio/webconnector.h"
 #include "main/settings/selectentity.h"
 #include "main/settings/station/frmoptions.h"
+#include "main/spots/manager/bandspanel.h"
+#include "main/spots/manager/panelhost.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
@@ -1367,6 +1369,32 @@ TEST(WiredStartup, ARuleTuningToASpotSendsTheSpotManagerBehindTheDxTracker)
     EXPECT_TRUE(QTest::qWaitFor([&] { return bottom() == managerFrame; }, kWaitMs));
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("JA1ABC"));
     web.TelnetClose();
+}
+
+// A band button of the Bands panel turns the Quick Filter on and tells so
+// in an information box.
+TEST(WiredStartup, TheQuickFilterNoticeIsAnInformationBox)
+{
+    WiredStart start;
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    QList<std::pair<QString, int>> boxes;
+    start.window->messageBox = [&boxes](const QString &text, int icon, int) {
+        boxes.append({text, icon});
+        return int(QMessageBox::Ok);
+    };
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager && manager->bandsPanel());
+    start.g.SpotFilter.engaged = false;
+    QTest::mouseClick(manager->bandsPanel()->bandButton(5), Qt::LeftButton);
+    EXPECT_TRUE(start.g.SpotFilter.engaged);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(
+        boxes[0].first,
+        QStringLiteral("Velorin has turned on the Quick Filter (see DX Spot Manager menu bar)."));
+    EXPECT_EQ(boxes[0].second, int(QMessageBox::Information));
 }
 
 TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)

@@ -1605,6 +1605,8 @@ void Form6::EngageQuickFilter(QWidget *typingIn)
     if (typingIn)
         QToolTip::showText(typingIn->mapToGlobal(QPoint(0, typingIn->height())), notice, typingIn,
                            {}, 10000);
+    else if (m_s.inform)
+        m_s.inform(notice);
     else
         showMessage(notice);
     ToggleQuickFilter();

@@ -139,6 +139,8 @@ public:
         std::function<void()> spotterHelp;
         // Message boxes of the window (tests answer them).
         std::function<void(const QString &text)> message;
+        // Notices of the window (an information box); `message` when not given.
+        std::function<void(const QString &text)> inform;
         // A question answered OK/Yes (true) or Cancel/No.
         std::function<bool(const QString &text)> confirm;
         // Runs a modal dialog of the window; exec() unless tests answer it.
