@@ -12,6 +12,7 @@
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/dialoghelpkey.h"
+#include "main/mainwindow/help/helpviewer.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/programicon.h"
 #include "main/mainwindow/selectall.h"
@@ -123,7 +124,23 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     startProgramWith = [](const QString &path, const QStringList &arguments) {
         return QProcess::startDetached(path, arguments, QDir::homePath());
     };
-    openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    // The help pages open in the program's own viewer: it keeps their
+    // anchors and needs no browser on the station.
+    openUrl = [this](const QUrl &url) {
+        if (!IsHelpPage(m_helpFolder, url))
+            return QDesktopServices::openUrl(url);
+        // Under a modal dialog the viewer belongs to the dialog: a window of
+        // the main window's would be blocked and left behind it.
+        QWidget *owner = QApplication::activeModalWidget();
+        if (!owner)
+            owner = this;
+        if (!m_helpViewer)
+            m_helpViewer = new HelpViewer(m_helpFolder, owner);
+        else if (m_helpViewer->parentWidget() != owner)
+            m_helpViewer->setParent(owner, m_helpViewer->windowFlags());
+        m_helpViewer->showPage(url);
+        return true;
+    };
     m_tick->showHelp = [this](const QString &topic) { showHelpTopic(topic); };
     messageBox = [this](const QString &text, int icon, int buttons) {
         // The splash stays on top: a box under it could not be answered.

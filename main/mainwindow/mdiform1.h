@@ -32,6 +32,7 @@ class CommandBars;
 class MainStatusBar;
 class MainTick;
 class WindowOpener;
+class HelpViewer;
 
 // The main window: an MDI frame that holds the program's child windows. Its
 // load is the program's start-up, run as numbered stages; a failing stage
@@ -242,6 +243,7 @@ private:
     ReopenFlags m_reopen{};
     QString m_notepadParms;
     QString m_helpFolder;
+    QPointer<HelpViewer> m_helpViewer;
     QString m_modemPort;
     QString m_logCheckName;
     bool m_logCheckResult = true;

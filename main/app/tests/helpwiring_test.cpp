@@ -4,6 +4,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/helpsearch.h"
+#include "main/mainwindow/help/helpviewer.h"
 #include "main/mainwindow/help/popuptexts.h"
 #include "main/mainwindow/help/tests/popupcoverage.h"
 #include "main/mainwindow/maintick.h"
@@ -13,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -21,7 +24,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -43,11 +48,14 @@ struct HelpFrame
     std::unique_ptr<MDIForm1> window;
     QStringList boxes;
     QList<QUrl> opened;
+    // What the program itself does with a page, before the test notes them.
+    std::function<bool(const QUrl &)> programOpen;
 
     HelpFrame()
     {
         velorin::testing::UseProgramHome(home, g);
         velorin::testing::WireProgramWindow(window, g);
+        programOpen = window->openUrl;
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
         window->startProgram = [](const QString &) { return false; };
         window->startProgramWith = [](const QString &, const QStringList &) { return false; };
@@ -110,6 +118,17 @@ struct HelpFrame
         if (!at)
             at = window.get();
         QTest::keyClick(at, Qt::Key_F1);
+    }
+    // Help > Search, a word searched for; the dialog with its hits.
+    HelpSearchDialog *searchFor(const QString &word)
+    {
+        command(CommandId::HelpSearch);
+        auto *search = window->findChild<HelpSearchDialog *>();
+        if (!search)
+            return nullptr;
+        search->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(word);
+        search->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        return search;
     }
     QString lastPage() const { return opened.isEmpty() ? QString() : opened.last().toString(); }
 };
@@ -295,11 +314,8 @@ TEST(HelpWiring, ContentsIndexAndSearchWorkOnTheShippedPages)
     f.command(CommandId::HelpContents);
     EXPECT_EQ(f.lastPage(), PageOf(QStringLiteral("::/Log.htm")));
 
-    f.command(CommandId::HelpSearch);
-    auto *search = f.window->findChild<HelpSearchDialog *>();
+    HelpSearchDialog *search = f.searchFor(QStringLiteral("WinKeyer"));
     ASSERT_NE(search, nullptr);
-    search->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("WinKeyer"));
-    search->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     auto *list = search->findChild<QListWidget *>(QStringLiteral("List1"));
     QStringList titles;
     for (int i = 0; i < list->count(); ++i)
@@ -309,6 +325,54 @@ TEST(HelpWiring, ContentsIndexAndSearchWorkOnTheShippedPages)
     list->setCurrentRow(int(titles.indexOf(QStringLiteral("Configuring Velorin"))));
     search->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
     EXPECT_EQ(f.lastPage(), PageOf(QStringLiteral("::/Configuring_Velorin.htm")));
+}
+
+// Without a browser on the station the pages still show: in the program's
+// own help window, at the window's anchor, its links followed inside the
+// help folder only, and the search opening its pages there too.
+TEST(HelpWiring, PagesShowInTheProgramsHelpWindowAtTheirAnchor)
+{
+    HelpFrame f;
+    f.window->openUrl = f.programOpen;
+    f.command(1187);
+    f.closeBoxes();
+    f.bringForward(f.window->opener().loadedForm(QStringLiteral("Form54")));
+    f.pressF1();
+    auto *viewer = f.window->findChild<HelpViewer *>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    QTextBrowser *page = viewer->browser();
+    EXPECT_EQ(page->source(),
+              HelpPageUrl(kHelp, QStringLiteral("::/Awards.htm#DXCC_Entity_Status_Grid")));
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("DXCC Awards - Velorin Help"));
+    EXPECT_GT(page->verticalScrollBar()->value(), 0) << "not scrolled to its anchor";
+
+    emit page->anchorClicked(QUrl(QStringLiteral("Log.htm")));
+    EXPECT_EQ(page->source(), HelpPageUrl(kHelp, QStringLiteral("::/Log.htm")));
+    emit page->anchorClicked(QUrl(QStringLiteral("../../../etc/hostname")));
+    EXPECT_EQ(page->source(), HelpPageUrl(kHelp, QStringLiteral("::/Log.htm")));
+    page->backward();
+    EXPECT_EQ(page->source().path(), HelpPageUrl(kHelp, QStringLiteral("::/Awards.htm")).path());
+
+    HelpSearchDialog *search = f.searchFor(QStringLiteral("WinKeyer"));
+    ASSERT_NE(search, nullptr);
+    auto *list = search->findChild<QListWidget *>(QStringLiteral("List1"));
+    ASSERT_GT(list->count(), 0);
+    search->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    EXPECT_EQ(page->source().toLocalFile(),
+              QDir(kHelp).absoluteFilePath(list->currentItem()->data(Qt::UserRole).toString()));
+    EXPECT_EQ(f.window->findChildren<HelpViewer *>().size(), 1);
+
+    // Help asked for under a modal dialog is the dialog's window, so that
+    // the dialog neither blocks it nor covers it.
+    QDialog modal(f.window.get());
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+    EXPECT_TRUE(f.window->openUrl(HelpPageUrl(kHelp, QStringLiteral("::/Express_start.htm"))));
+    EXPECT_EQ(viewer->parentWidget(), &modal);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(f.boxes.isEmpty()) << f.boxes.join(QLatin1Char('\n')).toStdString();
 }
 
 // Every control the operator sets in the windows with pop-up help has its
