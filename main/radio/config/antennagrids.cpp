@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMetaProperty>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,38 +39,66 @@ struct Connection
     QString name;
 };
 
-// A drop-down of fixed choices; `refuse` may turn a choice down.
-class ChoiceDelegate : public QStyledItemDelegate
+// A cell editor: a drop-down of fixed choices, or the grid's own editor
+// when there are none. `refuse` may turn the new value down; `committed`
+// hears a value that went into the cell.
+class CellDelegate : public QStyledItemDelegate
 {
 public:
-    ChoiceDelegate(QStringList choices, std::function<bool(const QString &)> refuse,
-                   QObject *parent)
+    CellDelegate(QStringList choices, std::function<bool(const QString &)> refuse, QObject *parent)
         : QStyledItemDelegate(parent), m_choices(std::move(choices)), m_refuse(std::move(refuse))
     {}
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                          const QModelIndex &) const override
+    void setChoices(const QStringList &choices) { m_choices = choices; }
+    void onCommit(std::function<void(const QModelIndex &, const QString &old)> committed)
     {
+        m_committed = std::move(committed);
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        if (m_choices.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
         auto *box = new QComboBox(parent);
         box->addItems(m_choices);
         return box;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        static_cast<QComboBox *>(editor)->setCurrentText(index.data().toString());
+        if (auto *box = qobject_cast<QComboBox *>(editor))
+            box->setCurrentText(index.data().toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
     {
-        const QString value = static_cast<QComboBox *>(editor)->currentText();
+        QString value;
+        if (auto *box = qobject_cast<QComboBox *>(editor))
+            value = box->currentText();
+        else
+            value = editor->property(editor->metaObject()->userProperty().name()).toString();
         if (m_refuse && m_refuse(value))
             return;
+        const QString old = index.data().toString();
         model->setData(index, value);
+        if (m_committed)
+            m_committed(index, old);
     }
 
 private:
     QStringList m_choices;
     std::function<bool(const QString &)> m_refuse;
+    std::function<void(const QModelIndex &, const QString &)> m_committed;
 };
+
+// The grids' column captions, by field.
+void SetCaptions(QSqlTableModel &model,
+                 std::initializer_list<std::pair<const char *, const char *>> captions)
+{
+    for (const auto &[field, caption] : captions)
+        if (const int column = model.fieldIndex(QLatin1String(field)); column >= 0)
+            model.setHeaderData(column, Qt::Horizontal, QLatin1String(caption));
+}
 
 const char *const kBands[] = {"160", "80", "60", "40", "30", "20",   "17",
                               "15",  "12", "10", "6",  "2",  "1.25", "0.7"};
@@ -159,23 +188,67 @@ AntennaGrids::AntennaGrids(const QString &path, QStringList rotorModels, QString
         view->setModel(model);
         view->horizontalHeader()->setStretchLastSection(true);
         layout->addWidget(view);
-        if (model == m_rotors) {
-            view->setItemDelegateForColumn(model->fieldIndex(QStringLiteral("Description")),
-                                           new ChoiceDelegate(rotorModels, {}, view));
-            view->setItemDelegateForColumn(
-                model->fieldIndex(QStringLiteral("Port")),
-                new ChoiceDelegate(
-                    rotorPorts,
-                    [message](const QString &value) {
-                        if (!value.contains(QLatin1String("used")))
-                            return false;
-                        if (message)
-                            message(QStringLiteral("Rotor port conflict, please check."));
-                        return true;
-                    },
-                    view));
-        }
+        if (model == m_antennas)
+            SetCaptions(*model, {{"Number", "No"},
+                                 {"Description", "Description"},
+                                 {"Rotor", "Rotor No"},
+                                 {"Offset", "Offset"}});
+        else if (model == m_bands)
+            SetCaptions(*model, {{"Band", "Band"}, {"Preferred", "#"}});
+        else
+            setUpRotorGrid(*view, rotorModels, rotorPorts, message);
     }
+}
+
+void AntennaGrids::setUpRotorGrid(QTableView &view, const QStringList &models,
+                                  const QStringList &ports,
+                                  const std::function<void(const QString &)> &message)
+{
+    QSqlTableModel &model = *m_rotors;
+    SetCaptions(model, {{"Number", "No"},
+                        {"Description", "Model"},
+                        {"StopBearing", "Stop Bearing"},
+                        {"Port", "Port"},
+                        {"Baud", "Baud"},
+                        {"Data", "Data"},
+                        {"Parity", "Parity"},
+                        {"Stop", "Stop Bits"}});
+    // A port a radio or the TNC holds is marked " used": no cell of the
+    // rotor grid takes such a value.
+    const auto refuse = [message](const QString &value) {
+        if (!value.contains(QLatin1String("used")))
+            return false;
+        if (message)
+            message(QStringLiteral("Rotor port conflict, please check."));
+        return true;
+    };
+    const auto cell = [&](const char *field, const QStringList &choices) {
+        auto *d = new CellDelegate(choices, refuse, &view);
+        if (const int column = model.fieldIndex(QLatin1String(field)); column >= 0)
+            view.setItemDelegateForColumn(column, d);
+        return d;
+    };
+    view.setItemDelegate(new CellDelegate({}, refuse, &view));
+    CellDelegate *type = cell("Description", models);
+    // A PstRotator is reached over the network: its row needs no port.
+    type->onCommit([rotors = m_rotors](const QModelIndex &index, const QString &old) {
+        const QString chosen = index.data().toString();
+        if (chosen != old && chosen.toLower().contains(QLatin1String("pstro")))
+            rotors->setData(index.siblingAtColumn(rotors->fieldIndex(QStringLiteral("Port"))),
+                            QStringLiteral("none"));
+    });
+    m_portCells = cell("Port", ports);
+    cell("Baud", {QStringLiteral("300"), QStringLiteral("1200"), QStringLiteral("2400"),
+                  QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200")});
+    cell("Data", {QStringLiteral("7"), QStringLiteral("8")});
+    cell("Parity", {QStringLiteral("N"), QStringLiteral("O"), QStringLiteral("E")});
+    cell("Stop", {QStringLiteral("1")});
+}
+
+void AntennaGrids::setRotorPorts(const QStringList &ports)
+{
+    if (m_portCells)
+        static_cast<CellDelegate *>(m_portCells)->setChoices(ports);
 }
 
 AntennaGrids::~AntennaGrids()

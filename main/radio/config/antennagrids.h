@@ -6,6 +6,8 @@
 #include <functional>
 
 class QSqlTableModel;
+class QStyledItemDelegate;
+class QTableView;
 
 namespace velorin::radio::config {
 
@@ -15,7 +17,9 @@ namespace velorin::radio::config {
 bool SeedAntennas(const QString &path, QString *error);
 
 // The "Ant/Rotor" grids on the antenna database: antennas, rotors and band
-// preferences, edit only. A rotor port marked " used" is refused.
+// preferences, edit only, under the captions the operator knows. The rotor
+// cells offer their value lists; a value marked " used" is refused, and a
+// PstRotator model leaves its row without a port.
 class AntennaGrids : public QWidget
 {
     Q_OBJECT
@@ -30,11 +34,17 @@ public:
     QString error() const { return m_error; }
     // Writes pending edits.
     bool submit();
+    // The rotors' port choices anew, after the radios' ports changed.
+    void setRotorPorts(const QStringList &ports);
 
 private:
+    void setUpRotorGrid(QTableView &view, const QStringList &models, const QStringList &ports,
+                        const std::function<void(const QString &)> &message);
+
     QString m_connection;
     QString m_error;
     QSqlTableModel *m_antennas = nullptr, *m_rotors = nullptr, *m_bands = nullptr;
+    QStyledItemDelegate *m_portCells = nullptr;
 };
 
 } // namespace velorin::radio::config

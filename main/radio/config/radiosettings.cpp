@@ -91,7 +91,7 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
     auto *outer = new QVBoxLayout(this);
     auto *body = new QHBoxLayout;
     outer->addLayout(body);
-    m_tree = named(new QTreeWidget(this), QStringLiteral("TreeView1"));
+    m_tree = named(new QTreeWidget(this), QStringLiteral("TreeV"));
     m_tree->setHeaderHidden(true);
     m_tree->setMinimumWidth(170);
     body->addWidget(m_tree);
@@ -259,7 +259,11 @@ void Form61::buildRadioPages(int r)
     x.advanced =
         named(new QPushButton(QStringLiteral("Advanced..."), port), QLatin1String(advNames[r]));
     pl->addRow(x.advanced);
-    connect(x.port, &QComboBox::activated, this, [this, r] { portVisibility(r); });
+    connect(x.port, &QComboBox::activated, this, [this, r] {
+        portVisibility(r);
+        if (m_antennaGrids)
+            m_antennaGrids->setRotorPorts(rotorPortChoices());
+    });
     connect(x.port, &QComboBox::currentIndexChanged, this, [this, r] { portVisibility(r); });
     connect(x.advanced, &QPushButton::clicked, this, [this, r] { advancedClicked(r); });
 
@@ -464,14 +468,6 @@ void Form61::buildAntennaGrids()
     QString error;
     if (!SeedAntennas(m_hooks.antennasPath, &error))
         DebugTrace(QStringLiteral("Antennas not seeded: ") + error);
-    // Every radio's port, radio D's included, and the TNC's are marked.
-    QStringList held;
-    for (const Radio &x : m_radio)
-        held << PortWithoutMark(x.currentPort);
-    held << m_g.TNCPort;
-    QStringList ports{QStringLiteral("none")};
-    for (const QString &p : m_serialPorts)
-        ports << (held.contains(p) ? p + QStringLiteral(" used") : p);
     // The server's rotor table; its known types when the server gives none.
     QStringList models = m_server.rotorModels();
     if (models.isEmpty()) {
@@ -484,10 +480,27 @@ void Form61::buildAntennaGrids()
     models.prepend(QStringLiteral("none"));
     QGroupBox *page = findChild<QGroupBox *>(QStringLiteral("Ant/Rotor"));
     auto *grids = new AntennaGrids(
-        m_hooks.antennasPath, models, ports, [this](const QString &text) { say(text); }, page);
+        m_hooks.antennasPath, models, rotorPortChoices(),
+        [this](const QString &text) { say(text); }, page);
     page->layout()->addWidget(grids);
     if (!grids->error().isEmpty())
         say(grids->error());
+    m_antennaGrids = grids;
+}
+
+QStringList Form61::rotorPortChoices() const
+{
+    // Every radio's port as chosen now, radio D's included, and the TNC's
+    // are marked.
+    QStringList held;
+    for (const Radio &x : m_radio)
+        held << PortWithoutMark(x.port && x.port->count() > 0 ? x.port->currentText()
+                                                              : x.currentPort);
+    held << m_g.TNCPort;
+    QStringList ports{QStringLiteral("none")};
+    for (const QString &p : m_serialPorts)
+        ports << (held.contains(p) ? p + QStringLiteral(" used") : p);
+    return ports;
 }
 
 void Form61::buildWinKeyerPages()
@@ -600,6 +613,8 @@ void Form61::fillPortLists()
         const int at = x.currentPort == QLatin1String("HRD") ? 0 : x.port->findText(x.currentPort);
         x.port->setCurrentIndex(at < 0 ? 0 : at);
     }
+    if (m_antennaGrids)
+        m_antennaGrids->setRotorPorts(rotorPortChoices());
     arrangeRadioPanels();
 }
 

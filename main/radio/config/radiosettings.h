@@ -28,6 +28,8 @@ struct Globals;
 
 namespace velorin::radio::config {
 
+class AntennaGrids;
+
 // What the window needs of the main window.
 struct Form61Hooks
 {
@@ -113,6 +115,7 @@ private:
     void buildAllRadiosPages();
     void buildLptPage();
     void buildAntennaGrids();
+    QStringList rotorPortChoices() const;
     void buildPstRotatorPage();
     void storePstRotator();
     void buildWinKeyerPages();
@@ -151,6 +154,7 @@ private:
     QRadioButton *m_relayNone = nullptr, *m_relayTopTen = nullptr;
     QComboBox *m_relayPort = nullptr;
     std::array<QLineEdit *, 6> m_pstBoxes{};
+    AntennaGrids *m_antennaGrids = nullptr;
     struct WinKeyerControls
     {
         QLineEdit *minWpm = nullptr;

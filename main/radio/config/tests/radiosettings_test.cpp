@@ -8,8 +8,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -17,10 +20,11 @@
 #include "fakeconfigserver.h"
 #include "main/core/globals.h"
 #include "main/logbook/logbookschema.h"
-#include "main/radio/config/antennagrids.h"
-#include "main/radio/config/tentecadvanced.h"
 #include "main/radio/config/advanceddialogs.h"
+#include "main/radio/config/antennagrids.h"
 #include "main/radio/config/radiosettings.h"
+#include "main/radio/config/tentecadvanced.h"
+#include "testsupport/tempfolder.h"
 
 using namespace velorin;
 using namespace velorin::radio::config;
@@ -99,7 +103,7 @@ TEST(Form61, OpensOnTheRequestedPageAndFollowsTreeClicks)
     EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
     EXPECT_TRUE(s.server.calls.isEmpty()) << s.server.calls.join(QLatin1Char(',')).toStdString();
 
-    auto *tree = Station::find<QTreeWidget>(*w, "TreeView1");
+    auto *tree = Station::find<QTreeWidget>(*w, "TreeV");
     QTreeWidgetItem *lpt = tree->findItems(QStringLiteral("LPT"), Qt::MatchExactly).value(0);
     ASSERT_NE(lpt, nullptr);
     emit tree->itemClicked(lpt, 0);
@@ -126,7 +130,7 @@ TEST(Form61, LogNameRequestsHelpToolTipsAndTheRestingTick)
         EXPECT_TRUE(s.g.SettingsDialogOpen) << "the main tick rests meanwhile";
         EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio B Name"));
         EXPECT_TRUE(Station::find<QComboBox>(*w, "Combo2A")->toolTip().isEmpty());
-        auto *tree = Station::find<QTreeWidget>(*w, "TreeView1");
+        auto *tree = Station::find<QTreeWidget>(*w, "TreeV");
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("WinKeyer Settings"))
                 tree->setCurrentItem(*it);
@@ -379,6 +383,119 @@ TEST(Form61, AntennaGridsAreSeededOnceAndADamagedFileStillOpens)
     EXPECT_TRUE(s.messages[0].startsWith(QStringLiteral("Error encountered creating Data4. ")));
     EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
     QDir(folder).removeRecursively();
+}
+
+namespace {
+
+// Edits one cell of a grid the way the operator does: the cell's editor
+// opens, takes the value and Enter commits it.
+void EditCell(QTableView &view, int row, const char *field, const QString &value)
+{
+    auto *model = static_cast<QSqlTableModel *>(view.model());
+    const QModelIndex index = model->index(row, model->fieldIndex(QLatin1String(field)));
+    view.setCurrentIndex(index);
+    view.edit(index);
+    QWidget *editor = view.indexWidget(index);
+    ASSERT_NE(editor, nullptr) << field;
+    if (auto *box = qobject_cast<QComboBox *>(editor))
+        box->setCurrentText(value);
+    else
+        static_cast<QLineEdit *>(editor)->setText(value);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid commits after the key
+}
+
+QStringList CellChoices(QTableView &view, int row, const char *field)
+{
+    auto *model = static_cast<QSqlTableModel *>(view.model());
+    const QModelIndex index = model->index(row, model->fieldIndex(QLatin1String(field)));
+    view.edit(index);
+    QStringList choices;
+    if (auto *box = qobject_cast<QComboBox *>(view.indexWidget(index)))
+        for (int i = 0; i < box->count(); ++i)
+            choices << box->itemText(i);
+    if (QWidget *editor = view.indexWidget(index))
+        QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    return choices;
+}
+
+QStringList Captions(QTableView &view)
+{
+    QStringList out;
+    for (int c = 0; c < view.model()->columnCount(); ++c)
+        out << view.model()->headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+} // namespace
+
+TEST(Form61, RotorCellsOfferTheirValuesAndAPstRotatorNeedsNoPort)
+{
+    velorin::testing::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Antennas.db"));
+    ASSERT_TRUE(CreateAntennas(path));
+    Station s;
+    s.hooks.antennasPath = path;
+    s.server.rotors = {QStringLiteral("Yaesu 'A'"), QStringLiteral("PstRotator2")};
+    auto w = s.open();
+    w->show();
+    auto *antennas = Station::find<QTableView>(*w, "TDBGrid4");
+    auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
+    auto *bands = Station::find<QTableView>(*w, "TDBGrid3");
+    ASSERT_TRUE(antennas && rotors && bands);
+    EXPECT_EQ(Captions(*antennas), (QStringList{"No", "Description", "Rotor No", "Offset"}));
+    EXPECT_EQ(Captions(*rotors), (QStringList{"No", "Model", "Stop Bearing", "Port", "Baud", "Data",
+                                              "Parity", "Stop Bits"}));
+    EXPECT_EQ(Captions(*bands), (QStringList{"Band", "#"}));
+    EXPECT_EQ(CellChoices(*rotors, 0, "Baud"),
+              (QStringList{"300", "1200", "2400", "4800", "9600", "19200"}));
+    EXPECT_EQ(CellChoices(*rotors, 0, "Data"), (QStringList{"7", "8"}));
+    EXPECT_EQ(CellChoices(*rotors, 0, "Parity"), (QStringList{"N", "O", "E"}));
+    EXPECT_EQ(CellChoices(*rotors, 0, "Stop"), QStringList{"1"});
+
+    auto *model = static_cast<QSqlTableModel *>(rotors->model());
+    const auto value = [&](int row, const char *field) {
+        return model->index(row, model->fieldIndex(QLatin1String(field))).data().toString();
+    };
+    EditCell(*rotors, 0, "Port", QStringLiteral("COM1:"));
+    EXPECT_EQ(value(0, "Port"), QStringLiteral("COM1:"));
+    // The same model again changes nothing; a PstRotator takes the port away.
+    EditCell(*rotors, 0, "Description", QStringLiteral("Yaesu 'A'"));
+    EXPECT_EQ(value(0, "Port"), QStringLiteral("COM1:"));
+    EditCell(*rotors, 0, "Description", QStringLiteral("PstRotator2"));
+    EXPECT_EQ(value(0, "Description"), QStringLiteral("PstRotator2"));
+    EXPECT_EQ(value(0, "Port"), QStringLiteral("none"));
+
+    // Radio A moves to COM1: the rotors' choices mark it at once.
+    auto *radioPort = Station::find<QComboBox>(*w, "Combo2A");
+    const int com1 = radioPort->findText(QStringLiteral("COM1:"));
+    ASSERT_GE(com1, 0);
+    radioPort->setCurrentIndex(com1);
+    emit radioPort->activated(com1);
+    EXPECT_TRUE(CellChoices(*rotors, 1, "Port").contains(QStringLiteral("COM1: used")));
+    // A value marked used is refused in any cell, typed or chosen.
+    s.messages.clear();
+    EditCell(*rotors, 1, "StopBearing", QStringLiteral("COM1: used"));
+    EXPECT_EQ(value(1, "StopBearing"), QStringLiteral("0"));
+    EXPECT_EQ(s.messages, QStringList{"Rotor port conflict, please check."});
+
+    // What the cells took reaches the antenna database.
+    Station::find<QPushButton>(*w, "Button2")->click();
+    w.reset();
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rotorcheck"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT Description, Port FROM rotors WHERE Number = 1")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("PstRotator2"));
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("none"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rotorcheck"));
 }
 
 TEST(Form61, PstRotatorAddressesAreWrittenOnOk)
