@@ -189,18 +189,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     };
     fl.setCurrentMode = [&g](const QString &mode) { g.Rig.sMode = mode; };
     fl.setMode = [&g] { return g.Rig.sNewMode.isEmpty() ? g.Rig.sMode : g.Rig.sNewMode; };
-    fl.logContext = [&s, &g, w] {
-        LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
-        c.stored = [&s, &g, w](qint64 id) {
-            s.refreshLatestContacts(g.LogbookPath);
-            // An open log window shows the contact at once.
-            if (Form23 *log = LiveLogWindow(*w))
-                log->grid()->resyncTo(id);
-        };
-        if (calldata::PellumControl *p = s.Pellum)
-            c.prefixFacts = [p](const QString &call) { return PellumPrefixFacts(*p, call); };
-        return c;
-    };
+    fl.logContext = [&s, &g, w] { return StationLogRecordContext(s, *w, g); };
     fl.logMode = [&g](const QString &modem) {
         return LogbookShortMode(modem, ModeNameTable(g.BandPlanDb));
     };

@@ -727,16 +727,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         return services;
     });
     s->createLogRecord = [s, w, &g](LogRecordRequest &r) {
-        LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
-        if (s->Pellum)
-            c.prefixFacts = [s](const QString &call) {
-                return PellumPrefixFacts(*s->Pellum, call);
-            };
-        c.stored = [s, w, &g](qint64 id) {
-            s->refreshLatestContacts(g.LogbookPath);
-            if (Form23 *log = LiveLogWindow(*w))
-                log->grid()->resyncTo(id);
-        };
+        const LogRecordContext c = StationLogRecordContext(*s, *w, g);
         QString failure;
         const qint32 stage = CreateLogRecord(r, c, &failure);
         // An outside program hears its status code instead.

@@ -2,6 +2,12 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/frequency.h"
+#include "main/core/globals.h"
+#include "main/logbook/netlogrecord.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowopener.h"
+#include "main/mainwindow/mdiform1.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"
@@ -44,6 +50,37 @@ StationServices::~StationServices()
     cctTNC.reset();
     cctWeb.reset();
     cctTavrix.reset();
+}
+
+LogRecordContext StationLogRecordContext(StationServices &services, MDIForm1 &window, Globals &g)
+{
+    LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
+    if (calldata::PellumControl *p = services.Pellum)
+        c.prefixFacts = [p](const QString &call) { return PellumPrefixFacts(*p, call); };
+    StationServices *s = &services;
+    MDIForm1 *w = &window;
+    c.stored = [s, w, &g](qint64 id) {
+        s->refreshLatestContacts(g.LogbookPath);
+        // An open log window shows the contact at once.
+        if (Form23 *log = LiveLogWindow(*w))
+            log->grid()->resyncTo(id);
+        // The web log gets what the record builder itself stored; the
+        // station's own entries (name, rig, notes) stay with the log window.
+        NetLogRecord r = ReadNetLogRecord(g.LogbookPath, id);
+        if (r.id == 0 || !w->hooks.putNetLog)
+            return;
+        r.call = r.call.toUpper();
+        r.name.clear();
+        r.email.clear();
+        r.url.clear();
+        r.transmitter.clear();
+        r.power.clear();
+        r.txAntenna.clear();
+        r.comment.clear();
+        r.changeCode = QStringLiteral("1");
+        w->hooks.putNetLog(r);
+    };
+    return c;
 }
 
 std::function<bool(QKeyEvent &)> RadioKeyPress(const StationServices *services)

@@ -39,6 +39,8 @@ class SpotLookups;
 namespace velorin {
 
 class BandPlanIndex;
+class MDIForm1;
+struct Globals;
 
 // What the main window holds of the subsystems for its lifetime: the three
 // server connectors, the callsign control and the outcome of the database
@@ -87,6 +89,12 @@ public:
     // sidebar, handed in by the log window that shows the sidebar.
     std::function<QWidget *(const QString &panel)> createSidePanel;
 };
+
+// Where a contact from a modem window, fldigi, a linked program or an
+// outside program is stored: the logbook with the callsign control's facts;
+// once stored, the newest contacts and an open log window follow, and the
+// station-site web log receives it.
+LogRecordContext StationLogRecordContext(StationServices &services, MDIForm1 &window, Globals &g);
 
 // The radio server behind the radio control; none while either is missing.
 TavrixProxy *RigServer(const StationServices *services);

@@ -1,9 +1,11 @@
 #include "main/app/startupwiring.h"
+#include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
 #include "main/app/tests/programhome.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/logbook/createlogrecord.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
@@ -226,6 +228,52 @@ TEST(StationWebWiring, PropagationAndTheNetworkLog)
     w.g.MirrorLog = false;
     w.window->hooks.putNetLog(r);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/programs/log.php")).size(), 2);
+}
+
+TEST(StationWebWiring, AContactOfAModemWindowOrAnOutsideProgramReachesTheWebLog)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    w.site.setAnswers({{QStringLiteral("/programs/log.php"), {QStringLiteral("Y")}}});
+    auto *services = w.window->findChild<StationServices *>();
+    ASSERT_TRUE(services && services->createLogRecord);
+    w.g.LiveServiceEnabled = true;
+    w.g.MirrorLog = true;
+    // What the RTTY and PSK windows, fldigi and External hand the record
+    // builder.
+    LogRecordRequest r;
+    r.call = QStringLiteral("dl1abc");
+    r.txFrequencyHz = r.rxFrequencyHz = QStringLiteral("14083000");
+    r.mode = QStringLiteral("RTTY");
+    r.rstSent = QStringLiteral("599");
+    r.rstReceived = QStringLiteral("579");
+    r.timeHhmm = QStringLiteral("12:34");
+    r.date = QStringLiteral("2024-05-01");
+    r.name = QStringLiteral("Hans");
+    r.qth = QStringLiteral("Bonn am Rhein");
+    r.comment = QStringLiteral("kept in the log");
+    ASSERT_EQ(services->createLogRecord(r), LogRecordStored);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !w.site.requestsTo(QStringLiteral("/programs/log.php")).isEmpty(); },
+        kWaitMs));
+    const QStringList sent = w.site.requestsTo(QStringLiteral("/programs/log.php"));
+    ASSERT_EQ(sent.size(), 1); // answered "Y": no second request
+    const auto v = SitePeer::values(sent.at(0));
+    EXPECT_EQ(v.value("call"), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(v.value("tx"), QStringLiteral("1408300"));
+    EXPECT_EQ(v.value("mode"), QStringLiteral("RTTY"));
+    EXPECT_EQ(v.value("mrst"), QStringLiteral("579"));
+    EXPECT_EQ(v.value("hrst"), QStringLiteral("599"));
+    EXPECT_EQ(v.value("qth"), QStringLiteral("Bonn am Rhein"));
+    EXPECT_TRUE(v.value("name").isEmpty());
+    EXPECT_TRUE(v.value("notes").isEmpty());
+    EXPECT_NE(v.value("id").toLongLong(), 0);
+    // Without the mirror the contact is stored and nothing is sent.
+    w.g.MirrorLog = false;
+    r.call = QStringLiteral("DL2XYZ");
+    ASSERT_EQ(services->createLogRecord(r), LogRecordStored);
+    QTest::qWait(300);
+    EXPECT_EQ(w.site.requestsTo(QStringLiteral("/programs/log.php")).size(), 1);
 }
 
 TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
