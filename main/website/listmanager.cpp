@@ -144,6 +144,8 @@ void vlListManager::buildControls()
     Text2 = new QLineEdit(QStringLiteral("Closing List Soon"), this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setMaxLength(kMessageLength);
+    // The window's keys reach the shared handlers from the message box too.
+    Text2->installEventFilter(this);
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     connect(Text2, &QLineEdit::textChanged, this,

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -28,6 +29,7 @@ struct ListFixture
     Globals g;
     SiteAccess access;
     QStringList spoken, messages, asked;
+    QList<int> keysDown, keysUp;
     bool answerYes = true;
 
     ListFixture()
@@ -53,6 +55,15 @@ struct ListFixture
             return answerYes;
         };
         l.message = [this](const QString &t) { messages << t; };
+        // The shared key handlers take the function keys only.
+        l.keyPressed = [this](QKeyEvent &e) {
+            keysDown << e.key();
+            return e.key() >= Qt::Key_F1 && e.key() <= Qt::Key_F12;
+        };
+        l.keyReleased = [this](QKeyEvent &e) {
+            keysUp << e.key();
+            return false;
+        };
         auto w = std::make_unique<vlListManager>(g, l, vlListManager::Options{outside});
         // The tests poll by hand: a timed poll in flight would swallow theirs
         // and answer with the list as it was before they changed it.
@@ -322,6 +333,16 @@ TEST(ListManager, WindowDetails)
         QTest::keyClicks(w->endingMessage(), QString(41, u'x'));
         EXPECT_EQ(w->endingMessage()->text().size(), 40);
         EXPECT_EQ(left->text(), QStringLiteral("0 characters left"));
+        // A function key pressed while the operator writes the ending
+        // message reaches the shared handlers, and takes no room in it.
+        f.keysDown.clear();
+        f.keysUp.clear();
+        w->endingMessage()->clear();
+        QTest::keyClick(w->endingMessage(), Qt::Key_F2);
+        QTest::keyClick(w->endingMessage(), Qt::Key_A);
+        EXPECT_EQ(f.keysDown, (QList<int>{Qt::Key_F2, Qt::Key_A}));
+        EXPECT_EQ(f.keysUp, (QList<int>{Qt::Key_F2, Qt::Key_A}));
+        EXPECT_EQ(w->endingMessage()->text(), QStringLiteral("a"));
         w->show();
         w->close();
         EXPECT_EQ(f.asked, QStringList{"Turn off QSO List on your site?"});
