@@ -1,5 +1,7 @@
 #include "main/mainwindow/statusbar.h"
 
+#include "main/core/widgets/statepicture.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -13,11 +15,11 @@ namespace {
 
 QString pictureHtml(PanePicture picture)
 {
-    const char *colour = picture == PanePicture::On    ? "#2e9d3a"
-                         : picture == PanePicture::Off ? "#c8392b"
-                                                       : "#9a9a9a";
+    const StatePicture state = picture == PanePicture::On    ? StatePicture::On
+                               : picture == PanePicture::Off ? StatePicture::Off
+                                                             : StatePicture::Neutral;
     return QStringLiteral("<span style=\"color:%1\">&#9679;</span>&nbsp;")
-        .arg(QLatin1String(colour));
+        .arg(StatePictureColour(state).name());
 }
 
 } // namespace

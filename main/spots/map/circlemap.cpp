@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/core/widgets/statepicture.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/map/maplayers.h"
@@ -177,6 +178,12 @@ void Form8::buildControls()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     for (int i = 0; i < 5; ++i) {
+        if (i == 4) {
+            // The rotor panel carries the main window's rotor picture.
+            m_rotorPicture = new QLabel(StatusBar1);
+            m_rotorPicture->setObjectName(QStringLiteral("Panel5Picture"));
+            StatusBar1->addWidget(m_rotorPicture);
+        }
         auto *panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         panel->setMinimumWidth(i < 2 ? 50 : 90);
@@ -268,6 +275,11 @@ QAction *Form8::command(int id) const
 QAction *Form8::item(const QString &name) const
 {
     return m_items.value(name);
+}
+
+bool Form8::rotorPictureReady() const
+{
+    return m_rotorReady && !m_rotorPicture->pixmap().isNull();
 }
 
 QString Form8::panelText(int panel) const
@@ -569,7 +581,7 @@ void Form8::SetRotorHeading(int value)
         return;
     }
     if (m_g.Antennas.RotorNumber <= 0) {
-        m_panels[4]->setText(QStringLiteral("No Rotor"));
+        showRotorPanel(false, QStringLiteral("No Rotor"));
         fitMapPicture();
         return;
     }
@@ -580,8 +592,8 @@ void Form8::SetRotorHeading(int value)
             m_links.turnRotorTo(m_g.Antennas.CurrentRotorCode, qint16(step.azimuth));
         m_g.RotorTarget = qint16(step.azimuth);
     }
-    m_panels[4]->setText(QStringLiteral("Rotor ") + QString::number(m_g.Antennas.RotorNumber) +
-                         QStringLiteral(" OK"));
+    showRotorPanel(true, QStringLiteral("Rotor ") + QString::number(m_g.Antennas.RotorNumber) +
+                             QStringLiteral(" OK"));
     m_needle = step.needle;
     m_needle1 = step.needle1;
     Pic1->SetGaugeValue(Needle, m_needle);
@@ -618,7 +630,17 @@ void Form8::noRotorPanel()
     enableRotorTools(false);
     m_gaugeShown = false;
     Pic1->ShowBitmap(Device);
-    m_panels[4]->setText(QStringLiteral("No Rotor"));
+    showRotorPanel(false, QStringLiteral("No Rotor"));
+}
+
+void Form8::showRotorPanel(bool ready, const QString &text)
+{
+    if (!text.isNull())
+        m_panels[4]->setText(text);
+    m_rotorReady = ready;
+    const int size = std::max(8, m_panels[4]->fontMetrics().height() - 2);
+    m_rotorPicture->setPixmap(
+        StatePicturePixmap(ready ? StatePicture::On : StatePicture::Off, size));
 }
 
 void Form8::GoToTargetBearing()
@@ -1045,6 +1067,7 @@ void Form8::timerTick()
             }
             enableRotorTools(true);
             fitMapPicture();
+            showRotorPanel(true, QString());
         } else {
             noRotorPanel();
         }

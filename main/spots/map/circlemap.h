@@ -74,6 +74,8 @@ public:
     QAction *command(int id) const;
     QAction *item(const QString &name) const;
     QString panelText(int panel) const;
+    // The rotor panel shows the rotor-ready picture (else the no-rotor one).
+    bool rotorPictureReady() const;
 
     // --- Map ---
     void RedoMap();
@@ -131,6 +133,8 @@ private:
     void enableRotorTools(bool on);
     void deleteGauges();
     void noRotorPanel();
+    // Panel 5: its text (unchanged when null) and the rotor picture.
+    void showRotorPanel(bool ready, const QString &text);
     void fitMapPicture();
     void clearMap();
     void zoomCommand();
@@ -148,6 +152,8 @@ private:
     QHash<int, QAction *> m_commands;
     QHash<QString, QAction *> m_items;
     QList<QLabel *> m_panels;
+    QLabel *m_rotorPicture = nullptr;
+    bool m_rotorReady = false;
     QHash<QString, QString> m_tooltips; // marker name -> tooltip
     QHash<QString, qint64> m_pinSpots;  // marker name -> spot id
     SunEvents m_sun;

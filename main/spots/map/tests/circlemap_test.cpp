@@ -233,6 +233,7 @@ TEST_F(MapFixture, RotorGoDxStopAndReports)
     EXPECT_EQ(turns[0], std::make_pair(1, 272));
     EXPECT_EQ(f->rotorTarget(), 272);
     EXPECT_EQ(f->panelText(5), "Rotor 1 OK");
+    EXPECT_TRUE(f->rotorPictureReady());
     f->execute(1023);
     EXPECT_EQ(stops, QList<int>{1});
     // A reported position moves only the needles.
@@ -256,6 +257,7 @@ TEST_F(MapFixture, NoRotorDisablesTheRotorTools)
     g.Antennas.RotorNumber = 0;
     auto f = open();
     EXPECT_EQ(f->panelText(5), "No Rotor");
+    EXPECT_FALSE(f->rotorPictureReady());
     EXPECT_FALSE(f->command(1022)->isEnabled());
     EXPECT_FALSE(f->Pic1->GaugeExists("gauMeter"));
     f->execute(1022);
@@ -330,6 +332,7 @@ TEST_F(MapFixture, TimerStepsFollowSpotsFocusBandAndAntennas)
     EXPECT_EQ(f->panelText(3), "Ant: Yagi");
     EXPECT_EQ(f->panelText(4), "");
     EXPECT_EQ(f->shownHeading(), 123);
+    EXPECT_TRUE(f->rotorPictureReady());
     EXPECT_EQ(g.Antennas.PendingMapBearing, 0);
     EXPECT_TRUE(turns.isEmpty());
     g.Antennas.TxAntennaDescription = "Dipole";
@@ -338,6 +341,7 @@ TEST_F(MapFixture, TimerStepsFollowSpotsFocusBandAndAntennas)
     EXPECT_EQ(f->panelText(3), "Rx: Yagi");
     EXPECT_EQ(f->panelText(4), "Tx: Dipole");
     EXPECT_EQ(f->panelText(5), "No Rotor");
+    EXPECT_FALSE(f->rotorPictureReady());
     // The band filter: the band of the radio rebuilds the pins.
     g.SpotFilter.engaged = true;
     g.SpotFilter.currentBand = true;
