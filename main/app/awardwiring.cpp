@@ -295,10 +295,7 @@ bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContacts
     // activated.
     const auto post = [&g, &request](Form23 &log) {
         g.AllLogsView = request.allLogs;
-        log.grid()->bAwardQuery = true;
-        log.grid()->iAwardDxcc = request.dxcc;
-        log.grid()->iAwardQslFilter = request.qslFilter;
-        log.grid()->sAwardFilter = request.filter;
+        log.grid()->setAwardQuery(request.dxcc, request.qslFilter, request.filter);
         g.LogQueryText = request.filter;
         g.LogQueryByText = true;
     };
@@ -315,7 +312,7 @@ bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContacts
     // lists the request here, so no later click finds an old one waiting.
     if (log != before)
         post(*log);
-    if (log->grid()->bAwardQuery)
+    if (log->grid()->awardQueryWaiting())
         log->Form_Activate();
     return true;
 }

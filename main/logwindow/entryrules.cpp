@@ -16,6 +16,12 @@ double LeadingNumber(const QString &text)
     return LeadingNumberText(text).toDouble();
 }
 
+bool IsNoCall(const QString &call)
+{
+    const QString t = call.trimmed();
+    return t.isEmpty() || t.compare(QLatin1String("new"), Qt::CaseInsensitive) == 0;
+}
+
 QString StoredBandName(const QString &bandBox)
 {
     const double n = LeadingNumber(bandBox);

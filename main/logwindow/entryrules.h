@@ -9,6 +9,10 @@
 
 namespace velorin {
 
+// No call to work with: a call box that is empty (or blank) or holds the
+// word "NEW" in any letter case, as a fresh entry shows.
+bool IsNoCall(const QString &call);
+
 // The band stored for a band box: its leading number mapped to the band
 // names ("20" and "20M" give "20M", "70CM" and ".7M" give ".7M", ".33M" and
 // ".23M" keep their names); "SAT" for a box reading exactly SAT, else "UNK".

@@ -4,6 +4,7 @@
 // anywhere while the window works a call.
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 
@@ -20,9 +21,8 @@ void Form23::newDxFocus()
     const bool asked = m_g.NewFocusCallPending || spot;
     if (focus == tDXCall && !asked)
         return;
-    const bool take = asked || (focus.size() > 2 && m_g.LogUseFocusCall == 0 && !sCall.isEmpty() &&
-                                sCall.toLower() != QLatin1String("new") && focus != sCall &&
-                                (startBoxBlack() || !m_g.LogFromRadio));
+    const bool take = asked || (focus.size() > 2 && m_g.LogUseFocusCall == 0 && !IsNoCall(sCall) &&
+                                focus != sCall && (startBoxBlack() || !m_g.LogFromRadio));
     const bool pendingInContact = m_g.ContactInProgress && !m_g.LatestFocusCall.isEmpty() &&
                                   m_g.LatestFocusCall != m_call->text();
     if (!take && !pendingInContact) {

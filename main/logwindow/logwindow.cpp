@@ -815,7 +815,7 @@ void Form23::SetDefaultRSTs(const QString &his, const QString &my, const QString
 void Form23::LookupCall()
 {
     const QString t = m_call->text();
-    if (t.isEmpty() || t.toUpper() == QLatin1String("NEW"))
+    if (IsNoCall(t))
         return;
     if (!t.contains(QLatin1Char('*')) && t.size() > 2)
         m_g.FocusCall = t;
@@ -824,10 +824,9 @@ void Form23::LookupCall()
     tDXCall = m_g.FocusCall;
     // Every look-up shows the call's contacts, however it was started (keys,
     // leaving the call box, a new focus call, the command bars).
-    m_grid->bUseSelected = false;
-    m_grid->bModeBandOnly = false;
+    m_grid->endNarrowing();
     if (!m_g.WorkedBeforeIsOpen) {
-        m_grid->bLookupShowedAll = m_g.LogAllContacts;
+        m_grid->setLookupShowedAll(m_g.LogAllContacts);
         m_g.LogAllContacts = false;
     }
     m_grid->ShowCallContacts();
@@ -1193,7 +1192,7 @@ void Form23::trace(const QString &text) const
 bool Form23::ValidateCall()
 {
     const QString t = m_call->text();
-    if (t.toLower() == QLatin1String("new") || t.trimmed().isEmpty()) {
+    if (IsNoCall(t)) {
         message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
         focusCallBox();
         return false;
@@ -1208,7 +1207,7 @@ bool Form23::ValidateCall()
 void Form23::AcceptCallEntry()
 {
     const QString t = m_call->text();
-    if (t.isEmpty() || t.toLower() == QLatin1String("new"))
+    if (IsNoCall(t))
         return;
     setBoxText(QStringLiteral("Calltext"), t.toUpper());
     sCall = t.toUpper();
@@ -1252,7 +1251,7 @@ bool Form23::AddEntryToLog(std::function<void(bool stored)> after)
     if (m_savePending)
         return false;
     const QString t = m_call->text();
-    if (t.isEmpty() || t.toLower() == QLatin1String("new")) {
+    if (IsNoCall(t)) {
         message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
         return refused();
     }
@@ -1295,7 +1294,7 @@ bool Form23::MakeNewQSO(bool lookup, std::function<void(bool stored)> then)
 {
     const QDateTime started = QDateTime::currentDateTimeUtc();
     const QString t = m_call->text();
-    if (t.isEmpty() || t.toLower() == QLatin1String("new")) {
+    if (IsNoCall(t)) {
         message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
         if (then)
             then(false);
@@ -1406,7 +1405,7 @@ bool Form23::SaveEditFields()
 {
     bLogChanged = true;
     const QString call = m_call->text();
-    if (call.isEmpty() || call.toLower() == QLatin1String("new")) {
+    if (IsNoCall(call)) {
         message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
         return false;
     }
@@ -1540,7 +1539,7 @@ void Form23::AfterSave(qint64 id)
         SubmitEQSLRecord(id, false);
     ResetSpotTested(sCall);
     bLogChanged = true;
-    m_grid->bLogChanged = true;
+    m_grid->historyChanged();
     if (seams.callTree)
         seams.callTree();
     emit contactSaved(id);
@@ -1793,9 +1792,8 @@ void Form23::Timer1_Timer()
         showLogName();
         m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
     }
-    if (bPositionChange || m_grid->bPositionChange) {
+    if (m_grid->takeColumnsMoved() || bPositionChange) {
         bPositionChange = false;
-        m_grid->bPositionChange = false;
         if (seams.applyLayout)
             seams.applyLayout();
     }

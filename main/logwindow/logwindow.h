@@ -7,6 +7,7 @@
 #include "main/logbook/awardmodegroups.h"
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/entryarrangement.h"
+#include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowseams.h"
 #include "main/logwindow/logwindowservices.h"
 
@@ -41,7 +42,7 @@ class SidePanelHost;
 
 // The log window: the entry of one contact in its boxes, the look-ups while
 // it is typed, its save as a new MainLog row and what follows the save.
-class Form23 : public QWidget
+class Form23 : public QWidget, public LogWindowPort
 {
     Q_OBJECT
 
@@ -51,12 +52,12 @@ public:
 
     // The text of an entry box by control name ("Calltext"); check boxes
     // answer "0", "1" or "2".
-    QString boxText(const QString &box) const;
-    void setBoxText(const QString &box, const QString &text);
-    QWidget *entryBox(const QString &box) const;
+    QString boxText(const QString &box) const override;
+    void setBoxText(const QString &box, const QString &text) override;
+    QWidget *entryBox(const QString &box) const override;
     // Puts a call into the call box as if it were typed: a call other than
     // the one shown starts the entry over for that call.
-    void setCallAsTyped(const QString &call);
+    void setCallAsTyped(const QString &call) override;
 
     // Puts a value into the box of a field name: into an empty box only,
     // except the mode, county, event and export flag boxes and, while a
@@ -67,23 +68,23 @@ public:
     // clears the entry. True when the contact was stored.
     bool LogContact();
     bool ValidateCall();
-    void AcceptCallEntry();
+    void AcceptCallEntry() override;
 
     // The look-up of the typed call: entity boxes, callbook boxes, comments.
     void LookupCall();
     void LogLookup();
-    void FillEntityBoxes(const QString &call);
+    void FillEntityBoxes(const QString &call) override;
     // Fills the callbook boxes of the typed call; with `lookup` the callbook
     // is asked, without waiting when it is on the web. `then` runs once the
     // boxes are filled (or the answer was dropped because the call changed).
     void FillContactRecord(bool lookup, std::function<void()> then = {});
     void FillEditDefaults();
     // Fills the boxes of the station from its latest contact in this log.
-    void CopyPreviousContact();
-    void ShowCallComments(const QString &call);
+    void CopyPreviousContact() override;
+    void ShowCallComments(const QString &call) override;
 
     void LogNextStation();
-    void ClearEditBoxes();
+    void ClearEditBoxes() override;
     void StartContactTiming();
     void ResetContactTiming();
     // A linked program's focus call starts the contact at this minute; its
@@ -107,7 +108,7 @@ public:
     void SubmitEQSLRecord(qint64 id, bool askedFor);
 
     // The grid of contacts and its commands (logwindow/grid/).
-    LogGrid *grid() const { return m_grid; }
+    LogGrid *grid() const override { return m_grid; }
     // The side pane beside the grid: the shortcut bar and its panels.
     SidePanelHost *sidePane() const { return m_sidePane; }
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
@@ -144,7 +145,7 @@ public:
     void SaveCurrentLogStyle();
     // The mode box's list from the mode table, and the table's CW and phone
     // groups that the reports follow.
-    void FillModeList();
+    void FillModeList() override;
     bool IsCwMode(const QString &mode) const;
     bool IsPhoneMode(const QString &mode) const;
     // Mode and default reports into their boxes; `mode` gets the mode used.
@@ -164,17 +165,17 @@ public:
     QSplitter *Splitter20() const { return m_splitter20; }
     // Opens or closes the side pane (the panels' close buttons, the bar's
     // command); the pane opens at its remembered position.
-    void setSidePaneOpen(bool open);
+    void setSidePaneOpen(bool open) override;
     // The side-pane command's check: the window's pane open, or the outside
     // bar showing while the panels live there.
-    bool sidePaneShows() const;
+    bool sidePaneShows() const override;
     // The named grid layouts of the log styles ("VelorinLog").
-    NamedLayoutStore &layoutStore() { return m_layouts; }
+    NamedLayoutStore &layoutStore() override { return m_layouts; }
     // The host that the operator moves and sizes: the MDI frame or the
     // outside window.
     QWidget *hostWindow() const;
     // Twips at the screen's resolution.
-    int twipsToPixels(int twips, bool vertical = false) const;
+    int twipsToPixels(int twips, bool vertical = false) const override;
     int pixelsToTwips(int pixels, bool vertical = false) const;
 
     // One tick of the window's clock.
@@ -237,7 +238,21 @@ public:
     QString lastRadioMode() const { return m_radioMode; }
     QTimer *Timer1() const { return m_timer; }
     QStatusBar *StatusBar1() const { return m_status; }
-    LogWindowServices &services() { return m_s; }
+    LogWindowServices &services() override { return m_s; }
+
+    // What the grid and the side panels reach of the window.
+    QWidget &portWidget() override { return *this; }
+    QString filterCall() const override { return sCall; }
+    void setFilterCall(const QString &call) override { sCall = call; }
+    void bypassNextCallChange() override { bChangeBypass = true; }
+    bool satelliteMode() const override { return bSatMode; }
+    // Satellite mode on or off: the band box shows "SAT" in red, or the
+    // radio's band again.
+    void ToggleSatelliteMode();
+    bool sidePaneOpen() const override { return bALFolderShows; }
+    void setSidePaneFlag(bool open) override { bALFolderShows = open; }
+    std::pair<qint32, qint32> gridColours() const override { return {lGridFore, lGridBack}; }
+    void showStatusPane(int pane, const QString &text) override;
 
 signals:
     void contactSaved(qint64 id);

@@ -5,6 +5,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/logwindow.h"
@@ -98,12 +99,12 @@ QWidget *Form23::createSidePane()
     // The clock saw "LogSidebarAttached" change: the panels move.
     seams.applySidebarAttachment = [this] {
         m_sidePane->SwitchSidePanelHost();
-        if (m_grid->bALFolderShows)
+        if (m_grid->sidePanelsShown())
             CallTree();
     };
     // The history panel in its partial-check mode follows the typed call.
     seams.typedCall = [this](const QString &) {
-        if (m_grid->bALFolderShows && m_grid->bSPC)
+        if (m_grid->sidePanelsShown() && m_grid->partialCheck())
             CallTree();
     };
     return m_sidePane;
@@ -126,7 +127,7 @@ void Form23::restoreSidePane()
     if (bALFolderShows) {
         setSidePaneOpen(true);
     } else {
-        m_grid->bALFolderShows = false;
+        m_grid->setSidePanelsShown(false);
         SetSplitterPos(m_splitter1, 100);
     }
 }
@@ -151,7 +152,7 @@ void Form23::setSidePaneOpen(bool open)
     bALFolderShows = open;
     m_sidePane->ToggleSidePane();
     // The history tree is filled only while the pane shows: fill it now.
-    if (m_grid->bALFolderShows)
+    if (m_grid->sidePanelsShown())
         CallTree();
 }
 
@@ -174,7 +175,7 @@ void Form23::readFrameSettings()
         return ok && v >= low && v <= high ? v : def;
     };
     constexpr qint32 Big = 10'000'000;
-    m_grid->QSLNowMode = number("ALQSLNow", 0, 0, 3);
+    m_grid->setQslNowMode(number("ALQSLNow", 0, 0, 3));
     lSplitterPos = number("ALSplitterPos", 75, 0, 100);
     lNotesSplitterPos = number("ALNotesSplitter", 75, 0, 100);
     const QString folder =
@@ -313,9 +314,9 @@ void Form23::Form_QueryUnload()
     const auto [shortcutStatus, shortcutCount] = sidePaneState();
     save("ALShortcutStatus", shortcutStatus);
     save("ALShortcutCount", shortcutCount);
-    save("ALQSLNow", m_grid->QSLNowMode);
+    save("ALQSLNow", m_grid->qslNowMode());
     const QString call = m_call->text();
-    if (call.toLower() != QLatin1String("new") && call.size() > 2)
+    if (!IsNoCall(call) && call.size() > 2)
         SetFocusCallSign(m_g, call);
     QWidget *host = hostWindow();
     const Qt::WindowStates state = host ? host->windowState() : Qt::WindowNoState;
@@ -662,7 +663,7 @@ void Form23::Form_Activate()
         return;
     pAdvLogHasFocus = true;
     // Column moving never survives a switch of windows.
-    if (m_grid->bMoveColumns)
+    if (m_grid->movingColumns())
         m_grid->popupChosen(QStringLiteral("puMoveColumns"));
     const QString focus = GetFocusCallSign(m_g);
     const bool black = startBoxBlack();
@@ -708,8 +709,7 @@ void Form23::Form_Activate()
     if (!m_openedOnLog) {
         m_openedOnLog = true;
         const QString call = m_call->text().trimmed();
-        if (!m_grid->model().hasQuery() || call.isEmpty() ||
-            call.compare(QLatin1String("new"), Qt::CaseInsensitive) == 0)
+        if (!m_grid->model().hasQuery() || IsNoCall(call))
             m_grid->ShowCurrentLog();
     }
     m_g.NewFocusCallPending = false;

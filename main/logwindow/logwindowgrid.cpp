@@ -1,13 +1,14 @@
 // The log window's members that reach its grid, the clearing of the entry
 // boxes and the eQSL upload of a stored contact.
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/modetable.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/logwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,22 @@ namespace velorin {
 void Form23::attachGrid()
 {
     m_grid = new LogGrid(*this, m_g, m_s);
+    // What the grid's commands ask of the entry.
+    connect(m_grid, &LogGrid::logContactAsked, this, [this] { LogContact(); });
+    connect(m_grid, &LogGrid::lookupAsked, this, &Form23::LookupCall);
+    connect(m_grid, &LogGrid::logLookupAsked, this, &Form23::LogLookup);
+    connect(m_grid, &LogGrid::nextStationAsked, this, &Form23::LogNextStation);
+    connect(m_grid, &LogGrid::timingStartAsked, this, &Form23::StartContactTiming);
+    connect(m_grid, &LogGrid::timingResetAsked, this, &Form23::ResetContactTiming);
+    connect(m_grid, &LogGrid::eqslUploadAsked, this,
+            [this](qint64 id) { SubmitEQSLRecord(id, true); });
+    connect(m_grid, &LogGrid::dupeAlert, this, &Form23::PlayDupeAlert);
+    connect(m_grid, &LogGrid::satelliteModeToggled, this, &Form23::ToggleSatelliteMode);
+    connect(m_grid, &LogGrid::styleSavedAs, this, [this] {
+        SaveCurrentLogStyle();
+        ArrangeEditFields();
+    });
+    connect(m_grid, &LogGrid::contactsDeleted, this, &Form23::ForgetDeletedCalls);
     auto *outer = qobject_cast<QVBoxLayout *>(layout());
     outer->insertWidget(0, m_grid->commandBar());
     // The grid beside the side pane, above the comments of earlier contacts.
@@ -63,6 +80,25 @@ void Form23::attachGrid()
         if (row >= 0)
             m_grid->setCurrentRow(row);
     };
+}
+
+void Form23::ToggleSatelliteMode()
+{
+    bSatMode = !bSatMode;
+    setBoxText(QStringLiteral("Bandtext"),
+               bSatMode ? QStringLiteral("SAT")
+                        : GetBandFromFrequency(m_g, m_g.Rig.lSplitFrequency));
+    if (QWidget *band = entryBox(QStringLiteral("Bandtext"))) {
+        QPalette p = band->palette();
+        p.setColor(QPalette::Text, bSatMode ? QColor(Qt::red) : QColor(Qt::black));
+        band->setPalette(p);
+    }
+}
+
+void Form23::showStatusPane(int pane, const QString &text)
+{
+    if (pane >= 0 && pane < m_panes.size())
+        m_panes[pane]->setText(text);
 }
 
 bool Form23::MakeQuery(const QString &logName, bool qsoOnly, QString &call)

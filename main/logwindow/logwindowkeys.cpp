@@ -113,10 +113,10 @@ bool Form23::Form_KeyDown(int keyCode, int shift)
     };
     const auto entityOf = [this](const QString &c) {
         // A call with "*" keeps the entity of the previous request.
-        m_grid->bAwardQuery = true;
-        m_grid->iAwardQslFilter = 1;
+        std::optional<qint32> dxcc;
         if (!c.contains(QLatin1Char('*')) && m_s.pellum)
-            m_grid->iAwardDxcc = qint16(m_s.pellum->GetQuickPrefixDXCCNumber(c).toInt());
+            dxcc = qint16(m_s.pellum->GetQuickPrefixDXCCNumber(c).toInt());
+        m_grid->setAwardQuery(dxcc, 1);
     };
     if (keyCode == 32) {
         if (QApplication::focusWidget() != m_call)
@@ -126,8 +126,7 @@ bool Form23::Form_KeyDown(int keyCode, int shift)
         const QString trimmed = call.trimmed();
         if (trimmed != call)
             m_call->setText(trimmed);
-        m_grid->bUseSelected = false;
-        m_grid->bModeBandOnly = false;
+        m_grid->endNarrowing();
         if (m_g.WorkedBeforeIsOpen)
             return false;
         m_g.LogAllContacts = false;
@@ -143,21 +142,21 @@ bool Form23::Form_KeyDown(int keyCode, int shift)
             break;
         case 1:
             entityOf(trimmed);
-            m_grid->bModeBandOnly = false;
+            m_grid->setModeBandOnly(false);
             tcall = trimmed;
             tDXCall = GetFocusCallSign(m_g);
             queryCallInGrid(trimmed);
             break;
         case 2:
             tcall = trimmed;
-            m_grid->bModeBandOnly = true;
+            m_grid->setModeBandOnly(true);
             tDXCall = GetFocusCallSign(m_g);
             queryCallInGrid(trimmed);
             break;
         case 4:
             tDXCall = GetFocusCallSign(m_g);
             tcall = trimmed;
-            m_grid->bModeBandOnly = true;
+            m_grid->setModeBandOnly(true);
             entityOf(trimmed);
             queryCallInGrid(trimmed);
             break;
@@ -177,8 +176,7 @@ bool Form23::Form_KeyDown(int keyCode, int shift)
             return true;
         }
         if (m_g.LogLookupType == 3) {
-            m_grid->bUseSelected = false;
-            m_grid->bModeBandOnly = false;
+            m_grid->endNarrowing();
             tcall = tDXCall = call.toUpper();
             if (!call.contains(QLatin1Char('*')))
                 SetFocusCallSign(m_g, call.toUpper());

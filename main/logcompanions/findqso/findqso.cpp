@@ -352,7 +352,7 @@ void Dialog8::Find()
     if (!criteria.error.isEmpty()) {
         message(criteria.error, QMessageBox::Warning, QMessageBox::Ok);
     } else if (!criteria.conditions.isEmpty()) {
-        grid().sQueryFilter = criteria.conditions;
+        grid().setNextQueryFilter(criteria.conditions);
         QString all = QStringLiteral("*");
         m_log.MakeQuery(m_g.CurrentLogName, false, all);
         // The query painted its own highlight; the found row takes the light one.
@@ -440,11 +440,10 @@ bool Dialog8::writeStamp()
     m_qslChanged = false;
     if (r != StampResult::Written)
         return true;
-    const bool keep = g.bBypassUpdate;
-    g.bBypassUpdate = true;
-    g.model().refresh();
-    g.setCurrentRow(g.model().rowOfId(id));
-    g.bBypassUpdate = keep;
+    g.withoutRowEffects([&g, id] {
+        g.model().refresh();
+        g.setCurrentRow(g.model().rowOfId(id));
+    });
     return true;
 }
 

@@ -584,9 +584,7 @@ void Form34::refreshLogWindow(qint64 id)
     LogGrid *lg = logGrid();
     if (!lg)
         return;
-    lg->bBypassUpdate = true;
-    lg->model().refresh();
-    lg->bBypassUpdate = false;
+    lg->withoutRowEffects([lg] { lg->model().refresh(); });
     const int row = lg->model().rowOfId(id);
     lg->setCurrentRow(row >= 0 ? row : 0);
     lg->view()->viewport()->update();
@@ -742,14 +740,14 @@ void Form34::afterDelete(qint64 keepId, bool requery)
     Form23 *w = logWindow();
     if (!lg || !w)
         return;
-    lg->bBypassUpdate = true;
-    if (requery) {
-        QString call = w->boxText(QStringLiteral("Calltext"));
-        w->MakeQuery(m_g.CurrentLogName, true, call);
-    } else {
-        lg->model().refresh();
-    }
-    lg->bBypassUpdate = false;
+    lg->withoutRowEffects([&] {
+        if (requery) {
+            QString call = w->boxText(QStringLiteral("Calltext"));
+            w->MakeQuery(m_g.CurrentLogName, true, call);
+        } else {
+            lg->model().refresh();
+        }
+    });
     const int row = keepId >= 0 ? lg->model().rowOfId(keepId) : -1;
     lg->setCurrentRow(row >= 0 ? row : 0);
     lg->view()->viewport()->update();
@@ -788,9 +786,7 @@ void Form34::DeleteAllListedContacts()
         if (Form23 *w = logWindow())
             w->ForgetDeletedCalls(calls);
     }
-    lg->bBypassUpdate = true;
-    lg->model().refresh();
-    lg->bBypassUpdate = false;
+    lg->withoutRowEffects([lg] { lg->model().refresh(); });
     lg->ShowRecordCount();
     if (Form23 *w = logWindow(); w && w->services().refreshLatestContacts)
         w->services().refreshLatestContacts();
@@ -822,9 +818,7 @@ void Form34::DeleteSelectedContacts()
             w->ForgetDeletedCalls(calls);
     }
     lg->view()->clearSelection();
-    lg->bBypassUpdate = true;
-    lg->model().refresh();
-    lg->bBypassUpdate = false;
+    lg->withoutRowEffects([lg] { lg->model().refresh(); });
     const int count = lg->model().rowCount();
     // The row before the one the deleted rows leave current stays current.
     const int next = std::clamp(row, 0, std::max(0, count - 1));

@@ -1,6 +1,6 @@
 // The log grid's named layouts: what the layout file keeps of the grid.
 #include "main/logwindow/grid/loggrid.h"
-#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowport.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -116,7 +116,7 @@ QList<GridColumnInfo> LogGrid::columnInfos() const
 
 void LogGrid::SetGridColumnWidths()
 {
-    const QFontMetrics fm(m_w.font());
+    const QFontMetrics fm(m_w.portWidget().font());
     const auto sample = [](const QString &caption) {
         static const QHash<QString, int> xs{
             {"Receiver", 11}, {"Transmitter", 11}, {"Date", 11}, {"Call", 11},   {"Country", 11},

@@ -1,5 +1,4 @@
 #include "main/logwindow/grid/loggrid.h"
-#include "main/logwindow/panels/sidepanelhost.h"
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/canvas/canvasattributes.h"
@@ -7,6 +6,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/mailclient.h"
+#include "main/core/namedlayouts.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
@@ -17,6 +17,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/entrybox.h"
+#include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/contacttransfer.h"
@@ -27,9 +28,8 @@
 #include "main/logwindow/grid/logcommands.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/grid/qslmarks.h"
-#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowservices.h"
-#include "main/logwindow/panels/gridrowdrag.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,12 +79,12 @@ struct BusyCursor
 
 } // namespace
 
-LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
-    : QObject(&window), m_w(window), m_g(g), m_s(services)
+LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
+    : QObject(&window.portWidget()), m_w(window), m_g(g), m_s(services)
 {
     m_model = new LogGridModel(this);
     m_model->setDisplay({g.FrequencyFormat, g.DateFormat, g.UseLocalTime, g.UtcOffsetHours});
-    m_view = new LogGridView(&window);
+    m_view = new LogGridView(&window.portWidget());
     m_view->setObjectName(QStringLiteral("TDBGrid1"));
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -110,7 +110,7 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
     m_view->setDragEnabled(true);
     m_view->setDragDropMode(QAbstractItemView::DragOnly);
     m_view->dragData = [this]() -> QMimeData * {
-        const std::optional<DraggedRow> row = CurrentLogRow(*this, m_g);
+        const std::optional<DraggedRow> row = currentDraggedRow();
         return row ? GridRowMimeData(*row) : nullptr;
     };
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
@@ -134,7 +134,7 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RowColChange(); });
 
-    m_tree = new QTreeWidget(&window);
+    m_tree = new QTreeWidget(&window.portWidget());
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
@@ -210,7 +210,7 @@ int LogGrid::message(const QString &text, int icon, int buttons) const
 {
     if (m_s.messageBox)
         return m_s.messageBox(text, icon, buttons);
-    return ShowProgramMessage(&m_w, QMessageBox::Icon(icon), text,
+    return ShowProgramMessage(&m_w.portWidget(), QMessageBox::Icon(icon), text,
                               QMessageBox::StandardButtons(buttons));
 }
 
@@ -251,6 +251,24 @@ bool LogGrid::gridHasFocus() const
 }
 
 // --- Selection ------------------------------------------------------------
+
+std::optional<DraggedRow> LogGrid::currentDraggedRow() const
+{
+    const int current = currentRow();
+    if (current < 0 || currentId() < 0)
+        return std::nullopt;
+    const QVariantMap values = m_model->rowValues(current);
+    const GridDisplay display{m_g.FrequencyFormat, m_g.DateFormat, m_g.UseLocalTime,
+                              m_g.UtcOffsetHours};
+    DraggedRow row;
+    for (const GridColumn &c : m_model->columns()) {
+        const QString text = GridCellText(c, values, display);
+        row.cells.insert(c.caption, text);
+        if (!c.field.isEmpty())
+            row.cells.insert(c.field, text);
+    }
+    return row;
+}
 
 QList<qint64> LogGrid::selectedIds() const
 {
@@ -365,9 +383,9 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     if (m_g.AllLogsView && BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName).noneSelected)
         message(NoLogsSelectedMessage(), QMessageBox::Information, QMessageBox::Ok);
     call.remove(QLatin1Char('\''));
-    if (call.isEmpty() || call.compare(QLatin1String("new"), Qt::CaseInsensitive) == 0) {
+    if (IsNoCall(call)) {
         call.clear();
-        m_w.sCall.clear();
+        m_w.setFilterCall(QString());
     }
     if (!m_g.AllLogsView && !logName.isEmpty())
         m_g.CurrentLogName = logName;
@@ -426,9 +444,9 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
             if (row >= 0) {
                 bDupeFound = true;
                 if (m_g.LogDupeAlert)
-                    m_w.PlayDupeAlert();
+                    emit dupeAlert();
             } else {
-                const QString worked = m_w.sCall.isEmpty() ? call : m_w.sCall;
+                const QString worked = m_w.filterCall().isEmpty() ? call : m_w.filterCall();
                 row = m_model->lastRowMatching(
                     {{QStringLiteral("call"), QueryCondition::Op::Equal, {worked}}}, m_columns);
                 if (row < 0) {
@@ -444,7 +462,7 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     setCurrentRow(row);
     highlight(bDupeFound);
     m_positioning = false;
-    if (call.compare(QLatin1String("new"), Qt::CaseInsensitive) != 0 && !call.isEmpty())
+    if (!IsNoCall(call))
         m_w.FillEntityBoxes(call);
     bGridReady = count > 0 && !bDupeFound;
     m_g.LogGridOrder = SortOrderText(q.order).remove(QStringLiteral("mainlog."));
@@ -462,8 +480,7 @@ void LogGrid::requery()
 
 void LogGrid::ShowRecordCount()
 {
-    if (auto *pane = m_w.findChild<QLabel *>(QStringLiteral("Pane2")))
-        pane->setText(QStringLiteral("QSOs: ") + QString::number(m_model->rowCount()));
+    m_w.showStatusPane(1, QStringLiteral("QSOs: ") + QString::number(m_model->rowCount()));
 }
 
 void LogGrid::highlight(bool dupe)
@@ -706,12 +723,12 @@ bool LogGrid::keyUp(QKeyEvent *key)
     };
     switch (key->key()) {
     case Qt::Key_N:
-        m_w.LogNextStation();
-        m_w.ResetContactTiming();
+        emit nextStationAsked();
+        emit timingResetAsked();
         return true;
     case Qt::Key_U:
         m_w.setBoxText(QStringLiteral("Calltext"), boxText(QStringLiteral("Calltext")).toUpper());
-        m_w.LogLookup();
+        emit logLookupAsked();
         focus("Calltext");
         return true;
     case Qt::Key_Q:
@@ -762,7 +779,7 @@ QAction *LogGrid::popupItem(const QString &name) const
 
 void LogGrid::buildBars()
 {
-    m_bar = new QToolBar(&m_w);
+    m_bar = new QToolBar(&m_w.portWidget());
     m_bar->setObjectName(QStringLiteral("CommandBars1"));
     m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     // The bar's overflow (>>) holds buttons the keyboard reaches.
@@ -878,7 +895,7 @@ void LogGrid::refreshPopup()
     }
     item(QStringLiteral("tbOutside"))->setChecked(m_g.MoveOutside.contains(QLatin1String("|23|")));
     item(QStringLiteral("puUseLocalTime"))->setChecked(m_g.UseLocalTime);
-    item(QStringLiteral("puSatelliteMode"))->setChecked(m_w.bSatMode);
+    item(QStringLiteral("puSatelliteMode"))->setChecked(m_w.satelliteMode());
     QAction *showSel = item(QStringLiteral("puShowSelected"));
     showSel->setChecked(bUseSelected);
     showSel->setEnabled(selectedCount() >= 1 || showSel->isChecked());
@@ -1024,7 +1041,7 @@ void LogGrid::showSelectedToggled()
         bUseSelected = true;
     }
     item->setChecked(bUseSelected);
-    QString call = m_w.sCall;
+    QString call = m_w.filterCall();
     MakeQuery(m_g.CurrentLogName, true, call);
     if (bUseSelected)
         m_g.LogAllContacts = false;
@@ -1040,6 +1057,30 @@ void LogGrid::hideColumns()
         bPositionChange = true;
 }
 
+void LogGrid::withoutRowEffects(const std::function<void()> &step)
+{
+    const bool keep = std::exchange(bBypassUpdate, true);
+    step();
+    bBypassUpdate = keep;
+}
+
+void LogGrid::setAwardQuery(std::optional<qint32> dxcc, qint32 qslFilter,
+                            std::optional<QString> filter)
+{
+    bAwardQuery = true;
+    iAwardQslFilter = qslFilter;
+    if (dxcc)
+        iAwardDxcc = *dxcc;
+    if (filter)
+        sAwardFilter = *filter;
+}
+
+void LogGrid::setMovingColumns(bool on)
+{
+    if (on != bMoveColumns)
+        toggleMoveColumns();
+}
+
 void LogGrid::toggleMoveColumns()
 {
     bMoveColumns = !bMoveColumns;
@@ -1052,16 +1093,7 @@ void LogGrid::toggleMoveColumns()
 
 void LogGrid::toggleSatelliteMode()
 {
-    m_w.bSatMode = !m_w.bSatMode;
-    QWidget *band = m_w.entryBox(QStringLiteral("Bandtext"));
-    m_w.setBoxText(QStringLiteral("Bandtext"),
-                   m_w.bSatMode ? QStringLiteral("SAT")
-                                : GetBandFromFrequency(m_g, m_g.Rig.lSplitFrequency));
-    if (band) {
-        QPalette p = band->palette();
-        p.setColor(QPalette::Text, m_w.bSatMode ? QColor(Qt::red) : QColor(Qt::black));
-        band->setPalette(p);
-    }
+    emit satelliteModeToggled();
 }
 
 void LogGrid::tune()
@@ -1092,18 +1124,18 @@ void LogGrid::Execute(int id)
     }
     switch (id) {
     case 1020: {
-        m_w.LogNextStation();
-        m_w.ResetContactTiming();
+        emit nextStationAsked();
+        emit timingResetAsked();
         ReturnToAllContacts();
         break;
     }
     case 1021:
         if (QWidget *w = m_w.entryBox(QStringLiteral("Calltext")))
             w->setFocus();
-        m_w.LogContact();
+        emit logContactAsked();
         break;
     case 1022:
-        m_w.LookupCall();
+        emit lookupAsked();
         break;
     case 1023:
         if (QSLNowMode == 1)
@@ -1135,10 +1167,10 @@ void LogGrid::Execute(int id)
     case 1029:
         if (startBoxBlack()) {
             m_g.ContactInProgress = true;
-            m_w.StartContactTiming();
+            emit timingStartAsked();
         } else if (m_g.LogFromRadio) {
             m_g.ContactInProgress = false;
-            m_w.ResetContactTiming();
+            emit timingResetAsked();
             SetFocusCallSign(m_g, boxText(QStringLiteral("Calltext")));
         }
         break;
@@ -1166,10 +1198,10 @@ void LogGrid::Execute(int id)
         openWindow(QStringLiteral("LogStyleEditor"));
         break;
     case 1038:
-        m_w.setSidePaneOpen(!m_w.bALFolderShows);
+        m_w.setSidePaneOpen(!m_w.sidePaneOpen());
         break;
     case 1039:
-        m_w.LogContact();
+        emit logContactAsked();
         SetFocusCallSign(m_g, boxText(QStringLiteral("Calltext")));
         break;
     case 1040:
@@ -1186,7 +1218,7 @@ void LogGrid::Execute(int id)
         bLogChanged = true;
         CallTree();
         if (id == 1063)
-            m_w.ResetContactTiming();
+            emit timingResetAsked();
         break;
     case 1064:
         QSLNowMode = 0;
@@ -1238,8 +1270,8 @@ bool LogGrid::ShowCallContacts()
 {
     const QString text = boxText(QStringLiteral("Calltext"));
     if (text != QLatin1String("NEW")) {
-        m_w.sCall = text.toUpper();
-        m_w.setBoxText(QStringLiteral("Calltext"), m_w.sCall);
+        m_w.setFilterCall(text.toUpper());
+        m_w.setBoxText(QStringLiteral("Calltext"), m_w.filterCall());
         QString call = text.toUpper().trimmed();
         MakeQuery(m_g.CurrentLogName, true, call);
     }
@@ -1310,8 +1342,8 @@ void LogGrid::DoFindQSO()
 void LogGrid::LogAllContacts()
 {
     BusyCursor busy;
-    m_w.sCall = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
-    QString call = m_w.sCall;
+    m_w.setFilterCall(boxText(QStringLiteral("Calltext")).trimmed().toUpper());
+    QString call = m_w.filterCall();
     if (m_g.LogAllContacts) {
         m_g.LogAllContacts = false;
         if (call != QLatin1String("NEW"))
@@ -1345,8 +1377,7 @@ void LogGrid::ShowCurrentLog()
 {
     BusyCursor busy;
     QString call = boxText(QStringLiteral("Calltext")).trimmed();
-    const bool noCall =
-        call.isEmpty() || call.compare(QLatin1String("new"), Qt::CaseInsensitive) == 0;
+    const bool noCall = IsNoCall(call);
     // No call to show the contacts of: this query shows the log's contacts,
     // not none; the operator's All Contacts choice stays as it was.
     const bool allContacts = m_g.LogAllContacts;
@@ -1362,7 +1393,7 @@ void LogGrid::ToggleAllLogs()
 {
     BusyCursor busy;
     m_g.AllLogsView = !m_g.AllLogsView;
-    QString call = m_w.sCall;
+    QString call = m_w.filterCall();
     MakeQuery(m_g.CurrentLogName, false, call);
     bLogChanged = true;
     updateCommands();
@@ -1425,7 +1456,7 @@ void LogGrid::SubmitCurrentToEQSL()
     const bool asked = bEQSLAnswerBox;
     bEQSLAnswerBox = false;
     Q_UNUSED(asked)
-    m_w.SubmitEQSLRecord(id, true);
+    emit eqslUploadAsked(id);
 }
 
 void LogGrid::OpenLogStyleEditor()
@@ -1452,8 +1483,7 @@ void LogGrid::SaveLogStyleAs()
         !CopyLogStyle(m_g.LogbookPath, before, style))
         trace(QStringLiteral("AL style copy failed: ") + style);
     m_g.CurrentLogStyle = style;
-    m_w.SaveCurrentLogStyle();
-    m_w.ArrangeEditFields();
+    emit styleSavedAs();
     applyStyleLook();
 }
 
@@ -1555,7 +1585,7 @@ void LogGrid::DeleteSelectedContacts()
             sClipboard = IdListText(ids);
             m_listIsCut = false;
             m_g.LogChanged = true;
-            m_w.ForgetDeletedCalls(calls);
+            emit contactsDeleted(calls);
         }
         if (row >= 0) {
             requery();
@@ -1645,8 +1675,8 @@ void LogGrid::emailQsoListTo(const QStringList &lines, QString recipient)
             typed = m_s.askText(prompt, recipient);
         } else {
             bool ok = false;
-            const QString t = QInputDialog::getText(&m_w, QStringLiteral("Velorin"), prompt,
-                                                    QLineEdit::Normal, recipient, &ok);
+            const QString t = QInputDialog::getText(&m_w.portWidget(), QStringLiteral("Velorin"),
+                                                    prompt, QLineEdit::Normal, recipient, &ok);
             if (ok)
                 typed = t;
         }
@@ -1817,7 +1847,7 @@ void LogGrid::CallTree()
             continue;
         if (n.logName.compare(m_g.CurrentLogName, Qt::CaseInsensitive) == 0) {
             item->setData(0, CallTreeIconRole, 7);
-            colour(item, m_w.lGridFore, m_w.lGridBack);
+            colour(item, m_w.gridColours().first, m_w.gridColours().second);
             continue;
         }
         item->setToolTip(0, n.logName);

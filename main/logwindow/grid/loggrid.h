@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/griddrag.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/grid/logquery.h"
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QMimeData;
 class QAction;
@@ -19,7 +22,7 @@ class QTreeWidget;
 
 namespace velorin {
 
-class Form23;
+class LogWindowPort;
 struct Globals;
 struct LogWindowServices;
 struct LabelContact;
@@ -50,7 +53,7 @@ class LogGrid : public QObject
     Q_OBJECT
 
 public:
-    LogGrid(Form23 &window, Globals &g, LogWindowServices &services);
+    LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services);
     ~LogGrid() override;
 
     QTableView *view() const { return m_view; } // TDBGrid1
@@ -70,13 +73,20 @@ public:
     // (another window, a link) and stands on the contact `id` when listed;
     // the selected contacts stay selected.
     void resyncTo(qint64 id);
+    // Runs `step` (a refresh or query made elsewhere, a move to its row)
+    // without what a row change does to the entry.
+    void withoutRowEffects(const std::function<void()> &step);
     // The conditions of the next query only (Find QSO, the Filter panel).
-    QList<QueryCondition> sQueryFilter;
-    // The award windows' next query: a cell of entity, band and mode.
-    bool bAwardQuery = false;
-    qint32 iAwardDxcc = 0;
-    qint32 iAwardQslFilter = 1;
-    QString sAwardFilter; // "band,modegroup[,state]", one query only
+    void setNextQueryFilter(const QList<QueryCondition> &conditions) { sQueryFilter = conditions; }
+    void addNextQueryCondition(const QueryCondition &c) { sQueryFilter.append(c); }
+    const QList<QueryCondition> &nextQueryFilter() const { return sQueryFilter; }
+    // The award windows' next query: a cell of entity, band and mode
+    // (`filter` "band,modegroup[,state]", one query only); what is not given
+    // stays as the request before left it.
+    void setAwardQuery(std::optional<qint32> dxcc, qint32 qslFilter,
+                       std::optional<QString> filter = std::nullopt);
+    // An award window's request waits for the next query.
+    bool awardQueryWaiting() const { return bAwardQuery; }
 
     // Sorting (header click, composite sort) and the grid's right click.
     void HeadClick(int column);
@@ -157,8 +167,77 @@ public:
     int currentRow() const;
     qint64 currentId() const;
     void setCurrentRow(int row);
+    // The current row as a drag onto a note carries it; nullopt without one.
+    std::optional<DraggedRow> currentDraggedRow() const;
 
-    // State other parts read.
+    // The view's narrowing: the selected contacts only (their menu item),
+    // the mode and band of the entry only; a look-up ends both.
+    bool showsSelected() const { return bUseSelected; }
+    void endNarrowing()
+    {
+        bUseSelected = false;
+        bModeBandOnly = false;
+    }
+    void setShowsSelected(bool on) { bUseSelected = on; }
+    bool modeBandOnly() const { return bModeBandOnly; }
+    void setModeBandOnly(bool on) { bModeBandOnly = on; }
+    // The last look-up showed all contacts: logging or clearing the entry
+    // brings that view back.
+    void setLookupShowedAll(bool all) { bLookupShowedAll = all; }
+    bool lookupShowedAll() const { return bLookupShowedAll; }
+    // The columns may be dragged around (puMoveColumns).
+    bool movingColumns() const { return bMoveColumns; }
+    void setMovingColumns(bool on);
+    // A column was moved or hidden since the layout was last taken.
+    bool takeColumnsMoved() { return std::exchange(bPositionChange, false); }
+    // QSO History: the partial check, the tree to be filled again, and the
+    // list held while it is filled.
+    bool partialCheck() const { return bSPC; }
+    void setPartialCheck(bool on) { bSPC = on; }
+    void historyChanged() { bLogChanged = true; }
+    bool historyHeld() const { return bHoldList; }
+    void setHistoryHeld(bool held) { bHoldList = held; }
+    // The side panels show (in the window or outside): the tree is filled.
+    bool sidePanelsShown() const { return bALFolderShows; }
+    void setSidePanelsShown(bool shown) { bALFolderShows = shown; }
+    // The Print/Submit QSL Now choice (ALQSLNow): 0 labels .. 3.
+    qint32 qslNowMode() const { return QSLNowMode; }
+    void setQslNowMode(qint32 mode) { QSLNowMode = mode; }
+    // The last query found the entry's duplicate; the grid stands on a
+    // contact that is no duplicate.
+    bool dupeFound() const { return bDupeFound; }
+    bool gridReady() const { return bGridReady; }
+    // The id list of Copy, Cut and the delete.
+    const QString &clipboardIds() const { return sClipboard; }
+
+signals:
+    // What the grid asks of the entry: the save, the look-ups, the next
+    // station, the contact's timing, an eQSL upload of a stored contact.
+    void logContactAsked();
+    void lookupAsked();
+    void logLookupAsked();
+    void nextStationAsked();
+    void timingStartAsked();
+    void timingResetAsked();
+    void eqslUploadAsked(qint64 id);
+    // The query found the entry's duplicate (the alert sound).
+    void dupeAlert();
+    // The satellite-mode menu item was chosen.
+    void satelliteModeToggled();
+    // A style was saved under a new name and made the log's own.
+    void styleSavedAs();
+    // Contacts of these calls were deleted.
+    void contactsDeleted(const QStringList &calls);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QList<QueryCondition> sQueryFilter;
+    bool bAwardQuery = false;
+    qint32 iAwardDxcc = 0;
+    qint32 iAwardQslFilter = 1;
+    QString sAwardFilter;
     bool bUseSelected = false;
     bool bModeBandOnly = false;
     bool bMoveColumns = false;
@@ -175,12 +254,8 @@ public:
     bool bEQSLAnswerBox = false;
     bool bLookupShowedAll = false;
     qint32 QSLNowMode = 0;
-    QString sClipboard; // the id list of Copy, Cut and the delete
+    QString sClipboard;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     // The contact list mail once its recipient is known (empty: asked).
     void emailQsoListTo(const QStringList &lines, QString recipient);
     void buildBars();
@@ -213,7 +288,7 @@ private:
     QString boxText(const QString &box) const;
     bool startBoxBlack() const;
 
-    Form23 &m_w;
+    LogWindowPort &m_w;
     Globals &m_g;
     LogWindowServices &m_s;
     LogGridView *m_view = nullptr;

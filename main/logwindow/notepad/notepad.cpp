@@ -9,7 +9,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/notepad/notepadstore.h"
-#include "main/logwindow/panels/gridrowdrag.h"
+#include "main/logwindow/panels/notehtml.h"
 #include "main/radio/virtualkeys.h"
 
 #include <QAction>
@@ -331,7 +331,7 @@ QString Form74::contactSummary() const
     Form23 *log = m_s.logWindow ? m_s.logWindow() : nullptr;
     if (!log || !log->grid())
         return {};
-    const std::optional<DraggedRow> row = CurrentLogRow(*log->grid(), m_g);
+    const std::optional<DraggedRow> row = log->grid()->currentDraggedRow();
     if (!row)
         return {};
     QStringList values;

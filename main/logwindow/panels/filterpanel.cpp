@@ -2,8 +2,8 @@
 
 #include "main/core/globals.h"
 #include "main/logbook/modetable.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindowport.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -24,7 +24,7 @@ const char *const ModeCaptions[3] = {"SSB", "Digital", "CW"};
 
 } // namespace
 
-FilterPanel::FilterPanel(Form23 &window, Globals &g, QWidget *parent)
+FilterPanel::FilterPanel(LogWindowPort &window, Globals &g, QWidget *parent)
     : SidePanel(QStringLiteral("alPanelFilter"), QStringLiteral("Filter"), true, parent),
       m_w(window), m_g(g)
 {
@@ -166,7 +166,7 @@ void FilterPanel::ClearButtons()
         m_sel.bands[size_t(i)] = false;
     }
     if (LogGrid *grid = m_w.grid())
-        grid->sQueryFilter.clear();
+        grid->setNextQueryFilter({});
 }
 
 void FilterPanel::ReleaseQuickButtons()
@@ -259,9 +259,9 @@ void FilterPanel::FollowRig()
     setPressed(quickButton(QStringLiteral("Follow Rig")), pressed);
     LogGrid *grid = m_w.grid();
     if (grid) {
-        grid->sQueryFilter.clear();
+        grid->setNextQueryFilter({});
         if (pressed)
-            grid->sQueryFilter.append(
+            grid->addNextQueryCondition(
                 {QStringLiteral("band"), QueryCondition::Op::Equal, {m_g.Rig.sBand}});
     }
     runQuery();
@@ -303,14 +303,15 @@ void FilterPanel::ApplyFilter()
         m_sel.phone ? AwardModeShorts(m_g.BandPlanDb, QStringLiteral("PHONE")) : QStringList();
     const QStringList digital =
         m_sel.digital ? AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY")) : QStringList();
-    grid->sQueryFilter = FilterConditions(m_sel, phone, digital);
+    grid->setNextQueryFilter(FilterConditions(m_sel, phone, digital));
     runQuery();
 }
 
 void FilterPanel::runQuery()
 {
     QString call = QStringLiteral("*");
-    m_w.MakeQuery(m_g.CurrentLogName, true, call);
+    if (LogGrid *grid = m_w.grid())
+        grid->MakeQuery(m_g.CurrentLogName, true, call);
 }
 
 } // namespace velorin

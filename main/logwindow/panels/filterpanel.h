@@ -11,7 +11,7 @@ class QTabWidget;
 
 namespace velorin {
 
-class Form23;
+class LogWindowPort;
 struct Globals;
 
 // The Filter side panel (`alPanelFilter`): narrows the log grid to chosen
@@ -22,7 +22,7 @@ class FilterPanel : public SidePanel
     Q_OBJECT
 
 public:
-    FilterPanel(Form23 &window, Globals &g, QWidget *parent = nullptr);
+    FilterPanel(LogWindowPort &window, Globals &g, QWidget *parent = nullptr);
 
     // Band button press (mouse down) and mode button release (mouse up).
     void SelectBand(int index, Qt::KeyboardModifiers modifiers);
@@ -56,7 +56,7 @@ private:
     void runQuery();
     void setPressed(QPushButton *b, bool pressed);
 
-    Form23 &m_w;
+    LogWindowPort &m_w;
     Globals &m_g;
     FilterSelection m_sel;
     QTabWidget *m_tabs = nullptr;

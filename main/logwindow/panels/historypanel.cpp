@@ -3,9 +3,9 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindowport.h"
 #include "main/logwindow/panels/sidepanel.h"
 
 #include <QLabel>
@@ -45,7 +45,7 @@ QString HistoryNodeCall(const QString &nodeText)
     return space < 0 ? nodeText : nodeText.mid(space + 1);
 }
 
-HistoryPanel::HistoryPanel(Form23 &window, Globals &g, QWidget *parent)
+HistoryPanel::HistoryPanel(LogWindowPort &window, Globals &g, QWidget *parent)
     : QWidget(parent), m_w(window), m_g(g)
 {
     setObjectName(QStringLiteral("alPanelHistory"));
@@ -79,7 +79,7 @@ HistoryPanel::HistoryPanel(Form23 &window, Globals &g, QWidget *parent)
         spc = m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ALUseSPC"), false)
                   .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     if (grid)
-        grid->bSPC = spc;
+        grid->setPartialCheck(spc);
     m_pb1->setChecked(spc);
     // The toggle flips on click itself; pb1_Click sets the state from bSPC.
     connect(m_pb1, &QPushButton::clicked, this, [this] { pb1_Click(); });
@@ -90,12 +90,12 @@ HistoryPanel::~HistoryPanel()
     LogGrid *grid = m_w.grid();
     if (m_g.Settings && grid)
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALUseSPC"),
-                           grid->bSPC ? QStringLiteral("True") : QStringLiteral("False"));
+                           grid->partialCheck() ? QStringLiteral("True") : QStringLiteral("False"));
     // Hand the tree back to the window, where the grid keeps filling it.
     if (m_tree) {
         m_tree->viewport()->removeEventFilter(this);
         m_tree->hide();
-        m_tree->setParent(&m_w);
+        m_tree->setParent(&m_w.portWidget());
     }
 }
 
@@ -104,26 +104,26 @@ void HistoryPanel::pb1_Click()
     LogGrid *grid = m_w.grid();
     if (!grid)
         return;
-    grid->bSPC = !grid->bSPC;
-    m_pb1->setChecked(grid->bSPC);
-    grid->bLogChanged = true;
-    m_w.CallTree();
+    grid->setPartialCheck(!grid->partialCheck());
+    m_pb1->setChecked(grid->partialCheck());
+    grid->historyChanged();
+    grid->CallTree();
 }
 
 void HistoryPanel::TreePressed(QTreeWidgetItem *node)
 {
     LogGrid *grid = m_w.grid();
-    if (!grid || grid->bHoldList || !node)
+    if (!grid || grid->historyHeld() || !node)
         return;
     m_picked = node;
     const QString call = HistoryNodeCall(node->text(0));
     node->setText(0, call);
     SetFocusCallSign(m_g, call);
-    m_w.bChangeBypass = true;
+    m_w.bypassNextCallChange();
     if (!m_g.WorkedBeforeIsOpen) {
         m_w.setBoxText(QStringLiteral("Calltext"), call);
         m_g.LogAllContacts = true;
-        m_w.LogAllContacts();
+        grid->LogAllContacts();
     }
     m_w.ClearEditBoxes();
     if (QWidget *box = m_w.entryBox(QStringLiteral("Calltext")))

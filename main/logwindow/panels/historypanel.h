@@ -10,7 +10,7 @@ class QTreeWidgetItem;
 
 namespace velorin {
 
-class Form23;
+class LogWindowPort;
 struct Globals;
 
 // The hover text of a history node's icon number (empty for none).
@@ -27,7 +27,7 @@ class HistoryPanel : public QWidget
     Q_OBJECT
 
 public:
-    HistoryPanel(Form23 &window, Globals &g, QWidget *parent = nullptr);
+    HistoryPanel(LogWindowPort &window, Globals &g, QWidget *parent = nullptr);
     ~HistoryPanel() override;
 
     QPushButton *spcButton() const { return m_pb1; }
@@ -41,7 +41,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Form23 &m_w;
+    LogWindowPort &m_w;
     Globals &m_g;
     QLabel *m_caption = nullptr;
     QPushButton *m_pb1 = nullptr;

@@ -3,9 +3,10 @@
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logwindow/grid/loggrid.h"
-#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowport.h"
+#include "main/logwindow/logwindowservices.h"
 #include "main/logwindow/notepad/notepadstore.h"
-#include "main/logwindow/panels/gridrowdrag.h"
+#include "main/logwindow/panels/notehtml.h"
 
 #include <QBuffer>
 #include <QDragEnterEvent>
@@ -21,11 +22,11 @@ namespace velorin {
 
 namespace {
 
-int ShowMessage(Form23 &w, const QString &text)
+int ShowMessage(LogWindowPort &w, const QString &text)
 {
     if (w.services().messageBox)
         return w.services().messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-    return QMessageBox::warning(&w, QStringLiteral("Velorin"), text);
+    return QMessageBox::warning(&w.portWidget(), QStringLiteral("Velorin"), text);
 }
 
 } // namespace
@@ -84,7 +85,7 @@ QString StoreContactPicture(const QString &path, qint64 id, const QImage &pictur
 
 // --- Notes ------------------------------------------------------------------
 
-NotesPanel::NotesPanel(Form23 &window, Globals &g, QWidget *parent)
+NotesPanel::NotesPanel(LogWindowPort &window, Globals &g, QWidget *parent)
     : SidePanel(QStringLiteral("alPanelNotes"), QStringLiteral("Notes"), true, parent), m_w(window),
       m_g(g)
 {
@@ -149,7 +150,7 @@ bool NotesPanel::eventFilter(QObject *watched, QEvent *event)
 
 // --- Image ------------------------------------------------------------------
 
-ImagePanel::ImagePanel(Form23 &window, Globals &g, QWidget *parent)
+ImagePanel::ImagePanel(LogWindowPort &window, Globals &g, QWidget *parent)
     : SidePanel(QStringLiteral("alPanelPicture"), QStringLiteral("Image"), true, parent),
       m_w(window), m_g(g)
 {

@@ -11,7 +11,7 @@ class QTextEdit;
 
 namespace velorin {
 
-class Form23;
+class LogWindowPort;
 struct Globals;
 
 // The log window's note (`alPanelNotes`): rich text kept in `ALNote` of the
@@ -21,7 +21,7 @@ class NotesPanel : public SidePanel
     Q_OBJECT
 
 public:
-    NotesPanel(Form23 &window, Globals &g, QWidget *parent = nullptr);
+    NotesPanel(LogWindowPort &window, Globals &g, QWidget *parent = nullptr);
 
     QTextEdit *editor() const { return m_rt2; }
     // Writes the note to the log it was read from; a failure is shown.
@@ -34,7 +34,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Form23 &m_w;
+    LogWindowPort &m_w;
     Globals &m_g;
     QTextEdit *m_rt2 = nullptr;
     QString m_logName;   // the log whose note the editor holds
@@ -52,7 +52,7 @@ public:
     // The largest picture stored: a decoded image of more bytes is refused.
     static constexpr qint64 MaxPictureBytes = 32LL * 1024 * 1024;
 
-    ImagePanel(Form23 &window, Globals &g, QWidget *parent = nullptr);
+    ImagePanel(LogWindowPort &window, Globals &g, QWidget *parent = nullptr);
 
     // Follows the grid: the contact shown and its stored picture.
     void showContact(qint64 id, const QString &call);
@@ -76,7 +76,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    Form23 &m_w;
+    LogWindowPort &m_w;
     Globals &m_g;
     QLabel *m_image2 = nullptr;
     QImage m_picture;

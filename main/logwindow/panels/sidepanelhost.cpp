@@ -3,7 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/widgets/shortcutbarmenu.h"
 #include "main/logwindow/grid/loggrid.h"
-#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowport.h"
 #include "main/logwindow/panels/filterpanel.h"
 #include "main/logwindow/panels/historypanel.h"
 #include "main/logwindow/panels/notespanels.h"
@@ -79,7 +79,7 @@ bool ShortcutShownIn(const QString &status, int id)
     return status.isEmpty() || status.contains(QString::number(id));
 }
 
-SidePanelHost::SidePanelHost(Form23 &window, Globals &g, QWidget *parent)
+SidePanelHost::SidePanelHost(LogWindowPort &window, Globals &g, QWidget *parent)
     : QWidget(parent), m_w(window), m_g(g)
 {
     setObjectName(QStringLiteral("ShortcutBar1"));
@@ -254,7 +254,7 @@ vlExternalSidebar *SidePanelHost::outsideBar() const
 
 bool SidePanelHost::panelsShow() const
 {
-    return m_g.LogSidebarAttached ? m_w.bALFolderShows : outsideShown();
+    return m_g.LogSidebarAttached ? m_w.sidePaneOpen() : outsideShown();
 }
 
 void SidePanelHost::ToggleSidePane()
@@ -265,7 +265,7 @@ void SidePanelHost::ToggleSidePane()
         // its panels back first.
         if (outsideShown())
             unloadOutsideBar(true);
-        if (!m_w.bALFolderShows) {
+        if (!m_w.sidePaneOpen()) {
             setSplitter(100);
             UnloadSidePanels();
         } else {
@@ -281,10 +281,10 @@ void SidePanelHost::ToggleSidePane()
             showOutsideBar();
         }
         // Outside, the pane's flag is whether the bar shows.
-        m_w.bALFolderShows = outsideShown();
+        m_w.setSidePaneFlag(outsideShown());
     }
     if (LogGrid *grid = m_w.grid())
-        grid->bALFolderShows = panelsShow();
+        grid->setSidePanelsShown(panelsShow());
 }
 
 void SidePanelHost::SwitchSidePanelHost()
@@ -297,27 +297,27 @@ void SidePanelHost::SwitchSidePanelHost()
         if (wasOutside)
             BuildSidePanels();
         if (LogGrid *grid = m_w.grid())
-            grid->bALFolderShows = wasOutside;
+            grid->setSidePanelsShown(wasOutside);
     } else {
         // A panel lives in one place: the window's pane closes first. A bar
         // already showing holds this window's panels.
         setSplitter(100);
         if (!outsideShown()) {
             UnloadSidePanels();
-            if (m_w.bALFolderShows)
+            if (m_w.sidePaneOpen())
                 showOutsideBar();
         }
         if (LogGrid *grid = m_w.grid())
-            grid->bALFolderShows = outsideShown();
+            grid->setSidePanelsShown(outsideShown());
     }
 }
 
 void SidePanelHost::closePane()
 {
     setSplitter(100);
-    m_w.bALFolderShows = false;
+    m_w.setSidePaneFlag(false);
     if (LogGrid *grid = m_w.grid())
-        grid->bALFolderShows = false;
+        grid->setSidePanelsShown(false);
     // Outside, the close button belongs to a panel of the bar: the bar goes
     // once the button's press is over.
     if (!m_g.LogSidebarAttached && outsideShown())
@@ -375,14 +375,14 @@ void SidePanelHost::outsideBarClosed(vlExternalSidebar &bar, bool folderShows)
     // The window's close stores what the bar showed.
     restoreState(m_g.ALShortcutStatus, bar.largeButtons());
     if (!m_keepFolderShows)
-        m_w.bALFolderShows = folderShows;
+        m_w.setSidePaneFlag(folderShows);
     if (LogGrid *grid = m_w.grid())
-        grid->bALFolderShows = panelsShow();
+        grid->setSidePanelsShown(panelsShow());
 }
 
 void SidePanelHost::unloadOutsideBar(bool keepFolderShows)
 {
-    const bool keep = m_w.bALFolderShows;
+    const bool keep = m_w.sidePaneOpen();
     m_keepFolderShows = keepFolderShows;
     if (frame.unloadOutside)
         frame.unloadOutside();
@@ -390,12 +390,12 @@ void SidePanelHost::unloadOutsideBar(bool keepFolderShows)
         m_outside->close();
     m_keepFolderShows = false;
     if (keepFolderShows)
-        m_w.bALFolderShows = keep;
+        m_w.setSidePaneFlag(keep);
     // Unloaded whether or not its close ran.
     m_g.LogSidebarOpen = false;
     m_outside = nullptr;
     if (LogGrid *grid = m_w.grid())
-        grid->bALFolderShows = panelsShow();
+        grid->setSidePanelsShown(panelsShow());
 }
 
 void SidePanelHost::selectItem(int id)

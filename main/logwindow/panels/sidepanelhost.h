@@ -14,7 +14,7 @@ class QHBoxLayout;
 
 namespace velorin {
 
-class Form23;
+class LogWindowPort;
 struct Globals;
 class vlExternalSidebar;
 class HistoryPanel;
@@ -68,10 +68,10 @@ public:
     // ID Timer 411 and the Convert panel 410); nullptr gives an empty panel.
     using PanelFactory = std::function<QWidget *(int itemId, SidePanelHost &host)>;
 
-    SidePanelHost(Form23 &window, Globals &g, QWidget *parent = nullptr);
+    SidePanelHost(LogWindowPort &window, Globals &g, QWidget *parent = nullptr);
     ~SidePanelHost() override;
 
-    Form23 &window() const { return m_w; }
+    LogWindowPort &window() const { return m_w; }
     SidePaneFrame frame;
     PanelFactory panelFactory;
 
@@ -142,7 +142,7 @@ private:
     Item *item(int id);
     const Item *item(int id) const;
 
-    Form23 &m_w;
+    LogWindowPort &m_w;
     Globals &m_g;
     QStackedWidget *m_client = nullptr;
     QVBoxLayout *m_bigButtons = nullptr;

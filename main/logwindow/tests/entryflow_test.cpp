@@ -304,7 +304,7 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
     window->Timer1_Timer();
     ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
     EXPECT_FALSE(g.ShowSelectedActive);
-    EXPECT_FALSE(grid.bUseSelected);
+    EXPECT_FALSE(grid.showsSelected());
     EXPECT_FALSE(grid.popupItem(QStringLiteral("puShowSelected"))->isChecked());
 
     // A look-up turns the all-contacts view off, the save brings it back.

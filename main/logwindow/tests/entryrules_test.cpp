@@ -70,6 +70,14 @@ TEST(EntryRules, CallsThatCannotBeLogged)
         EXPECT_FALSE(CallProblem(bad).isEmpty()) << bad.toStdString();
 }
 
+TEST(EntryRules, NoCallIsAnEmptyBoxOrTheWordNew)
+{
+    for (const char *none : {"", "   ", "NEW", "new", "New", " nEw "})
+        EXPECT_TRUE(IsNoCall(QString::fromLatin1(none))) << none;
+    for (const char *call : {"DL1ABC", "NEWS", "N", "NE W", "K1NEW"})
+        EXPECT_FALSE(IsNoCall(QString::fromLatin1(call))) << call;
+}
+
 TEST(EntryRules, FrequencyBoxes)
 {
     bool bad = false;

@@ -435,7 +435,7 @@ TEST_F(LabelQueueRun, DymoRunPrintsOneLabelSizedPageALabelAndMarksOnlyItsContact
     grid().updateCommands();
     EXPECT_TRUE(grid().command(1032)->isEnabled());
     select({a1, a2, b1, b2});
-    grid().QSLNowMode = 2;
+    grid().setQslNowMode(2);
     grid().Execute(1023);
     grid().Execute(1023); // while the first run prints: nothing more
     // The run prints aside; the window marks its contacts when it is done.

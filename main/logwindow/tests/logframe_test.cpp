@@ -307,7 +307,7 @@ TEST_F(LogFrameTest, FirstRunDefaultsAndCloseWritesThem)
     EXPECT_FALSE(w.bALFolderShows);
     EXPECT_EQ(splitterPos(w.Splitter1()), 100); // side pane closed
     EXPECT_EQ(w.iorder, 1);
-    EXPECT_EQ(w.grid()->QSLNowMode, 0);
+    EXPECT_EQ(w.grid()->qslNowMode(), 0);
     // The built-in style's layout is in the layout file from the first run.
     EXPECT_EQ(layouts().names(), QStringList{"All Fields"});
     EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
@@ -349,7 +349,7 @@ TEST_F(LogFrameTest, CloseAndReopenRestoreTheFrame)
     EXPECT_EQ(again.geometry(), QRect(40, 50, 700, 420));
     EXPECT_EQ(again.lSplitterPos, dragged);
     EXPECT_EQ(again.iorder, 3);
-    EXPECT_EQ(again.grid()->QSLNowMode, 2);
+    EXPECT_EQ(again.grid()->qslNowMode(), 2);
     // The bar comes back with the two items and two large buttons.
     ASSERT_TRUE(again.sidePane()->history());
     EXPECT_TRUE(again.sidePane()->isItemShown(414));
@@ -692,7 +692,7 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Form23 &w = open();
-        w.grid()->bMoveColumns = true;
+        w.grid()->setMovingColumns(true);
         w.setBoxText(QStringLiteral("Calltext"), QLatin1String(c.typed));
         QString none;
         w.MakeQuery(g.CurrentLogName, true, none);
@@ -704,7 +704,7 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         g.LogQueryByText = !g.LogQueryText.isEmpty();
         w.Form_Activate();
         EXPECT_TRUE(w.pAdvLogHasFocus);
-        EXPECT_FALSE(w.grid()->bMoveColumns);
+        EXPECT_FALSE(w.grid()->movingColumns());
         EXPECT_FALSE(w.bLoading);
         EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QLatin1String(c.callAfter));
         if (QLatin1String(c.queried) != QLatin1String("-")) {

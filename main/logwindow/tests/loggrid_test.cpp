@@ -3,12 +3,12 @@
 #include "calldata/tests/webcallbook.h"
 #include "gridfixture.h"
 #include "logwindowfixture.h"
+#include "main/core/griddrag.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/grid/loggrid.h"
-#include "main/logwindow/panels/gridrowdrag.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "testsupport/smtpsink.h"
 
@@ -85,16 +85,16 @@ TEST_F(LogGridTest, CallQueryLandsOnTheLastContactAndFlagsTheDuplicate)
     window->setBoxText("Modetext", "CW");
     query("K1ABC");
     EXPECT_EQ(grid().model().rowCount(), 3);
-    EXPECT_TRUE(grid().bDupeFound);
-    EXPECT_FALSE(grid().bGridReady);
+    EXPECT_TRUE(grid().dupeFound());
+    EXPECT_FALSE(grid().gridReady());
     EXPECT_EQ(grid().currentId(), second);
     EXPECT_EQ(grid().view()->palette().color(QPalette::Highlight), QColor(255, 192, 192));
     EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(), "QSOs: 3");
 
     window->setBoxText("Bandtext", "80M");
     query("K1ABC");
-    EXPECT_FALSE(grid().bDupeFound);
-    EXPECT_TRUE(grid().bGridReady);
+    EXPECT_FALSE(grid().dupeFound());
+    EXPECT_TRUE(grid().gridReady());
     // The last contact of the call itself.
     EXPECT_EQ(grid().model().value(grid().currentRow(), "call"), "K1ABC");
 }
@@ -114,10 +114,10 @@ TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
     query("");
     EXPECT_EQ(grid().model().rowCount(), 301);
     EXPECT_EQ(grid().currentId(), newest);
-    grid().sQueryFilter = {{"call", QueryCondition::Op::Equal, {"W1AW"}}};
+    grid().setNextQueryFilter({{"call", QueryCondition::Op::Equal, {"W1AW"}}});
     query("*");
     EXPECT_EQ(shown(), QList<qint64>{newest});
-    EXPECT_TRUE(grid().sQueryFilter.isEmpty());
+    EXPECT_TRUE(grid().nextQueryFilter().isEmpty());
     EXPECT_FALSE(g.LogAllContacts); // the wildcard form leaves all contacts
 }
 
@@ -160,15 +160,15 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
 
     // A look-up (as leaving the call box or a new focus call runs it) turns
     // off "All Contacts", "Use Selected" and the mode and band condition.
-    grid().bUseSelected = true;
-    grid().bModeBandOnly = true;
+    grid().setShowsSelected(true);
+    grid().setModeBandOnly(true);
     window->setBoxText("Calltext", "K1ABC");
     window->LookupCall();
     EXPECT_EQ(shown(), QList<qint64>{k1});
     EXPECT_FALSE(g.LogAllContacts);
-    EXPECT_TRUE(grid().bLookupShowedAll);
-    EXPECT_FALSE(grid().bUseSelected);
-    EXPECT_FALSE(grid().bModeBandOnly);
+    EXPECT_TRUE(grid().lookupShowedAll());
+    EXPECT_FALSE(grid().showsSelected());
+    EXPECT_FALSE(grid().modeBandOnly());
     EXPECT_FALSE(grid().command(1025)->isChecked());
 
     // Next Station: the grid no longer shows the last call's contacts.
@@ -186,11 +186,11 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
 
     // With the Worked Before window open a look-up leaves the view alone.
     g.WorkedBeforeIsOpen = true;
-    grid().bLookupShowedAll = false;
+    grid().setLookupShowedAll(false);
     window->setBoxText("Calltext", "W1AW");
     window->LookupCall();
     EXPECT_TRUE(g.LogAllContacts);
-    EXPECT_FALSE(grid().bLookupShowedAll);
+    EXPECT_FALSE(grid().lookupShowedAll());
     EXPECT_EQ(shown().size(), 3);
     Q_UNUSED(w1)
 }
@@ -246,7 +246,7 @@ TEST_F(LogGridTest, CopyAndPasteBetweenLogsKeepEveryColumn)
     query("");
     selectRows({0});
     QTest::keyClick(grid().view(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(grid().sClipboard, QString("%1\r\n").arg(a));
+    EXPECT_EQ(grid().clipboardIds(), QString("%1\r\n").arg(a));
     g.CurrentLogName = "B";
     query("");
     EXPECT_EQ(grid().model().rowCount(), 0);
@@ -369,7 +369,7 @@ TEST_F(LogGridTest, CommandStatesFollowTheWindow)
     lg.updateCommands();
     EXPECT_TRUE(lg.command(1031)->isEnabled());
     for (qint32 mode : {0, 1, 2, 3}) {
-        lg.QSLNowMode = mode;
+        lg.setQslNowMode(mode);
         lg.updateCommands();
         EXPECT_EQ(lg.command(1023)->text(),
                   QStringList({"Card Now", "eQSL Now", "Dymo Now", "Brother Now"}).at(mode));
@@ -410,7 +410,7 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     g.LogSidebarAttached = true;
     open();
     // The side pane is closed: the tree is not filled.
-    grid().bLogChanged = true;
+    grid().historyChanged();
     window->CallTree();
     QTreeWidget *t = grid().historyTree();
     EXPECT_EQ(t->topLevelItemCount(), 0);
@@ -420,9 +420,9 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     EXPECT_TRUE(t->isVisibleTo(window.get()));
     ASSERT_EQ(t->topLevelItemCount(), 101);
     EXPECT_EQ(t->topLevelItem(0)->text(0), "K119AB");
-    EXPECT_FALSE(grid().bHoldList);
+    EXPECT_FALSE(grid().historyHeld());
     // Partial check on what is typed.
-    grid().bSPC = true;
+    grid().setPartialCheck(true);
     window->setBoxText("Calltext", "K11");
     window->CallTree();
     EXPECT_EQ(t->topLevelItemCount(), 11); // K11AB, K110AB .. K119AB

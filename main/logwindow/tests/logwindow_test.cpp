@@ -684,7 +684,7 @@ TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
         with.setBoxText(QStringLiteral("Bandtext"), QStringLiteral("40M"));
         QString call = QStringLiteral("K1ABC");
         with.MakeQuery(g.CurrentLogName, true, call);
-        EXPECT_TRUE(with.grid()->bDupeFound) << alert;
+        EXPECT_TRUE(with.grid()->dupeFound()) << alert;
         EXPECT_EQ(QTest::qWaitFor([&] { return played.count() > 0; }, alert ? 3000 : 300), alert);
     }
 }

@@ -1,10 +1,10 @@
 #include "gridfixture.h"
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
+#include "main/core/griddrag.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/filterpanel.h"
-#include "main/logwindow/panels/gridrowdrag.h"
 #include "main/logwindow/panels/historypanel.h"
 #include "main/logwindow/panels/notespanels.h"
 #include "main/logwindow/panels/sidepanelhost.h"
@@ -148,10 +148,10 @@ TEST_F(SidePanelsTest, PanelCloseButtonClosesThePane)
     open();
     ASSERT_TRUE(pane().filter());
     filter().findChild<QToolButton *>(QStringLiteral("cmdClose"))->click();
-    EXPECT_FALSE(window->grid()->bALFolderShows);
+    EXPECT_FALSE(window->grid()->sidePanelsShown());
     // The side-pane command opens it again with the panels.
     window->grid()->Execute(1038);
-    EXPECT_TRUE(window->grid()->bALFolderShows);
+    EXPECT_TRUE(window->grid()->sidePanelsShown());
     EXPECT_TRUE(pane().filter());
 }
 
@@ -245,7 +245,7 @@ TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
     ASSERT_TRUE(h);
     EXPECT_FALSE(h->spcButton()->isChecked());
     h->spcButton()->click();
-    EXPECT_TRUE(window->grid()->bSPC);
+    EXPECT_TRUE(window->grid()->partialCheck());
     QTest::keyClicks(window->entryBox(QStringLiteral("Calltext")), QStringLiteral("DL1"));
     QStringList nodes;
     for (int i = 0; i < h->tree()->topLevelItemCount(); ++i)
@@ -264,10 +264,10 @@ TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
     EXPECT_EQ(gridCalls(), QStringList({call}));
 
     // A press while the tree fills does nothing.
-    window->grid()->bHoldList = true;
+    window->grid()->setHistoryHeld(true);
     h->TreePressed(h->tree()->topLevelItem(1));
     EXPECT_EQ(window->boxText(QStringLiteral("Calltext")), call);
-    window->grid()->bHoldList = false;
+    window->grid()->setHistoryHeld(false);
 
     // The partial-check choice survives the panel.
     closeWindow();
@@ -492,7 +492,7 @@ TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
     EXPECT_TRUE(historyIn(bar));
     EXPECT_FALSE(window->isAncestorOf(pane().history()));
     EXPECT_EQ(splitter1(), 100);
-    EXPECT_TRUE(window->grid()->bALFolderShows);
+    EXPECT_TRUE(window->grid()->sidePanelsShown());
 
     g.LogSidebarAttached = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !g.LogSidebarOpen; }));

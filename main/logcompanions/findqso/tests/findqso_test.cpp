@@ -383,7 +383,7 @@ TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContact
     EXPECT_TRUE(shownModal);
     EXPECT_EQ(shown(), QList<qint64>{a});
     EXPECT_FALSE(g.LogAllContacts);
-    EXPECT_FALSE(grid().bUseSelected);
+    EXPECT_FALSE(grid().showsSelected());
 
     // Not on all contacts: refused before the dialog.
     boxes.clear();

@@ -1,19 +1,10 @@
 #pragma once
 
-#include "main/core/griddrag.h"
-
 #include <QString>
-#include <optional>
 
 class QTextEdit;
 
 namespace velorin {
-
-class LogGrid;
-struct Globals;
-
-// The log grid's current row; nullopt when the grid has none.
-std::optional<DraggedRow> CurrentLogRow(LogGrid &grid, const Globals &g);
 
 // Puts a line at the very end of a note: the whole text of an empty note,
 // otherwise on a new line after the last character, wherever the caret was.

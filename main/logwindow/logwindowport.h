@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <utility>
+
+class QWidget;
+
+namespace velorin {
+
+class LogGrid;
+class NamedLayoutStore;
+struct LogWindowServices;
+
+// The log window as its grid and side panels see it: the entry boxes, the
+// call the grid is filtered by and the bits of the frame they show. What
+// they ask the window to do beyond this goes out as the grid's signals.
+class LogWindowPort
+{
+public:
+    // The window itself: the parent of bars, trees and messages.
+    virtual QWidget &portWidget() = 0;
+    virtual LogGrid *grid() const = 0;
+    virtual LogWindowServices &services() = 0;
+
+    // An entry box by control name ("Calltext"); check boxes answer "0", "1"
+    // or "2".
+    virtual QString boxText(const QString &box) const = 0;
+    virtual void setBoxText(const QString &box, const QString &text) = 0;
+    virtual QWidget *entryBox(const QString &box) const = 0;
+    // The call the grid was last filtered by ("" for none).
+    virtual QString filterCall() const = 0;
+    virtual void setFilterCall(const QString &call) = 0;
+    // A call put into the call box by a panel is neither cleared nor looked
+    // up when the box next takes the focus.
+    virtual void bypassNextCallChange() = 0;
+
+    // Entry steps the grid's rows and commands drive.
+    virtual void setCallAsTyped(const QString &call) = 0;
+    virtual void FillEntityBoxes(const QString &call) = 0;
+    virtual void CopyPreviousContact() = 0;
+    virtual void ShowCallComments(const QString &call) = 0;
+    virtual void ClearEditBoxes() = 0;
+    virtual void FillModeList() = 0;
+    virtual void AcceptCallEntry() = 0;
+
+    virtual bool satelliteMode() const = 0;
+    // The side pane: open in the window (the pane's flag, kept with the
+    // window's frame), and whether its panels show there or outside.
+    virtual bool sidePaneOpen() const = 0;
+    virtual void setSidePaneFlag(bool open) = 0;
+    virtual void setSidePaneOpen(bool open) = 0;
+    virtual bool sidePaneShows() const = 0;
+
+    // The named grid layouts of the log styles, the style's grid colours
+    // (fore, back) and twips at the screen's resolution.
+    virtual NamedLayoutStore &layoutStore() = 0;
+    virtual std::pair<qint32, qint32> gridColours() const = 0;
+    virtual int twipsToPixels(int twips, bool vertical = false) const = 0;
+    // The status bar's pane of that number (from 0).
+    virtual void showStatusPane(int pane, const QString &text) = 0;
+
+protected:
+    ~LogWindowPort() = default;
+};
+
+} // namespace velorin
