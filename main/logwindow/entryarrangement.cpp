@@ -169,55 +169,30 @@ QString TabControlFor(const QString &caption)
     return f && f->kind != EntryPlacement::Comment ? f->box : QString();
 }
 
-QString StyleFieldOf(const GridColumnInfo &c)
-{
-    static const QHash<QString, QString> computed{{"Date", "Date_Start"},
-                                                  {"Time", "Time_Start"},
-                                                  {"Date End", "Date_End"},
-                                                  {"Time End", "Time_End"}};
-    const auto it = computed.constFind(c.caption);
-    return it != computed.cend() ? *it : c.field;
-}
-
 QList<EditFieldRow> BuildEditFieldTable(const QList<GridColumnInfo> &columns,
                                         const QVariantMap &styleRow, QString *styleMode)
 {
     QList<EditFieldRow> table;
-    const auto cell = [&styleRow](const QString &column) {
-        return styleRow.value(column.toLower());
-    };
-    for (int i = 0; i < columns.size(); ++i) {
-        const GridColumnInfo &c = columns.at(i);
-        if (c.caption == QLatin1String("date_time") || c.caption == QLatin1String("date_time_end"))
-            continue;
+    for (const StyleFieldRow &f : ReadStyleFields(columns, styleRow, styleMode)) {
         EditFieldRow r;
-        r.caption = c.caption;
-        r.gridVisible = c.visible;
-        r.order = c.order;
-        r.gridColumn = i;
-        const QString f = StyleFieldOf(c);
-        if (!f.isEmpty()) {
-            const QVariant show = cell(f + QStringLiteral("Show"));
-            r.show = !show.isNull() && show.toBool();
-            r.line = cell(f + QStringLiteral("Line"));
-            const QVariant dupe = cell(f + QStringLiteral("Dupe"));
-            r.dupe = !dupe.isNull() && dupe.toBool();
-            if (f == QLatin1String("mode") && styleMode)
-                *styleMode = cell(QStringLiteral("mode")).toString();
+        r.caption = f.caption;
+        r.gridVisible = f.grid;
+        r.show = f.edit;
+        r.order = f.order;
+        r.gridColumn = f.index;
+        if (f.index == kCommentRowIndex) {
+            // The comment takes no place on a line and never filters the
+            // grid query; it sorts with the first columns.
+            r.defaultText = f.defaultText;
+            r.line = 0;
+            r.order = 0;
+            r.dupe = false;
+        } else if (!f.field.isEmpty()) {
+            r.line = f.line ? QVariant(*f.line) : QVariant();
+            r.dupe = f.dupe;
         }
         table.append(r);
     }
-    EditFieldRow comment;
-    comment.caption = QStringLiteral("Comment");
-    const QVariant gridShow = cell(QStringLiteral("gridcommentshow"));
-    comment.gridVisible = !gridShow.isNull() && gridShow.toBool();
-    comment.defaultText = cell(QStringLiteral("comment"));
-    const QVariant show = cell(QStringLiteral("commentshow"));
-    comment.show = !show.isNull() && show.toBool();
-    comment.line = 0;
-    comment.gridColumn = CommentRowColumn;
-    comment.dupe = 100;
-    table.append(comment);
     std::stable_sort(table.begin(), table.end(), [](const EditFieldRow &a, const EditFieldRow &b) {
         return a.order < b.order;
     });

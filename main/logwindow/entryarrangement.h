@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/logwindow/stylefields.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QRect>
@@ -39,17 +41,8 @@ QString ShortCaption(const QString &caption, bool labelAbove);
 // included); empty for none.
 QString TabControlFor(const QString &caption);
 
-// One column of the grid as the arrangement reads it.
-struct GridColumnInfo
-{
-    QString caption;
-    QString field; // the MainLog field; empty for the computed columns
-    bool visible = true;
-    int order = 0; // display position
-};
-
 // The grid column number of the comment row.
-constexpr int CommentRowColumn = 100;
+constexpr int CommentRowColumn = kCommentRowIndex;
 
 // A row of EditFieldTable.
 struct EditFieldRow
@@ -63,9 +56,6 @@ struct EditFieldRow
     int gridColumn = 0;
     QVariant dupe;
 };
-
-// The style field name F of a grid column ("Date_Start" for "Date").
-QString StyleFieldOf(const GridColumnInfo &column);
 
 // EditFieldTable from the grid's columns and the style row (column names in
 // lower case), sorted by display order; `styleMode` gets the style's mode.

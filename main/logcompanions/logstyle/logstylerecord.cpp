@@ -167,18 +167,6 @@ bool IsAllFieldsStyle(const QString &name)
     return name.compare(kAllFieldsStyle, Qt::CaseInsensitive) == 0;
 }
 
-QString ShownDefault(const QString &field, const QVariant &stored)
-{
-    if (Same(field, "Export_Flag") || Same(field, "YL")) {
-        bool ok = false;
-        const double n = stored.toString().toDouble(&ok);
-        const bool on =
-            stored.typeId() == QMetaType::Bool ? stored.toBool() : !stored.isNull() && ok && n != 0;
-        return on ? QStringLiteral("Yes") : QStringLiteral("No");
-    }
-    return stored.isNull() ? QString() : stored.toString();
-}
-
 QVariant StoredDefault(const QString &field, const QString &text)
 {
     if (Same(field, "Export_Flag") || Same(field, "YL"))
@@ -188,49 +176,9 @@ QVariant StoredDefault(const QString &field, const QString &text)
     return text;
 }
 
-std::optional<int> StyleLine(const QVariant &stored)
-{
-    bool ok = false;
-    const int n = stored.isNull() ? 0 : stored.toString().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
-
 QList<StyleFieldRow> BuildStyleTable(const QList<GridColumnInfo> &columns, const QVariantMap &row)
 {
-    const auto cell = [&row](const QString &column) { return row.value(column.toLower()); };
-    const auto flag = [&cell](const QString &column) {
-        const QVariant v = cell(column);
-        return !v.isNull() && v.toBool();
-    };
-    QList<StyleFieldRow> table;
-    for (int i = 0; i < columns.size(); ++i) {
-        const GridColumnInfo &c = columns.at(i);
-        if (c.caption == QLatin1String("date_time") || c.caption == QLatin1String("date_time_end"))
-            continue;
-        StyleFieldRow r;
-        r.caption = c.caption;
-        r.grid = c.visible;
-        r.order = c.order;
-        r.index = i;
-        r.field = StyleFieldOf(c);
-        if (!r.field.isEmpty()) {
-            r.line = StyleLine(cell(r.field + QStringLiteral("Line")));
-            r.dupe = flag(r.field + QStringLiteral("Dupe"));
-            r.edit = flag(r.field + QStringLiteral("Show"));
-            r.defaultText = ShownDefault(r.field, cell(r.field));
-        }
-        table.append(r);
-    }
-    StyleFieldRow comment;
-    comment.caption = kComment;
-    comment.grid = flag(QStringLiteral("GridCommentShow"));
-    comment.defaultText = cell(kComment).toString();
-    comment.edit = flag(QStringLiteral("CommentShow"));
-    comment.line = StyleLine(cell(QStringLiteral("CommentLine")));
-    comment.order = kCommentRowIndex;
-    comment.index = kCommentRowIndex;
-    comment.field = kComment;
-    table.append(comment);
+    QList<StyleFieldRow> table = ReadStyleFields(columns, row);
     const auto sorted = table.begin() + std::min<qsizetype>(50, table.size());
     std::stable_sort(table.begin(), sorted, [](const StyleFieldRow &a, const StyleFieldRow &b) {
         return a.order < b.order;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/logwindow/entryarrangement.h"
+#include "main/logwindow/stylefields.h"
 
 #include <QList>
 #include <QString>
@@ -17,28 +17,6 @@ inline const QString kNewStyle = QStringLiteral("New Style");
 
 // "All Fields" in any letter case, as the logbook compares names.
 bool IsAllFieldsStyle(const QString &name);
-
-// One row of a style's field table: a log grid column and what the style
-// keeps of its field.
-struct StyleFieldRow
-{
-    QString caption;     // the grid column's caption, "Comment" for the comment row
-    bool grid = false;   // shown in the grid (comment row: GridCommentShow)
-    QString defaultText; // the value a new contact starts with
-    bool edit = false;   // entry box shown (F + "Show")
-    std::optional<int> line; // entry line (F + "Line"); none: the built-in place
-    bool dupe = false;   // compared by the duplicate check (F + "Dupe")
-    bool score = false;  // shown only, never stored
-    int order = 0;       // the column's display position
-    int index = 0;       // the column's index in the grid
-    QString field;       // the style field F; empty for a column without one
-};
-
-constexpr int kCommentRowIndex = 100;
-
-// The line a style keeps for a field; none (NULL, no number) is the field's
-// built-in place, which is not line 0.
-std::optional<int> StyleLine(const QVariant &stored);
 
 // The field table of a style row (column names in lower case) over the log
 // grid's columns: one row per column but the combined date-time ones, then
@@ -66,9 +44,9 @@ bool StyleCellEditable(const QString &caption, int column);
 QString StyleNameProblem(const QString &name);
 
 // The values of the style's columns as stored: Export_Flag and YL as 1 or 0
-// ("yes" in any case), an empty comment as one blank.
+// ("yes" in any case), an empty comment as one blank (ShownDefault reads
+// them back).
 QVariant StoredDefault(const QString &field, const QString &text);
-QString ShownDefault(const QString &field, const QVariant &stored);
 
 // --- The style rows of LogConfig. Every write runs in one transaction and
 // either stores all of it or nothing; `error` says why not. ---

@@ -234,6 +234,31 @@ TEST(EntryArrangement, TableFromTheGridAndTheStyleRow)
     EXPECT_FALSE(t.at(4).show); // no data field and not a date or time column
 }
 
+TEST(EntryArrangement, AStoredLineThatIsNoNumberIsTheBuiltInPlace)
+{
+    // The window reads the style row as the style editor does: a line that
+    // is no number stands where the field stands without one.
+    const QList<GridColumnInfo> columns{{"Call", "call", true, 0}, {"Name", "name", true, 1}};
+    const auto placed = [&](const QVariantMap &style) {
+        const EntryArrangement a =
+            ArrangeEntryFields(BuildEditFieldTable(columns, style, nullptr), false, FixedMetrics());
+        return std::pair(Placed(a, "Name")->boxRect, a.tabOrder);
+    };
+    const QVariantMap none{{"callshow", 1}, {"nameshow", 1}, {"callline", 1}};
+    QVariantMap garbled = none;
+    garbled.insert("nameline", "x");
+    EXPECT_EQ(placed(garbled), placed(none));
+    QVariantMap blank = none;
+    blank.insert("nameline", " ");
+    EXPECT_EQ(placed(blank), placed(none));
+    // The comment row never takes part in the duplicate check.
+    const QList<EditFieldRow> t =
+        BuildEditFieldTable(columns, {{"commentdupe", 1}, {"commentshow", 1}}, nullptr);
+    for (const EditFieldRow &r : t)
+        if (r.gridColumn == CommentRowColumn)
+            EXPECT_FALSE(r.dupe.toBool());
+}
+
 TEST(LogStyles, ResolutionFallsBackToAllFields)
 {
     const QStringList layouts{"All Fields", "Contest", "Orphan"};
