@@ -1,0 +1,595 @@
+// The log window's log command: the call's checks, the contact stored as a
+// new MainLog row, what follows the save, and the timing of a contact.
+#include "main/logwindow/logwindow.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/core/focuscall.h"
+#include "main/core/frequency.h"
+#include "main/core/settingsstore.h"
+#include "main/core/speechtext.h"
+#include "main/core/spotretest.h"
+#include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
+#include "main/core/zipbackup.h"
+#include "main/logbook/contactinsert.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/modetable.h"
+#include "main/logbook/netlogrecord.h"
+#include "main/logwindow/contactrow.h"
+#include "main/logwindow/entitychoice.h"
+#include "main/logwindow/entrybox.h"
+#include "main/logwindow/entrycolours.h"
+#include "main/logwindow/entryrules.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/panels/sidepanelhost.h"
+#include "main/radio/radiorules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace velorin {
+
+int Form23::message(const QString &text, int icon, int buttons)
+{
+    if (m_s.speakDialog) {
+        const bool okOnly = buttons == QMessageBox::Ok;
+        m_s.speakDialog(text, okOnly, okOnly);
+    }
+    if (m_s.messageBox)
+        return m_s.messageBox(text, icon, buttons);
+    return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
+}
+
+bool Form23::settingFlag(const char *key) const
+{
+    if (!m_g.Settings)
+        return false;
+    const QString t =
+        m_g.Settings->get(QStringLiteral("Settings"), QString::fromLatin1(key)).trimmed();
+    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
+           t == QLatin1String("-1");
+}
+
+void Form23::trace(const QString &text) const
+{
+    DebugTrace(text);
+}
+
+bool Form23::ValidateCall()
+{
+    const QString t = m_call->text();
+    if (IsNoCall(t)) {
+        message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
+        focusCallBox();
+        return false;
+    }
+    sCall = t.toUpper();
+    AcceptCallEntry();
+    setBoxText(QStringLiteral("Calltext"), sCall);
+    SetFocusCallSign(m_g, sCall);
+    return true;
+}
+
+void Form23::AcceptCallEntry()
+{
+    const QString t = m_call->text();
+    if (IsNoCall(t))
+        return;
+    setBoxText(QStringLiteral("Calltext"), t.toUpper());
+    sCall = t.toUpper();
+    SetFocusCallSign(m_g, sCall);
+    bModeApplied = false;
+}
+
+bool Form23::LogContact()
+{
+    // A contact waits for its look-up: the same Enter again stores nothing.
+    if (m_savePending)
+        return false;
+    if (!ValidateCall())
+        return false;
+    const bool iwp = m_g.IWPLookupNow;
+    m_g.IWPLookupNow = false;
+    SetFocusCallSign(m_g, m_call->text());
+    bLoggingNow = true;
+    return AddEntryToLog([this, iwp](bool stored) {
+        if (stored && m_g.LeaveQSOData == 2) {
+            bCallSetByCode = true;
+            LogNextStation();
+            setBoxText(QStringLiteral("Calltext"), QString());
+            bCallSetByCode = false;
+        }
+        bLoggingNow = false;
+        if (stored)
+            ResetContactTiming();
+        m_g.IWPLookupNow = iwp;
+        m_grid->ReturnToAllContacts();
+    });
+}
+
+bool Form23::AddEntryToLog(std::function<void(bool stored)> after)
+{
+    const auto refused = [&after] {
+        if (after)
+            after(false);
+        return false;
+    };
+    if (m_savePending)
+        return false;
+    const QString t = m_call->text();
+    if (IsNoCall(t)) {
+        message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
+        return refused();
+    }
+    setBoxText(QStringLiteral("Calltext"), t.toUpper());
+    SetFocusCallSign(m_g, m_call->text());
+    // The call being saved, also while a contact is timed and the focus call
+    // waits elsewhere.
+    sCall = m_call->text();
+    FillEntityBoxes(sCall);
+    if (m_call->text().isEmpty()) {
+        message(QStringLiteral("Please enter valid call"), QMessageBox::Warning);
+        focusCallBox();
+        return refused();
+    }
+    const bool lookup = m_g.LogLookupType == 4;
+    if (lookup)
+        m_g.IWPLookupNow = true;
+    return MakeNewQSO(lookup, [this, after = std::move(after)](bool stored) {
+        if (stored && m_g.ContestCounter > 0)
+            advanceSerial();
+        focusCallBox();
+        m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+        if (after)
+            after(stored);
+    });
+}
+
+void Form23::advanceSerial()
+{
+    if (m_g.ContestCounter == std::numeric_limits<qint32>::max())
+        return;
+    ++m_g.ContestCounter;
+    m_g.ContestSerialPending = true;
+    lSerialApplied = m_g.ContestCounter;
+    SetEditField(QStringLiteral("serial_sent"),
+                 radio::SerialNumberText(m_g.ContestCounter, m_g.SerialLength));
+}
+
+bool Form23::MakeNewQSO(bool lookup, std::function<void(bool stored)> then)
+{
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    const QString t = m_call->text();
+    if (IsNoCall(t)) {
+        message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
+        if (then)
+            then(false);
+        return false;
+    }
+    // The look-up on logging may wait for the web: the entry is held (no
+    // second save, no other call typed in) until the answer has been filled
+    // in and the contact stored.
+    auto outcome = std::make_shared<std::optional<bool>>();
+    m_savePending = true;
+    FillContactRecord(lookup,
+                      [self = QPointer<Form23>(this), outcome, started, then = std::move(then)] {
+                          if (!self)
+                              return;
+                          self->setEntryHeld(false);
+                          self->m_savePending = false;
+                          const bool stored = self->storeNewQSO(started);
+                          *outcome = stored;
+                          if (then)
+                              then(stored);
+                      });
+    if (!outcome->has_value())
+        setEntryHeld(true);
+    return outcome->value_or(false);
+}
+
+bool Form23::storeNewQSO(const QDateTime &started)
+{
+    if (!SaveEditFields())
+        return false;
+    if (seams.refreshGrid)
+        seams.refreshGrid();
+    // Every contact, every 10th or every 100th since the last offer; the
+    // offer sets the count back to 0.
+    if (CountContactForBackup(m_g.BackupCounter, m_g.BackupAutoType) && m_s.offerBackup)
+        m_s.offerBackup();
+    if (seams.callTree)
+        seams.callTree();
+    trace(QStringLiteral("Makenewqso: %1")
+              .arg(started.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0));
+    return true;
+}
+
+void Form23::setEntryHeld(bool held)
+{
+    if (held) {
+        for (QWidget *box : std::as_const(m_boxes))
+            if (box->isEnabled()) {
+                m_heldBoxes << box;
+                box->setEnabled(false);
+            }
+        return;
+    }
+    for (const QPointer<QWidget> &box : std::as_const(m_heldBoxes))
+        if (box)
+            box->setEnabled(true);
+    m_heldBoxes.clear();
+}
+
+void Form23::ResolveAmbiguousEntity(const QString &call)
+{
+    if (!m_s.pellum)
+        return;
+    auto choose = m_s.chooseEntity;
+    if (!choose)
+        choose = [this, &call](const QList<EntityCandidate> &candidates) {
+            trace(QStringLiteral("AL entity: ") + call + QStringLiteral(" counted for ") +
+                  candidates.first().country + QStringLiteral(", the first candidate"));
+            return 0;
+        };
+    const EntityResolution r = ResolveEntityChoice(*m_s.pellum, call, m_g.BandPlanDb, choose);
+    if (!r.chosen)
+        return;
+    SetEditField(QStringLiteral("Continent"), r.chosen->continent);
+    setBoxText(QStringLiteral("DXCCtext"), QString());
+    SetEditField(QStringLiteral("dxcc"), QString::number(r.chosen->dxcc));
+    setBoxText(QStringLiteral("Countrytext"), QString());
+    SetEditField(QStringLiteral("country"),
+                 EntityCountryText(r.chosen->country, settingFlag("logAllCaps")));
+}
+
+QDateTime Form23::entryNow() const
+{
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    if (!m_g.UseLocalTime)
+        return utc;
+    QDateTime local = utc.addSecs(qint64(m_g.UtcOffsetHours * 3600));
+    local.setTimeSpec(Qt::UTC);
+    return local;
+}
+
+QString Form23::entryDateText(const QDate &d) const
+{
+    // The operator's date style; a style without text reads back as ISO.
+    const QString t = FormatDateByStyle(d, m_g.DateFormat, QLocale::c());
+    return t.isEmpty() ? d.toString(Qt::ISODate) : t;
+}
+
+EntrySnapshot Form23::snapshot() const
+{
+    EntrySnapshot s;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        s.insert(it.key(), boxText(it.key()));
+    return s;
+}
+
+bool Form23::SaveEditFields()
+{
+    bLogChanged = true;
+    const QString call = m_call->text();
+    if (IsNoCall(call)) {
+        message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
+        return false;
+    }
+    if (const QString problem = CallProblem(call); !problem.isEmpty()) {
+        message(problem, QMessageBox::Warning);
+        focusCallBox();
+        return false;
+    }
+    ResolveAmbiguousEntity(call);
+
+    // Frequency, band and mode from the receive box when no radio reports.
+    const bool radio = m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty() &&
+                       m_g.Rig.lFrequency != 0 && m_g.LogFromRadio;
+    if (!radio) {
+        if (const std::optional<QString> box = normaliseTypedFrequencies()) {
+            message(QStringLiteral("The contact with %1 was not stored.\n\nThe frequency %2 lies "
+                                   "in no amateur band. Type it in megahertz (14.025) or "
+                                   "kilohertz (14025.00).")
+                        .arg(call, boxText(*box)),
+                    QMessageBox::Warning);
+            if (QWidget *w = m_boxes.value(*box))
+                w->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    if (!radio && LeadingNumber(boxText(QStringLiteral("Rx_Frequencytext"))) > 0) {
+        if (const auto f = ReadFrequencyBox(boxText(QStringLiteral("Rx_Frequencytext")))) {
+            if (m_g.LogFromRadio) {
+                m_g.Rig.lPendingFrequency = *f;
+                m_g.Rig.lFrequency = *f;
+            } else if (m_mode->currentText() == QLatin1String("UNK")) {
+                BandPlanIndex plan;
+                DbConnection conn(m_g.BandPlanDb);
+                if (conn.isOpen())
+                    plan.load(conn.db());
+                setBoxText(QStringLiteral("Modetext"), plan.lookup(*f));
+            }
+            if (bSatMode)
+                setBand(QStringLiteral("SAT"), true);
+            else if (*f > 0 && !m_bandTyped)
+                setBand(GetBandFromFrequency(m_g, *f), !m_g.LogFromRadio);
+        }
+    }
+    const QString band = boxText(QStringLiteral("Bandtext"));
+    if (LeadingNumber(boxText(QStringLiteral("Tx_Frequencytext"))) > 0 &&
+        (band.isEmpty() || band == QLatin1String("UNK")))
+        if (const auto f = ReadFrequencyBox(boxText(QStringLiteral("Tx_Frequencytext"))))
+            setBoxText(QStringLiteral("Bandtext"), GetBandFromFrequency(m_g, *f));
+
+    RowSettings rs;
+    rs.logName = m_g.CurrentLogName;
+    rs.allCaps = settingFlag("logAllCaps");
+    rs.useLocalTime = m_g.UseLocalTime;
+    rs.utcOffsetHours = m_g.UtcOffsetHours;
+    rs.automaticEntry = m_g.LogFromRadio;
+    rs.satMode = bSatMode;
+    rs.stamp = m_stamp;
+    rs.nowUtc = QDateTime::currentDateTimeUtc();
+    const QString bandPlan = m_g.BandPlanDb;
+    rs.convertMode = [bandPlan](const QString &m) { return ConvertModeToLog(bandPlan, m); };
+    rs.stationCall = m_g.MyCall;
+    const RowBuild built = BuildContactRow(snapshot(), rs);
+    const QString notStored = QStringLiteral("The contact with %1 was not stored.\n\n").arg(call);
+    if (!built.ok()) {
+        message(notStored + built.message, QMessageBox::Warning);
+        if (QWidget *w = m_boxes.value(built.badBox))
+            w->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const InsertResult stored = InsertContact(m_g.LogbookPath, built.row);
+    if (!stored.ok()) {
+        trace(QStringLiteral("AL SEF err: ") + stored.error);
+        QString text = notStored + stored.error;
+        if (const EntryBoxDef *d =
+                stored.column.isEmpty() ? nullptr : EntryBoxForColumn(stored.column))
+            text += QStringLiteral("\n\nBox: ") + d->box;
+        message(text, QMessageBox::Warning);
+        return false;
+    }
+    m_lastSavedId = stored.id;
+    m_g.LogChanged = true;
+    sNow.clear();
+    m_stamp = QDateTime();
+    if (m_g.LogFromRadio) {
+        setBoxText(QStringLiteral("Time_starttext"), QString());
+        setBoxText(QStringLiteral("Date_Starttext"), QString());
+    }
+    AfterSave(stored.id);
+    return true;
+}
+
+void Form23::AfterSave(qint64 id)
+{
+    // A saved contact ends the selected-contacts view.
+    if (m_g.ShowSelectedActive)
+        m_grid->EndShowSelected();
+    sCall = m_call->text();
+    if (seams.makeQuery)
+        seams.makeQuery(m_g.CurrentLogName, true, sCall);
+    // Own local spot.
+    const QString addSpot = m_g.LogAddLocalSpot;
+    if (addSpot.startsWith(QLatin1Char('Y'))) {
+        const qint16 keep = m_g.SpotDestination;
+        m_g.SpotDestination = 8;
+        QString note = addSpot.mid(1);
+        if (note.isEmpty())
+            note = QStringLiteral("Worked and logged");
+        qint32 f100 = 0;
+        bool take = true;
+        if (!m_g.LogFromRadio) {
+            const auto rx = ReadFrequencyBox(boxText(QStringLiteral("Rx_Frequencytext")));
+            f100 = rx.value_or(0) / 10;
+            take = f100 != 0;
+        }
+        if (m_s.sendSpot)
+            m_s.sendSpot(take, f100);
+        else
+            trace(QStringLiteral("AL own spot: ") + sCall + QStringLiteral(" ") + note);
+        m_g.SpotDestination = keep;
+    }
+    focusCallBox();
+    if (m_s.refreshLatestContacts)
+        m_s.refreshLatestContacts();
+    if (m_g.TwitterEnable)
+        PostSocial(id);
+    m_g.LogChanged = true;
+    m_g.LogbookChanged = true;
+    PostNetLogRecord(id);
+    const bool eqsl = settingFlag("eQSLSendWhenLogged");
+    if (eqsl)
+        SubmitEQSLRecord(id, false);
+    ResetSpotTested(sCall);
+    bLogChanged = true;
+    m_grid->historyChanged();
+    if (seams.callTree)
+        seams.callTree();
+    emit contactSaved(id);
+}
+
+void Form23::PostSocial(qint64 id)
+{
+    DbConnection conn(m_g.LogbookPath);
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT rx_frequency, tx_frequency, mode FROM MainLog WHERE id = ?"));
+    q.addBindValue(id);
+    if (!conn.isOpen() || !q.exec() || !q.next())
+        return;
+    const qint64 rx = q.value(0).toLongLong();
+    const std::optional<qint64> tx = q.value(1).isNull() || q.value(1).toString().isEmpty()
+                                         ? std::nullopt
+                                         : std::optional<qint64>(q.value(1).toLongLong());
+    const QString host =
+        m_g.StationSiteHost.isEmpty() ? DefaultStationSiteHost() : m_g.StationSiteHost;
+    const QString text = SocialPostText(
+        m_g.MyCall, m_call->text(), FormatFrequency(RadioFrequency(rx), m_g.FrequencyFormat),
+        SocialSplitText(tx, rx), q.value(2).toString(), host, m_g.MyCall);
+    if (m_s.putTwitter)
+        m_s.putTwitter(text);
+    else
+        trace(QStringLiteral("AL post: ") + text);
+}
+
+void Form23::PostNetLogRecord(qint64 id)
+{
+    const NetLogRecord r = ReadNetLogRecord(m_g.LogbookPath, id);
+    if (r.id == 0)
+        return;
+    if (m_s.putNetLog)
+        m_s.putNetLog(r);
+    else
+        trace(QStringLiteral("AL net log waits: ") + r.call);
+}
+
+void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
+{
+    // The upload talks to the service: it starts once the save has finished.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id, askedFor] {
+            if (!m_s.submitEqsl)
+                return uploadEqsl(id, askedFor);
+            m_eqslPending.append({id, askedFor});
+            m_s.submitEqsl(id);
+        },
+        Qt::QueuedConnection);
+}
+
+void Form23::PellumControl1_eQSLStatus(const QString &status)
+{
+    // The answer belongs to the oldest upload still waiting, whatever row
+    // the window shows by now.
+    const auto [id, askedFor] =
+        m_eqslPending.isEmpty() ? std::pair<qint64, bool>{-1, true} : m_eqslPending.takeFirst();
+    if (!settingFlag("eQSLSendWhenLogged") || askedFor)
+        message(status, QMessageBox::Information, QMessageBox::Ok);
+    else
+        trace(QStringLiteral("eQSL status: ") + status);
+    if (!status.startsWith(QLatin1String("OK: ")) || id < 0)
+        return;
+    DbConnection conn(m_g.LogbookPath);
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("UPDATE MainLog SET qsl_sent_via = 'eQSL' WHERE id = ?"));
+    q.addBindValue(id);
+    if (conn.isOpen() && q.exec())
+        m_g.LogChanged = true;
+}
+
+void Form23::PellumControl1_WebStatus(const QString &status)
+{
+    if (m_g.IgnoreInternetErrors)
+        return;
+    m_g.WebOffline = status.contains(QLatin1String("error"), Qt::CaseInsensitive);
+}
+
+void Form23::ResetSpotTested(const QString &call)
+{
+    velorin::ResetSpotTested(m_g, m_g.SpotListDb, call);
+}
+
+void Form23::LogNextStation()
+{
+    ClearEditBoxes();
+    // The next contact starts with the mode's reports and the style's
+    // defaults, as a new window does (the call box still holds the old call:
+    // no default takes its place).
+    SetDefaultRSTs(boxText(QStringLiteral("His_RSTtext")), boxText(QStringLiteral("My_RSTtext")),
+                   m_mode->currentText());
+    FillEditDefaults();
+    setBoxText(QStringLiteral("Calltext"), QString());
+    if (EntryColour(m_boxes.value(QStringLiteral("Time_starttext"))) == EntryRed) {
+        sNow.clear();
+        m_stamp = QDateTime();
+        setStartBoxesToClock();
+    }
+    sCall.clear();
+    // The grid leaves the last call's contacts: the newest contact of the
+    // all-contacts view, or the query for the empty call.
+    m_grid->ShowNextStation();
+    if (m_g.LogFromRadio)
+        focusCallBox();
+}
+
+// --- Contact timing -------------------------------------------------------
+
+void Form23::setStartBoxesToClock()
+{
+    const QDateTime now = entryNow();
+    setBoxText(QStringLiteral("Time_starttext"), now.toString(QStringLiteral("HHmm")));
+    setBoxText(QStringLiteral("Date_Starttext"), entryDateText(now.date()));
+    for (const char *b : {"Time_starttext", "Date_Starttext"})
+        SetEntryColour(m_boxes.value(QLatin1String(b)), EntryBlack);
+    SetEntryColour(m_labels.value(QStringLiteral("Time_starttext")), EntryBlack);
+    SetEntryColour(m_labels.value(QStringLiteral("Date_Starttext")), EntryBlack);
+}
+
+void Form23::StartContactTiming()
+{
+    if (!m_g.LogFromRadio)
+        return;
+    QDateTime s = entryNow();
+    s.setTime(QTime(s.time().hour(), s.time().minute()));
+    if (!m_g.ContactInProgress) {
+        setBoxText(QStringLiteral("Time_starttext"), s.toString(QStringLiteral("HHmm")));
+        setBoxText(QStringLiteral("Date_Starttext"), entryDateText(s.date()));
+    }
+    m_g.ContactInProgress = true;
+    const int grey = EntryGrey;
+    SetEntryColour(m_boxes.value(QStringLiteral("Time_starttext")), grey);
+    SetEntryColour(m_boxes.value(QStringLiteral("Date_Starttext")), grey);
+    SetEntryColour(m_labels.value(QStringLiteral("Time_starttext")), grey);
+    SetEntryColour(m_labels.value(QStringLiteral("Date_Starttext")), grey);
+    setBoxText(QStringLiteral("Time_Endtext"), boxText(QStringLiteral("Time_starttext")));
+    setBoxText(QStringLiteral("Date_Endtext"), boxText(QStringLiteral("Date_Starttext")));
+    m_stamp = s;
+    sNow = entryDateText(s.date()) + QLatin1Char(' ') + s.toString(QStringLiteral("HH:mm:ss"));
+    // The site shows the contact; the status before it comes back after.
+    m_liveStatusBefore = m_g.LiveStatusCode;
+    m_g.LiveStatusCode = 4;
+    if (m_s.sendFlash)
+        m_s.sendFlash();
+}
+
+void Form23::HoldStartForLinkedContact()
+{
+    QDateTime s = entryNow();
+    s.setTime(QTime(s.time().hour(), s.time().minute()));
+    setBoxText(QStringLiteral("Time_starttext"), s.toString(QStringLiteral("HHmm")));
+    m_stamp = s;
+    sNow = entryDateText(s.date()) + QLatin1Char(' ') + s.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString Form23::TakeHeldStart()
+{
+    if (sNow.isEmpty())
+        return {};
+    sNow.clear();
+    m_stamp = QDateTime();
+    return boxText(QStringLiteral("Time_starttext"));
+}
+
+void Form23::ResetContactTiming()
+{
+    if (!m_g.LogFromRadio)
+        return;
+    sNow.clear();
+    m_stamp = QDateTime();
+    setStartBoxesToClock();
+    m_g.LiveStatusCode = m_liveStatusBefore == 4 ? 0 : m_liveStatusBefore;
+    m_g.ContactInProgress = false;
+    if (m_s.sendFlash)
+        m_s.sendFlash();
+}
+
+} // namespace velorin
