@@ -1,0 +1,135 @@
+// The antennas and the rotor the antenna table gives a band.
+#include "main/radio/radiocontrol.h"
+
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/statusbar.h"
+#include "main/radio/jobdatabase.h"
+#include "main/radio/radiorules.h"
+#include "main/radio/serveranswer.h"
+#include "main/radio/virtualkeys.h"
+#include "tavrixproxy.h"
+
+#include <QMessageBox>
+#include <QSqlQuery>
+
+namespace velorin::radio {
+
+namespace {
+
+QString describe(const QVariant &description)
+{
+    const QString text = description.toString();
+    return text.isEmpty() ? QStringLiteral("Not specified") : text;
+}
+
+} // namespace
+
+// --- Antennas and rotor by band ---
+
+qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
+{
+    AntennaRotorState &a = m_g.Antennas;
+    a.RotorNumber = 0;
+    a.RotorStopBearing = 0;
+    a.RxAntennaDescription.clear();
+    a.TxAntennaDescription.clear();
+    DatabaseConnection antennas(m_g.AntennasDb);
+    if (!antennas.ok()) {
+        a.CurrentRotorCode = 0;
+        return 0;
+    }
+    QSqlQuery q(antennas.db());
+    const QString bandSql =
+        QStringLiteral("SELECT Preferred FROM bands WHERE Band = ? COLLATE NOCASE");
+    const qint16 rx = firstRow(q, bandSql, AntennaBandKey(band, QLatin1Char('R')))
+                          ? qint16(q.value(0).toInt())
+                          : 0;
+    const qint16 tx = firstRow(q, bandSql, AntennaBandKey(band, QLatin1Char('T')))
+                          ? qint16(q.value(0).toInt())
+                          : 0;
+    const QString antennaSql =
+        QStringLiteral("SELECT Rotor, \"Offset\", Description FROM antennas WHERE Number = ?");
+    if (rx > 0) {
+        if (firstRow(q, antennaSql, rx)) {
+            DebugTrace(QStringLiteral("RX Ant init: current rotor # is ") + q.value(0).toString());
+            a.RotorNumber = qint16(q.value(0).toInt());
+            a.AntennaOffset = qint16(q.value(1).toInt());
+            a.RxAntennaDescription = describe(q.value(2));
+        } else if (firstRow(q, antennaSql, tx)) {
+            DebugTrace(QStringLiteral("TX Ant init: current rotor # is ") + q.value(0).toString());
+            a.RotorNumber = qint16(q.value(0).toInt());
+            a.AntennaOffset = qint16(q.value(1).toInt());
+            a.TxAntennaDescription = describe(q.value(2));
+        }
+        DebugTrace(QStringLiteral("Rotor init: pRotorEnabled = ") +
+                   (m_g.pRotorEnabled ? QStringLiteral("True") : QStringLiteral("False")));
+        if (a.RotorNumber > 0) {
+            m_g.pRotorEnabled = true;
+            const qint16 k = a.RotorNumber;
+            if (!firstRow(q,
+                          QStringLiteral("SELECT Description, StopBearing FROM rotors "
+                                         "WHERE Number = ?"),
+                          k)) {
+                DebugTrace(QStringLiteral("Rotor init failed: %1 not found").arg(k));
+                // No rotor of an earlier band may be turned in its place.
+                a.CurrentRotorCode = 0;
+            } else {
+                const QString description = q.value(0).toString();
+                a.RotorStopBearing = qint16(q.value(1).toInt());
+                DebugTrace(QStringLiteral("Rotor init: current # is %1").arg(k));
+                DebugTrace(QStringLiteral("Rotor init: current desc is ") + description);
+                if (k >= 1 && k <= 4) {
+                    const size_t i = size_t(k - 1);
+                    a.CurrentRotorCode = a.RotorCodes[i];
+                    auto initialise = [&] {
+                        a.CurrentRotorCode =
+                            m_rig ? answer(m_rig->RotorInit(description), "RotorInit").value_or(0)
+                                  : 0;
+                        a.RotorCodes[i] = a.CurrentRotorCode;
+                        a.RotorReady[i] = a.CurrentRotorCode != 0;
+                    };
+                    auto fail = [&] {
+                        a.CurrentRotorCode = 0;
+                        a.RotorCodes[i] = 0;
+                        a.RotorReady[i] = false;
+                    };
+                    if (a.RotorReady[i]) {
+                        SetRotorPort(k);
+                    } else if (description == QLatin1String("ARSWIN")) {
+                        if (m_rig &&
+                            answer(m_rig->IsARSWINOpen(), "IsARSWINOpen").value_or(false)) {
+                            initialise();
+                        } else {
+                            if (m_w.messageBox)
+                                m_w.messageBox(QStringLiteral("ARSWIN is not running."),
+                                               QMessageBox::Warning, QMessageBox::Ok);
+                            fail();
+                        }
+                    } else if (SetRotorPort(k)) {
+                        initialise();
+                    } else {
+                        fail();
+                    }
+                } else {
+                    a.CurrentRotorCode = 0; // only rotors 1 to 4 exist
+                }
+                if (a.CurrentRotorCode > 0 && m_rig) {
+                    const QString position =
+                        answer(m_rig->GetRotorPosition(a.CurrentRotorCode), "GetRotorPosition")
+                            .value_or(QString());
+                    a.PendingMapBearing = qint16(720 + std::nearbyint(LeadingNumber(position)));
+                }
+            }
+        } else {
+            a.CurrentRotorCode = 0;
+        }
+    }
+    if (tx > 0 && firstRow(q, antennaSql, tx))
+        a.TxAntennaDescription = describe(q.value(2));
+    return a.RotorNumber;
+}
+
+} // namespace velorin::radio

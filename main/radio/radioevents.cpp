@@ -1,0 +1,359 @@
+// The radio control's answers to the radio server's events.
+#include "main/radio/radiocontrol.h"
+
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/spotretest.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/assigncurrentrig.h"
+#include "main/radio/radiorules.h"
+#include "main/radio/virtualkeys.h"
+#include "tavrixproxy.h"
+
+#include <QMessageBox>
+#include <QStatusBar>
+
+namespace velorin::radio {
+
+// --- Radio server events ---
+
+void RadioControl::cmnTavrix_CWCharacterSent(const QString &cw)
+{
+    if (pushToPhone)
+        pushToPhone(QStringLiteral("^C=") + cw + QLatin1Char('|') + QString::number(cw.size()) +
+                    QLatin1Char('|'));
+}
+
+void RadioControl::cmnTavrix_CWDone()
+{
+    if (pushToPhone)
+        pushToPhone(QStringLiteral("^B=0"));
+}
+
+void RadioControl::cmnTavrix_CWSending(bool keyDown)
+{
+    bCWSending = keyDown;
+    if (!keyDown)
+        return;
+    if (voicePurge)
+        voicePurge();
+    m_g.SpotHold = true;
+    if (m_rig)
+        m_rig->SetRigHold(true);
+}
+
+void RadioControl::cmnTavrix_NewCWBuffer(qint32 count)
+{
+    lCWBufferCount = count;
+}
+
+void RadioControl::cmnTavrix_NewCWPitch(qint16 pitch)
+{
+    m_g.iCWPitch = pitch;
+}
+
+void RadioControl::cmnTavrix_SendMacro(qint32 which)
+{
+    m_w.SendStoredMessage(which);
+}
+
+void RadioControl::cmnTavrix_MixWMode(const QString &mode)
+{
+    m_g.Rig.sMode = mode;
+}
+
+void RadioControl::cmnTavrix_MixWClosed()
+{
+    m_w.activateWindow();
+    if (!m_g.CATAutoSwitch)
+        return;
+    if (sRadioBeforeMixW.isEmpty())
+        sRadioBeforeMixW = QStringLiteral("A");
+    AssignCurrentRig(sRadioBeforeMixW);
+    DebugTrace(QStringLiteral("Setuprig as MixW closing."));
+    SetUpRig();
+    UpdateRigToolbar(m_g.Rig.sRadioLetter.toUpper());
+}
+
+void RadioControl::cmnTavrix_NewDXFocus(const QString &call)
+{
+    bGotNewDXFocus = true;
+    sNewDXFocusCall = call;
+}
+
+void RadioControl::ApplyNewDXFocus(const QString &call)
+{
+    if (!call.isEmpty())
+        SetFocusCallSign(m_g, call);
+    const bool open = logWindowOpen && logWindowOpen();
+    if (setLogPendingFocus)
+        setLogPendingFocus(open);
+    if (open && m_g.SetLogTime && holdLogStart)
+        holdLogStart();
+}
+
+void RadioControl::logRecord(const QStringList &fields, bool split)
+{
+    // Callsign, Freq, [FreqSplit,] Mode, RSTs, RSTr, his_name, Notes, Qth,
+    // County, Domain, IOTA, Time.
+    const int o = split ? 1 : 0;
+    if (fields.size() < 12 + o)
+        return;
+    const QString call = fields[0];
+    DebugTrace(QStringLiteral("New external log record: ") + call + QLatin1Char(' ') + fields[1]);
+    LinkedLogRecord rec;
+    rec.call = call;
+    rec.rxFrequencyHz = fields[1] + QLatin1Char('0');
+    // A split contact keeps its transmit frequency.
+    if (split && LeadingNumber(fields[2]) > 0)
+        rec.txFrequencyHz = fields[2] + QLatin1Char('0');
+    rec.mode = fields[2 + o];
+    rec.rstSent = fields[3 + o];
+    rec.rstReceived = fields[4 + o];
+    rec.name = fields[5 + o];
+    rec.comment = fields[6 + o];
+    rec.qth = fields[7 + o];
+    rec.county = fields[8 + o];
+    rec.iota = fields[10 + o];
+    rec.time = fields[11 + o];
+    // The start held since the call became the focus is the contact's time.
+    const QString held =
+        logWindowOpen && logWindowOpen() && takeLogStart ? takeLogStart() : QString();
+    if (!held.isEmpty()) {
+        rec.time = held.left(2) + QLatin1Char(':') + held.mid(2);
+        if (split)
+            rec.bandSource = fields[2] + QLatin1Char('0');
+    }
+    rec.date = m_g.UtcDateText;
+    if (createLogRecord) {
+        const qint32 result = createLogRecord(rec);
+        DebugTrace(QStringLiteral("New external log record returned: ") + QString::number(result));
+    } else {
+        DebugTrace(QStringLiteral("New external log record not logged: no log window yet"));
+    }
+    m_g.LogNeedsRequery = true;
+    SetFocusCallSign(m_g, call);
+    ResetSpotTested(call);
+}
+
+void RadioControl::cmnTavrix_NewLogRecordPlus(const QStringList &fields)
+{
+    logRecord(fields, false);
+}
+
+void RadioControl::cmnTavrix_NewLogRecordPlusSplit(const QStringList &fields)
+{
+    logRecord(fields, true);
+}
+
+void RadioControl::ResetSpotTested(const QString &call)
+{
+    velorin::ResetSpotTested(m_g, spotListPath.isEmpty() ? m_g.SpotListDb : spotListPath, call);
+}
+
+void RadioControl::cmnTavrix_TavrixOK(bool status)
+{
+    MainTick &tick = m_w.tick();
+    tick.s.bRigOK = status;
+    tick.s.bRigOKPending = status;
+    tick.s.bRadioIniting = false;
+    m_g.RadioPollOn = status;
+    m_g.Rig.bServerReady = status;
+    if (status && m_rig)
+        m_rig->SetDevel(m_g.Devel || m_g.LogTavrix);
+}
+
+void RadioControl::cmnTavrix_RigCheckEXETimeout()
+{
+    if (m_rig)
+        m_rig->SetRigTimeoutTimer();
+}
+
+void RadioControl::cmnTavrix_RigStatusAfterInit(bool status)
+{
+    if (status || m_g.bExpressSetupOpen)
+        return;
+    // A radio that worked and whose port went away (a USB cable pulled, the
+    // radio switched off) stays chosen: the retry finds it when it is back,
+    // and the tick asks the operator after a few failed retries.
+    if (m_answeredSinceChosen) {
+        cmnTavrix_RigFault(1);
+        return;
+    }
+    CurrentRadio &r = m_g.Rig;
+    if (m_w.messageBox)
+        m_w.messageBox(QStringLiteral("Velorin can't initialize ") + r.sRigPort +
+                           QStringLiteral(" (") + r.sRigModel +
+                           QStringLiteral("), radio will be set to 'None.'"),
+                       QMessageBox::Warning, QMessageBox::Ok);
+    AssignCurrentRig(QStringLiteral("Z"));
+    r.sRigPort = QStringLiteral("none");
+    r.sRigModel = QStringLiteral("none");
+    m_g.bRadioOffline = false;
+    UpdateRigToolbar(r.sRadioLetter.toUpper());
+}
+
+void RadioControl::cmnTavrix_WinKeyerStatus(qint32 status)
+{
+    if (status != 0)
+        return;
+    m_w.CloseSplash();
+    if (m_w.messageBox)
+        m_w.messageBox(QStringLiteral("WinKeyer initialization Failed."), QMessageBox::NoIcon,
+                       QMessageBox::Ok);
+}
+
+void RadioControl::cmnTavrix_TelnetState(const QString &state)
+{
+    if (popStateMessage)
+        popStateMessage(state);
+}
+
+void RadioControl::cmnTavrix_RigMode(const QString &mode)
+{
+    SignalModeChange(mode);
+    if (mode != sLastRigMode) {
+        DebugTrace(QStringLiteral("Rig mode now ") + mode);
+        bModeToSpeak = true;
+        sLastRigMode = mode;
+        if (speakRigMode)
+            speakRigMode(mode);
+    }
+    m_g.Rig.sOldMode = m_g.Rig.sMode;
+    enableTimerForExt();
+}
+
+void RadioControl::cmnTavrix_RigSplit(qint16 value)
+{
+    m_g.Rig.bSplitOn = value == 1;
+    const QString t =
+        value == 1 ? QStringLiteral("split is now on ") : QStringLiteral("split is now off ");
+    if (t != sSplitAnnounced && !m_g.NoAudio && m_g.SpeechAvailable &&
+        m_g.SpeakControl.contains(QLatin1String("|rs|")) && m_w.hooks.speakQueued) {
+        sSplitAnnounced = t;
+        m_w.hooks.speakQueued(t);
+    }
+    enableTimerForExt();
+}
+
+void RadioControl::cmnTavrix_RotorPosition(qint16 bearing)
+{
+    if (speakBearing)
+        speakBearing(bearing);
+    iRotorBearing = bearing;
+}
+
+void RadioControl::cmnTavrix_RotorStatus(bool fault, const QString &message)
+{
+    if (fault)
+        bRotorError = true;
+    sRotorMessage = message;
+}
+
+void RadioControl::cmnTavrix_RigSignalStrength(qint16 value)
+{
+    const bool phone = pushToPhone && (!phoneMeterWanted || phoneMeterWanted());
+    if (phone) {
+        m_g.iMeterPhone = value;
+        // Program Settings' phone S-meter calibration reads the latest reading.
+        m_g.LastRawSMeter = value;
+        sMeterRaw = QString::number(value);
+        const QString calibration = m_g.SMeterCalibrationMobile.isEmpty()
+                                        ? QStringLiteral("128|212")
+                                        : m_g.SMeterCalibrationMobile;
+        // A calibration that cannot scale (a zero or two equal points)
+        // falls back to the default one.
+        auto scaled = ScaledSMeter(value, calibration);
+        if (!scaled)
+            scaled = ScaledSMeter(value, QStringLiteral("128|212"));
+        if (scaled) {
+            sMeterScaled = QString::number(*scaled);
+            pushToPhone(QStringLiteral("^S=") + sMeterScaled);
+        } else {
+            DebugTrace(QStringLiteral("S-meter calibration cannot scale: ") + calibration);
+        }
+    }
+    m_g.iMeterExternal = value;
+    if (m_g.IncludeSmeterData) {
+        if (sMeterMin.isEmpty()) {
+            sMeterMin = QStringLiteral("255");
+            if (m_rig)
+                m_rig->SetSignalMeterOn(true);
+        }
+        if (sMeterMax.isEmpty())
+            sMeterMax = QStringLiteral("0");
+        if (sMeterMin.toInt() > value)
+            sMeterMin = QString::number(value);
+        if (sMeterMax.toInt() < value)
+            sMeterMax = QString::number(value);
+        ++lMeterCount;
+        iMeterSum += value;
+        sMeterAverage = QString::number(iMeterSum / lMeterCount);
+        m_g.iMeterWeb = value;
+    } else {
+        lMeterCount = 0;
+        iMeterSum = 0;
+    }
+}
+
+void RadioControl::cmnTavrix_TAPIControl(const QString &message)
+{
+    if (!spotManagerOpen || !spotManagerOpen())
+        return;
+    if (message == QLatin1String("*")) {
+        bTelephoneCW = !bTelephoneCW;
+        return;
+    }
+    const int digit = message.size() == 1 ? message.at(0).digitValue() : -1;
+    if (digit < 1 || digit > 4)
+        return;
+    if (bTelephoneCW) {
+        bTelephoneCW = false;
+        SendCWMacro(qint16(digit), 0);
+    } else if (moveSpotGrid) {
+        moveSpotGrid(digit);
+    }
+}
+
+void RadioControl::mainTickStep()
+{
+    if (m_g.ShuttingDown)
+        return;
+    if (bGotNewDXFocus || (!sNewDXFocusCall.isEmpty() && sNewDXFocusCall != m_g.FocusCall)) {
+        bGotNewDXFocus = false;
+        const QString call = sNewDXFocusCall;
+        sNewDXFocusCall.clear();
+        ApplyNewDXFocus(call);
+    }
+    // The hold CW sending put on polling and spots ends a while after the
+    // keying stopped while the operator stays in the Morse window, at once
+    // when he has moved on; a window holding the spots keeps it.
+    const QString active = m_w.activeFormName();
+    const bool morseActive = active == QLatin1String("Form2") || active == QLatin1String("Form82");
+    if (m_g.SpotHold && !bCWSending && !m_g.WindowHold && vCWTimer.isValid() &&
+        (!morseActive || m_g.CWTimeoutDelay < 1 ||
+         vCWTimer.secsTo(QDateTime::currentDateTime()) > m_g.CWTimeoutDelay)) {
+        m_g.SpotHold = false;
+        if (m_rig)
+            m_rig->SetRigHold(false);
+    }
+    if (bRotorError && rotorErrorPrompt) {
+        rotorErrorPrompt();
+    } else if (bRotorError) {
+        bRotorError = false;
+        const QString text = QStringLiteral("Rotor error: ") + sRotorMessage;
+        DebugTrace(text);
+        if (popStateMessage)
+            popStateMessage(text);
+        else
+            m_w.statusBar()->showMessage(text, 10000);
+    }
+}
+
+} // namespace velorin::radio

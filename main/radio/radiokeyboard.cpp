@@ -1,0 +1,251 @@
+// The radio control's keys: the function keys, the program-wide keys and
+// the key filter of the main window.
+#include "main/radio/radiocontrol.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/assigncurrentrig.h"
+#include "main/radio/radiorules.h"
+#include "main/radio/serveranswer.h"
+#include "main/radio/virtualkeys.h"
+#include "tavrixproxy.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <cmath>
+
+namespace velorin::radio {
+
+// --- Keyboard ---
+
+void RadioControl::selectSetup(const QString &letter, const QString &traceText)
+{
+    AssignCurrentRig(letter);
+    DebugTrace(traceText);
+    SetUpRig();
+    UpdateRigToolbar(m_g.Rig.sRadioLetter.toUpper());
+}
+
+void RadioControl::sendEscape()
+{
+    if (m_rig)
+        m_rig->SendCW(QString(QChar(27)), 0);
+}
+
+void RadioControl::stopVoice()
+{
+    m_w.stopVoiceMessage();
+}
+
+qint16 RadioControl::HandleFunctionKey(qint16 &keyCode, qint16 shift)
+{
+    struct SetupKey
+    {
+        qint16 key;
+        const char *letter;
+        const char *trace;
+    };
+    static const SetupKey setupKeys[] = {{VK::function(1), "A", "Setuprig from shift+F1."},
+                                         {VK::function(2), "B", "Setuprig from shift+F2."},
+                                         {VK::function(3), "C", "Setuprig from shift+F3."},
+                                         {VK::function(5), "D", "Setuprig from shift+F5."},
+                                         {VK::function(6), "Z", "Setuprig from shift+F6."}};
+    if (shift == ShiftMask::Ctrl) {
+        for (const SetupKey &k : setupKeys) {
+            if (k.key == keyCode) {
+                selectSetup(QLatin1String(k.letter), QLatin1String(k.trace));
+                return 0;
+            }
+        }
+    }
+    if (keyCode == VK::F1 && shift != ShiftMask::Ctrl) {
+        // Taken here, or every window the key passes through opens the page again.
+        if (m_g.HelpIsF1 && contextHelp)
+            contextHelp();
+        return 0;
+    }
+    if (keyCode == VK::Escape) {
+        sendEscape();
+        stopVoice();
+        return 0;
+    }
+    return 1;
+}
+
+void RadioControl::changeMessageSpeed(bool raise)
+{
+    m_g.FKeyCodeSlowInterval = raise ? RaisedMessageInterval(m_g.FKeyCodeSlowInterval)
+                                     : LoweredMessageInterval(m_g.FKeyCodeSlowInterval);
+}
+
+void RadioControl::rotorTowardsFocus(qint16 shift, qint16 &result)
+{
+    AntennaRotorState &a = m_g.Antennas;
+    if (a.CurrentRotorCode != 0 && a.RotorNumber != 0) {
+        const auto bearing = bearingToCall ? bearingToCall(m_g.FocusCall) : std::nullopt;
+        if (!bearing)
+            return;
+        m_g.DxBearingDegrees = qint16(std::floor(*bearing));
+        m_g.DxBearing = m_g.DxBearingDegrees;
+        const qint32 heading = RotorHeading(m_g.DxBearingDegrees, a.AntennaOffset);
+        if (!m_rig)
+            return;
+        if (shift == ShiftMask::None)
+            result = answer(m_rig->SetRotorAzimuth(a.CurrentRotorCode, qint16(heading)),
+                            "SetRotorAzimuth")
+                         .value_or(result);
+        else if (shift == ShiftMask::Ctrl)
+            result =
+                answer(m_rig->SetRotorAzimuth(a.CurrentRotorCode, qint16(LongPathHeading(heading))),
+                       "SetRotorAzimuth")
+                    .value_or(result);
+        else if (shift == ShiftMask::Alt)
+            result =
+                answer(m_rig->SetRotorStop(a.CurrentRotorCode), "SetRotorStop").value_or(result);
+        return;
+    }
+    const qint32 bearing = m_g.DxBearingDegrees;
+    QString text;
+    if (shift == ShiftMask::None)
+        text = QStringLiteral("Rotor not found. ") + QString::number(bearing) +
+               QStringLiteral(" degrees.");
+    else if (shift == ShiftMask::Ctrl)
+        text = QStringLiteral("Rotor not found. ") + QString::number(LongPathHeading(bearing)) +
+               QStringLiteral(" degrees LP.");
+    else if (shift == ShiftMask::Alt)
+        text = QStringLiteral("Rotor not found.  STOP");
+    if (!text.isEmpty() && m_w.messageBox)
+        m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+}
+
+qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
+{
+    if (keyCode == 0)
+        return 0;
+    if (keyCode == VK::Escape) {
+        sendEscape();
+        if (voicePurge)
+            voicePurge();
+        return 0;
+    }
+    if (shift == ShiftMask::Alt && QByteArrayView("AEFHRTW").contains(char(keyCode))) {
+        keyCode = 0;
+        return 0;
+    }
+    qint16 result = 1;
+    const qint16 f10 = VK::function(10), f9 = VK::function(9), f11 = VK::function(11);
+    if (keyCode == f10 && shift == ShiftMask::Alt) {
+        changeMessageSpeed(true);
+        keyCode = 0;
+    } else if (keyCode == f10) {
+        SendCWMacro(10, shift);
+        result = 0;
+    } else if (keyCode == f9 && shift == ShiftMask::Alt) {
+        changeMessageSpeed(false);
+        keyCode = 0;
+    } else if (keyCode == f11) {
+        rotorTowardsFocus(shift, result);
+    } else if (keyCode == VK::letter('K') &&
+               (shift == ShiftMask::Ctrl || shift == ShiftMask::Alt)) {
+        m_w.OpenMorseCode();
+    } else if (keyCode == VK::letter('E') && shift == ShiftMask::Ctrl) {
+        m_g.OpenCwMacrosPage = true;
+        m_w.opener().open(QStringLiteral("frmOptions"));
+    } else if (keyCode == VK::letter('O') && shift == ShiftMask::Ctrl) {
+        m_w.opener().open(QStringLiteral("Form25"));
+    } else if (keyCode == VK::letter('N') && shift == ShiftMask::Ctrl) {
+        m_w.opener().open(QStringLiteral("Form24"));
+    } else if (keyCode == VK::letter('M') && shift == ShiftMask::Ctrl) {
+        if (runMixW)
+            runMixW();
+    } else if (keyCode == VK::letter('P') && shift == ShiftMask::Ctrl) {
+        m_w.opener().open(QStringLiteral("Form74"));
+    } else if (keyCode == VK::letter('I') && shift == ShiftMask::Ctrl) {
+        m_w.opener().open(QStringLiteral("Form49"));
+    } else if (keyCode == VK::letter('T') && shift == ShiftMask::Ctrl) {
+        if (m_w.hooks.speakTime)
+            m_w.hooks.speakTime();
+        keyCode = 0;
+    } else if (keyCode == VK::letter('T') && shift == (ShiftMask::Ctrl | ShiftMask::Shift)) {
+        if (QClipboard *clip = QGuiApplication::clipboard(); clip && m_w.hooks.speakQueued)
+            m_w.hooks.speakQueued(clip->text());
+        keyCode = 0;
+    } else if (keyCode == VK::letter('S') && shift == ShiftMask::Ctrl) {
+        if (sendSpot)
+            sendSpot();
+        result = 0;
+    } else if (keyCode == VK::F12 && shift == ShiftMask::Shift) {
+        m_w.OpenSpectrum();
+    } else if (keyCode == VK::F12 && shift == ShiftMask::Ctrl) {
+        m_w.OpenBasicLog();
+    } else if (keyCode == VK::F12 && shift == ShiftMask::Alt) {
+        m_w.opener().open(QStringLiteral("Form95"));
+    } else if (keyCode == VK::F1 && (shift == ShiftMask::None || shift == ShiftMask::Shift)) {
+        // While F1 is the help key, its release after the page opened sends nothing.
+        if (!m_g.HelpIsF1)
+            m_w.SendStoredMessageF1(shift);
+        keyCode = 0;
+    }
+    return result;
+}
+
+bool RadioControl::keyPressed(const QKeyEvent &event)
+{
+    const VirtualKey vk = ToVirtualKey(event);
+    if (vk.code == 0)
+        return false;
+    if (HandleSplitKey(vk.code, vk.shift) == 0)
+        return true;
+    qint16 code = vk.code;
+    return HandleFunctionKey(code, vk.shift) == 0;
+}
+
+bool RadioControl::keyReleased(const QKeyEvent &event)
+{
+    const VirtualKey vk = ToVirtualKey(event);
+    qint16 code = vk.code;
+    if (code == 0)
+        return false;
+    const qint16 result = HandleGlobalKey(code, vk.shift);
+    return result == 0 || code == 0;
+}
+
+// The main window's message items carry F1 to F9 (F1 only while it is not
+// the help key, and with Shift).
+bool RadioControl::messageItemKey(const QKeyEvent &event)
+{
+    const VirtualKey vk = ToVirtualKey(event);
+    if (vk.code < VK::F1 || vk.code > VK::function(9) || vk.shift > ShiftMask::Shift)
+        return false;
+    if (vk.code == VK::F1 && vk.shift == 0 && m_g.HelpIsF1)
+        return false;
+    qint16 code = vk.code;
+    HandleMessageKey(code, vk.shift);
+    return true;
+}
+
+bool RadioControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat() || event->type() == QEvent::KeyPress) {
+            const bool press = event->type() == QEvent::KeyPress;
+            bool used = press ? keyPressed(*key) : keyReleased(*key);
+            if (!used && press && watched == &m_w)
+                used = messageItemKey(*key);
+            if (used)
+                return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velorin::radio

@@ -1,0 +1,481 @@
+// The radio control's set-up of the radio and of its keying, PTT and rotor
+// ports.
+#include "main/radio/radiocontrol.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/assigncurrentrig.h"
+#include "main/radio/jobdatabase.h"
+#include "main/radio/radiorules.h"
+#include "main/radio/serveranswer.h"
+#include "main/radio/virtualkeys.h"
+#include "tavrixproxy.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSqlQuery>
+
+namespace velorin::radio {
+
+// --- Radio set-up ---
+
+void RadioControl::warn(const QString &text)
+{
+    if (m_w.messageBox)
+        m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+}
+
+void RadioControl::portConflict(const QString &text)
+{
+    m_w.CloseSplash();
+    if (m_w.hooks.speakDialog)
+        m_w.hooks.speakDialog(text, true, false);
+    warn(text);
+}
+
+void RadioControl::PassCwSettings()
+{
+    if (m_g.SetUpCWInterval == 0)
+        m_g.SetUpCWInterval = m_g.FKeyCodeSlowInterval;
+    if (TavrixProxy *rig = m_rig.get(); rig && !m_g.ShuttingDown) {
+        rig->SetMyCall(m_g.MyCall);
+        rig->SetSidetoneMode(m_g.Sidetone);
+        rig->SetCWInterval(m_g.SetUpCWInterval);
+        rig->SetFastCWInterval(m_g.FKeyCodeFastInterval);
+        rig->SetFarnsworthOn(m_g.FahrnsworthOn);
+    }
+}
+
+void RadioControl::SendPassiveCwPitch()
+{
+    if (m_rig && !m_g.ShuttingDown)
+        m_rig->SetPassiveCWPitch(m_g.Rig.iCWPassivePitch);
+}
+
+void RadioControl::RadioConfirmed()
+{
+    SendPassiveCwPitch();
+    SetPTTPort();
+}
+
+void RadioControl::RequestMode()
+{
+    // Its answer is the server's mode event; nothing waits for it here.
+    if (m_rig && !m_g.ShuttingDown)
+        m_rig->GetMode();
+}
+
+qint16 RadioControl::SetUpRig()
+{
+    CurrentRadio &r = m_g.Rig;
+    DebugTrace(QStringLiteral("Setuprig executed."));
+    // A set-up starts the server polling the radio of its own accord.
+    m_lastRigComm.reset();
+    TavrixProxy *rig = m_rig.get();
+    if (r.bServerReady && rig)
+        rig->CloseRig();
+    if (r.iRigManufacturer == 0) {
+        AssignCurrentRig(QStringLiteral("Z"));
+        UpdateRigToolbar(r.sRadioLetter.toUpper());
+        return 0;
+    }
+    if (r.sRigModel == QLatin1String("fldigi")) {
+        r.bRadioOK = true;
+        return 0;
+    }
+    sLastBand.clear();
+    if (!rig) {
+        DebugTrace(QStringLiteral("SetUpRig: no radio server"));
+        return 0;
+    }
+    PassCwSettings();
+    rig->SetSend0AsT(m_g.Send0AsT);
+    rig->SetNoRigTimeout(m_g.NoRigTimeout);
+    rig->SetRigRefreshFactor(m_g.RigRefreshFactor);
+    rig->SetAllowEvents(m_g.RigEventsOK);
+    rig->SetRemoteOn(m_g.bRemote);
+    rig->SetSerialNumber(SerialNumberText(m_g.ContestCounter, m_g.SerialLength));
+    rig->SetOperatingSystem(m_g.OSPlatformNumber);
+    rig->SetCWSideband(r.sCWSideband);
+    r.sRigPort = CleanRigPort(r.sRigPort);
+
+    const bool special =
+        r.sRigModel == QLatin1String("KWM380") || r.sRigModel == QLatin1String("Pegasus") ||
+        r.sRigModel == QLatin1String("Ham Radio Deluxe") || r.sRigModel == QLatin1String("fldigi");
+    if (r.sRigModel.compare(QLatin1String("velorin vp"), Qt::CaseInsensitive) == 0 ||
+        r.sRigPort.compare(QLatin1String("remote ip"), Qt::CaseInsensitive) == 0) {
+        m_g.bRemote = true;
+        rig->InitRadioSocket(qint32(std::nearbyint(LeadingNumber(r.sRadioPort))), r.sRadioIP);
+        rig->SetSelectedRigNumber(QDBusVariant(r.sRadioLetter));
+        r.bRadioOK = false;
+        m_w.tick().s.bRadioIniting = false;
+    } else {
+        m_g.bRemote = false;
+        bool bGotPort = false;
+        const qint32 count =
+            answer(rig->GetNumberSerialPorts(), "GetNumberSerialPorts").value_or(0);
+        for (qint32 i = 0; i < count && !bGotPort; ++i) {
+            const QString name =
+                answer(rig->GetSerialPortName(i), "GetSerialPortName").value_or(QString());
+            bGotPort =
+                !name.isEmpty() &&
+                (name.compare(r.sRigPort, Qt::CaseInsensitive) == 0 ||
+                 (QStringLiteral("/dev/") + name).compare(r.sRigPort, Qt::CaseInsensitive) == 0);
+        }
+        // A device path the port list does not show (a USB adapter's stable
+        // link, a pseudo-terminal) is there when the path exists.
+        if (!bGotPort && r.sRigPort.startsWith(QLatin1Char('/')))
+            bGotPort = QFileInfo::exists(r.sRigPort);
+        // A COM name the settings map to a device: the server knows it.
+        if (const int com = ComPortNumber(r.sRigPort); !bGotPort && com > 0)
+            bGotPort = !answer(rig->ListSerialPorts(qint16(com)), "ListSerialPorts")
+                            .value_or(QString())
+                            .isEmpty();
+        rig->SetSelectedRigNumber(QDBusVariant(r.sRadioLetter));
+        if (r.sRigPort == QLatin1String("none") || special)
+            bGotPort = true;
+        DebugTrace(QStringLiteral("Setup rig ") + r.sRadioLetter + QLatin1Char(' ') + r.sRigModel +
+                   QStringLiteral(" on port: ") + r.sRigPort + QStringLiteral(" bGotPort: ") +
+                   (bGotPort ? QStringLiteral("True") : QStringLiteral("False")));
+        if (bGotPort) {
+            if (!special && r.sRigPort != QLatin1String("none")) {
+                if (r.sRigPort == m_g.TNCPort) {
+                    portConflict(QStringLiteral("TNC on port ") + r.sRigPort +
+                                 QStringLiteral(" disconnected due to port conflict with radio."));
+                    m_g.TNCPort = QStringLiteral("none");
+                }
+                if (r.sRigPort == m_g.Antennas.sRotorPort) {
+                    portConflict(QStringLiteral("Rotor on port ") + r.sRigPort +
+                                 QStringLiteral(" disconnected due to port conflict with radio."));
+                    m_g.pRotorEnabled = false;
+                }
+                rig->setPortNo(r.sRigPort);
+                if (r.sRigBaud.isEmpty()) {
+                    const qint16 row =
+                        answer(rig->GetRigArrayPosBeforeInit(r.iRigManufacturer, r.sRigModel),
+                               "GetRigArrayPosBeforeInit")
+                            .value_or(0);
+                    r.sRigBaud = answer(rig->GetRigDefaultBaud(row), "GetRigDefaultBaud")
+                                     .value_or(QString());
+                    r.sRigParity = answer(rig->GetRigDefaultParity(row), "GetRigDefaultParity")
+                                       .value_or(QString());
+                    r.sRigData = answer(rig->GetRigDefaultBits(row), "GetRigDefaultBits")
+                                     .value_or(QString());
+                    r.sRigStop = answer(rig->GetRigDefaultStop(row), "GetRigDefaultStop")
+                                     .value_or(QString());
+                }
+                const QString params = r.sRigBaud + QLatin1Char(',') + r.sRigParity +
+                                       QLatin1Char(',') + r.sRigData + QLatin1Char(',') +
+                                       r.sRigStop;
+                rig->setPortParams(params);
+                DebugTrace(QStringLiteral("Rig com port ") + r.sRigPort +
+                           QStringLiteral(" set to ") + params);
+                if (const auto address = RigAddressValue(r.sRigAddress)) {
+                    rig->SetRigAddress(*address);
+                    DebugTrace(QStringLiteral("Rig address set to &H") + r.sRigAddress);
+                }
+            }
+        } else if (m_answeredSinceChosen) {
+            // The port of a radio that worked has gone (a USB adapter
+            // unplugged): the radio stays chosen and the retry finds it back.
+            DebugTrace(QStringLiteral("Rig port gone, retrying later: ") + r.sRigPort);
+            return 0;
+        } else {
+            AssignCurrentRig(QStringLiteral("Z"));
+            UpdateRigToolbar(QStringLiteral("Z"));
+        }
+    }
+    if (r.sRigModel == QLatin1String("Pegasus")) {
+        if (m_g.TenTecPath.endsWith(QLatin1Char('/')))
+            m_g.TenTecPath.chop(1);
+        rig->SetTenTecControlPath(m_g.TenTecPath);
+    }
+    SetCWPort();
+    rig->SetRigHandshaking(r.sRigHandshaking);
+    if (!r.sWinKeyer.contains(QLatin1String("K3"))) {
+        if (r.sCWPort.contains(QLatin1String("radio port"), Qt::CaseInsensitive)) {
+            rig->SetCWLine(RadioPortCwLine(r.sRigHandshaking, r.sCWLine));
+        } else if ((r.sCWLine == QLatin1String("dtr") || r.sCWLine == QLatin1String("rts")) &&
+                   r.sCWPort.contains(QLatin1String("COM"))) {
+            rig->SetCWLine(r.sCWLine);
+            DebugTrace(QStringLiteral("CW line set to ") + r.sCWLine);
+        }
+    }
+    qint16 result = 0;
+    if (r.iRigManufacturer == 10) {
+        const QString model = r.sRigModel.toLower();
+        if (model == QLatin1String("omni-rig 1") || model == QLatin1String("omni-rig 2"))
+            result = answer(rig->OmniInit(model.endsWith(QLatin1Char('1')) ? 1 : 2), "OmniInit")
+                         .value_or(0);
+    } else if (r.iRigManufacturer != 0) {
+        result = answer(rig->RigInit(r.iRigManufacturer, r.sRigModel), "RigInit").value_or(0);
+    }
+    DebugTrace(QStringLiteral("Rig init returned ") + QString::number(result) +
+               QStringLiteral(": 0 = fail, 1 = succeed"));
+    if (r.iRigManufacturer == 0)
+        result = 0;
+    if (result == 1) {
+        SetPTTPort();
+        rig->SetBWChoices(r.sBWFilterChoices);
+        rig->SetBWDefaults(r.sBWFilterDefaults);
+        rig->SetSignalMeterOn(r.bSignalMeterOn);
+        DebugTrace(QStringLiteral("S-meter turned on from SetUpRig"));
+        rig->SetCWisCRW(
+            qint32(LeadingNumber(setting(QStringLiteral("CWisCWR"), QStringLiteral("0")))));
+    }
+    const BandRelayChoice relay = ParseBandRelay(m_g.LPTControlParms);
+    if (relay.on) {
+        rig->ControlParallelInit(relay.device);
+        rig->SetBandRelay(QString(), relay.relay);
+    } else {
+        rig->SetBandRelay(QString(), 0);
+    }
+    return result;
+}
+
+// --- Keying, PTT and rotor ports ---
+
+void RadioControl::SetCWPort()
+{
+    CurrentRadio &r = m_g.Rig;
+    TavrixProxy *rig = m_rig.get();
+    if (!rig)
+        return;
+    if (r.sWinKeyer.contains(QLatin1String("ON=1;"))) {
+        SetWinKeyerPort();
+        return;
+    }
+    DebugTrace(QStringLiteral("CW port initialized to ") + r.sCWPort);
+    // The port-line keyings: a WinKeyer or the radio's own keyer chosen for
+    // the radio set up before must not stay in charge.
+    const bool ownKeyer =
+        r.sWinKeyer.contains(QLatin1String("ON=1")) || r.sWinKeyer.contains(QLatin1String("K3"));
+    if (!ownKeyer)
+        rig->SetCWKeyer(0);
+    if (r.sCWPort.contains(QLatin1String("COM"), Qt::CaseInsensitive)) {
+        if (ownKeyer) {
+            SetWinKeyerPort();
+        } else {
+            rig->CWSame(false);
+            rig->CWSerialInit(r.sCWPort, QStringLiteral("1200"), QStringLiteral("N"), 2);
+        }
+        return;
+    }
+    if (r.sWinKeyer.contains(QLatin1String("K3"))) {
+        SetWinKeyerPort();
+        return;
+    }
+    if (r.sCWPort.contains(QLatin1String("radio port"), Qt::CaseInsensitive)) {
+        rig->CWSame(true);
+        return;
+    }
+    if (r.sCWPort.contains(QLatin1String("LPT"))) {
+        rig->CWSame(false);
+        rig->CWParallelInit(r.sCWPort);
+        return;
+    }
+    rig->CWSame(false);
+    rig->CWSerialInit(QStringLiteral("none"), QStringLiteral("1200"), QStringLiteral("N"), 2);
+}
+
+void RadioControl::SetWinKeyerPort()
+{
+    CurrentRadio &r = m_g.Rig;
+    TavrixProxy *rig = m_rig.get();
+    if (!rig)
+        return;
+    const QString port = QString(r.sCWPort).remove(QLatin1Char(':')).toLower();
+    DebugTrace(QStringLiteral("Winkey on MDIForm Init: ") + r.sWinKeyer +
+               QStringLiteral(" on port ") + port);
+    if (r.sWinKeyer.contains(QLatin1String("ON=1"))) {
+        QString list;
+        bool found = false;
+        for (qint32 i = 0; i < 32 && !found; ++i) {
+            const QString name = answer(rig->GetSerialPortName(i), "GetSerialPortName")
+                                     .value_or(QString())
+                                     .toLower();
+            list += name + QStringLiteral("[%1]").arg(i);
+            found = !name.isEmpty() && (name == port || QStringLiteral("/dev/") + name == port);
+        }
+        DebugTrace(QStringLiteral("Port check for winkey: ") + list);
+        if (found) {
+            DebugTrace(QStringLiteral("Winkeyer got port: ") + r.sCWPort);
+            rig->CWSame(false);
+            rig->SetCWKeyer(1);
+            rig->CWSerialInit(r.sCWPort, QStringLiteral("1200"), QStringLiteral("N"), 1);
+            rig->SetCWWinKeyer(r.sWinKeyer);
+        }
+    } else if (r.sWinKeyer.contains(QLatin1String("K3"))) {
+        rig->CWSame(false);
+        rig->SetCWKeyer(2);
+        rig->CWSerialInit(QStringLiteral("x"), QStringLiteral("1200"), QStringLiteral("N"), 2);
+    }
+}
+
+void RadioControl::SetPTTPort()
+{
+    CurrentRadio &r = m_g.Rig;
+    TavrixProxy *rig = m_rig.get();
+    if (m_g.bRemote)
+        r.iPTTControl = 1;
+    if (!rig)
+        return;
+    switch (r.iPTTControl) {
+    case 2:
+        rig->PTTParallelInit(r.sPTTPort);
+        rig->PTTSerialInit(QString(), 0);
+        DebugTrace(QStringLiteral("PTT is parallel port: ") + r.sPTTPort);
+        break;
+    case 3:
+    case 4:
+        rig->PTTParallelInit(QString());
+        rig->PTTSerialInit(r.sPTTDTRPort, r.iPTTControl == 3 ? 1 : 2);
+        DebugTrace(QStringLiteral("PTT is serial port: ") + r.sPTTDTRPort);
+        break;
+    default:
+        r.sPTTPort.clear();
+        r.sPTTDTRPort.clear();
+        rig->PTTParallelInit(QString());
+        rig->PTTSerialInit(QString(), 0);
+        DebugTrace(QStringLiteral("PTT is CAT"));
+        break;
+    }
+}
+
+bool RadioControl::SetRotorPort(qint16 rotor)
+{
+    AntennaRotorState &a = m_g.Antennas;
+    DatabaseConnection antennas(m_g.AntennasDb);
+    if (!antennas.ok()) {
+        m_g.pRotorEnabled = false;
+        return false;
+    }
+    QSqlQuery q(antennas.db());
+    if (!firstRow(q,
+                  QStringLiteral("SELECT Port, Description, Baud, Parity, Stop FROM rotors "
+                                 "WHERE Number = ?"),
+                  rotor)) {
+        DebugTrace(QStringLiteral("SetRotorPort: rotor %1 not found").arg(rotor));
+        m_g.pRotorEnabled = false;
+        return false;
+    }
+    const QString port = q.value(0).toString();
+    const QString description = q.value(1).toString();
+    const QString type = description.toUpper();
+    if ((port.isEmpty() || port.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) &&
+        type != QLatin1String("ARSWIN") && type != QLatin1String("PSTROTATOR")) {
+        m_g.pRotorEnabled = false;
+        a.sRotorPort = QStringLiteral("none");
+        return false;
+    }
+    if (type.contains(QLatin1String("PSTROTATOR"))) {
+        QString portKey = QStringLiteral("RotorPstRotatorPort"),
+                ipKey = QStringLiteral("RotorPstRotatorIP");
+        QString defaultPort = QStringLiteral("12040");
+        if (type.contains(QLatin1String("PSTROTATOR3"))) {
+            portKey += QLatin1Char('2');
+            ipKey += QLatin1Char('2');
+            defaultPort = QStringLiteral("12042");
+        } else if (type.contains(QLatin1String("PSTROTATOR2"))) {
+            portKey += QLatin1Char('1');
+            ipKey += QLatin1Char('1');
+            defaultPort = QStringLiteral("12041");
+        }
+        m_g.RotorPstRotatorPort = qint32(LeadingNumber(setting(portKey, defaultPort)));
+        m_g.RotorPstRotatorIP = setting(ipKey, m_g.RotorPstRotatorIP);
+        if (m_rig)
+            m_rig->InitRotor(m_g.RotorPstRotatorPort, m_g.RotorPstRotatorIP);
+        return m_g.pRotorEnabled;
+    }
+    if (type == QLatin1String("ARSWIN"))
+        return m_g.pRotorEnabled;
+    a.sRotorPort = port;
+    // Every radio's port counts, radio D's too.
+    static const char *const letters[] = {"A", "B", "C", "D"};
+    for (size_t x = 0; x < m_g.Rigs.size(); ++x) {
+        if (CleanRigPort(m_g.Rigs[x].RigPort) != CleanRigPort(port))
+            continue;
+        const QString text = QStringLiteral("Rotor on port ") + port +
+                             QStringLiteral(" disconnected due to port conflict with radio ") +
+                             QLatin1String(letters[x]) + QLatin1Char('.');
+        if (m_w.hooks.speakDialog)
+            m_w.hooks.speakDialog(text, true, false);
+        warn(text);
+        m_g.pRotorEnabled = false;
+        a.sRotorPort = QStringLiteral("none");
+        a.RotorNumber = 0;
+        return false;
+    }
+    if (m_rig) {
+        m_rig->SetRotorPortNumber(rotor);
+        const QString hand = description == QLatin1String("M2") ? QStringLiteral("RTS") : QString();
+        if (rotor >= 1 && rotor <= 4 && !a.RotorReady[size_t(rotor - 1)])
+            m_rig->RotorPortInit(port, q.value(2).toString(), q.value(3).toString(),
+                                 qint16(q.value(4).toInt()), hand);
+    }
+    m_g.pRotorEnabled = true;
+    return true;
+}
+
+bool RadioControl::SetRigComm(bool on)
+{
+    if (m_g.ShuttingDown || m_lastRigComm == on)
+        return false;
+    m_lastRigComm = on;
+    if (!m_rig)
+        return false;
+    const auto reply = answer(m_rig->RigComm(on), "RigComm");
+    return reply && reply->variant().toBool();
+}
+
+void RadioControl::RigKeyDown()
+{
+    if (m_rig)
+        m_rig->KeyDown();
+}
+
+void RadioControl::RigKeyUp()
+{
+    if (m_rig)
+        m_rig->KeyUp();
+}
+
+void RadioControl::SetPTT(bool transmit)
+{
+    const CurrentRadio &r = m_g.Rig;
+    if (r.iPTTControl > 0) {
+        if (m_rig) {
+            m_rig->SetPTTCustom(r.iPTTControl == 5 ? m_g.CustomPTTCATA : QString());
+            m_rig->SetPTT(transmit);
+        }
+        bPTT = transmit;
+    }
+    DebugTrace(QStringLiteral("PTT sent to rig from MDIForm1: ") +
+               (transmit ? QStringLiteral("TRANSMIT") : QStringLiteral("RECEIVE")));
+}
+
+void RadioControl::ToneOff()
+{
+    // The sidetone is the radio server's own sound; nothing plays here.
+}
+
+void RadioControl::cmnTavrix_NewCWSpeed(qint32 speed)
+{
+    const auto interval = CwIntervalForSpeed(speed);
+    if (!interval) {
+        DebugTrace(QStringLiteral("NewCWSpeed: speed %1 ignored").arg(speed));
+        return;
+    }
+    m_g.CodeSpeed = qint16(speed);
+    m_g.CodeInterval = *interval;
+    if (m_rig)
+        m_rig->SetCWInterval(*interval);
+}
+
+} // namespace velorin::radio
