@@ -199,7 +199,11 @@ protected:
     void pointerMoved(int x, int y);
     void leftPress(int keys, int x, int y);
     virtual void rightPress() = 0;
-    void leftRelease(int keys, int x, int y);
+    // The release that ends a drawing drag makes the armed tool's object.
+    // Beside the canvas (a drag that ended off it, which the canvas never
+    // hears) it also puts the tool down as the canvas does: its button up,
+    // the new object selected, the Select tool back.
+    void leftRelease(int keys, int x, int y, bool besideCanvas = false);
     // The pointer over (x, y) as the armed tool has it: the tool's own
     // while filling or picking a colour, the cross while drawing, else the
     // hand over an object.

@@ -210,14 +210,33 @@ std::pair<QString, bool *> DesignerForm::armedShape()
     return {QString(), nullptr};
 }
 
-void DesignerForm::leftRelease(int keys, int x, int y)
+void DesignerForm::leftRelease(int keys, int x, int y, bool besideCanvas)
 {
-    bDesignChanged = true;
+    if (!besideCanvas)
+        bDesignChanged = true;
     const bool straight = m_traits.straightLineWithAlt ? canvas::Pic::ShiftMask(keys) == 4
                                                        : keys == canvas::Pic::KeyShift;
+    // Beside the canvas the tool is put down here; the canvas's own release
+    // puts it down itself.
+    const auto toolDown = [&](bool *flag, const QString &button) {
+        if (!besideCanvas)
+            return;
+        Pic1->setEditObjects(true);
+        *flag = false;
+        ActiveBar1->setChecked(button, false);
+    };
     if (bLineTool) {
+        toolDown(&bLineTool, QStringLiteral("tbLine"));
+        if (besideCanvas)
+            Pic1->setTrackerMode(0);
         addLine(x, y, straight);
         Pic1->Redraw();
+        if (besideCanvas) {
+            if (bSelectionMade)
+                Pic1->SelectObject(NewShapeName);
+            ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), true);
+            ActiveBar1->setEnabled(QStringLiteral("tbQSLLineStyle"), true);
+        }
         ActiveBar1->setEnabled(QStringLiteral("tbQSLFill"), false);
         ActiveBar1->RecalcLayout();
     } else if (bPictureTool) {
@@ -225,15 +244,37 @@ void DesignerForm::leftRelease(int keys, int x, int y)
     } else if (bAreaTool) {
         releaseArea();
     } else if (const auto [tool, flag] = armedShape(); flag) {
+        toolDown(flag, tool);
         addShape(tool, x, y);
         Pic1->Redraw();
+        if (besideCanvas) {
+            Pic1->setTrackerMode(0);
+            if (bSelectionMade) {
+                Pic1->SelectObject(NewShapeName);
+                for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
+                    ActiveBar1->setEnabled(QLatin1String(id), true);
+                ActiveBar1->RecalcLayout();
+            }
+        }
     } else if (bTextTool) {
-        if (addText(x, y, 1) && bSelectionMade)
+        if (besideCanvas)
+            Pic1->setEditObjects(true);
+        // Beside the canvas the size is counted up from 10 points.
+        if (addText(x, y, besideCanvas ? 10 : 1) && bSelectionMade)
             Pic1->SelectObject(NewTextName);
         if (!NewTextName.isEmpty())
             disableLineTools();
+        if (besideCanvas) {
+            toolDown(&bTextTool, QStringLiteral("tbQSLText"));
+            Pic1->setChanged(true);
+            Pic1->setTrackerMode(0);
+        }
     }
+    if (besideCanvas)
+        bDrawMode = false;
     setPointer(0);
+    if (besideCanvas)
+        ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
 }
 
 void DesignerForm::normaliseDrag(int &x, int &y, bool *oneExchange)

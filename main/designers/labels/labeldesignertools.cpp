@@ -89,51 +89,9 @@ QString Form32::choosePicture()
 
 void Form32::CreateToolObject(int x, int y, int shift)
 {
-    if (bLineTool) {
-        Pic1->setEditObjects(true);
-        Pic1->setTrackerMode(0);
-        bLineTool = false;
-        ActiveBar1->setChecked(QStringLiteral("tbLine"), false);
-        addLine(x, y, shift == 4);
-        Pic1->Redraw();
-        if (bSelectionMade)
-            Pic1->SelectObject(NewShapeName);
-        ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), true);
-        ActiveBar1->setEnabled(QStringLiteral("tbQSLLineStyle"), true);
-        ActiveBar1->setEnabled(QStringLiteral("tbQSLFill"), false);
-        ActiveBar1->RecalcLayout();
-    } else if (bPictureTool) {
-        releasePicture();
-    } else if (bAreaTool) {
-        releaseArea();
-    } else if (const auto [tool, flag] = armedShape(); flag) {
-        Pic1->setEditObjects(true);
-        *flag = false;
-        ActiveBar1->setChecked(tool, false);
-        addShape(tool, x, y);
-        Pic1->Redraw();
-        Pic1->setTrackerMode(0);
-        if (bSelectionMade) {
-            Pic1->SelectObject(NewShapeName);
-            for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
-                ActiveBar1->setEnabled(QLatin1String(id), true);
-            ActiveBar1->RecalcLayout();
-        }
-    } else if (bTextTool) {
-        Pic1->setEditObjects(true);
-        if (addText(x, y, 10)) {
-            if (bSelectionMade)
-                Pic1->SelectObject(NewTextName);
-            disableLineTools();
-        }
-        bTextTool = false;
-        ActiveBar1->setChecked(QStringLiteral("tbQSLText"), false);
-        Pic1->setChanged(true);
-        Pic1->setTrackerMode(0);
-    }
-    bDrawMode = false;
-    setPointer(0);
-    ActiveBar1->setChecked(Select, true);
+    const int keys = (shift & 1 ? canvas::Pic::KeyShift : 0) |
+                     (shift & 2 ? canvas::Pic::KeyCtrl : 0) | (shift & 4 ? canvas::Pic::KeyAlt : 0);
+    leftRelease(keys, x, y, true);
 }
 
 } // namespace velorin::designers::labels
