@@ -45,9 +45,8 @@
 #include "main/website/livewindow.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
-#include "rigserver/tests/ptypair.h"
-#include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
+#include "testsupport/kenwoodonpty.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
@@ -116,21 +115,7 @@ bool noServerOnBus()
     ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs)) << "a server of another run is on the "   \
                                                             "bus"
 
-// A Kenwood radio simulated on the far end of a pseudo-terminal pair.
-struct SimulatedKenwood
-{
-    PtyPair pty;
-    QSerialPort far;
-    std::unique_ptr<KenwoodSimulator> radio;
-
-    explicit SimulatedKenwood(const QString &folder) : pty(folder)
-    {
-        far.setPortName(pty.farEnd());
-        if (pty.ready() && far.open(QIODevice::ReadWrite))
-            radio = std::make_unique<KenwoodSimulator>(&far);
-    }
-    bool ready() const { return radio != nullptr; }
-};
+using SimulatedKenwood = velorin::testing::KenwoodOnPty;
 
 // Closes every modal box (the connector error boxes) and keeps its text.
 class ModalBoxCatcher
@@ -605,7 +590,7 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     WiredStart start;
     SimulatedKenwood sim(start.home.path());
     ASSERT_TRUE(sim.ready());
-    KenwoodSimulator &radio = *sim.radio;
+    KenwoodSimulator &radio = sim.radio();
     SettingsStore &store = *start.g.Settings;
     for (const char *letter : {"A", "B"}) {
         const QString section = QStringLiteral("Rig") + QLatin1String(letter);
@@ -614,7 +599,7 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
         };
         store.save(section, key("CurrentRig"), QStringLiteral("TS-2000"));
         store.save(section, key("CurrentRigManufacturer"), 2);
-        store.save(section, key("RigPort"), sim.pty.rigEnd());
+        store.save(section, key("RigPort"), sim.rigEnd());
         store.save(section, key("RigBaud"), QStringLiteral("9600"));
     }
     store.save(QStringLiteral("Settings"), QStringLiteral("RigNowOn"), QStringLiteral("A"));
@@ -697,8 +682,8 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
     WiredStart start;
     SimulatedKenwood sim(start.home.path());
     ASSERT_TRUE(sim.ready());
-    KenwoodSimulator &radio = *sim.radio;
-    start.radioA(sim.pty.rigEnd());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     const Globals &g = start.g;
@@ -748,7 +733,7 @@ TEST(WiredStartup, RadioPauseStopsTheServersPollingOfTheRadio)
     WiredStart start;
     SimulatedKenwood sim(start.home.path());
     ASSERT_TRUE(sim.ready());
-    start.radioA(sim.pty.rigEnd());
+    start.radioA(sim.rigEnd());
     ASSERT_TRUE(start.loadsReady());
     const auto pane = [&] { return start.window->statusPanes().paneText(MainStatusBar::Radio); };
     ASSERT_TRUE(start.ticksUntil([&] { return pane() == QStringLiteral("Rig A Online"); }))
@@ -758,18 +743,18 @@ TEST(WiredStartup, RadioPauseStopsTheServersPollingOfTheRadio)
     ASSERT_TRUE(start.ticksUntil([&] { return pane() == QStringLiteral("Radio Pause"); }));
     // What was under way when the pause came has gone out by now.
     QTest::qWait(700);
-    sim.radio->received.clear();
+    sim.radio().received.clear();
     QElapsedTimer paused;
     paused.start();
     while (paused.elapsed() < 2000) {
         start.window->tick().Timer1_Timer();
         QTest::qWait(100);
     }
-    EXPECT_TRUE(sim.radio->received.isEmpty()) << sim.radio->received.constData();
+    EXPECT_TRUE(sim.radio().received.isEmpty()) << sim.radio().received.constData();
 
     start.g.RadioPollOn = true;
     EXPECT_TRUE(start.ticksUntil([&] {
-        return pane() == QStringLiteral("Rig A Online") && !sim.radio->received.isEmpty();
+        return pane() == QStringLiteral("Rig A Online") && !sim.radio().received.isEmpty();
     })) << pane().toStdString();
     start.window->close();
 }
@@ -782,8 +767,8 @@ TEST(WiredStartup, ExternalReportsAndTunesTheRadioForOutsidePrograms)
     WiredStart start;
     SimulatedKenwood sim(start.home.path());
     ASSERT_TRUE(sim.ready());
-    KenwoodSimulator &radio = *sim.radio;
-    start.radioA(sim.pty.rigEnd());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     ASSERT_TRUE(start.comesReady());
@@ -867,10 +852,10 @@ TEST(WiredStartup, RadioSettingsOkMovesTheRadioToItsNewPortAndCancelKeepsAll)
     SimulatedKenwood one(start.home.makeFolder(QStringLiteral("one")));
     SimulatedKenwood two(start.home.makeFolder(QStringLiteral("two")));
     ASSERT_TRUE(one.ready() && two.ready());
-    KenwoodSimulator &radio2 = *two.radio;
+    KenwoodSimulator &radio2 = two.radio();
     radio2.frequencyHz = 7010000;
-    MapComPorts(start, {{QStringLiteral("COM4"), one.pty.rigEnd()},
-                        {QStringLiteral("COM5"), two.pty.rigEnd()}});
+    MapComPorts(start,
+                {{QStringLiteral("COM4"), one.rigEnd()}, {QStringLiteral("COM5"), two.rigEnd()}});
     start.radioA(QStringLiteral("COM4:"));
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
@@ -936,10 +921,10 @@ TEST(WiredStartup, ExpressSetupTestsTheRadioAndDoneSetsItUp)
     WiredStart start;
     SimulatedKenwood sim(start.home.path());
     ASSERT_TRUE(sim.ready());
-    KenwoodSimulator &radio = *sim.radio;
+    KenwoodSimulator &radio = sim.radio();
     radio.frequencyHz = 21074000;
     radio.silent = true;
-    MapComPorts(start, {{QStringLiteral("COM4"), sim.pty.rigEnd()}});
+    MapComPorts(start, {{QStringLiteral("COM4"), sim.rigEnd()}});
     start.g.Settings->sync();
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
@@ -1019,8 +1004,8 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
     WiredStart start;
     SimulatedKenwood sim(start.home.path());
     ASSERT_TRUE(sim.ready());
-    KenwoodSimulator &radio = *sim.radio;
-    start.radioA(sim.pty.rigEnd());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     Globals &g = start.g;
@@ -1403,13 +1388,10 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
     WiredStart start;
-    PtyPair pty(start.home.path());
-    ASSERT_TRUE(pty.ready());
-    QSerialPort far;
-    far.setPortName(pty.farEnd());
-    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
-    KenwoodSimulator radio(&far);
-    start.radioA(pty.rigEnd());
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     Globals &g = start.g;
@@ -1866,8 +1848,8 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
     }
     SimulatedKenwood sim(start.home.path());
     ASSERT_TRUE(sim.ready());
-    KenwoodSimulator &radio = *sim.radio;
-    start.radioA(sim.pty.rigEnd());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
     SettingsStore &store = *start.g.Settings;
     store.save(QStringLiteral("Settings"), QStringLiteral("MyCall"), QStringLiteral("W1AW"));
     store.save(QStringLiteral("Settings"), QStringLiteral("vlLiveFocus"), QStringLiteral("K1ABC"));
@@ -2002,9 +1984,9 @@ TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
     WiredStart start;
     SimulatedKenwood sim(start.home.path());
     ASSERT_TRUE(sim.ready());
-    KenwoodSimulator &radio = *sim.radio;
+    KenwoodSimulator &radio = sim.radio();
     radio.modeDigit = 3; // CW
-    start.radioA(sim.pty.rigEnd());
+    start.radioA(sim.rigEnd());
     ASSERT_TRUE(start.loadsReady());
     EXPECT_TRUE(start.ticksUntil([&] {
         return start.g.Rig.bRadioOK && start.g.Rig.sMode.toLower() == QLatin1String("cw");

@@ -11,9 +11,8 @@
 #include "main/spots/tracker/dxtracker.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/tracker/trackerwindows.h"
-#include "rigserver/tests/ptypair.h"
-#include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
+#include "testsupport/kenwoodonpty.h"
 #include "testsupport/privatebus.h"
 
 #include <QAction>
@@ -54,20 +53,10 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
     ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
     auto *radio = new radio::RadioControl(f.g, *w);
     radio->setServer(connector.clsTavrix());
-    PtyPair pty(f.tmp.path());
-    ASSERT_TRUE(pty.ready());
-    QSerialPort far;
-    far.setPortName(pty.farEnd());
-    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
-    KenwoodSimulator rig(&far);
-    RigSetup &a = f.g.Rigs[0];
-    a.CurrentRig = QStringLiteral("TS-2000");
-    a.CurrentRigManufacturer = 2;
-    a.RigPort = pty.rigEnd();
-    a.RigBaud = QStringLiteral("9600");
-    a.RigParity = QStringLiteral("N");
-    a.RigData = QStringLiteral("8");
-    a.RigStop = QStringLiteral("1");
+    velorin::testing::KenwoodOnPty kenwood(f.tmp.path());
+    ASSERT_TRUE(kenwood.ready());
+    KenwoodSimulator &rig = kenwood.radio();
+    kenwood.describe(f.g.Rigs[0]);
     radio->AssignCurrentRig(QStringLiteral("A"));
     ASSERT_EQ(radio->SetUpRig(), 1);
     radio->server()->TavrixOK();
