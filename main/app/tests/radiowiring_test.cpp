@@ -1,0 +1,612 @@
+// The program on a radio simulated on a pseudo-terminal: it follows and tunes
+// the radio, switches radios, sets one up and keys it.
+#include "main/app/stationservices.h"
+#include "main/app/tests/programhome.h"
+#include "main/app/tests/wiredstart.h"
+#include "main/canvas/pic.h"
+#include "main/core/frequency.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/config/expresssetup.h"
+#include "main/radio/config/radiosettings.h"
+#include "main/radio/morse/morsewindow.h"
+#include "main/radio/radiocontrol.h"
+#include "main/radio/rigconnector.h"
+#include "main/radio/tests/busspy.h"
+#include "main/radio/tuner/tunerwindow.h"
+#include "tavrixproxy.h"
+#include "testsupport/kenwoodonpty.h"
+#include "testsupport/privatebus.h"
+#include "testsupport/tempfolder.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::TempFolder;
+
+// The program with radios A and B on a radio simulated on a pseudo-terminal:
+// it follows the radio from start-up, switches antennas and relay by band,
+// tunes, parks while a contact is entered, and sets up radio B after a
+// toolbar selection once the retry time has come.
+TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    SettingsStore &store = *start.g.Settings;
+    for (const char *letter : {"A", "B"}) {
+        const QString section = QStringLiteral("Rig") + QLatin1String(letter);
+        auto key = [letter](const char *name) {
+            return QLatin1String(name) + QLatin1String(letter);
+        };
+        store.save(section, key("CurrentRig"), QStringLiteral("TS-2000"));
+        store.save(section, key("CurrentRigManufacturer"), 2);
+        store.save(section, key("RigPort"), sim.rigEnd());
+        store.save(section, key("RigBaud"), QStringLiteral("9600"));
+    }
+    store.save(QStringLiteral("Settings"), QStringLiteral("RigNowOn"), QStringLiteral("A"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("LPTControlParms"),
+               QStringLiteral("ON|1|LPT1:"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+               QStringLiteral("True"));
+    store.sync();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("a"));
+        db.setDatabaseName(start.g.AntennasDb);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO bands VALUES ('15R', '2')")));
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
+                           "(2, 'Tribander', 1, 0)")));
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("INSERT INTO rotors (Number, Description, StopBearing, Port) VALUES "
+                           "(1, 'PstRotator', 0, 'none')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("a"));
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+
+    // Start-up: the radio is set up by the tick and followed in the pane.
+    const Globals &g = start.g;
+    auto ticksUntil = [&start](const std::function<bool()> &done) {
+        return start.ticksUntil(done);
+    };
+    EXPECT_TRUE(start.comesReady());
+    EXPECT_TRUE(ticksUntil([&] {
+        return start.window->statusPanes().paneText(MainStatusBar::Frequency) ==
+               QStringLiteral("A = 14025.00     M = USB");
+    })) << start.window->statusPanes().paneText(MainStatusBar::Frequency).toStdString();
+
+    // A dial change at the radio, into another band.
+    radio.frequencyHz = 21025000;
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 2102500; }));
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetBandRelay(15M,1)")));
+    EXPECT_EQ(g.Antennas.RxAntennaDescription, QStringLiteral("Tribander"));
+    EXPECT_EQ(g.Antennas.RotorNumber, 1);
+    EXPECT_TRUE(spy.calls().contains(QStringLiteral("RotorInit(PstRotator)")));
+
+    // A direct tune; then, while a contact is entered, only a parked one.
+    radio::RadioControl &control = *start.services->radio;
+    control.SetFrequencyDirect(1403000);
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14030000 && radio.modeDigit == 3; }))
+        << radio.frequencyHz << " " << radio.modeDigit;
+    start.g.ContactInProgress = true;
+    control.SetFrequencyDirect(1410000);
+    EXPECT_EQ(g.Rig.lParkedFrequency, 1410000);
+    start.g.ContactInProgress = false;
+    EXPECT_EQ(spy.calls().filter(QStringLiteral("SetBandRelay(15M")).size(), 1);
+
+    // Radio B from the toolbar: set up once the retry time has come.
+    qint64 steady = 1000;
+    start.window->tick().monotonicSeconds = [&steady] { return steady; };
+    start.window->commandBars().action(1065)->trigger();
+    EXPECT_EQ(g.Rig.sRadioLetter, QStringLiteral("B"));
+    start.window->tick().Timer1_Timer();
+    control.server()->GetVersion().waitForFinished();
+    EXPECT_TRUE(spy.waitFor(QStringLiteral("GetVersion")));
+    EXPECT_FALSE(spy.calls().contains(QStringLiteral("SetSelectedRigNumber(B)")))
+        << "not before the retry time";
+    steady += 6;
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.bRadioOK; }));
+    EXPECT_TRUE(spy.calls().contains(QStringLiteral("SetSelectedRigNumber(B)")));
+    start.window->close();
+}
+
+// The radio stops answering, then answers again: the window follows the
+// radio server both ways at once, without waiting for a retry, and picking
+// the radio again brings it back on line.
+TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    const Globals &g = start.g;
+    const auto pane = [&] { return start.window->statusPanes().paneText(MainStatusBar::Radio); };
+    const auto picture = [&] {
+        return start.window->statusPanes().panePicture(MainStatusBar::Radio);
+    };
+    int prompts = 0;
+    start.window->hooks.rigNotResponding = [&] { ++prompts; };
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] {
+        return g.Rig.bRadioOK && pane() == QStringLiteral("Rig A Online");
+    })) << pane().toStdString();
+
+    // No retry comes due while the radio is away: only the server's word counts.
+    qint64 steady = 1000;
+    start.window->tick().monotonicSeconds = [&steady] { return steady; };
+    radio.silent = true;
+    ASSERT_TRUE(start.ticksUntil([&] { return !g.Rig.bRadioOK; }));
+    EXPECT_NE(pane(), QStringLiteral("Rig A Online"));
+    EXPECT_EQ(picture(), PanePicture::Off) << "no green dot beside a fault";
+    ASSERT_TRUE(start.ticksUntil([&] { return prompts > 0; })) << "the operator is asked";
+
+    radio.frequencyHz = 7025000;
+    radio.silent = false;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return pane() == QStringLiteral("Rig A Online") && g.Rig.lFrequency == 702500;
+    })) << pane().toStdString();
+    EXPECT_EQ(picture(), PanePicture::On);
+
+    // Radio A picked again: set up again, and followed as before.
+    start.window->commandBars().action(1064)->trigger();
+    steady += 6;
+    radio.frequencyHz = 14074000;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return pane() == QStringLiteral("Rig A Online") && g.Rig.lFrequency == 1407400;
+    })) << pane().toStdString();
+    start.window->close();
+}
+
+// "Radio Pause" pauses the radio: while nothing may poll it (the FCC data
+// conversion holds the radio off), the radio server sends the radio nothing,
+// and the polling comes back with the pane.
+TEST(WiredStartup, RadioPauseStopsTheServersPollingOfTheRadio)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    start.radioA(sim.rigEnd());
+    ASSERT_TRUE(start.loadsReady());
+    const auto pane = [&] { return start.window->statusPanes().paneText(MainStatusBar::Radio); };
+    ASSERT_TRUE(start.ticksUntil([&] { return pane() == QStringLiteral("Rig A Online"); }))
+        << pane().toStdString();
+
+    start.g.RadioPollOn = false;
+    ASSERT_TRUE(start.ticksUntil([&] { return pane() == QStringLiteral("Radio Pause"); }));
+    // What was under way when the pause came has gone out by now.
+    QTest::qWait(700);
+    sim.radio().received.clear();
+    QElapsedTimer paused;
+    paused.start();
+    while (paused.elapsed() < 2000) {
+        start.window->tick().Timer1_Timer();
+        QTest::qWait(100);
+    }
+    EXPECT_TRUE(sim.radio().received.isEmpty()) << sim.radio().received.constData();
+
+    start.g.RadioPollOn = true;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return pane() == QStringLiteral("Rig A Online") && !sim.radio().received.isEmpty();
+    })) << pane().toStdString();
+    start.window->close();
+}
+
+// An outside program (gdbus) watches and drives the radio through External:
+// the radio's reports reach it as events, its SetFrequency tunes the radio.
+TEST(WiredStartup, ExternalReportsAndTunesTheRadioForOutsidePrograms)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    const Globals &g = start.g;
+    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK; }));
+    EXPECT_TRUE(g.ExternalPresent);
+
+    QProcess monitor;
+    monitor.start(QStringLiteral("gdbus"),
+                  {QStringLiteral("monitor"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                   QStringLiteral("org.quorvane.Velorin"), QStringLiteral("--object-path"),
+                   QStringLiteral("/External")});
+    ASSERT_TRUE(monitor.waitForStarted());
+    QByteArray seen;
+    radio.frequencyHz = 7025000;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        seen += monitor.readAllStandardOutput();
+        return seen.contains("NewFrequencyExt ('7025000',)");
+    })) << seen.toStdString();
+
+    QProcess call;
+    call.start(QStringLiteral("gdbus"),
+               {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                QStringLiteral("org.quorvane.Velorin"), QStringLiteral("--object-path"),
+                QStringLiteral("/External"), QStringLiteral("--method"),
+                QStringLiteral("org.quorvane.Velorin.External.SetFrequency"),
+                QStringLiteral("14025000")});
+    EXPECT_TRUE(start.ticksUntil([&] { return radio.frequencyHz == 14025000; }))
+        << radio.frequencyHz;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call.state() == QProcess::NotRunning; }, kWaitMs));
+    EXPECT_EQ(call.readAllStandardOutput().trimmed(), QByteArray("(1,)"));
+
+    // A spot handed in is stored as the program's own kind ("E"), through
+    // the rules, and its call becomes the focus call.
+    QProcess spot;
+    spot.start(QStringLiteral("gdbus"),
+               {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                QStringLiteral("org.quorvane.Velorin"), QStringLiteral("--object-path"),
+                QStringLiteral("/External"), QStringLiteral("--method"),
+                QStringLiteral("org.quorvane.Velorin.External.SetSpot"), QStringLiteral("K1ABC"),
+                QStringLiteral("14085000"), QStringLiteral("W1AW"), QStringLiteral("rtty cq"),
+                QStringLiteral("5")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spot.state() == QProcess::NotRunning; }, kWaitMs));
+    EXPECT_EQ(spot.readAllStandardOutput().trimmed(), QByteArray("(0,)"));
+    EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
+    {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("SELECT mode, band, source, priority FROM spots WHERE dx = 'K1ABC'")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("RTTY"));
+        EXPECT_EQ(q.value(1).toInt(), 20);
+        EXPECT_EQ(q.value(2).toString(), QStringLiteral("E"));
+        EXPECT_EQ(q.value(3).toInt(), 5);
+    }
+    monitor.kill();
+    monitor.waitForFinished();
+    start.window->close();
+}
+
+// Serial ports by COM name, for the program and for the radio server (which
+// reads the settings file in the configuration folder of the test's home).
+void MapComPorts(WiredStart &start, const QList<QPair<QString, QString>> &ports)
+{
+    QSettings server(start.home.path() + QStringLiteral("/.config/Quorvane/Velorin.ini"),
+                     QSettings::IniFormat);
+    for (const auto &[com, device] : ports) {
+        start.g.Settings->save(QStringLiteral("Ports"), com, device);
+        server.setValue(QStringLiteral("Ports/") + com, device);
+    }
+    server.sync();
+}
+
+// OK of the radio settings sets the current radio up again on its new port;
+// Cancel leaves records, settings file and server alone.
+TEST(WiredStartup, RadioSettingsOkMovesTheRadioToItsNewPortAndCancelKeepsAll)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood one(start.home.makeFolder(QStringLiteral("one")));
+    SimulatedKenwood two(start.home.makeFolder(QStringLiteral("two")));
+    ASSERT_TRUE(one.ready() && two.ready());
+    KenwoodSimulator &radio2 = two.radio();
+    radio2.frequencyHz = 7010000;
+    MapComPorts(start,
+                {{QStringLiteral("COM4"), one.rigEnd()}, {QStringLiteral("COM5"), two.rigEnd()}});
+    start.radioA(QStringLiteral("COM4:"));
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    auto ticksUntil = [&start](const std::function<bool()> &done) {
+        return start.ticksUntil(done);
+    };
+    EXPECT_TRUE(start.comesReady());
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1402500 && g.Rig.bRadioOK; }));
+
+    // Cancel first: nothing changes anywhere.
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    auto inSettings = [&start](const char *key) {
+        return start.g.Settings->get(QStringLiteral("RigA"), QLatin1String(key));
+    };
+    auto settingsWindow = [&start](const std::function<void(radio::config::Form61 &)> &act) {
+        bool seen = false;
+        QTimer::singleShot(0, start.window.get(), [&] {
+            auto *w = qobject_cast<radio::config::Form61 *>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            seen = start.g.SettingsDialogOpen;
+            act(*w);
+        });
+        start.window->commandBars().action(CommandId::RadioSettings)->trigger();
+        return seen;
+    };
+    EXPECT_TRUE(settingsWindow([](radio::config::Form61 &w) {
+        auto *port = w.findChild<QComboBox *>(QStringLiteral("Combo2A"));
+        port->setCurrentIndex(port->findText(QStringLiteral("COM5:")));
+        w.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    })) << "the main tick rests while the window is open";
+    EXPECT_FALSE(g.SettingsDialogOpen);
+    EXPECT_EQ(g.Rigs[0].RigPort, QStringLiteral("COM4:"));
+    EXPECT_EQ(inSettings("RigPortA"), QStringLiteral("COM4:"));
+    start.window->tick().Timer1_Timer();
+    start.services->radio->server()->GetVersion().waitForFinished();
+    EXPECT_TRUE(spy.waitFor(QStringLiteral("GetVersion")));
+    EXPECT_TRUE(spy.calls(QStringLiteral("RigInit")).isEmpty()) << "Cancel sets nothing up";
+
+    // OK: the radio on COM5 is set up, followed, and the record saved.
+    EXPECT_TRUE(settingsWindow([](radio::config::Form61 &w) {
+        auto *port = w.findChild<QComboBox *>(QStringLiteral("Combo2A"));
+        port->setCurrentIndex(port->findText(QStringLiteral("COM5:")));
+        w.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+    }));
+    EXPECT_TRUE(spy.waitFor(QStringLiteral("RigInit")));
+    EXPECT_EQ(g.Rigs[0].RigPort, QStringLiteral("COM5:"));
+    EXPECT_EQ(inSettings("RigPortA"), QStringLiteral("COM5:"));
+    // The radio on COM5 is tuned to where the station was before the move,
+    // and followed there.
+    EXPECT_TRUE(ticksUntil([&] { return radio2.frequencyHz == 14025000; })) << radio2.frequencyHz;
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1402500 && g.Rig.bRadioOK; }));
+    start.window->close();
+}
+
+// The express set-up on a first start: a silent radio brings the port
+// question, an answering one the closing page; Done keeps the position and
+// radio A and sets it up.
+TEST(WiredStartup, ExpressSetupTestsTheRadioAndDoneSetsItUp)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    radio.frequencyHz = 21074000;
+    radio.silent = true;
+    MapComPorts(start, {{QStringLiteral("COM4"), sim.rigEnd()}});
+    start.g.Settings->sync();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    QStringList help;
+    start.window->tick().showHelp = [&help](const QString &topic) { help << topic; };
+    EXPECT_TRUE(start.comesReady());
+    radio::config::Form63 *w = nullptr;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        w = start.window->findChild<radio::config::Form63 *>();
+        return w != nullptr;
+    }));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(g.bExpressSetupOpen);
+    QPointer<radio::config::Form63> alive(w);
+    auto click = [w](const char *name) {
+        w->findChild<QPushButton *>(QLatin1String(name))->click();
+    };
+    auto choose = [w](const char *list, const char *text) {
+        auto *l = w->findChild<QListWidget *>(QLatin1String(list));
+        l->setCurrentItem(l->findItems(QLatin1String(text), Qt::MatchExactly).value(0));
+    };
+    click("Command2");
+    // A first start knows no own call: it is entered here.
+    w->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("DL1ABC"));
+    click("Command2");
+    EXPECT_EQ(g.MyCall, QStringLiteral("DL1ABC"));
+    click("Command5");
+    w->findChild<QLineEdit *>(QStringLiteral("Text6"))->setText(QStringLiteral("48.1"));
+    w->findChild<QLineEdit *>(QStringLiteral("Text7"))->setText(QStringLiteral("11.6"));
+    click("Command2");
+    choose("List1", "Kenwood");
+    choose("List2", "TS-2000");
+    click("Command2");
+    choose("List3", "COM4:");
+    click("Command2");
+    ASSERT_EQ(w->step(), 10);
+
+    // Silent: the question after the deadline; Cancel stays on the test.
+    w->testDeadlineMs = 1500;
+    click("Command6");
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            box = w->findChild<QMessageBox *>(QStringLiteral("TestTimeOut"));
+            return box && box->isVisible();
+        },
+        kWaitMs));
+    box->button(QMessageBox::Cancel)->click();
+    EXPECT_EQ(w->step(), 10);
+
+    // Answering: the frequency arrives within the deadline.
+    radio.silent = false;
+    w->testDeadlineMs = 20000;
+    click("Command6");
+    auto *shown = w->findChild<QLineEdit *>(QStringLiteral("Text8"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->text().isEmpty(); }, 20000));
+    EXPECT_EQ(shown->text(), FormatFrequency(2107400, g.FrequencyFormat));
+    click("Command2");
+    EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("Command3"))->text(),
+              QStringLiteral("Done"));
+    click("Command3");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, kWaitMs));
+    EXPECT_FALSE(g.bExpressSetupOpen);
+    EXPECT_EQ(help, QStringList{"::/Overview.htm"});
+    EXPECT_EQ(g.MyLatitude.toString(), QStringLiteral("48.1"));
+    EXPECT_EQ(g.Rigs[0].CurrentRig, QStringLiteral("TS-2000"));
+    EXPECT_EQ(g.Rigs[0].RigPort, QStringLiteral("COM4:"));
+    EXPECT_EQ(g.Rig.sRigModel, QStringLiteral("TS-2000"));
+    EXPECT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK; }));
+    start.window->close();
+}
+
+TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    EXPECT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.window->OpenTuner());
+    auto *tuner = start.window->findChild<radio::tuner::TunerWindow *>();
+    ASSERT_NE(tuner, nullptr);
+    auto ticksUntil = [&](const std::function<bool()> &done) {
+        return start.ticksUntil(done, [tuner] { tuner->tick(); });
+    };
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1402500 && g.Rig.bRadioOK; }));
+
+    tuner->coverageMouse(3, 200, 60); // segment 2, x 200: 846 kHz
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 846000; })) << radio.frequencyHz;
+
+    // A click on the bandspread (20 m, x 300: 14.250 MHz) lights the dial's
+    // 20 m segment and tunes the main frequency: a dual-receive request
+    // still waiting does not switch the second receiver back on.
+    tuner->PlaceCoveragePointer(1402500);
+    g.EnableDualReceiver = true;
+    g.Rig.bTunedOnMain = false;
+    g.Rig.bDualRxPending = true;
+    g.Rig.bDualRxOff = false;
+    g.DigitalModeWindowActive = true;
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    QTest::mouseClick(tuner->Pic3->viewport(), Qt::LeftButton, {}, QPoint(300, 20));
+    EXPECT_EQ(tuner->iDialSegment, 5);
+    EXPECT_TRUE(g.Rig.bTunedOnMain);
+    EXPECT_FALSE(g.DigitalModeWindowActive);
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14250000; })) << radio.frequencyHz;
+    EXPECT_EQ(g.LastBandFrequency[4], 1425000);
+    EXPECT_TRUE(ticksUntil([&] { return !g.Rig.bDualRxPending; }));
+    EXPECT_TRUE(spy.calls().contains(QStringLiteral("SetRxDual(OFF)")));
+    EXPECT_FALSE(spy.calls().contains(QStringLiteral("SetRxDual(on)")));
+
+    tuner->FreqLabel->setText(QStringLiteral("14025."));
+    tuner->mainEntry();
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14025000; })) << radio.frequencyHz;
+
+    tuner->wheel(120, false);
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14026000; })) << radio.frequencyHz;
+    tuner->wheel(120, true);
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14036000; })) << radio.frequencyHz;
+
+    // A change made at the radio reaches the boxes and the pointer.
+    radio.frequencyHz = 7010000;
+    EXPECT_TRUE(ticksUntil([&] {
+        return tuner->FreqLabel->text() == FormatFrequency(701000, g.FrequencyFormat);
+    })) << tuner->FreqLabel->text().toStdString();
+    EXPECT_TRUE(tuner->tool(QStringLiteral("pad7"))->isChecked());
+
+    // A mode change at the radio moves the mode pads.
+    const struct
+    {
+        int digit;
+        const char *pad;
+    } modes[] = {{3, "padCW"}, {1, "padLSBx"}, {5, "padAM"}, {2, "padUSBx"}};
+    const QStringList pads = {QStringLiteral("padCW"),   QStringLiteral("padLSBx"),
+                              QStringLiteral("padUSBx"), QStringLiteral("padAM"),
+                              QStringLiteral("padFM"),   QStringLiteral("padRTTY")};
+    for (const auto &m : modes) {
+        radio.modeDigit = m.digit;
+        EXPECT_TRUE(ticksUntil([&] {
+            for (const QString &pad : pads)
+                if (tuner->tool(pad)->isChecked() != (pad == QLatin1String(m.pad)))
+                    return false;
+            return true;
+        })) << m.pad
+            << " mode " << g.Rig.sMode.toStdString();
+    }
+    start.window->close();
+}
+
+// An outside program's split off reaches the radio server: the split ends
+// and dual receive goes off.
+TEST(WiredStartup, ExternalSplitOffReachesTheRadioServer)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReady());
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    QProcess call;
+    CallExternal(call, QStringLiteral("SetSplitStatus"), {QStringLiteral("OFF")});
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("EndSplitFreq()")));
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetRxDual(Off)")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call.state() == QProcess::NotRunning; }, kWaitMs));
+    EXPECT_EQ(call.readAllStandardOutput().trimmed(), QByteArray("(0,)"));
+    start.window->close();
+}
+
+TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    EXPECT_TRUE(start.comesReady());
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+    auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
+    ASSERT_NE(morse, nullptr);
+    QTest::keyClick(morse->sendmex, Qt::Key_C);
+    QTest::keyClick(morse->sendmex, Qt::Key_Q);
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SendCW(Q,0)")));
+    const QStringList sent = spy.calls(QStringLiteral("SendCW"));
+    EXPECT_EQ(sent, QStringList({QStringLiteral("SendCW(C,0)"), QStringLiteral("SendCW(Q,0)")}));
+    morse->command(1034)->trigger();
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetCWInterval(80)")));
+    morse->command(1036)->trigger();
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetCWInterval(48)")));
+    EXPECT_EQ(start.g.CodeSpeed, 25);
+
+    // The Tuner command is deferred to the main tick.
+    ASSERT_TRUE(start.window->hooks.radioCommand(1025));
+    EXPECT_TRUE(start.window->tick().s.bOpenTuner.pending);
+    start.window->close();
+}

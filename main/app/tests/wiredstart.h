@@ -1,0 +1,177 @@
+#pragma once
+
+// The program as a first start wires it, on a home of its own, for the tests
+// that drive it end to end.
+#include "main/app/stationservices.h"
+#include "main/app/tests/programhome.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "testsupport/kenwoodonpty.h"
+#include "testsupport/tempfolder.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QMessageBox>
+#include <QObject>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using velorin::Globals;
+using velorin::MDIForm1;
+using velorin::SettingsStore;
+using velorin::StationServices;
+using velorin::testing::TempFolder;
+
+constexpr int kWaitMs = 10000;
+
+inline bool onBus(const char *service)
+{
+    auto *bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(QLatin1String(service)).value();
+}
+
+inline bool noServerOnBus()
+{
+    return !onBus("org.quorvane.Tavrix") && !onBus("org.quorvane.Nimbrel") &&
+           !onBus("org.quorvane.Dunmere");
+}
+
+// Skips a test without a session bus; a server of another run that stays on
+// it fails it (the last run's servers may still be on their way out).
+#define REQUIRE_CLEAN_SESSION_BUS()                                                                \
+    if (!QDBusConnection::sessionBus().isConnected())                                              \
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";                  \
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs)) << "a server of another run is on the "   \
+                                                            "bus"
+
+using SimulatedKenwood = velorin::testing::KenwoodOnPty;
+
+// Closes every modal box (the connector error boxes) and keeps its text.
+class ModalBoxCatcher
+{
+public:
+    ModalBoxCatcher()
+    {
+        auto *timer = new QTimer(&m_owner);
+        QObject::connect(timer, &QTimer::timeout, &m_owner, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        timer->start(10);
+    }
+    QStringList texts;
+
+private:
+    QObject m_owner;
+};
+
+// A first start: a home of its own whose documents folder holds an empty
+// data folder, the settings file and trace log beside it, and the main window
+// wired to the real subsystems. The servers started go by the test's HOME.
+struct WiredStart
+{
+    // A restart passes the first start's home on.
+    std::shared_ptr<TempFolder> homeKept = std::make_shared<TempFolder>();
+    TempFolder &home = *homeKept;
+    Globals g;
+    int endedWith = -1;
+    QStringList warnings;
+    std::unique_ptr<MDIForm1> window;
+    StationServices *services = nullptr;
+
+    explicit WiredStart(std::shared_ptr<TempFolder> earlierHome = {})
+        : homeKept(earlierHome ? std::move(earlierHome) : std::make_shared<TempFolder>()),
+          home(*homeKept)
+    {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        velorin::testing::UseProgramHome(home, g);
+        services = &velorin::testing::WireProgramWindow(window, g);
+        window->hooks.endProgram = [this](int code) { endedWith = code; };
+        window->messageBox = [this](const QString &text, int, int) {
+            warnings << text;
+            return int(QMessageBox::Ok);
+        };
+    }
+
+    QString data(const char *relative) const
+    {
+        return g.DataPath + QLatin1Char('/') + QLatin1String(relative);
+    }
+    QString trace() const { return QString::fromUtf8(home.readFile(QStringLiteral("vllog.txt"))); }
+
+    // Main ticks (and `more`, each time) until `done` holds or the time is up.
+    bool ticksUntil(const std::function<bool()> &done, const std::function<void()> &more = {})
+    {
+        return QTest::qWaitFor(
+            [&] {
+                window->tick().Timer1_Timer();
+                if (more)
+                    more();
+                return done();
+            },
+            kWaitMs);
+    }
+
+    // Radio A a TS-2000 on `port`, current, and no express set-up.
+    void radioA(const QString &port)
+    {
+        SettingsStore &store = *g.Settings;
+        store.save(QStringLiteral("RigA"), QStringLiteral("CurrentRigA"),
+                   QStringLiteral("TS-2000"));
+        store.save(QStringLiteral("RigA"), QStringLiteral("CurrentRigManufacturerA"), 2);
+        store.save(QStringLiteral("RigA"), QStringLiteral("RigPortA"), port);
+        store.save(QStringLiteral("RigA"), QStringLiteral("RigBaudA"), QStringLiteral("9600"));
+        store.save(QStringLiteral("Settings"), QStringLiteral("RigNowOn"), QStringLiteral("A"));
+        store.save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                   QStringLiteral("True"));
+        store.sync();
+    }
+
+    // No first-run radio set-up: a slow machine's ticks would reach it, and
+    // its modal window would sit over what a test opens.
+    void skipExpressSetup()
+    {
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                         QStringLiteral("True"));
+    }
+
+    // Activation and ticks until the station is ready (or the time is up).
+    bool comesReady() { return velorin::testing::ComesReady(*window, g, kWaitMs); }
+
+    // Loads and brings the station up; what stood in the way when it did not.
+    ::testing::AssertionResult loadsReady()
+    {
+        window->load();
+        if (window->startupFailed())
+            return ::testing::AssertionFailure() << trace().toStdString();
+        if (!comesReady())
+            return ::testing::AssertionFailure() << "the station did not come ready";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// An outside program's call of a method of External, as gdbus makes it.
+inline void CallExternal(QProcess &gdbus, const QString &method, const QStringList &args)
+{
+    gdbus.start(QStringLiteral("gdbus"),
+                QStringList{QStringLiteral("call"), QStringLiteral("--session"),
+                            QStringLiteral("--dest"), QStringLiteral("org.quorvane.Velorin"),
+                            QStringLiteral("--object-path"), QStringLiteral("/External"),
+                            QStringLiteral("--method"),
+                            QStringLiteral("org.quorvane.Velorin.External.") + method} +
+                    args);
+}
+
+} // namespace
