@@ -3,7 +3,7 @@
 // bound SELECT of the same rows and columns on a connection of its own, as
 // every redraw opens one. Goal: within 2x of the SELECT, under 20 ms.
 #include "benchspotlist.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 #include "main/modes/analyzer/analyzerwindow.h"

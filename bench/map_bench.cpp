@@ -4,7 +4,7 @@
 // base map alone (goal: under 50 ms).
 #include "benchspotlist.h"
 #include "data/mapperfile.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/spots/map/circlemap.h"
 #include "main/spots/map/maplayers.h"

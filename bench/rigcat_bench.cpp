@@ -5,8 +5,8 @@
 #include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/replyframer.h"
 #include "rigserver/cat/replyparsers.h"
-#include "rigserver/host/clstavrix.h"
 #include "rigserver/host/righiddenwindow.h"
+#include "rigserver/host/tavrixserver.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -7,7 +7,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/logbookschema.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "main/app/startupwiring.h"
-#include "main/core/entry.h"
 #include "main/core/globals.h"
+#include "main/core/programstart.h"
 #include "main/core/runmarker.h"
 #include "main/core/settingsstore.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/radio/busserverlink.h"
 #include "platform/tlsthreadstate.h"
 

@@ -4,7 +4,7 @@
 #include <QTextStream>
 
 #include "platform/busserverhost.h"
-#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/tavrixserver.h"
 #include "tavrixadaptor.h"
 
 // Tavrix: publishes the radio server's one object on the session bus and runs

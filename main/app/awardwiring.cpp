@@ -16,7 +16,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/links/awardforms.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/virtualkeys.h"

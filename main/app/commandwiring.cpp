@@ -14,7 +14,7 @@
 #include "main/mainwindow/commands/maincommands.h"
 #include "main/mainwindow/links/desktopshortcut.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowhelpers.h"

@@ -7,7 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/speechtext.h"
 #include "main/logbook/createlogrecord.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/sendspot.h"

@@ -4,7 +4,7 @@
 #include "main/core/globals.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/radio/radiocontrol.h"
 
 namespace velorin {

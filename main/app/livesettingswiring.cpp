@@ -5,7 +5,7 @@
 #include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
 #include "main/core/globals.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/inputcards.h"
 #include "main/radio/radiocontrol.h"

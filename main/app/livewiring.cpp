@@ -8,7 +8,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/export/asyncask.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"

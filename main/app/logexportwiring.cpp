@@ -5,7 +5,7 @@
 #include "main/core/settingsstore.h"
 #include "main/logbook/export/backup/backupcommands.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
-#include "main/logbook/export/dupes/vldupes.h"
+#include "main/logbook/export/dupes/deleteduplicates.h"
 #include "main/logbook/export/exportwindow.h"
 #include "main/logbook/export/grids/prefixgrid.h"
 #include "main/logbook/export/lotwsigning.h"
@@ -14,7 +14,7 @@
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QStandardPaths>

@@ -16,7 +16,7 @@
 #include "main/logbook/import/pellumentities.h"
 #include "main/logbook/import/zonerepair.h"
 #include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include <QDialog>
 #include <QDir>

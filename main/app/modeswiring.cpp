@@ -4,7 +4,7 @@
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/modes/psk/pskwindows.h"
 #include "main/modes/rtty/rttywindows.h"
 #include "main/radio/radiocontrol.h"

@@ -6,7 +6,7 @@
 #include "main/logbook/export/grids/prefixgrid.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/logwindow/logwindowopener.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 
 #include <QApplication>
 

@@ -8,7 +8,7 @@
 #include "main/logbook/export/backup/backupfolderdialog.h"
 #include "main/logbook/logoperations.h"
 #include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"

@@ -15,7 +15,7 @@
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/notepad/notepad.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/virtualkeys.h"

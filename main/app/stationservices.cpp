@@ -7,7 +7,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"

@@ -15,7 +15,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/help/helpsearch.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/statusbar.h"

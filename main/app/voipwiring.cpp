@@ -4,7 +4,7 @@
 #include "main/app/stationwebwiring.h"
 #include "main/core/globals.h"
 #include "main/logbook/export/asyncask.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/website/siteclient.h"
 #include "main/website/voip/voiplink.h"

@@ -3,7 +3,7 @@
 #include "main/app/logfileswiring.h"
 #include "main/app/stationwebwiring.h"
 #include "main/core/globals.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/website/connectiontest.h"

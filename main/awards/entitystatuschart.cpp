@@ -1,7 +1,7 @@
 #include "main/awards/entitystatuschart.h"
 
 #include "main/awards/awardcategories.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 
 #include <QFontDatabase>
 

@@ -3,7 +3,7 @@
 #include "data/awardmaps.h"
 #include "data/worldmaps.h"
 #include "main/awards/awardwindowframe.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"

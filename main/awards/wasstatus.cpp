@@ -3,7 +3,7 @@
 #include "main/awards/awardsql.h"
 #include "main/awards/awardwindowframe.h"
 #include "main/awards/wasstatusquery.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"

@@ -2,7 +2,7 @@
 
 #include "main/awards/awardcategories.h"
 #include "main/awards/wasstatusquery.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 
 namespace velorin::awards {
 

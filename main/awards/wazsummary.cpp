@@ -2,7 +2,7 @@
 
 #include "main/awards/awardcategories.h"
 #include "main/awards/summarysheets.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"

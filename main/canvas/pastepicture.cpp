@@ -1,7 +1,7 @@
 #include "main/canvas/pastepicture.h"
 
+#include "main/canvas/canvascontrol.h"
 #include "main/canvas/objectnames.h"
-#include "main/canvas/pic.h"
 
 #include <QDir>
 #include <QFileInfo>

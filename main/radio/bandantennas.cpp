@@ -4,7 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/radio/jobdatabase.h"
 #include "main/radio/radiorules.h"

@@ -7,7 +7,7 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/assigncurrentrig.h"

@@ -1,7 +1,7 @@
 #include "main/settings/referencedata.h"
 
 #include "main/core/globals.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/settings/ctycomparator.h"
 #include "main/settings/entityeditor.h"

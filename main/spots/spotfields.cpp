@@ -1,7 +1,7 @@
 #include "main/spots/spotfields.h"
 
-#include "main/core/entry.h"
 #include "main/core/frequency.h"
+#include "main/core/programstart.h"
 
 #include <QRegularExpression>
 #include <array>

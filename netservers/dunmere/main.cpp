@@ -1,7 +1,7 @@
 #include "dunmereadaptor.h"
 #include "netservers/common/serverprocess.h"
 #include "netservers/common/serversettings.h"
-#include "netservers/dunmere/clstnc.h"
+#include "netservers/dunmere/dunmereserver.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "netservers/common/serverprocess.h"
 #include "netservers/common/serversettings.h"
-#include "netservers/nimbrel/clsweb.h"
+#include "netservers/nimbrel/nimbrelserver.h"
 #include "nimbreladaptor.h"
 
 #include <QCoreApplication>

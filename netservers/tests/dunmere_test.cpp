@@ -1,4 +1,4 @@
-#include "netservers/dunmere/clstnc.h"
+#include "netservers/dunmere/dunmereserver.h"
 #include "netservers/dunmere/packetnodeparser.h"
 #include "netservers/dunmere/tncmodels.h"
 #include "testsupport/tempfolder.h"

@@ -1,7 +1,7 @@
 #include "netservers/common/clusterlogin.h"
 #include "netservers/common/nodetext.h"
-#include "netservers/nimbrel/clsweb.h"
 #include "netservers/nimbrel/connectionstate.h"
+#include "netservers/nimbrel/nimbrelserver.h"
 #include "netservers/nimbrel/telnetfilter.h"
 #include "netservers/nimbrel/telnetspotbatcher.h"
 #include "platform/httpclient.h"

@@ -1,9 +1,9 @@
 #include "rigserver/links/stationlinks.h"
 
 #include "rigserver/cat/catengine.h"
-#include "rigserver/host/clstavrix.h"
 #include "rigserver/host/processpriority.h"
 #include "rigserver/host/righiddenwindow.h"
+#include "rigserver/host/tavrixserver.h"
 #include "rigserver/keying/bandrelay.h"
 #include "rigserver/rotor/rotorprotocol.h"
 

@@ -3,9 +3,9 @@
 #include <QHostAddress>
 
 #include "rigserver/cat/catengine.h"
-#include "rigserver/host/clstavrix.h"
 #include "rigserver/host/riglogs.h"
 #include "rigserver/host/tavrixparts.h"
+#include "rigserver/host/tavrixserver.h"
 #include "rigserver/rotor/rotorprotocol.h"
 
 namespace tavrix::rotor {

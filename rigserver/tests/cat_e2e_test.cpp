@@ -9,8 +9,8 @@
 
 #include "rigserver/cat/rigcatengine.h"
 #include "rigserver/cat/textcommandport.h"
-#include "rigserver/host/clstavrix.h"
 #include "rigserver/host/righiddenwindow.h"
+#include "rigserver/host/tavrixserver.h"
 #include "rigserver/links/stationlinks.h"
 #include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"

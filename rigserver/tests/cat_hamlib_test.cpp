@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/tavrixserver.h"
 #include "rigserver/tests/ptypair.h"
 #include "testsupport/tempfolder.h"
 

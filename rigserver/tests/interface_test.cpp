@@ -3,7 +3,7 @@
 #include <QMetaProperty>
 #include <gtest/gtest.h>
 
-#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/tavrixserver.h"
 
 using tavrix::clsTavrix;
 

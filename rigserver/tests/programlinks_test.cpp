@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/tavrixserver.h"
 #include "rigserver/links/programlinks.h"
 #include "testsupport/tempfolder.h"
 

@@ -3,7 +3,7 @@
 #include <QSerialPort>
 #include <memory>
 
-#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/tavrixserver.h"
 #include "rigserver/links/stationlinks.h"
 #include "rigserver/tests/ptypair.h"
 #include "testsupport/tempfolder.h"

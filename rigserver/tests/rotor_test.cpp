@@ -9,8 +9,8 @@
 #include <QUdpSocket>
 #include <algorithm>
 
-#include "rigserver/host/clstavrix.h"
 #include "rigserver/host/righiddenwindow.h"
+#include "rigserver/host/tavrixserver.h"
 #include "rigserver/links/stationlinks.h"
 #include "rigserver/rotor/rotorprotocol.h"
 #include "rigserver/tests/ptypair.h"

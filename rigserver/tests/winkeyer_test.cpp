@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "platform/parallelport.h"
-#include "rigserver/host/clstavrix.h"
 #include "rigserver/host/righiddenwindow.h"
+#include "rigserver/host/tavrixserver.h"
 #include "rigserver/keying/winkeyer.h"
 #include "rigserver/links/stationlinks.h"
 #include "rigserver/tests/ptypair.h"

@@ -1,6 +1,6 @@
 #include "utilities/common/dataroot.h"
 
-#include "main/core/entry.h"
+#include "main/core/programstart.h"
 #include "main/core/settingsstore.h"
 #include "platform/datafolder.h"
 #include "platform/filecase.h"

@@ -1,7 +1,7 @@
 #include "utilities/maintenance/maintenancewindow.h"
 
 #include "calldata/lookup/pellumcontrol.h"
-#include "main/core/entry.h"
+#include "main/core/programstart.h"
 #include "main/core/settingsstore.h"
 #include "utilities/common/dataroot.h"
 #include "utilities/maintenance/logbackup.h"

@@ -12,7 +12,7 @@
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

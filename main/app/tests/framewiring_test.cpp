@@ -15,7 +15,7 @@
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/programicon.h"
 #include "main/mainwindow/stretchplayer.h"
 #include "main/mainwindow/windowopener.h"

@@ -8,7 +8,7 @@
 #include "main/mainwindow/help/popuptexts.h"
 #include "main/mainwindow/help/tests/popupcoverage.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/tempfolder.h"
 

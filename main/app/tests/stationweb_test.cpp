@@ -8,7 +8,7 @@
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/recorder/cardinput.h"
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"

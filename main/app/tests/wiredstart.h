@@ -7,7 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/tempfolder.h"
 

@@ -2,7 +2,7 @@
 #include "main/awards/dxccsummarywindow.h"
 #include "main/awards/summarysheets.h"
 #include "main/awards/tests/fixture.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/logbook/tests/dbtestutil.h"
 

@@ -2,7 +2,7 @@
 #include "main/awards/entitystatuschart.h"
 #include "main/awards/entitystatuswindow.h"
 #include "main/awards/tests/fixture.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "testsupport/waitfor.h"
 

@@ -3,7 +3,7 @@
 #include "main/awards/mapawards.h"
 #include "main/awards/mapawardwindow.h"
 #include "main/awards/tests/fixture.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "testsupport/waitfor.h"
 

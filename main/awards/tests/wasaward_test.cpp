@@ -4,7 +4,7 @@
 #include "main/awards/wasawardwindow.h"
 #include "main/awards/wazcount.h"
 #include "main/awards/wazsummary.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"

@@ -3,7 +3,7 @@
 #include "main/awards/wasstatus.h"
 #include "main/awards/wasstatusquery.h"
 #include "main/awards/wastables.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"

@@ -1,5 +1,5 @@
+#include "main/canvas/canvascontrol.h"
 #include "main/canvas/floodfill.h"
-#include "main/canvas/pic.h"
 #include "testsupport/imagecompare.h"
 #include "testsupport/tempfolder.h"
 

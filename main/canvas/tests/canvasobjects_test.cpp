@@ -1,4 +1,4 @@
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 
 #include <QApplication>
 #include <QGuiApplication>

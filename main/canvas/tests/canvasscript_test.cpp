@@ -1,5 +1,5 @@
+#include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasscript.h"
-#include "main/canvas/pic.h"
 #include "testsupport/tempfolder.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "main/designers/common/cardbackground.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/designers/common/designerformat.h"
 
 namespace velorin::designers {

@@ -1,6 +1,6 @@
 #include "main/designers/common/designerform.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/designers/common/canvasediting.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"

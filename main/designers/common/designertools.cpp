@@ -1,6 +1,6 @@
 #include "main/designers/common/designertools.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/designers/common/canvasediting.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/selectioncommands.h"

@@ -1,7 +1,7 @@
 #include "main/designers/common/printcopy.h"
 
 #include "main/canvas/canvasattributes.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/hatchlines.h"
 

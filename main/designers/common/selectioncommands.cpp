@@ -1,7 +1,7 @@
 #include "main/designers/common/selectioncommands.h"
 
 #include "main/canvas/canvasattributes.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/designers/common/canvasediting.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"

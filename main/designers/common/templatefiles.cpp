@@ -1,6 +1,6 @@
 #include "main/designers/common/templatefiles.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/designers/common/designerform.h"
 #include "main/designers/common/designerformat.h"

@@ -1,8 +1,8 @@
 #include "main/designers/labels/labeldesigner.h"
 
 #include "main/canvas/canvasattributes.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/canvas/objectpainter.h"
-#include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/designers/common/arrlemblem.h"
 #include "main/designers/common/canvasediting.h"

@@ -1,6 +1,6 @@
 #include "main/designers/labels/labeldesigner.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/designers/common/canvasediting.h"
 #include "main/designers/common/colourpalette.h"

@@ -6,7 +6,7 @@
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelprintservice.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QCoreApplication>

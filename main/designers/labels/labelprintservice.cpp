@@ -1,7 +1,7 @@
 #include "main/designers/labels/labelprintservice.h"
 
+#include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasscript.h"
-#include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/designers/common/cardbackground.h"

@@ -6,7 +6,7 @@
 #include "main/designers/log/logdesigner.h"
 #include "main/designers/log/reportsettingsdialog.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/printing/printsurface.h"
 

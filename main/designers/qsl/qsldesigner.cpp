@@ -1,6 +1,6 @@
 #include "main/designers/qsl/qsldesigner.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/designers/common/canvasediting.h"

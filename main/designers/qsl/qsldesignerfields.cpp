@@ -1,7 +1,7 @@
 #include "main/designers/qsl/qsldesigner.h"
 
 #include "main/canvas/canvasattributes.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/designers/common/arrlemblem.h"
 #include "main/designers/common/cardbackground.h"

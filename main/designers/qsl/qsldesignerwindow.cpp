@@ -1,6 +1,6 @@
 #include "main/designers/qsl/qsldesignerwindow.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerhost.h"
@@ -8,7 +8,7 @@
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/qsl/qsldesigner.h"
 #include "main/designers/qsl/qslprinting.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAction>

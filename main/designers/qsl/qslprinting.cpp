@@ -1,8 +1,8 @@
 #include "main/designers/qsl/qslprinting.h"
 
 #include "main/canvas/canvasattributes.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasscript.h"
-#include "main/canvas/pic.h"
 #include "main/core/filearchive.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"

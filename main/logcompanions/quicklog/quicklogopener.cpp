@@ -2,7 +2,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/logcompanions/quicklog/quicklog.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 
 namespace velorin::quicklog {

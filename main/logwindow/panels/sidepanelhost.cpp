@@ -8,7 +8,7 @@
 #include "main/logwindow/panels/historypanel.h"
 #include "main/logwindow/panels/notespanels.h"
 #include "main/logwindow/panels/sidepanel.h"
-#include "main/mainwindow/sidebar/vlexternalsidebar.h"
+#include "main/mainwindow/sidebar/outsidesidebar.h"
 
 #include <QAction>
 #include <QCursor>

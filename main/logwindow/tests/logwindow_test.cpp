@@ -4,9 +4,9 @@
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowopener.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
-#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/tavrixserver.h"
 
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"

@@ -9,7 +9,7 @@
 #include "main/logwindow/panels/notespanels.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/splitterpos.h"
-#include "main/mainwindow/sidebar/vlexternalsidebar.h"
+#include "main/mainwindow/sidebar/outsidesidebar.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -1,8 +1,8 @@
 #include "main/mainwindow/commands/fileedit.h"
 
+#include "main/canvas/canvascontrol.h"
 #include "main/canvas/objectnames.h"
 #include "main/canvas/pastepicture.h"
-#include "main/canvas/pic.h"
 #include "main/mainwindow/commands/formnames.h"
 #include "main/mainwindow/windowopener.h"
 #include "platform/datafolder.h"

@@ -6,7 +6,7 @@
 #include "main/mainwindow/commands/manualbackup.h"
 #include "main/mainwindow/commands/voicekeyer.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "main/modes/analyzer/analyzerwindow.h"
 
 #include "audioctl/audioctrl.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"

@@ -3,7 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/help/contexthelp.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/modes/analyzer/analyzerwindow.h"
 #include "main/modes/digital/modewindowkind.h"
 #include "main/radio/radiocontrol.h"

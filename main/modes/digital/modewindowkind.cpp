@@ -1,6 +1,6 @@
 #include "main/modes/digital/modewindowkind.h"
 
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 
 namespace velorin::modes {

@@ -6,7 +6,7 @@
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/notresponding.h"

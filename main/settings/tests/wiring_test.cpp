@@ -1,7 +1,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/settings/entitygrid.h"
 #include "main/settings/referencedata.h"

@@ -1,8 +1,8 @@
 #include "main/spots/map/circlemap.h"
 
 #include "data/mapperfile.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasobject.h"
-#include "main/canvas/pic.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"

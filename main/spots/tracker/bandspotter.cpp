@@ -1,8 +1,8 @@
 #include "main/spots/tracker/bandspotter.h"
 
 #include "main/canvas/canvasattributes.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/canvas/objectpainter.h"
-#include "main/canvas/pic.h"
 #include "main/core/conversions.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"

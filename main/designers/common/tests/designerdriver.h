@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerlinks.h"

@@ -3,7 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>

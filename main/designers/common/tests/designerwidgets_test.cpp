@@ -1,4 +1,4 @@
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/designers/common/arrlemblem.h"
 #include "main/designers/common/cardbackground.h"
 #include "main/designers/common/colourpalette.h"

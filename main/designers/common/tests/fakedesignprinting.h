@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 
 #include <QStringList>
 #include <memory>

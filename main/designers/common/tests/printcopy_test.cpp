@@ -1,6 +1,6 @@
 #include "main/designers/common/printcopy.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/designers/common/hatchlines.h"
 #include "testsupport/tempfolder.h"
 

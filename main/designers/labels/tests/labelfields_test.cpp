@@ -1,4 +1,4 @@
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/designers/common/hatchlines.h"
 #include "main/designers/common/printcopy.h"
 #include "main/designers/labels/labelfields.h"

@@ -1,6 +1,6 @@
 #include "main/designers/labels/tests/labelprintingstandin.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/ownerdrawn.h"

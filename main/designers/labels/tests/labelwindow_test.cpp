@@ -1,6 +1,6 @@
 #include "main/designers/labels/labeldesignerwindow.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
@@ -9,7 +9,7 @@
 #include "main/designers/labels/labelprinting.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/tempfolder.h"
 

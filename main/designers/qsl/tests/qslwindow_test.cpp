@@ -1,11 +1,11 @@
 #include "main/designers/qsl/qsldesignerwindow.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/designers/common/tests/designerframe.h"
 #include "main/designers/qsl/qsldesigner.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/tempfolder.h"

@@ -1,6 +1,6 @@
 #include "exportfixture.h"
+#include "main/logbook/export/dupes/deleteduplicates.h"
 #include "main/logbook/export/dupes/dupefinder.h"
-#include "main/logbook/export/dupes/vldupes.h"
 
 #include <QCheckBox>
 #include <QMessageBox>

@@ -6,7 +6,7 @@
 #include "main/logwindow/tests/logwindowfixture.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/radiocontrol.h"
-#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/tavrixserver.h"
 #include "testsupport/waitfor.h"
 
 #include <QAction>

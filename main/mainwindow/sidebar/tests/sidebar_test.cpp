@@ -5,8 +5,8 @@
 #include <QToolBox>
 
 #include "main/core/globals.h"
+#include "main/mainwindow/sidebar/outsidesidebar.h"
 #include "main/mainwindow/sidebar/sidebarpanes.h"
-#include "main/mainwindow/sidebar/vlexternalsidebar.h"
 
 namespace velorin {
 namespace {

@@ -1,6 +1,6 @@
 #include "audioctl/audioctrl.h"
 #include "audioctl/audiosettings.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/modes/analyzer/analyzerwindow.h"

@@ -6,7 +6,7 @@
 #include "audioctl/blockreader.h"
 #include "audioctl/fft.h"
 #include "audioctl/tests/testsignals.h"
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/rules/dxtracker.h"

@@ -1,4 +1,4 @@
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/databaseprep.h"
 #include "main/spots/map/detailmap.h"

@@ -1,4 +1,4 @@
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"

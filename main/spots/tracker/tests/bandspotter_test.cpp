@@ -1,6 +1,6 @@
 #include "main/spots/tracker/bandspotter.h"
 
-#include "main/canvas/pic.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
 #include "main/mainwindow/wheelroute.h"
 #include "main/mainwindow/windowopener.h"

@@ -1,7 +1,7 @@
 #include "main/spots/tracker/dxtracker.h"
 
+#include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasscript.h"
-#include "main/canvas/pic.h"
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/commands/tests/oneformports.h"

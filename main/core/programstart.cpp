@@ -1,4 +1,4 @@
-#include "main/core/entry.h"
+#include "main/core/programstart.h"
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"

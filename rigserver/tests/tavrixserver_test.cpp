@@ -5,8 +5,8 @@
 
 #include "ptypair.h"
 #include "rigserver/cat/tracetext.h"
-#include "rigserver/host/clstavrix.h"
 #include "rigserver/host/righiddenwindow.h"
+#include "rigserver/host/tavrixserver.h"
 #include "testsupport/tempfolder.h"
 
 using namespace tavrix;

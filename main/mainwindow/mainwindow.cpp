@@ -1,4 +1,4 @@
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 
 #include "main/core/globals.h"
 #include "main/core/optionflags.h"

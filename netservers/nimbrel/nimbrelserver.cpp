@@ -1,4 +1,4 @@
-#include "netservers/nimbrel/clsweb.h"
+#include "netservers/nimbrel/nimbrelserver.h"
 
 #include "netservers/common/nodetext.h"
 #include "netservers/common/serverlog.h"

@@ -2,7 +2,7 @@
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowarrangement.h"
 #include "testsupport/tempfolder.h"
 

@@ -1,4 +1,4 @@
-#include "netservers/dunmere/clstnc.h"
+#include "netservers/dunmere/dunmereserver.h"
 
 #include <QDateTime>
 #include <QFile>

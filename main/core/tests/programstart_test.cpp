@@ -1,5 +1,5 @@
-#include "main/core/entry.h"
 #include "main/core/globals.h"
+#include "main/core/programstart.h"
 #include "main/core/tracelog.h"
 #include "testsupport/tempfolder.h"
 

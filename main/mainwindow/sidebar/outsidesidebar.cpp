@@ -1,4 +1,4 @@
-#include "main/mainwindow/sidebar/vlexternalsidebar.h"
+#include "main/mainwindow/sidebar/outsidesidebar.h"
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"

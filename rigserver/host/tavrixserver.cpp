@@ -1,4 +1,4 @@
-#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/tavrixserver.h"
 
 #include <QSet>
 
@@ -9,10 +9,10 @@
 
 #include "rigserver/cat/catengine.h"
 #include "rigserver/cat/tracetext.h"
-#include "rigserver/host/clstavrixmembers.h"
 #include "rigserver/host/portnames.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixparts.h"
+#include "rigserver/host/tavrixservermembers.h"
 #include "rigserver/keying/waveloop.h"
 
 namespace tavrix {

@@ -7,10 +7,10 @@
 #include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/rigport.h"
 #include "rigserver/cat/tracetext.h"
-#include "rigserver/host/clstavrix.h"
 #include "rigserver/host/portnames.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixparts.h"
+#include "rigserver/host/tavrixserver.h"
 
 namespace tavrix {
 

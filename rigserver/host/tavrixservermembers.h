@@ -1,7 +1,7 @@
 #pragma once
 
 // Definitions of the clsTavrix members that only keep the client's value,
-// hand out a catalogue list or pass the call on; for the clstavrix*.cpp
+// hand out a catalogue list or pass the call on; for the tavrixserver*.cpp
 // files alone.
 
 // A member that keeps its argument in one state field and answers `answer`.

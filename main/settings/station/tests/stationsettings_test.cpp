@@ -1,4 +1,4 @@
-#include "main/settings/station/frmoptions.h"
+#include "main/settings/station/stationsettings.h"
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"

@@ -1,4 +1,4 @@
-#include "main/logbook/export/dupes/vldupes.h"
+#include "main/logbook/export/dupes/deleteduplicates.h"
 
 #include "main/core/globals.h"
 #include "main/logbook/export/asyncask.h"

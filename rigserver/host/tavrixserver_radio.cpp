@@ -3,10 +3,10 @@
 #include "rigserver/cat/catengine.h"
 #include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/tracetext.h"
-#include "rigserver/host/clstavrix.h"
-#include "rigserver/host/clstavrixmembers.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixparts.h"
+#include "rigserver/host/tavrixserver.h"
+#include "rigserver/host/tavrixservermembers.h"
 #include "rigserver/keying/morsecode.h"
 
 namespace tavrix {
