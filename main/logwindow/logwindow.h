@@ -250,6 +250,11 @@ public:
     // radio's band again.
     void ToggleSatelliteMode();
     bool sidePaneOpen() const override { return bALFolderShows; }
+    void setSidePaneSplit(int percent) override;
+    int openSidePaneSplit() const override
+    {
+        return lSplitterPos > 0 && lSplitterPos < 100 ? lSplitterPos : 75;
+    }
     void setSidePaneFlag(bool open) override { bALFolderShows = open; }
     std::pair<qint32, qint32> gridColours() const override { return {lGridFore, lGridBack}; }
     void showStatusPane(int pane, const QString &text) override;

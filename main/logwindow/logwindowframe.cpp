@@ -87,15 +87,6 @@ QWidget *Form23::hostWindow() const
 QWidget *Form23::createSidePane()
 {
     m_sidePane = new SidePanelHost(*this, m_g, this);
-    m_sidePane->panelFactory = m_s.makeSidePanel;
-    m_sidePane->frame.setSplitterPos = [this](int percent) {
-        SetSplitterPos(m_splitter1, percent);
-    };
-    m_sidePane->frame.openSplitterPos = [this] {
-        return lSplitterPos > 0 && lSplitterPos < 100 ? lSplitterPos : 75;
-    };
-    m_sidePane->frame.showOutside = m_s.showOutsideSidebar;
-    m_sidePane->frame.unloadOutside = m_s.unloadOutsideSidebar;
     // The clock saw "LogSidebarAttached" change: the panels move.
     seams.applySidebarAttachment = [this] {
         m_sidePane->SwitchSidePanelHost();
@@ -145,6 +136,11 @@ void Form23::unloadSidePane()
     if (m_sidePane->outsideShown())
         m_sidePane->unloadOutsideBar(true);
     m_sidePane->UnloadSidePanels();
+}
+
+void Form23::setSidePaneSplit(int percent)
+{
+    SetSplitterPos(m_splitter1, percent);
 }
 
 void Form23::setSidePaneOpen(bool open)

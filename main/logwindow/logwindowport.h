@@ -51,6 +51,10 @@ public:
     virtual void setSidePaneFlag(bool open) = 0;
     virtual void setSidePaneOpen(bool open) = 0;
     virtual bool sidePaneShows() const = 0;
+    // The split between the grid and the side pane in percent (100 closes
+    // the pane), and the one the pane opens at.
+    virtual void setSidePaneSplit(int percent) = 0;
+    virtual int openSidePaneSplit() const = 0;
 
     // The named grid layouts of the log styles, the style's grid colours
     // (fore, back) and twips at the screen's resolution.

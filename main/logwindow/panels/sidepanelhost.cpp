@@ -4,6 +4,7 @@
 #include "main/core/widgets/shortcutbarmenu.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowport.h"
+#include "main/logwindow/logwindowservices.h"
 #include "main/logwindow/panels/filterpanel.h"
 #include "main/logwindow/panels/historypanel.h"
 #include "main/logwindow/panels/notespanels.h"
@@ -181,8 +182,8 @@ QWidget *SidePanelHost::createPanel(int id)
     if (!own) {
         // The ID Timer and the Convert panel are shared with the spot
         // manager; the program hands them in.
-        if (panelFactory)
-            if (QWidget *w = panelFactory(id, *this)) {
+        if (const auto &make = m_w.services().makeSidePanel)
+            if (QWidget *w = make(id, *this)) {
                 w->setParent(m_client);
                 return w;
             }
@@ -238,8 +239,7 @@ void SidePanelHost::UnloadSidePanels()
 
 void SidePanelHost::setSplitter(int percent)
 {
-    if (frame.setSplitterPos)
-        frame.setSplitterPos(percent);
+    m_w.setSidePaneSplit(percent);
 }
 
 bool SidePanelHost::outsideShown() const
@@ -259,7 +259,7 @@ bool SidePanelHost::panelsShow() const
 
 void SidePanelHost::ToggleSidePane()
 {
-    const int open = frame.openSplitterPos ? frame.openSplitterPos() : 75;
+    const int open = m_w.openSidePaneSplit();
     if (m_g.LogSidebarAttached) {
         // The command asked for the window's pane: the outside bar gives
         // its panels back first.
@@ -293,7 +293,7 @@ void SidePanelHost::SwitchSidePanelHost()
     if (m_g.LogSidebarAttached) {
         if (wasOutside)
             unloadOutsideBar(false);
-        setSplitter(wasOutside ? (frame.openSplitterPos ? frame.openSplitterPos() : 75) : 100);
+        setSplitter(wasOutside ? m_w.openSidePaneSplit() : 100);
         if (wasOutside)
             BuildSidePanels();
         if (LogGrid *grid = m_w.grid())
@@ -348,12 +348,13 @@ QWidget *SidePanelHost::outsidePanel(const QString &panelName)
 
 void SidePanelHost::showOutsideBar()
 {
-    if (!frame.showOutside)
+    const auto &showOutside = m_w.services().showOutsideSidebar;
+    if (!showOutside)
         return;
     // The bar shows the items the window's bar shows.
     m_g.ALShortcutStatus = shortcutStatus();
     QPointer<SidePanelHost> self(this);
-    vlExternalSidebar *bar = frame.showOutside([self](const QString &name) -> QWidget * {
+    vlExternalSidebar *bar = showOutside([self](const QString &name) -> QWidget * {
         return self ? self->outsidePanel(name) : nullptr;
     });
     m_outside = bar;
@@ -384,8 +385,8 @@ void SidePanelHost::unloadOutsideBar(bool keepFolderShows)
 {
     const bool keep = m_w.sidePaneOpen();
     m_keepFolderShows = keepFolderShows;
-    if (frame.unloadOutside)
-        frame.unloadOutside();
+    if (const auto &unload = m_w.services().unloadOutsideSidebar)
+        unload();
     else if (m_outside)
         m_outside->close();
     m_keepFolderShows = false;

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class QMenu;
 class QStackedWidget;
@@ -41,20 +40,6 @@ QString ShortcutStatusText(const QList<int> &shownIds);
 // empty, otherwise when its id occurs in the text.
 bool ShortcutShownIn(const QString &status, int id);
 
-// What the host needs of the window's frame: the position of `Splitter1` in
-// percent (100 closes the side pane) and the position it takes while open
-// (`lSplitterPos`). The layout of the window fills these.
-struct SidePaneFrame
-{
-    std::function<void(int percent)> setSplitterPos;
-    std::function<int()> openSplitterPos;
-    // The outside side bar: shown (modeless) with the panels `panels` builds
-    // by name and given back, nullptr when it did not come up; unloaded.
-    std::function<vlExternalSidebar *(std::function<QWidget *(const QString &panel)> panels)>
-        showOutside;
-    std::function<void()> unloadOutside;
-};
-
 // The log window's side-pane host: the shortcut bar `ShortcutBar1` whose
 // items each show one side panel (QSO History, Filter, Image, Flag, ID
 // Timer, Notes, Convert), its expand menu, and the opening and closing of
@@ -64,16 +49,10 @@ class SidePanelHost : public QWidget
     Q_OBJECT
 
 public:
-    // Creates a panel for an item the log window does not build itself (the
-    // ID Timer 411 and the Convert panel 410); nullptr gives an empty panel.
-    using PanelFactory = std::function<QWidget *(int itemId, SidePanelHost &host)>;
-
     SidePanelHost(LogWindowPort &window, Globals &g, QWidget *parent = nullptr);
     ~SidePanelHost() override;
 
     LogWindowPort &window() const { return m_w; }
-    SidePaneFrame frame;
-    PanelFactory panelFactory;
 
     void BuildSidePanels();
     void UnloadSidePanels();
