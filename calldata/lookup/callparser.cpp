@@ -138,10 +138,23 @@ QString RemovePortableSuffixes(QString text)
 
 bool IsMaritimeMobile(const QString &call)
 {
-    const QStringList parts = call.toUpper()
-                                  .replace(QLatin1Char('\\'), QLatin1Char('/'))
-                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return parts.size() > 1 && parts.indexOf(QLatin1String("MM"), 1) > 0;
+    // Read in place: every spot and typed call comes through here, and most
+    // have no "/" at all.
+    const auto isSlash = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    const auto isM = [](QChar c) { return c == QLatin1Char('M') || c == QLatin1Char('m'); };
+    bool partBefore = false;
+    for (qsizetype i = 0, n = call.size(); i < n;) {
+        qsizetype end = i;
+        while (end < n && !isSlash(call.at(end)))
+            ++end;
+        if (end > i) {
+            if (partBefore && end - i == 2 && isM(call.at(i)) && isM(call.at(i + 1)))
+                return true;
+            partBefore = true;
+        }
+        i = end + 1;
+    }
+    return false;
 }
 
 ParsedCall ParseCallsign(const QString &callsign, EntityTables *tables)
