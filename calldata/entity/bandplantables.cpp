@@ -380,6 +380,13 @@ const EntityRow *BandPlanTables::findEntityByDxcc(qint16 dxcc)
     return id == d->firstIdOfDxcc.constEnd() ? nullptr : findEntity(*id);
 }
 
+QList<EntityRow> BandPlanTables::entityRows()
+{
+    if (!d->open || !d->loadEntities())
+        return {};
+    return d->entities->values();
+}
+
 const RetiredLink *BandPlanTables::findRetiredLink(const QString &key)
 {
     if (!d->open || !d->loadRetired())
