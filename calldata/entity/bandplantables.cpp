@@ -102,14 +102,14 @@ struct BandPlanTables::Impl
         QHash<QStringView, PrefixLink> other;
         qsizetype longest = 0;
 
-        PrefixLink *find(QStringView key)
+        const PrefixLink *find(QStringView key) const
         {
             if (const std::optional<quint64> code = PackedKey(key)) {
-                const auto it = packed.find(*code);
-                return it == packed.end() ? nullptr : &*it;
+                const auto it = packed.constFind(*code);
+                return it == packed.cend() ? nullptr : &*it;
             }
-            const auto it = other.find(key);
-            return it == other.end() ? nullptr : &*it;
+            const auto it = other.constFind(key);
+            return it == other.cend() ? nullptr : &*it;
         }
         void insert(const QString &key, const PrefixLink &link)
         {
@@ -179,7 +179,8 @@ struct BandPlanTables::Impl
                         const QString key = q.value(0).toString();
                         const auto id = static_cast<qint16>(q.value(1).toInt());
                         const bool marked = q.value(2).toString() == QLatin1String("!");
-                        PrefixLink *known = all.find(key);
+                        // `all` is this pass's own: no copy shares its rows.
+                        auto *known = const_cast<PrefixLink *>(all.find(key));
                         if (!known) {
                             PrefixLink link;
                             link.entityId = id;
