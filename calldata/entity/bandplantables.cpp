@@ -75,6 +75,18 @@ std::optional<quint64> PackedKey(QStringView key)
     return code * scale[MaxLength - key.size()];
 }
 
+// The first two characters of a packed key as one number below 38 * 38.
+qsizetype PackedHead(quint64 code)
+{
+    constexpr quint64 headScale = [] {
+        quint64 p = 1;
+        for (int i = 0; i < 10; ++i)
+            p *= 38;
+        return p;
+    }();
+    return qsizetype(code / headScale);
+}
+
 } // namespace
 
 struct BandPlanTables::Impl
@@ -98,6 +110,10 @@ struct BandPlanTables::Impl
     struct Links
     {
         QHash<quint64, PrefixLink> packed;
+        // Bit n for a packed key of n characters, by its first two: most
+        // leading parts a search tries have no key, and this tells so
+        // without the hash.
+        std::array<quint16, 38 * 38> packedLengths{};
         QStringList otherKeys;
         QHash<QStringView, PrefixLink> other;
         qsizetype longest = 0;
@@ -105,6 +121,8 @@ struct BandPlanTables::Impl
         const PrefixLink *find(QStringView key) const
         {
             if (const std::optional<quint64> code = PackedKey(key)) {
+                if (!(packedLengths[PackedHead(*code)] & (1u << key.size())))
+                    return nullptr;
                 const auto it = packed.constFind(*code);
                 return it == packed.cend() ? nullptr : &*it;
             }
@@ -116,6 +134,7 @@ struct BandPlanTables::Impl
             longest = std::max(longest, key.size());
             if (const std::optional<quint64> code = PackedKey(key)) {
                 packed.insert(*code, link);
+                packedLengths[PackedHead(*code)] |= quint16(1u << key.size());
             } else {
                 otherKeys << key;
                 other.insert(otherKeys.constLast(), link);
