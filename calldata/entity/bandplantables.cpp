@@ -75,6 +75,18 @@ std::optional<quint64> PackedKey(QStringView key)
     return code * scale[MaxLength - key.size()];
 }
 
+// The first two characters of a packed key as one number below 38 * 38.
+qsizetype PackedHead(quint64 code)
+{
+    constexpr quint64 headScale = [] {
+        quint64 p = 1;
+        for (int i = 0; i < 10; ++i)
+            p *= 38;
+        return p;
+    }();
+    return qsizetype(code / headScale);
+}
+
 } // namespace
 
 struct BandPlanTables::Impl
@@ -98,24 +110,31 @@ struct BandPlanTables::Impl
     struct Links
     {
         QHash<quint64, PrefixLink> packed;
+        // Bit n for a packed key of n characters, by its first two: most
+        // leading parts a search tries have no key, and this tells so
+        // without the hash.
+        std::array<quint16, 38 * 38> packedLengths{};
         QStringList otherKeys;
         QHash<QStringView, PrefixLink> other;
         qsizetype longest = 0;
 
-        PrefixLink *find(QStringView key)
+        const PrefixLink *find(QStringView key) const
         {
             if (const std::optional<quint64> code = PackedKey(key)) {
-                const auto it = packed.find(*code);
-                return it == packed.end() ? nullptr : &*it;
+                if (!(packedLengths[PackedHead(*code)] & (1u << key.size())))
+                    return nullptr;
+                const auto it = packed.constFind(*code);
+                return it == packed.cend() ? nullptr : &*it;
             }
-            const auto it = other.find(key);
-            return it == other.end() ? nullptr : &*it;
+            const auto it = other.constFind(key);
+            return it == other.cend() ? nullptr : &*it;
         }
         void insert(const QString &key, const PrefixLink &link)
         {
             longest = std::max(longest, key.size());
             if (const std::optional<quint64> code = PackedKey(key)) {
                 packed.insert(*code, link);
+                packedLengths[PackedHead(*code)] |= quint16(1u << key.size());
             } else {
                 otherKeys << key;
                 other.insert(otherKeys.constLast(), link);
@@ -179,7 +198,8 @@ struct BandPlanTables::Impl
                         const QString key = q.value(0).toString();
                         const auto id = static_cast<qint16>(q.value(1).toInt());
                         const bool marked = q.value(2).toString() == QLatin1String("!");
-                        PrefixLink *known = all.find(key);
+                        // `all` is this pass's own: no copy shares its rows.
+                        auto *known = const_cast<PrefixLink *>(all.find(key));
                         if (!known) {
                             PrefixLink link;
                             link.entityId = id;
@@ -378,6 +398,13 @@ const EntityRow *BandPlanTables::findEntityByDxcc(qint16 dxcc)
         return nullptr;
     const auto id = d->firstIdOfDxcc.constFind(dxcc);
     return id == d->firstIdOfDxcc.constEnd() ? nullptr : findEntity(*id);
+}
+
+QList<EntityRow> BandPlanTables::entityRows()
+{
+    if (!d->open || !d->loadEntities())
+        return {};
+    return d->entities->values();
 }
 
 const RetiredLink *BandPlanTables::findRetiredLink(const QString &key)

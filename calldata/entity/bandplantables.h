@@ -2,6 +2,7 @@
 
 #include "calldata/entity/entitytables.h"
 
+#include <QList>
 #include <memory>
 
 namespace velorin::calldata {
@@ -31,6 +32,8 @@ public:
     const RetiredLink *findRetiredLink(const QString &key) override;
     // The first entity row of a DXCC number (lowest ID).
     const EntityRow *findEntityByDxcc(qint16 dxcc);
+    // Every entity row, in no particular order.
+    QList<EntityRow> entityRows();
 
     enum class MarkResult { Marked, NoRow, Failed };
     // Sets `inactive` to "!" on the first row of the key.

@@ -302,6 +302,10 @@ bool ResolveEntities(EntityTables &tables, CallRecord &record, const QString &ca
 bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QString &written,
                           const QString &callPart, QString &prefixPart)
 {
+    // Most calls have no "/": neither the sea nor the WPX rules of portable
+    // calls apply to them.
+    if (!written.contains(QLatin1Char('/')))
+        return QuickResolve(tables, record, written, callPart, prefixPart, true);
     const QString designator = prefixPart;
     if (IsMaritimeMobile(written)) {
         // At sea: no entity, no zones; the home call's prefix for WPX.

@@ -2,6 +2,8 @@
 
 #include "calldata/entity/entitytables.h"
 
+#include <algorithm>
+
 namespace velorin::calldata {
 
 namespace {
@@ -9,6 +11,16 @@ namespace {
 bool IsDigit(QChar c)
 {
     return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// A call typed or spotted is nearly always in upper case already: it is
+// kept as it is then.
+QString UpperCase(const QString &text)
+{
+    const bool upper = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 128 && (c.unicode() < 'a' || c.unicode() > 'z');
+    });
+    return upper ? text : text.toUpper();
 }
 
 // The prefix of a call without its call-area digit: "VE3ABC" gives "VE",
@@ -86,36 +98,37 @@ QString UsCallAreaPrefix(const QString &c)
 {
     if (c.size() < 2)
         return {};
-    const QChar first = c.at(0);
-    if (first != QLatin1Char('K') && first != QLatin1Char('W') && first != QLatin1Char('N') &&
-        first != QLatin1Char('A'))
+    // Read as characters: every call passes here.
+    const char16_t first = c.at(0).unicode(), second = c.at(1).unicode();
+    const char16_t third = c.size() >= 3 ? c.at(2).unicode() : u'\0';
+    if (first != u'K' && first != u'W' && first != u'N' && first != u'A')
         return {};
-    if (IsDigit(c.at(1)))
+    if (IsDigit(second))
         return {};
-    if (first == QLatin1Char('A') && c.at(1) >= QLatin1Char('L') && c.at(1) <= QLatin1Char('Z'))
+    if (first == u'A' && second >= u'L' && second <= u'Z')
         return {}; // AL to AZ
-    const QStringView three = QStringView(c).left(3);
     // "W" and the area digit; the third character is a digit wherever it is asked for.
-    const auto area = [&c] {
+    const auto area = [third] {
         static const QString areas[] = {
             QStringLiteral("W0"), QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3"),
             QStringLiteral("W4"), QStringLiteral("W5"), QStringLiteral("W6"), QStringLiteral("W7"),
             QStringLiteral("W8"), QStringLiteral("W9")};
-        return areas[c.at(2).unicode() - '0'];
+        return areas[third - u'0'];
     };
-    if (three == QLatin1String("KC4"))
+    const auto startsWith = [&](char16_t a, char16_t b, char16_t d) {
+        return first == a && second == b && third == d;
+    };
+    if (startsWith(u'K', u'C', u'4'))
         return c.size() < 5 ? area() : QString();
-    if (three == QLatin1String("KV1") || three == QLatin1String("KV4") ||
-        three == QLatin1String("KG4"))
+    if (startsWith(u'K', u'V', u'1') || startsWith(u'K', u'V', u'4') ||
+        startsWith(u'K', u'G', u'4'))
         return c.size() > 5 ? area() : QString();
-    if (c.at(1) == QLatin1Char('L') || c.at(1) == QLatin1Char('H'))
+    if (second == u'L' || second == u'H')
         return {};
-    const QStringView mid = QStringView(c).mid(1, 2);
-    // P3 is Puerto Rico as much as P4 is.
-    for (const char *p : {"P1", "P2", "P3", "P4", "P5", "V4"})
-        if (mid == QLatin1String(p))
-            return {};
-    if (c.size() >= 3 && IsDigit(c.at(2)))
+    // P1 to P5 and V4; P3 is Puerto Rico as much as P4 is.
+    if ((second == u'P' && third >= u'1' && third <= u'5') || (second == u'V' && third == u'4'))
+        return {};
+    if (IsDigit(third))
         return area();
     return {};
 }
@@ -138,17 +151,30 @@ QString RemovePortableSuffixes(QString text)
 
 bool IsMaritimeMobile(const QString &call)
 {
-    const QStringList parts = call.toUpper()
-                                  .replace(QLatin1Char('\\'), QLatin1Char('/'))
-                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return parts.size() > 1 && parts.indexOf(QLatin1String("MM"), 1) > 0;
+    // Read in place: every spot and typed call comes through here, and most
+    // have no "/" at all.
+    const auto isSlash = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    const auto isM = [](QChar c) { return c == QLatin1Char('M') || c == QLatin1Char('m'); };
+    bool partBefore = false;
+    for (qsizetype i = 0, n = call.size(); i < n;) {
+        qsizetype end = i;
+        while (end < n && !isSlash(call.at(end)))
+            ++end;
+        if (end > i) {
+            if (partBefore && end - i == 2 && isM(call.at(i)) && isM(call.at(i + 1)))
+                return true;
+            partBefore = true;
+        }
+        i = end + 1;
+    }
+    return false;
 }
 
 ParsedCall ParseCallsign(const QString &callsign, EntityTables *tables)
 {
     ParsedCall out;
     out.answer = callsign;
-    out.written = callsign.toUpper();
+    out.written = UpperCase(callsign);
     if (out.written.contains(QLatin1Char('\\')))
         out.written.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!out.written.contains(QLatin1Char('/'))) {

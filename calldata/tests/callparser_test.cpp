@@ -3,7 +3,9 @@
 #include <cctype>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
+using velorin::calldata::IsMaritimeMobile;
 using velorin::calldata::ParseCallsign;
 
 namespace {
@@ -139,6 +141,21 @@ TEST(ParseCallsign, AcceptsAnyText)
     const auto empty = ParseCallsign(QString());
     EXPECT_TRUE(empty.callPart.isEmpty());
     EXPECT_TRUE(empty.prefixPart.isEmpty());
+}
+
+// "MM" after a call in any case, behind "/" or "\\" and empty parts; never the
+// call itself, nor a longer or shorter mark.
+TEST(IsMaritimeMobile, OnlyAnMmPartAfterAnother)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"K1ABC/MM", true},   {"k1abc/mm", true},   {"K1ABC\\Mm", true}, {"EA8/DL4FO/MM", true},
+        {"K1ABC/MM/P", true}, {"K1ABC//MM", true},  {"MM/MM", true},     {"K1ABC/MM/", true},
+        {"MM/K1ABC", false},  {"/MM", false},       {"//MM", false},     {"MM", false},
+        {"K1ABC/M", false},   {"K1ABC/MMX", false}, {"K1ABC/AM", false}, {"K1ABCMM", false},
+        {"K1ABC/M M", false}, {"", false},          {"/", false},        {"K1ABC/ＭＭ", false},
+    };
+    for (const auto &[call, atSea] : cases)
+        EXPECT_EQ(IsMaritimeMobile(QString::fromUtf8(call)), atSea) << call;
 }
 
 } // namespace

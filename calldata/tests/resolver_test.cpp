@@ -108,6 +108,35 @@ TEST_F(ResolverTest, LongTextLooksUpOnlyKeyLengths)
     EXPECT_TRUE(counting.keys.isEmpty());
 }
 
+// Keys of every length the tables pack (one to twelve characters), longer
+// ones and ones of other characters: each is found, and no text that is not a
+// key, of the same first characters or length, is.
+TEST_F(ResolverTest, EveryKeyIsFoundAndNoOtherText)
+{
+    const QStringList keys = {"K",
+                              "KH6",
+                              "KH6ABC",
+                              "W1AW/7",
+                              "ABCDEFGHIJKL",
+                              "ABCDEFGHIJKLM",
+                              "3D2/C",
+                              "Z9/9/9/9/9/9",
+                              "k1abc",
+                              "VK9-X",
+                              "ÄÖ"};
+    for (int i = 0; i < keys.size(); ++i)
+        db->addLink(keys[i], 1 + i % 3);
+    BandPlanTables &t = open();
+    for (int i = 0; i < keys.size(); ++i) {
+        const PrefixLink *link = t.findLink(keys[i]);
+        ASSERT_NE(link, nullptr) << keys[i].toStdString();
+        EXPECT_EQ(link->entityId, 1 + i % 3) << keys[i].toStdString();
+    }
+    for (const char *text : {"KH", "KH6A", "KH6ABCD", "W1AW", "ABCDEFGHIJK", "ABCDEFGHIJKM", "3D2",
+                             "Z9/9/9/9/9/", "K1ABC", "KA", "H", "", "VK9"})
+        EXPECT_EQ(t.findLink(QString::fromUtf8(text)), nullptr) << text;
+}
+
 TEST_F(ResolverTest, InactiveLinkServesTheWholeKeyOnly)
 {
     db->addLink(QStringLiteral("K1"), 1);

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <optional>
 
 namespace velorin {
 
@@ -28,6 +29,44 @@ struct Zones
     QString cq, itu;
     bool operator==(const Zones &o) const { return cq == o.cq && itu == o.itu; }
 };
+
+// The DXCC numbers whose contacts a repair may change: those with an entity
+// row whose zones are not the first row's. None when a row lacks its number
+// or a zone, as the quick resolution then keeps the value of the call
+// resolved before and any contact may change.
+std::optional<QList<qint16>> ZonedDxccs(calldata::BandPlanTables &tables)
+{
+    QList<qint16> out;
+    for (const calldata::EntityRow &row : tables.entityRows()) {
+        if (!row.dxcc || *row.dxcc <= 0 || !row.cqZone || row.cqZone->isEmpty() || !row.ituZone ||
+            row.ituZone->isEmpty())
+            return std::nullopt;
+        const auto dxcc = qint16(*row.dxcc);
+        const calldata::EntityRow *first = tables.findEntityByDxcc(dxcc);
+        const Zones zones{Zone(*row.cqZone), Zone(*row.ituZone)};
+        if (first && !zones.cq.isEmpty() && !zones.itu.isEmpty() && !out.contains(dxcc) &&
+            !(zones == Zones{Zone(first->cqZone.value_or(QString())),
+                             Zone(first->ituZone.value_or(QString()))}))
+            out << dxcc;
+    }
+    return out;
+}
+
+// Which contacts to read: all with a DXCC number, or those of `dxccs` as the
+// loop below reads a stored number (rounded, cut to 16 bits). A text sorts
+// above every number, so "dxcc > 32767" holds texts and numbers past 16
+// bits; a number that is not whole falls in its range. Each range is a search
+// of the log's DXCC index.
+QString ContactsToRead(const std::optional<QList<qint16>> &dxccs)
+{
+    if (!dxccs)
+        return QStringLiteral("dxcc > 0");
+    QStringList ranges{QStringLiteral("dxcc > 32767")};
+    for (const qint16 dxcc : *dxccs)
+        if (dxcc > 0)
+            ranges << QStringLiteral("(dxcc > %1 AND dxcc < %2)").arg(dxcc - 1).arg(dxcc + 1);
+    return QLatin1Char('(') + ranges.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
 
 } // namespace
 
@@ -47,7 +86,9 @@ QList<ZoneRepair> FindZoneRepairs(const QString &logbookPath, const QString &ban
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT id, call, cqzone, ituzone, dxcc, state FROM MainLog "
-                               "WHERE dxcc > 0 AND COALESCE(call, '') <> ''"))) {
+                               "WHERE ") +
+                ContactsToRead(ZonedDxccs(tables)) +
+                QStringLiteral(" AND COALESCE(call, '') <> ''"))) {
         if (error)
             *error = q.lastError().text();
         return out;

@@ -278,6 +278,39 @@ TEST_F(EntityDates, TheZoneRepairGivesStoredContactsTheirPrefixesZones)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The pass reads only the contacts of entities whose prefixes have zones of
+// their own, each DXCC number as it reads: a text, a number past 16 bits or
+// one that is not whole still counts as the entity it names.
+TEST_F(EntityDates, TheZoneRepairTakesEachStoredDxccAsItReads)
+{
+    ImportFolder f;
+    const std::pair<QVariant, bool> rows[] = {
+        {1, true},       {QStringLiteral(" 1 "), true},
+        {65537, true},   {1.4, true},
+        {0.6, true},     {291, false},
+        {1.6, false},    {QStringLiteral("1x"), false},
+        {-65535, false}, {65536, false},
+    };
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        q.prepare("INSERT INTO MainLog (log_name, call, time_start, cqzone, ituzone, dxcc) "
+                  "VALUES ('Main', 'VE3ABC', '2015-01-01T01:38:11Z', '05', '09', ?)");
+        for (const auto &[dxcc, repaired] : rows) {
+            q.addBindValue(dxcc);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    QString error;
+    EXPECT_EQ(RepairZonesOfPrefixes(f.logbook, bandPlan, &error), 5) << error.toStdString();
+    const QList<QVariantMap> stored = f.rows();
+    ASSERT_EQ(stored.size(), std::size(rows));
+    for (int i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(stored[i]["cqzone"].toString() + stored[i]["ituzone"].toString(),
+                  rows[i].second ? QStringLiteral("0404") : QStringLiteral("0509"))
+            << rows[i].first.toString().toStdString();
+}
+
 TEST_F(EntityDates, TheRepairPassOfAMissingLogbookSaysWhy)
 {
     QString error;
