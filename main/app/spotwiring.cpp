@@ -64,6 +64,9 @@ void StartRuleEngine(StationServices &s, Globals &g)
             error);
     spots::FillMissingRuleProfiles(g.SpotListDb);
     spots::RuleEngine::Hooks hooks;
+    // The intake stores spots while the spot manager is closed; the rules
+    // test them once it is open again.
+    hooks.spotManagerLoaded = [&g] { return g.SpotManagerOpen; };
     std::shared_ptr<NimbrelProxy> web = WebServer(s);
     std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s);
     if (web) {

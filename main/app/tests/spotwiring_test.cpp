@@ -12,6 +12,7 @@
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/sendspot.h"
 #include "main/spots/spotintake.h"
+#include "main/spots/tests/rulefixture.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "testsupport/tempfolder.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -163,4 +165,40 @@ TEST(SpotWiring, AnOwnSpotByEmailGoesOutThroughTheSpotPump)
     EXPECT_TRUE(smtp.data().contains("Subject: DX: DX Spot JA1ABC ")) << smtp.data().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return g.AlertMailQueue.isEmpty(); }, 5000));
     globals().Settings = savedStore;
+}
+
+// The program's rule engine tests spots only while the spot manager is
+// open: a pass asked for with the window closed leaves the spot untested
+// for the first pass once it is open.
+TEST(SpotWiring, TheRulesWaitForTheSpotManagerToBeOpen)
+{
+    fakes::RuleFixture lists;
+    Globals g;
+    g.SpotListDb = lists.spotList();
+    g.LogbookPath = lists.logbook();
+    g.BandPlanDb = lists.bandPlan();
+    g.SpotNotify = true;
+    g.CurrentRuleProfile = QStringLiteral("Test");
+    g.CurrentLogName = QStringLiteral("Main");
+    lists.addRule({{"Action0", 1}, {"ColorNumber", 3}});
+    lists.addSpot({});
+    QObject window;
+    auto *s = new StationServices(&window);
+    StartRuleEngine(*s, g);
+    ASSERT_TRUE(s->ruleEngine);
+    const auto tested = [&lists] {
+        return lists.column(QStringLiteral("SELECT tested || ':' || ifnull(color, 0) FROM spots"));
+    };
+
+    g.SpotManagerOpen = false;
+    EXPECT_FALSE(s->ruleEngine->applySpotRules());
+    EXPECT_FALSE(s->ruleEngine->running());
+    EXPECT_EQ(tested(), QStringList{QStringLiteral("0:0")});
+
+    g.SpotManagerOpen = true;
+    QSignalSpy done(s->ruleEngine.get(), &spots::RuleEngine::passFinished);
+    ASSERT_TRUE(s->ruleEngine->applySpotRules());
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(done.first().first().toBool());
+    EXPECT_EQ(tested(), QStringList{QStringLiteral("1:3")});
 }

@@ -46,6 +46,7 @@
 #include "main/website/livewindow.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
+#include "platform/mediaplayback.h"
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/privatebus.h"
@@ -75,6 +76,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -687,6 +689,36 @@ TEST(WiredStartup, TheQuickFilterNoticeIsAnInformationBox)
         boxes[0].first,
         QStringLiteral("Velorin has turned on the Quick Filter (see DX Spot Manager menu bar)."));
     EXPECT_EQ(boxes[0].second, int(QMessageBox::Information));
+}
+
+// Spoken announcements: a sound file a rule queued plays on the spot
+// manager's own player, the call is spoken.
+TEST(WiredStartup, ASpokenAnnouncementPlaysItsSoundFile)
+{
+    if (!platform::MediaPlaybackProblem().isEmpty())
+        GTEST_SKIP() << platform::MediaPlaybackProblem().toStdString();
+    WiredStart start;
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    Globals &g = start.g;
+    g.SpeechAvailable = true;
+    g.SpeakControl = QStringLiteral("|dxsma|");
+    g.ActiveAnnounceDestination = 0;
+    g.NoAudio = false;
+    g.SpotHold = false;
+    const QString note = start.home.file(QStringLiteral("note.wav"));
+    QFile(note).open(QIODevice::WriteOnly);
+    g.AnnounceQueue = QLatin1Char('*') + note + QLatin1Char('*');
+    manager->timer2Tick();
+    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+    auto *wave = manager->findChild<QMediaPlayer *>(QStringLiteral("Wave1"));
+    ASSERT_TRUE(wave) << "the sound file was not played";
+    EXPECT_EQ(wave->source(), QUrl::fromLocalFile(note));
+    EXPECT_TRUE(manager->announcerReady());
 }
 
 TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)

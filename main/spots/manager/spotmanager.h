@@ -320,6 +320,8 @@ private:
     void showSpotAge();
     void playNextAnnouncement();
     void speakAnnouncementQueue();
+    // Plays a span of a sound file (end 0: to its end) on the window's player.
+    void playWave(const QString &file, qint32 start, qint32 end);
     void speakSelectedSpot(const QString &call, const QString &freq, const QString &note,
                            const QString &spotter);
     void afterRulePass();

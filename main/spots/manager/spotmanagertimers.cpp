@@ -177,10 +177,14 @@ void Form6::playNextAnnouncement()
         m_announcePause = true;
         return;
     }
-    const QString file =
-        step.file.isEmpty() ? dataFile(QStringLiteral("audio/comb3.wav")) : step.file;
+    playWave(step.file.isEmpty() ? dataFile(QStringLiteral("audio/comb3.wav")) : step.file,
+             step.start, step.end);
+}
+
+void Form6::playWave(const QString &file, qint32 start, qint32 end)
+{
     if (m_s.playClip) {
-        m_s.playClip(file, step.start, step.end);
+        m_s.playClip(file, start, end);
         return;
     }
     if (!m_wave) {
@@ -191,6 +195,7 @@ void Form6::playNextAnnouncement()
             return;
         }
         m_wave = new QMediaPlayer(this);
+        m_wave->setObjectName(QStringLiteral("Wave1"));
         m_waveOut = new QAudioOutput(this);
         m_wave->setAudioOutput(m_waveOut);
         connect(m_wave, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
@@ -207,17 +212,19 @@ void Form6::playNextAnnouncement()
                 });
     }
     m_wave->setSource(QUrl::fromLocalFile(file));
-    m_wave->setPosition(step.start);
-    m_clipEnd = step.end;
+    m_wave->setPosition(start);
+    m_clipEnd = end;
     m_wave->play();
 }
 
 void Form6::speakAnnouncementQueue()
 {
     const SpeechText speech = SpeechOfQueue(m_g.AnnounceQueue);
-    for (const QString &file : speech.files)
-        if (m_s.playClip)
-            m_s.playClip(file, 0, 0);
+    // A sound file named in the queue plays on the window's player unless
+    // the announcer is pausing.
+    if (!m_announcePause)
+        for (const QString &file : speech.files)
+            playWave(file, 0, 0);
     if (!speech.text.trimmed().isEmpty() && !m_announcePause && m_s.speak)
         m_s.speak(speech.text);
     m_announcePause = false;

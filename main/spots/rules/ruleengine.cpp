@@ -139,11 +139,6 @@ QString RuleEngine::bulletinFor()
 {
     if (!bulletinWanted())
         return {};
-    if (!m_hooks.dxNewsLater && m_hooks.dxNews && bulletinStale()) {
-        const QString fresh = m_hooks.dxNews();
-        if (storeBulletin(fresh) && bulletinStale())
-            return fresh; // not kept on disk: this pass has it all the same
-    }
     QFile file(bulletinPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -167,8 +162,7 @@ void RuleEngine::start()
     in.phoneAlerts = m_g.PagerEnabled;
     in.packetConnected = m_g.PacketNodeConnected;
     in.externalPresent = m_g.ExternalPresent;
-    in.trackerActive =
-        m_g.DXTrackerActive && ((m_hooks.dxTracker && m_hooks.dxTracker()) || m_hooks.trackerSetMe);
+    in.trackerActive = m_g.DXTrackerActive && m_hooks.dxTracker && m_hooks.dxTracker();
     in.activeConnection = m_hooks.activeConnection && m_hooks.activeConnection();
     in.spotHold = m_g.SpotHold;
     in.frequencyFormat = m_g.FrequencyFormat;
@@ -213,12 +207,8 @@ void RuleEngine::applyTracker(const RulePassOutcome &o, DXTrackerMeters *tracker
 {
     if (o.tracker.isEmpty())
         return;
-    if (!tracker) {
-        if (m_hooks.trackerSetMe && m_g.DXTrackerActive)
-            for (const TrackerMark &t : o.tracker)
-                m_hooks.trackerSetMe(t);
+    if (!tracker)
         return;
-    }
     tracker->ZOrder(1);
     const qint16 scanStart = tracker->GetScanPosition();
     for (const TrackerMark &t : o.tracker)

@@ -40,16 +40,12 @@ public:
         std::function<SpotterFacts(const QString &spotter, const QString &dx)> spotterFacts;
         std::function<QString(const QString &dx)> photo;
         std::function<QString(const QString &dx)> abbreviation;
-        std::function<QString()> dxNews; // the latest DX news bulletin, waited for
-        // The same without waiting: the answer is handed over later on the
-        // window thread. Preferred over dxNews when both are set.
+        // The latest DX news bulletin, handed over later on the window thread.
         std::function<void(std::function<void(const QString &news)> done)> dxNewsLater;
         std::function<void()> cleanUpSpots; // the main window's spot clean-up
         std::function<void(const QString &call)> setFocusCall;
         // The loaded DX Tracker window, or none.
         std::function<DXTrackerMeters *()> dxTracker;
-        // Older seam: each spot a pass puts on the tracker (used without dxTracker).
-        std::function<void(const TrackerMark &mark)> trackerSetMe;
         // Sends the spot manager window to the back (the tracker comes forward).
         std::function<void()> spotManagerToBack;
         // Sends one alert mail by SMTP; "ok" or why it failed. Runs off the
