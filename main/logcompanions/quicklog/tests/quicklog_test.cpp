@@ -4,6 +4,7 @@
 #include "main/logcompanions/quicklog/quicklogopener.h"
 #include "main/logcompanions/quicklog/quicklogrules.h"
 #include "main/logwindow/tests/logwindowfixture.h"
+#include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/radiocontrol.h"
 #include "rigserver/host/tavrixserver.h"
@@ -594,6 +595,14 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
 {
     MainWindowFixture f;
     std::unique_ptr<MDIForm1> w = f.makeWindow();
+    // The main tick sets the clock each second: it reads the test's clock, so
+    // the Quick Log never shows the machine's time.
+    QDateTime clock(QDate(2026, 12, 16), QTime(9, 5, 30), Qt::UTC);
+    w->tick().now = [&clock] { return clock; };
+    const auto setClock = [&](int hour, int minute) {
+        clock.setTime(QTime(hour, minute, 30));
+        SetClock(f.g, hour, minute);
+    };
     f.start(*w, 1);
     f.g.DisplayToolTips = true;
     f.g.MiniLogStyle = 3;
@@ -601,7 +610,7 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     f.g.MiniLogTop = 0;
     f.g.RstCwSent = f.g.RstCwReceived = QStringLiteral("599");
     f.g.RstPhoneSent = f.g.RstPhoneReceived = QStringLiteral("59");
-    SetClock(f.g, 9, 5);
+    setClock(9, 5);
     f.g.MoveOutside = QStringLiteral("||");
     auto *radio = new radio::RadioControl(f.g, *w);
     tavrix::TavrixOptions options;
@@ -648,7 +657,7 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     EXPECT_EQ(sent->text(), QStringLiteral("59"));
     emit rig.NewFrequency(1407000);
     ASSERT_TRUE(WaitForEqual([&] { return band->currentText(); }, QStringLiteral("20M")));
-    SetClock(f.g, 0, 0);
+    setClock(0, 0);
     ASSERT_TRUE(
         WaitForEqual([&] { return quick->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(); },
                      QStringLiteral("0000 UTC")));
