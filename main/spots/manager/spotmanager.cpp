@@ -38,6 +38,7 @@
 #include "main/spots/neededspots.h"
 #include "main/spots/rules/dxtracker.h"
 #include "main/spots/rules/ruleengine.h"
+#include "main/spots/rules/spotlistbuilder.h"
 #include "main/spots/rules/spotlistquery.h"
 #include "main/spots/rules/watchscan.h"
 #include "main/spots/spotintake.h"
@@ -156,6 +157,7 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
     FillMissingRuleProfiles(m_g.SpotListDb);
     if (m_s.rules)
         m_s.rules->loadActiveRules();
+    m_list = m_s.rules ? &m_s.rules->spotList() : new spots::SpotListBuilder(m_g, this);
     m_model = new SpotListModel(this);
     m_g.TuneHistory.clear();
     buildWindow();
@@ -185,8 +187,8 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
         });
         connect(m_s.intake, &SpotIntake::statusChanged, this,
                 [this](const QString &text) { m_status->showMessage(text); });
-        connect(m_s.intake, &SpotIntake::batchStored, this, [this] { m_refreshGridNow = true; });
     }
+    connect(m_list, &spots::SpotListBuilder::built, this, &Form6::showList);
     if (m_s.rules)
         connect(m_s.rules, &RuleEngine::passFinished, this, [this] { afterRulePass(); });
 
@@ -635,6 +637,7 @@ void Form6::closeEvent(QCloseEvent *event)
         disconnect(m_s.intake, nullptr, this, nullptr);
     if (m_s.rules)
         disconnect(m_s.rules, nullptr, this, nullptr);
+    disconnect(m_list, nullptr, this, nullptr);
     saveGridLayout();
     m_folders->SaveTreeState();
     QString noteError;
@@ -756,23 +759,26 @@ QString Form6::currentField(const QString &field) const
 void Form6::BuildSpotListQuery(int order)
 {
     QString name;
-    if (m_s.rules) {
-        name = m_s.rules->buildSpotListQuery(order).orderName;
-        m_listScanned = true;
-    } else {
-        SpotListFilter f;
-        f.folder = m_g.CurrentSpotFolder;
-        const SpotListQuery q = spots::BuildSpotListQuery(order, f);
-        m_g.SpotListQuery = q.sql;
-        m_g.SpotListBinds = q.binds;
-        m_g.GridIndex = qint16(order);
-        name = q.orderName;
+    {
+        // The build comes back through showList, which reads the new list.
+        const QScopedValueRollback<bool> own(m_ownBuild, true);
+        name = m_list->build(order).orderName;
     }
-    RefreshData1();
     if (m_awardsPanel) // its pre-filter indicators follow the filters of the new list
         m_awardsPanel->SyncPreFilterButtons();
     if (!m_loading)
         m_status->showMessage(QStringLiteral("List Order: ") + name);
+}
+
+void Form6::showList(const SpotListQuery &query)
+{
+    m_listQuery = query;
+    // The builder scanned the list for the watched calls already.
+    m_listScanned = true;
+    if (m_ownBuild)
+        RefreshData1();
+    else
+        RefreshSpotGrid();
 }
 
 void Form6::RefreshData1()
@@ -781,12 +787,10 @@ void Form6::RefreshData1()
     const QScopedValueRollback<bool> refreshing(m_refreshing, true);
     const QString key = currentField(QStringLiteral("index"));
     QString error;
-    // The engine's connection holds the award filter's temporary tables.
-    const bool read =
-        !m_g.SpotListQuery.isEmpty() &&
-        (m_s.rules ? m_model->reload(m_s.rules->spotListConnection(), m_g.SpotListQuery,
-                                     m_g.SpotListBinds, &error)
-                   : m_model->reload(m_g.SpotListDb, m_g.SpotListQuery, m_g.SpotListBinds, &error));
+    // The builder's connection holds the award filter's temporary tables.
+    const bool read = !m_listQuery.sql.isEmpty() &&
+                      m_model->reload(m_list->connection(), m_listQuery.sql, m_listQuery.binds,
+                                      &error);
     if (!read) {
         if (!error.isEmpty())
             m_status->showMessage(QStringLiteral("The spot list could not be read: ") + error);
@@ -870,10 +874,10 @@ void Form6::UpdateFolderFilter(QString &folderText)
 
 void Form6::afterRulePass()
 {
-    // The wiring rebuilt the list query; the grid follows, keeping its spot.
+    // The list of a completed pass came with its build; the grid returns to
+    // the spot of the rule run.
     const QString key = m_rerunPending ? m_rerunKey : currentField(QStringLiteral("index"));
     m_rerunPending = false;
-    RefreshData1();
     if (!key.isEmpty())
         selectRow(m_model->findRow(QStringLiteral("index"), key));
     if (currentRow() < 0)
@@ -1685,8 +1689,8 @@ QWidget *Form6::makeSidePanel(const QString &name)
     if (name == QLatin1String("dxPanelDXCC")) {
         m_awardsPanel = new AwardsPanel(m_g, host, message);
         m_awardsPanel->ClearDXCCButtons(); // every opening starts with no award filter
-        if (m_s.rules)
-            connect(m_s.rules, &RuleEngine::awardCounted, m_awardsPanel, &AwardsPanel::setCount);
+        connect(m_list, &spots::SpotListBuilder::awardCounted, m_awardsPanel,
+                &AwardsPanel::setCount);
         return m_awardsPanel;
     }
     if (name == QLatin1String("dxPanelHunt"))

@@ -2,6 +2,7 @@
 
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/sidepanel.h"
+#include "main/spots/rules/spotlistquery.h"
 #include "main/spots/sendspot.h"
 #include "main/spots/spotterdata.h"
 
@@ -38,6 +39,7 @@ struct Globals;
 namespace velorin::spots {
 class RuleEngine;
 class SpotIntake;
+class SpotListBuilder;
 } // namespace velorin::spots
 
 namespace velorin::spots {
@@ -324,6 +326,8 @@ private:
     void playWave(const QString &file, qint32 start, qint32 end);
     void speakSelectedSpot(const QString &call, const QString &freq, const QString &note,
                            const QString &spotter);
+    // A list the builder handed on: the grid shows it, keeping its spot.
+    void showList(const spots::SpotListQuery &query);
     void afterRulePass();
     void showMessage(const QString &text);
     QString setting(const QString &key, const QString &def = {}) const;
@@ -334,6 +338,10 @@ private:
     Services m_s;
     bool m_outside = false;
     SpotListModel *m_model = nullptr;
+    // The list's builder: the rule engine's, or the window's own without one.
+    spots::SpotListBuilder *m_list = nullptr;
+    spots::SpotListQuery m_listQuery; // the query the grid shows
+    bool m_ownBuild = false;          // the window's own build is under way
 
     // Window state.
     bool m_loading = true;
