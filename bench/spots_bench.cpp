@@ -79,7 +79,6 @@ void BM_IntakeBytesToRows(benchmark::State &state)
         g.UtcOffsetHours = 0;
         SpotIntake intake(g, std::make_unique<SpotStore>(FreshSpotList(dir, run++), QString()),
                           lookups, {});
-        intake.pump()->stop();
         netservers::TelnetSpotBatcher batcher;
         state.ResumeTiming();
         QElapsedTimer tick;
@@ -89,7 +88,7 @@ void BM_IntakeBytesToRows(benchmark::State &state)
             intake.tick();
             worstTickNs = std::max(worstTickNs, tick.nsecsElapsed());
         }
-        while (intake.busy() || intake.telnetPending() || !intake.telnetStaging().isEmpty()) {
+        while (intake.busy() || !intake.waitingLines(SpotIntake::Pane::Telnet).isEmpty()) {
             tick.start();
             intake.tick();
             worstTickNs = std::max(worstTickNs, tick.nsecsElapsed());
