@@ -288,6 +288,8 @@ private:
     // The frame this window sits in: its sub-window in the main window, or
     // its own window when outside.
     QWidget *hostWindow() const;
+    // The ten side panels in the shortcut bar's order.
+    void createSidePanels();
     QWidget *createSidePanel(const SidePanelPlace &place);
     // The filter panel widget of a shortcut place, or none for the other places.
     QWidget *makeSidePanel(const QString &name);
