@@ -1,5 +1,6 @@
 #include "main/spots/manager/spotmanager.h"
 
+#include "main/core/eventloopturn.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -58,9 +59,6 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_releaseCounting = true;
-    m_releaseReset = false;
-    m_releaseTicks = 0;
     if (m_g.ShuttingDown)
         return; // a window opened while the program ends stays empty
     m_outside = IsWindowOutside(m_g, qint32(OutsideWindowToken::DXSpotManager));
@@ -134,21 +132,27 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
     m_done = true;
     m_webStopped = false;
     personaliseHeaderPage();
-    m_lastRuleRun = QDateTime::currentDateTimeUtc();
     m_refreshGridNow = true;
 
     m_timer2 = new QTimer(this);
     m_timer2->setInterval(m_outside ? 1000 : 500);
     connect(m_timer2, &QTimer::timeout, this, &Form6::timer2Tick);
-    m_timer3 = new QTimer(this);
-    m_timer3->setSingleShot(true);
-    connect(m_timer3, &QTimer::timeout, this, &Form6::UpdateClockLabel);
-    m_timer4 = new QTimer(this);
-    m_timer4->setInterval(100);
-    connect(m_timer4, &QTimer::timeout, this, &Form6::pumpTick);
-    m_timer2->start();
-    m_timer3->start();
-    m_timer4->start();
+    m_release = new QTimer(this);
+    m_release->setSingleShot(true);
+    connect(m_release, &QTimer::timeout, this, &Form6::releaseSelection);
+    restartRelease();
+    if (m_s.clockBeat) {
+        connect(m_s.clockBeat, &QTimer::timeout, this, &Form6::UpdateClockLabel);
+    } else {
+        m_timer3 = new QTimer(this);
+        m_timer3->setSingleShot(true);
+        connect(m_timer3, &QTimer::timeout, this, &Form6::UpdateClockLabel);
+        m_timer3->start();
+    }
+    m_minute = new QTimer(this);
+    m_minute->setSingleShot(true);
+    connect(m_minute, &QTimer::timeout, this, &Form6::pumpTick);
+    m_pumpTurns = AfterEachEventLoopTurn(this, [this] { pumpTick(); });
 
     m_loading = false;
     applyGridMerge();
@@ -428,8 +432,12 @@ void Form6::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     m_timer2->stop();
-    m_timer3->stop();
-    m_timer4->stop();
+    if (m_timer3)
+        m_timer3->stop();
+    if (m_s.clockBeat)
+        disconnect(m_s.clockBeat, nullptr, this, nullptr);
+    m_release->stop();
+    m_minute->stop();
     m_hold = true;
     saveSettings();
     if (m_s.intake)
@@ -460,7 +468,7 @@ void Form6::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     CaptionHostWindow(*this);
     m_closing = false;
-    m_releaseTime = setting(QStringLiteral("DXSMReleaseTime"), QStringLiteral("0")).toInt();
+    scheduleRelease();
     if (m_model)
         m_model->setLinkColumns(m_g.DXSMSingleClick == 1 && m_g.DXSMHideUnderlines == 0);
 }

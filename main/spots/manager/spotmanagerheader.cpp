@@ -128,7 +128,7 @@ void Form6::rowChanged()
             SetSpotSticky();
     }
     if (m_g.DXSMSingleClick == 1 && m_gridClicked) {
-        m_releaseReset = true;
+        restartRelease();
         m_gridClicked = false;
         auto focus = [this, row](const QString &c) {
             SetFocusCallSign(m_g, c);

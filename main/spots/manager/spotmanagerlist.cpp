@@ -216,7 +216,6 @@ void Form6::RerunSpotRules()
         m_s.rules->loadActiveRules();
         if (!m_s.rules->applySpotRules())
             afterRulePass();
-        m_lastRuleRun = QDateTime::currentDateTimeUtc();
     }
     m_refreshGridNow = true;
 }

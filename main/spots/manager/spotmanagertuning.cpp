@@ -324,7 +324,7 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grid->viewport() && type == QEvent::MouseButtonPress) {
         if (m_model->rowCount() > 0) {
             m_gridClicked = true;
-            m_releaseReset = true;
+            restartRelease();
         }
         return false;
     }
