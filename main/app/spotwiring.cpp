@@ -155,7 +155,7 @@ void StartSpotIntake(StationServices &s, Globals &g)
     spots::SpotIntake::Hooks hooks;
     spots::RuleEngine *rules = s.ruleEngine.get();
     hooks.applyRules = [rules] { rules->applySpotRules(); };
-    hooks.rebuildList = [rules, &g] { rules->buildSpotListQuery(g.GridIndex); };
+    hooks.rebuildList = [rules] { rules->listAfterStore(); };
     hooks.sendAlertMail = [rules] { rules->sendAlertMail(); };
     if (web) {
         NimbrelProxy *w = web.get();

@@ -73,6 +73,12 @@ bool RuleEngine::applySpotRules()
     return true;
 }
 
+void RuleEngine::listAfterStore()
+{
+    if (!running())
+        m_spotList.build(m_g.GridIndex);
+}
+
 bool RuleEngine::bulletinWanted() const
 {
     for (int r = 0; r < m_rules.upperRow(); ++r)
@@ -194,12 +200,12 @@ void RuleEngine::finish()
 {
     m_last = m_watcher->result();
     m_watcher.reset();
-    if (m_last.completed) {
+    if (m_last.completed)
         apply(m_last);
-        // The list shows what the pass changed.
-        m_spotList.build(m_g.GridIndex);
-    } else if (!m_last.error.isEmpty())
+    else if (!m_last.error.isEmpty())
         DebugTrace(QStringLiteral("Rule pass: ") + m_last.error);
+    // The list shows what the pass changed and the spots stored meanwhile.
+    m_spotList.build(m_g.GridIndex);
     emit passFinished(m_last.completed);
     if (m_again) {
         m_again = false;

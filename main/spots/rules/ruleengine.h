@@ -71,6 +71,9 @@ public:
     // The spot list query of the current order and filters, handed on in
     // the builder's `built`; a pass that completes builds it again.
     SpotListQuery buildSpotListQuery(int orderCode) { return m_spotList.build(orderCode); }
+    // The list after spots were stored: at once, or with the end of the
+    // pass that runs over them.
+    void listAfterStore();
     SpotListBuilder &spotList() { return m_spotList; }
     // The window thread's connection to the spot list on which the list
     // query is valid (the award work tables live on it).
