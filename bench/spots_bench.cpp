@@ -1,12 +1,12 @@
 // Spot intake: socket bytes of a contest burst to stored rows, against plain
 // prepared inserts of the same rows in one transaction.
+#include "benchspotlookups.h"
 #include "corebenchmain.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/spots/spotintake.h"
-#include "main/spots/spotlookups.h"
 #include "netservers/nimbrel/telnetspotbatcher.h"
 
 #include <QCoreApplication>
@@ -23,27 +23,6 @@ namespace {
 
 constexpr int kLines = 10000;
 constexpr qsizetype kReadSize = 16 * 1024;
-
-// Entities by the call's first letter, as a cached control answers them.
-class TableLookups : public SpotLookups
-{
-public:
-    Entity entity(const QString &call) override
-    {
-        return {QStringLiteral("Entity ") + call.left(1),
-                call.at(0).unicode() % 500,
-                QStringLiteral("EU"),
-                50,
-                10,
-                QStringLiteral("14")};
-    }
-    QString continent(const QString &) override { return QStringLiteral("NA"); }
-    QString wpxPrefix(const QString &call) override { return call.left(3); }
-    bool isLotwUser(const QString &) override { return false; }
-    int bearingFromHome(double, double) override { return 45; }
-    Station callbook(const QString &) override { return {}; }
-    double distanceFromHome(double, double) override { return 1000; }
-};
 
 QByteArray Burst()
 {
@@ -70,7 +49,7 @@ void BM_IntakeBytesToRows(benchmark::State &state)
 {
     const QByteArray burst = Burst();
     QTemporaryDir dir;
-    TableLookups lookups;
+    TableSpotLookups lookups;
     int run = 0;
     qint64 worstTickNs = 0;
     for (auto _ : state) {
@@ -79,7 +58,6 @@ void BM_IntakeBytesToRows(benchmark::State &state)
         g.UtcOffsetHours = 0;
         SpotIntake intake(g, std::make_unique<SpotStore>(FreshSpotList(dir, run++), QString()),
                           lookups, {});
-        intake.pump()->stop();
         netservers::TelnetSpotBatcher batcher;
         state.ResumeTiming();
         QElapsedTimer tick;
@@ -89,7 +67,7 @@ void BM_IntakeBytesToRows(benchmark::State &state)
             intake.tick();
             worstTickNs = std::max(worstTickNs, tick.nsecsElapsed());
         }
-        while (intake.busy() || intake.telnetPending() || !intake.telnetStaging().isEmpty()) {
+        while (intake.busy() || !intake.waitingLines(SpotIntake::Pane::Telnet).isEmpty()) {
             tick.start();
             intake.tick();
             worstTickNs = std::max(worstTickNs, tick.nsecsElapsed());

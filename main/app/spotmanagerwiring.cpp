@@ -409,6 +409,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                 notepad->appendToFirstPage(line);
         };
         fs.programPath = programFolder;
+        fs.clockBeat = w->Timer1();
         return new Form6(g, std::move(fs));
     };
     window.opener().registerWindow(kind);

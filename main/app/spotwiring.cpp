@@ -123,13 +123,8 @@ void StartRuleEngine(StationServices &s, Globals &g)
     };
     s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::move(hooks));
     s.ruleEngine->loadActiveRules();
+    // Passes wait for the first list.
     s.ruleEngine->buildSpotListQuery(g.GridIndex);
-    // The list shows what a pass changed once it has ended.
-    spots::RuleEngine *rules = s.ruleEngine.get();
-    QObject::connect(rules, &spots::RuleEngine::passFinished, rules, [rules, &g](bool completed) {
-        if (completed)
-            rules->buildSpotListQuery(g.GridIndex);
-    });
 }
 
 void StartSpotIntake(StationServices &s, Globals &g)
@@ -160,7 +155,7 @@ void StartSpotIntake(StationServices &s, Globals &g)
     spots::SpotIntake::Hooks hooks;
     spots::RuleEngine *rules = s.ruleEngine.get();
     hooks.applyRules = [rules] { rules->applySpotRules(); };
-    hooks.rebuildList = [rules, &g] { rules->buildSpotListQuery(g.GridIndex); };
+    hooks.rebuildList = [rules] { rules->listAfterStore(); };
     hooks.sendAlertMail = [rules] { rules->sendAlertMail(); };
     if (web) {
         NimbrelProxy *w = web.get();

@@ -131,6 +131,21 @@ QString LikePattern(const QString &pattern)
     return out;
 }
 
+bool BeginWriteTransaction(QSqlDatabase db, QString *error, int attempts)
+{
+    QSqlQuery q(db);
+    for (int attempt = 1;; ++attempt) {
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return true;
+        const bool busy = q.lastError().nativeErrorCode() == QLatin1String("5");
+        if (!busy || attempt >= attempts) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+}
+
 bool TableExists(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery q(db);

@@ -109,6 +109,14 @@ QString LikePattern(const QString &pattern);
 // True when the database has a table (or view) of that name, letter case ignored.
 bool TableExists(const QSqlDatabase &db, const QString &table);
 
+// Begins a transaction that takes the write lock at once (BEGIN IMMEDIATE).
+// A transaction that reads first and writes later fails at its first write
+// whenever another connection has committed meanwhile (its snapshot of the
+// write-ahead log is out of date, and SQLite does not wait then). Another
+// writer that holds the lock is waited for through the connection's busy
+// time-out, at most `attempts` times; false with the reason in `error`.
+bool BeginWriteTransaction(QSqlDatabase db, QString *error = nullptr, int attempts = 1);
+
 // The names of a record's fields (a table's columns, a query's), in order.
 QStringList FieldNames(const QSqlRecord &record);
 

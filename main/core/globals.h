@@ -926,8 +926,8 @@ struct Globals
     bool NewSpotsTested = false;
     bool RulesSuspended = false;
     std::array<bool, 2> BandSpotterRefresh{};
-    QString SpotListQuery; // the spot list's SQL; rule passes wait while it is empty
-    QVariantList SpotListBinds;
+    // The spot list's conditions without "spots.", for the band spotter; the
+    // list's own SQL travels with each build of the list.
     QString BandSpotterFilter;
     QVariantList BandSpotterBinds; // the values of BandSpotterFilter's "?" marks
     QString ExternalSpotText;      // cluster lines for outside programs

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <utility>
 
 namespace velorin::spots {
 
@@ -29,6 +30,26 @@ qsizetype LastTimeStamp(const QString &rest, QString &time)
 }
 
 } // namespace
+
+QStringList TakeLines(QString &pending, const QString &text)
+{
+    QStringList lines;
+    const QChar *begin = text.constData();
+    const QChar *end = begin + text.size();
+    const QChar *from = begin;
+    for (const QChar *c = begin; c < end; ++c) {
+        if (*c != QLatin1Char('\r') && *c != QLatin1Char('\n'))
+            continue;
+        // The line ends here; the text before it finishes what waited.
+        QString line = std::exchange(pending, QString());
+        line.append(from, c - from);
+        if (!line.trimmed().isEmpty())
+            lines.append(std::move(line));
+        from = c + 1;
+    }
+    pending.append(from, end - from);
+    return lines;
+}
 
 std::optional<RadioFrequency> ClusterFrequency(const QString &kilohertz)
 {

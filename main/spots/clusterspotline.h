@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <variant>
 
 namespace velorin::spots {
@@ -30,6 +31,12 @@ struct LineRejected
     bool garbled = false;
     QString reason;
 };
+
+// The complete lines of text that arrives in pieces: `text` goes on after
+// what came before without its line end, each line ended by CR, LF or CR LF
+// is taken without its end (blank ones are dropped), and the rest waits in
+// `pending` for its end.
+QStringList TakeLines(QString &pending, const QString &text);
 
 // Longest line taken; nodes send about 80 characters.
 inline constexpr qsizetype kMaxClusterLineLength = 512;

@@ -1,5 +1,6 @@
 #include "main/spots/spotintake.h"
 
+#include "main/core/eventloopturn.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/spotretest.h"
@@ -10,6 +11,7 @@
 #include "main/spots/webspots.h"
 
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <utility>
 
@@ -28,24 +30,6 @@ QString TrimmedPane(const QString &combined, QChar separator, qsizetype limit)
     if (p <= 0)
         return combined;
     return combined.right(p);
-}
-
-// Drops the oldest whole lines until the text fits `limit`; the number of
-// characters dropped.
-qsizetype DropOldestLines(QString &text, qsizetype limit)
-{
-    if (text.size() <= limit)
-        return 0;
-    qsizetype cut = text.size() - limit;
-    // On to the end of the line the cut falls in.
-    while (cut < text.size() && text.at(cut) != QLatin1Char('\r') &&
-           text.at(cut) != QLatin1Char('\n'))
-        ++cut;
-    while (cut < text.size() &&
-           (text.at(cut) == QLatin1Char('\r') || text.at(cut) == QLatin1Char('\n')))
-        ++cut;
-    text.remove(0, cut);
-    return cut;
 }
 
 QString WithoutBell(QString text)
@@ -94,11 +78,23 @@ SpotIntake::SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups
     QString error;
     if (m_store && !m_store->open(&error))
         TraceAlways(QStringLiteral("Spot intake: ") + error);
-    m_pump = new QTimer(this);
-    m_pump->setTimerType(Qt::PreciseTimer);
-    m_pump->setInterval(BusyPumpMs);
-    connect(m_pump, &QTimer::timeout, this, &SpotIntake::tick);
-    m_pump->start();
+    m_turn = new QTimer(this);
+    m_turn->setSingleShot(true);
+    m_turn->setInterval(0);
+    connect(m_turn, &QTimer::timeout, this, &SpotIntake::tick);
+    // The flags other windows set (hold, due requests, alert mail, a
+    // contact's retest) are read once the window thread has handled what
+    // woke it.
+    AfterEachEventLoopTurn(this, [this] { tick(); });
+    m_ruleRun = new QTimer(this);
+    m_ruleRun->setSingleShot(true);
+    m_ruleRun->setInterval((kRuleRunSeconds + 1) * 1000);
+    connect(m_ruleRun, &QTimer::timeout, this, &SpotIntake::tick);
+    m_ruleRun->start();
+    m_minute = new QTimer(this);
+    m_minute->setSingleShot(true);
+    connect(m_minute, &QTimer::timeout, this, &SpotIntake::nextMinute);
+    startMinute();
 }
 
 SpotIntake::~SpotIntake() = default;
@@ -133,24 +129,60 @@ void SpotIntake::appendPane(Pane pane, const QString &text)
 
 // --- Server events: they only collect. ---
 
-void SpotIntake::bound(QString &text, const char *source)
+QStringList SpotIntake::waitingLines(Pane source) const
 {
-    if (const qsizetype n = DropOldestLines(text, kHeldTextLimit)) {
-        m_dropped += n;
-        DebugTrace(QStringLiteral("Spot intake: %1 characters of older %2 text let go")
-                       .arg(n)
-                       .arg(QLatin1String(source)));
+    const LineSource &from = lineSource(source);
+    return QStringList(from.lines.begin(), from.lines.end());
+}
+
+void SpotIntake::takeText(Pane source, const QString &text)
+{
+    LineSource &to = lineSource(source);
+    // Counted as they came, with a line end of two characters.
+    for (QString &line : TakeLines(to.partial, text)) {
+        to.characters += line.size() + 2;
+        to.lines.push_back(std::move(line));
     }
+    // What waits long (held, stopped) keeps its newest whole lines.
+    qsizetype dropped = 0;
+    while (to.characters > kHeldTextLimit && !to.lines.empty()) {
+        dropped += to.lines.front().size() + 2;
+        to.characters -= to.lines.front().size() + 2;
+        to.lines.pop_front();
+    }
+    if (to.partial.size() > kHeldTextLimit) {
+        dropped += to.partial.size();
+        to.partial.clear();
+    }
+    if (dropped > 0) {
+        m_dropped += dropped;
+        DebugTrace(
+            QStringLiteral("Spot intake: %1 characters of older %2 text let go")
+                .arg(dropped)
+                .arg(source == Pane::Packet ? QLatin1String("packet") : QLatin1String("telnet")));
+    }
+}
+
+void SpotIntake::queueLines(Pane source)
+{
+    LineSource &from = lineSource(source);
+    const QString name =
+        source == Pane::Packet ? QStringLiteral("Packet") : QStringLiteral("Telnet");
+    for (QString &line : from.lines)
+        m_clusterWork.push_back({std::move(line), name});
+    from.lines.clear();
+    from.characters = 0;
 }
 
 void SpotIntake::DXFromNode(const QString &message)
 {
     emit sourceSeen(Pane::Packet);
-    m_packetBuffer += message;
-    bound(m_packetBuffer, "packet");
-    wake();
+    takeText(Pane::Packet, message);
+    // Held text waits for the next packet line after the hold, or for the
+    // window's own release.
     if (!m_g.SpotHold)
         m_packetPending = true;
+    wake();
 }
 
 void SpotIntake::ShowDXFromNode(const QString &message)
@@ -179,17 +211,8 @@ void SpotIntake::TelnetDXSpot(const QString &spot)
     if (m_g.ShuttingDown)
         return;
     emit sourceSeen(Pane::Telnet);
-    m_telnetStaging += spot;
-    bound(m_telnetStaging, "telnet");
+    takeText(Pane::Telnet, spot);
     wake();
-    // A batch goes on only whole, with at least one complete line, and only
-    // when the previous one has been taken.
-    if (!m_hold && !m_g.SpotHold && !m_telnetPending && telnetBatchDue() &&
-        m_telnetStaging.contains(QChar(13))) {
-        m_telnetPending = true;
-        m_telnetBuffer += m_telnetStaging;
-        m_telnetStaging.clear();
-    }
 }
 
 void SpotIntake::WebData(const QString &text)
@@ -235,9 +258,10 @@ void SpotIntake::PingSuccess(bool status)
     }
     if (m_serviceTestWait) {
         m_serviceTestWait = false;
-        if (status)
+        if (status) {
             m_fetchList = true;
-        else
+            wake();
+        } else
             showStatus(QStringLiteral("Not online"));
     }
     // A failed test leaves the queued mail for the next request.
@@ -332,12 +356,12 @@ void SpotIntake::setUserHold(bool hold)
     m_g.SpotHold = hold;
     if (m_hooks.tncHold)
         m_hooks.tncHold(hold);
-    // Released: everything held goes on at the next tick, in order.
+    // Released: everything held goes on at the next turn, in order.
     if (!hold) {
         wake();
         if (!m_webPages.isEmpty())
             m_webPending = true;
-        if (!m_packetBuffer.isEmpty())
+        if (!m_packet.lines.empty())
             m_packetPending = true;
     }
 }
@@ -345,6 +369,8 @@ void SpotIntake::setUserHold(bool hold)
 void SpotIntake::setStopped(bool stopped)
 {
     m_stop = stopped;
+    if (!stopped)
+        wake();
 }
 
 void SpotIntake::getWebSpots()
@@ -370,10 +396,10 @@ void SpotIntake::getSendoraSpots()
 
 void SpotIntake::tick()
 {
-    if (m_g.ShuttingDown)
+    // A turn never runs inside another (a slice's store may let events run).
+    if (m_g.ShuttingDown || m_ticking)
         return;
-    if (!m_telnetStaging.isEmpty())
-        TelnetDXSpot(QString());
+    const QScopedValueRollback<bool> ticking(m_ticking, true);
     if (!m_userHold)
         m_hold = m_g.SpotHold;
     if (m_g.LastSpotUpdate.isValid()) {
@@ -394,14 +420,13 @@ void SpotIntake::tick()
     if (m_g.SpotHold || m_stop)
         return;
     if (m_packetPending) {
-        queueClusterText(m_packetBuffer, QStringLiteral("Packet"));
-        m_packetBuffer.clear();
+        queueLines(Pane::Packet);
         m_packetPending = false;
     }
-    if (m_telnetPending && telnetBatchDue()) {
-        queueClusterText(m_telnetBuffer, QStringLiteral("Telnet"));
-        m_telnetBuffer.clear();
-        m_telnetPending = false;
+    // Telnet lines go on as one batch, or once per automatic interval
+    // under "UseInterval".
+    if (!m_telnet.lines.empty() && !m_hold && telnetBatchDue()) {
+        queueLines(Pane::Telnet);
         m_g.IntervalSpotsDue = !m_g.UseInterval;
     }
     startWebRequests();
@@ -418,32 +443,47 @@ void SpotIntake::tick()
     workSlice();
     // A contact just logged: the notify rules test the call's spots again.
     if (!busy() && TakeSpotRetestRequest(m_g)) {
-        m_lastRuleRun = QDateTime::currentDateTimeUtc();
-        if (m_hooks.applyRules)
-            m_hooks.applyRules();
-        if (m_hooks.rebuildList)
-            m_hooks.rebuildList();
+        runRules();
         FinishSpotRetest(m_g);
     }
-    if (m_lastRuleRun.secsTo(QDateTime::currentDateTimeUtc()) > 300 && !busy()) {
-        m_lastRuleRun = QDateTime::currentDateTimeUtc();
-        if (m_hooks.applyRules)
-            m_hooks.applyRules();
-        if (m_hooks.rebuildList)
-            m_hooks.rebuildList();
-    }
-    // Nothing waiting: a look once a second until spots come in again.
-    const bool waiting = !m_telnetStaging.isEmpty() || m_telnetPending || m_packetPending ||
-                         m_webPending || !m_webPages.isEmpty() || m_fetchPage || m_sendMail ||
-                         busy();
-    if (const int wanted = waiting ? BusyPumpMs : IdlePumpMs; m_pump->interval() != wanted)
-        m_pump->setInterval(wanted);
+    // The rules again after a while without a run, so that conditions on a
+    // spot's age take effect.
+    if (m_lastRuleRun.secsTo(QDateTime::currentDateTimeUtc()) > kRuleRunSeconds && !busy())
+        runRules();
+    else if (!m_ruleRun->isActive())
+        m_ruleRun->start();
+    // The rest of a burst in the next turn, once the loop has served the
+    // window's own events.
+    if (busy())
+        wake();
 }
 
 void SpotIntake::wake()
 {
-    if (m_pump && m_pump->interval() != BusyPumpMs)
-        m_pump->start(BusyPumpMs);
+    if (!m_turn->isActive())
+        m_turn->start();
+}
+
+void SpotIntake::nextMinute()
+{
+    tick();
+    startMinute();
+}
+
+void SpotIntake::startMinute()
+{
+    const QTime now = QTime::currentTime();
+    m_minute->start(60000 - (now.second() * 1000 + now.msec()) + 50);
+}
+
+void SpotIntake::runRules()
+{
+    m_lastRuleRun = QDateTime::currentDateTimeUtc();
+    m_ruleRun->start();
+    if (m_hooks.applyRules)
+        m_hooks.applyRules();
+    if (m_hooks.rebuildList)
+        m_hooks.rebuildList();
 }
 
 void SpotIntake::startWebRequests()
@@ -494,22 +534,6 @@ void SpotIntake::mailRequests()
         m_mailTestWait = true;
         if (m_hooks.startConnectionTest)
             m_hooks.startConnectionTest();
-    }
-}
-
-void SpotIntake::queueClusterText(const QString &text, const QString &source)
-{
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype end = text.indexOf(QChar(13), from);
-        const qsizetype lf = text.indexOf(QChar(10), from);
-        if (end < 0 || (lf >= 0 && lf < end))
-            end = lf;
-        const qsizetype stop = end < 0 ? text.size() : end;
-        const QString line = text.mid(from, stop - from);
-        if (!line.trimmed().isEmpty())
-            m_clusterWork.push_back({line, source});
-        from = stop + 1;
     }
 }
 
@@ -615,11 +639,7 @@ void SpotIntake::finishBatch(int stored)
     if (busy() || m_storedSinceRules == 0 || m_hold)
         return;
     m_storedSinceRules = 0;
-    m_lastRuleRun = QDateTime::currentDateTimeUtc();
-    if (m_hooks.applyRules)
-        m_hooks.applyRules();
-    if (m_hooks.rebuildList)
-        m_hooks.rebuildList();
+    runRules();
 }
 
 } // namespace velorin::spots

@@ -27,12 +27,14 @@ QString ServiceFilterText(qint32 filter);
 // The request for the service's spot list after the last spot taken.
 QString ServiceSpotListAddress(const Globals &g);
 
-// The spot intake of the spot manager: the server events only append text to
-// one buffer per source and set a pending flag; the 100 ms pump hands the
-// buffers to the parsers and the spot table, starts the automatic web
-// requests and runs the rules once a batch is stored. A burst is worked off
-// in slices of a few hundred lines, so the window thread never waits long,
-// and no batch starts inside another.
+// The spot intake of the spot manager: the server events cut the text into
+// lines where it arrives and keep them per source; the pump hands the lines
+// and pages on to the spot table, starts the automatic web requests and
+// runs the rules once a batch is stored. The pump runs when there is
+// something for it: right after text or an answer came, and after each turn
+// of the window thread's event loop for the flags other windows set. A burst
+// is worked off in slices of a few hundred lines, so the window thread never
+// waits long, and no batch starts inside another.
 class SpotIntake : public QObject
 {
     Q_OBJECT
@@ -68,16 +70,17 @@ public:
     // to this many in all (the newest page always stays).
     static constexpr qsizetype kHeldTextLimit = qsizetype(1) << 20;
     static constexpr qsizetype kHeldPagesLimit = qsizetype(8) << 20;
-    // Lines stored per transaction, and the share of a tick they may use.
+    // Lines stored per transaction, and the share of a turn they may use.
     static constexpr int kLinesPerBatch = 250;
     static constexpr int kSliceMs = 20;
+    // The notify rules run again after this long without a rule run.
+    static constexpr int kRuleRunSeconds = 300;
 
     SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups &lookups, Hooks hooks,
                QObject *parent = nullptr);
     ~SpotIntake() override;
 
-    // The pump; it runs from construction. Tests and the bench may call tick().
-    QTimer *pump() const { return m_pump; }
+    // One turn of the pump. Tests and the bench may call it.
     void tick();
     // Works off everything waiting, slice after slice (tests, bench).
     void drain();
@@ -107,12 +110,13 @@ public:
     void setLastSpotUpdate(const QDateTime &t);
 
     // State, for the window and tests.
-    QString packetBuffer() const { return m_packetBuffer; }
-    QString telnetStaging() const { return m_telnetStaging; }
-    QString telnetBuffer() const { return m_telnetBuffer; }
+    // The whole lines of a cluster source not taken to the spot table yet
+    // (held, stopped, or waiting for the telnet interval), oldest first.
+    QStringList waitingLines(Pane source) const;
+    // The text after a source's last line end, waiting for the end.
+    QString partialLine(Pane source) const { return lineSource(source).partial; }
     QStringList webPages() const { return m_webPages; }
     bool packetPending() const { return m_packetPending; }
-    bool telnetPending() const { return m_telnetPending; }
     bool webPending() const { return m_webPending; }
     bool holdState() const { return m_hold; }
     bool stopped() const { return m_stop; }
@@ -130,18 +134,34 @@ signals:
     void paneChanged(velorin::spots::SpotIntake::Pane pane, const QString &text);
 
 private:
-    static constexpr int BusyPumpMs = 100, IdlePumpMs = 1000;
-    // Back to the quick pump: spots or a request came in.
+    // A turn of the pump once the event that asked for it has returned.
     void wake();
+    // The age texts change by the minute.
+    void nextMinute();
+    void startMinute();
+    // The notify rules over what is untested, then the list again.
+    void runRules();
     struct ClusterLine
     {
         QString line;
         QString source;
     };
+    // A cluster source's lines as they arrive: cut once, kept whole.
+    struct LineSource
+    {
+        QString partial;
+        std::deque<QString> lines;
+        qsizetype characters = 0;
+    };
+    LineSource &lineSource(Pane source) { return source == Pane::Packet ? m_packet : m_telnet; }
+    const LineSource &lineSource(Pane source) const
+    {
+        return source == Pane::Packet ? m_packet : m_telnet;
+    }
+    void takeText(Pane source, const QString &text);
+    void queueLines(Pane source);
     void showStatus(const QString &text);
-    void bound(QString &text, const char *source);
     void appendPane(Pane pane, const QString &text);
-    void queueClusterText(const QString &text, const QString &source);
     void startWebRequests();
     // The alert mail the rules or the watch list queued: a connection test
     // first, the mail on a later tick once it has answered.
@@ -160,16 +180,17 @@ private:
     SpotLookups &m_lookups;
     Hooks m_hooks;
     SpotDupeRule m_rule;
-    QTimer *m_pump = nullptr;
+    QTimer *m_turn = nullptr;    // the next turn, once the loop is free
+    QTimer *m_minute = nullptr;  // the age texts
+    QTimer *m_ruleRun = nullptr; // the periodic rule run
+    bool m_ticking = false;
 
-    // Buffers and flags of the server events.
-    QString m_packetBuffer;
+    // Lines, texts and flags of the server events.
+    LineSource m_packet;
+    LineSource m_telnet;
     bool m_packetPending = false;
     QString m_packetBacklog;
     QString m_telnetBacklog;
-    QString m_telnetStaging;
-    QString m_telnetBuffer;
-    bool m_telnetPending = false;
     QStringList m_webPages; // every page, oldest first
     bool m_webPending = false;
     bool m_webTestWait = false;

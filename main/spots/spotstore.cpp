@@ -207,9 +207,10 @@ StoreOutcome SpotStore::store(const QList<IncomingSpot> &spots, SpotLookups &loo
         return outcome;
     }
     QSqlDatabase db = database();
-    if (!db.transaction()) {
+    // The write lock from the start: a rule pass that commits while this
+    // batch reads would otherwise make its first insert fail.
+    if (!BeginWriteTransaction(db, &outcome.error)) {
         outcome.ok = false;
-        outcome.error = db.lastError().text();
         return outcome;
     }
     lookups.beginBatch();

@@ -24,18 +24,33 @@ TelnetFilter::Output TelnetFilter::filter(const QByteArray &bytes)
         m_sub.clear();
         m_state = State::Data;
     };
-    for (const char ch : bytes) {
+    const char *at = bytes.constData();
+    const char *const end = at + bytes.size();
+    while (at < end) {
+        if (m_state == State::Data) {
+            // Plain text goes on a run at a time, up to the next IAC or NUL
+            // (telnet padding, CR NUL, which cannot travel in a bus string).
+            const char *run = at;
+            while (run < end && static_cast<unsigned char>(*run) != IAC && *run != 0)
+                ++run;
+            out.text.append(at, run - at);
+            if (run == end)
+                break;
+            if (static_cast<unsigned char>(*run) == IAC)
+                m_state = State::Command;
+            at = run + 1;
+            continue;
+        }
+        const char ch = *at++;
         const auto byte = static_cast<unsigned char>(ch);
         if (m_state == State::Sub && m_subOption &&
-            (byte == '\n' || m_sub.size() >= kMaxSubnegotiation))
+            (byte == '\n' || m_sub.size() >= kMaxSubnegotiation)) {
             giveUpSub();
+            --at; // the byte is text again
+            continue;
+        }
         switch (m_state) {
         case State::Data:
-            // NUL is telnet padding (CR NUL) and cannot travel in a bus string.
-            if (byte == IAC)
-                m_state = State::Command;
-            else if (byte != 0)
-                out.text.append(ch);
             break;
         case State::Command:
             if (byte == IAC) {

@@ -8,10 +8,17 @@ TelnetSpotBatcher::Batch TelnetSpotBatcher::add(const QString &chunk)
 {
     Batch batch;
     m_buffer.reserve(m_buffer.size() + chunk.size());
-    for (const QChar c : chunk) {
-        if (c != QLatin1Char('\r'))
-            m_buffer.append(c);
+    // Carriage returns go; the text between them is taken a run at a time.
+    const QChar *at = chunk.constData();
+    const QChar *const end = at + chunk.size();
+    while (at < end) {
+        const QChar *run = at;
+        while (run < end && *run != QLatin1Char('\r'))
+            ++run;
+        m_buffer.append(at, run - at);
+        at = run + 1;
     }
+    batch.spots.reserve(m_buffer.size() + m_buffer.size() / 32);
 
     qsizetype start = 0;
     for (;;) {
@@ -22,10 +29,12 @@ TelnetSpotBatcher::Batch TelnetSpotBatcher::add(const QString &chunk)
         const QStringView view = QStringView(m_buffer).mid(start, lf - start);
         start = lf + 1;
         if (view.startsWith(QLatin1String("DX de"))) {
-            QString line = view.toString();
-            line.remove(QChar(7));
-            if (!line.isEmpty())
+            if (!view.contains(QChar(7))) {
+                batch.spots += view;
+                batch.spots += kCrLf;
+            } else if (QString line = view.toString().remove(QChar(7)); !line.isEmpty()) {
                 batch.spots += line + kCrLf;
+            }
         } else if (view.size() < 69) {
             continue; // too short to hold a listing's spotter
         } else if (const auto rewritten = RewriteListingForTelnet(view.toString());

@@ -73,7 +73,6 @@ TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWirin
     spots::SpotIntake *first = s->spotIntake.get();
     StartSpotIntake(*s, g);
     EXPECT_EQ(s->spotIntake.get(), first);
-    EXPECT_TRUE(first->pump()->isActive());
 
     velorin::testing::TestClusterNode node;
     NimbrelProxy &web = *s->cctWeb->clsWeb();

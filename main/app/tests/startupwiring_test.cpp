@@ -969,6 +969,70 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     start.window->close();
 }
 
+// The spot manager keeps no repeating timer awake: a batch from the node
+// reaches its grid with the list the intake and the rules hand on, and a
+// band change of the radio with the quick filter following the rig shows in
+// the next turn of the event loop, with no timer waited for.
+TEST(WiredStartup, SpotManagerFollowsAStoredBatchAndTheBandWithoutATimer)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return start.services->spotIntake != nullptr; }));
+    Globals &g = start.g;
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    const auto repeating = [manager] {
+        QStringList out;
+        for (const QTimer *t : manager->findChildren<QTimer *>())
+            if (t->isActive() && !t->isSingleShot())
+                out << QString::number(t->interval());
+        return out;
+    };
+    EXPECT_TRUE(repeating().isEmpty()) << repeating().join(QLatin1Char(' ')).toStdString();
+    spots::manager::SpotListModel &list = *manager->model();
+    const auto shown = [&list] {
+        QStringList out;
+        for (int r = 0; r < list.rowCount(); ++r)
+            out << list.text(r, QStringLiteral("dx"));
+        out.sort();
+        return out;
+    };
+
+    // The batch: the refresh that the stored spots bring carries them.
+    QStringList atRefresh;
+    QObject::connect(manager, &spots::manager::Form6::listRefreshed, manager,
+                     [&] { atRefresh = shown(); });
+    velorin::testing::TestClusterNode node;
+    NimbrelProxy &web = *start.services->cctWeb->clsWeb();
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+    node.send("DX de W3LPL:     14025.0  JA1ABC       up 5                           1200Z\r\n"
+              "DX de K1TTT:      7012.0  K1AB         cq                             1201Z\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atRefresh.size() == 2; }, kWaitMs)) << shown().size();
+    EXPECT_EQ(atRefresh, (QStringList{QStringLiteral("JA1ABC"), QStringLiteral("K1AB")}));
+    web.TelnetClose();
+    EXPECT_TRUE(repeating().isEmpty()) << repeating().join(QLatin1Char(' ')).toStdString();
+
+    // The band: the quick filter follows the rig; the radio goes from 20 m
+    // to 40 m. One turn of the loop that waits for nothing shows each band.
+    g.Rig.sBand = GetBandFromFrequency(g, 1402500);
+    g.SpotFilter.currentBand = true;
+    manager->ToggleQuickFilter();
+    ASSERT_TRUE(g.SpotFilter.engaged);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("JA1ABC")});
+    g.Rig.sBand = GetBandFromFrequency(g, 701200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("K1AB")});
+    EXPECT_TRUE(repeating().isEmpty()) << repeating().join(QLatin1Char(' ')).toStdString();
+    start.window->close();
+}
+
 // Station Settings OK keeps the one callsign control: the spot intake and the
 // open log window still reach it, with OK pressed and with a callbook change
 // that the main tick passes on.

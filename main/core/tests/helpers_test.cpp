@@ -323,3 +323,36 @@ TEST(DatabaseRows, SelectsAnyRowTellsRowsFromNoneAndFromFailures)
     EXPECT_FALSE(
         velorin::SelectsAnyRow(tmp.file(QStringLiteral("none.db")), QStringLiteral("SELECT 1")));
 }
+
+// A transaction that reads and then writes, while another connection
+// commits in between: begun as SQLite's default it cannot write (its view of
+// the log is out of date); begun for writing it holds the lock from the
+// start, so the other writer waits and nothing is refused.
+TEST(DatabaseRows, AWriteTransactionThatReadsFirstStillWritesAfterAnotherCommit)
+{
+    velorin::testing::TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("wal.db"));
+    MakeDatabase(path, {QStringLiteral("PRAGMA journal_mode = WAL"),
+                        QStringLiteral("CREATE TABLE t (k INTEGER)"),
+                        QStringLiteral("INSERT INTO t VALUES (1)")});
+    velorin::DbConnection pass(path), store(path);
+    ASSERT_TRUE(pass.isOpen() && store.isOpen());
+    QSqlQuery read(pass.db()), write(pass.db()), other(store.db());
+
+    ASSERT_TRUE(pass.db().transaction());
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT count(*) FROM t")) && read.next());
+    read.finish();
+    ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO t VALUES (2)")));
+    EXPECT_FALSE(write.exec(QStringLiteral("UPDATE t SET k = k + 10"))) << "the fault";
+    pass.db().rollback();
+
+    QString why;
+    ASSERT_TRUE(velorin::BeginWriteTransaction(pass.db(), &why)) << why.toStdString();
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT count(*) FROM t")) && read.next());
+    EXPECT_EQ(read.value(0).toInt(), 2);
+    read.finish();
+    EXPECT_TRUE(write.exec(QStringLiteral("UPDATE t SET k = k + 10")));
+    ASSERT_TRUE(pass.db().commit());
+    EXPECT_TRUE(other.exec(QStringLiteral("INSERT INTO t VALUES (3)")));
+    EXPECT_TRUE(velorin::SelectsAnyRow(path, QStringLiteral("SELECT 1 FROM t WHERE k = 12")));
+}

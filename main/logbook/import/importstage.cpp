@@ -177,13 +177,8 @@ QString StoreStagedImport(const StagePlan &plan)
     };
     // IMMEDIATE: the write lock is taken now. Another writer (a bulk change)
     // may hold it for a while: this thread can wait, a few busy time-outs.
-    for (int attempt = 0;; ++attempt) {
-        if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            break;
-        const bool busy = q.lastError().nativeErrorCode() == QLatin1String("5");
-        if (!busy || attempt >= 15)
-            return q.lastError().text();
-    }
+    if (QString why; !BeginWriteTransaction(db, &why, 16))
+        return why;
     for (const QString &log : plan.newLogs) {
         QSqlQuery add(db);
         add.prepare(QStringLiteral("INSERT INTO LogList (log_name) SELECT ? WHERE NOT EXISTS "

@@ -294,14 +294,8 @@ ModificationRun::Status ModificationRun::change()
     };
     // The write lock is taken now; an import's store or a contact being
     // saved may hold it for a moment: this thread can wait.
-    for (int attempt = 0;; ++attempt) {
-        if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            break;
-        if (q.lastError().nativeErrorCode() != QLatin1String("5") || attempt >= 15) {
-            m_error = q.lastError().text();
-            return Status::Failed;
-        }
-    }
+    if (!BeginWriteTransaction(c.db(), &m_error, 16))
+        return Status::Failed;
     QSqlQuery missing(c.db());
     missing.prepare(QStringLiteral(
         "SELECT value FROM json_each(?) WHERE value NOT IN (SELECT id FROM MainLog)"));

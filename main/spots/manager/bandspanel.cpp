@@ -248,6 +248,7 @@ void BandsPanel::groupClicked(const QString &caption)
         m_g.AutoTune = on;
     } else if (caption == QLatin1String("Sequence")) {
         m_sequence = !m_sequence;
+        followSequence();
         self->setPressedOn(m_sequence);
         if (m_sequence) {
             for (int i = 0; i < 12; ++i)

@@ -107,6 +107,7 @@ void ContinentPanel::sequenceClicked(int tab)
     PanelButton *b = m_sequenceButtons[size_t(tab)];
     b->setPressedOn(!b->isPressedOn());
     m_sequence = b->isPressedOn();
+    followSequence();
     if (m_sequence) {
         for (int k = 0; k < 7; ++k)
             m_sequenceSaved[size_t(tab * 7 + k)] = flags(tab)[size_t(k)];

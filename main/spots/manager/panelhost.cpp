@@ -73,7 +73,17 @@ void SequencePanel::startSequenceTimer()
     m_timer = new QTimer(this);
     m_timer->setInterval(5000);
     connect(m_timer, &QTimer::timeout, this, &SequencePanel::sequenceTick);
-    m_timer->start();
+    followSequence();
+}
+
+void SequencePanel::followSequence()
+{
+    if (!m_timer || m_sequence == m_timer->isActive())
+        return;
+    if (m_sequence)
+        m_timer->start();
+    else
+        m_timer->stop();
 }
 
 QMenu *AddPanelMenu(QWidget *area, const PanelHost &host, const QString &resetThisCaption,

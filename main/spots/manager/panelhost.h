@@ -64,7 +64,7 @@ protected:
 
 // A quick-filter side panel of tabs that can show its choices in turn: the
 // panel's name, a tab control "TabControl1" filling it, and the timer that
-// steps a running Sequence every five seconds.
+// steps a running Sequence every five seconds (and sleeps while none runs).
 class SequencePanel : public QWidget
 {
     Q_OBJECT
@@ -76,8 +76,10 @@ public:
 
 protected:
     SequencePanel(Globals &g, PanelHost host, const QString &name, QWidget *parent);
-    // Starts the Sequence's timer; once the panel is built.
+    // Makes the Sequence's timer; once the panel is built.
     void startSequenceTimer();
+    // The timer runs while the Sequence does.
+    void followSequence();
 
     Globals &m_g;
     PanelHost m_host;

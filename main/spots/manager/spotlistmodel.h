@@ -7,12 +7,16 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <array>
 
 namespace velorin::spots::manager {
 
 // The spot list of the grid: the rows of the list query, read whole at each
 // refresh (the list holds a few thousand spots at most), shown in the grid's
-// columns with the colours the notify rules wrote.
+// columns with the colours the notify rules wrote. A row keeps its values as
+// SQLite gave them, in one buffer, and a value becomes a QVariant only when
+// it is asked for: a refresh after each stored batch reads every row, the
+// grid shows a few dozen.
 class SpotListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -63,9 +67,21 @@ public:
     void setLinkColumns(bool on);
 
 private:
+    // A row's value by its position in the query; invalid outside.
+    QVariant valueAt(int row, int position) const;
+    // Whether a text value equals `utf8`, without making a QString of it.
+    bool textEquals(int row, int position, QByteArrayView utf8) const;
+    int position(const QString &field) const;
+
     bool m_links = false;
     QHash<QString, int> m_fields; // lower-case name -> position
-    QList<QVariantList> m_rows;
+    int m_columns = 0;
+    // Each row: the byte offset of every value, then the values, each a kind
+    // byte followed by 8 bytes of number or a length and UTF-8 text.
+    QList<QByteArray> m_rows;
+    // The grid columns' and the colour fields' positions in the query.
+    std::array<int, 17> m_gridPosition{};
+    int m_useColor = -1, m_color = -1, m_foreColor = -1;
 };
 
 // A colour value of the spot table (red in the lowest byte).

@@ -2,10 +2,12 @@
 
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/sidepanel.h"
+#include "main/spots/rules/spotlistquery.h"
 #include "main/spots/sendspot.h"
 #include "main/spots/spotterdata.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -38,6 +40,7 @@ struct Globals;
 namespace velorin::spots {
 class RuleEngine;
 class SpotIntake;
+class SpotListBuilder;
 } // namespace velorin::spots
 
 namespace velorin::spots {
@@ -150,6 +153,10 @@ public:
         // Where the announcement clips are played: file, start and end in ms.
         std::function<void(const QString &file, qint32 start, qint32 end)> playClip;
         std::function<void()> stopClip;
+        // The beat that redraws the clock label: the main window's tick,
+        // whose wake-ups it shares. Without one the window keeps its own,
+        // once a second.
+        QTimer *clockBeat = nullptr;
         QString programPath;
     };
 
@@ -211,9 +218,15 @@ public:
     void StopWave();
     void VoicePurgeHook();
 
-    // --- Timers (tests call them) ---
-    void timer2Tick();
+    // --- The pump and the timers (tests call them) ---
+    // The window's share of the spot pump: the band the list follows, the
+    // forced refresh, spots stored elsewhere, another window's spot, the
+    // folder counts and the selected spot's age. It runs after each turn of
+    // the event loop, when what it reads may have changed, never on a timer.
     void pumpTick();
+    // The release and announcement timer; it runs while it has announcements,
+    // pop-ups, a pause or an information refresh to serve.
+    void timer2Tick();
     void UpdateClockLabel();
     // A clip of the wave player has played.
     void clipDone() { m_done = true; }
@@ -286,6 +299,8 @@ private:
     // The frame this window sits in: its sub-window in the main window, or
     // its own window when outside.
     QWidget *hostWindow() const;
+    // The ten side panels in the shortcut bar's order.
+    void createSidePanels();
     QWidget *createSidePanel(const SidePanelPlace &place);
     // The filter panel widget of a shortcut place, or none for the other places.
     QWidget *makeSidePanel(const QString &name);
@@ -318,12 +333,22 @@ private:
     void followOnTracker(RadioFrequency frequency);
     // The selected spot's age in the header.
     void showSpotAge();
+    // Timer2 runs while the announcer or the pop-ups have something to do.
+    bool announcerHasWork() const;
+    void followAnnouncements();
+    // The selection's release after the idle time of "DXSMReleaseTime",
+    // counted in Timer2's ticks from the operator's last click.
+    void restartRelease();
+    void scheduleRelease();
+    void releaseSelection();
     void playNextAnnouncement();
     void speakAnnouncementQueue();
     // Plays a span of a sound file (end 0: to its end) on the window's player.
     void playWave(const QString &file, qint32 start, qint32 end);
     void speakSelectedSpot(const QString &call, const QString &freq, const QString &note,
                            const QString &spotter);
+    // A list the builder handed on: the grid shows it, keeping its spot.
+    void showList(const spots::SpotListQuery &query);
     void afterRulePass();
     void showMessage(const QString &text);
     QString setting(const QString &key, const QString &def = {}) const;
@@ -334,6 +359,10 @@ private:
     Services m_s;
     bool m_outside = false;
     SpotListModel *m_model = nullptr;
+    // The list's builder: the rule engine's, or the window's own without one.
+    spots::SpotListBuilder *m_list = nullptr;
+    spots::SpotListQuery m_listQuery; // the query the grid shows
+    bool m_ownBuild = false;          // the window's own build is under way
 
     // Window state.
     bool m_loading = true;
@@ -374,13 +403,12 @@ private:
     QString m_currentFolder;
     QString m_rerunKey;
     bool m_rerunPending = false;
-    QDateTime m_lastRuleRun;
     QString m_holdAnnounce;
     QString m_layoutPath;
+    bool m_pumping = false;
     // Release timer and announcer.
-    bool m_releaseReset = false;
-    bool m_releaseCounting = true;
-    qint32 m_releaseTicks = 0;
+    QElapsedTimer m_sinceActivity; // since the operator's last click
+    quint64 m_releaseRevision = 0; // the settings' revision the release read
     qint32 m_releaseTime = 0;
     bool m_done = true;
     bool m_announcePause = false;
@@ -431,8 +459,10 @@ private:
     int m_sideBarWidth = 0; // pixels still to give the side bar; 0: given
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;
-    QTimer *m_timer3 = nullptr;
-    QTimer *m_timer4 = nullptr;
+    QTimer *m_timer3 = nullptr;  // the clock label's own, without a beat
+    QTimer *m_release = nullptr; // the selection's release
+    QTimer *m_minute = nullptr;  // the selected spot's age
+    QMetaObject::Connection m_pumpTurns;
     QMediaPlayer *m_wave = nullptr;
     QAudioOutput *m_waveOut = nullptr;
     qint32 m_clipEnd = 0;

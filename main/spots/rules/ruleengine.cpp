@@ -29,8 +29,10 @@ constexpr qint64 kBulletinRetrySeconds = 600;
 } // namespace
 
 RuleEngine::RuleEngine(Globals &g, Hooks hooks, QObject *parent)
-    : QObject(parent), m_g(g), m_hooks(std::move(hooks))
-{}
+    : QObject(parent), m_g(g), m_hooks(std::move(hooks)), m_spotList(g)
+{
+    connect(&m_spotList, &SpotListBuilder::awardCounted, this, &RuleEngine::awardCounted);
+}
 
 RuleEngine::~RuleEngine()
 {
@@ -64,11 +66,17 @@ bool RuleEngine::applySpotRules()
             m_hooks.cleanUpSpots();
         return false;
     }
-    if (m_rules.noRules() || m_g.SpotListQuery.isEmpty())
+    if (m_rules.noRules() || m_spotList.query().sql.isEmpty())
         return false;
     if (!fetchBulletinFirst())
         start();
     return true;
+}
+
+void RuleEngine::listAfterStore()
+{
+    if (!running())
+        m_spotList.build(m_g.GridIndex);
 }
 
 bool RuleEngine::bulletinWanted() const
@@ -196,6 +204,8 @@ void RuleEngine::finish()
         apply(m_last);
     else if (!m_last.error.isEmpty())
         DebugTrace(QStringLiteral("Rule pass: ") + m_last.error);
+    // The list shows what the pass changed and the spots stored meanwhile.
+    m_spotList.build(m_g.GridIndex);
     emit passFinished(m_last.completed);
     if (m_again) {
         m_again = false;
@@ -278,54 +288,6 @@ void RuleEngine::apply(const RulePassOutcome &o)
         m_hooks.cleanUpSpots();
     if (g.AlertMailPending)
         sendAlertMail();
-}
-
-SpotListQuery RuleEngine::buildSpotListQuery(int orderCode)
-{
-    m_g.SpotFilter.watchCalls.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    SpotListFilter f = SpotListFilterOf(m_g);
-    m_g.BandSpotterRefresh[0] = true;
-    m_g.GridIndex = qint16(orderCode);
-    const AwardPanelFilter awardPanel = AwardPanelOf(m_g);
-    if (const std::optional<Award> award = ListedAward(awardPanel)) {
-        NeededSpotContext context;
-        context.logbookPath = m_g.LogbookPath;
-        context.logName = m_g.CurrentLogName;
-        context.folderNodeText = f.folder.trimmed().isEmpty() ? QStringLiteral("Inbox") : f.folder;
-        context.bandPlanPath = m_g.BandPlanDb;
-        const NeededSpotQuery needed =
-            CheckSpotsNeeded(spotListConnection(), *award, awardPanel.options, context);
-        if (needed.ok) {
-            f.awardSelect = needed.sql;
-            f.awardBinds = needed.binds;
-            emit awardCounted(awardPanel.award, needed.countText);
-        } else {
-            // No list of every spot passed off as the needed ones: none, and why.
-            f.awardFailed = true;
-            emit awardCounted(awardPanel.award,
-                              QStringLiteral("Needed spots could not be found: ") + needed.error);
-        }
-    }
-    SpotListQuery out = BuildSpotListQuery(orderCode, f);
-    m_g.SpotListQuery = out.sql;
-    m_g.SpotListBinds = out.binds;
-    m_g.BandSpotterFilter = out.spotterFilter;
-    m_g.BandSpotterBinds = out.binds.mid(f.awardBinds.size());
-    if (f.watchMode && m_g.WatchResponse > 0)
-        QueueWatchAlerts(m_g, ScanWatchList(spotListConnection(), out.sql, out.binds, f.watchList,
-                                            m_g.WatchResponse, m_g.FrequencyFormat));
-    m_g.BandSpotterRefresh[1] = true;
-    return out;
-}
-
-QSqlDatabase RuleEngine::spotListConnection()
-{
-    if (!m_list || !m_list->isOpen() || m_listPath != m_g.SpotListDb) {
-        m_list.reset();
-        m_listPath = m_g.SpotListDb;
-        m_list = std::make_unique<DbConnection>(m_listPath);
-    }
-    return m_list->db();
 }
 
 void RuleEngine::pushSpotToPhone(const QString &alert)

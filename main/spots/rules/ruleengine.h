@@ -3,7 +3,7 @@
 #include "main/spots/rules/dxtracker.h"
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/rules/spotalerts.h"
-#include "main/spots/rules/spotlistquery.h"
+#include "main/spots/rules/spotlistbuilder.h"
 #include "main/spots/rules/spotwalk.h"
 #include "main/spots/rules/watchscan.h"
 
@@ -68,14 +68,16 @@ public:
     // Ends a running pass at its next spot, leaving the spot list as it was.
     void cancel() { m_cancel = true; }
 
-    // The spot list query of the current order and filters; the result is
-    // kept in SpotListQuery and GridIndex. Then, while the Watch panel
-    // watches with a response ticked, the watch scan over the new list.
-    SpotListQuery buildSpotListQuery(int orderCode);
-    // The Awards panel's state; the next list rebuild reads it.
+    // The spot list query of the current order and filters, handed on in
+    // the builder's `built`; a pass that completes builds it again.
+    SpotListQuery buildSpotListQuery(int orderCode) { return m_spotList.build(orderCode); }
+    // The list after spots were stored: at once, or with the end of the
+    // pass that runs over them.
+    void listAfterStore();
+    SpotListBuilder &spotList() { return m_spotList; }
     // The window thread's connection to the spot list on which the list
     // query is valid (the award work tables live on it).
-    QSqlDatabase spotListConnection();
+    QSqlDatabase spotListConnection() { return m_spotList.connection(); }
 
     // Hands AlertMailQueue to the mail: through the station service when
     // MailHost names it, else by SMTP off the window thread. The queue keeps
@@ -114,8 +116,7 @@ private:
     bool m_mailBusy = false;
     bool m_newsBusy = false;
     QDateTime m_newsTried; // the last fetch of the bulletin
-    std::unique_ptr<DbConnection> m_list;
-    QString m_listPath;
+    SpotListBuilder m_spotList;
     RulePassOutcome m_last;
 };
 

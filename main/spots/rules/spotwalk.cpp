@@ -401,10 +401,10 @@ RulePassOutcome Pass::run()
     // The whole spot list stays in memory for the pass (the default page
     // cache of 2 MB holds only part of 10,000 spots).
     SqliteStatement(m_db, QStringLiteral("PRAGMA cache_size = -32768")).exec();
-    if (!m_db.transaction()) {
-        m_out.error = m_db.lastError().text();
+    // The write lock from the start: a batch the intake commits while the
+    // pass reads would otherwise make the pass's first write fail.
+    if (!BeginWriteTransaction(m_db, &m_out.error))
         return m_out;
-    }
     bool ok = prepare();
     QList<Spot> spots;
     if (ok) {

@@ -144,6 +144,19 @@ double SqliteStatement::real(int column) const
     return m_stmt ? sqlite3_column_double(m_stmt, column) : 0;
 }
 
+QByteArrayView SqliteStatement::utf8(int column) const
+{
+    if (!m_stmt)
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
+}
+
+QString SqliteStatement::columnName(int column) const
+{
+    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
+}
+
 QVariant SqliteStatement::value(int column) const
 {
     if (!m_stmt)

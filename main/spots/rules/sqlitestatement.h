@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -45,6 +46,9 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     int columnCount() const;
+    QString columnName(int column) const;
+    // A text column's UTF-8 bytes, valid until the next step.
+    QByteArrayView utf8(int column) const;
 
 private:
     sqlite3 *m_db = nullptr;

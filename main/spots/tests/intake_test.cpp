@@ -49,10 +49,9 @@ protected:
 
     std::unique_ptr<SpotIntake> makeIntake(SpotLookups &lookups, SpotIntake::Hooks hooks = {})
     {
-        auto intake = std::make_unique<SpotIntake>(
-            g, std::make_unique<SpotStore>(spotList(), QString()), lookups, std::move(hooks));
-        intake->pump()->stop(); // the test drives the pump
-        return intake;
+        // The test drives the pump (its turns also run as the event loop turns).
+        return std::make_unique<SpotIntake>(g, std::make_unique<SpotStore>(spotList(), QString()),
+                                            lookups, std::move(hooks));
     }
 
     Globals g;
@@ -95,7 +94,7 @@ TEST_F(IntakeTest, PacketLinesHeldThenStoredTogetherWithOneRulesPass)
         rows(QStringLiteral("dx, source, band")),
         (QStringList{QStringLiteral("JA1ABC|Packet|20"), QStringLiteral("ZS6ABC|Packet|15")}));
     EXPECT_EQ(rulePasses, 1);
-    EXPECT_TRUE(intake->packetBuffer().isEmpty());
+    EXPECT_TRUE(intake->waitingLines(SpotIntake::Pane::Packet).isEmpty());
 }
 
 // A node that writes the time in its columns without zeros and without the
@@ -157,28 +156,29 @@ TEST_F(IntakeTest, LoggedContactRetestsItsSpotsAtTheNextTick)
     EXPECT_TRUE(g.SpotRetestRequest[0] && g.SpotRetestRequest[1]);
 }
 
-// A telnet batch goes on only whole and with a complete line; one waiting
-// for the pump keeps later batches staged.
-TEST_F(IntakeTest, TelnetBatchesAreReleasedWholeAndOneAtATime)
+// Telnet text goes on only as whole lines, cut where it arrives: a line in
+// two pieces waits for its end, and lines keep the order they came in.
+TEST_F(IntakeTest, TelnetLinesGoOnWholeAndInOrder)
 {
     auto intake = makeIntake(lookups);
     const QString line =
         Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
              QStringLiteral("cq"), QStringLiteral("1200"));
     intake->TelnetDXSpot(line.left(20));
-    EXPECT_EQ(intake->telnetStaging(), line.left(20));
-    EXPECT_FALSE(intake->telnetPending());
+    EXPECT_EQ(intake->partialLine(SpotIntake::Pane::Telnet), line.left(20));
+    EXPECT_TRUE(intake->waitingLines(SpotIntake::Pane::Telnet).isEmpty());
     intake->TelnetDXSpot(line.mid(20));
-    EXPECT_TRUE(intake->telnetPending());
-    EXPECT_EQ(intake->telnetBuffer(), line);
+    EXPECT_TRUE(intake->partialLine(SpotIntake::Pane::Telnet).isEmpty());
+    EXPECT_EQ(intake->waitingLines(SpotIntake::Pane::Telnet), QStringList{line.trimmed()});
     const QString second =
         Spot(QStringLiteral("K1TTT"), QStringLiteral("7012.1"), QStringLiteral("OH2BH"),
              QStringLiteral("cq"), QStringLiteral("1201"));
     intake->TelnetDXSpot(second);
-    EXPECT_EQ(intake->telnetStaging(), second);
-    intake->tick(); // takes the first batch, releases the second
+    EXPECT_EQ(intake->waitingLines(SpotIntake::Pane::Telnet),
+              (QStringList{line.trimmed(), second.trimmed()}));
     intake->tick();
     intake->drain();
+    EXPECT_TRUE(intake->waitingLines(SpotIntake::Pane::Telnet).isEmpty());
     EXPECT_EQ(rows(QStringLiteral("dx, source")),
               (QStringList{QStringLiteral("JA1ABC|Telnet"), QStringLiteral("OH2BH|Telnet")}));
 }
@@ -241,11 +241,13 @@ TEST_F(IntakeTest, HeldTextStaysBoundedAndKeepsItsNewestLines)
     }
     intake->DXFromNode(last);
     intake->TelnetDXSpot(last);
-    for (const QString &held : {intake->packetBuffer(), intake->telnetStaging()}) {
-        EXPECT_LE(held.size(), SpotIntake::kHeldTextLimit);
-        EXPECT_TRUE(held.startsWith(QStringLiteral("DX de "))); // whole lines only
-        EXPECT_TRUE(held.endsWith(last));
-        EXPECT_FALSE(held.contains(QStringLiteral("oldest")));
+    for (const SpotIntake::Pane source : {SpotIntake::Pane::Packet, SpotIntake::Pane::Telnet}) {
+        const QStringList held = intake->waitingLines(source);
+        EXPECT_LE(held.join(QString()).size(), SpotIntake::kHeldTextLimit);
+        ASSERT_FALSE(held.isEmpty());
+        EXPECT_TRUE(held.constFirst().startsWith(QStringLiteral("DX de "))); // whole lines only
+        EXPECT_EQ(held.constLast(), last.trimmed());
+        EXPECT_FALSE(held.join(QString()).contains(QStringLiteral("oldest")));
     }
     EXPECT_GT(intake->droppedWhileHeld(), 0);
 
@@ -417,8 +419,9 @@ TEST_F(IntakeTest, BurstFromATelnetNodeThroughTheWebServer)
         [&] {
             intake->tick();
             intake->drain();
-            return rows(QStringLiteral("dx")).size() >= 3 && intake->telnetStaging().isEmpty() &&
-                   !intake->telnetPending();
+            return rows(QStringLiteral("dx")).size() >= 3 &&
+                   intake->waitingLines(SpotIntake::Pane::Telnet).isEmpty() &&
+                   intake->partialLine(SpotIntake::Pane::Telnet).isEmpty();
         },
         kWaitMs));
 

@@ -362,8 +362,9 @@ TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
     QSignalSpy counted(&engine, &RuleEngine::awardCounted);
     const auto listed = [this, &engine] {
         QSqlQuery q(engine.spotListConnection());
-        EXPECT_TRUE(q.prepare(g.SpotListQuery)) << q.lastError().text().toStdString();
-        for (const QVariant &b : g.SpotListBinds)
+        EXPECT_TRUE(q.prepare(engine.spotList().query().sql))
+            << q.lastError().text().toStdString();
+        for (const QVariant &b : engine.spotList().query().binds)
             q.addBindValue(b);
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
         int rows = 0;

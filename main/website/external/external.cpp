@@ -1,6 +1,7 @@
 #include "main/website/external/external.h"
 
 #include "main/core/conversions.h"
+#include "main/core/eventloopturn.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
@@ -71,7 +72,8 @@ External::External(Globals &g, std::shared_ptr<const ExternalPorts> ports, QTime
     if (timerForExt)
         connect(timerForExt, &QTimer::timeout, this, &External::changeTick);
     if (runTimer) {
-        connect(runTimer, &QTimer::timeout, this, &External::runTick);
+        connect(runTimer, &QTimer::timeout, this, &External::meterTick);
+        AfterEachEventLoopTurn(this, [this] { deliver(); });
         return;
     }
     m_run = new QTimer(this);
@@ -147,6 +149,12 @@ void External::changeTick()
 
 void External::runTick()
 {
+    deliver();
+    meterTick();
+}
+
+void External::deliver()
+{
     const bool delivers = !m_delivers || m_delivers();
     if (delivers && !m_g.ExternalSpotText.isEmpty()) {
         const QString lines = m_g.ExternalSpotText;
@@ -163,6 +171,10 @@ void External::runTick()
         n = {};
         emit LogRecordDeleted(d.logName, d.call, d.frequency, d.date, d.time);
     }
+}
+
+void External::meterTick()
+{
     if (m_held || m_called)
         emit NewSMeter(qint16(m_g.LastRawSMeter));
 }

@@ -66,8 +66,9 @@ class External : public QObject, protected QDBusContext
 public:
     // `held`: an outside program holds this object (spot lines and deletion
     // notices go through such objects first).
-    // `runTimer`: the 500 ms tick shared by the host's objects (none: the
-    // object runs its own).
+    // `runTimer`: the 500 ms S-meter tick shared by the host's objects, which
+    // hand on spot lines, focus calls and deletion notices right after the
+    // event that brought them (none: the object runs its own tick for all).
     External(Globals &g, std::shared_ptr<const ExternalPorts> ports, QTimer *timerForExt, bool held,
              QObject *parent = nullptr, QTimer *runTimer = nullptr);
     ~External() override;
@@ -81,6 +82,11 @@ public:
     // The 500 ms tick and the change tick (public for tests).
     void runTick();
     void changeTick();
+    // Spot lines, the focus call and a deletion notice, when they changed.
+    void deliver();
+    // The S-meter reading, to a held object or once a program has called.
+    void meterTick();
+    bool called() const { return m_called; }
 
 public slots:
     qint32 VelorinIsClosing();

@@ -1,5 +1,6 @@
 #include "main/website/external/externalhost.h"
 
+#include "main/core/eventloopturn.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 
@@ -25,11 +26,12 @@ ExternalHost::ExternalHost(Globals &g, std::shared_ptr<const ExternalPorts> port
       m_run(new QTimer(this))
 {
     m_run->setInterval(500);
-    m_run->start();
     m_own = new External(m_g, m_ports, m_timerForExt, false, this, m_run);
     m_own->setObjectName(QStringLiteral("External"));
     m_own->setDeliveryRule([this] { return heldCount() == 0; });
     updateAlive();
+    // A program's first call comes in on the bus: the tick follows it.
+    AfterEachEventLoopTurn(this, [this] { followListeners(); });
 }
 
 ExternalHost::~ExternalHost()
@@ -69,6 +71,18 @@ int ExternalHost::heldCount() const
 void ExternalHost::updateAlive()
 {
     m_g.ExternalPresent = !m_g.ShuttingDown && (m_own || heldCount() > 0);
+    followListeners();
+}
+
+void ExternalHost::followListeners()
+{
+    const bool listening = heldCount() > 0 || (m_own && m_own->called());
+    if (listening == m_run->isActive())
+        return;
+    if (listening)
+        m_run->start();
+    else
+        m_run->stop();
 }
 
 int ExternalHost::heldBy(const QString &holder) const

@@ -21,8 +21,9 @@ namespace velorin::external {
 // to `MaxObjectsPerCaller` per outside program (a process, whatever number
 // of bus connections it opens; `MaxObjects` in all) made through the
 // factory at /ExternalFactory, each ended when its connection leaves the
-// bus. One 500 ms tick runs them all. Spot lines and deletion notices go
-// through the objects outside programs hold; "alive" while any lives.
+// bus. One 500 ms tick sends them the S-meter while a program listens.
+// Spot lines and deletion notices go through the objects outside programs
+// hold; "alive" while any lives.
 class ExternalHost : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -56,6 +57,8 @@ public slots:
 
 private:
     void updateAlive();
+    // The S-meter tick runs while a program holds an object or has called.
+    void followListeners();
     QString pathOf(const External *object) const;
 
     Globals &m_g;

@@ -1,5 +1,6 @@
 #include "main/website/phonelink/phonelink.h"
 
+#include "main/core/eventloopturn.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -40,6 +41,13 @@ PhoneLink::PhoneLink(Globals &g, PhoneLinkPorts ports, QObject *parent)
     m_timer3->setInterval(100);
     connect(m_timer3, &QTimer::timeout, this, &PhoneLink::tick);
     m_timer3->start();
+    // A phone that pairs, or the station site switched on, wakes the tick.
+    AfterEachEventLoopTurn(this, [this] {
+        if (m_asleep && (connected() || m_g.VelorinLive)) {
+            m_asleep = false;
+            m_timer3->start();
+        }
+    });
 }
 
 PhoneLink::~PhoneLink()
@@ -467,11 +475,11 @@ void PhoneLink::tick()
         }
     }
     webMeter();
-    // With no phone and no site there is nothing to send: a look once a
-    // second instead of ten times.
-    const int interval = linked || m_g.VelorinLive ? 100 : 1000;
-    if (m_timer3->interval() != interval)
-        m_timer3->setInterval(interval);
+    // With no phone and no site there is nothing to send: the tick sleeps.
+    if (!linked && !m_g.VelorinLive && m_timer3->isActive()) {
+        m_timer3->stop();
+        m_asleep = true;
+    }
 }
 
 void PhoneLink::webMeter()

@@ -116,6 +116,7 @@ private:
     PhoneLinkPorts m_p;
     QTcpServer *m_server;
     QTimer *m_timer3;
+    bool m_asleep = false; // the tick stopped itself: nothing to send
     QPointer<QTcpSocket> m_served;
     QHash<QTcpSocket *, PieceJoiner> m_joiners;
     QHash<QTcpSocket *, QTimer *> m_flushTimers;

@@ -179,7 +179,6 @@ protected:
         m_intake = std::make_unique<spots::SpotIntake>(
             g, std::make_unique<spots::SpotStore>(g.SpotListDb, QString()), m_lookups,
             spots::SpotIntake::Hooks{});
-        m_intake->pump()->stop();
         Form6::Services s = services();
         s.intake = m_intake.get();
         return s;

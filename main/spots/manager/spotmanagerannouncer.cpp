@@ -18,100 +18,64 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBox>
+#include <algorithm>
+#include <climits>
 
-// The spot manager's timers: the pump's window steps, the release of the
-// selection and the announcements the rules queued.
+// The spot manager's release and announcement timer: the release of the
+// selection after the idle time, the announcements and pop-ups the rules
+// queued, and the deferred refresh of the information page.
 namespace velorin::spots::manager {
 
-// --- Timers ---------------------------------------------------------------------
-
-void Form6::pumpTick()
+bool Form6::announcerHasWork() const
 {
-    if (!m_userHold)
-        m_hold = m_g.SpotHold;
-    const bool working = busy();
-    m_busy->setVisible(working && !m_webStopped);
-    m_country->setVisible(!m_busy->isVisible());
-    // The quick filter's triggers: the window's own request, or with the
-    // filter on a band other than the list's (1000 after any change).
-    SpotQuickFilter &f = m_g.SpotFilter;
-    const int band = int(LeadingValue(m_g.Rig.sBand));
-    if (m_rebuildRequest || (f.engaged && band != f.spotListBand)) {
-        m_rebuildRequest = false;
-        f.spotListBand = qint16(band);
-        m_g.CurrentRadioBand = m_g.Rig.sBand;
-        BuildSpotListQuery(m_g.GridIndex);
-    }
-    if (f.mapRefreshList) {
-        f.mapRefreshList = false;
-        m_rebuildRequest = true;
-        f.spotListBand = 1000;
-    }
-    // A spot another window stored (an own spot, the DX tracker, an outside
-    // program) shows as a refresh of the list does.
-    if ((m_refreshGridNow || m_g.SpotsAddedElsewhere) && !m_g.ShuttingDown) {
-        m_refreshGridNow = false;
-        m_g.SpotsAddedElsewhere = false;
-        RefreshSpotGrid();
-    }
-    // Program Settings took another spot font: the grid shows it at once.
-    if (m_g.SpotFontChanged && !m_g.SpotHold) {
-        m_g.SpotFontChanged = false;
-        applyGridFont();
-        RefreshSpotGrid();
-    }
-    if (!m_g.SpotHold && !m_webStopped)
-        showSpotAge();
-    // Another window's station: its spot, at its frequency when it gave one.
-    // The operator chose it there, so the grid moves without speech or tune.
-    if (!m_g.SpotToSelect.isEmpty()) {
-        const QString call = std::exchange(m_g.SpotToSelect, QString());
-        const RadioFrequency frequency = std::exchange(m_g.SpotToSelectFrequency, 0);
-        const QScopedValueRollback<bool> refreshing(m_refreshing, true);
-        if (selectRow(m_model->findSpot(call, frequency)))
-            RefreshSpotGrid();
-    }
-    if (m_g.FolderCountsChanged && !m_shortcutBar->isHidden()) {
-        m_g.FolderCountsChanged = false;
-        m_folders->UpdateFolderCounts();
-    }
-    // The rules run again every five minutes from here, counted in UTC (a
-    // local time looks at the zone file on every call).
-    if (m_lastRuleRun.isValid() && m_lastRuleRun.secsTo(QDateTime::currentDateTimeUtc()) > 300) {
-        m_lastRuleRun = QDateTime::currentDateTimeUtc();
-        RerunSpotRules();
-    }
+    // With the queue empty the next tick makes the announcer ready again.
+    return !m_g.AnnounceQueue.isEmpty() || !m_g.AlertPopupQueue.isEmpty() || m_announcePause ||
+           !m_done || m_infoRefresh;
 }
 
-void Form6::showSpotAge()
+void Form6::followAnnouncements()
 {
-    const int row = currentRow();
-    const QDateTime utc = QDateTime::currentDateTimeUtc();
-    const QString age = row < 0 ? QString()
-                                : SpotAgeLabel(utc.time().hour(), utc.time().minute(),
-                                               m_model->text(row, QStringLiteral("webtime")));
-    if (m_elapsed->text() != age)
-        m_elapsed->setText(age);
+    if (!m_closing && !m_timer2->isActive() && announcerHasWork())
+        m_timer2->start();
+}
+
+void Form6::restartRelease()
+{
+    m_sinceActivity.start();
+    scheduleRelease();
+}
+
+void Form6::scheduleRelease()
+{
+    if (!m_release)
+        return;
+    if (m_g.Settings)
+        m_releaseRevision = m_g.Settings->revision();
+    m_releaseTime = setting(QStringLiteral("DXSMReleaseTime"), QStringLiteral("0")).toInt();
+    if (m_releaseTime < 1 || m_closing) {
+        m_release->stop();
+        return;
+    }
+    // The selection goes after more ticks of Timer2 than the minutes times 60.
+    const qint64 due = (qint64(m_releaseTime) * 60 + 1) * m_timer2->interval();
+    m_release->start(int(std::clamp<qint64>(due - m_sinceActivity.elapsed(), 0, INT_MAX)));
+}
+
+void Form6::releaseSelection()
+{
+    scheduleRelease();
+    if (m_releaseTime < 1 ||
+        m_sinceActivity.elapsed() < (qint64(m_releaseTime) * 60 + 1) * m_timer2->interval())
+        return;
+    if (m_model->rowCount() > 0)
+        selectRow(0);
+    if (!m_g.ContactInProgress)
+        SetFocusCallSign(m_g, QString());
+    restartRelease();
 }
 
 void Form6::timer2Tick()
 {
-    m_releaseTime = setting(QStringLiteral("DXSMReleaseTime"), QStringLiteral("0")).toInt();
-    if (m_releaseReset) {
-        m_releaseReset = false;
-        m_releaseTicks = 0;
-    } else if (m_releaseCounting) {
-        ++m_releaseTicks;
-    } else {
-        m_releaseTicks = 0;
-    }
-    if (m_releaseTime >= 1 && m_releaseTicks > m_releaseTime * 60) {
-        if (m_model->rowCount() > 0)
-            selectRow(0);
-        m_releaseTicks = 0;
-        if (!m_g.ContactInProgress)
-            SetFocusCallSign(m_g, QString());
-    }
     bool paused = false;
     if (m_announcePause) {
         paused = true;
@@ -143,6 +107,8 @@ void Form6::timer2Tick()
         m_infoRefresh = false;
         GetInfo(QString());
     }
+    if (!announcerHasWork())
+        m_timer2->stop();
 }
 
 void Form6::playNextAnnouncement()

@@ -1,0 +1,402 @@
+#include "main/spots/manager/spotmanager.h"
+
+#include "calldata/entity/geometry.h"
+#include "main/core/focuscall.h"
+#include "main/core/frequency.h"
+#include "main/core/globals.h"
+#include "main/core/timezones.h"
+#include "main/spots/manager/dxpanelinfo.h"
+#include "main/spots/manager/spotinfo.h"
+#include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/rules/spotlistquery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBox>
+#include <cmath>
+
+// The spot manager's header over the selected spot (call, bearings, the
+// entity line, the spotter's note and the clock), its colour schemes and
+// caption, and the station information of the Spot Info panel.
+namespace velorin::spots::manager {
+
+namespace {
+
+const QString kDegree = QString(QChar(0xBA));
+
+} // namespace
+
+void Form6::rowChanged()
+{
+    if (m_g.ShuttingDown || m_inRowChange)
+        return;
+    m_inRowChange = true;
+    m_country->setText(QString());
+    const int row = currentRow();
+    if (m_model->rowCount() == 0 || row < 0) {
+        m_announce->setText(QStringLiteral("waiting for spots..."));
+        for (QLabel *l : {m_announce1, m_label1, m_label5, m_elapsed})
+            l->setText(QString());
+        m_inRowChange = false;
+        return;
+    }
+    const QString freq = m_model->text(row, QStringLiteral("freqstr"));
+    const QString call = m_model->text(row, QStringLiteral("dx")).trimmed();
+    m_announce->setText(call + QStringLiteral(" on ") + freq);
+    const double lat = m_model->value(row, QStringLiteral("latitude")).toDouble();
+    const double lon = m_model->value(row, QStringLiteral("longitude")).toDouble();
+    const double myLat = m_g.MyLatitude.toDouble();
+    const double myLon = m_g.MyLongitude.toDouble();
+    const Callbook &cb = m_s.callbook;
+    auto cbText = [&cb](const QString &c, const char *what) {
+        return cb.text ? cb.text(c, QLatin1String(what)) : QString();
+    };
+    QString bearingText;
+    if (m_g.LookUpBearingsInCallbook && call.contains(QLatin1Char('/'))) {
+        const double b = cb.bearing ? cb.bearing(myLat, myLon, lat, lon)
+                                    : calldata::GreatCircleBearing(myLat, myLon, lat, lon);
+        bearingText = QString::number(qint64(std::nearbyint(b)));
+    } else {
+        const QString answer =
+            cb.text
+                ? cbText(call, m_g.LookUpBearingsInCallbook ? "BearingToDX" : "PrefixBearingToDX")
+                : m_model->text(row, QStringLiteral("dxbearing"));
+        const qint64 number = qint64(std::floor(LeadingValue(answer)));
+        bearingText = (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number);
+    }
+    m_g.DxBearing = LeadingValue(bearingText);
+    m_spotBearing = qint16(std::nearbyint(m_g.DxBearing));
+    m_label1->setText(bearingText + kDegree);
+    m_label5->setText(QLatin1Char('/') + QString::number(ReciprocalBearing(m_spotBearing)) +
+                      kDegree);
+
+    const QVariant dxcc = m_model->value(row, QStringLiteral("dxcc"));
+    if (!dxcc.isNull()) {
+        const double offset = cb.hoursOffset ? cb.hoursOffset(call) : 0;
+        const QDateTime there =
+            QDateTime::currentDateTime().addSecs(qint64((offset - m_g.UtcOffsetHours) * 3600));
+        QString line = HeaderEntityName(dxcc.toString());
+        qint64 distance = qint64(std::floor(calldata::GreatCircleDistance(myLat, myLon, lat, lon)));
+        if (m_g.KM)
+            distance = qint64(std::floor(double(distance) * 1.6));
+        if (cb.ambiguous && cb.ambiguous(call))
+            line += QStringLiteral(" (???)");
+        line += QLatin1Char(' ') + cbText(call, "QuickPrefixContinent") + QStringLiteral("  ") +
+                QString::number(m_spotBearing) + kDegree + QStringLiteral("  ") +
+                QString::number(distance) + QLatin1Char(' ') +
+                (m_g.KM ? QStringLiteral("km") : QStringLiteral("mi")) + QStringLiteral("  CQ ") +
+                cbText(call, "QuickPrefixCQZone") + QStringLiteral("  ITU ") +
+                cbText(call, "QuickPrefixITUZone") + QStringLiteral("  Now ") +
+                QString::number(there.time().hour()) + QLatin1Char(':') +
+                there.toString(QStringLiteral("mm"));
+        if (m_g.ShowSunriseSunset)
+            line += QStringLiteral("; Rise ") + cbText(call, "SunriseText") +
+                    QStringLiteral("; Set ") + cbText(call, "SunsetText");
+        m_country->setText(line);
+    }
+    const QString time = HeaderTimeText(m_model->text(row, QStringLiteral("webtime")));
+    const QString note = m_model->text(row, QStringLiteral("note")).trimmed();
+    const QString spotter = m_model->text(row, QStringLiteral("from")).trimmed();
+    if (m_g.SpeechAvailable && m_g.Voice.VoiceSpotManager && !m_loading && !m_refreshing)
+        speakSelectedSpot(call, freq, note, spotter);
+    m_announce1->setText(note + QStringLiteral(" (tnx ") +
+                         HeaderSpotterText(spotter, m_model->text(row, QStringLiteral("source"))) +
+                         QStringLiteral(") at ") + time + QLatin1Char('Z'));
+    if (m_g.AutoTune && !m_loading && !m_refreshing && isActiveWindow())
+        TuneToSelectedSpot(false);
+    m_inRowChange = false;
+    if (m_shortcutBar->isVisible() && m_shortcutBar->currentWidget() == m_places.value(0).panel)
+        m_infoRefresh = true;
+
+    const QString field = m_model->fieldOfColumn(m_grid->currentIndex().column());
+    if (field == QLatin1String("keep") && m_gridClicked) {
+        m_gridClicked = false;
+        // The keep field by name: columns may have been moved.
+        if (m_model->value(row, QStringLiteral("keep")).toInt() != 0)
+            ClearSpotSticky();
+        else
+            SetSpotSticky();
+    }
+    if (m_g.DXSMSingleClick == 1 && m_gridClicked) {
+        restartRelease();
+        m_gridClicked = false;
+        auto focus = [this, row](const QString &c) {
+            SetFocusCallSign(m_g, c);
+            m_g.NewFocusPending = true;
+            m_g.FocusBand = m_model->text(row, QStringLiteral("band"));
+            m_g.FocusMode = m_model->text(row, QStringLiteral("mode"));
+        };
+        if (field == QLatin1String("dx")) {
+            focus(m_model->text(row, QStringLiteral("dx")));
+        } else if (field == QLatin1String("from")) {
+            const QString from = m_model->text(row, QStringLiteral("from"));
+            focus(from.contains(QLatin1Char('-')) ? from.section(QLatin1Char('-'), 0, 0) : from);
+        }
+    }
+}
+
+void Form6::applyHeaderLabels()
+{
+    // The two label arrangements: bearings after the call, or before it.
+    auto *grid = qobject_cast<QGridLayout *>(m_header->layout());
+    if (!grid)
+        return;
+    const bool second = m_reverse == QLatin1String("1");
+    m_label1->setAlignment(second ? Qt::AlignLeft : Qt::AlignRight);
+    m_elapsed->setAlignment(second ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+void Form6::UpdateClockLabel()
+{
+    const QPalette p = m_header->palette();
+    const QColor back = p.color(QPalette::Window);
+    QColor text = m_announce->palette().color(QPalette::WindowText);
+    if (back == Qt::black)
+        text = Qt::yellow;
+    const QString utc = (QStringLiteral("00") + m_g.UtcTimeText).right(4);
+    const QTime local = CurrentLocalDateTime().time();
+    const QString utcText = utc.left(2) + QLatin1Char(':') + utc.right(2) + QLatin1Char(':') +
+                            local.toString(QStringLiteral("ss"));
+    const QString html =
+        QStringLiteral("<div style='border:1px solid #767676;padding:4px;font-family:Arial;"
+                       "color:%1;background:%2'><b>%3</b><br>%4</div>")
+            .arg(text.name(), back.name(), utcText, local.toString(QStringLiteral("HH:mm:ss")));
+    if (html != m_clock->text()) {
+        m_clock->setText(html);
+        // A label of fixed size takes new text without a new layout of the
+        // header; the size moves only when the text's width does.
+        const QSize size = m_clock->sizeHint();
+        if (size != m_clock->minimumSize() || size != m_clock->maximumSize())
+            m_clock->setFixedSize(size);
+    }
+    // The next call just after the next whole second.
+    if (m_timer3 && !m_closing)
+        m_timer3->start(1000 - local.msec() + 5);
+}
+
+void Form6::SetStatusStyle(int style)
+{
+    QColor announce, others, label1, background;
+    bool bold = true;
+    const QColor windowText = palette().color(QPalette::WindowText);
+    switch (style) {
+    case 1:
+        announce = others = label1 = Qt::yellow;
+        bold = false;
+        background = Qt::black;
+        break;
+    case 2:
+        announce = others = label1 = windowText;
+        background = QColor(0xC0, 0xC0, 0xC0);
+        break;
+    case 3:
+        announce = others = label1 = windowText;
+        background = Qt::white;
+        break;
+    case 4:
+        announce = label1 = QColor(0, 102, 153);
+        others = windowText;
+        background = QColor(0xF4, 0xF8, 0xFC);
+        break;
+    default:
+        break;
+    }
+    if (announce.isValid()) {
+        auto colour = [](QLabel *l, const QColor &c) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, c);
+            l->setPalette(pal);
+        };
+        colour(m_announce, announce);
+        QFont f = m_announce->font();
+        f.setBold(bold);
+        m_announce->setFont(f);
+        for (QLabel *l : {m_announce1, m_country, m_elapsed})
+            colour(l, others);
+        colour(m_label1, label1);
+        colour(m_label5, label1);
+        QPalette pal = m_header->palette();
+        pal.setColor(QPalette::Window, background);
+        m_header->setPalette(pal);
+    }
+    m_statusStyle = style;
+    m_g.DXSMStatusStyle = qint16(style);
+    UpdateClockLabel();
+}
+
+void Form6::FixCaption()
+{
+    CaptionState s;
+    s.autoWebUpdate = m_g.AutoWebUpdate;
+    s.webClusterUrl = m_g.WebClusterURL;
+    s.autoServiceUpdate = m_g.AutoSendoraUpdate;
+    s.telnetSeen = m_telnetSeen;
+    s.packetSeen = m_packetSeen;
+    s.ruleProfile = m_g.CurrentRuleProfile;
+    s.folderNodeText = m_currentFolder.isEmpty() ? QStringLiteral("Inbox") : m_currentFolder;
+    setWindowTitle(SpotManagerCaption(s));
+}
+
+void Form6::ShowIncomingText(bool show)
+{
+    m_showIncoming = show;
+    m_splitter2->setVisible(show);
+    m_webText->setVisible(show);
+    if (show) {
+        auto place = [](QSplitter *s, int percent) {
+            s->setSizes({percent * 10, (100 - percent) * 10});
+        };
+        place(m_splitter1, m_paneLayout.splits[0]);
+        place(m_splitter2, m_paneLayout.splits[1]);
+        place(m_splitter3, m_paneLayout.splits[2]);
+    }
+}
+
+void Form6::personaliseHeaderPage()
+{
+    const QString path = dataFile(QStringLiteral("html/spotmanagerheader1.htm"));
+    QFile f(path);
+    if (!f.exists()) {
+        // A data folder without the page gets the plain one.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write("<html><body><p><b>For CALL</b></p><p>DX Spot Manager: waiting for "
+                      "spots...</p></body></html>");
+            out.commit();
+        }
+        if (!f.exists()) {
+            showMessage(QStringLiteral("DX Spot Manager File not found."));
+            return;
+        }
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QString page = QString::fromUtf8(f.readAll());
+    f.close();
+    const qsizetype p1 = page.indexOf(QLatin1String("b>For"));
+    const qsizetype p2 = p1 < 0 ? -1 : page.indexOf(QLatin1Char('<'), p1);
+    if (p1 >= 0 && p2 >= 0 && p2 >= p1 + 6) {
+        page = page.left(p1 + 6) + m_g.MyCall.toHtmlEscaped() + page.mid(p2);
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(page.toUtf8());
+            out.commit();
+        }
+    }
+    m_browser->setHtml(page);
+}
+
+void Form6::GetInfo(const QString &call)
+{
+    SpotInfoInput in;
+    const int row = currentRow();
+    if (call.isEmpty()) {
+        if (row < 0)
+            return;
+        in.call = m_model->text(row, QStringLiteral("dx")).trimmed();
+        in.spotLine = SpotInfoLine(in.call, m_model->text(row, QStringLiteral("freqstr")),
+                                   m_model->text(row, QStringLiteral("from")),
+                                   m_model->text(row, QStringLiteral("note")));
+        in.rule = RuleNameForColours(m_g.SpotListDb,
+                                     m_model->value(row, QStringLiteral("color")).toLongLong(),
+                                     m_model->value(row, QStringLiteral("forecolor")).toLongLong());
+        in.qsoStatus = WorkedStatusText(m_g.LogbookPath, in.call,
+                                        m_model->value(row, QStringLiteral("band")).toInt(),
+                                        m_model->text(row, QStringLiteral("mode")));
+    } else {
+        in.call = call;
+    }
+    auto text = [this, &in](const char *what) {
+        return m_s.callbook.text ? m_s.callbook.text(in.call, QLatin1String(what)) : QString();
+    };
+    in.fullName = text("FullName");
+    in.street = text("Street");
+    in.city = text("City");
+    in.state = text("State");
+    in.country = text("Country");
+    const bool commentsLater = bool(m_s.spotCommentsLater);
+    if (!commentsLater)
+        in.comments = text("SpotComments");
+    in.showBio = m_g.ShowBio;
+    if (in.showBio) {
+        in.photo = text("Photo");
+        in.biography = text("Biography");
+    }
+    const QString folder = dataFile(QStringLiteral("html"));
+    const QString newsCache = folder + QStringLiteral("/dx.txt");
+    QPointer<Form6> self(this);
+    const int ask = ++m_infoAsks;
+    // Shown once the site's answers are in; information asked for since wins.
+    const auto show = [self, ask, folder](const SpotInfoInput &in, const QString &news) {
+        if (!self || self->m_infoAsks != ask)
+            return;
+        const QString card = InfoBlockHtml(in);
+        QDir().mkpath(folder);
+        auto write = [&folder](const char *name, const QString &page) {
+            QSaveFile f(folder + QLatin1Char('/') + QLatin1String(name));
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write((page + QStringLiteral("\r\n")).toUtf8());
+                f.commit();
+            }
+        };
+        const QString bio = BiographyPage(in);
+        const QString comments = CommentsPage(in.comments);
+        write("wb3.htm", bio);
+        write("wb.htm", comments);
+        const std::optional<QString> bulletin = BulletinFor(news, in.call.toUpper());
+        const QString newsPage = bulletin ? BulletinPage(in.call, *bulletin) : QString();
+        write("wb2.htm", newsPage);
+        const std::optional<QString> shownNews =
+            bulletin ? std::optional<QString>(newsPage) : std::nullopt;
+        const auto withActivity = [self, ask, call = in.call, card, bio, comments,
+                                   shownNews](const QString &answer) {
+            if (!self || self->m_infoAsks != ask)
+                return;
+            const ActivityRecords records = ParseSpotActivity(answer);
+            self->m_info->showStation(call, card, bio, comments, shownNews, records,
+                                      ActivityLabel(records), self->m_selectedTab);
+        };
+        if (self->m_s.spotActivity)
+            self->m_s.spotActivity(in.call.toUpper(), withActivity);
+        else
+            withActivity(QString());
+    };
+    const auto withNews = [self, newsCache, show](const SpotInfoInput &in) {
+        if (!self)
+            return;
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!self->m_s.dxNewsLater)
+            return show(in, LoadDXNews(newsCache, now, self->m_s.dxNews));
+        bool stale = false;
+        const QString kept = LoadDXNews(newsCache, now, [&stale]() -> std::optional<QString> {
+            stale = true;
+            return std::nullopt;
+        });
+        if (!stale)
+            return show(in, kept);
+        self->m_s.dxNewsLater([newsCache, now, in, show](const QString &news) {
+            show(in, LoadDXNews(newsCache, now, [news]() -> std::optional<QString> {
+                     return news.isEmpty() ? std::nullopt : std::optional<QString>(news);
+                 }));
+        });
+    };
+    if (!commentsLater)
+        return withNews(in);
+    m_s.spotCommentsLater(in.call, [in, withNews](const QString &comments) mutable {
+        in.comments = comments;
+        withNews(in);
+    });
+}
+
+} // namespace velorin::spots::manager

@@ -1,0 +1,410 @@
+#include "main/spots/manager/spotmanager.h"
+
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/logbook/logoperations.h"
+#include "main/spots/manager/awardspanel.h"
+#include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/spotcommands.h"
+#include "main/spots/manager/spotdialogs.h"
+#include "main/spots/manager/spotinfo.h"
+#include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/rules/ruleengine.h"
+#include "main/spots/rules/spotlistbuilder.h"
+#include "main/spots/rules/watchscan.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+// The spot manager's list: the rows the list's builder hands on, the
+// selected spot kept across each requery, the folder shown, the commands on
+// the stored spots, the grid's look and its printout.
+namespace velorin::spots::manager {
+
+int Form6::currentRow() const
+{
+    const QModelIndex i = m_grid->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void Form6::moveSelection(int move)
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    const int row = currentRow();
+    switch (move) {
+    case 1:
+        selectRow(rows - 1);
+        break;
+    case 2:
+        selectRow(qMin(rows - 1, row + 1));
+        break;
+    case 3:
+        selectRow(qMax(0, row - 1));
+        break;
+    case 4:
+        selectRow(0);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Form6::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return false;
+    const int column = qMax(0, m_grid->currentIndex().column());
+    m_grid->setCurrentIndex(m_model->index(row, column));
+    return true;
+}
+
+QString Form6::currentField(const QString &field) const
+{
+    return m_model->text(currentRow(), field);
+}
+
+void Form6::BuildSpotListQuery(int order)
+{
+    QString name;
+    {
+        // The build comes back through showList, which reads the new list.
+        const QScopedValueRollback<bool> own(m_ownBuild, true);
+        name = m_list->build(order).orderName;
+    }
+    if (m_awardsPanel) // its pre-filter indicators follow the filters of the new list
+        m_awardsPanel->SyncPreFilterButtons();
+    if (!m_loading)
+        m_status->showMessage(QStringLiteral("List Order: ") + name);
+}
+
+void Form6::showList(const SpotListQuery &query)
+{
+    m_listQuery = query;
+    // The builder scanned the list for the watched calls already.
+    m_listScanned = true;
+    if (m_ownBuild)
+        RefreshData1();
+    else
+        RefreshSpotGrid();
+}
+
+void Form6::RefreshData1()
+{
+    // A requery is no operator's choice of a spot: no speech, no AutoTune.
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
+    const QString key = currentField(QStringLiteral("index"));
+    QString error;
+    // The builder's connection holds the award filter's temporary tables.
+    const bool read =
+        !m_listQuery.sql.isEmpty() &&
+        m_model->reload(m_list->connection(), m_listQuery.sql, m_listQuery.binds, &error);
+    if (!read) {
+        if (!error.isEmpty())
+            m_status->showMessage(QStringLiteral("The spot list could not be read: ") + error);
+    }
+    placeHeaderPage(m_model->rowCount() == 0);
+    applyGridMerge();
+    // The requery returns to the spot that was current.
+    if (!key.isEmpty())
+        selectRow(m_model->findRow(QStringLiteral("index"), key));
+    if (m_model->rowCount() == 0)
+        rowChanged();
+    scanWatchList();
+    emit listRefreshed();
+}
+
+void Form6::scanWatchList()
+{
+    const SpotQuickFilter &f = m_g.SpotFilter;
+    // A list the rule engine built has been scanned already.
+    if (std::exchange(m_listScanned, false) || !f.watchMode || m_g.WatchResponse <= 0 ||
+        f.watchCalls.trimmed().isEmpty())
+        return;
+    QList<WatchRow> rows;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        rows.append(
+            {m_model->text(r, QStringLiteral("dx")), m_model->text(r, QStringLiteral("webtime")),
+             m_model->text(r, QStringLiteral("webdate")), m_model->text(r, QStringLiteral("from")),
+             m_model->text(r, QStringLiteral("note")),
+             m_model->value(r, QStringLiteral("frequency")).toInt()});
+    QueueWatchAlerts(m_g,
+                     ScanWatchList(rows, f.watchCalls, m_g.WatchResponse, m_g.FrequencyFormat));
+}
+
+void Form6::placeHeaderPage(bool empty)
+{
+    m_mainArea->setCurrentWidget(empty ? static_cast<QWidget *>(m_browser) : m_splitter3);
+}
+
+void Form6::RefreshSpotGrid()
+{
+    if (m_g.ShuttingDown)
+        return;
+    const int column = m_grid->horizontalScrollBar()->value();
+    int row = currentRow();
+    if (row < 0 && m_model->rowCount() > 0)
+        row = m_model->rowCount() - 1;
+    const QString key = m_model->text(row, QStringLiteral("index"));
+    RefreshData1();
+    if (!key.isEmpty())
+        selectRow(m_model->findRow(QStringLiteral("index"), key));
+    m_grid->horizontalScrollBar()->setValue(column);
+}
+
+void Form6::UpdateFolderFilter(QString &folderText)
+{
+    m_grid->setUpdatesEnabled(false);
+    folderText = FolderFromNodeText(folderText);
+    m_currentFolder = folderText;
+    m_g.CurrentSpotFolder = folderText;
+    if (!ClearFolderCount(m_g.SpotListDb, folderText))
+        m_grid->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
+    else
+        m_grid->setStyleSheet(QString());
+    int row = currentRow();
+    if (row < 0 && m_model->rowCount() > 0)
+        row = 0;
+    const QString key = m_model->text(row, QStringLiteral("index"));
+    BuildSpotListQuery(m_g.GridIndex);
+    if (!key.isEmpty())
+        selectRow(m_model->findRow(QStringLiteral("index"), key));
+    m_grid->setUpdatesEnabled(true);
+    m_folders->UpdateTrashFolder1();
+    // ResumeSpotGrid: the focus call's first spot, unless the latest is wanted.
+    const QString focus = GetFocusCallSign(m_g);
+    if (!m_g.SelectLatest && !focus.isEmpty())
+        selectRow(m_model->findRow(QStringLiteral("dx"), focus));
+    if (currentRow() < 0)
+        selectRow(0);
+    FixCaption();
+}
+
+void Form6::afterRulePass()
+{
+    // The list of a completed pass came with its build; the grid returns to
+    // the spot of the rule run.
+    const QString key = m_rerunPending ? m_rerunKey : currentField(QStringLiteral("index"));
+    m_rerunPending = false;
+    if (!key.isEmpty())
+        selectRow(m_model->findRow(QStringLiteral("index"), key));
+    if (currentRow() < 0)
+        selectRow(0);
+    m_done = true;
+    m_g.MapSpotsChanged = true;
+}
+
+void Form6::RerunSpotRules()
+{
+    if (!m_g.SpotManagerOpen || m_g.ShuttingDown)
+        return;
+    if (m_model->rowCount() > 0 && m_s.rules) {
+        m_rerunKey = currentField(QStringLiteral("index"));
+        m_rerunPending = true;
+        m_s.rules->loadActiveRules();
+        if (!m_s.rules->applySpotRules())
+            afterRulePass();
+    }
+    m_refreshGridNow = true;
+}
+
+void Form6::DeleteSelectedSpot()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const QString key = m_model->text(row, QStringLiteral("index"));
+    if (!DeleteSpotToTrash(m_g.SpotListDb, key))
+        return;
+    // The spot that followed the deleted one is selected.
+    int next = row + 1;
+    if (next >= m_model->rowCount())
+        next = row;
+    const QString nextKey = m_model->text(next, QStringLiteral("index"));
+    RefreshData1();
+    if (!selectRow(m_model->findRow(QStringLiteral("index"), nextKey)))
+        m_grid->setCurrentIndex({});
+    m_g.SpectrumSpotsChanged = true;
+    m_g.BandSpotterSpotsChanged = true;
+}
+
+void Form6::SetSpotSticky()
+{
+    if (currentRow() >= 0 &&
+        SetSpotKeep(m_g.SpotListDb, currentField(QStringLiteral("index")), true))
+        RefreshSpotGrid();
+}
+
+void Form6::ClearSpotSticky()
+{
+    if (currentRow() >= 0 &&
+        SetSpotKeep(m_g.SpotListDb, currentField(QStringLiteral("index")), false))
+        RefreshSpotGrid();
+}
+
+void Form6::SetSpotPriority(bool ask)
+{
+    if (currentRow() < 0)
+        return;
+    const QString key = currentField(QStringLiteral("index"));
+    const std::optional<double> stored = SpotPriority(m_g.SpotListDb, key);
+    if (!stored)
+        return;
+    QString answer = QStringLiteral("0");
+    if (ask) {
+        if (m_s.askPriority) {
+            answer = m_s.askPriority(QString::number(*stored)).value_or(QStringLiteral("100"));
+        } else {
+            answer = QLatin1Char(' ') + QString::number(qint64(*stored));
+            Form56 dialog(answer, this);
+            runDialog(dialog);
+        }
+    }
+    const std::optional<double> priority = PriorityFromAnswer(answer);
+    if (priority && spots::manager::SetSpotPriority(m_g.SpotListDb, key, *priority))
+        RefreshSpotGrid();
+}
+
+void Form6::headerClicked(int column)
+{
+    if (column < 0 || m_moveColumns || m_model->rowCount() == 0)
+        return;
+    const int scroll = m_grid->horizontalScrollBar()->value();
+    const QString key = currentField(QStringLiteral("index"));
+    const QString caption =
+        m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toLower();
+    BuildSpotListQuery(HeaderSortOrder(caption, m_g.GridIndex));
+    selectRow(m_model->findRow(QStringLiteral("index"), key));
+    m_grid->setFocus();
+    m_grid->horizontalScrollBar()->setValue(scroll);
+    updateCommands();
+}
+
+QString Form6::cellTip(int row) const
+{
+    const int mode = m_g.TDBGridShift == 1 ? m_g.AltTooltips : 1;
+    switch (mode) {
+    case 0:
+        return {};
+    case 2:
+        return RuleNameForColours(m_g.SpotListDb,
+                                  m_model->value(row, QStringLiteral("color")).toLongLong(),
+                                  m_model->value(row, QStringLiteral("forecolor")).toLongLong());
+    case 3:
+        return WorkedStatusText(m_g.LogbookPath, m_model->text(row, QStringLiteral("dx")).trimmed(),
+                                m_model->value(row, QStringLiteral("band")).toInt(),
+                                m_model->text(row, QStringLiteral("mode")));
+    default:
+        return m_model->text(row, QStringLiteral("dx")).trimmed() + QLatin1Char(' ') +
+               m_model->text(row, QStringLiteral("freqstr")) + QStringLiteral(" tnx ") +
+               m_model->text(row, QStringLiteral("from")).trimmed() + QLatin1Char(' ') +
+               m_model->text(row, QStringLiteral("note")).trimmed();
+    }
+}
+
+void Form6::applyGridMerge()
+{
+    m_grid->clearSpans();
+    if (!m_gridMerge)
+        return;
+    for (const QString &caption : MergedColumnCaptions()) {
+        int column = -1;
+        for (size_t i = 0; i < GridColumns().size(); ++i)
+            if (caption.compare(QLatin1String(GridColumns()[i].caption), Qt::CaseInsensitive) == 0)
+                column = int(i);
+        if (column < 0)
+            continue;
+        int start = 0;
+        const int rows = m_model->rowCount();
+        for (int r = 1; r <= rows; ++r) {
+            const bool same = r < rows && m_model->index(r, column).data() ==
+                                              m_model->index(start, column).data();
+            if (same)
+                continue;
+            if (r - start > 1)
+                m_grid->setSpan(start, column, r - start, 1);
+            start = r;
+        }
+    }
+}
+
+void Form6::applyGridFont()
+{
+    QFont f(m_g.SpotFontName.isEmpty() ? QStringLiteral("Arial") : m_g.SpotFontName,
+            m_g.SpotFontSize > 0 ? m_g.SpotFontSize : 8);
+    f.setBold(m_g.SpotFontBold);
+    f.setItalic(m_g.SpotFontItalic);
+    m_grid->setFont(f);
+    m_grid->resizeRowsToContents();
+}
+
+void Form6::printList(QPrinter &printer) const
+{
+    QString html = QStringLiteral("<h3>Velorin DX Spot List</h3><table border='1' cellspacing='0' "
+                                  "cellpadding='2' width='100%' style='font-size:7pt'><thead><tr>");
+    const QHeaderView *h = m_grid->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v)
+        html += QStringLiteral("<th>") +
+                m_model->headerData(h->logicalIndex(v), Qt::Horizontal, Qt::DisplayRole)
+                    .toString()
+                    .toHtmlEscaped() +
+                QStringLiteral("</th>");
+    html += QStringLiteral("</tr></thead>");
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        html += QStringLiteral("<tr>");
+        for (int v = 0; v < h->count(); ++v)
+            html += QStringLiteral("<td>") +
+                    m_model->index(r, h->logicalIndex(v)).data().toString().toHtmlEscaped() +
+                    QStringLiteral("</td>");
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    // Each page: the table's head again, and the footer with "Spot List",
+    // the page number and the day of printing.
+    QPainter painter(&printer);
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QFontMetricsF metrics(QFont(), &printer);
+    const qreal footer = metrics.height() * 2;
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&printer);
+    doc.setHtml(html);
+    const QSizeF body(area.width(), area.height() - footer);
+    doc.setPageSize(body);
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    painter.setFont(QFont());
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        if (page > 0)
+            printer.newPage();
+        painter.save();
+        painter.translate(0, -page * body.height());
+        doc.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
+        painter.restore();
+        const QRectF line(0, body.height() + footer / 2, body.width(), footer / 2);
+        painter.drawText(line, Qt::AlignLeft, QStringLiteral("Spot List"));
+        painter.drawText(line, Qt::AlignHCenter, QString::number(page + 1));
+        painter.drawText(line, Qt::AlignRight, date);
+    }
+}
+
+void Form6::Printme6()
+{
+    QPrintPreviewDialog preview(this);
+    preview.setWindowTitle(QStringLiteral("Spot List Print Preview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *printer) { printList(*printer); });
+    preview.exec();
+}
+
+} // namespace velorin::spots::manager

@@ -1,0 +1,318 @@
+#include "main/spots/manager/spotmanager.h"
+
+#include "main/core/globals.h"
+#include "main/core/speechtext.h"
+#include "main/logbook/logoperations.h"
+#include "main/panels/convertpanel.h"
+#include "main/panels/idtimerpanel.h"
+#include "main/spots/manager/awardspanel.h"
+#include "main/spots/manager/bandfilter.h"
+#include "main/spots/manager/bandspanel.h"
+#include "main/spots/manager/bearingpanel.h"
+#include "main/spots/manager/continentpanel.h"
+#include "main/spots/manager/dxpanelinfo.h"
+#include "main/spots/manager/dxpanelnotes.h"
+#include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/folderdialogs.h"
+#include "main/spots/manager/spotdialogs.h"
+#include "main/spots/manager/spotterdistancedata.h"
+#include "main/spots/manager/watchpanel.h"
+#include "main/spots/rules/spotlistbuilder.h"
+#include "main/spots/spotintake.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolBox>
+#include <QToolTip>
+
+// The spot manager's side panels, the quick filter they narrow the list
+// with, and the dialogs of the panels' and filters' commands.
+namespace velorin::spots::manager {
+
+struct SidePanelPlace
+{
+    const char *caption;
+    int id;
+    const char *panel;
+    const char *title;
+    bool menu;
+};
+
+namespace {
+
+// Side panels, in the shortcut bar's order: caption, id, panel, the title of
+// its caption strip and whether it has a panel menu (the filter panels
+// bring theirs with their own reset).
+constexpr SidePanelPlace kSidePanels[] = {{"Spot Info", 406, "dxPanelInfo", "Spot Info", false},
+                                          {"Folders", 400, "dxPanelSpots", "Folders", true},
+                                          {"Bands", 402, "dxPanelBands", "Bands and Modes", true},
+                                          {"Continent", 403, "dxPanelDXCont", "Continent", true},
+                                          {"DX Bearing", 405, "dxPanelDir", "DX Bearing", true},
+                                          {"Awards", 409, "dxPanelDXCC", "Awards", true},
+                                          {"Watch", 408, "dxPanelHunt", "Watch", true},
+                                          {"Convert", 410, "dxPanelConvert", "Convert", false},
+                                          {"ID Timer", 411, "dxPanelTimer", "ID Timer", true},
+                                          {"Notes", 401, "dxPanelNotes", "Notes", false}};
+
+} // namespace
+
+void Form6::createSidePanels()
+{
+    for (const SidePanelPlace &p : kSidePanels) {
+        QWidget *panel = createSidePanel(p);
+        panel->setProperty("shortcutId", p.id);
+        m_places.append({panel, p.id, QLatin1String(p.caption)});
+    }
+}
+
+QWidget *Form6::createSidePanel(const SidePanelPlace &place)
+{
+    const QString name = QLatin1String(place.panel);
+    auto findHost = [this]() -> SidePanelHost * {
+        SidePanelHost *found = m_s.findHost ? m_s.findHost() : nullptr;
+        return found ? found : this;
+    };
+    if (name == QLatin1String("dxPanelSpots")) {
+        m_folders = new dxPanelSpots(m_g, findHost, prompts());
+        return m_folders;
+    }
+    if (name == QLatin1String("dxPanelInfo")) {
+        m_info = new dxPanelInfo(m_g, findHost);
+        return m_info;
+    }
+    if (name == QLatin1String("dxPanelNotes")) {
+        m_notes = new dxPanelNotes(m_g, m_s.radio.setFrequencyDirect);
+        return m_notes;
+    }
+    QWidget *content = makeSidePanel(name);
+    // A filter panel with its own "TreeContext" reset menu keeps the frame's menu off.
+    const bool ownMenu = content && content->findChild<QMenu *>(QStringLiteral("TreeContext"));
+    const bool menu = place.menu && !ownMenu;
+    SidePanel *frame = MakeFramePanel(m_g, findHost, name, QLatin1String(place.title), menu);
+    if (content) {
+        content->setObjectName(QString()); // the frame carries the place's name
+        frame->setContent(content);
+    }
+    return frame;
+}
+
+QWidget *Form6::makeSidePanel(const QString &name)
+{
+    PanelHost host;
+    host.folderView = [this] { FolderView(); };
+    host.resetAllFilters = [this] { ResetAllFilters(); };
+    host.engageQuickFilter = [this] { EngageQuickFilter(); };
+    host.engageQuickFilterWhileTyping = [this](QWidget *box) { EngageQuickFilter(box); };
+    host.focusGrid = [this] { m_grid->setFocus(); };
+    const auto message = [this](const QString &text) { showMessage(text); };
+    if (name == QLatin1String("dxPanelBands"))
+        return m_bandsPanel = new BandsPanel(m_g, host);
+    if (name == QLatin1String("dxPanelDXCont"))
+        return m_continentPanel = new ContinentPanel(m_g, host);
+    if (name == QLatin1String("dxPanelDir")) {
+        auto turn = [this](qint16 rotor, qint16 heading) {
+            RotorLink link;
+            if (m_s.radio.turnRotor)
+                link.setRotorAzimuth = [this](qint16 r, qint16 a) -> std::optional<qint16> {
+                    m_s.radio.turnRotor(r, a);
+                    return qint16(1);
+                };
+            if (m_s.speak)
+                link.speakSetBearing = [this](qint16 a) {
+                    if (m_g.Voice.VoiceSetBearing)
+                        m_s.speak(SetBearingSpeech(a));
+                };
+            TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, heading);
+        };
+        return m_bearingPanel = new BearingPanel(m_g, host, turn);
+    }
+    if (name == QLatin1String("dxPanelDXCC")) {
+        m_awardsPanel = new AwardsPanel(m_g, host, message);
+        m_awardsPanel->ClearDXCCButtons(); // every opening starts with no award filter
+        connect(m_list, &spots::SpotListBuilder::awardCounted, m_awardsPanel,
+                &AwardsPanel::setCount);
+        return m_awardsPanel;
+    }
+    if (name == QLatin1String("dxPanelHunt"))
+        return m_watchPanel = new WatchPanel(m_g, host, message);
+    panels::PanelCalls calls;
+    calls.sendFlash = m_s.sendFlash;
+    calls.alertTone = [this] { m_g.AnnounceQueue = QStringLiteral("|"); };
+    if (name == QLatin1String("dxPanelConvert"))
+        return new panels::ConvertPanel(calls);
+    if (name == QLatin1String("dxPanelTimer"))
+        return new panels::IdTimerPanel(calls);
+    return nullptr;
+}
+
+PanelPrompts Form6::prompts()
+{
+    PanelPrompts p;
+    p.message = [this](const QString &text) { m_s.message(text); };
+    p.confirm = [this](const QString &text) { return m_s.confirm(text); };
+    p.run = [this](QDialog &dialog) { return runDialog(dialog); };
+    return p;
+}
+
+int Form6::runDialog(QDialog &dialog)
+{
+    return m_s.runDialog(dialog);
+}
+
+QWidget *Form6::spotGrid() const
+{
+    return m_grid;
+}
+
+void Form6::MarkQuickFilterChanged()
+{
+    m_g.SpotFilter.markChanged();
+}
+
+void Form6::FolderView()
+{
+    const bool show = m_shortcutBar->isHidden();
+    // A bar shown again takes the width it was left at.
+    if (show)
+        m_sideBarWidth = m_g.SplitPosition / 15;
+    else
+        keepSideBarWidth();
+    setSideBarShown(show);
+    applySideBarWidth();
+}
+
+void Form6::ToggleQuickFilter()
+{
+    SpotQuickFilter &f = m_g.SpotFilter;
+    f.engaged = !f.engaged;
+    m_rebuildRequest = true;
+    f.changed = true;
+    f.spotListBand = 1000;
+}
+
+void Form6::EngageQuickFilter(QWidget *typingIn)
+{
+    if (m_g.SpotFilter.engaged)
+        return;
+    const QString notice =
+        QStringLiteral("Velorin has turned on the Quick Filter (see DX Spot Manager menu bar).");
+    if (typingIn)
+        QToolTip::showText(typingIn->mapToGlobal(QPoint(0, typingIn->height())), notice, typingIn,
+                           {}, 10000);
+    else if (m_s.inform)
+        m_s.inform(notice);
+    else
+        showMessage(notice);
+    ToggleQuickFilter();
+}
+
+void Form6::ResetAllFilters()
+{
+    SpotQuickFilter &f = m_g.SpotFilter;
+    // Each panel clears its buttons with its flags; a missing one its flags.
+    if (m_bandsPanel) {
+        m_bandsPanel->ClearButtons();
+        m_bandsPanel->ClearModeButtons();
+    } else {
+        for (const int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11})
+            f.bands[size_t(i)] = false;
+        f.band60m = f.phone = f.rtty = f.cw = false;
+    }
+    if (m_continentPanel) {
+        m_continentPanel->ClearDXButtons();
+    } else {
+        f.dxContinents.fill(false);
+        f.spotterContinents.fill(false);
+    }
+    if (m_bearingPanel)
+        m_bearingPanel->ClearDirButtons();
+    else
+        f.bearings.fill(false);
+    if (m_awardsPanel)
+        m_awardsPanel->ClearDXCCButtons();
+    else
+        f.awards.fill(AwardNeedFlags{});
+    if (m_watchPanel) {
+        m_watchPanel->ClearWatch();
+    } else {
+        f.watchCalls.clear();
+        f.watchMode = false;
+    }
+    f.markChanged();
+}
+
+int Form6::quickFilterBand() const
+{
+    return m_g.SpotFilter.spotListBand;
+}
+
+void Form6::OpenBandFilter()
+{
+    Form68 dialog(m_g, this);
+    runDialog(dialog);
+}
+
+void Form6::OpenSpotterDistance()
+{
+    Dialog25::Services s;
+    s.locate = m_s.locateSpotter;
+    s.help = m_s.spotterHelp;
+    Dialog25 dialog(m_g, s, this);
+    runDialog(dialog);
+}
+
+void Form6::openGoToFolder()
+{
+    Dialog21 dialog(m_g, *m_folders, this, this);
+    runDialog(dialog);
+    FixCaption();
+}
+
+void Form6::openFolderPreferences()
+{
+    Dialog22 dialog(m_g, *m_folders, this);
+    runDialog(dialog);
+}
+
+void Form6::openDupeRules()
+{
+    Form99::Actions actions;
+    actions.apply = [this](const SpotDupeRule &rule) {
+        // The rule holds from now on and is kept at once, not only at close.
+        m_dupeRule = rule.toSetting();
+        if (m_s.intake)
+            m_s.intake->setDupeRule(rule);
+        saveSetting(QStringLiteral("SpotDupeRule"), m_dupeRule);
+    };
+    actions.reload = [this] {
+        m_g.FolderCountsChanged = true;
+        DeleteSpots(m_g.SpotListDb, m_g);
+        if (m_g.WebClusterEnable)
+            GetWebSpots();
+        if (m_g.SendoraSpotEnable)
+            GetSendoraSpots();
+        BuildSpotListQuery(m_g.GridIndex);
+    };
+    Form99 dialog(ValidSpotDupeRule(m_dupeRule), actions, this);
+    runDialog(dialog);
+}
+
+void Form6::openClusterCommand()
+{
+    Dialog16::Links links;
+    links.telnetConnected = m_g.TelnetConnected;
+    links.telnetSend = m_s.telnetSend;
+    links.sendTextToTnc = m_s.sendTextToTnc;
+    Dialog16 dialog(links, this);
+    QPointer<Dialog16> open(&dialog);
+    if (m_s.tncInitialized)
+        m_s.tncInitialized([open](bool ready) {
+            if (open)
+                open->setTncInitialized(ready);
+        });
+    runDialog(dialog);
+}
+
+} // namespace velorin::spots::manager

@@ -1,0 +1,95 @@
+#include "main/spots/manager/spotmanager.h"
+
+#include "main/core/frequency.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/spotlistmodel.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QToolBox>
+
+// The spot manager's share of the spot pump. The server events and the
+// intake hand the list over in signals; what is left are the flags other
+// windows set, read once the window thread has handled what woke it.
+namespace velorin::spots::manager {
+
+void Form6::pumpTick()
+{
+    // A look never runs inside another (a rebuild may let events run), nor
+    // in a closed window.
+    if (m_closing || m_pumping || m_g.ShuttingDown)
+        return;
+    const QScopedValueRollback<bool> pumping(m_pumping, true);
+    if (!m_userHold)
+        m_hold = m_g.SpotHold;
+    const bool working = busy();
+    m_busy->setVisible(working && !m_webStopped);
+    m_country->setVisible(!m_busy->isVisible());
+    SpotQuickFilter &f = m_g.SpotFilter;
+    // The map asks for its filter on the list.
+    if (f.mapRefreshList) {
+        f.mapRefreshList = false;
+        m_rebuildRequest = true;
+        f.spotListBand = 1000;
+    }
+    // The quick filter's triggers: the window's own request, or with the
+    // filter on a band other than the list's (1000 after any change).
+    const int band = int(LeadingValue(m_g.Rig.sBand));
+    if (m_rebuildRequest || (f.engaged && band != f.spotListBand)) {
+        m_rebuildRequest = false;
+        f.spotListBand = qint16(band);
+        m_g.CurrentRadioBand = m_g.Rig.sBand;
+        BuildSpotListQuery(m_g.GridIndex);
+    }
+    // A spot another window stored (an own spot, the DX tracker, an outside
+    // program) shows as a refresh of the list does.
+    if ((m_refreshGridNow || m_g.SpotsAddedElsewhere) && !m_g.ShuttingDown) {
+        m_refreshGridNow = false;
+        m_g.SpotsAddedElsewhere = false;
+        RefreshSpotGrid();
+    }
+    // Program Settings took another spot font: the grid shows it at once.
+    if (m_g.SpotFontChanged && !m_g.SpotHold) {
+        m_g.SpotFontChanged = false;
+        applyGridFont();
+        RefreshSpotGrid();
+    }
+    if (!m_g.SpotHold && !m_webStopped)
+        showSpotAge();
+    // Another window's station: its spot, at its frequency when it gave one.
+    // The operator chose it there, so the grid moves without speech or tune.
+    if (!m_g.SpotToSelect.isEmpty()) {
+        const QString call = std::exchange(m_g.SpotToSelect, QString());
+        const RadioFrequency frequency = std::exchange(m_g.SpotToSelectFrequency, 0);
+        const QScopedValueRollback<bool> refreshing(m_refreshing, true);
+        if (selectRow(m_model->findSpot(call, frequency)))
+            RefreshSpotGrid();
+    }
+    if (m_g.FolderCountsChanged && !m_shortcutBar->isHidden()) {
+        m_g.FolderCountsChanged = false;
+        m_folders->UpdateFolderCounts();
+    }
+    if (m_g.Settings && m_g.Settings->revision() != m_releaseRevision)
+        scheduleRelease();
+    followAnnouncements();
+}
+
+void Form6::showSpotAge()
+{
+    const int row = currentRow();
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const QString age = row < 0 ? QString()
+                                : SpotAgeLabel(utc.time().hour(), utc.time().minute(),
+                                               m_model->text(row, QStringLiteral("webtime")));
+    if (m_elapsed->text() != age)
+        m_elapsed->setText(age);
+    // The age moves on by the minute; the next look comes with it.
+    if (!m_minute->isActive())
+        m_minute->start(60000 - (utc.time().second() * 1000 + utc.time().msec()) + 50);
+}
+
+} // namespace velorin::spots::manager

@@ -1,0 +1,60 @@
+#include "main/spots/rules/spotlistbuilder.h"
+
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/spots/rules/watchscan.h"
+
+namespace velorin::spots {
+
+SpotListBuilder::SpotListBuilder(Globals &g, QObject *parent) : QObject(parent), m_g(g) {}
+
+SpotListBuilder::~SpotListBuilder() = default;
+
+SpotListQuery SpotListBuilder::build(int orderCode)
+{
+    m_g.SpotFilter.watchCalls.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    SpotListFilter f = SpotListFilterOf(m_g);
+    m_g.BandSpotterRefresh[0] = true;
+    m_g.GridIndex = qint16(orderCode);
+    const AwardPanelFilter awardPanel = AwardPanelOf(m_g);
+    if (const std::optional<Award> award = ListedAward(awardPanel)) {
+        NeededSpotContext context;
+        context.logbookPath = m_g.LogbookPath;
+        context.logName = m_g.CurrentLogName;
+        context.folderNodeText = f.folder.trimmed().isEmpty() ? QStringLiteral("Inbox") : f.folder;
+        context.bandPlanPath = m_g.BandPlanDb;
+        const NeededSpotQuery needed =
+            CheckSpotsNeeded(connection(), *award, awardPanel.options, context);
+        if (needed.ok) {
+            f.awardSelect = needed.sql;
+            f.awardBinds = needed.binds;
+            emit awardCounted(awardPanel.award, needed.countText);
+        } else {
+            // No list of every spot passed off as the needed ones: none, and why.
+            f.awardFailed = true;
+            emit awardCounted(awardPanel.award,
+                              QStringLiteral("Needed spots could not be found: ") + needed.error);
+        }
+    }
+    m_query = BuildSpotListQuery(orderCode, f);
+    m_g.BandSpotterFilter = m_query.spotterFilter;
+    m_g.BandSpotterBinds = m_query.binds.mid(f.awardBinds.size());
+    if (f.watchMode && m_g.WatchResponse > 0)
+        QueueWatchAlerts(m_g, ScanWatchList(connection(), m_query.sql, m_query.binds, f.watchList,
+                                            m_g.WatchResponse, m_g.FrequencyFormat));
+    m_g.BandSpotterRefresh[1] = true;
+    emit built(m_query);
+    return m_query;
+}
+
+QSqlDatabase SpotListBuilder::connection()
+{
+    if (!m_list || !m_list->isOpen() || m_listPath != m_g.SpotListDb) {
+        m_list.reset();
+        m_listPath = m_g.SpotListDb;
+        m_list = std::make_unique<DbConnection>(m_listPath);
+    }
+    return m_list->db();
+}
+
+} // namespace velorin::spots
