@@ -807,6 +807,10 @@ void Form23::Timer1_Timer()
         setBoxText(QStringLiteral("Date_Endtext"), entryDateText(now.date()));
     }
     showEntryMode();
+    // The grid's commands show flags other windows set: they follow on this
+    // clock, in the same wake-up, rather than on a clock of their own.
+    if (m_grid->view()->isVisible())
+        m_grid->updateCommands();
     if (m_g.SpotHold)
         return;
     if (m_g.LogFromRadio &&

@@ -153,13 +153,6 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
             m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ALQSLNow"), 0).toInt();
     buildBars();
     buildPopup();
-    m_updateTimer = new QTimer(this);
-    m_updateTimer->setInterval(500);
-    connect(m_updateTimer, &QTimer::timeout, this, [this] {
-        if (m_view->isVisible())
-            updateCommands();
-    });
-    m_updateTimer->start();
     // The grid shows the current log once the window is up.
     QTimer::singleShot(0, this, [this] {
         if (!m_model->hasQuery())

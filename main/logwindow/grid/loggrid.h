@@ -16,7 +16,6 @@ class QMimeData;
 class QAction;
 class QComboBox;
 class QMenu;
-class QTimer;
 class QToolBar;
 class QTreeWidget;
 
@@ -298,7 +297,6 @@ private:
     QMenu *m_qslMenu = nullptr;
     QTreeWidget *m_tree = nullptr;
     QComboBox *m_styles = nullptr;
-    QTimer *m_updateTimer = nullptr;
     QHash<int, QAction *> m_commands;
     QHash<QString, QAction *> m_items;
     QStringList m_columns; // MainLog's columns, read once

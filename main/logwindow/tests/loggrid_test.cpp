@@ -21,7 +21,9 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -392,6 +394,38 @@ TEST_F(LogGridTest, CommandStatesFollowTheWindow)
     const bool all = g.LogAllContacts;
     lg.Execute(1025);
     EXPECT_NE(g.LogAllContacts, all);
+}
+
+// Flags that other windows set reach the grid's commands on the window's own
+// clock: the grid keeps no clock of its own to poll them.
+TEST_F(LogGridTest, CommandStatesFollowOtherWindowsOnTheWindowsClock)
+{
+    open();
+    LogGrid &lg = grid();
+    for (const QTimer *t : lg.findChildren<QTimer *>())
+        EXPECT_FALSE(t->isActive() && !t->isSingleShot()) << "interval " << t->interval();
+    auto *clock = window->findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(clock->isActive());
+    struct Case
+    {
+        int id;
+        bool Globals::*flag;
+        bool checkedWhenSet;
+    };
+    const Case cases[] = {{1025, &Globals::LogAllContacts, true},
+                          {1029, &Globals::ContactInProgress, true},
+                          {1028, &Globals::LogFromRadio, false},
+                          {1024, &Globals::AllLogsView, true}};
+    for (const bool set : {true, false}) {
+        for (const Case &c : cases)
+            g.*c.flag = set;
+        QSignalSpy tick(clock, &QTimer::timeout);
+        ASSERT_TRUE(tick.wait(2000));
+        for (const Case &c : cases)
+            EXPECT_EQ(lg.command(c.id)->isChecked(), set == c.checkedWhenSet)
+                << c.id << (set ? " set" : " cleared");
+    }
 }
 
 TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
