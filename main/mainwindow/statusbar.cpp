@@ -78,7 +78,12 @@ void MainStatusBar::setPaneText(int id, const QString &text)
         return;
     l->setProperty("paneText", text);
     const PanePicture pic = m_pictures.value(id);
-    l->setText((pic == PanePicture::None ? QString() : pictureHtml(pic)) + text.toHtmlEscaped());
+    // The tick sets most panes to what they already show: a rich label
+    // lays its text out anew on every setText, so only a change goes in.
+    const QString shown =
+        (pic == PanePicture::None ? QString() : pictureHtml(pic)) + text.toHtmlEscaped();
+    if (l->text() != shown)
+        l->setText(shown);
 }
 
 PanePicture MainStatusBar::panePicture(int id) const
