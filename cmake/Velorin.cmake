@@ -1,19 +1,62 @@
 # Shared build helpers: every library and test goes through these so that
 # warnings, precompiled headers and test registration stay the same.
 
-function(velorin_target_defaults target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+function(velorin_warnings target)
+    # -Winvalid-pch: a target whose flags or macros do not fit the shared
+    # precompiled header says so instead of silently parsing it again.
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Winvalid-pch)
 endfunction()
 
-# velorin_add_library(name SOURCES ... DEPS ... [PCH header ...])
+# Two precompiled headers serve the whole tree, each built once: cmake/pch/code.h
+# for the libraries and programs, cmake/pch/tests.h for the test programs
+# (their own optimisation level, GoogleTest and QtTest). Every target reuses
+# one of them; a header per target would be parsed and written again for each.
+#
+# A header built with a macro on its command line serves only compiles that
+# define it the same way, so each one is built with the macros all of its
+# users share: Qt Core's for code.h (Gui, Widgets and Sql lend it their include
+# folders only), those of Qt Widgets, QtTest and GoogleTest for tests.h.
+set(VELORIN_TEST_OPTIMISATION)
+if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
+    # Test code itself gains nothing from -O2 and takes a third longer to build;
+    # the code under test keeps its own flags in its libraries.
+    set(VELORIN_TEST_OPTIMISATION -O1)
+endif()
+
+add_library(velorin_pch_code OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/empty.cpp)
+target_link_libraries(velorin_pch_code PRIVATE Qt6::Core)
+target_include_directories(velorin_pch_code SYSTEM PRIVATE
+    $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:Qt6::Sql,INTERFACE_INCLUDE_DIRECTORIES>)
+target_include_directories(velorin_pch_code PRIVATE ${PROJECT_SOURCE_DIR})
+target_precompile_headers(velorin_pch_code PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/code.h)
+set_target_properties(velorin_pch_code PROPERTIES AUTOMOC OFF)
+velorin_warnings(velorin_pch_code)
+
+add_library(velorin_pch_tests OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/empty.cpp)
+target_link_libraries(velorin_pch_tests PRIVATE Qt6::Widgets Qt6::Test GTest::gtest)
+target_include_directories(velorin_pch_tests SYSTEM PRIVATE
+    $<TARGET_PROPERTY:Qt6::Sql,INTERFACE_INCLUDE_DIRECTORIES>)
+target_include_directories(velorin_pch_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_options(velorin_pch_tests PRIVATE ${VELORIN_TEST_OPTIMISATION})
+target_precompile_headers(velorin_pch_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/tests.h)
+set_target_properties(velorin_pch_tests PROPERTIES AUTOMOC OFF)
+velorin_warnings(velorin_pch_tests)
+
+# Warnings and the shared precompiled header of a library or program.
+function(velorin_target_defaults target)
+    velorin_warnings(${target})
+    target_precompile_headers(${target} REUSE_FROM velorin_pch_code)
+endfunction()
+
+# velorin_add_library(name SOURCES ... DEPS ...). A PCH list is still taken
+# and ignored: the shared header serves every library.
 function(velorin_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    if(ARG_PCH)
-        target_precompile_headers(${name} PRIVATE ${ARG_PCH})
-    endif()
     velorin_target_defaults(${name})
 endfunction()
 
@@ -33,16 +76,10 @@ function(velorin_add_test name)
     cmake_parse_arguments(ARG "RUN_SERIAL" "RESOURCE_LOCK" "SOURCES;DEPS;PCH" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} velorin_testsupport)
-    if(ARG_PCH)
-        target_precompile_headers(${name} PRIVATE ${ARG_PCH})
-    endif()
-    target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/testsupport/qtprinters.h)
-    # Test code itself gains nothing from -O2 and takes a third longer to build;
-    # the code under test keeps its own flags in its libraries.
-    if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
-        target_compile_options(${name} PRIVATE -O1)
-    endif()
-    velorin_target_defaults(${name})
+    # The shared test header brings testsupport/qtprinters.h to every test.
+    target_precompile_headers(${name} REUSE_FROM velorin_pch_tests)
+    target_compile_options(${name} PRIVATE ${VELORIN_TEST_OPTIMISATION})
+    velorin_warnings(${name})
     target_compile_definitions(${name} PRIVATE VELORIN_PYTHON3="${VELORIN_PYTHON3}")
     set(lock)
     if(ARG_RESOURCE_LOCK)
