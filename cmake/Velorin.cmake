@@ -83,6 +83,34 @@ function(velorin_add_test name)
     target_precompile_headers(${name} REUSE_FROM velorin_pch_tests)
     target_compile_options(${name} PRIVATE ${VELORIN_TEST_OPTIMISATION})
     velorin_warnings(${name})
+    # Test files compile four to a batch: a test file is mostly GoogleTest and
+    # Qt templates, which a batch instantiates once, and a batch rebuilds in
+    # about the time one test file took alone. The names in the anonymous
+    # namespaces of one program's test files are kept apart, as any of its
+    # files may share a batch: a clash of types or variables is a
+    # redefinition or ambiguity error naming both files, and one of functions
+    # (which would overload silently) fails cmake/batchnames.py. Either is
+    # mended by renaming one of the two, or sharing the helper in a header.
+    # TEST_F classes deriving from a fixture of the anonymous namespace are
+    # fine within their program, which -Wsubobject-linkage cannot tell.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    set(checked)
+    foreach(source IN LISTS ARG_SOURCES)
+        if(source MATCHES "\\.cpp$")
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                OUTPUT_VARIABLE path)
+            list(APPEND checked ${path})
+        endif()
+    endforeach()
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_batchnames.stamp)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${VELORIN_PYTHON3} ${PROJECT_SOURCE_DIR}/cmake/batchnames.py ${name} ${checked}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${PROJECT_SOURCE_DIR}/cmake/batchnames.py ${checked}
+        COMMENT "Checking the file-local function names of ${name}"
+        VERBATIM)
+    target_sources(${name} PRIVATE ${stamp})
     target_compile_definitions(${name} PRIVATE VELORIN_PYTHON3="${VELORIN_PYTHON3}")
     set(lock)
     if(ARG_RESOURCE_LOCK)

@@ -15,8 +15,8 @@ using namespace velorin::audio::testing;
 
 namespace {
 
-constexpr QRgb Black = 0xff000000u;
-const QRgb Red = qRgb(255, 0, 0);
+constexpr QRgb kBlack = 0xff000000u;
+const QRgb kRed = qRgb(255, 0, 0);
 
 QList<QMessageBox *> audioMessageBoxes()
 {
@@ -170,7 +170,7 @@ TEST_F(AudioCtrlTest, WaterfallDrawsGeneratedBlocks)
     CAudioCtrl control;
     control.resize(400, 300);
     control.show();
-    EXPECT_EQ(control.grab().toImage().pixel(10, 10) | 0xff000000u, Black); // first paint binds
+    EXPECT_EQ(control.grab().toImage().pixel(10, 10) | 0xff000000u, kBlack); // first paint binds
 
     CFft fft(N, Rate);
     // 1000 Hz lands in bin 93: row 300 - 93.
@@ -180,18 +180,18 @@ TEST_F(AudioCtrlTest, WaterfallDrawsGeneratedBlocks)
 
     const QImage picture = control.grab().toImage();
     for (int x = 0; x < 10; ++x) {
-        EXPECT_EQ(picture.pixel(x, 207) | 0xff000000u, Red) << x;
-        EXPECT_EQ(picture.pixel(x, 100) | 0xff000000u, Black) << x;
+        EXPECT_EQ(picture.pixel(x, 207) | 0xff000000u, kRed) << x;
+        EXPECT_EQ(picture.pixel(x, 100) | 0xff000000u, kBlack) << x;
     }
-    EXPECT_EQ(picture.pixel(10, 207) | 0xff000000u, Black);
+    EXPECT_EQ(picture.pixel(10, 207) | 0xff000000u, kBlack);
 
     // Frozen: the picture stays as it is.
     control.Freeze();
     feed(fft, tone);
-    EXPECT_EQ(control.grab().toImage().pixel(10, 207) | 0xff000000u, Black);
+    EXPECT_EQ(control.grab().toImage().pixel(10, 207) | 0xff000000u, kBlack);
     control.Thaw();
     feed(fft, tone);
-    EXPECT_EQ(control.grab().toImage().pixel(10, 207) | 0xff000000u, Red);
+    EXPECT_EQ(control.grab().toImage().pixel(10, 207) | 0xff000000u, kRed);
 
     // Another view, then back: the waterfall starts afresh from the left.
     control.Mode(7);
@@ -199,19 +199,19 @@ TEST_F(AudioCtrlTest, WaterfallDrawsGeneratedBlocks)
     control.Mode(1);
     feed(fft, monoBlock([](int n) { return sine(16000.0, binHertz(50), n); }));
     const QImage fresh = control.grab().toImage();
-    EXPECT_EQ(fresh.pixel(0, 250) | 0xff000000u, Red);
-    EXPECT_EQ(fresh.pixel(0, 207) | 0xff000000u, Black);
-    EXPECT_EQ(fresh.pixel(4, 207) | 0xff000000u, Black);
+    EXPECT_EQ(fresh.pixel(0, 250) | 0xff000000u, kRed);
+    EXPECT_EQ(fresh.pixel(0, 207) | 0xff000000u, kBlack);
+    EXPECT_EQ(fresh.pixel(4, 207) | 0xff000000u, kBlack);
 
     // Reversing the scan direction clears the picture and puts bin 93 at row 93.
     control.SetScanDirection(1);
     feed(fft, tone);
     const QImage mirrored = control.grab().toImage();
-    EXPECT_EQ(mirrored.pixel(0, 93) | 0xff000000u, Red);
-    EXPECT_EQ(mirrored.pixel(0, 250) | 0xff000000u, Black);
+    EXPECT_EQ(mirrored.pixel(0, 93) | 0xff000000u, kRed);
+    EXPECT_EQ(mirrored.pixel(0, 250) | 0xff000000u, kBlack);
 
     control.Clear();
-    EXPECT_EQ(control.grab().toImage().pixel(0, 93) | 0xff000000u, Black);
+    EXPECT_EQ(control.grab().toImage().pixel(0, 93) | 0xff000000u, kBlack);
 }
 
 TEST_F(AudioCtrlTest, AmplitudeViewUsesTheChosenChannelFromTheNextBlock)
@@ -231,7 +231,7 @@ TEST_F(AudioCtrlTest, AmplitudeViewUsesTheChosenChannelFromTheNextBlock)
     feed(fft, block);
     QImage picture = control.grab().toImage();
     EXPECT_EQ(picture.pixel(100, 0) | 0xff000000u, green);
-    EXPECT_EQ(picture.pixel(400, 0) | 0xff000000u, Black);
+    EXPECT_EQ(picture.pixel(400, 0) | 0xff000000u, kBlack);
 
     control.SetChannel(1);
     feed(fft, block); // still the left channel, drawn yellow
@@ -240,7 +240,7 @@ TEST_F(AudioCtrlTest, AmplitudeViewUsesTheChosenChannelFromTheNextBlock)
     feed(fft, block);
     picture = control.grab().toImage();
     EXPECT_EQ(picture.pixel(400, 0) | 0xff000000u, yellow);
-    EXPECT_EQ(picture.pixel(100, 0) | 0xff000000u, Black);
+    EXPECT_EQ(picture.pixel(100, 0) | 0xff000000u, kBlack);
 }
 
 TEST_F(AudioCtrlTest, BlocksBeforeTheFirstPaintAreNotDrawn)

@@ -19,7 +19,7 @@ namespace {
 
 const QString Marker = QStringLiteral("<!-- Reply form eQSL.cc ADIF Real-time Interface -->");
 
-QString Param(const QJsonObject &request, const char *key)
+QString RequestParam(const QJsonObject &request, const char *key)
 {
     const QJsonArray values =
         request.value(QStringLiteral("params")).toObject().value(QLatin1String(key)).toArray();
@@ -95,7 +95,7 @@ TEST_F(TransferTest, EqslUploadArrivesWholeAndTheReplyIsReported)
     EXPECT_EQ(Messages(status), QStringList{QStringLiteral("OK: G4/K1ABC added to eQSL Inbox.")});
     const auto requests = server->requests(QStringLiteral("/qslcard/importADIF.cfm"));
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(Param(requests[0], "ADIFData"),
+    EXPECT_EQ(RequestParam(requests[0], "ADIFData"),
               QStringLiteral("Upload<ADIF_VER:4>1.00<LOG_PGM:7>Velorin<EQSL_USER:5>K1ZZZ"
                              "<EQSL_PSWD:11>a&b;c#d%e f<EOH><CALL:8>G4/K1ABC<QSO_DATE:7>2024061"
                              "<TIME_ON:4>1230<MODE:3>SSB<BAND:3>20M<FREQ:6>14.250<RST_SENT:2>57"
@@ -228,10 +228,10 @@ TEST_F(TransferTest, LoTWReportIsDownloadedIntoTheAdifFolder)
     EXPECT_EQ(progress[1].at(0).toInt(), 200);
     const auto requests = server->requests(QStringLiteral("/lotwuser/lotwreport.adi"));
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(Param(requests[0], "login"), QStringLiteral("k1zzz"));
-    EXPECT_EQ(Param(requests[0], "password"), password);
-    EXPECT_EQ(Param(requests[0], "qso_qslsince"), QStringLiteral("2024-01-01"));
-    EXPECT_EQ(Param(requests[0], "qso_owncall"), QStringLiteral("<missing>"));
+    EXPECT_EQ(RequestParam(requests[0], "login"), QStringLiteral("k1zzz"));
+    EXPECT_EQ(RequestParam(requests[0], "password"), password);
+    EXPECT_EQ(RequestParam(requests[0], "qso_qslsince"), QStringLiteral("2024-01-01"));
+    EXPECT_EQ(RequestParam(requests[0], "qso_owncall"), QStringLiteral("<missing>"));
     for (const char *name : {"ImportError.txt", "LoTW_DL_Session.txt"}) {
         const QString log = readLog(QLatin1String(name));
         EXPECT_TRUE(log.contains(QStringLiteral("********"))) << name;
@@ -257,7 +257,7 @@ TEST_F(TransferTest, LoTWFailuresAnswerOneAndLeaveNoFile)
                   {QStringLiteral("<html><body>Username/password incorrect</body></html>")});
     EXPECT_EQ(getLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, QStringLiteral("K1ZZZ")),
               1);
-    EXPECT_EQ(Param(server->requests().last(), "qso_owncall"), QStringLiteral("K1ZZZ"));
+    EXPECT_EQ(RequestParam(server->requests().last(), "qso_owncall"), QStringLiteral("K1ZZZ"));
     EXPECT_TRUE(QDir(tmp.file(QStringLiteral("Quorvane/adif"))).isEmpty());
     EXPECT_TRUE(readLog(QStringLiteral("ImportError.txt"))
                     .contains(QStringLiteral("File not received from the ARRL.")));
@@ -328,7 +328,7 @@ TEST_F(TransferTest, StationSiteTexts)
     ASSERT_EQ(spots.size(), 2);
     EXPECT_EQ(spots[1].value(QStringLiteral("query")).toString(),
               QStringLiteral("call=K1ABC%2FP+%C3%A9%26"));
-    EXPECT_EQ(Param(spots[1], "call"), QStringLiteral("K1ABC/P é&"));
+    EXPECT_EQ(RequestParam(spots[1], "call"), QStringLiteral("K1ABC/P é&"));
 
     server->route(QStringLiteral("/programs/GetDXNewsForVL.php"), {QStringLiteral("NOT FOUND: x")});
     EXPECT_EQ(siteText(&PellumControl::GetDXNewsLater), QStringLiteral("No news found at Sendora"));
@@ -349,7 +349,8 @@ TEST_F(TransferTest, StationSiteTexts)
     server->route(QStringLiteral("/programs/GetLast10AudioClips.php"), {QStringLiteral("a.mp3")});
     EXPECT_EQ(siteText(&PellumControl::GetLast4AudioClipsLater), QStringLiteral("a.mp3"));
     EXPECT_EQ(
-        Param(server->requests(QStringLiteral("/programs/GetLast10AudioClips.php")).last(), "call"),
+        RequestParam(server->requests(QStringLiteral("/programs/GetLast10AudioClips.php")).last(),
+                     "call"),
         QStringLiteral("K1 ZZ&"));
 }
 

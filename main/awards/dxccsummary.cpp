@@ -51,7 +51,7 @@ bool IsFiveBandDxcc(const QString &award)
     return award.compare(FiveBand, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<EntityTotals> CountEntityTotals(const QString &bandPlanPath, QString *error)
+std::optional<EntityCounts> CountEntityTotals(const QString &bandPlanPath, QString *error)
 {
     DbConnection c(bandPlanPath);
     QSqlQuery q(c.db());
@@ -65,7 +65,7 @@ std::optional<EntityTotals> CountEntityTotals(const QString &bandPlanPath, QStri
             *error = c.isOpen() ? q.lastError().text() : c.errorText();
         return std::nullopt;
     }
-    return EntityTotals{q.value(0).toInt(), q.value(1).toInt()};
+    return EntityCounts{q.value(0).toInt(), q.value(1).toInt()};
 }
 
 std::optional<DxccSummaryCounts> CountDxccSummary(const DxccSummaryInput &in, QString *error)

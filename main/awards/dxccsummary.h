@@ -19,12 +19,12 @@ bool IsFiveBandDxcc(const QString &award);
 
 // The entity totals of the band plan: entities in use and not deleted
 // (numbers 1 to 999), and deleted entities.
-struct EntityTotals
+struct EntityCounts
 {
     int active = 0;
     int deleted = 0;
 };
-std::optional<EntityTotals> CountEntityTotals(const QString &bandPlanPath, QString *error);
+std::optional<EntityCounts> CountEntityTotals(const QString &bandPlanPath, QString *error);
 
 // The figures of each column (one, or the five bands 80 ... 10 m).
 struct DxccSummaryCounts

@@ -24,7 +24,7 @@ Form27::Form27(Globals &g, Form27Services services, QWidget *parent)
     connect(m_check2, &QPushButton::clicked, this, &Form27::Check2_Click);
     addOk(5280);
     QString error;
-    if (const std::optional<EntityTotals> t = CountEntityTotals(m_g.BandPlanDb, &error))
+    if (const std::optional<EntityCounts> t = CountEntityTotals(m_g.BandPlanDb, &error))
         m_totals = *t;
     else
         DebugTrace(QStringLiteral("DXCC Summary: ") + error);

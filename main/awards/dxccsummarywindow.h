@@ -31,7 +31,7 @@ public:
     QLabel *activeLabel() const { return m_label4; }
     QLabel *deletedLabel() const { return m_label5; }
     SummarySheets &sheets() const { return *m_sheets; }
-    const EntityTotals &totals() const { return m_totals; }
+    const EntityCounts &totals() const { return m_totals; }
 
 protected:
     void refresh() override { ShowDXCCSummary(); }
@@ -40,7 +40,7 @@ private:
     Form27Services m_s;
     QLabel *m_label5 = nullptr;
     QPushButton *m_check2 = nullptr;
-    EntityTotals m_totals;
+    EntityCounts m_totals;
 };
 
 } // namespace velorin::awards

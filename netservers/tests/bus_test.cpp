@@ -15,7 +15,7 @@ using velorin::testing::TempFolder;
 
 namespace {
 
-constexpr int kWaitMs = 15000;
+constexpr int kBusWaitMs = 15000;
 
 // Runs one server program in a scratch home and waits for its bus name.
 struct ServerProgram
@@ -40,13 +40,13 @@ struct ServerProgram
             return false;
         QDBusConnectionInterface *names = bus.interface();
         return QTest::qWaitFor([&] { return names->isServiceRegistered(service).value(); },
-                               kWaitMs);
+                               kBusWaitMs);
     }
 
     int stop()
     {
         process.terminate();
-        process.waitForFinished(kWaitMs);
+        process.waitForFinished(kBusWaitMs);
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 };
@@ -79,7 +79,7 @@ TEST(BusPrograms, NimbrelAnswersOnTheSessionBus)
     EXPECT_EQ(web.DisconnectModem().value(), false);
     EXPECT_EQ(web.CancelWebOperation().value(), 0);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return ready.count() == 1 && cancelled.count() == 1; }, kWaitMs));
+        QTest::qWaitFor([&] { return ready.count() == 1 && cancelled.count() == 1; }, kBusWaitMs));
     EXPECT_TRUE(ready.at(0).at(0).toBool());
     EXPECT_EQ(cancelled.at(0).at(0).value<short>(), 100);
     EXPECT_TRUE(QFile::exists(
@@ -112,7 +112,7 @@ TEST(BusPrograms, DunmereAnswersOnTheSessionBus)
     EXPECT_TRUE(outside.isError());
     EXPECT_FALSE(tnc.isPortInitialized());
     tnc.CheckDunmereOK().waitForFinished();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.count() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.count() == 1; }, kBusWaitMs));
     EXPECT_EQ(dunmere.stop(), 0);
 }
 
@@ -136,7 +136,7 @@ TEST(BusPrograms, ServersEndWhenTheirBusGoesAway)
                                       QString::fromLatin1(server.service), bus));
             QSignalSpy finished(&program.process, &QProcess::finished);
             privateBus.end();
-            EXPECT_TRUE(finished.wait(kWaitMs) || !finished.isEmpty());
+            EXPECT_TRUE(finished.wait(kBusWaitMs) || !finished.isEmpty());
             program.process.kill();
             program.process.waitForFinished();
         }

@@ -16,13 +16,13 @@ using Kind = NodeEvent::Kind;
 
 namespace {
 
-constexpr int kWaitMs = 15000;
+constexpr int kTncWaitMs = 15000;
 const QString kSpot = QStringLiteral(
     "DX de W1AW:      14025.0  JA1ABC       cq dx                          1234Z FN31");
 const QString kOtherSpot = QStringLiteral(
     "DX de G4ABC:     21074.0  ZS6AA        FT8 -12dB                      1236Z IO91");
 const QString kWwv = QStringLiteral("WWV de VE7CC <18>:   SFI=150, A=5, K=1, No Storms");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kLineEnd = QStringLiteral("\r\n");
 
 QVector<NodeEvent> recognised(const QVector<NodeEvent> &events)
 {
@@ -56,7 +56,7 @@ TEST(PacketNodeParser, SpotLineSplitOverTwoChunks)
     EXPECT_EQ(events[0].kind, Kind::RawData);
     events = parser.parse(kSpot.mid(20) + QStringLiteral("\r\n"), false);
     ASSERT_EQ(events.size(), 2);
-    EXPECT_EQ(events[1], (NodeEvent{Kind::Spot, kSpot + kCrLf}));
+    EXPECT_EQ(events[1], (NodeEvent{Kind::Spot, kSpot + kLineEnd}));
 }
 
 TEST(PacketNodeParser, LineKindsAndRepeats)
@@ -69,16 +69,18 @@ TEST(PacketNodeParser, LineKindsAndRepeats)
     };
     const QString note = QStringLiteral("K1ABC de W1AW: QSY 20m");
     const Case cases[] = {
-        {"same spot twice raises once", kSpot + "\r" + kSpot + "\r", {{Kind::Spot, kSpot + kCrLf}}},
+        {"same spot twice raises once",
+         kSpot + "\r" + kSpot + "\r",
+         {{Kind::Spot, kSpot + kLineEnd}}},
         {"A B A raises all three",
          kSpot + "\r" + kOtherSpot + "\r" + kSpot + "\r",
-         {{Kind::Spot, kSpot + kCrLf},
-          {Kind::Spot, kOtherSpot + kCrLf},
-          {Kind::Spot, kSpot + kCrLf}}},
+         {{Kind::Spot, kSpot + kLineEnd},
+          {Kind::Spot, kOtherSpot + kLineEnd},
+          {Kind::Spot, kSpot + kLineEnd}}},
         // A spot is a spot whatever its comment says.
         {"a spot whose comment says DISCONN",
          kSpot + " DISCONNECTED\r",
-         {{Kind::Spot, kSpot + " DISCONNECTED" + kCrLf}}},
+         {{Kind::Spot, kSpot + " DISCONNECTED" + kLineEnd}}},
         {"a spot whose comment holds WWV de",
          "DX de W1AW:      14025.0  JA1ABC       WWV de K7 here  1234Z\r",
          {{Kind::Spot,
@@ -91,8 +93,8 @@ TEST(PacketNodeParser, LineKindsAndRepeats)
         {"a disconnect message",
          "*** DISCONNECTED from GB7DJK\r",
          {{Kind::Disconnected, QString()}}},
-        {"private note", note + "\r", {{Kind::PrivateNote, note + kCrLf}}},
-        {"WWV once", kWwv + "\r" + kWwv + "\r", {{Kind::WwvReport, kWwv + kCrLf}}},
+        {"private note", note + "\r", {{Kind::PrivateNote, note + kLineEnd}}},
+        {"WWV once", kWwv + "\r" + kWwv + "\r", {{Kind::WwvReport, kWwv + kLineEnd}}},
         {"connect message",
          "*** CONNECTED to GB7DJK\r",
          {{Kind::ConnectedToNode, QStringLiteral("Connected to GB7DJK\r\n")}}},
@@ -120,8 +122,8 @@ TEST(PacketNodeParser, HoldKeepsChunksUntilRelease)
     const auto released = parser.hold(false);
     ASSERT_EQ(released.size(), 3);
     EXPECT_EQ(released[0], (NodeEvent{Kind::RawData, QString()}));
-    EXPECT_EQ(released[1], (NodeEvent{Kind::Spot, kSpot + kCrLf}));
-    EXPECT_EQ(released[2], (NodeEvent{Kind::Spot, kOtherSpot + kCrLf}));
+    EXPECT_EQ(released[1], (NodeEvent{Kind::Spot, kSpot + kLineEnd}));
+    EXPECT_EQ(released[2], (NodeEvent{Kind::Spot, kOtherSpot + kLineEnd}));
     EXPECT_EQ(recognised(parser.parse(kWwv + "\r", false)).size(), 1);
 }
 
@@ -136,7 +138,7 @@ TEST(PacketNodeParser, GarbageAndEndlessLinesStayBounded)
     EXPECT_GT(parser.droppedCharacters(), 0);
     const auto events = recognised(parser.parse(QStringLiteral("\r") + kSpot + "\r", false));
     ASSERT_FALSE(events.isEmpty());
-    EXPECT_EQ(events.last(), (NodeEvent{Kind::Spot, kSpot + kCrLf}));
+    EXPECT_EQ(events.last(), (NodeEvent{Kind::Spot, kSpot + kLineEnd}));
 }
 
 TEST(TncModels, TableAndPortNames)
@@ -203,7 +205,7 @@ TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
     if (!socat.waitForStarted())
         GTEST_SKIP() << "socat is not installed";
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QFileInfo::exists(tncPath) && QFileInfo::exists(nodePath); }, kWaitMs));
+        [&] { return QFileInfo::exists(tncPath) && QFileInfo::exists(nodePath); }, kTncWaitMs));
 
     QSerialPort fake;
     fake.setPortName(QFileInfo(nodePath).canonicalFilePath());
@@ -231,7 +233,7 @@ TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
     ASSERT_EQ(tnc.InitializeTNCPort(tncPath, "9600", "N", "8", "1"), 0);
     EXPECT_TRUE(tnc.IsPortInitialized());
     EXPECT_EQ(tnc.SetTNCType(QStringLiteral("pk-232")), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kTncWaitMs));
     EXPECT_TRUE(connected.at(0).at(0).toBool());
     EXPECT_TRUE(tnc.IsTNCInitialized());
     EXPECT_EQ(raw.count(), 0); // the prompt wait shows nothing
@@ -242,7 +244,8 @@ TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
     tnc.SendTextToTNC(QStringLiteral("C GB7DJK\rBYE\x03\n\r"));
     tnc.GoToCommandModeEsc();
     const QByteArray expected("\x03mycall K1ABC\rRESTART\rPA\rC GB7DJKBYE\r\x1b");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen == expected; }, kWaitMs)) << seen.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen == expected; }, kTncWaitMs))
+        << seen.toStdString();
 
     fake.write("*** CONNECTED to GB7DJK\r\n");
     fake.write(kSpot.left(33).toLatin1());
@@ -250,11 +253,11 @@ TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
     QTest::qWait(30);
     fake.write((kSpot.mid(33) + "\r\n" + kWwv + "\r\nK1ABC de W1AW: QSY 20m\r\n").toLatin1());
     fake.write("*** DISCONNECTED from GB7DJK\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.count() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.count() == 1; }, kTncWaitMs));
     ASSERT_EQ(node.count(), 1);
     EXPECT_EQ(node.at(0).at(0).toString(), QStringLiteral("Connected to GB7DJK\r\n"));
     ASSERT_EQ(spots.count(), 1);
-    EXPECT_EQ(spots.at(0).at(0).toString(), kSpot + kCrLf);
+    EXPECT_EQ(spots.at(0).at(0).toString(), kSpot + kLineEnd);
     ASSERT_EQ(wwv.count(), 1);
     ASSERT_EQ(notes.count(), 1);
     EXPECT_EQ(notes.at(0).at(0).toString(), QStringLiteral("K1ABC de W1AW: QSY 20m\r\n"));

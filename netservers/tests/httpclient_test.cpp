@@ -20,7 +20,7 @@ using velorin::testing::TempFolder;
 using velorin::testing::TestHttpServer;
 
 namespace {
-constexpr int kWaitMs = 15000;
+constexpr int kHttpWaitMs = 15000;
 
 // An https server on 127.0.0.1 with a certificate nobody vouches for until
 // the test trusts it.
@@ -41,7 +41,7 @@ public:
                 banner += QString::fromUtf8(m_server.readAllStandardOutput());
                 return port.match(banner).hasMatch() || m_server.state() == QProcess::NotRunning;
             },
-            kWaitMs);
+            kHttpWaitMs);
         m_port = port.match(banner).captured(1).toInt();
     }
     ~HttpsPeer()
@@ -191,10 +191,10 @@ TEST(HttpClient, AbortEndsARunningRequestPromptly)
     QObject::connect(&client, &HttpClient::finished,
                      [&](const HttpClient::Result &r) { result = r; });
     client.get(server.base() + QStringLiteral("/slow"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, kHttpWaitMs));
     EXPECT_TRUE(client.isRunning());
     client.abort();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kHttpWaitMs));
     EXPECT_EQ(result->error, QStringLiteral("aborted"));
     EXPECT_FALSE(client.isRunning());
 }
@@ -215,7 +215,7 @@ TEST(HttpClient, ProgressComesInPercentsBeforeTheResult)
         percents << -1; // the result's place among the reports
     });
     client.get(server.base() + QStringLiteral("/big"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.has_value(); }, kHttpWaitMs));
     EXPECT_EQ(*received, page.size());
     ASSERT_GE(percents.size(), 2);
     EXPECT_EQ(percents.last(), -1);

@@ -34,7 +34,7 @@ const QByteArray kSpot2 =
     "DX de DL1XYZ:    7012.5  VK9XX        up 2 \x07                        1235Z JO62\r\n";
 const QByteArray kSpot3 =
     "DX de G4ABC:     21074.0  ZS6AA        FT8 -12dB                      1236Z IO91\r\n";
-const QByteArray kWwv = "WWV de VE7CC <18>:   SFI=150, A=5, K=1, No Storms -> No Storms\r\n";
+const QByteArray kWwvLine = "WWV de VE7CC <18>:   SFI=150, A=5, K=1, No Storms -> No Storms\r\n";
 
 // Telnet negotiation a DX Spider node sends first.
 const QByteArray kNegotiation = QByteArray("\xff\xfd\x18\xff\xfb\x01\xff\xfb\x03", 9);
@@ -111,7 +111,7 @@ TEST_F(NimbrelFixture, LogsInAndDeliversEachSpotLineOnceInOrder)
     // Spot lines cut at awkward places, with a WWV line between them; each
     // piece arrives before the next is sent.
     const QList<QByteArray> pieces = {kSpot1.left(30), kSpot1.mid(30) + kSpot2.left(10),
-                                      kSpot2.mid(10) + kWwv + kSpot3.left(79), kSpot3.mid(79)};
+                                      kSpot2.mid(10) + kWwvLine + kSpot3.left(79), kSpot3.mid(79)};
     for (const QByteArray &piece : pieces) {
         node.send(piece);
         ASSERT_TRUE(
@@ -120,7 +120,7 @@ TEST_F(NimbrelFixture, LogsInAndDeliversEachSpotLineOnceInOrder)
     ASSERT_TRUE(QTest::qWaitFor([&] { return linesOf(spots).size() >= 3; }, kWaitMs))
         << spots.toStdString() << "\nraw: " << raw.toStdString();
     EXPECT_EQ(linesOf(spots), (QStringList{lineText(kSpot1), lineText(kSpot2), lineText(kSpot3)}));
-    EXPECT_TRUE(raw.contains(QString::fromLatin1(kWwv)));
+    EXPECT_TRUE(raw.contains(QString::fromLatin1(kWwvLine)));
 
     const QByteArray log = temp.readFile(QStringLiteral("Logs/weblog.txt"));
     EXPECT_TRUE(log.contains("Nimbrel version"));

@@ -8,7 +8,7 @@
 #include <QUrlQuery>
 
 using namespace velorin::netservers;
-using Kind = PageContent::Kind;
+using PageKind = PageContent::Kind;
 
 TEST(WebPages, WebClusterPagesAreCutCleanedAndClassified)
 {
@@ -16,26 +16,26 @@ TEST(WebPages, WebClusterPagesAreCutCleanedAndClassified)
     {
         const char *name;
         QString page;
-        std::optional<Kind> kind;
+        std::optional<PageKind> kind;
         QString text;
     };
     const Case cases[] = {
         {"spot block of a summit page",
          QStringLiteral("<html>DX Summit<PRE>\r\n<A href=\"x\">JA1ABC</A> 14025.0<br>\r\n</PRE>"),
-         Kind::Spots, QStringLiteral("JA1ABC 14025.0")},
-        {"wwv page", QStringLiteral("<html>WWV-info <pre>SFI=150</pre>"), Kind::Wwv,
+         PageKind::Spots, QStringLiteral("JA1ABC 14025.0")},
+        {"wwv page", QStringLiteral("<html>WWV-info <pre>SFI=150</pre>"), PageKind::Wwv,
          QStringLiteral("SFI=150")},
         {"announcements", QStringLiteral("<html>announcements <PRE>QRV soon</PRE>"),
-         Kind::Announcements, QStringLiteral("QRV soon")},
-        {"no block and no marker: the raw page", QStringLiteral("plain text"), Kind::Announcements,
-         QStringLiteral("plain text")},
+         PageKind::Announcements, QStringLiteral("QRV soon")},
+        {"no block and no marker: the raw page", QStringLiteral("plain text"),
+         PageKind::Announcements, QStringLiteral("plain text")},
         {"summit with the last announcements is not spots",
-         QStringLiteral("xsummit last 25 announcements <PRE>QRV</PRE>"), Kind::Announcements,
+         QStringLiteral("xsummit last 25 announcements <PRE>QRV</PRE>"), PageKind::Announcements,
          QStringLiteral("QRV")},
-        {"mixed-case tag is not cut", QStringLiteral("x toptd <Pre>spots</Pre>"), Kind::Spots,
+        {"mixed-case tag is not cut", QStringLiteral("x toptd <Pre>spots</Pre>"), PageKind::Spots,
          QStringLiteral("x toptd <Pre>spots</Pre>")},
         {"marker at the first character does not count", QStringLiteral("WWV-info<PRE>x</PRE>"),
-         Kind::Announcements, QStringLiteral("WWV-info<PRE>x</PRE>")},
+         PageKind::Announcements, QStringLiteral("WWV-info<PRE>x</PRE>")},
         {"unclosed capital block fails", QStringLiteral("a<PRE>spots</pre>"), std::nullopt, {}},
         {"empty block raises nothing", QStringLiteral("a summit <PRE> </PRE>"), std::nullopt, {}},
     };
@@ -53,7 +53,7 @@ TEST(WebPages, ServiceSpotLists)
 {
     const auto spots = ReadServiceSpotList(QStringLiteral("x Sendora DX-spots<PRE> a<br>b </PRE>"));
     ASSERT_TRUE(spots);
-    EXPECT_EQ(spots->kind, Kind::Spots);
+    EXPECT_EQ(spots->kind, PageKind::Spots);
     EXPECT_EQ(spots->text, QStringLiteral("ab"));
     // Without an opening tag the text starts at the fifth character.
     const auto bare = ReadServiceSpotList(QStringLiteral("1234Sendora list</PRE>"));

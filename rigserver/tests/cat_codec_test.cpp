@@ -9,15 +9,12 @@
 #include "rigserver/cat/replyparsers.h"
 #include "rigserver/cat/rigcommands.h"
 #include "rigserver/cat/textcommandport.h"
+#include "rigserver/tests/hexbytes.h"
 
 using namespace tavrix::cat;
+using tavrix::testing::hx;
 
 namespace {
-
-QByteArray hx(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 RigContext rig(int family, const char *model, quint8 address = 0)
 {

@@ -3,15 +3,12 @@
 #include <QList>
 
 #include "rigserver/cat/replyframer.h"
+#include "rigserver/tests/hexbytes.h"
 
 using tavrix::cat::ReplyFramer;
+using tavrix::testing::hx;
 
 namespace {
-
-QByteArray hx(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 QList<QByteArray> drain(ReplyFramer &f)
 {

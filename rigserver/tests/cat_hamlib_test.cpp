@@ -77,7 +77,7 @@ bool holdsOpen(qint64 pid, const QString &path)
     return false;
 }
 
-bool spyHas(const QSignalSpy &spy, qint32 value)
+bool spyHasFrequency(const QSignalSpy &spy, qint32 value)
 {
     for (const auto &args : spy)
         if (args.value(0).toInt() == value)
@@ -127,10 +127,10 @@ TEST(CatAgainstHamlib, KenwoodFamilyDrivesRigctlcomsDummyRig)
     ASSERT_EQ(server.RigInit(2, QStringLiteral("TS-2000")), 1);
 
     // The dummy rig starts on 145 MHz.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 14500000); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasFrequency(frequencies, 14500000); }, 10000));
     server.SetFreq(1402500);
     frequencies.clear();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasFrequency(frequencies, 1402500); }, 10000));
     // The polls after the change read the dummy's new frequency.
     const qsizetype seen = frequencies.size();
     EXPECT_TRUE(QTest::qWaitFor([&] { return frequencies.size() >= seen + 2; }, 10000));

@@ -13,16 +13,13 @@
 #include "rigserver/cat/protocols/tentec.h"
 #include "rigserver/cat/protocols/yaesu5byte.h"
 #include "rigserver/cat/protocols/yaesutext.h"
+#include "rigserver/tests/hexbytes.h"
 
 using namespace tavrix::cat;
 using namespace tavrix::cat::protocols;
+using tavrix::testing::hx;
 
 namespace {
-
-QByteArray hx(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 // `size` zero bytes with `bytes` from 0-based `at`.
 QByteArray block(int size, int at, const QByteArray &bytes)

@@ -230,7 +230,7 @@ struct RotorFixture : PtyServerFixture
     }
 };
 
-bool spyHas(const QSignalSpy &spy, int value)
+bool spyHasPosition(const QSignalSpy &spy, int value)
 {
     for (const auto &args : spy)
         if (args.value(0).toInt() == value)
@@ -252,7 +252,7 @@ TEST(RotorServer, YaesuOnSecondPortTurnsAndTracks)
               1);
     EXPECT_EQ(f.server->RotorInit(QStringLiteral("Yaesu 'B'")), 9);
     f.server->SetRotorAzimuth(9, 90);
-    EXPECT_TRUE(spyHas(positions, 90));
+    EXPECT_TRUE(spyHasPosition(positions, 90));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rotor.azimuth == 90; }, 5000));
     EXPECT_TRUE(rotor.received.startsWith("X4\rM090\r"));
 
@@ -263,7 +263,7 @@ TEST(RotorServer, YaesuOnSecondPortTurnsAndTracks)
     rotor.azimuth = 200;
     positions.clear();
     f.server->SetTrackRotor(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 200); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 200); }, 5000));
     f.server->SetTrackRotor(false);
 }
 
@@ -306,7 +306,7 @@ TEST(RotorServer, SilentRotorReportsAFaultAndKeepsTracking)
     rotor.silent = false;
     rotor.azimuth = 123;
     f.server->SetTrackRotor(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 123); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 123); }, 5000));
     EXPECT_FALSE(status.last().at(0).toBool());
     f.server->SetTrackRotor(false);
 }
@@ -330,7 +330,7 @@ TEST(RotorServer, HeathEchoIsNotABearing)
     f.server->GetRotorPosition(4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return (got += f.far.readAll()).contains("b\r"); }, 5000));
     f.far.write("123\r\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 123); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 123); }, 5000));
 }
 
 TEST(RotorServer, PstRotatorDatagramsAndBadInput)
@@ -342,7 +342,7 @@ TEST(RotorServer, PstRotatorDatagramsAndBadInput)
     f.server->InitRotor(pst.localPort(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(f.server->RotorInit(QStringLiteral("PstRotator")), 8);
     f.server->SetRotorAzimuth(8, 90);
-    EXPECT_TRUE(spyHas(positions, 90));
+    EXPECT_TRUE(spyHasPosition(positions, 90));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pst.hasPendingDatagrams(); }, 5000));
     EXPECT_EQ(pst.receiveDatagram().data(), QByteArray("<PST><AZIMUTH>090</AZIMUTH></PST>"));
     f.server->SetRotorStop(8);
@@ -392,7 +392,7 @@ TEST(RotorServer, OneSimulatorServesHamlibAndTavrix)
     f.server->GetRotorBearing(9, QStringLiteral("AZ=000")); // the last report is 0 again
     positions.clear();
     f.server->SetTrackRotor(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 90); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 90); }, 5000));
     f.server->SetTrackRotor(false);
 }
 
@@ -419,7 +419,7 @@ TEST(RotorServer, NonsenseReadingsAndUnaskedFloodsAreBounded)
     QTest::qWait(200);
     EXPECT_LE(f.links().rotors().pendingBytes(1), 256);
     f.far.write("AZ=123\r\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 123); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 123); }, 5000));
     EXPECT_EQ(f.links().rotors().pendingBytes(1), 0);
 }
 
@@ -463,7 +463,7 @@ TEST(RotorServer, M2EarlyFirmwareAndProsistelTurnAndReport)
             << rotor->received.toHex(' ').constData();
         rotor->azimuth = 245;
         f.server->SetTrackRotor(true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 245); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 245); }, 5000));
         f.server->SetTrackRotor(false);
     }
 }

@@ -40,7 +40,7 @@ using velorin::testing::TempFolder;
 
 namespace {
 
-constexpr int kWaitMs = 60000;
+constexpr int kSiteWaitMs = 60000;
 
 // The wired main window with the station web site on 127.0.0.1; Nimbrel
 // sends its live status there too.
@@ -117,9 +117,9 @@ TEST(StationWebWiring, VersionCheckHelpAndWebPages)
     check->trigger();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return w.boxSays(QStringLiteral("You have the current version of Velorin.")); },
-        kWaitMs));
+        kSiteWaitMs));
     check->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.opened.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.opened.isEmpty(); }, kSiteWaitMs));
     EXPECT_TRUE(
         w.boxSays(QStringLiteral("New Velorin version 4.2.18 is available.  Download now?")));
     EXPECT_EQ(w.opened.last(), QUrl(QStringLiteral("https://") + w.site.webHost() +
@@ -130,7 +130,7 @@ TEST(StationWebWiring, VersionCheckHelpAndWebPages)
             return w.boxSays(
                 QStringLiteral("You are using a Velorin version that hasn't been released."));
         },
-        kWaitMs));
+        kSiteWaitMs));
     // No version text, twice: said plainly, after one repeat.
     check->trigger();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -138,7 +138,7 @@ TEST(StationWebWiring, VersionCheckHelpAndWebPages)
             return w.boxSays(
                 QStringLiteral("could not be read. Please check your internet connection."));
         },
-        kWaitMs));
+        kSiteWaitMs));
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/files/version.txt")).size(), 5);
 
     w.window->setHelpFolder(QString());
@@ -198,10 +198,10 @@ TEST(StationWebWiring, PropagationAndTheNetworkLog)
     const QString expected = QStringLiteral("Sendora Propagation: SFI=120   A=8   K=2   SSN=95");
     QSignalSpy shown(w.web, &StationWeb::propagationShown);
     w.window->hooks.updatePropagationText();
-    ASSERT_TRUE(shown.wait(kWaitMs));
+    ASSERT_TRUE(shown.wait(kSiteWaitMs));
     EXPECT_EQ(caption->text(), expected);
     w.window->hooks.updatePropagationText(); // a failed answer keeps the figures
-    ASSERT_TRUE(shown.wait(kWaitMs));
+    ASSERT_TRUE(shown.wait(kSiteWaitMs));
     EXPECT_EQ(caption->text(), expected);
 
     w.g.LiveServiceEnabled = true;
@@ -214,7 +214,7 @@ TEST(StationWebWiring, PropagationAndTheNetworkLog)
     w.window->hooks.putNetLog(r);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return w.site.requestsTo(QStringLiteral("/programs/log.php")).size() == 2; },
-        kWaitMs));
+        kSiteWaitMs));
     const QStringList sent = w.site.requestsTo(QStringLiteral("/programs/log.php"));
     // The first post tweets, the second (same call) does not; the two may
     // arrive in either order.
@@ -255,7 +255,7 @@ TEST(StationWebWiring, AContactOfAModemWindowOrAnOutsideProgramReachesTheWebLog)
     ASSERT_EQ(services->createLogRecord(r), LogRecordStored);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !w.site.requestsTo(QStringLiteral("/programs/log.php")).isEmpty(); },
-        kWaitMs));
+        kSiteWaitMs));
     const QStringList sent = w.site.requestsTo(QStringLiteral("/programs/log.php"));
     ASSERT_EQ(sent.size(), 1); // answered "Y": no second request
     const auto v = SitePeer::values(sent.at(0));
@@ -291,7 +291,7 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
     w.window->hooks.sendFlash();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).size() == 1; },
-        kWaitMs));
+        kSiteWaitMs));
     // Unchanged: no call reaches the web server. The account status that
     // follows would have been sent after a pending live record.
     w.window->hooks.sendFlash();
@@ -299,7 +299,7 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
     w.window->hooks.sendOrlimb();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).isEmpty(); },
-        kWaitMs));
+        kSiteWaitMs));
     QTest::qWait(300);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).size(), 1);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).size(), 1);
@@ -333,7 +333,7 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     EXPECT_TRUE(rec->ring().full()); // 1300 blocks of 2048 bytes wrapped the ring
     QSignalSpy published(w.web, &StationWeb::clipPublished);
     w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
-    ASSERT_TRUE(published.wait(kWaitMs));
+    ASSERT_TRUE(published.wait(kSiteWaitMs));
     const QString audio = w.g.DataPath + QStringLiteral("/audio/");
     EXPECT_EQ(QFileInfo(audio + QStringLiteral("output.raw")).size(), 2650001);
     QFile mp3(audio + QStringLiteral("output.mp3"));
@@ -377,7 +377,7 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error),
                      [&] { ended = true; });
     decoder.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, kSiteWaitMs));
     // A platform without an MP3 decoder says so, or decodes nothing.
     if (!failed && frames > 0) {
         EXPECT_GT(frames, 22050);
@@ -450,7 +450,7 @@ TEST(StationWebWiring, TwitterPostsGoToTheServiceApiAndAFailureIsAStatusLine)
     std::optional<QString> result;
     w.window->hooks.putTwitter(QStringLiteral("W1AW worked K1ABC on 14.025 \"CW\""),
                                [&](const QString &error) { result = error; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kSiteWaitMs));
     EXPECT_EQ(*result, QString());
     ASSERT_EQ(service.requests.size(), 1);
     const QByteArray request = service.requests.first();
@@ -465,12 +465,12 @@ TEST(StationWebWiring, TwitterPostsGoToTheServiceApiAndAFailureIsAStatusLine)
     result.reset();
     w.window->hooks.putTwitter(QStringLiteral("W1AW worked DL1ABC"),
                                [&](const QString &error) { result = error; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kSiteWaitMs));
     EXPECT_TRUE(result->contains(QStringLiteral("401"))) << result->toStdString();
     result.reset();
     w.window->hooks.putTwitter(QStringLiteral("W1AW worked G4ABC"),
                                [&](const QString &error) { result = error; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kSiteWaitMs));
     EXPECT_EQ(*result, QString());
     EXPECT_TRUE(w.window->statusBar()->currentMessage().contains(QStringLiteral("401")))
         << w.window->statusBar()->currentMessage().toStdString();
@@ -521,7 +521,7 @@ TEST(StationWebWiring, LogSyncSaysWhatHappened)
     w.site.setAnswers({{path, {QString(), QString(), QString(), QString()}}});
     w.boxes.clear();
     sync->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kSiteWaitMs));
     EXPECT_TRUE(w.boxSays(QStringLiteral("The station web site gave no log sync answer: no "
                                          "contact was added or updated.")))
         << w.boxes.join('\n').toStdString();
@@ -532,7 +532,7 @@ TEST(StationWebWiring, LogSyncSaysWhatHappened)
                          QStringLiteral("<sync></sync>")}}});
     w.boxes.clear();
     sync->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kSiteWaitMs));
     EXPECT_TRUE(w.boxSays(QStringLiteral("Added 1 and updated 0 contacts")))
         << w.boxes.join('\n').toStdString();
 }
@@ -573,9 +573,9 @@ TEST(StationWebWiring, TheRecorderMeterShowsEachChannel)
     }
     capture->push(frames);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return left->value() == 50 && right->value() == 12; }, kWaitMs))
+        QTest::qWaitFor([&] { return left->value() == 50 && right->value() == 12; }, kSiteWaitMs))
         << left->value() << " " << right->value();
     rec->StopRecorder();
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return left->value() == 0 && right->value() == 0; }, kWaitMs));
+        QTest::qWaitFor([&] { return left->value() == 0 && right->value() == 0; }, kSiteWaitMs));
 }

@@ -15,8 +15,8 @@ using velorin::awards::testing::Qso;
 
 namespace {
 
-EntityBuildResult Build(const AwardFixture &f, qint32 itemData, bool worked = false,
-                        bool allLogs = false, bool withCounts = true)
+EntityBuildResult BuildTable(const AwardFixture &f, qint32 itemData, bool worked = false,
+                             bool allLogs = false, bool withCounts = true)
 {
     EntityBuildRequest r;
     r.context = f.context(worked, allLogs);
@@ -155,7 +155,7 @@ TEST(QualificationTable, CategoryViewContact)
         AwardFixture f;
         const qint32 id = f.addContact(c.contact);
         const QString caption = CategoryCaption(c.itemData);
-        const EntityBuildResult built = Build(f, c.itemData, c.worked);
+        const EntityBuildResult built = BuildTable(f, c.itemData, c.worked);
         ASSERT_NE(RowOf(built, 291), nullptr);
         EXPECT_EQ(RowOf(built, 291)->confirmed.toInt(), c.count);
         bool ok = false;
@@ -194,7 +194,7 @@ TEST(EntityTableBuild, OneRowPerEntityWithCountsAndTheChosenContact)
     f.addLink({70010, ja});
     f.addLink({70011, first}); // another view's slot
 
-    const EntityBuildResult r = Build(f, 7001);
+    const EntityBuildResult r = BuildTable(f, 7001);
     EXPECT_EQ(r.rows.size(), 5); // every entity of the band plan, the deleted one last
     EXPECT_TRUE(r.rows.last().deleted);
     const EntityRow *k = RowOf(r, 291);
@@ -226,7 +226,7 @@ TEST(EntityTableBuild, MarksAndDatesOfTheChosenLink)
     const qint32 id = f.addContact(old);
     f.addLink({70010, id, QStringLiteral("Main"), true, QStringLiteral("1905-01-01"), true,
                QStringLiteral("2021-04-01"), true});
-    const EntityBuildResult r = Build(f, 7001);
+    const EntityBuildResult r = BuildTable(f, 7001);
     const EntityRow *k = RowOf(r, 291);
     EXPECT_EQ(ReadStoredDateTime(k->wrkDate).date(), QDate(1899, 12, 31));
     EXPECT_TRUE(k->sub);
@@ -241,7 +241,7 @@ TEST(EntityTableBuild, ConfirmedViewWithoutCountsShowsNoContact)
 {
     AwardFixture f;
     f.addLink({70010, f.addContact(Qso{})});
-    const EntityBuildResult r = Build(f, 7001, false, false, false);
+    const EntityBuildResult r = BuildTable(f, 7001, false, false, false);
     EXPECT_EQ(RowOf(r, 291)->confirmed.toInt(), 0);
     EXPECT_EQ(RowOf(r, 291)->link(), 0);
     EXPECT_TRUE(r.state.hiddenEntities.contains(291));
@@ -249,7 +249,7 @@ TEST(EntityTableBuild, ConfirmedViewWithoutCountsShowsNoContact)
     Qso unconfirmed;
     unconfirmed.qsl = QStringLiteral("N");
     f.addLink({70012, f.addContact(unconfirmed)});
-    const EntityBuildResult worked = Build(f, 7001, true, false, false);
+    const EntityBuildResult worked = BuildTable(f, 7001, true, false, false);
     EXPECT_GT(RowOf(worked, 291)->link(), 0);
 }
 
@@ -276,7 +276,7 @@ TEST(EntityTableBuild, UnresolvedModesAndBandsAreReported)
     sat.band = QStringLiteral("SAT");
     f.addLink({70012, f.addContact(sat)});
 
-    const EntityBuildResult twenty = Build(f, 7009, true);
+    const EntityBuildResult twenty = BuildTable(f, 7009, true);
     EXPECT_EQ(twenty.unresolvedModes,
               (QStringList{QStringLiteral("MFSK"), QStringLiteral("SSTV")}));
     EXPECT_EQ(RowOf(twenty, 291)->link(), 0);
@@ -284,7 +284,7 @@ TEST(EntityTableBuild, UnresolvedModesAndBandsAreReported)
     EXPECT_TRUE(UnresolvedModesMessage(twenty.unresolvedModes)
                     .startsWith(QStringLiteral("At least one unresolved mode was found (MFSK, "
                                                "SSTV)\r\n so some QSO's are not included.")));
-    const EntityBuildResult mixed = Build(f, 7001, true);
+    const EntityBuildResult mixed = BuildTable(f, 7001, true);
     EXPECT_TRUE(mixed.unresolvedBand);
     EXPECT_EQ(RowOf(mixed, 339)->band.toInt(), 0);
     EXPECT_EQ(RowOf(mixed, 7)->band.toInt(), 1000);
@@ -347,11 +347,11 @@ TEST(EntityTableBuild, ViewsAndScopes)
     f.addLink({70010, other, QStringLiteral("Other")});
     f.addLink({70010, main, QStringLiteral("main")}); // log names compare without case
 
-    const EntityBuildResult current = Build(f, 7001);
+    const EntityBuildResult current = BuildTable(f, 7001);
     EXPECT_EQ(RowOf(current, 291)->link(), main);
     EXPECT_EQ(RowOf(current, 1)->confirmed.toInt(), 0);
     EXPECT_EQ(RowOf(current, 1)->link(), 0);
-    const EntityBuildResult all = Build(f, 7001, false, true);
+    const EntityBuildResult all = BuildTable(f, 7001, false, true);
     EXPECT_EQ(RowOf(all, 1)->confirmed.toInt(), 1);
     EXPECT_EQ(RowOf(all, 1)->link(), other);
     EXPECT_EQ(RowOf(all, 223)->confirmed.toInt(), 0); // not in the All Logs selection
@@ -388,10 +388,10 @@ TEST(EntityTableBuild, BadInputNeitherCrashesNorStops)
     f.addLink({70012, 99999}); // a deleted contact
     f.addLink({70012, -3});
     for (qint32 item : {7001, 7009, 7016, 7017, 7018}) {
-        const EntityBuildResult r = Build(f, item, true);
+        const EntityBuildResult r = BuildTable(f, item, true);
         EXPECT_EQ(r.rows.size(), 5);
     }
-    const EntityBuildResult mixed = Build(f, 7001, true);
+    const EntityBuildResult mixed = BuildTable(f, 7001, true);
     EXPECT_EQ(RowOf(mixed, 291)->link(), 0); // a null mode has no award group
     EXPECT_EQ(RowOf(mixed, 1)->band.toInt(), 1);
     EXPECT_EQ(RowOf(mixed, 223)->band.toInt(), 0);

@@ -23,8 +23,8 @@ QStringList BandPlanRows(const AwardFixture &f, const QString &sql)
     return velorin::testing::Column(f.bandPlan, sql);
 }
 
-Qso Contact(const QVariant &dxcc, const char *band, const char *mode, const QVariant &sent,
-            const QVariant &received, const QString &log = QStringLiteral("Main"))
+Qso SummaryQso(const QVariant &dxcc, const char *band, const char *mode, const QVariant &sent,
+               const QVariant &received, const QString &log = QStringLiteral("Main"))
 {
     return QslContact(dxcc, band, mode, sent, received, log);
 }
@@ -43,15 +43,15 @@ struct SummaryFixture : AwardFixture
             BandPlanExec(*this, QStringLiteral("ALTER TABLE prefixes ADD COLUMN %1 SMALLINT NOT "
                                                "NULL DEFAULT 0")
                                     .arg(QLatin1String(mark)));
-        addContact(Contact(291, "20M", "CW", "N", "Y"));
-        addContact(Contact(291, "40M", "USB", "Y", "N"));
-        addContact(Contact(1, "20M", "SSB", "Y", QVariant()));
-        addContact(Contact(223, "80m", "FT8", "Y", " "));
-        addContact(Contact(339, "15M", "CW", "y", "n"));
-        addContact(Contact(7, "20M", "CW", "N", "Y"));
-        addContact(Contact(223, "10M", "CW", "N", "Y", QStringLiteral("Other")));
-        addContact(Contact(QVariant(), "20M", "CW", "N", "Y"));
-        addContact(Contact(QString(), "20M", "CW", "N", "Y"));
+        addContact(SummaryQso(291, "20M", "CW", "N", "Y"));
+        addContact(SummaryQso(291, "40M", "USB", "Y", "N"));
+        addContact(SummaryQso(1, "20M", "SSB", "Y", QVariant()));
+        addContact(SummaryQso(223, "80m", "FT8", "Y", " "));
+        addContact(SummaryQso(339, "15M", "CW", "y", "n"));
+        addContact(SummaryQso(7, "20M", "CW", "N", "Y"));
+        addContact(SummaryQso(223, "10M", "CW", "N", "Y", QStringLiteral("Other")));
+        addContact(SummaryQso(QVariant(), "20M", "CW", "N", "Y"));
+        addContact(SummaryQso(QString(), "20M", "CW", "N", "Y"));
     }
 
     DxccSummaryInput input(const QString &award, bool deleted = false)

@@ -23,8 +23,8 @@ using namespace velorin::awards::testing;
 
 namespace {
 
-Qso Contact(const char *call, int dxcc, const char *band, const char *mode, const QVariant &sent,
-            const QVariant &received, const QString &log = QStringLiteral("Main"))
+Qso StatsQso(const char *call, int dxcc, const char *band, const char *mode, const QVariant &sent,
+             const QVariant &received, const QString &log = QStringLiteral("Main"))
 {
     Qso q = QslContact(dxcc, band, mode, sent, received, log);
     q.call = QLatin1String(call);
@@ -36,15 +36,15 @@ struct StatsFixture : AwardFixture
     StatsFixture()
     {
         BandPlanExec(*this, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
-        addContact(Contact("K1ABC", 291, "20M", "CW", "Y", "Y"));
-        addContact(Contact("K1ABC", 291, "20M", "CW", "N", "N"));
-        addContact(Contact("W2XYZ", 291, "40M", "USB", "Y", "N"));
-        addContact(Contact("W3AAA", 291, "40M", "SSB", "Y", QVariant()));
-        addContact(Contact("W4BBB", 291, "40M", "SSB", "Y", "  "));
-        addContact(Contact("W5CCC", 291, "15M", "SSTV", "Y", "N"));
-        addContact(Contact("VE3X", 1, "20M", "FT8", "y", "y"));
-        addContact(Contact("G4A", 223, "10M", "CW", "N", "Y", QStringLiteral("Other")));
-        Qso sat = Contact("G4B", 223, "2M", "SSB", "Y", "Y");
+        addContact(StatsQso("K1ABC", 291, "20M", "CW", "Y", "Y"));
+        addContact(StatsQso("K1ABC", 291, "20M", "CW", "N", "N"));
+        addContact(StatsQso("W2XYZ", 291, "40M", "USB", "Y", "N"));
+        addContact(StatsQso("W3AAA", 291, "40M", "SSB", "Y", QVariant()));
+        addContact(StatsQso("W4BBB", 291, "40M", "SSB", "Y", "  "));
+        addContact(StatsQso("W5CCC", 291, "15M", "SSTV", "Y", "N"));
+        addContact(StatsQso("VE3X", 1, "20M", "FT8", "y", "y"));
+        addContact(StatsQso("G4A", 223, "10M", "CW", "N", "Y", QStringLiteral("Other")));
+        Qso sat = StatsQso("G4B", 223, "2M", "SSB", "Y", "Y");
         sat.satellite = QStringLiteral("AO-7");
         addContact(sat);
     }
@@ -293,7 +293,7 @@ TEST(PendingRule, GridSummaryAndZoneCountAgreeOnASmallLogbook)
     };
     int expected = 0;
     for (const Case &c : cases) {
-        Qso q = Contact("K1ABC", c.dxcc, "20M", "CW", c.sent, c.received);
+        Qso q = StatsQso("K1ABC", c.dxcc, "20M", "CW", c.sent, c.received);
         q.cqzone = QLatin1String(c.zone);
         f.addContact(q);
         expected += c.pending ? 1 : 0;

@@ -31,9 +31,9 @@ using velorin::printing::PrintSurface;
 
 namespace {
 
-Qso Contact(const char *call, int dxcc, const char *state, const char *start,
-            const QVariant &received = QStringLiteral("Y"), const char *band = "20M",
-            const char *mode = "CW", const char *log = "Main")
+Qso StateQso(const char *call, int dxcc, const char *state, const char *start,
+             const QVariant &received = QStringLiteral("Y"), const char *band = "20M",
+             const char *mode = "CW", const char *log = "Main")
 {
     Qso q;
     q.call = QLatin1String(call);
@@ -63,7 +63,7 @@ QStringList Calls(const std::optional<QVector<WasContact>> &found)
     return calls;
 }
 
-const WasRow &RowOf(const QVector<WasRow> &rows, const char *state)
+const WasRow &StateRow(const QVector<WasRow> &rows, const char *state)
 {
     for (const WasRow &r : rows)
         if (r.state == QLatin1String(state))
@@ -100,31 +100,31 @@ TEST(WasAward, SlotsAndLists)
 TEST(WasAward, StateContactSearch)
 {
     AwardFixture f;
-    f.addContact(Contact("W5OLD", 291, "TX", "2019-01-01T10:00:00Z"));
-    f.addContact(Contact("W5NEW", 291, "tx", "2021-01-01T10:00:00Z"));
-    f.addContact(Contact("W5UNC", 291, "TX", "2022-01-01T10:00:00Z", QStringLiteral("N")));
-    f.addContact(Contact("W5NUL", 291, "TX", "2023-01-01T10:00:00Z", QVariant()));
-    f.addContact(Contact("K1AK", 291, "AK", "2020-01-01T10:00:00Z"));
-    f.addContact(Contact("KL7A", 6, "AK", "2020-01-01T10:00:00Z"));
-    f.addContact(Contact("KH6A", 110, "HI", "2020-01-01T10:00:00Z"));
+    f.addContact(StateQso("W5OLD", 291, "TX", "2019-01-01T10:00:00Z"));
+    f.addContact(StateQso("W5NEW", 291, "tx", "2021-01-01T10:00:00Z"));
+    f.addContact(StateQso("W5UNC", 291, "TX", "2022-01-01T10:00:00Z", QStringLiteral("N")));
+    f.addContact(StateQso("W5NUL", 291, "TX", "2023-01-01T10:00:00Z", QVariant()));
+    f.addContact(StateQso("K1AK", 291, "AK", "2020-01-01T10:00:00Z"));
+    f.addContact(StateQso("KL7A", 6, "AK", "2020-01-01T10:00:00Z"));
+    f.addContact(StateQso("KH6A", 110, "HI", "2020-01-01T10:00:00Z"));
     f.addContact(
-        Contact("W1RT", 291, "ME", "2020-01-01T10:00:00Z", QStringLiteral("Y"), "20M", "RTTY"));
+        StateQso("W1RT", 291, "ME", "2020-01-01T10:00:00Z", QStringLiteral("Y"), "20M", "RTTY"));
     f.addContact(
-        Contact("W1FT", 291, "ME", "2020-02-01T10:00:00Z", QStringLiteral("Y"), "20M", "FT8"));
+        StateQso("W1FT", 291, "ME", "2020-02-01T10:00:00Z", QStringLiteral("Y"), "20M", "FT8"));
     f.addContact(
-        Contact("W1VH", 291, "VT", "2020-02-01T10:00:00Z", QStringLiteral("Y"), "1.25m", "CW"));
+        StateQso("W1VH", 291, "VT", "2020-02-01T10:00:00Z", QStringLiteral("Y"), "1.25m", "CW"));
     f.addContact(
-        Contact("W1VS", 291, "VT", "2020-03-01T10:00:00Z", QStringLiteral("Y"), "1.25M", "SSB"));
-    Qso q5 = Contact("W2QRP", 291, "NY", "2020-01-01T10:00:00Z");
+        StateQso("W1VS", 291, "VT", "2020-03-01T10:00:00Z", QStringLiteral("Y"), "1.25M", "SSB"));
+    Qso q5 = StateQso("W2QRP", 291, "NY", "2020-01-01T10:00:00Z");
     q5.power = QStringLiteral("5");
     f.addContact(q5);
     for (const char *p : {"10", "100", "20"}) {
-        Qso q = Contact("W2P", 291, "NY", "2020-01-01T10:00:00Z");
+        Qso q = StateQso("W2P", 291, "NY", "2020-01-01T10:00:00Z");
         q.power = QLatin1String(p);
         q.call = QStringLiteral("W2P") + QLatin1String(p);
         f.addContact(q);
     }
-    Qso other = Contact("W5OTH", 291, "TX", "2024-01-01T10:00:00Z");
+    Qso other = StateQso("W5OTH", 291, "TX", "2024-01-01T10:00:00Z");
     other.log = QStringLiteral("Other");
     f.addContact(other);
     QString error;
@@ -157,9 +157,9 @@ TEST(WasAward, StateContactSearch)
 TEST(WasAward, LinksLoadAndSaveByScope)
 {
     AwardFixture f;
-    const qint32 tx = f.addContact(Contact("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
-    const qint32 me = f.addContact(Contact("W1A", 291, "ME", "2021-02-01T10:00:00Z", QVariant()));
-    const qint32 gone = f.addContact(Contact("W1B", 291, "VT", "2021-02-01T10:00:00Z"));
+    const qint32 tx = f.addContact(StateQso("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
+    const qint32 me = f.addContact(StateQso("W1A", 291, "ME", "2021-02-01T10:00:00Z", QVariant()));
+    const qint32 gone = f.addContact(StateQso("W1B", 291, "VT", "2021-02-01T10:00:00Z"));
     f.addLink(Link(87000, tx));
     f.addLink(Link(87000, me));
     f.addLink(Link(87000, gone));
@@ -167,17 +167,17 @@ TEST(WasAward, LinksLoadAndSaveByScope)
     f.addLink(Link(87050, me, QStringLiteral("Other")));
     f.exec(QStringLiteral("DELETE FROM MainLog WHERE id = ?"), {gone});
     // A contact logged after the window opened is found too.
-    const qint32 late = f.addContact(Contact("W6A", 291, "ca", "2022-01-01T10:00:00Z"));
+    const qint32 late = f.addContact(StateQso("W6A", 291, "ca", "2022-01-01T10:00:00Z"));
     f.addLink(Link(87000, late));
     QVector<WasRow> rows = EmptyWasRows();
     QString error;
     ASSERT_TRUE(LoadWasSelections(f.logbook, 87000, false, QStringLiteral("main"), rows, &error));
-    EXPECT_EQ(RowOf(rows, "TX").call, QStringLiteral("W5A"));
-    EXPECT_EQ(RowOf(rows, "TX").worked, QDate(2021, 1, 1));
-    EXPECT_TRUE(RowOf(rows, "TX").isConfirmed());
-    EXPECT_TRUE(RowOf(rows, "ME").confirmed.isNull());
-    EXPECT_FALSE(RowOf(rows, "VT").hasCall()) << "the deleted contact is skipped";
-    EXPECT_EQ(RowOf(rows, "CA").call, QStringLiteral("W6A"));
+    EXPECT_EQ(StateRow(rows, "TX").call, QStringLiteral("W5A"));
+    EXPECT_EQ(StateRow(rows, "TX").worked, QDate(2021, 1, 1));
+    EXPECT_TRUE(StateRow(rows, "TX").isConfirmed());
+    EXPECT_TRUE(StateRow(rows, "ME").confirmed.isNull());
+    EXPECT_FALSE(StateRow(rows, "VT").hasCall()) << "the deleted contact is skipped";
+    EXPECT_EQ(StateRow(rows, "CA").call, QStringLiteral("W6A"));
     EXPECT_EQ(CountWasRows(rows).confirmed, 2);
     EXPECT_EQ(CountWasRows(rows).worked, 1);
     // A save for the current log keeps the other log's rows of the slot.
@@ -203,7 +203,7 @@ TEST(WasAward, LinksLoadAndSaveByScope)
 TEST(WasAward, FailedSaveRollsBackAndSaysSo)
 {
     AwardFixture f;
-    const qint32 tx = f.addContact(Contact("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
+    const qint32 tx = f.addContact(StateQso("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
     f.addLink(Link(87000, tx));
     QVector<WasRow> rows = EmptyWasRows();
     QString error;
@@ -237,23 +237,23 @@ TEST(WasAward, AutoSelectAndRemovals)
     int last = 0;
     AutoSelectWasRows(rows, search, [&last](int done) { last = done; });
     EXPECT_EQ(last, 50);
-    EXPECT_EQ(RowOf(rows, "AL").call, QStringLiteral("K4HAND")) << "a choice stays";
-    EXPECT_EQ(RowOf(rows, "TX").confirmed, QVariant(QStringLiteral("Y")));
-    EXPECT_EQ(RowOf(rows, "TX").callLink, 7);
-    EXPECT_EQ(RowOf(rows, "ME").confirmed, QVariant(QStringLiteral("N")));
-    EXPECT_EQ(RowOf(rows, "ME").worked, QDate(2020, 1, 1));
-    EXPECT_FALSE(RowOf(rows, "VT").hasCall());
-    EXPECT_EQ(RowOf(rows, "VT").callLink, 0);
+    EXPECT_EQ(StateRow(rows, "AL").call, QStringLiteral("K4HAND")) << "a choice stays";
+    EXPECT_EQ(StateRow(rows, "TX").confirmed, QVariant(QStringLiteral("Y")));
+    EXPECT_EQ(StateRow(rows, "TX").callLink, 7);
+    EXPECT_EQ(StateRow(rows, "ME").confirmed, QVariant(QStringLiteral("N")));
+    EXPECT_EQ(StateRow(rows, "ME").worked, QDate(2020, 1, 1));
+    EXPECT_FALSE(StateRow(rows, "VT").hasCall());
+    EXPECT_EQ(StateRow(rows, "VT").callLink, 0);
     const WasCounts counts = CountWasRows(rows);
     EXPECT_EQ(counts.confirmed, 1);
     EXPECT_EQ(counts.worked, 2);
     rows[1].call = QStringLiteral("KL7N"); // Alaska with a null flag
     rows[1].confirmed = QVariant();
     RemoveUnconfirmedWasRows(rows);
-    EXPECT_FALSE(RowOf(rows, "AL").hasCall()) << "an empty flag goes";
-    EXPECT_FALSE(RowOf(rows, "ME").hasCall());
-    EXPECT_TRUE(RowOf(rows, "AK").hasCall()) << "a null flag stays";
-    EXPECT_TRUE(RowOf(rows, "TX").hasCall());
+    EXPECT_FALSE(StateRow(rows, "AL").hasCall()) << "an empty flag goes";
+    EXPECT_FALSE(StateRow(rows, "ME").hasCall());
+    EXPECT_TRUE(StateRow(rows, "AK").hasCall()) << "a null flag stays";
+    EXPECT_TRUE(StateRow(rows, "TX").hasCall());
     ClearWasRows(rows);
     EXPECT_EQ(CountWasRows(rows).confirmed + CountWasRows(rows).worked, 0);
 }
@@ -382,9 +382,9 @@ struct AwardWindow
 TEST(WasAwardWindow, FreshWindowAndSlotChanges)
 {
     AwardWindow a;
-    const qint32 tx = a.f.addContact(Contact("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
+    const qint32 tx = a.f.addContact(StateQso("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
     const qint32 me = a.f.addContact(
-        Contact("W1R", 291, "ME", "2021-01-01T10:00:00Z", QStringLiteral("Y"), "20M", "RTTY"));
+        StateQso("W1R", 291, "ME", "2021-01-01T10:00:00Z", QStringLiteral("Y"), "20M", "RTTY"));
     a.f.addLink(Link(87000, tx));
     a.f.addLink(Link(87109, me));
     Form87 &w = a.open();
@@ -392,7 +392,7 @@ TEST(WasAwardWindow, FreshWindowAndSlotChanges)
     EXPECT_EQ(w.endorsementBox()->currentText(), QStringLiteral("Initial"));
     EXPECT_EQ(w.endorsementBox()->count(), 18);
     EXPECT_EQ(w.rows().size(), 50);
-    EXPECT_EQ(RowOf(w.rows(), "TX").call, QStringLiteral("W5A"));
+    EXPECT_EQ(StateRow(w.rows(), "TX").call, QStringLiteral("W5A"));
     EXPECT_EQ(w.panel(1)->text(), QStringLiteral("Confirmed: 1"));
     EXPECT_EQ(w.panel(2)->text(), QStringLiteral("Worked (not confirmed): 0"));
     EXPECT_EQ(w.panel(3)->text(), QStringLiteral("Current Log"));
@@ -401,14 +401,14 @@ TEST(WasAwardWindow, FreshWindowAndSlotChanges)
     a.choose(w.awardBox(), QStringLiteral("RTTY"));
     a.choose(w.endorsementBox(), QStringLiteral("20"));
     EXPECT_EQ(w.GetWasAwardRef(), 87109);
-    EXPECT_EQ(RowOf(w.rows(), "ME").call, QStringLiteral("W1R"));
-    EXPECT_FALSE(RowOf(w.rows(), "TX").hasCall());
+    EXPECT_EQ(StateRow(w.rows(), "ME").call, QStringLiteral("W1R"));
+    EXPECT_FALSE(StateRow(w.rows(), "TX").hasCall());
     // Auto Select on RTTY/20 finds ME's confirmed contact only.
     const qint32 unc = a.f.addContact(
-        Contact("W1U", 291, "NH", "2021-03-01T10:00:00Z", QStringLiteral("N"), "20M", "RTTY"));
+        StateQso("W1U", 291, "NH", "2021-03-01T10:00:00Z", QStringLiteral("N"), "20M", "RTTY"));
     w.Command1_Click();
-    EXPECT_EQ(RowOf(w.rows(), "NH").confirmed, QVariant(QStringLiteral("N")));
-    EXPECT_EQ(RowOf(w.rows(), "NH").callLink, unc);
+    EXPECT_EQ(StateRow(w.rows(), "NH").confirmed, QVariant(QStringLiteral("N")));
+    EXPECT_EQ(StateRow(w.rows(), "NH").callLink, unc);
     // Changing award: RTTY/20 saved; SSTV shows Initial and its own slot.
     a.choose(w.awardBox(), QStringLiteral("SSTV"));
     EXPECT_EQ(w.endorsementBox()->currentText(), QStringLiteral("Initial"));
@@ -417,15 +417,15 @@ TEST(WasAwardWindow, FreshWindowAndSlotChanges)
               QVariant(2));
     // All Logs: saved under the old scope, loaded under the new.
     a.choose(w.awardBox(), QStringLiteral("Mixed"));
-    EXPECT_EQ(RowOf(w.rows(), "TX").call, QStringLiteral("W5A"));
+    EXPECT_EQ(StateRow(w.rows(), "TX").call, QStringLiteral("W5A"));
     w.tool(QStringLiteral("puAllLogs"))->trigger();
     EXPECT_TRUE(w.tool(QStringLiteral("puAllLogs"))->isChecked());
     EXPECT_EQ(w.GetWasAwardRef(), 87050);
     EXPECT_EQ(w.panel(3)->text(), QStringLiteral("All Logs Used"));
-    EXPECT_FALSE(RowOf(w.rows(), "TX").hasCall());
+    EXPECT_FALSE(StateRow(w.rows(), "TX").hasCall());
     // Remove All, then closing saves the empty all-logs slot.
     w.Command1_Click();
-    EXPECT_TRUE(RowOf(w.rows(), "TX").hasCall());
+    EXPECT_TRUE(StateRow(w.rows(), "TX").hasCall());
     w.tool(QStringLiteral("puRemoveAllContacts"))->trigger();
     EXPECT_EQ(w.panel(1)->text(), QStringLiteral("Confirmed: 0"));
     w.close();
@@ -438,8 +438,8 @@ TEST(WasAwardWindow, FreshWindowAndSlotChanges)
 TEST(WasAwardWindow, ContactListPicksAndPreviewState)
 {
     AwardWindow a;
-    a.f.addContact(Contact("W5OLD", 291, "TX", "2019-01-01T10:00:00Z"));
-    a.f.addContact(Contact("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
+    a.f.addContact(StateQso("W5OLD", 291, "TX", "2019-01-01T10:00:00Z"));
+    a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
     Form87 &w = a.open();
     const int texas = 42;
     w.Grid_CellButton(texas);

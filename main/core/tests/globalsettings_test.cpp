@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::kSettingsSection;
 using velorin::testing::TempFolder;
 
 namespace {
-const QString S = QStringLiteral("Settings");
 
-struct Fixture : velorin::testing::SettingsFileFixture
+struct GlobalsFixture : velorin::testing::SettingsFileFixture
 {
     Globals g;
 };
@@ -20,7 +20,7 @@ struct Fixture : velorin::testing::SettingsFileFixture
 
 TEST(LoadGlobalSettings, EmptyStoreGivesDefaults)
 {
-    Fixture f;
+    GlobalsFixture f;
     MainWindowPlacement p;
     ASSERT_TRUE(LoadGlobalSettings(*f.store, f.g, p));
     EXPECT_EQ(f.g.MoveOutside, QStringLiteral("||"));
@@ -46,9 +46,10 @@ TEST(LoadGlobalSettings, StationSiteHostIsASettingWithTheBuiltInDefault)
                 {"a host", "www.velorinlive.com"},
                 {"", "www.velorinlive.com"}};
     for (const auto &r : rows) {
-        Fixture f;
+        GlobalsFixture f;
         if (r.stored)
-            f.store->save(S, QStringLiteral("StationSiteHost"), QLatin1String(r.stored));
+            f.store->save(kSettingsSection, QStringLiteral("StationSiteHost"),
+                          QLatin1String(r.stored));
         MainWindowPlacement p;
         ASSERT_TRUE(LoadGlobalSettings(*f.store, f.g, p));
         EXPECT_EQ(f.g.StationSiteHost, QLatin1String(r.host)) << r.stored;
@@ -62,10 +63,10 @@ TEST(LoadGlobalSettings, StationSiteHostIsASettingWithTheBuiltInDefault)
 
 TEST(LoadGlobalSettings, SwitchesOverrideTheStore)
 {
-    Fixture f;
-    f.store->save(S, QStringLiteral("OpenWindowsOnStart"), true);
-    f.store->save(S, QStringLiteral("CurrentLogName"), QStringLiteral("Contest"));
-    f.store->save(S, QStringLiteral("DXSMMFilter"), QStringLiteral("101"));
+    GlobalsFixture f;
+    f.store->save(kSettingsSection, QStringLiteral("OpenWindowsOnStart"), true);
+    f.store->save(kSettingsSection, QStringLiteral("CurrentLogName"), QStringLiteral("Contest"));
+    f.store->save(kSettingsSection, QStringLiteral("DXSMMFilter"), QStringLiteral("101"));
     MainWindowPlacement p;
     f.g.NoWindows = true;
     LoadGlobalSettings(*f.store, f.g, p);
@@ -83,7 +84,7 @@ TEST(LoadGlobalSettings, SwitchesOverrideTheStore)
 
 TEST(LoadGlobalSettings, BrokenFileSetsTheLoadErrorAndBlocksEveryWrite)
 {
-    Fixture f;
+    GlobalsFixture f;
     const QByteArray broken = "[Settings\n\x01garbage[[\n";
     f.tmp.writeFile(QStringLiteral("Velorin.ini"), broken);
     f.store = f.reopen();
@@ -98,11 +99,11 @@ TEST(LoadGlobalSettings, BrokenFileSetsTheLoadErrorAndBlocksEveryWrite)
 
 TEST(SaveGlobalSettings, LoadErrorWritesNothingEvenOnAGoodStore)
 {
-    Fixture f;
+    GlobalsFixture f;
     f.g.LoadErrorDetected = true;
     f.g.MyCall = QStringLiteral("K1ABC");
     EXPECT_TRUE(SaveGlobalSettings(*f.store, f.g, {}));
-    EXPECT_FALSE(f.store->contains(S, QStringLiteral("MyCall")));
+    EXPECT_FALSE(f.store->contains(kSettingsSection, QStringLiteral("MyCall")));
 }
 
 TEST(SaveGlobalSettings, WindowPlacementRules)
@@ -115,31 +116,32 @@ TEST(SaveGlobalSettings, WindowPlacementRules)
     const Case cases[] = {
         {11950, false}, {11990, false}, {12000, false}, {11949, true}, {12001, true}};
     for (const Case &c : cases) {
-        Fixture f;
+        GlobalsFixture f;
         f.g.lLoadedMainWidth = 12000;
         MainWindowPlacement p;
         p.width = c.width;
         p.height = 9000;
         SaveGlobalSettings(*f.store, f.g, p);
-        EXPECT_EQ(f.store->contains(S, QStringLiteral("MainWidth")), c.written) << c.width;
+        EXPECT_EQ(f.store->contains(kSettingsSection, QStringLiteral("MainWidth")), c.written)
+            << c.width;
     }
 
-    Fixture f;
+    GlobalsFixture f;
     MainWindowPlacement p;
     p.maximized = true;
     p.height = 9000;
     SaveGlobalSettings(*f.store, f.g, p);
-    EXPECT_EQ(f.store->get(S, QStringLiteral("MainHeight")), QStringLiteral("0"));
+    EXPECT_EQ(f.store->get(kSettingsSection, QStringLiteral("MainHeight")), QStringLiteral("0"));
 
-    Fixture m;
-    m.store->save(S, QStringLiteral("MainLeft"), 555);
+    GlobalsFixture m;
+    m.store->save(kSettingsSection, QStringLiteral("MainLeft"), 555);
     p = {};
     p.minimized = true;
     p.left = 1;
     SaveGlobalSettings(*m.store, m.g, p);
-    EXPECT_EQ(m.store->get(S, QStringLiteral("MainLeft")), QStringLiteral("555"));
-    EXPECT_FALSE(m.store->contains(S, QStringLiteral("MainHeight")));
-    EXPECT_TRUE(m.store->contains(S, QStringLiteral("MoveOutside")));
+    EXPECT_EQ(m.store->get(kSettingsSection, QStringLiteral("MainLeft")), QStringLiteral("555"));
+    EXPECT_FALSE(m.store->contains(kSettingsSection, QStringLiteral("MainHeight")));
+    EXPECT_TRUE(m.store->contains(kSettingsSection, QStringLiteral("MoveOutside")));
 }
 
 TEST(SaveGlobalSettings, PartialOrWildcardFocusCallIsNotKept)
@@ -151,10 +153,10 @@ TEST(SaveGlobalSettings, PartialOrWildcardFocusCallIsNotKept)
     };
     const Case cases[] = {{"K1", ""}, {"K1*", ""}, {"K1A", "K1A"}, {"DL/K1ABC", "DL/K1ABC"}};
     for (const Case &c : cases) {
-        Fixture f;
+        GlobalsFixture f;
         f.g.FocusCall = QString::fromLatin1(c.call);
         SaveGlobalSettings(*f.store, f.g, {});
-        EXPECT_EQ(f.store->get(S, QStringLiteral("DXCall"), QStringLiteral("?")),
+        EXPECT_EQ(f.store->get(kSettingsSection, QStringLiteral("DXCall"), QStringLiteral("?")),
                   QString::fromLatin1(c.stored));
         EXPECT_EQ(f.g.FocusCall, QString::fromLatin1(c.stored));
     }
@@ -162,7 +164,7 @@ TEST(SaveGlobalSettings, PartialOrWildcardFocusCallIsNotKept)
 
 TEST(SaveGlobalSettings, RoundTripThroughTheLoader)
 {
-    Fixture f;
+    GlobalsFixture f;
     f.g.MyCall = QStringLiteral("K1ABC");
     f.g.MoveOutside = QStringLiteral("|||23|");
     f.g.Devel = true;

@@ -13,11 +13,10 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::kSettingsSection;
 using velorin::testing::TempFolder;
 
 namespace {
-
-const QString S = QStringLiteral("Settings");
 
 struct Fixture : velorin::testing::SettingsFileFixture
 {
@@ -121,7 +120,7 @@ TEST(SettingKeys, TableHoldsEveryWriteOnceInOrder)
             EXPECT_TRUE(k.name().endsWith(QChar(u'A' + k.rig))) << k.key;
             EXPECT_EQ(k.section(), QStringLiteral("Rig") + QChar(u'A' + k.rig));
         } else {
-            EXPECT_EQ(k.section(), S) << k.key;
+            EXPECT_EQ(k.section(), kSettingsSection) << k.key;
         }
         // Every default converts to its kind.
         Globals g;
@@ -385,7 +384,7 @@ TEST(SettingKeys, ComputedDefaultsFollowWhatWasReadBefore)
     for (const Case &c : cases) {
         Fixture f;
         for (const Stored &s : c.stored)
-            f.store->save(S, QLatin1String(s.key), QLatin1String(s.text));
+            f.store->save(kSettingsSection, QLatin1String(s.key), QLatin1String(s.text));
         EXPECT_EQ(c.loaded(f.load()), QLatin1String(c.expected)) << c.what;
     }
 }
@@ -396,7 +395,7 @@ TEST(SettingKeys, RadioKeysLiveOnlyInTheirSection)
     Globals g = f.fresh();
     g.Rigs[1].RigPort = QStringLiteral("ttyUSB1");
     ASSERT_TRUE(SaveGlobalSettings(*f.store, g, {}));
-    EXPECT_FALSE(f.store->contains(S, QStringLiteral("RigPortB")));
+    EXPECT_FALSE(f.store->contains(kSettingsSection, QStringLiteral("RigPortB")));
     EXPECT_FALSE(f.store->contains(QStringLiteral("RigB"), QStringLiteral("CustomPTTCATB")));
     EXPECT_TRUE(f.store->contains(QStringLiteral("RigD"), QStringLiteral("NoCWOnExitD")));
     // Every section exists after the first pass.
@@ -582,7 +581,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
 TEST(SettingKeys, ModeTrackingLineIsTracedWithoutNoInit)
 {
     Fixture f;
-    f.store->save(S, QStringLiteral("ModeTracking"), false);
+    f.store->save(kSettingsSection, QStringLiteral("ModeTracking"), false);
     TraceLog trace;
     ASSERT_EQ(trace.open(f.tmp.file(QStringLiteral("vllog.txt"))), TraceLog::OpenResult::Opened);
     Globals g = f.fresh();
@@ -623,12 +622,12 @@ TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
     for (const Case &c : cases)
         f.store->save(QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.stored));
     // Values around them still load.
-    f.store->save(S, QStringLiteral("CWStep"), 5);
-    f.store->save(S, QStringLiteral("MoveOutside"), QStringLiteral("|6|"));
-    f.store->save(S, QStringLiteral("DXSMStatusStyle"), QStringLiteral("2.5"));
-    f.store->save(S, QStringLiteral("LogOrder"), QStringLiteral("3.5"));
-    f.store->save(S, QStringLiteral("Echo1"), QStringLiteral("1"));
-    f.store->save(S, QStringLiteral("Echo2"), QStringLiteral("FALSE"));
+    f.store->save(kSettingsSection, QStringLiteral("CWStep"), 5);
+    f.store->save(kSettingsSection, QStringLiteral("MoveOutside"), QStringLiteral("|6|"));
+    f.store->save(kSettingsSection, QStringLiteral("DXSMStatusStyle"), QStringLiteral("2.5"));
+    f.store->save(kSettingsSection, QStringLiteral("LogOrder"), QStringLiteral("3.5"));
+    f.store->save(kSettingsSection, QStringLiteral("Echo1"), QStringLiteral("1"));
+    f.store->save(kSettingsSection, QStringLiteral("Echo2"), QStringLiteral("FALSE"));
     ASSERT_TRUE(f.store->sync());
     const QByteArray file = f.tmp.readFile(QStringLiteral("Velorin.ini"));
 
@@ -666,7 +665,7 @@ TEST(SettingKeys, MainLeftFarOffScreenIsMovedBackOnce)
                                                      {"-120000", -70000}, {"1234.5", 1234}};
     for (const auto &[stored, left] : cases) {
         Fixture f;
-        f.store->save(S, QStringLiteral("MainLeft"), QLatin1String(stored));
+        f.store->save(kSettingsSection, QStringLiteral("MainLeft"), QLatin1String(stored));
         MainWindowPlacement p;
         f.load(false, &p);
         EXPECT_EQ(p.left, left) << stored;
@@ -676,8 +675,8 @@ TEST(SettingKeys, MainLeftFarOffScreenIsMovedBackOnce)
 TEST(SettingKeys, DebugLinesOfTheRadioKeys)
 {
     Fixture f;
-    f.store->save(S, QStringLiteral("Devel"), true);
-    f.store->save(S, QStringLiteral("Synchronize"), true);
+    f.store->save(kSettingsSection, QStringLiteral("Devel"), true);
+    f.store->save(kSettingsSection, QStringLiteral("Synchronize"), true);
     TraceLog trace;
     ASSERT_EQ(trace.open(f.tmp.file(QStringLiteral("vllog.txt"))), TraceLog::OpenResult::Opened);
     Globals g = f.fresh();
@@ -693,13 +692,15 @@ TEST(SettingKeys, DebugLinesOfTheRadioKeys)
 TEST(SettingKeys, TheLoaderAlsoFillsTheStagedKeysSoTheWriterKeepsThem)
 {
     Fixture f;
-    f.store->save(S, QStringLiteral("Logbook"), QStringLiteral("/home/op/My Logbook.db"));
-    f.store->save(S, QStringLiteral("UseMMTTY"), 2);
+    f.store->save(kSettingsSection, QStringLiteral("Logbook"),
+                  QStringLiteral("/home/op/My Logbook.db"));
+    f.store->save(kSettingsSection, QStringLiteral("UseMMTTY"), 2);
     Globals g = f.fresh();
     MainWindowPlacement p;
     ASSERT_TRUE(LoadGlobalSettings(*f.store, g, p));
     ASSERT_TRUE(SaveGlobalSettings(*f.store, g, p));
-    EXPECT_EQ(f.store->get(S, QStringLiteral("Logbook")), QStringLiteral("/home/op/My Logbook.db"));
-    EXPECT_EQ(f.store->get(S, QStringLiteral("UseMMTTY")), QStringLiteral("2"));
-    EXPECT_EQ(f.store->get(S, QStringLiteral("TunerSize")), QStringLiteral("1"));
+    EXPECT_EQ(f.store->get(kSettingsSection, QStringLiteral("Logbook")),
+              QStringLiteral("/home/op/My Logbook.db"));
+    EXPECT_EQ(f.store->get(kSettingsSection, QStringLiteral("UseMMTTY")), QStringLiteral("2"));
+    EXPECT_EQ(f.store->get(kSettingsSection, QStringLiteral("TunerSize")), QStringLiteral("1"));
 }

@@ -7,6 +7,9 @@
 
 namespace velorin::testing {
 
+// The section the program keeps its own settings in.
+inline const QString kSettingsSection = QStringLiteral("Settings");
+
 // A settings file in a folder of its own, opened as the program opens it but
 // kept by the key file alone, so no desktop keyring is asked.
 struct SettingsFileFixture

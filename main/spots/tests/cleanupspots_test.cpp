@@ -12,16 +12,16 @@ using velorin::testing::TempFolder;
 
 namespace {
 
-constexpr double kNow = 13000000;
+constexpr double kNowSeconds = 13000000;
 
-struct Spot
+struct StoredSpot
 {
     double ageMinutes;
     bool keep = false;
 };
 
 // A spot list holding the spots in table order; answers the calls left.
-QStringList CleanUp(const QList<Spot> &spots, spots::CleanUpLimits limits = {})
+QStringList CleanUp(const QList<StoredSpot> &spots, spots::CleanUpLimits limits = {})
 {
     TempFolder t;
     const QString path = t.file(QStringLiteral("SpotList.db"));
@@ -33,12 +33,12 @@ QStringList CleanUp(const QList<Spot> &spots, spots::CleanUpLimits limits = {})
         q.prepare(QStringLiteral("INSERT INTO spots (dx, longtime, keep) VALUES (?, ?, ?)"));
         for (int i = 0; i < spots.size(); ++i) {
             q.addBindValue(QStringLiteral("S%1").arg(i));
-            q.addBindValue(kNow - spots.at(i).ageMinutes);
+            q.addBindValue(kNowSeconds - spots.at(i).ageMinutes);
             q.addBindValue(spots.at(i).keep ? 1 : 0);
             EXPECT_TRUE(q.exec());
         }
     }
-    EXPECT_GE(spots::CleanUpSpots(path, limits, kNow), 0);
+    EXPECT_GE(spots::CleanUpSpots(path, limits, kNowSeconds), 0);
     DbConnection c(path);
     QSqlQuery q(QStringLiteral("SELECT dx FROM spots ORDER BY rowid"), c.db());
     QStringList left;
@@ -47,9 +47,9 @@ QStringList CleanUp(const QList<Spot> &spots, spots::CleanUpLimits limits = {})
     return left;
 }
 
-QList<Spot> Aged(int count, double age)
+QList<StoredSpot> Aged(int count, double age)
 {
-    return QList<Spot>(count, Spot{age});
+    return QList<StoredSpot>(count, StoredSpot{age});
 }
 
 } // namespace
@@ -63,7 +63,7 @@ TEST(CleanUpSpots, AgesSpotsOutInTableOrderDownToTheNumberKept)
     // 25 or fewer: nothing goes.
     EXPECT_EQ(CleanUp(Aged(25, 90)).size(), 25);
     // Exactly at the limit stays; a keep mark always stays but counts.
-    QList<Spot> mixed = Aged(30, 10);
+    QList<StoredSpot> mixed = Aged(30, 10);
     mixed[0] = {60};
     mixed[1] = {61};
     mixed[2] = {500, true};
@@ -72,7 +72,7 @@ TEST(CleanUpSpots, AgesSpotsOutInTableOrderDownToTheNumberKept)
     EXPECT_TRUE(left.contains(QStringLiteral("S0")));
     EXPECT_TRUE(left.contains(QStringLiteral("S2")));
     // Three minutes ahead goes, two minutes ahead stays.
-    QList<Spot> ahead = Aged(30, 1);
+    QList<StoredSpot> ahead = Aged(30, 1);
     ahead[3] = {-3};
     ahead[4] = {-2};
     left = CleanUp(ahead);
@@ -95,6 +95,6 @@ TEST(CleanUpSpots, AMissingDatabaseIsReportedAndChangesNothing)
 {
     TempFolder t;
     QString error;
-    EXPECT_EQ(spots::CleanUpSpots(t.file(QStringLiteral("none.db")), {}, kNow, &error), -1);
+    EXPECT_EQ(spots::CleanUpSpots(t.file(QStringLiteral("none.db")), {}, kNowSeconds, &error), -1);
     EXPECT_FALSE(error.isEmpty());
 }

@@ -30,7 +30,7 @@ using namespace velorin::spots;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr int kSendWaitMs = 10000;
 
 class SendSpotTest : public fakes::SpotListFixture
 {
@@ -70,7 +70,7 @@ TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
     if (!socat.waitForStarted())
         GTEST_SKIP() << "socat is not installed";
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QFileInfo::exists(tncPath) && QFileInfo::exists(nodePath); }, kWaitMs));
+        [&] { return QFileInfo::exists(tncPath) && QFileInfo::exists(nodePath); }, kSendWaitMs));
     QSerialPort packetNode;
     packetNode.setPortName(QFileInfo(nodePath).canonicalFilePath());
     ASSERT_TRUE(packetNode.open(QIODevice::ReadWrite));
@@ -92,7 +92,7 @@ TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
 
     velorin::testing::TestClusterNode telnetNode;
     web.TelnetConnect(QStringLiteral("127.0.0.1"), short(telnetNode.port()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return telnetNode.hasClient(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return telnetNode.hasClient(); }, kSendWaitMs));
     velorin::testing::TestHttpServer cluster;
     cluster.setPage("/SendSpot.aspx", "ok");
 
@@ -117,11 +117,12 @@ TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
     const auto sent = SendSpot(g, false, 0, services);
     ASSERT_TRUE(sent);
     const QByteArray line("DX JA1ABC 14025.5 up 2 & qrz");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return telnetNode.received() == line + "\r\n"; }, kWaitMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return telnetNode.received() == line + "\r\n"; }, kSendWaitMs))
         << telnetNode.received().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return packetSeen.endsWith(line + "\r"); }, kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return packetSeen.endsWith(line + "\r"); }, kSendWaitMs))
         << packetSeen.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !cluster.requests().isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cluster.requests().isEmpty(); }, kSendWaitMs));
     EXPECT_EQ(
         cluster.requests().value(0),
         QByteArray(
@@ -193,7 +194,7 @@ TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
     ASSERT_TRUE(SendSpot(g, false, 0, services));
     EXPECT_FALSE(timerRan) << "the send waited";
     EXPECT_TRUE(posted.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&posted] { return !posted.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&posted] { return !posted.isEmpty(); }, kSendWaitMs));
     QTest::qWait(50);
     ASSERT_EQ(posted.size(), 1);
     const QString xml =

@@ -16,7 +16,7 @@ using namespace velorin::spots;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 17), QTime(14, 5), Qt::UTC);
+const QDateTime kStoreNow(QDate(2026, 12, 17), QTime(14, 5), Qt::UTC);
 
 class SpotStoreTest : public fakes::SpotListFixture
 {
@@ -25,9 +25,9 @@ protected:
 
     IncomingSpot line(const QString &text, const QString &rule = QString())
     {
-        const auto parsed = ParseClusterSpotLine(text, kNow);
+        const auto parsed = ParseClusterSpotLine(text, kStoreNow);
         return ClusterIncomingSpot(std::get<ClusterSpot>(parsed), QStringLiteral("Telnet"),
-                                   SpotDupeRule::fromSetting(rule), kNow.date());
+                                   SpotDupeRule::fromSetting(rule), kStoreNow.date());
     }
 
     // Rows as "dx|from|webtime|FolderName|tested|keep" in id order.

@@ -20,9 +20,9 @@ using Reply = SitePeer::Reply;
 
 namespace {
 
-constexpr int kWaitMs = 60000;
+constexpr int kTransferWaitMs = 60000;
 
-SiteAccess AccessTo(const SitePeer &site)
+SiteAccess UploadAccessTo(const SitePeer &site)
 {
     return sitetests::W1awAccess(site.webHost(), QStringLiteral("inst 1&2"), 5000);
 }
@@ -45,7 +45,7 @@ UploadEnd RunUpload(SiteClient &client, const QString &zip,
     upload.start();
     if (during)
         during(upload);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, kTransferWaitMs));
     return end.value_or(UploadEnd{LogBackupUpload::Ending::Error, QStringLiteral("no end")});
 }
 
@@ -109,7 +109,7 @@ TEST(LogBackupUpload, PartsOfAMillionBytes)
     ASSERT_TRUE(site.up());
     site.setSiteMode(true);
     TempFolder local;
-    SiteClient client(AccessTo(site));
+    SiteClient client(UploadAccessTo(site));
     const QString zip = local.file(QStringLiteral("My Logbook.ZIP"));
     const struct
     {
@@ -172,7 +172,7 @@ TEST(LogBackupUpload, StopsAtTheFirstFailedPart)
     for (const QList<Reply> &replies : failures) {
         site.setReplies({{QStringLiteral("/w1aw/up_file.php"), replies}});
         const qsizetype before = site.requestsTo(QStringLiteral("/w1aw/up_file.php")).size();
-        SiteClient client(AccessTo(site));
+        SiteClient client(UploadAccessTo(site));
         const UploadEnd end = RunUpload(client, zip);
         EXPECT_EQ(end.ending, LogBackupUpload::Ending::Error);
         EXPECT_TRUE(end.message.contains(QStringLiteral("Part 2"))) << end.message.toStdString();
@@ -182,7 +182,7 @@ TEST(LogBackupUpload, StopsAtTheFirstFailedPart)
     }
     // An empty or missing ZIP sends nothing.
     local.writeFile(QStringLiteral("Empty.zip"), QByteArray());
-    SiteClient client(AccessTo(site));
+    SiteClient client(UploadAccessTo(site));
     const qsizetype before = site.requests().size();
     EXPECT_EQ(RunUpload(client, local.file(QStringLiteral("Empty.zip"))).ending,
               LogBackupUpload::Ending::Error);
@@ -199,12 +199,12 @@ TEST(LogBackupUpload, CancelDeletesNothingOnTheSite)
     site.setReplies({{QStringLiteral("/w1aw/up_file.php"), {Reply{200, "late", -1, 0, true}}}});
     TempFolder local;
     local.writeFile(QStringLiteral("Logbook.zip"), QByteArray(1000, 'x'));
-    SiteClient client(AccessTo(site));
+    SiteClient client(UploadAccessTo(site));
     const UploadEnd end =
         RunUpload(client, local.file(QStringLiteral("Logbook.zip")), [&](LogBackupUpload &u) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return !site.requestsTo(QStringLiteral("/w1aw/up_file.php")).isEmpty(); },
-                kWaitMs));
+                kTransferWaitMs));
             u.cancel();
         });
     EXPECT_EQ(end.ending, LogBackupUpload::Ending::Cancelled);
@@ -220,13 +220,13 @@ TEST(LogBackupUpload, Dialog26AutomaticAndCancel)
     site.setSiteMode(true);
     TempFolder local;
     local.writeFile(QStringLiteral("Logbook.zip"), QByteArray(1200000, 'q'));
-    SiteClient client(AccessTo(site));
+    SiteClient client(UploadAccessTo(site));
     {
         Dialog26 dialog(client, local.file(QStringLiteral("Logbook.zip")), true);
         dialog.show();
         for (const char *name : {"Button1", "Button2", "Button3"})
             EXPECT_FALSE(dialog.findChild<QPushButton *>(QLatin1String(name))->isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kTransferWaitMs));
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.barText(), QStringLiteral("Done"));
         EXPECT_EQ(dialog.findChild<QProgressBar *>(QStringLiteral("akProgressBar1"))->value(), 100);
@@ -248,7 +248,7 @@ TEST(LogBackupUpload, Dialog26AutomaticAndCancel)
     EXPECT_TRUE(cancel->isEnabled());
     EXPECT_FALSE(exit->isEnabled());
     QTest::mouseClick(cancel, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kTransferWaitMs));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Cancelled Backup cannot be restored.")});
     EXPECT_EQ(dialog.barText(), QStringLiteral("Upload Cancelled"));
     EXPECT_TRUE(exit->isEnabled());
@@ -266,7 +266,7 @@ TEST(LogRestore, NamesInOrderAndPartsJoined)
 
     // Nothing on the site: every variant, then the not-found message.
     site.setAnswers({{QStringLiteral("/programs/CountFiles.php"), {QStringLiteral("0")}}});
-    SiteClient client(AccessTo(site));
+    SiteClient client(UploadAccessTo(site));
     LogRestoreDownload none(client, QStringLiteral("/data/Databases/Logbook.db"), backup);
     std::optional<std::pair<LogRestoreDownload::Outcome, QString>> end;
     QObject::connect(&none, &LogRestoreDownload::finished,
@@ -274,7 +274,7 @@ TEST(LogRestore, NamesInOrderAndPartsJoined)
                          end = {o, m};
                      });
     none.start(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, kTransferWaitMs));
     EXPECT_EQ(CountNames(site),
               (QStringList{QStringLiteral("logbook.zip"), QStringLiteral("logbook.zip"),
                            QStringLiteral("Logbook.zip"), QStringLiteral("LOGBOOK.zip")}));
@@ -299,7 +299,7 @@ TEST(LogRestore, NamesInOrderAndPartsJoined)
     dialog.show();
     dialog.findChild<QRadioButton *>(QStringLiteral("Option2"))->setChecked(true);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kTransferWaitMs));
     EXPECT_EQ(messages, QStringList{QStringLiteral(
                             "logbook.zip has been downloaded and is ready to unzip.")});
     EXPECT_EQ(local.readFile(QStringLiteral("backup/logbook.zip")), zip);
@@ -318,7 +318,7 @@ TEST(LogRestore, CappedByTheFreeSpaceAndASaneMaximum)
     const QString backup = local.makeFolder(QStringLiteral("backup"));
     PutBackupOnSite(site, local, QStringLiteral("logbook.zip"), 2200000);
     local.writeFile(QStringLiteral("backup/logbook.zip"), "an earlier download");
-    SiteClient client(AccessTo(site));
+    SiteClient client(UploadAccessTo(site));
     struct Case
     {
         const char *name;
@@ -366,7 +366,7 @@ TEST(LogRestore, CappedByTheFreeSpaceAndASaneMaximum)
                              end = {o, m};
                          });
         download.start(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, kTransferWaitMs));
         EXPECT_EQ(end->first, LogRestoreDownload::Outcome::Failed);
         EXPECT_EQ(end->second, c.message);
         EXPECT_EQ(partsFetched() - partsBefore, c.partsFetched);
@@ -386,7 +386,7 @@ TEST(LogRestore, RestoreOnlyAfterAWholeDownload)
     TempFolder local;
     const QString backup = local.makeFolder(QStringLiteral("backup"));
     const QByteArray zip = PutBackupOnSite(site, local, QStringLiteral("Logbook.zip"), 1500000);
-    SiteClient client(AccessTo(site));
+    SiteClient client(UploadAccessTo(site));
     const auto run = [&](const QString &count) {
         site.setAnswers({{QStringLiteral("/programs/CountFiles.php"), {count}}});
         auto dialog = std::make_unique<Dialog27>(
@@ -400,7 +400,7 @@ TEST(LogRestore, RestoreOnlyAfterAWholeDownload)
         dialog->findChild<QRadioButton *>(QStringLiteral("Option3"))->setChecked(true);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("OKButton")),
                           Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, kTransferWaitMs));
         return std::make_pair(dialog->restoreFrom(), messages->value(0));
     };
     const auto whole = run(QStringLiteral("2"));
@@ -434,7 +434,7 @@ TEST(LogRestore, RestoreOnlyAfterAWholeDownload)
         dialog->findChild<QRadioButton *>(QStringLiteral("Option3"))->setChecked(true);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("OKButton")),
                           Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, kTransferWaitMs));
         EXPECT_FALSE(dialog->restoreFrom());
         return text;
     }();

@@ -17,7 +17,7 @@ using velorin::testing::TempFolder;
 
 namespace {
 
-constexpr int Wait = 5000;
+constexpr int kPhoneWaitMs = 5000;
 
 TEST(PhoneProtocol, PiecesJoinAcrossReads)
 {
@@ -175,7 +175,7 @@ struct Phone
     bool up()
     {
         return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; },
-                               Wait);
+                               kPhoneWaitMs);
     }
     void say(const QByteArray &text)
     {
@@ -184,7 +184,7 @@ struct Phone
     }
     bool hears(const QByteArray &text)
     {
-        return QTest::qWaitFor([&] { return heard.contains(text); }, Wait);
+        return QTest::qWaitFor([&] { return heard.contains(text); }, kPhoneWaitMs);
     }
 };
 
@@ -198,7 +198,8 @@ TEST(PhoneLink, PairingRefusedThenAccepted)
         ASSERT_TRUE(stranger.up());
         stranger.say("^macro;0;!TX^");
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return stranger.socket.state() == QAbstractSocket::UnconnectedState; }, Wait));
+            [&] { return stranger.socket.state() == QAbstractSocket::UnconnectedState; },
+            kPhoneWaitMs));
         EXPECT_FALSE(f.calls.contains("ptt 1"));
     }
     {
@@ -206,7 +207,8 @@ TEST(PhoneLink, PairingRefusedThenAccepted)
         ASSERT_TRUE(wrong.up());
         wrong.say("^macro;0;!TX;1E=471=^"); // part of the code is no code
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return wrong.socket.state() == QAbstractSocket::UnconnectedState; }, Wait));
+            [&] { return wrong.socket.state() == QAbstractSocket::UnconnectedState; },
+            kPhoneWaitMs));
         EXPECT_FALSE(f.calls.contains("ptt 1"));
     }
     Phone phone(f.link->port());
@@ -233,26 +235,26 @@ TEST(PhoneLink, CommandsOfThePhone)
     EXPECT_EQ(f.g.FocusCall, "K1ABC");
     EXPECT_EQ(f.g.Rig.sNewMode, "USB");
     phone.say("^mobile;1402500;1402700;0;USB;-;;Velorin A^");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("endsplit"); }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("endsplit"); }, kPhoneWaitMs));
     phone.say("^macro;3;^");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("message 3"); }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("message 3"); }, kPhoneWaitMs));
     phone.say("^macro;0;!ROTOR:270^");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("rotor 270"); }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("rotor 270"); }, kPhoneWaitMs));
     phone.heard.clear();
     phone.say("^cwmacro;0;TEST%20'*^");
     ASSERT_TRUE(phone.hears("^cwOK"));
     EXPECT_TRUE(f.calls.contains("cw TEST W1AW"));
     phone.say("^macro;0;!CW21^");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("interval 60"); }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("interval 60"); }, kPhoneWaitMs));
     phone.say("^macro;0;!CW1^"); // no division by zero, nothing set
     phone.say("^macro;0;!TX^");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.ptt; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.ptt; }, kPhoneWaitMs));
     EXPECT_FALSE(f.calls.contains("interval -1"));
     // "!RX" cut by the read still switches the transmitter off.
     phone.say("^macro|2|!R");
     QTest::qWait(10);
     phone.say("X");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.ptt; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.ptt; }, kPhoneWaitMs));
     // Garbage and pieces without separators are passed over.
     phone.say(QByteArray(1 << 20, 'z'));
     phone.say("^stopmeter^");
@@ -293,10 +295,10 @@ TEST(PhoneLink, HoldPushAndDropUnkeys)
     EXPECT_TRUE(phone.hears("^C=CQ|2|^B=0"));
     // Keyed by "!TUNE", then the phone drops: key up and PTT off.
     phone.say("^macro;0;!TUNE^");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("keydown"); }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("keydown"); }, kPhoneWaitMs));
     f.ptt = true;
     phone.socket.abort();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("keyup"); }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("keyup"); }, kPhoneWaitMs));
     EXPECT_FALSE(f.ptt);
     EXPECT_TRUE(f.calls.contains("pop iPhone is disconnected"));
     EXPECT_FALSE(f.link->connected());
@@ -450,7 +452,7 @@ TEST(PhoneLink, FloodIsReadInBoundedTurns)
     for (int i = 0; i < Pieces; ++i)
         flood += "^stopmeter;^";
     phone.say(flood);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handled == Pieces; }, Wait)) << handled;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled == Pieces; }, kPhoneWaitMs)) << handled;
     ASSERT_GT(beforeNextTurn, 0);
     EXPECT_LE(beforeNextTurn, 100 / 12 + 2); // a turn's 100 bytes hold 8 pieces
 }
@@ -466,10 +468,10 @@ TEST(PhoneLink, UnpairedConnectionsAreBounded)
     f.link->setLimits(limits);
     Phone a(f.link->port()), b(f.link->port());
     ASSERT_TRUE(a.up() && b.up());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == 2; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == 2; }, kPhoneWaitMs));
     Phone c(f.link->port());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return c.socket.state() == QAbstractSocket::UnconnectedState; }, Wait));
+        [&] { return c.socket.state() == QAbstractSocket::UnconnectedState; }, kPhoneWaitMs));
     EXPECT_EQ(a.socket.state(), QAbstractSocket::ConnectedState);
     // One pairs: room for another.
     a.say("^sync;0;1E=4711=^");
@@ -477,14 +479,14 @@ TEST(PhoneLink, UnpairedConnectionsAreBounded)
     EXPECT_EQ(f.link->unpairedCount(), 1);
     Phone d(f.link->port());
     ASSERT_TRUE(d.up());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == 2; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == 2; }, kPhoneWaitMs));
 
     // A short pairing time: the silent ones go, the paired phone stays.
     limits.pairingMs = 50;
     f.link->setLimits(limits);
     Phone late(f.link->port());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return late.socket.state() == QAbstractSocket::UnconnectedState; }, Wait));
+        [&] { return late.socket.state() == QAbstractSocket::UnconnectedState; }, kPhoneWaitMs));
     EXPECT_EQ(a.socket.state(), QAbstractSocket::ConnectedState);
     EXPECT_TRUE(f.link->connected());
 }

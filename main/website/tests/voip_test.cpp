@@ -25,7 +25,7 @@ using velorin::testing::TempFolder;
 
 namespace {
 
-constexpr int Wait = 20000;
+constexpr int kCallWaitMs = 20000;
 
 // A UDP and TCP port nobody holds now (the peers bind both), in the SIP
 // ports' range below 7000.
@@ -272,7 +272,7 @@ TEST(Voip, StarKeyStopsAnnouncements)
     stranger.writeDatagram(hash, QHostAddress::LocalHost, port);
     for (int i = 0; i < 3; ++i) // one key press is several packets
         phone.writeDatagram(event, QHostAddress::LocalHost, port);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 2; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 2; }, kCallWaitMs));
     EXPECT_EQ(heard, QStringList({"purge", "./DTMF/star.wav"}));
     EXPECT_TRUE(f.g.AnnounceQueue.isEmpty());
 }
@@ -289,7 +289,7 @@ TEST(Voip, SippRegistersUsThroughAChallenge)
     sipp.start("sipp", {"-sf", QStringLiteral(VOIP_TEST_DATA) + "/sipregistrar.xml", "-i",
                         "127.0.0.1", "-p", QString::number(registrar), "-m", "1", "-nostdin",
                         "-timeout", "20s", "-trace_err"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, kCallWaitMs));
     QTest::qWait(300);
     SipAgent *agent = f.link->agent();
     QSignalSpy registered(agent, &SipAgent::registered);
@@ -298,10 +298,11 @@ TEST(Voip, SippRegistersUsThroughAChallenge)
                                   QString("127.0.0.1:%1").arg(registrar)));
     ASSERT_TRUE(agent->openLine(7000));
     ASSERT_TRUE(agent->registerAccount(1800));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !registered.isEmpty() || !failed.isEmpty(); }, Wait));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !registered.isEmpty() || !failed.isEmpty(); }, kCallWaitMs));
     EXPECT_EQ(registered.size(), 1)
         << (failed.isEmpty() ? "" : failed.first().first().toString().toStdString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
     EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
 }
 
@@ -355,7 +356,7 @@ struct Baresip
                 out += process.readAll();
                 return pattern.match(QString::fromUtf8(out)).hasMatch();
             },
-            Wait);
+            kCallWaitMs);
     }
     bool sees(const QByteArray &text)
     {
@@ -364,7 +365,7 @@ struct Baresip
                 out += process.readAll();
                 return out.contains(text);
             },
-            Wait);
+            kCallWaitMs);
     }
     std::string log()
     {
@@ -398,12 +399,13 @@ struct CallFixture : VoipFixture
 // what it hears) and the peer's key reaches us as its sound.
 void ExpectAudioAndKey(CallFixture &f, Baresip &peer, const QString &key)
 {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsReceived() > 10; }, Wait))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsReceived() > 10; }, kCallWaitMs))
         << peer.log();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsSent() > 10; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsSent() > 10; }, kCallWaitMs));
     EXPECT_TRUE(peer.sees(QRegularExpression("audio=[1-9][0-9]*/[1-9][0-9]*"))) << peer.log();
     peer.command("/sndcode " + key);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.keys.contains("./DTMF/" + key + ".wav"); }, Wait))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return f.keys.contains("./DTMF/" + key + ".wav"); }, kCallWaitMs))
         << peer.log();
 }
 
@@ -415,7 +417,7 @@ void ExpectHangUp(CallFixture &f, Baresip &peer, bool theyHangUp)
         peer.command("/hangup");
     else
         f.link->hangUp();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, Wait)) << peer.log();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, kCallWaitMs)) << peer.log();
     EXPECT_FALSE(f.up);
     if (!theyHangUp)
         EXPECT_TRUE(peer.sees("session closed")) << peer.log();
@@ -444,7 +446,7 @@ TEST(Voip, BaresipCallsUs)
             QSignalSpy connected(f.link->agent(), &SipAgent::connected);
             peer.command(
                 QString("/dial sip:1234@%1:%2").arg(v6 ? "[::1]" : "127.0.0.1").arg(f.ours));
-            ASSERT_TRUE(connected.wait(Wait)) << peer.log();
+            ASSERT_TRUE(connected.wait(kCallWaitMs)) << peer.log();
             // Our 200's Contact took its ACK: the call is up on its side too.
             EXPECT_TRUE(peer.sees("Call established")) << peer.log();
             EXPECT_TRUE(f.up);
@@ -469,7 +471,7 @@ TEST(Voip, SecondCallerGetsBusyAndTheCallStays)
     ASSERT_TRUE(first.ready()) << first.log();
     QSignalSpy connected(f.link->agent(), &SipAgent::connected);
     first.command(us);
-    ASSERT_TRUE(connected.wait(Wait)) << first.log();
+    ASSERT_TRUE(connected.wait(kCallWaitMs)) << first.log();
     ASSERT_TRUE(first.sees("Call established")) << first.log();
 
     Baresip second(f.tmp, false, false, "second");
@@ -481,7 +483,8 @@ TEST(Voip, SecondCallerGetsBusyAndTheCallStays)
     EXPECT_TRUE(f.up);
     EXPECT_TRUE(f.link->lineBusy());
     // The first caller is still heard and still hears us.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsReceived() > heard + 10; }, Wait))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return f.audio()->packetsReceived() > heard + 10; }, kCallWaitMs))
         << first.log();
     EXPECT_FALSE(first.out.contains("session closed")) << first.log();
     ExpectHangUp(f, first, true);
@@ -499,7 +502,7 @@ void ExpectAnswers(CallFixture &f, const QString &address, const QString &user, 
                      .arg(f.link->agent()->boundAddress().toString())
                      .arg(f.ours));
     if (answered) {
-        ASSERT_TRUE(connected.wait(Wait)) << peer.log();
+        ASSERT_TRUE(connected.wait(kCallWaitMs)) << peer.log();
         EXPECT_TRUE(peer.sees("Call established")) << peer.log();
         ExpectHangUp(f, peer, true);
     } else {
@@ -527,17 +530,17 @@ TEST(Voip, ThroughTheRegistrarOnlyTheStationsOwnPeersAreAnswered)
     sipp.start("sipp", {"-sf", QStringLiteral(VOIP_TEST_DATA) + "/sipregistrarcontact.xml", "-i",
                         "127.0.0.1", "-p", QString::number(registrar), "-m", "1", "-nostdin",
                         "-timeout", "20s", "-trace_err"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, kCallWaitMs));
     QTest::qWait(300);
     QSignalSpy done(f.link.get(), &VoipLink::connectDone);
     QSignalSpy registered(f.link->agent(), &SipAgent::registered);
     f.link->startAndRegister("1234", QString("localhost:%1").arg(registrar), "");
-    ASSERT_TRUE(done.wait(Wait));
+    ASSERT_TRUE(done.wait(kCallWaitMs));
     EXPECT_EQ(f.link->agent()->boundAddress(), QHostAddress("127.0.0.1"));
     EXPECT_EQ(f.link->agent()->sipPort(), f.ours);
-    EXPECT_TRUE(registered.wait(Wait) || !registered.isEmpty())
+    EXPECT_TRUE(registered.wait(kCallWaitMs) || !registered.isEmpty())
         << f.messages.join('\n').toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
     EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
     // Not on every network: the port is free on another address.
     QUdpSocket elsewhere;
@@ -589,7 +592,8 @@ TEST(Voip, OffersAreAnsweredOnlyAsTheyCanBeCarried)
                     QStringLiteral(VOIP_TEST_DATA "/") + QLatin1String(scenario), "-i", "127.0.0.1",
                     "-p", QString::number(theirs), "-mp", QString::number(FreePort()), "-m", "1",
                     "-nostdin", "-timeout", "20s", "-trace_err"});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, Wait));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
         EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
         EXPECT_FALSE(f.link->lineBusy());
     }
@@ -611,7 +615,7 @@ TEST(Voip, WeCallBaresip)
             QSignalSpy connected(agent, &SipAgent::connected);
             ASSERT_TRUE(agent->dial(
                 QString("sip:1235@%1:%2").arg(v6 ? "[::1]" : "127.0.0.1").arg(peer.port), -1, -1));
-            ASSERT_TRUE(connected.wait(Wait)) << peer.log();
+            ASSERT_TRUE(connected.wait(kCallWaitMs)) << peer.log();
             EXPECT_TRUE(peer.sees("Call established")) << peer.log();
             ExpectAudioAndKey(f, peer, "#");
             ExpectHangUp(f, peer, theyHangUp);
@@ -630,7 +634,7 @@ TEST(Voip, DeadAddressIsReported)
     const QString target = QString("sip:peer@127.0.0.1:%1").arg(nobody);
     ASSERT_TRUE(f.link->agent()->dial(target, -1, -1));
     QSignalSpy failed(f.link->agent(), &SipAgent::callFailed);
-    ASSERT_TRUE(failed.wait(Wait));
+    ASSERT_TRUE(failed.wait(kCallWaitMs));
     EXPECT_FALSE(f.link->lineBusy());
     EXPECT_FALSE(f.up);
     ASSERT_EQ(f.messages.size(), 1);
@@ -654,7 +658,7 @@ TEST(Voip, WeCallAPeer)
     sipp.setWorkingDirectory(f.tmp.path());
     sipp.start("sipp", {"-sn", "uas", "-i", "127.0.0.1", "-p", QString::number(theirs), "-m", "1",
                         "-nostdin", "-timeout", "20s"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, kCallWaitMs));
     QTest::qWait(300);
     SipAgent *agent = f.link->agent();
     ASSERT_TRUE(agent->initialize("127.0.0.1", ours, "1234", "", "127.0.0.1"));
@@ -664,12 +668,12 @@ TEST(Voip, WeCallAPeer)
     EXPECT_TRUE(agent->dial(QString("sip:service@127.0.0.1:%1").arg(theirs), -1, -1));
     EXPECT_FALSE(agent->dial("5678", -1, -1)); // one line
     EXPECT_EQ(agent->lastError(), SipAgent::LineBusy);
-    ASSERT_TRUE(connected.wait(Wait)) << sipp.readAllStandardError().toStdString();
+    ASSERT_TRUE(connected.wait(kCallWaitMs)) << sipp.readAllStandardError().toStdString();
     // sipp's answering scenario waits for our BYE.
     agent->hangUp();
-    EXPECT_TRUE(ended.wait(Wait) || !ended.isEmpty());
+    EXPECT_TRUE(ended.wait(kCallWaitMs) || !ended.isEmpty());
     EXPECT_FALSE(agent->lineBusy());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
     EXPECT_EQ(sipp.exitCode(), 0);
 }
 

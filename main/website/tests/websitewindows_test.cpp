@@ -22,7 +22,7 @@ using namespace velorin::website::sitetests;
 
 namespace {
 
-SiteAccess AccessTo(const QString &host)
+SiteAccess WindowAccessTo(const QString &host)
 {
     return W1awAccess(host, QStringLiteral("id"), 3000);
 }
@@ -47,7 +47,7 @@ TEST(ConnectionTest, AccountTexts)
     SitePeer site;
     ASSERT_TRUE(site.up());
     TempFolder local;
-    SiteClient client(AccessTo(site.webHost()));
+    SiteClient client(WindowAccessTo(site.webHost()));
     Form97 form(client, local.file(QStringLiteral("html")));
     const struct
     {
@@ -87,7 +87,7 @@ TEST(ConnectionTest, SiteTimeAndFailure)
     site.setAnswers(
         {{QStringLiteral("/programs/CkOrlimbVer.php"), {QStringLiteral("Version: 4.1")}}});
     TempFolder local;
-    SiteClient client(AccessTo(site.webHost()));
+    SiteClient client(WindowAccessTo(site.webHost()));
     Form97 form(client, local.file(QStringLiteral("html")));
     const QString ok = RunTest(form, "Button4");
     EXPECT_TRUE(ok.startsWith(QStringLiteral("Connecting to VelorinLive...\nSuccess! Time = ")))
@@ -96,7 +96,7 @@ TEST(ConnectionTest, SiteTimeAndFailure)
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    SiteClient nowhere(AccessTo(QStringLiteral("127.0.0.1:%1").arg(closed.serverPort())));
+    SiteClient nowhere(WindowAccessTo(QStringLiteral("127.0.0.1:%1").arg(closed.serverPort())));
     closed.close();
     Form97 failing(nowhere, local.file(QStringLiteral("html")));
     const QString failed = RunTest(failing, "Button4");
@@ -138,7 +138,7 @@ TEST(StationNote, DialogAndField)
     SitePeer site;
     ASSERT_TRUE(site.up());
     site.setAnswers({{QStringLiteral("/programs/orlimbupdate.php"), {QStringLiteral("OK")}}});
-    SiteClient client(AccessTo(site.webHost()));
+    SiteClient client(WindowAccessTo(site.webHost()));
     SendStationNote(client, QStringLiteral("QRV 20m & 40m"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !client.busy(); }, kWaitMs));
     const QStringList sent = site.requestsTo(QStringLiteral("/programs/orlimbupdate.php"));

@@ -22,7 +22,7 @@ using velorin::testing::MakeDatabase;
 const QStringList kAll{"Antennas.db", "BandPlan.db", "Logbook.db", "SpotList.db",
                        "SpotterDistance.db"};
 
-struct Fixture
+struct ExitBackupFixture
 {
     velorin::testing::TempFolder folder;
     Globals g;
@@ -30,7 +30,7 @@ struct Fixture
     QStringList questions, spoken, warnings;
     int answer = QMessageBox::Yes;
 
-    Fixture()
+    ExitBackupFixture()
     {
         g.DataPath = folder.path();
         folder.makeFolder(QStringLiteral("Databases"));
@@ -116,7 +116,7 @@ TEST(ExitBackup, EachChoiceOfTheProgramExitPage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        ExitBackupFixture f;
         f.g.BackupOnShutdown = c.onShutdown;
         f.g.BackupWhenChanges = c.onlyAfterChange;
         f.g.LogChanged = c.logChanged;
@@ -147,7 +147,7 @@ TEST(ExitBackup, EachChoiceOfTheProgramExitPage)
 // it exists: the backup makes it (and only that folder).
 TEST(ExitBackup, TheDataFoldersOwnBackupFolderIsMadeWhenTheSettingsNameIt)
 {
-    Fixture f;
+    ExitBackupFixture f;
     f.g.BackupLogShutdownPrompt = 2;
     f.g.BackupLogShutdownPath = f.folder.file(QStringLiteral("Backup"));
     ASSERT_FALSE(QFileInfo::exists(f.g.BackupLogShutdownPath));
@@ -160,7 +160,7 @@ TEST(ExitBackup, FailureIsReportedAndTheClosingGoesOn)
 {
     for (const qint16 prompt : {qint16(1), qint16(2)}) {
         SCOPED_TRACE(prompt);
-        Fixture f;
+        ExitBackupFixture f;
         f.g.BackupLogShutdownPrompt = prompt;
         // A folder that is not there: the archive cannot be written.
         f.g.BackupLogShutdownPath = f.folder.file(QStringLiteral("gone/away"));
@@ -174,7 +174,7 @@ TEST(ExitBackup, FailureIsReportedAndTheClosingGoesOn)
 
 TEST(ExitBackup, ABackupStillRunningIsSaidAndTheClosingGoesOn)
 {
-    Fixture f;
+    ExitBackupFixture f;
     f.g.BackupInProgress = true;
     EXPECT_EQ(f.run(), true);
     EXPECT_EQ(f.warnings.size(), 1);

@@ -21,7 +21,7 @@ using namespace velorin::designers::qsl::testing;
 namespace {
 
 // A logbook with three contacts of two calls.
-QString MakeLogbook(const velorin::testing::TempFolder &folder)
+QString MakeSmallLogbook(const velorin::testing::TempFolder &folder)
 {
     const QString path = folder.file(QStringLiteral("Logbook.db"));
     DbConnection c(path, DbConnection::Mode::CreateIfMissing);
@@ -109,7 +109,7 @@ TEST(QslDesigner, KeptPlaceAndToolTipsOff)
 TEST(QslDesigner, CardRequestShowsItsContactAtEveryActivation)
 {
     Designer d;
-    d.g.LogbookPath = MakeLogbook(d.folder);
+    d.g.LogbookPath = MakeSmallLogbook(d.folder);
     d.g.sCardRequestCall = QStringLiteral("K1ABC");
     d.g.lCardRequestId = 8;
     Form28 &w = d.open();

@@ -67,7 +67,7 @@ print("port", server.server_address[1], flush=True)
 server.serve_forever()
 )";
 
-const QByteArray Report =
+const QByteArray kStatusReport =
     "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n"
     "<APP_LoTW_LASTQSL:19>2024-02-01 20:59:55\n<APP_LoTW_NUMREC:1>2\n<eoh>\n"
     "<CALL:4>K1AB<BAND:3>20M<MODE:3>SSB<QSO_DATE:8>20240115<TIME_ON:6>124000<QSL_RCVD:1>Y"
@@ -111,8 +111,9 @@ struct LotwHttpsDownload : ::testing::Test
         ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
         qputenv("SSL_CERT_FILE", cert.toLocal8Bit()); // the test's own authority
 
-        server.start(VELORIN_PYTHON3, {"-c", LotwServer, cert, key, f.write("report.adi", Report),
-                                       f.dir.filePath("requests.log")});
+        server.start(VELORIN_PYTHON3,
+                     {"-c", LotwServer, cert, key, f.write("report.adi", kStatusReport),
+                      f.dir.filePath("requests.log")});
         const QRegularExpression port("port (\\d+)");
         QString banner;
         ASSERT_TRUE(QTest::qWaitFor(

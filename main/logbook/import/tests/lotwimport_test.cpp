@@ -47,7 +47,7 @@ QByteArray Report(const QByteArray &records, bool download = true)
     return head + "<eoh>\r\n" + records;
 }
 
-LotwImportOptions Options(const ImportFolder &f, const QString &file, bool downloaded)
+LotwImportOptions LotwOptions(const ImportFolder &f, const QString &file, bool downloaded)
 {
     LotwImportOptions o;
     o.logbookPath = f.logbook;
@@ -78,7 +78,7 @@ const QByteArray Records =
 TEST(LotwImport, ConfirmsWarnsAndListsWhatItFound)
 {
     LotwFolder f;
-    LotwImport run(Options(f, f.write("report.adi", Report(Records)), true));
+    LotwImport run(LotwOptions(f, f.write("report.adi", Report(Records)), true));
     QString message;
     ASSERT_TRUE(run.start([](const QString &) { return true; }, &message)) << message.toStdString();
     run.runToEnd(2);
@@ -160,11 +160,12 @@ TEST(LotwImport, TypesOfAnEarlierConfirmation)
             q.addBindValue(c.type ? QVariant(QString(c.type)) : QVariant());
             ASSERT_TRUE(q.exec());
         }
-        LotwImport run(Options(f,
-                               f.write("r.adi", Report("<CALL:4>K1AB<BAND:3>20M<MODE:2>CW"
-                                                       "<QSO_DATE:8>20240115<TIME_ON:4>1230<eor>",
-                                                       false)),
-                               false));
+        LotwImport run(
+            LotwOptions(f,
+                        f.write("r.adi", Report("<CALL:4>K1AB<BAND:3>20M<MODE:2>CW"
+                                                "<QSO_DATE:8>20240115<TIME_ON:4>1230<eor>",
+                                                false)),
+                        false));
         QString message;
         ASSERT_TRUE(run.start([](const QString &) { return true; }, &message));
         run.runToEnd(10);
@@ -204,7 +205,7 @@ TEST(LotwImport, MatchesAContactWhateverFormItsTimeIsStoredIn)
                                              "<QSO_DATE:8>20240115<TIME_ON:") +
                                   QByteArray::number(qstrlen(c.timeOn)) + ">" + c.timeOn +
                                   "<QSL_RCVD:1>Y<eor>";
-        LotwImport run(Options(f, f.write("r.adi", Report(record, false)), false));
+        LotwImport run(LotwOptions(f, f.write("r.adi", Report(record, false)), false));
         QString message;
         ASSERT_TRUE(run.start([](const QString &) { return true; }, &message));
         run.runToEnd(10);
@@ -217,7 +218,7 @@ TEST(LotwImport, CancelAndBadReportsChangeNothing)
 {
     LotwFolder f;
     const QString ini = f.dir.filePath("Settings/LoTW.ini");
-    LotwImport run(Options(f, f.write("report.adi", Report(Records)), true));
+    LotwImport run(LotwOptions(f, f.write("report.adi", Report(Records)), true));
     QString message;
     ASSERT_TRUE(run.start([](const QString &) { return true; }, &message));
     run.step(2);
@@ -226,15 +227,15 @@ TEST(LotwImport, CancelAndBadReportsChangeNothing)
     EXPECT_EQ(f.rows("id = 1")[0]["qsl_received"].toString(), "N");
     EXPECT_EQ(ReadIniString("LoTW", "startdate", ini), "");
 
-    LotwImport page(Options(f,
-                            f.write("page.adi", "<html><head><title>Login</title></head>"
-                                                "<body>Username</body></html>"),
-                            true));
+    LotwImport page(LotwOptions(f,
+                                f.write("page.adi", "<html><head><title>Login</title></head>"
+                                                    "<body>Username</body></html>"),
+                                true));
     EXPECT_FALSE(page.start([](const QString &) { return true; }, &message));
     EXPECT_TRUE(message.contains("web page")) << message.toStdString();
 
     // A download without the service's header fields: Cancel at the question.
-    LotwImport foreign(Options(f, f.write("plain.adi", Report(Records, false)), true));
+    LotwImport foreign(LotwOptions(f, f.write("plain.adi", Report(Records, false)), true));
     QStringList asked;
     EXPECT_FALSE(foreign.start(
         [&](const QString &q) {

@@ -8,7 +8,7 @@ namespace {
 
 using testing::ImportFolder;
 
-ScpImportOptions Options(const ImportFolder &f, const QString &file)
+ScpImportOptions ScpOptions(const ImportFolder &f, const QString &file)
 {
     ScpImportOptions o;
     o.logbookPath = f.logbook;
@@ -21,7 +21,7 @@ ScpImportOptions Options(const ImportFolder &f, const QString &file)
 
 qint32 RunScp(const ImportFolder &f, const QString &file, QString *message)
 {
-    ScpImport run(Options(f, file));
+    ScpImport run(ScpOptions(f, file));
     if (!run.start(message))
         return -1;
     run.runToEnd(1000);

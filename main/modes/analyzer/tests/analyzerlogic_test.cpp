@@ -8,7 +8,7 @@ namespace {
 
 // The display as laid out: 353 x 263 pixels, 2840 Hz over its height.
 const DisplayGeometry Geo = DisplayGeometry::forPixels(353, 263);
-constexpr qint32 Base = 1402000; // 14.020 MHz, even
+constexpr qint32 kBase = 1402000; // 14.020 MHz, even
 
 ClickTuneInput Click(const char *code, const char *mode, float x, float y)
 {
@@ -20,7 +20,7 @@ ClickTuneInput Click(const char *code, const char *mode, float x, float y)
     in.x = x;
     in.y = y;
     in.geometry = Geo;
-    in.radio.frequency = Base;
+    in.radio.frequency = kBase;
     in.radio.split = 0;
     return in;
 }
@@ -72,8 +72,8 @@ TEST(SpectrumLogic, TuneToClickPerPictureAndView)
     for (const Case &c : cases) {
         const ClickTuneResult r = TuneToClick(c.in);
         EXPECT_EQ(r.action, ClickTune::Main) << c.what;
-        EXPECT_EQ(r.base, Base) << c.what;
-        EXPECT_EQ(r.target, Base + c.offset) << c.what;
+        EXPECT_EQ(r.base, kBase) << c.what;
+        EXPECT_EQ(r.target, kBase + c.offset) << c.what;
     }
 }
 
@@ -81,14 +81,14 @@ TEST(SpectrumLogic, TuneToClickRoundsHalvesToEven)
 {
     // 2125 Hz on the amplitude picture: d = Int(212.5) = 212 exactly.
     ClickTuneInput in = Click("sp", "usb", 2970, 0);
-    EXPECT_EQ(TuneToClick(in).target, Base + 212);
+    EXPECT_EQ(TuneToClick(in).target, kBase + 212);
     // A CW pitch giving d = 62.5 and 63.5: the even neighbour.
     in.mode = QStringLiteral("cw");
     in.radio.cwPitch = 0; // tone 300 Hz
     in.x = XOfHertz(925); // Int(925 - 300) / 10 = 62.5
-    EXPECT_EQ(TuneToClick(in).target, Base + 62);
+    EXPECT_EQ(TuneToClick(in).target, kBase + 62);
     in.x = XOfHertz(935); // 63.5
-    EXPECT_EQ(TuneToClick(in).target, Base + 64);
+    EXPECT_EQ(TuneToClick(in).target, kBase + 64);
 }
 
 TEST(SpectrumLogic, TheReceiverAndSplitStateChooseWhatIsTuned)
@@ -102,15 +102,15 @@ TEST(SpectrumLogic, TheReceiverAndSplitStateChooseWhatIsTuned)
         qint32 base;
     };
     const Case cases[] = {
-        {"wa", false, true, false, false, 0, ClickTune::Main, Base},
-        {"wa", true, true, false, true, 1402500, ClickTune::Main, Base},
-        {"wa", true, true, false, false, 1402500, ClickTune::SplitFromMain, Base},
+        {"wa", false, true, false, false, 0, ClickTune::Main, kBase},
+        {"wa", true, true, false, true, 1402500, ClickTune::Main, kBase},
+        {"wa", true, true, false, false, 1402500, ClickTune::SplitFromMain, kBase},
         {"wa", false, false, true, false, 1402500, ClickTune::SubOnly, 1402500},
         {"wa", true, false, false, false, 1402500, ClickTune::SubOnly, 1402500},
         {"wa", false, false, false, false, 1402500, ClickTune::MainAsSplit, 1402500},
-        {"wa", false, false, false, false, 0, ClickTune::MainAsSplit, Base},
+        {"wa", false, false, false, false, 0, ClickTune::MainAsSplit, kBase},
         {"sp", false, false, false, false, 1402500, ClickTune::SubOnly, 1402500},
-        {"ra", true, true, false, false, 1402500, ClickTune::SplitFromMain, Base},
+        {"ra", true, true, false, false, 1402500, ClickTune::SplitFromMain, kBase},
     };
     for (const Case &c : cases) {
         ClickTuneInput in = Click(c.code, "usb", 1500, 0);
@@ -135,7 +135,7 @@ TEST(SpectrumLogic, NothingIsTunedOnTheScopeOrWithoutAFrequency)
     ClickTuneInput wild = Click("wa", "cw", 100, 0);
     wild.radio.cwPitch = 20000;
     const ClickTuneResult r = TuneToClick(wild);
-    EXPECT_TRUE(r.action == ClickTune::Nothing || std::abs(r.target - Base) < 10000);
+    EXPECT_TRUE(r.action == ClickTune::Nothing || std::abs(r.target - kBase) < 10000);
 }
 
 TEST(SpectrumLogic, TheHistoryKeepsNineUndoSteps)
@@ -170,7 +170,7 @@ TEST(SpectrumLogic, TheSplitLineByViewAndDistance)
 {
     auto radio = [](qint32 split, bool onA, qint32 pitch = 0) {
         RadioView r;
-        r.frequency = Base;
+        r.frequency = kBase;
         r.split = split;
         r.onReceiverA = onA;
         r.cwPitch = pitch;
@@ -192,20 +192,21 @@ TEST(SpectrumLogic, TheSplitLineByViewAndDistance)
         {"no split frequency, A, step lsb", "lsb", "ra", radio(0, true), SplitLine::Draw, 255, 0,
          100},
         {"no split frequency, B", "usb", "wa", radio(0, false), SplitLine::Draw, 255, 0, 262},
-        {"usb 1.5 kHz up", "usb", "wa", radio(Base + 150, true), SplitLine::Draw, 255, 255, usb150},
-        {"usb 1.5 kHz up on B", "usb", "wa", radio(Base + 150, false), SplitLine::Draw, 255, 0, 1},
-        {"cw d = 0", "cw", "wa", radio(Base - 60, true, 100), SplitLine::Draw, 255, 0, 1},
-        {"cw d = 1", "cw", "wa", radio(Base - 59, true, 100), SplitLine::Draw, 255, 255, 1},
-        {"d = W", "usb", "wa", radio(Base + 280, true), SplitLine::Draw, 255, 0, 262},
-        {"d = W - 1", "usb", "wa", radio(Base + 279, true), SplitLine::Draw, 255, 255,
+        {"usb 1.5 kHz up", "usb", "wa", radio(kBase + 150, true), SplitLine::Draw, 255, 255,
+         usb150},
+        {"usb 1.5 kHz up on B", "usb", "wa", radio(kBase + 150, false), SplitLine::Draw, 255, 0, 1},
+        {"cw d = 0", "cw", "wa", radio(kBase - 60, true, 100), SplitLine::Draw, 255, 0, 1},
+        {"cw d = 1", "cw", "wa", radio(kBase - 59, true, 100), SplitLine::Draw, 255, 255, 1},
+        {"d = W", "usb", "wa", radio(kBase + 280, true), SplitLine::Draw, 255, 0, 262},
+        {"d = W - 1", "usb", "wa", radio(kBase + 279, true), SplitLine::Draw, 255, 255,
          int(2790 / Geo.hzPerPixel)},
-        {"amplitude lsb inside", "lsb", "sp", radio(Base - 100, true), SplitLine::Draw, 255, 255,
+        {"amplitude lsb inside", "lsb", "sp", radio(kBase - 100, true), SplitLine::Draw, 255, 255,
          RoundHalfEven(353 - 1000 / Geo.hzPerPixel)},
-        {"step usb high edge", "usb", "ra", radio(Base + 400, true), SplitLine::Draw, 255, 0,
+        {"step usb high edge", "usb", "ra", radio(kBase + 400, true), SplitLine::Draw, 255, 0,
          353 - 105},
-        {"waterfall lsb inside", "lsb", "wa", radio(Base - 100, true), SplitLine::Draw, 255, 255,
+        {"waterfall lsb inside", "lsb", "wa", radio(kBase - 100, true), SplitLine::Draw, 255, 255,
          263 - int(1000 / Geo.hzPerPixel)},
-        {"scope", "usb", "os", radio(Base + 100, true), SplitLine::Untouched, 0, 0, 0},
+        {"scope", "usb", "os", radio(kBase + 100, true), SplitLine::Untouched, 0, 0, 0},
     };
     for (const Case &c : cases) {
         const SplitLine l =
@@ -219,13 +220,13 @@ TEST(SpectrumLogic, TheSplitLineByViewAndDistance)
     }
     // The receiver B line is green.
     const SplitLine b = SplitMarkerOf(true, true, QStringLiteral("usb"), QStringLiteral("wa"),
-                                      radio(Base - 150, false), Geo);
+                                      radio(kBase - 150, false), Geo);
     EXPECT_EQ(b.red, 0);
     EXPECT_EQ(b.green, 255);
     // Split off everywhere: the line goes, whatever the picture.
     for (const char *code : {"wa", "sp", "ra", "os"})
         EXPECT_EQ(SplitMarkerOf(false, false, QStringLiteral("usb"), QLatin1String(code),
-                                radio(Base + 100, true), Geo)
+                                radio(kBase + 100, true), Geo)
                       .kind,
                   SplitLine::Remove);
     // The RTTY tone of 2125 Hz counts 212 (212.5 to the even neighbour).
@@ -233,8 +234,8 @@ TEST(SpectrumLogic, TheSplitLineByViewAndDistance)
     EXPECT_EQ(CarrierOffset(QStringLiteral("CW"), 100, 2125), 60);
     // A pitch value past 16 bits is still a number.
     EXPECT_EQ(CarrierOffset(QStringLiteral("cw"), 20000, 2125), 6030);
-    EXPECT_EQ(SplitOffsetText(Base + 100, Base), QStringLiteral("1000"));
-    EXPECT_EQ(SplitOffsetText(Base - 100, Base), QStringLiteral("-1000"));
+    EXPECT_EQ(SplitOffsetText(kBase + 100, kBase), QStringLiteral("1000"));
+    EXPECT_EQ(SplitOffsetText(kBase - 100, kBase), QStringLiteral("-1000"));
 }
 
 TEST(SpectrumLogic, CaptionScalesAndMarkerByView)
@@ -298,8 +299,8 @@ TEST(SpectrumLogic, CaptionScalesAndMarkerByView)
 TEST(SpectrumLogic, CursorReadOutOffsets)
 {
     RadioView r;
-    r.frequency = Base;
-    r.split = Base + 100;
+    r.frequency = kBase;
+    r.split = kBase + 100;
     r.rttyOffset = 2125;
     r.cwPitch = 100;
     const float top = 0;                         // 2840 Hz on an upper-sideband waterfall
@@ -418,22 +419,22 @@ TEST(SpectrumLogic, PlacementDefaultsAndStoredText)
 TEST(SpectrumLogic, SpotWindowAndLabelRows)
 {
     RadioView r;
-    r.frequency = Base;
+    r.frequency = kBase;
     r.cwPitch = 0;
     const SpotWindow usb = SpotQueryWindow(QStringLiteral("usb"), r);
-    EXPECT_EQ(usb.low, Base - 280);
-    EXPECT_EQ(usb.high, Base + 280);
+    EXPECT_EQ(usb.low, kBase - 280);
+    EXPECT_EQ(usb.high, kBase + 280);
     EXPECT_TRUE(usb.drawn);
     const SpotWindow cw = SpotQueryWindow(QStringLiteral("cw"), r);
-    EXPECT_EQ(cw.low, Base - 310);
-    EXPECT_EQ(cw.high, Base + 250);
+    EXPECT_EQ(cw.low, kBase - 310);
+    EXPECT_EQ(cw.high, kBase + 250);
     r.onReceiverA = false; // the sub receiver without a split frequency
     EXPECT_FALSE(SpotQueryWindow(QStringLiteral("usb"), r).drawn);
 
-    EXPECT_NEAR(SpotRowFraction(QStringLiteral("usb"), false, usb, Base, 2125), 1 - 10.0 / 280,
+    EXPECT_NEAR(SpotRowFraction(QStringLiteral("usb"), false, usb, kBase, 2125), 1 - 10.0 / 280,
                 1e-12);
-    EXPECT_DOUBLE_EQ(SpotRowFraction(QStringLiteral("usb"), false, usb, Base + 270, 2125), 0);
-    EXPECT_NEAR(SpotRowFraction(QStringLiteral("usb"), false, usb, Base - 280, 2125), 1.964, 1e-3);
+    EXPECT_DOUBLE_EQ(SpotRowFraction(QStringLiteral("usb"), false, usb, kBase + 270, 2125), 0);
+    EXPECT_NEAR(SpotRowFraction(QStringLiteral("usb"), false, usb, kBase - 280, 2125), 1.964, 1e-3);
 
     auto spot = [](qint32 f, const char *dx, const char *folder) {
         SpectrumSpot s;
@@ -446,9 +447,9 @@ TEST(SpectrumLogic, SpotWindowAndLabelRows)
         return s;
     };
     const QList<SpectrumSpot> spots = {
-        spot(Base, "JA1ABC", "Inbox"), spot(Base + 270, "K1AA", "Inbox"),
-        spot(Base - 280, "W1AW", "Inbox"), spot(Base + 100, "VK2XX", "Elsewhere"),
-        spot(Base + 50, "EDGE", "Band Edges")};
+        spot(kBase, "JA1ABC", "Inbox"), spot(kBase + 270, "K1AA", "Inbox"),
+        spot(kBase - 280, "W1AW", "Inbox"), spot(kBase + 100, "VK2XX", "Elsewhere"),
+        spot(kBase + 50, "EDGE", "Band Edges")};
     const QList<SpotLabel> labels =
         SpotLabels(spots, QStringLiteral("usb"), false, usb, 2125, 273 * 15,
                    [](const QString &folder) { return folder != QLatin1String("Elsewhere"); });

@@ -147,7 +147,7 @@ TEST(ModemMacroStore, CaptionPrefixes)
 
 // ---------------------------------------------------------------- keywords
 
-RttyMacroValues Station()
+RttyMacroValues StationMacroValues()
 {
     RttyMacroValues v;
     v.myCall = QStringLiteral("QA1BC");
@@ -178,7 +178,7 @@ TEST(MacroKeywords, RttyExpansion)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
-        EXPECT_EQ(Joined(ExpandRttyMacro(c.stored, Station())), c.expanded);
+        EXPECT_EQ(Joined(ExpandRttyMacro(c.stored, StationMacroValues())), c.expanded);
     }
 }
 
@@ -206,7 +206,7 @@ TEST(MacroKeywords, GreetingsByTheOtherStationsHour)
 
 TEST(MacroKeywords, ValuesNeverAct)
 {
-    RttyMacroValues v = Station();
+    RttyMacroValues v = StationMacroValues();
     // Received text, a callbook's answer: keys, receive marks, a log mark,
     // fldigi's stop.
     v.name = QStringLiteral("JO#E\\ %l");

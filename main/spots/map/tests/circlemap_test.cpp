@@ -21,7 +21,7 @@ using velorin::testing::MapFixture;
 
 namespace {
 
-QColor At(const Form8 &f, const QString &surface, QPointF p)
+QColor PixelAt(const Form8 &f, const QString &surface, QPointF p)
 {
     return f.Pic1->bitmap(surface).pixelColor(int(p.x()), int(p.y()));
 }
@@ -220,8 +220,8 @@ TEST_F(MapFixture, AClickOnEmptyMapDrawsTheBearingLineOnly)
     f->canvasMouse(1, canvas::Pic::KeyLeft, 300, 212);
     EXPECT_EQ(g.DxBearingDegrees, 90);
     EXPECT_EQ(g.FocusCall, "KEEP");
-    EXPECT_EQ(At(*f, "bmpDevice", QPointF(260, 212)), QColor(255, 0, 0));
-    EXPECT_NE(At(*f, "bmpComposite", QPointF(260, 212)), QColor(255, 0, 0));
+    EXPECT_EQ(PixelAt(*f, "bmpDevice", QPointF(260, 212)), QColor(255, 0, 0));
+    EXPECT_NE(PixelAt(*f, "bmpComposite", QPointF(260, 212)), QColor(255, 0, 0));
 }
 
 TEST_F(MapFixture, RotorGoDxStopAndReports)
