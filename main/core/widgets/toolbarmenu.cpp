@@ -27,4 +27,16 @@ QMenuBar *AddToolBarMenus(QToolBar *bar, std::initializer_list<QMenu *> menus)
     return menuBar;
 }
 
+QMenu *AddBarMenu(QToolBar &bar, const QString &name, const QString &caption,
+                  const QString &menuName)
+{
+    QString shown = caption;
+    shown.remove(QLatin1Char('&'));
+    QMenu *menu = ToolBarMenu(&bar, shown, menuName);
+    QMenuBar *strip = AddToolBarMenus(&bar, {menu});
+    strip->setObjectName(name);
+    strip->setAccessibleName(shown);
+    return menu;
+}
+
 } // namespace velorin

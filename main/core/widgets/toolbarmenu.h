@@ -20,4 +20,9 @@ QMenu *ToolBarMenu(QWidget *window, const QString &caption, const QString &objec
 // tree (a plain tool button's pop-up menu has no place there).
 QMenuBar *AddToolBarMenus(QToolBar *bar, std::initializer_list<QMenu *> menus);
 
+// One such menu in a bar of its own named `name`; its caption takes no Alt
+// key, for windows whose own keys open the menu.
+QMenu *AddBarMenu(QToolBar &bar, const QString &name, const QString &caption,
+                  const QString &menuName);
+
 } // namespace velorin

@@ -3,7 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
-#include "main/core/widgets/barmenu.h"
+#include "main/core/widgets/toolbarmenu.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/shownspot.h"
