@@ -34,6 +34,20 @@ QList<QByteArray> CutOff(const FldigiEndpoint &endpoint, const QList<QByteArray>
     return replies;
 }
 
+// fldigi misses a terminate that reaches it while it is busy (the request
+// times out unread); it is asked again while it still answers, for about
+// two seconds at most. Runs off the window thread.
+void Terminate(const FldigiEndpoint &endpoint)
+{
+    const QByteArray request = FldigiIntRequest(QStringLiteral("fldigi.terminate"), 0);
+    for (int tries = 0; tries < 4; ++tries) {
+        endpoint.post(request);
+        QThread::msleep(500);
+        if (!endpoint.query(QStringLiteral("fldigi.version")))
+            return;
+    }
+}
+
 } // namespace
 
 FldigiRequestQueue::FldigiRequestQueue(
@@ -75,14 +89,12 @@ void FldigiRequestQueue::finish(bool cutOff, bool terminate)
     drop();
     if (!cutOff && !terminate)
         return;
-    QList<QByteArray> last;
-    if (terminate)
-        last << FldigiIntRequest(QStringLiteral("fldigi.terminate"), 0);
-    (void)QtConcurrent::run([endpoint = m_endpoint(), cutOff, last] {
+    (void)QtConcurrent::run([endpoint = m_endpoint(), cutOff, terminate] {
         if (cutOff)
             CutOff(endpoint, CutOffRequests(true));
         // Nothing to save: fldigi keeps its settings as the operator left them.
-        return endpoint.postInOrder(last);
+        if (terminate)
+            Terminate(endpoint);
     });
 }
 
