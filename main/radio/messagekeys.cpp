@@ -6,6 +6,7 @@
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/serveranswer.h"
 #include "main/radio/virtualkeys.h"
 #include "tavrixproxy.h"
 
@@ -29,9 +30,7 @@ bool RadioControl::cwKeyerReady() const
 {
     if (!m_rig || !RadioChosen(m_g.Rig))
         return false;
-    QDBusPendingReply<bool> reply = m_rig->CanSendCW();
-    reply.waitForFinished();
-    return !reply.isError() && reply.value();
+    return answer(m_rig->CanSendCW(), "CanSendCW").value_or(false);
 }
 
 void RadioControl::tellRefusal(MessageRefusal reason, qint16 message)
