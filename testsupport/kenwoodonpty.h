@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
+#include "testsupport/ptypair.h"
 
 #include <QSerialPort>
 #include <QString>

@@ -12,8 +12,8 @@
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixserver.h"
 #include "rigserver/links/stationlinks.h"
-#include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
+#include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
 using namespace tavrix;
@@ -48,7 +48,7 @@ protected:
         options.settingsFile = m_folder.file(QStringLiteral("Velorin.ini"));
         server = std::make_unique<clsTavrix>(options);
         ASSERT_TRUE(server->created());
-        pty = std::make_unique<PtyPair>(m_folder.path());
+        pty = std::make_unique<velorin::testing::PtyPair>(m_folder.path());
         ASSERT_TRUE(pty->ready());
         far.setPortName(pty->farEnd());
         ASSERT_TRUE(far.open(QIODevice::ReadWrite));
@@ -71,7 +71,7 @@ protected:
 
     TempFolder m_folder;
     std::unique_ptr<clsTavrix> server;
-    std::unique_ptr<PtyPair> pty;
+    std::unique_ptr<velorin::testing::PtyPair> pty;
     QSerialPort far;
 };
 
@@ -569,7 +569,7 @@ TEST_F(CatEndToEnd, AVanishedPortIsReportedAndOpenedAgainWhenItReturns)
     EXPECT_FALSE(server->hiddenWindow().rigPort.isOpen());
 
     // ... and plugged in again under the same name.
-    pty = std::make_unique<PtyPair>(m_folder.path());
+    pty = std::make_unique<velorin::testing::PtyPair>(m_folder.path());
     ASSERT_TRUE(pty->ready());
     far.setPortName(pty->farEnd());
     ASSERT_TRUE(far.open(QIODevice::ReadWrite));

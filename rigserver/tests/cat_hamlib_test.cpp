@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "rigserver/host/tavrixserver.h"
-#include "rigserver/tests/ptypair.h"
+#include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
 using namespace tavrix;
@@ -95,8 +95,8 @@ TEST(CatAgainstHamlib, KenwoodFamilyDrivesRigctlcomsDummyRig)
     TempFolder folder;
     QDir().mkpath(folder.path() + QStringLiteral("/a"));
     QDir().mkpath(folder.path() + QStringLiteral("/b"));
-    PtyPair toRelay(folder.path() + QStringLiteral("/a"));
-    PtyPair toHamlib(folder.path() + QStringLiteral("/b"));
+    velorin::testing::PtyPair toRelay(folder.path() + QStringLiteral("/a"));
+    velorin::testing::PtyPair toHamlib(folder.path() + QStringLiteral("/b"));
     ASSERT_TRUE(toRelay.ready() && toHamlib.ready());
 
     // Hamlib's dummy rig behind its TS-2000 emulation.

@@ -5,7 +5,7 @@
 
 #include "rigserver/host/tavrixserver.h"
 #include "rigserver/links/stationlinks.h"
-#include "rigserver/tests/ptypair.h"
+#include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
 // A Tavrix server in its own folder beside a pseudo-terminal pair: the
@@ -25,7 +25,7 @@ struct PtyServerFixture
         return dynamic_cast<tavrix::links::RigStationLinks &>(server->stationLinks());
     }
     velorin::testing::TempFolder folder;
-    PtyPair pty;
+    velorin::testing::PtyPair pty;
     tavrix::TavrixOptions options;
     std::unique_ptr<tavrix::clsTavrix> server;
     QSerialPort far;

@@ -13,9 +13,9 @@
 #include "rigserver/host/tavrixserver.h"
 #include "rigserver/links/stationlinks.h"
 #include "rigserver/rotor/rotorprotocol.h"
-#include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/ptyserverfixture.h"
 #include "rigserver/tests/radiosimulators.h"
+#include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
 using namespace tavrix;

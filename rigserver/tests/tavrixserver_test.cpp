@@ -3,10 +3,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "ptypair.h"
 #include "rigserver/cat/tracetext.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixserver.h"
+#include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
 using namespace tavrix;
@@ -179,7 +179,7 @@ class TavrixPortTest : public TavrixTest
 {
 protected:
     TavrixPortTest() : pty(m_folder.path()) {}
-    PtyPair pty;
+    velorin::testing::PtyPair pty;
 };
 
 TEST_F(TavrixPortTest, RigInitOpensThePortAndTheRigAnswersOnTheFarEnd)

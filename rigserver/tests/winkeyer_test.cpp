@@ -9,8 +9,8 @@
 #include "rigserver/host/tavrixserver.h"
 #include "rigserver/keying/winkeyer.h"
 #include "rigserver/links/stationlinks.h"
-#include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/ptyserverfixture.h"
+#include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
 using namespace tavrix;
@@ -358,7 +358,7 @@ TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
 TEST(WinKeyerPort, UnpluggedAdapterIsReported)
 {
     TempFolder folder;
-    auto pty = std::make_unique<PtyPair>(folder.path());
+    auto pty = std::make_unique<velorin::testing::PtyPair>(folder.path());
     ASSERT_TRUE(pty->ready());
     TavrixOptions options;
     options.logFolder = folder.path();
@@ -432,7 +432,7 @@ TEST(WinKeyerPort, HostCloseReachesTheKeyerOnEveryShutdown)
 TEST(WinKeyerPort, HostCloseHasLeftThePortBeforeItCloses)
 {
     TempFolder folder;
-    PtyPair pty(folder.path());
+    velorin::testing::PtyPair pty(folder.path());
     ASSERT_TRUE(pty.ready());
     QSerialPort near(pty.rigEnd());
     QSerialPort far(pty.farEnd());

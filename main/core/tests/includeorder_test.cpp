@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
@@ -88,6 +89,67 @@ QStringList IncludeOrderFaults(const QString &root)
     return faults;
 }
 
+// The README's table of what each top folder may include besides itself:
+// folder -> the allowed prefixes ("platform/", "main/core/"); a cell reading
+// "nothing" allows none; words in brackets are ignored.
+QMap<QString, QStringList> ReadmeTopFolderUses(const QString &root)
+{
+    QFile file(root + QStringLiteral("/README.md"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    static const QRegularExpression row(QStringLiteral("^\\|\\s*(\\w+/)\\s*\\|(.*)\\|\\s*$"));
+    static const QRegularExpression path(QStringLiteral("\\b\\w+/(?:\\w+/)*"));
+    QMap<QString, QStringList> uses;
+    bool inTable = false;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("| folder | may include |"))) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable)
+            continue;
+        if (!line.startsWith(QLatin1Char('|')))
+            break;
+        const auto m = row.match(line);
+        if (!m.hasMatch())
+            continue;
+        static const QRegularExpression aside(QStringLiteral("\\([^)]*\\)"));
+        const QString cell = m.captured(2).remove(aside);
+        QStringList allowed;
+        for (auto it = path.globalMatch(cell); it.hasNext();)
+            allowed << it.next().captured(0);
+        uses.insert(m.captured(1), allowed);
+    }
+    return uses;
+}
+
+// Every include outside the tests of a top folder the table lists that points
+// at another top folder the table does not allow for it, as "file:line: include".
+QStringList TopFolderFaults(const QString &root)
+{
+    const QMap<QString, QStringList> uses = ReadmeTopFolderUses(root);
+    const QStringList tops = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList faults;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+        const QString own = it.key();
+        const QStringList &allowed = it.value();
+        ForEachInclude(
+            root, own.chopped(1), [&](const QString &file, int line, const QString &included) {
+                if (file.contains(QLatin1String("/tests/")))
+                    return;
+                const qsizetype slash = included.indexOf(QLatin1Char('/'));
+                if (slash < 0 || !tops.contains(included.left(slash)) || included.startsWith(own))
+                    return;
+                for (const QString &prefix : allowed)
+                    if (included.startsWith(prefix))
+                        return;
+                faults << QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(included);
+            });
+    }
+    faults.sort();
+    return faults;
+}
+
 QString SourceRoot()
 {
     return QStringLiteral(VELORIN_SOURCE_ROOT);
@@ -135,6 +197,37 @@ TEST(IncludeOrder, TheServersAndLowerLayersNeverIncludeMain)
                                    << QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(included);
                        });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(IncludeOrder, EveryTopFolderIncludesOnlyWhatTheReadmeTableAllows)
+{
+    const QMap<QString, QStringList> uses = ReadmeTopFolderUses(SourceRoot());
+    for (const char *folder : {"main/", "utilities/", "rigserver/", "netservers/", "calldata/",
+                               "audioctl/", "data/", "platform/"})
+        EXPECT_TRUE(uses.contains(QLatin1String(folder)))
+            << folder << " has no row in the README's table of what a folder may include";
+    const QStringList faults = TopFolderFaults(SourceRoot());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(IncludeOrder, AnIncludeOfATopFolderTheTableDoesNotAllowIsNamed)
+{
+    velorin::testing::TempFolder tree;
+    const QString root = tree.path();
+    Write(root + QStringLiteral("/README.md"),
+          "# X\n\n| folder | may include |\n| --- | --- |\n"
+          "| app/ | lib/core/ (the core one), base/ (shared) |\n| base/ | nothing |\n\nAfter.\n");
+    Write(root + QStringLiteral("/app/a.cpp"), "#include \"lib/core/x.h\"\n#include \"base/y.h\"\n"
+                                               "#include \"lib/other/z.h\"\n#include \"app/b.h\"\n"
+                                               "#include \"ui_a.h\"\n#include \"nodir/q.h\"\n");
+    Write(root + QStringLiteral("/app/tests/t.cpp"), "#include \"lib/other/z.h\"\n");
+    Write(root + QStringLiteral("/base/c.h"), "#include \"app/b.h\"\n");
+    Write(root + QStringLiteral("/lib/other/z.h"), "#pragma once\n");
+    const QMap<QString, QStringList> uses = ReadmeTopFolderUses(root);
+    EXPECT_EQ(uses.value(QStringLiteral("app/")), QStringList({"lib/core/", "base/"}));
+    EXPECT_EQ(uses.value(QStringLiteral("base/")), QStringList());
+    EXPECT_EQ(TopFolderFaults(root),
+              QStringList({"app/a.cpp:3: lib/other/z.h", "base/c.h:1: app/b.h"}));
 }
 
 // The check itself on a small tree: an include of a later folder is named,

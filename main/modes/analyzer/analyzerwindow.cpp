@@ -14,7 +14,7 @@
 #include "main/modes/analyzer/analyzerspots.h"
 #include "main/modes/analyzer/inputpicker.h"
 #include "main/radio/virtualkeys.h"
-#include "main/spots/rules/dxtracker.h"
+#include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/tracker/windowhost.h"
 
 #include <QAction>

@@ -7,10 +7,10 @@
 #include "main/radio/ddelink.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
-#include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/ptypair.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,7 +79,7 @@ protected:
         radio = new RadioControl(f.g, *w);
         radio->setServer(connector->clsTavrix());
         w->hooks.radioCommand = [this](int id) { return radio->radioCommand(id); };
-        pty = std::make_unique<PtyPair>(f.tmp.path());
+        pty = std::make_unique<velorin::testing::PtyPair>(f.tmp.path());
         ASSERT_TRUE(pty->ready());
         far.setPortName(pty->farEnd());
         ASSERT_TRUE(far.open(QIODevice::ReadWrite));
@@ -146,7 +146,7 @@ protected:
     std::unique_ptr<MDIForm1> w;
     std::unique_ptr<RigConnector> connector;
     RadioControl *radio = nullptr;
-    std::unique_ptr<PtyPair> pty;
+    std::unique_ptr<velorin::testing::PtyPair> pty;
     QSerialPort far;
     std::unique_ptr<KenwoodSimulator> rig;
     std::unique_ptr<BusSpy> spy;
@@ -325,7 +325,7 @@ TEST_F(RadioControlTest, ALostRadioStaysChosenAndIsFoundAgain)
     EXPECT_FALSE(f.g.Rig.bRadioOK);
 
     // It is back: the next retry finds it.
-    pty = std::make_unique<PtyPair>(f.tmp.path());
+    pty = std::make_unique<velorin::testing::PtyPair>(f.tmp.path());
     ASSERT_TRUE(pty->ready());
     far.setPortName(pty->farEnd());
     ASSERT_TRUE(far.open(QIODevice::ReadWrite));

@@ -718,7 +718,7 @@ TEST(SpotsSettings, OkReopensTheTncPortOnAPtyAndRefusesRadioPorts)
     QStringList opened;
     SpotsSettingsServices s;
     s.message = st.recordMessages();
-    s.serialPorts = [&] { return QStringList{pty.first(), QStringLiteral("/dev/ttyRADIO")}; };
+    s.serialPorts = [&] { return QStringList{pty.rigEnd(), QStringLiteral("/dev/ttyRADIO")}; };
     s.tnc.size = [&] { return int(tnc.GetTNCSize()); };
     s.tnc.data = [&](int row, int field) { return tnc.GetTNCData(short(row), short(field)); };
     s.tnc.number = [&](const QString &m) { return int(tnc.GetTNCNumber(m)); };
@@ -747,7 +747,7 @@ TEST(SpotsSettings, OkReopensTheTncPortOnAPtyAndRefusesRadioPorts)
         EXPECT_EQ(st.messages.size(), 1);
         EXPECT_EQ(saves, 0);
 
-        port->setCurrentText(pty.first() + QLatin1Char(':'));
+        port->setCurrentText(pty.rigEnd() + QLatin1Char(':'));
         d.sTNCParity = QStringLiteral("n");
         TncPortSettingsDialog advanced(d);
         EXPECT_EQ(Named<QComboBox>(&advanced, "Combo5")->currentText(), QStringLiteral("none"));
@@ -759,8 +759,8 @@ TEST(SpotsSettings, OkReopensTheTncPortOnAPtyAndRefusesRadioPorts)
         d.accept();
     }
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], pty.first() + QStringLiteral(",4800,E,7,1"));
-    EXPECT_EQ(st.g.TNCPort, pty.first() + QLatin1Char(':'));
+    EXPECT_EQ(opened[0], pty.rigEnd() + QStringLiteral(",4800,E,7,1"));
+    EXPECT_EQ(st.g.TNCPort, pty.rigEnd() + QLatin1Char(':'));
     EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("TNCParity")), QStringLiteral("E"));
     EXPECT_EQ(saves, 1);
 
@@ -776,7 +776,7 @@ TEST(SpotsSettings, OkReopensTheTncPortOnAPtyAndRefusesRadioPorts)
         d.accept();
     }
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[1], pty.first() + QStringLiteral(",4800,N,8,2"));
+    EXPECT_EQ(opened[1], pty.rigEnd() + QStringLiteral(",4800,N,8,2"));
     EXPECT_TRUE(tnc.IsPortInitialized());
 }
 

@@ -8,7 +8,7 @@
 #include "main/radio/virtualkeys.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/spotlistmodel.h"
-#include "main/spots/rules/dxtracker.h"
+#include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/spotintake.h"
 
 #include <QHelpEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/spots/rules/dxtracker.h"
+#include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/rules/spotalerts.h"
 #include "main/spots/rules/spotlistbuilder.h"

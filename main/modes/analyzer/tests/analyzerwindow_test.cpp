@@ -9,7 +9,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
-#include "main/spots/rules/dxtracker.h"
+#include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/tests/trackercalls.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 

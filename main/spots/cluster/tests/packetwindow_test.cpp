@@ -88,9 +88,9 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
                                   home.file(QStringLiteral("node")));
     if (!pty.ready())
         GTEST_SKIP() << "socat is not installed";
-    const QString tncPath = pty.first();
+    const QString tncPath = pty.rigEnd();
     QSerialPort fake;
-    fake.setPortName(pty.secondDevice());
+    fake.setPortName(pty.farDevice());
     ASSERT_TRUE(fake.open(QIODevice::ReadWrite));
     QByteArray seen;
     QObject::connect(&fake, &QSerialPort::readyRead, [&] {

@@ -37,7 +37,7 @@ TEST_F(Form6Test, ClusterCommandsReachTheTelnetNodeAndThePtyTnc)
     if (!pty.ready())
         GTEST_SKIP() << "socat is not installed";
     QSerialPort packetNode;
-    packetNode.setPortName(pty.secondDevice());
+    packetNode.setPortName(pty.farDevice());
     ASSERT_TRUE(packetNode.open(QIODevice::ReadWrite));
     QByteArray packetSeen;
     QObject::connect(&packetNode, &QSerialPort::readyRead, [&] {
@@ -83,7 +83,7 @@ TEST_F(Form6Test, ClusterCommandsReachTheTelnetNodeAndThePtyTnc)
 
     // The TNC answers its prompt: Packet is preferred; the node gets the
     // line ended by a carriage return.
-    ASSERT_EQ(tnc.InitializeTNCPort(pty.first(), QStringLiteral("9600"), QStringLiteral("N"),
+    ASSERT_EQ(tnc.InitializeTNCPort(pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"),
                                     QStringLiteral("8"), QStringLiteral("1"))
                   .value(),
               0);

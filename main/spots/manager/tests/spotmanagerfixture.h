@@ -5,7 +5,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
-#include "main/spots/rules/dxtracker.h"
+#include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"

@@ -5,10 +5,10 @@
 #include "main/spots/map/circlemap.h"
 #include "main/spots/map/mapwindows.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
-#include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/ptypair.h"
 
 #include <QAction>
 #include <QDir>
@@ -42,7 +42,7 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
     ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
     auto *radio = new RadioControl(f.g, *w);
     radio->setServer(connector.clsTavrix());
-    PtyPair pty(f.tmp.path());
+    velorin::testing::PtyPair pty(f.tmp.path());
     ASSERT_TRUE(pty.ready());
     QSerialPort far;
     far.setPortName(pty.farEnd());
