@@ -31,6 +31,14 @@ void Form23::FollowLogbookChanges()
 
 void Form23::ForgetDeletedCalls(const QStringList &calls)
 {
+    // The row the grid landed on filled the entry from the deleted one's
+    // call box; a contact on the air keeps what the operator typed.
+    if (!m_g.ContactInProgress) {
+        ClearEditBoxes();
+        setCallAsTyped(QString());
+        sCall.clear();
+        tcall.clear();
+    }
     DbConnection conn(m_g.LogbookPath);
     if (!conn.isOpen())
         return;
@@ -48,12 +56,6 @@ void Form23::ForgetDeletedCalls(const QStringList &calls)
         const auto same = [&c](const QString &other) {
             return other.trimmed().compare(c, Qt::CaseInsensitive) == 0;
         };
-        if (same(m_call->text()) && !m_g.ContactInProgress) {
-            ClearEditBoxes();
-            setCallAsTyped(QString());
-            sCall.clear();
-            tcall.clear();
-        }
         if (same(m_g.FocusCall))
             m_g.FocusCall.clear();
         if (same(m_g.LatestFocusCall))

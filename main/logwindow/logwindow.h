@@ -183,9 +183,10 @@ public:
     // The grid follows another log made current and contacts that other
     // windows stored or changed; the history tree follows the log.
     void FollowLogbookChanges();
-    // Contacts of these calls were deleted: a call with no contact left in
-    // the log leaves the entry (unless a contact with it is being timed) and
-    // the focus, so that nothing offers it to be logged again.
+    // Contacts of these calls were deleted, and the grid stands where it
+    // lands: the entry is emptied (unless a contact is being timed), so that
+    // nothing of a deleted contact is offered to be logged again; a call
+    // with no contact left in the log leaves the focus.
     void ForgetDeletedCalls(const QStringList &calls);
 
     // The duplicate alert sound ("audio/ding.wav" of the data folder), and
@@ -421,7 +422,7 @@ private:
     BandPlanIndex m_plan;         // read at the first radio report
     bool m_planLoaded = false;
     qint16 m_liveStatusBefore = 0; // the live status a timed contact replaced
-    QFont m_windowFont; // what the arrangement measures in
+    QFont m_windowFont;            // what the arrangement measures in
     bool m_placed = false;
     bool m_openedOnLog = false; // the first activation has shown the log
     bool m_unloaded = false;

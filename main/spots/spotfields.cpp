@@ -37,6 +37,30 @@ QString ModeFromNote(const QString &note)
     return {};
 }
 
+QString RadioModeFromNote(const QString &note, RadioFrequency frequency)
+{
+    // The voice sideband: lower below 10 MHz, except on the 60 m channels.
+    const bool lower = frequency < 1000000 && !(frequency >= 525000 && frequency <= 545000);
+    const QString sideband = lower ? QStringLiteral("LSB") : QStringLiteral("USB");
+    static const QStringList same{"CW", "LSB", "USB", "AM", "FM"};
+    static const QStringList voice{"SSB", "SSTV"};
+    static const QStringList data{"FT8",       "FT4",    "JT65",   "JT9",    "JS8",    "WSPR",
+                                  "Q65",       "MSK144", "FST4",   "PSK",    "PSK31",  "PSK63",
+                                  "PSK125",    "BPSK",   "BPSK31", "QPSK31", "OLIVIA", "MFSK",
+                                  "CONTESTIA", "THOR",   "HELL",   "DIGI",   "DATA"};
+    static const QRegularExpression word(QStringLiteral("[A-Za-z0-9]+"));
+    for (auto it = word.globalMatch(note); it.hasNext();) {
+        const QString w = it.next().captured().toUpper();
+        if (same.contains(w))
+            return w;
+        if (voice.contains(w))
+            return sideband;
+        if (data.contains(w))
+            return QStringLiteral("USB");
+    }
+    return {};
+}
+
 QString GridFromNote(const QString &note)
 {
     QString packed = note;

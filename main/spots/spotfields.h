@@ -17,6 +17,12 @@ int BandNumber(RadioFrequency frequency);
 // order); otherwise empty, and the band plan decides.
 QString ModeFromNote(const QString &note);
 
+// The radio mode for the first mode word of the note ("CW", "SSB", "FT8",
+// "PSK31", ...; whole words, any case): phone by the band's sideband,
+// sound-card data modes on USB; empty when the note names no mode. RTTY is
+// left to the band plan and the note's own hint.
+QString RadioModeFromNote(const QString &note, RadioFrequency frequency);
+
 // The four characters after the first ">" of the note once its blanks are
 // gone ("FN42 ES> JO01" gives "JO01"); empty without ">".
 QString GridFromNote(const QString &note);

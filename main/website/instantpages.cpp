@@ -582,9 +582,10 @@ QStringList LinksPage(IwpCallData &d, const PageFrame &f, const QString &homeAdd
 
 QStringList CountryPage(IwpCallData &d, const PageFrame &f)
 {
+    // A paragraph of its own, under the tab row rather than beside it.
     return PageHead(CountryKind, d, f)
-           << QStringLiteral(
-                  "No information is available for this entity in the CIA Worldfacts database.")
+           << QStringLiteral("<p><font face=\"Arial\">No information is available for this "
+                             "entity in the CIA Worldfacts database.</font></p>")
            << PageTail();
 }
 

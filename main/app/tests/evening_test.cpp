@@ -395,5 +395,78 @@ TEST(Evening, DeletingTheCurrentLogSaysSoAndTheLogWindowShowsMain)
     station.window->close();
 }
 
+// A delete leaves the entry empty: clicking a row fills the entry with its
+// contact, and after the Delete key (or QSO Edit's delete) nothing of the
+// deleted contact waits there to be logged again, also when the row the grid
+// lands on has the same call.
+TEST(Evening, ADeleteLeavesTheEntryEmpty)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ModalOperator op;
+    Station station;
+    ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
+    Globals &g = station.g;
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        for (const char *row : {"'W1AW', 'Hiram', 'Newington', '2026-05-01T12:00:00Z'",
+                                "'W1AW', 'Hiram', 'Newington', '2026-05-01T12:10:00Z'",
+                                "'K1ABC', 'Joe', 'Boston', '2026-05-01T12:20:00Z'",
+                                "'G3XYZ', 'Tom', 'London', '2026-05-01T12:30:00Z'"})
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog (log_name, call, his_name, qth, "
+                                              "time_start) VALUES ('Main', %1)")
+                                   .arg(QLatin1String(row))));
+    }
+    g.LogAllContacts = true;
+    Form23 *log = station.openLog();
+    ASSERT_TRUE(log);
+    LogGrid &grid = *log->grid();
+    ASSERT_EQ(grid.model().rowCount(), 4);
+    const auto click = [&](int row) {
+        ChooseRow(grid, row == 0 ? 1 : 0);
+        const QRect cell = grid.view()->visualRect(grid.model().index(row, 0));
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
+        grid.view()->setFocus();
+    };
+    const auto entry = [&] {
+        return QStringList{Box(*log, "Calltext")->text(), Box(*log, "His_Nametext")->text(),
+                           Box(*log, "QTHtext")->text()};
+    };
+    const QStringList empty{QString(), QString(), QString()};
+
+    // The later W1AW: the row the grid lands on is the other W1AW.
+    int row = -1;
+    for (int r = 0; r < grid.model().rowCount(); ++r)
+        if (grid.model().value(r, "call").toString() == QLatin1String("W1AW") &&
+            grid.model().value(r, "time_start").toString().contains(QLatin1String("12:10")))
+            row = r;
+    ASSERT_GE(row, 0);
+    click(row);
+    ASSERT_EQ(entry(), (QStringList{"W1AW", "Hiram", "Newington"}));
+    QTest::keyClick(grid.view(), Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 3; }, kWaitMs))
+        << op.said.join('|').toStdString();
+    EXPECT_EQ(entry(), empty);
+
+    // QSO Edit's delete of a call worked once.
+    g.SupressDeleteWarning = true;
+    op.act = [](QWidget *modal) {
+        auto *edit = qobject_cast<Form34 *>(modal);
+        if (!edit)
+            return false;
+        edit->DeleteShownContact();
+        if (edit->isVisible())
+            edit->reject();
+        return true;
+    };
+    click(RowOf(grid, QStringLiteral("K1ABC")));
+    ASSERT_EQ(entry(), (QStringList{"K1ABC", "Joe", "Boston"}));
+    grid.EditCurrentContact();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 2; }, kWaitMs));
+    EXPECT_EQ(entry(), empty);
+    station.window->close();
+}
+
 } // namespace
 } // namespace velorin::testing

@@ -721,6 +721,91 @@ TEST(WiredStartup, ASpokenAnnouncementPlaysItsSoundFile)
     EXPECT_TRUE(manager->announcerReady());
 }
 
+// Spots whose text names a mode the band plan's data segment does not: the
+// list shows the band plan's mode, the radio is tuned in the named one, not
+// in FSK. The manager's own Delete All Spots empties the list it shows.
+TEST(WiredStartup, ASpotsNamedModeReachesTheRadioAndDeleteAllEmptiesTheList)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return start.services->spotIntake && g.Rig.bRadioOK; }));
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+
+    velorin::testing::TestClusterNode node;
+    NimbrelProxy &web = *start.services->cctWeb->clsWeb();
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+    node.send("DX de W3LPL:     14074.0  DL1FT        FT8 -12dB                      1200Z\r\n");
+    node.send("DX de K1TTT:      1840.0  K1ABC/4      SSB                            1201Z\r\n");
+    node.send("DX de N1MM:      14083.0  JA1RY        rtty test                      1202Z\r\n");
+    spots::manager::SpotListModel &list = *manager->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.rowCount() == 3; }, kWaitMs)) << list.rowCount();
+    web.TelnetClose();
+
+    struct Case
+    {
+        const char *call;
+        int modeDigit; // the Kenwood's MD: 1 LSB, 2 USB, 6 FSK
+        qint64 hz;
+    };
+    for (const Case &c : {Case{"DL1FT", 2, 14074000}, Case{"K1ABC/4", 1, 1840000}}) {
+        const int row = list.findRow(QStringLiteral("dx"), QLatin1String(c.call));
+        ASSERT_GE(row, 0) << c.call;
+        // The list keeps the band plan's mode of the frequency.
+        EXPECT_EQ(list.text(row, QStringLiteral("mode")), QStringLiteral("RTTY")) << c.call;
+        radio.modeDigit = 3;
+        radio.frequencyHz = 7000000;
+        EXPECT_TRUE(start.ticksUntil([&] { return g.Rig.lFrequency == 700000; }));
+        QTableView *grid = manager->grid();
+        manager->selectRow(row);
+        const QRect cell = grid->visualRect(list.index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_TRUE(start.ticksUntil([&] {
+            return radio.frequencyHz == c.hz && radio.modeDigit == c.modeDigit;
+        })) << c.call
+            << ": " << radio.frequencyHz << " MD" << radio.modeDigit;
+    }
+    // A spot that says RTTY, with the hint on, is worked in the RTTY mode.
+    g.ModeUseSpotHint = true;
+    manager->selectRow(list.findRow(QStringLiteral("dx"), QStringLiteral("JA1RY")));
+    manager->TuneToSelectedSpot(false);
+    EXPECT_TRUE(start.ticksUntil([&] { return radio.modeDigit == 6; })) << radio.modeDigit;
+
+    // Spots > Delete All Spots: no question, and the list is empty at once.
+    QAction *deleteAll = nullptr;
+    for (QAction *a : manager->findChildren<QAction *>())
+        if (a->text() == QLatin1String("Delete &All Spots"))
+            deleteAll = a;
+    ASSERT_TRUE(deleteAll);
+    deleteAll->trigger();
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(manager->grid()->model()->rowCount(), 0);
+    {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM spots")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+    // It stays empty through the next pump ticks.
+    for (int i = 0; i < 5; ++i)
+        start.window->tick().Timer1_Timer();
+    QTest::qWait(200);
+    EXPECT_EQ(list.rowCount(), 0);
+}
+
 TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
 {
     if (!QDBusConnection::sessionBus().isConnected())

@@ -5,6 +5,7 @@
 #include "main/designers/common/designerform.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/filedialogs.h"
+#include "main/designers/common/ownertexts.h"
 
 #include <QFile>
 #include <QLocale>
@@ -107,8 +108,9 @@ QList<StationText> StationTexts(const DesignerForm &w)
         {"Name", g.MyName.isEmpty(), g.MyName},
         {"Adr1", g.MyAddress1.isEmpty(), g.MyAddress1},
         {"Adr2", g.MyAddress2.isEmpty(), g.MyAddress2},
-        {"Csz", g.MyCity.isEmpty() && g.MyState.isEmpty(),
-         g.MyCity + QStringLiteral(", ") + g.MyState + QLatin1Char(' ') + g.MyZip},
+        // The line a new design shows: a zip code alone is still a line to print.
+        {"Csz", g.MyCity.isEmpty() && g.MyState.isEmpty() && g.MyZip.isEmpty(),
+         FieldSampleText(QStringLiteral("Csz"), OwnerTextsOf(g), {}).value_or(QString())},
         {"Country", g.MyCountry.isEmpty(), g.MyCountry},
         {"URL", g.MyURL.isEmpty(), QStringLiteral("URL: ") + g.MyURL},
         {"Email", g.MailMyAddress.isEmpty(), QStringLiteral("Email: ") + g.MailMyAddress},

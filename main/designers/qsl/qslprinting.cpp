@@ -535,7 +535,10 @@ void CardPrintingService::OpenQsoSource(Form28 &w)
         if (!CopySelectedToLogTemp(g.LogbookPath, w.m_links.logSelectionIds(), &missing, &error))
             DebugTrace(QStringLiteral("QSL selection not copied: ") + error);
     }
-    if (m_filter) {
+    // The filter switch with rows selected in the log: those rows are the
+    // cards, whatever the report filter (its boxes are off for a selection).
+    r.everySelectedRow = m_filter && r.useSelection;
+    if (m_filter && !r.everySelectedRow) {
         r.filterSql = g.Report.filterSql;
         r.filterValues = g.Report.filterValues;
         r.firstQso = g.Report.firstQso;

@@ -404,6 +404,11 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
     if (IsEmpty(row, QStringLiteral("band")) && !IsUnset(row, QStringLiteral("rx_frequency")))
         row.insert(QStringLiteral("band"),
                    m_entities.bandFromFrequency(row.value(QStringLiteral("rx_frequency")).toInt()));
+    // The export leaves FREQ_TX out where it equals FREQ, so a record
+    // without it transmitted where it received.
+    if (IsEmpty(row, QStringLiteral("tx_frequency")) &&
+        !IsEmpty(row, QStringLiteral("rx_frequency")))
+        row.insert(QStringLiteral("tx_frequency"), row.value(QStringLiteral("rx_frequency")));
 
     // Call and entity. A DXCC number of the file counts only when it is an
     // entity's; it then names the country and continent as well, so the

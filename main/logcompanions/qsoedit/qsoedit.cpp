@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSqlQuery>
@@ -719,8 +720,6 @@ void Form34::DeleteShownContact()
                 QMessageBox::Ok);
     } else if (!r.ids.isEmpty()) {
         m_g.LogChanged = true;
-        if (Form23 *w = logWindow())
-            w->ForgetDeletedCalls({contact.value(QStringLiteral("call")).toString()});
         const QDateTime start = QDateTime::fromString(
             contact.value(QStringLiteral("time_start")).toString(), Qt::ISODate);
         m_g.DeletedContactNotice = {
@@ -730,16 +729,24 @@ void Form34::DeleteShownContact()
             start.date().toString(QStringLiteral("yyyy-MM-dd")),
             start.time().toString(QStringLiteral("hh:mm:ss"))};
     }
-    afterDelete(neighbour, false);
+    afterDelete(neighbour, false,
+                r.ok() && !r.ids.isEmpty()
+                    ? QStringList{contact.value(QStringLiteral("call")).toString()}
+                    : QStringList{});
     speak(QStringLiteral("Current QSO has been deleted."));
 }
 
-void Form34::afterDelete(qint64 keepId, bool requery)
+void Form34::afterDelete(qint64 keepId, bool requery, const QStringList &deletedCalls)
 {
     LogGrid *lg = logGrid();
     Form23 *w = logWindow();
     if (!lg || !w)
         return;
+    // The entry forgets the deleted contacts once the grid stands where it lands.
+    const auto forget = qScopeGuard([w, &deletedCalls] {
+        if (!deletedCalls.isEmpty())
+            w->ForgetDeletedCalls(deletedCalls);
+    });
     lg->withoutRowEffects([&] {
         if (requery) {
             QString call = w->boxText(QStringLiteral("Calltext"));
@@ -783,11 +790,11 @@ void Form34::DeleteAllListedContacts()
                 QMessageBox::Ok);
     } else {
         m_g.LogChanged = true;
-        if (Form23 *w = logWindow())
-            w->ForgetDeletedCalls(calls);
     }
     lg->withoutRowEffects([lg] { lg->model().refresh(); });
     lg->ShowRecordCount();
+    if (Form23 *w = logWindow(); w && r.ok())
+        w->ForgetDeletedCalls(calls);
     if (Form23 *w = logWindow(); w && w->services().refreshLatestContacts)
         w->services().refreshLatestContacts();
     done(QDialog::Accepted);
@@ -814,8 +821,6 @@ void Form34::DeleteSelectedContacts()
                 QMessageBox::Ok);
     } else if (!ids.isEmpty()) {
         m_g.LogChanged = true;
-        if (Form23 *w = logWindow())
-            w->ForgetDeletedCalls(calls);
     }
     lg->view()->clearSelection();
     lg->withoutRowEffects([lg] { lg->model().refresh(); });
@@ -823,7 +828,7 @@ void Form34::DeleteSelectedContacts()
     // The row before the one the deleted rows leave current stays current.
     const int next = std::clamp(row, 0, std::max(0, count - 1));
     const qint64 keep = next > 0 ? lg->model().idAt(next - 1) : -1;
-    afterDelete(keep, count > 0);
+    afterDelete(keep, count > 0, r.ok() && !ids.isEmpty() ? calls : QStringList{});
 }
 
 void Form34::FillFromCallLookup()

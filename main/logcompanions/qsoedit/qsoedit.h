@@ -108,7 +108,7 @@ private:
     void cellEdited(int row);
     void currentFieldChanged();
     void stepContact(int direction);
-    void afterDelete(qint64 keepId, bool requery);
+    void afterDelete(qint64 keepId, bool requery, const QStringList &deletedCalls);
     void refreshLogWindow(qint64 id);
     void setStepCaption();
     void listChosen(QListWidget *list);

@@ -1578,7 +1578,6 @@ void LogGrid::DeleteSelectedContacts()
             sClipboard = IdListText(ids);
             m_listIsCut = false;
             m_g.LogChanged = true;
-            emit contactsDeleted(calls);
         }
         if (row >= 0) {
             requery();
@@ -1586,6 +1585,9 @@ void LogGrid::DeleteSelectedContacts()
                 setCurrentRow(m_model->rowOfId(above));
         }
         ShowRecordCount();
+        // After the landing: its row change must not refill the entry.
+        if (r.ok())
+            emit contactsDeleted(calls);
     }
     if (m_s.refreshLatestContacts)
         m_s.refreshLatestContacts();

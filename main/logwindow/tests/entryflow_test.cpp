@@ -66,8 +66,8 @@ TEST_F(EntryFlowTest, ReportsMoveOnByTheModeTablesGroups)
     {
         const char *mode, *report;
         bool movesOn;
-    } cases[] = {{"CW", "599", true},    {"HSCW", "599", true}, {"CWDIGI", "599", false},
-                 {"USB", "59", true},    {"CW", "59", false},   {"RTTY", "599", false},
+    } cases[] = {{"CW", "599", true},  {"HSCW", "599", true}, {"CWDIGI", "599", false},
+                 {"USB", "59", true},  {"CW", "59", false},   {"RTTY", "599", false},
                  {"HSCW", "59", false}};
     for (const auto &c : cases) {
         mode()->setCurrentText(QString::fromLatin1(c.mode));
@@ -215,7 +215,9 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     closeWindow();
     EXPECT_TRUE(g.FocusCall.isEmpty());
 
-    // A call still worked in the log stays in the entry.
+    // A call still worked in the log: the entry is emptied all the same (the
+    // deleted contact's data must not wait there to be logged again), the
+    // focus keeps the call.
     open();
     window->Form_Activate();
     window->setCallAsTyped(QStringLiteral("K1ABC"));
@@ -227,7 +229,8 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     again.setCurrentRow(again.model().rowOfId(window->lastSavedId()));
     select(again, again.currentRow());
     again.DeleteSelectedContacts();
-    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("K1ABC"));
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+    EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
     EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
 }
 

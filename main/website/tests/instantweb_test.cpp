@@ -913,16 +913,47 @@ TEST(InstantWebWindow, FlagShowsAndCountryTabLeadsToAPage)
             QWebEngineScript::ApplicationWorld, [&](const QVariant &v) { width = v.toInt(); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return width.has_value(); }, 10000));
         EXPECT_EQ(*width, 54) << "the flag beside the banner is the local one, and it shows";
-        // The operator clicks the Country tab.
+        // The operator clicks the Country tab, in a window wide enough to
+        // hold a line of text beside the tab row.
+        w->show();
+        w->resize(1500, 700);
         view->page()->runJavaScript(
             QStringLiteral("document.querySelector('area[coords=\"130, 9, 182, 33\"]').click()"),
             QWebEngineScript::ApplicationWorld);
         const QString expected = factbookPage ? "DL.html" : "iCountry.htm";
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->url().fileName() == expected; }, 30000))
             << view->url().toString().toStdString();
-        if (!factbookPage)
+        if (!factbookPage) {
             EXPECT_TRUE(
                 f.tmp.readFile("html/iCountry.htm").contains("No information is available"));
+            // The text starts under the tab row, at the page's left.
+            std::optional<QString> place;
+            const auto measure = [&] {
+                view->page()->runJavaScript(
+                    QStringLiteral(
+                        "(function(){ var nav = document.querySelector('img[usemap]');"
+                        " var t = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
+                        " var n; while ((n = t.nextNode()) && n.nodeValue.indexOf('No information')"
+                        " < 0) {} if (!nav || !n) return 'missing';"
+                        " var r = document.createRange(); r.selectNodeContents(n);"
+                        " var b = r.getBoundingClientRect(), a = nav.getBoundingClientRect();"
+                        " return (b.top >= a.bottom && b.left < a.left + 40) ? 'under'"
+                        " : 'beside ' + b.left + ',' + b.top; })()"),
+                    QWebEngineScript::ApplicationWorld,
+                    [&](const QVariant &v) { place = v.toString(); });
+            };
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    if (place && *place == QLatin1String("under"))
+                        return true;
+                    place.reset();
+                    measure();
+                    return QTest::qWaitFor([&] { return place.has_value(); }, 2000) &&
+                           *place == QLatin1String("under");
+                },
+                20000))
+                << (place ? place->toStdString() : std::string("no answer"));
+        }
     }
 }
 

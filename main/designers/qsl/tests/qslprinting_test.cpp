@@ -1007,6 +1007,46 @@ TEST(QslTemplates, SaveAsAndOpenKeepTheFieldsOfEmptyStationSettings)
     EXPECT_EQ(po.ObjectText(po.ObjectIndex("Adr2")), QString());
 }
 
+// A zip code alone is a line of the card: the new design shows it, and Save
+// As and Open keep showing what the file holds.
+TEST(QslTemplates, AZipCodeAloneKeepsItsLineThroughSaveAsAndOpen)
+{
+    PrintingDesigner d;
+    d.g.MyCall = QStringLiteral("K1ABC");
+    d.g.MyCity.clear();
+    d.g.MyState.clear();
+    d.g.MyZip = QStringLiteral("06111");
+    Form28 &w = d.openPrinting();
+    const auto csz = [&d] {
+        const int i = d.pic().ObjectIndex(QStringLiteral("Csz"));
+        return i > 0 ? d.pic().ObjectText(i) : QStringLiteral("<none>");
+    };
+    const QString shown = csz();
+    ASSERT_TRUE(shown.contains(QStringLiteral("06111"))) << shown.toStdString();
+    d.savePath = d.folder.file(QStringLiteral("QSL/zip.qtt"));
+    w.SaveAsQslScript();
+    EXPECT_EQ(csz(), shown);
+    EXPECT_TRUE(d.ticked().contains(4));
+    EXPECT_TRUE(d.folder.readFile(QStringLiteral("QSL/zip.qtt")).contains("06111"));
+
+    PrintingDesigner other;
+    other.g.MyCity.clear();
+    other.g.MyState.clear();
+    other.g.MyZip = QStringLiteral("06111");
+    other.openPath = d.savePath;
+    Form28 &o = other.openPrinting();
+    bool force = true;
+    o.OpenQslScript(force);
+    const int i = other.pic().ObjectIndex(QStringLiteral("Csz"));
+    ASSERT_GT(i, 0);
+    EXPECT_EQ(other.pic().ObjectText(i), shown);
+    EXPECT_TRUE(other.ticked().contains(4));
+    // With no city, state or zip at all the line stays in the design, blank.
+    other.g.MyZip.clear();
+    o.OpenQslScript(force);
+    EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Csz")), QString());
+}
+
 // The designer's file dialogs start in the data folder's QSL folder.
 TEST(QslTemplates, TheDialogsStartInTheQslFolder)
 {
@@ -1208,6 +1248,39 @@ TEST(QslPrinting, TheFilterOfReportSettingsCountsWhenTheDialogCloses)
     // Switched off: every contact of the log again.
     w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
     EXPECT_EQ(list->count(), 7);
+}
+
+// "Use 3 selected QSO's from Advanced Log": the three rows are the cards,
+// whatever the report filter's (then greyed) boxes still hold.
+TEST(QslPrinting, TheFilterSwitchWithSelectedRowsPrintsThoseRows)
+{
+    PrintingDesigner d;
+    d.selection = {6, 2, 8}; // CC3 and AA1 of Main, BB2 of Other
+    d.selections = 3;
+    d.g.LogWindowOpen = true;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_EQ(list->count(), 7);
+    d.onReportSettings = [&d] {
+        d.g.Report.useSelection = true;
+        d.g.Report.filterSql = QStringLiteral("qsl_sent = ?");
+        d.g.Report.filterValues = {QStringLiteral("N")};
+    };
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("AA1"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("BB2"));
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("CC3"));
+    EXPECT_TRUE(w.findChild<QAction *>(QStringLiteral("miFilter"))->isChecked());
+    // Without a selection the same filter holds: one contact of Main.
+    d.selections = 0;
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    d.onReportSettings = [&d] { d.g.Report.useSelection = false; };
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_TRUE(d.notices.isEmpty());
 }
 
 TEST(QslPrinting, MoreThan5000CardsAskFirst)

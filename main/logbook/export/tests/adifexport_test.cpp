@@ -228,8 +228,9 @@ TEST_F(Export, RoundTripKeepsEveryFieldOrItsAdifForm)
         EXPECT_EQ(a.value(field).toString(), original.value(field).toString()) << field;
     EXPECT_EQ(a.value("mode").toString(), "USB"); // SSB with SUBMODE USB
     EXPECT_TRUE(text.contains("   <MODE:3>SSB\r\n   <SUBMODE:3>USB\r\n"));
-    EXPECT_EQ(a.value("iota").toString(), "NA-005");           // the dash
-    EXPECT_TRUE(a.value("tx_frequency").toString().isEmpty()); // equal TX not written
+    EXPECT_EQ(a.value("iota").toString(), "NA-005");          // the dash
+    EXPECT_FALSE(text.contains("<FREQ_TX:8>14.02500"));       // equal TX not written...
+    EXPECT_EQ(a.value("tx_frequency").toLongLong(), 1402500); // ...and back as FREQ
     EXPECT_EQ(back[1].value("band").toString(), ".7M");
     EXPECT_EQ(back[1].value("rx_frequency").toLongLong(), 43510000);
     EXPECT_EQ(back[1].value("tx_frequency").toLongLong(), 14520000);
@@ -238,7 +239,9 @@ TEST_F(Export, RoundTripKeepsEveryFieldOrItsAdifForm)
     EXPECT_EQ(back[2].value("propagation_mode").toString(), "SAT");
     EXPECT_EQ(back[2].value("band").toString(), "10M"); // from the uplink letter
     EXPECT_EQ(back[3].value("rx_frequency").toLongLong(), 13600);
-    EXPECT_EQ(back[4].value("band").toString(), "20M"); // from the frequency
+    EXPECT_EQ(back[3].value("tx_frequency").toLongLong(), 13600);
+    EXPECT_TRUE(back[2].value("tx_frequency").toString().isEmpty()); // no FREQ, no TX
+    EXPECT_EQ(back[4].value("band").toString(), "20M");              // from the frequency
     EXPECT_EQ(back[5].value("log_name").toString(), "Contest");
 }
 
