@@ -758,6 +758,9 @@ void RadioControl::RadioSelect(const QString &radio)
     m_w.statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + r.sRadioLetter +
                                                             QStringLiteral(" Waiting..."));
     m_w.statusPanes().setPanePicture(MainStatusBar::Radio, PanePicture::Off);
+    // The frequency shown was the radio's just left; the new one's first
+    // report replaces the waiting text.
+    m_w.statusPanes().restartPane(MainStatusBar::Frequency);
     r.bRadioOK = false;
     tick.s.bRadioIniting = false;
 }

@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -862,4 +863,33 @@ TEST(FrameWiring, TheDetailMapAndTheTelnetWindowComeBackInTheirKeptState)
     EXPECT_EQ(
         f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("TelnetWindowState")).toInt(),
         0);
+}
+
+// A band chosen in the Band Filter dialog the map opens shows as the check
+// mark of its item in the map's Band Filter menu.
+TEST(FrameWiring, TheMapsBandFilterMenuMarksTheBandChosenInTheDialog)
+{
+    LoadedFrame f;
+    f.window->resize(1400, 900);
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenMap")));
+    QWidget *map = f.window->opener().loadedForm(QStringLiteral("Form8"));
+    ASSERT_TRUE(map);
+    auto *settings = map->findChild<QAction *>(QStringLiteral("puBandFilterSettings"));
+    auto *twenty = map->findChild<QAction *>(QStringLiteral("DX20"));
+    auto *current = map->findChild<QAction *>(QStringLiteral("DXCurrent"));
+    ASSERT_TRUE(settings && twenty && current);
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(top);
+                dialog && dialog->objectName() == QLatin1String("Form68")) {
+                dialog->findChild<QCheckBox *>(QStringLiteral("Check0"))->setChecked(false);
+                // The boxes in the dialog's order: Current, 160, 80, 75, 40, 30, 20.
+                dialog->findChild<QCheckBox *>(QStringLiteral("Check6"))->setChecked(true);
+                dialog->accept();
+            }
+    });
+    settings->trigger();
+    EXPECT_TRUE(f.g.SpotFilter.bands[5]);
+    EXPECT_TRUE(Eventually([&] { return twenty->isChecked(); }));
+    EXPECT_FALSE(current->isChecked());
 }
