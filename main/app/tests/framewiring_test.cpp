@@ -89,6 +89,13 @@ struct LoadedFrame
         window->load();
         window->show();
     }
+    // A window a test moved outside is no child of the frame: it goes with
+    // the frame here, before the globals it reads do.
+    ~LoadedFrame()
+    {
+        window->opener().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     modes::rtty::Form400 *rtty() const { return modes::rtty::LoadedRttyWindow(window->opener()); }
 };
 
