@@ -26,6 +26,7 @@
 #include <QAudioDecoder>
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSettings>
@@ -84,6 +85,14 @@ struct Wired
             boxes << title + QStringLiteral(": ") + text;
             return int(QMessageBox::Ok);
         };
+    }
+
+    // The top-level windows (the recorder meter) are no children of the
+    // frame: they go with it here, before the globals they read do.
+    ~Wired()
+    {
+        window->opener().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     bool boxSays(const QString &text) const
