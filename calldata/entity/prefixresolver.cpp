@@ -299,6 +299,11 @@ bool ResolveEntities(EntityTables &tables, CallRecord &record, const QString &ca
     return call.entityFound || prefixFound;
 }
 
+bool AtSeaWithoutEntity(EntityTables &tables, const QString &written)
+{
+    return IsMaritimeMobile(written) && !tables.findLink(written);
+}
+
 bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QString &written,
                           const QString &callPart, QString &prefixPart)
 {
@@ -307,7 +312,7 @@ bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QStrin
     if (!written.contains(QLatin1Char('/')))
         return QuickResolve(tables, record, written, callPart, prefixPart, true);
     const QString designator = prefixPart;
-    if (IsMaritimeMobile(written)) {
+    if (AtSeaWithoutEntity(tables, written)) {
         // At sea: no entity, no zones; the home call's prefix for WPX.
         ClearEntity(CallEntitySlots(record));
         ClearEntity(PrefixEntitySlots(record));

@@ -44,6 +44,11 @@ bool ResolveEntities(EntityTables &tables, CallRecord &record, const QString &ca
 bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QString &written,
                           const QString &callPart, QString &prefixPart);
 
+// A call at sea ("/MM") counts for no entity and no zone, unless the table
+// lists the whole call, "/MM" and all, with an entity of its own.
+// `written` as for QuickResolveEntities.
+bool AtSeaWithoutEntity(EntityTables &tables, const QString &written);
+
 // Presets, full resolution and filling of the callbook fields left empty.
 // 0 when an entity was found, 1 when none was.
 int FillFromPrefixData(EntityTables &tables, CallRecord &record, const QString &callPart,

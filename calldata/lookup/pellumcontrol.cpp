@@ -469,7 +469,7 @@ void PellumControl::endDispatch(const QString &call, qint16 source, bool error,
         d->tables.refresh();
         fill = FillFromPrefixData(d->tables, r, s.CallPart, s.PrefixPart);
     }
-    if (IsMaritimeMobile(call)) {
+    if (AtSeaWithoutEntity(d->tables, call.toUpper())) {
         // A ship at sea counts for no entity or zone, whatever the callbook
         // says of the operator's home.
         r.DXCCNumber = 0;
@@ -516,7 +516,7 @@ bool PellumControl::QuickCheckCall(const QString &callsign)
 qint16 PellumControl::GetQuickStatus(const QString &callsign, const QString &qsodate)
 {
     QuickCheckCall(callsign);
-    if (IsMaritimeMobile(callsign))
+    if (AtSeaWithoutEntity(d->tables, Slashed(callsign).toUpper()))
         return 0; // no entity on any date
     const PellumShared &s = pellumShared();
     const QString key = s.PrefixPart.isEmpty() ? s.CallPart : s.PrefixPart;

@@ -92,9 +92,12 @@ TEST_F(CtyCallsTest, WrittenFormsResolveToTheirEntity)
         // Portable, foreign-prefix and special-entity forms.
         {"DL/K1ABC", 230},
         {"K1ABC/P", 291},
-        // At sea: no entity, whatever the home call or a whole-call key says.
+        // At sea: no entity, whatever the home call says; a whole call that
+        // the table lists with "/MM" names its own entity.
         {"K1ABC/MM", 0},
-        {"N2NL/MM", 0},
+        {"N2NL/MM", 291},
+        {"II0PN/MM", 248},
+        {"N2NL/P/MM", 0},
         {"EA8/DL4FO/MM", 0},
         {"VP2E/K1ABC", 12},
         {"K1ABC/VP2E", 12},
@@ -190,7 +193,7 @@ TEST_F(CtyCallsTest, ZonesOfPrefixesAndWholeCallsWithZonesOfTheirOwn)
         {"IG9ABC", "33", "37", "AF", 248},    {"R0FK", "40", "75", "AS", 15},
         {"AH6ES/0", "04", "07", "NA", 291},   {"VE2FK", "05", "09", "NA", 1},
         {"DL/VE3ABC", "14", "28", "EU", 230}, {"VE3ABC/P", "04", "04", "NA", 1},
-        {"K1ABC/MM", "", "", "", 0},
+        {"K1ABC/MM", "", "", "", 0},          {"II0PN/MM", "40", "28", "EU", 248},
     };
     for (const Case &c : cases) {
         const QString call = QLatin1String(c.call);
@@ -249,8 +252,7 @@ TEST_F(CtyCallsTest, EveryWholeCallKeyResolvesToItsOwnEntity)
             "l.prefix)")));
         while (q.next()) {
             const QString call = q.value(0).toString();
-            calls.emplace_back(call, IsMaritimeMobile(call) ? QStringLiteral("0")
-                                                            : q.value(1).toString());
+            calls.emplace_back(call, q.value(1).toString());
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("whole-calls"));

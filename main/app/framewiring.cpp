@@ -8,6 +8,7 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/utcclock.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -154,13 +155,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
         radio->speakBearing = h.speakBearing;
         radio->contextHelp = [w] { w->ShowContextHelp(true); };
     }
-    w->tick().activeCaption = [w]() -> QString {
-        if (QWidget *top = QApplication::activeWindow(); top && top != w)
-            return top->windowTitle();
-        if (QMdiSubWindow *sub = w->mdiArea()->activeSubWindow())
-            return sub->windowTitle();
-        return w->windowTitle();
-    };
+    w->tick().activeCaption = [w] { return ActiveFormCaption(w); };
 
     // Alert pop-ups.
     auto *popups = new AlertPopups(g, w);

@@ -21,6 +21,7 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/modes/psk/pskwindows.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cleanupspots.h"
@@ -399,9 +400,11 @@ FlashInputs StationWeb::flashInputs() const
     in.radioMode = m_g.Rig.sMode;
     if (m_g.DigitalModeKind == 1)
         in.flashMode = QStringLiteral("RTTY");
-    else if (m_g.DigitalModeKind == 2)
-        in.flashMode = m_g.RTTYMode;
-    else {
+    else if (m_g.DigitalModeKind == 2) {
+        // The PSK window's own mode ("PSK63", "QPSK31"), not the RTTY setting.
+        if (const auto *psk = modes::psk::LoadedPskWindow(m_w.opener()))
+            in.flashMode = psk->sCurrentRTTYMode;
+    } else {
         // The band plan is asked only when the radio's mode changed.
         if (m_g.Rig.sMode != m_modeAsked) {
             m_modeAsked = m_g.Rig.sMode;

@@ -907,6 +907,10 @@ struct Globals
     // Rules window renew it.
     QDateTime LastSpotUpdate;
     bool SpotsAddedElsewhere = false;
+    // The spot manager owes its grid a refresh of the spot list (set at its
+    // load when spots are stored, cleared by its pump): meanwhile a band
+    // change of the radio leaves antennas and rotor as they are.
+    bool SpotListRequeried = false;
     bool SpectrumSpotsChanged = false;
     bool BandSpotterSpotsChanged = false;
     bool PacketNodeConnected = false;

@@ -22,6 +22,28 @@ QString pictureHtml(PanePicture picture)
         .arg(StatePictureColour(state).name());
 }
 
+struct PaneStart
+{
+    int id;
+    const char *text;
+    int width;
+};
+const PaneStart PaneStarts[] = {{MainStatusBar::Frequency, "Frequency Waiting...", 0},
+                                {MainStatusBar::Net, "Net Waiting...", 100},
+                                {MainStatusBar::Live, "Live Waiting...", 120},
+                                {MainStatusBar::Telnet, "Telnet Waiting...", 120},
+                                {MainStatusBar::Tnc, "TNC Waiting...", 120},
+                                {MainStatusBar::Radio, "Radio Waiting...", 220},
+                                {MainStatusBar::Date, "Date Waiting...", 50},
+                                {MainStatusBar::Time, "Time Waiting...", 60},
+                                {MainStatusBar::CapsLock, "CAP", 0},
+                                {MainStatusBar::NumLock, "NUM", 0}};
+
+PanePicture StartPicture(int id)
+{
+    return id <= MainStatusBar::Radio ? PanePicture::Neutral : PanePicture::None;
+}
+
 } // namespace
 
 MainStatusBar::MainStatusBar(QStatusBar *bar) : QObject(bar), m_bar(bar) {}
@@ -31,30 +53,14 @@ void MainStatusBar::CreateStatusPanes()
     if (!m_panes.isEmpty())
         return;
     m_bar->setVisible(true);
-    struct Start
-    {
-        int id;
-        const char *text;
-        int width;
-    };
-    static const Start panes[] = {{Frequency, "Frequency Waiting...", 0},
-                                  {Net, "Net Waiting...", 100},
-                                  {Live, "Live Waiting...", 120},
-                                  {Telnet, "Telnet Waiting...", 120},
-                                  {Tnc, "TNC Waiting...", 120},
-                                  {Radio, "Radio Waiting...", 220},
-                                  {Date, "Date Waiting...", 50},
-                                  {Time, "Time Waiting...", 60},
-                                  {CapsLock, "CAP", 0},
-                                  {NumLock, "NUM", 0}};
-    for (const Start &s : panes) {
+    for (const PaneStart &s : PaneStarts) {
         auto *label = new QLabel(m_bar);
         label->setObjectName(QStringLiteral("StatusPane%1").arg(s.id));
         label->setTextFormat(Qt::RichText);
         label->setProperty("paneId", s.id);
         label->installEventFilter(this);
         m_panes.insert(s.id, label);
-        m_pictures.insert(s.id, s.id <= Radio ? PanePicture::Neutral : PanePicture::None);
+        m_pictures.insert(s.id, StartPicture(s.id));
         if (s.width > 0)
             label->setMinimumWidth(s.width);
         setPaneText(s.id, QString::fromLatin1(s.text));
@@ -63,6 +69,15 @@ void MainStatusBar::CreateStatusPanes()
         else
             m_bar->addPermanentWidget(label);
     }
+}
+
+void MainStatusBar::restartPane(int id)
+{
+    for (const PaneStart &s : PaneStarts)
+        if (s.id == id && m_panes.contains(id)) {
+            m_pictures.insert(id, StartPicture(id));
+            setPaneText(id, QString::fromLatin1(s.text));
+        }
 }
 
 QString MainStatusBar::paneText(int id) const

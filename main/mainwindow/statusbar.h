@@ -40,6 +40,9 @@ public:
 
     QString paneText(int id) const;
     void setPaneText(int id, const QString &text);
+    // A pane back to its start text and picture: what it shows has no
+    // source any more (the radio it named was deselected).
+    void restartPane(int id);
     PanePicture panePicture(int id) const;
     void setPanePicture(int id, PanePicture picture);
     QLabel *pane(int id) const { return m_panes.value(id); }

@@ -229,7 +229,9 @@ void RadioControl::followBand(qint32 frequency, bool switchRelay)
     r.sBand = GetBandFromFrequency(m_g, frequency);
     if (r.sBand == sLastBand)
         return;
-    InitRadioRotorAntennas(m_g.AntennaBand);
+    // The spot manager tuning to a spot sets them itself after its refresh.
+    if (!m_g.SpotListRequeried)
+        InitRadioRotorAntennas(m_g.AntennaBand);
     sLastBand = r.sBand;
     if (switchRelay && BandRelayFollowsBand(m_g.LPTControlParms) && m_rig)
         m_rig->SetBandRelay(r.sBand.trimmed(), 1);
@@ -411,13 +413,8 @@ void RadioControl::cmnTavrix_NewSplitFrequency(qint32 frequency)
         r.lSplitFrequency = f;
         enableTimerForExt();
     }
-    if (!r.bSplitOn) {
-        r.sBand = GetBandFromFrequency(m_g, r.lSplitFrequency);
-        if (r.sBand != sLastBand) {
-            InitRadioRotorAntennas(m_g.AntennaBand);
-            sLastBand = r.sBand;
-        }
-    }
+    if (!r.bSplitOn)
+        followBand(r.lSplitFrequency, false);
     enableTimerForExt();
 }
 
@@ -761,6 +758,9 @@ void RadioControl::RadioSelect(const QString &radio)
     m_w.statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + r.sRadioLetter +
                                                             QStringLiteral(" Waiting..."));
     m_w.statusPanes().setPanePicture(MainStatusBar::Radio, PanePicture::Off);
+    // The frequency shown was the radio's just left; the new one's first
+    // report replaces the waiting text.
+    m_w.statusPanes().restartPane(MainStatusBar::Frequency);
     r.bRadioOK = false;
     tick.s.bRadioIniting = false;
 }

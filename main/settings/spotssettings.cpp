@@ -354,6 +354,15 @@ void SpotsSettingsDialog::buildPages()
         m_echo[size_t(k)]->setObjectName(QStringLiteral("Check20") + QString::number(k));
         grid->addWidget(m_echo[size_t(k)], k + 1, 7);
     }
+    // The address takes the room a host name needs; the prompts and the
+    // port keep less.
+    grid->setColumnStretch(1, 3);
+    for (int c : {0, 3, 5})
+        grid->setColumnStretch(c, 1);
+    for (int k = 0; k < 4; ++k)
+        m_nodeBoxes[size_t(k)][1]->setMinimumWidth(
+            m_nodeBoxes[size_t(k)][1]->fontMetrics().horizontalAdvance(
+                QStringLiteral("dxc.example.org")));
 
     p = page(16, "Packet Cluster Model");
     m_model = new QComboBox(p);
@@ -472,8 +481,12 @@ void SpotsSettingsDialog::load()
     m_addLocalSpot->setChecked(local.startsWith(QLatin1Char('Y')));
     m_note->setText(local.mid(1));
     for (int k = 0; k < 4; ++k)
-        for (int c = 0; c < 7; ++c)
-            m_nodeBoxes[size_t(k)][size_t(c)]->setText(nodes[size_t(k)].*NodeFields[c]);
+        for (int c = 0; c < 7; ++c) {
+            QLineEdit *box = m_nodeBoxes[size_t(k)][size_t(c)];
+            box->setText(nodes[size_t(k)].*NodeFields[c]);
+            // A host longer than its box shows from its start, not its end.
+            box->setCursorPosition(0);
+        }
     m_releaseTime->setText(
         GlobalSettingText(m_g, QStringLiteral("DXSMReleaseTime"), QStringLiteral("0")));
     for (int k = 0; k < 4; ++k)

@@ -9,14 +9,25 @@ constexpr char kFC = char(0xFC);
 constexpr char kController = char(0xE0);
 } // namespace
 
-bool ReplyFramer::append(const QByteArray &data)
+ReplyFramer::Intake ReplyFramer::append(const QByteArray &data)
 {
     m_buffer += data;
     if (m_buffer.size() > MaxPending && m_buffer.size() > m_length) {
         m_buffer.clear();
-        return false;
+        return Intake::Overflowed;
     }
-    return true;
+    if (m_length > 0 && data.contains("OK")) {
+        QByteArray waiting = m_buffer;
+        if (m_textLines && waiting.startsWith("\r\n"))
+            waiting.remove(0, 2);
+        if (m_textLines && waiting.startsWith('\n'))
+            waiting.remove(0, 1);
+        if (waiting.size() < m_length) {
+            m_buffer.clear();
+            return Intake::ShortDropped;
+        }
+    }
+    return Intake::Kept;
 }
 
 std::optional<ReplyFramer::Reply> ReplyFramer::next()

@@ -10,7 +10,8 @@ namespace tavrix::cat {
 // whole reply.
 //
 // - Fixed length (Yaesu binary and a few text replies): a reply is that many
-//   bytes; bytes beyond it in the same read are dropped.
+//   bytes; bytes beyond it in the same read are dropped, and a short reply
+//   ends with a piece that says "OK".
 // - Terminator (";" or CR): a reply ends with the terminator; what follows
 //   stays for the next reply.
 // - CI-V (terminator FD): frames start with FE FE. Our own commands echoed by
@@ -36,8 +37,12 @@ public:
     int expectedLength() const { return m_length; }
     const QByteArray &terminator() const { return m_terminator; }
 
-    // Adds received bytes; false when the buffer overflowed and was emptied.
-    bool append(const QByteArray &data);
+    // What became of received bytes: kept; dropped with the buffer that
+    // overflowed; or, with a fixed length, a piece holding "OK" while the
+    // reply is still short (the rig acknowledged instead of answering)
+    // emptied the buffer.
+    enum class Intake { Kept, Overflowed, ShortDropped };
+    Intake append(const QByteArray &data);
     // Takes the next complete reply, if there is one.
     std::optional<Reply> next();
     void clear() { m_buffer.clear(); }

@@ -414,8 +414,16 @@ void RigCatEngine::receiveBytes(const QByteArray &data)
     TavrixState &s = state();
     if (!s.ReceiveEnabled)
         return;
-    if (!m_framer.append(data))
+    switch (m_framer.append(data)) {
+    case ReplyFramer::Intake::Overflowed:
         trace(QStringLiteral("Incoming data without a reply end dropped"));
+        break;
+    case ReplyFramer::Intake::ShortDropped:
+        trace(QStringLiteral("Short incoming text: ") + latin(data));
+        break;
+    case ReplyFramer::Intake::Kept:
+        break;
+    }
     while (auto reply = m_framer.next()) {
         s.RxBuffer = latin(m_framer.pending());
         route(*reply);

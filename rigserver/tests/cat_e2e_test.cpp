@@ -470,6 +470,24 @@ TEST_F(CatEndToEnd, YaesuFiveByteStartUpPollFollowSetSplitAndPtt)
         EXPECT_GT(args.at(0).toInt(), 300000);
 }
 
+// A rig that acknowledges a read ("OK") instead of its five bytes: the
+// short text is dropped with a trace line, and the replies that follow are
+// read whole, not shifted by the two stray bytes.
+TEST_F(CatEndToEnd, AShortAcknowledgementIsDroppedAndTheNextReplyReadWhole)
+{
+    YaesuSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(1, "FT817/57/97", "4800,N,8,2", frequencies);
+    radio.acknowledgeReads = 1;
+    radio.frequencyHz = 7025000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 702500); }, Wait));
+    EXPECT_EQ(radio.acknowledgeReads, 0);
+    EXPECT_TRUE(pollsGoOn(frequencies, 2));
+    for (const auto &args : frequencies)
+        EXPECT_EQ(args.at(0).toInt(), 702500);
+    EXPECT_TRUE(m_folder.readFile("rclog.txt").contains("Short incoming text: OK"));
+}
+
 // The early FT-1000 is never read back; what the operator sets still reaches it.
 TEST_F(CatEndToEnd, EarlyFt1000GetsFrequencyModeAndSplitWrittenBlind)
 {

@@ -80,6 +80,23 @@ TEST(ReplyFramer, FixedLengthKeepsItsLengthAndWaitsForTheRest)
     EXPECT_EQ(drain(f), QList<QByteArray>{hx("0A 0D 00 00 00")});
 }
 
+// A rig that acknowledges ("OK") where a fixed-length reply was due: the
+// short text is dropped, the next whole reply is framed as usual.
+TEST(ReplyFramer, AShortFixedLengthReplyEndsWithOk)
+{
+    ReplyFramer f;
+    f.setExpectedLength(8);
+    EXPECT_EQ(f.append("FA14"), ReplyFramer::Intake::Kept);
+    EXPECT_EQ(f.append("OK\r"), ReplyFramer::Intake::ShortDropped);
+    EXPECT_TRUE(f.pending().isEmpty());
+    EXPECT_TRUE(drain(f).isEmpty());
+    EXPECT_EQ(f.append("FA140250"), ReplyFramer::Intake::Kept);
+    EXPECT_EQ(drain(f), QList<QByteArray>{"FA140250"});
+    // A whole reply that holds "OK" is a reply.
+    EXPECT_EQ(f.append("OKAYOKAY"), ReplyFramer::Intake::Kept);
+    EXPECT_EQ(drain(f), QList<QByteArray>{"OKAYOKAY"});
+}
+
 TEST(ReplyFramer, CivEchoIsDroppedAndTheRigsFrameKept)
 {
     ReplyFramer f = civFramer(0x94);
@@ -120,7 +137,7 @@ TEST(ReplyFramer, NoiseWithoutAnEndIsBounded)
 {
     ReplyFramer f = textFramer(";");
     QByteArray noise(ReplyFramer::MaxPending + 10, 'x');
-    EXPECT_FALSE(f.append(noise));
+    EXPECT_EQ(f.append(noise), ReplyFramer::Intake::Overflowed);
     EXPECT_TRUE(f.pending().isEmpty());
     ReplyFramer c = civFramer(0x94);
     c.append(noise);

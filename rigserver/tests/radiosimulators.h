@@ -242,6 +242,7 @@ public:
     int modeByte = 0x01; // USB
     bool onVfoB = false;
     bool catOn = false;
+    int acknowledgeReads = 0; // frequency reads answered "OK" instead
 
 private:
     static qint64 tensFromBcd(const QByteArray &four)
@@ -272,6 +273,11 @@ private:
             current = tensFromBcd(c.left(4)) * 10;
             break;
         case 0x03:
+            if (acknowledgeReads > 0) {
+                --acknowledgeReads;
+                send("OK");
+                break;
+            }
             send(bcdTens(current / 10) + char(modeByte));
             break;
         case 0x07:

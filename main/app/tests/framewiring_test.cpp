@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -87,6 +88,13 @@ struct LoadedFrame
         };
         window->load();
         window->show();
+    }
+    // A window a test moved outside is no child of the frame: it goes with
+    // the frame here, before the globals it reads do.
+    ~LoadedFrame()
+    {
+        window->opener().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     modes::rtty::Form400 *rtty() const { return modes::rtty::LoadedRttyWindow(window->opener()); }
 };
@@ -781,4 +789,114 @@ TEST(FrameWiring, AnAwardCellListsItsContactsInTheLogWindow)
     ASSERT_TRUE(ShowAwardContacts(*f.window, f.g, all));
     EXPECT_TRUE(Eventually([&] { return listed().size() == 3; }))
         << listed().join(QLatin1Char(' ')).toStdString();
+}
+
+// The log window inside the main window is the active form: a row read-out
+// cuts off the one before instead of queuing behind it.
+TEST(FrameWiring, TheGridsReadOutCutsInWhileTheLogWindowIsTheActiveChild)
+{
+    LoadedFrame f;
+    QStringList said;
+    int purges = 0;
+    f.window->hooks.voicePurge = [&purges] { ++purges; };
+    f.window->hooks.speakQueued = [&said](const QString &text) { said << text; };
+    f.g.SpeechAvailable = true;
+    f.g.SpeakControl = QStringLiteral("|al|");
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenAdvancedLog")));
+    Form23 *log = FormContent<Form23>(f.window->opener().loadedForm(QStringLiteral("Form23")));
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(Eventually([&f] {
+        const QMdiSubWindow *sub = f.window->mdiArea()->activeSubWindow();
+        return sub && sub->windowTitle().startsWith(QStringLiteral("Log: "));
+    }));
+    purges = 0;
+    said.clear();
+    log->grid()->SpeakGridRow();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(purges, 1);
+
+    // Another form active: the read-out waits its turn.
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenTuner")));
+    ASSERT_TRUE(Eventually([&f] {
+        const QMdiSubWindow *sub = f.window->mdiArea()->activeSubWindow();
+        return sub && !sub->windowTitle().startsWith(QStringLiteral("Log: "));
+    }));
+    purges = 0;
+    log->grid()->SpeakGridRow();
+    EXPECT_EQ(said.size(), 2);
+    EXPECT_EQ(purges, 0);
+}
+
+// The Detail Map and the Telnet window come back in the state they were
+// left in: the Detail Map whatever it was, the Telnet window from its key.
+TEST(FrameWiring, TheDetailMapAndTheTelnetWindowComeBackInTheirKeptState)
+{
+    LoadedFrame f;
+    f.window->resize(1400, 900);
+    WindowOpener &opener = f.window->opener();
+    const auto host = [&opener](const char *form) {
+        return opener.loadedForm(QString::fromLatin1(form));
+    };
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenDetailMap")));
+    ASSERT_TRUE(host("Form19"));
+    host("Form19")->showMaximized();
+    host("Form19")->close();
+    ASSERT_TRUE(Eventually([&] { return !host("Form19"); }));
+    EXPECT_EQ(f.g.DetailMapWindowState, 2);
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenDetailMap")));
+    ASSERT_TRUE(Eventually([&] { return host("Form19") && host("Form19")->isMaximized(); }));
+    host("Form19")->showNormal();
+    host("Form19")->close();
+    ASSERT_TRUE(Eventually([&] { return !host("Form19"); }));
+    EXPECT_EQ(f.g.DetailMapWindowState, 0);
+
+    f.g.TelnetAutoStart = false;
+    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetWindowState"), 2);
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenTelnet")));
+    ASSERT_TRUE(Eventually([&] { return host("Form64") && host("Form64")->isMaximized(); }));
+    // Closed maximised: nothing is kept, the stored state stays.
+    host("Form64")->close();
+    ASSERT_TRUE(Eventually([&] { return !host("Form64"); }));
+    EXPECT_EQ(
+        f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("TelnetWindowState")).toInt(),
+        2);
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenTelnet")));
+    ASSERT_TRUE(Eventually([&] { return host("Form64") && host("Form64")->isMaximized(); }));
+    host("Form64")->showNormal();
+    host("Form64")->close();
+    ASSERT_TRUE(Eventually([&] { return !host("Form64"); }));
+    EXPECT_EQ(
+        f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("TelnetWindowState")).toInt(),
+        0);
+}
+
+// A band chosen in the Band Filter dialog the map opens shows as the check
+// mark of its item in the map's Band Filter menu.
+TEST(FrameWiring, TheMapsBandFilterMenuMarksTheBandChosenInTheDialog)
+{
+    LoadedFrame f;
+    f.window->resize(1400, 900);
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenMap")));
+    QWidget *map = f.window->opener().loadedForm(QStringLiteral("Form8"));
+    ASSERT_TRUE(map);
+    auto *settings = map->findChild<QAction *>(QStringLiteral("puBandFilterSettings"));
+    auto *twenty = map->findChild<QAction *>(QStringLiteral("DX20"));
+    auto *current = map->findChild<QAction *>(QStringLiteral("DXCurrent"));
+    ASSERT_TRUE(settings && twenty && current);
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(top);
+                dialog && dialog->objectName() == QLatin1String("Form68")) {
+                dialog->findChild<QCheckBox *>(QStringLiteral("Check0"))->setChecked(false);
+                // The boxes in the dialog's order: Current, 160, 80, 75, 40, 30, 20.
+                dialog->findChild<QCheckBox *>(QStringLiteral("Check6"))->setChecked(true);
+                dialog->accept();
+            }
+    });
+    settings->trigger();
+    EXPECT_TRUE(f.g.SpotFilter.bands[5]);
+    EXPECT_TRUE(Eventually([&] { return twenty->isChecked(); }));
+    EXPECT_FALSE(current->isChecked());
 }

@@ -141,6 +141,14 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     start.g.ContactInProgress = false;
     EXPECT_EQ(spy.calls().filter(QStringLiteral("SetBandRelay(15M")).size(), 1);
 
+    // No Radio: the pane no longer shows the frequency of the radio left,
+    // however many ticks pass.
+    start.window->commandBars().action(1068)->trigger();
+    for (int i = 0; i < 3; ++i)
+        start.window->tick().Timer1_Timer();
+    EXPECT_EQ(start.window->statusPanes().paneText(MainStatusBar::Frequency),
+              QStringLiteral("Frequency Waiting..."));
+
     // Radio B from the toolbar: set up once the retry time has come.
     qint64 steady = 1000;
     start.window->tick().monotonicSeconds = [&steady] { return steady; };

@@ -14,15 +14,19 @@
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/swfwriter.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/modes/psk/pskwindows.h"
 #include "main/website/recordermeter.h"
 #include "main/website/socialpost.h"
 #include "testsupport/pcmsource.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/xmlrpcpeer.h"
 
 #include <QAction>
 #include <QAudioDecoder>
 #include <QBuffer>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSettings>
@@ -81,6 +85,14 @@ struct Wired
             boxes << title + QStringLiteral(": ") + text;
             return int(QMessageBox::Ok);
         };
+    }
+
+    // The top-level windows (the recorder meter) are no children of the
+    // frame: they go with it here, before the globals they read do.
+    ~Wired()
+    {
+        window->opener().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     bool boxSays(const QString &text) const
@@ -303,6 +315,48 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
     QTest::qWait(300);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).size(), 1);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).size(), 1);
+}
+
+TEST(StationWebWiring, WithThePskWindowOpenTheLiveStatusNamesItsMode)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    w.g.LiveStatusCode = 1;
+    w.g.RTTYMode = QStringLiteral("RTTY");
+    w.g.Rig.sMode = QStringLiteral("USB");
+    // fldigi on loopback, offering its PSK modems.
+    velorin::testing::XmlRpcPeer fldigi;
+    fldigi.faultUnknown = false;
+    fldigi.values[QStringLiteral("fldigi.name")] = "fldigi";
+    fldigi.values[QStringLiteral("modem.get_names")] =
+        "<array><data><value>BPSK31</value><value>BPSK63</value><value>QPSK31</value>"
+        "</data></array>";
+    fldigi.values[QStringLiteral("main.get_trx_status")] = "rx";
+    w.g.FldigiPort = fldigi.serverPort();
+    w.g.UseMMTTY = 2;
+    w.window->OpenRTTY();
+    auto *psk = modes::psk::LoadedPskWindow(w.window->opener());
+    ASSERT_TRUE(psk);
+    auto *mode = psk->findChild<QComboBox *>(QStringLiteral("CBMode"));
+    auto *speed = psk->findChild<QComboBox *>(QStringLiteral("CBSpeed"));
+    ASSERT_TRUE(mode && speed);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return mode->findText(QStringLiteral("BPSK")) >= 0; }, kSiteWaitMs));
+    mode->setCurrentIndex(mode->findText(QStringLiteral("BPSK"), Qt::MatchFixedString));
+    const int at = speed->findText(QStringLiteral("62.5"));
+    ASSERT_GE(at, 0);
+    speed->setCurrentIndex(at);
+    emit speed->activated(at);
+    ASSERT_EQ(psk->sCurrentRTTYMode, QStringLiteral("PSK63"));
+    w.window->hooks.setLiveStatus(true);
+    w.window->hooks.sendFlash();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).isEmpty(); },
+        kSiteWaitMs));
+    const QString record = QUrl::fromPercentEncoding(
+        w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).first().toUtf8());
+    EXPECT_TRUE(record.contains(QStringLiteral("|PSK63|"))) << record.toStdString();
+    EXPECT_FALSE(record.contains(QStringLiteral("|RTTY|"))) << record.toStdString();
 }
 
 TEST(StationWebWiring, AClipFromAToneToTheSite)

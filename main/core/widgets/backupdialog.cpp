@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -60,6 +62,12 @@ public:
         m_progress->setRange(0, 600);
         m_progress->setMinimumDuration(0);
         m_progress->setValue(0);
+        // Wide enough that the window manager shows the whole title beside
+        // its buttons, not "Backin... bases".
+        const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+        m_progress->setMinimumWidth(
+            std::max(m_progress->sizeHint().width(),
+                     title.horizontalAdvance(m_progress->windowTitle()) + 160));
         QObject::connect(m_progress, &QProgressDialog::canceled, this,
                          [state = m_state] { state->cancel = true; });
         m_progress->show();

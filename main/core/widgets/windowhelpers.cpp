@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -18,6 +20,37 @@ bool ShellOpenFile(const QString &path)
 bool IsPrinterInstalled()
 {
     return !QPrinterInfo::defaultPrinterName().isEmpty();
+}
+
+QString ActiveFormCaption(const QWidget *frame)
+{
+    const QWidget *top = QApplication::activeWindow();
+    if (!top)
+        top = frame;
+    if (!top)
+        return {};
+    // The main window's own caption is not a form's: its active child is.
+    if (const auto *window = qobject_cast<const QMainWindow *>(top))
+        if (const auto *mdi = qobject_cast<const QMdiArea *>(window->centralWidget()))
+            if (const QMdiSubWindow *sub = mdi->activeSubWindow())
+                return sub->windowTitle();
+    return top->windowTitle();
+}
+
+int KeptWindowState(const QWidget *host)
+{
+    if (!host)
+        return 0;
+    if (host->windowState() & Qt::WindowMinimized)
+        return 1;
+    return host->windowState() & Qt::WindowMaximized ? 2 : 0;
+}
+
+void ShowInKeptState(QWidget *host, int state)
+{
+    if (!host || (state != 1 && state != 2))
+        return;
+    QTimer::singleShot(0, host, state == 2 ? &QWidget::showMaximized : &QWidget::showMinimized);
 }
 
 QWidget *HostWindowOf(QWidget *content)

@@ -20,6 +20,18 @@ QWidget *HostWindowOf(QWidget *content);
 // openers caption a new frame with the window's name).
 void CaptionHostWindow(QWidget &content);
 
+// The caption of the program's active window: inside the main window's area
+// the active sub-window's, else the active top-level window's; `frame`
+// stands in when no window of the program is active.
+QString ActiveFormCaption(const QWidget *frame = nullptr);
+
+// A window's state as the settings keep it: 0 normal, 1 minimised,
+// 2 maximised.
+int KeptWindowState(const QWidget *host);
+// Puts `host` into a kept state once the event loop runs again, after the
+// opener has placed and shown it; 0 leaves it as it is.
+void ShowInKeptState(QWidget *host, int state);
+
 // Returns maximized windows to normal size: the children of the main
 // window's area and every other top-level window but the main window.
 void RestoreMaximizedWindows(QMdiArea *mdi, const QWidget *mainWindow);

@@ -13,6 +13,7 @@
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/sendemail.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/mainlogdates.h"
@@ -1870,8 +1871,8 @@ void LogGrid::SpeakGridRow()
     for (int c = 0; c < m_model->columnCount(); ++c)
         cells.append({m_model->columns().at(c).caption, h->visualIndex(c),
                       GridCellText(m_model->columns().at(c), values, display)});
-    const QWidget *active = QApplication::activeWindow();
-    const bool logActive = active && active->windowTitle().contains(QLatin1String("Log: "));
+    // Inside the main window the log window is its active child, not the frame.
+    const bool logActive = ActiveFormCaption().contains(QLatin1String("Log: "));
     m_s.speak(GridRowSpeech(cells, m_model->rowCount() > 0), logActive);
 }
 

@@ -44,6 +44,7 @@ QList<HelpPageHit> SearchHelpPages(const QString &helpFolder, const QString &que
     const QStringList words = query.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (helpFolder.isEmpty() || words.isEmpty())
         return hits;
+    const QString phrase = words.join(QLatin1Char(' '));
     const QDir root(helpFolder);
     QDirIterator pages(helpFolder, {QStringLiteral("*.htm"), QStringLiteral("*.html")},
                        QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
@@ -64,9 +65,16 @@ QList<HelpPageHit> SearchHelpPages(const QString &helpFolder, const QString &que
             continue;
         const QString relative = root.relativeFilePath(file.fileName());
         const QString title = PageTitle(html);
-        hits << HelpPageHit{relative, title.isEmpty() ? relative : title, count};
+        HelpPageHit hit{relative, title.isEmpty() ? relative : title, count};
+        hit.phrase = words.size() > 1 ? Occurrences(text.simplified(), phrase) : count;
+        hit.titled = title.contains(phrase, Qt::CaseInsensitive);
+        hits << hit;
     }
     std::sort(hits.begin(), hits.end(), [](const HelpPageHit &a, const HelpPageHit &b) {
+        if (a.titled != b.titled)
+            return a.titled;
+        if (a.phrase != b.phrase)
+            return a.phrase > b.phrase;
         return a.count != b.count ? a.count > b.count : a.title < b.title;
     });
     return hits;

@@ -72,12 +72,12 @@ AwardFormOutcome FillAwardForm(const AwardFormRequest &r, const AwardFormHost &h
     if (open(filled))
         return AwardFormOutcome::Opened;
     tell(QStringLiteral("The file ") + filled +
-             QStringLiteral(" is not associated with Acrobat Reader.\r\n\r\nVelorin will not "
+             QStringLiteral(" is not associated with a PDF reader.\r\n\r\nVelorin will not "
                             "fill in the form."),
          QMessageBox::Information);
     if (open(r.pdfPath))
         return AwardFormOutcome::BlankOpened;
-    tell(QStringLiteral("Velorin was unable to open the Acrobat window.\r\n\r\n") +
+    tell(QStringLiteral("Velorin was unable to open a PDF reader.\r\n\r\n") +
              ShellExecuteErrorText(31),
          QMessageBox::Warning);
     return AwardFormOutcome::NotOpened;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -265,6 +266,7 @@ void Form61::buildRadioPages(int r)
             m_antennaGrids->setRotorPorts(rotorPortChoices());
     });
     connect(x.port, &QComboBox::currentIndexChanged, this, [this, r] { portVisibility(r); });
+    x.port->installEventFilter(this);
     connect(x.advanced, &QPushButton::clicked, this, [this, r] { advancedClicked(r); });
 
     // Name.
@@ -616,6 +618,27 @@ void Form61::fillPortLists()
     if (m_antennaGrids)
         m_antennaGrids->setRotorPorts(rotorPortChoices());
     arrangeRadioPanels();
+}
+
+bool Form61::eventFilter(QObject *watched, QEvent *event)
+{
+    // A port list that loses the focus to another control (not to its own
+    // drop-down) takes its choice.
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        for (int r = 0; r < 4; ++r)
+            if (watched == m_radio[r].port)
+                takePortChoice(r);
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form61::takePortChoice(int r)
+{
+    Radio &x = m_radio[r];
+    if (x.port->count() == 0 || x.port->currentText() == x.currentPort)
+        return;
+    x.currentPort = x.port->currentText();
+    fillPortLists();
 }
 
 void Form61::portVisibility(int r)

@@ -75,6 +75,9 @@ public:
     static void SelectComboText(QComboBox *combo, const QString &value);
     void done(int result) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     // The serial values a model choice proposes, kept until OK.
     struct SerialValues
     {
@@ -128,6 +131,9 @@ private:
     void manufacturerClicked(int r);
     void modelClicked(int r);
     void portVisibility(int r);
+    // The radio's port as its list shows it now, and every list rebuilt
+    // so their " used" marks follow.
+    void takePortChoice(int r);
     void keyerChosen(int r);
     void keyPortChosen(int r);
     void pttChosen(int r);

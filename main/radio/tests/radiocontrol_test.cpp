@@ -780,6 +780,32 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     EXPECT_EQ(f.g.Rig.lFrequency, 0);
 }
 
+// While the spot manager owes its grid a refresh, a band change of the
+// radio leaves the antennas alone; the band relay still follows.
+TEST_F(RadioControlTest, BandFollowingWaitsForThePendingSpotGridRefresh)
+{
+    sql(QStringLiteral("INSERT INTO bands VALUES ('20R', '1'), ('15R', '2'), ('40R', '3')"));
+    sql(QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
+                       "(1, 'Yagi', 0, 0), (2, 'Vertical', 0, 0), (3, 'Dipole', 0, 0)"));
+    f.g.LPTControlParms = QStringLiteral("ON|1|LPT1:");
+    startRadio();
+    ASSERT_EQ(f.g.Rig.sBand, QStringLiteral("20M"));
+    settle();
+    radio->InitRadioRotorAntennas(QStringLiteral("20M"));
+    ASSERT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Yagi"));
+
+    f.g.SpotListRequeried = true;
+    rig->frequencyHz = 21025000;
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetBandRelay(15M,1)")));
+    EXPECT_EQ(f.g.Rig.sBand, QStringLiteral("15M"));
+    EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Yagi"));
+
+    f.g.SpotListRequeried = false;
+    rig->frequencyHz = 7025000;
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetBandRelay(40M,1)")));
+    EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Dipole"));
+}
+
 TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
 {
     sql(QStringLiteral("INSERT INTO bands VALUES ('20R', '1'), ('20T', '2'), ('15T', '2'), "

@@ -673,6 +673,15 @@ TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)
         SpotsSettingsDialog d(st.g, s);
         EXPECT_EQ(Named<QLineEdit>(&d, "Text402")->text(), QStringLiteral("secret3"));
         EXPECT_EQ(Named<QLineEdit>(&d, "Text402")->echoMode(), QLineEdit::Password);
+        // The page shown as the operator sees it: every host from its start,
+        // in a box wide enough for it.
+        d.resize(10000 / 15, 5500 / 15);
+        d.show();
+        for (const char *box : {"Text4", "Text8", "Text12", "Text15"}) {
+            const auto *host = Named<QLineEdit>(&d, box);
+            EXPECT_EQ(host->cursorPosition(), 0) << box;
+            EXPECT_GE(host->width(), host->fontMetrics().horizontalAdvance(host->text())) << box;
+        }
         d.accept();
     }
     EXPECT_EQ(st.g.TelnetURL, stored);

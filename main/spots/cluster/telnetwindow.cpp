@@ -223,6 +223,8 @@ void Form64::buildWindow()
 void Form64::loadSettings()
 {
     m_font = PaneFontFromSettings(m_g, QStringLiteral("Telnet"));
+    m_windowState =
+        WindowSetting(m_g, QStringLiteral("TelnetWindowState"), QStringLiteral("0")).toInt();
     const QString view = WindowSetting(m_g, QStringLiteral("TelnetView"), QStringLiteral("YY"));
     m_infoPanel->setChecked(view.startsWith(QLatin1Char('Y')));
     m_statusBarCheck->setChecked(view.mid(1, 1) == QLatin1String("Y"));
@@ -427,7 +429,7 @@ void Form64::telnetError(const QString &message)
                          QStringLiteral("\r\n*** ") + dropped + QStringLiteral(" ***\r\n"),
                          QColor(255, 0, 0));
         }
-        m_connected = false;
+        // The window's own connected state stays: the keep-alive reconnects.
         m_checkIn.stop();
         setLinkTools(false);
     }
@@ -601,6 +603,7 @@ void Form64::showEvent(QShowEvent *event)
         return;
     m_firstShow = false;
     CaptionHostWindow(*this);
+    ShowInKeptState(HostWindowOf(this), m_windowState);
     FollowActivation(
         *this, [this] { activate(); }, [this] { m_g.ClusterTerminalActive = false; });
 }
@@ -611,12 +614,15 @@ void Form64::closeEvent(QCloseEvent *event)
         disconnectTelnet();
     m_displayBuffer.clear();
     m_lineBuffer.clear();
-    const QWidget *host = parentWidget() ? parentWidget() : this;
-    if (m_g.Settings && !(host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    // Only a window closed in its normal state records its state and view;
+    // the opener records its place.
+    if (m_g.Settings && KeptWindowState(HostWindowOf(this)) == 0) {
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetWindowState"), 0);
         m_g.Settings->save(
             QStringLiteral("Settings"), QStringLiteral("TelnetView"),
             QString(m_infoPanel->isChecked() ? QLatin1Char('Y') : QLatin1Char('N')) +
                 (m_statusBarCheck->isChecked() ? QLatin1Char('Y') : QLatin1Char('N')));
+    }
     if (NimbrelProxy *web = server())
         disconnect(web, nullptr, this, nullptr);
     m_timer->stop();

@@ -110,6 +110,7 @@ private:
     QFont m_font;
     bool m_autoStarted = false;
     bool m_firstShow = true;
+    int m_windowState = 0; // the state it was last closed in
     bool m_connected = false;
     bool m_keepAliveSent = false;
     qint64 m_lastReceivedMs = 0;

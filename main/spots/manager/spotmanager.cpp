@@ -114,12 +114,16 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
         connect(m_s.rules, &RuleEngine::passFinished, this, [this] { afterRulePass(); });
 
     BuildSpotListQuery(m_g.GridIndex);
-    if (m_model->rowCount() == 0 && m_s.speak) {
+    m_g.SpotListRequeried = true;
+    if (m_model->rowCount() == 0) {
         bool empty = false;
         ReadFirstRow(m_g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots"), {},
                      [&](const QSqlQuery &q) { empty = q.value(0).toInt() == 0; });
-        if (empty)
-            m_s.speak(QStringLiteral("The Spot List is empty."));
+        if (empty) {
+            m_g.SpotListRequeried = false;
+            if (m_s.speak)
+                m_s.speak(QStringLiteral("The Spot List is empty."));
+        }
     }
     m_status->showMessage(QStringLiteral("Idle"));
     // What the web requests last said, until they say more.
@@ -451,6 +455,7 @@ void Form6::closeEvent(QCloseEvent *event)
     if (!m_notes->save(&noteError) && !noteError.isEmpty())
         showMessage(QStringLiteral("The note was not saved: ") + noteError);
     m_g.SpotManagerOpen = false;
+    m_g.SpotListRequeried = false;
     if (m_s.voicePurge)
         m_s.voicePurge();
     StopWave();

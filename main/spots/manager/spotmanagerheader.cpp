@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBox>
+#include <algorithm>
 #include <cmath>
 
 // The spot manager's header over the selected spot (call, bearings, the
@@ -42,8 +43,9 @@ void Form6::rowChanged()
         return;
     m_inRowChange = true;
     m_country->setText(QString());
-    const int row = currentRow();
-    if (m_model->rowCount() == 0 || row < 0) {
+    // Until a spot is chosen the list's first is its current one.
+    const int row = std::max(currentRow(), 0);
+    if (m_model->rowCount() == 0) {
         m_announce->setText(QStringLiteral("waiting for spots..."));
         for (QLabel *l : {m_announce1, m_label1, m_label5, m_elapsed})
             l->setText(QString());

@@ -120,7 +120,7 @@ void Form6::RefreshData1()
     // The requery returns to the spot that was current.
     if (!key.isEmpty())
         selectRow(m_model->findRow(QStringLiteral("index"), key));
-    if (m_model->rowCount() == 0)
+    if (m_model->rowCount() == 0 || currentRow() < 0)
         rowChanged();
     scanWatchList();
     emit listRefreshed();

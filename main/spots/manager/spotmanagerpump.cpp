@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolBox>
+#include <utility>
 
 // The spot manager's share of the spot pump. The server events and the
 // intake hand the list over in signals; what is left are the flags other
@@ -47,6 +48,8 @@ void Form6::pumpTick()
     }
     // A spot another window stored (an own spot, the DX tracker, an outside
     // program) shows as a refresh of the list does.
+    if (std::exchange(m_g.SpotListRequeried, false))
+        m_refreshGridNow = true;
     if ((m_refreshGridNow || m_g.SpotsAddedElsewhere) && !m_g.ShuttingDown) {
         m_refreshGridNow = false;
         m_g.SpotsAddedElsewhere = false;

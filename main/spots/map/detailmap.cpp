@@ -1,8 +1,10 @@
 #include "main/spots/map/detailmap.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "platform/filecase.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <QPdfView>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velorin::radio::map {
 
@@ -79,7 +82,16 @@ bool Form19::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         activatePage();
+    if (event->type() == QEvent::Show && std::exchange(m_firstShow, false))
+        ShowInKeptState(HostWindowOf(this), m_g.DetailMapWindowState);
     return QWidget::event(event);
+}
+
+void Form19::closeEvent(QCloseEvent *event)
+{
+    // Kept whatever the state; the settings written at exit store it.
+    m_g.DetailMapWindowState = qint16(KeptWindowState(HostWindowOf(this)));
+    QWidget::closeEvent(event);
 }
 
 } // namespace velorin::radio::map

@@ -35,12 +35,14 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     Globals &m_g;
     QPdfDocument *m_document = nullptr;
     QStackedWidget *m_stack = nullptr;
     QString m_lastPage;
+    bool m_firstShow = true;
 };
 
 } // namespace velorin::radio::map

@@ -17,7 +17,9 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QUdpSocket>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace velorin;
 using namespace velorin::voip;
@@ -67,6 +69,30 @@ TEST(VoipCodec, ALawRoundTrip)
 }
 
 // A baresip-like offer, and what we answer it.
+// Noise cancellation: a frame that stays below the floor goes out silent;
+// one sample at the floor keeps the whole frame.
+TEST(VoipCodec, QuietFramesAreGatedToSilence)
+{
+    struct Case
+    {
+        qint16 loudest;
+        bool gated;
+    };
+    for (const Case c :
+         {Case{0, true}, Case{NoiseFloorPeak - 1, true}, Case{-(NoiseFloorPeak - 1), true},
+          Case{NoiseFloorPeak, false}, Case{-8000, false}}) {
+        std::vector<qint16> frame(160, qint16(c.loudest / 2));
+        frame[80] = c.loudest;
+        const std::vector<qint16> before = frame;
+        EXPECT_EQ(GateQuietFrame(frame.data(), int(frame.size()), NoiseFloorPeak), c.gated)
+            << c.loudest;
+        if (c.gated)
+            EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](qint16 s) { return s == 0; }));
+        else
+            EXPECT_EQ(frame, before);
+    }
+}
+
 TEST(VoipSdp, AnswerKeepsTheOfferedKeys)
 {
     const QString offer = "v=0\r\no=- 1 2 IN IP4 127.0.0.1\r\ns=-\r\nc=IN IP4 127.0.0.1\r\n"
@@ -552,11 +578,21 @@ TEST(Voip, ThroughTheRegistrarOnlyTheStationsOwnPeersAreAnswered)
     ExpectAnswers(f, "127.0.0.1", "4711", false); // not one of ours
     ExpectAnswers(f, "127.0.0.1", "1235", true);  // the phone
     ExpectAnswers(f, "127.0.0.1", "1236", true);  // the remote station
+    // The whole set-up: keep-alive on the line, then register, the fixed
+    // microphone level and the noise gate, in that order.
+    EXPECT_TRUE(f.link->agent()->audio()->noiseCancellation());
     globals().Devel = false;
     globals().TraceFile.reset();
-    EXPECT_TRUE(f.tmp.readFile("vllog.txt")
-                    .contains("VoIP call refused from 127.0.0.2 (1235): not one of the "
-                              "station's peers."));
+    const QByteArray trace = f.tmp.readFile("vllog.txt");
+    EXPECT_TRUE(trace.contains("VoIP call refused from 127.0.0.2 (1235): not one of the "
+                               "station's peers."));
+    const qsizetype keepAlive = trace.indexOf("VoIP KeepAlive returned: True");
+    const qsizetype registering = trace.indexOf("VoIP about to register to Proxy.");
+    const qsizetype completed = trace.indexOf("VoIP completed ConnectVoIP.");
+    EXPECT_GE(keepAlive, 0) << trace.toStdString();
+    EXPECT_GT(registering, keepAlive);
+    EXPECT_GT(completed, registering);
+    EXPECT_FALSE(trace.contains("failed.")) << trace.toStdString();
 }
 
 // Without a registrar: the allowed addresses, this computer by default.

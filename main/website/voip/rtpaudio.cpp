@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdlib>
 
 namespace velorin::voip {
@@ -129,6 +130,15 @@ quint16 RtpAudio::bind(quint16 first)
     return 0;
 }
 
+bool GateQuietFrame(qint16 *samples, int count, int floorPeak)
+{
+    for (int i = 0; i < count; ++i)
+        if (std::abs(int(samples[i])) >= floorPeak)
+            return false;
+    std::fill(samples, samples + count, qint16(0));
+    return true;
+}
+
 quint16 RtpAudio::port() const
 {
     return m_socket->localPort();
@@ -201,13 +211,16 @@ void RtpAudio::sendFrame()
     qToBigEndian(m_ssrc, packet.data() + 8);
     m_timestamp += FrameSamples;
     int peak = 0;
-    const auto *samples = reinterpret_cast<const qint16 *>(pcm.constData());
+    auto *samples = reinterpret_cast<qint16 *>(pcm.data());
     for (int i = 0; i < FrameSamples; ++i) {
-        const int s = qBound(-32768, int(samples[i] * m_inGain), 32767);
-        peak = std::max(peak, std::abs(s));
-        packet[12 + i] =
-            char(m_audioPayload == PcmaType ? ALawEncode(qint16(s)) : MuLawEncode(qint16(s)));
+        samples[i] = qint16(qBound(-32768, int(samples[i] * m_inGain), 32767));
+        peak = std::max(peak, std::abs(int(samples[i])));
     }
+    if (m_noiseCancellation)
+        GateQuietFrame(samples, FrameSamples, NoiseFloorPeak);
+    for (int i = 0; i < FrameSamples; ++i)
+        packet[12 + i] =
+            char(m_audioPayload == PcmaType ? ALawEncode(samples[i]) : MuLawEncode(samples[i]));
     m_inPeak = peak * 100 / 32768;
     if (m_socket->writeDatagram(packet, m_peer.address, m_peer.port) > 0)
         ++m_sent;

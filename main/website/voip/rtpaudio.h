@@ -20,6 +20,12 @@ qint16 MuLawDecode(quint8 code);
 quint8 ALawEncode(qint16 sample);
 qint16 ALawDecode(quint8 code);
 
+// A frame whose peak stays below `floorPeak` is hiss between words: it is
+// made silent. True when it was.
+bool GateQuietFrame(qint16 *samples, int count, int floorPeak);
+// The floor noise cancellation gates below: about -45 dBFS.
+inline constexpr int NoiseFloorPeak = 184;
+
 // The RFC 4733 event of a telephone-event payload: "0".."9", "*", "#",
 // "A".."D"; empty for anything else.
 QString DtmfDigit(quint8 event);
@@ -57,6 +63,9 @@ public:
     // Levels 0..100 (the send gain and the play volume).
     void setInputLevel(int level);
     void setOutputLevel(int level);
+    // Quiet frames of the microphone go out as silence.
+    void setNoiseCancellation(bool on) { m_noiseCancellation = on; }
+    bool noiseCancellation() const { return m_noiseCancellation; }
     qint64 packetsReceived() const { return m_received; }
     qint64 packetsSent() const { return m_sent; }
 
@@ -85,6 +94,7 @@ private:
     quint32 m_ssrc = 0;
     quint32 m_lastDtmfTimestamp = 0xffffffff;
     double m_inGain = 1.0;
+    bool m_noiseCancellation = false;
     int m_inPeak = 0, m_outPeak = 0;
     qint64 m_received = 0, m_sent = 0;
 };

@@ -393,6 +393,37 @@ bool SipAgent::registerAccount(int expiresSeconds)
     return true;
 }
 
+bool SipAgent::setKeepAlive(int seconds)
+{
+    if (!m_n->nua || seconds <= 0) {
+        m_error = InvalidValue;
+        return false;
+    }
+    nua_set_params(m_n->nua, NUTAG_KEEPALIVE(unsigned(seconds) * 1000u), TAG_END());
+    return true;
+}
+
+bool SipAgent::disableAutomaticGain()
+{
+    if (!m_n->nua) {
+        m_error = NotEnabled;
+        return false;
+    }
+    // Nothing on the send path changes the level by itself: the operator's
+    // input level is the only gain (RtpAudio::setInputLevel).
+    return true;
+}
+
+bool SipAgent::enableNoiseCancellation()
+{
+    if (!m_n->nua) {
+        m_error = NotEnabled;
+        return false;
+    }
+    m_audio->setNoiseCancellation(true);
+    return true;
+}
+
 void SipAgent::startAudio()
 {
     const QHostAddress signalling = m_n->incoming ? m_n->callerSource : SipUriAddress(m_dialled);

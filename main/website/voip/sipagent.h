@@ -29,7 +29,8 @@ public:
         CodecNotSupported = 23,
         RegisterFailed = 26,
         LineBusy = 30,
-        LineNotOpen = 31
+        LineNotOpen = 31,
+        InvalidValue = 33
     };
 
     explicit SipAgent(QObject *parent = nullptr);
@@ -52,6 +53,13 @@ public:
     // Opens line 0 with its media port (the next free even port from `mediaPort`).
     bool openLine(quint16 mediaPort);
     bool registerAccount(int expiresSeconds);
+    // Keep-alives on the way to the registrar every `seconds`, so that a
+    // router between keeps the station reachable for incoming calls.
+    bool setKeepAlive(int seconds);
+    // The microphone's level stays where the operator set it.
+    bool disableAutomaticGain();
+    // Hiss between words goes out as silence.
+    bool enableNoiseCancellation();
     // Calls an extension (on the domain) or a whole "sip:" address.
     bool dial(const QString &target, int inDevice, int outDevice);
     // Answers the call waiting on the line.

@@ -197,12 +197,18 @@ void VoipLink::startWith(const CallerPolicy &callers)
     const bool started = StartVoIPAgent();
     if (!m_extension.isEmpty() && started) {
         DebugTrace(QStringLiteral("VoIP about to register to Proxy."));
-        if (!m_agent->registerAccount(1800)) {
-            DebugTrace(QStringLiteral("VoIP registration failed."));
+        // The first step that fails ends the set-up, said once.
+        const auto failed = [this](const char *trace) {
+            DebugTrace(QLatin1String(trace));
             ShowVoIPError();
             emit connectDone();
-            return;
-        }
+        };
+        if (!m_agent->registerAccount(1800))
+            return failed("VoIP registration failed.");
+        if (!m_agent->disableAutomaticGain())
+            return failed("VoIP disable AGC failed.");
+        if (!m_agent->enableNoiseCancellation())
+            return failed("VoIP noise cancellation failed.");
     }
     DebugTrace(QStringLiteral("VoIP completed ConnectVoIP."));
     emit connectDone();
@@ -253,6 +259,9 @@ bool VoipLink::StartVoIPAgent()
         m_p.message(QStringLiteral("Unable to open VoIP RTP communication port."), Title);
     DebugTrace(QStringLiteral("VoIP open line 0 returned: ") +
                (open ? QStringLiteral("True") : QStringLiteral("False")));
+    const bool kept = m_agent->setKeepAlive(10);
+    DebugTrace(QStringLiteral("VoIP KeepAlive returned: ") +
+               (kept ? QStringLiteral("True") : QStringLiteral("False")));
     return open;
 }
 

@@ -5,6 +5,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -143,6 +144,14 @@ TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
     BackupDatabases(f.g, nullptr, false, f.defaultArchive(), f.settings, f.ui,
                     [&first](bool w) { first = w; });
     EXPECT_TRUE(f.g.BackupInProgress);
+    // The dialog leaves room for its whole title beside the frame's buttons.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QProgressDialog *>(w)) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Backing up Databases"));
+            EXPECT_GE(dialog->width(), QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                                               .horizontalAdvance(dialog->windowTitle()) +
+                                           150);
+        }
     BackupDatabases(f.g, nullptr, true, f.defaultArchive(), f.settings, f.ui,
                     [&second](bool w) { second = w; });
     ASSERT_EQ(second, false); // refused at once

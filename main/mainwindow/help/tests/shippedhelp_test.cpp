@@ -104,6 +104,12 @@ TEST(ShippedHelp, TheSearchFindsThePagesOfAWord)
         EXPECT_TRUE(found.contains(QLatin1String(c.page))) << c.words;
     }
     EXPECT_TRUE(SearchHelpPages(kFolder, QStringLiteral("xyzzyplugh")).isEmpty());
+    // The page named by the words comes first, before pages that use them
+    // more often.
+    EXPECT_EQ(SearchHelpPages(kFolder, QStringLiteral("band spotter")).value(0).title,
+              QStringLiteral("Band Spotter"));
+    EXPECT_EQ(SearchHelpPages(kFolder, QStringLiteral("Band Plan")).value(0).file,
+              QStringLiteral("Band_Plan.htm"));
 }
 
 // The folder carries the controls' pop-up texts, the same the program has

@@ -114,13 +114,14 @@ TEST(AwardForms, FillsTheCopyWritesTheFdfAndOpensTheCopy)
             QStringLiteral("Ann (Op)"));
     }
 
-    // Nothing opens PDFs: the blank form, then the Acrobat message.
+    // Nothing opens PDFs: the blank form, then the PDF reader message.
     rec = Recorder{};
     rec.answers = {false, true};
     EXPECT_EQ(FillAwardForm(r, rec.host()), AwardFormOutcome::BlankOpened);
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_TRUE(rec.messages.first().startsWith(QStringLiteral("The file ")));
-    EXPECT_TRUE(rec.messages.first().contains(QStringLiteral("is not associated with Acrobat")));
+    EXPECT_TRUE(
+        rec.messages.first().contains(QStringLiteral("is not associated with a PDF reader")));
     EXPECT_EQ(rec.icons.first(), int(QMessageBox::Information));
     EXPECT_EQ(rec.opened.last().toLocalFile(), pdf);
     rec = Recorder{};
@@ -128,7 +129,7 @@ TEST(AwardForms, FillsTheCopyWritesTheFdfAndOpensTheCopy)
     EXPECT_EQ(FillAwardForm(r, rec.host()), AwardFormOutcome::NotOpened);
     ASSERT_EQ(rec.messages.size(), 2);
     EXPECT_EQ(rec.messages.last(),
-              QStringLiteral("Velorin was unable to open the Acrobat window.\r\n\r\nThere is no "
+              QStringLiteral("Velorin was unable to open a PDF reader.\r\n\r\nThere is no "
                              "application associated with the given filename extension."));
 }
 

@@ -1,4 +1,5 @@
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -211,6 +212,41 @@ TEST(Form61, OkRefusesConflictsAndCutsLongNames)
     EXPECT_EQ(s.g.Rigs[1].RigName, QStringLiteral("Second radio in the "));
     EXPECT_EQ(s.g.Rigs[1].RigPort, QStringLiteral("COM3: used"));
     EXPECT_EQ(s.g.Rigs[1].CWPassivePitch, 612);
+}
+
+// Picking a port and moving on rebuilds all four lists: the other radios'
+// lists mark the new port " used" and free the old one.
+TEST(Form61, APickedPortMovesTheUsedMarksOfEveryList)
+{
+    Station s;
+    Form61::sShowThisPanel() = QStringLiteral("Radio A Port");
+    auto w = s.open();
+    ASSERT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Port"));
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto *portA = Station::find<QComboBox>(*w, "Combo2A");
+    auto *portB = Station::find<QComboBox>(*w, "Combo2B");
+    auto *portC = Station::find<QComboBox>(*w, "Combo2C");
+    ASSERT_GE(portB->findText(QStringLiteral("COM3: used")), 0);
+    portA->setFocus();
+    ASSERT_TRUE(portA->hasFocus());
+    const int com1 = portA->findText(QStringLiteral("COM1:"));
+    ASSERT_GE(com1, 0);
+    portA->setCurrentIndex(com1);
+    emit portA->activated(com1);
+    // Not yet: the choice is taken when the list loses the focus.
+    EXPECT_GE(portB->findText(QStringLiteral("COM3: used")), 0);
+    Station::find<QTreeWidget>(*w, "TreeV")->setFocus();
+    ASSERT_FALSE(portA->hasFocus());
+    for (QComboBox *other : {portB, portC}) {
+        EXPECT_GE(other->findText(QStringLiteral("COM1: used")), 0);
+        EXPECT_GE(other->findText(QStringLiteral("COM3:"), Qt::MatchExactly), 0);
+        EXPECT_LT(other->findText(QStringLiteral("COM3: used")), 0);
+    }
+    EXPECT_EQ(portA->currentText(), QStringLiteral("COM1:"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.Rigs[0].RigPort, QStringLiteral("COM1:"));
 }
 
 TEST(Form61, TextInNumberBoxesIsRefusedAndNothingStored)

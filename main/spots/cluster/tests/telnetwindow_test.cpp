@@ -179,7 +179,8 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
     EXPECT_TRUE(pane(w).contains("The node NODEB dropped the connection."));
     EXPECT_TRUE(connectTool->isEnabled());
     EXPECT_FALSE(disconnectTool->isEnabled());
-    EXPECT_FALSE(w.isConnected());
+    // The window's own state stays: it is what the keep-alive reconnects by.
+    EXPECT_TRUE(w.isConnected());
     w.connectTelnetNode(2);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return nodeB.connections() == 2 && g.TelnetConnected; }, kWaitMs));
@@ -252,6 +253,35 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
         [&] { return Typed(nodeA).endsWith("SH/DX\r\nDX ja1abc 14025.3 up 2\r\n"); }, kWaitMs))
         << Typed(nodeA).toStdString();
     EXPECT_EQ(g.SpotDestination, 8);
+}
+
+// The node ends the session: the caption says so, and with keep-alive on
+// the silence that follows brings a reconnection.
+TEST_F(TelnetWindowTest, ANodeThatClosesIsReconnectedByTheKeepAlive)
+{
+    g.TelnetKeepAlive = true;
+    Form64 w(g, services());
+    w.connectTelnetNode(1);
+    ASSERT_TRUE(connectedTo(w, nodeA));
+    nodeA.send("Welcome\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("Welcome"); }, kWaitMs));
+    nodeA.closeClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.TelnetConnected && pane(w).contains("dropped"); },
+                                kWaitMs));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (no connection)"));
+    now += 131'000;
+    w.tick();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return nodeA.connections() == 2 && nodeA.hasClient(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g.TelnetConnected; }, kWaitMs));
+
+    // Disconnect by the operator: no reconnection however long it is quiet.
+    w.disconnectTelnet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeA.hasClient(); }, kWaitMs));
+    now += 300'000;
+    w.tick();
+    QTest::qWait(300);
+    EXPECT_EQ(nodeA.connections(), 2);
 }
 
 // Ports out of range never reach the server; the connect menu lists the

@@ -61,6 +61,9 @@ TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
     ASSERT_EQ(m.rowCount(), 3);
     EXPECT_EQ(cell(0, "dx"), QStringLiteral("K1AB"));
     EXPECT_EQ(cell(2, "dx"), QStringLiteral("JA1ABC"));
+    // Spots listed and none chosen yet: the header names the first, it no
+    // longer waits for spots.
+    EXPECT_EQ(label("Announce"), QStringLiteral("K1AB on ") + cell(0, "freqstr"));
     EXPECT_EQ(m.index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
     EXPECT_EQ(m.index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 255));
     // A rule colour that cannot be read: black on white.
