@@ -148,9 +148,21 @@ public:
         timer->start();
     }
     void Timer2_Timer(Form28 &w);
+    void LeaveAllLogs(Form28 &) override
+    {
+        m_allLogs = false;
+        if (m_bar)
+            if (auto *a = m_bar->findChild<QAction *>(QStringLiteral("miAllLogs")))
+                a->setChecked(false);
+    }
     // Back from Report Settings: the contacts by the filter as it now stands.
     void Activated(Form28 &w) override
     {
+        // The log window's selection in force shows on the filter switch.
+        if (w.globals().Report.useSelection) {
+            ensurePage(w);
+            m_filterAction->setChecked(true);
+        }
         if (!m_filterPending)
             return;
         m_filterPending = false;
@@ -317,6 +329,8 @@ void CardPrintingService::ensurePage(Form28 &w)
     m_prt = new printing::PrintSurface(m_page);
     m_prt->setObjectName(QStringLiteral("prt"));
     m_prt->setPaperSize(w.prtPaperSize > 0 ? w.prtPaperSize : 1);
+    if (w.globals().DisplayToolTips)
+        m_prt->setToolTip(QStringLiteral("QSL preview"));
     QObject::connect(m_prt, &printing::PrintSurface::ZoomChanged, m_page, [this] {
         m_normal->setChecked(false);
         m_pageLayout->setChecked(false);
@@ -396,7 +410,9 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
         w.reportSettings(is("puQSLSettings") ? 1 : is("puFilterSettings") ? 0 : 4);
     } else if (is("miFilter")) {
         Globals &g = w.globals();
-        if (m_filter) {
+        // The switch toggled itself before the command: it was on when it
+        // is off now, be it for a filter or for the log window's selection.
+        if (!m_filterAction->isChecked()) {
             m_filter = false;
             g.Report.useSelection = false;
         } else {

@@ -1257,3 +1257,59 @@ TEST(QslTemplates, PicturesAreFoundBesideTheTemplate)
     ASSERT_GT(i, 0);
     EXPECT_EQ(d.pic().ObjectText(i), d.folder.file(QStringLiteral("shared/beside.png")));
 }
+
+// The log window asks for the card of several selected contacts: the cards
+// are those contacts, of the current log, and the filter switch says so.
+TEST(QslPrinting, ACardRequestForSeveralContactsShowsTheSelectionOnTheFilterSwitch)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    auto *allLogs = w.findChild<QAction *>(QStringLiteral("miAllLogs"));
+    auto *filter = w.findChild<QAction *>(QStringLiteral("miFilter"));
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    allLogs->trigger();
+    ASSERT_TRUE(allLogs->isChecked());
+    ASSERT_EQ(list->count(), 9);
+
+    d.selections = 2;
+    d.selection = {2, 5};
+    d.g.sCardRequestCall = QStringLiteral("AA1");
+    d.g.lCardRequestId = 2;
+    w.Form_Activate();
+    EXPECT_FALSE(allLogs->isChecked());
+    EXPECT_TRUE(filter->isChecked());
+    EXPECT_TRUE(d.g.Report.useSelection);
+    EXPECT_TRUE(d.g.sCardRequestCall.isEmpty());
+    EXPECT_EQ(list->count(), 2);
+    // A later activation keeps showing it.
+    w.Form_Deactivate();
+    w.Form_Activate();
+    EXPECT_TRUE(filter->isChecked());
+
+    // The switch turns the selection off again: the whole log.
+    filter->trigger();
+    EXPECT_FALSE(filter->isChecked());
+    EXPECT_FALSE(d.g.Report.useSelection);
+    EXPECT_EQ(d.reportSettings, 0);
+    EXPECT_EQ(list->count(), 7);
+}
+
+TEST(QslPrinting, OpeningOnAnEmptyLogbookSaysSoAndTheDesignerStaysUsable)
+{
+    for (const bool empty : {false, true}) {
+        PrintingDesigner d;
+        d.g.DisplayToolTips = true;
+        if (empty) {
+            QFile::remove(d.g.LogbookPath);
+            QString error;
+            ASSERT_TRUE(CreateEmptyLogbook(d.g.LogbookPath, &error)) << error.toStdString();
+        }
+        Form28 &w = d.openPrinting();
+        EXPECT_EQ(d.notices.contains(QStringLiteral("No log entries have been found.")), empty)
+            << empty;
+        EXPECT_GT(w.Pic1->ObjectCount(), 0);
+        w.printing().DoPrintPreview(w);
+        EXPECT_EQ(d.prt().toolTip(), QStringLiteral("QSL preview"));
+    }
+}
