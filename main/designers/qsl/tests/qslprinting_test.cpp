@@ -1313,3 +1313,61 @@ TEST(QslPrinting, OpeningOnAnEmptyLogbookSaysSoAndTheDesignerStaysUsable)
         EXPECT_EQ(d.prt().toolTip(), QStringLiteral("QSL preview"));
     }
 }
+
+// The Filter switch with contacts selected in the log window: every one of
+// them, also those of other logs; the log's own road keeps to the log.
+TEST(QslPrinting, TheFilterSwitchTakesTheWholeSelectionOfTheLogWindow)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_EQ(list->count(), 7);
+    d.selections = 3;
+    d.selection = {2, 8, 9};
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    EXPECT_TRUE(d.g.Report.useSelection);
+    QStringList calls;
+    for (int i = 0; i < list->count(); ++i)
+        calls << list->item(i)->text();
+    EXPECT_EQ(calls, (QStringList{"AA1", "BB2", "ZZ9"}));
+    // All Logs off again: the copied contacts of the current log only.
+    auto *allLogs = w.findChild<QAction *>(QStringLiteral("miAllLogs"));
+    allLogs->trigger();
+    allLogs->trigger();
+    EXPECT_EQ(list->count(), 1);
+}
+
+// Save As from the print preview: the archive row packs the template, the
+// web page says how it is written.
+TEST(QslTemplates, SaveAsFromThePreviewPacksTheTemplateAndWritesTheCardPage)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    w.printing().DoPrintPreview(w);
+    QDir().mkpath(d.folder.file(QStringLiteral("out")));
+    d.savePath = d.folder.file(QStringLiteral("out/pack"));
+    d.saveRow = 5;
+    w.SaveAsQslScript();
+    {
+        const FileArchive archive(d.folder.file(QStringLiteral("out/pack.zip")));
+        ASSERT_TRUE(archive.isOpen()) << d.notices.join('|').toStdString();
+        QStringList names;
+        for (const auto &e : archive.entries())
+            names << e.name;
+        EXPECT_EQ(names, (QStringList{"shared.qtt", "logo.png"}));
+    }
+    d.savePath = d.folder.file(QStringLiteral("out/page"));
+    d.saveRow = 2;
+    w.SaveAsQslScript();
+    QFile page(d.folder.file(QStringLiteral("out/page.htm")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = page.readAll().split('\n');
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[2], "<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\"> \r");
+    EXPECT_EQ(lines[3], "<META NAME=\" GENERATOR\" Content=\"Quorvane Velorin 1#\" >\r");
+    EXPECT_EQ(lines[4], "<TITLE>Velorin Instant Web Page</TITLE>\r");
+    EXPECT_EQ(lines[8], "<img src=\"page.jpg\">\r");
+    EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("out/page.jpg"))).isNull());
+}
