@@ -488,6 +488,13 @@ struct PrintingDesigner : Designer
 
 } // namespace
 
+// The print preview shown, and its contact list.
+QListWidget *PreviewList(Form28 &w)
+{
+    w.printing().DoPrintPreview(w);
+    return w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+}
+
 TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
 {
     PrintingDesigner d;
@@ -1320,8 +1327,7 @@ TEST(QslPrinting, TheFilterSwitchTakesTheWholeSelectionOfTheLogWindow)
 {
     PrintingDesigner d;
     Form28 &w = d.openPrinting();
-    w.printing().DoPrintPreview(w);
-    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    QListWidget *list = PreviewList(w);
     ASSERT_EQ(list->count(), 7);
     d.selections = 3;
     d.selection = {2, 8, 9};
