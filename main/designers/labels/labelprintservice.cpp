@@ -247,6 +247,9 @@ void LabelPrintingService::SizeLabelCanvas(Form32 &w)
     const qsizetype at = caption.indexOf(QLatin1String("Avery Label"));
     w.setCaption(caption.left(at + 1 + 11) + QString::number(w.globals().AveryLabel));
     w.Pic1->Redraw();
+    // A report block added on the new stock takes its default place, not
+    // one kept from another label size.
+    w.savedPlacements[ReportEntry] = SavedFieldPlacement{};
 }
 
 // --- Templates ------------------------------------------------------------------------
@@ -654,6 +657,7 @@ void LabelPrintingService::DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool pr
     box.gridFormat = w.globals().ReportGridFormat;
     box.removeLines = w.bRemoveLines;
     box.removeHeaders = w.bRemoveHeaders;
+    box.unfittedSize = 100;
     if (m_values)
         box.contact = &*m_values;
     const int header = qsl::DrawReportBox(pic, box);
