@@ -211,6 +211,16 @@ TEST(LabelSheet, LayoutCases)
 
 // --- The designer with label printing ---------------------------------------------------
 
+// The calls the preview's contact list shows, in order.
+QStringList ListedCalls(const Form32 &w)
+{
+    QStringList calls;
+    const auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    for (int i = 0; i < list->count(); ++i)
+        calls << list->item(i)->text();
+    return calls;
+}
+
 struct RealDesigner : LabelDesigner
 {
     QString saveAnswer, openAnswer;
@@ -1059,13 +1069,7 @@ TEST(LabelPrintingService, TheSourceFollowsAllLogsAndTheFilter)
     d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
     AddContactTo(d.g.LogbookPath, QStringLiteral("Other"), QStringLiteral("DL1XYZ"));
     Form32 &w = d.openReal();
-    const auto listed = [&w] {
-        QStringList calls;
-        const auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
-        for (int i = 0; i < list->count(); ++i)
-            calls << list->item(i)->text();
-        return calls;
-    };
+    const auto listed = [&w] { return ListedCalls(w); };
     // A report filter set elsewhere is not the designer's until its Filter takes it.
     d.g.Report.filterSql = QStringLiteral("call = ?");
     d.g.Report.filterValues = {QStringLiteral("W1AW")};
@@ -1269,6 +1273,29 @@ TEST(LabelPrintingService, AWideReportBlockTitlesAtSize100)
         qsl::DrawReportBox(pic, box);
         EXPECT_EQ(pic.FontSize(), size) << width << " " << unfitted;
     }
+}
+
+// With "Use Selections From Advanced Log" set, the preview takes the log
+// window's selection as it stands when the preview opens.
+TEST(LabelPrintingService, ThePreviewCopiesTheLogWindowsSelectionAnew)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N1XX")});
+    QList<qint64> selection{2};
+    LabelPrintingDialogs dialogs;
+    dialogs.logSelectionIds = [&selection] { return selection; };
+    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    d.w->show();
+    Form32 &w = *d.w;
+    const auto listed = [&w] { return ListedCalls(w); };
+    d.g.Report.useSelection = true;
+    w.DesignerToolClick(QStringLiteral("miPrintpreview"));
+    EXPECT_EQ(listed(), QStringList{"W1AW"});
+    d.sheetCommand("miClose");
+    d.g.Report.useSelection = true;
+    selection = {1, 3};
+    w.DesignerToolClick(QStringLiteral("miPrintpreview"));
+    EXPECT_EQ(listed(), (QStringList{"K1ABC", "N1XX"}));
 }
 
 } // namespace
