@@ -24,6 +24,7 @@
 #include "main/modes/psk/pskwindows.h"
 #include "main/modes/rtty/rttywindows.h"
 #include "main/radio/assigncurrentrig.h"
+#include "main/settings/station/stationsettings.h"
 #include "main/spots/manager/managerlogic.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
@@ -306,6 +307,43 @@ TEST(ModesWiring, EngineChoiceTwoOpensThePskWindowWhichHandsOverToRtty)
     for (int i = 0; i < 4 && !f.rtty(); ++i)
         f.window->tick().Timer1_Timer();
     EXPECT_TRUE(f.rtty());
+}
+
+TEST(ModesWiring, ThePskWindowsStationSettingsOpenAtTheRttyOptions)
+{
+    LoadedFrame f;
+    const auto psk = [&] { return modes::psk::LoadedPskWindow(f.window->opener()); };
+    f.g.UseMMTTY = 2;
+    f.window->OpenRTTY();
+    ASSERT_TRUE(psk());
+    QStringList pages;
+    // Notes the page the dialog shows once it is up, and closes it.
+    const auto notePage = [&pages] {
+        auto *poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, poll, [&pages, poll] {
+            auto *d = qobject_cast<station::frmOptions *>(QApplication::activeModalWidget());
+            if (!d) {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *shown = qobject_cast<station::frmOptions *>(top);
+                        shown && shown->isVisible())
+                        d = shown;
+            }
+            if (!d)
+                return;
+            pages << d->currentPageKey();
+            d->reject();
+            poll->deleteLater();
+        });
+        poll->start();
+    };
+    notePage();
+    psk()->runCommand(1065);
+    // The request stands: the main window's plain opening starts there too.
+    notePage();
+    f.window->hooks.stationSettings(QString());
+    EXPECT_EQ(pages, QStringList({QStringLiteral("Modes RTTY Options"),
+                                  QStringLiteral("Modes RTTY Options")}));
 }
 
 } // namespace

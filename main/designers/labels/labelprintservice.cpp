@@ -135,7 +135,15 @@ public:
     QString lastError() const override { return m_error; }
 
     int OpenLabelSources(Form32 &w) override;
-    void OpenQsoSource(Form32 &w) override { QueryLabelSource(w, w.globals().Report.useSelection); }
+    void OpenQsoSource(Form32 &w) override
+    {
+        // The log window's selection as it stands now, not as a copy left
+        // in LogTemp by an earlier run.
+        const bool selection = w.globals().Report.useSelection;
+        if (selection)
+            ImportLogSelection(w);
+        QueryLabelSource(w, selection);
+    }
     bool ImportLogSelection(Form32 &w) override;
     int QueryLabelSource(Form32 &w, bool fromLogSelection) override;
     QList<LabelContact> Contacts(Form32 &) override;
@@ -247,6 +255,9 @@ void LabelPrintingService::SizeLabelCanvas(Form32 &w)
     const qsizetype at = caption.indexOf(QLatin1String("Avery Label"));
     w.setCaption(caption.left(at + 1 + 11) + QString::number(w.globals().AveryLabel));
     w.Pic1->Redraw();
+    // A report block added on the new stock takes its default place, not
+    // one kept from another label size.
+    w.savedPlacements[ReportEntry] = SavedFieldPlacement{};
 }
 
 // --- Templates ------------------------------------------------------------------------
@@ -654,6 +665,7 @@ void LabelPrintingService::DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool pr
     box.gridFormat = w.globals().ReportGridFormat;
     box.removeLines = w.bRemoveLines;
     box.removeHeaders = w.bRemoveHeaders;
+    box.unfittedSize = 100;
     if (m_values)
         box.contact = &*m_values;
     const int header = qsl::DrawReportBox(pic, box);

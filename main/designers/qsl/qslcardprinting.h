@@ -24,6 +24,8 @@ public:
     virtual void Attach(Form28 &) {}
     // The window became the active one again (after Report Settings, say).
     virtual void Activated(Form28 &) {}
+    // The log window asked for a card: the contacts of every log are left.
+    virtual void LeaveAllLogs(Form28 &) {}
 
     // Templates. OpenQslScript: true when it put a design on the canvas.
     virtual bool OpenQslScript(Form28 &w, bool &force) = 0;

@@ -143,6 +143,14 @@ ContactSource LoadCardContacts(const QString &logbookPath, const ContactSourceRe
     return s;
 }
 
+bool LogbookWithoutContacts(const QString &logbookPath)
+{
+    bool any = true;
+    const bool read = RunSelect(logbookPath, QStringLiteral("SELECT 1 FROM MainLog LIMIT 1"), {},
+                                [&any](QSqlQuery &q) { any = q.next(); });
+    return read && !any;
+}
+
 QString SheetLabel(int index, int count, bool oneCardASheet)
 {
     const int i = index + 1;

@@ -49,6 +49,9 @@ struct ContactSource
 // log's call order, however many contacts share the calls at its ends.
 ContactSource LoadCardContacts(const QString &logbookPath, const ContactSourceRequest &request);
 
+// The logbook holds no contact of any log (false also when it cannot be read).
+bool LogbookWithoutContacts(const QString &logbookPath);
+
 // The range the report settings ask for, as positions from 1 in a log of
 // `count` contacts; {0, 0} when no range applies.
 struct QsoRange

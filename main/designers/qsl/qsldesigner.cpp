@@ -17,6 +17,7 @@
 #include "main/designers/common/pastepicture.h"
 #include "main/designers/common/selectioncommands.h"
 #include "main/designers/qsl/qslcardprinting.h"
+#include "main/designers/qsl/qslcontacts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -164,6 +165,9 @@ void Form28::Form_Load()
         StartNewDesign();
 
     showLoadedTools(QStringLiteral(" "));
+    // The designer stays usable without contacts: only printing needs them.
+    if (LogbookWithoutContacts(m_g.LogbookPath))
+        notice(QStringLiteral("No log entries have been found."), QMessageBox::Information);
     bFillReport = false;
     iCardExportCount = 1;
     prtPaperSize = m_g.QSLCardPaper > 0 ? m_g.QSLCardPaper : prtPaperSize;
@@ -319,6 +323,7 @@ void Form28::Form_Activate()
     bWasActivated = true;
     if (!m_g.sCardRequestCall.isEmpty()) {
         bIgnoreListClick = true;
+        m_printing->LeaveAllLogs(*this);
         if (m_links.logSelectionCount && m_links.logSelectionCount() > 1) {
             m_g.Report.useSelection = true;
             m_g.sCardRequestCall.clear();

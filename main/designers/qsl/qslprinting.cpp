@@ -148,9 +148,21 @@ public:
         timer->start();
     }
     void Timer2_Timer(Form28 &w);
+    void LeaveAllLogs(Form28 &) override
+    {
+        m_allLogs = false;
+        if (m_bar)
+            if (auto *a = m_bar->findChild<QAction *>(QStringLiteral("miAllLogs")))
+                a->setChecked(false);
+    }
     // Back from Report Settings: the contacts by the filter as it now stands.
     void Activated(Form28 &w) override
     {
+        // The log window's selection in force shows on the filter switch.
+        if (w.globals().Report.useSelection) {
+            ensurePage(w);
+            m_filterAction->setChecked(true);
+        }
         if (!m_filterPending)
             return;
         m_filterPending = false;
@@ -167,7 +179,7 @@ public:
     QString lastError() const override { return m_error; }
 
     // --- Contacts, preview, print --------------------------------------------------
-    void OpenQsoSource(Form28 &w) override;
+    void OpenQsoSource(Form28 &w) override { openSource(w, false); }
     qint32 ContactPosition(Form28 &w, qint64 id) override;
     void PrintPreview(Form28 &w) override;
     void DoPrintPreview(Form28 &w) override;
@@ -190,12 +202,16 @@ public:
                           int width, int height, const QString &definition) override;
     void ShareTemplate(Form28 &w, const QString &zipPath, bool submit) override;
     bool CreateTemplateZip(Form28 &w, const QString &zipPath);
+    // Save As's archive row: the saved template with its pictures.
+    void saveTemplateZip(Form28 &w, const QString &zipPath);
     // Unpacks beside the archive; the template to open, nothing on failure.
     std::optional<QString> ExtractTemplateZip(Form28 &w, const QString &zipPath);
     bool sendingMail() const { return m_sendingMail; }
 
 private:
     void ensurePage(Form28 &w);
+    // `everyCopiedRow`: the log window's whole selection, of whatever log.
+    void openSource(Form28 &w, bool everyCopiedRow);
     void toolClick(Form28 &w, const QString &id);
     void selectContact(Form28 &w, int index);
     void listSelected(Form28 &w, int row);
@@ -317,6 +333,8 @@ void CardPrintingService::ensurePage(Form28 &w)
     m_prt = new printing::PrintSurface(m_page);
     m_prt->setObjectName(QStringLiteral("prt"));
     m_prt->setPaperSize(w.prtPaperSize > 0 ? w.prtPaperSize : 1);
+    if (w.globals().DisplayToolTips)
+        m_prt->setToolTip(QStringLiteral("QSL preview"));
     QObject::connect(m_prt, &printing::PrintSurface::ZoomChanged, m_page, [this] {
         m_normal->setChecked(false);
         m_pageLayout->setChecked(false);
@@ -396,7 +414,9 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
         w.reportSettings(is("puQSLSettings") ? 1 : is("puFilterSettings") ? 0 : 4);
     } else if (is("miFilter")) {
         Globals &g = w.globals();
-        if (m_filter) {
+        // The switch toggled itself before the command: it was on when it
+        // is off now, be it for a filter or for the log window's selection.
+        if (!m_filterAction->isChecked()) {
             m_filter = false;
             g.Report.useSelection = false;
         } else {
@@ -408,7 +428,9 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
             w.reportSettings(0);
         }
         m_filterAction->setChecked(m_filter);
-        OpenQsoSource(w);
+        // The switch takes every contact the log window selected, also of
+        // other logs when it shows all of them.
+        openSource(w, g.Report.useSelection);
         selectContact(w, 0);
     } else if (is("miAllLogs")) {
         m_allLogs = !m_allLogs;
@@ -522,12 +544,12 @@ void CardPrintingService::DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool pri
 
 // --- Contacts -----------------------------------------------------------------------
 
-void CardPrintingService::OpenQsoSource(Form28 &w)
+void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
 {
     Globals &g = w.globals();
     ContactSourceRequest r;
     r.currentLog = g.CurrentLogName;
-    r.allLogs = m_allLogs;
+    r.allLogs = m_allLogs || everyCopiedRow;
     r.useSelection = g.Report.useSelection;
     if (r.useSelection && w.m_links.logSelectionIds) {
         int missing = 0;
@@ -976,6 +998,10 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
         static const char *extensions[] = {"qtt", "bmp", "jpg", "zip"};
         row = std::clamp(row, 1, 4);
         path = ForcedExtension(path, QString::fromLatin1(extensions[row - 1]));
+        if (row == 4) {
+            saveTemplateZip(w, path);
+            return;
+        }
         if (row == 1) {
             if (!AskReplace(w, path))
                 return;
@@ -995,25 +1021,21 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                          QMessageBox::Warning);
                 return;
             }
-        } else {
-            if (w.sTemplateFile.isEmpty() || !QFile::exists(w.sTemplateFile)) {
-                w.notice(QStringLiteral("The QSL Template must be saved first."),
-                         QMessageBox::Warning);
-                return;
-            }
-            if (!CreateTemplateZip(w, path))
-                w.notice(m_error, QMessageBox::Warning);
-            return;
         }
     } else {
         const QStringList filters{
             QStringLiteral("QSL Card File (*.qcd)"), QStringLiteral("HTML (Web) File (*.htm)"),
-            QStringLiteral("Bitmap Graphics (*.bmp)"), QStringLiteral("JPG Graphics (*.jpg)")};
+            QStringLiteral("Bitmap Graphics (*.bmp)"), QStringLiteral("JPG Graphics (*.jpg)"),
+            QStringLiteral("Compressed (*.zip)")};
         int row = 1;
         QString path = m_dialogs.saveFile(QStringLiteral("Save QSL As"), qslFolder(w), filters,
                                           w.globals().CurrentLogName, &row);
         if (path.isEmpty())
             return;
+        if (row == 5) {
+            saveTemplateZip(w, ForcedExtension(path, QStringLiteral("zip")));
+            return;
+        }
         if (row <= 1) {
             if (!FileNameOf(path).contains(QLatin1Char('.')))
                 path += QStringLiteral(".qcd");
@@ -1054,7 +1076,12 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                 ok =
                     card.save(picturePath) && page.open(QIODevice::WriteOnly | QIODevice::Truncate);
                 if (ok) {
-                    page.write("<HTML>\r\n<HEAD>\r\n<TITLE>Velorin Instant Web Page</TITLE>\r\n"
+                    // The page is written in UTF-8 and says so.
+                    page.write("<HTML>\r\n<HEAD>\r\n"
+                               "<meta http-equiv=Content-Type content=\"text/html; "
+                               "charset=utf-8\"> \r\n"
+                               "<META NAME=\" GENERATOR\" Content=\"Quorvane Velorin 1#\" >\r\n"
+                               "<TITLE>Velorin Instant Web Page</TITLE>\r\n"
                                "</HEAD>\r\n<BODY bgcolor=\"#EBEAE0\">\r\n<center>\r\n<img src=\"" +
                                picture.toHtmlEscaped().toUtf8() +
                                "\">\r\n<br>\r\n<hr>\r\n</center>\r\n</BODY>\r\n</HTML>\r\n");
@@ -1290,6 +1317,16 @@ TemplateMail TemplateMailText(const QString &myCall, bool submit, const QString 
             crlf + QStringLiteral("File Type to Compressed (.zip). Open the QSL Template file.") +
             crlf + crlf + QStringLiteral("QSL Template by Velorin, ") + siteUrl;
     return m;
+}
+
+void CardPrintingService::saveTemplateZip(Form28 &w, const QString &zipPath)
+{
+    if (w.sTemplateFile.isEmpty() || !QFile::exists(w.sTemplateFile)) {
+        w.notice(QStringLiteral("The QSL Template must be saved first."), QMessageBox::Warning);
+        return;
+    }
+    if (!CreateTemplateZip(w, zipPath))
+        w.notice(m_error, QMessageBox::Warning);
 }
 
 bool CardPrintingService::CreateTemplateZip(Form28 &w, const QString &zipPath)

@@ -64,9 +64,7 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
         if (0.125 * W < tw)
             break;
     }
-    size = size - 1 + (size > 100 ? 1 : 0);
-    if (size > 100)
-        size = 101;
+    size = size > 100 ? b.unfittedSize : size - 1;
     const int vrow = Rnd(0.55 * H);
     pic.setFontSize(size);
     pic.setFontName(QStringLiteral("1"));

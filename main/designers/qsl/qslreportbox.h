@@ -31,6 +31,9 @@ struct ReportBoxDrawing
     int gridFormat = 1;
     bool removeLines = false;
     bool removeHeaders = false; // no row of column titles
+    // The titles' size when every size up to 100 fits: 101 on a card, 100
+    // on a label.
+    int unfittedSize = 101;
     // Values of the current contact when the text is empty (the card picture
     // and web page ask for them); nothing: titles only.
     const ReportRow *contact = nullptr;

@@ -4,6 +4,7 @@
 #include "main/designers/labels/labelsheet.h"
 #include "main/designers/labels/labelsheetprint.h"
 #include "main/designers/labels/labeltemplate.h"
+#include "main/designers/qsl/qslreportbox.h"
 #include "main/designers/qsl/qsltemplate.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -209,6 +210,16 @@ TEST(LabelSheet, LayoutCases)
 }
 
 // --- The designer with label printing ---------------------------------------------------
+
+// The calls the preview's contact list shows, in order.
+QStringList ListedCalls(const Form32 &w)
+{
+    QStringList calls;
+    const auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    for (int i = 0; i < list->count(); ++i)
+        calls << list->item(i)->text();
+    return calls;
+}
 
 struct RealDesigner : LabelDesigner
 {
@@ -1058,13 +1069,7 @@ TEST(LabelPrintingService, TheSourceFollowsAllLogsAndTheFilter)
     d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
     AddContactTo(d.g.LogbookPath, QStringLiteral("Other"), QStringLiteral("DL1XYZ"));
     Form32 &w = d.openReal();
-    const auto listed = [&w] {
-        QStringList calls;
-        const auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
-        for (int i = 0; i < list->count(); ++i)
-            calls << list->item(i)->text();
-        return calls;
-    };
+    const auto listed = [&w] { return ListedCalls(w); };
     // A report filter set elsewhere is not the designer's until its Filter takes it.
     d.g.Report.filterSql = QStringLiteral("call = ?");
     d.g.Report.filterValues = {QStringLiteral("W1AW")};
@@ -1223,6 +1228,74 @@ TEST(LabelPrintingService, PageTextIsPaintedBeforeTheSheetsAreDrawn)
         << painted.texts.join('|').toStdString();
     EXPECT_EQ(w.ActiveBar2->tool(QStringLiteral("miPage"))->text(), QStringLiteral("1 of 2"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+}
+
+// After the label stock changed, a report block put back takes the new
+// label's default place and size, not the place kept from the old label.
+TEST(LabelPrintingService, ANewStockForgetsTheRemovedReportBlocksPlace)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5163;
+    Form32 &w = d.openReal();
+    ASSERT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    d.pic().SetObjectTop(QStringLiteral("report"), 60);
+    d.tick(ReportEntry, false);
+    d.tick(ReportEntry, true);
+    EXPECT_EQ(d.pic().ObjectTop(d.pic().ObjectIndex(QStringLiteral("report"))), 60)
+        << "kept while the stock stays";
+    d.tick(ReportEntry, false);
+    d.g.AveryLabel = 5160;
+    w.AppliedLabelStock = 5160;
+    w.printing().SizeLabelCanvas(w);
+    d.tick(ReportEntry, true);
+    const int i = d.pic().ObjectIndex(QStringLiteral("report"));
+    ASSERT_GT(i, 0);
+    const LabelBox b = DefaultReportBox(2.625, 1, w.twipsPerPixelX(), w.twipsPerPixelY());
+    EXPECT_EQ(QRect(d.pic().ObjectLeft(i), d.pic().ObjectTop(i), d.pic().ObjectWidth(i),
+                    d.pic().ObjectHeight(i)),
+              QRect(b.left, b.top, b.width, b.height));
+}
+
+// The block's titles take the largest size that fits; a block wide enough
+// for every size takes 100 on a label and 101 on a card.
+TEST(LabelPrintingService, AWideReportBlockTitlesAtSize100)
+{
+    for (const auto &[width, unfitted, size] :
+         {std::tuple{20000, 100, 100.0}, std::tuple{20000, 101, 101.0}, std::tuple{8, 100, 3.0}}) {
+        canvas::Pic pic;
+        pic.AddObject(QStringLiteral("report"), 7, 0, 0, width, 100, QString(),
+                      QStringLiteral("PenWidth=2;FillColor=RGB(255,255,255);FillStyle=1;"
+                                     "ForeColor=RGB(0,0,0)"));
+        qsl::ReportBoxDrawing box;
+        box.width = width;
+        box.height = 100;
+        box.unfittedSize = unfitted;
+        qsl::DrawReportBox(pic, box);
+        EXPECT_EQ(pic.FontSize(), size) << width << " " << unfitted;
+    }
+}
+
+// With "Use Selections From Advanced Log" set, the preview takes the log
+// window's selection as it stands when the preview opens.
+TEST(LabelPrintingService, ThePreviewCopiesTheLogWindowsSelectionAnew)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N1XX")});
+    QList<qint64> selection{2};
+    LabelPrintingDialogs dialogs;
+    dialogs.logSelectionIds = [&selection] { return selection; };
+    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    d.w->show();
+    Form32 &w = *d.w;
+    const auto listed = [&w] { return ListedCalls(w); };
+    d.g.Report.useSelection = true;
+    w.DesignerToolClick(QStringLiteral("miPrintpreview"));
+    EXPECT_EQ(listed(), QStringList{"W1AW"});
+    d.sheetCommand("miClose");
+    d.g.Report.useSelection = true;
+    selection = {1, 3};
+    w.DesignerToolClick(QStringLiteral("miPrintpreview"));
+    EXPECT_EQ(listed(), (QStringList{"K1ABC", "N1XX"}));
 }
 
 } // namespace

@@ -488,6 +488,13 @@ struct PrintingDesigner : Designer
 
 } // namespace
 
+// The print preview shown, and its contact list.
+QListWidget *PreviewList(Form28 &w)
+{
+    w.printing().DoPrintPreview(w);
+    return w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+}
+
 TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
 {
     PrintingDesigner d;
@@ -1329,4 +1336,117 @@ TEST(QslTemplates, PicturesAreFoundBesideTheTemplate)
     const int i = d.pic().ObjectIndex(QStringLiteral("bmp1"));
     ASSERT_GT(i, 0);
     EXPECT_EQ(d.pic().ObjectText(i), d.folder.file(QStringLiteral("shared/beside.png")));
+}
+
+// The log window asks for the card of several selected contacts: the cards
+// are those contacts, of the current log, and the filter switch says so.
+TEST(QslPrinting, ACardRequestForSeveralContactsShowsTheSelectionOnTheFilterSwitch)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    auto *allLogs = w.findChild<QAction *>(QStringLiteral("miAllLogs"));
+    auto *filter = w.findChild<QAction *>(QStringLiteral("miFilter"));
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    allLogs->trigger();
+    ASSERT_TRUE(allLogs->isChecked());
+    ASSERT_EQ(list->count(), 9);
+
+    d.selections = 2;
+    d.selection = {2, 5};
+    d.g.sCardRequestCall = QStringLiteral("AA1");
+    d.g.lCardRequestId = 2;
+    w.Form_Activate();
+    EXPECT_FALSE(allLogs->isChecked());
+    EXPECT_TRUE(filter->isChecked());
+    EXPECT_TRUE(d.g.Report.useSelection);
+    EXPECT_TRUE(d.g.sCardRequestCall.isEmpty());
+    EXPECT_EQ(list->count(), 2);
+    // A later activation keeps showing it.
+    w.Form_Deactivate();
+    w.Form_Activate();
+    EXPECT_TRUE(filter->isChecked());
+
+    // The switch turns the selection off again: the whole log.
+    filter->trigger();
+    EXPECT_FALSE(filter->isChecked());
+    EXPECT_FALSE(d.g.Report.useSelection);
+    EXPECT_EQ(d.reportSettings, 0);
+    EXPECT_EQ(list->count(), 7);
+}
+
+TEST(QslPrinting, OpeningOnAnEmptyLogbookSaysSoAndTheDesignerStaysUsable)
+{
+    for (const bool empty : {false, true}) {
+        PrintingDesigner d;
+        d.g.DisplayToolTips = true;
+        if (empty) {
+            QFile::remove(d.g.LogbookPath);
+            QString error;
+            ASSERT_TRUE(CreateEmptyLogbook(d.g.LogbookPath, &error)) << error.toStdString();
+        }
+        Form28 &w = d.openPrinting();
+        EXPECT_EQ(d.notices.contains(QStringLiteral("No log entries have been found.")), empty)
+            << empty;
+        EXPECT_GT(w.Pic1->ObjectCount(), 0);
+        w.printing().DoPrintPreview(w);
+        EXPECT_EQ(d.prt().toolTip(), QStringLiteral("QSL preview"));
+    }
+}
+
+// The Filter switch with contacts selected in the log window: every one of
+// them, also those of other logs; the log's own road keeps to the log.
+TEST(QslPrinting, TheFilterSwitchTakesTheWholeSelectionOfTheLogWindow)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QListWidget *list = PreviewList(w);
+    ASSERT_EQ(list->count(), 7);
+    d.selections = 3;
+    d.selection = {2, 8, 9};
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    EXPECT_TRUE(d.g.Report.useSelection);
+    QStringList calls;
+    for (int i = 0; i < list->count(); ++i)
+        calls << list->item(i)->text();
+    EXPECT_EQ(calls, (QStringList{"AA1", "BB2", "ZZ9"}));
+    // All Logs off again: the copied contacts of the current log only.
+    auto *allLogs = w.findChild<QAction *>(QStringLiteral("miAllLogs"));
+    allLogs->trigger();
+    allLogs->trigger();
+    EXPECT_EQ(list->count(), 1);
+}
+
+// Save As from the print preview: the archive row packs the template, the
+// web page says how it is written.
+TEST(QslTemplates, SaveAsFromThePreviewPacksTheTemplateAndWritesTheCardPage)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    w.printing().DoPrintPreview(w);
+    QDir().mkpath(d.folder.file(QStringLiteral("out")));
+    d.savePath = d.folder.file(QStringLiteral("out/pack"));
+    d.saveRow = 5;
+    w.SaveAsQslScript();
+    {
+        const FileArchive archive(d.folder.file(QStringLiteral("out/pack.zip")));
+        ASSERT_TRUE(archive.isOpen()) << d.notices.join('|').toStdString();
+        QStringList names;
+        for (const auto &e : archive.entries())
+            names << e.name;
+        EXPECT_EQ(names, (QStringList{"shared.qtt", "logo.png"}));
+    }
+    d.savePath = d.folder.file(QStringLiteral("out/page"));
+    d.saveRow = 2;
+    w.SaveAsQslScript();
+    QFile page(d.folder.file(QStringLiteral("out/page.htm")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = page.readAll().split('\n');
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[2], "<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\"> \r");
+    EXPECT_EQ(lines[3], "<META NAME=\" GENERATOR\" Content=\"Quorvane Velorin 1#\" >\r");
+    EXPECT_EQ(lines[4], "<TITLE>Velorin Instant Web Page</TITLE>\r");
+    EXPECT_EQ(lines[8], "<img src=\"page.jpg\">\r");
+    EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("out/page.jpg"))).isNull());
 }
