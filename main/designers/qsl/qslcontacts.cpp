@@ -54,7 +54,7 @@ Query SourceQuery(QSqlDatabase db, const ContactSourceRequest &r, bool filtered,
     QStringList where;
     const QString table =
         r.useSelection && !r.allLogs ? QStringLiteral("LogTemp") : QStringLiteral("MainLog");
-    if (r.useSelection && (r.allLogs || r.everySelectedRow)) {
+    if (r.useSelection && r.allLogs) {
         // Every copied row, of whatever log.
         q.sql = QStringLiteral("SELECT * FROM LogTemp") + Order;
         return q;

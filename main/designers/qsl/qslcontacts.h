@@ -22,9 +22,6 @@ struct ContactSourceRequest
     QString currentLog;
     bool allLogs = false;      // every log, not only the current one
     bool useSelection = false; // the log window's selection, copied to LogTemp
-    // The rows the operator picked are the filter: every copied row, of
-    // whatever log, and no report filter over them.
-    bool everySelectedRow = false;
     // The report filter: a condition over MainLog columns with its values
     // bound; empty for none.
     QString filterSql;

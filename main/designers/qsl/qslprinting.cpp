@@ -557,10 +557,9 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
         if (!CopySelectedToLogTemp(g.LogbookPath, w.m_links.logSelectionIds(), &missing, &error))
             DebugTrace(QStringLiteral("QSL selection not copied: ") + error);
     }
-    // The filter switch with rows selected in the log: those rows are the
-    // cards, whatever the report filter (its boxes are off for a selection).
-    r.everySelectedRow = m_filter && r.useSelection;
-    if (m_filter && !r.everySelectedRow) {
+    // With rows selected in the log those rows are the cards, whatever the
+    // report filter (its boxes are off for a selection).
+    if (m_filter && !r.useSelection) {
         r.filterSql = g.Report.filterSql;
         r.filterValues = g.Report.filterValues;
         r.firstQso = g.Report.firstQso;
