@@ -53,7 +53,7 @@ void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
 }
 
 Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
-                         std::function<void(bool cancelled)> closed)
+                         std::function<void(bool done)> closed)
 {
     if (window.findChild<Form63 *>())
         return nullptr;
@@ -74,7 +74,7 @@ Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
         QObject::connect(rig, &TavrixProxy::NewFrequency, form, &Form63::NewFrequency);
     QObject::connect(form, &QDialog::finished, &window, [form, closed = std::move(closed)] {
         if (closed)
-            closed(form->cancelled());
+            closed(form->closedWithDone());
     });
     form->open();
     return form;
