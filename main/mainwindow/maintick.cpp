@@ -298,10 +298,9 @@ bool MainTick::expressSetupStep()
     s.bExpressDone = true;
     if (!m_hooks.expressSetup)
         return true;
-    // The window is modal; its closing comes back here later. Closed
-    // without its Done button, the operator is shown where to start.
-    m_hooks.expressSetup([this](bool done) {
-        if (!done && showHelp)
+    // The window is modal; its closing comes back here later.
+    m_hooks.expressSetup([this](bool cancelled) {
+        if (!cancelled && showHelp)
             showHelp(QLatin1String(kOverviewTopic));
     });
     return true;

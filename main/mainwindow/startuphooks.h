@@ -53,13 +53,13 @@ struct StartupHooks
     std::function<void(const QString &text)> speakQueued;
 
     // Main tick: radio set-up (1 is success), the express set-up (shown
-    // without waiting; `closed` hears whether it closed with Done), the station
+    // without waiting; `closed` hears whether it was cancelled), the station
     // web site status posts, the propagation line, the spoken time and the
     // hourly backup offer.
     std::function<int()> setUpRig;
     // The radio-not-responding dialog, after repeated failed set-ups.
     std::function<void()> rigNotResponding;
-    std::function<void(std::function<void(bool done)> closed)> expressSetup;
+    std::function<void(std::function<void(bool cancelled)> closed)> expressSetup;
     std::function<void()> sendFlash;
     std::function<void()> sendOrlimb;
     std::function<void()> updatePropagationText;

@@ -438,9 +438,9 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     EXPECT_EQ(s.w->statusPanes().panePicture(MainStatusBar::Telnet), PanePicture::Off);
 }
 
-TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessDone)
+TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
 {
-    for (const bool done : {false, true}) {
+    for (const bool cancelled : {false, true}) {
         Started s;
         int shown = 0;
         QString help;
@@ -457,8 +457,8 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessDone)
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(help.isEmpty()) << "nothing before the window closes";
         ASSERT_TRUE(closed);
-        closed(done);
-        EXPECT_EQ(help, done ? QString() : QStringLiteral("::/Overview.htm"));
+        closed(cancelled);
+        EXPECT_EQ(help, cancelled ? QString() : QStringLiteral("::/Overview.htm"));
     }
 }
 

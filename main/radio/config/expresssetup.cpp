@@ -125,12 +125,10 @@ Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, Form63Hooks hoo
     connect(m_back, &QPushButton::clicked, this, &Form63::back);
     connect(m_next, &QPushButton::clicked, this, &Form63::next);
     connect(m_finish, &QPushButton::clicked, this, [this] {
-        if (m_finish->text() == QLatin1String("Done")) {
+        if (m_finish->text() == QLatin1String("Done"))
             finish();
-            m_closedWithDone = true;
-        } else {
+        else
             cancel();
-        }
         m_g.ExpressSetupOff = m_dontShow->isChecked();
         m_closedByButton = true;
         accept();

@@ -17,6 +17,6 @@ class Form63;
 // Shows the express set-up modally without waiting for it; `closed` hears
 // whether it was cancelled. Answers the window (null when one is open).
 Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
-                         std::function<void(bool done)> closed = {});
+                         std::function<void(bool cancelled)> closed = {});
 
 } // namespace velorin::radio::config
