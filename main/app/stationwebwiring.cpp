@@ -422,13 +422,16 @@ FlashInputs StationWeb::flashInputs() const
     in.dxBearing = m_g.DxBearingDegrees;
     in.recording = m_g.RecordingNow;
     in.autoRecord = m_g.AutoRecord;
-    if (m_g.IncludeLatestLogged)
-        for (int i = 0; i < 4 && i < m_s.latestContacts.size(); ++i) {
-            const LatestContact &c = m_s.latestContacts.at(i);
-            in.contacts[size_t(i)] = {
-                c.call, QLocale::c().toString(c.timeStart, QStringLiteral("dd MMM hhmm")), c.band,
-                c.mode};
-        }
+    // Read at every flash: a contact edited, deleted or logged by any window,
+    // or another logbook, shows at once.
+    const QList<LatestContact> latest =
+        m_g.IncludeLatestLogged ? ReadLatestContacts(m_g.LogbookPath) : QList<LatestContact>();
+    for (int i = 0; i < 4 && i < latest.size(); ++i) {
+        const LatestContact &c = latest.at(i);
+        in.contacts[size_t(i)] = {c.call,
+                                  QLocale::c().toString(c.timeStart, QStringLiteral("dd MMM hhmm")),
+                                  c.band, c.mode};
+    }
     const QLocale c = QLocale::c();
     in.utcDate = QString::number(m_g.UtcDay) + QLatin1Char('-') +
                  c.monthName(qBound(1, m_g.UtcMonth, 12), QLocale::ShortFormat) + QLatin1Char('-') +
@@ -516,6 +519,13 @@ void StationWeb::CreateRecorder()
         return;
     m_recorder = new recorder::ClipRecorder(m_g, audioFolder(), this);
     m_conversion = new recorder::ClipConversion(m_g, *m_recorder, this);
+    // Closing: the recording's one-second cycle stops before the windows
+    // close and the backup runs.
+    connect(&m_w, &MDIForm1::closingStarted, m_recorder, [recorder = m_recorder] {
+        recorder->Timer2()->stop();
+        if (recorder->RecordingNow())
+            recorder->StopRecorder();
+    });
     // The main player is made when a clip first plays; its state text
     // ("play", "record" or "stop") follows it from then on.
     m_player = std::make_unique<recorder::ClipPlayer>(
@@ -736,8 +746,11 @@ void StationWeb::captureAndMail(bool wholeScreen)
 {
     const QString file = m_g.DataPath + QStringLiteral("/html/velorin.jpg");
     QString error;
-    if (!SaveCaptureJpeg(grab ? grab(wholeScreen) : QPixmap(), file, &error))
+    if (!SaveCaptureJpeg(grab ? grab(wholeScreen) : QPixmap(), file, &error)) {
         DebugTrace(QStringLiteral("SaveJPG error: ") + error);
+        m_w.messageBox(QStringLiteral("Failed to save to JPG"), QMessageBox::Warning,
+                       QMessageBox::Ok);
+    }
     CaptureMail mail;
     mail.ask = inputBox;
     mail.inform = [this](const QString &text) {

@@ -102,6 +102,9 @@ public:
     website::SiteClient &siteClient();
     QString lastSunData() const { return m_lastSunData; }
 
+    // What the live status flash carries of the station at this moment.
+    stationweb::FlashInputs flashInputs() const;
+
 signals:
     // A publication on the site has ended (tests wait for it).
     void clipPublished(const QString &announcement);
@@ -111,7 +114,6 @@ signals:
 private:
     // The clip's upload and announcement, off the window thread.
     void publishClip(stationweb::ClipPublication p);
-    stationweb::FlashInputs flashInputs() const;
     void helpCommand(int id);
     void versionAnswer(const QString &url, bool quietWhenCurrent, const QString &body,
                        bool retried);

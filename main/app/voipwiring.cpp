@@ -65,6 +65,11 @@ void WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Glob
     };
     auto *link = new voip::VoipLink(g, std::move(p), w);
     w->hooks.startVoip = [link] { link->ConnectVoIP(); };
+    // Closing hangs up a call first: the backup that may follow can take long.
+    QObject::connect(w, &MDIForm1::closingStarted, link, [link] {
+        if (link->lineBusy())
+            link->hangUp();
+    });
     w->hooks.updateVoIPLevels = [link] { link->UpdateVoIPLevels(); };
     if (radio::RadioControl *radio = s->radio) {
         radio->connectVoIP = [link] { link->ConnectVoIP(); };

@@ -204,8 +204,9 @@ struct Globals
     QString DefaultQslSent;
     QString DefaultQslReceived;
     bool LogRefreshPending = false;
-    // The sizes the log dialogs last closed at, for this run only (pixels;
-    // 0: none yet). Open Log and Save Log As share theirs.
+    // The places and sizes the log dialogs last closed at, for this run only
+    // (pixels; 0: none yet). Open Log and Save Log As share theirs.
+    qint32 OpenLogLeft = 0, OpenLogTop = 0, NewLogLeft = 0, NewLogTop = 0;
     qint32 LogDialogWidth = 0;
     qint32 LogDialogHeight = 0;
     qint32 NewLogDialogWidth = 0;
@@ -314,7 +315,6 @@ struct Globals
     double MapReferenceLongitude = -100;
     double Pi = 0;
     bool DXAtlasEnabled = true;
-    qint32 NewLogLeft = 0, NewLogTop = 0, OpenLogLeft = 0, OpenLogTop = 0;
 
     // Focus call and outside windows.
     QString FocusCall;

@@ -3,6 +3,7 @@
 #include "data/bandplangen.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
 #include "main/core/workfiles.h"
 #include "main/core/zipbackup.h"
@@ -422,6 +423,8 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
             g.AllLogSelected = allLogs.isEmpty() ? QStringLiteral("Main|") : allLogs;
         }
     }
+    // The voice options the windows test, as the settings left them.
+    g.Voice = ParseSpeakControl(g.SpeakControl);
 
     stage(187, "Check log integrity, modem port, parse filters, assign rig");
     r.logCheckPassed = CheckLogIntegrity(g.LogbookPath, g);

@@ -153,6 +153,7 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
 MDIForm1::~MDIForm1()
 {
     m_timer1->stop();
+    m_opener->destroyOutsideHosts();
     // A look for fldigi still running must not answer into a half-destroyed
     // frame: its process ends here, unheard.
     if (m_fldigiCheck) {
@@ -234,6 +235,9 @@ void MDIForm1::runStages()
     try {
         const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
         m_g.CaptionHeightDelta = qint16((title - 19) * TwipsPerPixel);
+        // The keying speed of the last run is the one in use.
+        if (m_g.CodeInterval > 0)
+            m_g.CwElementMs = m_g.CodeInterval;
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } catch (...) {
     }
@@ -377,6 +381,7 @@ void MDIForm1::stage8()
         DebugTrace(QStringLiteral("Velorin version ") +
                    ProgramVersionText(QCoreApplication::applicationVersion()).mid(8) +
                    QLatin1Char(' ') + QDateTime::currentDateTime().toString());
+        DebugTrace(QStringLiteral("Velorin help is ") + m_helpFolder);
         DebugTrace(QStringLiteral("Got Global Settings"));
     }
     m_logCheckName = m_g.CurrentLogName;
@@ -606,6 +611,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    emit closingStarted();
     m_g.ShuttingDown = true;
     // A voice message must not leave the transmitter keyed.
     stopVoiceMessage();
@@ -690,6 +696,7 @@ void MDIForm1::finishClosing()
     // The main tool bar's status is kept empty over an exit; a settings
     // dialog's save keeps it as loaded.
     m_g.ToolbarStatus.clear();
+    m_g.CodeInterval = m_g.CwElementMs;
     if (!m_g.MyCall.isEmpty() && !SaveGlobalSettings())
         DebugTrace(QStringLiteral("SaveGlobalSettings failed"));
     if (hooks.assignCurrentRig)

@@ -184,6 +184,9 @@ public:
 signals:
     // The voice keyer's message started (true) or ended or was stopped.
     void voicePlaybackChanged(bool playing);
+    // The operator closes the program: what holds a line or a transmitter
+    // lets go now, before the windows and the backup.
+    void closingStarted();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

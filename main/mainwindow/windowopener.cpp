@@ -144,6 +144,16 @@ void WindowOpener::closeAll()
             m_loaded.removeAll(w);
 }
 
+void WindowOpener::destroyOutsideHosts()
+{
+    const QList<QPointer<QWidget>> loaded = m_loaded;
+    for (const QPointer<QWidget> &w : loaded)
+        if (w && !w->parentWidget()) {
+            m_loaded.removeAll(w);
+            delete w.data();
+        }
+}
+
 QList<QWidget *> WindowOpener::loadedHosts() const
 {
     QList<QWidget *> hosts;

@@ -95,6 +95,9 @@ public:
     bool closeForm(const QString &formName);
     // Closes every window the openers showed.
     void closeAll();
+    // The frame goes: the windows outside it that are still loaded go with
+    // it, without their closing code (they would outlive what they show).
+    void destroyOutsideHosts();
 
     // For openers of their own: the hosts of the loaded windows, in load
     // order; the window of a kind captioned as the kind, shown and brought

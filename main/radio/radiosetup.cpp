@@ -473,7 +473,7 @@ void RadioControl::cmnTavrix_NewCWSpeed(qint32 speed)
         return;
     }
     m_g.CodeSpeed = qint16(speed);
-    m_g.CodeInterval = *interval;
+    m_g.CwElementMs = *interval;
     if (m_rig)
         m_rig->SetCWInterval(*interval);
 }

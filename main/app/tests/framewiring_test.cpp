@@ -1,5 +1,6 @@
 #include "main/app/awardwiring.h"
 #include "main/app/startupwiring.h"
+#include "main/app/stationwebwiring.h"
 #include "main/app/tests/programhome.h"
 #include "main/awards/awardcontacts.h"
 #include "main/awards/dxccaward.h"
@@ -937,4 +938,22 @@ TEST(FrameWiring, TheMapsBandFilterMenuMarksTheBandChosenInTheDialog)
     EXPECT_TRUE(f.g.SpotFilter.bands[5]);
     EXPECT_TRUE(Eventually([&] { return twenty->isChecked(); }));
     EXPECT_FALSE(current->isChecked());
+}
+
+// The live status names the latest contacts as the logbook holds them now:
+// deleting the current log empties them at the next flash.
+TEST(FrameWiring, TheFlashNamesTheLatestContactsTheLogbookHoldsNow)
+{
+    LoadedFrame f;
+    f.g.IncludeLatestLogged = true;
+    ASSERT_TRUE(velorin::testing::Exec(
+        f.g.LogbookPath,
+        {QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode) VALUES "
+                        "('Main', 'DL1ABC', '2026-12-01 10:00:00', '20M', 'CW')")}));
+    auto *web = f.window->findChild<StationWeb *>();
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->flashInputs().contacts[0].call, QStringLiteral("DL1ABC"));
+    f.window->commandBars().action(1082)->trigger();
+    EXPECT_TRUE(Eventually([&] { return web->flashInputs().contacts[0].call.isEmpty(); }))
+        << f.boxes.join(QLatin1Char('|')).toStdString();
 }

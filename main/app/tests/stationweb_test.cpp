@@ -27,6 +27,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSettings>
@@ -101,6 +102,14 @@ struct Wired
                            [&](const QString &b) { return b.endsWith(text); });
     }
 };
+
+// A capture that gives nothing: the test hands the recorder its blocks.
+QIODevice *SilentInput(QObject *owner, QString *)
+{
+    auto *b = new QBuffer(owner);
+    b->open(QIODevice::ReadOnly);
+    return b;
+}
 
 QByteArray ToneBlock(int block)
 {
@@ -371,11 +380,7 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     w.g.AudioUpload = true;
     recorder::ClipRecorder *rec = w.web->clipRecorder();
     ASSERT_TRUE(rec);
-    rec->openInput = [](QObject *owner, QString *) {
-        auto *b = new QBuffer(owner);
-        b->open(QIODevice::ReadOnly);
-        return b;
-    };
+    rec->openInput = SilentInput;
     w.web->clipConversion()->askYes = [](const QString &) { return true; };
     w.web->clipConversion()->askDescription = [] {
         return QStringLiteral("k1abc|Big & loud #1|Logged by W1AW");
@@ -632,4 +637,41 @@ TEST(StationWebWiring, TheRecorderMeterShowsEachChannel)
     rec->StopRecorder();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return left->value() == 0 && right->value() == 0; }, kSiteWaitMs));
+}
+
+TEST(StationWebWiring, AScreenCaptureThatCannotBeSavedIsToldAndTheMailStillAsks)
+{
+    Wired w;
+    // Where the capture goes stands a folder: the picture cannot be written.
+    ASSERT_TRUE(QDir().mkpath(w.g.DataPath + QStringLiteral("/html/velorin.jpg/x")));
+    QStringList asked;
+    w.web->inputBox = [&asked](const QString &prompt) {
+        asked << prompt;
+        return QString();
+    };
+    ASSERT_TRUE(w.web->command(CommandId::CaptureWindow));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
+    EXPECT_TRUE(w.boxes.contains(QStringLiteral("Failed to save to JPG")))
+        << w.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w.boxes.contains(QStringLiteral("Email address not found.")));
+}
+
+TEST(StationWebWiring, ClosingStopsARecordingAndItsCycleFirst)
+{
+    Wired w;
+    w.window->hooks.setLiveStatus(true);
+    recorder::ClipRecorder *rec = w.web->clipRecorder();
+    ASSERT_TRUE(rec);
+    rec->openInput = SilentInput;
+    w.window->commandBars().action(CommandId::RecordAuto)->trigger();
+    ASSERT_TRUE(rec->RecordingNow());
+    ASSERT_TRUE(rec->Timer2()->isActive());
+    // The exit backup's question is answered Cancel: the program goes on,
+    // but what closing began is done.
+    w.g.BackupOnShutdown = true;
+    w.g.BackupLogShutdownPrompt = 1;
+    w.window->messageBox = [](const QString &, int, int) { return int(QMessageBox::Cancel); };
+    EXPECT_FALSE(w.window->close());
+    EXPECT_FALSE(rec->RecordingNow());
+    EXPECT_FALSE(rec->Timer2()->isActive());
 }

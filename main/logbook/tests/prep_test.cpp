@@ -514,3 +514,15 @@ TEST_F(Prep, TheShippedCtyFileReachesAFreshDataFolderOnly)
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(own.readAll(), QByteArray("the operator's own file"));
 }
+
+TEST_F(Prep, VoiceOptionsOfTheSettingsHoldFromTheStart)
+{
+    // The spot manager tests the flags, not the text: they must not wait for
+    // the settings dialog to be saved again.
+    g.SpeakControl = QStringLiteral("|dxsm|sb|");
+    ASSERT_TRUE(run().ok);
+    EXPECT_TRUE(g.Voice.VoiceSpotManager);
+    EXPECT_TRUE(g.Voice.VoiceSetBearing);
+    EXPECT_FALSE(g.Voice.VoiceSpotActions);
+    EXPECT_FALSE(g.Voice.VoiceAdvancedLog);
+}

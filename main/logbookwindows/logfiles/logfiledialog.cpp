@@ -16,10 +16,9 @@
 
 namespace velorin {
 
-LogFileDialog::LogFileDialog(Globals &g, LogFileServices services, qint32 &rememberedWidth,
-                             qint32 &rememberedHeight, QWidget *parent)
-    : QDialog(parent), m_g(g), m_s(std::move(services)), m_width(rememberedWidth),
-      m_height(rememberedHeight)
+LogFileDialog::LogFileDialog(Globals &g, LogFileServices services, RememberedPlace remembered,
+                             QWidget *parent)
+    : QDialog(parent), m_g(g), m_s(std::move(services)), m_place(remembered)
 {
     setModal(true);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
@@ -126,18 +125,22 @@ void LogFileDialog::restoreSize(int designWidth, int designHeight, int minimumHe
 {
     // Twips of the design at 96 dots per inch.
     constexpr int TwipsPerPixel = 15;
-    if (m_width > 0 && m_height > 0)
-        resize(m_width, qMax(m_height, minimumHeight / TwipsPerPixel));
+    if (m_place.width > 0 && m_place.height > 0)
+        resize(m_place.width, qMax(m_place.height, minimumHeight / TwipsPerPixel));
     else
         resize(designWidth / TwipsPerPixel, designHeight / TwipsPerPixel);
+    if (m_place.left != 0 || m_place.top != 0)
+        move(m_place.left, m_place.top);
 }
 
 void LogFileDialog::done(int result)
 {
     if (m_s.updateMainCaption)
         m_s.updateMainCaption();
-    m_width = width();
-    m_height = height();
+    m_place.width = width();
+    m_place.height = height();
+    m_place.left = x();
+    m_place.top = y();
     QDialog::done(result);
 }
 

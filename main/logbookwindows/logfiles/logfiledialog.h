@@ -16,6 +16,16 @@ namespace velorin {
 
 struct Globals;
 
+// Where a log dialog stood and how large it was when it last closed in this
+// run (all 0 until then).
+struct RememberedPlace
+{
+    qint32 &left;
+    qint32 &top;
+    qint32 &width;
+    qint32 &height;
+};
+
 // What the three log dialogs share: the OK and Cancel pair whose default
 // follows the boxes, the message boxes, the size remembered for the run and
 // the caption refreshed when the dialog closes.
@@ -28,8 +38,8 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
 
 protected:
-    LogFileDialog(Globals &g, LogFileServices services, qint32 &rememberedWidth,
-                  qint32 &rememberedHeight, QWidget *parent);
+    LogFileDialog(Globals &g, LogFileServices services, RememberedPlace remembered,
+                  QWidget *parent);
 
     // OK enabled and default, or disabled with Cancel the default.
     void setOkReady(bool ready);
@@ -51,7 +61,8 @@ protected:
     // The log names of LogList, sorted or in stored order; a logbook that
     // cannot be read is told.
     void addLogNames(QListWidget *list, bool sorted);
-    // Size from the remembered one, else the design size in pixels.
+    // Size and place from the remembered ones, else the design size in
+    // pixels over the owner.
     void restoreSize(int designWidth, int designHeight, int minimumHeight = 0);
 
     void done(int result) override;
@@ -60,8 +71,7 @@ protected:
     LogFileServices m_s;
 
 private:
-    qint32 &m_width;
-    qint32 &m_height;
+    RememberedPlace m_place;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QStatusBar *m_status = nullptr;

@@ -17,7 +17,8 @@
 namespace velorin {
 
 Form24::Form24(Globals &g, LogFileServices services, const QString &layoutFile, QWidget *parent)
-    : LogFileDialog(g, std::move(services), g.NewLogDialogWidth, g.NewLogDialogHeight, parent),
+    : LogFileDialog(g, std::move(services),
+                    {g.NewLogLeft, g.NewLogTop, g.NewLogDialogWidth, g.NewLogDialogHeight}, parent),
       m_logAtOpening(g.CurrentLogName)
 {
     setObjectName(QStringLiteral("Form24"));

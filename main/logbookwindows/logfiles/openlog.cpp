@@ -15,7 +15,8 @@
 namespace velorin {
 
 Form25::Form25(Globals &g, LogFileServices services, QWidget *parent)
-    : LogFileDialog(g, std::move(services), g.LogDialogWidth, g.LogDialogHeight, parent)
+    : LogFileDialog(g, std::move(services),
+                    {g.OpenLogLeft, g.OpenLogTop, g.LogDialogWidth, g.LogDialogHeight}, parent)
 {
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("Open Log"));

@@ -20,7 +20,8 @@
 namespace velorin {
 
 Form69::Form69(Globals &g, LogFileServices services, QWidget *parent)
-    : LogFileDialog(g, std::move(services), g.LogDialogWidth, g.LogDialogHeight, parent),
+    : LogFileDialog(g, std::move(services),
+                    {g.OpenLogLeft, g.OpenLogTop, g.LogDialogWidth, g.LogDialogHeight}, parent),
       m_styleAtOpening(g.CurrentLogStyle)
 {
     setObjectName(QStringLiteral("Form69"));

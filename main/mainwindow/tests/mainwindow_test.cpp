@@ -46,6 +46,8 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
                        QStringLiteral("K1ABC"));
     f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter"),
                        QStringLiteral("11111111111111"));
+    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeInterval"),
+                       QStringLiteral("48"));
     MDIForm1 w(f.g);
     w.load();
     w.show();
@@ -53,9 +55,15 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     EXPECT_NE(w.findChild<QMdiArea *>(), nullptr);
     EXPECT_TRUE(f.g.SpotFilter.bands[12]);
     EXPECT_FALSE(f.g.SpotFilter.engaged);
+    // The keying speed of the last run is the one in use, and the one the
+    // operator keyed at last goes back.
+    EXPECT_EQ(f.g.CwElementMs, 48);
+    f.g.CwElementMs = 60;
     w.close();
     EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter")),
               QStringLiteral("111111111111110"));
+    EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("CodeInterval")),
+              QStringLiteral("60"));
 }
 
 TEST(MDIForm1, EmptyStationCallWritesNothingAtClose)

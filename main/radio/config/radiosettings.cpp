@@ -406,12 +406,43 @@ void Form61::buildLptPage()
     m_relayTopTen =
         named(new QRadioButton(QStringLiteral("Top Ten"), lpt), QStringLiteral("Option2"));
     m_relayPort = named(new QComboBox(lpt), QStringLiteral("Combo1"));
+    m_relayPort->setEditable(true);
     m_relayPort->addItem(QStringLiteral("none"));
     m_relayPort->addItems(m_parallelPorts);
+    m_relayBands = named(new QListWidget(lpt), QStringLiteral("List1"));
+    m_relayBands->addItems({QStringLiteral("160M"), QStringLiteral("80M"), QStringLiteral("40M"),
+                            QStringLiteral("30M"), QStringLiteral("20M"), QStringLiteral("17M"),
+                            QStringLiteral("15M"), QStringLiteral("12M"), QStringLiteral("10M"),
+                            QStringLiteral("6M"), QStringLiteral("2M"), QStringLiteral(".7M")});
+    m_relayBands->setCurrentRow(0);
+    auto *setRelay =
+        named(new QPushButton(QStringLiteral("Set Relay"), lpt), QStringLiteral("Button4"));
+    // The relay switches as the button goes down.
+    connect(setRelay, &QPushButton::pressed, this, &Form61::testBandRelay);
     auto *l = static_cast<QFormLayout *>(lpt->layout());
     l->addRow(m_relayNone);
     l->addRow(m_relayTopTen);
     l->addRow(QStringLiteral("Port"), m_relayPort);
+    l->addRow(m_relayBands);
+    l->addRow(named(new QLabel(QStringLiteral("Select Band, click Set Relay to test"), lpt),
+                    QStringLiteral("Label10")));
+    l->addRow(setRelay);
+}
+
+void Form61::testBandRelay()
+{
+    const QString port = m_relayPort->currentText();
+    if (port == QLatin1String("none")) {
+        say(QStringLiteral("Please select a parallel port to control."), QMessageBox::Ok);
+        return;
+    }
+    if (m_relayNone->isChecked()) {
+        say(QStringLiteral("Please select a control protocol."), QMessageBox::Ok);
+        return;
+    }
+    // A test only: nothing is stored until OK.
+    m_server.controlParallelInit(port);
+    m_server.setBandRelay(listText(m_relayBands), 1);
 }
 
 namespace {
@@ -981,9 +1012,10 @@ void Form61::load()
     fillWinKeyerPages(m_g.CWWinKeyerA.contains(QLatin1String("ON=1")) ? m_g.CWWinKeyerA
                                                                       : m_g.CWWinKeyer);
     keyerChosen(0);
-    const QStringList relay = m_g.LPTControlParms.split(QLatin1Char('|'));
-    (relay.value(0) == QLatin1String("ON") ? m_relayTopTen : m_relayNone)->setChecked(true);
-    SelectComboText(m_relayPort, relay.value(2));
+    const QString &relay = m_g.LPTControlParms;
+    const qsizetype bar = relay.lastIndexOf(QLatin1Char('|'));
+    m_relayPort->setCurrentText(bar < 0 ? QString() : relay.mid(bar + 1));
+    (relay.contains(QLatin1String("OFF")) ? m_relayNone : m_relayTopTen)->setChecked(true);
 
     if (QTreeWidgetItem *item = m_tree->currentItem())
         ShowPanel(item->data(0, Qt::UserRole).toString());

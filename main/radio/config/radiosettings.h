@@ -125,6 +125,7 @@ private:
     void fillWinKeyerPages(const QString &text);
     QString winKeyerText() const;
     void testWinKeyer();
+    void testBandRelay();
     void load();
     void fillPortLists();
     void arrangeRadioPanels();
@@ -159,6 +160,7 @@ private:
     QLineEdit *m_refresh = nullptr;
     QRadioButton *m_relayNone = nullptr, *m_relayTopTen = nullptr;
     QComboBox *m_relayPort = nullptr;
+    QListWidget *m_relayBands = nullptr;
     std::array<QLineEdit *, 6> m_pstBoxes{};
     AntennaGrids *m_antennaGrids = nullptr;
     struct WinKeyerControls

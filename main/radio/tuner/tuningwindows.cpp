@@ -67,7 +67,7 @@ morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
             rig->SendCW(text, 0);
     };
     l.setCWInterval = [&radio, &g](qint16 interval) {
-        g.CodeInterval = interval;
+        g.CwElementMs = interval;
         if (TavrixProxy *rig = radio.server())
             rig->SetCWInterval(interval);
     };

@@ -150,15 +150,28 @@ TEST_F(LogDialogs, OpenLogCancelAfterPickingLeavesTheLoadedGlobals)
     EXPECT_FALSE(startLogEdit);
 }
 
-TEST_F(LogDialogs, OpenLogAndSaveLogAsShareTheirRememberedSize)
+TEST_F(LogDialogs, OpenLogAndSaveLogAsShareTheirRememberedPlaceAndSize)
 {
     {
         Form25 d(g, services());
         d.resize(520, 460);
+        d.move(130, 90);
         d.reject();
     }
     Form69 d(g, services());
     EXPECT_EQ(d.size(), QSize(520, 460));
+    EXPECT_EQ(d.pos(), QPoint(130, 90));
+    d.move(140, 100);
+    d.reject();
+    // New Log keeps a place of its own.
+    Form24 fresh(g, services(), layoutFile());
+    EXPECT_NE(fresh.pos(), QPoint(140, 100));
+    fresh.move(60, 70);
+    fresh.reject();
+    Form24 again(g, services(), layoutFile());
+    EXPECT_EQ(again.pos(), QPoint(60, 70));
+    Form25 open(g, services());
+    EXPECT_EQ(open.pos(), QPoint(140, 100));
 }
 
 TEST_F(LogDialogs, NewLogRefusesAtOkANameThatDiffersOnlyInCase)

@@ -69,9 +69,10 @@ public:
     {
         calls << QStringLiteral("ControlParallelInit ") + p;
     }
-    void setBandRelay(const QString &, int d) override
+    void setBandRelay(const QString &band, int d) override
     {
-        calls << QStringLiteral("SetBandRelay %1").arg(d);
+        calls << (band.isEmpty() ? QStringLiteral("SetBandRelay %1").arg(d)
+                                 : QStringLiteral("SetBandRelay %1 %2").arg(band).arg(d));
     }
     void setPassiveCWPitch(int p) override
     {

@@ -291,6 +291,47 @@ TEST(Form61, EachRadioKeepsItsOwnKeyerAndTheBandRelayIsStoredBeforeSetUp)
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("ControlParallelInit LPT1:")));
 }
 
+// The LPT page's Set Relay switches the chosen band at once and stores nothing;
+// without a port or a protocol it says what is missing.
+TEST(Form61, SetRelayTestsTheChosenBandAndStoresNothing)
+{
+    Station s;
+    s.g.LPTControlParms = QStringLiteral("OFF|1|LPT1:");
+    auto w = s.open();
+    auto *port = Station::find<QComboBox>(*w, "Combo1");
+    auto *setRelay = Station::find<QPushButton>(*w, "Button4");
+    auto *bands = Station::find<QListWidget>(*w, "List1");
+    EXPECT_EQ(port->currentText(), QStringLiteral("LPT1:"));
+    EXPECT_TRUE(Station::find<QRadioButton>(*w, "Option1")->isChecked());
+    EXPECT_EQ(bands->currentItem()->text(), QStringLiteral("160M"));
+
+    setRelay->click();
+    port->setCurrentText(QStringLiteral("none"));
+    setRelay->click();
+    EXPECT_EQ(s.messages, (QStringList{"Please select a control protocol.",
+                                       "Please select a parallel port to control."}));
+    EXPECT_FALSE(s.server.calls.contains(QStringLiteral("ControlParallelInit LPT1:")));
+
+    port->setCurrentText(QStringLiteral("LPT1:"));
+    Station::find<QRadioButton>(*w, "Option2")->setChecked(true);
+    bands->setCurrentItem(bands->findItems(QStringLiteral("20M"), Qt::MatchExactly).value(0));
+    s.server.calls.clear();
+    setRelay->click();
+    EXPECT_EQ(s.server.calls, (QStringList{"ControlParallelInit LPT1:", "SetBandRelay 20M 1"}));
+    Station::find<QPushButton>(*w, "Button1")->click();
+    EXPECT_EQ(s.g.LPTControlParms, QStringLiteral("OFF|1|LPT1:"));
+
+    // The port is what follows the last bar, also one the list lacks.
+    s.g.LPTControlParms = QStringLiteral("ON|1|LPT2:");
+    auto typed = s.open();
+    EXPECT_EQ(Station::find<QComboBox>(*typed, "Combo1")->currentText(), QStringLiteral("LPT2:"));
+    EXPECT_TRUE(Station::find<QRadioButton>(*typed, "Option2")->isChecked());
+    s.g.LPTControlParms = QStringLiteral("OFF");
+    auto bare = s.open();
+    EXPECT_EQ(Station::find<QComboBox>(*bare, "Combo1")->currentText(), QString());
+    EXPECT_TRUE(Station::find<QRadioButton>(*bare, "Option1")->isChecked());
+}
+
 TEST(Form61, QuorvaneRadiosShowOnlyTheirNetworkAddress)
 {
     Station s;
