@@ -1051,6 +1051,8 @@ void Form401::runCommand(int id)
         TypeInPane(*TXWindow, QApplication::clipboard()->text(), m_settings.txText, false);
         break;
     case 1065:
+        // From a digital window the Station Settings start on the RTTY options.
+        m_g.OpenRttyOptionsPage = true;
         if (m_links.stationSettings)
             m_links.stationSettings();
         break;
