@@ -277,12 +277,14 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
         const SettingsStore &s = *m_g.Settings;
         const QString sect = QStringLiteral("Settings");
         const QRect d = k.defaultPlacementNow ? k.defaultPlacementNow() : k.defaultPlacement;
-        const bool hasDefault = !d.isEmpty();
+        // A default may name a place only; the window then keeps its own size.
+        const bool hasDefaultPlace = !d.isEmpty() || d.topLeft() != QPoint();
         // A stored size of 0 stands for the default size (a left edge of 0
-        // is a place).
+        // is a place, unless the kind says otherwise).
         auto twips = [&](const char *suffix, int fallback, bool *ok, bool size = false) {
             int value = s.get(sect, k.placementKey + QLatin1String(suffix)).toInt(ok);
-            if ((!*ok || (size && value == 0)) && hasDefault) {
+            const bool unset = !*ok || (value == 0 && (size || k.zeroPlaceIsDefault));
+            if (unset && (size ? fallback > 0 : hasDefaultPlace)) {
                 *ok = true;
                 value = fallback;
             }
@@ -323,6 +325,9 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
 void WindowOpener::savePlacement(const QString &placementKey, QWidget *host, bool outside)
 {
     if (!m_g.Settings || placementKey.isEmpty() || m_g.LoadErrorDetected)
+        return;
+    // Only a window in its normal state has a place to come back to.
+    if (host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
     SettingsStore &s = *m_g.Settings;
     const QString sect = QStringLiteral("Settings");

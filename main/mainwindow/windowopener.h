@@ -31,6 +31,9 @@ struct WindowKind
     // opens (a place below the main window's bars); set, it stands for
     // defaultPlacement.
     std::function<QRect()> defaultPlacementNow;
+    // A stored left or top edge of 0 stands for the default edge too (the
+    // settings hold 0 for a window that never closed in this place).
+    bool zeroPlaceIsDefault = false;
     // Always a window of its own (`insideForm`), never in the frame.
     bool topLevel = false;
     std::function<QWidget *()> create;

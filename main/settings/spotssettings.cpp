@@ -262,6 +262,7 @@ void SpotsSettingsDialog::buildPages()
         m_destination[size_t(i)] = new QCheckBox(QString::fromLatin1(DestinationCaptions[i]), p);
         AddPageRow(p, QString(), m_destination[size_t(i)]);
     }
+    AddPageRow(p, QString(), new QLabel(QStringLiteral("*Overrides E-mail/Page Spot rules"), p));
 
     p = page(8, "My Spots Logged Contacts");
     m_addLocalSpot = new QCheckBox(QStringLiteral("Add to DX Spot Manager Spot List"), p);

@@ -267,6 +267,71 @@ TEST(Opener, AKindsDefaultPlacementStandsUntilOneIsStored)
     host->close();
 }
 
+// Windows whose settings keep 0 until they first close: a stored edge of 0
+// is the default edge, and a window closed minimised or maximised leaves the
+// stored place as it was.
+TEST(Opener, ZeroEdgesStandForTheDefaultAndOnlyANormalWindowStoresItsPlace)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    w->resize(1400, 900);
+    WindowKind k;
+    k.opener = QStringLiteral("OpenZeroPlaced");
+    k.insideForm = QStringLiteral("Form97");
+    k.placementKey = QStringLiteral("ZeroPlaced");
+    k.defaultPlacement = QRect(2232, 1506, 9180, 5640);
+    k.zeroPlaceIsDefault = true;
+    k.create = [] { return new QWidget; };
+    w->opener().registerWindow(k);
+    for (const char *edge :
+         {"ZeroPlacedLeft", "ZeroPlacedTop", "ZeroPlacedWidth", "ZeroPlacedHeight"})
+        f.g.Settings->save(QStringLiteral("Settings"), QLatin1String(edge), 0);
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenZeroPlaced")));
+    QWidget *host = w->opener().loadedForm(QStringLiteral("Form97"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->geometry(), QRect(148, 100, 612, 376));
+    host->setGeometry(30, 40, 500, 300);
+    host->showMaximized();
+    host->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(
+        f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ZeroPlacedLeft")).toInt(), 0);
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenZeroPlaced")));
+    host = w->opener().loadedForm(QStringLiteral("Form97"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->geometry(), QRect(148, 100, 612, 376));
+    host->setGeometry(30, 40, 500, 300);
+    host->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(
+        f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ZeroPlacedLeft")).toInt(),
+        30 * 15);
+
+    // A default that names a place only: the window keeps the size it gave itself.
+    WindowKind own;
+    own.opener = QStringLiteral("OpenOwnSized");
+    own.insideForm = QStringLiteral("Form96");
+    own.placementKey = QStringLiteral("OwnSized");
+    own.defaultPlacementNow = [] { return QRect(1500, 900, 0, 0); };
+    own.zeroPlaceIsDefault = true;
+    own.create = [] {
+        auto *content = new QWidget;
+        content->resize(480, 440);
+        return content;
+    };
+    w->opener().registerWindow(own);
+    for (const char *edge : {"OwnSizedLeft", "OwnSizedTop", "OwnSizedWidth", "OwnSizedHeight"})
+        f.g.Settings->save(QStringLiteral("Settings"), QLatin1String(edge), 0);
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenOwnSized")));
+    host = w->opener().loadedForm(QStringLiteral("Form96"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->pos(), QPoint(100, 60));
+    EXPECT_GE(ContentOf(host)->width(), 480);
+    EXPECT_GE(ContentOf(host)->height(), 440);
+    host->close();
+}
+
 TEST(PlaceOnVisibleArea, KeepsAVisiblePlaceAndCentresOneOutsideEveryArea)
 {
     const QList<QRect> areas = {QRect(0, 0, 1000, 800), QRect(1000, 0, 800, 600)};

@@ -81,6 +81,12 @@ void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio, MapSe
         NamedWindowKind(QStringLiteral("OpenMap"), QStringLiteral("Great Circle Map"),
                         QStringLiteral("Form8"), QStringLiteral("8"), QStringLiteral("Form84"));
     kind.placementKey = QStringLiteral("Map");
+    // A tenth of the main window in from its top left; the map's own size,
+    // which fits the whole disc.
+    kind.defaultPlacementNow = [&g] {
+        return QRect(g.MainWindowWidth / 10, g.MainWindowHeight / 10, 0, 0);
+    };
+    kind.zeroPlaceIsDefault = true;
     kind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open great circle map window"));
         auto *f = new Form8(g, LinksFor(*w, g, *r, services));

@@ -204,6 +204,7 @@ void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     trackerKind.outsideForm = QStringLiteral("Form78");
     trackerKind.placementKey = QStringLiteral("DXTracker");
     trackerKind.defaultPlacementNow = [&g] { return TrackerDefaultPlacement(g); };
+    trackerKind.zeroPlaceIsDefault = true;
     trackerKind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open DX tracker window"));
         auto *t = new Form57(g, TrackerLinksFor(*w, g, *r, services));
@@ -229,6 +230,7 @@ void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     spotterKind.outsideForm = QStringLiteral("Form79");
     spotterKind.placementKey = QStringLiteral("BandSpotter");
     spotterKind.defaultPlacementNow = [&g] { return SpotterDefaultPlacement(g); };
+    spotterKind.zeroPlaceIsDefault = true;
     spotterKind.create = [w, &g, r]() -> QWidget * {
         auto *s = new Form62(g, SpotterLinksFor(*w, *r), IsWindowOutside(g, 62));
         if (TavrixProxy *rig = r->server()) {

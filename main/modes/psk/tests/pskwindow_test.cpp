@@ -24,6 +24,7 @@
 #include "main/core/settingsstore.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/logbookschema.h"
+#include "main/logbook/stationrules.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/modes/digital/capturedframe.h"
@@ -270,6 +271,24 @@ TEST(PskWindow, WorkedBeforeFromTheLogbook)
         EXPECT_EQ(f.w->WasWorkedBefore(QStringLiteral("QB9ZZ")), r.worked) << r.lookup;
     }
     EXPECT_FALSE(f.w->WasWorkedBefore(QStringLiteral("QX9ZZ' OR '1'='1")));
+}
+
+// Station Settings opened from the PSK window, and every plain opening after
+// it, start on the RTTY options, as from the RTTY window.
+TEST(PskWindow, StationSettingsFromTheWindowStartOnTheRttyOptions)
+{
+    PskWindowOnPeer f(0, false);
+    ModemLinks l = f.links(0);
+    QStringList firstPages;
+    l.stationSettings = [&f, &firstPages] {
+        QString none;
+        firstPages << station::ChooseFirstPage(none, f.g.OpenCwMacrosPage, f.g.OpenRttyOptionsPage);
+    };
+    f.w = std::make_unique<Form401>(f.g, l, [](bool input) { return input ? Inputs : Outputs; });
+    f.w->runCommand(1065);
+    f.w->runCommand(1065);
+    EXPECT_EQ(firstPages, QStringList({QStringLiteral("Modes RTTY Options"),
+                                       QStringLiteral("Modes RTTY Options")}));
 }
 
 TEST(PskWindow, HeldMouseKeepsCharactersAndAnyReleaseEndsThePause)
