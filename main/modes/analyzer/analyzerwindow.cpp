@@ -362,7 +362,6 @@ void Form1::buildControls()
         int position = value;
         ApplyGainSlider(position);
     });
-    connect(Slider1, &QSlider::sliderReleased, this, [this] { Pic1->setFocus(); });
 
     // The focus holders: small, beside the display, never in the way.
     Check1 = new QCheckBox(this);
@@ -607,6 +606,12 @@ bool Form1::eventFilter(QObject *watched, QEvent *e)
     case QEvent::MouseMove:
         if (watched == Picture1)
             setPointer(0);
+        break;
+    case QEvent::MouseButtonRelease:
+        // A click on the groove as well as a drag of the handle gives the
+        // keys back to the spot labels.
+        if (watched == Slider1)
+            Pic1->setFocus();
         break;
     case QEvent::Resize:
     case QEvent::WindowStateChange:

@@ -2,6 +2,8 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/modes/analyzer/analyzerwindow.h"
@@ -10,6 +12,7 @@
 #include "main/spots/tracker/trackerwindows.h"
 #include "tavrixproxy.h"
 
+#include <QMdiArea>
 #include <QMessageBox>
 
 namespace velorin::modes::analyzer {
@@ -59,10 +62,11 @@ SpectrumLinks LinksFor(MDIForm1 &window, radio::RadioControl &radio,
     MDIForm1 *w = &window;
     l.tracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
     l.sendSpot = services.sendSpot;
+    // Asked from the operator's own popup click; the box names the command.
     l.askYesNo = [w](const QString &question) {
-        return w->messageBox &&
-               w->messageBox(question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
-                   QMessageBox::Yes;
+        w->CloseSplash();
+        return ShowTitledMessage(w, QMessageBox::Question, QStringLiteral("Who Is Here?"), question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     l.showHelp = [w] {
         if (const auto topic = HelpTopicFor(QStringLiteral("Form1"), QString()))
@@ -87,6 +91,8 @@ void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &r
                                 QString()};
     RegisterModeWindow(window, names, [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open spectrum analyzer window"));
+        // A maximized window would hide the new one behind it.
+        RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w);
         auto *f = new Form1(g, LinksFor(*w, *r, services));
         if (TavrixProxy *rig = r->server()) {
             QObject::connect(rig, &TavrixProxy::NewFrequency, f,

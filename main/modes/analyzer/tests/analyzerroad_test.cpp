@@ -16,9 +16,14 @@
 #include "testsupport/privatebus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSerialPort>
 #include <QTest>
+#include <QTimer>
 
 using namespace velorin;
 using namespace velorin::modes::analyzer;
@@ -27,6 +32,25 @@ using velorin::testing::Exec;
 namespace {
 
 constexpr int Wait = 10000;
+
+// A started main window on a scratch home with an empty spot list, and an
+// audio control that finds no sound input.
+struct StartedFrame
+{
+    velorin::testing::MainWindowFixture f;
+    std::unique_ptr<MDIForm1> w;
+
+    StartedFrame()
+    {
+        audio::CAudioCtrl::setInputLister([] { return QList<QAudioDevice>{}; });
+        audio::audioSettings().resetToStartValues();
+        velorin::testing::UseScratchHome(f.tmp);
+        w = f.makeWindow();
+        f.start(*w, 1);
+        f.g.SpotListDb = velorin::testing::MakeSpotList(f.tmp);
+    }
+    ~StartedFrame() { audio::CAudioCtrl::setInputLister({}); }
+};
 
 } // namespace
 
@@ -39,13 +63,9 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
     velorin::testing::PrivateBus bus;
     ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-    audio::CAudioCtrl::setInputLister([] { return QList<QAudioDevice>{}; });
-    audio::audioSettings().resetToStartValues();
-    velorin::testing::MainWindowFixture f;
-    velorin::testing::UseScratchHome(f.tmp);
-    auto w = f.makeWindow();
-    f.start(*w, 1);
-    f.g.SpotListDb = velorin::testing::MakeSpotList(f.tmp);
+    StartedFrame frame;
+    auto &f = frame.f;
+    auto &w = frame.w;
     f.g.SpectrumView = QStringLiteral("waterfall");
     f.g.SpectrumMono = false;
 
@@ -157,5 +177,57 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
     tracker->close();
     w->opener().closeForm(QStringLiteral("Form1"));
     radio->server()->CloseRig().waitForFinished();
-    audio::CAudioCtrl::setInputLister({});
+}
+
+// Opened from the View menu of a frame whose child window is maximized:
+// that child returns to its normal size, so the new window is not hidden
+// behind it. "Who Is Here?" asks under its own name and tunes nothing when
+// declined.
+TEST(SpectrumInTheFrame, RestoresAMaximizedChildAndAsksWhoIsHereUnderItsName)
+{
+    StartedFrame frame;
+    auto &f = frame.f;
+    auto &w = frame.w;
+    f.g.Rig.lFrequency = 1402000;
+    Exec(f.g.SpotListDb,
+         QStringLiteral("INSERT INTO spots (dx, dxcc, frequency, webtime, note, foldername, hide) "
+                        "VALUES ('JA1ABC', 'Japan', 1402150, '1234', 'cq', 'Inbox', 0)"));
+    auto *radio = new radio::RadioControl(f.g, *w);
+    RegisterSpectrumWindow(*w, f.g, *radio);
+
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenMap")));
+    QWidget *mapHost = w->opener().loadedForm(QStringLiteral("Form8"));
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow *>(mapHost));
+    mapHost->showMaximized();
+    ASSERT_TRUE(mapHost->isMaximized());
+
+    w->executeCommand(1026);
+    auto *spectrum = FormContent<Form1>(w->opener().loadedForm(QStringLiteral("Form1")));
+    ASSERT_TRUE(spectrum) << "the View command opened no spectrum window";
+    EXPECT_FALSE(mapHost->isMaximized());
+    EXPECT_FALSE(w->opener().loadedForm(QStringLiteral("Form1"))->isMaximized());
+    spectrum->activate();
+
+    QString title, text;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    answer.start();
+    const qint32 before = f.g.Rig.lFrequency;
+    spectrum->toolClick(QStringLiteral("puCWWIH"));
+    answer.stop();
+    EXPECT_EQ(title, QStringLiteral("Who Is Here?"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("JA1ABC up 1500 at 1234 UTC")))
+        << text.toStdString();
+    EXPECT_EQ(f.g.Rig.lFrequency, before);
+    EXPECT_TRUE(f.boxes.isEmpty()) << f.boxes.join(u'|').toStdString();
+
+    w->opener().closeForm(QStringLiteral("Form1"));
 }

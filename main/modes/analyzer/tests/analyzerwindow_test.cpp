@@ -777,6 +777,12 @@ TEST_F(SpectrumFixture, TheGainSliderRunsFromEightHundredToOne)
         EXPECT_EQ(position, taken);
         EXPECT_EQ(audio::audioSettings().gainDivisor.load(), divisor);
     }
+    // A click on the slider gives the keys back to the labels.
+    QApplication::setActiveWindow(w.get());
+    w->Text1->setFocus();
+    QTest::mouseClick(w->Slider1, Qt::LeftButton, {},
+                      QPoint(w->Slider1->width() - 4, w->Slider1->height() / 2));
+    EXPECT_TRUE(w->Pic1->hasFocus());
     w->Slider1->setValue(6);
     w->close();
     EXPECT_EQ(g.FFTGain, 6);
