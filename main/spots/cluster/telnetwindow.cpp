@@ -26,6 +26,7 @@ namespace velorin::cluster {
 namespace {
 
 constexpr qsizetype kDisplayBufferLimit = 10000;
+constexpr qsizetype kLongestLine = 16384; // as the tick's line reading gives up
 constexpr qint64 kKeepAliveAfterMs = 120'000;
 constexpr qint64 kReconnectAfterMs = 130'000;
 
@@ -365,6 +366,12 @@ void Form64::telnetData(const QString &response)
     m_lastReceivedMs = m_services.clock();
     m_displayBuffer += response;
     m_lineBuffer += response;
+    // Lines are read once a tick: between two, a line that never ends is
+    // given up once it is longer than any line read.
+    const qsizetype lineEnd = qMax(m_lineBuffer.lastIndexOf(QLatin1Char('\r')),
+                                   m_lineBuffer.lastIndexOf(QLatin1Char('\n')));
+    if (m_lineBuffer.size() - (lineEnd + 1) > kLongestLine)
+        m_lineBuffer.truncate(lineEnd + 1);
     if (!m_g.SpotHold) {
         const QString shown = std::exchange(m_displayBuffer, QString());
         showTelnetText(shown);
@@ -459,7 +466,7 @@ void Form64::tick()
     } else {
         m_age->clear();
     }
-    for (const QString &line : TakeCompleteLines(m_lineBuffer))
+    for (const QString &line : TakeCompleteLines(m_lineBuffer, kLongestLine))
         if (line.startsWith(QLatin1String("DX de")))
             classifyLine(line);
 
