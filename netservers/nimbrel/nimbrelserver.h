@@ -204,6 +204,7 @@ private:
 
     QTimer *m_ticToc = nullptr;
     QTimer *m_meterTimer = nullptr;
+    QTimer *m_readPace = nullptr; // the pause between two chunks of a fast node
     QTcpSocket *m_socket = nullptr;
     HttpClient *m_http2 = nullptr; // live station list
     HttpClient *m_http3 = nullptr; // S-meter posts

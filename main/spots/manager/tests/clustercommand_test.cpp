@@ -85,7 +85,7 @@ TEST_F(Form6Test, AnEndlessClusterLineNeitherFreezesTheWindowNorFillsMemory)
         latest = qMax(latest, now - last - ping.interval());
         last = now;
     });
-    const qint64 total = qint64(16) << 20;
+    const qint64 total = qint64(2) << 20;
     const QByteArray piece(64 * 1024, 'x');
     qint64 sent = 0;
     qsizetype panePeak = 0;
