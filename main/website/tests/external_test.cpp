@@ -10,6 +10,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QProcess>
@@ -551,6 +552,20 @@ TEST(External, ObjectsOfProgramsThatLeftAtOnceAreFreed)
         ASSERT_TRUE(QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 20000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
+    EXPECT_TRUE(QTest::qWaitFor([&host] { return host.heldCount() == 0; }, 10000))
+        << host.heldCount();
+    // The race made certain: the caller has left the bus by the time its
+    // object is made and the watcher armed.
+    QString left;
+    {
+        QDBusConnection gone = QDBusConnection::connectToBus(bus.address(), "external-gone");
+        ASSERT_TRUE(gone.isConnected());
+        left = gone.baseService();
+    }
+    QDBusConnection::disconnectFromBus("external-gone");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !c.interface()->isServiceRegistered(left).value(); }, 10000));
+    ASSERT_NE(host.create(left, "pid 1"), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&host] { return host.heldCount() == 0; }, 10000))
         << host.heldCount();
     // A later program still gets its object.

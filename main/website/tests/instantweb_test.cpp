@@ -280,7 +280,7 @@ TEST(InstantPages, OutsideMarkupKeepsOnlyTheAllowList)
         {"<embed src=x.swf>after <b>b</b>", "embed", "after <b>b</b>"},
         {"<frame src=x>after", "frame", "after"},
         {"<svg/>after <b>b</b>", "svg", "after <b>b</b>"},
-        {"<svg/onload=steal()/>after", "steal", "after"},
+        {"<svg/onload=steal() />after", "steal", "after"},
         {"<svg/onload=steal()>inside", "inside", ""}, // no "/>": open, as a browser reads it
         {"<math />m", "math", "m"},
         {"<svg>inside</svg>after", "inside", "after"},
