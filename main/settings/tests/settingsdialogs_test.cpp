@@ -675,7 +675,10 @@ TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)
         EXPECT_EQ(Named<QLineEdit>(&d, "Text402")->echoMode(), QLineEdit::Password);
         d.accept();
     }
-    EXPECT_EQ(st.g.TelnetURL, stored);
+    // Held sealed, it opens to the same list.
+    EXPECT_NE(st.g.TelnetURL, stored);
+    EXPECT_EQ(OpenSecret(st.g, QStringLiteral("TelnetURL"), st.g.TelnetURL), stored);
+    const QString held = st.g.TelnetURL;
 
     const struct
     {
@@ -699,7 +702,7 @@ TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)
         ASSERT_EQ(st.messages.size(), 1) << r.box;
         EXPECT_TRUE(st.messages[0].contains(QLatin1String(r.message)))
             << st.messages[0].toStdString();
-        EXPECT_EQ(st.g.TelnetURL, stored);
+        EXPECT_EQ(st.g.TelnetURL, held);
     }
 }
 

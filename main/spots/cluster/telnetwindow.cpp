@@ -235,7 +235,8 @@ void Form64::loadSettings()
 
 void Form64::parseNodes()
 {
-    m_nodes = ParseTelnetNodeList(m_g.TelnetURL, m_g.MyCall);
+    m_nodes = ParseTelnetNodeList(OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL),
+                                  m_g.MyCall);
     DebugTrace(QStringLiteral("Telnet parse: ") + m_nodes[0].loginPrompt);
 }
 
@@ -390,7 +391,8 @@ void Form64::showTelnetText(const QString &chunk)
                      : QColor());
     if (!m_checkIn.checkedIn()) {
         // Neither the password nor the received text goes into the trace.
-        DebugTrace(QStringLiteral("Telnet list: ") + TelnetListForTrace(m_g.TelnetURL));
+        DebugTrace(QStringLiteral("Telnet list: ") +
+                   TelnetListForTrace(OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL)));
         const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL);
         DebugTrace(QStringLiteral("Telnet auto checkin: %1; %2; %3; %4")
                        .arg(m_g.TelnetCurrentURL)
