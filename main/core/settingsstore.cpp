@@ -147,11 +147,7 @@ QString SettingsStore::get(const QString &section, const QString &key, const QVa
 {
     if (!contains(section, key))
         return textForm(def).value_or(QString());
-    const QVariant raw = m_settings->value(storedKey(section, key));
-    // A hand-edited value with unquoted commas comes back as a list.
-    const QString text = raw.typeId() == QMetaType::QStringList
-                             ? raw.toStringList().join(QLatin1Char(','))
-                             : raw.toString();
+    const QString text = storedText(section, key);
     if (isProtectedKey(key) && platform::DataProtection::isProtectedForm(text))
         return m_protection.unprotect(SecretEntryName(section, key), text).value_or(QString());
     return text;
@@ -162,7 +158,15 @@ QString SettingsStore::sealedText(const QString &section, const QString &key,
 {
     if (!isProtectedKey(key) || !contains(section, key))
         return get(section, key, def);
-    return m_settings->value(storedKey(section, key)).toString();
+    return storedText(section, key);
+}
+
+QString SettingsStore::storedText(const QString &section, const QString &key) const
+{
+    const QVariant raw = m_settings->value(storedKey(section, key));
+    // A hand-edited value with unquoted commas comes back as a list.
+    return raw.typeId() == QMetaType::QStringList ? raw.toStringList().join(QLatin1Char(','))
+                                                  : raw.toString();
 }
 
 QString SettingsStore::openSealed(const QString &section, const QString &key,

@@ -80,6 +80,8 @@ public:
 
 private:
     QString storedKey(const QString &section, const QString &key) const;
+    // The file's text of a key that is there, as written.
+    QString storedText(const QString &section, const QString &key) const;
     QString storedSection(const QString &section) const;
     void indexFile() const;
 

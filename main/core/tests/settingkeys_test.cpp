@@ -724,7 +724,8 @@ TEST(SettingKeys, SecretsAreHeldSealedFromTheLoadOn)
 {
     Fixture f;
     f.tmp.writeFile(QStringLiteral("Velorin.ini"),
-                    "[Settings]\nQRZPassword=clear-pw\nPagerPin=4711\nEQSLParms=K1ABC|eqsl-pw\n");
+                    "[Settings]\nQRZPassword=clear-pw\nPagerPin=4711\nEQSLParms=K1ABC|eqsl-pw\n"
+                    "TelnetURL=node.example|7300@Node^{{login:#``pw,with,commas%\n");
     const Globals g = f.load();
     for (const auto &[held, clear] :
          {std::pair{g.QRZPassword, "clear-pw"}, std::pair{g.PagerPin, "4711"},
@@ -741,4 +742,9 @@ TEST(SettingKeys, SecretsAreHeldSealedFromTheLoadOn)
     EXPECT_EQ(
         f.store->openSealed(QStringLiteral("Settings"), QStringLiteral("EQSLParms"), g.EQSLParms),
         QStringLiteral("K1ABC|eqsl-pw"));
+    // Hand-edited, with unquoted commas: still whole.
+    EXPECT_TRUE(platform::DataProtection::isProtectedForm(g.TelnetURL));
+    EXPECT_EQ(
+        f.store->openSealed(QStringLiteral("Settings"), QStringLiteral("TelnetURL"), g.TelnetURL),
+        QStringLiteral("node.example|7300@Node^{{login:#``pw,with,commas%"));
 }
