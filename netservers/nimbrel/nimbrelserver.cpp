@@ -27,8 +27,8 @@ namespace velorin::netservers {
 namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
-// A node that sends faster than a chunk per this many milliseconds waits in
-// the socket (and backs up to the node), not in the bus or the station's
+// What a node sends beyond a chunk per this many milliseconds waits in the
+// socket (and backs up to the node), not in the bus or the station's
 // windows, which take each chunk in turn.
 constexpr int kReadPaceMs = 100;
 
@@ -379,12 +379,26 @@ short clsWeb::DumpTelnetBuffer()
 
 void clsWeb::telnetReadyRead()
 {
-    // One chunk now; while the socket holds more, the next after a pause.
+    // At most a chunk per pace interval, however the node spreads what it
+    // sends; the rest waits for the next interval.
     if (m_readPace->isActive() || m_socket->bytesAvailable() <= 0)
         return;
-    const TelnetFilter::Output out = m_telnetFilter->filter(m_socket->read(kReadChunk));
+    if (!m_readWindow.isValid() || m_readWindow.elapsed() >= kReadPaceMs) {
+        m_readWindow.start();
+        m_readInWindow = 0;
+    }
+    const auto waitForNextWindow = [this] {
+        m_readPace->start(int(qMax<qint64>(1, kReadPaceMs - m_readWindow.elapsed())));
+    };
+    if (m_readInWindow >= kReadChunk) {
+        waitForNextWindow();
+        return;
+    }
+    const QByteArray bytes = m_socket->read(kReadChunk - m_readInWindow);
+    m_readInWindow += bytes.size();
     if (m_socket->bytesAvailable() > 0)
-        m_readPace->start();
+        waitForNextWindow();
+    const TelnetFilter::Output out = m_telnetFilter->filter(bytes);
     if (!out.reply.isEmpty())
         m_socket->write(out.reply);
     const QString chunk = m_nodeText.decode(out.text);
