@@ -8,6 +8,7 @@
 #include "corebenchmain.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/adifimport.h"
+#include "main/logbook/import/adifreader.h"
 #include "main/logbook/import/entitysource.h"
 #include "main/logbook/import/lotwimport.h"
 #include "main/logbook/import/pellumentities.h"
@@ -320,12 +321,71 @@ void BM_LotwConfirmations(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * confirmations);
 }
 
+// A file of n records, each with a comment whose declared length runs far on
+// (half the file's size: into the later records, or past the end), or with
+// the right lengths.
+QByteArray ReaderFile(int n, bool wrongLengths)
+{
+    const qint64 declared = qint64(n) * 64 / 2;
+    QByteArray out = "<ADIF_VER:5>3.1.0<EOH>\r\n";
+    out.reserve(qsizetype(n) * 80);
+    for (int i = 0; i < n; ++i) {
+        out += "<call:4>K1AB<qso_date:8>20240115<comment:";
+        out += wrongLengths ? QByteArray::number(declared) : QByteArray("9");
+        out += ">some text<eor>\r\n";
+    }
+    return out;
+}
+
+void ReadAdif(benchmark::State &state, bool wrongLengths)
+{
+    const int n = int(state.range(0));
+    const QByteArray bytes = ReaderFile(n, wrongLengths);
+    for (auto _ : state) {
+        AdifReader reader(bytes);
+        AdifRecord r;
+        int read = 0;
+        while (reader.next(r))
+            ++read;
+        if (read != n)
+            qFatal("the reader found %d of %d records", read, n);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.SetComplexityN(n);
+}
+
+// Baseline: the same records with their right lengths.
+void BM_AdifReaderRightLengths(benchmark::State &state)
+{
+    ReadAdif(state, false);
+}
+
+// Every length wrong: each value ends at the next tag, so the time grows with
+// the file (a complexity of N, bytes per second close to the baseline's),
+// not with the file times the declared length.
+void BM_AdifReaderWrongLengths(benchmark::State &state)
+{
+    ReadAdif(state, true);
+}
+
 } // namespace
 
 // Goal: the import stores at least half as many records per second as the
 // baseline.
 BENCHMARK(BM_PlainPreparedInserts)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AdifImport)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Goal: the reader on wrong lengths stays linear (complexity N) and reads at
+// least half as many bytes per second as on the right ones at every size.
+BENCHMARK(BM_AdifReaderRightLengths)
+    ->RangeMultiplier(4)
+    ->Range(4096, 65536)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_AdifReaderWrongLengths)
+    ->RangeMultiplier(4)
+    ->Range(4096, 65536)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 // Goal: the LoTW import matches at least a tenth as many confirmations per
 // second as the baseline.
 BENCHMARK(BM_LotwPlainIndexedLookups)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);

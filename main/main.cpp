@@ -1,4 +1,5 @@
 #include "main/app/startupwiring.h"
+#include "main/core/coredumps.h"
 #include "main/core/globals.h"
 #include "main/core/programstart.h"
 #include "main/core/runmarker.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything reads a password.
+    velorin::SwitchOffCoreDumps();
     velorin::platform::SkipTlsCleanupAtExit();
     // No Qt::AA_ShareOpenGLContexts here: it would bring up GL at every start.
     // The first web pane makes the shared context (CreateWebPane).
@@ -29,7 +32,8 @@ int main(int argc, char *argv[])
 
     Globals &g = globals();
     const StartEnvironment env{GetMyDocumentsFolder(), QApplication::applicationDirPath(),
-                               QApplication::arguments().mid(1).join(QLatin1Char(' '))};
+                               QApplication::arguments().mid(1).join(QLatin1Char(' ')),
+                               DefaultSettingsPath()};
     const StartOutcome outcome = PrepareStart(env, g);
     switch (outcome.kind) {
     case StartOutcome::Kind::Started:

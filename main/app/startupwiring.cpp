@@ -26,6 +26,7 @@
 #include "main/app/websitewiring.h"
 #include "main/core/globals.h"
 #include "main/core/internetconnection.h"
+#include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/backupdialog.h"
@@ -407,7 +408,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         if (!s->Pellum)
             s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
         calldata::PellumControl &p = *s->Pellum;
-        p.SetQRZPassword(g.QRZPassword);
+        p.SetQRZPassword(OpenSecret(g, QStringLiteral("QRZPassword"), g.QRZPassword));
         p.SetVelorinPath(folders.programFolder);
         p.SetHomeLatitude(g.MyLatitude);
         p.SetHomeLongitude(g.MyLongitude);

@@ -27,9 +27,18 @@ public:
         : m_store(store), m_g(g), m_replaced(replaced)
     {}
 
+    // Secrets are held in their sealed form: opened where they are used. One
+    // stored in clear (an older file) is sealed here; one that cannot be
+    // sealed is kept rather than lost. Defaults hold no secret.
     QString text(const SettingKey &key) const
     {
-        return m_store.get(key.section(), key.loaderName(), SettingDefault(key, m_g));
+        const QString stored =
+            m_store.sealedText(key.section(), key.loaderName(), SettingDefault(key, m_g));
+        if (!SettingsStore::isProtectedKey(key.loaderName()) || stored.isEmpty() ||
+            platform::DataProtection::isProtectedForm(stored) ||
+            !m_store.contains(key.section(), key.loaderName()))
+            return stored;
+        return m_store.seal(key.section(), key.loaderName(), stored).value_or(stored);
     }
 
     void load(const SettingKey &key)

@@ -88,6 +88,12 @@ StartOutcome PrepareStart(const StartEnvironment &env, Globals &g)
         root.mkpath(g.DataPath + QStringLiteral("/Logs"));
         MakePrivate(g.DataPath);
     }
+    // Settings, passwords' keys and the LoTW account, whatever mode an
+    // earlier version left them in.
+    if (!env.settingsFile.isEmpty())
+        MakeSettingsFolderPrivate(QFileInfo(env.settingsFile).absolutePath());
+    if (!env.documentsFolder.isEmpty())
+        MakeSettingsFolderPrivate(g.DataPath + QStringLiteral("/Settings"));
 
     // Steps 1 and 2: the trace log, recreated; the lock on it tells whether
     // another copy runs, and that copy's log is never touched.

@@ -29,6 +29,8 @@ struct StartEnvironment
     QString documentsFolder;
     QString programFolder;
     QString commandLine;
+    // The program's settings file (Velorin.ini); its folder is made private.
+    QString settingsFile;
 };
 
 struct StartOutcome

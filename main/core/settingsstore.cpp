@@ -127,7 +127,9 @@ bool SettingsStore::save(const QString &section, const QString &key, const QVari
     std::optional<QString> text = textForm(value);
     if (!text)
         return false;
-    if (isProtectedKey(key) && !text->isEmpty()) {
+    // A sealed text (the program's own held form) is stored as it stands.
+    if (isProtectedKey(key) && !text->isEmpty() &&
+        !platform::DataProtection::isProtectedForm(*text)) {
         text = m_protection.protect(SecretEntryName(section, key), *text);
         if (!text)
             return false; // never fall back to the clear text
@@ -145,14 +147,42 @@ QString SettingsStore::get(const QString &section, const QString &key, const QVa
 {
     if (!contains(section, key))
         return textForm(def).value_or(QString());
-    const QVariant raw = m_settings->value(storedKey(section, key));
-    // A hand-edited value with unquoted commas comes back as a list.
-    const QString text = raw.typeId() == QMetaType::QStringList
-                             ? raw.toStringList().join(QLatin1Char(','))
-                             : raw.toString();
+    const QString text = storedText(section, key);
     if (isProtectedKey(key) && platform::DataProtection::isProtectedForm(text))
         return m_protection.unprotect(SecretEntryName(section, key), text).value_or(QString());
     return text;
+}
+
+QString SettingsStore::sealedText(const QString &section, const QString &key,
+                                  const QVariant &def) const
+{
+    if (!isProtectedKey(key) || !contains(section, key))
+        return get(section, key, def);
+    return storedText(section, key);
+}
+
+QString SettingsStore::storedText(const QString &section, const QString &key) const
+{
+    const QVariant raw = m_settings->value(storedKey(section, key));
+    // A hand-edited value with unquoted commas comes back as a list.
+    return raw.typeId() == QMetaType::QStringList ? raw.toStringList().join(QLatin1Char(','))
+                                                  : raw.toString();
+}
+
+QString SettingsStore::openSealed(const QString &section, const QString &key,
+                                  const QString &held) const
+{
+    if (!isProtectedKey(key) || !platform::DataProtection::isProtectedForm(held))
+        return held;
+    return m_protection.unprotect(SecretEntryName(section, key), held).value_or(QString());
+}
+
+std::optional<QString> SettingsStore::seal(const QString &section, const QString &key,
+                                           const QString &clear) const
+{
+    if (!isProtectedKey(key) || clear.isEmpty())
+        return clear;
+    return m_protection.protect(SecretEntryName(section, key), clear);
 }
 
 bool SettingsStore::protectClearValue(const QString &section, const QString &key)
@@ -207,6 +237,25 @@ QString GetSettingValue(const QString &application, const QString &section, cons
     Q_UNUSED(application);
     const auto &store = globals().Settings;
     return store ? store->get(section, key, def) : SettingsStore::textForm(def).value_or(QString());
+}
+
+} // namespace velorin
+
+namespace velorin {
+
+QString OpenSecret(const Globals &g, const QString &key, const QString &held)
+{
+    const auto &store = g.Settings;
+    return store ? store->openSealed(QStringLiteral("Settings"), key, held) : held;
+}
+
+QString SealSecret(const Globals &g, const QString &key, const QString &clear)
+{
+    const auto &store = g.Settings;
+    if (!store)
+        return clear;
+    // A secret that cannot be sealed is not kept in clear either.
+    return store->seal(QStringLiteral("Settings"), key, clear).value_or(QString());
 }
 
 } // namespace velorin

@@ -5,10 +5,13 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 #include "platform/dataprotection.h"
 
 namespace velorin {
+
+struct Globals;
 
 // The program's settings area: one INI file with the sections "Settings" and
 // "RigA".."RigD". Every value is text; section and key names are compared
@@ -42,6 +45,18 @@ public:
 
     bool contains(const QString &section, const QString &key) const;
 
+    // A protected key's stored text as it stands in the file (its sealed
+    // form), so the program can hold it without the secret in clear; other
+    // keys as `get` reads them.
+    QString sealedText(const QString &section, const QString &key, const QVariant &def = {}) const;
+    // The secret in a sealed text, for one use; a text that is not sealed
+    // (a default, a value in clear) as it is.
+    QString openSealed(const QString &section, const QString &key, const QString &held) const;
+    // A secret's sealed form, written as it is by `save`; none when it could
+    // not be sealed. Other keys' texts as they are.
+    std::optional<QString> seal(const QString &section, const QString &key,
+                                const QString &clear) const;
+
     // A protected key still in clear text (written by hand or by an older
     // version) is stored protected from now on; true when it was.
     bool protectClearValue(const QString &section, const QString &key);
@@ -65,6 +80,8 @@ public:
 
 private:
     QString storedKey(const QString &section, const QString &key) const;
+    // The file's text of a key that is there, as written.
+    QString storedText(const QString &section, const QString &key) const;
     QString storedSection(const QString &section) const;
     void indexFile() const;
 
@@ -88,6 +105,12 @@ bool SaveSettingValue(const QString &application, const QString &section, const 
                       const QVariant &value);
 QString GetSettingValue(const QString &application, const QString &section, const QString &key,
                         const QVariant &def = {});
+
+// The program's secrets ("Settings" keys such as QRZPassword) stay sealed in
+// its state: opened for one use, sealed when the operator changes them. Without
+// a store (tests) the text is taken as it is.
+QString OpenSecret(const Globals &g, const QString &key, const QString &held);
+QString SealSecret(const Globals &g, const QString &key, const QString &clear);
 
 // The store's file for this user: ~/.config/Quorvane/Velorin.ini.
 QString DefaultSettingsPath();

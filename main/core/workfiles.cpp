@@ -52,6 +52,19 @@ bool MakePrivate(const QString &path)
     return ::chmod(QFile::encodeName(info.absoluteFilePath()).constData(), mode) == 0;
 }
 
+void MakeSettingsFolderPrivate(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() || info.isSymLink())
+        return;
+    MakePrivate(folder);
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.ini"), QStringLiteral("*.key")},
+                                   QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : files)
+        MakePrivate(file.absoluteFilePath());
+}
+
 bool CopyPrivate(const QString &from, const QString &to)
 {
     if (!QFile::copy(from, to))

@@ -20,6 +20,11 @@ QStringList RemoveStaleWorkFiles(const QString &folder);
 // folder; false when the mode could not be set.
 bool MakePrivate(const QString &path);
 
+// Makes a settings folder the user's alone, with its settings files and
+// keys ("*.ini", "*.key"): an earlier version may have left them readable
+// to others. Links are left as they are.
+void MakeSettingsFolderPrivate(const QString &folder);
+
 // Copies a file and makes the copy the user's alone (a copy keeps its
 // source's mode otherwise); false when it could not be copied.
 bool CopyPrivate(const QString &from, const QString &to);

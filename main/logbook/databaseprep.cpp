@@ -290,7 +290,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     const QString ctyDat = platform::FindPathAnyCase(databases + QStringLiteral("/cty.dat"));
     if (!QFileInfo::exists(ctyDat)) {
         const QString shipped = o.shippedDatabases + QStringLiteral("/cty.dat");
-        if (QFileInfo::exists(shipped) && !QFile::copy(shipped, ctyDat))
+        if (QFileInfo::exists(shipped) && !CopyPrivate(shipped, ctyDat))
             TraceAlways(ctyDat + QStringLiteral(" could not be copied"));
     }
     QString error;

@@ -234,9 +234,10 @@ void Form23::Form_Load()
     }
     setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
     // The callsign control keeps the eQSL account for all its users.
-    const int bar = int(m_g.EQSLParms.indexOf(QLatin1Char('|')));
+    const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
+    const int bar = int(eqsl.indexOf(QLatin1Char('|')));
     if (m_s.pellum && bar >= 0)
-        m_s.pellum->SetEQSLParms(m_g.EQSLParms.left(bar), m_g.EQSLParms.mid(bar + 1));
+        m_s.pellum->SetEQSLParms(eqsl.left(bar), eqsl.mid(bar + 1));
     m_grid->historyTree()->setPalette([this] {
         QPalette p = m_grid->historyTree()->palette();
         p.setColor(QPalette::Text, FromBgr(lGridFore));

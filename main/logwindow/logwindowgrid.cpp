@@ -256,9 +256,9 @@ void Form23::uploadEqsl(qint64 id, bool askedFor)
                 QMessageBox::Ok);
         return;
     }
-    const int bar = int(m_g.EQSLParms.indexOf(QLatin1Char('|')));
-    m_s.pellum->SetEQSLParms(bar < 0 ? m_g.EQSLParms : m_g.EQSLParms.left(bar),
-                             bar < 0 ? m_g.EQSLParms : m_g.EQSLParms.mid(bar + 1));
+    const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
+    const int bar = int(eqsl.indexOf(QLatin1Char('|')));
+    m_s.pellum->SetEQSLParms(bar < 0 ? eqsl : eqsl.left(bar), bar < 0 ? eqsl : eqsl.mid(bar + 1));
     // The answer may come before SubmitEQSL returns: the contact waits first.
     m_eqslPending.append({id, askedFor});
     m_s.pellum->SubmitEQSL(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
+#include "main/core/settingsstore.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/settings/globalsetting.h"
 #include "main/settings/popupinfo.h"
@@ -447,7 +448,8 @@ void SpotsSettingsDialog::buildPages()
 void SpotsSettingsDialog::load()
 {
     bLoading = true;
-    const auto nodes = cluster::ParseTelnetNodeList(m_g.TelnetURL, m_g.MyCall);
+    const auto nodes = cluster::ParseTelnetNodeList(
+        OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL), m_g.MyCall);
     // A damaged setting is set back to the default look, not left to break
     // the pop-up.
     m_g.PopupInfo = RepairedPopupInfo(m_g.PopupInfo);
@@ -608,7 +610,7 @@ void SpotsSettingsDialog::accept()
         m_pages->ShowPage(QStringLiteral("Telnet URLs"));
         return;
     }
-    m_g.TelnetURL = BuildTelnetNodeList(nodes);
+    m_g.TelnetURL = SealSecret(m_g, QStringLiteral("TelnetURL"), BuildTelnetNodeList(nodes));
     m_bound.store(m_g);
     for (int k = 0; k < 4; ++k)
         SetGlobalFlag(m_g, QStringLiteral("Echo") + QString::number(k + 1),

@@ -21,14 +21,15 @@ namespace {
 
 // The packet and telnet panes keep their newest text: once the pane and the
 // new text reach the limit, the text before the last separator at or before
-// the limit goes.
+// the limit goes; with no separator there (a line that never ends), the
+// newest `limit` characters stay.
 QString TrimmedPane(const QString &combined, QChar separator, qsizetype limit)
 {
     if (combined.size() < limit)
         return combined;
     const qsizetype p = combined.lastIndexOf(separator, limit - 1);
     if (p <= 0)
-        return combined;
+        return combined.right(limit);
     return combined.right(p);
 }
 
@@ -122,9 +123,12 @@ void SpotIntake::appendPane(Pane pane, const QString &text)
     QString &backlog = pane == Pane::Packet ? m_packetBacklog : m_telnetBacklog;
     backlog += text;
     const QChar separator = pane == Pane::Packet ? QChar(10) : QChar(13);
-    m_panes[int(pane)] = TrimmedPane(m_panes[int(pane)] + backlog, separator, kPaneLimit);
+    QString &shown = m_panes[int(pane)];
+    shown = TrimmedPane(shown + backlog, separator, kPaneLimit);
+    // Windows add the new text and keep as much as the pane, so a chunk
+    // costs its own size, not the pane's.
+    emit paneAppended(pane, backlog, shown.size());
     backlog.clear();
-    emit paneChanged(pane, m_panes[int(pane)]);
 }
 
 // --- Server events: they only collect. ---

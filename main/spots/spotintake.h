@@ -62,7 +62,8 @@ public:
     enum class Pane { Packet, Telnet, Web };
 
     // Pane limits: packet and telnet panes are trimmed at a line end once
-    // they reach this size, the web pane keeps its newest text up to 15000.
+    // they reach this size (by characters where no line end falls inside),
+    // the web pane keeps its newest text up to 15000.
     static constexpr qsizetype kPaneLimit = 5000;
     static constexpr qsizetype kWebPaneLimit = 15000;
     // While spots are held the packet and telnet text keeps its newest whole
@@ -131,7 +132,11 @@ signals:
     void sourceSeen(velorin::spots::SpotIntake::Pane source);
     void batchStored(int stored);
     void statusChanged(const QString &text);
+    // The web pane's whole new text.
     void paneChanged(velorin::spots::SpotIntake::Pane pane, const QString &text);
+    // The packet or telnet pane: `text` added at its end; it now holds
+    // `size` characters, its oldest let go.
+    void paneAppended(velorin::spots::SpotIntake::Pane pane, const QString &text, qsizetype size);
 
 private:
     // A turn of the pump once the event that asked for it has returned.

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/workfiles.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/website/bannerpage.h"
 #include "main/website/biographypage.h"
@@ -298,7 +299,7 @@ void vlLiveSettings::load()
         QDir().mkpath(folder);
     for (const QString &name : {QStringLiteral("stats_init.php"), QStringLiteral("subcharts.php")})
         if (!QFileInfo::exists(p.htmlFile(name)))
-            QFile::copy(m_s.programFolder + QStringLiteral("/CleanDB/") + name, p.htmlFile(name));
+            CopyPrivate(m_s.programFolder + QStringLiteral("/CleanDB/") + name, p.htmlFile(name));
     m_ctx->setProgress(0);
     m_options->loadSettings();
     m_banner->useHtmlText();

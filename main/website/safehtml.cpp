@@ -168,10 +168,23 @@ bool AddressAttribute(const QString &element, const QString &attribute)
            attribute == QLatin1String("background");
 }
 
+// Elements that are never opened: no content, no end tag.
+bool HasNoContent(const QString &name)
+{
+    return name == QLatin1String("embed") || name == QLatin1String("frame");
+}
+
+// Foreign elements end at a "/>" of their own; an HTML element ignores it.
+bool EndsSelfClosed(const QString &name)
+{
+    return name == QLatin1String("svg") || name == QLatin1String("math");
+}
+
 struct Tag
 {
     QString name;
     bool end = false;
+    bool selfClosed = false;                   // ends in "/>"
     QList<QPair<QString, QString>> attributes; // values as written
 };
 
@@ -183,11 +196,13 @@ bool ReadTag(const QString &s, qsizetype &at, Tag &tag)
     while (at < n && !Space(s[at]) && s[at] != u'/' && s[at] != u'>')
         tag.name += s[at++].toLower();
     for (;;) {
+        bool slash = false;
         while (at < n && (Space(s[at]) || s[at] == u'/'))
-            ++at;
+            slash = s[at++] == u'/';
         if (at >= n)
             return false;
         if (s[at] == u'>') {
+            tag.selfClosed = slash;
             ++at;
             return true;
         }
@@ -237,6 +252,9 @@ qsizetype SkipContent(const QString &s, qsizetype at, const QString &name)
 QString StartTag(const Tag &tag)
 {
     QString out = QLatin1Char('<') + tag.name;
+    // Its colours and background would be the whole page's.
+    if (tag.name == QLatin1String("body"))
+        return out + QLatin1Char('>');
     QSet<QString> seen;
     for (const auto &[name, raw] : tag.attributes) {
         if (seen.contains(name))
@@ -322,6 +340,8 @@ QString SafeHtml(const QString &html)
             break; // the text ends inside a tag
         at = p;
         if (!end && DropsContent(tag.name)) {
+            if (HasNoContent(tag.name) || (tag.selfClosed && EndsSelfClosed(tag.name)))
+                continue; // what follows is the page's again
             at = tag.name == QLatin1String("plaintext") ? n : SkipContent(s, at, tag.name);
             continue;
         }

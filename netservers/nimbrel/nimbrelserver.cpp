@@ -27,6 +27,10 @@ namespace velorin::netservers {
 namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
+// What a node sends beyond a chunk per this many milliseconds waits in the
+// socket (and backs up to the node), not in the bus or the station's
+// windows, which take each chunk in turn.
+constexpr int kReadPaceMs = 100;
 
 // Calls, each followed by ";" (the live list's form), or none at all.
 bool IsChatUserList(const QString &text)
@@ -108,6 +112,10 @@ clsWeb::clsWeb(NimbrelSetup setup, QObject *parent)
     m_telnetFilter = std::make_unique<TelnetFilter>();
     m_batcher = std::make_unique<TelnetSpotBatcher>();
     connect(m_socket, &QTcpSocket::readyRead, this, &clsWeb::telnetReadyRead);
+    m_readPace = new QTimer(this);
+    m_readPace->setSingleShot(true);
+    m_readPace->setInterval(kReadPaceMs);
+    connect(m_readPace, &QTimer::timeout, this, &clsWeb::telnetReadyRead);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         // Reported here once; the state watch then has nothing new to say.
         m_lastSocketState = 7;
@@ -371,23 +379,40 @@ short clsWeb::DumpTelnetBuffer()
 
 void clsWeb::telnetReadyRead()
 {
-    while (m_socket->bytesAvailable() > 0) {
-        const TelnetFilter::Output out = m_telnetFilter->filter(m_socket->read(kReadChunk));
-        if (!out.reply.isEmpty())
-            m_socket->write(out.reply);
-        const QString chunk = m_nodeText.decode(out.text);
-        if (chunk.isEmpty())
-            continue;
-        const TelnetSpotBatcher::Batch batch = m_batcher->add(chunk);
-        const bool reportOverflow = batch.droppedLongLine && !m_overflowReported;
-        m_overflowReported = batch.droppedLongLine || (m_overflowReported && !batch.endedLine);
-        if (!gateOpen())
-            continue;
-        emit TelnetData(chunk);
-        if (reportOverflow)
-            emit TelnetError(QStringLiteral("Received line too long; discarded"));
-        emit TelnetDXSpot(batch.spots);
+    // At most a chunk per pace interval, however the node spreads what it
+    // sends; the rest waits for the next interval.
+    if (m_readPace->isActive() || m_socket->bytesAvailable() <= 0)
+        return;
+    if (!m_readWindow.isValid() || m_readWindow.elapsed() >= kReadPaceMs) {
+        m_readWindow.start();
+        m_readInWindow = 0;
     }
+    const auto waitForNextWindow = [this] {
+        m_readPace->start(int(qMax<qint64>(1, kReadPaceMs - m_readWindow.elapsed())));
+    };
+    if (m_readInWindow >= kReadChunk) {
+        waitForNextWindow();
+        return;
+    }
+    const QByteArray bytes = m_socket->read(kReadChunk - m_readInWindow);
+    m_readInWindow += bytes.size();
+    if (m_socket->bytesAvailable() > 0)
+        waitForNextWindow();
+    const TelnetFilter::Output out = m_telnetFilter->filter(bytes);
+    if (!out.reply.isEmpty())
+        m_socket->write(out.reply);
+    const QString chunk = m_nodeText.decode(out.text);
+    if (chunk.isEmpty())
+        return;
+    const TelnetSpotBatcher::Batch batch = m_batcher->add(chunk);
+    const bool reportOverflow = batch.droppedLongLine && !m_overflowReported;
+    m_overflowReported = batch.droppedLongLine || (m_overflowReported && !batch.endedLine);
+    if (!gateOpen())
+        return;
+    emit TelnetData(chunk);
+    if (reportOverflow)
+        emit TelnetError(QStringLiteral("Received line too long; discarded"));
+    emit TelnetDXSpot(batch.spots);
 }
 
 void clsWeb::watchSocketState()

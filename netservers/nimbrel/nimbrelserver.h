@@ -4,6 +4,7 @@
 #include "netservers/common/serverfolders.h"
 #include "netservers/nimbrel/livestatus.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -204,6 +205,9 @@ private:
 
     QTimer *m_ticToc = nullptr;
     QTimer *m_meterTimer = nullptr;
+    QTimer *m_readPace = nullptr; // the pause until a fast node's next chunk
+    QElapsedTimer m_readWindow;   // the pace interval under way
+    qint64 m_readInWindow = 0;    // bytes read in it
     QTcpSocket *m_socket = nullptr;
     HttpClient *m_http2 = nullptr; // live station list
     HttpClient *m_http3 = nullptr; // S-meter posts

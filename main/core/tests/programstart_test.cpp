@@ -1,3 +1,4 @@
+#include "main/core/coredumps.h"
 #include "main/core/globals.h"
 #include "main/core/programstart.h"
 #include "main/core/tracelog.h"
@@ -6,8 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velorin;
 using velorin::testing::TempFolder;
@@ -116,18 +122,23 @@ TEST(PrepareStart, AFirstStartLaysOutItsOwnDataFolder)
     EXPECT_EQ(next.DataPath, g.DataPath);
 }
 
+namespace {
+// The permission bits of a file or link itself; 01000 when there is none.
+mode_t mode(const QString &path)
+{
+    struct stat st
+    {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777
+                                                                  : mode_t(01000);
+}
+} // namespace
+
 // Under the usual 022 umask the data folder and what the program makes in
 // it are the user's alone: the folder 0700, the trace log and new files
 // 0600. A data folder an earlier version made 0755 is closed too.
 TEST(PrepareStart, TheDataFolderAndItsFilesAreTheUsersAlone)
 {
     const mode_t before = ::umask(022);
-    const auto mode = [](const QString &path) {
-        struct stat st
-        {};
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777
-                                                                     : mode_t(01000);
-    };
     TempFolder docs;
     Globals g;
     ASSERT_EQ(PrepareStart(envFor(docs), g).kind, StartOutcome::Kind::Started);
@@ -153,6 +164,49 @@ TEST(PrepareStart, TheDataFolderAndItsFilesAreTheUsersAlone)
     ASSERT_EQ(PrepareStart(envFor(older), again).kind, StartOutcome::Kind::Started);
     EXPECT_EQ(mode(again.DataPath), mode_t(0700));
     EXPECT_EQ(mode(data + QStringLiteral("/vllog.txt")), mode_t(0600));
+    ::umask(before);
+}
+
+// Settings files, keys and their folders an earlier version left open
+// (0644 files, 0755 folders) are closed at the next start; other files of
+// the settings folder and links are left as they are.
+TEST(PrepareStart, SettingsFilesKeysAndTheirFoldersAreMadePrivate)
+{
+    const mode_t before = ::umask(022);
+    const auto setMode = [](const QString &path, mode_t m) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), m), 0) << path.toStdString();
+    };
+    TempFolder docs, config, elsewhere;
+    const QString settings = config.file(QStringLiteral("Quorvane/Velorin.ini"));
+    config.writeFile(QStringLiteral("Quorvane/Velorin.ini"), "[Settings]\n");
+    config.writeFile(QStringLiteral("Quorvane/Velorin.key"), QByteArray(32, 'k'));
+    config.writeFile(QStringLiteral("Quorvane/readme.txt"), "x");
+    docs.writeFile(QStringLiteral("Quorvane/Velorin/Settings/LoTW.ini"), "[LoTW]\n");
+    docs.writeFile(QStringLiteral("Quorvane/Velorin/Settings/LoTW.key"), QByteArray(32, 'k'));
+    elsewhere.writeFile(QStringLiteral("other.ini"), "x");
+    const QString other = elsewhere.file(QStringLiteral("other.ini"));
+    setMode(other, 0644);
+    ASSERT_TRUE(QFile::link(other, config.file(QStringLiteral("Quorvane/Linked.ini"))));
+    const QStringList files = {settings, config.file(QStringLiteral("Quorvane/Velorin.key")),
+                               docs.file(QStringLiteral("Quorvane/Velorin/Settings/LoTW.ini")),
+                               docs.file(QStringLiteral("Quorvane/Velorin/Settings/LoTW.key"))};
+    const QStringList folders = {config.file(QStringLiteral("Quorvane")),
+                                 docs.file(QStringLiteral("Quorvane/Velorin/Settings"))};
+    for (const QString &f : files)
+        setMode(f, 0644);
+    for (const QString &f : folders)
+        setMode(f, 0755);
+    setMode(config.file(QStringLiteral("Quorvane/readme.txt")), 0644);
+    Globals g;
+    StartEnvironment env = envFor(docs);
+    env.settingsFile = settings;
+    ASSERT_EQ(PrepareStart(env, g).kind, StartOutcome::Kind::Started);
+    for (const QString &f : files)
+        EXPECT_EQ(mode(f), mode_t(0600)) << f.toStdString();
+    for (const QString &f : folders)
+        EXPECT_EQ(mode(f), mode_t(0700)) << f.toStdString();
+    EXPECT_EQ(mode(config.file(QStringLiteral("Quorvane/readme.txt"))), mode_t(0644));
+    EXPECT_EQ(mode(other), mode_t(0644)); // not through the link
     ::umask(before);
 }
 
@@ -247,3 +301,32 @@ TEST(InitGlobals, StartValuesAndDatabasePaths)
     InitGlobals(g);
     EXPECT_EQ(g.SpotterDistanceDb, data.file(QStringLiteral("Databases/spotterdistance.db")));
 }
+
+namespace velorin {
+
+// A process that switched core dumps off and then crashes leaves none, and
+// no other process of the user may read its memory.
+TEST(CoreDumps, ACrashAfterTheSwitchLeavesNoCore)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A core would be written here if the switch failed.
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_CORE, &unlimited);
+        if (!SwitchOffCoreDumps() || ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0)
+            ::_exit(3);
+        rlimit core{};
+        if (::getrlimit(RLIMIT_CORE, &core) != 0 || core.rlim_cur != 0 || core.rlim_max != 0)
+            ::_exit(4);
+        std::signal(SIGABRT, SIG_DFL);
+        ::abort();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    EXPECT_FALSE(WCOREDUMP(status));
+}
+
+} // namespace velorin

@@ -49,6 +49,17 @@ QString valueText(const SettingKey &key, const Globals &g)
     return text(SettingFieldValue(key, g));
 }
 
+// What a key's global holds for the program: a secret is held sealed (never
+// in clear) and opened through the store.
+QString heldText(const SettingsStore &store, const SettingKey &key, const Globals &g)
+{
+    const QString held = valueText(key, g);
+    if (!SettingsStore::isProtectedKey(key.name()))
+        return held;
+    EXPECT_TRUE(held.isEmpty() || platform::DataProtection::isProtectedForm(held)) << key.key;
+    return store.openSealed(key.section(), key.name(), held);
+}
+
 const SettingKey &keyNamed(const char *name)
 {
     for (const SettingKey &k : SettingKeys())
@@ -165,7 +176,7 @@ TEST(SettingKeys, EveryWrittenKeyReadsBackIntoTheSameGlobal)
     for (const SettingKey &k : SettingKeys()) {
         if (!k.written() || !k.field || LoadChangesValue.contains(k.name()))
             continue;
-        EXPECT_EQ(valueText(k, in), valueText(k, out))
+        EXPECT_EQ(heldText(*f.store, k, in), valueText(k, out))
             << k.key << " in " << k.section().toStdString();
         ++compared;
     }
@@ -327,7 +338,8 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
         MainWindowPlacement p;
         ASSERT_TRUE(LoadGlobalSettings(*f.reopen(), in, p));
         LoadStagedSettings(*f.reopen(), in);
-        EXPECT_EQ(c.loaded(in), QLatin1String(c.expected));
+        EXPECT_EQ(f.store->openSealed(QLatin1String(c.section), QLatin1String(c.key), c.loaded(in)),
+                  QLatin1String(c.expected));
     }
 }
 
@@ -569,7 +581,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
             break;
         }
         ++counted[int(k.noInit)];
-        EXPECT_EQ(valueText(k, g), expected) << k.key;
+        EXPECT_EQ(heldText(*f.store, k, g), expected) << k.key;
     }
     EXPECT_EQ(counted[int(NoInitRule::Default)], 13);
     EXPECT_GT(counted[int(NoInitRule::Read)], 380);
@@ -703,4 +715,36 @@ TEST(SettingKeys, TheLoaderAlsoFillsTheStagedKeysSoTheWriterKeepsThem)
               QStringLiteral("/home/op/My Logbook.db"));
     EXPECT_EQ(f.store->get(kSettingsSection, QStringLiteral("UseMMTTY")), QStringLiteral("2"));
     EXPECT_EQ(f.store->get(kSettingsSection, QStringLiteral("TunerSize")), QStringLiteral("1"));
+}
+
+// A password an older version (or the operator) wrote in clear is held
+// sealed from the load on: the program's state never has it in clear, and
+// it opens to what the file held.
+TEST(SettingKeys, SecretsAreHeldSealedFromTheLoadOn)
+{
+    Fixture f;
+    f.tmp.writeFile(QStringLiteral("Velorin.ini"),
+                    "[Settings]\nQRZPassword=clear-pw\nPagerPin=4711\nEQSLParms=K1ABC|eqsl-pw\n"
+                    "TelnetURL=node.example|7300@Node^{{login:#``pw,with,commas%\n");
+    const Globals g = f.load();
+    for (const auto &[held, clear] :
+         {std::pair{g.QRZPassword, "clear-pw"}, std::pair{g.PagerPin, "4711"},
+          std::pair{g.EQSLParms, "K1ABC|eqsl-pw"}}) {
+        EXPECT_TRUE(platform::DataProtection::isProtectedForm(held)) << clear;
+        EXPECT_FALSE(held.contains(QLatin1String(clear))) << clear;
+    }
+    EXPECT_EQ(f.store->openSealed(QStringLiteral("Settings"), QStringLiteral("QRZPassword"),
+                                  g.QRZPassword),
+              QStringLiteral("clear-pw"));
+    EXPECT_EQ(
+        f.store->openSealed(QStringLiteral("Settings"), QStringLiteral("PagerPIN"), g.PagerPin),
+        QStringLiteral("4711"));
+    EXPECT_EQ(
+        f.store->openSealed(QStringLiteral("Settings"), QStringLiteral("EQSLParms"), g.EQSLParms),
+        QStringLiteral("K1ABC|eqsl-pw"));
+    // Hand-edited, with unquoted commas: still whole.
+    EXPECT_TRUE(platform::DataProtection::isProtectedForm(g.TelnetURL));
+    EXPECT_EQ(
+        f.store->openSealed(QStringLiteral("Settings"), QStringLiteral("TelnetURL"), g.TelnetURL),
+        QStringLiteral("node.example|7300@Node^{{login:#``pw,with,commas%"));
 }

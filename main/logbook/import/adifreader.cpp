@@ -226,20 +226,35 @@ bool AdifReader::fitsBoundary(qint64 end) const
         return false;
     if (end < m_data.size() && IsContinuation(d[end]))
         return false;
+    // The run of blanks after a value is walked once: later lengths that end
+    // inside the same run jump to its known end.
     qint64 i = end;
-    while (i < m_data.size() && IsSpace(d[i]))
-        ++i;
+    if (i >= m_blanksFrom && i < m_blanksTo) {
+        i = m_blanksTo;
+    } else {
+        while (i < m_data.size() && IsSpace(d[i])) {
+            if (i == m_blanksFrom) {
+                i = m_blanksTo;
+                break;
+            }
+            ++i;
+        }
+        if (i > end) {
+            m_blanksFrom = end;
+            m_blanksTo = i;
+        }
+    }
     return i == m_data.size() || d[i] == '<';
 }
 
-qint64 AdifReader::characterEnd(qint64 start, qint64 characters, qint64 *counted) const
+qint64 AdifReader::characterEnd(qint64 start, qint64 characters, qint64 limit,
+                                qint64 *counted) const
 {
-    const qint64 size = m_data.size();
     qint64 i = start;
     qint64 n = 0;
-    for (; n < characters && i < size; ++n) {
+    for (; n < characters && i < limit; ++n) {
         ++i;
-        while (i < size && IsContinuation(m_data[i]))
+        while (i < limit && IsContinuation(m_data[i]))
             ++i;
     }
     if (counted)
@@ -259,28 +274,33 @@ QString AdifReader::decode(qint64 start, qint64 length)
 qint64 AdifReader::valueEnd(qint64 start, qint64 length) const
 {
     const qint64 size = m_data.size();
-    if (start + length > size) {
-        // Bytes or characters: a character count may still fit.
-        qint64 counted = 0;
-        const qint64 end = characterEnd(start, length, &counted);
-        return counted == length && fitsBoundary(end) ? end : size;
-    }
-    if (fitsBoundary(start + length))
+    if (start + length <= size && fitsBoundary(start + length))
         return start + length;
+    // The walks below stop at the next tag, so each byte is walked once
+    // however many lengths are wrong.
+    qint64 lt = m_data.indexOf('<', start);
+    if (lt < 0)
+        lt = size;
     // A writer that counted characters rather than bytes.
-    const qint64 byCharacters = characterEnd(start, length, nullptr);
-    if (byCharacters > start + length && fitsBoundary(byCharacters))
+    qint64 counted = 0;
+    const qint64 byCharacters = characterEnd(start, length, lt, &counted);
+    if (counted == length && byCharacters != start + length && fitsBoundary(byCharacters))
         return byCharacters;
-    // A wrong length: the value ends where the next tag begins.
-    qint64 stop = qMin(start + length, size);
-    const qint64 lt = m_data.indexOf('<', start);
-    if (lt >= 0 && lt < stop)
-        stop = lt;
-    // Not inside a UTF-8 character.
-    if (stop < size && IsContinuation(m_data[stop]) &&
-        !ValidUtf8(reinterpret_cast<const uchar *>(m_data.constData()) + start, stop - start))
+    // A wrong length, one past the end of the file too: the value ends where
+    // the next tag begins.
+    qint64 stop = qMin(start + length, lt);
+    // Not inside a UTF-8 character, nor ending in one the file cut short.
+    const auto *bytes = reinterpret_cast<const uchar *>(m_data.constData());
+    if (stop < size && IsContinuation(m_data[stop]) && !ValidUtf8(bytes + start, stop - start))
         while (stop > start && IsContinuation(m_data[stop]))
             --stop;
+    if (stop == size && !ValidUtf8(bytes + start, stop - start)) {
+        qint64 lead = stop;
+        while (lead > start && stop - lead < 4 && IsContinuation(m_data[lead - 1]))
+            --lead;
+        if (lead > start && bytes[lead - 1] >= 0xC0 && ValidUtf8(bytes + start, lead - 1 - start))
+            stop = lead - 1;
+    }
     return stop;
 }
 
@@ -337,22 +357,6 @@ bool AdifReader::next(AdifRecord &record)
             m_pos = spec.valueStart;
             if (lower != QLatin1String("eoh"))
                 record.fields.append({spec.name, QString()});
-            continue;
-        }
-        if (spec.valueStart + spec.length > size) {
-            // Bytes or characters: a character count may still fit.
-            qint64 counted = 0;
-            const qint64 end = characterEnd(spec.valueStart, spec.length, &counted);
-            if (counted != spec.length || !fitsBoundary(end)) {
-                record.fields.append({spec.name, QString()});
-                record.refusal = QStringLiteral("the length of ") + spec.name +
-                                 QStringLiteral(" runs past the end of the file");
-                m_pos = size;
-                return true;
-            }
-            record.fields.append(
-                {spec.name, decode(spec.valueStart, end - spec.valueStart).trimmed()});
-            m_pos = end;
             continue;
         }
         qint64 end = 0;

@@ -14,7 +14,7 @@ struct AdifField
 };
 
 // One record as read. A record the reader could not take whole carries the
-// reason in `refusal` (no end tag, a length past the end of the file).
+// reason in `refusal` (no end tag, a file cut inside a tag).
 struct AdifRecord
 {
     QList<AdifField> fields;
@@ -73,7 +73,7 @@ private:
     qint64 valueEnd(qint64 start, qint64 length) const;
     QString takeValue(qint64 start, qint64 length, qint64 *end);
     bool fitsBoundary(qint64 end) const;
-    qint64 characterEnd(qint64 start, qint64 characters, qint64 *counted) const;
+    qint64 characterEnd(qint64 start, qint64 characters, qint64 limit, qint64 *counted) const;
     QString decode(qint64 start, qint64 length);
 
     QByteArray m_data;
@@ -86,6 +86,9 @@ private:
     QString m_header;
     QList<AdifField> m_headerFields;
     qint64 m_pos = 0;
+    // The last run of blanks walked after a value ([from, to)).
+    mutable qint64 m_blanksFrom = -1;
+    mutable qint64 m_blanksTo = -1;
 };
 
 // Counts the records the reader finds, refused ones included.

@@ -498,11 +498,17 @@ TEST_F(Prep, TheShippedCtyFileReachesAFreshDataFolderOnly)
     shippedCty.write("Sov Mil Order of Malta:   15:  28:  EU:   41.90:   -12.43:    -1.0:  1A:\r\n"
                      "    1A;\r\n");
     shippedCty.close();
+    // Shipped files are readable to all; the copy is the user's alone.
+    shippedCty.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
     ASSERT_TRUE(run().ok);
     QFile copied(g.DataPath + QStringLiteral("/Databases/cty.dat"));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_TRUE(copied.readAll().startsWith("Sov Mil Order of Malta:"));
     copied.close();
+    EXPECT_EQ(copied.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                      QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
 
     ASSERT_TRUE(QFile::remove(copied.fileName()));
     QFile own(g.DataPath + QStringLiteral("/Databases/CTY.DAT"));

@@ -914,10 +914,21 @@ void LogGrid::refreshPopup()
         item(QStringLiteral("puQSLReceivedOnly"))->setChecked(c.received);
     }
     item(QStringLiteral("pueQSLReceived"))->setEnabled(rows);
-    const QString password = m_g.EQSLParms.contains(QLatin1Char('|'))
-                                 ? m_g.EQSLParms.section(QLatin1Char('|'), 1)
-                                 : m_g.EQSLParms;
-    item(QStringLiteral("pueQSLSend"))->setEnabled(!password.isEmpty() && rows);
+    item(QStringLiteral("pueQSLSend"))->setEnabled(eqslPasswordSet(false) && rows);
+}
+
+bool LogGrid::eqslPasswordSet(bool userNeeded)
+{
+    // Opened once per change of the held account, not at every refresh.
+    if (m_eqslSeen != m_g.EQSLParms || !m_eqslKnown) {
+        m_eqslSeen = m_g.EQSLParms;
+        m_eqslKnown = true;
+        const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
+        const qsizetype bar = eqsl.indexOf(QLatin1Char('|'));
+        m_eqslHasUser = bar >= 0;
+        m_eqslHasPassword = bar >= 0 ? !eqsl.mid(bar + 1).isEmpty() : !eqsl.isEmpty();
+    }
+    return m_eqslHasPassword && (m_eqslHasUser || !userNeeded);
 }
 
 void LogGrid::popupChosen(const QString &name)
@@ -1243,8 +1254,7 @@ void LogGrid::updateCommands()
     set(1029, [this](QAction *a) { a->setChecked(m_g.ContactInProgress); });
     set(1031, [this](QAction *a) {
         a->setChecked(QSLNowMode == 1);
-        const int bar = int(m_g.EQSLParms.indexOf(QLatin1Char('|')));
-        a->setEnabled(bar >= 0 && !m_g.EQSLParms.mid(bar + 1).isEmpty() && m_model->rowCount() > 0);
+        a->setEnabled(eqslPasswordSet(true) && m_model->rowCount() > 0);
     });
     set(1032, [this](QAction *a) {
         a->setChecked(QSLNowMode == 2);

@@ -111,6 +111,8 @@ public:
     // Each column as wide as its caption's sample in the window's font.
     void SetGridColumnWidths();
     void popupChosen(const QString &item);
+    // Whether the eQSL account has a password (and, when asked, a user).
+    bool eqslPasswordSet(bool userNeeded);
     void Execute(int id);
     void updateCommands();
 
@@ -310,7 +312,10 @@ private:
     // The label queues the print server named when the window opened; "" for none.
     QString m_dymoQueue, m_brotherQueue;
     bool m_queuesKnown = false; // the print server has answered
-    bool m_labelRun = false;    // labels are being printed
+    // What the held (sealed) eQSL account was last seen to hold.
+    QString m_eqslSeen;
+    bool m_eqslKnown = false, m_eqslHasUser = false, m_eqslHasPassword = false;
+    bool m_labelRun = false; // labels are being printed
 };
 
 } // namespace velorin

@@ -13,6 +13,9 @@ namespace {
 
 // Words longer than this are never call signs; the look back stops there.
 constexpr int LongestWord = 11;
+// What the pane keeps of a long session: its newest characters, the oldest
+// let go a tenth at a time.
+constexpr int KeptCharacters = 100000;
 
 } // namespace
 
@@ -55,6 +58,12 @@ void ReceivePane::insert(QChar c, const QColor &colour, bool received)
         cursor.insertText(QString(c), m_format);
     if (received && EndsReceivedWord(c))
         testWord();
+    if (const int held = m_pane->document()->characterCount() - 1;
+        held > KeptCharacters + KeptCharacters / 10) {
+        QTextCursor front(m_pane->document());
+        front.setPosition(held - KeptCharacters, QTextCursor::KeepAnchor);
+        front.removeSelectedText();
+    }
     bar->setValue(bottom ? bar->maximum() : saved);
     m_pane->setUpdatesEnabled(true);
 }

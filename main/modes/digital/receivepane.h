@@ -13,7 +13,8 @@ namespace velorin::modes {
 // The receive pane of a modem window: decoded characters appended in the
 // received colour, call signs coloured by the worked-before test when the
 // character after them ends the word, the own transmission's echo in the
-// sent colour. A reader scrolled up is not pulled down by new text.
+// sent colour. A reader scrolled up is not pulled down by new text. The
+// pane keeps the newest 100,000 characters or so of a long session.
 class ReceivePane : public QObject
 {
     Q_OBJECT

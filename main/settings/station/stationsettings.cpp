@@ -751,8 +751,9 @@ void frmOptions::load(const QString &showThisPanel)
     c<QRadioButton>(g.LogStartTimeType == 1 ? "Option23" : "Option24")->setChecked(true);
     c<QLineEdit>("Text20")->setText(QString::number(g.CWTimeoutDelay));
     loadAllLogs();
-    c<QLineEdit>("Text33")->setText(EqslUser(g.EQSLParms));
-    c<QLineEdit>("Text37")->setText(EqslPassword(g.EQSLParms));
+    const QString eqsl = OpenSecret(g, QStringLiteral("EQSLParms"), g.EQSLParms);
+    c<QLineEdit>("Text33")->setText(EqslUser(eqsl));
+    c<QLineEdit>("Text37")->setText(EqslPassword(eqsl));
     c<QRadioButton>(g.LeaveQSOData == 1 ? "Option17" : "Option18")->setChecked(true);
     c<QCheckBox>("Check13")->setChecked(g.ModeUseSpotHint);
     if (g.LicenseClass >= 0 && g.LicenseClass <= 4)
@@ -774,8 +775,9 @@ void frmOptions::load(const QString &showThisPanel)
     c<QLineEdit>("Text201")->setText(stored(QStringLiteral("eMailPassword"), QString()));
     c<QLineEdit>("Text202")->setText(stored(QStringLiteral("eMailPort"), QStringLiteral("465")));
 
-    c<QLineEdit>("Pwd1")->setText(g.QRZPassword);
-    c<QLineEdit>("Pwd2")->setText(g.QRZPassword);
+    const QString qrz = OpenSecret(g, QStringLiteral("QRZPassword"), g.QRZPassword);
+    c<QLineEdit>("Pwd1")->setText(qrz);
+    c<QLineEdit>("Pwd2")->setText(qrz);
 
     for (const char *name : {"Text1", "Text6", "Text7"})
         m_loadedTexts.insert(QLatin1String(name), c<QLineEdit>(name)->text());
@@ -1346,7 +1348,8 @@ bool frmOptions::Apply()
     // 1. Callbook password: the international box wins.
     for (const char *name : {"Pwd1", "Pwd2"})
         if (!c<QLineEdit>(name)->text().isEmpty())
-            g.QRZPassword = c<QLineEdit>(name)->text();
+            g.QRZPassword =
+                SealSecret(g, QStringLiteral("QRZPassword"), c<QLineEdit>(name)->text());
     // 2. RTTY.
     g.RTTYMode = c<QComboBox>("Combo11")->currentText();
     g.RTTYLogMode = c<QComboBox>("Combo12")->currentText();
@@ -1489,7 +1492,7 @@ bool frmOptions::Apply()
     // 27. eQSL.
     const QString eqslUser = c<QLineEdit>("Text33")->text();
     const QString eqslPassword = c<QLineEdit>("Text37")->text();
-    g.EQSLParms = EqslParms(eqslUser, eqslPassword);
+    g.EQSLParms = SealSecret(g, QStringLiteral("EQSLParms"), EqslParms(eqslUser, eqslPassword));
     if (m_links.setEqslParms)
         m_links.setEqslParms(eqslUser, eqslPassword);
     // 28, 29. All Logs and the station in the logbook.

@@ -684,7 +684,10 @@ TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)
         }
         d.accept();
     }
-    EXPECT_EQ(st.g.TelnetURL, stored);
+    // Held sealed, it opens to the same list.
+    EXPECT_NE(st.g.TelnetURL, stored);
+    EXPECT_EQ(OpenSecret(st.g, QStringLiteral("TelnetURL"), st.g.TelnetURL), stored);
+    const QString held = st.g.TelnetURL;
 
     const struct
     {
@@ -708,7 +711,7 @@ TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)
         ASSERT_EQ(st.messages.size(), 1) << r.box;
         EXPECT_TRUE(st.messages[0].contains(QLatin1String(r.message)))
             << st.messages[0].toStdString();
-        EXPECT_EQ(st.g.TelnetURL, stored);
+        EXPECT_EQ(st.g.TelnetURL, held);
     }
 }
 

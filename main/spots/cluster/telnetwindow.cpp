@@ -26,6 +26,7 @@ namespace velorin::cluster {
 namespace {
 
 constexpr qsizetype kDisplayBufferLimit = 10000;
+constexpr qsizetype kLongestLine = 16384; // as the tick's line reading gives up
 constexpr qint64 kKeepAliveAfterMs = 120'000;
 constexpr qint64 kReconnectAfterMs = 130'000;
 
@@ -236,7 +237,8 @@ void Form64::loadSettings()
 
 void Form64::parseNodes()
 {
-    m_nodes = ParseTelnetNodeList(m_g.TelnetURL, m_g.MyCall);
+    m_nodes = ParseTelnetNodeList(OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL),
+                                  m_g.MyCall);
     DebugTrace(QStringLiteral("Telnet parse: ") + m_nodes[0].loginPrompt);
 }
 
@@ -367,6 +369,12 @@ void Form64::telnetData(const QString &response)
     m_lastReceivedMs = m_services.clock();
     m_displayBuffer += response;
     m_lineBuffer += response;
+    // Lines are read once a tick: between two, a line that never ends is
+    // given up once it is longer than any line read.
+    const qsizetype lineEnd = qMax(m_lineBuffer.lastIndexOf(QLatin1Char('\r')),
+                                   m_lineBuffer.lastIndexOf(QLatin1Char('\n')));
+    if (m_lineBuffer.size() - (lineEnd + 1) > kLongestLine)
+        m_lineBuffer.truncate(lineEnd + 1);
     if (!m_g.SpotHold) {
         const QString shown = std::exchange(m_displayBuffer, QString());
         showTelnetText(shown);
@@ -385,7 +393,8 @@ void Form64::showTelnetText(const QString &chunk)
                      : QColor());
     if (!m_checkIn.checkedIn()) {
         // Neither the password nor the received text goes into the trace.
-        DebugTrace(QStringLiteral("Telnet list: ") + TelnetListForTrace(m_g.TelnetURL));
+        DebugTrace(QStringLiteral("Telnet list: ") +
+                   TelnetListForTrace(OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL)));
         const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL);
         DebugTrace(QStringLiteral("Telnet auto checkin: %1; %2; %3; %4")
                        .arg(m_g.TelnetCurrentURL)
@@ -461,7 +470,7 @@ void Form64::tick()
     } else {
         m_age->clear();
     }
-    for (const QString &line : TakeCompleteLines(m_lineBuffer))
+    for (const QString &line : TakeCompleteLines(m_lineBuffer, kLongestLine))
         if (line.startsWith(QLatin1String("DX de")))
             classifyLine(line);
 

@@ -214,7 +214,14 @@ void PassKeyUp(const radio::KeyHandlers &keys, const QKeyEvent &key)
 
 void ShowNodeText(QTextEdit &received, const QString &chunk, bool &pendingCr, const QColor &colour)
 {
-    AppendToPane(received, CleanNodeText(chunk, pendingCr), colour);
+    QString text = CleanNodeText(chunk, pendingCr);
+    // A chunk longer than the pane leaves nothing of it: only its newest
+    // part is laid out, never the whole chunk.
+    if (text.size() >= ReceivedPaneLimit) {
+        received.clear();
+        text = text.right(ReceivedPaneLimit);
+    }
+    AppendToPane(received, text, colour);
     TrimPaneToNewest(received, ReceivedPaneLimit);
 }
 

@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/rowgrid.h"
+#include "main/core/widgets/textpanes.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logoperations.h"
@@ -92,13 +93,34 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
     loadSettings();
 
     if (m_s.intake) {
+        const auto paneOf = [this](SpotIntake::Pane pane) {
+            return pane == SpotIntake::Pane::Web      ? m_webText
+                   : pane == SpotIntake::Pane::Telnet ? m_telnetText
+                                                      : m_tncText;
+        };
         connect(m_s.intake, &SpotIntake::paneChanged, this,
-                [this](SpotIntake::Pane pane, const QString &text) {
-                    QTextEdit *edit = pane == SpotIntake::Pane::Web      ? m_webText
-                                      : pane == SpotIntake::Pane::Telnet ? m_telnetText
-                                                                         : m_tncText;
+                [paneOf](SpotIntake::Pane pane, const QString &text) {
+                    QTextEdit *edit = paneOf(pane);
                     edit->setPlainText(text);
                     edit->moveCursor(QTextCursor::End);
+                });
+        // The packet and telnet panes take each chunk as it comes, once they
+        // show what the intake shows (their design word until text came).
+        const auto follow = [this, paneOf](SpotIntake::Pane pane) {
+            QTextEdit *edit = paneOf(pane);
+            edit->setPlainText(m_s.intake->paneText(pane));
+            edit->moveCursor(QTextCursor::End);
+            m_paneFollows[pane == SpotIntake::Pane::Telnet ? 0 : 1] = true;
+        };
+        for (const SpotIntake::Pane pane : {SpotIntake::Pane::Telnet, SpotIntake::Pane::Packet})
+            if (!m_s.intake->paneText(pane).isEmpty())
+                follow(pane);
+        connect(m_s.intake, &SpotIntake::paneAppended, this,
+                [this, paneOf, follow](SpotIntake::Pane pane, const QString &text, qsizetype size) {
+                    if (!m_paneFollows[pane == SpotIntake::Pane::Telnet ? 0 : 1])
+                        follow(pane);
+                    else
+                        AppendKeepingNewest(*paneOf(pane), text, size);
                 });
         // The caption names a cluster source once its spot lines came.
         connect(m_s.intake, &SpotIntake::sourceSeen, this, [this](SpotIntake::Pane source) {

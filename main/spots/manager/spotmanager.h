@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -450,6 +451,8 @@ private:
     QTextEdit *m_webText = nullptr;
     QTextEdit *m_telnetText = nullptr;
     QTextEdit *m_tncText = nullptr;
+    // The telnet and packet panes show the intake's text and take its chunks.
+    std::array<bool, 2> m_paneFollows{};
     QTextBrowser *m_browser = nullptr;
     dxPanelSpots *m_folders = nullptr;
     dxPanelNotes *m_notes = nullptr;

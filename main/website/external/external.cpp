@@ -92,12 +92,20 @@ bool External::callTooLong(const QString &call)
 {
     // No contact could carry a call longer than the call column: such a
     // text is refused rather than cut, or handed whole to every object.
-    if (m_callSize == 0 || m_callSizeOf != m_g.LogbookPath) {
-        const int size = MainLogTextSize(m_g.LogbookPath, QStringLiteral("call"));
-        m_callSize = size > 0 ? size : DefaultCallSize;
-        m_callSizeOf = m_g.LogbookPath;
+    const int size = columnSize(QStringLiteral("call"));
+    return call.size() > (size > 0 ? size : DefaultCallSize);
+}
+
+int External::columnSize(const QString &column)
+{
+    if (m_columnSizesOf != m_g.LogbookPath) {
+        m_columnSizes.clear();
+        m_columnSizesOf = m_g.LogbookPath;
     }
-    return call.size() > m_callSize;
+    auto it = m_columnSizes.find(column);
+    if (it == m_columnSizes.end())
+        it = m_columnSizes.insert(column, qMax(0, MainLogTextSize(m_g.LogbookPath, column)));
+    return *it;
 }
 
 void External::fail(const QString &text, QDBusError::ErrorType type)
@@ -635,6 +643,12 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
     Q_UNUSED(my_call)
     if (callsign.size() < 3 || callTooLong(callsign))
         return InvalidCall;
+    // A text its column cannot hold is refused, never stored cut.
+    const std::pair<const char *, const QString &> texts[] = {
+        {"his_name", Name}, {"qth", city}, {"state", State}, {"country", country}};
+    for (const auto &[column, text] : texts)
+        if (const int size = columnSize(QLatin1String(column)); size > 0 && text.size() > size)
+            return InvalidTimeDate;
     const auto tx = HzArgumentToUnits(tx_hz);
     const auto rx = HzArgumentToUnits(rx_hz);
     if (!tx || !rx) {

@@ -3,6 +3,7 @@
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusVariant>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -169,6 +170,8 @@ private:
     bool reportFrequency();
     // Longer than the logbook's call column.
     bool callTooLong(const QString &call);
+    // The size of a text column of the logbook's contacts; 0 when unread.
+    int columnSize(const QString &column);
     // The count the statement selects from the logbook; 0 and an error when unread.
     qint32 logbookCount(const QString &sql, const QVariantList &bound);
     // Hz text to the setter in 10 Hz units: 1 taken, 0 while shutting down.
@@ -178,8 +181,8 @@ private:
     std::shared_ptr<const ExternalPorts> m_p;
     bool m_held;
     bool m_live = false;
-    int m_callSize = 0;
-    QString m_callSizeOf; // the logbook m_callSize was read from
+    QHash<QString, int> m_columnSizes; // by column, of the logbook below
+    QString m_columnSizesOf;
     // A program on the bus has called this object: the S-meter reading is
     // broadcast only then (or to a held object), not to nobody every tick.
     bool m_called = false;

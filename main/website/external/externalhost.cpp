@@ -110,6 +110,21 @@ External *ExternalHost::create(const QString &busOwner, const QString &holder)
             busOwner, *m_bus, QDBusServiceWatcher::WatchForUnregistration, object);
         connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
                 [this, object] { release(object); });
+        // The caller may have left before the watcher was armed: the bus
+        // answers in order, so once it says the name still has its owner,
+        // the watcher sees the leaving.
+        QDBusMessage ask = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+        ask << busOwner;
+        auto *check = new QDBusPendingCallWatcher(m_bus->asyncCall(ask), object);
+        connect(check, &QDBusPendingCallWatcher::finished, this,
+                [this, object](QDBusPendingCallWatcher *w) {
+                    w->deleteLater();
+                    const QDBusPendingReply<bool> present = *w;
+                    if (present.isValid() && !present.value())
+                        release(object);
+                });
     }
     updateAlive();
     return object;

@@ -10,6 +10,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QProcess>
@@ -382,7 +383,37 @@ TEST(External, SetLogRecordStoresWhatTheCallerGave)
     EXPECT_EQ(x.SetLogRecord("K1", "", "", "20M", "CW", "", "", "12:00", "2024-01-02", "", "", "",
                              "", ""),
               1000);
-    EXPECT_EQ(f.logRecords, stored);
+    // A name, QTH, state or country longer than its column is refused, not
+    // stored cut; one that just fits is stored whole.
+    const struct
+    {
+        int argument; // 9 name, 10 city, 11 state, 12 country
+        int column;   // the column's size in the logbook
+    } columns[] = {{9, 50}, {10, 100}, {11, 3}, {12, 60}};
+    for (const auto &c : columns) {
+        QStringList a{"K1ABG", "",           "", "20M", "CW", "", "",
+                      "12:00", "2024-01-02", "", "",    "",   "", ""};
+        a[c.argument] = QString(c.column + 1, 'X');
+        const auto call = [&x, &a] {
+            return x.SetLogRecord(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10],
+                                  a[11], a[12], a[13]);
+        };
+        EXPECT_EQ(call(), 1003) << c.argument;
+        a[c.argument] = QString(1000000, 'X');
+        EXPECT_EQ(call(), 1003) << c.argument;
+        EXPECT_EQ(f.logRecords, stored) << c.argument;
+    }
+    EXPECT_EQ(x.SetLogRecord("K1ABG", "", "", "20M", "CW", "", "", "12:00", "2024-01-02",
+                             QString(50, 'N'), QString(100, 'Q'), "NSW", QString(60, 'C'), ""),
+              0);
+    DbConnection c(f.g.LogbookPath);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec("SELECT his_name, qth, state, country FROM MainLog WHERE call = 'K1ABG'") &&
+                q.next());
+    EXPECT_EQ(q.value(0).toString(), QString(50, 'N'));
+    EXPECT_EQ(q.value(1).toString(), QString(100, 'Q'));
+    EXPECT_EQ(q.value(2).toString(), "NSW");
+    EXPECT_EQ(q.value(3).toString(), QString(60, 'C'));
 }
 
 TEST(External, BadArgumentsAreRefused)
@@ -492,6 +523,63 @@ TEST(External, OutsideProgramOnTheBus)
     EXPECT_TRUE(made.contains("/External/1")) << made.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&host] { return host.heldCount() == 0; }, 5000));
     EXPECT_TRUE(f.g.ExternalPresent); // the program's own object lives on
+    c.unregisterService("org.quorvane.Velorin");
+}
+
+// Programs that ask for an object and exit at once, before or after the
+// answer: none of their objects outlives them, so the cap never fills.
+TEST(External, ObjectsOfProgramsThatLeftAtOnceAreFreed)
+{
+    velorin::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.up());
+    QDBusConnection c = QDBusConnection::connectToBus(bus.address(), "external-short");
+    ASSERT_TRUE(c.isConnected());
+    ASSERT_TRUE(c.registerService("org.quorvane.Velorin"));
+    Fixture f;
+    ExternalHost host(f.g, f.ports, &f.timerForExt);
+    ASSERT_TRUE(host.publish(c));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    const int runs = 3 * ExternalHost::MaxObjects;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        QStringList args{"--session", "--dest=org.quorvane.Velorin", "--type=method_call"};
+        if (i % 3 == 2)
+            args << "--print-reply";
+        p.start("dbus-send", args << "/ExternalFactory"
+                                  << "org.quorvane.Velorin.ExternalFactory.Create");
+        ASSERT_TRUE(QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 20000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&host] { return host.heldCount() == 0; }, 10000))
+        << host.heldCount();
+    // The race made certain: the caller has left the bus by the time its
+    // object is made and the watcher armed.
+    QString left;
+    {
+        QDBusConnection gone = QDBusConnection::connectToBus(bus.address(), "external-gone");
+        ASSERT_TRUE(gone.isConnected());
+        left = gone.baseService();
+    }
+    QDBusConnection::disconnectFromBus("external-gone");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !c.interface()->isServiceRegistered(left).value(); }, 10000));
+    ASSERT_NE(host.create(left, "pid 1"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&host] { return host.heldCount() == 0; }, 10000))
+        << host.heldCount();
+    // A later program still gets its object.
+    QDBusConnection client = QDBusConnection::connectToBus(bus.address(), "external-later");
+    QDBusPendingCallWatcher w(client.asyncCall(
+        QDBusMessage::createMethodCall("org.quorvane.Velorin", "/ExternalFactory",
+                                       "org.quorvane.Velorin.ExternalFactory", "Create")));
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isFinished(); }, 20000));
+    EXPECT_EQ(w.reply().type(), QDBusMessage::ReplyMessage)
+        << w.reply().errorMessage().toStdString();
+    EXPECT_EQ(host.heldCount(), 1);
+    const QString name = client.name();
+    client = QDBusConnection(QString());
+    QDBusConnection::disconnectFromBus(name);
     c.unregisterService("org.quorvane.Velorin");
 }
 

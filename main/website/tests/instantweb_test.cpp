@@ -276,6 +276,19 @@ TEST(InstantPages, OutsideMarkupKeepsOnlyTheAllowList)
         {"a < b > c", "", "a &lt; b &gt; c"},
         {"<b>x</i></b>", "</i>", "<b>x</b>"},
         {"<a href=\"x\" onmouseover", "onmouseover", ""},
+        // A void or self-closed element leaves the rest of the page.
+        {"<embed src=x.swf>after <b>b</b>", "embed", "after <b>b</b>"},
+        {"<frame src=x>after", "frame", "after"},
+        {"<svg/>after <b>b</b>", "svg", "after <b>b</b>"},
+        {"<svg/onload=steal() />after", "steal", "after"},
+        {"<svg/onload=steal()>inside", "inside", ""}, // no "/>": open, as a browser reads it
+        {"<math />m", "math", "m"},
+        {"<svg>inside</svg>after", "inside", "after"},
+        {"<script/>steal()</script>ok", "steal", "ok"},
+        // The page keeps its own colours.
+        {"<body text=red link=red bgcolor=black>page", "red", "<body>page</body>"},
+        {"<body bgcolor=black background=images/x.gif>page", "black", "<body>page</body>"},
+        {"<body background=images/x.gif>page", "images", "<body>page</body>"},
     };
     for (const Row &r : rows) {
         const QString out = SafeHtml(QString::fromUtf8(r.in));

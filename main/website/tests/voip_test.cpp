@@ -4,6 +4,7 @@
 #include "main/website/voip/rtpaudio.h"
 #include "main/website/voip/sdpmedia.h"
 #include "main/website/voip/sipagent.h"
+#include "main/website/voip/sipcallers.h"
 #include "main/website/voip/sipcontact.h"
 #include "main/website/voip/voiplink.h"
 #include "testsupport/tempfolder.h"
@@ -145,6 +146,30 @@ TEST(VoipSdp, AnswerKeepsTheOfferedKeys)
             EXPECT_FALSE(a->contains(QString("RTP/AVP %1 %1").arg(got.audioPayload))) << r.media;
         }
     }
+    // What an answer to our offer settles: no law apart from the keys'
+    // payload is no call.
+    const struct
+    {
+        const char *media;
+        int audio, event; // -1, -1 with answered false: refused
+        bool answered;
+    } answers[] = {
+        {"m=audio 5004 RTP/AVP 0 101\r\na=rtpmap:101 telephone-event/8000\r\n", 0, 101, true},
+        {"m=audio 5004 RTP/AVP 8\r\n", 8, -1, true},
+        {"m=audio 5004 RTP/AVP 0\r\na=rtpmap:0 telephone-event/8000\r\n", -1, -1, false},
+        {"m=audio 5004 RTP/AVP 8 0\r\na=rtpmap:0 telephone-event/8000\r\n", 8, 0, true},
+        {"m=audio 5004 RTP/AVP 9\r\n", -1, -1, false},
+        {"", -1, -1, false},
+    };
+    for (const auto &r : answers) {
+        const auto got =
+            ChoiceFromAnswer(ParseSdp(QString("v=0\r\nc=IN IP4 10.0.0.2\r\n") + r.media));
+        ASSERT_EQ(bool(got), r.answered) << r.media;
+        if (got) {
+            EXPECT_EQ(got->audioPayload, r.audio) << r.media;
+            EXPECT_EQ(got->eventPayload, r.event) << r.media;
+        }
+    }
     // IPv6 on the media line wins over the session's.
     const SdpMedia v6 = ParseSdp("c=IN IP4 10.0.0.2\r\nm=audio 4000 RTP/AVP 0\r\nc=IN IP6 ::1\r\n");
     EXPECT_EQ(v6.address, QHostAddress("::1"));
@@ -229,6 +254,29 @@ TEST(Voip, RemoteStationRegistersTwoAbove)
     f.g.pVoIPEnabled = false; // nothing starts; the extension is still worked out
     f.link->startAndRegister("1234", "example.org", "pw");
     EXPECT_EQ(f.link->extension(), "1236");
+    // Only a bounded run of digits is a number to count on; the largest
+    // ones stay far from overflowing.
+    const struct
+    {
+        const char *given, *registered;
+        QStringList peers; // calling us through the registrar
+    } rows[] = {
+        {"999999999999997", "999999999999999", {"999999999999998", "999999999999997"}},
+        {"9223372036854775807", "9223372036854775807", {}},
+        {"-9223372036854775808", "-9223372036854775808", {}},
+        {"+12", "+12", {}},
+        {" 12", " 12", {}},
+        {"1234x", "1234x", {}},
+    };
+    for (const auto &r : rows) {
+        f.link->startAndRegister(r.given, "example.org", "pw");
+        EXPECT_EQ(f.link->extension(), r.registered) << r.given;
+        EXPECT_EQ(OwnPeerExtensions(f.link->extension(), true), r.peers) << r.given;
+    }
+    EXPECT_EQ(ExtensionNumber("000123"), 123);
+    EXPECT_EQ(ExtensionNumber(QString(MaxExtensionDigits + 1, '1')), std::nullopt);
+    EXPECT_EQ(OwnPeerExtensions("999999999999999", false),
+              QStringList({"1000000000000000", "1000000000000001"}));
 }
 
 // The account from the site: an empty domain takes the defaults and asks no
@@ -633,6 +681,36 @@ TEST(Voip, OffersAreAnsweredOnlyAsTheyCanBeCarried)
         EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
         EXPECT_FALSE(f.link->lineBusy());
     }
+}
+
+// A peer that answers with its keys on payload 0 and no audio law: we end
+// the call at once (sipp waits for our BYE) and the operator is told.
+TEST(Voip, AnAnswerWithoutAnAudioLawEndsTheCall)
+{
+    CallFixture f;
+    f.g.pVoIPEnabled = true;
+    f.link->startAndRegister("", "127.0.0.1", "");
+    const quint16 theirs = FreePort();
+    QProcess sipp;
+    sipp.setWorkingDirectory(f.tmp.path());
+    sipp.start("sipp",
+               {"-sf", QStringLiteral(VOIP_TEST_DATA "/sipanswerkeysonzero.xml"), "-i", "127.0.0.1",
+                "-p", QString::number(theirs), "-mp", QString::number(FreePort()), "-m", "1",
+                "-nostdin", "-timeout", "20s", "-trace_err"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, kCallWaitMs));
+    QTest::qWait(300);
+    SipAgent *agent = f.link->agent();
+    QSignalSpy connected(agent, &SipAgent::connected);
+    QSignalSpy failed(agent, &SipAgent::callFailed);
+    ASSERT_TRUE(agent->dial(QString("sip:peer@127.0.0.1:%1").arg(theirs), -1, -1));
+    ASSERT_TRUE(failed.wait(kCallWaitMs)) << sipp.readAllStandardError().toStdString();
+    EXPECT_EQ(failed.first().at(1).toInt(), 488);
+    EXPECT_TRUE(connected.isEmpty());
+    EXPECT_EQ(f.audio()->packetsSent(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
+    EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, kCallWaitMs));
+    EXPECT_FALSE(f.up);
 }
 
 // We call baresip (it answers by itself): audio both ways, its keys, and

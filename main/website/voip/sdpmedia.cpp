@@ -128,11 +128,11 @@ std::optional<QString> SdpAnswer(const SdpMedia &offer, const QHostAddress &host
     return Describe(host, port, {c.audioPayload}, c.eventPayload);
 }
 
-SdpChoice ChoiceFromAnswer(const SdpMedia &answer)
+std::optional<SdpChoice> ChoiceFromAnswer(const SdpMedia &answer)
 {
-    SdpChoice c = Choose(answer);
+    const SdpChoice c = Choose(answer);
     if (c.audioPayload < 0)
-        c.audioPayload = PcmuPayload;
+        return std::nullopt;
     return c;
 }
 

@@ -40,7 +40,8 @@ QString SdpOffer(const QHostAddress &host, quint16 port);
 std::optional<QString> SdpAnswer(const SdpMedia &offer, const QHostAddress &host, quint16 port,
                                  SdpChoice *choice);
 
-// What an answer to our offer settled.
-SdpChoice ChoiceFromAnswer(const SdpMedia &answer);
+// What an answer to our offer settled; none when it names no G.711 law
+// apart from its keys' payload (audio and keys never share a number).
+std::optional<SdpChoice> ChoiceFromAnswer(const SdpMedia &answer);
 
 } // namespace velorin::voip

@@ -32,9 +32,10 @@ struct SipAgent::Native
     bool shutdownDone = false;
     bool regAuthTried = false;
     bool callAuthTried = false;
-    bool hungUp = false;       // the operator ended the call
-    QString offer;             // the caller's session description
-    QHostAddress callerSource; // where the caller's INVITE came from
+    bool hungUp = false;        // the operator ended the call
+    bool answerRefused = false; // the peer's answer shares no audio law with us
+    QString offer;              // the caller's session description
+    QHostAddress callerSource;  // where the caller's INVITE came from
     bool callerTcp = false;
 
     static void callback(nua_event_t event, int status, char const *phrase, nua_t *,
@@ -172,9 +173,12 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
     case nua_i_ack:
         // A caller that offered nothing answers our offer in its ACK.
         if (nh == n.call && n.incoming && agent->m_peerPort == 0) {
-            agent->takeAnswer(Body(sip));
-            if (n.ready)
+            // Not up yet: the call's coming up ends it, as for a refused
+            // answer to our own offer.
+            if (agent->takeAnswer(Body(sip)) && n.ready)
                 agent->startAudio();
+            else if (n.ready)
+                agent->refuseAnswer();
         }
         break;
     case nua_i_state: {
@@ -184,6 +188,10 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
             break;
         if (state == nua_callstate_ready && !n.ready) {
             n.ready = true;
+            if (n.answerRefused) {
+                agent->refuseAnswer();
+                break;
+            }
             agent->startAudio();
             emit agent->connected(agent->m_peer.toString());
         } else if (state == nua_callstate_terminated) {
@@ -195,6 +203,7 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
             n.incoming = false;
             n.callAuthTried = false;
             n.hungUp = false;
+            n.answerRefused = false;
             n.offer.clear();
             nua_handle_destroy(nh);
             DebugTrace(QStringLiteral("Call on line 0 disconnected."));
@@ -430,14 +439,31 @@ void SipAgent::startAudio()
     m_audio->start({m_peer, m_peerPort, signalling}, m_in, m_out, m_audioPayload, m_eventPayload);
 }
 
-void SipAgent::takeAnswer(const QString &sdp)
+bool SipAgent::takeAnswer(const QString &sdp)
 {
     const SdpMedia answer = ParseSdp(sdp);
-    const SdpChoice choice = ChoiceFromAnswer(answer);
+    const std::optional<SdpChoice> choice = ChoiceFromAnswer(answer);
+    m_n->answerRefused = !choice;
+    if (!choice) {
+        // Nothing is sent to, or taken from, a stream no law was agreed for.
+        m_peer.clear();
+        m_peerPort = 0;
+        return false;
+    }
     m_peer = answer.address;
     m_peerPort = answer.port;
-    m_audioPayload = choice.audioPayload;
-    m_eventPayload = choice.eventPayload;
+    m_audioPayload = choice->audioPayload;
+    m_eventPayload = choice->eventPayload;
+    return true;
+}
+
+void SipAgent::refuseAnswer()
+{
+    DebugTrace(QStringLiteral("VoIP call ended: the answer shares no audio law with us."));
+    const bool ours = !m_n->incoming;
+    hangUp();
+    if (ours)
+        emit callFailed(m_dialled, 488, QStringLiteral("Not Acceptable Here"));
 }
 
 bool SipAgent::dial(const QString &target, int inDevice, int outDevice)
@@ -481,6 +507,7 @@ bool SipAgent::dial(const QString &target, int inDevice, int outDevice)
     m_n->incoming = false;
     m_n->callAuthTried = false;
     m_n->hungUp = false;
+    m_n->answerRefused = false;
     m_dialled = target;
     m_peer.clear();
     m_peerPort = 0;

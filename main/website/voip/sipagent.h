@@ -96,7 +96,9 @@ private:
     // The next hop towards a registrar given by name; empty otherwise.
     QString registrarHop() const;
     // The far end's answer to our offer: where its media goes, what it took.
-    void takeAnswer(const QString &sdp);
+    // False when the answer settles no audio law: the call is then ended.
+    bool takeAnswer(const QString &sdp);
+    void refuseAnswer();
     void startAudio();
     friend struct Native;
 

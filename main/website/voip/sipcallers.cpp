@@ -72,12 +72,25 @@ QList<Subnet> ParseAllowedAddresses(const QString &text)
     return list;
 }
 
+std::optional<qint64> ExtensionNumber(const QString &extension)
+{
+    if (extension.isEmpty() || extension.size() > MaxExtensionDigits)
+        return std::nullopt;
+    qint64 n = 0;
+    for (const QChar c : extension) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
 QStringList OwnPeerExtensions(const QString &extension, bool remote)
 {
-    bool number = false;
-    const qint64 n = extension.toLongLong(&number);
+    const std::optional<qint64> number = ExtensionNumber(extension);
     if (!number)
         return {};
+    const qint64 n = *number;
     return remote ? QStringList{QString::number(n - 1), QString::number(n - 2)}
                   : QStringList{QString::number(n + 1), QString::number(n + 2)};
 }

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace velorin::voip {
 
@@ -43,6 +44,12 @@ ListenRoute ListenAddress(const CallerPolicy &policy);
 // Addresses and subnets ("192.168.1.0/24") separated by blanks, commas or
 // semicolons; what does not read is left out.
 QList<Subnet> ParseAllowedAddresses(const QString &text);
+
+// An extension's number: ASCII digits only, at most `MaxExtensionDigits`
+// of them, so the station's sums on it (the pair two away) never overflow;
+// none for anything else.
+constexpr int MaxExtensionDigits = 15;
+std::optional<qint64> ExtensionNumber(const QString &extension);
 
 // The extensions that call this station through its registrar: the phone
 // one above (below on a remote station) and the station at the other end

@@ -156,10 +156,8 @@ void VoipLink::startAndRegister(const QString &extension, const QString &domain,
     m_extension = extension;
     m_domain = domain;
     m_password = password;
-    bool number = false;
-    const qint64 value = extension.toLongLong(&number);
-    if (m_g.bRemote && number)
-        m_extension = QString::number(value + 2);
+    if (const std::optional<qint64> number = ExtensionNumber(extension); m_g.bRemote && number)
+        m_extension = QString::number(*number + 2);
     DebugTrace(QStringLiteral("VoIP likes extension ") + m_extension);
     // Who may call: through the registrar when we register, else the
     // allowed addresses. A registrar given by name is looked up first: we
@@ -349,8 +347,11 @@ void VoipLink::VoIPCallMobile()
 {
     if (!m_g.pVoIPEnabled || m_agent->lineBusy() || !m_agent->running())
         return;
-    const qint64 extension = m_extension.toLongLong();
-    const QString target = QString::number(m_g.bRemote ? extension - 1 : extension + 1);
+    // No number, no neighbour to dial.
+    const std::optional<qint64> extension = ExtensionNumber(m_extension);
+    if (!extension)
+        return;
+    const QString target = QString::number(m_g.bRemote ? *extension - 1 : *extension + 1);
     int in = 0, out = 0;
     devicesFor(m_g.bRemote ? QStringLiteral("A") : m_g.Rig.sRadioLetter, &in, &out);
     dialTarget(target, in, out, true);
@@ -360,7 +361,10 @@ void VoipLink::CallHomeStation()
 {
     if (!m_g.pVoIPEnabled || !m_g.bRemote)
         return;
-    const QString target = QString::number(m_extension.toLongLong() - 2);
+    const std::optional<qint64> extension = ExtensionNumber(m_extension);
+    if (!extension)
+        return;
+    const QString target = QString::number(*extension - 2);
     int in = 0, out = 0;
     devicesFor(QStringLiteral("A"), &in, &out);
     dialTarget(target, in, out, false);

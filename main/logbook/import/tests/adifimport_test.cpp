@@ -168,8 +168,7 @@ TEST(AdifImport, StoresRepairsAndReportsEachRecord)
         {"refused records are named",
          "<call:4>W1AW<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor><call:4>K1AB<band:9>20",
          {{"call", "W1AW"}},
-         {"[HI] QSO 2 K1AB: Record not imported, the length of band runs past the end of the "
-          "file."}},
+         {"[HI] QSO 2 K1AB: Record not imported, the record has no end tag <EOR>."}},
     };
     for (const ImportCase &c : cases) {
         SCOPED_TRACE(c.name);

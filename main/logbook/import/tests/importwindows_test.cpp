@@ -59,8 +59,9 @@ struct Windows : ::testing::Test
         };
     }
 
-    // Runs an ADIF import through the Import window.
-    void importAdif(const QByteArray &bytes, const QString &log)
+    // Runs an ADIF import through the Import window; with checks found it
+    // closes for the Import Editor.
+    void importAdif(const QByteArray &bytes, const QString &log, bool checksFound = true)
     {
         Form26 w(g, entities);
         answer(w);
@@ -75,7 +76,7 @@ struct Windows : ::testing::Test
         QSignalSpy finished(&w, &Form26::importFinished);
         QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
         ASSERT_TRUE(finished.wait(20000));
-        EXPECT_FALSE(w.isVisible()); // closed for the Import Editor
+        EXPECT_NE(w.isVisible(), checksFound); // closed for the Import Editor
     }
 };
 
@@ -98,6 +99,29 @@ TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
     EXPECT_TRUE(
         said.contains("5 checks found.\r\n\r\nDo you wish to close this window and view the "
                       "Import Editor to make corrections?"));
+}
+
+// A length that runs past the end of the file is a wrong length like any
+// other: the value ends at the next tag and every later contact is stored,
+// and the count, the check log and the closing message agree with the file.
+TEST_F(Windows, ALengthPastTheEndOfTheFileLosesNoLaterContact)
+{
+    QByteArray bytes = "<ADIF_VER:5>3.1.0<EOH>\r\n";
+    const int records = 400;
+    for (int i = 0; i < records; ++i) {
+        bytes += "<call:6>K1" + QByteArray::number(1000 + i).right(3) + "X" +
+                 "<qso_date:8>20240115<time_on:4>1230<mode:2>CW";
+        if (i == 57)
+            bytes += "<comment:999999999>far too long";
+        bytes += "<eor>\r\n";
+    }
+    importAdif(bytes, "Portable", false);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Portable'"), records);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE comment = 'far too long'"), 1);
+    ASSERT_FALSE(said.filter("Import complete: 400 records.").isEmpty())
+        << said.join('|').toStdString();
+    EXPECT_TRUE(said.filter("were not imported").isEmpty());
+    EXPECT_TRUE(ReadCheckLogLines(f.checkLog).contains("ADIF File contains 400 log entries."));
 }
 
 TEST_F(Windows, ImportWindowTakesTheStyleQslDefaults)

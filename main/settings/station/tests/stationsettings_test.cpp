@@ -721,7 +721,11 @@ TEST_F(StationSettings, QrzPasswordPromptFillsThePasswordBoxes)
     EXPECT_EQ(find<QLineEdit>(d, "Pwd2")->text(), QStringLiteral("n3w&pw"));
     find<QListWidget>(d, "List2")->item(0)->setSelected(true);
     ASSERT_TRUE(d.Apply());
-    EXPECT_EQ(g.QRZPassword, QStringLiteral("n3w&pw"));
+    // Held sealed where a store seals it; it opens to the new password.
+    if (g.Settings)
+        EXPECT_NE(g.QRZPassword, QStringLiteral("n3w&pw"));
+    EXPECT_EQ(OpenSecret(g, QStringLiteral("QRZPassword"), g.QRZPassword),
+              QStringLiteral("n3w&pw"));
 }
 
 TEST_F(StationSettings, AllLogsCompareWholeNamesAndRefuseAnEmptyChoice)

@@ -9,10 +9,13 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSerialPort>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -24,6 +27,101 @@ void Press(QDialog &d, const char *name)
 }
 
 } // namespace
+
+// A node on 127.0.0.1 that sends a few lines and then one line without end,
+// megabytes long, through the web server to the spot intake and the open
+// window: the window thread answers a ping within 100 ms throughout, the
+// telnet pane never holds more than its limit and shows what the intake
+// shows.
+TEST_F(Form6Test, AnEndlessClusterLineNeitherFreezesTheWindowNorFillsMemory)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::UseScratchHome(home);
+    radio::WebConnector webConnector;
+    ASSERT_TRUE(webConnector.clsWeb()) << "nimbrel did not start";
+    NimbrelProxy &web = *webConnector.clsWeb();
+    web.NimbrelOK();
+    open(servicesWithIntake());
+    spots::SpotIntake &in = intake();
+    qint64 arrived = 0;
+    QObject::connect(&web, &NimbrelProxy::TelnetData, &in, &spots::SpotIntake::TelnetData);
+    QObject::connect(&web, &NimbrelProxy::TelnetDXSpot, &in, &spots::SpotIntake::TelnetDXSpot);
+    QObject::connect(&web, &NimbrelProxy::TelnetData, w,
+                     [&arrived](const QString &chunk) { arrived += chunk.size(); });
+    velorin::testing::TestClusterNode node;
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+    auto *pane = w->findChild<QTextEdit *>(QStringLiteral("TelnetText"));
+    ASSERT_NE(pane, nullptr);
+    // The pane shows the intake's newest text (its line ends as the text
+    // control makes them) and never more characters than the intake holds.
+    const auto shownAlike = [&] {
+        const QString shown = in.paneText(spots::SpotIntake::Pane::Telnet);
+        const QString newest = shown.mid(shown.lastIndexOf(u'\n', shown.size() - 3) + 1);
+        return pane->document()->characterCount() - 1 <= shown.size() &&
+               pane->toPlainText().endsWith(QString(newest).replace(QLatin1String("\r\n"), "\n"));
+    };
+
+    // Lines first: the pane follows the intake chunk by chunk.
+    QByteArray lines;
+    for (int i = 0; lines.size() < 3 * spots::SpotIntake::kPaneLimit; ++i)
+        lines += "DX de W3LPL:     14025.0  JA1ABC       CQ TEST " + QByteArray::number(i) +
+                 "                1200Z\r\n";
+    node.send(lines);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived == lines.size(); }, kWaitMs));
+    EXPECT_LE(in.paneText(spots::SpotIntake::Pane::Telnet).size(), spots::SpotIntake::kPaneLimit);
+    EXPECT_TRUE(shownAlike());
+
+    // Then one line that never ends, sent as fast as the socket takes it,
+    // while a ping measures how late the window thread answers.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.elapsed(), latest = 0;
+    QTimer ping;
+    ping.setInterval(10);
+    QObject::connect(&ping, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        latest = qMax(latest, now - last - ping.interval());
+        last = now;
+    });
+    const qint64 total = qint64(2) << 20;
+    const QByteArray piece(64 * 1024, 'x');
+    qint64 sent = 0;
+    qsizetype panePeak = 0;
+    QTimer feed;
+    feed.setInterval(0);
+    QObject::connect(&feed, &QTimer::timeout, [&] {
+        if (sent < total) {
+            node.send(piece);
+            sent += piece.size();
+        }
+        panePeak = qMax(panePeak, qsizetype(pane->document()->characterCount() - 1));
+    });
+    const qint64 before = arrived;
+    ping.start();
+    feed.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived - before == total; }, 120000))
+        << (arrived - before) << " of " << total;
+    feed.stop();
+    ping.stop();
+    EXPECT_LT(latest, 100) << "the window thread answered " << latest << " ms late";
+    EXPECT_LE(panePeak, spots::SpotIntake::kPaneLimit);
+    const QString shown = in.paneText(spots::SpotIntake::Pane::Telnet);
+    EXPECT_EQ(shown.size(), spots::SpotIntake::kPaneLimit);
+    EXPECT_EQ(shown, QString(spots::SpotIntake::kPaneLimit, u'x'));
+    EXPECT_EQ(pane->toPlainText(), shown);
+    EXPECT_LE(in.partialLine(spots::SpotIntake::Pane::Telnet).size(),
+              spots::SpotIntake::kHeldTextLimit);
+    // The node's next line shows at the pane's end, and a spot after it is
+    // read as a spot.
+    node.send("\r\nDX de W3LPL:     14025.0  OH2BH        CQ                       1201Z\r\n");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return in.paneText(spots::SpotIntake::Pane::Telnet).endsWith("1201Z\r\n"); },
+        kWaitMs));
+    EXPECT_TRUE(shownAlike());
+    web.TelnetClose();
+}
 
 // The Send dialog from the window's command: the telnet node and a packet
 // node on a pty behind a TNC that answers its prompt.
