@@ -140,10 +140,10 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
                      : PellumFolders{environment.dataFolder,
                                      environment.dataFolder + QStringLiteral("/Logs")};
     LoadBeaconTable();
-    // The slot moves every ten seconds: the timer wakes just after each move.
+    // The slot moves every ten seconds: while a window follows the beacons
+    // the timer wakes just after each move.
     d->beaconTimer.setSingleShot(true);
     connect(&d->beaconTimer, &QTimer::timeout, this, &PellumControl::BeaconTimerTick);
-    d->beaconTimer.start(0);
 
     QFile startLog(d->folders.logFolder + QStringLiteral("/Pellumlog.txt"));
     if (startLog.exists())
