@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -73,6 +74,13 @@ struct LoadedFrame
     LoadedFrame()
     {
         velorin::testing::UseProgramHome(home, g);
+        // Neither the first-run radio set-up nor the windows a first start
+        // opens come in over the windows the tests open, as soon as the
+        // servers have answered.
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                         QStringLiteral("True"));
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
+                         QStringLiteral("False"));
         velorin::testing::WireProgramWindow(window, g);
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
         // Programs the frame would start (fldigi) are only noted.
@@ -87,6 +95,20 @@ struct LoadedFrame
         };
         window->load();
         window->show();
+    }
+    ~LoadedFrame()
+    {
+        // The windows of the frame's own go before its globals, or their
+        // timers outlive them.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t != window.get() && t->isVisible())
+                windows << t;
+        for (const QPointer<QWidget> &t : windows)
+            if (t)
+                t->close();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     modes::rtty::Form400 *rtty() const { return modes::rtty::LoadedRttyWindow(window->opener()); }
 };

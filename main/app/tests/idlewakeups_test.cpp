@@ -94,6 +94,9 @@ TEST(IdleWakeUps, AfterEachStartOnlyTheMainTickWakesTheWindowThread)
         SCOPED_TRACE(run);
         auto start = std::make_unique<WiredStart>();
         start->skipExpressSetup();
+        // The main window only: no window of the first start reopens.
+        start->g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
+                                QStringLiteral("False"));
         start->window->load();
         ASSERT_FALSE(start->window->startupFailed()) << start->trace().toStdString();
         ASSERT_TRUE(start->comesReady());
