@@ -100,13 +100,7 @@ struct LoadedFrame
     {
         // The windows of the frame's own go before its globals, or their
         // timers outlive them.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (t != window.get() && t->isVisible())
-                windows << t;
-        for (const QPointer<QWidget> &t : windows)
-            if (t)
-                t->close();
+        velorin::testing::CloseFrameWindows(window.get());
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

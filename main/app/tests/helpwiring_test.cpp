@@ -78,14 +78,7 @@ struct HelpFrame
     ~HelpFrame()
     {
         // Closing one window may take others with it.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (t != window.get() && t->isVisible())
-                windows << t;
-        for (const QPointer<QWidget> &t : windows)
-            if (t)
-                t->close();
-        // Gone before this frame's globals, or their timers outlive them.
+        velorin::testing::CloseFrameWindows(window.get());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void command(int id)

@@ -67,7 +67,10 @@ struct Wired
                                          {"LiveFtpHost", site.ftpHost()},
                                          {"LiveFtpUser", QStringLiteral("anonymous")},
                                          {"VelorinLive", QStringLiteral("True")},
-                                         {"MyCall", QStringLiteral("W1AW")}})
+                                         {"MyCall", QStringLiteral("W1AW")},
+                                         // No first-run windows over the tests' own.
+                                         {"ExpressSetupOff", QStringLiteral("True")},
+                                         {"OpenWindowsOnStart", QStringLiteral("False")}})
             g.Settings->save(QStringLiteral("Settings"), QLatin1String(key), value);
         velorin::testing::WireProgramWindow(window, g);
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
@@ -81,6 +84,15 @@ struct Wired
             boxes << title + QStringLiteral(": ") + text;
             return int(QMessageBox::Ok);
         };
+    }
+
+    ~Wired()
+    {
+        // The windows of the frame's own go before its globals, or their
+        // timers outlive them.
+        velorin::testing::CloseFrameWindows(window.get());
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     bool boxSays(const QString &text) const
