@@ -15,7 +15,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -75,6 +77,17 @@ Fixture &fixture()
     return f;
 }
 
+// The entity of the longest known leading part of a call, 0 for none.
+qint16 LongestKeyEntity(const QHash<QString, qint16> &keys, const QString &call)
+{
+    for (qsizetype n = call.size(); n > 0; --n) {
+        const auto it = keys.constFind(call.left(n));
+        if (it != keys.constEnd())
+            return *it;
+    }
+    return 0;
+}
+
 // Baseline: the longest known leading part of each call found with plain
 // hash-map look-ups of the same keys.
 void BM_HashMapBaseline(benchmark::State &state)
@@ -83,13 +96,7 @@ void BM_HashMapBaseline(benchmark::State &state)
     qint64 found = 0;
     for (auto _ : state) {
         for (const QString &call : f.calls) {
-            for (qsizetype n = call.size(); n > 0; --n) {
-                const auto it = f.keys.constFind(call.left(n));
-                if (it != f.keys.constEnd()) {
-                    found += *it;
-                    break;
-                }
-            }
+            found += LongestKeyEntity(f.keys, call);
         }
     }
     benchmark::DoNotOptimize(found);
@@ -136,6 +143,47 @@ void BM_ControlQuickDXCCNumber(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * f.calls.size());
 }
 BENCHMARK(BM_ControlQuickDXCCNumber)->Unit(benchmark::kMillisecond);
+
+// The same two roads measured in turns of a few hundred calls inside one
+// benchmark, so that a change of the machine's load meets both alike:
+// "ratio" is the baseline's time over the control's (goal: 0.67 or more).
+void BM_ControlAgainstBaselineInTurns(benchmark::State &state)
+{
+    const Fixture &f = fixture();
+    velorin::calldata::PellumControl control(
+        {f.dir.path(), f.dir.filePath(QStringLiteral("program"))});
+    constexpr qsizetype kTurn = 500;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration baseline{}, road{};
+    qint64 found = 0;
+    // The tables load on the first call, outside the count.
+    for (const QString &call : f.calls)
+        found += control.GetQuickDXCCNumber(call).size();
+    for (auto _ : state) {
+        for (qsizetype from = 0; from < f.calls.size(); from += kTurn) {
+            const qsizetype to = std::min(from + kTurn, f.calls.size());
+            const auto t0 = Clock::now();
+            for (qsizetype i = from; i < to; ++i) {
+                const QString &call = f.calls.at(i);
+                found += LongestKeyEntity(f.keys, call);
+            }
+            const auto t1 = Clock::now();
+            for (qsizetype i = from; i < to; ++i)
+                found += control.GetQuickDXCCNumber(f.calls.at(i)).size();
+            road += Clock::now() - t1;
+            baseline += t1 - t0;
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    const double runs = double(state.iterations());
+    state.counters["baseline_ms"] = ms(baseline) / runs;
+    state.counters["control_ms"] = ms(road) / runs;
+    state.counters["ratio"] = ms(road) > 0 ? ms(baseline) / ms(road) : 0;
+}
+BENCHMARK(BM_ControlAgainstBaselineInTurns)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -140,10 +140,10 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
                      : PellumFolders{environment.dataFolder,
                                      environment.dataFolder + QStringLiteral("/Logs")};
     LoadBeaconTable();
-    // The slot moves every ten seconds: the timer wakes just after each move.
+    // The slot moves every ten seconds: while a window follows the beacons
+    // the timer wakes just after each move.
     d->beaconTimer.setSingleShot(true);
     connect(&d->beaconTimer, &QTimer::timeout, this, &PellumControl::BeaconTimerTick);
-    d->beaconTimer.start(0);
 
     QFile startLog(d->folders.logFolder + QStringLiteral("/Pellumlog.txt"));
     if (startLog.exists())
@@ -584,17 +584,32 @@ QString PellumControl::GetQuickMasterPrefix(const QString &callsign)
     return pellumShared().Record.QuickMasterPrefix;
 }
 
+// The decimal text of an entity number; the numbers in use are made once
+// and shared, so the windows' road builds no text per call.
+static QString EntityNumberText(qint16 number)
+{
+    constexpr int kShared = 1024;
+    static const QList<QString> texts = [] {
+        QList<QString> out;
+        out.reserve(kShared);
+        for (int i = 0; i < kShared; ++i)
+            out << QString::number(i);
+        return out;
+    }();
+    return number >= 0 && number < kShared ? texts.at(number) : QString::number(number);
+}
+
 QString PellumControl::GetQuickDXCCNumber(const QString &callsign)
 {
     QuickCheckCall(callsign);
     // An unresolved call stays unresolved: 0 is never turned into the USA.
-    return QString::number(pellumShared().Record.QuickDXCCNumber);
+    return EntityNumberText(pellumShared().Record.QuickDXCCNumber);
 }
 
 QString PellumControl::GetQuickPrefixDXCCNumber(const QString &callsign)
 {
     QuickCheckCall(callsign);
-    return QString::number(pellumShared().Record.PrefixDXCCNumber);
+    return EntityNumberText(pellumShared().Record.PrefixDXCCNumber);
 }
 
 QString PellumControl::GetQuickPrefixCQZone(const QString &callsign)

@@ -306,7 +306,13 @@ signals:
                       const QString &Location, const QString &latitude, const QString &longitude);
     void CallDataOK(bool bStatus);
 
+protected:
+    // The beacon timer wakes only while someone listens to BeaconChange.
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
+    // The base slot of the clock's time; the shared slots follow it.
+    int updateBeaconSlots();
     // A lookup in its parts: the record cleared and the source chosen;
     // the source searched (or the record emptied when there is none); the
     // answer mapped and the distances worked out.

@@ -39,6 +39,9 @@ void WriteDataLog(const QString &text)
 
 QString Slashed(const QString &call)
 {
+    // Most calls hold no backslash: they are shared, not copied.
+    if (!call.contains(QLatin1Char('\\')))
+        return call;
     QString k = call;
     k.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return k;

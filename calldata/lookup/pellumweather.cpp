@@ -6,6 +6,7 @@
 #include "calldata/lookup/pellumshared.h"
 
 #include <QFile>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
 
@@ -25,11 +26,13 @@ qint16 PellumControl::GetBeaconSlots()
 
 qint16 PellumControl::GetBeaconCurrentBaseSlot()
 {
+    updateBeaconSlots();
     return pellumShared().BeaconBaseSlot;
 }
 
 qint16 PellumControl::GetBeaconCurrentSlot()
 {
+    updateBeaconSlots();
     return pellumShared().BeaconCurrentSlot;
 }
 
@@ -44,18 +47,35 @@ QString PellumControl::GetBeaconData(qint16 Slot, qint16 what)
     return BeaconField(Slot > BeaconCount ? Slot - BeaconCount : Slot, what);
 }
 
-void PellumControl::BeaconTimerTick()
+int PellumControl::updateBeaconSlots()
 {
     PellumShared &s = pellumShared();
-    const QTime now = s.Clock().time();
+    const int base = BeaconBaseSlot(s.Clock().time());
+    s.BeaconBaseSlot = qint16(base);
+    s.BeaconCurrentSlot = qint16(BeaconCurrentSlot(base, s.BeaconBandOffset));
+    return base;
+}
+
+void PellumControl::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&PellumControl::BeaconChange) &&
+        !d->beaconTimer.isActive())
+        d->beaconTimer.start(0);
+}
+
+void PellumControl::BeaconTimerTick()
+{
+    // With no window following the beacons the timer sleeps; the slots are
+    // worked out when asked for.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&PellumControl::BeaconChange)))
+        return;
+    const QTime now = pellumShared().Clock().time();
     d->beaconTimer.start(10000 - (now.second() % 10) * 1000 - now.msec() + 20);
-    const int base = BeaconBaseSlot(now);
+    const int base = updateBeaconSlots();
     if (base == d->lastBaseSlot)
         return;
     d->lastBaseSlot = base;
-    s.BeaconBaseSlot = qint16(base);
-    const int current = BeaconCurrentSlot(base, s.BeaconBandOffset);
-    s.BeaconCurrentSlot = qint16(current);
+    const int current = pellumShared().BeaconCurrentSlot;
     if (d->WebStopped)
         return;
     emit BeaconChange(QLatin1Char(' ') + QString::number(current), BeaconField(current, 1),

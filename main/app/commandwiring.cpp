@@ -4,6 +4,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/stationservices.h"
+#include "main/core/currentradio.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
@@ -263,11 +264,16 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
         bool asking = false;
     };
     auto sliceB = std::make_shared<SliceB>();
-    ports.usingSliceB = [services, sliceB]() -> std::optional<bool> {
+    ports.usingSliceB = [services, sliceB, &g]() -> std::optional<bool> {
         TavrixProxy *rig = RigServer(services);
         if (!rig) {
             sliceB->last.reset();
             return std::nullopt;
+        }
+        // Without a radio no slice is in use: the idle station asks nothing.
+        if (!RadioChosen(g.Rig)) {
+            sliceB->last = false;
+            return sliceB->last;
         }
         if (!sliceB->asking) {
             sliceB->asking = true;

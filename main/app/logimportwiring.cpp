@@ -15,6 +15,7 @@
 
 #include "main/logbook/import/pellumentities.h"
 #include "main/logbook/import/zonerepair.h"
+#include "main/logbook/repairmarks.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
@@ -125,27 +126,35 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
 
 namespace {
 
-// The logbooks a repair has mended, by their full paths.
+// The repairs' names. Earlier runs marked a mended logbook by its full path
+// under the same key in the settings; such a mark still counts, and moves
+// into the logbook.
 const QString RepairedLogsKey = QStringLiteral("EntityDatesRepaired");
 const QString ZonesRepairedLogsKey = QStringLiteral("PrefixZonesRepaired");
-
-QStringList RepairedLogs(const Globals &g, const QString &key)
-{
-    return g.Settings ? g.Settings->get(QStringLiteral("Settings"), key)
-                            .split(QLatin1Char('|'), Qt::SkipEmptyParts)
-                      : QStringList();
-}
-
-void MarkRepaired(Globals &g, const QString &key, const QString &logbook)
-{
-    QStringList done = RepairedLogs(g, key);
-    done << logbook;
-    g.Settings->save(QStringLiteral("Settings"), key, done.join(QLatin1Char('|')));
-}
 
 QString LogbookKey(const Globals &g)
 {
     return QDir::cleanPath(QFileInfo(g.LogbookPath).absoluteFilePath());
+}
+
+void MarkRepaired(const QString &repair, const QString &logbook)
+{
+    QString error;
+    if (!MarkLogbookRepairDone(logbook, repair, &error))
+        TraceAlways(QStringLiteral("Repair mark not kept: ") + error);
+}
+
+bool Repaired(const Globals &g, const QString &repair, const QString &logbook)
+{
+    if (LogbookRepairDone(logbook, repair))
+        return true;
+    const QStringList byPath = g.Settings ? g.Settings->get(QStringLiteral("Settings"), repair)
+                                                .split(QLatin1Char('|'), Qt::SkipEmptyParts)
+                                          : QStringList();
+    if (!byPath.contains(logbook))
+        return false;
+    MarkRepaired(repair, logbook);
+    return true;
 }
 
 } // namespace
@@ -154,7 +163,7 @@ void StartEntityDateRepair(StationServices &services, Globals &g)
 {
     StationServices *s = &services;
     const QString logbook = LogbookKey(g);
-    if (!s->Pellum || !g.Settings || RepairedLogs(g, RepairedLogsKey).contains(logbook))
+    if (!s->Pellum || !g.Settings || Repaired(g, RepairedLogsKey, logbook))
         return;
     auto entities = std::make_shared<PellumEntitySource>(s->Pellum, g.BandPlanDb);
     QString error;
@@ -169,8 +178,10 @@ void StartEntityDateRepair(StationServices &services, Globals &g)
         QString error;
     };
     auto *watcher = new QFutureWatcher<Read>(s);
+    // The pass's contacts and caches are gone with the watcher.
+    QObject::connect(watcher, &QObject::destroyed, [] { ReturnFreedMemory(); });
     QObject::connect(
-        watcher, &QFutureWatcher<Read>::finished, s, [s, watcher, entities, ends, logbook, &g] {
+        watcher, &QFutureWatcher<Read>::finished, s, [s, watcher, entities, ends, logbook] {
             watcher->deleteLater();
             const Read read = watcher->result();
             QString error = read.error;
@@ -187,7 +198,7 @@ void StartEntityDateRepair(StationServices &services, Globals &g)
             }
             TraceAlways(QStringLiteral("Entity date repair: ") + QString::number(repaired) +
                         QStringLiteral(" contacts given the entity of their date"));
-            MarkRepaired(g, RepairedLogsKey, logbook);
+            MarkRepaired(RepairedLogsKey, logbook);
         });
     const QList<EndedEntity> ended = ends->ended;
     watcher->setFuture(QtConcurrent::run([logbook, ended] {
@@ -201,8 +212,7 @@ void StartZoneRepair(StationServices &services, Globals &g)
 {
     const QString logbook = LogbookKey(g);
     const QString bandPlan = g.BandPlanDb;
-    if (!g.Settings || bandPlan.isEmpty() ||
-        RepairedLogs(g, ZonesRepairedLogsKey).contains(logbook))
+    if (!g.Settings || bandPlan.isEmpty() || Repaired(g, ZonesRepairedLogsKey, logbook))
         return;
     struct Pass
     {
@@ -210,7 +220,8 @@ void StartZoneRepair(StationServices &services, Globals &g)
         QString error;
     };
     auto *watcher = new QFutureWatcher<Pass>(&services);
-    QObject::connect(watcher, &QFutureWatcher<Pass>::finished, &services, [watcher, logbook, &g] {
+    QObject::connect(watcher, &QObject::destroyed, [] { ReturnFreedMemory(); });
+    QObject::connect(watcher, &QFutureWatcher<Pass>::finished, &services, [watcher, logbook] {
         watcher->deleteLater();
         const Pass pass = watcher->result();
         if (pass.repaired < 0) {
@@ -219,7 +230,7 @@ void StartZoneRepair(StationServices &services, Globals &g)
         }
         TraceAlways(QStringLiteral("Zone repair: ") + QString::number(pass.repaired) +
                     QStringLiteral(" contacts given their prefix's zones"));
-        MarkRepaired(g, ZonesRepairedLogsKey, logbook);
+        MarkRepaired(ZonesRepairedLogsKey, logbook);
     });
     watcher->setFuture(QtConcurrent::run([logbook, bandPlan] {
         Pass p;

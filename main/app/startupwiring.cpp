@@ -364,8 +364,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     h.initTnc = [s, w] {
         const int error = CreateConnector(s->cctTNC);
         if (std::shared_ptr<DunmereProxy> tnc = s->cctTNC->clsTNC()) {
-            QObject::connect(tnc.get(), &DunmereProxy::DunmereOK, s,
-                             [w](bool) { w->tick().s.bTNCOK = true; });
+            QObject::connect(tnc.get(), &DunmereProxy::DunmereOK, s, [w](bool) {
+                w->tick().s.bTNCOK = true;
+                w->tickSoon();
+            });
             tnc->CheckDunmereOK();
         }
         return error;
@@ -378,8 +380,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))
             rig->TavrixOK();
         if (std::shared_ptr<NimbrelProxy> web = WebServer(*s)) {
-            QObject::connect(web.get(), qOverload<bool>(&NimbrelProxy::NimbrelOK), s,
-                             [w](bool) { w->tick().s.bWebOK = true; });
+            QObject::connect(web.get(), qOverload<bool>(&NimbrelProxy::NimbrelOK), s, [w](bool) {
+                w->tick().s.bWebOK = true;
+                w->tickSoon();
+            });
             web->NimbrelOK();
         }
         StartSpotIntake(*s, g);

@@ -803,8 +803,14 @@ void Form23::Timer1_Timer()
         const QString hhmm = now.toString(QStringLiteral("HHmm"));
         if (sNow.isEmpty() && boxText(QStringLiteral("Time_starttext")) != hhmm)
             setStartBoxesToClock();
-        setBoxText(QStringLiteral("Time_Endtext"), hhmm);
-        setBoxText(QStringLiteral("Date_Endtext"), entryDateText(now.date()));
+        // The end boxes change once a minute: setting the same text again
+        // would lay it out and paint it anew on every tick.
+        const std::pair<QString, QString> ends[] = {
+            {QStringLiteral("Time_Endtext"), hhmm},
+            {QStringLiteral("Date_Endtext"), entryDateText(now.date())}};
+        for (const auto &[box, text] : ends)
+            if (boxText(box) != text)
+                setBoxText(box, text);
     }
     showEntryMode();
     // The grid's commands show flags other windows set: they follow on this

@@ -84,6 +84,17 @@ void MainTick::Timer1_Timer()
     }
 }
 
+bool MainTick::startStepWaiting() const
+{
+    if (m_g.ShuttingDown || s.bNoTimer || !s.bWasActivated || m_g.SettingsDialogOpen ||
+        m_g.SpotHold)
+        return false;
+    if (!s.bServersConfirmed)
+        return s.bRigOK && s.bTNCOK && s.bWebOK;
+    return m_g.StationReady && (s.bStartupPending || (s.ReopenPending && m_g.OpenWindowsOnStart &&
+                                                      !m_g.WindowLoadPending));
+}
+
 void MainTick::MainTickBody()
 {
     if (!s.bWasActivated || m_g.SettingsDialogOpen)

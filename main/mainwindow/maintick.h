@@ -100,6 +100,9 @@ public:
 
     // The timer handler.
     void Timer1_Timer();
+    // A step of the start (its completion, the reopening of last run's
+    // windows) can run now: the next tick need not wait for the timer.
+    bool startStepWaiting() const;
 
 private:
     void MainTickBody();

@@ -109,7 +109,18 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(100);
-    connect(m_timer1, &QTimer::timeout, this, [this] { m_tick->Timer1_Timer(); });
+    m_tickSoon = new QTimer(this);
+    m_tickSoon->setSingleShot(true);
+    m_tickSoon->setInterval(0);
+    const auto tick = [this] {
+        m_tickSoon->stop();
+        m_tick->Timer1_Timer();
+        // The start's own steps follow each other without waiting a tick each.
+        if (m_tick->startStepWaiting())
+            tickSoon();
+    };
+    connect(m_timer1, &QTimer::timeout, this, tick);
+    connect(m_tickSoon, &QTimer::timeout, this, tick);
     connect(m_bars, &CommandBars::commandExecuted, this, &MDIForm1::onCommand);
     routeFrameCommands();
     connect(m_status, &MainStatusBar::paneClicked, this, &MDIForm1::StatusBar_PaneClick);
@@ -500,6 +511,14 @@ bool MDIForm1::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate && m_loaded && !m_g.ShuttingDown)
         Form_Activate();
     return QMainWindow::event(e);
+}
+
+void MDIForm1::tickSoon()
+{
+    // Only while the tick runs: not before the first activation, nor once
+    // the shutdown has stopped it.
+    if (m_timer1->isActive())
+        m_tickSoon->start();
 }
 
 void MDIForm1::Form_Activate()

@@ -173,6 +173,10 @@ public:
     CommandBars &commandBars() const { return *m_bars; }
     MainTick &tick() const { return *m_tick; }
     QTimer *Timer1() const { return m_timer1; }
+    // Runs the main tick in the next turn of the event loop, once however
+    // often asked: an answer the start waits for is taken up at once, not
+    // at the next tick.
+    void tickSoon();
     const MainWindowOptions &options() const { return m_options; }
     ReopenFlags &reopenFlags() { return m_reopen; }
 
@@ -235,6 +239,7 @@ private:
     WindowOpener *m_opener = nullptr;
     std::unique_ptr<MainTick> m_tick;
     QTimer *m_timer1 = nullptr;
+    QTimer *m_tickSoon = nullptr;
     QPointer<frmSplash1> m_splash;
     QSystemTrayIcon *m_tray = nullptr;
 

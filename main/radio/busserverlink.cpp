@@ -28,7 +28,12 @@ bool waitForService(QDBusConnection &bus, const QString &service, int timeoutMs)
     QDBusServiceWatcher watcher(service, bus, QDBusServiceWatcher::WatchForRegistration);
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    // A timer that ends with the wait: a single shot would still wake the
+    // idle program when its time came.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(timeoutMs);
     // The name may have come between the first look and the watcher.
     if (serviceRegistered(bus, service))
         return true;

@@ -167,6 +167,7 @@ void RadioControl::cmnTavrix_TavrixOK(bool status)
     m_g.Rig.bServerReady = status;
     if (status && m_rig)
         m_rig->SetDevel(m_g.Devel || m_g.LogTavrix);
+    m_w.tickSoon();
 }
 
 void RadioControl::cmnTavrix_RigCheckEXETimeout()

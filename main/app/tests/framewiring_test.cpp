@@ -45,6 +45,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -76,6 +77,13 @@ struct LoadedFrame
     LoadedFrame()
     {
         velorin::testing::UseProgramHome(home, g);
+        // Neither the first-run radio set-up nor the windows a first start
+        // opens come in over the windows the tests open, as soon as the
+        // servers have answered.
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                         QStringLiteral("True"));
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
+                         QStringLiteral("False"));
         velorin::testing::WireProgramWindow(window, g);
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
         // Programs the frame would start (fldigi) are only noted.
@@ -91,11 +99,12 @@ struct LoadedFrame
         window->load();
         window->show();
     }
-    // A window a test moved outside is no child of the frame: it goes with
-    // the frame here, before the globals it reads do.
     ~LoadedFrame()
     {
-        window->opener().closeAll();
+        // The windows of the frame's own go before its globals, or their
+        // timers outlive them.
+        velorin::testing::CloseFrameWindows(window.get());
+        window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     modes::rtty::Form400 *rtty() const { return modes::rtty::LoadedRttyWindow(window->opener()); }

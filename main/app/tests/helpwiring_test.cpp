@@ -54,6 +54,12 @@ struct HelpFrame
     HelpFrame()
     {
         velorin::testing::UseProgramHome(home, g);
+        // Neither the first-run radio set-up nor the windows a first start
+        // opens come over the windows the tests open and press F1 in.
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                         QStringLiteral("True"));
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
+                         QStringLiteral("False"));
         velorin::testing::WireProgramWindow(window, g);
         programOpen = window->openUrl;
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
@@ -64,18 +70,15 @@ struct HelpFrame
         window->show();
         window->Form_Activate();
         g.HelpIsF1 = true;
+        // The start is over (the servers answered, last run's windows are
+        // back) before a test presses its keys.
+        QTest::qWaitFor([this] { return g.StationReady && !window->tick().startStepWaiting(); },
+                        10000);
     }
     ~HelpFrame()
     {
         // Closing one window may take others with it.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (t != window.get() && t->isVisible())
-                windows << t;
-        for (const QPointer<QWidget> &t : windows)
-            if (t)
-                t->close();
-        // Gone before this frame's globals, or their timers outlive them.
+        velorin::testing::CloseFrameWindows(window.get());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void command(int id)

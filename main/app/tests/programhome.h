@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QUrl>
@@ -53,6 +55,21 @@ inline void NoteWindowOutput(MDIForm1 &window, QStringList &boxes, QList<QUrl> &
         opened << url;
         return true;
     };
+}
+
+// Closes every shown window but the main window and deletes what closing
+// left for later: a frame's windows go before its globals, or their timers
+// outlive them.
+inline void CloseFrameWindows(const QWidget *mainWindow)
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t != mainWindow && t->isVisible())
+            windows << t;
+    for (const QPointer<QWidget> &t : windows)
+        if (t)
+            t->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The main window shown and activated, ticking until the station is ready

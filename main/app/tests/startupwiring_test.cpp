@@ -12,6 +12,7 @@
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
+#include "main/logbook/repairmarks.h"
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/logwindow/entitychoice.h"
@@ -1306,14 +1307,15 @@ TEST(WiredStartup, AnEarlierReleasesDataFolderGetsThePrefixesZones)
     start.services->Pellum->ClearQuickCheckCall();
     EXPECT_EQ(start.services->Pellum->GetQuickPrefixCQZone(QStringLiteral("VA3XYZ")),
               QStringLiteral("04"));
-    // Once for the logbook: the logbook is marked mended.
+    // Once for the logbook: the logbook itself is marked mended, so a copy
+    // elsewhere is not read through again.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return start.g.Settings
-                ->get(QStringLiteral("Settings"), QStringLiteral("PrefixZonesRepaired"))
-                .contains(QStringLiteral("Logbook.db"));
-        },
+        [&] { return LogbookRepairDone(logbook, QStringLiteral("PrefixZonesRepaired")); },
         kWaitMs));
+    const QString moved =
+        start.home.makeFolder(QStringLiteral("moved")) + QStringLiteral("/Renamed.db");
+    ASSERT_TRUE(QFile::copy(logbook, moved));
+    EXPECT_TRUE(LogbookRepairDone(moved, QStringLiteral("PrefixZonesRepaired")));
 }
 
 // The station web site window in the wired program: Nimbrel's live list in

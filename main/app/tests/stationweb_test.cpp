@@ -72,7 +72,10 @@ struct Wired
                                          {"LiveFtpHost", site.ftpHost()},
                                          {"LiveFtpUser", QStringLiteral("anonymous")},
                                          {"VelorinLive", QStringLiteral("True")},
-                                         {"MyCall", QStringLiteral("W1AW")}})
+                                         {"MyCall", QStringLiteral("W1AW")},
+                                         // No first-run windows over the tests' own.
+                                         {"ExpressSetupOff", QStringLiteral("True")},
+                                         {"OpenWindowsOnStart", QStringLiteral("False")}})
             g.Settings->save(QStringLiteral("Settings"), QLatin1String(key), value);
         velorin::testing::WireProgramWindow(window, g);
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
@@ -88,11 +91,12 @@ struct Wired
         };
     }
 
-    // The top-level windows (the recorder meter) are no children of the
-    // frame: they go with it here, before the globals they read do.
     ~Wired()
     {
-        window->opener().closeAll();
+        // The windows of the frame's own go before its globals, or their
+        // timers outlive them.
+        velorin::testing::CloseFrameWindows(window.get());
+        window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
