@@ -392,16 +392,11 @@ void Form70::RefreshAwardGrid()
     const qint32 item = m_award->categoryItemData();
     if (item == CompositeItemData || m_check1->isChecked()) {
         rememberCurrentLink();
-        EntityTableModel *model = m_award->entityModel();
-        // The composite comes back in the order of the last header click
-        // since its build; the order preview keeps its own rows and order.
-        if (!m_check1->isChecked() && model->hasLastHeaderClick() && model->reload()) {
-            model->setHideEmpty(checked("mnuHide0"));
-            model->sortByLastHeaderClick();
-            m_award->showTotals();
-        } else {
-            reselectEntities(m_check1->isChecked());
-        }
+        reselectEntities(m_check1->isChecked());
+        // The composite's rows keep the order of the last header click since
+        // its build; the order preview keeps its own order.
+        if (!m_check1->isChecked())
+            m_award->entityModel()->sortByLastHeaderClick();
         goToCallLink();
         return;
     }

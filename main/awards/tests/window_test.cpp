@@ -879,6 +879,11 @@ TEST(Form70, RefreshKeepsTheCompositeInTheOrderOfTheLastHeaderClick)
     w.f.addLink({70010, w.f.addContact(g)});
     w.f.addLink({70010, w.f.addContact(ja)});
     w.f.addLink({70010, w.f.addContact(Qso{})});
+    Qso ve;
+    ve.call = QStringLiteral("VE3XYZ");
+    ve.dxcc = 1;
+    // Checked, not submitted: built into the composite, left out by its re-selection.
+    w.f.addLink({70010, w.f.addContact(ve), QStringLiteral("Main"), false, {}, true});
     w.open();
     w.form->setActiveAwards(QStringLiteral("1"));
     w.choose(QStringLiteral("Composite (Multiple Awards)"));
@@ -888,11 +893,12 @@ TEST(Form70, RefreshKeepsTheCompositeInTheOrderOfTheLastHeaderClick)
             out << w.model()->entityRow(r).call;
         return out;
     };
-    ASSERT_EQ(calls(), (QStringList{"G4AAA", "JA1ZZZ", "K1ABC"})) << "by prefix after the build";
+    ASSERT_EQ(calls(), (QStringList{"G4AAA", "JA1ZZZ", "K1ABC", "VE3XYZ"}))
+        << "by prefix after the build";
 
     // The first click on Call sorts descending.
     w.grid1()->horizontalHeader()->sectionClicked(EntityTableModel::CallColumn);
-    ASSERT_EQ(calls(), (QStringList{"K1ABC", "JA1ZZZ", "G4AAA"}));
+    ASSERT_EQ(calls(), (QStringList{"VE3XYZ", "K1ABC", "JA1ZZZ", "G4AAA"}));
     w.child<QPushButton>("Command2")->click();
     EXPECT_TRUE(w.waitIdle());
     EXPECT_EQ(calls(), (QStringList{"K1ABC", "JA1ZZZ", "G4AAA"})) << "Refresh re-runs the click";
