@@ -393,6 +393,10 @@ void Form70::RefreshAwardGrid()
     if (item == CompositeItemData || m_check1->isChecked()) {
         rememberCurrentLink();
         reselectEntities(m_check1->isChecked());
+        // The composite's rows keep the order of the last header click since
+        // its build; the order preview keeps its own order.
+        if (!m_check1->isChecked())
+            m_award->entityModel()->sortByLastHeaderClick();
         goToCallLink();
         return;
     }

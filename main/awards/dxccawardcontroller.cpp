@@ -321,6 +321,7 @@ bool DxccAwardController::buildEntityTable(bool composite, bool withCounts,
     if (m_busy)
         return false;
     m_building = true;
+    m_entityModel->forgetLastHeaderClick();
     if (composite) {
         if (m_hooks.chooseCompositeAwards)
             m_hooks.chooseCompositeAwards();

@@ -149,9 +149,19 @@ void EntityTableModel::sortByHeader(int column, bool first)
     beginResetModel();
     m_orderColumn = column;
     m_orderFirst = first;
+    if (column >= 0) {
+        m_lastHeaderColumn = column;
+        m_lastHeaderFirst = first;
+    }
     m_keepOrder = false;
     arrange();
     endResetModel();
+}
+
+void EntityTableModel::sortByLastHeaderClick()
+{
+    if (hasLastHeaderClick())
+        sortByHeader(m_lastHeaderColumn, m_lastHeaderFirst);
 }
 
 void EntityTableModel::clearHeaderOrder()

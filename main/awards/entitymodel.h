@@ -55,6 +55,11 @@ public:
     void clearHeaderOrder();
     int headerOrderColumn() const { return m_orderColumn; }
     bool headerOrderFirst() const { return m_orderFirst; }
+    // The last header click outlives re-selections of the rows until a
+    // build of the table forgets it.
+    bool hasLastHeaderClick() const { return m_lastHeaderColumn >= 0; }
+    void sortByLastHeaderClick();
+    void forgetLastHeaderClick() { m_lastHeaderColumn = -1; }
 
     const EntityRow &entityRow(int row) const { return m_rows[m_order[row]]; }
     // The shown rows in their order.
@@ -113,6 +118,8 @@ private:
     int m_orderColumn = -1;
     bool m_orderFirst = true;
     bool m_keepOrder = false;
+    int m_lastHeaderColumn = -1;
+    bool m_lastHeaderFirst = true;
     bool m_worked = false;
     bool m_tips = true;
     bool m_styles = true;

@@ -866,3 +866,46 @@ TEST(Form70, ApplicationFormsFilledFromTheStationAndTheCounts)
     w.g.LogbookPath = w.f.logbook;
     velorin::globals().TraceFile.reset();
 }
+
+TEST(Form70, RefreshKeepsTheCompositeInTheOrderOfTheLastHeaderClick)
+{
+    WindowFixture w;
+    Qso g;
+    g.call = QStringLiteral("G4AAA");
+    g.dxcc = 223;
+    Qso ja;
+    ja.call = QStringLiteral("JA1ZZZ");
+    ja.dxcc = 339;
+    w.f.addLink({70010, w.f.addContact(g)});
+    w.f.addLink({70010, w.f.addContact(ja)});
+    w.f.addLink({70010, w.f.addContact(Qso{})});
+    Qso ve;
+    ve.call = QStringLiteral("VE3XYZ");
+    ve.dxcc = 1;
+    // Checked, not submitted: built into the composite, left out by its re-selection.
+    w.f.addLink({70010, w.f.addContact(ve), QStringLiteral("Main"), false, {}, true});
+    w.open();
+    w.form->setActiveAwards(QStringLiteral("1"));
+    w.choose(QStringLiteral("Composite (Multiple Awards)"));
+    const auto calls = [&w] {
+        QStringList out;
+        for (int r = 0; r < w.model()->rowCount(); ++r)
+            out << w.model()->entityRow(r).call;
+        return out;
+    };
+    ASSERT_EQ(calls(), (QStringList{"G4AAA", "JA1ZZZ", "K1ABC", "VE3XYZ"}))
+        << "by prefix after the build";
+
+    // The first click on Call sorts descending.
+    w.grid1()->horizontalHeader()->sectionClicked(EntityTableModel::CallColumn);
+    ASSERT_EQ(calls(), (QStringList{"VE3XYZ", "K1ABC", "JA1ZZZ", "G4AAA"}));
+    w.child<QPushButton>("Command2")->click();
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_EQ(calls(), (QStringList{"K1ABC", "JA1ZZZ", "G4AAA"})) << "Refresh re-runs the click";
+
+    // A build forgets the click: the next refresh is in the default order.
+    w.choose(QStringLiteral("Composite (Multiple Awards)"));
+    w.child<QPushButton>("Command2")->click();
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_EQ(calls(), (QStringList{"G4AAA", "JA1ZZZ", "K1ABC"}));
+}
