@@ -7,6 +7,7 @@
 #include "main/core/tracelog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -80,6 +81,18 @@ WindowKind NamedWindowKind(QString opener, QString caption, QString insideForm, 
 WindowOpener::WindowOpener(Globals &g, QMdiArea *mdi, QObject *parent)
     : QObject(parent), m_g(g), m_mdi(mdi)
 {}
+
+WindowOpener::~WindowOpener()
+{
+    const QList<QPointer<QWidget>> loaded = std::exchange(m_loaded, {});
+    for (const QPointer<QWidget> &host : loaded)
+        if (host && !host->parentWidget()) {
+            host->removeEventFilter(this);
+            if (QWidget *content = ContentOf(host))
+                content->removeEventFilter(this);
+            delete host.data();
+        }
+}
 
 void WindowOpener::registerWindow(const WindowKind &kind)
 {
