@@ -81,6 +81,11 @@ WindowOpener::WindowOpener(Globals &g, QMdiArea *mdi, QObject *parent)
     : QObject(parent), m_g(g), m_mdi(mdi)
 {}
 
+WindowOpener::~WindowOpener()
+{
+    destroyOutsideHosts();
+}
+
 void WindowOpener::registerWindow(const WindowKind &kind)
 {
     for (WindowKind &k : m_kinds)
@@ -146,11 +151,16 @@ void WindowOpener::closeAll()
 
 void WindowOpener::destroyOutsideHosts()
 {
+    // Windows outside the frame have no owner but this opener: they go
+    // before the state they read, and without reporting to it on their way.
     const QList<QPointer<QWidget>> loaded = m_loaded;
-    for (const QPointer<QWidget> &w : loaded)
-        if (w && !w->parentWidget()) {
-            m_loaded.removeAll(w);
-            delete w.data();
+    for (const QPointer<QWidget> &host : loaded)
+        if (host && !host->parentWidget()) {
+            m_loaded.removeAll(host);
+            host->removeEventFilter(this);
+            if (QWidget *content = ContentOf(host))
+                content->removeEventFilter(this);
+            delete host.data();
         }
 }
 

@@ -83,6 +83,9 @@ class WindowOpener : public QObject
 
 public:
     WindowOpener(Globals &g, QMdiArea *mdi, QObject *parent = nullptr);
+    // The outside twins have no parent widget: they go with their opener,
+    // before the main window and what they read are gone.
+    ~WindowOpener() override;
 
     void registerWindow(const WindowKind &kind);
     bool isRegistered(const QString &opener) const;

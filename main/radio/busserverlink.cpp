@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QEventLoop>
@@ -22,23 +23,36 @@ bool serviceRegistered(QDBusConnection &bus, const QString &service)
     return bus.interface() && bus.interface()->isServiceRegistered(service).value();
 }
 
-// Waits until `service` appears on the bus or the time runs out.
-bool waitForService(QDBusConnection &bus, const QString &service, int timeoutMs)
+// Waits until `service` appears on the bus (or, with `gone`, leaves it) or
+// the time runs out.
+bool waitForService(QDBusConnection &bus, const QString &service, int timeoutMs, bool gone = false)
 {
-    QDBusServiceWatcher watcher(service, bus, QDBusServiceWatcher::WatchForRegistration);
+    QDBusServiceWatcher watcher(service, bus,
+                                gone ? QDBusServiceWatcher::WatchForUnregistration
+                                     : QDBusServiceWatcher::WatchForRegistration);
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, &QEventLoop::quit);
     // A timer that ends with the wait: a single shot would still wake the
     // idle program when its time came.
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     limit.start(timeoutMs);
-    // The name may have come between the first look and the watcher.
-    if (serviceRegistered(bus, service))
+    // The name may have come (or gone) between the first look and the watcher.
+    if (serviceRegistered(bus, service) != gone)
         return true;
     loop.exec();
-    return serviceRegistered(bus, service);
+    return serviceRegistered(bus, service) != gone;
+}
+
+// A server whose last client has just let go ends: an Attach that reaches
+// it then is never answered.
+bool serverWentAway(const QDBusMessage &reply)
+{
+    const QDBusError::ErrorType type = QDBusError(reply).type();
+    return type == QDBusError::NoReply || type == QDBusError::ServiceUnknown ||
+           type == QDBusError::Disconnected || type == QDBusError::UnknownObject;
 }
 
 } // namespace
@@ -49,26 +63,32 @@ std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec)
     if (!bus.isConnected())
         return ConnectorFailure{CannotCreateServer, spec.service,
                                 QStringLiteral("No session bus: ") + bus.lastError().message()};
-    if (!serviceRegistered(bus, spec.service)) {
-        if (spec.program.isEmpty() || !QFileInfo(spec.program).isExecutable())
-            return ConnectorFailure{CannotCreateServer, spec.service,
-                                    QStringLiteral("The server program was not found.")};
-        if (!QProcess::startDetached(spec.program, {}))
-            return ConnectorFailure{CannotCreateServer, spec.service,
-                                    QStringLiteral("The server program ") + spec.program +
-                                        QStringLiteral(" could not be started.")};
-        if (!waitForService(bus, spec.service, spec.startTimeoutMs))
-            return ConnectorFailure{
-                CannotCreateServer, spec.service,
-                QStringLiteral("The server did not answer within %1 ms.").arg(spec.startTimeoutMs)};
+    for (int attempt = 0;; ++attempt) {
+        if (!serviceRegistered(bus, spec.service)) {
+            if (spec.program.isEmpty() || !QFileInfo(spec.program).isExecutable())
+                return ConnectorFailure{CannotCreateServer, spec.service,
+                                        QStringLiteral("The server program was not found.")};
+            if (!QProcess::startDetached(spec.program, {}))
+                return ConnectorFailure{CannotCreateServer, spec.service,
+                                        QStringLiteral("The server program ") + spec.program +
+                                            QStringLiteral(" could not be started.")};
+            if (!waitForService(bus, spec.service, spec.startTimeoutMs))
+                return ConnectorFailure{CannotCreateServer, spec.service,
+                                        QStringLiteral("The server did not answer within %1 ms.")
+                                            .arg(spec.startTimeoutMs)};
+        }
+        QDBusMessage attach =
+            QDBusMessage::createMethodCall(spec.service, QLatin1String(HostPath),
+                                           QLatin1String(HostInterface), QStringLiteral("Attach"));
+        const QDBusMessage reply = bus.call(attach, QDBus::Block, spec.startTimeoutMs);
+        if (reply.type() != QDBusMessage::ErrorMessage)
+            return std::nullopt;
+        // The one found was ending (its last client had just let go): once
+        // its name is free, a new one is started.
+        if (attempt > 0 || !serverWentAway(reply) ||
+            !waitForService(bus, spec.service, spec.startTimeoutMs, true))
+            return ConnectorFailure{CannotCreateServer, spec.service, reply.errorMessage()};
     }
-    QDBusMessage attach =
-        QDBusMessage::createMethodCall(spec.service, QLatin1String(HostPath),
-                                       QLatin1String(HostInterface), QStringLiteral("Attach"));
-    const QDBusMessage reply = bus.call(attach, QDBus::Block, spec.startTimeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        return ConnectorFailure{CannotCreateServer, spec.service, reply.errorMessage()};
-    return std::nullopt;
 }
 
 void releaseBusServer(const QString &service)

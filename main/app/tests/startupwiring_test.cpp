@@ -83,6 +83,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -91,6 +92,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velorin;
 using velorin::testing::TempFolder;
@@ -1324,9 +1326,20 @@ TEST(WiredStartup, AnEarlierReleasesDataFolderGetsThePrefixesZones)
 // log sync command, and the waiting list's command.
 TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
 {
-    velorin::testing::PrivateBus bus;
-    ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    // A bus of the test's own, unless this process has opened its session
+    // bus already (the whole suite in one process): the program and the
+    // servers it starts must meet on the same bus, and the opened one stays.
+    std::optional<velorin::testing::PrivateBus> bus;
+    const QByteArray sessionAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const auto restoreAddress = qScopeGuard([&] {
+        if (bus)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", sessionAddress);
+    });
+    if (!QDBusConnection(QStringLiteral("qt_default_session_bus")).isConnected()) {
+        bus.emplace();
+        ASSERT_TRUE(bus->up()) << "dbus-daemon did not start";
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus->address().toUtf8());
+    }
     REQUIRE_CLEAN_SESSION_BUS();
     velorin::testing::SitePeer site;
     ASSERT_TRUE(site.up());

@@ -121,6 +121,25 @@ TEST_P(OpenerSide, AWindowClosingItselfClosesItsFrame)
     EXPECT_TRUE(shown->isVisible());
 }
 
+// A window outside the frame reads the program's state on timers of its
+// own: it goes with the main window and never outlives it.
+TEST_P(OpenerSide, AWindowGoesWithTheMainWindowInsideOrOutside)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    f.g.MoveOutside = QString::fromLatin1(GetParam().moveOutside);
+    ASSERT_TRUE(w->OpenMap());
+    QPointer<QWidget> host = w->opener().loadedForm(GetParam().outside ? QStringLiteral("Form84")
+                                                                       : QStringLiteral("Form8"));
+    ASSERT_NE(host, nullptr);
+    QPointer<QWidget> content = host->findChild<QWidget *>(QStringLiteral("TestMap"));
+    ASSERT_NE(content, nullptr);
+    w.reset();
+    EXPECT_TRUE(host.isNull()) << "its frame outlives the main window";
+    EXPECT_TRUE(content.isNull()) << "the window outlives the main window";
+}
+
 // A window that captions itself shows its caption on its frame, inside or
 // outside the main window.
 TEST_P(OpenerSide, AWindowsOwnCaptionShowsOnItsFrame)

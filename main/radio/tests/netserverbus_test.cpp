@@ -80,6 +80,29 @@ TEST(NetServersOnTheBus, ConnectorsShareOneServerAndTheLastReleasesIt)
     EXPECT_TRUE(QFile::exists(logs + QStringLiteral("/tnclog.txt")));
 }
 
+// A window opening just as the last one lets the server go (the server is
+// ending, its name still on the bus) gets a server of its own, no error.
+TEST(NetServersOnTheBus, AServerAskedForAsTheLastClientLetsGoComesUpAgain)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    useScratchHome(home);
+    ASSERT_FALSE(onBus("org.quorvane.Nimbrel"));
+    for (int round = 0; round < 5; ++round) {
+        ConnectorFailure failure;
+        std::shared_ptr<NimbrelProxy> first = NimbrelServerTraits::create(failure);
+        ASSERT_TRUE(first) << failure.description.toStdString();
+        ASSERT_EQ(first->GetVersion().value(), QStringLiteral("0.1.0"));
+        first.reset();
+        std::shared_ptr<NimbrelProxy> next = NimbrelServerTraits::create(failure);
+        ASSERT_TRUE(next) << round << ": " << failure.description.toStdString();
+        EXPECT_EQ(failure.number, 0);
+        EXPECT_EQ(next->GetVersion().value(), QStringLiteral("0.1.0")) << round;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return !onBus("org.quorvane.Nimbrel"); }, 5000));
+}
+
 TEST(ServerProgram, AServerFolderNamedByTheEnvironmentIsTheOnlyPlaceSearched)
 {
     velorin::testing::TempFolder folder;

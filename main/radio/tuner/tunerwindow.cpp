@@ -17,9 +17,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <algorithm>
+#include <utility>
 
 namespace velorin::radio::tuner {
 
@@ -1061,6 +1064,21 @@ void TunerWindow::wheelEvent(QWheelEvent *event)
 {
     wheel(event->angleDelta().y(), event->modifiers() == Qt::ShiftModifier);
     event->accept();
+}
+
+void TunerWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (std::exchange(m_placed, true))
+        return;
+    // A place never kept: centred on the main window's width, 500 twips down.
+    QWidget *h = host();
+    QPoint at = h->pos();
+    if (m_g.TunerLeft == 0)
+        at.setX(std::max(0, (m_g.MainWindowWidth / 15 - h->width()) / 2));
+    if (m_g.TunerTop == 0)
+        at.setY(500 / 15);
+    h->move(at);
 }
 
 void TunerWindow::closeEvent(QCloseEvent *event)

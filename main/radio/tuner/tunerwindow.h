@@ -150,6 +150,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -172,6 +173,7 @@ private:
     Globals &m_g;
     TunerLinks m_links;
     bool m_outside = false;
+    bool m_placed = false;
     QWidget *m_area = nullptr;
 };
 

@@ -370,3 +370,31 @@ TEST_F(TunerFixture, OverlaysLeaveTheScaleShowing)
     EXPECT_GT(covered, plain * 9 / 10);
     EXPECT_LE(covered, plain);
 }
+
+// A place of 0 was never kept: the window opens centred on the main
+// window's width and 500 twips from the top; a kept place stands.
+TEST_F(TunerFixture, AnUnkeptPlaceCentresOnTheMainWindow)
+{
+    struct Case
+    {
+        qint32 left, top;
+        QPoint expected; // x < 0: the left the window was given
+    };
+    g.MainWindowWidth = 1200 * 15;
+    for (const Case &c : {Case{0, 0, {-1, 500 / 15}}, Case{150, 0, {40, 500 / 15}},
+                          Case{0, 300, {-1, 70}}, Case{150, 300, {40, 70}}}) {
+        g.TunerLeft = c.left;
+        g.TunerTop = c.top;
+        open();
+        w->move(40, 70);
+        w->show();
+        const int centred = (1200 - w->width()) / 2;
+        EXPECT_EQ(w->pos(), QPoint(c.expected.x() < 0 ? centred : c.expected.x(), c.expected.y()))
+            << c.left << "," << c.top;
+        // Shown again (restored from the taskbar), it keeps its place.
+        w->move(60, 80);
+        w->hide();
+        w->show();
+        EXPECT_EQ(w->pos(), QPoint(60, 80));
+    }
+}
