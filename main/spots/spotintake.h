@@ -53,8 +53,6 @@ public:
         // SetWebConnectionStatus of the web server and the callsign control.
         std::function<void(bool connected)> setWebConnectionStatus;
         std::function<void(bool hold)> tncHold;
-        // The main window's connection pane: 404 connected, 403 off line, 402 error.
-        std::function<void(int picture)> connectionPicture;
         // Sends AlertMailQueue once the connection test for it has answered.
         std::function<void()> sendAlertMail;
     };
@@ -132,6 +130,9 @@ signals:
     void batchStored(int stored);
     void statusChanged(const QString &text);
     void paneChanged(velorin::spots::SpotIntake::Pane pane, const QString &text);
+    // What the main window's connection pane shows: 404 connected, 403 off
+    // line, 402 a failed request.
+    void connectionPicture(int picture);
 
 private:
     // A turn of the pump once the event that asked for it has returned.
