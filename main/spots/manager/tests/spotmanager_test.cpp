@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStackedWidget>
@@ -796,4 +797,31 @@ TEST_F(Form6Test, TheGridLookOfSpotsSettingsReachesTheOpenWindow)
     g.DXSMSelector = 3;
     f.pumpTick();
     EXPECT_FALSE(grid->verticalHeader()->isVisible());
+}
+
+// The web pane shows its newest page on top: after a long page it still
+// shows its first line, while the telnet pane follows its end.
+TEST_F(Form6Test, TheWebPaneShowsTheNewestPageAtItsTop)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open(servicesWithIntake());
+    f.resize(900, 700);
+    f.show();
+    f.ShowIncomingText(true);
+    auto *web = f.findChild<QTextEdit *>(QStringLiteral("WebText"));
+    auto *telnet = f.findChild<QTextEdit *>(QStringLiteral("TelnetText"));
+    ASSERT_TRUE(web && telnet);
+    QString page = QStringLiteral("NEWEST\n");
+    QString lines;
+    for (int i = 0; i < 200; ++i) {
+        page += QStringLiteral("line %1 of the page\n").arg(i);
+        lines += QStringLiteral("telnet line %1\r").arg(i);
+    }
+    intake().WebData(page);
+    intake().TelnetData(lines);
+    QApplication::processEvents();
+    ASSERT_GT(web->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(web->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(web->textCursor().position(), 0);
+    EXPECT_GT(telnet->verticalScrollBar()->value(), telnet->verticalScrollBar()->maximum() / 2);
 }
