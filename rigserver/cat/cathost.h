@@ -54,6 +54,8 @@ public:
 
     // The software keyer is keying: the poll waits.
     virtual bool sendingSoftwareCW() = 0;
+    // Each poll tick asks an open WinKeyer where its speed knob stands.
+    virtual void askWinKeyerSpeedPot() = 0;
     // A whole byte to a parallel port's data register (the keypad radio).
     virtual bool writeParallelByte(const QString &port, quint8 value) = 0;
 

@@ -1044,6 +1044,8 @@ void RigCatEngine::busyTick(const RigContext &rig)
 
 void RigCatEngine::pollTick()
 {
+    // Busy or not, resting or not.
+    server().askWinKeyerSpeedPot();
     if (m_holdTimer.isActive())
         return;
     TavrixState &s = state();
@@ -1141,12 +1143,10 @@ void RigCatEngine::pollTick()
                 --s.SplitSetCount;
             if (t.splitDelivery == SplitDelivery::PerTickRepeated)
                 ++s.SplitRepeatCount;
+            else
+                applyDualRxRequest();
         } else if (s.DualRxRequest >= 1) {
-            if (s.DualRxRequest == 2 && !s.DualRxOn)
-                fSetDual(QStringLiteral("on"));
-            else if (s.DualRxRequest == 1 && s.DualRxOn)
-                fSetDual(QStringLiteral("off"));
-            s.DualRxRequest = 0;
+            applyDualRxRequest();
         } else if (s.EndSplitPending) {
             s.EndSplitPending = false;
             endSplitFreq();
@@ -1167,6 +1167,19 @@ void RigCatEngine::pollTick()
         s.ModePending = false;
         fSetMode(s.ModeToSend);
     }
+}
+
+// A receiver request: on or off when the radio is not already so.
+void RigCatEngine::applyDualRxRequest()
+{
+    TavrixState &s = state();
+    if (s.DualRxRequest < 1)
+        return;
+    if (s.DualRxRequest == 2 && !s.DualRxOn)
+        fSetDual(QStringLiteral("on"));
+    else if (s.DualRxRequest == 1 && s.DualRxOn)
+        fSetDual(QStringLiteral("off"));
+    s.DualRxRequest = 0;
 }
 
 // The early FT-1000 ROMs are not read back: each tick writes one parked

@@ -149,6 +149,7 @@ private:
     void fSetDual(const QString &onOff);
     void fCopyAtoB();
     void pollTickWithoutQueries();
+    void applyDualRxRequest();
     bool splitUnavailable(const RigContext &rig);
     qint16 fGetSMeter();
     void fGetCWPitch();

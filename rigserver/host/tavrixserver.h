@@ -116,6 +116,7 @@ public:
     void raiseNewCWBuffer(qint32 count) override { Q_EMIT NewCWBuffer(count); }
     void raiseCWDone() override { Q_EMIT CWDone(); }
     bool sendingSoftwareCW() override;
+    void askWinKeyerSpeedPot() override;
     bool writeParallelByte(const QString &port, quint8 value) override;
 
 public Q_SLOTS:

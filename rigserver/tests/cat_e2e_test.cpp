@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include "rigserver/cat/rigcatengine.h"
 #include "rigserver/cat/textcommandport.h"
@@ -396,6 +397,35 @@ TEST_F(CatEndToEnd, ElecraftK3ExchangeReadsSplitAndMode)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return radio.received.contains("KY CQ CQ DE VELORI;"); }, Wait));
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY N TEST;"); }, Wait));
+}
+
+// A split and a second receiver asked for together reach the radio in one
+// poll tick.
+TEST_F(CatEndToEnd, ASplitAndTheSecondReceiverGoOutInOneTick)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(4, "K3 Dual Rx", "38400,N,8,1", frequencies);
+    QTimer &poll = server->hiddenWindow().pollTimer;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (server->state().bRigBusy)
+                return false;
+            poll.stop();
+            return true;
+        },
+        Wait));
+    QTest::qWait(200);
+    ASSERT_FALSE(server->state().bRigBusy);
+    server->SetSplitFreq(1403500, false, false);
+    server->SetRxDual(QStringLiteral("ON"));
+    radio.received.clear();
+    engine().pollTick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("SB1;"); }, Wait))
+        << radio.received.constData();
+    EXPECT_TRUE(radio.received.contains("FB00014035000;")) << radio.received.constData();
+    EXPECT_EQ(server->state().DualRxRequest, 0);
+    EXPECT_TRUE(server->state().DualRxOn);
 }
 
 TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
