@@ -46,6 +46,7 @@ public:
     virtual void raiseRigStatus(const QString &value) = 0;
     virtual void raiseRigStatusAfterInit(bool status) = 0;
     virtual void raiseRigChanged() = 0;
+    virtual void raiseRigMode(const QString &mode) = 0;
     virtual void raiseRigFault(qint16 value) = 0;
     virtual void raiseRigSignalStrength(qint16 value) = 0;
     virtual void raiseCWCharacterSent(const QString &text) = 0;

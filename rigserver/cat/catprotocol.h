@@ -119,7 +119,10 @@ struct CatTraits
     ModeDelivery modeDelivery = ModeDelivery::Pending;
     bool copiesAtoB = false;
     bool reportsModeAsGiven = false; // the mode reported is the one asked for
-    bool routesByPrefix = false;     // replies name their query
+    // The mode read from the radio has no names of its own: the mode last set
+    // or reported stands.
+    bool modeNamedByLastText = false;
+    bool routesByPrefix = false; // replies name their query
 
     bool frequencyReplyHoldsSplit = false; // the frequency reply carries VFO B
     bool unusableFrequencyEndsExchange = false;
@@ -154,6 +157,8 @@ public:
     virtual QByteArray replyTerminator() const { return {}; }
     virtual InitPlan initSequence(const RigContext &rig, bool rigInitDone) const;
     virtual bool identifiesRig(const RigContext &, const QByteArray &) const { return false; }
+    // The trace naming the radio whose identity the start-up answer is tested for.
+    virtual QString identityTrace(const RigContext &) const { return {}; }
 
     // Frequency.
     virtual QByteArray widenFrequencyDigits(const RigContext &, qint32) const { return {}; }

@@ -344,6 +344,8 @@ void RigCatEngine::AfterInitRead0(const QByteArray &reply)
         s.bRigBusy = false;
         break;
     case InitCheck::Identity: {
+        if (const QString found = rig.protocol().identityTrace(rig); !found.isEmpty())
+            trace(found);
         const bool ok = identifiesRig(rig, reply);
         testMessage(ok);
         server().ReportRigFault(ok ? 0 : 1);
@@ -363,12 +365,13 @@ void RigCatEngine::AfterInitRead0(const QByteArray &reply)
         s.bRigBusy = false;
         break;
     case InitCheck::CivOk: {
-        const bool passed = checkIcomStatus(rig, reply, m_bCheckStatus);
+        const bool passed = icomStatusCheck(reply, m_bCheckStatus);
         testMessage(passed);
         if (passed || m_noRigTimeout) {
             server().ReportRigFault(0);
             s.RigInitDone = true;
             if (passed) {
+                trace(QStringLiteral("Sent rig OK, err: "));
                 trace(QStringLiteral("RigOn set to true in AfterInitRead0"));
                 s.RigSerialOn = true;
             }
@@ -563,15 +566,30 @@ void RigCatEngine::callHandler(Job job, const QByteArray &r)
     }
 }
 
+// The CI-V check of a reply, traced: an acknowledgement must be the rig's OK
+// frame; a data reply passes whatever it holds.
+bool RigCatEngine::icomStatusCheck(const QByteArray &reply, bool checkStatus)
+{
+    trace(QStringLiteral("Icom status check: offset=0; checkstatus= ") + boolText(checkStatus) +
+          QStringLiteral("; source=") + m_statusSource);
+    if (!checkStatus) {
+        trace(QStringLiteral("Icom status check (checkstatus = False) read ") + hex(reply));
+        return true;
+    }
+    trace(QStringLiteral("Icom status check read ") + hex(reply));
+    const bool ok = checkIcomStatus(context(), reply, true);
+    trace(QStringLiteral("Icom status check returns ") +
+          (ok ? QStringLiteral("TRUE (OK)") : QStringLiteral("FALSE (not OK)")));
+    return ok;
+}
+
 void RigCatEngine::onAcknowledgement(Job job, const QByteArray &r)
 {
     const RigContext rig = context();
     const CatProtocol &p = rig.protocol();
     const CatTraits &t = p.traits();
     if (t.framing == ReplyFraming::Civ) {
-        const bool ok = checkIcomStatus(rig, r, true);
-        trace(QStringLiteral("Icom status check returns ") +
-              (ok ? QStringLiteral("TRUE (OK)") : QStringLiteral("FALSE (not OK)")));
+        const bool ok = icomStatusCheck(r, true);
         if (!ok) {
             if (job == Job::JobSetFreqAck)
                 trace(QStringLiteral("Icom Set Freq error"));
@@ -597,7 +615,7 @@ void RigCatEngine::onSequenceStep(Job job, const QByteArray &r)
 {
     TavrixState &s = state();
     const RigContext rig = context();
-    if (!r.isEmpty() && onCivBus() && !checkIcomStatus(rig, r, true)) {
+    if (!r.isEmpty() && onCivBus() && !icomStatusCheck(r, true)) {
         trace(QStringLiteral("Icom refused ") + m_statusSource +
               QStringLiteral(", sequence ended"));
         m_sequence.clear();
@@ -684,7 +702,13 @@ void RigCatEngine::reportMode(int code)
     TavrixState &s = state();
     m_rigModeCode = code;
     const RigContext rig = context();
-    const QString name = decodeRigMode(rig, code, s.CWSideband, s.PendingFrequency);
+    QString name;
+    if (!s.RigSerialOn)
+        name = m_lastRigMode; // a rig not (or no longer) marked on keeps its mode
+    else if (rig.protocol().traits().modeNamedByLastText)
+        name = s.CurrentModeText.toLower();
+    else
+        name = decodeRigMode(rig, code, s.CWSideband, s.PendingFrequency);
     if (name.startsWith(QLatin1String("cw")) && !m_lastRigMode.startsWith(QLatin1String("cw")) &&
         !rig.protocol().cwPitchQuery(rig).command.isEmpty())
         m_cwPitchDue = true;
@@ -957,6 +981,16 @@ void RigCatEngine::ParseCWPitchReply(const QByteArray &reply)
 
 // The poll.
 
+// The rig port's handshake and its bytes waiting either way.
+void RigCatEngine::logRigPortCounters()
+{
+    QSerialPort &port = server().rigPort();
+    trace(
+        QStringLiteral("Asking for handshake status returned: %1").arg(int(port.pinoutSignals())));
+    trace(QStringLiteral("Asking outcount returned: %1").arg(port.bytesToWrite()));
+    trace(QStringLiteral("Asking incount returned: %1").arg(port.bytesAvailable()));
+}
+
 // A tick that finds the last request unanswered counts the miss; past the
 // protocol's limit it gives up the way the protocol says.
 void RigCatEngine::busyTick(const RigContext &rig)
@@ -965,6 +999,7 @@ void RigCatEngine::busyTick(const RigContext &rig)
     const CatProtocol &p = rig.protocol();
     const int limit = p.missLimit(rig);
     trace(QStringLiteral("*** Timer *** Busy"));
+    logRigPortCounters();
     ++m_pollMissCount;
     const QByteArray transmitTest = p.transmitTest(rig);
     if (m_pollMissCount == limit && !transmitTest.isEmpty()) {

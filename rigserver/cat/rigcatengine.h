@@ -150,6 +150,8 @@ private:
     void fCopyAtoB();
     void pollTickWithoutQueries();
     void applyDualRxRequest();
+    void logRigPortCounters();
+    bool icomStatusCheck(const QByteArray &reply, bool checkStatus);
     bool splitUnavailable(const RigContext &rig);
     qint16 fGetSMeter();
     void fGetCWPitch();

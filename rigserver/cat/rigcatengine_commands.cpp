@@ -128,11 +128,14 @@ void RigCatEngine::fSetMode(const QString &requested)
     TavrixState &s = state();
     const RigContext rig = context();
     const RadioLink link = rig.protocol().traits().link;
-    if (link == RadioLink::LastWritten)
-        return;
     const QString name = requested.toLower();
+    if (link == RadioLink::LastWritten) {
+        server().raiseRigMode(name);
+        return;
+    }
     if (link == RadioLink::ExchangeFiles) {
         writePegasus(0, name, 0);
+        server().raiseRigMode(name);
         return;
     }
     if (!m_lastRigMode.isEmpty() && name == m_lastRigMode)
@@ -143,8 +146,13 @@ void RigCatEngine::fSetMode(const QString &requested)
     const ModeCommand c = modeCommand(rig, name, m_mode);
     s.CWSideband = m_mode.cwSideband;
     m_commandedMode = c.commandedMode;
-    if (c.writes.isEmpty())
+    for (const QString &note : c.notes)
+        trace(note);
+    if (c.writes.isEmpty()) {
+        if (c.modeError)
+            server().raiseRigMode(name);
         return;
+    }
     if (c.acknowledged)
         setJob(Job::JobDataMode1);
     if (c.replyLength > 0)
@@ -157,6 +165,8 @@ void RigCatEngine::fSetMode(const QString &requested)
         if (civ)
             civPending(n, true, QStringLiteral("Set Mode"));
     }
+    // The mode sent is the rig's mode until the poll reads it back.
+    server().raiseRigMode(name);
 }
 
 QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)

@@ -110,6 +110,7 @@ public:
     void raiseRigStatus(const QString &value) override { Q_EMIT RigStatus(value); }
     void raiseRigStatusAfterInit(bool status) override { Q_EMIT RigStatusAfterInit(status); }
     void raiseRigChanged() override { Q_EMIT RigChanged(); }
+    void raiseRigMode(const QString &mode) override { Q_EMIT RigMode(mode); }
     void raiseRigFault(qint16 value) override { Q_EMIT RigFault(value); }
     void raiseRigSignalStrength(qint16 value) override { Q_EMIT RigSignalStrength(value); }
     void raiseCWCharacterSent(const QString &text) override { Q_EMIT CWCharacterSent(text); }

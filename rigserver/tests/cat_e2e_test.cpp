@@ -70,6 +70,22 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frequencies.isEmpty(); }, Wait));
     }
 
+    // Stops the poll between two exchanges, so that a test runs its ticks.
+    bool stopPollWhenIdle()
+    {
+        QTimer &poll = server->hiddenWindow().pollTimer;
+        const bool idle = QTest::qWaitFor(
+            [&] {
+                if (server->state().bRigBusy)
+                    return false;
+                poll.stop();
+                return true;
+            },
+            Wait);
+        QTest::qWait(200);
+        return idle && !server->state().bRigBusy;
+    }
+
     TempFolder m_folder;
     std::unique_ptr<clsTavrix> server;
     std::unique_ptr<PtyPair> pty;
@@ -267,6 +283,12 @@ TEST_F(CatEndToEnd, ARigThatStopsAnsweringIsReportedAndFollowedAgainWhenItReturn
 
     radio.silent = true;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(faults, qint16(2)); }, Wait));
+    // Each busy tick traces the port's counters; the recovery says so.
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Asking for handshake status returned: ")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Asking outcount returned: 0")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Asking incount returned: 0")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Rig port is open: True")));
     // Silent: the poll goes on asking at its pace, no busier.
     const int asked = int(radio.received.count("FA;"));
     QTest::qWait(1000);
@@ -406,17 +428,7 @@ TEST_F(CatEndToEnd, ASplitAndTheSecondReceiverGoOutInOneTick)
     KenwoodSimulator radio(&far);
     QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
     startRig(4, "K3 Dual Rx", "38400,N,8,1", frequencies);
-    QTimer &poll = server->hiddenWindow().pollTimer;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (server->state().bRigBusy)
-                return false;
-            poll.stop();
-            return true;
-        },
-        Wait));
-    QTest::qWait(200);
-    ASSERT_FALSE(server->state().bRigBusy);
+    ASSERT_TRUE(stopPollWhenIdle());
     server->SetSplitFreq(1403500, false, false);
     server->SetRxDual(QStringLiteral("ON"));
     radio.received.clear();
@@ -426,6 +438,87 @@ TEST_F(CatEndToEnd, ASplitAndTheSecondReceiverGoOutInOneTick)
     EXPECT_TRUE(radio.received.contains("FB00014035000;")) << radio.received.constData();
     EXPECT_EQ(server->state().DualRxRequest, 0);
     EXPECT_TRUE(server->state().DualRxOn);
+}
+
+// A reply that arrives after the rig was marked off decodes no new mode.
+TEST_F(CatEndToEnd, AModeReadAfterTheRigWentOffKeepsTheLastMode)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+    ASSERT_TRUE(stopPollWhenIdle());
+    radio.modeDigit = 3; // CW
+    engine().pollTick();
+    server->state().RigSerialOn = false;
+    modes.clear();
+    radio.received.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.endsWith("IF;"); }, Wait));
+    // The answer to "IF;" has been read when the exchange ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->state().bRigBusy; }, Wait));
+    QTest::qWait(100);
+    EXPECT_FALSE(spyHas(modes, QStringLiteral("cw")));
+    EXPECT_EQ(server->state().ReportedMode, QStringLiteral("usb"));
+}
+
+namespace {
+
+// An FT-900: status flags, the 18-byte frequency block and the meter.
+class Ft900Simulator : public FiveByteSimulator
+{
+public:
+    using FiveByteSimulator::FiveByteSimulator;
+    int modeBits = 1;
+
+private:
+    void answer(const QByteArray &c) override
+    {
+        switch (quint8(c[4])) {
+        case 0xFA:
+            send(QByteArray(quint8(c[3]) == 1 ? 6 : 5, '\0'));
+            break;
+        case 0x10: {
+            // VFO A and B in sixteenths of 10 Hz, big-endian, from byte 2.
+            QByteArray block(18, '\0');
+            const quint32 a = quint32(frequencyHz / 10 * 16);
+            const quint32 b = quint32(vfoBHz / 10 * 16);
+            for (int i = 0; i < 4; ++i) {
+                block[1 + i] = char(a >> (24 - 8 * i));
+                block[10 + i] = char(b >> (24 - 8 * i));
+            }
+            block[6] = char(modeBits);
+            send(block);
+            break;
+        }
+        case 0xF7:
+            send(QByteArray(5, '\0'));
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+} // namespace
+
+// The FT-900's mode bits have no names: it reports the mode last set, never
+// an empty mode.
+TEST_F(CatEndToEnd, TheFt900ReportsTheModeLastSet)
+{
+    Ft900Simulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(1, "FT900", "4800,N,8,2", frequencies);
+    EXPECT_EQ(frequencies.first().at(0).toInt(), 1402500);
+    server->SetMode(QStringLiteral("LSB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("lsb")); }, Wait));
+    radio.frequencyHz = 7012000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 701200); }, Wait));
+    ASSERT_TRUE(pollsGoOn(frequencies, 2));
+    EXPECT_FALSE(spyHas(modes, QString()));
+    EXPECT_EQ(modes.last().at(0).toString(), QStringLiteral("lsb"));
+    EXPECT_EQ(server->state().ReportedMode, QStringLiteral("lsb"));
 }
 
 TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
@@ -438,6 +531,12 @@ TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
     startRig(3, "IC7300", "9600,N,8,1", frequencies);
     EXPECT_TRUE(radio.received.startsWith(QByteArray::fromHex("FEFE94E00F00FD")));
     EXPECT_TRUE(spyHas(faults, qint16(0)));
+    // The start-up answer's CI-V check is in the trace.
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(trace.contains(
+        QStringLiteral("Icom status check: offset=0; checkstatus= True; source=fInitRig")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Icom status check read FE|FE|E0|94|FB|FD|")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Icom status check returns TRUE (OK)")));
     EXPECT_EQ(frequencies.first().at(0).toInt(), 1402500);
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
 
@@ -465,6 +564,28 @@ TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
     radio.echo = false;
     radio.frequencyHz = 7074000;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 707400); }, Wait));
+}
+
+// A filter rule the Icom mode command cannot follow sends nothing, says so
+// in the trace and still reports the mode asked for.
+TEST_F(CatEndToEnd, AnIcomModeWithAnUnknownFilterRuleIsReportedButNotSent)
+{
+    IcomSimulator radio(&far, 0x94);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    server->SetRigAddress(0x94);
+    startRig(3, "IC7300", "9600,N,8,1", frequencies);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+    server->SetBWDefaults(QStringLiteral("522"));
+    modes.clear();
+    radio.received.clear();
+    server->SetMode(QStringLiteral("LSB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("lsb")); }, Wait));
+    EXPECT_FALSE(radio.received.contains(QByteArray::fromHex("FEFE94E006")));
+    EXPECT_EQ(radio.modeByte, 0x01);
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Icom BW Defaults: 522 mode set to: lsb")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Mode error, stemp len=0")));
 }
 
 TEST_F(CatEndToEnd, YaesuFiveByteStartUpPollFollowSetSplitAndPtt)
@@ -511,8 +632,11 @@ TEST_F(CatEndToEnd, EarlyFt1000GetsFrequencyModeAndSplitWrittenBlind)
 
     server->SetFreq(702500);
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 7025000; }, Wait));
+    // The mode sent is reported, as the radio is never read back.
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
     server->SetMode(QStringLiteral("cw"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.modeByte == 0x02; }, Wait));
+    EXPECT_TRUE(spyHas(modes, QStringLiteral("cw")));
     server->SetSplitFreq(703000, false, false);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return radio.split && radio.vfoBHz == 7030000 && !radio.onVfoB; }, Wait));

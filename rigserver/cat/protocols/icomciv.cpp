@@ -148,7 +148,7 @@ public:
                     (transmit ? QStringLiteral("True") : QStringLiteral("False"))};
     }
 
-    void addModeCommand(const RigContext &rig, int i, const QString &, ModeSettings &s,
+    void addModeCommand(const RigContext &rig, int i, const QString &mode, ModeSettings &s,
                         ModeCommand &out) const override
     {
         static const int m[] = {0x00, 0x01, 0x03, 0x07, 0x02, 0x11, 0x05,
@@ -167,6 +167,8 @@ public:
             // SSB and CW take the operator's filter with the mode.
             if (s.bwDefaults.isEmpty())
                 s.bwDefaults = QStringLiteral("122");
+            out.notes << QStringLiteral("Icom BW Defaults: ") + s.bwDefaults +
+                             QStringLiteral(" mode set to: ") + mode;
             const bool ssb = i <= 1;
             bool &sent = ssb ? s.ssbFilterSent : s.cwFilterSent;
             const QChar when = s.bwDefaults.at(0);
@@ -182,6 +184,8 @@ public:
                 payload += char(filter);
             } else if (when != QLatin1Char('1') && when != QLatin1Char('2')) {
                 payload.clear();
+                out.notes << QStringLiteral("Mode error, stemp len=0");
+                out.modeError = true;
             }
         } else if (i <= 10) {
             payload = bytes({m[i], 0x01});

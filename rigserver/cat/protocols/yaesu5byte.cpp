@@ -64,6 +64,7 @@ public:
             t.modeDelivery = ModeDelivery::Paced;
         }
         t.splitResendsMode = radios == C::Ft100 || radios == C::Ft900;
+        t.modeNamedByLastText = radios == C::Ft900;
         t.copiesAtoB = readsStatusFlags() && radios != C::Ft100 && radios != C::Ft920;
     }
 
@@ -118,6 +119,14 @@ public:
             return false;
         }
         return reply.size() >= 4 && reply[3] == expected;
+    }
+
+    QString identityTrace(const RigContext &rig) const override
+    {
+        if (m_radios != C::Ft1000d)
+            return {};
+        return rig.caps().ft990Identity ? QStringLiteral("FT990 found")
+                                        : QStringLiteral("FT1000D found");
     }
 
     QByteArray widenFrequencyDigits(const RigContext &, qint32 frequency) const override
