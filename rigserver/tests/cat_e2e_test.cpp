@@ -500,6 +500,20 @@ private:
     }
 };
 
+// An FT-1000MP that answers its start-up test and reads nothing back.
+class Ft1000mpSimulator : public FiveByteSimulator
+{
+public:
+    using FiveByteSimulator::FiveByteSimulator;
+
+private:
+    void answer(const QByteArray &c) override
+    {
+        if (quint8(c[4]) == 0xFA)
+            send(QByteArray::fromHex("000000030000"));
+    }
+};
+
 } // namespace
 
 // The FT-900's mode bits have no names: it reports the mode last set, never
@@ -586,6 +600,58 @@ TEST_F(CatEndToEnd, AnIcomModeWithAnUnknownFilterRuleIsReportedButNotSent)
     const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
     EXPECT_TRUE(trace.contains(QStringLiteral("Icom BW Defaults: 522 mode set to: lsb")));
     EXPECT_TRUE(trace.contains(QStringLiteral("Mode error, stemp len=0")));
+}
+
+// The FT-1000MP's DSP cut-off goes out in 20 Hz steps.
+TEST_F(CatEndToEnd, TheFt1000mpDspCutOffIsSentIn20HzSteps)
+{
+    Ft1000mpSimulator radio(&far);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    server->setPortNo(pty->rigEnd());
+    server->setPortParams(QStringLiteral("4800,N,8,2"));
+    ASSERT_EQ(server->RigInit(1, QStringLiteral("FT1000mp")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(faults, qint16(0)); }, Wait));
+    radio.received.clear();
+    EXPECT_EQ(server->SetEDSP(200, QStringLiteral("lpf")), 5);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return radio.received.contains(QByteArray::fromHex("0000004275") +
+                                           QByteArray::fromHex("00000A4175"));
+        },
+        Wait))
+        << radio.received.toHex(' ').constData();
+    radio.received.clear();
+    server->SetEDSP(300, QStringLiteral("hpf"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return radio.received.contains(QByteArray::fromHex("0000964175") +
+                                           QByteArray::fromHex("00000F4275"));
+        },
+        Wait))
+        << radio.received.toHex(' ').constData();
+}
+
+// The IC-781 gets the operator's filter with every SSB and CW mode.
+TEST_F(CatEndToEnd, TheIc781GetsItsFilterWithEverySsbMode)
+{
+    IcomSimulator radio(&far, 0x26);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    server->SetRigAddress(0x26);
+    startRig(3, "IC781", "1200,N,8,2", frequencies);
+    // Each mode change carries the filter (BWDefaults "122": SSB filter 2).
+    const QByteArray lsb = QByteArray::fromHex("FEFE26E0060002FD");
+    const QByteArray usb = QByteArray::fromHex("FEFE26E0060102FD");
+    server->SetMode(QStringLiteral("LSB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(lsb); }, Wait))
+        << radio.received.toHex(' ').constData();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server->state().ReportedMode == QLatin1String("lsb"); }, Wait));
+    server->SetMode(QStringLiteral("USB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(usb); }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server->state().ReportedMode == QLatin1String("usb"); }, Wait));
+    server->SetMode(QStringLiteral("LSB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.count(lsb) == 2; }, Wait));
 }
 
 TEST_F(CatEndToEnd, YaesuFiveByteStartUpPollFollowSetSplitAndPtt)

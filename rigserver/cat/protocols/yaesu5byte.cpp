@@ -344,7 +344,9 @@ public:
         // The FT-1000MP's DSP filters.
         if (m_radios != C::Ft1000mp)
             return {};
-        const int pitch = (pitchCode * 3 + 300) / 10;
+        // The pitch in 10 Hz steps and the cut-off in 20 Hz steps, rounded.
+        const int pitch = roundedDivide((pitchCode * 3 + 300) / 10.0);
+        const int cutOff = roundedDivide(bandwidth / 20.0) & 0xFF;
         QList<QByteArray> commands;
         const QString m = mode.toLower();
         if (m == QLatin1String("rtty")) {
@@ -366,11 +368,9 @@ public:
                 commands << bytes({0, 0, 0, 0x42, 0x75}) << bytes({0, 0, 0x96, 0x41, 0x75})
                          << bytes({0, 0, 0, 0x40, 0x75});
             else if (m == QLatin1String("lpf"))
-                commands << bytes({0, 0, 0, 0x42, 0x75})
-                         << bytes({0, 0, bandwidth & 0xFF, 0x41, 0x75});
+                commands << bytes({0, 0, 0, 0x42, 0x75}) << bytes({0, 0, cutOff, 0x41, 0x75});
             else
-                commands << bytes({0, 0, 0x96, 0x41, 0x75})
-                         << bytes({0, 0, bandwidth & 0xFF, 0x42, 0x75});
+                commands << bytes({0, 0, 0x96, 0x41, 0x75}) << bytes({0, 0, cutOff, 0x42, 0x75});
         }
         return commands;
     }
