@@ -139,8 +139,9 @@ struct CatTraits
     AnswerPlan pttAnswer;
     bool pttAnswerEndsBusy = false;
     SplitDelivery splitDelivery = SplitDelivery::Direct;
-    bool splitResendsMode = false;        // the mode goes again before a split set-up
-    const char *badAnswerTrace = nullptr; // an answer without "OK" is traced so
+    bool splitResendsMode = false;           // the mode goes again before a split set-up
+    bool splitModeWithFrequencyOnly = false; // ... also when only VFO B's frequency is set
+    const char *badAnswerTrace = nullptr;    // an answer without "OK" is traced so
 };
 
 // One protocol family: its capabilities, commands, reply parsers and the

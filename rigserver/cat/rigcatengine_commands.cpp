@@ -187,7 +187,8 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
         }
         return 0;
     }
-    if (t.splitResendsMode && !m_commandedMode.isEmpty() && !onlyFrequency)
+    if (t.splitResendsMode && !m_commandedMode.isEmpty() &&
+        (!onlyFrequency || t.splitModeWithFrequencyOnly))
         fSetMode(m_commandedMode);
     if (splitUnavailable(rig))
         return 0;

@@ -421,6 +421,28 @@ TEST_F(CatEndToEnd, ElecraftK3ExchangeReadsSplitAndMode)
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY N TEST;"); }, Wait));
 }
 
+// A Kenwood's VFO B frequency alone still brings the mode last set back to
+// the radio first.
+TEST_F(CatEndToEnd, AKenwoodSplitFrequencyAloneResendsTheModeLastSet)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    radio.modeDigit = 3; // CW on the radio
+    server->SetMode(QStringLiteral("USB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.modeDigit == 2; }, Wait));
+    radio.modeDigit = 3; // the operator turns the radio to CW again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("cw")); }, Wait));
+    radio.received.clear();
+    server->SetSplitFreq(1403500, true, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.vfoBHz == 14035000; }, Wait));
+    const qsizetype mode = radio.received.indexOf("MD2;");
+    EXPECT_GE(mode, 0) << radio.received.constData();
+    EXPECT_LT(mode, radio.received.indexOf("FB00014035000;"));
+    EXPECT_FALSE(radio.received.contains("FR0;"));
+}
+
 // A split and a second receiver asked for together reach the radio in one
 // poll tick.
 TEST_F(CatEndToEnd, ASplitAndTheSecondReceiverGoOutInOneTick)

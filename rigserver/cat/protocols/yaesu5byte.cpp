@@ -63,7 +63,8 @@ public:
             t.parksFrequency = true;
             t.modeDelivery = ModeDelivery::Paced;
         }
-        t.splitResendsMode = radios == C::Ft100 || radios == C::Ft900;
+        t.splitResendsMode = t.splitModeWithFrequencyOnly =
+            radios == C::Ft100 || radios == C::Ft900;
         t.modeNamedByLastText = radios == C::Ft900;
         t.copiesAtoB = readsStatusFlags() && radios != C::Ft100 && radios != C::Ft920;
     }
