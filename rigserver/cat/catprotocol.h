@@ -158,6 +158,8 @@ public:
     virtual QByteArray replyTerminator() const { return {}; }
     virtual InitPlan initSequence(const RigContext &rig, bool rigInitDone) const;
     virtual bool identifiesRig(const RigContext &, const QByteArray &) const { return false; }
+    // The second command of a data mode, sent once the mode command is confirmed.
+    virtual QByteArray dataModeCommand(const RigContext &, const QString &) const { return {}; }
     // The trace naming the radio whose identity the start-up answer is tested for.
     virtual QString identityTrace(const RigContext &) const { return {}; }
 

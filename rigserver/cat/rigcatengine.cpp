@@ -595,6 +595,19 @@ void RigCatEngine::onAcknowledgement(Job job, const QByteArray &r)
                 trace(QStringLiteral("Icom Set Freq error"));
             else if (job == Job::JobPTTAck)
                 trace(QStringLiteral("Icom set PTT failed"));
+            else if (job == Job::JobDataMode1)
+                trace(QStringLiteral("Icom set mode failed"));
+            else if (job == Job::JobDataMode2)
+                trace(QStringLiteral("Icom set lsb-d1 failed."));
+        }
+        if (job == Job::JobDataMode1) {
+            // The mode this confirmation answers, not one read since.
+            const QByteArray data = p.dataModeCommand(rig, m_commandedMode);
+            if (!data.isEmpty()) {
+                setJob(Job::JobDataMode2);
+                const qint32 n = writeBytes(data, QStringLiteral("lsb-d1 mode set"));
+                civPending(n, true, QStringLiteral("lsb-d1 mode set"));
+            }
         }
     } else if (t.pttAnswerEndsBusy && job == Job::JobPTTAck) {
         state().bRigBusy = false;

@@ -226,6 +226,9 @@ QVariant RigCatEngine::endSplitFreq()
     const QList<CatWrite> writes = endSplitCommands(rig);
     qint32 written = 0;
     if (t.link == RadioLink::ExchangeFiles) {
+        // The request file then holds the split-off lines.
+        s.SplitActive = false;
+        server().ReportSplitState(0);
         writePegasus(0, {}, 0);
     } else if (t.splitDelivery == SplitDelivery::Acknowledged) {
         runAcknowledgedSequence(writes, Job::JobEndSplit1);

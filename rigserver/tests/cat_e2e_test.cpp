@@ -653,6 +653,24 @@ TEST_F(CatEndToEnd, TheFt1000mpDspCutOffIsSentIn20HzSteps)
         << radio.received.toHex(' ').constData();
 }
 
+// LSB data 1 on an IC-7800: the mode command, and once it is confirmed the
+// data-mode command.
+TEST_F(CatEndToEnd, AnIcomGetsLsbData1InTwoConfirmedCommands)
+{
+    IcomSimulator radio(&far, 0x6A);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    server->SetRigAddress(0x6A);
+    startRig(3, "IC7800", "9600,N,8,1", frequencies);
+    radio.received.clear();
+    server->SetMode(QStringLiteral("LSB-D1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.dataMode == 1; }, Wait))
+        << radio.received.toHex(' ').constData();
+    const QByteArray mode = QByteArray::fromHex("FEFE6AE00600FD");
+    const QByteArray data = QByteArray::fromHex("FEFE6AE01A060101FD");
+    EXPECT_LT(radio.received.indexOf(mode), radio.received.indexOf(data));
+    EXPECT_EQ(radio.modeByte, 0x00);
+}
+
 // The IC-781 gets the operator's filter with every SSB and CW mode.
 TEST_F(CatEndToEnd, TheIc781GetsItsFilterWithEverySsbMode)
 {
@@ -883,4 +901,19 @@ TEST_F(CatEndToEnd, PegasusBridgeWritesOnlyItsOwnFile)
     QFile state(folder + QStringLiteral("/pegasus.out"));
     ASSERT_TRUE(state.open(QIODevice::ReadOnly));
     EXPECT_EQ(state.readAll(), QByteArray("14.025\nusb\n\n"));
+    // The request names the mode in capitals; split on adds VFO B and the
+    // mode again, split off forgets VFO B.
+    EXPECT_EQ(m_folder.readFile("pegasus.in"), QByteArray("7.025000\r\nUSB\r\n"));
+    server->SetSplitFreq(703000, false, false);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return m_folder.readFile("pegasus.in") ==
+                   QByteArray("7.025000\r\nUSB\r\n7.030000\r\nUSB\r\n");
+        },
+        Wait))
+        << m_folder.readFile("pegasus.in").constData();
+    server->EndSplitFreq();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_folder.readFile("pegasus.in") == QByteArray("7.025000\r\nUSB\r\n"); },
+        Wait));
 }

@@ -387,6 +387,14 @@ public:
 
     bool pendingFrequencyKeepsMode(const RigContext &) const override { return true; }
 
+    QByteArray dataModeCommand(const RigContext &rig, const QString &mode) const override
+    {
+        // LSB data 1: the mode command chose LSB; data mode 1 on, filter 1.
+        if (!newer() || mode != QLatin1String("lsb-d1"))
+            return {};
+        return civ(rig, {0x1A, 0x06, 0x01, 0x01});
+    }
+
     PortLines portLines(const RigContext &rig) const override
     {
         // The Ten-Tec Omni VI+ among the older CI-V radios wants hardware
