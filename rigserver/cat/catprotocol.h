@@ -118,6 +118,7 @@ struct CatTraits
     bool parksFrequency = false; // a frequency always waits for the poll
     ModeDelivery modeDelivery = ModeDelivery::Pending;
     bool copiesAtoB = false;
+    bool tracesDualCount = false;    // the dual-receive write's count goes to the trace
     bool reportsModeAsGiven = false; // the mode reported is the one asked for
     // The mode read from the radio has no names of its own: the mode last set
     // or reported stands.

@@ -998,8 +998,8 @@ void RigCatEngine::ParseCWPitchReply(const QByteArray &reply)
 void RigCatEngine::logRigPortCounters()
 {
     QSerialPort &port = server().rigPort();
-    trace(
-        QStringLiteral("Asking for handshake status returned: %1").arg(int(port.pinoutSignals())));
+    const int lines = port.isOpen() ? int(port.pinoutSignals()) : 0;
+    trace(QStringLiteral("Asking for handshake status returned: %1").arg(lines));
     trace(QStringLiteral("Asking outcount returned: %1").arg(port.bytesToWrite()));
     trace(QStringLiteral("Asking incount returned: %1").arg(port.bytesAvailable()));
 }

@@ -277,6 +277,10 @@ void RigCatEngine::fSetDual(const QString &onOff)
         const qint32 n = writeBytes(w.bytes, w.label);
         if (civ)
             civPending(n, true, QStringLiteral("Set PTT"));
+        if (rig.protocol().traits().tracesDualCount)
+            trace((on ? QStringLiteral("Set Dual on returned ")
+                      : QStringLiteral("Set Dual off returned ")) +
+                  QString::number(n));
     }
 }
 
