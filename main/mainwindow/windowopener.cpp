@@ -1,5 +1,7 @@
 #include "main/mainwindow/windowopener.h"
 
+#include <utility>
+
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/settingkeys.h"
@@ -7,6 +9,7 @@
 #include "main/core/tracelog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -80,6 +83,19 @@ WindowKind NamedWindowKind(QString opener, QString caption, QString insideForm, 
 WindowOpener::WindowOpener(Globals &g, QMdiArea *mdi, QObject *parent)
     : QObject(parent), m_g(g), m_mdi(mdi)
 {}
+
+WindowOpener::~WindowOpener()
+{
+    const QList<QPointer<QWidget>> loaded = std::exchange(m_loaded, {});
+    for (const QPointer<QWidget> &w : loaded) {
+        if (!w || w->parent())
+            continue;
+        w->removeEventFilter(this);
+        for (QObject *child : w->children())
+            child->removeEventFilter(this);
+        delete w.data();
+    }
+}
 
 void WindowOpener::registerWindow(const WindowKind &kind)
 {

@@ -80,6 +80,9 @@ class WindowOpener : public QObject
 
 public:
     WindowOpener(Globals &g, QMdiArea *mdi, QObject *parent = nullptr);
+    // Takes the outside windows it opened with it: nothing else owns them,
+    // and their timers read the program state that goes with the frame.
+    ~WindowOpener() override;
 
     void registerWindow(const WindowKind &kind);
     bool isRegistered(const QString &opener) const;
