@@ -1189,10 +1189,12 @@ void RigCatEngine::pollTick()
             setSplitFreq(s.SplitFrequencyToSet, s.SplitOnlyFreq);
             if (s.SplitSetCount > 0)
                 --s.SplitSetCount;
+            // A waiting second-receiver request goes out on a tick of its
+            // own after the split steps: sent with the first of them it would
+            // make the next build its commands for dual receive, which turns
+            // the split off again.
             if (t.splitDelivery == SplitDelivery::PerTickRepeated)
                 ++s.SplitRepeatCount;
-            else
-                applyDualRxRequest();
         } else if (s.DualRxRequest >= 1) {
             applyDualRxRequest();
         } else if (s.EndSplitPending) {

@@ -443,25 +443,6 @@ TEST_F(CatEndToEnd, AKenwoodSplitFrequencyAloneResendsTheModeLastSet)
     EXPECT_FALSE(radio.received.contains("FR0;"));
 }
 
-// A split and a second receiver asked for together reach the radio in one
-// poll tick.
-TEST_F(CatEndToEnd, ASplitAndTheSecondReceiverGoOutInOneTick)
-{
-    KenwoodSimulator radio(&far);
-    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
-    startRig(4, "K3 Dual Rx", "38400,N,8,1", frequencies);
-    ASSERT_TRUE(stopPollWhenIdle());
-    server->SetSplitFreq(1403500, false, false);
-    server->SetRxDual(QStringLiteral("ON"));
-    radio.received.clear();
-    engine().pollTick();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("SB1;"); }, Wait))
-        << radio.received.constData();
-    EXPECT_TRUE(radio.received.contains("FB00014035000;")) << radio.received.constData();
-    EXPECT_EQ(server->state().DualRxRequest, 0);
-    EXPECT_TRUE(server->state().DualRxOn);
-}
-
 // A reply that arrives after the rig was marked off decodes no new mode.
 TEST_F(CatEndToEnd, AModeReadAfterTheRigWentOffKeepsTheLastMode)
 {
