@@ -20,6 +20,9 @@ StartWebCallbook(const TempFolder &tmp, calldata::PellumControl &pellum)
         return server;
     calldata::ServiceHosts hosts;
     hosts.qrz = server->base();
+    // The weather near a station is asked here too, never on the internet.
+    for (QString *weather : {&hosts.nwsXml, &hosts.noaa, &hosts.iwin, &hosts.wech})
+        *weather = server->base();
     calldata::PellumControl::setServiceHosts(hosts);
     pellum.SetCDSource(QStringLiteral("QRZ SUBSCRIPTION"));
     pellum.SetMyCall(QStringLiteral("N0CALL"));

@@ -18,6 +18,23 @@
 
 namespace velorin {
 
+void ShowWebClusterOffline(MDIForm1 &window, int picture, const QString &text)
+{
+    // The main window's net pane says it first (a failed test names no
+    // picture).
+    if (!text.isNull())
+        window.statusPanes().setPaneText(MainStatusBar::Net, text);
+    if (picture > 0)
+        window.statusPanes().setPanePicture(MainStatusBar::Net, PanePicture(picture));
+    // Shown without waiting: this comes from the server's answer.
+    auto *box =
+        new QMessageBox(QMessageBox::Information, QStringLiteral("Connect Error"),
+                        QStringLiteral("Velorin is not currently connected to the Internet."),
+                        QMessageBox::Ok, &window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
 {
     MDIForm1 *w = &window;
@@ -86,14 +103,8 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     web.defaultPlacementNow = placeAt(8430, 6720);
     web.create = [linked, w, &g]() -> QWidget * {
         auto fs = linked(cluster::Form5::Services{});
-        fs.markOffline = [w](int, const QString &) {
-            // Shown without waiting: this comes from the server's answer.
-            auto *box = new QMessageBox(
-                QMessageBox::Information, QStringLiteral("Connect Error"),
-                QStringLiteral("Velorin is not currently connected to the Internet."),
-                QMessageBox::Ok, w);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->open();
+        fs.markOffline = [w](int picture, const QString &text) {
+            ShowWebClusterOffline(*w, picture, text);
         };
         return new cluster::Form5(g, std::move(fs));
     };

@@ -72,6 +72,7 @@
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/map/mapwindows.h"
 #include "main/spots/rules/ruleengine.h"
+#include "main/spots/spotintake.h"
 #include "main/spots/tracker/trackerwindows.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
@@ -386,7 +387,14 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             });
             web->NimbrelOK();
         }
+        const bool intakeRunning = s->spotIntake != nullptr;
         StartSpotIntake(*s, g);
+        // The web requests of the spot intake show on the connection pane.
+        if (!intakeRunning && s->spotIntake)
+            QObject::connect(
+                s->spotIntake.get(), &spots::SpotIntake::connectionPicture, w, [w](int picture) {
+                    w->statusPanes().setPanePicture(MainStatusBar::Net, PanePicture(picture));
+                });
         StartEntityDateRepair(*s, g);
         StartZoneRepair(*s, g);
     };

@@ -1,5 +1,7 @@
 #include "main/mainwindow/windowopener.h"
 
+#include <utility>
+
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/settingkeys.h"
@@ -7,6 +9,7 @@
 #include "main/core/tracelog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -617,7 +617,7 @@ void SpotsSettingsDialog::accept()
                       m_echo[size_t(k)]->isChecked());
     m_g.LogAddLocalSpot =
         (m_addLocalSpot->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")) + m_note->text();
-    m_g.DXSMSelector = qint16((m_arrow->isChecked() ? 10 : 0) + (m_solid->isChecked() ? 3 : 2));
+    m_g.DXSMSelector = qint16((m_arrow->isChecked() ? 10 : 0) + (m_solid->isChecked() ? 3 : 7));
     qint16 destination = 0;
     for (int i = 0; i < 7; ++i)
         if (m_destination[size_t(i)]->isChecked())

@@ -179,19 +179,27 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
     const QString webdate = LocalSpotDate(g.UtcDay, g.UtcMonth);
     if (on(ToStationService) && services.pellum && services.postMessage && active()) {
         const QString band = BandFromFrequency(OwnSpotFrequency(entry.frequencyText)).band;
-        // The spot goes once the callbook has answered for the call; nothing
-        // waits for a callbook on the web meanwhile.
+        // The spot goes once the callbook and then the weather near the
+        // station have answered for the call; nothing waits for either on
+        // the web meanwhile.
         QPointer<calldata::PellumControl> pellum(services.pellum);
         const QString site = QStringLiteral("https://") + g.StationSiteHost +
                              QStringLiteral("/programs/spot_in.php?spot=");
+        const QString dxu = entry.call.toUpper();
         services.pellum->LookupLater(
-            entry.call.toUpper(), true,
-            [pellum, &g, entry, band, hhmm, webdate, site, post = services.postMessage] {
+            dxu, true,
+            [pellum, &g, dxu, entry, band, hhmm, webdate, site, post = services.postMessage] {
                 if (!pellum)
                     return;
-                const QString xml =
-                    SpotXml(CollectSpotXmlValues(entry, band, hhmm, webdate, g, *pellum));
-                post(site + EncodeSpotXml(xml), QString());
+                pellum->SetWeatherSourceSite(g.WeatherSource);
+                pellum->GetWeatherLater(
+                    dxu, [pellum, &g, entry, band, hhmm, webdate, site, post](qint16) {
+                        if (!pellum)
+                            return;
+                        const QString xml =
+                            SpotXml(CollectSpotXmlValues(entry, band, hhmm, webdate, g, *pellum));
+                        post(site + EncodeSpotXml(xml), QString());
+                    });
             });
     }
     if (on(ToLocalList)) {

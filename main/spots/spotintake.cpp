@@ -282,10 +282,7 @@ void SpotIntake::WebResponse(short status)
 {
     if (m_g.ShuttingDown)
         return;
-    auto picture = [this](int p) {
-        if (m_hooks.connectionPicture)
-            m_hooks.connectionPicture(p);
-    };
+    auto picture = [this](int p) { emit connectionPicture(p); };
     auto online = [this](bool on) {
         if (m_hooks.setWebConnectionStatus)
             m_hooks.setWebConnectionStatus(on);
@@ -513,8 +510,7 @@ void SpotIntake::startWebRequests()
             if (!m_g.IgnoreInternetErrors) {
                 m_g.WebOnline = false;
                 m_g.InternetOffline = true;
-                if (m_hooks.connectionPicture)
-                    m_hooks.connectionPicture(403);
+                emit connectionPicture(403);
                 if (m_hooks.setWebConnectionStatus)
                     m_hooks.setWebConnectionStatus(false);
             }

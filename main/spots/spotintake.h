@@ -53,8 +53,6 @@ public:
         // SetWebConnectionStatus of the web server and the callsign control.
         std::function<void(bool connected)> setWebConnectionStatus;
         std::function<void(bool hold)> tncHold;
-        // The main window's connection pane: 404 connected, 403 off line, 402 error.
-        std::function<void(int picture)> connectionPicture;
         // Sends AlertMailQueue once the connection test for it has answered.
         std::function<void()> sendAlertMail;
     };
@@ -137,6 +135,9 @@ signals:
     // The packet or telnet pane: `text` added at its end; it now holds
     // `size` characters, its oldest let go.
     void paneAppended(velorin::spots::SpotIntake::Pane pane, const QString &text, qsizetype size);
+    // What the main window's connection pane shows: 404 connected, 403 off
+    // line, 402 a failed request.
+    void connectionPicture(int picture);
 
 private:
     // A turn of the pump once the event that asked for it has returned.

@@ -103,7 +103,9 @@ SpotXmlValues CollectSpotXmlValues(const OwnSpotEntry &entry, const QString &ban
     }
     v.dxname = ToProperCase(pellum.GetFullName(dxu).trimmed());
     v.dxcity = ToProperCase(pellum.GetCity(dxu));
-    v.dxtemp = QStringLiteral("not found"); // no weather source on this system yet
+    // The weather near the station, when it was fetched for this call;
+    // "not found" otherwise.
+    v.dxtemp = pellum.GetTemperature(dxu);
     v.dxgrid = pellum.GetGridSquare(dxu);
     v.spottercty = g.MyCountry;
     v.spottersubcty = g.MyState;

@@ -46,6 +46,7 @@ public:
     virtual void raiseRigStatus(const QString &value) = 0;
     virtual void raiseRigStatusAfterInit(bool status) = 0;
     virtual void raiseRigChanged() = 0;
+    virtual void raiseRigMode(const QString &mode) = 0;
     virtual void raiseRigFault(qint16 value) = 0;
     virtual void raiseRigSignalStrength(qint16 value) = 0;
     virtual void raiseCWCharacterSent(const QString &text) = 0;
@@ -54,6 +55,8 @@ public:
 
     // The software keyer is keying: the poll waits.
     virtual bool sendingSoftwareCW() = 0;
+    // Each poll tick asks an open WinKeyer where its speed knob stands.
+    virtual void askWinKeyerSpeedPot() = 0;
     // A whole byte to a parallel port's data register (the keypad radio).
     virtual bool writeParallelByte(const QString &port, quint8 value) = 0;
 

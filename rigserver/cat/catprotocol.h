@@ -118,8 +118,12 @@ struct CatTraits
     bool parksFrequency = false; // a frequency always waits for the poll
     ModeDelivery modeDelivery = ModeDelivery::Pending;
     bool copiesAtoB = false;
+    bool tracesDualCount = false;    // the dual-receive write's count goes to the trace
     bool reportsModeAsGiven = false; // the mode reported is the one asked for
-    bool routesByPrefix = false;     // replies name their query
+    // The mode read from the radio has no names of its own: the mode last set
+    // or reported stands.
+    bool modeNamedByLastText = false;
+    bool routesByPrefix = false; // replies name their query
 
     bool frequencyReplyHoldsSplit = false; // the frequency reply carries VFO B
     bool unusableFrequencyEndsExchange = false;
@@ -136,8 +140,9 @@ struct CatTraits
     AnswerPlan pttAnswer;
     bool pttAnswerEndsBusy = false;
     SplitDelivery splitDelivery = SplitDelivery::Direct;
-    bool splitResendsMode = false;        // the mode goes again before a split set-up
-    const char *badAnswerTrace = nullptr; // an answer without "OK" is traced so
+    bool splitResendsMode = false;           // the mode goes again before a split set-up
+    bool splitModeWithFrequencyOnly = false; // ... also when only VFO B's frequency is set
+    const char *badAnswerTrace = nullptr;    // an answer without "OK" is traced so
 };
 
 // One protocol family: its capabilities, commands, reply parsers and the
@@ -154,6 +159,10 @@ public:
     virtual QByteArray replyTerminator() const { return {}; }
     virtual InitPlan initSequence(const RigContext &rig, bool rigInitDone) const;
     virtual bool identifiesRig(const RigContext &, const QByteArray &) const { return false; }
+    // The second command of a data mode, sent once the mode command is confirmed.
+    virtual QByteArray dataModeCommand(const RigContext &, const QString &) const { return {}; }
+    // The trace naming the radio whose identity the start-up answer is tested for.
+    virtual QString identityTrace(const RigContext &) const { return {}; }
 
     // Frequency.
     virtual QByteArray widenFrequencyDigits(const RigContext &, qint32) const { return {}; }

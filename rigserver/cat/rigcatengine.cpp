@@ -344,6 +344,8 @@ void RigCatEngine::AfterInitRead0(const QByteArray &reply)
         s.bRigBusy = false;
         break;
     case InitCheck::Identity: {
+        if (const QString found = rig.protocol().identityTrace(rig); !found.isEmpty())
+            trace(found);
         const bool ok = identifiesRig(rig, reply);
         testMessage(ok);
         server().ReportRigFault(ok ? 0 : 1);
@@ -363,12 +365,13 @@ void RigCatEngine::AfterInitRead0(const QByteArray &reply)
         s.bRigBusy = false;
         break;
     case InitCheck::CivOk: {
-        const bool passed = checkIcomStatus(rig, reply, m_bCheckStatus);
+        const bool passed = icomStatusCheck(reply, m_bCheckStatus);
         testMessage(passed);
         if (passed || m_noRigTimeout) {
             server().ReportRigFault(0);
             s.RigInitDone = true;
             if (passed) {
+                trace(QStringLiteral("Sent rig OK, err: "));
                 trace(QStringLiteral("RigOn set to true in AfterInitRead0"));
                 s.RigSerialOn = true;
             }
@@ -571,20 +574,48 @@ void RigCatEngine::callHandler(Job job, const QByteArray &r)
     }
 }
 
+// The CI-V check of a reply, traced: an acknowledgement must be the rig's OK
+// frame; a data reply passes whatever it holds.
+bool RigCatEngine::icomStatusCheck(const QByteArray &reply, bool checkStatus)
+{
+    trace(QStringLiteral("Icom status check: offset=0; checkstatus= ") + boolText(checkStatus) +
+          QStringLiteral("; source=") + m_statusSource);
+    if (!checkStatus) {
+        trace(QStringLiteral("Icom status check (checkstatus = False) read ") + hex(reply));
+        return true;
+    }
+    trace(QStringLiteral("Icom status check read ") + hex(reply));
+    const bool ok = checkIcomStatus(context(), reply, true);
+    trace(QStringLiteral("Icom status check returns ") +
+          (ok ? QStringLiteral("TRUE (OK)") : QStringLiteral("FALSE (not OK)")));
+    return ok;
+}
+
 void RigCatEngine::onAcknowledgement(Job job, const QByteArray &r)
 {
     const RigContext rig = context();
     const CatProtocol &p = rig.protocol();
     const CatTraits &t = p.traits();
     if (t.framing == ReplyFraming::Civ) {
-        const bool ok = checkIcomStatus(rig, r, true);
-        trace(QStringLiteral("Icom status check returns ") +
-              (ok ? QStringLiteral("TRUE (OK)") : QStringLiteral("FALSE (not OK)")));
+        const bool ok = icomStatusCheck(r, true);
         if (!ok) {
             if (job == Job::JobSetFreqAck)
                 trace(QStringLiteral("Icom Set Freq error"));
             else if (job == Job::JobPTTAck)
                 trace(QStringLiteral("Icom set PTT failed"));
+            else if (job == Job::JobDataMode1)
+                trace(QStringLiteral("Icom set mode failed"));
+            else if (job == Job::JobDataMode2)
+                trace(QStringLiteral("Icom set lsb-d1 failed."));
+        }
+        if (job == Job::JobDataMode1) {
+            // The mode this confirmation answers, not one read since.
+            const QByteArray data = p.dataModeCommand(rig, m_commandedMode);
+            if (!data.isEmpty()) {
+                setJob(Job::JobDataMode2);
+                const qint32 n = writeBytes(data, QStringLiteral("lsb-d1 mode set"));
+                civPending(n, true, QStringLiteral("lsb-d1 mode set"));
+            }
         }
     } else if (t.pttAnswerEndsBusy && job == Job::JobPTTAck) {
         state().bRigBusy = false;
@@ -605,7 +636,7 @@ void RigCatEngine::onSequenceStep(Job job, const QByteArray &r)
 {
     TavrixState &s = state();
     const RigContext rig = context();
-    if (!r.isEmpty() && onCivBus() && !checkIcomStatus(rig, r, true)) {
+    if (!r.isEmpty() && onCivBus() && !icomStatusCheck(r, true)) {
         trace(QStringLiteral("Icom refused ") + m_statusSource +
               QStringLiteral(", sequence ended"));
         m_sequence.clear();
@@ -692,7 +723,13 @@ void RigCatEngine::reportMode(int code)
     TavrixState &s = state();
     m_rigModeCode = code;
     const RigContext rig = context();
-    const QString name = decodeRigMode(rig, code, s.CWSideband, s.PendingFrequency);
+    QString name;
+    if (!s.RigSerialOn)
+        name = m_lastRigMode; // a rig not (or no longer) marked on keeps its mode
+    else if (rig.protocol().traits().modeNamedByLastText)
+        name = s.CurrentModeText.toLower();
+    else
+        name = decodeRigMode(rig, code, s.CWSideband, s.PendingFrequency);
     if (name.startsWith(QLatin1String("cw")) && !m_lastRigMode.startsWith(QLatin1String("cw")) &&
         !rig.protocol().cwPitchQuery(rig).command.isEmpty())
         m_cwPitchDue = true;
@@ -965,6 +1002,16 @@ void RigCatEngine::ParseCWPitchReply(const QByteArray &reply)
 
 // The poll.
 
+// The rig port's handshake and its bytes waiting either way.
+void RigCatEngine::logRigPortCounters()
+{
+    QSerialPort &port = server().rigPort();
+    const int lines = port.isOpen() ? int(port.pinoutSignals()) : 0;
+    trace(QStringLiteral("Asking for handshake status returned: %1").arg(lines));
+    trace(QStringLiteral("Asking outcount returned: %1").arg(port.bytesToWrite()));
+    trace(QStringLiteral("Asking incount returned: %1").arg(port.bytesAvailable()));
+}
+
 // A tick that finds the last request unanswered counts the miss; past the
 // protocol's limit it gives up the way the protocol says.
 void RigCatEngine::busyTick(const RigContext &rig)
@@ -973,6 +1020,7 @@ void RigCatEngine::busyTick(const RigContext &rig)
     const CatProtocol &p = rig.protocol();
     const int limit = p.missLimit(rig);
     trace(QStringLiteral("*** Timer *** Busy"));
+    logRigPortCounters();
     ++m_pollMissCount;
     const QByteArray transmitTest = p.transmitTest(rig);
     if (m_pollMissCount == limit && !transmitTest.isEmpty()) {
@@ -1052,6 +1100,8 @@ void RigCatEngine::busyTick(const RigContext &rig)
 
 void RigCatEngine::pollTick()
 {
+    // Busy or not, resting or not.
+    server().askWinKeyerSpeedPot();
     if (m_holdTimer.isActive())
         return;
     TavrixState &s = state();
@@ -1147,14 +1197,14 @@ void RigCatEngine::pollTick()
             setSplitFreq(s.SplitFrequencyToSet, s.SplitOnlyFreq);
             if (s.SplitSetCount > 0)
                 --s.SplitSetCount;
+            // A waiting second-receiver request goes out on a tick of its
+            // own after the split steps: sent with the first of them it would
+            // make the next build its commands for dual receive, which turns
+            // the split off again.
             if (t.splitDelivery == SplitDelivery::PerTickRepeated)
                 ++s.SplitRepeatCount;
         } else if (s.DualRxRequest >= 1) {
-            if (s.DualRxRequest == 2 && !s.DualRxOn)
-                fSetDual(QStringLiteral("on"));
-            else if (s.DualRxRequest == 1 && s.DualRxOn)
-                fSetDual(QStringLiteral("off"));
-            s.DualRxRequest = 0;
+            applyDualRxRequest();
         } else if (s.EndSplitPending) {
             s.EndSplitPending = false;
             endSplitFreq();
@@ -1175,6 +1225,19 @@ void RigCatEngine::pollTick()
         s.ModePending = false;
         fSetMode(s.ModeToSend);
     }
+}
+
+// A receiver request: on or off when the radio is not already so.
+void RigCatEngine::applyDualRxRequest()
+{
+    TavrixState &s = state();
+    if (s.DualRxRequest < 1)
+        return;
+    if (s.DualRxRequest == 2 && !s.DualRxOn)
+        fSetDual(QStringLiteral("on"));
+    else if (s.DualRxRequest == 1 && s.DualRxOn)
+        fSetDual(QStringLiteral("off"));
+    s.DualRxRequest = 0;
 }
 
 // The early FT-1000 ROMs are not read back: each tick writes one parked

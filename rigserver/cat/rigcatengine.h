@@ -149,6 +149,9 @@ private:
     void fSetDual(const QString &onOff);
     void fCopyAtoB();
     void pollTickWithoutQueries();
+    void applyDualRxRequest();
+    void logRigPortCounters();
+    bool icomStatusCheck(const QByteArray &reply, bool checkStatus);
     bool splitUnavailable(const RigContext &rig);
     qint16 fGetSMeter();
     void fGetCWPitch();

@@ -128,11 +128,14 @@ void RigCatEngine::fSetMode(const QString &requested)
     TavrixState &s = state();
     const RigContext rig = context();
     const RadioLink link = rig.protocol().traits().link;
-    if (link == RadioLink::LastWritten)
-        return;
     const QString name = requested.toLower();
+    if (link == RadioLink::LastWritten) {
+        server().raiseRigMode(name);
+        return;
+    }
     if (link == RadioLink::ExchangeFiles) {
         writePegasus(0, name, 0);
+        server().raiseRigMode(name);
         return;
     }
     if (!m_lastRigMode.isEmpty() && name == m_lastRigMode)
@@ -143,8 +146,13 @@ void RigCatEngine::fSetMode(const QString &requested)
     const ModeCommand c = modeCommand(rig, name, m_mode);
     s.CWSideband = m_mode.cwSideband;
     m_commandedMode = c.commandedMode;
-    if (c.writes.isEmpty())
+    for (const QString &note : c.notes)
+        trace(note);
+    if (c.writes.isEmpty()) {
+        if (c.modeError)
+            server().raiseRigMode(name);
         return;
+    }
     if (c.acknowledged)
         setJob(Job::JobDataMode1);
     if (c.replyLength > 0)
@@ -157,6 +165,8 @@ void RigCatEngine::fSetMode(const QString &requested)
         if (civ)
             civPending(n, true, QStringLiteral("Set Mode"));
     }
+    // The mode sent is the rig's mode until the poll reads it back.
+    server().raiseRigMode(name);
 }
 
 QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
@@ -177,7 +187,8 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
         }
         return 0;
     }
-    if (t.splitResendsMode && !m_commandedMode.isEmpty() && !onlyFrequency)
+    if (t.splitResendsMode && !m_commandedMode.isEmpty() &&
+        (!onlyFrequency || t.splitModeWithFrequencyOnly))
         fSetMode(m_commandedMode);
     if (splitUnavailable(rig))
         return 0;
@@ -215,6 +226,9 @@ QVariant RigCatEngine::endSplitFreq()
     const QList<CatWrite> writes = endSplitCommands(rig);
     qint32 written = 0;
     if (t.link == RadioLink::ExchangeFiles) {
+        // The request file then holds the split-off lines.
+        s.SplitActive = false;
+        server().ReportSplitState(0);
         writePegasus(0, {}, 0);
     } else if (t.splitDelivery == SplitDelivery::Acknowledged) {
         runAcknowledgedSequence(writes, Job::JobEndSplit1);
@@ -263,6 +277,10 @@ void RigCatEngine::fSetDual(const QString &onOff)
         const qint32 n = writeBytes(w.bytes, w.label);
         if (civ)
             civPending(n, true, QStringLiteral("Set PTT"));
+        if (rig.protocol().traits().tracesDualCount)
+            trace((on ? QStringLiteral("Set Dual on returned ")
+                      : QStringLiteral("Set Dual off returned ")) +
+                  QString::number(n));
     }
 }
 

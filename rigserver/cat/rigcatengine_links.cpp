@@ -167,8 +167,13 @@ void RigCatEngine::writePegasus(qint32 frequency, const QString &mode, qint32 sp
         m_pegasusMode = mode;
     if (splitFrequency > 0)
         m_pegasusSplit = splitFrequency;
-    const QString text =
-        pegasusRequestText(m_pegasusFrequency, m_pegasusMode, m_pegasusSplit, s.SplitActive);
+    // Split off forgets VFO B: split on again waits for a new one.
+    if (!s.SplitActive)
+        m_pegasusSplit = 0;
+    else if (m_pegasusSplit <= 0)
+        return;
+    const QString text = pegasusRequestText(m_pegasusFrequency, m_pegasusMode.toUpper(),
+                                            m_pegasusSplit, s.SplitActive);
     if (text.isEmpty())
         return;
     // The control program's own state file is never written.

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "rigserver/cat/frequencycommands.h"
@@ -60,6 +61,8 @@ struct ModeCommand
     QString commandedMode; // the mode after the CW-sideband rule
     int replyLength = 0;   // acknowledgement length where the family sends one
     bool acknowledged = false;
+    QStringList notes;      // trace lines of the building
+    bool modeError = false; // a known mode that no command could be built for
 };
 // Empty writes for a mode the family does not know.
 ModeCommand modeCommand(const RigContext &rig, const QString &mode, ModeSettings &settings);

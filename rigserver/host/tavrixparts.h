@@ -40,6 +40,8 @@ public:
     }
     // A whole byte to a parallel port's data register ("LPT1", /dev/parport0).
     virtual bool writeParallelByte(const QString &port, quint8 value) { return false; }
+    // Each poll tick asks an open WinKeyer where its speed knob stands.
+    virtual void askWinKeyerSpeedPot() {}
     // The software keyer is keying: the poll and the rotor queries wait.
     virtual bool sendingSoftwareCW() const { return false; }
 

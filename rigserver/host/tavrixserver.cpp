@@ -161,6 +161,11 @@ bool clsTavrix::sendingSoftwareCW()
     return m_links->sendingSoftwareCW();
 }
 
+void clsTavrix::askWinKeyerSpeedPot()
+{
+    m_links->askWinKeyerSpeedPot();
+}
+
 bool clsTavrix::writeParallelByte(const QString &port, quint8 value)
 {
     return m_links->writeParallelByte(port, value);

@@ -110,12 +110,14 @@ public:
     void raiseRigStatus(const QString &value) override { Q_EMIT RigStatus(value); }
     void raiseRigStatusAfterInit(bool status) override { Q_EMIT RigStatusAfterInit(status); }
     void raiseRigChanged() override { Q_EMIT RigChanged(); }
+    void raiseRigMode(const QString &mode) override { Q_EMIT RigMode(mode); }
     void raiseRigFault(qint16 value) override { Q_EMIT RigFault(value); }
     void raiseRigSignalStrength(qint16 value) override { Q_EMIT RigSignalStrength(value); }
     void raiseCWCharacterSent(const QString &text) override { Q_EMIT CWCharacterSent(text); }
     void raiseNewCWBuffer(qint32 count) override { Q_EMIT NewCWBuffer(count); }
     void raiseCWDone() override { Q_EMIT CWDone(); }
     bool sendingSoftwareCW() override;
+    void askWinKeyerSpeedPot() override;
     bool writeParallelByte(const QString &port, quint8 value) override;
 
 public Q_SLOTS:

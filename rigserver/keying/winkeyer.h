@@ -71,6 +71,8 @@ public:
 
     QString settings() const { return m_settings; }
     bool versionPending() const { return m_versionPending; }
+    // Host open or its answer still to come.
+    bool initialising() const { return m_pause.isActive() || m_versionPending; }
     bool xoff() const { return m_xoff; }
     bool portOpen() const;
     QByteArray queue;

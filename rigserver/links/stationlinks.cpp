@@ -279,6 +279,17 @@ qint16 RigStationLinks::PTTSerialInit(const QString &port, qint32 line)
     return 0;
 }
 
+// The knob's reading comes back as a speed byte, which raises NewCWSpeed
+// when it has changed.
+void RigStationLinks::askWinKeyerSpeedPot()
+{
+    const TavrixState &s = server().state();
+    if (!server().hiddenWindow().winKeyTimer.isActive() || s.KeyerKind != 1 || !s.WinKeyerOpen ||
+        !m_cwPort.isOpen() || m_winKeyer.initialising())
+        return;
+    m_winKeyer.write(QByteArray(1, char(0x07)), QStringLiteral("Get Speed Pot"), false);
+}
+
 qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
                                      const QString &parity, qint16 stopBits)
 {

@@ -59,6 +59,7 @@ public:
     qint32 writeKeyerCommand(const QByteArray &bytes, const QString &label, bool noWait) override;
     bool writeParallelByte(const QString &port, quint8 value) override;
     bool sendingSoftwareCW() const override { return m_morse.running(); }
+    void askWinKeyerSpeedPot() override;
 
     bool rotatorLinkConnected() override { return m_rotors.linkConnected(); }
     void rotatorLinkSend(const QString &text) override { m_rotors.linkSend(text.toLatin1()); }

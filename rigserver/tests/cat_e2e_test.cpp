@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include "rigserver/cat/rigcatengine.h"
 #include "rigserver/cat/textcommandport.h"
@@ -67,6 +68,22 @@ protected:
         server->setPortParams(QString::fromLatin1(params));
         ASSERT_EQ(server->RigInit(maker, QString::fromLatin1(model)), 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frequencies.isEmpty(); }, Wait));
+    }
+
+    // Stops the poll between two exchanges, so that a test runs its ticks.
+    bool stopPollWhenIdle()
+    {
+        QTimer &poll = server->hiddenWindow().pollTimer;
+        const bool idle = QTest::qWaitFor(
+            [&] {
+                if (server->state().bRigBusy)
+                    return false;
+                poll.stop();
+                return true;
+            },
+            Wait);
+        QTest::qWait(200);
+        return idle && !server->state().bRigBusy;
     }
 
     TempFolder m_folder;
@@ -266,6 +283,12 @@ TEST_F(CatEndToEnd, ARigThatStopsAnsweringIsReportedAndFollowedAgainWhenItReturn
 
     radio.silent = true;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(faults, qint16(2)); }, Wait));
+    // Each busy tick traces the port's counters; the recovery says so.
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Asking for handshake status returned: ")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Asking outcount returned: 0")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Asking incount returned: 0")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Rig port is open: True")));
     // Silent: the poll goes on asking at its pace, no busier.
     const int asked = int(radio.received.count("FA;"));
     QTest::qWait(1000);
@@ -398,6 +421,123 @@ TEST_F(CatEndToEnd, ElecraftK3ExchangeReadsSplitAndMode)
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY N TEST;"); }, Wait));
 }
 
+// A Kenwood's VFO B frequency alone still brings the mode last set back to
+// the radio first.
+TEST_F(CatEndToEnd, AKenwoodSplitFrequencyAloneResendsTheModeLastSet)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    radio.modeDigit = 3; // CW on the radio
+    server->SetMode(QStringLiteral("USB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.modeDigit == 2; }, Wait));
+    radio.modeDigit = 3; // the operator turns the radio to CW again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("cw")); }, Wait));
+    radio.received.clear();
+    server->SetSplitFreq(1403500, true, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.vfoBHz == 14035000; }, Wait));
+    const qsizetype mode = radio.received.indexOf("MD2;");
+    EXPECT_GE(mode, 0) << radio.received.constData();
+    EXPECT_LT(mode, radio.received.indexOf("FB00014035000;"));
+    EXPECT_FALSE(radio.received.contains("FR0;"));
+}
+
+// A reply that arrives after the rig was marked off decodes no new mode.
+TEST_F(CatEndToEnd, AModeReadAfterTheRigWentOffKeepsTheLastMode)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+    ASSERT_TRUE(stopPollWhenIdle());
+    radio.modeDigit = 3; // CW
+    engine().pollTick();
+    server->state().RigSerialOn = false;
+    modes.clear();
+    radio.received.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.endsWith("IF;"); }, Wait));
+    // The answer to "IF;" has been read when the exchange ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->state().bRigBusy; }, Wait));
+    QTest::qWait(100);
+    EXPECT_FALSE(spyHas(modes, QStringLiteral("cw")));
+    EXPECT_EQ(server->state().ReportedMode, QStringLiteral("usb"));
+}
+
+namespace {
+
+// An FT-900: status flags, the 18-byte frequency block and the meter.
+class Ft900Simulator : public FiveByteSimulator
+{
+public:
+    using FiveByteSimulator::FiveByteSimulator;
+    int modeBits = 1;
+
+private:
+    void answer(const QByteArray &c) override
+    {
+        switch (quint8(c[4])) {
+        case 0xFA:
+            send(QByteArray(quint8(c[3]) == 1 ? 6 : 5, '\0'));
+            break;
+        case 0x10: {
+            // VFO A and B in sixteenths of 10 Hz, big-endian, from byte 2.
+            QByteArray block(18, '\0');
+            const quint32 a = quint32(frequencyHz / 10 * 16);
+            const quint32 b = quint32(vfoBHz / 10 * 16);
+            for (int i = 0; i < 4; ++i) {
+                block[1 + i] = char(a >> (24 - 8 * i));
+                block[10 + i] = char(b >> (24 - 8 * i));
+            }
+            block[6] = char(modeBits);
+            send(block);
+            break;
+        }
+        case 0xF7:
+            send(QByteArray(5, '\0'));
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+// An FT-1000MP that answers its start-up test and reads nothing back.
+class Ft1000mpSimulator : public FiveByteSimulator
+{
+public:
+    using FiveByteSimulator::FiveByteSimulator;
+
+private:
+    void answer(const QByteArray &c) override
+    {
+        if (quint8(c[4]) == 0xFA)
+            send(QByteArray::fromHex("000000030000"));
+    }
+};
+
+} // namespace
+
+// The FT-900's mode bits have no names: it reports the mode last set, never
+// an empty mode.
+TEST_F(CatEndToEnd, TheFt900ReportsTheModeLastSet)
+{
+    Ft900Simulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(1, "FT900", "4800,N,8,2", frequencies);
+    EXPECT_EQ(frequencies.first().at(0).toInt(), 1402500);
+    server->SetMode(QStringLiteral("LSB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("lsb")); }, Wait));
+    radio.frequencyHz = 7012000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 701200); }, Wait));
+    ASSERT_TRUE(pollsGoOn(frequencies, 2));
+    EXPECT_FALSE(spyHas(modes, QString()));
+    EXPECT_EQ(modes.last().at(0).toString(), QStringLiteral("lsb"));
+    EXPECT_EQ(server->state().ReportedMode, QStringLiteral("lsb"));
+}
+
 TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
 {
     IcomSimulator radio(&far, 0x94);
@@ -408,6 +548,12 @@ TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
     startRig(3, "IC7300", "9600,N,8,1", frequencies);
     EXPECT_TRUE(radio.received.startsWith(QByteArray::fromHex("FEFE94E00F00FD")));
     EXPECT_TRUE(spyHas(faults, qint16(0)));
+    // The start-up answer's CI-V check is in the trace.
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(trace.contains(
+        QStringLiteral("Icom status check: offset=0; checkstatus= True; source=fInitRig")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Icom status check read FE|FE|E0|94|FB|FD|")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Icom status check returns TRUE (OK)")));
     EXPECT_EQ(frequencies.first().at(0).toInt(), 1402500);
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
 
@@ -435,6 +581,98 @@ TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
     radio.echo = false;
     radio.frequencyHz = 7074000;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 707400); }, Wait));
+}
+
+// A filter rule the Icom mode command cannot follow sends nothing, says so
+// in the trace and still reports the mode asked for.
+TEST_F(CatEndToEnd, AnIcomModeWithAnUnknownFilterRuleIsReportedButNotSent)
+{
+    IcomSimulator radio(&far, 0x94);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    server->SetRigAddress(0x94);
+    startRig(3, "IC7300", "9600,N,8,1", frequencies);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+    server->SetBWDefaults(QStringLiteral("522"));
+    modes.clear();
+    radio.received.clear();
+    server->SetMode(QStringLiteral("LSB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("lsb")); }, Wait));
+    EXPECT_FALSE(radio.received.contains(QByteArray::fromHex("FEFE94E006")));
+    EXPECT_EQ(radio.modeByte, 0x01);
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Icom BW Defaults: 522 mode set to: lsb")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Mode error, stemp len=0")));
+}
+
+// The FT-1000MP's DSP cut-off goes out in 20 Hz steps.
+TEST_F(CatEndToEnd, TheFt1000mpDspCutOffIsSentIn20HzSteps)
+{
+    Ft1000mpSimulator radio(&far);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    server->setPortNo(pty->rigEnd());
+    server->setPortParams(QStringLiteral("4800,N,8,2"));
+    ASSERT_EQ(server->RigInit(1, QStringLiteral("FT1000mp")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(faults, qint16(0)); }, Wait));
+    radio.received.clear();
+    EXPECT_EQ(server->SetEDSP(200, QStringLiteral("lpf")), 5);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return radio.received.contains(QByteArray::fromHex("0000004275") +
+                                           QByteArray::fromHex("00000A4175"));
+        },
+        Wait))
+        << radio.received.toHex(' ').constData();
+    radio.received.clear();
+    server->SetEDSP(300, QStringLiteral("hpf"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return radio.received.contains(QByteArray::fromHex("0000964175") +
+                                           QByteArray::fromHex("00000F4275"));
+        },
+        Wait))
+        << radio.received.toHex(' ').constData();
+}
+
+// LSB data 1 on an IC-7800: the mode command, and once it is confirmed the
+// data-mode command.
+TEST_F(CatEndToEnd, AnIcomGetsLsbData1InTwoConfirmedCommands)
+{
+    IcomSimulator radio(&far, 0x6A);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    server->SetRigAddress(0x6A);
+    startRig(3, "IC7800", "9600,N,8,1", frequencies);
+    radio.received.clear();
+    server->SetMode(QStringLiteral("LSB-D1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.dataMode == 1; }, Wait))
+        << radio.received.toHex(' ').constData();
+    const QByteArray mode = QByteArray::fromHex("FEFE6AE00600FD");
+    const QByteArray data = QByteArray::fromHex("FEFE6AE01A060101FD");
+    EXPECT_LT(radio.received.indexOf(mode), radio.received.indexOf(data));
+    EXPECT_EQ(radio.modeByte, 0x00);
+}
+
+// The IC-781 gets the operator's filter with every SSB and CW mode.
+TEST_F(CatEndToEnd, TheIc781GetsItsFilterWithEverySsbMode)
+{
+    IcomSimulator radio(&far, 0x26);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    server->SetRigAddress(0x26);
+    startRig(3, "IC781", "1200,N,8,2", frequencies);
+    // Each mode change carries the filter (BWDefaults "122": SSB filter 2).
+    const QByteArray lsb = QByteArray::fromHex("FEFE26E0060002FD");
+    const QByteArray usb = QByteArray::fromHex("FEFE26E0060102FD");
+    server->SetMode(QStringLiteral("LSB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(lsb); }, Wait))
+        << radio.received.toHex(' ').constData();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server->state().ReportedMode == QLatin1String("lsb"); }, Wait));
+    server->SetMode(QStringLiteral("USB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(usb); }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server->state().ReportedMode == QLatin1String("usb"); }, Wait));
+    server->SetMode(QStringLiteral("LSB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.count(lsb) == 2; }, Wait));
 }
 
 TEST_F(CatEndToEnd, YaesuFiveByteStartUpPollFollowSetSplitAndPtt)
@@ -499,8 +737,11 @@ TEST_F(CatEndToEnd, EarlyFt1000GetsFrequencyModeAndSplitWrittenBlind)
 
     server->SetFreq(702500);
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 7025000; }, Wait));
+    // The mode sent is reported, as the radio is never read back.
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
     server->SetMode(QStringLiteral("cw"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.modeByte == 0x02; }, Wait));
+    EXPECT_TRUE(spyHas(modes, QStringLiteral("cw")));
     server->SetSplitFreq(703000, false, false);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return radio.split && radio.vfoBHz == 7030000 && !radio.onVfoB; }, Wait));
@@ -659,4 +900,19 @@ TEST_F(CatEndToEnd, PegasusBridgeWritesOnlyItsOwnFile)
     QFile state(folder + QStringLiteral("/pegasus.out"));
     ASSERT_TRUE(state.open(QIODevice::ReadOnly));
     EXPECT_EQ(state.readAll(), QByteArray("14.025\nusb\n\n"));
+    // The request names the mode in capitals; split on adds VFO B and the
+    // mode again, split off forgets VFO B.
+    EXPECT_EQ(m_folder.readFile("pegasus.in"), QByteArray("7.025000\r\nUSB\r\n"));
+    server->SetSplitFreq(703000, false, false);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return m_folder.readFile("pegasus.in") ==
+                   QByteArray("7.025000\r\nUSB\r\n7.030000\r\nUSB\r\n");
+        },
+        Wait))
+        << m_folder.readFile("pegasus.in").constData();
+    server->EndSplitFreq();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_folder.readFile("pegasus.in") == QByteArray("7.025000\r\nUSB\r\n"); },
+        Wait));
 }

@@ -242,7 +242,7 @@ TEST(CatProtocolTables, IcomCiv)
          hx("FE FE 26 E0 03 FD"),
          0,
          {},
-         hx("FE FE 26 E0 06 01 FD"),
+         hx("FE FE 26 E0 06 01 02 FD"), // the SSB filter of "122", every time
          reply,
          PollStage::Status,
          hx("FE FE 26 E0 04 FD"),

@@ -133,6 +133,7 @@ class IcomSimulator : public RadioSimulator
 public:
     IcomSimulator(QIODevice *device, quint8 address) : RadioSimulator(device), m_address(address) {}
     int modeByte = 0x01; // USB
+    int dataMode = 0;    // 1A 06: data mode off (0) or on
     bool echo = true;
     bool onVfoB = false;
     // The CW pitch level (0 to 255); none: the radio refuses the query.
@@ -195,6 +196,9 @@ private:
             ok();
         } else if (cmd == 0x1C) {
             transmitting = body.size() > 2 && quint8(body[2]) == 0x01;
+            ok();
+        } else if (cmd == 0x1A && body.size() > 2 && quint8(body[1]) == 0x06) {
+            dataMode = quint8(body[2]);
             ok();
         } else if (cmd == 0x15) {
             send(head() + QByteArray("\x15\x02\x01\x20\xFD", 5));

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "platform/parallelport.h"
+#include "rigserver/cat/catengine.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixserver.h"
 #include "rigserver/keying/winkeyer.h"
@@ -232,6 +233,35 @@ TEST(WinKeyerPort, HostOpenSettingsQueueEchoAndReopen)
     const QByteArray reopen("\x00\x02\x00\x03\x00\x02", 6);
     EXPECT_TRUE(QTest::qWaitFor([&] { return keyer.received.contains(reopen); }, 5000))
         << keyer.received.toHex(' ').constData();
+}
+
+// Every poll tick asks an open WinKeyer for its speed knob; the answer
+// reaches the client as the new speed.
+TEST(WinKeyerPort, ThePollAsksTheSpeedKnob)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    FakeWinKeyer keyer(f.far);
+    QSignalSpy speeds(f.server.get(), &clsTavrix::NewCWSpeed);
+    f.server->SetCWKeyer(1);
+    ASSERT_EQ(
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2), -1);
+    f.server->SetCWWinKeyer(Defaults);
+    // Not while host open and its answer are still to come.
+    f.server->catEngine().pollTick();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return keyer.received.contains(QByteArray("\x00\x02", 2)); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.links().winKeyer().initialising(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_FALSE(keyer.received.contains('\x07'));
+    keyer.received.clear();
+    f.server->catEngine().pollTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.contains('\x07'); }, 5000));
+    EXPECT_EQ(keyer.received, QByteArray(1, '\x07'));
+    // The knob at 18 WPM (MinWPM 10).
+    f.far.write("\x88");
+    ASSERT_TRUE(speeds.wait(5000));
+    EXPECT_EQ(speeds.last().at(0).toInt(), 18);
 }
 
 TEST(WinKeyerPort, SilenceAndGarbageLeaveNoStuckState)

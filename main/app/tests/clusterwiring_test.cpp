@@ -4,6 +4,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tests/settingsfilefixture.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/webconnector.h"
 #include "netservers/tests/testservers.h"
@@ -125,4 +126,37 @@ TEST(ClusterWiring, TheTerminalsOpenAtTheirDefaultPlaceAndFollowTheirActivation)
     mdi->setActiveSubWindow(packetSub);
     EXPECT_TRUE(QTest::qWaitFor([&] { return boxes() == 1; }, 5000)) << "every activation says so";
     window.opener().closeAll();
+}
+
+// The Internet Cluster's requests without a connection: the main window's
+// net pane takes the request's picture (Get DX 403, the others 402) and Get
+// Prop's "Net Offline"; a failed connection test leaves the pane as it is.
+TEST(ClusterWiring, AnInternetClusterRequestWithoutAConnectionMarksTheNetPane)
+{
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.Settings = velorin::testing::ScratchSettings(home);
+    MDIForm1 window(g);
+    window.show();
+    MainStatusBar &bar = window.statusPanes();
+    bar.CreateStatusPanes(); // the start-up's first stage
+    bar.setPaneText(MainStatusBar::Net, QStringLiteral("Net OK"));
+    bar.setPanePicture(MainStatusBar::Net, PanePicture::On);
+
+    ShowWebClusterOffline(window, 403, QString());
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::Off);
+    EXPECT_EQ(bar.paneText(MainStatusBar::Net), QStringLiteral("Net OK"));
+    ShowWebClusterOffline(window, 402, QStringLiteral("Net Offline"));
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::Neutral);
+    EXPECT_EQ(bar.paneText(MainStatusBar::Net), QStringLiteral("Net Offline"));
+    ShowWebClusterOffline(window, 0, QString());
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::Neutral);
+    int boxes = 0;
+    for (auto *box : window.findChildren<QMessageBox *>())
+        if (box->isVisible() && box->windowTitle() == QStringLiteral("Connect Error"))
+            ++boxes;
+    EXPECT_EQ(boxes, 3);
+    for (auto *box : window.findChildren<QMessageBox *>())
+        box->close();
 }

@@ -65,6 +65,22 @@ INSTANTIATE_TEST_SUITE_P(Sets, OpenerSide,
                                            SideCase{"|88|18|", false}, SideCase{"8", false},
                                            SideCase{"", false}));
 
+// A window opened outside the frame goes with the frame: nothing else owns
+// it, and its timers read the program state that goes with the frame.
+TEST(Opener, AnOutsideWindowGoesWithTheMainWindow)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    f.g.MoveOutside = QStringLiteral("|8|");
+    ASSERT_TRUE(w->OpenMap());
+    QPointer<QWidget> outside = w->opener().loadedForm(QStringLiteral("Form84"));
+    ASSERT_TRUE(outside);
+    ASSERT_EQ(outside->parent(), nullptr);
+    w.reset();
+    EXPECT_TRUE(outside.isNull());
+}
+
 TEST(Opener, OpeningAgainRaisesAndChangingTheSetMovesTheWindow)
 {
     MainWindowFixture f;

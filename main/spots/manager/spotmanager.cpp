@@ -91,6 +91,7 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
         m_g.SpotSelectedFolder = 1;
     m_folders->RefreshFolderList1();
     loadSettings();
+    followGridLook();
 
     if (m_s.intake) {
         const auto paneOf = [this](SpotIntake::Pane pane) {
@@ -102,7 +103,9 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
                 [paneOf](SpotIntake::Pane pane, const QString &text) {
                     QTextEdit *edit = paneOf(pane);
                     edit->setPlainText(text);
-                    edit->moveCursor(QTextCursor::End);
+                    // The web pane's newest page is on top; the others grow at the end.
+                    edit->moveCursor(pane == SpotIntake::Pane::Web ? QTextCursor::Start
+                                                                   : QTextCursor::End);
                 });
         // The packet and telnet panes take each chunk as it comes, once they
         // show what the intake shows (their design word until text came).
@@ -266,6 +269,9 @@ void Form6::buildWindow()
     m_grid->setObjectName(QStringLiteral("TDBGrid1"));
     m_grid->setModel(m_model);
     MakePickOnlyGrid(*m_grid);
+    m_grid->setItemDelegate(new SpotGridDelegate(m_grid));
+    m_grid->setVerticalHeader(new RecordSelector(m_grid));
+    m_grid->verticalHeader()->hide();
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     // Rows are dragged onto the Folders and Notes panels.
     m_grid->setDragEnabled(true);
@@ -311,6 +317,7 @@ void Form6::buildWindow()
                     m_refreshing, m_refreshing || (id != 0 && id == m_lastRowSpot));
                 if (id != 0)
                     m_lastRowSpot = id;
+                m_grid->verticalHeader()->viewport()->update();
                 rowChanged();
             });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { gridDoubleClicked(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/spots/manager/gridlook.h"
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/rules/spotlistquery.h"
@@ -334,6 +335,9 @@ private:
     void followOnTracker(RadioFrequency frequency);
     // The selected spot's age in the header.
     void showSpotAge();
+    // The Spots Settings' dividers, selection bar, colours and call
+    // underlines, once each time they change.
+    void followGridLook();
     // Timer2 runs while the announcer or the pop-ups have something to do.
     bool announcerHasWork() const;
     void followAnnouncements();
@@ -383,6 +387,8 @@ private:
     bool m_infoRefresh = false;
     bool m_telnetSeen = false;
     bool m_packetSeen = false;
+    std::optional<SpotGridLook> m_appliedLook;
+    int m_appliedSingleClick = 0;
     int m_gridControl = 0; // 1 while Ctrl and Alt are held in the grid
     int m_statusStyle = 1;
     int m_selectedSpotSource = 1049;

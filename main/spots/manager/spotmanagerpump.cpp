@@ -63,6 +63,8 @@ void Form6::pumpTick()
     }
     if (!m_g.SpotHold && !m_webStopped)
         showSpotAge();
+    if (!m_g.SpotHold)
+        followGridLook();
     // Another window's station: its spot, at its frequency when it gave one.
     // The operator chose it there, so the grid moves without speech or tune.
     if (!m_g.SpotToSelect.isEmpty()) {
@@ -93,6 +95,21 @@ void Form6::showSpotAge()
     // The age moves on by the minute; the next look comes with it.
     if (!m_minute->isActive())
         m_minute->start(60000 - (utc.time().second() * 1000 + utc.time().msec()) + 50);
+}
+
+void Form6::followGridLook()
+{
+    const SpotGridLook look = SpotGridLookOf(m_g);
+    if (m_appliedLook != look) {
+        m_appliedLook = look;
+        ApplySpotGridLook(*m_grid, {m_webText, m_tncText, m_telnetText}, look);
+    }
+    // The underlines follow the single-click choice; the hide choice alone
+    // waits for it or for the window's next showing.
+    if (m_appliedSingleClick != m_g.DXSMSingleClick) {
+        m_appliedSingleClick = m_g.DXSMSingleClick;
+        m_model->setLinkColumns(m_g.DXSMSingleClick == 1 && m_g.DXSMHideUnderlines == 0);
+    }
 }
 
 } // namespace velorin::spots::manager

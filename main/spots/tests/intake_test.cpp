@@ -566,10 +566,44 @@ TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
     intake->tick();
     EXPECT_TRUE(pages.isEmpty());
     EXPECT_EQ(intake->statusText(), QStringLiteral("Not online"));
-    // An error stops web work until a new request.
+    // An error stops web work until a new request, and the connection pane
+    // shows it.
+    QSignalSpy pictures(intake.get(), &SpotIntake::connectionPicture);
     intake->WebResponse(11);
     EXPECT_TRUE(intake->stopped());
     EXPECT_TRUE(g.InternetOffline);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures.at(0).at(0).toInt(), 402);
+}
+
+// The station service's list falls due without an internet connection:
+// the program is marked off line, on the connection pane too, and nothing
+// is asked; with "IgnoreInternetErrors" nothing changes.
+TEST_F(IntakeTest, AServiceListWithoutAConnectionShowsOffLine)
+{
+    int offline = 0;
+    QStringList lists;
+    SpotIntake::Hooks hooks;
+    hooks.getSendoraSpots = [&lists](const QString &a) { lists << a; };
+    hooks.activeConnection = [] { return false; };
+    hooks.setWebConnectionStatus = [&offline](bool on) { offline += on ? 0 : 1; };
+    auto intake = makeIntake(lookups, hooks);
+    QSignalSpy pictures(intake.get(), &SpotIntake::connectionPicture);
+    g.WebOnline = true;
+    g.StationSiteHost = QStringLiteral("live.example");
+    for (const bool ignore : {true, false}) {
+        SCOPED_TRACE(ignore);
+        g.IgnoreInternetErrors = ignore;
+        intake->getSendoraSpots();
+        intake->PingSuccess(true);
+        intake->tick();
+    }
+    EXPECT_TRUE(lists.isEmpty());
+    EXPECT_FALSE(g.WebOnline);
+    EXPECT_TRUE(g.InternetOffline);
+    EXPECT_EQ(offline, 1);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures.at(0).at(0).toInt(), 403);
 }
 
 // Alert mail the rules or the watch list queued goes out once the

@@ -169,15 +169,20 @@ TEST_F(SendSpotTest, AutomaticModeCancelAndTheTimeEntrySwitch)
               QStringList{QStringLiteral("ZS6ABC|1402550|Worked and logged|South Africa")});
 }
 
-// The spot for the station site carries the callbook's name and city: the
-// send asks a callbook on the web and goes on; the spot goes once, after
-// the answer.
+// The spot for the station site carries the callbook's name and city and
+// the temperature at the weather station nearest to it: the send asks a
+// callbook and the weather service on the web and goes on; the spot goes
+// once, after both answered.
 TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
 {
     calldata::ResetPellumShared();
     auto pellum = velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
     auto server = velorin::testing::StartWebCallbook(tmp, *pellum);
     ASSERT_TRUE(server->started());
+    server->route(QStringLiteral("/xml/current_obs/display.php"),
+                  {QStringLiteral("<?xml version=\"1.0\"?><current_observation>"
+                                  "<temp_f>75.0</temp_f></current_observation>")});
+    g.WeatherSource = QStringLiteral("tgsv");
     g.SpotDestination = ToStationService;
     g.StationSiteHost = QStringLiteral("site.invalid");
     services.pellum = pellum.get();
@@ -203,6 +208,7 @@ TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
         QStringLiteral("https://site.invalid/programs/spot_in.php?spot=")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<dxname>Ann First</dxname>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dxcity>Boston</dxcity>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<dxtemp>75.0</dxtemp>"))) << xml.toStdString();
     EXPECT_EQ(velorin::testing::CallbookQueries(*server), 1);
     pellum.reset();
     server.reset();

@@ -148,7 +148,7 @@ public:
                     (transmit ? QStringLiteral("True") : QStringLiteral("False"))};
     }
 
-    void addModeCommand(const RigContext &rig, int i, const QString &, ModeSettings &s,
+    void addModeCommand(const RigContext &rig, int i, const QString &mode, ModeSettings &s,
                         ModeCommand &out) const override
     {
         static const int m[] = {0x00, 0x01, 0x03, 0x07, 0x02, 0x11, 0x05,
@@ -162,29 +162,42 @@ public:
                     payload += char(i == 2 ? 1 : 2);
             }
         } else if (m_radios == C::Older || rig.caps().modeWithoutFilter) {
-            payload = bytes({m[i]});
-        } else if (i <= 3) {
-            // SSB and CW take the operator's filter with the mode.
+            // The older radios know no data modes.
+            if (m_radios != C::Older || i <= 10)
+                payload = bytes({m[i]});
+        } else {
             if (s.bwDefaults.isEmpty())
                 s.bwDefaults = QStringLiteral("122");
-            const bool ssb = i <= 1;
-            bool &sent = ssb ? s.ssbFilterSent : s.cwFilterSent;
-            const QChar when = s.bwDefaults.at(0);
-            const QChar digit =
-                s.bwDefaults.size() > (ssb ? 2 : 1) ? s.bwDefaults.at(ssb ? 2 : 1) : QChar();
-            const int filter = digit.isDigit() ? digit.digitValue() : 0;
-            payload = bytes({m[i]});
-            if (when == QLatin1Char('2') && !sent) {
-                sent = true;
-                payload += char(filter);
-            } else if (when == QLatin1Char('3')) {
-                sent = true;
-                payload += char(filter);
-            } else if (when != QLatin1Char('1') && when != QLatin1Char('2')) {
-                payload.clear();
+            // The IC-781 takes the operator's filter with every SSB and CW
+            // mode; the others as the first digit says.
+            const bool everyTime = m_radios == C::Ic781;
+            if (!everyTime)
+                out.notes << QStringLiteral("Icom BW Defaults: ") + s.bwDefaults +
+                                 QStringLiteral(" mode set to: ") + mode;
+            if (i <= 3) {
+                const bool ssb = i <= 1;
+                bool &sent = ssb ? s.ssbFilterSent : s.cwFilterSent;
+                const QChar when = s.bwDefaults.at(0);
+                const QChar digit =
+                    s.bwDefaults.size() > (ssb ? 2 : 1) ? s.bwDefaults.at(ssb ? 2 : 1) : QChar();
+                const int filter = digit.isDigit() ? digit.digitValue() : 0;
+                payload = bytes({m[i]});
+                if (everyTime) {
+                    payload += char(filter);
+                } else if (when == QLatin1Char('2') && !sent) {
+                    sent = true;
+                    payload += char(filter);
+                } else if (when == QLatin1Char('3')) {
+                    sent = true;
+                    payload += char(filter);
+                } else if (when != QLatin1Char('1') && when != QLatin1Char('2')) {
+                    payload.clear();
+                    out.notes << QStringLiteral("Mode error, stemp len=0");
+                    out.modeError = true;
+                }
+            } else if (i <= 10) {
+                payload = bytes({m[i], 0x01});
             }
-        } else if (i <= 10) {
-            payload = bytes({m[i], 0x01});
         }
         if (!payload.isEmpty()) {
             out.writes << CatWrite{rig.civHeader() + char(0x06) + payload + char(0xFD),
@@ -373,6 +386,14 @@ public:
     }
 
     bool pendingFrequencyKeepsMode(const RigContext &) const override { return true; }
+
+    QByteArray dataModeCommand(const RigContext &rig, const QString &mode) const override
+    {
+        // LSB data 1: the mode command chose LSB; data mode 1 on, filter 1.
+        if (!newer() || mode != QLatin1String("lsb-d1"))
+            return {};
+        return civ(rig, {0x1A, 0x06, 0x01, 0x01});
+    }
 
     PortLines portLines(const RigContext &rig) const override
     {

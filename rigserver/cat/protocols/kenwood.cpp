@@ -29,7 +29,7 @@ public:
         t.slowPollMs = radios == C::Ts440 ? 1000 : 0;
         t.sMeterLabel = "Get S-Meter";
         t.setFrequencyLabel = "Write Frequency";
-        t.splitResendsMode = radios != C::Elecraft;
+        t.splitResendsMode = t.splitModeWithFrequencyOnly = radios != C::Elecraft;
         t.copiesAtoB = radios == C::Elecraft;
     }
 

@@ -68,6 +68,7 @@ public:
         static const char *const md[] = {"ZZMD00;", "ZZMD01;", "ZZMD04;", "ZZMD03;", "ZZMD06;",
                                          "ZZMD10;", "ZZMD05;", "ZZMD07;", "ZZMD09;", "ZZMD07;",
                                          "ZZMD09;", nullptr,   nullptr,   nullptr};
+        out.notes << QStringLiteral("Flexradio mode will be ") + mode;
         if (md[i])
             out.writes << CatWrite{md[i], QStringLiteral("Set Mode: ") + mode};
     }

@@ -63,7 +63,9 @@ public:
             t.parksFrequency = true;
             t.modeDelivery = ModeDelivery::Paced;
         }
-        t.splitResendsMode = radios == C::Ft100 || radios == C::Ft900;
+        t.splitResendsMode = t.splitModeWithFrequencyOnly =
+            radios == C::Ft100 || radios == C::Ft900;
+        t.modeNamedByLastText = radios == C::Ft900;
         t.copiesAtoB = readsStatusFlags() && radios != C::Ft100 && radios != C::Ft920;
     }
 
@@ -118,6 +120,14 @@ public:
             return false;
         }
         return reply.size() >= 4 && reply[3] == expected;
+    }
+
+    QString identityTrace(const RigContext &rig) const override
+    {
+        if (m_radios != C::Ft1000d)
+            return {};
+        return rig.caps().ft990Identity ? QStringLiteral("FT990 found")
+                                        : QStringLiteral("FT1000D found");
     }
 
     QByteArray widenFrequencyDigits(const RigContext &, qint32 frequency) const override
@@ -335,7 +345,9 @@ public:
         // The FT-1000MP's DSP filters.
         if (m_radios != C::Ft1000mp)
             return {};
-        const int pitch = (pitchCode * 3 + 300) / 10;
+        // The pitch in 10 Hz steps and the cut-off in 20 Hz steps, rounded.
+        const int pitch = roundedDivide((pitchCode * 3 + 300) / 10.0);
+        const int cutOff = roundedDivide(bandwidth / 20.0) & 0xFF;
         QList<QByteArray> commands;
         const QString m = mode.toLower();
         if (m == QLatin1String("rtty")) {
@@ -357,11 +369,9 @@ public:
                 commands << bytes({0, 0, 0, 0x42, 0x75}) << bytes({0, 0, 0x96, 0x41, 0x75})
                          << bytes({0, 0, 0, 0x40, 0x75});
             else if (m == QLatin1String("lpf"))
-                commands << bytes({0, 0, 0, 0x42, 0x75})
-                         << bytes({0, 0, bandwidth & 0xFF, 0x41, 0x75});
+                commands << bytes({0, 0, 0, 0x42, 0x75}) << bytes({0, 0, cutOff, 0x41, 0x75});
             else
-                commands << bytes({0, 0, 0x96, 0x41, 0x75})
-                         << bytes({0, 0, bandwidth & 0xFF, 0x42, 0x75});
+                commands << bytes({0, 0, 0x96, 0x41, 0x75}) << bytes({0, 0, cutOff, 0x42, 0x75});
         }
         return commands;
     }

@@ -30,6 +30,7 @@ public:
         m_traits.framing = ReplyFraming::Text;
         m_traits.initCheck = InitCheck::AnyAnswer;
         m_traits.copiesAtoB = true;
+        m_traits.tracesDualCount = true;
     }
 
     const CatTraits &traits() const override { return m_traits; }

@@ -17,16 +17,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -747,4 +750,81 @@ TEST_F(Form6Test, TuningToASpotEndsTheBeaconFollowing)
     QTest::keyClick(f.grid(), Qt::Key_Space);
     EXPECT_FALSE(g.BeaconWatch);
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("JA1ABC"));
+}
+
+// Spots Settings' row dividers, selection bar, record selector, colours and
+// call underlines reach the open window at the pump's next tick, once.
+TEST_F(Form6Test, TheGridLookOfSpotsSettingsReachesTheOpenWindow)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 2102500, QStringLiteral("up"));
+    Form6 &f = open();
+    f.resize(900, 600);
+    f.show();
+    auto *grid = f.findChild<QTableView *>(QStringLiteral("TDBGrid1"));
+    auto *web = f.findChild<QTextEdit *>(QStringLiteral("WebText"));
+    ASSERT_TRUE(grid && web);
+    EXPECT_FALSE(grid->verticalHeader()->isVisible()) << "the default bar has no selector";
+
+    g.DXSMHLines = 2;      // "Black line"
+    g.DXSMSelector = 17;   // "Outline Bar" with "Show Arrow Record Selector"
+    g.DXSMFore = 0x0000FF; // red (red in the lowest byte)
+    g.DXSMBack = 0x00FFFF; // yellow
+    g.DXSMSingleClick = 1;
+    f.pumpTick();
+    EXPECT_TRUE(grid->verticalHeader()->isVisible());
+    EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(grid->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(web->palette().color(QPalette::Base), QColor(Qt::yellow));
+    const SpotListModel &m = *f.model();
+    const QModelIndex dx = m.index(0, m.columnOfField(QStringLiteral("dx")));
+    EXPECT_TRUE(m.data(dx, Qt::FontRole).value<QFont>().underline());
+
+    // The first row as painted: a black divider at its foot, and the
+    // selected row outlined, not filled with the highlight.
+    f.selectRow(0);
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect first = grid->visualRect(m.index(0, 2));
+    const QColor foot = shot.pixelColor(first.center().x(), first.bottom());
+    EXPECT_EQ(foot, QColor(Qt::black));
+    const QColor inside = shot.pixelColor(first.center().x(), first.top() + 2);
+    EXPECT_NE(inside, grid->palette().color(QPalette::Highlight));
+
+    // Hiding the underlines alone waits for the single-click choice.
+    g.DXSMHideUnderlines = 1;
+    f.pumpTick();
+    EXPECT_TRUE(m.data(dx, Qt::FontRole).value<QFont>().underline());
+    g.DXSMSingleClick = 0;
+    f.pumpTick();
+    EXPECT_FALSE(m.data(dx, Qt::FontRole).value<QFont>().underline());
+    g.DXSMSelector = 3;
+    f.pumpTick();
+    EXPECT_FALSE(grid->verticalHeader()->isVisible());
+}
+
+// The web pane shows its newest page on top: after a long page it still
+// shows its first line, while the telnet pane follows its end.
+TEST_F(Form6Test, TheWebPaneShowsTheNewestPageAtItsTop)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open(servicesWithIntake());
+    f.resize(900, 700);
+    f.show();
+    f.ShowIncomingText(true);
+    auto *web = f.findChild<QTextEdit *>(QStringLiteral("WebText"));
+    auto *telnet = f.findChild<QTextEdit *>(QStringLiteral("TelnetText"));
+    ASSERT_TRUE(web && telnet);
+    QString page = QStringLiteral("NEWEST\n");
+    QString lines;
+    for (int i = 0; i < 200; ++i) {
+        page += QStringLiteral("line %1 of the page\n").arg(i);
+        lines += QStringLiteral("telnet line %1\r").arg(i);
+    }
+    intake().WebData(page);
+    intake().TelnetData(lines);
+    QApplication::processEvents();
+    ASSERT_GT(web->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(web->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(web->textCursor().position(), 0);
+    EXPECT_GT(telnet->verticalScrollBar()->value(), telnet->verticalScrollBar()->maximum() / 2);
 }
