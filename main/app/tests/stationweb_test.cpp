@@ -361,15 +361,25 @@ TEST(StationWebWiring, WithThePskWindowOpenTheLiveStatusNamesItsMode)
     speed->setCurrentIndex(at);
     emit speed->activated(at);
     ASSERT_EQ(psk->sCurrentRTTYMode, QStringLiteral("PSK63"));
+    // The main tick may have flashed while the window came up, before a
+    // mode was chosen, and a flash goes out only when what it compares
+    // changed (the digital mode is not among those): the radio moves, and
+    // the records that count are those after the choice.
+    w.g.Rig.lFrequency = 1407000;
+    const auto records = [&w] {
+        QStringList all;
+        for (const QString &r : w.site.requestsTo(QStringLiteral("/incoming/subdata.php")))
+            all << QUrl::fromPercentEncoding(r.toUtf8());
+        return all;
+    };
     w.window->hooks.setLiveStatus(true);
     w.window->hooks.sendFlash();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).isEmpty(); },
-        kSiteWaitMs));
-    const QString record = QUrl::fromPercentEncoding(
-        w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).first().toUtf8());
-    EXPECT_TRUE(record.contains(QStringLiteral("|PSK63|"))) << record.toStdString();
-    EXPECT_FALSE(record.contains(QStringLiteral("|RTTY|"))) << record.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return records().join(QLatin1Char('\n')).contains(QStringLiteral("|PSK63|")); },
+        kSiteWaitMs))
+        << records().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(records().join(QLatin1Char('\n')).contains(QStringLiteral("|RTTY|")))
+        << records().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(StationWebWiring, AClipFromAToneToTheSite)
