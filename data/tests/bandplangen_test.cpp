@@ -329,6 +329,15 @@ TEST_F(GeneratedBandPlan, BandPlanAndModes)
               14080)
             .toString(),
         QStringLiteral("RTTY"));
+    // 160 m as the US band plan has it: data at the bottom, then CW.
+    for (const auto &[khz, mode] :
+         {std::pair{1805, "RTTY"}, {1810, "CW"}, {1840, "CW"}, {1849, "CW"}, {1900, "LSB"}})
+        EXPECT_EQ(value(QStringLiteral("SELECT Mode FROM BandDetails WHERE FreqL <= ? "
+                                       "ORDER BY FreqL DESC LIMIT 1"),
+                        khz)
+                      .toString(),
+                  QLatin1String(mode))
+            << khz;
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BandDetails WHERE ignore")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT adifmode FROM modes WHERE short = 'USB'")).toString(),
               QStringLiteral("SSB"));

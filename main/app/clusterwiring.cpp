@@ -70,8 +70,12 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
         fs.keys = radio::KeyHandlersOf(services->radio);
         return fs;
     };
-    telnet.create = [linked, &g]() -> QWidget * {
-        return new cluster::Form64(g, linked(cluster::Form64::Services{}));
+    // The terminals with a Tune command take the spot's mode by the radio
+    // control's band plan.
+    telnet.create = [linked, services, &g]() -> QWidget * {
+        auto fs = linked(cluster::Form64::Services{});
+        fs.radio = services->radio;
+        return new cluster::Form64(g, std::move(fs));
     };
     registerAs(telnet, {"OpenTelnet", "Form64"});
 
@@ -79,8 +83,9 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
         NamedWindowKind(QString(), QStringLiteral("Packet Cluster"), QStringLiteral("Form3"));
     packet.placementKey = QStringLiteral("Packet");
     packet.defaultPlacementNow = placeAt(9000, 5000);
-    packet.create = [linked, w, &g]() -> QWidget * {
+    packet.create = [linked, services, w, &g]() -> QWidget * {
         auto fs = linked(cluster::Form3::Services{});
+        fs.radio = services->radio;
         fs.packetPane = [w](int picture, const QString &text) {
             w->statusPanes().setPanePicture(MainStatusBar::Tnc, PanePicture(picture));
             if (!text.isNull())

@@ -98,6 +98,7 @@ struct LastClusterSpot
     QString frequencyText;   // as shown
     qint32 splitOffset = 0;  // kHz; 1000 or more in size: a transmit frequency in kHz
     QString modeHint;        // "RTTY" after a line that names it; emptied by a tune
+    QString note;            // the last spot's text, for a mode it names
 };
 
 // One radio's set-up; radios A to D keep theirs in sections "RigA".."RigD".

@@ -111,6 +111,8 @@ public:
     qint32 ShownFrequency(qint32 reported);
     // The band plan's mode at a frequency ("RTTY", "CW", ...; "UNK" outside it).
     QString BandPlanMode(qint32 frequency) { return lookupBandPlan(frequency); }
+    // The band plan, read at its first use.
+    const BandPlanIndex &bandPlan();
     // The current radio's rig-table cell and its CW sideband answer ("N":
     // not the upper sideband); empty without a server or on a failed call.
     QString CurrentRigData(qint16 column);
@@ -261,7 +263,6 @@ private:
     bool activated() const;
     bool messageItemKey(const QKeyEvent &event);
     void enableTimerForExt();
-    const BandPlanIndex &bandPlan();
     QString lookupBandPlan(qint32 frequency);
     qint32 rttyOffsetSteps() const;
     void ApplyPendingRadioRequests();

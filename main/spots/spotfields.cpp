@@ -61,6 +61,17 @@ QString RadioModeFromNote(const QString &note, RadioFrequency frequency)
     return {};
 }
 
+QString SpotTuneMode(const QString &note, RadioFrequency frequency, const QString &planMode,
+                     bool useNoteHints)
+{
+    if (note.contains(QLatin1String("rtty"), Qt::CaseInsensitive))
+        return useNoteHints ? QStringLiteral("RTTY") : QString();
+    const QString named = RadioModeFromNote(note, frequency);
+    if (useNoteHints || planMode.compare(QLatin1String("RTTY"), Qt::CaseInsensitive) == 0)
+        return named;
+    return {};
+}
+
 QString GridFromNote(const QString &note)
 {
     QString packed = note;

@@ -23,6 +23,14 @@ QString ModeFromNote(const QString &note);
 // left to the band plan and the note's own hint.
 QString RadioModeFromNote(const QString &note, RadioFrequency frequency);
 
+// The mode a tune to a spot commands the radio; empty where the band plan's
+// mode `planMode` stands. With `useNoteHints` a note naming rtty gives "RTTY"
+// and another mode the note names is used; without it a named mode is used
+// only where the plan's mode is RTTY (its data segments), so an FT8 or SSB
+// spot is never worked in FSK.
+QString SpotTuneMode(const QString &note, RadioFrequency frequency, const QString &planMode,
+                     bool useNoteHints);
+
 // The four characters after the first ">" of the note once its blanks are
 // gone ("FN42 ES> JO01" gives "JO01"); empty without ">".
 QString GridFromNote(const QString &note);

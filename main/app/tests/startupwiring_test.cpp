@@ -34,6 +34,7 @@
 #include "main/radio/webconnector.h"
 #include "main/settings/selectentity.h"
 #include "main/settings/station/stationsettings.h"
+#include "main/spots/cluster/telnetwindow.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/panelhost.h"
 #include "main/spots/manager/spotdialogs.h"
@@ -61,7 +62,9 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTreeWidget>
+#include <cmath>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -751,7 +754,7 @@ TEST(WiredStartup, ASpotsNamedModeReachesTheRadioAndDeleteAllEmptiesTheList)
     web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
     node.send("DX de W3LPL:     14074.0  DL1FT        FT8 -12dB                      1200Z\r\n");
-    node.send("DX de K1TTT:      1840.0  K1ABC/4      SSB                            1201Z\r\n");
+    node.send("DX de K1TTT:      1805.0  K1ABC/4      SSB                            1201Z\r\n");
     node.send("DX de N1MM:      14083.0  JA1RY        rtty test                      1202Z\r\n");
     spots::manager::SpotListModel &list = *manager->model();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.rowCount() == 3; }, kWaitMs)) << list.rowCount();
@@ -763,7 +766,7 @@ TEST(WiredStartup, ASpotsNamedModeReachesTheRadioAndDeleteAllEmptiesTheList)
         int modeDigit; // the Kenwood's MD: 1 LSB, 2 USB, 6 FSK
         qint64 hz;
     };
-    for (const Case &c : {Case{"DL1FT", 2, 14074000}, Case{"K1ABC/4", 1, 1840000}}) {
+    for (const Case &c : {Case{"DL1FT", 2, 14074000}, Case{"K1ABC/4", 1, 1805000}}) {
         const int row = list.findRow(QStringLiteral("dx"), QLatin1String(c.call));
         ASSERT_GE(row, 0) << c.call;
         // The list keeps the band plan's mode of the frequency.
@@ -807,6 +810,66 @@ TEST(WiredStartup, ASpotsNamedModeReachesTheRadioAndDeleteAllEmptiesTheList)
         start.window->tick().Timer1_Timer();
     QTest::qWait(200);
     EXPECT_EQ(list.rowCount(), 0);
+}
+
+// The Telnet window's Tune works a spot in the mode its text names, by the
+// spot manager's rule: FT8 and SSB in the band plan's data segments go to USB
+// and LSB, not FSK; a spot that names no mode takes the band plan's.
+TEST(WiredStartup, TheTelnetWindowsTuneTakesTheModeTheSpotNames)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK; }));
+    ASSERT_FALSE(g.ModeUseSpotHint);
+    ASSERT_TRUE(start.window->opener().open(QStringLiteral("OpenTelnet")));
+    auto *telnet = start.window->findChild<cluster::Form64 *>();
+    ASSERT_TRUE(telnet);
+    auto *tune = telnet->findChild<QAction *>(QStringLiteral("tbTelnetTune"));
+    ASSERT_TRUE(tune);
+
+    velorin::testing::TestClusterNode node;
+    NimbrelProxy &web = *start.services->cctWeb->clsWeb();
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+    struct Case
+    {
+        const char *line;
+        int modeDigit; // the Kenwood's MD: 1 LSB, 2 USB, 3 CW
+        qint64 hz;
+    };
+    for (const Case &c :
+         {Case{"DX de W3LPL:     14074.0  DL1FT        FT8 -12dB                      1200Z", 2,
+               14074000},
+          Case{"DX de K1TTT:      1805.0  K1ABC/4      SSB                            1201Z", 1,
+               1805000},
+          Case{"DX de N1MM:      14025.0  JA1RY        tnx qso                        1202Z", 3,
+               14025000}}) {
+        radio.modeDigit = 2;
+        radio.frequencyHz = 7200000;
+        EXPECT_TRUE(start.ticksUntil([&] { return g.Rig.lFrequency == 720000; }));
+        node.send(QByteArray(c.line) + "\r\n");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return qint64(std::llround(g.LastSpot.frequencyKHz * 1000)) == c.hz; }, kWaitMs))
+            << c.line;
+        QToolBar *bar = telnet->findChild<QToolBar *>();
+        ASSERT_TRUE(bar && bar->widgetForAction(tune));
+        QTest::mouseClick(bar->widgetForAction(tune), Qt::LeftButton);
+        EXPECT_TRUE(start.ticksUntil([&] {
+            return radio.frequencyHz == c.hz && radio.modeDigit == c.modeDigit;
+        })) << c.line
+            << ": " << radio.frequencyHz << " MD" << radio.modeDigit;
+    }
+    web.TelnetClose();
 }
 
 TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)

@@ -2,6 +2,7 @@
 
 #include "dunmereproxy.h"
 #include "main/core/globals.h"
+#include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/packettext.h"
 #include "main/spots/cluster/shownspot.h"
@@ -322,7 +323,7 @@ void Form3::toggleHold()
 
 void Form3::tuneToLastSpot()
 {
-    TuneToLastSpot(m_g, *m_onFreq);
+    TuneToLastSpot(m_g, m_services.radio, *m_onFreq);
 }
 
 void Form3::announceSpot()

@@ -21,7 +21,8 @@ namespace velorin {
 struct Globals;
 namespace radio {
 class Connector;
-}
+class RadioControl;
+} // namespace radio
 } // namespace velorin
 
 namespace velorin::cluster {
@@ -42,6 +43,8 @@ public:
         std::function<void(int picture, const QString &text)> packetPane;
         // The radio control's shared keys, handed the keys the window does not use.
         radio::KeyHandlers keys;
+        // Its band plan decides a spot's mode on Tune.
+        QPointer<radio::RadioControl> radio;
     };
 
     Form3(Globals &g, Services services, QWidget *parent = nullptr);

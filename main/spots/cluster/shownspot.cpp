@@ -1,6 +1,7 @@
 #include "main/spots/cluster/shownspot.h"
 
 #include "main/core/frequency.h"
+#include "main/spots/spotfields.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -109,12 +110,13 @@ void RememberShownSpot(Globals &g, const ShownSpot &spot)
     g.LastSpot.frequencyKHz = spot.frequencyKHz;
     g.LastSpot.frequencyText = spot.frequencyText;
     g.LastSpot.splitOffset = spot.splitOffset;
+    g.LastSpot.note = spot.note;
     if (spot.mentionsRtty)
         g.LastSpot.modeHint = QStringLiteral("RTTY");
     g.ClusterSpotAgeSeconds = 0;
 }
 
-bool FileTuneToLastSpot(Globals &g)
+bool FileTuneToLastSpot(Globals &g, const BandPlanIndex &plan)
 {
     if (g.LastSpot.frequencyKHz <= 1)
         return false;
@@ -131,9 +133,15 @@ bool FileTuneToLastSpot(Globals &g)
         r.bDualRxOff = false;
         r.lPendingSplit = std::abs(offset) >= 1000 ? offset * 100 : offset * 100 + tune;
     }
-    if (!g.LastSpot.modeHint.isEmpty()) {
-        r.sNewMode = g.LastSpot.modeHint;
-        g.LastSpot.modeHint.clear();
+    // A commanded mode is what the next frequency report sets, instead of
+    // the band plan's mode of the new frequency.
+    QString mode = g.LastSpot.modeHint;
+    g.LastSpot.modeHint.clear();
+    if (mode.isEmpty())
+        mode = spots::SpotTuneMode(g.LastSpot.note, tune, plan.lookup(tune), g.ModeUseSpotHint);
+    if (!mode.isEmpty()) {
+        r.bModeCommanded = true;
+        r.sNewMode = mode;
     }
     return true;
 }

@@ -5,6 +5,10 @@
 #include <QString>
 #include <optional>
 
+namespace velorin {
+class BandPlanIndex;
+}
+
 namespace velorin::cluster {
 
 // What a terminal window's spot panel shows of one "DX de" line.
@@ -33,9 +37,11 @@ std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyForm
 void RememberShownSpot(Globals &g, const ShownSpot &spot);
 
 // Files the tune request for the last cluster spot: frequency, split (or the
-// end of split) and the mode hint, which it uses up. False when no spot has
+// end of split) and the mode: the rtty hint, which it uses up, or else the
+// mode the spot's text names as the spot manager's tune takes it, against the
+// band plan's mode (an empty plan: none read). False when no spot has
 // been shown.
-bool FileTuneToLastSpot(Globals &g);
+bool FileTuneToLastSpot(Globals &g, const BandPlanIndex &plan);
 
 // The spot age as the panels show it: "   4:07" below an hour, "1:04:07" above.
 QString SpotAgeText(qint32 seconds);

@@ -5,6 +5,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/shownspot.h"
 #include "main/spots/cluster/terminalpanes.h"
@@ -500,7 +501,7 @@ void Form64::toggleHold()
 
 void Form64::tuneToLastSpot()
 {
-    TuneToLastSpot(m_g, *m_onFreq);
+    TuneToLastSpot(m_g, m_services.radio, *m_onFreq);
 }
 
 void Form64::announceSpot()

@@ -25,7 +25,8 @@ namespace velorin {
 struct Globals;
 namespace radio {
 class WebConnector;
-}
+class RadioControl;
+} // namespace radio
 } // namespace velorin
 
 namespace velorin::cluster {
@@ -46,6 +47,8 @@ public:
         std::function<qint64()> clock;
         // The radio control's shared keys, handed the keys the window does not use.
         radio::KeyHandlers keys;
+        // Its band plan decides a spot's mode on Tune.
+        QPointer<radio::RadioControl> radio;
     };
 
     Form64(Globals &g, Services services, QWidget *parent = nullptr);

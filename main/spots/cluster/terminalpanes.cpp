@@ -1,5 +1,6 @@
 #include "main/spots/cluster/terminalpanes.h"
 
+#include "main/radio/radiocontrol.h"
 #include "main/radio/virtualkeys.h"
 
 #include "main/core/globals.h"
@@ -246,9 +247,10 @@ bool ToggleSpotHold(Globals &g, QAction &hold, QLabel &holdLabel)
     return on;
 }
 
-void TuneToLastSpot(Globals &g, QLabel &onFrequency)
+void TuneToLastSpot(Globals &g, radio::RadioControl *radio, QLabel &onFrequency)
 {
-    if (FileTuneToLastSpot(g))
+    static const BandPlanIndex none;
+    if (FileTuneToLastSpot(g, radio ? radio->bandPlan() : none))
         onFrequency.show();
 }
 

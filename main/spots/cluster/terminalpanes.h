@@ -23,7 +23,8 @@ struct Globals;
 
 namespace velorin::radio {
 struct KeyHandlers;
-}
+class RadioControl;
+} // namespace velorin::radio
 
 namespace velorin::cluster {
 
@@ -141,7 +142,8 @@ bool ShowSpotLine(Globals &g, const QString &line, const SpotLabels &labels);
 bool ToggleSpotHold(Globals &g, QAction &hold, QLabel &holdLabel);
 
 // Tunes to the last spot shown; "on frequency" shows when a tune was filed.
-void TuneToLastSpot(Globals &g, QLabel &onFrequency);
+// The band plan is the radio control's, an empty one without it.
+void TuneToLastSpot(Globals &g, radio::RadioControl *radio, QLabel &onFrequency);
 
 // A window's own key (with Alt) and what it does.
 struct WindowKey

@@ -69,18 +69,11 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
     const qint32 freq = m_model->value(row, QStringLiteral("frequency")).toInt();
     const Radio &radio = m_s.radio;
     if (!keepFrequency) {
-        const QString named = RadioModeFromNote(note, freq);
-        // The band plan marks its data segments "RTTY": a spot whose text
-        // names another mode (FT8, SSB, ...) is not tuned in the RTTY mode.
-        const bool planRtty = m_model->text(row, QStringLiteral("mode"))
-                                      .compare(QLatin1String("RTTY"), Qt::CaseInsensitive) == 0 &&
-                              !note.contains(QLatin1String("rtty"));
-        if (note.contains(QLatin1String("rtty")) && m_g.ModeUseSpotHint) {
+        const QString mode = SpotTuneMode(note, freq, m_model->text(row, QStringLiteral("mode")),
+                                          m_g.ModeUseSpotHint);
+        if (!mode.isEmpty()) {
             r.bModeCommanded = true;
-            r.sNewMode = QStringLiteral("RTTY");
-        } else if (!named.isEmpty() && (m_g.ModeUseSpotHint || planRtty)) {
-            r.bModeCommanded = true;
-            r.sNewMode = named;
+            r.sNewMode = mode;
         }
         const qint32 base = r.lPendingFrequency != 0 ? r.lPendingFrequency : freq;
         if (radio.setFrequencyDirect)

@@ -61,7 +61,7 @@ TEST(ShownSpot, LinesToPanelAndTuneRequest)
         g.ClusterSpotAgeSeconds = 99;
         RememberShownSpot(g, *spot);
         EXPECT_EQ(g.ClusterSpotAgeSeconds, 0);
-        ASSERT_TRUE(FileTuneToLastSpot(g));
+        ASSERT_TRUE(FileTuneToLastSpot(g, BandPlanIndex()));
         EXPECT_EQ(g.Rig.lPendingFrequency, c.tune);
         EXPECT_EQ(g.Rig.lPendingSplit, c.splitTo);
         EXPECT_EQ(g.Rig.bEndSplitPending, c.splitTo == 0);
@@ -76,10 +76,10 @@ TEST(ShownSpot, RejectedLinesModeHintAndAge)
     EXPECT_FALSE(ReadShownSpot(QString(10000, QLatin1Char('9')) + QStringLiteral(":"), 0));
 
     Globals g;
-    EXPECT_FALSE(FileTuneToLastSpot(g)); // nothing shown yet
+    EXPECT_FALSE(FileTuneToLastSpot(g, BandPlanIndex())); // nothing shown yet
     RememberShownSpot(g, *ReadShownSpot(QStringLiteral("DX de A1AA: 14080.0 K1ABC RTTY 1234Z"), 0));
     RememberShownSpot(g, *ReadShownSpot(QStringLiteral("DX de A1AA: 14010.0 K1ABC CW 1235Z"), 0));
-    ASSERT_TRUE(FileTuneToLastSpot(g));
+    ASSERT_TRUE(FileTuneToLastSpot(g, BandPlanIndex()));
     EXPECT_EQ(g.Rig.sNewMode, QStringLiteral("RTTY"));
     EXPECT_TRUE(g.LastSpot.modeHint.isEmpty());
 
@@ -88,4 +88,45 @@ TEST(ShownSpot, RejectedLinesModeHintAndAge)
                                                  {3600, "1:00:00"}, {3847, "1:04:07"}};
     for (const auto &[n, text] : ages)
         EXPECT_EQ(SpotAgeText(n), QString::fromLatin1(text));
+}
+
+// Tune's mode: the rtty hint first, whatever the setting and however many
+// spots came since; then the mode the spot names, where the band plan's mode
+// is RTTY or the note hints are on; otherwise the band plan's mode stands
+// (nothing commanded).
+TEST(ShownSpot, TuneTakesTheModeTheSpotNamesOverTheDataSegment)
+{
+    const BandPlanIndex plan({{14000, QStringLiteral("CW")},
+                              {14070, QStringLiteral("RTTY")},
+                              {14150, QStringLiteral("USB")}});
+    struct Case
+    {
+        std::vector<const char *> lines;
+        bool noteHints;
+        const char *mode; // "" nothing commanded
+    };
+    const Case cases[] = {
+        {{"DX de A1AA: 14074.0 DL1FT FT8 -12dB 1200Z"}, false, "USB"},
+        {{"DX de A1AA: 14074.0 DL1FT FT8 -12dB 1200Z"}, true, "USB"},
+        {{"DX de A1AA: 14080.0 DL1FT psk31 1200Z"}, false, "USB"},
+        {{"DX de A1AA: 14025.0 JA1ABC CW up 2 1200Z"}, false, ""},
+        {{"DX de A1AA: 14025.0 JA1ABC CW up 2 1200Z"}, true, "CW"},
+        {{"DX de A1AA: 14200.0 JA1ABC SSB 1200Z"}, false, ""},
+        {{"DX de A1AA: 14074.0 DL1FT tnx 1200Z"}, false, ""},
+        {{"DX de A1AA: 14080.0 K1ABC RTTY 1200Z"}, false, "RTTY"},
+        {{"DX de A1AA: 14080.0 K1ABC RTTY 1200Z", "DX de A1AA: 14074.0 DL1FT FT8 1201Z"},
+         false,
+         "RTTY"},
+    };
+    for (const Case &c : cases) {
+        Globals g;
+        g.ModeUseSpotHint = c.noteHints;
+        for (const char *line : c.lines)
+            RememberShownSpot(g, *ReadShownSpot(QString::fromLatin1(line), 0));
+        ASSERT_TRUE(FileTuneToLastSpot(g, plan));
+        const QString want = QString::fromLatin1(c.mode);
+        EXPECT_EQ(g.Rig.bModeCommanded, !want.isEmpty()) << c.lines.back();
+        if (!want.isEmpty())
+            EXPECT_EQ(g.Rig.sNewMode, want) << c.lines.back();
+    }
 }
