@@ -287,6 +287,31 @@ TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
     }
 }
 
+// The entry that starts over after QSO Edit also drops a focus call another
+// window handed over just before: the next tick leaves the boxes empty.
+TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
+{
+    g.LogAllContacts = true;
+    addContact(g.CurrentLogName, QStringLiteral("K1ABC"));
+    open();
+    window->Form_Activate();
+    window->LogNextStation();
+    window->Timer1_Timer();
+    ASSERT_GT(window->grid()->model().rowCount(), 0);
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    g.NewFocusCallPending = true;
+    window->grid()->Execute(1027); // Edit QSO, closed again
+    EXPECT_FALSE(g.NewFocusCallPending);
+    window->Timer1_Timer();
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+
+    // A hand-over after the clearing is taken as before.
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    g.NewFocusCallPending = true;
+    window->Timer1_Timer();
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
+}
+
 // The views that a look-up or a selection switched to end with the save:
 // all contacts come back, the selected-contacts view goes.
 TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
