@@ -1458,6 +1458,7 @@ void LogGrid::OpenLogStyleEditor()
     openWindow(QStringLiteral("LogStyleEditor"));
     // The editor may have added, renamed or removed styles.
     fillStyleChooser();
+    SetHotTracking(*m_tree, m_w.historyHotTracking());
 }
 
 void LogGrid::SaveLogStyleAs()
@@ -1819,6 +1820,7 @@ void LogGrid::CallTree()
         return;
     }
     bLogChanged = false;
+    SetHotTracking(*m_tree, m_w.historyHotTracking());
     const AllLogsFilter all = BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName);
     const QStringList logs = bSPC || m_g.AllLogsView ? all.names : QStringList{m_g.CurrentLogName};
     const QList<CallTreeNode> nodes = bSPC ? PartialCheckNodes(m_g.LogbookPath, logs, typed)
