@@ -893,7 +893,7 @@ void LogGrid::refreshPopup()
     QAction *showSel = item(QStringLiteral("puShowSelected"));
     showSel->setChecked(bUseSelected);
     showSel->setEnabled(selectedCount() >= 1 || showSel->isChecked());
-    item(QStringLiteral("puDeleteQSO"))->setEnabled(selectedCount() > 0);
+    item(QStringLiteral("puDeleteQSO"))->setEnabled(selectedCount() > 0 && gridHasFocus());
     item(QStringLiteral("tbLogEditQSO"))->setEnabled(rows);
     item(QStringLiteral("puLogTune"))->setEnabled(rows);
     item(QStringLiteral("puDiscardCut"))->setEnabled(!HeldContactIds(m_g.LogbookPath).isEmpty());
