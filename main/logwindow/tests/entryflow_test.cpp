@@ -312,6 +312,27 @@ TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
     EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
 }
 
+// "MMVARI Mode": while the PSK window is open the entry follows that
+// window's mode, not the radio's, and the contact is logged with it.
+TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
+{
+    g.RTTYLogMode = QStringLiteral("MMVARI Mode");
+    open();
+    window->Form_Activate();
+    // As the PSK window leaves them when it is open on PSK63.
+    g.Rig.iModemWindow = 2;
+    g.Rig.sModemMode = QStringLiteral("PSK63");
+    g.Rig.sMode = QStringLiteral("USB");
+    g.Rig.lFrequency = 1407015;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("PSK63"));
+    window->setCallAsTyped(QStringLiteral("K1ABC"));
+    window->Timer1_Timer();
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows().first().value("mode").toString(), QStringLiteral("PSK63"));
+}
+
 // The views that a look-up or a selection switched to end with the save:
 // all contacts come back, the selected-contacts view goes.
 TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
