@@ -72,6 +72,7 @@ struct CurrentRadio
     // Tuning context written by other windows.
     bool bModeHold = false;
     qint32 iModemWindow = 0; // 1 RTTY window open, 2 PSK window open
+    QString sModemMode;      // that window's mode as it logs it ("PSK63", "RTTY")
     bool bModemTuning = false;
     // The operator last tuned the main frequency (a dial click); while it
     // holds, a waiting dual-receive request does not switch the second

@@ -157,14 +157,19 @@ bool ReportComplete(int length, bool cwMode, bool phoneMode)
     return phoneMode && length == 2;
 }
 
-QString ModemLogMode(const QString &rttyLogMode, const QString &radioMode, const QString &modemMode)
+QString ModemLogMode(const QString &rttyLogMode, const QString &radioMode, const QString &modemMode,
+                     double pskSpeed)
 {
     const QString setting = rttyLogMode.trimmed().toLower();
     if (setting == QLatin1String("same as radio"))
         return radioMode.toUpper();
-    if (setting == QLatin1String("mmvari mode"))
-        return modemMode;
-    return rttyLogMode.isEmpty() ? QStringLiteral("RTTY") : rttyLogMode;
+    if (setting == QLatin1String("mmvari mode")) {
+        QString mode = modemMode.toUpper();
+        if (mode == QLatin1String("BPSK"))
+            mode = QStringLiteral("PSK") + QString::number(qint64(pskSpeed));
+        return mode.section(QLatin1Char('-'), 0, 0);
+    }
+    return rttyLogMode.isEmpty() ? QStringLiteral("RTTY") : rttyLogMode.toUpper();
 }
 
 QString CommentEntry(const QDateTime &timeStart, const QString &comment)

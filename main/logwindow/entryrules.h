@@ -68,8 +68,8 @@ bool ReportComplete(int length, bool cwMode, bool phoneMode);
 // The mode to log from an RTTY or PSK window by setting "RTTYLogMode":
 // "same as radio" logs the radio's last reported mode, "mmvari mode" the
 // modem's mode, any other text is the mode itself.
-QString ModemLogMode(const QString &rttyLogMode, const QString &radioMode,
-                     const QString &modemMode);
+QString ModemLogMode(const QString &rttyLogMode, const QString &radioMode, const QString &modemMode,
+                     double pskSpeed = 0);
 
 // The split of a contact as its social post names it: "QSX " and the
 // transmit offset in kilohertz with two decimals ("QSX 5.00" for 500 in

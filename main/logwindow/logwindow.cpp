@@ -1074,7 +1074,7 @@ void Form23::FollowRadioMode(const QString &modeIn)
     // An RTTY or PSK window logs its own mode; "same as radio" is the mode
     // the radio reported last.
     if (m_g.Rig.iModemWindow > 0)
-        mode = ModemLogMode(m_g.RTTYLogMode, m_radioMode, QString());
+        mode = ModemLogMode(m_g.RTTYLogMode, m_radioMode, m_g.Rig.sModemMode, m_g.PSKSpeed);
     if (!sFixedMode.isEmpty())
         mode = sFixedMode;
     if (mode == QLatin1String("cwr"))

@@ -258,6 +258,7 @@ public:
     }
     void setSidePaneFlag(bool open) override { bALFolderShows = open; }
     std::pair<qint32, qint32> gridColours() const override { return {lGridFore, lGridBack}; }
+    bool historyHotTracking() const override { return lHotTracking != 0; }
     void showStatusPane(int pane, const QString &text) override;
 
 signals:

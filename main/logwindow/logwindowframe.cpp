@@ -665,6 +665,8 @@ void Form23::Form_Activate()
     const QString focus = GetFocusCallSign(m_g);
     const bool black = startBoxBlack();
     const bool automatic = m_g.LogFromRadio;
+    // Read before the clearing below, which drops a focus call still waiting.
+    const bool focusPending = m_g.NewFocusCallPending;
     const bool emptyLogSkip = focus.isEmpty() && m_grid->model().rowCount() > 0;
     if (!emptyLogSkip && (black || automatic) &&
         ((focus != sCall && m_g.LogUseFocusCall == 0) || m_call->text().isEmpty())) {
@@ -675,7 +677,7 @@ void Form23::Form_Activate()
         }
         // The focus call replaces the call as typing would: the station
         // boxes of the call before go with it.
-        if (m_g.NewFocusCallPending) {
+        if (focusPending) {
             setCallAsTyped(focus);
             if (m_grid->model().rowCount() > 0)
                 m_grid->setCurrentRow(m_grid->model().rowCount() - 1);
@@ -697,7 +699,7 @@ void Form23::Form_Activate()
             QString call = focus;
             MakeQuery(m_g.CurrentLogName, true, call);
         }
-    } else if (black && m_g.NewFocusCallPending && automatic) {
+    } else if (black && focusPending && automatic) {
         setCallAsTyped(focus);
         QString call = focus;
         MakeQuery(m_g.CurrentLogName, true, call);

@@ -229,6 +229,9 @@ void Form23::ClearEditBoxes()
             if (auto *c = qobject_cast<QCheckBox *>(w))
                 c->setCheckState(Qt::Unchecked);
     }
+    // The entry starts over: a focus call another window handed over before
+    // does not come back into the emptied boxes at the next tick.
+    m_g.NewFocusCallPending = false;
 }
 
 void Form23::uploadEqsl(qint64 id, bool askedFor)

@@ -60,6 +60,8 @@ public:
     // (fore, back) and twips at the screen's resolution.
     virtual NamedLayoutStore &layoutStore() = 0;
     virtual std::pair<qint32, qint32> gridColours() const = 0;
+    // The QSO History tree's hot tracking (the style editor's choice).
+    virtual bool historyHotTracking() const = 0;
     virtual int twipsToPixels(int twips, bool vertical = false) const = 0;
     // The status bar's pane of that number (from 0).
     virtual void showStatusPane(int pane, const QString &text) = 0;

@@ -3,10 +3,26 @@
 #include "main/logbook/dbconnection.h"
 
 #include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
 
 namespace velorin {
 
 namespace {
+
+class HotTrackDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_MouseOver)
+            option->font.setUnderline(true);
+    }
+};
 
 QString LogCondition(const QStringList &logNames)
 {
@@ -51,6 +67,20 @@ QList<CallTreeNode> PartialCheckNodes(const QString &path, const QStringList &lo
                               "ESCAPE '\\' AND %1 ORDER BY call DESC, log_name DESC LIMIT ?")
                    .arg(LogCondition(logNames)),
                binds);
+}
+
+void SetHotTracking(QTreeWidget &tree, bool on)
+{
+    const bool tracking = dynamic_cast<HotTrackDelegate *>(tree.itemDelegate()) != nullptr;
+    if (on == tracking)
+        return;
+    QAbstractItemDelegate *before = tree.itemDelegate();
+    tree.setItemDelegate(on ? new HotTrackDelegate(&tree) : new QStyledItemDelegate(&tree));
+    if (before && before->parent() == &tree)
+        before->deleteLater();
+    // Hover events reach the view only with the attribute set.
+    tree.viewport()->setAttribute(Qt::WA_Hover, on);
+    tree.viewport()->update();
 }
 
 } // namespace velorin

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTreeWidget;
+
 namespace velorin {
 
 // One node of the QSO History tree.
@@ -27,5 +29,8 @@ QList<CallTreeNode> HistoryNodes(const QString &logbookPath, const QStringList &
 // descending call order, at most 101.
 QList<CallTreeNode> PartialCheckNodes(const QString &logbookPath, const QStringList &logNames,
                                       const QString &typed);
+
+// Hot tracking of the tree: the node under the pointer shows underlined.
+void SetHotTracking(QTreeWidget &tree, bool on);
 
 } // namespace velorin

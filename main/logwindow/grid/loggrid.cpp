@@ -893,7 +893,7 @@ void LogGrid::refreshPopup()
     QAction *showSel = item(QStringLiteral("puShowSelected"));
     showSel->setChecked(bUseSelected);
     showSel->setEnabled(selectedCount() >= 1 || showSel->isChecked());
-    item(QStringLiteral("puDeleteQSO"))->setEnabled(selectedCount() > 0);
+    item(QStringLiteral("puDeleteQSO"))->setEnabled(selectedCount() > 0 && gridHasFocus());
     item(QStringLiteral("tbLogEditQSO"))->setEnabled(rows);
     item(QStringLiteral("puLogTune"))->setEnabled(rows);
     item(QStringLiteral("puDiscardCut"))->setEnabled(!HeldContactIds(m_g.LogbookPath).isEmpty());
@@ -1468,6 +1468,7 @@ void LogGrid::OpenLogStyleEditor()
     openWindow(QStringLiteral("LogStyleEditor"));
     // The editor may have added, renamed or removed styles.
     fillStyleChooser();
+    SetHotTracking(*m_tree, m_w.historyHotTracking());
 }
 
 void LogGrid::SaveLogStyleAs()
@@ -1829,6 +1830,7 @@ void LogGrid::CallTree()
         return;
     }
     bLogChanged = false;
+    SetHotTracking(*m_tree, m_w.historyHotTracking());
     const AllLogsFilter all = BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName);
     const QStringList logs = bSPC || m_g.AllLogsView ? all.names : QStringList{m_g.CurrentLogName};
     const QList<CallTreeNode> nodes = bSPC ? PartialCheckNodes(m_g.LogbookPath, logs, typed)

@@ -287,6 +287,52 @@ TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
     }
 }
 
+// The entry that starts over after QSO Edit also drops a focus call another
+// window handed over just before: the next tick leaves the boxes empty.
+TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
+{
+    g.LogAllContacts = true;
+    addContact(g.CurrentLogName, QStringLiteral("K1ABC"));
+    open();
+    window->Form_Activate();
+    window->LogNextStation();
+    window->Timer1_Timer();
+    ASSERT_GT(window->grid()->model().rowCount(), 0);
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    g.NewFocusCallPending = true;
+    window->grid()->Execute(1027); // Edit QSO, closed again
+    EXPECT_FALSE(g.NewFocusCallPending);
+    window->Timer1_Timer();
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+
+    // A hand-over after the clearing is taken as before.
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    g.NewFocusCallPending = true;
+    window->Timer1_Timer();
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
+}
+
+// "MMVARI Mode": while the PSK window is open the entry follows that
+// window's mode, not the radio's, and the contact is logged with it.
+TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
+{
+    g.RTTYLogMode = QStringLiteral("MMVARI Mode");
+    open();
+    window->Form_Activate();
+    // As the PSK window leaves them when it is open on PSK63.
+    g.Rig.iModemWindow = 2;
+    g.Rig.sModemMode = QStringLiteral("PSK63");
+    g.Rig.sMode = QStringLiteral("USB");
+    g.Rig.lFrequency = 1407015;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("PSK63"));
+    window->setCallAsTyped(QStringLiteral("K1ABC"));
+    window->Timer1_Timer();
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows().first().value("mode").toString(), QStringLiteral("PSK63"));
+}
+
 // The views that a look-up or a selection switched to end with the save:
 // all contacts come back, the selected-contacts view goes.
 TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)

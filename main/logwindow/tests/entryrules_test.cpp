@@ -151,6 +151,11 @@ TEST(EntryRules, ModemLogMode)
         QStringLiteral("PSK31"));
     EXPECT_EQ(ModemLogMode(QStringLiteral("RTTY"), QStringLiteral("lsb"), QString()),
               QStringLiteral("RTTY"));
+    EXPECT_EQ(ModemLogMode(QStringLiteral("mmvari mode"), {}, QStringLiteral("bpsk"), 31.25),
+              QStringLiteral("PSK31"));
+    EXPECT_EQ(ModemLogMode(QStringLiteral("mmvari mode"), {}, QStringLiteral("RTTY-45")),
+              QStringLiteral("RTTY"));
+    EXPECT_EQ(ModemLogMode(QStringLiteral("psk31"), {}, QString()), QStringLiteral("PSK31"));
 }
 
 TEST(EntryRules, FieldNamesReachTheirBoxes)

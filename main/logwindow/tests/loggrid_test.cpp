@@ -322,6 +322,36 @@ TEST_F(LogGridTest, DeleteCancelledChangesNothing)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
+// The menu offers Delete QSO only where the command would act: rows
+// selected and the grid holding the focus.
+TEST_F(LogGridTest, DeleteQsoIsOfferedOnlyWithTheGridFocused)
+{
+    add({"K1ABC", "Main"});
+    add({"W1AW", "Main"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    selectRows({0});
+    QAction *del = grid().popupItem("puDeleteQSO");
+    // The menu opened from the entry area while the call box has the focus.
+    window->entryBox("Calltext")->setFocus();
+    QWidget *area = window->findChild<QWidget *>(QStringLiteral("EntryArea"));
+    ASSERT_TRUE(area);
+    QTimer::singleShot(0, grid().popup(), [this] { grid().popup()->close(); });
+    QTest::mouseClick(area, Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(del->isEnabled());
+    // A right click on the grid's rows gives the grid the focus first.
+    QTimer::singleShot(0, grid().popup(), [this] { grid().popup()->close(); });
+    QTableView *view = grid().view();
+    const QPoint row0 = view->visualRect(grid().model().index(0, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, row0);
+    EXPECT_TRUE(view->hasFocus());
+    // The window system follows the click with the menu request.
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, row0, view->viewport()->mapToGlobal(row0));
+    QApplication::sendEvent(view->viewport(), &menu);
+    EXPECT_TRUE(del->isEnabled());
+}
+
 TEST_F(LogGridTest, QslMenuMarksAndWritesTheCurrentContact)
 {
     open();

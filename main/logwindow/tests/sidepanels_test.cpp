@@ -276,6 +276,32 @@ TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
     EXPECT_TRUE(pane().history()->spcButton()->isChecked());
 }
 
+// The style editor's hot tracking: with it on the node under the pointer
+// is drawn otherwise (underlined); with it off hovering changes nothing.
+TEST_F(SidePanelsTest, HistoryHotTrackingFollowsTheStyleChoice)
+{
+    g.ALShortcut = 0;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        g.Settings->save("Settings", "ALHotTracking", on ? 1 : 0);
+        open();
+        QTreeWidget *tree = pane().history()->tree();
+        tree->resize(200, 300);
+        tree->show();
+        ASSERT_GT(tree->topLevelItemCount(), 0);
+        const QPoint over = tree->visualItemRect(tree->topLevelItem(0)).center();
+        const auto shot = [tree] { return tree->viewport()->grab().toImage(); };
+        QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(over));
+        QApplication::sendEvent(tree->viewport(), &leave);
+        const QImage plain = shot();
+        QHoverEvent move(QEvent::HoverMove, QPointF(over), QPointF(over), QPointF(-1, -1));
+        QApplication::sendEvent(tree->viewport(), &move);
+        EXPECT_EQ(shot() != plain, on);
+        EXPECT_EQ(tree->viewport()->testAttribute(Qt::WA_Hover), on);
+        closeWindow();
+    }
+}
+
 TEST(HistoryPanelText, HintsAndNodeCalls)
 {
     EXPECT_EQ(HistoryIconHint(3), QStringLiteral("Worked on CW, another band."));

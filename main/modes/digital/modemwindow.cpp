@@ -37,6 +37,12 @@ ModemWindow::ModemWindow(Globals &g, ModemLinks links, ModemEngine engine, const
 
 ModemWindow::~ModemWindow() = default;
 
+void ModemWindow::publishMode(const QString &mode)
+{
+    sCurrentRTTYMode = mode;
+    m_g.Rig.sModemMode = mode;
+}
+
 QSize ModemWindow::sizeHint() const
 {
     return ModemWindowSize();

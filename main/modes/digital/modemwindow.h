@@ -72,6 +72,8 @@ public:
     void ShowFocusCaption();
 
 protected:
+    // The window's current mode, for the log window too.
+    void publishMode(const QString &mode);
     // `trace`: the name the trace log gives the window's macros; `caption`:
     // what stands before the focus call in the window's caption.
     ModemWindow(Globals &g, ModemLinks links, ModemEngine engine, const QString &trace,

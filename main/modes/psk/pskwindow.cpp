@@ -543,7 +543,7 @@ void Form401::placeControls()
 
 void Form401::chooseMode()
 {
-    sCurrentRTTYMode = PublishedModeText(CBMode->currentText(), CBSpeed->currentText());
+    publishMode(PublishedModeText(CBMode->currentText(), CBSpeed->currentText()));
     if (const auto speed = LeadingNumber(CBSpeed->currentText()))
         m_engine->setModem(CBMode->currentText(), *speed);
     else
@@ -691,7 +691,7 @@ void Form401::onSpeed(int channel, double baud)
 
 void Form401::onMode(const QString &mode)
 {
-    sCurrentRTTYMode = PublishedModeText(mode, CBSpeed->currentText());
+    publishMode(PublishedModeText(mode, CBSpeed->currentText()));
 }
 
 void Form401::onTransmitCarrier(int hertz)

@@ -444,7 +444,7 @@ void Form400::buildCommandBars()
 void Form400::openingSequence()
 {
     DebugTrace(QStringLiteral("Form400 RTTY is opening"));
-    sCurrentRTTYMode = QStringLiteral("RTTY");
+    publishMode(QStringLiteral("RTTY"));
     FillReportBoxes({ComboBox2, ComboBox3});
     PushButton2->setChecked(m_g.MMTTYThrottle != 0);
     SetOpenDigitalWindow(m_g, 1);

@@ -116,6 +116,7 @@ TEST(PskWindow, OpeningSelectsAPskModemAndCloseRequestCloses)
     EXPECT_EQ(selected.last().params, QStringList{QStringLiteral("BPSK31")});
     EXPECT_EQ(f.g.OpenDigitalWindow, 2);
     EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("PSK31"));
+    EXPECT_EQ(f.g.Rig.sModemMode, QStringLiteral("PSK31")) << "the log window logs it";
     EXPECT_EQ(f.w->sVARIPath, f.g.DataPath + QStringLiteral("/MMVARI/"))
         << "the stored default program path is a Windows path: the data folder";
     EXPECT_TRUE(f.child<QPushButton>("BtnNET")->isChecked());
@@ -137,6 +138,7 @@ TEST(PskWindow, OpeningSelectsAPskModemAndCloseRequestCloses)
     f.w->setProperty("bMMVARIExit", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.w->isVisible(); }, 5000));
     EXPECT_EQ(f.g.OpenDigitalWindow, 0);
+    EXPECT_TRUE(f.g.Rig.sModemMode.isEmpty());
     EXPECT_EQ(f.store().value(QStringLiteral("SoundCard"), QStringLiteral("ID")), QString())
         << "no stored device: no name, the number kept";
 }
