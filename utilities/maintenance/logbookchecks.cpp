@@ -100,11 +100,11 @@ CompactionReport CompactAndRepair(const QString &logbookPath, const QString &wor
     report.lines << QStringLiteral("Repairing logbook database");
     const QList<EngineError> errors = RepairLogbook(logbookPath);
     if (!errors.isEmpty()) {
-        QStringList texts;
+        // One box per error, in the order the check found them.
         for (const EngineError &e : errors)
-            texts << QStringLiteral("Error number: %1\n").arg(e.number) + e.description;
-        report.messages << QStringLiteral("Repair unsuccessful!\n") +
-                               texts.join(QStringLiteral("\n"));
+            report.messages
+                << QStringLiteral("Repair unsuccessful!\nError number: %1\n").arg(e.number) +
+                       e.description;
     } else {
         report.lines << QStringLiteral("Compacting logbook database");
         if (CompactLogbook(logbookPath, workFile,

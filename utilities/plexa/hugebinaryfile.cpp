@@ -3,8 +3,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 namespace velorin::plexa {
+
+namespace {
+
+// The system's own number and text of a failure; Qt's text when the system
+// left no number.
+QString SystemDetails(int code, const QString &qtText)
+{
+    if (code != 0)
+        return QStringLiteral("\r\nError ") + QString::number(code) + QStringLiteral("\r\n") +
+               QString::fromLocal8Bit(std::strerror(code));
+    return qtText.isEmpty() ? QString() : QStringLiteral("\r\n") + qtText;
+}
+
+} // namespace
 
 HugeBinaryFile::HugeBinaryFile() = default;
 
@@ -37,12 +53,12 @@ QString HugeBinaryFile::ErrorText(int number)
     }
 }
 
-void HugeBinaryFile::RaiseError(int number, const QString &systemText) const
+void HugeBinaryFile::RaiseError(int number, int systemCode, const QString &qtText) const
 {
     const int known = ErrorText(number) == ErrorText(UnknownError) ? UnknownError : number;
     QString description = ErrorText(known);
-    if (known != AlreadyOpen && known != NotOpen && !systemText.isEmpty())
-        description += QStringLiteral("\r\n") + systemText;
+    if (known != AlreadyOpen && known != NotOpen)
+        description += SystemDetails(systemCode, qtText);
     if (m_file)
         const_cast<HugeBinaryFile *>(this)->CloseFile();
     throw HugeFileError{known, QStringLiteral("HugeBinaryFile"), description};
@@ -87,9 +103,10 @@ bool HugeBinaryFile::EndOfFile() const
 qint64 HugeBinaryFile::FileLen() const
 {
     RequireOpen();
+    errno = 0;
     const qint64 size = m_file->size();
     if (size < 0)
-        RaiseError(SizeFailed, m_file->errorString());
+        RaiseError(SizeFailed, errno, m_file->errorString());
     return size;
 }
 
@@ -120,12 +137,12 @@ void HugeBinaryFile::OpenFile(const QString &fileName, Access access)
         RaiseError(AlreadyOpen);
     std::unique_ptr<QFileDevice> file;
     bool opened = false;
-    QString why;
+    errno = 0;
     if (access == Access::ReadOnly) {
         auto plain = std::make_unique<QFile>(fileName);
         // An input that is not there is reported, never created.
         if (!QFileInfo(fileName).isFile())
-            why = QStringLiteral("The file does not exist.");
+            errno = QFileInfo::exists(fileName) ? EISDIR : ENOENT;
         else
             opened = plain->open(QIODevice::ReadOnly);
         file = std::move(plain);
@@ -135,10 +152,9 @@ void HugeBinaryFile::OpenFile(const QString &fileName, Access access)
         file = std::move(staged);
     }
     if (!opened) {
-        if (why.isEmpty())
-            why = file->errorString();
+        const int code = errno;
         throw HugeFileError{OpenFailed, QStringLiteral("HugeBinaryFile"),
-                            ErrorText(OpenFailed) + QStringLiteral("\r\n") + why};
+                            ErrorText(OpenFailed) + SystemDetails(code, file->errorString())};
     }
     m_file = std::move(file);
     m_fileName = fileName;
@@ -147,9 +163,10 @@ void HugeBinaryFile::OpenFile(const QString &fileName, Access access)
 qint32 HugeBinaryFile::ReadBytes(QByteArray &buffer)
 {
     RequireOpen();
+    errno = 0;
     const qint64 n = m_file->read(buffer.data(), buffer.size());
     if (n < 0)
-        RaiseError(ReadFailed, m_file->errorString());
+        RaiseError(ReadFailed, errno, m_file->errorString());
     if (n == 0)
         m_eof = true;
     return qint32(n);
@@ -158,9 +175,10 @@ qint32 HugeBinaryFile::ReadBytes(QByteArray &buffer)
 qint32 HugeBinaryFile::WriteBytes(const QByteArray &buffer)
 {
     RequireOpen();
+    errno = 0;
     const qint64 n = m_file->write(buffer);
     if (n != buffer.size())
-        RaiseError(WriteFailed, m_file->errorString());
+        RaiseError(WriteFailed, errno, m_file->errorString());
     if (m_autoFlush)
         Flush();
     return qint32(n);
@@ -169,37 +187,41 @@ qint32 HugeBinaryFile::WriteBytes(const QByteArray &buffer)
 void HugeBinaryFile::SeekAbsolute(qint64 position)
 {
     RequireOpen();
+    errno = 0;
     if (position < 0 || !m_file->seek(position))
-        RaiseError(SeekFailed, m_file->errorString());
+        RaiseError(SeekFailed, position < 0 ? EINVAL : errno, m_file->errorString());
 }
 
 void HugeBinaryFile::SeekEnd()
 {
     RequireOpen();
+    errno = 0;
     if (!m_file->seek(m_file->size()))
-        RaiseError(SeekFailed, m_file->errorString());
+        RaiseError(SeekFailed, errno, m_file->errorString());
 }
 
 void HugeBinaryFile::SeekRelative(qint32 offset)
 {
     RequireOpen();
     const qint64 target = m_file->pos() + offset;
+    errno = 0;
     if (target < 0 || !m_file->seek(target))
-        RaiseError(SeekFailed, m_file->errorString());
+        RaiseError(SeekFailed, target < 0 ? EINVAL : errno, m_file->errorString());
 }
 
 void HugeBinaryFile::Commit()
 {
     RequireOpen();
     auto *save = dynamic_cast<QSaveFile *>(m_file.get());
+    errno = 0;
     if (save && !save->commit()) {
-        const QString why = save->errorString();
+        const QString why = SystemDetails(errno, save->errorString());
         m_file.reset();
         m_fileName.clear();
         m_autoFlush = false;
         m_eof = false;
         throw HugeFileError{WriteFailed, QStringLiteral("HugeBinaryFile"),
-                            ErrorText(WriteFailed) + QStringLiteral("\r\n") + why};
+                            ErrorText(WriteFailed) + why};
     }
     if (save) {
         m_file.reset();

@@ -66,7 +66,8 @@ public:
 
 private:
     void RequireOpen() const;
-    [[noreturn]] void RaiseError(int number, const QString &systemText = {}) const;
+    // The description carries the system's error number and text when it gave one.
+    [[noreturn]] void RaiseError(int number, int systemCode = 0, const QString &qtText = {}) const;
 
     // mutable: an error closes the file also from a const member.
     mutable std::unique_ptr<QFileDevice> m_file;

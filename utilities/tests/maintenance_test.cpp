@@ -197,6 +197,34 @@ TEST_F(MaintenanceWindow, CompactAndRepairReportsInOrderAndLeavesNoCopy)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(MaintenanceWindow, ARepairFindingErrorsShowsOneBoxForEachAndReplacesNothing)
+{
+    station.contact({"Main", "K1ABC", {}, {}, "20M", "05", "08", {}, "K1"});
+    station.contact({"Main", "W2XYZ", {}, {}, "40M", "05", "08", {}, "W2"});
+    {
+        // The call index now claims to cover the band: every row is missing from it.
+        DbConnection c(station.logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA writable_schema = ON")));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE sqlite_master SET sql = "
+                                          "'CREATE INDEX MainLog_call ON MainLog (band)' "
+                                          "WHERE name = 'MainLog_call'")))
+            << q.lastError().text().toStdString();
+    }
+    const QByteArray before = FileBytes(station.logbook);
+    click("Command2");
+    ASSERT_GE(messages.size(), 2) << window->statusText().toStdString();
+    for (const QString &m : messages) {
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Repair unsuccessful!\nError number: ")))
+            << m.toStdString();
+        EXPECT_EQ(m.count(QStringLiteral("Error number: ")), 1) << m.toStdString();
+    }
+    EXPECT_EQ(lines(),
+              (QStringList{QStringLiteral("Welcome!"), QStringLiteral("Repairing logbook database"),
+                           QStringLiteral("Done")}));
+    EXPECT_EQ(FileBytes(station.logbook), before);
+}
+
 TEST_F(MaintenanceWindow, AFailingCopyBackKeepsTheOldLogbook)
 {
     station.contact({"Main", "K1ABC", {}, {}, "20M", "05", "08", {}, "K1"});

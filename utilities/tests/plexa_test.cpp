@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -105,9 +106,20 @@ TEST(HugeBinaryFile, ErrorsCloseTheFileAndCarryTheirTexts)
     } catch (const HugeFileError &e) {
         EXPECT_EQ(e.number, 45602);
         EXPECT_EQ(e.source, QStringLiteral("HugeBinaryFile"));
-        EXPECT_TRUE(e.description.startsWith(QStringLiteral("Error opening file.\r\n")));
+        EXPECT_TRUE(e.description.startsWith(QStringLiteral("Error opening file.\r\nError 2\r\n")))
+            << e.description.toStdString();
     }
     EXPECT_FALSE(QFile::exists(missing));
+    // The system's number and text of a refused open: an output in a missing folder.
+    try {
+        f.OpenFile(dir.file(QStringLiteral("no/such/folder/out.bin")),
+                   HugeBinaryFile::Access::StagedOutput);
+        ADD_FAILURE();
+    } catch (const HugeFileError &e) {
+        EXPECT_EQ(e.number, 45602);
+        EXPECT_EQ(e.description, QStringLiteral("Error opening file.\r\nError 2\r\n") +
+                                     QString::fromLocal8Bit(std::strerror(ENOENT)));
+    }
     EXPECT_EQ(HugeBinaryFile::ErrorText(12345), QStringLiteral("Unknown error."));
 }
 
