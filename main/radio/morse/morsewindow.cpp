@@ -157,6 +157,8 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
     connect(m_timer, &QTimer::timeout, this, &MorseWindow::tick);
     m_timer->start();
     resize(5430 / 15, 3975 / 15);
+    // Narrower or lower than this the buttons and boxes no longer fit.
+    setMinimumSize(500 / 15, 3000 / 15);
     showKeyerState();
 }
 
