@@ -984,3 +984,19 @@ TEST(FrameWiring, TheBandPlanEditorRestoresAMaximizedChild)
     EXPECT_FALSE(opener.loadedForm(QStringLiteral("frmBandPlan"))->isMaximized());
     opener.loadedForm(QStringLiteral("frmBandPlan"))->close();
 }
+
+// The Morse window's first opening (no kept place) stands a fifth of the
+// main window in and a tenth down, at its designed size.
+TEST(FrameWiring, TheMorseWindowFirstOpensAFifthInAndATenthDown)
+{
+    LoadedFrame f;
+    f.window->resize(1400, 900);
+    f.g.MainWindowWidth = 15000;
+    f.g.MainWindowHeight = 12000;
+    ASSERT_TRUE(f.window->hooks.radioCommand(1033));
+    QWidget *morse = f.window->opener().loadedForm(QStringLiteral("Form2"));
+    ASSERT_TRUE(morse);
+    EXPECT_EQ(morse->geometry().topLeft(), QPoint(3000 / 15, 1200 / 15));
+    EXPECT_EQ(morse->size(), QSize(5430 / 15, 3975 / 15));
+    morse->close();
+}

@@ -145,6 +145,11 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         NamedWindowKind(QStringLiteral("OpenMorseCode"), QStringLiteral("Morse Code"),
                         QStringLiteral("Form2"), QStringLiteral("2"), QStringLiteral("Form82"));
     morseKind.placementKey = QStringLiteral("Code");
+    // First opening: a fifth of the main window in, a tenth down.
+    morseKind.zeroPlaceIsDefault = true;
+    morseKind.defaultPlacementNow = [&g] {
+        return QRect(g.MainWindowWidth / 5, qRound(g.MainWindowHeight * 0.1), 5430, 3975);
+    };
     morseKind.create = [w, &g, r]() -> QWidget * {
         auto *m = new morse::MorseWindow(g, MorseLinksFor(*w, g, *r));
         QObject::connect(m, &morse::MorseWindow::holdRadioPoll, m, [r] {
