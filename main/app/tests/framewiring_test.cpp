@@ -966,3 +966,37 @@ TEST(FrameWiring, TheFlashNamesTheLatestContactsTheLogbookHoldsNow)
     EXPECT_TRUE(Eventually([&] { return web->flashInputs().contacts[0].call.isEmpty(); }))
         << f.boxes.join(QLatin1Char('|')).toStdString();
 }
+
+// The band-plan editor opened from its menu command brings a maximized
+// child back to normal first, so the editor is not hidden behind it.
+TEST(FrameWiring, TheBandPlanEditorRestoresAMaximizedChild)
+{
+    LoadedFrame f;
+    WindowOpener &opener = f.window->opener();
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenMap")));
+    QWidget *map = opener.loadedForm(QStringLiteral("Form8"));
+    ASSERT_TRUE(map);
+    map->showMaximized();
+    ASSERT_TRUE(map->isMaximized());
+    ASSERT_TRUE(f.window->hooks.radioCommand(1084));
+    ASSERT_TRUE(Eventually([&] { return opener.loadedForm(QStringLiteral("frmBandPlan")); }));
+    EXPECT_FALSE(map->isMaximized());
+    EXPECT_FALSE(opener.loadedForm(QStringLiteral("frmBandPlan"))->isMaximized());
+    opener.loadedForm(QStringLiteral("frmBandPlan"))->close();
+}
+
+// The Morse window's first opening (no kept place) stands a fifth of the
+// main window in and a tenth down, at its designed size.
+TEST(FrameWiring, TheMorseWindowFirstOpensAFifthInAndATenthDown)
+{
+    LoadedFrame f;
+    f.window->resize(1400, 900);
+    f.g.MainWindowWidth = 15000;
+    f.g.MainWindowHeight = 12000;
+    ASSERT_TRUE(f.window->hooks.radioCommand(1033));
+    QWidget *morse = f.window->opener().loadedForm(QStringLiteral("Form2"));
+    ASSERT_TRUE(morse);
+    EXPECT_EQ(morse->geometry().topLeft(), QPoint(3000 / 15, 1200 / 15));
+    EXPECT_EQ(morse->size(), QSize(5430 / 15, 3975 / 15));
+    morse->close();
+}

@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <cmath>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -602,6 +603,18 @@ TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
     ASSERT_TRUE(start.window->hooks.radioCommand(1033));
     auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
     ASSERT_NE(morse, nullptr);
+    // Its activation holds the radio's poll and stamps CW activity two
+    // minutes ahead; a click on a status label stamps it now.
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetRigHold(true)")));
+    radio::RadioControl &control = *start.services->radio;
+    EXPECT_GT(QDateTime::currentDateTime().secsTo(control.vCWTimer), 60);
+    for (const char *label : {"Label1", "Label2", "Label3", "Label4"}) {
+        control.vCWTimer = QDateTime::currentDateTime().addSecs(120);
+        auto *l = morse->findChild<QLabel *>(QLatin1String(label));
+        ASSERT_NE(l, nullptr) << label;
+        QTest::mouseClick(l, Qt::LeftButton);
+        EXPECT_LE(std::abs(QDateTime::currentDateTime().secsTo(control.vCWTimer)), 2) << label;
+    }
     QTest::keyClick(morse->sendmex, Qt::Key_C);
     QTest::keyClick(morse->sendmex, Qt::Key_Q);
     EXPECT_TRUE(spy.waitForCall(QStringLiteral("SendCW(Q,0)")));

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -89,10 +90,14 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
     status->addWidget(FarnsworthLabel);
     status->addWidget(Text1);
     status->addStretch();
+    Label2 = StatusLabel(QStringLiteral("wpm"), panel);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = StatusLabel(QStringLiteral("Hang"), panel);
+    Label3->setObjectName(QStringLiteral("Label3"));
     status->addWidget(Label1);
-    status->addWidget(StatusLabel(QStringLiteral("wpm"), panel));
+    status->addWidget(Label2);
     status->addWidget(Label4);
-    status->addWidget(StatusLabel(QStringLiteral("Hang"), panel));
+    status->addWidget(Label3);
     layout->addWidget(panel);
 
     // Said while nothing would send what is typed.
@@ -152,6 +157,8 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
     connect(m_timer, &QTimer::timeout, this, &MorseWindow::tick);
     m_timer->start();
     resize(5430 / 15, 3975 / 15);
+    // Narrower or lower than this the buttons and boxes no longer fit.
+    setMinimumSize(500 / 15, 3000 / 15);
     showKeyerState();
 }
 
@@ -356,8 +363,7 @@ void MorseWindow::cmnTavrix_CWCharacterSent(const QString &cw)
 {
     sendmex2->setPlainText(AppendEcho(sendmex2->toPlainText(), cw));
     sendmex2->moveCursor(QTextCursor::End);
-    if (m_links.setCWTimer)
-        m_links.setCWTimer(QDateTime::currentDateTime());
+    stampActivity();
 }
 
 void MorseWindow::cmnTavrix_CWFarnsworthState(bool on)
@@ -419,6 +425,19 @@ void MorseWindow::tick()
         Text1->setText(CounterText(m_g.ContestCounter));
 }
 
+void MorseWindow::stampActivity()
+{
+    if (m_links.setCWTimer)
+        m_links.setCWTimer(QDateTime::currentDateTime());
+}
+
+// Presses on the status panel and its labels come here too: they take none.
+void MorseWindow::mousePressEvent(QMouseEvent *event)
+{
+    stampActivity();
+    QWidget::mousePressEvent(event);
+}
+
 bool MorseWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == sendmex && event->type() == QEvent::KeyPress) {
@@ -459,6 +478,7 @@ void MorseWindow::activated()
     }
     Text1->setText(CounterText(m_g.ContestCounter));
     m_firstActivation = false;
+    emit holdRadioPoll();
     m_g.SpotHold = true;
     if (m_links.setCWInterval)
         m_links.setCWInterval(iCWDotInterval);

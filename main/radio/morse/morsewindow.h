@@ -62,6 +62,8 @@ public:
     QLabel *FarnsworthLabel = nullptr;
     QLabel *ToneLabel = nullptr;
     QLabel *Label4 = nullptr;   // CW hang countdown
+    QLabel *Label2 = nullptr;   // "wpm"
+    QLabel *Label3 = nullptr;   // "Hang"
     QLineEdit *Text1 = nullptr; // contest counter
     QLabel *KeyerNotice = nullptr;
     // The notice follows the radio's keyer.
@@ -88,8 +90,13 @@ public:
     QString sHeldText;
     qint16 iCWDotInterval = 0;
 
+signals:
+    // The window became active for sending: the radio server holds its poll.
+    void holdRadioPoll();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -103,6 +110,8 @@ private:
     void sendOrHold(const QString &text);
     void toEnd();
     QString message(int n) const;
+    // A click on the window or its status labels counts as CW activity.
+    void stampActivity();
 
     Globals &m_g;
     MorseLinks m_links;

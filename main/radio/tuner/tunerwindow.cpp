@@ -961,17 +961,19 @@ void TunerWindow::wheel(int angleDelta, bool shift)
     const int notches = Travel.add(angleDelta);
     if (notches == 0)
         return; // a part notch waits for the rest of its travel
+    // The pointer's pixel after the step; a dial not placed yet has no
+    // origin, sends nothing, and its placement for 0 kHz puts it on 20 m.
+    const int x =
+        WheelStepKhz(Pic3->ObjectLeft(Pic3->ObjectIndex(PointerName)) + 2, notches, shift);
     const BandspreadSegment *s = BandspreadSegmentForCode(iBandspreadBand);
-    if (!s)
-        return;
-    const int x = Pic3->ObjectLeft(Pic3->ObjectIndex(PointerName)) + 2;
-    const qint32 khz = WheelStepKhz(s->originKhz + x, notches, shift);
+    const qint32 khz = s ? s->originKhz + x : 0;
     iDialSegment = CoverageSegmentOfBand(iBandspreadBand);
     PlaceBandspreadPointer(khz);
     const qint32 f = khz * 100;
     if (f > 0 && m_links.setFrequencyDirect)
         m_links.setFrequencyDirect(f);
     lWheelFrequency = f;
+    lPointerPixel = x;
 }
 
 // --- Keys, mouse and closing ---

@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
@@ -144,8 +145,17 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         NamedWindowKind(QStringLiteral("OpenMorseCode"), QStringLiteral("Morse Code"),
                         QStringLiteral("Form2"), QStringLiteral("2"), QStringLiteral("Form82"));
     morseKind.placementKey = QStringLiteral("Code");
+    // First opening: a fifth of the main window in, a tenth down.
+    morseKind.zeroPlaceIsDefault = true;
+    morseKind.defaultPlacementNow = [&g] {
+        return QRect(g.MainWindowWidth / 5, qRound(g.MainWindowHeight * 0.1), 5430, 3975);
+    };
     morseKind.create = [w, &g, r]() -> QWidget * {
         auto *m = new morse::MorseWindow(g, MorseLinksFor(*w, g, *r));
+        QObject::connect(m, &morse::MorseWindow::holdRadioPoll, m, [r] {
+            if (TavrixProxy *rig = r->server())
+                rig->SetRigHold(true);
+        });
         if (TavrixProxy *rig = r->server()) {
             QObject::connect(rig, &TavrixProxy::CWCharacterSent, m,
                              [m](const QString &cw) { m->cmnTavrix_CWCharacterSent(cw); });
@@ -160,6 +170,8 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         NamedWindowKind(QStringLiteral("frmBandPlan"), QStringLiteral("Ham Band Plan"),
                         QStringLiteral("frmBandPlan"));
     planKind.create = [w, &g, r]() -> QWidget * {
+        // A maximized window would hide the editor behind it.
+        RestoreMaximizedWindows(w->mdiArea(), w);
         auto *p = new bandplan::BandPlanWindow(g, g.BandPlanDb);
         p->messageBox = w->messageBox;
         p->planChanged = [r] { r->reloadBandPlan(); };

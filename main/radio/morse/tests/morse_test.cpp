@@ -168,6 +168,13 @@ TEST_F(MorseFixture, MessagesAbortAndSpeed)
     }
 }
 
+TEST_F(MorseFixture, NeverSmallerThanItsLayoutNeeds)
+{
+    w->show();
+    w->resize(400 / 15, 2500 / 15);
+    EXPECT_EQ(w->size(), QSize(500 / 15, 3000 / 15));
+}
+
 TEST_F(MorseFixture, EchoIsCutAndStampsActivity)
 {
     w->cmnTavrix_CWCharacterSent(QString(501, u'E'));

@@ -7,9 +7,11 @@
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -110,6 +112,32 @@ TEST_F(TunerFixture, WheelStepsByWholeNotches)
     EXPECT_EQ(sent.size(), before);
     w->wheel(-80, false);
     EXPECT_EQ(sent.back(), 1403400);
+}
+
+// The wheel as the operator turns it over the window: a dial not placed yet
+// sends nothing but lands on 20 m, and each step leaves the pixel it reached
+// for the coverage dial's next placement.
+TEST_F(TunerFixture, WheelOverTheWindowFromAnUnplacedDialAndThePixelItLeaves)
+{
+    g.Rig.lFrequency = 0;
+    open(); // no radio frequency: neither dial placed
+    ASSERT_EQ(w->iBandspreadBand, 0);
+    const auto turn = [this](int delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.get(), &e);
+    };
+    turn(120, Qt::NoModifier);
+    EXPECT_TRUE(sent.empty()) << "no origin yet: nothing to tune";
+    EXPECT_EQ(w->iBandspreadBand, 20);
+    const int left = bandspreadLeft();
+    turn(120, Qt::NoModifier);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.back(), (13950 + left + 2 + 1) * 100);
+    EXPECT_EQ(w->lPointerPixel, left + 3);
+    turn(-120, Qt::ShiftModifier);
+    EXPECT_EQ(sent.back(), (13950 + left + 3 - 10) * 100);
+    EXPECT_EQ(w->lPointerPixel, left + 3 - 10);
 }
 
 TEST_F(TunerFixture, TickFollowsTheRadio)
