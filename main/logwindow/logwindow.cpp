@@ -430,6 +430,7 @@ void Form23::Calltext_GotFocus()
         EntryColour(m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack &&
         m_g.ContactInProgress)
         return;
+    EnterEditField(m_call, m_labels.value(QStringLiteral("Calltext")));
     sUndoText = m_call->text();
     m_undoBox = m_call;
     bStartNow = !m_call->text().isEmpty() && !bChangeBypass;
@@ -509,8 +510,15 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
             boxGotFocus(name);
         break;
     case QEvent::FocusOut:
-        if (watched == box)
-            boxLostFocus(name);
+        if (watched != box)
+            break;
+        // A press on the grid takes the focus before the grid sees the
+        // press: the call box must know where its focus went.
+        if (box == m_call && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            if (QWidget *to = QApplication::focusWidget();
+                to && (to == m_grid->view() || m_grid->view()->isAncestorOf(to)))
+                bGridClicked = true;
+        boxLostFocus(name);
         break;
     case QEvent::KeyPress:
         if (keyInBox(box, static_cast<QKeyEvent *>(event)))

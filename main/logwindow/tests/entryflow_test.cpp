@@ -314,6 +314,33 @@ TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
 
 // "MMVARI Mode": while the PSK window is open the entry follows that
 // window's mode, not the radio's, and the contact is logged with it.
+// A press on the grid takes the focus from the call box: the typed call is
+// not looked up on the way out, whatever the look-up moment.
+TEST_F(EntryFlowTest, LeavingTheCallBoxForTheGridRunsNoLookup)
+{
+    addContact(QStringLiteral("Main"), QStringLiteral("W1AW"));
+    g.LogAllContacts = true;
+    g.LogLookupType = 2; // look up when the call box loses the focus
+    open();
+    window->Form_Activate();
+    LogGrid &grid = *window->grid();
+    ASSERT_EQ(grid.model().rowCount(), 1);
+    QLineEdit *call = edit("Calltext");
+    call->setFocus();
+    QTest::keyClicks(call, QStringLiteral("DL1ABC"));
+    QTableView *view = grid.view();
+    const QPoint row0 = view->visualRect(grid.model().index(0, 0)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, row0);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, row0);
+    ASSERT_TRUE(view->hasFocus());
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+    // Leaving by the keyboard still looks the call up.
+    call->setFocus();
+    call->setText(QStringLiteral("DL1ABC"));
+    edit("His_Nametext")->setFocus();
+    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+}
+
 TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
 {
     g.RTTYLogMode = QStringLiteral("MMVARI Mode");
