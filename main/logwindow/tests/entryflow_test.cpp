@@ -360,6 +360,25 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     EXPECT_EQ(rows().first().value("mode").toString(), QStringLiteral("PSK63"));
 }
 
+// A new arrangement of the boxes shows the radio's next report again, also
+// over a frequency typed while the radio stood still.
+TEST_F(EntryFlowTest, TheNextRadioReportAfterARearrangementIsShownAgain)
+{
+    open();
+    window->Form_Activate();
+    g.Rig.sRigModel = QStringLiteral("IC-7300");
+    g.Rig.lFrequency = 1402500;
+    window->Timer1_Timer();
+    const QString shown = edit("Rx_Frequencytext")->text();
+    ASSERT_FALSE(shown.isEmpty());
+    edit("Rx_Frequencytext")->setText(QStringLiteral("7000.00"));
+    window->Timer1_Timer();
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("7000.00"));
+    window->ArrangeEditFields();
+    window->Timer1_Timer();
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), shown);
+}
+
 // The views that a look-up or a selection switched to end with the save:
 // all contacts come back, the selected-contacts view goes.
 TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
