@@ -379,6 +379,29 @@ TEST_F(EntryFlowTest, TheNextRadioReportAfterARearrangementIsShownAgain)
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), shown);
 }
 
+// The style's mode holds the mode box only while the style names one.
+TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
+{
+    exec(g.LogbookPath,
+         QStringLiteral("UPDATE LogConfig SET mode = 'CW' WHERE style_name = 'All Fields'"));
+    open();
+    window->Form_Activate();
+    g.Rig.sRigModel = QStringLiteral("IC-7300");
+    g.Rig.sMode = QStringLiteral("USB");
+    g.Rig.lFrequency = 1420000;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("CW"));
+    // The style editor takes the mode out of the style.
+    exec(g.LogbookPath,
+         QStringLiteral("UPDATE LogConfig SET mode = NULL WHERE style_name = 'All Fields'"));
+    window->ArrangeEditFields();
+    // The radio reports its mode and a new frequency.
+    g.Rig.sMode = QStringLiteral("USB");
+    g.Rig.lFrequency = 1420500;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("USB"));
+}
+
 // The views that a look-up or a selection switched to end with the save:
 // all contacts come back, the selected-contacts view goes.
 TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
