@@ -2,6 +2,7 @@
 
 #include "calldata/entity/geometry.h"
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/canvas/canvasattributes.h"
 #include "main/core/conversions.h"
 #include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
@@ -596,8 +597,8 @@ void Form23::boxLostFocus(const QString &box)
     if (box == QLatin1String("YLCheck")) {
         QWidget *yl = m_boxes.value(box);
         QPalette p = yl->palette();
-        p.setColor(QPalette::Window,
-                   QColor(0x00, 0xFF, 0xFF)); // the style's entry colour 0xFFFF00 (BGR)
+        // Back to the style's box colour.
+        p.setColor(QPalette::Window, canvas::ColourFromNumber(lEditColor));
         yl->setPalette(p);
         return;
     }

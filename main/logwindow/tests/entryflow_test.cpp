@@ -402,6 +402,22 @@ TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
     EXPECT_EQ(mode()->currentText(), QStringLiteral("USB"));
 }
 
+// The YL box is black while it has the focus and takes the style's box
+// colour again when the focus leaves it.
+TEST_F(EntryFlowTest, TheYlBoxLeavesInTheStylesBoxColour)
+{
+    // 0x00C0FF is orange in the style's blue-green-red order.
+    exec(g.LogbookPath, QStringLiteral("UPDATE LogConfig SET EditColor = 49407 WHERE style_name = "
+                                       "'All Fields'"));
+    open();
+    window->Form_Activate();
+    QWidget *yl = window->entryBox(QStringLiteral("YLCheck"));
+    yl->setFocus();
+    EXPECT_EQ(yl->palette().color(QPalette::Window), QColor(Qt::black));
+    edit("His_Nametext")->setFocus();
+    EXPECT_EQ(yl->palette().color(QPalette::Window), QColor(0xFF, 0xC0, 0x00));
+}
+
 // The views that a look-up or a selection switched to end with the save:
 // all contacts come back, the selected-contacts view goes.
 TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
