@@ -2,6 +2,7 @@
 
 #include "calldata/entity/geometry.h"
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/canvas/canvasattributes.h"
 #include "main/core/conversions.h"
 #include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
@@ -430,6 +431,7 @@ void Form23::Calltext_GotFocus()
         EntryColour(m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack &&
         m_g.ContactInProgress)
         return;
+    EnterEditField(m_call, m_labels.value(QStringLiteral("Calltext")));
     sUndoText = m_call->text();
     m_undoBox = m_call;
     bStartNow = !m_call->text().isEmpty() && !bChangeBypass;
@@ -509,8 +511,15 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
             boxGotFocus(name);
         break;
     case QEvent::FocusOut:
-        if (watched == box)
-            boxLostFocus(name);
+        if (watched != box)
+            break;
+        // A press on the grid takes the focus before the grid sees the
+        // press: the call box must know where its focus went.
+        if (box == m_call && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            if (QWidget *to = QApplication::focusWidget();
+                to && (to == m_grid->view() || m_grid->view()->isAncestorOf(to)))
+                bGridClicked = true;
+        boxLostFocus(name);
         break;
     case QEvent::KeyPress:
         if (keyInBox(box, static_cast<QKeyEvent *>(event)))
@@ -588,8 +597,8 @@ void Form23::boxLostFocus(const QString &box)
     if (box == QLatin1String("YLCheck")) {
         QWidget *yl = m_boxes.value(box);
         QPalette p = yl->palette();
-        p.setColor(QPalette::Window,
-                   QColor(0x00, 0xFF, 0xFF)); // the style's entry colour 0xFFFF00 (BGR)
+        // Back to the style's box colour.
+        p.setColor(QPalette::Window, canvas::ColourFromNumber(lEditColor));
         yl->setPalette(p);
         return;
     }

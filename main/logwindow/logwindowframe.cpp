@@ -540,6 +540,8 @@ void Form23::ArrangeEditFields()
     // The next radio report writes both frequency boxes again.
     lShownFrequency = 0;
     lShownSplitFrequency = 0;
+    lRxFrequency = 0;
+    lTxFrequency = 0;
     const QVariantMap row =
         LogStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle).value_or(QVariantMap{});
     const StyleLook look = ReadStyleLook(row);

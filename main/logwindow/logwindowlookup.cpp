@@ -317,6 +317,8 @@ void Form23::FillEditDefaults()
                                                          : m_g.CurrentLogStyle);
         }
         if (conn.isOpen() && q.exec() && q.next()) {
+            // A style without a mode of its own leaves the mode to the radio.
+            sFixedMode.clear();
             const QSqlRecord r = q.record();
             for (int i = 0; i < r.count(); ++i) {
                 const QString name = r.fieldName(i);

@@ -37,10 +37,9 @@ namespace velorin {
 
 int Form23::message(const QString &text, int icon, int buttons)
 {
-    if (m_s.speakDialog) {
-        const bool okOnly = buttons == QMessageBox::Ok;
-        m_s.speakDialog(text, okOnly, okOnly);
-    }
+    // Escape closes every box; a question is also accepted with Enter.
+    if (m_s.speakDialog)
+        m_s.speakDialog(text, true, buttons != QMessageBox::Ok);
     if (m_s.messageBox)
         return m_s.messageBox(text, icon, buttons);
     return ShowProgramMessage(this, QMessageBox::Icon(icon), text,

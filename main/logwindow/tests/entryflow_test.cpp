@@ -314,6 +314,33 @@ TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
 
 // "MMVARI Mode": while the PSK window is open the entry follows that
 // window's mode, not the radio's, and the contact is logged with it.
+// A press on the grid takes the focus from the call box: the typed call is
+// not looked up on the way out, whatever the look-up moment.
+TEST_F(EntryFlowTest, LeavingTheCallBoxForTheGridRunsNoLookup)
+{
+    addContact(QStringLiteral("Main"), QStringLiteral("W1AW"));
+    g.LogAllContacts = true;
+    g.LogLookupType = 2; // look up when the call box loses the focus
+    open();
+    window->Form_Activate();
+    LogGrid &grid = *window->grid();
+    ASSERT_EQ(grid.model().rowCount(), 1);
+    QLineEdit *call = edit("Calltext");
+    call->setFocus();
+    QTest::keyClicks(call, QStringLiteral("DL1ABC"));
+    QTableView *view = grid.view();
+    const QPoint row0 = view->visualRect(grid.model().index(0, 0)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, row0);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, row0);
+    ASSERT_TRUE(view->hasFocus());
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+    // Leaving by the keyboard still looks the call up.
+    call->setFocus();
+    call->setText(QStringLiteral("DL1ABC"));
+    edit("His_Nametext")->setFocus();
+    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+}
+
 TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
 {
     g.RTTYLogMode = QStringLiteral("MMVARI Mode");
@@ -331,6 +358,64 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows().first().value("mode").toString(), QStringLiteral("PSK63"));
+}
+
+// A new arrangement of the boxes shows the radio's next report again, also
+// over a frequency typed while the radio stood still.
+TEST_F(EntryFlowTest, TheNextRadioReportAfterARearrangementIsShownAgain)
+{
+    open();
+    window->Form_Activate();
+    g.Rig.sRigModel = QStringLiteral("IC-7300");
+    g.Rig.lFrequency = 1402500;
+    window->Timer1_Timer();
+    const QString shown = edit("Rx_Frequencytext")->text();
+    ASSERT_FALSE(shown.isEmpty());
+    edit("Rx_Frequencytext")->setText(QStringLiteral("7000.00"));
+    window->Timer1_Timer();
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("7000.00"));
+    window->ArrangeEditFields();
+    window->Timer1_Timer();
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), shown);
+}
+
+// The style's mode holds the mode box only while the style names one.
+TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
+{
+    exec(g.LogbookPath,
+         QStringLiteral("UPDATE LogConfig SET mode = 'CW' WHERE style_name = 'All Fields'"));
+    open();
+    window->Form_Activate();
+    g.Rig.sRigModel = QStringLiteral("IC-7300");
+    g.Rig.sMode = QStringLiteral("USB");
+    g.Rig.lFrequency = 1420000;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("CW"));
+    // The style editor takes the mode out of the style.
+    exec(g.LogbookPath,
+         QStringLiteral("UPDATE LogConfig SET mode = NULL WHERE style_name = 'All Fields'"));
+    window->ArrangeEditFields();
+    // The radio reports its mode and a new frequency.
+    g.Rig.sMode = QStringLiteral("USB");
+    g.Rig.lFrequency = 1420500;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("USB"));
+}
+
+// The YL box is black while it has the focus and takes the style's box
+// colour again when the focus leaves it.
+TEST_F(EntryFlowTest, TheYlBoxLeavesInTheStylesBoxColour)
+{
+    // 0x00C0FF is orange in the style's blue-green-red order.
+    exec(g.LogbookPath, QStringLiteral("UPDATE LogConfig SET EditColor = 49407 WHERE style_name = "
+                                       "'All Fields'"));
+    open();
+    window->Form_Activate();
+    QWidget *yl = window->entryBox(QStringLiteral("YLCheck"));
+    yl->setFocus();
+    EXPECT_EQ(yl->palette().color(QPalette::Window), QColor(Qt::black));
+    edit("His_Nametext")->setFocus();
+    EXPECT_EQ(yl->palette().color(QPalette::Window), QColor(0xFF, 0xC0, 0x00));
 }
 
 // The views that a look-up or a selection switched to end with the save:

@@ -690,6 +690,18 @@ TEST_F(LogFrameTest, EntryAreaFollowsTheFocusedField)
         w.pixelsToTwips(label->x()) < 400 ? 0 : w.twipsToPixels(w.pixelsToTwips(label->x()) - 200);
     EXPECT_EQ(view->horizontalScrollBar()->value(),
               std::min(expected, view->horizontalScrollBar()->maximum()));
+    // The call box, focused again as after a logging, comes back into view.
+    far->setFocus();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    ASSERT_GT(view->horizontalScrollBar()->value(), 0);
+    w.entryBox(QStringLiteral("Calltext"))->setFocus();
+    QApplication::processEvents();
+    const QLabel *callLabel = w.findChild<QLabel *>(QStringLiteral("CallLabel"));
+    ASSERT_TRUE(callLabel);
+    const int callTw = w.pixelsToTwips(callLabel->x());
+    EXPECT_EQ(view->horizontalScrollBar()->value(),
+              std::min(callTw < 400 ? 0 : w.twipsToPixels(callTw - 200),
+                       view->horizontalScrollBar()->maximum()));
 }
 
 TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)

@@ -554,7 +554,11 @@ TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
     QStringList spoken, dialogs;
     LogWindowServices s = services();
     s.speak = [&spoken](const QString &text, bool) { spoken << text; };
-    s.speakDialog = [&dialogs](const QString &text, bool, bool) { dialogs << text; };
+    QList<std::pair<bool, bool>> dialogKeys;
+    s.speakDialog = [&dialogs, &dialogKeys](const QString &text, bool escape, bool enter) {
+        dialogs << text;
+        dialogKeys.append({escape, enter});
+    };
     Form23 &w = open(std::move(s));
     QStringList fieldNames;
     w.seams.speakFieldName = [&fieldNames](const QString &name) { fieldNames << name; };
@@ -590,6 +594,8 @@ TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
     EXPECT_FALSE(w.LogContact());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(dialogs, boxes);
+    // A plain box is closed with Escape only: "Press Escape to continue."
+    EXPECT_EQ(dialogKeys, (QList<std::pair<bool, bool>>{{true, false}}));
 }
 
 TEST_F(Form23Test, SwitchingLocalTimeMidContactKeepsTheStoredStart)
