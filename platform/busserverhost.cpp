@@ -106,18 +106,7 @@ void BusServerHost::Attach()
 
 void BusServerHost::checkStillThere(const QString &client)
 {
-    QDBusMessage ask = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    ask << client;
-    auto *watch = new QDBusPendingCallWatcher(m_connection.asyncCall(ask), this);
-    connect(watch, &QDBusPendingCallWatcher::finished, this,
-            [this, client](QDBusPendingCallWatcher *call) {
-                call->deleteLater();
-                const QDBusPendingReply<bool> reply = *call;
-                if (reply.isValid() && !reply.value())
-                    forget(client);
-            });
+    WhenNameHasNoOwner(m_connection, client, this, [this, client] { forget(client); });
 }
 
 void BusServerHost::Release()

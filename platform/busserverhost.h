@@ -2,6 +2,9 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -10,6 +13,28 @@ class QDBusServiceWatcher;
 class QTimer;
 
 namespace platform {
+
+// Asks the bus, without waiting, whether `name` still has an owner, and calls
+// `gone()` when it has none. Nothing happens once `context` is gone. A caller
+// that armed a watcher on the name first misses no leaving: the bus answers
+// in order.
+template <typename Gone>
+void WhenNameHasNoOwner(const QDBusConnection &bus, const QString &name, QObject *context,
+                        Gone gone)
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << name;
+    auto *watch = new QDBusPendingCallWatcher(bus.asyncCall(ask), context);
+    QObject::connect(watch, &QDBusPendingCallWatcher::finished, context,
+                     [gone](QDBusPendingCallWatcher *call) {
+                         call->deleteLater();
+                         const QDBusPendingReply<bool> reply = *call;
+                         if (reply.isValid() && !reply.value())
+                             gone();
+                     });
+}
 
 // Publishes a server object on the session bus and counts the client
 // processes that hold it. Clients call Attach when they create their shared

@@ -3,6 +3,7 @@
 #include "main/core/eventloopturn.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "platform/busserverhost.h"
 
 #include <QDBusError>
 #include <QDBusMessage>
@@ -110,21 +111,8 @@ External *ExternalHost::create(const QString &busOwner, const QString &holder)
             busOwner, *m_bus, QDBusServiceWatcher::WatchForUnregistration, object);
         connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
                 [this, object] { release(object); });
-        // The caller may have left before the watcher was armed: the bus
-        // answers in order, so once it says the name still has its owner,
-        // the watcher sees the leaving.
-        QDBusMessage ask = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-        ask << busOwner;
-        auto *check = new QDBusPendingCallWatcher(m_bus->asyncCall(ask), object);
-        connect(check, &QDBusPendingCallWatcher::finished, this,
-                [this, object](QDBusPendingCallWatcher *w) {
-                    w->deleteLater();
-                    const QDBusPendingReply<bool> present = *w;
-                    if (present.isValid() && !present.value())
-                        release(object);
-                });
+        // The caller may have left before the watcher was armed.
+        platform::WhenNameHasNoOwner(*m_bus, busOwner, object, [this, object] { release(object); });
     }
     updateAlive();
     return object;
