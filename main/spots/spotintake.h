@@ -142,7 +142,6 @@ signals:
 private:
     // A turn of the pump once the event that asked for it has returned.
     void wake();
-    // The age texts change by the minute.
     // The notify rules over what is untested, then the list again.
     void runRules();
     struct ClusterLine
