@@ -1,8 +1,10 @@
 #include "main/awards/awardtables.h"
 
+#include "main/core/sqlitestatement.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -293,32 +295,50 @@ QVector<LogViewRow> ReadLogViewRows(QSqlDatabase &db, bool *ok)
         awards << QStringLiteral("((COALESCE(%1, 0) <> 0) << %2)")
                       .arg(QuoteIdentifier(QLatin1String(a.field)))
                       .arg(bit++);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
+    // Straight on the SQLite handle: a large log's rows are read without
+    // the driver's per-value copies.
+    SqliteStatement q(db, QStringLiteral("SELECT rowid, Prefix, Country, DXCC, CallLink, Call, "
+                                         "WrkDate, Band, Mode, %1 FROM LogView70 ORDER BY rowid")
+                              .arg(awards.join(QStringLiteral(" | "))));
+    // Entity names, prefixes, modes and dates repeat from row to row: one
+    // shared copy of each instead of a new text per row.
+    QHash<QByteArray, QString> seen[4];
+    auto shared = [&](int column, QHash<QByteArray, QString> &texts) -> QString {
+        if (q.kind(column) != SqliteStatement::Kind::Text)
+            return Text(q.value(column));
+        const QByteArrayView bytes = q.utf8(column);
+        const auto it = texts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (it != texts.cend())
+            return *it;
+        const QString text = QString::fromUtf8(bytes);
+        texts.insert(bytes.toByteArray(), text);
+        return text;
+    };
     QVector<LogViewRow> rows;
-    const bool fine =
-        q.exec(QStringLiteral("SELECT rowid, Prefix, Country, DXCC, CallLink, Call, WrkDate, Band, "
-                              "Mode, %1 FROM LogView70 ORDER BY rowid")
-                   .arg(awards.join(QStringLiteral(" | "))));
-    if (fine) {
-        while (q.next()) {
-            LogViewRow r;
-            r.rowId = q.value(0).toLongLong();
-            r.prefix = Text(q.value(1));
-            r.country = Text(q.value(2));
-            r.dxcc = Nullable(q.value(3));
-            r.callLink = Nullable(q.value(4));
-            r.call = Text(q.value(5));
-            r.wrkDate = Nullable(q.value(6));
-            r.band = Nullable(q.value(7));
-            r.mode = Text(q.value(8));
-            const qint64 bits = q.value(9).toLongLong();
-            for (int i = 0; i < LogViewAwardCount; ++i)
-                r.awards[i] = (bits >> i) & 1;
-            rows.append(std::move(r));
-        }
-    } else {
-        DebugTrace(QStringLiteral("ReadLogViewRows: ") + q.lastError().text());
+    SqliteStatement count(db, QStringLiteral("SELECT count(*) FROM LogView70"));
+    if (count.next())
+        rows.reserve(count.integer(0));
+    while (q.next()) {
+        LogViewRow r;
+        r.rowId = q.integer(0);
+        r.prefix = shared(1, seen[0]);
+        r.country = shared(2, seen[1]);
+        r.dxcc = Nullable(q.value(3));
+        r.callLink = Nullable(q.value(4));
+        r.call = Text(q.value(5));
+        r.wrkDate = q.kind(6) == SqliteStatement::Kind::Text ? QVariant(shared(6, seen[2]))
+                                                             : Nullable(q.value(6));
+        r.band = Nullable(q.value(7));
+        r.mode = shared(8, seen[3]);
+        const qint64 bits = q.integer(9);
+        for (int i = 0; i < LogViewAwardCount; ++i)
+            r.awards[i] = (bits >> i) & 1;
+        rows.append(std::move(r));
+    }
+    const bool fine = q.isValid() && q.error().isEmpty();
+    if (!fine) {
+        DebugTrace(QStringLiteral("ReadLogViewRows: ") + q.error());
+        rows.clear();
     }
     if (ok)
         *ok = fine;

@@ -73,6 +73,10 @@ LogViewBuildResult BuildLogViewTable(const AwardContext &c, const Progress &prog
     if (!EnsureLogViewTable(db, &result.error) ||
         !AttachBandPlan(db, c.bandPlanPath, &result.error))
         return result;
+    // A page cache that holds a large log's view: the fill and the read
+    // that follows it need not go back to the file for each page. It goes
+    // with the connection.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -32768"));
     if (!db.transaction()) {
         result.error = db.lastError().text();
         return result;

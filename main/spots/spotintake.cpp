@@ -86,16 +86,10 @@ SpotIntake::SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups
     // The flags other windows set (hold, due requests, alert mail, a
     // contact's retest) are read once the window thread has handled what
     // woke it.
+    // The minutes of the status text and the periodic rule run are read
+    // from the clock in the same turns: the main tick wakes the thread
+    // twice a second, so timers of their own would only add wake-ups.
     AfterEachEventLoopTurn(this, [this] { tick(); });
-    m_ruleRun = new QTimer(this);
-    m_ruleRun->setSingleShot(true);
-    m_ruleRun->setInterval((kRuleRunSeconds + 1) * 1000);
-    connect(m_ruleRun, &QTimer::timeout, this, &SpotIntake::tick);
-    m_ruleRun->start();
-    m_minute = new QTimer(this);
-    m_minute->setSingleShot(true);
-    connect(m_minute, &QTimer::timeout, this, &SpotIntake::nextMinute);
-    startMinute();
 }
 
 SpotIntake::~SpotIntake() = default;
@@ -451,8 +445,6 @@ void SpotIntake::tick()
     // spot's age take effect.
     if (m_lastRuleRun.secsTo(QDateTime::currentDateTimeUtc()) > kRuleRunSeconds && !busy())
         runRules();
-    else if (!m_ruleRun->isActive())
-        m_ruleRun->start();
     // The rest of a burst in the next turn, once the loop has served the
     // window's own events.
     if (busy())
@@ -465,22 +457,9 @@ void SpotIntake::wake()
         m_turn->start();
 }
 
-void SpotIntake::nextMinute()
-{
-    tick();
-    startMinute();
-}
-
-void SpotIntake::startMinute()
-{
-    const QTime now = QTime::currentTime();
-    m_minute->start(60000 - (now.second() * 1000 + now.msec()) + 50);
-}
-
 void SpotIntake::runRules()
 {
     m_lastRuleRun = QDateTime::currentDateTimeUtc();
-    m_ruleRun->start();
     if (m_hooks.applyRules)
         m_hooks.applyRules();
     if (m_hooks.rebuildList)

@@ -142,9 +142,6 @@ signals:
 private:
     // A turn of the pump once the event that asked for it has returned.
     void wake();
-    // The age texts change by the minute.
-    void nextMinute();
-    void startMinute();
     // The notify rules over what is untested, then the list again.
     void runRules();
     struct ClusterLine
@@ -186,9 +183,7 @@ private:
     SpotLookups &m_lookups;
     Hooks m_hooks;
     SpotDupeRule m_rule;
-    QTimer *m_turn = nullptr;    // the next turn, once the loop is free
-    QTimer *m_minute = nullptr;  // the age texts
-    QTimer *m_ruleRun = nullptr; // the periodic rule run
+    QTimer *m_turn = nullptr; // the next turn, once the loop is free
     bool m_ticking = false;
 
     // Lines, texts and flags of the server events.

@@ -9,7 +9,7 @@
 
 #include "main/logbook/dbconnection.h"
 #include "main/spots/manager/managerlogic.h"
-#include "main/spots/rules/sqlitestatement.h"
+#include "main/core/sqlitestatement.h"
 
 #include <QColor>
 #include <QFont>

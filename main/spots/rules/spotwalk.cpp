@@ -7,7 +7,7 @@
 #include "main/spots/rules/ruledescription.h"
 #include "main/spots/rules/spotalerts.h"
 #include "main/spots/rules/spotfolders.h"
-#include "main/spots/rules/sqlitestatement.h"
+#include "main/core/sqlitestatement.h"
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/rules/workedcheck.h"
 #include "netservers/common/clusterlines.h"

@@ -13,7 +13,7 @@
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/rules/spotfolders.h"
-#include "main/spots/rules/sqlitestatement.h"
+#include "main/core/sqlitestatement.h"
 #include "main/spots/tracker/bandspotterfonts.h"
 #include "main/spots/tracker/windowhost.h"
 
@@ -548,7 +548,7 @@ void Form62::spotPass()
     if (m_spots && m_spots->isOpen() && c > 100000) {
         const SpotterQuery query =
             BandSpotterQuery(m_g.BandSpotterFilter, m_g.BandSpotterBinds, low, high);
-        spots::SqliteStatement q(m_spots->db(), query.sql);
+        SqliteStatement q(m_spots->db(), query.sql);
         for (int i = 0; i < query.binds.size(); ++i)
             q.bind(i, query.binds[i]);
         while (q.next()) {

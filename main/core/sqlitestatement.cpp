@@ -1,10 +1,10 @@
-#include "main/spots/rules/sqlitestatement.h"
+#include "main/core/sqlitestatement.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
 #include <utility>
 
-namespace velorin::spots {
+namespace velorin {
 
 SqliteStatement::SqliteStatement(QSqlDatabase db, const QString &sql)
 {
@@ -176,4 +176,4 @@ QVariant SqliteStatement::value(int column) const
     }
 }
 
-} // namespace velorin::spots
+} // namespace velorin

@@ -8,7 +8,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace velorin::spots {
+namespace velorin {
 
 // One prepared statement straight on the SQLite handle of a Qt connection,
 // for the rule pass's hot loops: no row cache and no value copies. Runs
@@ -56,4 +56,4 @@ private:
     QString m_error;
 };
 
-} // namespace velorin::spots
+} // namespace velorin
