@@ -258,11 +258,11 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
                                                                g.Rig.sRadioLetter +
                                                                QStringLiteral(" not responding"));
     };
-    // Closing: a radio left in CW goes back to USB unless its set-up says
-    // not to, then the keying stops.
+    // Closing: a radio left in CW goes back to USB when its set-up asks
+    // for it, then the keying stops.
     h.radioCwToUsb = [radio, &g] {
         TavrixProxy *rig = radio->server();
-        if (!rig || g.Rig.bNoCWOnExit ||
+        if (!rig || !g.Rig.bNoCWOnExit ||
             !g.Rig.sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive))
             return;
         g.Rig.bModeWaitConfirm = true;

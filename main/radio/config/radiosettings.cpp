@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/help/contexthelp.h"
@@ -89,6 +91,9 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
     setObjectName(QStringLiteral("Form61"));
     setWindowTitle(QStringLiteral("Radio and Antenna Settings"));
     setModal(true);
+    // The catalogue and port lists take a moment to fill.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    resize(TwipsToPixels(9100), TwipsToPixels(5160));
     auto *outer = new QVBoxLayout(this);
     auto *body = new QHBoxLayout;
     outer->addLayout(body);
@@ -133,6 +138,7 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
     buildAntennaGrids();
     m_loading = false;
     PopupHelp::attach(this);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 Form61::~Form61()
@@ -1004,6 +1010,9 @@ void Form61::load()
         }
     }
     arrangeRadioPanels();
+    // Only a radio with a second receiver can use it; the box shows the
+    // stored choice either way.
+    m_dualRx->setEnabled(m_server.rigHasDualRx());
     m_dualRx->setChecked(m_g.EnableDualReceiver);
     m_refresh->setText(m_g.RigRefreshFactor);
     m_cwr->setChecked(m_g.Settings &&
@@ -1045,10 +1054,6 @@ bool Form61::checkNumbers()
                         .arg(QLatin1String(b.what), letter(r)));
                 return false;
             }
-    }
-    if (!StartsWithNumber(m_refresh->text())) {
-        say(QStringLiteral("The Rig Refresh Factor must be a number."));
-        return false;
     }
     return true;
 }

@@ -251,7 +251,7 @@ TEST(Form61, APickedPortMovesTheUsedMarksOfEveryList)
 
 TEST(Form61, TextInNumberBoxesIsRefusedAndNothingStored)
 {
-    const char *boxes[] = {"Text53A", "Text66C", "Text8"};
+    const char *boxes[] = {"Text53A", "Text66C"};
     for (const char *box : boxes) {
         Station s;
         auto w = s.open();
@@ -260,6 +260,43 @@ TEST(Form61, TextInNumberBoxesIsRefusedAndNothingStored)
         EXPECT_EQ(s.messages.size(), 1) << box;
         EXPECT_TRUE(s.calls.isEmpty()) << box;
         EXPECT_NE(w->result(), QDialog::Accepted) << box;
+    }
+}
+
+// The refresh factor is taken as typed inside its range and as 1 outside it or
+// without a number, with no message.
+TEST(Form61, RefreshFactorOutsideItsRangeOrNotANumberIsStoredAsOne)
+{
+    const struct
+    {
+        const char *typed, *stored;
+    } cases[] = {{"0.5", "0.5"}, {"100.5", "100.5"}, {"100", "100"}, {"50", "50"}, {"0.49", "1"},
+                 {"101", "1"},   {"0", "1"},         {"abc", "1"},   {"", "1"}};
+    for (const auto &c : cases) {
+        Station s;
+        auto w = s.open();
+        Station::find<QLineEdit>(*w, "Text8")->setText(QLatin1String(c.typed));
+        Station::find<QPushButton>(*w, "Button2")->click();
+        EXPECT_TRUE(s.messages.isEmpty()) << c.typed;
+        EXPECT_EQ(w->result(), QDialog::Accepted) << c.typed;
+        EXPECT_EQ(s.g.RigRefreshFactor, QLatin1String(c.stored)) << c.typed;
+    }
+}
+
+// The dual-receiver box can be changed only for a radio with a second
+// receiver; it shows and keeps the stored choice either way.
+TEST(Form61, DualReceiverBoxFollowsTheServersRadio)
+{
+    for (const bool dual : {false, true}) {
+        Station s;
+        s.server.dualRx = dual;
+        s.g.EnableDualReceiver = true;
+        auto w = s.open();
+        auto *box = Station::find<QCheckBox>(*w, "Check4");
+        EXPECT_EQ(box->isEnabled(), dual);
+        EXPECT_TRUE(box->isChecked());
+        Station::find<QPushButton>(*w, "Button2")->click();
+        EXPECT_TRUE(s.g.EnableDualReceiver);
     }
 }
 
