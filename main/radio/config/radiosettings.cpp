@@ -787,22 +787,23 @@ void Form61::keyerChosen(int r)
 void Form61::keyPortChosen(int r)
 {
     Radio &x = m_radio[r];
+    // Radio A's port choice counts only while the program keys it itself.
+    if (r == 0 && x.keyer->currentText() != QLatin1String("Velorin"))
+        return;
     const QString t = x.keyPort->currentText();
+    // The load only shows the stored choice; the server hears of it at close.
     if (t.contains(QLatin1String("COM")) || t.startsWith(QLatin1Char('/'))) {
+        if (!m_loading)
+            m_server.cwSerialInit(t, r == 0 ? QStringLiteral("1200") : QStringLiteral("4800"),
+                                  QStringLiteral("N"), 2);
         x.dtr->setEnabled(true);
         x.rts->setEnabled(true);
     } else if (t.contains(QLatin1String("LPT"))) {
+        if (!m_loading)
+            m_server.cwParallelInit(t);
         x.dtr->setEnabled(false);
         x.rts->setEnabled(false);
     }
-    // The load only shows the stored choice; the server hears of it at close.
-    if (m_loading || (r == 0 && x.keyer->currentText() != QLatin1String("Velorin")))
-        return;
-    if (t.contains(QLatin1String("COM")) || t.startsWith(QLatin1Char('/')))
-        m_server.cwSerialInit(t, r == 0 ? QStringLiteral("1200") : QStringLiteral("4800"),
-                              QStringLiteral("N"), 2);
-    else if (t.contains(QLatin1String("LPT")))
-        m_server.cwParallelInit(t);
 }
 
 void Form61::pttChosen(int r)
@@ -938,7 +939,8 @@ void Form61::load()
         x.manufacturer->addItems(makers);
         if (s.CurrentRigManufacturer >= 0 && s.CurrentRigManufacturer < x.manufacturer->count()) {
             x.manufacturer->setCurrentRow(s.CurrentRigManufacturer);
-            const auto found = x.model->findItems(s.CurrentRig, Qt::MatchExactly);
+            const auto found =
+                x.model->findItems(s.CurrentRig, Qt::MatchExactly | Qt::MatchCaseSensitive);
             x.model->setCurrentRow(found.isEmpty() ? 0 : x.model->row(found.first()));
         }
         // Keyer, keying port and line.

@@ -184,6 +184,18 @@ TEST(Form61, ModelChoiceKeepsCatalogueValuesUntilOk)
     EXPECT_EQ(s.calls, (QStringList{"assign A", "setup", "save", "keying"}));
 }
 
+// The saved model is found by its exact name, letter case included.
+TEST(Form61, ASavedModelInOtherLetterCaseShowsNone)
+{
+    Station s;
+    s.g.Rigs[0].CurrentRig = QStringLiteral("ic7300");
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QListWidget>(*w, "List4A")->currentItem()->text(),
+              QStringLiteral("Icom"));
+    EXPECT_EQ(Station::find<QListWidget>(*w, "List3A")->currentItem()->text(),
+              QStringLiteral("none"));
+}
+
 TEST(Form61, OkRefusesConflictsAndCutsLongNames)
 {
     Station s;
@@ -405,6 +417,26 @@ TEST(Form61, WinKeyerTextRoundTrip)
     EXPECT_EQ(s.g.CWWinKeyer, s.g.CWWinKeyerA);
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("CWSerialInit COM1: 1200")));
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetCWWinKeyer ") + s.g.CWWinKeyerA));
+}
+
+// A keying port chosen for radio A counts only while the program keys it;
+// the other radios open a chosen COM port at once.
+TEST(Form61, KeyingPortChoiceOfAWinKeyerRadioCallsNothing)
+{
+    Station s;
+    s.g.CWWinKeyerA = QStringLiteral("ON=1;MinWPM=10;");
+    auto w = s.open();
+    s.server.calls.clear();
+    for (const char *radio : {"A", "B"}) {
+        auto *port = Station::find<QComboBox>(*w, (QByteArray("Combo10") + radio).constData());
+        const int com1 = port->findText(QStringLiteral("COM1:"));
+        ASSERT_GE(com1, 0) << radio;
+        port->setCurrentIndex(com1);
+        emit port->activated(com1);
+    }
+    EXPECT_FALSE(Station::find<QRadioButton>(*w, "Option6A")->isEnabled());
+    EXPECT_TRUE(Station::find<QRadioButton>(*w, "Option6B")->isEnabled());
+    EXPECT_EQ(s.server.calls, QStringList{QStringLiteral("CWSerialInit COM1: 4800")});
 }
 
 TEST(Dialog3, ShowsAndStoresThePortParametersAndFilters)
