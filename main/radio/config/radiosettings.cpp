@@ -372,12 +372,15 @@ void Form61::buildRadioPages(int r)
     x.pttSpin->setSingleStep(10);
     connect(x.pttSpin, &QSpinBox::valueChanged, this,
             [this, r](int v) { m_radio[r].pttDelay->setText(QString::number(v)); });
-    tl->addRow(QStringLiteral("Port"), x.pttPort);
+    x.pttPortLabel = named(new QLabel(QStringLiteral("Port"), ptt), QStringLiteral("Label85") + L);
+    tl->addRow(x.pttPortLabel, x.pttPort);
     tl->addRow(QStringLiteral("RTS/DTR Port"), x.pttSerial);
     auto *delayRow = new QHBoxLayout;
     delayRow->addWidget(x.pttDelay);
     delayRow->addWidget(x.pttSpin);
-    tl->addRow(QStringLiteral("Delay"), delayRow);
+    x.pttDelayLabel =
+        named(new QLabel(QStringLiteral("Delay"), ptt), QStringLiteral("Label86") + L);
+    tl->addRow(x.pttDelayLabel, delayRow);
     if (r == 0) {
         x.customPtt = named(new QLineEdit(ptt), QStringLiteral("Text100"));
         tl->addRow(QStringLiteral("Command"), x.customPtt);
@@ -817,12 +820,15 @@ void Form61::pttChosen(int r)
     const bool serial = method == 3 || method == 4;
     if (method == 5)
         return;
-    if (!(serial && r == 0)) {
-        x.pttPort->setEnabled(lpt);
-        x.pttDelay->setEnabled(lpt);
-        x.pttSpin->setEnabled(lpt);
-    }
+    if (!(serial && r == 0))
+        for (QWidget *w : pttParallelControls(x))
+            w->setEnabled(lpt);
     x.pttSerial->setEnabled(serial);
+}
+
+QList<QWidget *> Form61::pttParallelControls(const Radio &x)
+{
+    return {x.pttPort, x.pttPortLabel, x.pttDelay, x.pttSpin, x.pttDelayLabel};
 }
 
 void Form61::setUpCWKeying(const QString &which)
@@ -981,12 +987,22 @@ void Form61::load()
         for (const QString &p : parallel)
             if (x.pttPort->findText(p) < 0)
                 x.pttPort->addItem(p);
+        // A port the modem, the TNC, the rotor or the current keying holds
+        // cannot switch the transmitter.
+        const QStringList held{m_g.ModemPort, PortWithoutMark(m_g.Rig.sCWPort), m_g.TNCPort,
+                               m_g.Antennas.sRotorPort};
         x.pttSerial->addItem(QStringLiteral("none"));
         for (const QString &p : m_serialPorts)
-            if (PortWithoutMark(p) != PortWithoutMark(m_g.Rig.sCWPort))
+            if (!held.contains(PortWithoutMark(p)))
                 x.pttSerial->addItem(p);
+        // A stored port the lists no longer hold is not shown.
+        x.pttPort->setCurrentIndex(-1);
         SelectComboText(x.pttPort, s.PTTPort);
-        x.pttSerial->setCurrentText(s.PTTDTRPort);
+        x.pttSerial->setCurrentIndex(0);
+        SelectComboText(x.pttSerial, s.PTTDTRPort);
+        // The parallel-port controls count only for the LPT method.
+        for (QWidget *w : pttParallelControls(x))
+            w->setEnabled(false);
         const int method = s.PTTControl >= 0 && s.PTTControl <= 5 ? s.PTTControl : 0;
         if (x.ptt[method])
             x.ptt[method]->setChecked(true);

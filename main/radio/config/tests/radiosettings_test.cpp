@@ -767,3 +767,35 @@ TEST(Form61, PttMethodsDelaysAndTheSMeterOfTheCurrentRadio)
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetSignalMeterOn 0")))
         << s.server.calls.join(QLatin1Char(',')).toStdString();
 }
+
+// The RTS/DTR lists leave out the ports other devices hold, a stored port
+// they no longer offer shows (and stores) "none", and the parallel-port
+// controls are open only for the LPT method.
+TEST(Form61, PttPortListsLeaveOutHeldPortsAndShowOnlyWhatTheyHold)
+{
+    Station s;
+    s.g.ModemPort = QStringLiteral("COM1:");
+    s.g.Rigs[0].PTTControl = 3; // radio A by RTS
+    s.g.Rigs[0].PTTDTRPort = QStringLiteral("COM1:");
+    s.g.Rigs[1].PTTControl = 2; // radio B by LPT
+    s.g.Rigs[1].PTTPort = QStringLiteral("lpt2:");
+    s.g.Rigs[2].PTTDTRPort = QStringLiteral("com3:");
+    s.g.Rigs[3].PTTPort = QStringLiteral("LPT7:");
+    auto w = s.open();
+    auto *serialA = Station::find<QComboBox>(*w, "Combo15A");
+    EXPECT_LT(serialA->findText(QStringLiteral("COM1:")), 0);
+    EXPECT_EQ(serialA->currentText(), QStringLiteral("none"));
+    EXPECT_TRUE(serialA->isEnabled());
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo15C")->currentText(), QStringLiteral("COM3:"));
+    EXPECT_FALSE(Station::find<QComboBox>(*w, "Combo14A")->isEnabled());
+    EXPECT_FALSE(Station::find<QLineEdit>(*w, "Text66A")->isEnabled());
+    EXPECT_FALSE(Station::find<QLabel>(*w, "Label86A")->isEnabled());
+    EXPECT_TRUE(Station::find<QComboBox>(*w, "Combo14B")->isEnabled());
+    EXPECT_TRUE(Station::find<QLabel>(*w, "Label85B")->isEnabled());
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo14B")->currentText(), QStringLiteral("LPT2:"));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo14D")->currentIndex(), -1);
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.Rigs[0].PTTDTRPort, QStringLiteral("none"));
+    EXPECT_EQ(s.g.Rigs[2].PTTDTRPort, QStringLiteral("COM3:"));
+    EXPECT_EQ(s.g.Rigs[3].PTTPort, QString());
+}
