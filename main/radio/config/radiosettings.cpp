@@ -343,8 +343,12 @@ void Form61::buildRadioPages(int r)
     QGroupBox *amp = addPage(base + QStringLiteral("Amplifier"));
     x.amplifier = named(new QLineEdit(amp), QStringLiteral("Text60") + L);
     x.power = named(new QLineEdit(amp), QStringLiteral("Text61") + L);
-    static_cast<QFormLayout *>(amp->layout())->addRow(QStringLiteral("Model"), x.amplifier);
-    static_cast<QFormLayout *>(amp->layout())->addRow(QStringLiteral("Power"), x.power);
+    static_cast<QFormLayout *>(amp->layout())
+        ->addRow(named(new QLabel(QStringLiteral("Model"), amp), QStringLiteral("Label78") + L),
+                 x.amplifier);
+    static_cast<QFormLayout *>(amp->layout())
+        ->addRow(named(new QLabel(QStringLiteral("Power"), amp), QStringLiteral("Label79") + L),
+                 x.power);
 
     // PTT.
     QGroupBox *ptt = addPage(base + QStringLiteral("PTT"));
