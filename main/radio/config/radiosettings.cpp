@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -482,15 +483,19 @@ void Form61::buildPstRotatorPage()
                     0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("PSTRotator IP"), page), 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("UDP Port"), page), 2, 0);
+    // Each instance shows its own stored address and port; an address never
+    // stored defaults to this computer's address as the phone link found it.
+    const QString ownAddress =
+        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileIP"))
+                     : QString();
     for (int i = 0; i < 6; ++i) {
         const PstKey &k = kPstKeys[i];
-        QString value = QLatin1String(k.defaultText);
-        if (i == 0)
-            value = m_g.RotorPstRotatorIP;
-        else if (i == 3)
-            value = QString::number(m_g.RotorPstRotatorPort);
-        else if (m_g.Settings)
-            value = m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(k.key), value);
+        QString value = i == 0   ? m_g.RotorPstRotatorIP
+                        : i == 3 ? QString::number(m_g.RotorPstRotatorPort)
+                                 : QLatin1String(k.defaultText);
+        if (m_g.Settings)
+            value = m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(k.key),
+                                      i < 3 ? ownAddress : QLatin1String(k.defaultText));
         auto *box = named(new QLineEdit(value, page), QLatin1String(k.box));
         grid->addWidget(box, 1 + i / 3, 1 + i % 3);
         m_pstBoxes[size_t(i)] = box;
@@ -543,9 +548,11 @@ QStringList Form61::rotorPortChoices() const
         held << PortWithoutMark(x.port && x.port->count() > 0 ? x.port->currentText()
                                                               : x.currentPort);
     held << m_g.TNCPort;
+    // The modem's port is never a rotor's.
     QStringList ports{QStringLiteral("none")};
     for (const QString &p : m_serialPorts)
-        ports << (held.contains(p) ? p + QStringLiteral(" used") : p);
+        if (p != m_g.ModemPort)
+            ports << (held.contains(p) ? p + QStringLiteral(" used") : p);
     return ports;
 }
 
@@ -557,9 +564,13 @@ void Form61::buildWinKeyerPages()
     m_wk.weight = named(new QSlider(Qt::Horizontal, settings), QStringLiteral("Slider1"));
     m_wk.weight->setRange(10, 90);
     m_wk.weight->setPageStep(10);
+    m_wk.weight->setTickPosition(QSlider::TicksBelow);
+    m_wk.weight->setTickInterval(10);
     m_wk.ratio = named(new QSlider(Qt::Horizontal, settings), QStringLiteral("Slider2"));
     m_wk.ratio->setRange(33, 66);
     m_wk.ratio->setPageStep(5);
+    m_wk.ratio->setTickPosition(QSlider::TicksBelow);
+    m_wk.ratio->setTickInterval(5);
     m_wk.mode = named(new QComboBox(settings), QStringLiteral("Combo3"));
     m_wk.mode->setEditable(true);
     m_wk.mode->addItems({QStringLiteral("Iambic A"), QStringLiteral("Iambic B"),
@@ -651,14 +662,24 @@ void Form61::fillPortLists()
     QStringList current;
     for (const Radio &x : m_radio)
         current << x.currentPort;
+    const auto seconds = [] {
+        return QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000.0, 'f', 2);
+    };
+    DebugTrace(QStringLiteral("Getting serial ports: ") + seconds());
     for (int r = 0; r < 4; ++r) {
         Radio &x = m_radio[r];
         const QSignalBlocker block(x.port);
         x.port->clear();
         x.port->addItems(PortListItems(m_serialPorts, current, r));
-        const int at = x.currentPort == QLatin1String("HRD") ? 0 : x.port->findText(x.currentPort);
+        // Radio D's port is found within an entry, so one saved without its
+        // colon still shows.
+        const Qt::MatchFlags match = r == 3 ? Qt::MatchContains | Qt::MatchCaseSensitive
+                                            : Qt::MatchExactly | Qt::MatchCaseSensitive;
+        const int at =
+            x.currentPort == QLatin1String("HRD") ? 0 : x.port->findText(x.currentPort, match);
         x.port->setCurrentIndex(at < 0 ? 0 : at);
     }
+    DebugTrace(QStringLiteral("Finished getting serial ports: ") + seconds());
     if (m_antennaGrids)
         m_antennaGrids->setRotorPorts(rotorPortChoices());
     arrangeRadioPanels();

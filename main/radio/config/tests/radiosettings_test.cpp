@@ -20,6 +20,7 @@
 
 #include "fakeconfigserver.h"
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
 #include "main/logbook/logbookschema.h"
 #include "main/radio/config/advanceddialogs.h"
 #include "main/radio/config/antennagrids.h"
@@ -657,6 +658,35 @@ TEST(Form61, PstRotatorAddressesAreWrittenOnOk)
     EXPECT_EQ(s.g.RotorPstRotatorPort, 12050);
 }
 
+// Each PstRotator instance shows what is stored for it, not the address the
+// last rotor set-up used; an address never stored is this computer's as the
+// phone link found it.
+TEST(Form61, PstRotatorBoxesShowEachInstancesStoredValues)
+{
+    velorin::testing::TempFolder folder;
+    Station s;
+    s.g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                   platform::DataProtection::Backend::KeyFileOnly);
+    SettingsStore &store = *s.g.Settings;
+    const QString section = QStringLiteral("Settings");
+    store.save(section, QStringLiteral("MobileIP"), QStringLiteral("192.0.2.50"));
+    store.save(section, QStringLiteral("RotorPstRotatorIP"), QStringLiteral("192.0.2.1"));
+    store.save(section, QStringLiteral("RotorPstRotatorPort"), QStringLiteral("12040"));
+    store.save(section, QStringLiteral("RotorPstRotatorIP1"), QStringLiteral("192.0.2.2"));
+    s.g.RotorPstRotatorIP = QStringLiteral("192.0.2.2");
+    s.g.RotorPstRotatorPort = 12041;
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit1")->text(), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit")->text(), QStringLiteral("12040"));
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit3")->text(), QStringLiteral("192.0.2.2"));
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit5")->text(), QStringLiteral("192.0.2.50"));
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit4")->text(), QStringLiteral("12042"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(store.get(section, QStringLiteral("RotorPstRotatorIP")), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(store.get(section, QStringLiteral("RotorPstRotatorIP2")),
+              QStringLiteral("192.0.2.50"));
+}
+
 TEST(Dialog13, SidebandShowsUsbForCusAndReachesTheServerOnlyForTheCurrentRadio)
 {
     const struct
@@ -798,4 +828,25 @@ TEST(Form61, PttPortListsLeaveOutHeldPortsAndShowOnlyWhatTheyHold)
     EXPECT_EQ(s.g.Rigs[0].PTTDTRPort, QStringLiteral("none"));
     EXPECT_EQ(s.g.Rigs[2].PTTDTRPort, QStringLiteral("COM3:"));
     EXPECT_EQ(s.g.Rigs[3].PTTPort, QString());
+}
+
+// Radio D's port is found within an entry, the other radios' only by their
+// whole text; the rotor ports never offer the modem's port.
+TEST(Form61, RadioDFindsAPortSavedWithoutItsColonAndRotorsSkipTheModemPort)
+{
+    velorin::testing::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Antennas.db"));
+    ASSERT_TRUE(CreateAntennas(path));
+    Station s;
+    s.hooks.antennasPath = path;
+    s.g.Rigs[2].RigPort = QStringLiteral("COM1");
+    s.g.Rigs[3].RigPort = QStringLiteral("COM1");
+    s.g.ModemPort = QStringLiteral("COM1:");
+    auto w = s.open();
+    w->show();
+    EXPECT_EQ(CellChoices(*Station::find<QTableView>(*w, "TDBGrid2"), 0, "Port"),
+              (QStringList{"none", "COM3: used"}));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2C")->currentText(), QStringLiteral("none"));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2D")->currentText(), QStringLiteral("COM1:"));
+    EXPECT_GE(Station::find<QComboBox>(*w, "Combo2A")->findText(QStringLiteral("COM1:")), 0);
 }
