@@ -485,9 +485,13 @@ void Form61::buildPstRotatorPage()
     grid->addWidget(new QLabel(QStringLiteral("UDP Port"), page), 2, 0);
     // Each instance shows its own stored address and port; an address never
     // stored defaults to this computer's address as the phone link found it.
-    const QString ownAddress =
+    // Without one the local machine, so an instance is never stored without
+    // an address.
+    QString ownAddress =
         m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileIP"))
                      : QString();
+    if (ownAddress.trimmed().isEmpty())
+        ownAddress = QStringLiteral("127.0.0.1");
     for (int i = 0; i < 6; ++i) {
         const PstKey &k = kPstKeys[i];
         QString value = i == 0   ? m_g.RotorPstRotatorIP
@@ -906,8 +910,11 @@ void Form61::advancedClicked(int r)
         working.RigStop = x.serial.stop;
     }
     if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::TenTec) {
-        Dialog23 tenTec(
-            m_g.TenTecPath, [this](const QString &text) { say(text); }, this);
+        // Without a message hook the dialog warns with its own box.
+        std::function<void(const QString &)> warn;
+        if (m_hooks.message)
+            warn = [this](const QString &text) { say(text); };
+        Dialog23 tenTec(m_g.TenTecPath, warn, this);
         tenTec.exec();
         return;
     }
