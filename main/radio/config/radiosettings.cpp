@@ -32,6 +32,7 @@
 #include "main/radio/config/radioconfigrules.h"
 #include "main/radio/config/tentecadvanced.h"
 #include "main/radio/config/winkeyeroptions.h"
+#include "main/radio/radiorules.h"
 
 namespace velorin::radio::config {
 
@@ -824,7 +825,7 @@ void Form61::keyPortChosen(int r)
         return;
     const QString t = x.keyPort->currentText();
     // The load only shows the stored choice; the server hears of it at close.
-    if (t.contains(QLatin1String("COM")) || t.startsWith(QLatin1Char('/'))) {
+    if (NamesSerialPort(t)) {
         if (!m_loading)
             m_server.cwSerialInit(t, r == 0 ? QStringLiteral("1200") : QStringLiteral("4800"),
                                   QStringLiteral("N"), 2);
@@ -866,7 +867,7 @@ void Form61::setUpCWKeying(const QString &which)
     const int r = kLetters.indexOf(which);
     if (which.size() == 1 && r >= 0) {
         const QString t = m_radio[r].keyPort->currentText();
-        if (t.contains(QLatin1String("COM")) || t.startsWith(QLatin1Char('/'))) {
+        if (NamesSerialPort(t)) {
             m_server.setCWKeyer(0);
             m_server.cwSame(false);
             m_server.cwSerialInit(t, QStringLiteral("4800"), QStringLiteral("N"), 2);
@@ -881,7 +882,7 @@ void Form61::setUpCWKeying(const QString &which)
         }
     } else if (which == QLatin1String("AW")) {
         const QString t = m_radio[0].keyPort->currentText();
-        if (t.contains(QLatin1String("COM")) || t.startsWith(QLatin1Char('/'))) {
+        if (NamesSerialPort(t)) {
             m_server.setCWKeyer(1);
             m_server.cwSame(false);
             m_server.cwSerialInit(t, QStringLiteral("1200"), QStringLiteral("N"), 2);

@@ -260,6 +260,16 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          {QStringLiteral("SetCWKeyer(2)"), QStringLiteral("CWSerialInit(x,1200,N,2)")},
          {QStringLiteral("SetCWLine(dtr)")},
          {}},
+        // A keying port the lists offer by its device path keys like a COM port.
+        {"keying on a device path",
+         [this] {
+             f.g.Rig.sCWPort = QStringLiteral("/dev/ttyUSB7:");
+             f.g.Rig.sCWLine = QStringLiteral("rts");
+         },
+         1,
+         {QStringLiteral("CWSerialInit(/dev/ttyUSB7:,1200,N,2)"), QStringLiteral("SetCWLine(rts)")},
+         {QStringLiteral("CWSerialInit(none,1200,N,2)")},
+         {}},
         // The keyer chosen for the radio before does not stay on.
         {"a keying line after the radio's own keyer",
          [this] { f.g.Rig.sCWPort = QStringLiteral("COM2"); },
