@@ -690,6 +690,16 @@ void Form61::fillPortLists()
     arrangeRadioPanels();
 }
 
+void Form61::changeEvent(QEvent *event)
+{
+    // Back from an advanced dialog or another window: the antenna tables may
+    // have changed meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_loading &&
+        m_antennaGrids)
+        m_antennaGrids->reread();
+    QDialog::changeEvent(event);
+}
+
 bool Form61::eventFilter(QObject *watched, QEvent *event)
 {
     // A port list that loses the focus to another control (not to its own

@@ -850,3 +850,38 @@ TEST(Form61, RadioDFindsAPortSavedWithoutItsColonAndRotorsSkipTheModemPort)
     EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2D")->currentText(), QStringLiteral("COM1:"));
     EXPECT_GE(Station::find<QComboBox>(*w, "Combo2A")->findText(QStringLiteral("COM1:")), 0);
 }
+
+// Coming back to the window (after an advanced dialog or another window)
+// shows what the antenna tables hold now.
+TEST(Form61, TheAntennaGridReadsItsTableAgainWhenTheWindowIsActivated)
+{
+    velorin::testing::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Antennas.db"));
+    ASSERT_TRUE(CreateAntennas(path));
+    Station s;
+    s.hooks.antennasPath = path;
+    auto w = s.open();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto *antennas = Station::find<QTableView>(*w, "TDBGrid4");
+    auto *model = static_cast<QSqlTableModel *>(antennas->model());
+    const int description = model->fieldIndex(QStringLiteral("Description"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "elsewhere");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE antennas SET Description = 'Beam' "
+                                          "WHERE Number = 1")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    EXPECT_NE(model->index(0, description).data().toString(), QStringLiteral("Beam"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(model->index(0, description).data().toString(), QStringLiteral("Beam"));
+}
