@@ -96,6 +96,15 @@ struct Station
     QMessageBox::StandardButton answer = QMessageBox::Ok;
 };
 
+// The same station with an antenna database of its own.
+struct AntennaStation : Station
+{
+    AntennaStation() { hooks.antennasPath = path; }
+    velorin::testing::TempFolder folder;
+    QString path = folder.file(QStringLiteral("Antennas.db"));
+    bool created = CreateAntennas(path);
+};
+
 } // namespace
 
 TEST(Form61, OpensOnTheRequestedPageAndFollowsTreeClicks)
@@ -579,11 +588,8 @@ QStringList Captions(QTableView &view)
 
 TEST(Form61, RotorCellsOfferTheirValuesAndAPstRotatorNeedsNoPort)
 {
-    velorin::testing::TempFolder folder;
-    const QString path = folder.file(QStringLiteral("Antennas.db"));
-    ASSERT_TRUE(CreateAntennas(path));
-    Station s;
-    s.hooks.antennasPath = path;
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
     s.server.rotors = {QStringLiteral("Yaesu 'A'"), QStringLiteral("PstRotator2")};
     auto w = s.open();
     w->show();
@@ -633,7 +639,7 @@ TEST(Form61, RotorCellsOfferTheirValuesAndAPstRotatorNeedsNoPort)
     {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rotorcheck"));
-        db.setDatabaseName(path);
+        db.setDatabaseName(s.path);
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(
@@ -834,11 +840,8 @@ TEST(Form61, PttPortListsLeaveOutHeldPortsAndShowOnlyWhatTheyHold)
 // whole text; the rotor ports never offer the modem's port.
 TEST(Form61, RadioDFindsAPortSavedWithoutItsColonAndRotorsSkipTheModemPort)
 {
-    velorin::testing::TempFolder folder;
-    const QString path = folder.file(QStringLiteral("Antennas.db"));
-    ASSERT_TRUE(CreateAntennas(path));
-    Station s;
-    s.hooks.antennasPath = path;
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
     s.g.Rigs[2].RigPort = QStringLiteral("COM1");
     s.g.Rigs[3].RigPort = QStringLiteral("COM1");
     s.g.ModemPort = QStringLiteral("COM1:");
@@ -855,11 +858,8 @@ TEST(Form61, RadioDFindsAPortSavedWithoutItsColonAndRotorsSkipTheModemPort)
 // shows what the antenna tables hold now.
 TEST(Form61, TheAntennaGridReadsItsTableAgainWhenTheWindowIsActivated)
 {
-    velorin::testing::TempFolder folder;
-    const QString path = folder.file(QStringLiteral("Antennas.db"));
-    ASSERT_TRUE(CreateAntennas(path));
-    Station s;
-    s.hooks.antennasPath = path;
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
     auto w = s.open();
     w->show();
     w->activateWindow();
@@ -869,7 +869,7 @@ TEST(Form61, TheAntennaGridReadsItsTableAgainWhenTheWindowIsActivated)
     const int description = model->fieldIndex(QStringLiteral("Description"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "elsewhere");
-        db.setDatabaseName(path);
+        db.setDatabaseName(s.path);
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE antennas SET Description = 'Beam' "
