@@ -82,8 +82,11 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QTimer>
 
 namespace velorin {
 
@@ -258,15 +261,30 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
                                                                g.Rig.sRadioLetter +
                                                                QStringLiteral(" not responding"));
     };
-    // Closing: a radio left in CW goes back to USB unless its set-up says
-    // not to, then the keying stops.
+    // Closing: a radio left in CW goes back to USB when its set-up asks
+    // for it, then the keying stops.
     h.radioCwToUsb = [radio, &g] {
         TavrixProxy *rig = radio->server();
-        if (!rig || g.Rig.bNoCWOnExit ||
+        if (!rig || !g.Rig.bNoCWOnExit ||
             !g.Rig.sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive))
             return;
         g.Rig.bModeWaitConfirm = true;
         rig->SetMode(QStringLiteral("USB")).waitForFinished();
+        // The server sends the mode at its next poll of the radio: the exit
+        // waits for the radio to report USB, at most a second, before the
+        // server is told to close the radio's port.
+        QEventLoop wait;
+        QTimer check;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&check, &QTimer::timeout, &wait, [&] {
+            if (g.Rig.sMode.compare(QLatin1String("usb"), Qt::CaseInsensitive) == 0 ||
+                waited.elapsed() >= 1000)
+                wait.quit();
+        });
+        check.start(20);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        g.Rig.sMode = QStringLiteral("usb");
     };
     h.stopKeying = [radio] {
         if (TavrixProxy *rig = radio->server())

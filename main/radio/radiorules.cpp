@@ -41,6 +41,11 @@ int ComPortNumber(const QString &port)
     return n < 256 ? n : 0;
 }
 
+bool NamesSerialPort(const QString &port, Qt::CaseSensitivity cs)
+{
+    return port.contains(QLatin1String("COM"), cs) || port.startsWith(QLatin1Char('/'));
+}
+
 std::optional<qint16> RigAddressValue(const QString &address)
 {
     if (address.size() != 2)

@@ -18,6 +18,9 @@ QString SerialNumberText(qint32 counter, qint16 length);
 QString CleanRigPort(const QString &port);
 // The number of a "COMn" port name (1..255, any letter case); 0 for others.
 int ComPortNumber(const QString &port);
+// Whether a keying-port choice names a serial port: a COM name, or a device
+// path the port lists offer as it stands.
+bool NamesSerialPort(const QString &port, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 // The radio's bus address: two hexadecimal digits above 0, else none.
 std::optional<qint16> RigAddressValue(const QString &address);

@@ -202,7 +202,7 @@ qint16 RadioControl::SetUpRig()
         if (r.sCWPort.contains(QLatin1String("radio port"), Qt::CaseInsensitive)) {
             rig->SetCWLine(RadioPortCwLine(r.sRigHandshaking, r.sCWLine));
         } else if ((r.sCWLine == QLatin1String("dtr") || r.sCWLine == QLatin1String("rts")) &&
-                   r.sCWPort.contains(QLatin1String("COM"))) {
+                   NamesSerialPort(r.sCWPort)) {
             rig->SetCWLine(r.sCWLine);
             DebugTrace(QStringLiteral("CW line set to ") + r.sCWLine);
         }
@@ -258,7 +258,7 @@ void RadioControl::SetCWPort()
         r.sWinKeyer.contains(QLatin1String("ON=1")) || r.sWinKeyer.contains(QLatin1String("K3"));
     if (!ownKeyer)
         rig->SetCWKeyer(0);
-    if (r.sCWPort.contains(QLatin1String("COM"), Qt::CaseInsensitive)) {
+    if (NamesSerialPort(r.sCWPort, Qt::CaseInsensitive)) {
         if (ownKeyer) {
             SetWinKeyerPort();
         } else {
@@ -369,7 +369,7 @@ bool RadioControl::SetRotorPort(qint16 rotor)
     const QString description = q.value(1).toString();
     const QString type = description.toUpper();
     if ((port.isEmpty() || port.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) &&
-        type != QLatin1String("ARSWIN") && type != QLatin1String("PSTROTATOR")) {
+        type != QLatin1String("ARSWIN") && !type.contains(QLatin1String("PSTROTATOR"))) {
         m_g.pRotorEnabled = false;
         a.sRotorPort = QStringLiteral("none");
         return false;
@@ -387,10 +387,12 @@ bool RadioControl::SetRotorPort(qint16 rotor)
             ipKey += QLatin1Char('1');
             defaultPort = QStringLiteral("12041");
         }
-        m_g.RotorPstRotatorPort = qint32(LeadingNumber(setting(portKey, defaultPort)));
-        m_g.RotorPstRotatorIP = setting(ipKey, m_g.RotorPstRotatorIP);
+        // The instance's own address and port; the program-wide pair stays
+        // the first instance's, which the settings save writes back.
+        const qint32 pstPort = qint32(LeadingNumber(setting(portKey, defaultPort)));
+        const QString pstAddress = setting(ipKey, m_g.RotorPstRotatorIP);
         if (m_rig)
-            m_rig->InitRotor(m_g.RotorPstRotatorPort, m_g.RotorPstRotatorIP);
+            m_rig->InitRotor(pstPort, pstAddress);
         return m_g.pRotorEnabled;
     }
     if (type == QLatin1String("ARSWIN"))

@@ -358,6 +358,25 @@ TEST(ModesWiring, ThePskWindowsStationSettingsOpenAtTheRttyOptions)
 
 } // namespace
 
+// Shift+F12 brings the spectrum analyzer up inside the main window even
+// when it is set to open outside; its command opens it outside then.
+TEST(FrameWiring, ShiftF12OpensTheSpectrumAnalyzerInsideWhateverTheOutsideSet)
+{
+    LoadedFrame f;
+    f.window->Form_Activate();
+    f.g.MoveOutside = QStringLiteral("||1|");
+    f.window->executeCommand(1026);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.window->opener().loadedForm(QStringLiteral("Form75")) != nullptr; }));
+    QTest::keyPress(f.window.get(), Qt::Key_F12, Qt::ShiftModifier);
+    QTest::keyRelease(f.window.get(), Qt::Key_F12, Qt::ShiftModifier);
+    QWidget *inside = f.window->opener().loadedForm(QStringLiteral("Form1"));
+    ASSERT_TRUE(inside);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(inside));
+    EXPECT_FALSE(f.window->opener().loadedForm(QStringLiteral("Form75")));
+    inside->close();
+}
+
 TEST(FrameWiring, AwardViewCommandsOpenTheirWindows)
 {
     LoadedFrame f;

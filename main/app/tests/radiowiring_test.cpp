@@ -217,6 +217,36 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
     start.window->close();
 }
 
+// At exit a radio left in CW is asked for USB when its set-up says so, and
+// left alone when it does not.
+TEST(WiredStartup, ARadioLeftInCwGoesToUsbAtExitOnlyWhenItsSetUpAsks)
+{
+    for (const bool switchOff : {true, false}) {
+        REQUIRE_CLEAN_SESSION_BUS();
+        WiredStart start;
+        SimulatedKenwood sim(start.home.path());
+        ASSERT_TRUE(sim.ready());
+        KenwoodSimulator &radio = sim.radio();
+        start.radioA(sim.rigEnd());
+        start.g.Settings->save(QStringLiteral("RigA"), QStringLiteral("NoCWOnExitA"),
+                               switchOff ? QStringLiteral("True") : QStringLiteral("False"));
+        start.window->load();
+        ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+        const Globals &g = start.g;
+        ASSERT_TRUE(start.comesReady());
+        radio.modeDigit = 3; // CW at the radio
+        ASSERT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK && g.Rig.sMode == "cw"; }))
+            << g.Rig.sMode.toStdString();
+        start.window->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return start.window->isHidden(); }, kWaitMs));
+        if (switchOff)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return radio.modeDigit == 2; }, kWaitMs));
+        else
+            EXPECT_FALSE(QTest::qWaitFor([&] { return radio.modeDigit != 3; }, 1500))
+                << radio.modeDigit;
+    }
+}
+
 // "Radio Pause" pauses the radio: while nothing may poll it (the FCC data
 // conversion holds the radio off), the radio server sends the radio nothing,
 // and the polling comes back with the pane.

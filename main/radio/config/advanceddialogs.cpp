@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/mainwindow/help/popuphelp.h"
 #include "main/radio/config/radioconfigrules.h"
 
 namespace velorin::radio::config {
@@ -57,7 +59,7 @@ QString ParityStored(const QString &shown)
     return {};
 }
 
-PortParameters::PortParameters(QWidget *parent)
+PortParameters::PortParameters(QWidget *parent, const QString &rateCaption)
     : QGroupBox(QStringLiteral("Port Parameters"), parent)
 {
     auto *pl = new QFormLayout(this);
@@ -71,7 +73,7 @@ PortParameters::PortParameters(QWidget *parent)
     m_dtr->setObjectName(QStringLiteral("Check2"));
     m_rts = new QCheckBox(QStringLiteral("Set RTS High"), this);
     m_rts->setObjectName(QStringLiteral("Check1"));
-    pl->addRow(QStringLiteral("&Rate"), m_rate);
+    pl->addRow(rateCaption, m_rate);
     pl->addRow(QStringLiteral("&Data bits"), m_data);
     pl->addRow(QStringLiteral("&Stop bits"), m_stop);
     pl->addRow(QStringLiteral("&Parity"), m_parity);
@@ -107,7 +109,8 @@ Dialog13::Dialog13(RigSetup &record, std::function<void(const QString &)> applyT
 {
     setObjectName(QStringLiteral("Dialog13"));
     setWindowTitle(QStringLiteral("Yaesu Advanced Rig Settings"));
-    m_port = new PortParameters(this);
+    resize(TwipsToPixels(3975), TwipsToPixels(3660));
+    m_port = new PortParameters(this, QStringLiteral("R&ate"));
     m_port->load(record);
     auto *sideband = new QGroupBox(QStringLiteral("CW Sideband"), this);
     auto *sl = new QVBoxLayout(sideband);
@@ -183,9 +186,10 @@ Dialog12::Dialog12(RigSetup &record, bool k3,
     }
     sideband->setEnabled(!k3);
     layout->addWidget(sideband);
-    m_port = new PortParameters(this);
+    m_port = new PortParameters(this, QStringLiteral("R&ate"));
     m_port->load(record);
     layout->addWidget(m_port);
+    resize(TwipsToPixels(7770), TwipsToPixels(4560));
 
     if (record.BWFilterChoices.size() == 4)
         for (int f = 0; f < 4; ++f) {
@@ -293,6 +297,8 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
     outer->addWidget(buttons);
 
     m_address->setText(record.RigAddress);
+    resize(TwipsToPixels(7110), TwipsToPixels(4410));
+    PopupHelp::attach(this);
     if (record.BWFilterChoices.size() == 4)
         for (int f = 0; f < 4; ++f)
             m_filters[f][optionFor(record.BWFilterChoices[f])]->setChecked(true);

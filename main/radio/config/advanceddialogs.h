@@ -28,7 +28,7 @@ class PortParameters : public QGroupBox
     Q_OBJECT
 
 public:
-    explicit PortParameters(QWidget *parent);
+    explicit PortParameters(QWidget *parent, const QString &rateCaption = QStringLiteral("&Rate"));
     void load(const RigSetup &record);
     void store(RigSetup &record) const;
 

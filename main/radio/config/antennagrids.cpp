@@ -1,5 +1,6 @@
 #include "main/radio/config/antennagrids.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -186,6 +187,7 @@ AntennaGrids::AntennaGrids(const QString &path, QStringList rotorModels, QString
         auto *view = new QTableView(this);
         view->setObjectName(QLatin1String(g.grid));
         view->setModel(model);
+        m_views << view;
         view->horizontalHeader()->setStretchLastSection(true);
         layout->addWidget(view);
         if (model == m_antennas)
@@ -249,6 +251,23 @@ void AntennaGrids::setRotorPorts(const QStringList &ports)
 {
     if (m_portCells)
         static_cast<CellDelegate *>(m_portCells)->setChoices(ports);
+}
+
+void AntennaGrids::reread()
+{
+    for (QTableView *view : m_views) {
+        auto *model = qobject_cast<QSqlTableModel *>(view->model());
+        // A cell editor open in the grid holds the focus inside it.
+        const QWidget *focus = QApplication::focusWidget();
+        const bool editing =
+            focus && focus != view && focus != view->viewport() && view->isAncestorOf(focus);
+        if (!model || model->isDirty() || editing)
+            continue;
+        const QModelIndex at = view->currentIndex();
+        model->select();
+        if (at.isValid())
+            view->setCurrentIndex(model->index(at.row(), at.column()));
+    }
 }
 
 AntennaGrids::~AntennaGrids()

@@ -36,6 +36,9 @@ public:
     bool submit();
     // The rotors' port choices anew, after the radios' ports changed.
     void setRotorPorts(const QStringList &ports);
+    // Reads the tables again, each grid that holds no edit of the operator's
+    // at the cell it stood on.
+    void reread();
 
 private:
     void setUpRotorGrid(QTableView &view, const QStringList &models, const QStringList &ports,
@@ -44,6 +47,7 @@ private:
     QString m_connection;
     QString m_error;
     QSqlTableModel *m_antennas = nullptr, *m_rotors = nullptr, *m_bands = nullptr;
+    QList<QTableView *> m_views;
     QStyledItemDelegate *m_portCells = nullptr;
 };
 

@@ -117,6 +117,7 @@ public:
         return m ? answer<QString>(m->GetRigDefaultAddress(model)) : QString();
     }
     int currentRigNumber() override { return m ? answer<qint16>(m->GetRigNumber()) : 0; }
+    bool rigHasDualRx() override { return m && answer<bool>(m->GetRigHasDualRx()); }
     QStringList parallelPorts() override { return m_catalogue->read().parallel; }
     QStringList rotorModels() override
     {

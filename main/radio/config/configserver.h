@@ -27,6 +27,8 @@ public:
     };
     virtual SerialDefaults defaults(int pos) = 0;
     virtual int currentRigNumber() = 0;
+    // Whether the server's current model has a second receiver.
+    virtual bool rigHasDualRx() = 0;
     virtual QString defaultAddress(const QString &model) = 0;
     virtual QStringList parallelPorts() = 0;
     // The rotor types of the server's rotor table, in its order (empty when

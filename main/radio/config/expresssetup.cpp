@@ -15,6 +15,7 @@
 
 #include "main/core/callsign.h"
 #include "main/core/frequency.h"
+#include "main/core/globalsettings.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/stationrules.h"
 #include "main/radio/config/configserver.h"
@@ -95,6 +96,7 @@ Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, Form63Hooks hoo
     setModal(true);
     m_g.bExpressSetupOpen = true;
     setCursor(Qt::WaitCursor);
+    resize(TwipsToPixels(6400), TwipsToPixels(4920));
     m_savedRadioA = m_g.Rigs[0];
     m_savedLetter = m_g.Rig.sRadioLetter;
 
@@ -491,10 +493,9 @@ void Form63::next()
         break;
     case 7:
         if (!m_ports->currentItem() &&
-            askAgain(
-                QStringLiteral("Serial port not specified.  Velorin can't initialize rig.\n\n") +
-                    kTryAgain,
-                m_ports))
+            askAgain(QStringLiteral("Serial port not specified.  Velorin can't initialize rig.") +
+                         kTryAgain,
+                     m_ports))
             return;
         showStep(isIcom() ? 8 : 10);
         break;

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +17,12 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/help/contexthelp.h"
@@ -29,6 +32,7 @@
 #include "main/radio/config/radioconfigrules.h"
 #include "main/radio/config/tentecadvanced.h"
 #include "main/radio/config/winkeyeroptions.h"
+#include "main/radio/radiorules.h"
 
 namespace velorin::radio::config {
 
@@ -89,6 +93,9 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
     setObjectName(QStringLiteral("Form61"));
     setWindowTitle(QStringLiteral("Radio and Antenna Settings"));
     setModal(true);
+    // The catalogue and port lists take a moment to fill.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    resize(TwipsToPixels(9100), TwipsToPixels(5160));
     auto *outer = new QVBoxLayout(this);
     auto *body = new QHBoxLayout;
     outer->addLayout(body);
@@ -133,6 +140,7 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
     buildAntennaGrids();
     m_loading = false;
     PopupHelp::attach(this);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 Form61::~Form61()
@@ -337,8 +345,12 @@ void Form61::buildRadioPages(int r)
     QGroupBox *amp = addPage(base + QStringLiteral("Amplifier"));
     x.amplifier = named(new QLineEdit(amp), QStringLiteral("Text60") + L);
     x.power = named(new QLineEdit(amp), QStringLiteral("Text61") + L);
-    static_cast<QFormLayout *>(amp->layout())->addRow(QStringLiteral("Model"), x.amplifier);
-    static_cast<QFormLayout *>(amp->layout())->addRow(QStringLiteral("Power"), x.power);
+    static_cast<QFormLayout *>(amp->layout())
+        ->addRow(named(new QLabel(QStringLiteral("Model"), amp), QStringLiteral("Label78") + L),
+                 x.amplifier);
+    static_cast<QFormLayout *>(amp->layout())
+        ->addRow(named(new QLabel(QStringLiteral("Power"), amp), QStringLiteral("Label79") + L),
+                 x.power);
 
     // PTT.
     QGroupBox *ptt = addPage(base + QStringLiteral("PTT"));
@@ -366,12 +378,15 @@ void Form61::buildRadioPages(int r)
     x.pttSpin->setSingleStep(10);
     connect(x.pttSpin, &QSpinBox::valueChanged, this,
             [this, r](int v) { m_radio[r].pttDelay->setText(QString::number(v)); });
-    tl->addRow(QStringLiteral("Port"), x.pttPort);
+    x.pttPortLabel = named(new QLabel(QStringLiteral("Port"), ptt), QStringLiteral("Label85") + L);
+    tl->addRow(x.pttPortLabel, x.pttPort);
     tl->addRow(QStringLiteral("RTS/DTR Port"), x.pttSerial);
     auto *delayRow = new QHBoxLayout;
     delayRow->addWidget(x.pttDelay);
     delayRow->addWidget(x.pttSpin);
-    tl->addRow(QStringLiteral("Delay"), delayRow);
+    x.pttDelayLabel =
+        named(new QLabel(QStringLiteral("Delay"), ptt), QStringLiteral("Label86") + L);
+    tl->addRow(x.pttDelayLabel, delayRow);
     if (r == 0) {
         x.customPtt = named(new QLineEdit(ptt), QStringLiteral("Text100"));
         tl->addRow(QStringLiteral("Command"), x.customPtt);
@@ -469,15 +484,23 @@ void Form61::buildPstRotatorPage()
                     0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("PSTRotator IP"), page), 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("UDP Port"), page), 2, 0);
+    // Each instance shows its own stored address and port; an address never
+    // stored defaults to this computer's address as the phone link found it.
+    // Without one the local machine, so an instance is never stored without
+    // an address.
+    QString ownAddress =
+        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileIP"))
+                     : QString();
+    if (ownAddress.trimmed().isEmpty())
+        ownAddress = QStringLiteral("127.0.0.1");
     for (int i = 0; i < 6; ++i) {
         const PstKey &k = kPstKeys[i];
-        QString value = QLatin1String(k.defaultText);
-        if (i == 0)
-            value = m_g.RotorPstRotatorIP;
-        else if (i == 3)
-            value = QString::number(m_g.RotorPstRotatorPort);
-        else if (m_g.Settings)
-            value = m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(k.key), value);
+        QString value = i == 0   ? m_g.RotorPstRotatorIP
+                        : i == 3 ? QString::number(m_g.RotorPstRotatorPort)
+                                 : QLatin1String(k.defaultText);
+        if (m_g.Settings)
+            value = m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(k.key),
+                                      i < 3 ? ownAddress : QLatin1String(k.defaultText));
         auto *box = named(new QLineEdit(value, page), QLatin1String(k.box));
         grid->addWidget(box, 1 + i / 3, 1 + i % 3);
         m_pstBoxes[size_t(i)] = box;
@@ -530,9 +553,11 @@ QStringList Form61::rotorPortChoices() const
         held << PortWithoutMark(x.port && x.port->count() > 0 ? x.port->currentText()
                                                               : x.currentPort);
     held << m_g.TNCPort;
+    // The modem's port is never a rotor's.
     QStringList ports{QStringLiteral("none")};
     for (const QString &p : m_serialPorts)
-        ports << (held.contains(p) ? p + QStringLiteral(" used") : p);
+        if (p != m_g.ModemPort)
+            ports << (held.contains(p) ? p + QStringLiteral(" used") : p);
     return ports;
 }
 
@@ -544,9 +569,13 @@ void Form61::buildWinKeyerPages()
     m_wk.weight = named(new QSlider(Qt::Horizontal, settings), QStringLiteral("Slider1"));
     m_wk.weight->setRange(10, 90);
     m_wk.weight->setPageStep(10);
+    m_wk.weight->setTickPosition(QSlider::TicksBelow);
+    m_wk.weight->setTickInterval(10);
     m_wk.ratio = named(new QSlider(Qt::Horizontal, settings), QStringLiteral("Slider2"));
     m_wk.ratio->setRange(33, 66);
     m_wk.ratio->setPageStep(5);
+    m_wk.ratio->setTickPosition(QSlider::TicksBelow);
+    m_wk.ratio->setTickInterval(5);
     m_wk.mode = named(new QComboBox(settings), QStringLiteral("Combo3"));
     m_wk.mode->setEditable(true);
     m_wk.mode->addItems({QStringLiteral("Iambic A"), QStringLiteral("Iambic B"),
@@ -638,17 +667,37 @@ void Form61::fillPortLists()
     QStringList current;
     for (const Radio &x : m_radio)
         current << x.currentPort;
+    const auto seconds = [] {
+        return QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000.0, 'f', 2);
+    };
+    DebugTrace(QStringLiteral("Getting serial ports: ") + seconds());
     for (int r = 0; r < 4; ++r) {
         Radio &x = m_radio[r];
         const QSignalBlocker block(x.port);
         x.port->clear();
         x.port->addItems(PortListItems(m_serialPorts, current, r));
-        const int at = x.currentPort == QLatin1String("HRD") ? 0 : x.port->findText(x.currentPort);
+        // Radio D's port is found within an entry, so one saved without its
+        // colon still shows.
+        const Qt::MatchFlags match = r == 3 ? Qt::MatchContains | Qt::MatchCaseSensitive
+                                            : Qt::MatchExactly | Qt::MatchCaseSensitive;
+        const int at =
+            x.currentPort == QLatin1String("HRD") ? 0 : x.port->findText(x.currentPort, match);
         x.port->setCurrentIndex(at < 0 ? 0 : at);
     }
+    DebugTrace(QStringLiteral("Finished getting serial ports: ") + seconds());
     if (m_antennaGrids)
         m_antennaGrids->setRotorPorts(rotorPortChoices());
     arrangeRadioPanels();
+}
+
+void Form61::changeEvent(QEvent *event)
+{
+    // Back from an advanced dialog or another window: the antenna tables may
+    // have changed meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_loading &&
+        m_antennaGrids)
+        m_antennaGrids->reread();
+    QDialog::changeEvent(event);
 }
 
 bool Form61::eventFilter(QObject *watched, QEvent *event)
@@ -781,22 +830,23 @@ void Form61::keyerChosen(int r)
 void Form61::keyPortChosen(int r)
 {
     Radio &x = m_radio[r];
+    // Radio A's port choice counts only while the program keys it itself.
+    if (r == 0 && x.keyer->currentText() != QLatin1String("Velorin"))
+        return;
     const QString t = x.keyPort->currentText();
-    if (t.contains(QLatin1String("COM")) || t.startsWith(QLatin1Char('/'))) {
+    // The load only shows the stored choice; the server hears of it at close.
+    if (NamesSerialPort(t)) {
+        if (!m_loading)
+            m_server.cwSerialInit(t, r == 0 ? QStringLiteral("1200") : QStringLiteral("4800"),
+                                  QStringLiteral("N"), 2);
         x.dtr->setEnabled(true);
         x.rts->setEnabled(true);
     } else if (t.contains(QLatin1String("LPT"))) {
+        if (!m_loading)
+            m_server.cwParallelInit(t);
         x.dtr->setEnabled(false);
         x.rts->setEnabled(false);
     }
-    // The load only shows the stored choice; the server hears of it at close.
-    if (m_loading || (r == 0 && x.keyer->currentText() != QLatin1String("Velorin")))
-        return;
-    if (t.contains(QLatin1String("COM")) || t.startsWith(QLatin1Char('/')))
-        m_server.cwSerialInit(t, r == 0 ? QStringLiteral("1200") : QStringLiteral("4800"),
-                              QStringLiteral("N"), 2);
-    else if (t.contains(QLatin1String("LPT")))
-        m_server.cwParallelInit(t);
 }
 
 void Form61::pttChosen(int r)
@@ -810,12 +860,15 @@ void Form61::pttChosen(int r)
     const bool serial = method == 3 || method == 4;
     if (method == 5)
         return;
-    if (!(serial && r == 0)) {
-        x.pttPort->setEnabled(lpt);
-        x.pttDelay->setEnabled(lpt);
-        x.pttSpin->setEnabled(lpt);
-    }
+    if (!(serial && r == 0))
+        for (QWidget *w : pttParallelControls(x))
+            w->setEnabled(lpt);
     x.pttSerial->setEnabled(serial);
+}
+
+QList<QWidget *> Form61::pttParallelControls(const Radio &x)
+{
+    return {x.pttPort, x.pttPortLabel, x.pttDelay, x.pttSpin, x.pttDelayLabel};
 }
 
 void Form61::setUpCWKeying(const QString &which)
@@ -824,7 +877,7 @@ void Form61::setUpCWKeying(const QString &which)
     const int r = kLetters.indexOf(which);
     if (which.size() == 1 && r >= 0) {
         const QString t = m_radio[r].keyPort->currentText();
-        if (t.contains(QLatin1String("COM")) || t.startsWith(QLatin1Char('/'))) {
+        if (NamesSerialPort(t)) {
             m_server.setCWKeyer(0);
             m_server.cwSame(false);
             m_server.cwSerialInit(t, QStringLiteral("4800"), QStringLiteral("N"), 2);
@@ -839,7 +892,7 @@ void Form61::setUpCWKeying(const QString &which)
         }
     } else if (which == QLatin1String("AW")) {
         const QString t = m_radio[0].keyPort->currentText();
-        if (t.contains(QLatin1String("COM")) || t.startsWith(QLatin1Char('/'))) {
+        if (NamesSerialPort(t)) {
             m_server.setCWKeyer(1);
             m_server.cwSame(false);
             m_server.cwSerialInit(t, QStringLiteral("1200"), QStringLiteral("N"), 2);
@@ -868,8 +921,11 @@ void Form61::advancedClicked(int r)
         working.RigStop = x.serial.stop;
     }
     if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::TenTec) {
-        Dialog23 tenTec(
-            m_g.TenTecPath, [this](const QString &text) { say(text); }, this);
+        // Without a message hook the dialog warns with its own box.
+        std::function<void(const QString &)> warn;
+        if (m_hooks.message)
+            warn = [this](const QString &text) { say(text); };
+        Dialog23 tenTec(m_g.TenTecPath, warn, this);
         tenTec.exec();
         return;
     }
@@ -932,7 +988,8 @@ void Form61::load()
         x.manufacturer->addItems(makers);
         if (s.CurrentRigManufacturer >= 0 && s.CurrentRigManufacturer < x.manufacturer->count()) {
             x.manufacturer->setCurrentRow(s.CurrentRigManufacturer);
-            const auto found = x.model->findItems(s.CurrentRig, Qt::MatchExactly);
+            const auto found =
+                x.model->findItems(s.CurrentRig, Qt::MatchExactly | Qt::MatchCaseSensitive);
             x.model->setCurrentRow(found.isEmpty() ? 0 : x.model->row(found.first()));
         }
         // Keyer, keying port and line.
@@ -973,12 +1030,22 @@ void Form61::load()
         for (const QString &p : parallel)
             if (x.pttPort->findText(p) < 0)
                 x.pttPort->addItem(p);
+        // A port the modem, the TNC, the rotor or the current keying holds
+        // cannot switch the transmitter.
+        const QStringList held{m_g.ModemPort, PortWithoutMark(m_g.Rig.sCWPort), m_g.TNCPort,
+                               m_g.Antennas.sRotorPort};
         x.pttSerial->addItem(QStringLiteral("none"));
         for (const QString &p : m_serialPorts)
-            if (PortWithoutMark(p) != PortWithoutMark(m_g.Rig.sCWPort))
+            if (!held.contains(PortWithoutMark(p)))
                 x.pttSerial->addItem(p);
+        // A stored port the lists no longer hold is not shown.
+        x.pttPort->setCurrentIndex(-1);
         SelectComboText(x.pttPort, s.PTTPort);
-        x.pttSerial->setCurrentText(s.PTTDTRPort);
+        x.pttSerial->setCurrentIndex(0);
+        SelectComboText(x.pttSerial, s.PTTDTRPort);
+        // The parallel-port controls count only for the LPT method.
+        for (QWidget *w : pttParallelControls(x))
+            w->setEnabled(false);
         const int method = s.PTTControl >= 0 && s.PTTControl <= 5 ? s.PTTControl : 0;
         if (x.ptt[method])
             x.ptt[method]->setChecked(true);
@@ -1004,6 +1071,9 @@ void Form61::load()
         }
     }
     arrangeRadioPanels();
+    // Only a radio with a second receiver can use it; the box shows the
+    // stored choice either way.
+    m_dualRx->setEnabled(m_server.rigHasDualRx());
     m_dualRx->setChecked(m_g.EnableDualReceiver);
     m_refresh->setText(m_g.RigRefreshFactor);
     m_cwr->setChecked(m_g.Settings &&
@@ -1045,10 +1115,6 @@ bool Form61::checkNumbers()
                         .arg(QLatin1String(b.what), letter(r)));
                 return false;
             }
-    }
-    if (!StartsWithNumber(m_refresh->text())) {
-        say(QStringLiteral("The Rig Refresh Factor must be a number."));
-        return false;
     }
     return true;
 }

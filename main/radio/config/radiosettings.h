@@ -77,6 +77,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
     // The serial values a model choice proposes, kept until OK.
     struct SerialValues
@@ -104,6 +105,7 @@ private:
         QLineEdit *amplifier = nullptr, *power = nullptr;
         std::array<QRadioButton *, 6> ptt{};
         QComboBox *pttPort = nullptr, *pttSerial = nullptr;
+        QLabel *pttPortLabel = nullptr, *pttDelayLabel = nullptr;
         QLineEdit *pttDelay = nullptr;
         QSpinBox *pttSpin = nullptr;
         QLineEdit *customPtt = nullptr;
@@ -138,6 +140,8 @@ private:
     void keyerChosen(int r);
     void keyPortChosen(int r);
     void pttChosen(int r);
+    // The PTT page's parallel-port list, delay box and spinner with their labels.
+    static QList<QWidget *> pttParallelControls(const Radio &x);
     void advancedClicked(int r);
     void setUpCWKeying(const QString &letter);
     void okClicked();

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "main/core/globalsettings.h"
+
 namespace velorin::radio::config {
 
 Dialog23::Dialog23(QString &path, std::function<void(const QString &)> warn, QWidget *parent)
@@ -17,6 +19,7 @@ Dialog23::Dialog23(QString &path, std::function<void(const QString &)> warn, QWi
 {
     setObjectName(QStringLiteral("Dialog23"));
     setWindowTitle(QStringLiteral("Ten-Tec Advanced Settings"));
+    resize(TwipsToPixels(6120), TwipsToPixels(1605));
     auto *frame = new QGroupBox(QStringLiteral("Path to Radio Control Panel Program"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto *row = new QHBoxLayout(frame);

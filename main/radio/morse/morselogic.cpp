@@ -157,6 +157,13 @@ qint32 HangSecondsLeft(qint32 delay, qint64 secondsSinceActivity, bool sending)
     return qint32(std::clamp<qint64>(delay - secondsSinceActivity, 0, delay));
 }
 
+int EchoPaneHeight(int echoHeight, int bothHeights)
+{
+    if (bothHeights <= 0)
+        return echoHeight;
+    return std::clamp(echoHeight, bothHeights / 5, bothHeights * 4 / 5);
+}
+
 QString CounterText(qint32 counter)
 {
     return counter < 1 ? QString() : QString::number(counter);

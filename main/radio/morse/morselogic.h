@@ -52,6 +52,10 @@ CodeFont CodeFontFrom(const QString &name, const QString &size, const QString &b
 // delay is left.
 qint32 HangSecondsLeft(qint32 delay, qint64 secondsSinceActivity, bool sending);
 
+// The echo pane's height after the divider moved: kept between a fifth and
+// four fifths of the two panes together.
+int EchoPaneHeight(int echoHeight, int bothHeights);
+
 // The contest counter as shown: nothing below 1.
 QString CounterText(qint32 counter);
 

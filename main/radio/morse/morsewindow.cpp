@@ -144,6 +144,17 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
     sendmex->setObjectName(QStringLiteral("sendmex"));
     sendmex->installEventFilter(this);
     layout->addWidget(Splitter1, 1);
+    // The divider starts half way and stays between a fifth and four fifths.
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 1);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = Splitter1->sizes();
+        const int both = sizes.value(0) + sizes.value(1);
+        const int echo = EchoPaneHeight(sizes.value(0), both);
+        if (echo != sizes.value(0))
+            Splitter1->setSizes({echo, both - echo});
+    });
 
     const int speed = StartSpeed(m_g.CodeSpeed);
     Label1->setText(QString::number(speed));
@@ -466,6 +477,10 @@ void MorseWindow::activated()
     showKeyerState();
     if (m_firstActivation) {
         sendmex->setFocus();
+        const QList<int> sizes = Splitter1->sizes();
+        const int both = sizes.value(0) + sizes.value(1);
+        if (both > 0)
+            Splitter1->setSizes({both / 2, both - both / 2});
         // The state the window was last closed in.
         if (QWidget *w = host(); w && iWindowState == 2)
             QTimer::singleShot(0, w, &QWidget::showMaximized);

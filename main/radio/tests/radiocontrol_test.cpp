@@ -260,6 +260,16 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          {QStringLiteral("SetCWKeyer(2)"), QStringLiteral("CWSerialInit(x,1200,N,2)")},
          {QStringLiteral("SetCWLine(dtr)")},
          {}},
+        // A keying port the lists offer by its device path keys like a COM port.
+        {"keying on a device path",
+         [this] {
+             f.g.Rig.sCWPort = QStringLiteral("/dev/ttyUSB7:");
+             f.g.Rig.sCWLine = QStringLiteral("rts");
+         },
+         1,
+         {QStringLiteral("CWSerialInit(/dev/ttyUSB7:,1200,N,2)"), QStringLiteral("SetCWLine(rts)")},
+         {QStringLiteral("CWSerialInit(none,1200,N,2)")},
+         {}},
         // The keyer chosen for the radio before does not stay on.
         {"a keying line after the radio's own keyer",
          [this] { f.g.Rig.sCWPort = QStringLiteral("COM2"); },
@@ -844,6 +854,27 @@ TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
                                                 "port conflict with radio D.")});
     EXPECT_EQ(a.CurrentRotorCode, 0);
     EXPECT_FALSE(f.g.pRotorEnabled);
+}
+
+// A second PstRotator instance is reached at its own address and port; the
+// first instance's pair, which the settings save writes back, stays its own.
+TEST_F(RadioControlTest, ASecondPstRotatorUsesItsOwnAddressAndKeepsTheFirsts)
+{
+    sql(QStringLiteral("INSERT INTO bands VALUES ('20R', '1')"));
+    sql(QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
+                       "(1, 'Yagi', 2, 0)"));
+    sql(QStringLiteral("INSERT INTO rotors (Number, Description, StopBearing, Port) VALUES "
+                       "(2, 'PstRotator2', 0, 'none')"));
+    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("RotorPstRotatorIP1"),
+                       QStringLiteral("192.0.2.2"));
+    f.g.RotorPstRotatorIP = QStringLiteral("192.0.2.1");
+    f.g.RotorPstRotatorPort = 12040;
+    EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("20M")), 2);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("InitRotor(12041,192.0.2.2)")))
+        << spy->calls().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("RotorInit(PstRotator2)")));
+    EXPECT_EQ(f.g.RotorPstRotatorIP, QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(f.g.RotorPstRotatorPort, 12040);
 }
 
 TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)

@@ -160,6 +160,9 @@ TEST(AssignCurrentRig, LettersCopyTheirSetupAndZEmptiesTheRecord)
     EXPECT_EQ(g.Rig.sRadioLetter, QStringLiteral("B"));
     EXPECT_EQ(g.Rig.sRigModel, QStringLiteral("TS-2000"));
     EXPECT_EQ(g.Rig.sRigPort, QStringLiteral("COM3"));
+    // The radio's address, port and keyer become the program-wide ones.
+    EXPECT_EQ(g.RadioIP, QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(g.CWWinKeyer, QString());
 
     g.Rig.lFrequency = 1402500;
     AssignCurrentRig(g, QStringLiteral("Z"));
@@ -175,6 +178,7 @@ TEST(AssignCurrentRig, LettersCopyTheirSetupAndZEmptiesTheRecord)
 
     AssignCurrentRig(g, QStringLiteral("C"));
     EXPECT_EQ(g.Rig.sWinKeyer, QStringLiteral("ON=1;C"));
+    EXPECT_EQ(g.CWWinKeyer, QStringLiteral("ON=1;C"));
     AssignCurrentRig(g, QStringLiteral("D"));
     EXPECT_EQ(g.Rig.sWinKeyer, QStringLiteral("ON=1;D"));
     EXPECT_EQ(g.Rig.sRigModel, QStringLiteral("K3"));

@@ -428,7 +428,7 @@ TEST(Form63, RadioStepsAskAgainWhenNothingIsChosen)
     t.find<QListWidget>("List3")->setCurrentItem(nullptr);
     t.click("Command2");
     EXPECT_EQ(t.messages.value(0), QStringLiteral("Serial port not specified.  Velorin can't "
-                                                  "initialize rig.\n\nDo you want to try again?"));
+                                                  "initialize rig.Do you want to try again?"));
     EXPECT_EQ(t.w->step(), 10) << "No goes on";
 }
 

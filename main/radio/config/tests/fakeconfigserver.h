@@ -45,6 +45,8 @@ public:
                 QStringLiteral("1")};
     }
     int currentRigNumber() override { return 0; }
+    bool dualRx = false;
+    bool rigHasDualRx() override { return dualRx; }
     QString defaultAddress(const QString &) override { return QStringLiteral("94"); }
     QStringList parallelPorts() override { return {QStringLiteral("LPT1:")}; }
     QStringList rotors{QStringLiteral("Rotor-EZ"), QStringLiteral("M2")};

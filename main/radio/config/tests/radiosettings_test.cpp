@@ -20,6 +20,7 @@
 
 #include "fakeconfigserver.h"
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
 #include "main/logbook/logbookschema.h"
 #include "main/radio/config/advanceddialogs.h"
 #include "main/radio/config/antennagrids.h"
@@ -93,6 +94,15 @@ struct Station
     Form61Hooks hooks;
     QStringList messages, calls;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
+};
+
+// The same station with an antenna database of its own.
+struct AntennaStation : Station
+{
+    AntennaStation() { hooks.antennasPath = path; }
+    velorin::testing::TempFolder folder;
+    QString path = folder.file(QStringLiteral("Antennas.db"));
+    bool created = CreateAntennas(path);
 };
 
 } // namespace
@@ -184,6 +194,18 @@ TEST(Form61, ModelChoiceKeepsCatalogueValuesUntilOk)
     EXPECT_EQ(s.calls, (QStringList{"assign A", "setup", "save", "keying"}));
 }
 
+// The saved model is found by its exact name, letter case included.
+TEST(Form61, ASavedModelInOtherLetterCaseShowsNone)
+{
+    Station s;
+    s.g.Rigs[0].CurrentRig = QStringLiteral("ic7300");
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QListWidget>(*w, "List4A")->currentItem()->text(),
+              QStringLiteral("Icom"));
+    EXPECT_EQ(Station::find<QListWidget>(*w, "List3A")->currentItem()->text(),
+              QStringLiteral("none"));
+}
+
 TEST(Form61, OkRefusesConflictsAndCutsLongNames)
 {
     Station s;
@@ -251,7 +273,7 @@ TEST(Form61, APickedPortMovesTheUsedMarksOfEveryList)
 
 TEST(Form61, TextInNumberBoxesIsRefusedAndNothingStored)
 {
-    const char *boxes[] = {"Text53A", "Text66C", "Text8"};
+    const char *boxes[] = {"Text53A", "Text66C"};
     for (const char *box : boxes) {
         Station s;
         auto w = s.open();
@@ -260,6 +282,43 @@ TEST(Form61, TextInNumberBoxesIsRefusedAndNothingStored)
         EXPECT_EQ(s.messages.size(), 1) << box;
         EXPECT_TRUE(s.calls.isEmpty()) << box;
         EXPECT_NE(w->result(), QDialog::Accepted) << box;
+    }
+}
+
+// The refresh factor is taken as typed inside its range and as 1 outside it or
+// without a number, with no message.
+TEST(Form61, RefreshFactorOutsideItsRangeOrNotANumberIsStoredAsOne)
+{
+    const struct
+    {
+        const char *typed, *stored;
+    } cases[] = {{"0.5", "0.5"}, {"100.5", "100.5"}, {"100", "100"}, {"50", "50"}, {"0.49", "1"},
+                 {"101", "1"},   {"0", "1"},         {"abc", "1"},   {"", "1"}};
+    for (const auto &c : cases) {
+        Station s;
+        auto w = s.open();
+        Station::find<QLineEdit>(*w, "Text8")->setText(QLatin1String(c.typed));
+        Station::find<QPushButton>(*w, "Button2")->click();
+        EXPECT_TRUE(s.messages.isEmpty()) << c.typed;
+        EXPECT_EQ(w->result(), QDialog::Accepted) << c.typed;
+        EXPECT_EQ(s.g.RigRefreshFactor, QLatin1String(c.stored)) << c.typed;
+    }
+}
+
+// The dual-receiver box can be changed only for a radio with a second
+// receiver; it shows and keeps the stored choice either way.
+TEST(Form61, DualReceiverBoxFollowsTheServersRadio)
+{
+    for (const bool dual : {false, true}) {
+        Station s;
+        s.server.dualRx = dual;
+        s.g.EnableDualReceiver = true;
+        auto w = s.open();
+        auto *box = Station::find<QCheckBox>(*w, "Check4");
+        EXPECT_EQ(box->isEnabled(), dual);
+        EXPECT_TRUE(box->isChecked());
+        Station::find<QPushButton>(*w, "Button2")->click();
+        EXPECT_TRUE(s.g.EnableDualReceiver);
     }
 }
 
@@ -368,6 +427,26 @@ TEST(Form61, WinKeyerTextRoundTrip)
     EXPECT_EQ(s.g.CWWinKeyer, s.g.CWWinKeyerA);
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("CWSerialInit COM1: 1200")));
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetCWWinKeyer ") + s.g.CWWinKeyerA));
+}
+
+// A keying port chosen for radio A counts only while the program keys it;
+// the other radios open a chosen COM port at once.
+TEST(Form61, KeyingPortChoiceOfAWinKeyerRadioCallsNothing)
+{
+    Station s;
+    s.g.CWWinKeyerA = QStringLiteral("ON=1;MinWPM=10;");
+    auto w = s.open();
+    s.server.calls.clear();
+    for (const char *radio : {"A", "B"}) {
+        auto *port = Station::find<QComboBox>(*w, (QByteArray("Combo10") + radio).constData());
+        const int com1 = port->findText(QStringLiteral("COM1:"));
+        ASSERT_GE(com1, 0) << radio;
+        port->setCurrentIndex(com1);
+        emit port->activated(com1);
+    }
+    EXPECT_FALSE(Station::find<QRadioButton>(*w, "Option6A")->isEnabled());
+    EXPECT_TRUE(Station::find<QRadioButton>(*w, "Option6B")->isEnabled());
+    EXPECT_EQ(s.server.calls, QStringList{QStringLiteral("CWSerialInit COM1: 4800")});
 }
 
 TEST(Dialog3, ShowsAndStoresThePortParametersAndFilters)
@@ -509,11 +588,8 @@ QStringList Captions(QTableView &view)
 
 TEST(Form61, RotorCellsOfferTheirValuesAndAPstRotatorNeedsNoPort)
 {
-    velorin::testing::TempFolder folder;
-    const QString path = folder.file(QStringLiteral("Antennas.db"));
-    ASSERT_TRUE(CreateAntennas(path));
-    Station s;
-    s.hooks.antennasPath = path;
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
     s.server.rotors = {QStringLiteral("Yaesu 'A'"), QStringLiteral("PstRotator2")};
     auto w = s.open();
     w->show();
@@ -563,7 +639,7 @@ TEST(Form61, RotorCellsOfferTheirValuesAndAPstRotatorNeedsNoPort)
     {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rotorcheck"));
-        db.setDatabaseName(path);
+        db.setDatabaseName(s.path);
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(
@@ -586,6 +662,35 @@ TEST(Form61, PstRotatorAddressesAreWrittenOnOk)
     Station::find<QLineEdit>(*w, "FlatEdit")->setText(QStringLiteral("12050"));
     Station::find<QPushButton>(*w, "Button2")->click();
     EXPECT_EQ(s.g.RotorPstRotatorPort, 12050);
+}
+
+// Each PstRotator instance shows what is stored for it, not the address the
+// last rotor set-up used; an address never stored is this computer's as the
+// phone link found it.
+TEST(Form61, PstRotatorBoxesShowEachInstancesStoredValues)
+{
+    velorin::testing::TempFolder folder;
+    Station s;
+    s.g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                   platform::DataProtection::Backend::KeyFileOnly);
+    SettingsStore &store = *s.g.Settings;
+    const QString section = QStringLiteral("Settings");
+    store.save(section, QStringLiteral("MobileIP"), QStringLiteral("192.0.2.50"));
+    store.save(section, QStringLiteral("RotorPstRotatorIP"), QStringLiteral("192.0.2.1"));
+    store.save(section, QStringLiteral("RotorPstRotatorPort"), QStringLiteral("12040"));
+    store.save(section, QStringLiteral("RotorPstRotatorIP1"), QStringLiteral("192.0.2.2"));
+    s.g.RotorPstRotatorIP = QStringLiteral("192.0.2.2");
+    s.g.RotorPstRotatorPort = 12041;
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit1")->text(), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit")->text(), QStringLiteral("12040"));
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit3")->text(), QStringLiteral("192.0.2.2"));
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit5")->text(), QStringLiteral("192.0.2.50"));
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit4")->text(), QStringLiteral("12042"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(store.get(section, QStringLiteral("RotorPstRotatorIP")), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(store.get(section, QStringLiteral("RotorPstRotatorIP2")),
+              QStringLiteral("192.0.2.50"));
 }
 
 TEST(Dialog13, SidebandShowsUsbForCusAndReachesTheServerOnlyForTheCurrentRadio)
@@ -697,4 +802,86 @@ TEST(Form61, PttMethodsDelaysAndTheSMeterOfTheCurrentRadio)
     EXPECT_TRUE(s.g.Rigs[1].SignalLevelMeterOn);
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetSignalMeterOn 0")))
         << s.server.calls.join(QLatin1Char(',')).toStdString();
+}
+
+// The RTS/DTR lists leave out the ports other devices hold, a stored port
+// they no longer offer shows (and stores) "none", and the parallel-port
+// controls are open only for the LPT method.
+TEST(Form61, PttPortListsLeaveOutHeldPortsAndShowOnlyWhatTheyHold)
+{
+    Station s;
+    s.g.ModemPort = QStringLiteral("COM1:");
+    s.g.Rigs[0].PTTControl = 3; // radio A by RTS
+    s.g.Rigs[0].PTTDTRPort = QStringLiteral("COM1:");
+    s.g.Rigs[1].PTTControl = 2; // radio B by LPT
+    s.g.Rigs[1].PTTPort = QStringLiteral("lpt2:");
+    s.g.Rigs[2].PTTDTRPort = QStringLiteral("com3:");
+    s.g.Rigs[3].PTTPort = QStringLiteral("LPT7:");
+    auto w = s.open();
+    auto *serialA = Station::find<QComboBox>(*w, "Combo15A");
+    EXPECT_LT(serialA->findText(QStringLiteral("COM1:")), 0);
+    EXPECT_EQ(serialA->currentText(), QStringLiteral("none"));
+    EXPECT_TRUE(serialA->isEnabled());
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo15C")->currentText(), QStringLiteral("COM3:"));
+    EXPECT_FALSE(Station::find<QComboBox>(*w, "Combo14A")->isEnabled());
+    EXPECT_FALSE(Station::find<QLineEdit>(*w, "Text66A")->isEnabled());
+    EXPECT_FALSE(Station::find<QLabel>(*w, "Label86A")->isEnabled());
+    EXPECT_TRUE(Station::find<QComboBox>(*w, "Combo14B")->isEnabled());
+    EXPECT_TRUE(Station::find<QLabel>(*w, "Label85B")->isEnabled());
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo14B")->currentText(), QStringLiteral("LPT2:"));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo14D")->currentIndex(), -1);
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.Rigs[0].PTTDTRPort, QStringLiteral("none"));
+    EXPECT_EQ(s.g.Rigs[2].PTTDTRPort, QStringLiteral("COM3:"));
+    EXPECT_EQ(s.g.Rigs[3].PTTPort, QString());
+}
+
+// Radio D's port is found within an entry, the other radios' only by their
+// whole text; the rotor ports never offer the modem's port.
+TEST(Form61, RadioDFindsAPortSavedWithoutItsColonAndRotorsSkipTheModemPort)
+{
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
+    s.g.Rigs[2].RigPort = QStringLiteral("COM1");
+    s.g.Rigs[3].RigPort = QStringLiteral("COM1");
+    s.g.ModemPort = QStringLiteral("COM1:");
+    auto w = s.open();
+    w->show();
+    EXPECT_EQ(CellChoices(*Station::find<QTableView>(*w, "TDBGrid2"), 0, "Port"),
+              (QStringList{"none", "COM3: used"}));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2C")->currentText(), QStringLiteral("none"));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2D")->currentText(), QStringLiteral("COM1:"));
+    EXPECT_GE(Station::find<QComboBox>(*w, "Combo2A")->findText(QStringLiteral("COM1:")), 0);
+}
+
+// Coming back to the window (after an advanced dialog or another window)
+// shows what the antenna tables hold now.
+TEST(Form61, TheAntennaGridReadsItsTableAgainWhenTheWindowIsActivated)
+{
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
+    auto w = s.open();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto *antennas = Station::find<QTableView>(*w, "TDBGrid4");
+    auto *model = static_cast<QSqlTableModel *>(antennas->model());
+    const int description = model->fieldIndex(QStringLiteral("Description"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "elsewhere");
+        db.setDatabaseName(s.path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE antennas SET Description = 'Beam' "
+                                          "WHERE Number = 1")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    EXPECT_NE(model->index(0, description).data().toString(), QStringLiteral("Beam"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(model->index(0, description).data().toString(), QStringLiteral("Beam"));
 }

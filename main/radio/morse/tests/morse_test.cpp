@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <utility>
@@ -173,6 +174,30 @@ TEST_F(MorseFixture, NeverSmallerThanItsLayoutNeeds)
     w->show();
     w->resize(400 / 15, 2500 / 15);
     EXPECT_EQ(w->size(), QSize(500 / 15, 3000 / 15));
+}
+
+// The echo and type-ahead boxes start half and half; the divider stays
+// between a fifth and four fifths.
+TEST_F(MorseFixture, TheDividerStartsHalfWayAndStaysWithinItsRange)
+{
+    w->resize(600, 900);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *splitter = w->findChild<QSplitter *>(QStringLiteral("Splitter1"));
+    ASSERT_TRUE(splitter);
+    const QList<int> start = splitter->sizes();
+    const int both = start.value(0) + start.value(1);
+    ASSERT_GT(both, 0);
+    EXPECT_LE(std::abs(start.value(0) - start.value(1)), 1);
+    splitter->setSizes({both * 19 / 20, both - both * 19 / 20});
+    emit splitter->splitterMoved(both * 19 / 20, 1);
+    EXPECT_EQ(splitter->sizes().value(0), both * 4 / 5);
+    const struct
+    {
+        int echo, both, kept;
+    } cases[] = {{10, 100, 20}, {50, 100, 50}, {95, 100, 80}, {5, 0, 5}};
+    for (const auto &c : cases)
+        EXPECT_EQ(EchoPaneHeight(c.echo, c.both), c.kept) << c.echo << " of " << c.both;
 }
 
 TEST_F(MorseFixture, EchoIsCutAndStampsActivity)
