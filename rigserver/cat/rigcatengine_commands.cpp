@@ -11,10 +11,11 @@ namespace tavrix::cat {
 
 // CW sent by the radio itself.
 
-void RigCatEngine::queueCATCW(const QString &text)
+bool RigCatEngine::queueCATCW(const QString &text)
 {
     m_catCWQueue += text;
     m_catCWPending = !m_catCWQueue.isEmpty();
+    return m_catCWPending;
 }
 
 void RigCatEngine::stopCATCW(bool clearRadio)

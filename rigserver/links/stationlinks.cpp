@@ -2,6 +2,7 @@
 
 #include "rigserver/cat/catengine.h"
 #include "rigserver/host/processpriority.h"
+#include "rigserver/host/rigcatalogue.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixserver.h"
 #include "rigserver/keying/bandrelay.h"
@@ -268,7 +269,8 @@ qint16 RigStationLinks::PTTSerialInit(const QString &port, qint32 line)
         }
         trace(QStringLiteral("PTT Port Init ") + port + QStringLiteral(" returns ") +
               QString::number(ok ? 1 : 0));
-        trace(QStringLiteral("PTT Port Init says ") + m_pttPort.errorString());
+        trace(QStringLiteral("PTT Port Init says ") +
+              describeCommStatus(commStatusWord(m_pttPort)));
     }
     s.PTTParallelOn = false;
     m_pttPortName = port;
@@ -532,7 +534,9 @@ void RigStationLinks::sendCatCW(const QString &text)
     t.replace(QLatin1String("#"), Escape + QStringLiteral("KN"));
     t.replace(QLatin1String("'*"), s.MyCall.toUpper());
     t.replace(QLatin1String("'X"), s.DXCall.toUpper());
-    server().catEngine().queueCATCW(t);
+    // Nothing to key (an empty text, an empty call): the radio is not sending.
+    if (!server().catEngine().queueCATCW(t))
+        Q_EMIT server().CWSending(false);
     m_catCWActive = true;
 }
 

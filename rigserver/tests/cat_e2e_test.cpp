@@ -184,6 +184,11 @@ TEST_F(CatEndToEnd, WithoutAKeyingLineTheRadioKeysCwItselfWhereItCan)
     server->CWSame(false);
     server->CWSerialInit(QStringLiteral("none"), QStringLiteral("1200"), QStringLiteral("N"), 2);
     EXPECT_TRUE(server->CanSendCW());
+    // Nothing to key: the radio is said not to be sending.
+    QSignalSpy sending(server.get(), &clsTavrix::CWSending);
+    server->SendCW(QStringLiteral("'X"), 0);
+    ASSERT_EQ(sending.size(), 1);
+    EXPECT_FALSE(sending.at(0).at(0).toBool());
     server->SendCW(QStringLiteral("TESTX"), 0);
     server->SendCW(QStringLiteral("="), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY TEST;"); }, Wait))
