@@ -56,6 +56,8 @@ public:
     // Drops the queued CW text; with `clearRadio` the radio's own buffer is
     // emptied too and nothing else reaches the radio for a second.
     virtual void stopCATCW(bool clearRadio) {}
+    // CW text is still queued for the radio.
+    virtual bool catCWWaiting() { return false; }
     // Drops the last character of the queued CW text not yet sent.
     virtual void takeBackCATCW() {}
     // The current radio keys CW from text sent to it (its own keyer).

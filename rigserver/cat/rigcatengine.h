@@ -84,6 +84,7 @@ public:
     void receiveBytes(const QByteArray &data);
     // CW text to send over CAT; the keying layer queues it.
     bool queueCATCW(const QString &text) override;
+    bool catCWWaiting() override { return !m_catCWQueue.isEmpty(); }
     void stopCATCW(bool clearRadio) override;
     bool keysCWByCommand() override;
     void takeBackCATCW() override;

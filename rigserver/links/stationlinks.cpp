@@ -68,6 +68,11 @@ RigStationLinks::RigStationLinks(clsTavrix &server)
         }
         Q_EMIT this->server().WinKeyerStatus(0);
     });
+    // The radio reports its CW buffer empty: an Escape has nothing left to clear.
+    connect(&server, &clsTavrix::CWDone, this, [this] {
+        if (!this->server().catEngine().catCWWaiting())
+            m_catCWActive = false;
+    });
     connect(&server.hiddenWindow().winKeyTimer, &QTimer::timeout, this,
             &RigStationLinks::keyerQueueTick);
 }

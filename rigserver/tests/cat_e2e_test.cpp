@@ -245,6 +245,31 @@ TEST_F(CatEndToEnd, CatCwStopsAtEscapeAndKeyKeysAndTheRadioRestsASecond)
     }
 }
 
+// Once the K3 has sent all it was given, Escape has nothing to clear: the
+// radio is neither told to clear its buffer nor left resting a second.
+TEST_F(CatEndToEnd, AnEscapeAfterTheK3HasSentEverythingLeavesTheRadioAlone)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy done(server.get(), &clsTavrix::CWDone);
+    startRig(4, "K3", "38400,N,8,1", frequencies);
+    ASSERT_EQ(server->SetCWKeyer(2), 2);
+    server->SendCW(QStringLiteral("TEST"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY TEST;"); }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !done.isEmpty(); }, 4 * Wait));
+    server->SendCW(QString(QChar(0x1B)), 0);
+    EXPECT_FALSE(engine().holdingWrites());
+    QTest::qWait(300);
+    EXPECT_FALSE(radio.received.contains("RX;"));
+
+    // While it is still sending, Escape clears it.
+    radio.cwWaiting = 9;
+    server->SendCW(QStringLiteral("CQ"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY CQ;"); }, Wait));
+    server->SendCW(QString(QChar(0x1B)), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("RX;"); }, Wait));
+}
+
 TEST_F(CatEndToEnd, TheK2GetsItsCwTextInKeyCommands)
 {
     KenwoodSimulator radio(&far);
