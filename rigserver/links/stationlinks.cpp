@@ -337,7 +337,9 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
         return ok ? -1 : 0;
     }
     case 2:
-        queueTimer.start(10);
+        // The radio's CW text goes out through the poll, the rig port's one
+        // writer: the queue timer has nothing to hand on.
+        queueTimer.stop();
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
         return 0;

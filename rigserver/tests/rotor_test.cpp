@@ -303,6 +303,12 @@ TEST(RotorServer, TicksRunOnlyWithSomethingToWatch)
     EXPECT_TRUE(f.links().rotors().trackingTickActive());
     f.server->SetTrackRotor(false);
     EXPECT_FALSE(f.links().rotors().trackingTickActive());
+    // CW keyed by the radio goes out with the poll: no keyer queue tick.
+    f.server->SetCWKeyer(2);
+    EXPECT_EQ(f.server->CWSerialInit(QStringLiteral("COM9"), QStringLiteral("1200"),
+                                     QStringLiteral("N"), 2),
+              0);
+    EXPECT_FALSE(f.server->hiddenWindow().winKeyTimer.isActive());
 }
 
 TEST(RotorServer, SilentRotorReportsAFaultAndKeepsTracking)
