@@ -421,9 +421,18 @@ void RotorController::finishRead(int index, bool timedOut)
 
 QString RotorController::GetRotorBearing(qint16 rotor, const QString &data)
 {
-    const QString text = decodeRotorBearing(rotor, data, m_m2NewVersion);
+    bool newForm = false;
+    const QString text = decodeRotorBearing(rotor, data, newForm);
+    m_m2NewVersion |= newForm;
     if (rotor == RotorEZ)
         trace(QStringLiteral("Rotor-EZ/Green Heron returned '") + data + QLatin1Char('\''));
+    if (rotor == M2 && !data.isEmpty()) {
+        trace(QStringLiteral("M2 read: ") + data);
+        if (newForm)
+            trace(QStringLiteral("M2 read (new version) position returned ") + text);
+        else if (!text.isEmpty())
+            trace(QStringLiteral("M2 read (old version) position returned ") + text);
+    }
     if (text.isEmpty()) {
         trace(QStringLiteral("Rotor %1 bearing is unknown (error). ").arg(rotor) +
               localDateTimeText());

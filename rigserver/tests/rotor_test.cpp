@@ -495,6 +495,9 @@ TEST(RotorServer, M2EarlyFirmwareAndProsistelTurnAndReport)
         f.server->SetTrackRotor(true);
         EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 245); }, 5000));
         f.server->SetTrackRotor(false);
+        if (c.protocol == 2)
+            EXPECT_TRUE(f.folder.readFile("rclog.txt")
+                            .contains("M2 read (old version) position returned 245.0"));
     }
 }
 
