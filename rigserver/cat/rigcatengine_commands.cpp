@@ -48,6 +48,9 @@ void RigCatEngine::SendQueuedCATCW()
     const CatCWStyle style = rig.caps().cwByCommand;
     if (style == CatCWStyle::KeyTextBuffered) {
         SendK3CWChunk();
+        // Sending until the radio's buffer reads empty, even when the text
+        // has gone out before the first look.
+        m_cwBusy = true;
         setJob(Job::JobCATCWBuffer);
         writeBytes("TB;", QStringLiteral("Check CW buffer"));
         return;

@@ -254,6 +254,7 @@ TEST_F(CatEndToEnd, AnEscapeAfterTheK3HasSentEverythingLeavesTheRadioAlone)
     QSignalSpy done(server.get(), &clsTavrix::CWDone);
     startRig(4, "K3", "38400,N,8,1", frequencies);
     ASSERT_EQ(server->SetCWKeyer(2), 2);
+    radio.cwSentAtOnce = true;
     server->SendCW(QStringLiteral("TEST"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY TEST;"); }, Wait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !done.isEmpty(); }, 4 * Wait));
@@ -263,6 +264,7 @@ TEST_F(CatEndToEnd, AnEscapeAfterTheK3HasSentEverythingLeavesTheRadioAlone)
     EXPECT_FALSE(radio.received.contains("RX;"));
 
     // While it is still sending, Escape clears it.
+    radio.cwSentAtOnce = false;
     radio.cwWaiting = 9;
     server->SendCW(QStringLiteral("CQ"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY CQ;"); }, Wait));
