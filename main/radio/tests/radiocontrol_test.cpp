@@ -649,6 +649,14 @@ TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
 
     radio->RadioSelect(QStringLiteral("Q"));
     EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("Z")) << "no such radio";
+    // A letter of no set-up leaves the radio in use open and chosen.
+    bars.action(1065)->trigger();
+    settle();
+    radio->RadioSelect(QStringLiteral("Q"));
+    settle();
+    EXPECT_TRUE(spy->calls(QStringLiteral("CloseRig")).isEmpty());
+    EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("B"));
+    EXPECT_TRUE(bars.action(1065)->isChecked());
     radio->UpdateRigToolbar(QStringLiteral("a"));
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(bars.action(1064 + i)->isChecked());
