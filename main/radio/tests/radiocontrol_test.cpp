@@ -4,6 +4,7 @@
 #include "main/mainwindow/commands/maincommands.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/radio/config/antennagrids.h"
 #include "main/radio/ddelink.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
@@ -852,6 +853,23 @@ TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
                                                 "port conflict with radio D.")});
     EXPECT_EQ(a.CurrentRotorCode, 0);
     EXPECT_FALSE(f.g.pRotorEnabled);
+}
+
+// The 70 cm rows the antenna set-up writes are the ones the band change
+// looks up; rows an earlier version wrote as "0.7R" are found too.
+TEST_F(RadioControlTest, SeventyCentimetresFindTheirAntennas)
+{
+    QString error;
+    ASSERT_TRUE(config::SeedAntennas(f.g.AntennasDb, &error)) << error.toStdString();
+    sql(QStringLiteral("UPDATE antennas SET Description = 'Collinear' WHERE Number = 1"));
+    radio->InitRadioRotorAntennas(QStringLiteral(".7M"));
+    EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Collinear"));
+    EXPECT_EQ(f.g.Antennas.TxAntennaDescription, QStringLiteral("Collinear"));
+    sql(QStringLiteral("UPDATE bands SET Band = '0.7R', Preferred = '2' WHERE Band = '.7R'"));
+    sql(QStringLiteral("UPDATE antennas SET Description = 'Yagi' WHERE Number = 2"));
+    radio->InitRadioRotorAntennas(QStringLiteral(".7M"));
+    EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Yagi"));
+    EXPECT_EQ(f.g.Antennas.TxAntennaDescription, QStringLiteral("Collinear"));
 }
 
 TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
