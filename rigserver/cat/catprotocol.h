@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "rigserver/cat/frequencycommands.h"
@@ -226,6 +227,12 @@ public:
     virtual std::optional<int> parseSMeterReply(const RigContext &, int, const QByteArray &) const
     {
         return std::nullopt;
+    }
+    // The trace lines of an S-meter reading `value` read from `reply`; none
+    // for a family that traces nothing.
+    virtual QStringList sMeterTrace(const RigContext &, const QByteArray &, int value) const
+    {
+        return {QStringLiteral("Got Signal Strength: ") + QString::number(value)};
     }
     // The radio's CW pitch query (empty where it has none) and the pitch in
     // hertz that its answer gives.

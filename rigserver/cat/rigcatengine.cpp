@@ -559,8 +559,10 @@ void RigCatEngine::callHandler(Job job, const QByteArray &r)
         ParseCWBufferReply(r);
         break;
     case Job::JobCATCWBuffer:
-        if (!r.isEmpty())
+        if (!r.isEmpty()) {
+            trace(QStringLiteral("K3 CW: ") + latin(r));
             SendK3CWChunk();
+        }
         break;
     case Job::JobSplitStep1:
     case Job::JobEndSplit1:
@@ -952,6 +954,8 @@ qint16 RigCatEngine::fGetSMeter()
         s.bRigBusy = false;
         return 0;
     }
+    if (rig.family == 6 || rig.family == 8 || rig.family == 22)
+        trace(QStringLiteral("bRigBusy in fGetSMeter: ") + boolText(s.bRigBusy));
     sendNext(Job::JobSMeter, q.command, QString::fromLatin1(rig.protocol().traits().sMeterLabel),
              q.replyLength);
     return 0;
@@ -964,8 +968,13 @@ void RigCatEngine::ParseSMeterReply(const QByteArray &reply)
     const auto value = parseSMeterReply(rig, s.CurrentRigPos, reply);
     if (value) {
         m_lastSMeter = qint16(*value);
+        // The Omni VII traces its reply before the reading is raised.
+        const QStringList lines = rig.protocol().sMeterTrace(rig, reply, *value);
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            trace(lines.at(i));
         server().raiseRigSignalStrength(m_lastSMeter);
-        trace(QStringLiteral("Got Signal Strength: ") + QString::number(*value));
+        if (!lines.isEmpty())
+            trace(lines.last());
     } else if (rig.protocol().traits().sMeterWaitsForAnswer && reply.isEmpty()) {
         return;
     }

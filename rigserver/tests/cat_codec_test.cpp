@@ -4,6 +4,7 @@
 
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catcw.h"
+#include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/frequencycommands.h"
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/replyparsers.h"
@@ -480,6 +481,32 @@ TEST(CatReplies, SignalMeterReplies)
     EXPECT_EQ(parseSMeterReply(rig(13, "FT817/57/97"), 31, hx("0F")), 250);
     EXPECT_EQ(parseSMeterReply(rig(1, "FT1000mp"), 1, hx("80 00 00 00 F7")), 128);
     EXPECT_FALSE(parseSMeterReply(rig(9, "TS-2000"), 13, "garbage"));
+
+    // Each family's trace of a reading.
+    const struct
+    {
+        int family;
+        const char *model;
+        QByteArray reply;
+        QStringList lines;
+    } traces[] = {
+        {1, "FT1000mp", hx("80"), {"Got Signal Strength: 128"}},
+        {4, "FT747GX", hx("05"), {}},
+        {8, "K3", "SM0015;", {"Got Signal Strength: 250"}},
+        {9, "TS-2000", "SM00015;", {"S-meter: 125"}},
+        {13, "FT817/57/97", hx("0F"), {"S-meter: 250"}},
+        {21, "FT950", "SM0123;", {"S-meter: 123"}},
+        {7,
+         "IC7300",
+         hx("FE FE E0 94 15 02 01 23 FD"),
+         {"ICOM s-meter says FE|FE|E0|94|15|02|01|23|FD| which is 123"}},
+        {26, "Omni VII", "S1234\r", {"Omni VII s-meter: S1234\r", "Got Signal Stremgth: 270"}},
+    };
+    for (const auto &t : traces) {
+        const RigContext r = rig(t.family, t.model, 0x94);
+        EXPECT_EQ(r.protocol().sMeterTrace(r, t.reply, *parseSMeterReply(r, 31, t.reply)), t.lines)
+            << t.model;
+    }
 }
 
 TEST(CatReplies, NonsenseNeverCrashesAParser)

@@ -191,6 +191,11 @@ public:
         return int(leadingNumber(r.mid(3)));
     }
 
+    QStringList sMeterTrace(const RigContext &, const QByteArray &, int value) const override
+    {
+        return {QStringLiteral("S-meter: ") + QString::number(value)};
+    }
+
     QString statusTrace(const QByteArray &, const RigReading &r) const override
     {
         if (!dx77())

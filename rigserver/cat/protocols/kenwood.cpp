@@ -362,6 +362,13 @@ public:
         return int(v * 250 / (elecraft() ? 15 : 30));
     }
 
+    QStringList sMeterTrace(const RigContext &rig, const QByteArray &r, int value) const override
+    {
+        if (m_radios == C::Ts2000)
+            return {QStringLiteral("S-meter: ") + QString::number(value)};
+        return CatProtocol::sMeterTrace(rig, r, value);
+    }
+
     NextQuery after(PollStage done, const RigContext &rig) const override
     {
         switch (done) {

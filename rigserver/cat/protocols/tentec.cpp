@@ -210,6 +210,15 @@ public:
         return int((a + b) * 15);
     }
 
+    QStringList sMeterTrace(const RigContext &rig, const QByteArray &r, int value) const override
+    {
+        if (orion())
+            return CatProtocol::sMeterTrace(rig, r, value);
+        // The Omni VII's own spelling.
+        return {QStringLiteral("Omni VII s-meter: ") + QString::fromLatin1(r),
+                QStringLiteral("Got Signal Stremgth: ") + QString::number(value)};
+    }
+
     NextQuery after(PollStage done, const RigContext &rig) const override
     {
         switch (done) {

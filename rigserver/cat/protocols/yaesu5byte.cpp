@@ -525,6 +525,15 @@ public:
         }
     }
 
+    QStringList sMeterTrace(const RigContext &rig, const QByteArray &r, int value) const override
+    {
+        if (m_radios == C::Ft747 || m_radios == C::Ft757)
+            return {};
+        if (m_radios == C::Ft817)
+            return {QStringLiteral("S-meter: ") + QString::number(value)};
+        return CatProtocol::sMeterTrace(rig, r, value);
+    }
+
     QString statusTrace(const QByteArray &reply, const RigReading &) const override
     {
         return QStringLiteral("Got Status: ") + formatHexBytes(QString::fromLatin1(reply));

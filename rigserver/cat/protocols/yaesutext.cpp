@@ -209,6 +209,11 @@ public:
         return int(leadingNumber(r.mid(2)));
     }
 
+    QStringList sMeterTrace(const RigContext &, const QByteArray &, int value) const override
+    {
+        return {QStringLiteral("S-meter: ") + QString::number(value)};
+    }
+
     NextQuery after(PollStage done, const RigContext &rig) const override
     {
         switch (done) {
