@@ -176,19 +176,25 @@ bool RigCatEngine::openTextCommandPort(quint16 port, const QString &address)
 
 qint32 RigCatEngine::writeBytes(const QByteArray &bytes, const QString &label)
 {
-    if (bytes.isEmpty())
+    TavrixState &s = state();
+    const auto traceCommand = [&] {
+        trace(label + QLatin1Char(' ') + hex(bytes) + QStringLiteral(" to ") + s.RigPortName);
+        trace(QStringLiteral("To radio: ") +
+              QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000.0) +
+              QLatin1Char(' ') + latin(bytes));
+    };
+    // An empty command is traced and goes nowhere.
+    if (bytes.isEmpty()) {
+        traceCommand();
         return 0;
+    }
     if (m_holdTimer.isActive()) {
         // Goes out when the hold after a CW clear ends, in order.
         m_heldWrites << CatWrite{bytes, label};
         trace(label + QStringLiteral(" waits for the end of the CW clear"));
         return qint32(bytes.size());
     }
-    TavrixState &s = state();
-    trace(label + QLatin1Char(' ') + hex(bytes) + QStringLiteral(" to ") + s.RigPortName);
-    trace(QStringLiteral("To radio: ") +
-          QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000.0) + QLatin1Char(' ') +
-          latin(bytes));
+    traceCommand();
     if (s.RigPortName.toLower().contains(QLatin1String("remote ip"))) {
         if (m_socketConnected) {
             m_socket->write(bytes);
@@ -267,7 +273,7 @@ void RigCatEngine::SetPollInterval()
     else if (server().currentRig().baudRate == 1200)
         base = 750;
     QTimer &timer = server().pollTimer();
-    timer.setInterval(int(std::lround(base * s.RefreshFactor)));
+    timer.setInterval(int(std::nearbyint(base * s.RefreshFactor))); // halves to even
     timer.start();
 }
 

@@ -272,6 +272,21 @@ TEST_F(CatEndToEnd, AnEscapeAfterTheK3HasSentEverythingLeavesTheRadioAlone)
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("RX;"); }, Wait));
 }
 
+// An empty command (a copy to the sub receiver before any mode was given)
+// is traced and reaches nothing.
+TEST_F(CatEndToEnd, AnEmptyCommandIsTracedAndWritesNothing)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(4, "K3 Dual Rx", "38400,N,8,1", frequencies);
+    radio.received.clear();
+    EXPECT_EQ(engine().writeRigCommand(QString(), QStringLiteral("VFO B mode")), 0);
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(trace.contains(QStringLiteral("VFO B mode  to ")));
+    QTest::qWait(200);
+    EXPECT_FALSE(radio.received.contains(";;"));
+}
+
 TEST_F(CatEndToEnd, TheK2GetsItsCwTextInKeyCommands)
 {
     KenwoodSimulator radio(&far);
