@@ -228,6 +228,8 @@ public:
     {
         return std::nullopt;
     }
+    // The raw frequency reply as some radios trace it; empty for the others.
+    virtual QString frequencyReplyTrace(const QByteArray &) const { return {}; }
     // The trace lines of an S-meter reading `value` read from `reply`; none
     // for a family that traces nothing.
     virtual QStringList sMeterTrace(const RigContext &, const QByteArray &, int value) const

@@ -821,6 +821,8 @@ void RigCatEngine::ParseFrequencyReply(const QByteArray &reply)
     const CatTraits &t = rig.protocol().traits();
     const RigReading r = parseFrequencyReply(rig, reply);
     noteReading(r, reply);
+    if (const QString raw = rig.protocol().frequencyReplyTrace(reply); !raw.isEmpty())
+        trace(raw);
     if (!r.usable) {
         if (t.unusableFrequencyEndsExchange)
             s.bRigBusy = false;

@@ -472,6 +472,27 @@ TEST(CatReplies, ModeNames)
     EXPECT_EQ(decodeRigMode(rig(9, "TS-2000"), 42, {}, 0), QString());
 }
 
+TEST(CatReplies, SomeRadiosTraceTheirRawFrequencyReply)
+{
+    const struct
+    {
+        int family;
+        const char *model;
+        const char *trace;
+    } raw[] = {{2, "FT1000D", "FT1000D freq read: 01|02|"},
+               {13, "FT847", "847 get freq data: 01|02|"},
+               {15, "FT100D", "FT100 get freq data: 01|02|"},
+               {17, "FT920", "FT920 get freq data: 01|02|"},
+               {26, "Omni VII", "Omni VII VFO A: 01|02|"},
+               {1, "FT1000mp", ""},
+               {23, "Orion", ""},
+               {9, "TS-2000", ""}};
+    for (const auto &t : raw)
+        EXPECT_EQ(rig(t.family, t.model).protocol().frequencyReplyTrace(hx("01 02")),
+                  QLatin1String(t.trace))
+            << t.model;
+}
+
 TEST(CatReplies, SignalMeterReplies)
 {
     EXPECT_EQ(parseSMeterReply(rig(7, "IC7300", 0x94), 63, hx("FE FE E0 94 15 02 01 23 FD")), 123);

@@ -5,6 +5,7 @@
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/protocols/protocolhelpers.h"
+#include "rigserver/cat/tracetext.h"
 
 namespace tavrix::cat::protocols {
 
@@ -208,6 +209,11 @@ public:
         const qint64 a = leadingNumber(r.mid(1, 2)) & 127;
         const qint64 b = qint64(std::nearbyint(leadingNumber(r.mid(3, 2)) / 6.0));
         return int((a + b) * 15);
+    }
+
+    QString frequencyReplyTrace(const QByteArray &reply) const override
+    {
+        return orion() ? QString() : QStringLiteral("Omni VII VFO A: ") + hex(reply);
     }
 
     QStringList sMeterTrace(const RigContext &rig, const QByteArray &r, int value) const override

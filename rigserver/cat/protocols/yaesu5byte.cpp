@@ -525,6 +525,22 @@ public:
         }
     }
 
+    QString frequencyReplyTrace(const QByteArray &reply) const override
+    {
+        switch (m_radios) {
+        case C::Ft1000d:
+            return QStringLiteral("FT1000D freq read: ") + hex(reply);
+        case C::Ft817:
+            return QStringLiteral("847 get freq data: ") + hex(reply);
+        case C::Ft100:
+            return QStringLiteral("FT100 get freq data: ") + hex(reply);
+        case C::Ft920:
+            return QStringLiteral("FT920 get freq data: ") + hex(reply);
+        default:
+            return {};
+        }
+    }
+
     QStringList sMeterTrace(const RigContext &rig, const QByteArray &r, int value) const override
     {
         if (m_radios == C::Ft747 || m_radios == C::Ft757)
