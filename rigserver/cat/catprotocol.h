@@ -243,8 +243,20 @@ public:
     {
         return std::nullopt;
     }
-    // A line for the trace about a status reply; empty for none.
-    virtual QString statusTrace(const QByteArray &, const RigReading &) const { return {}; }
+    // The trace lines of a reply of the read cycle's step `stage` (Status,
+    // SplitStatus or Mode) and what it gave; the split step traces its
+    // state by default.
+    virtual QStringList replyTrace(PollStage stage, const QByteArray &, const RigReading &r) const
+    {
+        if (stage == PollStage::SplitStatus && r.splitState)
+            return {QStringLiteral("Got split: ") + QString::number(*r.splitState)};
+        return {};
+    }
+    // The trace lines of decoding mode `code` into `name`.
+    virtual QStringList modeDecodeTrace(const RigContext &, int, const QString &) const
+    {
+        return {};
+    }
     // The answer's acceptance where the family sends a text answer.
     virtual bool acceptsAnswer(const QByteArray &) const { return true; }
 

@@ -736,8 +736,11 @@ void RigCatEngine::reportMode(int code)
         name = m_lastRigMode; // a rig not (or no longer) marked on keeps its mode
     else if (rig.protocol().traits().modeNamedByLastText)
         name = s.CurrentModeText.toLower();
-    else
+    else {
         name = decodeRigMode(rig, code, s.CWSideband, s.PendingFrequency);
+        for (const QString &line : rig.protocol().modeDecodeTrace(rig, code, name))
+            trace(line);
+    }
     if (name.startsWith(QLatin1String("cw")) && !m_lastRigMode.startsWith(QLatin1String("cw")) &&
         !rig.protocol().cwPitchQuery(rig).command.isEmpty())
         m_cwPitchDue = true;
@@ -867,8 +870,8 @@ void RigCatEngine::AfterStatusRead(const QByteArray &reply)
     }
     if (r.modeCode)
         reportMode(*r.modeCode);
-    if (const QString note = p.statusTrace(reply, r); !note.isEmpty())
-        trace(note);
+    for (const QString &line : p.replyTrace(PollStage::Status, reply, r))
+        trace(line);
     if (t.statusSplitOnChange) {
         if (r.splitState && *r.splitState != m_rigSplitState) {
             m_rigSplitState = *r.splitState;
@@ -891,8 +894,9 @@ void RigCatEngine::AfterSplitStatusRead(const QByteArray &reply)
         s.bRigBusy = false;
         return;
     }
+    for (const QString &line : rig.protocol().replyTrace(PollStage::SplitStatus, reply, r))
+        trace(line);
     if (r.splitState) {
-        trace(QStringLiteral("Got split: ") + QString::number(*r.splitState));
         s.SplitActive = *r.splitState == 1;
         server().ReportSplitState(qint16(*r.splitState));
     }
@@ -911,6 +915,8 @@ void RigCatEngine::AfterModeRead(const QByteArray &reply)
         s.bRigBusy = false;
         return;
     }
+    for (const QString &line : rig.protocol().replyTrace(PollStage::Mode, reply, r))
+        trace(line);
     if (r.modeCode)
         reportMode(*r.modeCode);
     // A mode reply that carries the split state.

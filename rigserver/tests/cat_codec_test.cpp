@@ -493,6 +493,52 @@ TEST(CatReplies, SomeRadiosTraceTheirRawFrequencyReply)
             << t.model;
 }
 
+// The trace lines of the read cycle's later replies, by family.
+TEST(CatReplies, StatusSplitAndModeRepliesTraceInTheirFamilysWords)
+{
+    using S = PollStage;
+    const struct
+    {
+        int family;
+        const char *model;
+        S stage;
+        QByteArray reply;
+        QStringList lines;
+    } cases[] = {
+        {1,
+         "FT1000mp",
+         S::Status,
+         hx("01 00 00 00 00 00"),
+         {"Got Status: 01|00|00|00|00|00|", "Got split: 1"}},
+        {9, "TS-2000", S::SplitStatus, "IF00014025000     +0000000000200100000;", {"Got split: 1"}},
+        {8, "K3", S::SplitStatus, "FT0;", {"Got split: 0"}},
+        {7, "IC7300", S::Status, hx("FE FE E0 94 04 03 01 FD"), {"Icom raw mode 3"}},
+        {10, "IC7800", S::SplitStatus, hx("FE FE E0 6A 0F 11 FD"), {"Icom split 17"}},
+        {23, "Orion", S::Status, "@BF14030000\r", {"Split freq data: @BF14030000\r"}},
+        {23, "Orion", S::SplitStatus, "@KVAAB\r", {"VFO Status: @KVAAB\r", "Split ON"}},
+        {23, "Orion", S::Mode, "@RMM2\r", {"Orion mode: @RMM2\r"}},
+        {26, "Omni VII", S::SplitStatus, "N0\r", {"Omni VII VFO status: N0\r", "Split OFF"}},
+        {26, "Omni VII", S::Mode, "M33\r", {"Omni VII mode: M33\r"}},
+        {27, "DX-SR8", S::Status, "AL~RR_TXF014030000\r\n", {"Split freq: 4030000\r\n"}},
+        {27, "DX-SR8", S::Mode, "AL~SR_SPL01\r\n", {"Split status: \r\n"}},
+        {25, "PowerSDR", S::SplitStatus, "ZZIF00014025000000000000000000010001000;", {}},
+    };
+    for (const auto &c : cases) {
+        const RigContext r = rig(c.family, c.model, 0x94);
+        const RigReading reading = c.stage == S::Status        ? parseStatusReply(r, c.reply)
+                                   : c.stage == S::SplitStatus ? parseSplitStatusReply(r, c.reply)
+                                                               : parseModeReply(r, c.reply);
+        EXPECT_EQ(r.protocol().replyTrace(c.stage, c.reply, reading), c.lines)
+            << c.model << " " << c.reply.toStdString();
+    }
+    // The K3's and the K2's CW decoding.
+    EXPECT_EQ(rig(8, "K3").protocol().modeDecodeTrace(rig(8, "K3"), 2, "cw"),
+              (QStringList{"Getting mode: K3", "K3/KX3/VP found, set mode = cw"}));
+    EXPECT_EQ(rig(8, "K2").protocol().modeDecodeTrace(rig(8, "K2"), 12, "cw"),
+              (QStringList{"K2 found, set mode = cw"}));
+    EXPECT_TRUE(rig(9, "TS-2000").protocol().modeDecodeTrace(rig(9, "TS-2000"), 2, "cw").isEmpty());
+}
+
 TEST(CatReplies, SignalMeterReplies)
 {
     EXPECT_EQ(parseSMeterReply(rig(7, "IC7300", 0x94), 63, hx("FE FE E0 94 15 02 01 23 FD")), 123);

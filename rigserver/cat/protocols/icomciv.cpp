@@ -347,6 +347,19 @@ public:
         return v;
     }
 
+    QStringList replyTrace(PollStage stage, const QByteArray &reply,
+                           const RigReading &r) const override
+    {
+        if (reply.size() < 6)
+            return {};
+        const QString value = QString::number(quint8(reply[5]));
+        if (stage == PollStage::Status)
+            return {QStringLiteral("Icom raw mode ") + value};
+        if (stage == PollStage::SplitStatus)
+            return {QStringLiteral("Icom split ") + value};
+        return {};
+    }
+
     QStringList sMeterTrace(const RigContext &, const QByteArray &r, int value) const override
     {
         return {QStringLiteral("ICOM s-meter says ") + hex(r) + QStringLiteral(" which is ") +

@@ -309,6 +309,22 @@ public:
         return commonModeName(code);
     }
 
+    QStringList modeDecodeTrace(const RigContext &rig, int code, const QString &name) const override
+    {
+        if (!elecraft() || (code != 2 && code != 12))
+            return {};
+        QStringList lines;
+        if (code == 2)
+            lines << QStringLiteral("Getting mode: ") + rig.model();
+        if (!rig.caps().elecraftK3)
+            lines << QStringLiteral("K2 found, set mode = ") + name;
+        else if (code == 2)
+            lines << QStringLiteral("K3/KX3/VP found, set mode = cw");
+        else
+            lines << QStringLiteral("K3/KX3/vp found, set mode = cwr");
+        return lines;
+    }
+
     FrequencyQuery sMeterQuery(const RigContext &rig) const override
     {
         switch (m_radios) {

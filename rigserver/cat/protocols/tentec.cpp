@@ -211,6 +211,35 @@ public:
         return int((a + b) * 15);
     }
 
+    QStringList replyTrace(PollStage stage, const QByteArray &reply,
+                           const RigReading &r) const override
+    {
+        const QString text = QString::fromLatin1(reply);
+        const auto split = [&]() -> QStringList {
+            if (!r.splitState)
+                return {};
+            return {*r.splitState == 1 ? QStringLiteral("Split ON") : QStringLiteral("Split OFF")};
+        };
+        switch (stage) {
+        case PollStage::Status:
+            return {orion() ? QStringLiteral("Split freq data: ") + text
+                            : QStringLiteral("Omni VII VFO B: ") + hex(reply)};
+        case PollStage::SplitStatus:
+            if (orion())
+                return reply.isEmpty()
+                           ? QStringList{}
+                           : QStringList{QStringLiteral("VFO Status: ") + text} + split();
+            return QStringList{QStringLiteral("Omni VII VFO status: ") + text} + split();
+        case PollStage::Mode:
+            if (orion())
+                return reply.isEmpty() ? QStringList{}
+                                       : QStringList{QStringLiteral("Orion mode: ") + text};
+            return {QStringLiteral("Omni VII mode: ") + text};
+        default:
+            return {};
+        }
+    }
+
     QString frequencyReplyTrace(const QByteArray &reply) const override
     {
         return orion() ? QString() : QStringLiteral("Omni VII VFO A: ") + hex(reply);

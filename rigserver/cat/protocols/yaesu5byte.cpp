@@ -550,9 +550,15 @@ public:
         return CatProtocol::sMeterTrace(rig, r, value);
     }
 
-    QString statusTrace(const QByteArray &reply, const RigReading &) const override
+    QStringList replyTrace(PollStage stage, const QByteArray &reply,
+                           const RigReading &r) const override
     {
-        return QStringLiteral("Got Status: ") + formatHexBytes(QString::fromLatin1(reply));
+        if (stage != PollStage::Status)
+            return CatProtocol::replyTrace(stage, reply, r);
+        QStringList lines{QStringLiteral("Got Status: ") + hex(reply)};
+        if (r.splitState)
+            lines << QStringLiteral("Got split: ") + QString::number(*r.splitState);
+        return lines;
     }
 
     NextQuery after(PollStage done, const RigContext &rig) const override
