@@ -197,6 +197,8 @@ public:
         return {};
     }
     virtual QList<CatWrite> endSplitCommands(const RigContext &) const { return {}; }
+    // The trace line of the split-frequency commands; empty for none.
+    virtual QString splitTrace(const RigContext &, bool, bool) const { return {}; }
     // Split on with VFO B transmitting.
     virtual QList<CatWrite> transmitOnBCommands(const RigContext &) const { return {}; }
     virtual QList<CatWrite> dualReceiveCommands(const RigContext &, bool) const { return {}; }

@@ -198,6 +198,9 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
         return 0;
     const QList<CatWrite> writes =
         splitFrequencyCommands(rig, frequency, onlyFrequency, s.SplitOffRequested, s.DualRxOn);
+    if (const QString note = rig.protocol().splitTrace(rig, onlyFrequency, s.DualRxOn);
+        !note.isEmpty())
+        trace(note);
     switch (t.splitDelivery) {
     case SplitDelivery::Acknowledged:
         server().ReportSplitFrequency(frequency);

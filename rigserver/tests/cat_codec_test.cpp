@@ -539,6 +539,31 @@ TEST(CatReplies, StatusSplitAndModeRepliesTraceInTheirFamilysWords)
     EXPECT_TRUE(rig(9, "TS-2000").protocol().modeDecodeTrace(rig(9, "TS-2000"), 2, "cw").isEmpty());
 }
 
+TEST(CatCommands, SplitFrequencyCommandsAreTracedAsTheRigGetsThem)
+{
+    const struct
+    {
+        int family;
+        const char *model;
+        bool onlyFrequency, dualRx;
+        const char *trace;
+    } cases[] = {
+        {9, "TS-2000", false, false, "Set split freq: FR0 and FT1 written to rig."},
+        {9, "TS-2000", false, true, "Set split freq: FR1 and FT0 written to rig."},
+        {9, "TS-2000", true, false, ""},
+        {8, "K3", false, false, ""},
+        {21, "FT950", false, false, "Set split freq: FR0 and FT3 written to rig."},
+        {21, "FT2000", false, false, "Set split freq: FR0 and FT1 written to rig."},
+        {21, "FT2000", false, true, "Set split freq: FR2 and FT1 (FT3 for 5000) written to rig."},
+        {1, "FT1000mp", false, false, ""},
+    };
+    for (const auto &c : cases) {
+        const RigContext r = rig(c.family, c.model);
+        EXPECT_EQ(r.protocol().splitTrace(r, c.onlyFrequency, c.dualRx), QLatin1String(c.trace))
+            << c.model;
+    }
+}
+
 TEST(CatReplies, SignalMeterReplies)
 {
     EXPECT_EQ(parseSMeterReply(rig(7, "IC7300", 0x94), 63, hx("FE FE E0 94 15 02 01 23 FD")), 123);

@@ -163,6 +163,14 @@ public:
         return out;
     }
 
+    QString splitTrace(const RigContext &, bool onlyFrequency, bool dualRx) const override
+    {
+        if (onlyFrequency || elecraft() || m_radios == C::Ts440)
+            return {};
+        return dualRx ? QStringLiteral("Set split freq: FR1 and FT0 written to rig.")
+                      : QStringLiteral("Set split freq: FR0 and FT1 written to rig.");
+    }
+
     QList<CatWrite> endSplitCommands(const RigContext &) const override
     {
         if (m_radios == C::Ts440)
