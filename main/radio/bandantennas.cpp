@@ -44,12 +44,17 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
     QSqlQuery q(antennas.db());
     const QString bandSql =
         QStringLiteral("SELECT Preferred FROM bands WHERE Band = ? COLLATE NOCASE");
-    const qint16 rx = firstRow(q, bandSql, AntennaBandKey(band, QLatin1Char('R')))
-                          ? qint16(q.value(0).toInt())
-                          : 0;
-    const qint16 tx = firstRow(q, bandSql, AntennaBandKey(band, QLatin1Char('T')))
-                          ? qint16(q.value(0).toInt())
-                          : 0;
+    // A band below 1 m stands as ".7R"; a table an earlier version filled
+    // holds "0.7R" instead.
+    const auto preferred = [&](QChar direction) -> qint16 {
+        const QString key = AntennaBandKey(band, direction);
+        if (firstRow(q, bandSql, key) ||
+            (key.startsWith(QLatin1Char('.')) && firstRow(q, bandSql, QLatin1Char('0') + key)))
+            return qint16(q.value(0).toInt());
+        return 0;
+    };
+    const qint16 rx = preferred(QLatin1Char('R'));
+    const qint16 tx = preferred(QLatin1Char('T'));
     const QString antennaSql =
         QStringLiteral("SELECT Rotor, \"Offset\", Description FROM antennas WHERE Number = ?");
     if (rx > 0) {

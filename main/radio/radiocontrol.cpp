@@ -718,6 +718,12 @@ void RadioControl::RadioSelect(const QString &radio)
         QApplication::beep();
         return;
     }
+    // A letter that names no set-up (a phone or outside program's request)
+    // changes nothing: the radio in use stays open and chosen.
+    if (radio.toUpper() != QLatin1String("Z") && RigSetupIndex(radio.toUpper()) < 0) {
+        DebugTrace(QStringLiteral("RadioSelect: no radio ") + radio);
+        return;
+    }
     if (m_rig)
         m_rig->CloseRig();
     const int x = RigSetupIndex(radio);
@@ -725,9 +731,6 @@ void RadioControl::RadioSelect(const QString &radio)
     if (x >= 0) {
         remote = m_g.Rigs[size_t(x)].CurrentRig == QLatin1String("Velorin VP");
         r.sRigPort = m_g.Rigs[size_t(x)].RigPort;
-    } else if (radio.toUpper() != QLatin1String("Z") && RigSetupIndex(radio.toUpper()) < 0) {
-        DebugTrace(QStringLiteral("RadioSelect: no radio ") + radio);
-        return;
     }
     scheduleRetry();
     if (radio != QLatin1String("Z") && remote) {

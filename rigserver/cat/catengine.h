@@ -51,11 +51,13 @@ public:
     virtual qint32 InitRadioSocket(qint32 port, const QString &address) { return 0; }
     virtual qint32 SendRadioCommand(const QString &command) { return 0; }
 
-    // CW text the radio sends itself ("KY" commands).
-    virtual void queueCATCW(const QString &text) {}
+    // CW text the radio sends itself ("KY" commands); whether any waits.
+    virtual bool queueCATCW(const QString &text) { return false; }
     // Drops the queued CW text; with `clearRadio` the radio's own buffer is
     // emptied too and nothing else reaches the radio for a second.
     virtual void stopCATCW(bool clearRadio) {}
+    // CW text is still queued for the radio.
+    virtual bool catCWWaiting() { return false; }
     // Drops the last character of the queued CW text not yet sent.
     virtual void takeBackCATCW() {}
     // The current radio keys CW from text sent to it (its own keyer).

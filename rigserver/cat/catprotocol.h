@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "rigserver/cat/frequencycommands.h"
@@ -196,6 +197,8 @@ public:
         return {};
     }
     virtual QList<CatWrite> endSplitCommands(const RigContext &) const { return {}; }
+    // The trace line of the split-frequency commands; empty for none.
+    virtual QString splitTrace(const RigContext &, bool, bool) const { return {}; }
     // Split on with VFO B transmitting.
     virtual QList<CatWrite> transmitOnBCommands(const RigContext &) const { return {}; }
     virtual QList<CatWrite> dualReceiveCommands(const RigContext &, bool) const { return {}; }
@@ -227,6 +230,14 @@ public:
     {
         return std::nullopt;
     }
+    // The raw frequency reply as some radios trace it; empty for the others.
+    virtual QString frequencyReplyTrace(const QByteArray &) const { return {}; }
+    // The trace lines of an S-meter reading `value` read from `reply`; none
+    // for a family that traces nothing.
+    virtual QStringList sMeterTrace(const RigContext &, const QByteArray &, int value) const
+    {
+        return {QStringLiteral("Got Signal Strength: ") + QString::number(value)};
+    }
     // The radio's CW pitch query (empty where it has none) and the pitch in
     // hertz that its answer gives.
     virtual FrequencyQuery cwPitchQuery(const RigContext &) const { return {}; }
@@ -234,8 +245,20 @@ public:
     {
         return std::nullopt;
     }
-    // A line for the trace about a status reply; empty for none.
-    virtual QString statusTrace(const QByteArray &, const RigReading &) const { return {}; }
+    // The trace lines of a reply of the read cycle's step `stage` (Status,
+    // SplitStatus or Mode) and what it gave; the split step traces its
+    // state by default.
+    virtual QStringList replyTrace(PollStage stage, const QByteArray &, const RigReading &r) const
+    {
+        if (stage == PollStage::SplitStatus && r.splitState)
+            return {QStringLiteral("Got split: ") + QString::number(*r.splitState)};
+        return {};
+    }
+    // The trace lines of decoding mode `code` into `name`.
+    virtual QStringList modeDecodeTrace(const RigContext &, int, const QString &) const
+    {
+        return {};
+    }
     // The answer's acceptance where the family sends a text answer.
     virtual bool acceptsAnswer(const QByteArray &) const { return true; }
 

@@ -176,19 +176,25 @@ bool RigCatEngine::openTextCommandPort(quint16 port, const QString &address)
 
 qint32 RigCatEngine::writeBytes(const QByteArray &bytes, const QString &label)
 {
-    if (bytes.isEmpty())
+    TavrixState &s = state();
+    const auto traceCommand = [&] {
+        trace(label + QLatin1Char(' ') + hex(bytes) + QStringLiteral(" to ") + s.RigPortName);
+        trace(QStringLiteral("To radio: ") +
+              QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000.0) +
+              QLatin1Char(' ') + latin(bytes));
+    };
+    // An empty command is traced and goes nowhere.
+    if (bytes.isEmpty()) {
+        traceCommand();
         return 0;
+    }
     if (m_holdTimer.isActive()) {
         // Goes out when the hold after a CW clear ends, in order.
         m_heldWrites << CatWrite{bytes, label};
         trace(label + QStringLiteral(" waits for the end of the CW clear"));
         return qint32(bytes.size());
     }
-    TavrixState &s = state();
-    trace(label + QLatin1Char(' ') + hex(bytes) + QStringLiteral(" to ") + s.RigPortName);
-    trace(QStringLiteral("To radio: ") +
-          QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000.0) + QLatin1Char(' ') +
-          latin(bytes));
+    traceCommand();
     if (s.RigPortName.toLower().contains(QLatin1String("remote ip"))) {
         if (m_socketConnected) {
             m_socket->write(bytes);
@@ -267,7 +273,7 @@ void RigCatEngine::SetPollInterval()
     else if (server().currentRig().baudRate == 1200)
         base = 750;
     QTimer &timer = server().pollTimer();
-    timer.setInterval(int(std::lround(base * s.RefreshFactor)));
+    timer.setInterval(int(std::nearbyint(base * s.RefreshFactor))); // halves to even
     timer.start();
 }
 
@@ -559,8 +565,10 @@ void RigCatEngine::callHandler(Job job, const QByteArray &r)
         ParseCWBufferReply(r);
         break;
     case Job::JobCATCWBuffer:
-        if (!r.isEmpty())
+        if (!r.isEmpty()) {
+            trace(QStringLiteral("K3 CW: ") + latin(r));
             SendK3CWChunk();
+        }
         break;
     case Job::JobSplitStep1:
     case Job::JobEndSplit1:
@@ -728,8 +736,11 @@ void RigCatEngine::reportMode(int code)
         name = m_lastRigMode; // a rig not (or no longer) marked on keeps its mode
     else if (rig.protocol().traits().modeNamedByLastText)
         name = s.CurrentModeText.toLower();
-    else
+    else {
         name = decodeRigMode(rig, code, s.CWSideband, s.PendingFrequency);
+        for (const QString &line : rig.protocol().modeDecodeTrace(rig, code, name))
+            trace(line);
+    }
     if (name.startsWith(QLatin1String("cw")) && !m_lastRigMode.startsWith(QLatin1String("cw")) &&
         !rig.protocol().cwPitchQuery(rig).command.isEmpty())
         m_cwPitchDue = true;
@@ -813,6 +824,8 @@ void RigCatEngine::ParseFrequencyReply(const QByteArray &reply)
     const CatTraits &t = rig.protocol().traits();
     const RigReading r = parseFrequencyReply(rig, reply);
     noteReading(r, reply);
+    if (const QString raw = rig.protocol().frequencyReplyTrace(reply); !raw.isEmpty())
+        trace(raw);
     if (!r.usable) {
         if (t.unusableFrequencyEndsExchange)
             s.bRigBusy = false;
@@ -857,8 +870,8 @@ void RigCatEngine::AfterStatusRead(const QByteArray &reply)
     }
     if (r.modeCode)
         reportMode(*r.modeCode);
-    if (const QString note = p.statusTrace(reply, r); !note.isEmpty())
-        trace(note);
+    for (const QString &line : p.replyTrace(PollStage::Status, reply, r))
+        trace(line);
     if (t.statusSplitOnChange) {
         if (r.splitState && *r.splitState != m_rigSplitState) {
             m_rigSplitState = *r.splitState;
@@ -881,8 +894,9 @@ void RigCatEngine::AfterSplitStatusRead(const QByteArray &reply)
         s.bRigBusy = false;
         return;
     }
+    for (const QString &line : rig.protocol().replyTrace(PollStage::SplitStatus, reply, r))
+        trace(line);
     if (r.splitState) {
-        trace(QStringLiteral("Got split: ") + QString::number(*r.splitState));
         s.SplitActive = *r.splitState == 1;
         server().ReportSplitState(qint16(*r.splitState));
     }
@@ -901,6 +915,8 @@ void RigCatEngine::AfterModeRead(const QByteArray &reply)
         s.bRigBusy = false;
         return;
     }
+    for (const QString &line : rig.protocol().replyTrace(PollStage::Mode, reply, r))
+        trace(line);
     if (r.modeCode)
         reportMode(*r.modeCode);
     // A mode reply that carries the split state.
@@ -952,6 +968,8 @@ qint16 RigCatEngine::fGetSMeter()
         s.bRigBusy = false;
         return 0;
     }
+    if (rig.family == 6 || rig.family == 8 || rig.family == 22)
+        trace(QStringLiteral("bRigBusy in fGetSMeter: ") + boolText(s.bRigBusy));
     sendNext(Job::JobSMeter, q.command, QString::fromLatin1(rig.protocol().traits().sMeterLabel),
              q.replyLength);
     return 0;
@@ -964,8 +982,13 @@ void RigCatEngine::ParseSMeterReply(const QByteArray &reply)
     const auto value = parseSMeterReply(rig, s.CurrentRigPos, reply);
     if (value) {
         m_lastSMeter = qint16(*value);
+        // The Omni VII traces its reply before the reading is raised.
+        const QStringList lines = rig.protocol().sMeterTrace(rig, reply, *value);
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            trace(lines.at(i));
         server().raiseRigSignalStrength(m_lastSMeter);
-        trace(QStringLiteral("Got Signal Strength: ") + QString::number(*value));
+        if (!lines.isEmpty())
+            trace(lines.last());
     } else if (rig.protocol().traits().sMeterWaitsForAnswer && reply.isEmpty()) {
         return;
     }

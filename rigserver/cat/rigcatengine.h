@@ -83,7 +83,8 @@ public:
     // Received bytes from the serial port or the socket.
     void receiveBytes(const QByteArray &data);
     // CW text to send over CAT; the keying layer queues it.
-    void queueCATCW(const QString &text) override;
+    bool queueCATCW(const QString &text) override;
+    bool catCWWaiting() override { return !m_catCWQueue.isEmpty(); }
     void stopCATCW(bool clearRadio) override;
     bool keysCWByCommand() override;
     void takeBackCATCW() override;

@@ -11,10 +11,11 @@ namespace tavrix::cat {
 
 // CW sent by the radio itself.
 
-void RigCatEngine::queueCATCW(const QString &text)
+bool RigCatEngine::queueCATCW(const QString &text)
 {
     m_catCWQueue += text;
     m_catCWPending = !m_catCWQueue.isEmpty();
+    return m_catCWPending;
 }
 
 void RigCatEngine::stopCATCW(bool clearRadio)
@@ -47,6 +48,9 @@ void RigCatEngine::SendQueuedCATCW()
     const CatCWStyle style = rig.caps().cwByCommand;
     if (style == CatCWStyle::KeyTextBuffered) {
         SendK3CWChunk();
+        // Sending until the radio's buffer reads empty, even when the text
+        // has gone out before the first look.
+        m_cwBusy = true;
         setJob(Job::JobCATCWBuffer);
         writeBytes("TB;", QStringLiteral("Check CW buffer"));
         return;
@@ -194,6 +198,9 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
         return 0;
     const QList<CatWrite> writes =
         splitFrequencyCommands(rig, frequency, onlyFrequency, s.SplitOffRequested, s.DualRxOn);
+    if (const QString note = rig.protocol().splitTrace(rig, onlyFrequency, s.DualRxOn);
+        !note.isEmpty())
+        trace(note);
     switch (t.splitDelivery) {
     case SplitDelivery::Acknowledged:
         server().ReportSplitFrequency(frequency);

@@ -1,5 +1,7 @@
 #include "rigserver/host/rigcatalogue.h"
 
+#include <QSerialPort>
+
 #include <cmath>
 
 namespace tavrix {
@@ -434,6 +436,23 @@ QString describeCommStatus(quint32 flags)
             text += QLatin1String(b.text);
     }
     return text;
+}
+
+quint32 commStatusWord(QSerialPort &port)
+{
+    if (!port.isOpen())
+        return 0;
+    quint32 word = 0;
+    if (port.bytesToWrite() == 0)
+        word |= 32;
+    if (port.bytesAvailable() == 0)
+        word |= 64;
+    const QSerialPort::PinoutSignals lines = port.pinoutSignals();
+    if (lines & QSerialPort::ClearToSendSignal)
+        word |= 65536;
+    if (lines & QSerialPort::DataSetReadySignal)
+        word |= 131072;
+    return word;
 }
 
 qint16 cwPitchCode(qint16 pitchHz)

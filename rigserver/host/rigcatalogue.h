@@ -5,6 +5,8 @@
 
 #include "rigserver/cat/rigcaps.h"
 
+class QSerialPort;
+
 namespace tavrix {
 
 // The fixed catalogue of rig models as the clients read it: rows 1..RigSize,
@@ -108,6 +110,9 @@ QString civReplyNg(int address);
 
 // Status text of a serial port's error and line-state bits.
 QString describeCommStatus(quint32 flags);
+// An open port's buffer and line-state bits in the form that text reads; 0
+// for a closed port.
+quint32 commStatusWord(QSerialPort &port);
 
 // CW pitch code of a pitch in Hz: (Hz - 300) / 3 to the nearest whole number.
 qint16 cwPitchCode(qint16 pitchHz);

@@ -160,8 +160,8 @@ qint16 KeyLines::pttOff()
     } else if (config.pttPort != config.cwPort) {
         if (config.rigLinesAllowed) {
             m_hw.setLine(LinePort::Rig, pttLine(), false);
-            m_hw.trace(pttLine() == Line::DTR ? QStringLiteral("fPTTOff rig port DTR is LOW")
-                                              : QStringLiteral("fPTTOff rig port RTS is LOW"));
+            m_hw.trace(QStringLiteral("fPTTOff rig port DTR is LOW"));
+            m_hw.trace(QStringLiteral("fPTTOff rig port RTS is LOW"));
         }
     } else {
         m_hw.setLine(LinePort::CW, pttLine(), false);

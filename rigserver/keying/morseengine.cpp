@@ -187,14 +187,10 @@ void MorseEngine::elements()
             }
         }
     } else if (m_elementTicks == 0 && !m_charGap && m_pattern != QLatin1String("|")) {
-        if (m_elementIndex > length) {
-            // An empty pattern (a PTT code): straight to the character gap.
-            m_charGap = true;
-            m_tickCount = 0;
-            m_gapEnd = 0;
-            return elements();
-        }
-        const QChar e = m_pattern.at(m_elementIndex - 1);
+        // An empty pattern (a PTT code) runs one silent element and its gap,
+        // so the transmitter has switched before the next character keys it.
+        const QChar e =
+            m_elementIndex <= length ? m_pattern.at(m_elementIndex - 1) : QLatin1Char(' ');
         if (e == QLatin1Char('-') || e == QLatin1Char('.')) {
             m_elementTicks = (e == QLatin1Char('-') ? 3 : 1) * m_unitTicks;
             m_out.closeKey();

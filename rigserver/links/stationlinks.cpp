@@ -2,6 +2,7 @@
 
 #include "rigserver/cat/catengine.h"
 #include "rigserver/host/processpriority.h"
+#include "rigserver/host/rigcatalogue.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixserver.h"
 #include "rigserver/keying/bandrelay.h"
@@ -66,6 +67,11 @@ RigStationLinks::RigStationLinks(clsTavrix &server)
             Q_EMIT this->server().CWSending(false);
         }
         Q_EMIT this->server().WinKeyerStatus(0);
+    });
+    // The radio reports its CW buffer empty: an Escape has nothing left to clear.
+    connect(&server, &clsTavrix::CWDone, this, [this] {
+        if (!this->server().catEngine().catCWWaiting())
+            m_catCWActive = false;
     });
     connect(&server.hiddenWindow().winKeyTimer, &QTimer::timeout, this,
             &RigStationLinks::keyerQueueTick);
@@ -268,7 +274,8 @@ qint16 RigStationLinks::PTTSerialInit(const QString &port, qint32 line)
         }
         trace(QStringLiteral("PTT Port Init ") + port + QStringLiteral(" returns ") +
               QString::number(ok ? 1 : 0));
-        trace(QStringLiteral("PTT Port Init says ") + m_pttPort.errorString());
+        trace(QStringLiteral("PTT Port Init says ") +
+              describeCommStatus(commStatusWord(m_pttPort)));
     }
     s.PTTParallelOn = false;
     m_pttPortName = port;
@@ -330,7 +337,9 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
         return ok ? -1 : 0;
     }
     case 2:
-        queueTimer.start(10);
+        // The radio's CW text goes out through the poll, the rig port's one
+        // writer: the queue timer has nothing to hand on.
+        queueTimer.stop();
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
         return 0;
@@ -532,7 +541,9 @@ void RigStationLinks::sendCatCW(const QString &text)
     t.replace(QLatin1String("#"), Escape + QStringLiteral("KN"));
     t.replace(QLatin1String("'*"), s.MyCall.toUpper());
     t.replace(QLatin1String("'X"), s.DXCall.toUpper());
-    server().catEngine().queueCATCW(t);
+    // Nothing to key (an empty text, an empty call): the radio is not sending.
+    if (!server().catEngine().queueCATCW(t))
+        Q_EMIT server().CWSending(false);
     m_catCWActive = true;
 }
 

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 
 #include "rigserver/cat/catengine.h"
+#include "rigserver/host/rigcatalogue.h"
 #include "rigserver/host/riglogs.h"
 #include "rigserver/host/tavrixparts.h"
 #include "rigserver/host/tavrixserver.h"
@@ -60,6 +61,9 @@ RotorController::RotorController(clsTavrix &server, QObject *parent)
         connect(&p.quiet, &QTimer::timeout, this, [this, i] { finishRead(i, false); });
         connect(&p.serial, &QSerialPort::errorOccurred, this,
                 [this, i](QSerialPort::SerialPortError e) {
+                    if (e == QSerialPort::ReadError || e == QSerialPort::ResourceError)
+                        trace(QStringLiteral("Rotor %1 event error: ").arg(i + 1) +
+                              m_ports[i]->serial.errorString() + QStringLiteral(" Errpos = 0"));
                     if (e == QSerialPort::ResourceError) {
                         m_ports[i]->serial.close();
                         m_portOpen = false;
@@ -146,6 +150,19 @@ qint16 RotorController::RotorInit(const QString &rotorType)
 qint16 RotorController::RotorPortInit(const QString &port, const QString &baud,
                                       const QString &parity, qint16 stopBits, const QString &hand)
 {
+    return openPort(port, baud, parity, stopBits, hand, Opening::Current);
+}
+
+qint16 RotorController::RotorPortInitOLD(const QString &port, const QString &baud,
+                                         const QString &parity, qint16 stopBits,
+                                         const QString &hand)
+{
+    return openPort(port, baud, parity, stopBits, hand, Opening::Old);
+}
+
+qint16 RotorController::openPort(const QString &port, const QString &baud, const QString &parity,
+                                 qint16 stopBits, const QString &hand, Opening opening)
+{
     if (m_busy)
         return 0;
     m_busy = true;
@@ -168,23 +185,33 @@ qint16 RotorController::RotorPortInit(const QString &port, const QString &baud,
     p.answer.stop();
     p.quiet.stop();
     p.reading = false;
+    const bool handshake = hand == QLatin1String("RTS");
+    // The earlier opening records the outcome only for port 1 without a handshake.
+    const bool recorded = opening == Opening::Current || (!handshake && n == 1);
+    if (opening == Opening::Old && p.serial.isOpen())
+        p.serial.clear();
     p.serial.close();
     p.serial.setPortName(rotorDevice(m_server, port));
     applySettings(p.serial, baud, parity, stopBits);
     const bool opened = p.serial.open(QIODevice::ReadWrite);
-    m_portOpen = opened;
     if (opened) {
         // The M2 wants RTS/CTS and DTR raised; the others no handshake.
-        p.serial.setFlowControl(hand == QLatin1String("RTS") ? QSerialPort::HardwareControl
-                                                             : QSerialPort::NoFlowControl);
-        if (hand == QLatin1String("RTS"))
+        p.serial.setFlowControl(handshake ? QSerialPort::HardwareControl
+                                          : QSerialPort::NoFlowControl);
+        if (handshake)
             p.serial.setDataTerminalReady(true);
-    } else {
-        trace(QStringLiteral("Rotor %1 open failed").arg(n));
+        else if (!recorded)
+            p.serial.setDataTerminalReady(false);
+    }
+    if (recorded) {
+        m_portOpen = opened;
+        if (!opened)
+            trace(QStringLiteral("Rotor %1 open failed").arg(n));
     }
     p.name = name;
     trace(QStringLiteral("Rotor %1 open returned %2").arg(n).arg(opened ? 1 : 0));
-    trace(QStringLiteral("Rotor %1 IO status: ").arg(n) + p.serial.errorString());
+    trace(QStringLiteral("Rotor %1 IO status: ").arg(n) +
+          describeCommStatus(commStatusWord(p.serial)));
     trace(QStringLiteral("Rotor %1 port: ").arg(n) + port.toUpper() + QStringLiteral(" Params: ") +
           settings);
     m_busy = false;
@@ -228,11 +255,12 @@ qint16 RotorController::SetRotorAzimuth(qint16 rotor, qint16 azimuth)
             n = write(port, c);
         if (rotor == Heath) {
             m_heathEchoPending = true;
-            startRead(port, 2);
+            n = startRead(port, 2) ? 1 : 0;
         }
-        if (!commands.isEmpty())
-            trace(a + (n >= 1 ? QStringLiteral(" azimuth written to rotor.")
-                              : QStringLiteral(" characters written to rotor (fault).")));
+        const QString written = goToTraceText(
+            rotor, commands.isEmpty() ? QString() : QString::fromLatin1(commands.last()), a, n);
+        if (!written.isEmpty())
+            trace(written);
         break;
     }
     }
@@ -294,14 +322,15 @@ void RotorController::SetTrackRotor(bool track)
         m_tracking.stop();
 }
 
-void RotorController::startRead(RotorPort *port, int length)
+bool RotorController::startRead(RotorPort *port, int length)
 {
     if (!port || !port->serial.isOpen() || length <= 0)
-        return;
+        return false;
     port->received.clear();
     port->wanted = length;
     port->reading = true;
     port->answer.start(answerTimeoutMs);
+    return true;
 }
 
 QString RotorController::GetRotorPosition(qint16 rotor)
@@ -364,6 +393,8 @@ void RotorController::finishRead(int index, bool timedOut)
         m_heathEchoPending = false;
     if (text.isEmpty()) {
         trace(prefix + QStringLiteral("did not answer"));
+        if (index == 0)
+            trace(QStringLiteral("Port status: ") + describeCommStatus(commStatusWord(p.serial)));
         if (!m_faultShown) {
             m_faultShown = true;
             Q_EMIT m_server.RotorStatus(true, QStringLiteral("The rotor does not answer."));
@@ -378,15 +409,30 @@ void RotorController::finishRead(int index, bool timedOut)
     if (echo)
         return;
     GetRotorBearing(qint16(m_protocol), text);
-    trace(prefix + QStringLiteral("event read: ") + text + QStringLiteral(" of length ") +
-          QString::number(text.size()));
+    // What else waits on the second and third port belongs to no query.
+    if (index > 0)
+        p.serial.clear(QSerialPort::Input);
+    const QString read = prefix + QStringLiteral("event read: ") + text +
+                         QStringLiteral(" of length ") + QString::number(text.size());
+    trace(read);
+    trace(read + (index == 0 ? QStringLiteral(" + JobResult = 1") : QString()) +
+          QStringLiteral(" + JobType = 4 (no error) ErrPos = 0"));
 }
 
 QString RotorController::GetRotorBearing(qint16 rotor, const QString &data)
 {
-    const QString text = decodeRotorBearing(rotor, data, m_m2NewVersion);
+    bool newForm = false;
+    const QString text = decodeRotorBearing(rotor, data, newForm);
+    m_m2NewVersion |= newForm;
     if (rotor == RotorEZ)
         trace(QStringLiteral("Rotor-EZ/Green Heron returned '") + data + QLatin1Char('\''));
+    if (rotor == M2 && !data.isEmpty()) {
+        trace(QStringLiteral("M2 read: ") + data);
+        if (newForm)
+            trace(QStringLiteral("M2 read (new version) position returned ") + text);
+        else if (!text.isEmpty())
+            trace(QStringLiteral("M2 read (old version) position returned ") + text);
+    }
     if (text.isEmpty()) {
         trace(QStringLiteral("Rotor %1 bearing is unknown (error). ").arg(rotor) +
               localDateTimeText());

@@ -42,6 +42,10 @@ public:
     qint16 RotorInit(const QString &rotorType);
     qint16 RotorPortInit(const QString &port, const QString &baud, const QString &parity,
                          qint16 stopBits, const QString &hand);
+    // The earlier opening: a port opened with a handshake, or the second and
+    // third port, leaves the open flag as it was.
+    qint16 RotorPortInitOLD(const QString &port, const QString &baud, const QString &parity,
+                            qint16 stopBits, const QString &hand);
     qint16 SetRotorAzimuth(qint16 rotor, qint16 azimuth);
     qint16 SetRotorStop(qint16 rotor);
     qint16 SetRotorTurn(qint16 rotor, bool clockwise);
@@ -63,10 +67,13 @@ public:
     int pendingBytes(int port) const { return int(m_ports.at(port - 1)->received.size()); }
 
 private:
+    enum class Opening { Current, Old };
+    qint16 openPort(const QString &port, const QString &baud, const QString &parity,
+                    qint16 stopBits, const QString &hand, Opening opening);
     RotorPort *selected();
     int selectedNumber() const;
     qint64 write(RotorPort *port, const QByteArray &bytes);
-    void startRead(RotorPort *port, int length);
+    bool startRead(RotorPort *port, int length);
     void onReadyRead(int index);
     void finishRead(int index, bool timedOut);
     void trackingTick();

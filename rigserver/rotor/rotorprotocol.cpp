@@ -64,6 +64,35 @@ QString azimuthText(int azimuth)
     return (QStringLiteral("000") + QString::number(azimuth)).right(3);
 }
 
+QString goToTraceText(int protocol, const QString &command, const QString &azimuth, qint64 written)
+{
+    const char *model = nullptr;
+    QString what = azimuth;
+    switch (protocol) {
+    case M2:
+        model = "M2";
+        what = QString(command).remove(QLatin1Char('\r'));
+        break;
+    case YaesuA:
+    case YaesuB:
+        model = "Yaesu";
+        break;
+    case Heath:
+        model = "Heath";
+        break;
+    case Prosistel:
+        model = "Prosistel";
+        break;
+    default:
+        return {};
+    }
+    const QString name = QLatin1String(model);
+    if (written >= 1)
+        return what + QStringLiteral(" azimuth written to ") + name + QStringLiteral(" rotor.");
+    return QString::number(written) + QStringLiteral(" characters written to ") + name +
+           QStringLiteral(" (fault).");
+}
+
 QList<QByteArray> rotorGoToCommands(int protocol, int azimuth, bool m2NewVersion)
 {
     const QByteArray a = azimuthText(azimuth).toLatin1();

@@ -41,6 +41,11 @@ int rotorProtocolForName(const QString &name);
 // The start-up command a model's controller needs; empty for most.
 QByteArray rotorStartupCommand(int protocol);
 
+// The trace line of a go-to command: `command` the last text written,
+// `written` what the write (for the Heath, the read request) returned. Empty
+// for protocols whose results are not traced.
+QString goToTraceText(int protocol, const QString &command, const QString &azimuth, qint64 written);
+
 // Three digits of an azimuth: 5 -> "005", 1000 -> "000".
 QString azimuthText(int azimuth);
 

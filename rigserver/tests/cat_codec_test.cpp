@@ -4,6 +4,7 @@
 
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catcw.h"
+#include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/frequencycommands.h"
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/replyparsers.h"
@@ -471,6 +472,98 @@ TEST(CatReplies, ModeNames)
     EXPECT_EQ(decodeRigMode(rig(9, "TS-2000"), 42, {}, 0), QString());
 }
 
+TEST(CatReplies, SomeRadiosTraceTheirRawFrequencyReply)
+{
+    const struct
+    {
+        int family;
+        const char *model;
+        const char *trace;
+    } raw[] = {{2, "FT1000D", "FT1000D freq read: 01|02|"},
+               {13, "FT847", "847 get freq data: 01|02|"},
+               {15, "FT100D", "FT100 get freq data: 01|02|"},
+               {17, "FT920", "FT920 get freq data: 01|02|"},
+               {26, "Omni VII", "Omni VII VFO A: 01|02|"},
+               {1, "FT1000mp", ""},
+               {23, "Orion", ""},
+               {9, "TS-2000", ""}};
+    for (const auto &t : raw)
+        EXPECT_EQ(rig(t.family, t.model).protocol().frequencyReplyTrace(hx("01 02")),
+                  QLatin1String(t.trace))
+            << t.model;
+}
+
+// The trace lines of the read cycle's later replies, by family.
+TEST(CatReplies, StatusSplitAndModeRepliesTraceInTheirFamilysWords)
+{
+    using S = PollStage;
+    const struct
+    {
+        int family;
+        const char *model;
+        S stage;
+        QByteArray reply;
+        QStringList lines;
+    } cases[] = {
+        {1,
+         "FT1000mp",
+         S::Status,
+         hx("01 00 00 00 00 00"),
+         {"Got Status: 01|00|00|00|00|00|", "Got split: 1"}},
+        {9, "TS-2000", S::SplitStatus, "IF00014025000     +0000000000200100000;", {"Got split: 1"}},
+        {8, "K3", S::SplitStatus, "FT0;", {"Got split: 0"}},
+        {7, "IC7300", S::Status, hx("FE FE E0 94 04 03 01 FD"), {"Icom raw mode 3"}},
+        {10, "IC7800", S::SplitStatus, hx("FE FE E0 6A 0F 11 FD"), {"Icom split 17"}},
+        {23, "Orion", S::Status, "@BF14030000\r", {"Split freq data: @BF14030000\r"}},
+        {23, "Orion", S::SplitStatus, "@KVAAB\r", {"VFO Status: @KVAAB\r", "Split ON"}},
+        {23, "Orion", S::Mode, "@RMM2\r", {"Orion mode: @RMM2\r"}},
+        {26, "Omni VII", S::SplitStatus, "N0\r", {"Omni VII VFO status: N0\r", "Split OFF"}},
+        {26, "Omni VII", S::Mode, "M33\r", {"Omni VII mode: M33\r"}},
+        {27, "DX-SR8", S::Status, "AL~RR_TXF014030000\r\n", {"Split freq: 4030000\r\n"}},
+        {27, "DX-SR8", S::Mode, "AL~SR_SPL01\r\n", {"Split status: \r\n"}},
+        {25, "PowerSDR", S::SplitStatus, "ZZIF00014025000000000000000000010001000;", {}},
+    };
+    for (const auto &c : cases) {
+        const RigContext r = rig(c.family, c.model, 0x94);
+        const RigReading reading = c.stage == S::Status        ? parseStatusReply(r, c.reply)
+                                   : c.stage == S::SplitStatus ? parseSplitStatusReply(r, c.reply)
+                                                               : parseModeReply(r, c.reply);
+        EXPECT_EQ(r.protocol().replyTrace(c.stage, c.reply, reading), c.lines)
+            << c.model << " " << c.reply.toStdString();
+    }
+    // The K3's and the K2's CW decoding.
+    EXPECT_EQ(rig(8, "K3").protocol().modeDecodeTrace(rig(8, "K3"), 2, "cw"),
+              (QStringList{"Getting mode: K3", "K3/KX3/VP found, set mode = cw"}));
+    EXPECT_EQ(rig(8, "K2").protocol().modeDecodeTrace(rig(8, "K2"), 12, "cw"),
+              (QStringList{"K2 found, set mode = cw"}));
+    EXPECT_TRUE(rig(9, "TS-2000").protocol().modeDecodeTrace(rig(9, "TS-2000"), 2, "cw").isEmpty());
+}
+
+TEST(CatCommands, SplitFrequencyCommandsAreTracedAsTheRigGetsThem)
+{
+    const struct
+    {
+        int family;
+        const char *model;
+        bool onlyFrequency, dualRx;
+        const char *trace;
+    } cases[] = {
+        {9, "TS-2000", false, false, "Set split freq: FR0 and FT1 written to rig."},
+        {9, "TS-2000", false, true, "Set split freq: FR1 and FT0 written to rig."},
+        {9, "TS-2000", true, false, ""},
+        {8, "K3", false, false, ""},
+        {21, "FT950", false, false, "Set split freq: FR0 and FT3 written to rig."},
+        {21, "FT2000", false, false, "Set split freq: FR0 and FT1 written to rig."},
+        {21, "FT2000", false, true, "Set split freq: FR2 and FT1 (FT3 for 5000) written to rig."},
+        {1, "FT1000mp", false, false, ""},
+    };
+    for (const auto &c : cases) {
+        const RigContext r = rig(c.family, c.model);
+        EXPECT_EQ(r.protocol().splitTrace(r, c.onlyFrequency, c.dualRx), QLatin1String(c.trace))
+            << c.model;
+    }
+}
+
 TEST(CatReplies, SignalMeterReplies)
 {
     EXPECT_EQ(parseSMeterReply(rig(7, "IC7300", 0x94), 63, hx("FE FE E0 94 15 02 01 23 FD")), 123);
@@ -480,6 +573,32 @@ TEST(CatReplies, SignalMeterReplies)
     EXPECT_EQ(parseSMeterReply(rig(13, "FT817/57/97"), 31, hx("0F")), 250);
     EXPECT_EQ(parseSMeterReply(rig(1, "FT1000mp"), 1, hx("80 00 00 00 F7")), 128);
     EXPECT_FALSE(parseSMeterReply(rig(9, "TS-2000"), 13, "garbage"));
+
+    // Each family's trace of a reading.
+    const struct
+    {
+        int family;
+        const char *model;
+        QByteArray reply;
+        QStringList lines;
+    } traces[] = {
+        {1, "FT1000mp", hx("80"), {"Got Signal Strength: 128"}},
+        {4, "FT747GX", hx("05"), {}},
+        {8, "K3", "SM0015;", {"Got Signal Strength: 250"}},
+        {9, "TS-2000", "SM00015;", {"S-meter: 125"}},
+        {13, "FT817/57/97", hx("0F"), {"S-meter: 250"}},
+        {21, "FT950", "SM0123;", {"S-meter: 123"}},
+        {7,
+         "IC7300",
+         hx("FE FE E0 94 15 02 01 23 FD"),
+         {"ICOM s-meter says FE|FE|E0|94|15|02|01|23|FD| which is 123"}},
+        {26, "Omni VII", "S1234\r", {"Omni VII s-meter: S1234\r", "Got Signal Stremgth: 270"}},
+    };
+    for (const auto &t : traces) {
+        const RigContext r = rig(t.family, t.model, 0x94);
+        EXPECT_EQ(r.protocol().sMeterTrace(r, t.reply, *parseSMeterReply(r, 31, t.reply)), t.lines)
+            << t.model;
+    }
 }
 
 TEST(CatReplies, NonsenseNeverCrashesAParser)

@@ -184,6 +184,11 @@ TEST_F(CatEndToEnd, WithoutAKeyingLineTheRadioKeysCwItselfWhereItCan)
     server->CWSame(false);
     server->CWSerialInit(QStringLiteral("none"), QStringLiteral("1200"), QStringLiteral("N"), 2);
     EXPECT_TRUE(server->CanSendCW());
+    // Nothing to key: the radio is said not to be sending.
+    QSignalSpy sending(server.get(), &clsTavrix::CWSending);
+    server->SendCW(QStringLiteral("'X"), 0);
+    ASSERT_EQ(sending.size(), 1);
+    EXPECT_FALSE(sending.at(0).at(0).toBool());
     server->SendCW(QStringLiteral("TESTX"), 0);
     server->SendCW(QStringLiteral("="), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY TEST;"); }, Wait))
@@ -238,6 +243,48 @@ TEST_F(CatEndToEnd, CatCwStopsAtEscapeAndKeyKeysAndTheRadioRestsASecond)
         EXPECT_FALSE(after.contains("VELORIN")) << after.constData();
         EXPECT_EQ(after.count("KY "), 1) << after.constData();
     }
+}
+
+// Once the K3 has sent all it was given, Escape has nothing to clear: the
+// radio is neither told to clear its buffer nor left resting a second.
+TEST_F(CatEndToEnd, AnEscapeAfterTheK3HasSentEverythingLeavesTheRadioAlone)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy done(server.get(), &clsTavrix::CWDone);
+    startRig(4, "K3", "38400,N,8,1", frequencies);
+    ASSERT_EQ(server->SetCWKeyer(2), 2);
+    radio.cwSentAtOnce = true;
+    server->SendCW(QStringLiteral("TEST"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY TEST;"); }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !done.isEmpty(); }, 4 * Wait));
+    server->SendCW(QString(QChar(0x1B)), 0);
+    EXPECT_FALSE(engine().holdingWrites());
+    QTest::qWait(300);
+    EXPECT_FALSE(radio.received.contains("RX;"));
+
+    // While it is still sending, Escape clears it.
+    radio.cwSentAtOnce = false;
+    radio.cwWaiting = 9;
+    server->SendCW(QStringLiteral("CQ"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY CQ;"); }, Wait));
+    server->SendCW(QString(QChar(0x1B)), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("RX;"); }, Wait));
+}
+
+// An empty command (a copy to the sub receiver before any mode was given)
+// is traced and reaches nothing.
+TEST_F(CatEndToEnd, AnEmptyCommandIsTracedAndWritesNothing)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(4, "K3 Dual Rx", "38400,N,8,1", frequencies);
+    radio.received.clear();
+    EXPECT_EQ(engine().writeRigCommand(QString(), QStringLiteral("VFO B mode")), 0);
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(trace.contains(QStringLiteral("VFO B mode  to ")));
+    QTest::qWait(200);
+    EXPECT_FALSE(radio.received.contains(";;"));
 }
 
 TEST_F(CatEndToEnd, TheK2GetsItsCwTextInKeyCommands)

@@ -31,6 +31,7 @@ public:
     void setPTT(bool on) override
     {
         log += on ? QStringLiteral("[PTT on]") : QStringLiteral("[PTT off]");
+        (on ? pttOnAt : pttOffAt) = now;
     }
     void characterSent(const QString &c) override { log += c; }
     void serialNumberSent(const QString &serial) override
@@ -75,6 +76,8 @@ public:
     MorseEngine engine;
     std::vector<Edge> edges;
     qint64 now = 0;
+    qint64 pttOnAt = -1;
+    qint64 pttOffAt = -1;
     QString log;
     int tones = 0;
     int farnsworthOn = 0;
@@ -185,6 +188,12 @@ TEST(MorseKeyer, PttCodesSidetoneAndAbort)
     k.engine.timing.farnsworthOn = false;
     k.run(QStringLiteral("'TE'R"));
     EXPECT_EQ(k.log, QStringLiteral("'[PTT on]E'[PTT off]"));
+    // The PTT code takes a silent element and a character gap: the key
+    // closes five units after the transmitter, and opens three before it.
+    EXPECT_EQ(k.pttOnAt, 0);
+    ASSERT_EQ(k.edges.size(), 2u);
+    EXPECT_EQ(k.edges.front().at, 500);
+    EXPECT_EQ(k.pttOffAt - k.edges.back().at, 300);
     EXPECT_EQ(k.tones, 0); // no own call yet: no sidetone
 
     FakeClockKeyer armed;
@@ -326,9 +335,10 @@ struct Recorder : KeyingHardware
         keyer += bytes;
         return qint32(bytes.size());
     }
-    void trace(const QString &) override {}
+    void trace(const QString &text) override { traces << text; }
 
     std::map<QString, quint8> shadow;
+    QStringList traces;
     std::vector<int> writes;
     QString lines;
     QByteArray keyer;
@@ -425,6 +435,20 @@ TEST(KeyLines, SerialLinesAndKeyers)
     radio.keyDown();
     radio.pttOn();
     EXPECT_EQ(own.lines, QStringLiteral("Prts+ "));
+
+    // PTT on the rig's port drops its line and names both lines.
+    Recorder rig;
+    KeyLines onRig(rig);
+    onRig.config.pttPort = QStringLiteral("COM3:");
+    onRig.config.rigPort = QStringLiteral("COM3");
+    onRig.config.cwPort = QStringLiteral("COM4");
+    onRig.config.rigLinesAllowed = true;
+    onRig.config.pttLine = 2;
+    onRig.pttOn();
+    onRig.pttOff();
+    EXPECT_EQ(rig.lines, QStringLiteral("Rdtr+ Rdtr- "));
+    EXPECT_TRUE(rig.traces.contains(QStringLiteral("fPTTOff rig port DTR is LOW")));
+    EXPECT_TRUE(rig.traces.contains(QStringLiteral("fPTTOff rig port RTS is LOW")));
 }
 
 TEST(BandRelays, CodesAndPorts)

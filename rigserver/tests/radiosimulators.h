@@ -55,6 +55,10 @@ public:
     // The sidetone: the K3 answers in tens of hertz, the TS-2000 in 50 Hz
     // steps from 400 Hz.
     int pitchHz = 700;
+    // Characters of CW text the K3 still has to send; with `cwSentAtOnce` a
+    // short text has gone out before the buffer is first asked.
+    int cwWaiting = 0;
+    bool cwSentAtOnce = false;
 
 protected:
     void handle(const QByteArray &data) override
@@ -115,8 +119,12 @@ private:
             reply("SM0" +
                   QByteArray::number(signalAt.value(frequencyHz, sMeter)).rightJustified(4, '0') +
                   ';');
-        else if (c == "TB")
-            reply("TB000;");
+        else if (c == "TB") {
+            // Each answer finds one character less waiting to be sent.
+            reply("TB" + QByteArray::number(cwWaiting) + "00;");
+            cwWaiting = qMax(0, cwWaiting - 1);
+        } else if (c.startsWith("KY ") && !cwSentAtOnce)
+            cwWaiting = qMin(9, cwWaiting + int(c.size()) - 3);
         else if (c == "TQ")
             reply(transmitting ? "TQ1;" : "TQ0;");
         else if (c == "CW")

@@ -72,6 +72,28 @@ TEST(RotorProtocol, CommandBytes)
         EXPECT_EQ(rotorGoToCommands(c.protocol, c.azimuth, c.m2New), c.goTo) << c.protocol;
         EXPECT_EQ(rotorStopCommand(c.protocol), c.stop) << c.protocol;
     }
+    const struct
+    {
+        int protocol;
+        const char *command;
+        qint64 written;
+        const char *trace;
+    } traces[] = {{2, "A045\r", 5, "A045 azimuth written to M2 rotor."},
+                  {2, "045\r", 0, "0 characters written to M2 (fault)."},
+                  {3, "M045\r", 5, "045 azimuth written to Yaesu rotor."},
+                  {9, "M045\r", -1, "-1 characters written to Yaesu (fault)."},
+                  {4, "045\r", 1, "045 azimuth written to Heath rotor."},
+                  {7,
+                   "\x02"
+                   "AG045\r",
+                   7, "045 azimuth written to Prosistel rotor."},
+                  {1, "AM1;", 4, ""},
+                  {6, "AM1;", 4, ""}};
+    for (const auto &t : traces)
+        EXPECT_EQ(
+            goToTraceText(t.protocol, QLatin1String(t.command), QStringLiteral("045"), t.written),
+            QLatin1String(t.trace))
+            << t.protocol;
     EXPECT_EQ(azimuthText(5), QStringLiteral("005"));
     EXPECT_EQ(azimuthText(1000), QStringLiteral("000"));
     EXPECT_EQ(pstRotatorAzimuth(90), QByteArray("<PST><AZIMUTH>090</AZIMUTH></PST>"));
@@ -255,6 +277,7 @@ TEST(RotorServer, YaesuOnSecondPortTurnsAndTracks)
     EXPECT_TRUE(spyHasPosition(positions, 90));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rotor.azimuth == 90; }, 5000));
     EXPECT_TRUE(rotor.received.startsWith("X4\rM090\r"));
+    EXPECT_TRUE(f.folder.readFile("rclog.txt").contains("090 azimuth written to Yaesu rotor."));
 
     // Turning goes to the selected port, not always the first.
     f.server->SetRotorCW(9);
@@ -280,6 +303,12 @@ TEST(RotorServer, TicksRunOnlyWithSomethingToWatch)
     EXPECT_TRUE(f.links().rotors().trackingTickActive());
     f.server->SetTrackRotor(false);
     EXPECT_FALSE(f.links().rotors().trackingTickActive());
+    // CW keyed by the radio goes out with the poll: no keyer queue tick.
+    f.server->SetCWKeyer(2);
+    EXPECT_EQ(f.server->CWSerialInit(QStringLiteral("COM9"), QStringLiteral("1200"),
+                                     QStringLiteral("N"), 2),
+              0);
+    EXPECT_FALSE(f.server->hiddenWindow().winKeyTimer.isActive());
 }
 
 TEST(RotorServer, SilentRotorReportsAFaultAndKeepsTracking)
@@ -323,6 +352,7 @@ TEST(RotorServer, HeathEchoIsNotABearing)
     f.server->SetRotorAzimuth(4, 90);
     QByteArray got;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (got += f.far.readAll()).contains("090\r"); }, 5000));
+    EXPECT_TRUE(f.folder.readFile("rclog.txt").contains("090 azimuth written to Heath rotor."));
     // The echo, ended by its line feed.
     f.far.write("090\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.links().rotors().heathEchoPending(); }, 5000));
@@ -465,5 +495,49 @@ TEST(RotorServer, M2EarlyFirmwareAndProsistelTurnAndReport)
         f.server->SetTrackRotor(true);
         EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 245); }, 5000));
         f.server->SetTrackRotor(false);
+        if (c.protocol == 2)
+            EXPECT_TRUE(f.folder.readFile("rclog.txt")
+                            .contains("M2 read (old version) position returned 245.0"));
+    }
+}
+
+// The earlier opening records a failed open only on port 1 without a
+// handshake; the status line names the open port's buffers.
+TEST(RotorServer, PortOpeningsTraceTheirOutcome)
+{
+    const struct
+    {
+        bool old;
+        int port;
+        const char *hand;
+        bool failureTraced;
+    } cases[] = {{false, 1, "", true},    {false, 2, "RTS", true}, {true, 1, "", true},
+                 {true, 1, "RTS", false}, {true, 2, "", false},    {true, 3, "", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.old << ' ' << c.port << ' ' << c.hand);
+        RotorFixture f;
+        ASSERT_TRUE(f.pty.ready());
+        f.server->SetRotorPortNumber(qint16(c.port));
+        const QString missing = f.folder.file(QStringLiteral("no-such-port"));
+        const QString hand = QLatin1String(c.hand);
+        const auto open = [&](const QString &port) {
+            return c.old ? f.server->RotorPortInitOLD(port, QStringLiteral("4800"),
+                                                      QStringLiteral("N"), 1, hand)
+                         : f.server->RotorPortInit(port, QStringLiteral("4800"),
+                                                   QStringLiteral("N"), 1, hand);
+        };
+        EXPECT_EQ(open(f.pty.rigEnd()), 1);
+        const QString opened = QString::fromLatin1(f.folder.readFile("rclog.txt"));
+        EXPECT_TRUE(opened.contains(QStringLiteral("Rotor %1 IO status: Transmit buffer empty; "
+                                                   "Receive buffer empty; ")
+                                        .arg(c.port)));
+        EXPECT_EQ(open(missing), 0);
+        const QString trace = QString::fromLatin1(f.folder.readFile("rclog.txt"));
+        EXPECT_EQ(trace.contains(QStringLiteral("Rotor %1 open failed").arg(c.port)),
+                  c.failureTraced);
+        EXPECT_TRUE(trace.contains(QStringLiteral("Rotor %1 port: ").arg(c.port) +
+                                   missing.toUpper() +
+                                   QStringLiteral(" Params: Baud=4800 "
+                                                  "Parity=N Data=8 Stop=1")));
     }
 }

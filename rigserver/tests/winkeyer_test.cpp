@@ -485,3 +485,24 @@ TEST(WinKeyerPort, HostCloseHasLeftThePortBeforeItCloses)
     EXPECT_EQ(received.toHex(' '), QByteArray("00 03"));
     EXPECT_EQ(traces, QStringList{QStringLiteral("WinKey close 00|03")});
 }
+
+// A PTT port of its own opens and its status is traced; the rig's own port,
+// in any spelling, opens nothing.
+TEST(KeyAndRelayServer, PttPortOfItsOwnOpensAndTracesItsStatus)
+{
+    PtyServerFixture f;
+    ASSERT_TRUE(f.pty.ready());
+    const QString port = f.pty.rigEnd();
+    f.server->PTTSerialInit(port, 1);
+    const QString trace = QString::fromLatin1(f.folder.readFile("rclog.txt"));
+    EXPECT_TRUE(
+        trace.contains(QStringLiteral("PTT Port Init ") + port + QStringLiteral(" returns 1")));
+    EXPECT_TRUE(trace.contains(
+        QStringLiteral("PTT Port Init says Transmit buffer empty; Receive buffer empty; ")));
+
+    f.server->state().RigPortName = QStringLiteral("COM3");
+    f.server->PTTSerialInit(QStringLiteral("com3:"), 2);
+    EXPECT_EQ(QString::fromLatin1(f.folder.readFile("rclog.txt"))
+                  .count(QStringLiteral("PTT Port Init says")),
+              1);
+}

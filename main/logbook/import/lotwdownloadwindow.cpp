@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -28,11 +29,20 @@ Form92::Form92(Globals &g, Download download, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *frame = new QGroupBox(QStringLiteral("LoTW Download Settings"), this);
     auto *form = new QFormLayout(frame);
+    // Each box with its label beside it and its note above it, the note
+    // shown whatever the box holds.
     const auto box = [&](QLineEdit *&edit, const char *name, const char *label, const char *note) {
-        edit = new QLineEdit(frame);
+        auto *field = new QWidget(frame);
+        auto *column = new QVBoxLayout(field);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(1);
+        auto *hint = new QLabel(QLatin1String(note), field);
+        hint->setObjectName(QLatin1String(name) + QStringLiteral("Note"));
+        edit = new QLineEdit(field);
         edit->setObjectName(QLatin1String(name));
-        edit->setPlaceholderText(QLatin1String(note));
-        form->addRow(QLatin1String(label), edit);
+        column->addWidget(hint);
+        column->addWidget(edit);
+        form->addRow(QLatin1String(label), field);
     };
     box(Text1, "Text1", "User Name", "Usually your present call");
     box(Text2, "Text2", "Password", "Assigned by ARRL");
@@ -101,6 +111,8 @@ void Form92::ok()
     for (QLineEdit *box : {Text1, Text2, Text3, Text4})
         box->setEnabled(false);
     setDownloading(true);
+    // The busy pointer while the control fetches; Cancel stays within reach.
+    setCursor(Qt::BusyCursor);
     m_download(user, Text2->text(), start, file, call,
                [self = QPointer<Form92>(this)](qint32 result, const QString &saved) {
                    if (self)
@@ -111,6 +123,7 @@ void Form92::ok()
 void Form92::downloaded(qint32 result, const QString &file)
 {
     m_downloading = false;
+    unsetCursor();
     Command1->setEnabled(true);
     for (QLineEdit *box : {Text1, Text2, Text3, Text4})
         box->setEnabled(true);
@@ -153,6 +166,7 @@ void Form92::done(int result)
 {
     if (cancelDownload)
         cancelDownload();
+    unsetCursor();
     if (result != QDialog::Accepted)
         m_report.clear();
     QDialog::done(result);

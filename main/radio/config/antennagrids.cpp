@@ -101,8 +101,9 @@ void SetCaptions(QSqlTableModel &model,
             model.setHeaderData(column, Qt::Horizontal, QLatin1String(caption));
 }
 
+// The band keys as the band change looks them up: ".7" for ".7M".
 const char *const kBands[] = {"160", "80", "60", "40", "30", "20",   "17",
-                              "15",  "12", "10", "6",  "2",  "1.25", "0.7"};
+                              "15",  "12", "10", "6",  "2",  "1.25", ".7"};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "main/mainwindow/commands/maincommands.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/radio/config/antennagrids.h"
 #include "main/radio/ddelink.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
@@ -659,6 +660,14 @@ TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
 
     radio->RadioSelect(QStringLiteral("Q"));
     EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("Z")) << "no such radio";
+    // A letter of no set-up leaves the radio in use open and chosen.
+    bars.action(1065)->trigger();
+    settle();
+    radio->RadioSelect(QStringLiteral("Q"));
+    settle();
+    EXPECT_TRUE(spy->calls(QStringLiteral("CloseRig")).isEmpty());
+    EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("B"));
+    EXPECT_TRUE(bars.action(1065)->isChecked());
     radio->UpdateRigToolbar(QStringLiteral("a"));
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(bars.action(1064 + i)->isChecked());
@@ -875,6 +884,23 @@ TEST_F(RadioControlTest, ASecondPstRotatorUsesItsOwnAddressAndKeepsTheFirsts)
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("RotorInit(PstRotator2)")));
     EXPECT_EQ(f.g.RotorPstRotatorIP, QStringLiteral("192.0.2.1"));
     EXPECT_EQ(f.g.RotorPstRotatorPort, 12040);
+}
+
+// The 70 cm rows the antenna set-up writes are the ones the band change
+// looks up; rows an earlier version wrote as "0.7R" are found too.
+TEST_F(RadioControlTest, SeventyCentimetresFindTheirAntennas)
+{
+    QString error;
+    ASSERT_TRUE(config::SeedAntennas(f.g.AntennasDb, &error)) << error.toStdString();
+    sql(QStringLiteral("UPDATE antennas SET Description = 'Collinear' WHERE Number = 1"));
+    radio->InitRadioRotorAntennas(QStringLiteral(".7M"));
+    EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Collinear"));
+    EXPECT_EQ(f.g.Antennas.TxAntennaDescription, QStringLiteral("Collinear"));
+    sql(QStringLiteral("UPDATE bands SET Band = '0.7R', Preferred = '2' WHERE Band = '.7R'"));
+    sql(QStringLiteral("UPDATE antennas SET Description = 'Yagi' WHERE Number = 2"));
+    radio->InitRadioRotorAntennas(QStringLiteral(".7M"));
+    EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Yagi"));
+    EXPECT_EQ(f.g.Antennas.TxAntennaDescription, QStringLiteral("Collinear"));
 }
 
 TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)

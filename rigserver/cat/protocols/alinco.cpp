@@ -191,12 +191,32 @@ public:
         return int(leadingNumber(r.mid(3)));
     }
 
-    QString statusTrace(const QByteArray &, const RigReading &r) const override
+    QStringList sMeterTrace(const RigContext &, const QByteArray &, int value) const override
     {
-        if (!dx77())
+        return {QStringLiteral("S-meter: ") + QString::number(value)};
+    }
+
+    QStringList replyTrace(PollStage stage, const QByteArray &reply,
+                           const RigReading &r) const override
+    {
+        if (dx77())
+            return stage == PollStage::Status
+                       ? QStringList{QStringLiteral("Alinco split is ") +
+                                     (r.splitState.value_or(0) ? QStringLiteral("ON")
+                                                               : QStringLiteral("OFF"))}
+                       : QStringList{};
+        // The DX-SR8 answers from its 12th character on.
+        const QString text = QString::fromLatin1(reply.mid(11));
+        switch (stage) {
+        case PollStage::Status:
+            return {QStringLiteral("Split freq: ") + text};
+        case PollStage::SplitStatus:
+            return {QStringLiteral("Mode ") + text};
+        case PollStage::Mode:
+            return {QStringLiteral("Split status: ") + text};
+        default:
             return {};
-        return QStringLiteral("Alinco split is ") +
-               (r.splitState.value_or(0) ? QStringLiteral("ON") : QStringLiteral("OFF"));
+        }
     }
 
     bool acceptsAnswer(const QByteArray &reply) const override

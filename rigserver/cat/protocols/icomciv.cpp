@@ -3,6 +3,7 @@
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/protocols/protocolhelpers.h"
+#include "rigserver/cat/tracetext.h"
 
 namespace tavrix::cat {
 
@@ -344,6 +345,25 @@ public:
             v = v * 100 + d;
         }
         return v;
+    }
+
+    QStringList replyTrace(PollStage stage, const QByteArray &reply,
+                           const RigReading &r) const override
+    {
+        if (reply.size() < 6)
+            return {};
+        const QString value = QString::number(quint8(reply[5]));
+        if (stage == PollStage::Status)
+            return {QStringLiteral("Icom raw mode ") + value};
+        if (stage == PollStage::SplitStatus)
+            return {QStringLiteral("Icom split ") + value};
+        return {};
+    }
+
+    QStringList sMeterTrace(const RigContext &, const QByteArray &r, int value) const override
+    {
+        return {QStringLiteral("ICOM s-meter says ") + hex(r) + QStringLiteral(" which is ") +
+                QString::number(value)};
     }
 
     // The CW pitch level 0000..0255 spans 300 to 900 Hz.

@@ -163,6 +163,14 @@ public:
         return out;
     }
 
+    QString splitTrace(const RigContext &, bool onlyFrequency, bool dualRx) const override
+    {
+        if (onlyFrequency || elecraft() || m_radios == C::Ts440)
+            return {};
+        return dualRx ? QStringLiteral("Set split freq: FR1 and FT0 written to rig.")
+                      : QStringLiteral("Set split freq: FR0 and FT1 written to rig.");
+    }
+
     QList<CatWrite> endSplitCommands(const RigContext &) const override
     {
         if (m_radios == C::Ts440)
@@ -309,6 +317,22 @@ public:
         return commonModeName(code);
     }
 
+    QStringList modeDecodeTrace(const RigContext &rig, int code, const QString &name) const override
+    {
+        if (!elecraft() || (code != 2 && code != 12))
+            return {};
+        QStringList lines;
+        if (code == 2)
+            lines << QStringLiteral("Getting mode: ") + rig.model();
+        if (!rig.caps().elecraftK3)
+            lines << QStringLiteral("K2 found, set mode = ") + name;
+        else if (code == 2)
+            lines << QStringLiteral("K3/KX3/VP found, set mode = cw");
+        else
+            lines << QStringLiteral("K3/KX3/vp found, set mode = cwr");
+        return lines;
+    }
+
     FrequencyQuery sMeterQuery(const RigContext &rig) const override
     {
         switch (m_radios) {
@@ -360,6 +384,13 @@ public:
         }
         const qint64 v = leadingNumber(r.mid(4, 2));
         return int(v * 250 / (elecraft() ? 15 : 30));
+    }
+
+    QStringList sMeterTrace(const RigContext &rig, const QByteArray &r, int value) const override
+    {
+        if (m_radios == C::Ts2000)
+            return {QStringLiteral("S-meter: ") + QString::number(value)};
+        return CatProtocol::sMeterTrace(rig, r, value);
     }
 
     NextQuery after(PollStage done, const RigContext &rig) const override

@@ -127,6 +127,12 @@ public:
             code, {"lsb", "usb", "lsb", "cw", "cwr", "fm", "am", "rtty", "rtty", "rttyu"});
     }
 
+    // Its split and mode answer is not traced.
+    QStringList replyTrace(PollStage, const QByteArray &, const RigReading &) const override
+    {
+        return {};
+    }
+
     FrequencyQuery sMeterQuery(const RigContext &) const override { return {"ZZSM0;", 0}; }
 
     std::optional<int> parseSMeterReply(const RigContext &, int, const QByteArray &r) const override

@@ -5,6 +5,7 @@
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/protocols/protocolhelpers.h"
+#include "rigserver/cat/tracetext.h"
 
 namespace tavrix::cat::protocols {
 
@@ -208,6 +209,49 @@ public:
         const qint64 a = leadingNumber(r.mid(1, 2)) & 127;
         const qint64 b = qint64(std::nearbyint(leadingNumber(r.mid(3, 2)) / 6.0));
         return int((a + b) * 15);
+    }
+
+    QStringList replyTrace(PollStage stage, const QByteArray &reply,
+                           const RigReading &r) const override
+    {
+        const QString text = QString::fromLatin1(reply);
+        const auto split = [&]() -> QStringList {
+            if (!r.splitState)
+                return {};
+            return {*r.splitState == 1 ? QStringLiteral("Split ON") : QStringLiteral("Split OFF")};
+        };
+        switch (stage) {
+        case PollStage::Status:
+            return {orion() ? QStringLiteral("Split freq data: ") + text
+                            : QStringLiteral("Omni VII VFO B: ") + hex(reply)};
+        case PollStage::SplitStatus:
+            if (orion())
+                return reply.isEmpty()
+                           ? QStringList{}
+                           : QStringList{QStringLiteral("VFO Status: ") + text} + split();
+            return QStringList{QStringLiteral("Omni VII VFO status: ") + text} + split();
+        case PollStage::Mode:
+            if (orion())
+                return reply.isEmpty() ? QStringList{}
+                                       : QStringList{QStringLiteral("Orion mode: ") + text};
+            return {QStringLiteral("Omni VII mode: ") + text};
+        default:
+            return {};
+        }
+    }
+
+    QString frequencyReplyTrace(const QByteArray &reply) const override
+    {
+        return orion() ? QString() : QStringLiteral("Omni VII VFO A: ") + hex(reply);
+    }
+
+    QStringList sMeterTrace(const RigContext &rig, const QByteArray &r, int value) const override
+    {
+        if (orion())
+            return CatProtocol::sMeterTrace(rig, r, value);
+        // The Omni VII's own spelling.
+        return {QStringLiteral("Omni VII s-meter: ") + QString::fromLatin1(r),
+                QStringLiteral("Got Signal Stremgth: ") + QString::number(value)};
     }
 
     NextQuery after(PollStage done, const RigContext &rig) const override

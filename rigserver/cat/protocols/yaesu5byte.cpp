@@ -525,9 +525,40 @@ public:
         }
     }
 
-    QString statusTrace(const QByteArray &reply, const RigReading &) const override
+    QString frequencyReplyTrace(const QByteArray &reply) const override
     {
-        return QStringLiteral("Got Status: ") + formatHexBytes(QString::fromLatin1(reply));
+        switch (m_radios) {
+        case C::Ft1000d:
+            return QStringLiteral("FT1000D freq read: ") + hex(reply);
+        case C::Ft817:
+            return QStringLiteral("847 get freq data: ") + hex(reply);
+        case C::Ft100:
+            return QStringLiteral("FT100 get freq data: ") + hex(reply);
+        case C::Ft920:
+            return QStringLiteral("FT920 get freq data: ") + hex(reply);
+        default:
+            return {};
+        }
+    }
+
+    QStringList sMeterTrace(const RigContext &rig, const QByteArray &r, int value) const override
+    {
+        if (m_radios == C::Ft747 || m_radios == C::Ft757)
+            return {};
+        if (m_radios == C::Ft817)
+            return {QStringLiteral("S-meter: ") + QString::number(value)};
+        return CatProtocol::sMeterTrace(rig, r, value);
+    }
+
+    QStringList replyTrace(PollStage stage, const QByteArray &reply,
+                           const RigReading &r) const override
+    {
+        if (stage != PollStage::Status)
+            return CatProtocol::replyTrace(stage, reply, r);
+        QStringList lines{QStringLiteral("Got Status: ") + hex(reply)};
+        if (r.splitState)
+            lines << QStringLiteral("Got split: ") + QString::number(*r.splitState);
+        return lines;
     }
 
     NextQuery after(PollStage done, const RigContext &rig) const override

@@ -113,6 +113,17 @@ public:
         return out;
     }
 
+    QString splitTrace(const RigContext &rig, bool onlyFrequency, bool dualRx) const override
+    {
+        if (onlyFrequency)
+            return {};
+        if (dualRx)
+            return QStringLiteral("Set split freq: FR2 and FT1 (FT3 for 5000) written to rig.");
+        if (rig.caps().splitKeepsVfoA || rig.model().contains(QLatin1String("5000")))
+            return QStringLiteral("Set split freq: FR0 and FT3 written to rig.");
+        return QStringLiteral("Set split freq: FR0 and FT1 written to rig.");
+    }
+
     QList<CatWrite> endSplitCommands(const RigContext &rig) const override
     {
         if (rig.caps().splitByFtAlone)
@@ -207,6 +218,11 @@ public:
         if (!r.startsWith("SM"))
             return std::nullopt;
         return int(leadingNumber(r.mid(2)));
+    }
+
+    QStringList sMeterTrace(const RigContext &, const QByteArray &, int value) const override
+    {
+        return {QStringLiteral("S-meter: ") + QString::number(value)};
     }
 
     NextQuery after(PollStage done, const RigContext &rig) const override

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QBrush>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
@@ -16,12 +17,19 @@ namespace velorin {
 
 namespace {
 
-// The picker shades retired links ("y" exactly) in the menu colour.
+// The rows of a grid. The picker shades retired links ("y" exactly) in the
+// menu colour; the active and inactive grids take edits in place: a link's
+// prefix goes to its own table, a DXCC number or country to the entity's
+// row, and every row of that entity shows the new value.
 class PrefixRows : public QSqlQueryModel
 {
 public:
     using QSqlQueryModel::QSqlQueryModel;
     bool shadeInactive = false;
+    QString linkTable; // empty: read-only
+    QString connection;
+
+    void forgetEdits() { m_edits.clear(); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -31,8 +39,76 @@ public:
                                    QLatin1String("y"))
                 return QBrush(QPalette().color(QPalette::Window));
         }
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && !m_edits.isEmpty()) {
+            const auto it = m_edits.constFind(key(index));
+            if (it != m_edits.cend())
+                return *it;
+        }
         return QSqlQueryModel::data(index, role);
     }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QSqlQueryModel::flags(index);
+        if (!linkTable.isEmpty() && index.column() <= 2)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || linkTable.isEmpty() || index.column() > 2)
+            return false;
+        const int linkColumn = record().indexOf(QStringLiteral("link_row"));
+        const int entityColumn = record().indexOf(QStringLiteral("entity"));
+        const QVariant link = QSqlQueryModel::data(this->index(index.row(), linkColumn));
+        const QVariant entity = QSqlQueryModel::data(this->index(index.row(), entityColumn));
+        QVariant stored = value.toString().trimmed();
+        QString sql;
+        QVariant where = entity;
+        switch (index.column()) {
+        case 0:
+            sql = QStringLiteral("UPDATE ") + linkTable +
+                  QStringLiteral(" SET prefix = ? WHERE rowid = ?");
+            where = link;
+            break;
+        case 1: {
+            bool ok = false;
+            const int dxcc = stored.toString().toInt(&ok);
+            if (!ok || dxcc < 0 || dxcc > 32767)
+                return false;
+            stored = dxcc;
+            sql = QStringLiteral("UPDATE prefixes SET DXCC = ? WHERE ID = ?");
+            break;
+        }
+        default:
+            sql = QStringLiteral("UPDATE prefixes SET Country = ? WHERE ID = ?");
+            break;
+        }
+        QSqlQuery q(QSqlDatabase::database(connection, false));
+        if (!q.prepare(sql))
+            return false;
+        q.addBindValue(stored);
+        q.addBindValue(where);
+        if (!q.exec())
+            return false;
+        if (index.column() == 0) {
+            m_edits.insert(key(index), stored);
+            Q_EMIT dataChanged(index, index);
+            return true;
+        }
+        for (int r = 0; r < rowCount(); ++r)
+            if (QSqlQueryModel::data(this->index(r, entityColumn)) == entity) {
+                const QModelIndex cell = this->index(r, index.column());
+                m_edits.insert(key(cell), stored);
+                Q_EMIT dataChanged(cell, cell);
+            }
+        return true;
+    }
+
+private:
+    static qint64 key(const QModelIndex &i) { return (qint64(i.row()) << 8) | i.column(); }
+    QHash<qint64, QVariant> m_edits;
 };
 
 const char *const OrdersOneTable[] = {"l.prefix, p.Country", "p.DXCC, l.prefix, p.Country",
@@ -56,7 +132,7 @@ QString PrefixGridQuery(PrefixLinks links, int order)
     const QString table =
         links == PrefixLinks::Active ? QStringLiteral("plink") : QStringLiteral("plinkold");
     return QStringLiteral("SELECT l.prefix AS prefix, p.DXCC AS dxcc, p.Country AS country, "
-                          "p.master_prefix AS master FROM ") +
+                          "p.master_prefix AS master, l.rowid AS link_row, p.ID AS entity FROM ") +
            table +
            QStringLiteral(" l JOIN prefixes p ON l.plink = p.ID WHERE l.plink > 0 ORDER BY ") +
            QLatin1String(OrdersOneTable[order]);
@@ -84,15 +160,24 @@ PrefixGridView::PrefixGridView(const QString &bandPlanPath, PrefixLinks links, Q
     m_connection = QStringLiteral("velorin-prefixgrid-%1").arg(counter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(bandPlanPath);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    // The picker only reads; the other two grids take edits in place.
+    const bool picker = links == PrefixLinks::Both;
+    if (picker)
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
         m_error = db.lastError().text();
     auto *model = new PrefixRows(this);
-    model->shadeInactive = links == PrefixLinks::Both;
+    model->shadeInactive = picker;
+    model->connection = m_connection;
+    if (!picker)
+        model->linkTable =
+            links == PrefixLinks::Active ? QStringLiteral("plink") : QStringLiteral("plinkold");
     m_model = model;
     setModel(m_model);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A double-click opens the Entity Editor; typing or F2 edits the cell.
+    setEditTriggers(picker ? QAbstractItemView::NoEditTriggers
+                           : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setSelectionBehavior(picker ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsMovable(false);
@@ -118,6 +203,7 @@ void PrefixGridView::sortBy(int column)
 void PrefixGridView::run()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    static_cast<PrefixRows *>(m_model)->forgetEdits();
     m_model->setQuery(PrefixGridQuery(m_links, m_order), db);
     while (m_model->canFetchMore())
         m_model->fetchMore();

@@ -23,7 +23,8 @@ QString PrefixGridQuery(PrefixLinks links, int order);
 int FindPrefixRow(const QStringList &prefixes, const QString &wpx);
 
 // The grid of prefix links over the band-plan database, sorted by a click
-// on a heading; read-only.
+// on a heading. The active and inactive grids take edits in place (typing
+// or F2 on a cell); the picker only reads.
 class PrefixGridView : public QTableView
 {
     Q_OBJECT

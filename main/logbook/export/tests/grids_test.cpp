@@ -2,6 +2,7 @@
 #include "main/logbook/export/grids/golistpicker.h"
 #include "main/logbook/export/grids/prefixgrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,6 +64,59 @@ TEST_F(Grids, ActiveGridSortsByTheClickedHeading)
     EXPECT_EQ(opened, QStringList{"K"});
     Form59 inactive(bandPlan, {});
     EXPECT_EQ(column(inactive.grid(), 0), (QStringList{"DL", "Y2"}));
+}
+
+// Typing on a cell of the active or inactive grid edits it in place: the
+// link's prefix in its table, the DXCC number and country in the entity's
+// row, which every row of that entity then shows. The picker only reads.
+TEST_F(Grids, ActiveAndInactiveGridsTakeEditsInPlace)
+{
+    const auto edit = [](PrefixGridView *g, int row, int column, const QString &text) {
+        g->setCurrentIndex(g->rows()->index(row, column));
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        if (!editor || editor == g)
+            return false;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits queued
+        return true;
+    };
+    const auto stored = [this](const char *sql) {
+        DbConnection c(bandPlan, DbConnection::Mode::ExistingOnly);
+        QSqlQuery q(c.db());
+        return q.exec(QLatin1String(sql)) && q.next() ? q.value(0).toString() : QString();
+    };
+    Form58 w(bandPlan, {});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    PrefixGridView *g = w.grid();
+    ASSERT_EQ(column(g, 0), (QStringList{"DA", "DL", "K", "KG4"}));
+    ASSERT_TRUE(edit(g, 2, 2, "USA"));
+    EXPECT_EQ(stored("SELECT Country FROM prefixes WHERE ID = 1"), "USA");
+    EXPECT_EQ(column(g, 2), (QStringList{"Germany", "Germany", "USA", "USA"}));
+    ASSERT_TRUE(edit(g, 0, 0, "DB"));
+    EXPECT_EQ(stored("SELECT count(*) FROM plink WHERE prefix = 'DB' AND plink = 2"), "1");
+    EXPECT_EQ(column(g, 0), (QStringList{"DB", "DL", "K", "KG4"}));
+    // A DXCC number that is no number is refused.
+    edit(g, 1, 1, "abc");
+    EXPECT_EQ(stored("SELECT DXCC FROM prefixes WHERE ID = 2"), "230");
+    ASSERT_TRUE(edit(g, 1, 1, "231"));
+    EXPECT_EQ(stored("SELECT DXCC FROM prefixes WHERE ID = 2"), "231");
+    EXPECT_EQ(column(g, 1), (QStringList{"231", "231", "291", "291"}));
+
+    Form59 inactive(bandPlan, {});
+    inactive.show();
+    QApplication::setActiveWindow(&inactive);
+    ASSERT_EQ(column(inactive.grid(), 0), (QStringList{"DL", "Y2"}));
+    ASSERT_TRUE(edit(inactive.grid(), 1, 0, "Y2A"));
+    EXPECT_EQ(stored("SELECT prefix FROM plinkold WHERE plink = 3"), "Y2A");
+
+    Form66 picker(bandPlan, "K");
+    const QModelIndex cell = picker.grid()->rows()->index(0, 2);
+    EXPECT_FALSE(picker.grid()->rows()->flags(cell) & Qt::ItemIsEditable);
+    EXPECT_FALSE(picker.grid()->rows()->setData(cell, "X", Qt::EditRole));
 }
 
 TEST_F(Grids, PickerFindsThePrefixAndPicks)

@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -45,11 +46,22 @@ TEST(LotwDownload, StoresTheAccountAfterADownloadAndNeverThePasswordInClear)
     w.findChild<QLineEdit *>("Text3")->setText("2024-01-01");
     w.findChild<QLineEdit *>("Text4")->setText("K1AB/P");
     EXPECT_EQ(w.findChild<QLineEdit *>("Text2")->echoMode(), QLineEdit::Password);
+    // Each note stays above its box, filled or not.
+    for (const auto &[box, note] :
+         {std::pair{"Text1", "Usually your present call"}, std::pair{"Text2", "Assigned by ARRL"},
+          std::pair{"Text4", "Call I was using"}, std::pair{"Text3", "YYYY-MM-DD"}}) {
+        auto *label = w.findChild<QLabel *>(QLatin1String(box) + "Note");
+        ASSERT_TRUE(label) << box;
+        EXPECT_EQ(label->text(), QLatin1String(note));
+        EXPECT_EQ(label->parentWidget(), w.findChild<QLineEdit *>(box)->parentWidget());
+    }
 
     // A failed download stores nothing and keeps the window open.
     QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
     ASSERT_TRUE(w.downloading());
+    EXPECT_EQ(w.cursor().shape(), Qt::BusyCursor);
     answer(result, {});
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(said.value(0), "Velorin encountered an LoTW download error, display error?");
     EXPECT_TRUE(w.reportPath().isEmpty());
     EXPECT_FALSE(QFile::exists(LotwIniPath(g.DataPath)));
