@@ -121,6 +121,7 @@ void StartRuleEngine(StationServices &s, Globals &g)
         if (s.spotManagerToBack)
             s.spotManagerToBack();
     };
+    CheckHooksSet(hooks);
     s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::move(hooks));
     s.ruleEngine->loadActiveRules();
     // Passes wait for the first list.
@@ -175,6 +176,7 @@ void StartSpotIntake(StationServices &s, Globals &g)
     };
     if (tnc)
         hooks.tncHold = [t = tnc.get()](bool hold) { t->TNCHold(hold); };
+    CheckHooksSet(hooks);
 
     s.spotIntake =
         std::make_unique<spots::SpotIntake>(g, std::move(store), *s.spotLookups, std::move(hooks));
@@ -228,6 +230,7 @@ spots::SendSpotServices SendSpotServicesFor(StationServices &s, Globals &g)
     }
     if (std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s))
         out.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
+    CheckHooksSet(out);
     return out;
 }
 

@@ -164,6 +164,7 @@ radio::TuningServices TuningServicesOf(StationServices &s)
         if (const std::shared_ptr<NimbrelProxy> web = WebServer(*p))
             web->StartTimeFind(timeServer);
     };
+    CheckHooksSet(t);
     return t;
 }
 
@@ -192,6 +193,7 @@ radio::map::MapServices MapServicesOf(StationServices &s)
         return p->Pellum ? p->Pellum->GetBeaconData(qint16(slot), qint16(item)) : QString();
     };
     m.onBeaconChange = BeaconCallChanges(p);
+    CheckHooksSet(m);
     return m;
 }
 
@@ -212,6 +214,7 @@ radio::tracker::TrackerServices TrackerServicesOf(StationServices &s)
         p->ruleEngine->loadActiveRules();
         p->ruleEngine->applySpotRules();
     };
+    CheckHooksSet(t);
     return t;
 }
 
@@ -313,6 +316,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     radio->sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
     modes::analyzer::SpectrumServices spectrum;
     spectrum.sendSpot = radio->sendSpot;
+    CheckHooksSet(spectrum);
     modes::analyzer::RegisterSpectrumWindow(window, g, *radio, spectrum);
 }
 
@@ -500,6 +504,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             }
             return found;
         };
+        CheckHooksSet(links);
         station::frmOptions dialog(g, std::move(links), firstPage, w);
         dialog.exec();
     };
@@ -678,6 +683,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (w->hooks.speakDialog)
                 w->hooks.speakDialog(text, escapeToClose, okToAccept);
         };
+        CheckHooksSet(services);
         return services;
     };
     RegisterLogWindow(window, g, logWindowServices);
@@ -697,6 +703,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         s->Pellum->ClearQuickCheckCall();
         return s->Pellum->GetCountryAbbreviation(call);
     };
+    CheckHooksSet(qsl);
     designers::qsl::RegisterQslDesigner(window, g, qsl);
     designers::log::LogReportServices reports;
     reports.logSelectionCount = qsl.logSelectionCount;
@@ -709,6 +716,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             answer(!ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty());
         });
     };
+    CheckHooksSet(reports);
     designers::log::RegisterLogReports(window, g, reports);
     designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds,
                                              qsl.countryAbbreviation);
@@ -722,6 +730,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         q.handleSplitKey = [s](qint16 key, qint16 shift) -> qint16 {
             return s->radio ? s->radio->HandleSplitKey(key, shift) : qint16(1);
         };
+        CheckHooksSet(q);
         return q;
     });
     RegisterNotepad(window, g, [s, w] {
@@ -737,6 +746,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (w->messageBox)
                 w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
         };
+        CheckHooksSet(services);
         return services;
     });
     s->createLogRecord = [s, w, &g](LogRecordRequest &r) {
@@ -796,6 +806,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (s->Pellum)
                 s->Pellum->SetWebConnectionStatus(online);
         };
+        CheckHooksSet(link);
         ConnectToInternet(g, g.IgnoreInternetErrors, g.ConnectOnStart, link, std::move(done));
     };
     h.stopWebWork = [s] {
@@ -833,6 +844,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireMainCommands(window, *s, g);
     WireLinkedProgramLog(window, *s, g);
     WireAwards(window, g, *s);
+    CheckHooksSet(window.hooks);
     return *s;
 }
 
