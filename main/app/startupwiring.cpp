@@ -844,7 +844,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireMainCommands(window, *s, g);
     WireLinkedProgramLog(window, *s, g);
     WireAwards(window, g, *s);
-    CheckHooksSet(window.hooks);
+    CheckHooksSet(window);
+    CheckHooksSet(window.tick());
+    if (s->radio)
+        CheckHooksSet(*s->radio);
     return *s;
 }
 

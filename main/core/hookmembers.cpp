@@ -36,4 +36,10 @@ QStringList UnsetHooksSeen()
     return seen();
 }
 
+void ForgetUnsetHooksSeen()
+{
+    QMutexLocker lock(&seenLock);
+    seen().clear();
+}
+
 } // namespace velorin

@@ -110,10 +110,14 @@ template <auto... Ms> constexpr std::size_t Count(MemberList<Ms...>)
 
 } // namespace hookmembers
 
-// The list names every member of S.
+// The list names every member of S. A class (not an aggregate) lists its
+// hook members; the compiler cannot count a class's members.
 template <class S> constexpr bool ListsEveryMember()
 {
-    return hookmembers::Count(typename S::Members{}) == hookmembers::FieldCount<S>();
+    if constexpr (!std::is_aggregate_v<S>)
+        return true;
+    else
+        return hookmembers::Count(typename S::Members{}) == hookmembers::FieldCount<S>();
 }
 
 // Calls visit(name, member) for each member of s in its list; a base's
@@ -215,7 +219,10 @@ template <class S> void CheckHooksSet(const S &s)
         ReportUnsetHooks(HooksName<S>(), unset);
 }
 
-// Every "Struct.member" that CheckHooksSet found unset in this run.
+// Every "Struct.member" that CheckHooksSet found unset in this run (since
+// the last ForgetUnsetHooksSeen: a test that drives the program's own
+// wiring starts from none).
 QStringList UnsetHooksSeen();
+void ForgetUnsetHooksSeen();
 
 } // namespace velorin

@@ -400,6 +400,7 @@ TEST(FrameWiring, NoEnabledMenuEntryDoesNothingVisible)
 {
     // Windows an earlier test closed go before this frame starts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ForgetUnsetHooksSeen();
     LoadedFrame f;
     f.window->Form_Activate();
     f.g.HelpIsF1 = true;       // What's This? shows help, not the F1 message

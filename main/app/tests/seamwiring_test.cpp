@@ -171,6 +171,7 @@ static_assert(ListsEveryMember<voip::VoipPorts>());
 // The program's wiring, as main() runs it, leaves no start-up hook unset.
 TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
 {
+    ForgetUnsetHooksSeen();
     Globals g;
     velorin::testing::TempFolder home;
     velorin::testing::UseProgramHome(home, g);
@@ -185,6 +186,7 @@ TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
 TEST(SeamWiring, EveryWindowOpensWithEveryHookSet)
 {
     REQUIRE_CLEAN_SESSION_BUS();
+    ForgetUnsetHooksSeen();
     WiredStart s;
     s.skipExpressSetup();
     s.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),

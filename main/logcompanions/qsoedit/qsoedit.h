@@ -46,6 +46,11 @@ struct QsoEditServices
     using Members = MemberList<&QsoEditServices::logWindow, &QsoEditServices::facts,
                                &QsoEditServices::messageBox, &QsoEditServices::deleteConfirmation,
                                &QsoEditServices::pickEntity, &QsoEditServices::goListManager>;
+    using Optional = MemberList<
+        // Empty: the program's message box; tests answer.
+        &QsoEditServices::messageBox,
+        // Empty: the delete confirmation dialog; tests answer.
+        &QsoEditServices::deleteConfirmation>;
 };
 
 // "QSO Edit": one contact of the log window as a Field/Data grid with its

@@ -42,6 +42,17 @@ public:
         std::function<QString(const QString &title, const QString &folder)> openFile;
         using Members = MemberList<&Prompts::message, &Prompts::confirm, &Prompts::input,
                                    &Prompts::saveFile, &Prompts::openFile>;
+        using Optional = MemberList<
+            // Empty: a message box; tests answer.
+            &Prompts::message,
+            // Empty: a message box; tests answer.
+            &Prompts::confirm,
+            // Empty: an input box; tests answer.
+            &Prompts::input,
+            // Empty: a file dialog; tests answer.
+            &Prompts::saveFile,
+            // Empty: a file dialog; tests answer.
+            &Prompts::openFile>;
     };
     struct Services
     {
