@@ -846,6 +846,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireAwards(window, g, *s);
     CheckHooksSet(window);
     CheckHooksSet(window.tick());
+    CheckHooksSet(*s);
     if (s->radio)
         CheckHooksSet(*s->radio);
     return *s;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/spots/sendspot.h"
@@ -88,6 +89,15 @@ public:
     // The log window's side panel of a name ("alPanelNotes") for the log
     // sidebar, handed in by the log window that shows the sidebar.
     std::function<QWidget *(const QString &panel)> createSidePanel;
+    // The hooks the wiring sets (the connectors and controls come with the
+    // start-up stages).
+    using Members =
+        MemberList<&StationServices::dxTracker, &StationServices::spotManagerToBack,
+                   &StationServices::sendSpotDialog, &StationServices::cleanUpSpots,
+                   &StationServices::createLogRecord, &StationServices::createSidePanel>;
+    using Optional = MemberList<
+        // Handed in by the log window that shows the outside sidebar.
+        &StationServices::createSidePanel>;
 };
 
 // Where a contact from a modem window, fldigi, a linked program or an

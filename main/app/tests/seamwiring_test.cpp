@@ -1,5 +1,6 @@
 // The program's seams: every hooks struct names each of its members, and the
 // program's own wiring leaves none unset that is not optional by design.
+#include "main/app/stationservices.h"
 #include "main/awards/dxccaward.h"
 #include "main/awards/dxccawardcontroller.h"
 #include "main/awards/dxccgrid.h"
@@ -45,6 +46,7 @@
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/radiosettings.h"
 #include "main/radio/morse/morsewindow.h"
+#include "main/radio/radiocontrol.h"
 #include "main/radio/tuner/tunerwindow.h"
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/virtualkeys.h"
@@ -168,7 +170,9 @@ static_assert(ListsEveryMember<website::LiveLinks>());
 static_assert(ListsEveryMember<phonelink::PhoneLinkPorts>());
 static_assert(ListsEveryMember<voip::VoipPorts>());
 
-// The program's wiring, as main() runs it, leaves no start-up hook unset.
+// The program's wiring, as main() runs it, leaves no hook of the main window
+// (its start-up hooks among them), its tick, its station services or its
+// radio control unset.
 TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
 {
     ForgetUnsetHooksSeen();
@@ -176,8 +180,14 @@ TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
     velorin::testing::TempFolder home;
     velorin::testing::UseProgramHome(home, g);
     std::unique_ptr<MDIForm1> window;
-    velorin::testing::WireProgramWindow(window, g);
-    EXPECT_EQ(UnsetHooks(window->hooks), QStringList()) << "unset in StartupHooks";
+    StationServices &services = velorin::testing::WireProgramWindow(window, g);
+    EXPECT_EQ(UnsetHooks(*window), QStringList()) << "unset in the main window";
+    EXPECT_EQ(UnsetHooks(window->tick()), QStringList()) << "unset in its tick";
+    EXPECT_EQ(UnsetHooks(services), QStringList()) << "unset in its station services";
+    ASSERT_TRUE(services.radio);
+    EXPECT_EQ(UnsetHooks(*services.radio), QStringList()) << "unset in its radio control";
+    // Nor any struct the wiring filled meanwhile.
+    EXPECT_TRUE(UnsetHooksSeen().isEmpty()) << UnsetHooksSeen().join(u' ').toStdString();
 }
 
 // The hooks structs that the wiring fills as the station comes up and as
