@@ -263,12 +263,15 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
 {
     MDIForm1 *w = &window;
     StationServices *services = &s;
-    s.spotManagerToBack = [w] {
-        ForEachSpotManager(w, [](Form6 &m) {
-            if (QWidget *frame = HostWindowOf(&m))
-                frame->lower();
-        });
-    };
+    QObject::connect(
+        &s, &StationServices::spotManagerToBack, w,
+        [w] {
+            ForEachSpotManager(w, [](Form6 &m) {
+                if (QWidget *frame = HostWindowOf(&m))
+                    frame->lower();
+            });
+        },
+        Qt::DirectConnection);
     WindowKind kind =
         NamedWindowKind(QStringLiteral("OpenSpotManager"), QStringLiteral("DX Spot Manager"),
                         QStringLiteral("Form6"), QStringLiteral("6"), QStringLiteral("Form76"));

@@ -109,18 +109,12 @@ void StartRuleEngine(StationServices &s, Globals &g)
         box->show();
     };
     // The main window's clean-up, whatever fills it.
-    hooks.cleanUpSpots = [&s] {
-        if (s.cleanUpSpots)
-            s.cleanUpSpots();
-    };
+    hooks.cleanUpSpots = [&s] { emit s.cleanUpSpots(); };
     // The rules' tracker actions reach the DX Tracker window that is loaded.
     hooks.dxTracker = [&s]() -> spots::DXTrackerMeters * {
         return s.dxTracker ? s.dxTracker() : nullptr;
     };
-    hooks.spotManagerToBack = [&s] {
-        if (s.spotManagerToBack)
-            s.spotManagerToBack();
-    };
+    hooks.spotManagerToBack = [&s] { emit s.spotManagerToBack(); };
     CheckHooksSet(hooks);
     s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::move(hooks));
     s.ruleEngine->loadActiveRules();

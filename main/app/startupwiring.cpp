@@ -334,10 +334,13 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     StartupHooks &h = window.hooks;
     MDIForm1 *w = &window;
     EnsurePasteGuard();
-    s->cleanUpSpots = [w] {
-        if (w->hooks.cleanUpSpots)
-            w->hooks.cleanUpSpots();
-    };
+    QObject::connect(
+        s, &StationServices::cleanUpSpots, w,
+        [w] {
+            if (w->hooks.cleanUpSpots)
+                w->hooks.cleanUpSpots();
+        },
+        Qt::DirectConnection);
 
     h.prepareDatabases = [s, &g, folders](MDIForm1 &form) {
         DatabasePrepOptions options;
