@@ -111,6 +111,7 @@ QWidget *NewForm70(const AwardLinks &l)
             return std::nullopt;
         return dialog.sActiveAwards();
     };
+    CheckHooksSet(f);
     auto *form = new awards::Form70(g, std::move(f));
     awards::AwardPrompts prompts;
     prompts.message = [w](QMessageBox::Icon icon, const QString &text,
@@ -143,6 +144,7 @@ QWidget *NewForm86(const AwardLinks &l)
         else
             QApplication::restoreOverrideCursor();
     };
+    CheckHooksSet(f);
     return new awards::Form86(*l.g, std::move(f));
 }
 
@@ -152,6 +154,7 @@ QWidget *NewForm87(const AwardLinks &l)
     f.displayContacts = l.showCall();
     f.openUrl = l.openUrl();
     f.message = l.message();
+    CheckHooksSet(f);
     return new awards::Form87(*l.g, std::move(f));
 }
 
@@ -161,6 +164,7 @@ QWidget *NewForm90(const AwardLinks &l)
     f.handleFunctionKey = l.radioKey(&radio::RadioControl::HandleFunctionKey);
     f.handleGlobalKey = l.radioKey(&radio::RadioControl::HandleGlobalKey);
     f.inform = l.inform();
+    CheckHooksSet(f);
     return new awards::Form90(*l.g, std::move(f));
 }
 
@@ -205,6 +209,7 @@ QWidget *NewForm49(const AwardLinks &l)
             log->setBoxText(QStringLiteral("Calltext"), QString());
     };
     f.inform = l.inform();
+    CheckHooksSet(f);
     return new awards::Form49(g, std::move(f));
 }
 
@@ -212,6 +217,7 @@ QWidget *NewForm27(const AwardLinks &l)
 {
     awards::Form27Services f;
     f.inform = l.inform();
+    CheckHooksSet(f);
     return new awards::Form27(*l.g, std::move(f));
 }
 
@@ -227,6 +233,7 @@ QWidget *NewForm54(const AwardLinks &l)
         w->opener().open(QStringLiteral("OpenEntityEditor"));
     };
     f.inform = l.inform();
+    CheckHooksSet(f);
     return new awards::Form54(g, std::move(f));
 }
 
@@ -234,6 +241,7 @@ awards::MapWindowServices MapServices(const AwardLinks &l)
 {
     awards::MapWindowServices f;
     f.inform = l.inform();
+    CheckHooksSet(f);
     return f;
 }
 

@@ -78,6 +78,7 @@ RadioCommandPorts RadioPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
                 rig->SetRotorAzimuth(r, az);
                 return qint16(1);
             };
+            CheckHooksSet(link);
             TurnRotorTo(link, g.bRemote, g.pRotorEnabled, g.MapTrackRotor, rotor, degrees);
         };
         p.setRotorStop = [radio](qint16 rotor) {

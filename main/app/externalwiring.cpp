@@ -79,6 +79,7 @@ std::shared_ptr<external::ExternalPorts> PortsOf(MDIForm1 &window, StationServic
             r->SetRotorAzimuth(rotor, az);
             return qint16(1);
         };
+        CheckHooksSet(link);
         TurnRotorTo(link, g.bRemote, g.pRotorEnabled, g.MapTrackRotor, g.Antennas.RotorNumber,
                     degrees);
     };
@@ -117,6 +118,7 @@ std::shared_ptr<external::ExternalPorts> PortsOf(MDIForm1 &window, StationServic
                                  ? QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm"))
                                  : g.UtcTimeText;
         const QDate today = QDateTime::currentDateTimeUtc().date();
+        CheckHooksSet(out);
         if (spots::WriteSpotRow(g, v, hhmm, today, out) != 0)
             return 1010;
         SetFocusCallSign(g, dx);
@@ -126,6 +128,7 @@ std::shared_ptr<external::ExternalPorts> PortsOf(MDIForm1 &window, StationServic
             out.applyRules();
         return 0;
     };
+    CheckHooksSet(*p);
     return p;
 }
 

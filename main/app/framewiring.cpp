@@ -196,6 +196,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
             log->setBoxText(QStringLiteral("Calltext"), QString());
         }
     };
+    CheckHooksSet(fl);
     auto *fldigi = new FldigiLink(g, fl, w);
     // The fldigi the program starts and the modem windows talk to.
     h.pollFldigi = [fldigi, &g] {

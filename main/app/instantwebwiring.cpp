@@ -199,6 +199,7 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
     };
     l.keyPressed = RadioKeyPress(services);
     l.keyReleased = RadioKeyRelease(services);
+    CheckHooksSet(l);
     auto *page = new website::Form7(
         g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::InstantWebPage))});
     *form = page;

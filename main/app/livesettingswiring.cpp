@@ -128,6 +128,7 @@ void WireLiveSettings(MDIForm1 &window, StationWeb &web, StationServices &servic
             if (player)
                 player->stop();
         };
+        CheckHooksSet(sv);
         website::vlLiveSettings dialog(g, sv, site->siteAccess(), owner);
         shown = &dialog;
         dialog.load();

@@ -103,6 +103,7 @@ QWidget *CreateLiveWindow(StationWeb &web, StationServices &s, Globals &g)
     l.chatHost = g.Settings ? g.Settings->get(QStringLiteral("Settings"),
                                               QStringLiteral("LiveChatHost"), maker)
                             : maker;
+    CheckHooksSet(l);
     auto *form = new website::Form20(
         g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::StationWebSite))});
     if (std::shared_ptr<NimbrelProxy> w = connector->clsWeb()) {
@@ -134,6 +135,7 @@ QWidget *CreateListManager(MDIForm1 &window, StationWeb &web, StationServices &s
     l.message = [](const QString &text) { Tell(text, QStringLiteral("Velorin")); };
     l.keyPressed = RadioKeyPress(services);
     l.keyReleased = RadioKeyRelease(services);
+    CheckHooksSet(l);
     return new website::vlListManager(
         g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::ListManager))});
 }

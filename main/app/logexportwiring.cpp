@@ -106,6 +106,7 @@ void WireLogExport(MDIForm1 &window, Globals &g)
     window.hooks.restoreLogFromZip = [w, &g](bool quiet, const QString &startFolder) {
         RestoreHooks h;
         h.closeWindow = [w] { w->close(); };
+        CheckHooksSet(h);
         RestoreLogFromZip(g, w, quiet, startFolder, h);
     };
 }

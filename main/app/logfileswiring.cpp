@@ -35,6 +35,7 @@ LogFileServices ServicesFor(MDIForm1 *w, Globals &g)
         Form23 *log = LiveLogWindow(*w);
         return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
     };
+    CheckHooksSet(s);
     return s;
 }
 

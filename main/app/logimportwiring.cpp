@@ -75,6 +75,7 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
             return s->Pellum ? s->Pellum->GetITUZoneFromDXCC(dxcc) : QString();
         };
         e.showLogbook = [w, &g](const QString &call) { ShowCallInLog(*w, g, call); };
+        CheckHooksSet(e);
         return new Form60(g, e);
     };
     window.opener().registerWindow(editor);

@@ -85,6 +85,7 @@ modes::rtty::RttyLinks RttyLinksOf(MDIForm1 &window, Globals &g, StationServices
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Velorin RTTY Send File"),
                                             folder, QStringLiteral("Text (*.txt)"));
     };
+    CheckHooksSet(l);
     return l;
 }
 

@@ -125,6 +125,7 @@ phonelink::PhoneLinkPorts PortsOf(MDIForm1 &window, StationWeb &web, StationServ
                 return true;
         return false;
     };
+    CheckHooksSet(p);
     return p;
 }
 

@@ -36,6 +36,7 @@ bool OpenQsoEditWindow(MDIForm1 &window, StationServices &s, Globals &g)
         dialog.exec();
         return manager;
     };
+    CheckHooksSet(services);
     return OpenQsoEdit(g, std::move(services), nullptr);
 }
 

@@ -83,6 +83,7 @@ settings::TncServerAccess TncAccess(const StationServices &s)
     a.setType = [c](const QString &model) {
         return c->proxy ? Answer(c->proxy->SetTNCType(model), 1) : 1;
     };
+    CheckHooksSet(a);
     return a;
 }
 
@@ -155,6 +156,7 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
             if (!StoreMixWPath(g.LogbookPath, path))
                 DebugTrace(QStringLiteral("The MixW path could not be stored in LogList"));
         };
+        CheckHooksSet(ps);
         Q_UNUSED(services)
         settings::ProgramSettingsDialog dialog(g, std::move(ps), page, w);
         dialog.exec();
@@ -177,6 +179,7 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
         };
         ss.saveAll = [w] { w->SaveGlobalSettings(); };
         ss.showHelp = [w] { w->ShowContextHelp(true); };
+        CheckHooksSet(ss);
         settings::SpotsSettingsDialog dialog(g, std::move(ss), w);
         dialog.exec();
         return true;

@@ -208,6 +208,7 @@ void OpenNotifyRules(MDIForm1 *w, StationServices *services, Globals &g)
                   [done = std::move(done)](const MailOutcome &o) { done(o.result); });
     };
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : w;
+    CheckHooksSet(ns);
     spots::notifyrules::Form10 dialog(g, std::move(ns), parent);
     dialog.exec();
 }
@@ -262,12 +263,15 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
 {
     MDIForm1 *w = &window;
     StationServices *services = &s;
-    s.spotManagerToBack = [w] {
-        ForEachSpotManager(w, [](Form6 &m) {
-            if (QWidget *frame = HostWindowOf(&m))
-                frame->lower();
-        });
-    };
+    QObject::connect(
+        &s, &StationServices::spotManagerToBack, w,
+        [w] {
+            ForEachSpotManager(w, [](Form6 &m) {
+                if (QWidget *frame = HostWindowOf(&m))
+                    frame->lower();
+            });
+        },
+        Qt::DirectConnection);
     WindowKind kind =
         NamedWindowKind(QStringLiteral("OpenSpotManager"), QStringLiteral("DX Spot Manager"),
                         QStringLiteral("Form6"), QStringLiteral("6"), QStringLiteral("Form76"));
@@ -410,6 +414,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         };
         fs.programPath = programFolder;
         fs.clockBeat = w->Timer1();
+        CheckHooksSet(fs);
         return new Form6(g, std::move(fs));
     };
     window.opener().registerWindow(kind);
@@ -427,6 +432,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         spots::manager::Dialog25::Services ds;
         ds.locate = SpotterLocator(services->Pellum);
         ds.help = [w] { w->ShowContextHelp(true); };
+        CheckHooksSet(ds);
         spots::manager::Dialog25 dialog(g, ds, w);
         dialog.exec();
         return true;

@@ -109,18 +109,13 @@ void StartRuleEngine(StationServices &s, Globals &g)
         box->show();
     };
     // The main window's clean-up, whatever fills it.
-    hooks.cleanUpSpots = [&s] {
-        if (s.cleanUpSpots)
-            s.cleanUpSpots();
-    };
+    hooks.cleanUpSpots = [&s] { emit s.cleanUpSpots(); };
     // The rules' tracker actions reach the DX Tracker window that is loaded.
     hooks.dxTracker = [&s]() -> spots::DXTrackerMeters * {
         return s.dxTracker ? s.dxTracker() : nullptr;
     };
-    hooks.spotManagerToBack = [&s] {
-        if (s.spotManagerToBack)
-            s.spotManagerToBack();
-    };
+    hooks.spotManagerToBack = [&s] { emit s.spotManagerToBack(); };
+    CheckHooksSet(hooks);
     s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::move(hooks));
     s.ruleEngine->loadActiveRules();
     // Passes wait for the first list.
@@ -175,6 +170,7 @@ void StartSpotIntake(StationServices &s, Globals &g)
     };
     if (tnc)
         hooks.tncHold = [t = tnc.get()](bool hold) { t->TNCHold(hold); };
+    CheckHooksSet(hooks);
 
     s.spotIntake =
         std::make_unique<spots::SpotIntake>(g, std::move(store), *s.spotLookups, std::move(hooks));
@@ -228,6 +224,7 @@ spots::SendSpotServices SendSpotServicesFor(StationServices &s, Globals &g)
     }
     if (std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s))
         out.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
+    CheckHooksSet(out);
     return out;
 }
 

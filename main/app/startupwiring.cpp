@@ -167,6 +167,7 @@ radio::TuningServices TuningServicesOf(StationServices &s)
         if (const std::shared_ptr<NimbrelProxy> web = WebServer(*p))
             web->StartTimeFind(timeServer);
     };
+    CheckHooksSet(t);
     return t;
 }
 
@@ -195,6 +196,7 @@ radio::map::MapServices MapServicesOf(StationServices &s)
         return p->Pellum ? p->Pellum->GetBeaconData(qint16(slot), qint16(item)) : QString();
     };
     m.onBeaconChange = BeaconCallChanges(p);
+    CheckHooksSet(m);
     return m;
 }
 
@@ -215,6 +217,7 @@ radio::tracker::TrackerServices TrackerServicesOf(StationServices &s)
         p->ruleEngine->loadActiveRules();
         p->ruleEngine->applySpotRules();
     };
+    CheckHooksSet(t);
     return t;
 }
 
@@ -331,6 +334,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     radio->sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
     modes::analyzer::SpectrumServices spectrum;
     spectrum.sendSpot = radio->sendSpot;
+    CheckHooksSet(spectrum);
     modes::analyzer::RegisterSpectrumWindow(window, g, *radio, spectrum);
 }
 
@@ -348,10 +352,13 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     StartupHooks &h = window.hooks;
     MDIForm1 *w = &window;
     EnsurePasteGuard();
-    s->cleanUpSpots = [w] {
-        if (w->hooks.cleanUpSpots)
-            w->hooks.cleanUpSpots();
-    };
+    QObject::connect(
+        s, &StationServices::cleanUpSpots, w,
+        [w] {
+            if (w->hooks.cleanUpSpots)
+                w->hooks.cleanUpSpots();
+        },
+        Qt::DirectConnection);
 
     h.prepareDatabases = [s, &g, folders](MDIForm1 &form) {
         DatabasePrepOptions options;
@@ -518,6 +525,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             }
             return found;
         };
+        CheckHooksSet(links);
         station::frmOptions dialog(g, std::move(links), firstPage, w);
         dialog.exec();
     };
@@ -696,6 +704,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (w->hooks.speakDialog)
                 w->hooks.speakDialog(text, escapeToClose, okToAccept);
         };
+        CheckHooksSet(services);
         return services;
     };
     RegisterLogWindow(window, g, logWindowServices);
@@ -715,6 +724,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         s->Pellum->ClearQuickCheckCall();
         return s->Pellum->GetCountryAbbreviation(call);
     };
+    CheckHooksSet(qsl);
     designers::qsl::RegisterQslDesigner(window, g, qsl);
     designers::log::LogReportServices reports;
     reports.logSelectionCount = qsl.logSelectionCount;
@@ -727,6 +737,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             answer(!ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty());
         });
     };
+    CheckHooksSet(reports);
     designers::log::RegisterLogReports(window, g, reports);
     designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds,
                                              qsl.countryAbbreviation);
@@ -740,6 +751,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         q.handleSplitKey = [s](qint16 key, qint16 shift) -> qint16 {
             return s->radio ? s->radio->HandleSplitKey(key, shift) : qint16(1);
         };
+        CheckHooksSet(q);
         return q;
     });
     RegisterNotepad(window, g, [s, w] {
@@ -755,6 +767,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (w->messageBox)
                 w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
         };
+        CheckHooksSet(services);
         return services;
     });
     s->createLogRecord = [s, w, &g](LogRecordRequest &r) {
@@ -814,6 +827,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (s->Pellum)
                 s->Pellum->SetWebConnectionStatus(online);
         };
+        CheckHooksSet(link);
         ConnectToInternet(g, g.IgnoreInternetErrors, g.ConnectOnStart, link, std::move(done));
     };
     h.stopWebWork = [s] {
@@ -851,6 +865,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireMainCommands(window, *s, g);
     WireLinkedProgramLog(window, *s, g);
     WireAwards(window, g, *s);
+    CheckHooksSet(window);
+    CheckHooksSet(window.tick());
+    CheckHooksSet(*s);
+    if (s->radio)
+        CheckHooksSet(*s->radio);
     return *s;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/spots/sendspot.h"
@@ -69,9 +70,6 @@ public:
     std::unique_ptr<spots::SpotIntake> spotIntake;
     // The loaded DX Tracker window (inside or outside), or none.
     std::function<spots::DXTrackerMeters *()> dxTracker;
-    // Sends the open DX Spot Manager behind the other windows (a rule tuned
-    // to a spot the DX Tracker shows).
-    std::function<void()> spotManagerToBack;
     // The Send DX Spot dialog, shown modally; nothing on Cancel.
     std::function<std::optional<spots::OwnSpotEntry>()> sendSpotDialog;
     // The log check the database preparation ran (stage 8 reports it).
@@ -79,15 +77,28 @@ public:
     // The main window's list of the newest contacts, renewed after each save.
     QList<LatestContact> latestContacts;
     void refreshLatestContacts(const QString &logbookPath);
-    // The main window's spot clean-up (its start-up hook), also run at the
-    // end of a rule pass.
-    std::function<void()> cleanUpSpots;
     // Stores a contact logged by a linked program or a modem window; a
     // failure is shown with the call that was not stored. Answers the stage.
     std::function<qint32(LogRecordRequest &)> createLogRecord;
     // The log window's side panel of a name ("alPanelNotes") for the log
     // sidebar, handed in by the log window that shows the sidebar.
     std::function<QWidget *(const QString &panel)> createSidePanel;
+    // The hooks the wiring sets (the connectors and controls come with the
+    // start-up stages).
+    using Members =
+        MemberList<&StationServices::dxTracker, &StationServices::sendSpotDialog,
+                   &StationServices::createLogRecord, &StationServices::createSidePanel>;
+    using Optional = MemberList<
+        // Handed in by the log window that shows the outside sidebar.
+        &StationServices::createSidePanel>;
+
+signals:
+    // The open DX Spot Manager goes behind the other windows (a rule tuned to
+    // a spot the DX Tracker shows).
+    void spotManagerToBack();
+    // The main window's spot clean-up (its start-up hook), also asked at the
+    // end of a rule pass.
+    void cleanUpSpots();
 };
 
 // Where a contact from a modem window, fldigi, a linked program or an

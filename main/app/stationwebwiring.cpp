@@ -946,8 +946,6 @@ StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals 
         if (base)
             base(live);
     };
-    // The rule engine's clean-up after a pass reaches the same procedure.
-    services.cleanUpSpots = [web] { web->CleanUpSpots(); };
     return *web;
 }
 

@@ -63,6 +63,7 @@ void WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Glob
         if (s->radio)
             s->radio->pVoIPConnected = up;
     };
+    CheckHooksSet(p);
     auto *link = new voip::VoipLink(g, std::move(p), w);
     w->hooks.startVoip = [link] { link->ConnectVoIP(); };
     // Closing hangs up a call first: the backup that may follow can take long.

@@ -201,6 +201,7 @@ void Form70::wireAward()
         if (const std::optional<QString> chosen = chooseComposite())
             setActiveAwards(*chosen);
     };
+    CheckHooksSet(hooks);
     m_award->setHooks(std::move(hooks));
     connect(m_award, &DxccAwardController::captionChanged, this, [this](const QString &caption) {
         setWindowTitle(caption);

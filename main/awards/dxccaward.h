@@ -4,6 +4,7 @@
 #include "main/awards/awardwindowlayout.h"
 #include "main/awards/dxccawardcontroller.h"
 #include "main/awards/recordsheet.h"
+#include "main/core/hookmembers.h"
 
 #include <QDate>
 #include <QHash>
@@ -50,6 +51,9 @@ struct Form70Services
     // choice, nothing on Cancel.
     std::function<std::optional<QString>(const QString &current, AwardView view)>
         chooseCompositeAwards;
+    using Members = MemberList<&Form70Services::openWindow, &Form70Services::openUrl,
+                               &Form70Services::handleFunctionKey, &Form70Services::quickDxccNumber,
+                               &Form70Services::chooseCompositeAwards>;
 };
 
 // "DXCC Award": one DXCC category at a time with its entities, chosen

@@ -2,6 +2,7 @@
 
 #include "main/awards/awardcontext.h"
 #include "main/awards/contactchoice.h"
+#include "main/core/hookmembers.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -57,6 +58,12 @@ struct AwardWindowHooks
     // Shows the Composite Award Selection; it stores its choice with
     // setActiveAwards.
     std::function<void()> chooseCompositeAwards;
+    using Members =
+        MemberList<&AwardWindowHooks::setAwardMenuStates, &AwardWindowHooks::setCompositeMenuStates,
+                   &AwardWindowHooks::setLogViewMenuStates, &AwardWindowHooks::refreshAwardGrid,
+                   &AwardWindowHooks::enableLookupTimer, &AwardWindowHooks::clearOrderPreview,
+                   &AwardWindowHooks::removeSubmittedStatus,
+                   &AwardWindowHooks::chooseCompositeAwards>;
 };
 
 // The view checks of the award window's View menu that the data reads.

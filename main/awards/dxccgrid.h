@@ -2,6 +2,7 @@
 
 #include "main/awards/awardcontacts.h"
 #include "main/awards/entitystats.h"
+#include "main/core/hookmembers.h"
 
 #include <QAbstractTableModel>
 #include <QFutureWatcher>
@@ -65,6 +66,8 @@ struct Form54Services
     std::function<void(const QString &prefix)> editEntity;
     // The All Logs choice is empty; a rebuild or a list failed.
     std::function<void(const QString &text)> inform;
+    using Members = MemberList<&Form54Services::showContacts, &Form54Services::showCall,
+                               &Form54Services::editEntity, &Form54Services::inform>;
 };
 
 // "DXCC Entity Status Grid": every entity with its worked, pending and

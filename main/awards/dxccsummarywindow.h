@@ -2,6 +2,7 @@
 
 #include "main/awards/dxccsummary.h"
 #include "main/awards/summarywindow.h"
+#include "main/core/hookmembers.h"
 
 #include <functional>
 
@@ -12,6 +13,7 @@ struct Form27Services
 {
     // A message box (the All Logs choice is empty, the logbook cannot be read).
     std::function<void(const QString &text)> inform;
+    using Members = MemberList<&Form27Services::inform>;
 };
 
 // "DXCC Summary": the entities worked, with a QSL pending, confirmed and

@@ -2,6 +2,7 @@
 
 #include "main/awards/awardcontacts.h"
 #include "main/awards/entitystatus.h"
+#include "main/core/hookmembers.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -79,6 +80,11 @@ struct Form49Services
     std::function<void(const AwardContactsRequest &request)> showContacts;
     // The All Logs choice is empty.
     std::function<void(const QString &text)> inform;
+    using Members = MemberList<&Form49Services::quickPrefixDxcc,
+                               &Form49Services::quickPrefixCountry, &Form49Services::quickDxcc,
+                               &Form49Services::countryFromDxcc, &Form49Services::clearQuickCheck,
+                               &Form49Services::handleKeyDown, &Form49Services::handleKeyUp,
+                               &Form49Services::showContacts, &Form49Services::inform>;
 };
 
 // "DXCC Entity Status": for one DXCC entity, in which award categories and

@@ -2,6 +2,7 @@
 
 #include "main/awards/mapawards.h"
 #include "main/awards/mapregions.h"
+#include "main/core/hookmembers.h"
 
 #include <QWidget>
 #include <functional>
@@ -113,6 +114,7 @@ struct MapWindowServices
 {
     // A message box ("No contacts found.", the All Logs choice is empty).
     std::function<void(const QString &text)> inform;
+    using Members = MemberList<&MapWindowServices::inform>;
 };
 
 // "WAS": the 50 states on the map for a WAS award and endorsement.

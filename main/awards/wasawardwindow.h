@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/awards/wasaward.h"
+#include "main/core/hookmembers.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -39,6 +40,8 @@ struct Form87Services
     std::function<bool(const QUrl &url)> openUrl;
     // A message box (icon a QMessageBox::Icon).
     std::function<void(const QString &text, int icon)> message;
+    using Members = MemberList<&Form87Services::displayContacts, &Form87Services::openUrl,
+                               &Form87Services::message>;
 };
 
 // The 50 state rows of WAStemp as the grid shows them; confirmed rows grey.

@@ -3,6 +3,7 @@
 #include "main/awards/awardcontacts.h"
 #include "main/awards/wasstatuspicture.h"
 #include "main/awards/wastables.h"
+#include "main/core/hookmembers.h"
 
 #include <QDialog>
 #include <QHash>
@@ -42,6 +43,9 @@ struct Form86Services
     std::function<void(const QString &text)> inform;
     // Busy pointer on and off around slow steps.
     std::function<void(bool busy)> busy;
+    using Members =
+        MemberList<&Form86Services::quickDxccNumber, &Form86Services::callbookState,
+                   &Form86Services::showContacts, &Form86Services::inform, &Form86Services::busy>;
 };
 
 // "WAS Status": one US state's status for each chosen WAS award (rows) and

@@ -2,6 +2,7 @@
 
 #include "main/awards/summarywindow.h"
 #include "main/awards/wazcount.h"
+#include "main/core/hookmembers.h"
 
 #include <functional>
 
@@ -21,6 +22,8 @@ struct Form90Services
     std::function<void(const QKeyEvent &key)> handleGlobalKey;
     // A message box (the All Logs choice is empty, the log cannot be read).
     std::function<void(const QString &text)> inform;
+    using Members = MemberList<&Form90Services::handleFunctionKey, &Form90Services::handleGlobalKey,
+                               &Form90Services::inform>;
 };
 
 // "WAZ Summary": the CQ zones worked, with a QSL pending, confirmed and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <functional>
 
 namespace velorin {
@@ -13,6 +15,7 @@ struct InternetLink
     // The web server's DialInternet; its answer comes through `answer`.
     std::function<void(std::function<void(bool reached)> answer)> dial;
     std::function<void(bool online)> showStatus; // status picture, both SetWebConnectionStatus
+    using Members = MemberList<&InternetLink::dial, &InternetLink::showStatus>;
 };
 
 // Brings the program online, or records that it is offline, and tells

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "main/core/globals.h"
+#include "main/core/hookmembers.h"
 
 namespace velorin {
 
@@ -30,6 +31,8 @@ struct RotorLink
     // The server's answer; nothing when the server could not be reached.
     std::function<std::optional<qint16>(qint16 rotor, qint16 azimuth)> setRotorAzimuth;
     std::function<void(qint16 azimuth)> speakSetBearing;
+    using Members = MemberList<&RotorLink::setTrackRotor, &RotorLink::setRotorAzimuth,
+                               &RotorLink::speakSetBearing>;
 };
 
 // Turns the rotor when one is configured or the station is operated

@@ -114,6 +114,7 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     setStartBoxesToClock();
     Form_Load();
     FillEditDefaults();
+    CheckHooksSet(seams);
     // The load is over; the chooser waits for the first activation.
     bLoading = false;
 }
@@ -872,8 +873,6 @@ void Form23::Timer1_Timer()
     FollowLogbookChanges();
     newDxFocus();
     serialToRadio();
-    if (seams.applyGridColours)
-        seams.applyGridColours();
 }
 
 void Form23::focusMoved()

@@ -177,8 +177,6 @@ void Form23::Combo1_Click()
     // The grid layout of the style's name, then the style's colours and the font.
     applyStyleLayout();
     m_grid->applyStyleLook();
-    if (seams.applyGridColours)
-        seams.applyGridColours();
     if (seams.applyFonts)
         seams.applyFonts();
     SaveCurrentLogStyle();

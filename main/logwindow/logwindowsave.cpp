@@ -197,8 +197,6 @@ bool Form23::storeNewQSO(const QDateTime &started)
 {
     if (!SaveEditFields())
         return false;
-    if (seams.refreshGrid)
-        seams.refreshGrid();
     // Every contact, every 10th or every 100th since the last offer; the
     // offer sets the count back to 0.
     if (CountContactForBackup(m_g.BackupCounter, m_g.BackupAutoType) && m_s.offerBackup)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QString>
 #include <functional>
 
@@ -16,19 +18,21 @@ struct LogWindowSeams
     std::function<void()> callTree;
     // A typed call changed: the history panel in its "SPC" mode follows it.
     std::function<void(const QString &call)> typedCall;
-    // Refreshes the grid, keeps its row and shows the contact count.
-    std::function<void()> refreshGrid;
     // Puts the grid on a contact (a Worked Before double-click).
     std::function<void(qint64 id)> moveGridToContact;
     // The log sidebar was attached or detached.
     std::function<void()> applySidebarAttachment;
     // The layout command asked for the grid layout and the entry arrangement
-    // again; the fonts changed; the grid colours of the log style.
+    // again; the fonts changed.
     std::function<void()> applyLayout;
     std::function<void()> applyFonts;
-    std::function<void()> applyGridColours;
     // Speaks the field name of the entry box that took the focus.
     std::function<void(const QString &controlName)> speakFieldName;
+    using Members =
+        MemberList<&LogWindowSeams::makeQuery, &LogWindowSeams::callTree,
+                   &LogWindowSeams::typedCall, &LogWindowSeams::moveGridToContact,
+                   &LogWindowSeams::applySidebarAttachment, &LogWindowSeams::applyLayout,
+                   &LogWindowSeams::applyFonts, &LogWindowSeams::speakFieldName>;
 };
 
 } // namespace velorin

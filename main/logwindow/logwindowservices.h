@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -104,6 +106,31 @@ struct LogWindowServices
     // print server (AskPrintQueues).
     std::function<void(QObject *context, std::function<void(const QList<PrintQueue> &)> answer)>
         askPrintQueues;
+    using Members = MemberList<
+        &LogWindowServices::pellum, &LogWindowServices::chooseEntity, &LogWindowServices::callbook,
+        &LogWindowServices::sendSpot, &LogWindowServices::putNetLog, &LogWindowServices::submitEqsl,
+        &LogWindowServices::setFrequencyDirect, &LogWindowServices::refreshLatestContacts,
+        &LogWindowServices::putTwitter, &LogWindowServices::offerBackup,
+        &LogWindowServices::sendFlash, &LogWindowServices::reopenWindow, &LogWindowServices::speak,
+        &LogWindowServices::speakDialog, &LogWindowServices::openWindow,
+        &LogWindowServices::sendEmail, &LogWindowServices::askText,
+        &LogWindowServices::handleFunctionKey, &LogWindowServices::handleGlobalKey,
+        &LogWindowServices::makeSidePanel, &LogWindowServices::showPhoto,
+        &LogWindowServices::showOutsideSidebar, &LogWindowServices::unloadOutsideSidebar,
+        &LogWindowServices::messageBox, &LogWindowServices::askPrintQueues>;
+    using Optional = MemberList<
+        // Empty: the callsign control answers.
+        &LogWindowServices::callbook,
+        // Empty: the window's own upload.
+        &LogWindowServices::submitEqsl,
+        // Empty: the SMTP client of the mail settings.
+        &LogWindowServices::sendEmail,
+        // Empty: an input box.
+        &LogWindowServices::askText,
+        // Empty: the program's message box; tests answer.
+        &LogWindowServices::messageBox,
+        // Empty: the print server is asked.
+        &LogWindowServices::askPrintQueues>;
 };
 
 struct PrefixFacts;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "main/core/globals.h"
+#include "main/core/hookmembers.h"
 #include "main/core/timezones.h"
 
 namespace velorin {
@@ -96,6 +97,11 @@ public:
     // Seconds on a clock that never jumps (midnight, clock changes); the
     // radio retry time is counted on it.
     std::function<qint64()> monotonicSeconds = SteadySeconds;
+    using Members =
+        MemberList<&MainTick::openWindow, &MainTick::reopenStep, &MainTick::closeSplash,
+                   &MainTick::warn, &MainTick::showHelp, &MainTick::closeLabelDesigner,
+                   &MainTick::runMixW, &MainTick::refreshCommandStates, &MainTick::activeCaption,
+                   &MainTick::activeFormName, &MainTick::now, &MainTick::monotonicSeconds>;
     static qint64 SteadySeconds();
 
     // The timer handler.

@@ -141,6 +141,15 @@ public:
     std::function<bool(const QString &path, const QStringList &arguments)> startProgramWith;
     // Opens a page in the desktop's browser (tests record it instead).
     std::function<bool(const QUrl &url)> openUrl;
+    // The window's hooks, its start-up hooks among them.
+    using Members = MemberList<&MDIForm1::hooks, &MDIForm1::sendCwMacro, &MDIForm1::voicePlay,
+                               &MDIForm1::voiceStop, &MDIForm1::messageBox, &MDIForm1::startProgram,
+                               &MDIForm1::startProgramWith, &MDIForm1::openUrl>;
+    using Optional = MemberList<
+        // Empty: the window's own player; tests stand in.
+        &MDIForm1::voicePlay,
+        // Empty: the window's own player; tests stand in.
+        &MDIForm1::voiceStop>;
     // Opens a page in the desktop's browser; where none opens it, a box
     // says so and names the address. False then.
     bool openPage(const QUrl &url);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QString>
 #include <functional>
 
@@ -198,6 +200,45 @@ struct StartupHooks
 
     // Ends the program at once after a failed start-up stage.
     std::function<void(int exitCode)> endProgram;
+    using Members = MemberList<
+        &StartupHooks::prepareDatabases, &StartupHooks::checkLogIntegrity,
+        &StartupHooks::assignCurrentRig, &StartupHooks::createWebServer,
+        &StartupHooks::createRigServer, &StartupHooks::initTnc, &StartupHooks::initPellum,
+        &StartupHooks::cleanUpSpots, &StartupHooks::updateTimeData, &StartupHooks::updateRigToolbar,
+        &StartupHooks::loadLogList, &StartupHooks::setupDymoPrinter, &StartupHooks::createRecorder,
+        &StartupHooks::createSpeechEngine, &StartupHooks::createExternal,
+        &StartupHooks::startMobile, &StartupHooks::startVoip, &StartupHooks::updateVoIPLevels,
+        &StartupHooks::greetServers, &StartupHooks::checkNewVersion, &StartupHooks::setLiveStatus,
+        &StartupHooks::setWatchDogHandle, &StartupHooks::speakQueued, &StartupHooks::setUpRig,
+        &StartupHooks::rigNotResponding, &StartupHooks::expressSetup, &StartupHooks::sendFlash,
+        &StartupHooks::sendOrlimb, &StartupHooks::updatePropagationText, &StartupHooks::speakTime,
+        &StartupHooks::offerLogbookBackup, &StartupHooks::putNetLog, &StartupHooks::putTwitter,
+        &StartupHooks::setMode, &StartupHooks::radioTick, &StartupHooks::setRadioPolling,
+        &StartupHooks::askRigMode, &StartupHooks::passCwSettings, &StartupHooks::setPassiveCwPitch,
+        &StartupHooks::radioConfirmed, &StartupHooks::setSignalMeterOn,
+        &StartupHooks::updateMainCaption, &StartupHooks::setRigDXCall,
+        &StartupHooks::followFocusOnDXAtlas, &StartupHooks::followStationLocation,
+        &StartupHooks::radioCommand, &StartupHooks::stationSettings,
+        &StartupHooks::activeConnection, &StartupHooks::connectToInternet,
+        &StartupHooks::telnetSend, &StartupHooks::telnetClose, &StartupHooks::telnetConnect,
+        &StartupHooks::sendTextToTnc, &StartupHooks::setUpTncPort, &StartupHooks::speakDialog,
+        &StartupHooks::exitBackup, &StartupHooks::stopWebWork, &StartupHooks::radioCwToUsb,
+        &StartupHooks::stopKeying, &StartupHooks::shutDownRig, &StartupHooks::serverVersions,
+        &StartupHooks::importCommand, &StartupHooks::frameCommand, &StartupHooks::showDXAtlas,
+        &StartupHooks::voiceSpeak, &StartupHooks::voicePurge, &StartupHooks::getSyncLog,
+        &StartupHooks::siteAccountSet, &StartupHooks::stopSpotManagerWave,
+        &StartupHooks::spotWatchListChanged, &StartupHooks::speakActiveWindow,
+        &StartupHooks::speakRigFrequency, &StartupHooks::speakRigMode,
+        &StartupHooks::speakCurrentRig, &StartupHooks::speakBearing, &StartupHooks::speakSetBearing,
+        &StartupHooks::speakInstantWebPage, &StartupHooks::popMessage,
+        &StartupHooks::popStateMessage, &StartupHooks::workedBeforeSync, &StartupHooks::pollFldigi,
+        &StartupHooks::playPhoneAnnouncement, &StartupHooks::exportCommand,
+        &StartupHooks::restoreLogFromZip, &StartupHooks::offerLogUpload,
+        &StartupHooks::settingsCommand, &StartupHooks::spotDialogCommand,
+        &StartupHooks::programSettings, &StartupHooks::stationCommand,
+        &StartupHooks::applyPendingRadioChanges, &StartupHooks::endProgram>;
+    // Empty, a failed start-up stage ends the process; a test keeps running.
+    using Optional = MemberList<&StartupHooks::endProgram>;
 };
 
 } // namespace velorin

@@ -104,6 +104,14 @@ bool WindowOpener::isRegistered(const QString &opener) const
     return kind(opener) != nullptr;
 }
 
+QStringList WindowOpener::registeredOpeners() const
+{
+    QStringList openers;
+    for (const WindowKind &k : m_kinds)
+        openers << k.opener;
+    return openers;
+}
+
 const WindowKind *WindowOpener::kind(const QString &opener) const
 {
     for (const WindowKind &k : m_kinds)

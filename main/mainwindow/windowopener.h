@@ -89,6 +89,8 @@ public:
 
     void registerWindow(const WindowKind &kind);
     bool isRegistered(const QString &opener) const;
+    // The openers of the registered kinds, in registration order.
+    QStringList registeredOpeners() const;
 
     // Opens, raises or moves the window; false when no window came up.
     bool open(const QString &opener);

@@ -591,6 +591,7 @@ KeyHandlers KeyHandlersOf(RadioControl *control)
     k.global = [rc](qint16 &key, qint16 shift) -> qint16 {
         return rc ? rc->HandleGlobalKey(key, shift) : qint16(1);
     };
+    CheckHooksSet(k);
     return k;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "main/core/frequency.h"
+#include "main/core/hookmembers.h"
 
 class TavrixProxy;
 class QTimer;
@@ -98,6 +99,15 @@ public:
     std::function<void()> rotorErrorPrompt;
     // The caption of the active window ("Morse Code" keeps its own speeds).
     std::function<QString()> activeWindowCaption;
+    using Members = MemberList<
+        &RadioControl::createLogRecord, &RadioControl::pushToPhone, &RadioControl::phoneMeterWanted,
+        &RadioControl::connectVoIP, &RadioControl::voipLineBusy, &RadioControl::hangUpVoIP,
+        &RadioControl::voicePurge, &RadioControl::speakRigMode, &RadioControl::speakBearing,
+        &RadioControl::popStateMessage, &RadioControl::bearingToCall, &RadioControl::logWindowOpen,
+        &RadioControl::setLogPendingFocus, &RadioControl::holdLogStart, &RadioControl::takeLogStart,
+        &RadioControl::spotManagerOpen, &RadioControl::moveSpotGrid, &RadioControl::contextHelp,
+        &RadioControl::sendSpot, &RadioControl::runMixW, &RadioControl::rigNotRespondingPrompt,
+        &RadioControl::rotorErrorPrompt, &RadioControl::activeWindowCaption>;
     // The spot list database for ResetSpotTested (the global one by default).
     QString spotListPath;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <Qt>
 #include <QtGlobal>
 #include <functional>
@@ -43,6 +45,7 @@ struct KeyHandlers
     std::function<qint16(qint16 key, qint16 shift)> split;
     std::function<qint16(qint16 &key, qint16 shift)> function;
     std::function<qint16(qint16 &key, qint16 shift)> global;
+    using Members = MemberList<&KeyHandlers::split, &KeyHandlers::function, &KeyHandlers::global>;
 };
 
 // The code and shift bits of a Qt key event.

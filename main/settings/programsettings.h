@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/settings/boundcontrols.h"
 #include "main/settings/outsidewindows.h"
 
@@ -78,6 +79,20 @@ struct ProgramSettingsServices
     std::function<void(const QString &text)> speak;
     // Writes the MixW path into the logbook's first log row.
     std::function<void(const QString &path)> storeMixWPath;
+    using Members =
+        MemberList<&ProgramSettingsServices::setMobile, &ProgramSettingsServices::setLiveStatus,
+                   &ProgramSettingsServices::applySkin, &ProgramSettingsServices::httpGet,
+                   &ProgramSettingsServices::audioInputs, &ProgramSettingsServices::message,
+                   &ProgramSettingsServices::startProgram,
+                   &ProgramSettingsServices::refreshMainWindow, &ProgramSettingsServices::opener,
+                   &ProgramSettingsServices::openFile, &ProgramSettingsServices::chooseBackupFolder,
+                   &ProgramSettingsServices::showHelp, &ProgramSettingsServices::speak,
+                   &ProgramSettingsServices::storeMixWPath>;
+    using Optional = MemberList<
+        // Empty: a message box; tests answer.
+        &ProgramSettingsServices::message,
+        // Empty: a file dialog; tests answer.
+        &ProgramSettingsServices::openFile>;
 };
 
 // "Program Settings": the program-wide options on pages chosen from a tree.

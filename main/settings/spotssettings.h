@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/settings/boundcontrols.h"
 #include "main/spots/cluster/telnetnodes.h"
 
@@ -31,6 +32,9 @@ struct TncServerAccess
                       const QString &data, const QString &stop)>
         initializePort;
     std::function<int(const QString &model)> setType;
+    using Members =
+        MemberList<&TncServerAccess::size, &TncServerAccess::data, &TncServerAccess::number,
+                   &TncServerAccess::initializePort, &TncServerAccess::setType>;
 };
 
 struct SpotsSettingsServices
@@ -46,6 +50,12 @@ struct SpotsSettingsServices
     std::function<void(const QString &text, bool exclamation)> message;
     // The main window's help for the page in view.
     std::function<void()> showHelp;
+    using Members = MemberList<&SpotsSettingsServices::tnc, &SpotsSettingsServices::serialPorts,
+                               &SpotsSettingsServices::popMessage, &SpotsSettingsServices::saveAll,
+                               &SpotsSettingsServices::message, &SpotsSettingsServices::showHelp>;
+    using Optional = MemberList<
+        // Empty: a message box; tests answer.
+        &SpotsSettingsServices::message>;
 };
 
 // A port text without its ":" and " used" marks, for comparing ports.

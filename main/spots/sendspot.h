@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/frequency.h"
+#include "main/core/hookmembers.h"
 
 #include <QDate>
 #include <QString>
@@ -64,6 +65,13 @@ struct SendSpotServices
     SpotLookups *lookups = nullptr;            // for the local row
     const BandPlanIndex *bandPlan = nullptr;
     QString spotListPath;
+    using Members = MemberList<&SendSpotServices::dialog, &SendSpotServices::activeConnection,
+                               &SendSpotServices::telnetSend, &SendSpotServices::postMessage,
+                               &SendSpotServices::sendTextToTnc, &SendSpotServices::sendAlertMail,
+                               &SendSpotServices::pushSpotToPhone, &SendSpotServices::applyRules,
+                               &SendSpotServices::setFocusCall, &SendSpotServices::pellum,
+                               &SendSpotServices::lookups, &SendSpotServices::bandPlan,
+                               &SendSpotServices::spotListPath>;
 };
 
 // One spot the program stores itself: the operator's own ("L") or one an

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/spots/dupekey.h"
 #include "main/spots/spotstore.h"
 
@@ -55,6 +56,11 @@ public:
         std::function<void(bool hold)> tncHold;
         // Sends AlertMailQueue once the connection test for it has answered.
         std::function<void()> sendAlertMail;
+        using Members =
+            MemberList<&Hooks::applyRules, &Hooks::rebuildList, &Hooks::getWebClusterSpots,
+                       &Hooks::getSendoraSpots, &Hooks::activeConnection,
+                       &Hooks::startConnectionTest, &Hooks::setWebConnectionStatus, &Hooks::tncHold,
+                       &Hooks::sendAlertMail>;
     };
 
     enum class Pane { Packet, Telnet, Web };

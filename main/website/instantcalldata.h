@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/website/instantpages.h"
 
 #include <QDateTime>
@@ -28,6 +29,16 @@ struct CallDataSource
     std::function<qint32(const QString &call)> clipCount;
     // The status bar's third pane ("Map Key: *K").
     std::function<void(const QString &)> status;
+    using Members =
+        MemberList<&CallDataSource::get, &CallDataSource::dataSource, &CallDataSource::dxNews,
+                   &CallDataSource::dxNewsLater, &CallDataSource::spotCommentsLater,
+                   &CallDataSource::weatherLater, &CallDataSource::clearQuickCheckCall,
+                   &CallDataSource::clipCount, &CallDataSource::status>;
+    using Optional = MemberList<
+        // The program fetches with dxNewsLater; tests answer at once.
+        &CallDataSource::dxNews,
+        // Set by the Instant Web Page as it builds its pages.
+        &CallDataSource::status>;
 };
 
 struct GatherInputs

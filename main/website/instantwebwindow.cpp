@@ -314,6 +314,7 @@ void Form7::BuildPagesForCall()
     in.dataFolder = m_g.DataPath;
     CallDataSource src = m_l.source;
     src.status = [this](const QString &text) { m_panels[2]->setText(text); };
+    CheckHooksSet(src);
     const LateCallData late = GatherInstantWebData(m_data, call, in, src);
     m_lastBuiltCall = call;
     BuildAllPages(frame);

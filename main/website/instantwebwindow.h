@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/website/instantcalldata.h"
 #include "main/website/instantpages.h"
 
@@ -45,6 +46,12 @@ struct InstantWebLinks
     std::function<QString()> homeAddress;
     std::function<bool(QKeyEvent &)> keyPressed;
     std::function<bool(QKeyEvent &)> keyReleased;
+    using Members =
+        MemberList<&InstantWebLinks::source, &InstantWebLinks::frame, &InstantWebLinks::personal,
+                   &InstantWebLinks::thanks, &InstantWebLinks::speak, &InstantWebLinks::stopWeb,
+                   &InstantWebLinks::forgetLastLookups, &InstantWebLinks::askConnect,
+                   &InstantWebLinks::connect, &InstantWebLinks::homeAddress,
+                   &InstantWebLinks::keyPressed, &InstantWebLinks::keyReleased>;
 };
 
 // "Instant Web Page": generated pages about the focus call (personal,

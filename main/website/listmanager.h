@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/website/waitinglist.h"
 
 #include <QString>
@@ -41,6 +42,9 @@ struct ListManagerLinks
     // The keys every window shares; true when a key was used.
     std::function<bool(QKeyEvent &event)> keyPressed;
     std::function<bool(QKeyEvent &event)> keyReleased;
+    using Members = MemberList<&ListManagerLinks::siteAccess, &ListManagerLinks::voiceSpeak,
+                               &ListManagerLinks::askYes, &ListManagerLinks::message,
+                               &ListManagerLinks::keyPressed, &ListManagerLinks::keyReleased>;
 };
 
 // "vl:List Manager": the stations waiting on the station's site for a

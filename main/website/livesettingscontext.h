@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/website/pagerecorder.h"
 
 #include <QColor>
@@ -42,6 +43,7 @@ struct LivePlayer
 {
     std::function<void(const QUrl &source)> play;
     std::function<void()> stop;
+    using Members = MemberList<&LivePlayer::play, &LivePlayer::stop>;
 };
 
 // What the Live Settings window takes from the rest of the program; the
@@ -86,6 +88,22 @@ struct LiveSettingsServices
     LivePlayer player;
     // The program folder (its CleanDB folder holds the chart templates).
     QString programFolder;
+    using Members =
+        MemberList<&LiveSettingsServices::ask, &LiveSettingsServices::tell,
+                   &LiveSettingsServices::openFile, &LiveSettingsServices::chooseColor,
+                   &LiveSettingsServices::inputText, &LiveSettingsServices::describeClip,
+                   &LiveSettingsServices::openWeb, &LiveSettingsServices::help,
+                   &LiveSettingsServices::dxccOf, &LiveSettingsServices::postMessage,
+                   &LiveSettingsServices::feedSMeter, &LiveSettingsServices::updateVoIPLevels,
+                   &LiveSettingsServices::clipRecorderBusy, &LiveSettingsServices::putTwitter,
+                   &LiveSettingsServices::soundCards, &LiveSettingsServices::openSoundCard,
+                   &LiveSettingsServices::voipInputs, &LiveSettingsServices::voipOutputs,
+                   &LiveSettingsServices::player, &LiveSettingsServices::programFolder>;
+    using Optional = MemberList<
+        // Empty: a message box; tests answer.
+        &LiveSettingsServices::ask,
+        // Empty: a message box; tests answer.
+        &LiveSettingsServices::tell>;
 };
 
 // The folders and files of the window under the data folder.

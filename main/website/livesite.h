@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -71,6 +73,10 @@ struct RadioSyncPorts
     std::function<void()> copyAtoB;
     std::function<void()> endSplitFreq;
     std::function<void(const QString &onOff)> setRxDual;
+    using Members =
+        MemberList<&RadioSyncPorts::setFrequencyDirect, &RadioSyncPorts::setSplitFrequencyDirect,
+                   &RadioSyncPorts::setSplitFreq, &RadioSyncPorts::copyAtoB,
+                   &RadioSyncPorts::endSplitFreq, &RadioSyncPorts::setRxDual>;
 };
 // Whether the record ends split: split off, no split frequency, or one more
 // than 25 kHz away.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/website/livesite.h"
 
 #include <QPointer>
@@ -58,6 +59,11 @@ struct LiveLinks
     std::function<QString()> askNote;
     // The maker's chat host (plain http).
     QString chatHost;
+    using Members = MemberList<&LiveLinks::setLiveOnline, &LiveLinks::resetFlashCount,
+                               &LiveLinks::getChatUsers, &LiveLinks::siteAccess,
+                               &LiveLinks::openWeb, &LiveLinks::radio, &LiveLinks::sendSpot,
+                               &LiveLinks::emailAddress, &LiveLinks::askText, &LiveLinks::sendMail,
+                               &LiveLinks::message, &LiveLinks::askNote, &LiveLinks::chatHost>;
 };
 
 // "VelorinLive!": the station web site service's pages of a watched

@@ -5,6 +5,7 @@
 #include "main/awards/awardcontacts.h"
 #include "main/awards/dxccaward.h"
 #include "main/core/globals.h"
+#include "main/core/hookmembers.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
@@ -418,6 +419,7 @@ TEST(FrameWiring, NoEnabledMenuEntryDoesNothingVisible)
 {
     // Windows an earlier test closed go before this frame starts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ForgetUnsetHooksSeen();
     LoadedFrame f;
     f.window->Form_Activate();
     f.g.HelpIsF1 = true;       // What's This? shows help, not the F1 message
@@ -498,6 +500,8 @@ TEST(FrameWiring, NoEnabledMenuEntryDoesNothingVisible)
     }
     closer.stop();
     EXPECT_TRUE(silent.isEmpty()) << silent.join(QStringLiteral("\n")).toStdString();
+    // What the entries opened was wired whole.
+    EXPECT_TRUE(UnsetHooksSeen().isEmpty()) << UnsetHooksSeen().join(u' ').toStdString();
 }
 
 // WAS Award comes back where the operator moved it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/designers/common/entitypictures.h"
 
 #include <QString>
@@ -34,6 +35,16 @@ struct DesignerLinks
     double dpi = 0;
     // The Flag and Map fields' pictures.
     EntityPictureSource entityPictures;
+    using Members =
+        MemberList<&DesignerLinks::printerInstalled, &DesignerLinks::notice, &DesignerLinks::ask,
+                   &DesignerLinks::editText, &DesignerLinks::restoreMaximizedWindows,
+                   &DesignerLinks::reportSettings, &DesignerLinks::now, &DesignerLinks::isActive,
+                   &DesignerLinks::dpi, &DesignerLinks::entityPictures>;
+    using Optional = MemberList<
+        // Empty: the clock; tests set the time.
+        &DesignerLinks::now,
+        // Empty: the active window decides.
+        &DesignerLinks::isActive>;
 };
 
 } // namespace velorin::designers

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QString>
 #include <functional>
 
@@ -13,6 +15,9 @@ struct EntityPictureSource
     QString worldFactsDb;
     // The entity abbreviation of a call (the callsign control's answer).
     std::function<QString(const QString &call)> abbreviation;
+    using Members =
+        MemberList<&EntityPictureSource::programFolder, &EntityPictureSource::worldFactsDb,
+                   &EntityPictureSource::abbreviation>;
 };
 
 // The flag picture's path: "flags/<abbreviation>-flag.jpg" when it exists,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/canvas/canvasobject.h"
+#include "main/core/hookmembers.h"
 #include "main/designers/common/designerform.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/labels/labelfields.h"
@@ -27,6 +28,7 @@ struct LabelDesignerLinks : DesignerLinks
 {
     // The picture dialog: the chosen file, empty after Cancel.
     std::function<QString(const QString &filter)> openPicture;
+    using Members = MemberList<BaseMembers<DesignerLinks>{}, &LabelDesignerLinks::openPicture>;
 };
 
 // The Label Designer: one label of the chosen stock at its printed size,

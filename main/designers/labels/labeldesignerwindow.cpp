@@ -39,6 +39,7 @@ LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g, std::function<bool()> 
     l.reportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
     l.entityPictures = {QCoreApplication::applicationDirPath(), g.WorldFactsDb,
                         std::move(abbreviation)};
+    CheckHooksSet(l);
     return l;
 }
 

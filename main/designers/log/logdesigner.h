@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/designers/log/logcolumns.h"
 #include "main/designers/log/logdesignfile.h"
 
@@ -75,6 +76,12 @@ struct LogDesignerLinks
     std::function<bool(printing::PrintSurface &prt, int *from, int *to)> printDialog;
     std::function<bool(printing::PrintSurface &surface)> pageSetup;
     QString programFolder;
+    using Members = MemberList<&LogDesignerLinks::printerInstalled, &LogDesignerLinks::notice,
+                               &LogDesignerLinks::ask, &LogDesignerLinks::openReportSettings,
+                               &LogDesignerLinks::logSelection, &LogDesignerLinks::openFile,
+                               &LogDesignerLinks::saveFile, &LogDesignerLinks::chooseFont,
+                               &LogDesignerLinks::printDialog, &LogDesignerLinks::pageSetup,
+                               &LogDesignerLinks::programFolder>;
 };
 
 // The Log Designer: the page elements and log columns of the printed log,

@@ -106,6 +106,7 @@ LogDesignerLinks DesignerLinks(MDIForm1 &main, Globals &g, const LogReportServic
         return s.PageSetupDialog(QApplication::activeWindow());
     };
     l.programFolder = QCoreApplication::applicationDirPath();
+    CheckHooksSet(l);
     return l;
 }
 
@@ -133,6 +134,7 @@ void RegisterLogReports(MDIForm1 &window, Globals &g, LogReportServices services
                 w->tick().closeLabelDesigner();
         };
         s.programFolder = QCoreApplication::applicationDirPath();
+        CheckHooksSet(s);
         RunReportSettings(g, s, caller);
         return nullptr;
     };

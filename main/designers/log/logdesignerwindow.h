@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QList>
 #include <functional>
 
@@ -22,6 +24,8 @@ struct LogReportServices
     // Whether a Dymo label printer is there, answered later on `context`'s
     // thread.
     std::function<void(QObject *context, std::function<void(bool)> answer)> askDymo;
+    using Members = MemberList<&LogReportServices::logSelectionCount,
+                               &LogReportServices::selectedIds, &LogReportServices::askDymo>;
 };
 
 // The openers "OpenReportSettings" (modal, over the active window) and

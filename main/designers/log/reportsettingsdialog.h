@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -36,6 +38,15 @@ struct ReportSettingsServices
     // A message box (text, QMessageBox icon); tests answer without a box.
     std::function<void(const QString &text, int icon)> notice;
     QString programFolder;
+    using Members =
+        MemberList<&ReportSettingsServices::callerCaption,
+                   &ReportSettingsServices::logSelectionCount, &ReportSettingsServices::askDymo,
+                   &ReportSettingsServices::labelDesignerLoaded,
+                   &ReportSettingsServices::closeLabelDesigner, &ReportSettingsServices::notice,
+                   &ReportSettingsServices::programFolder>;
+    using Optional = MemberList<
+        // Empty: a message box; tests answer.
+        &ReportSettingsServices::notice>;
 };
 
 // "Report Settings": the one place the report settings record is edited.

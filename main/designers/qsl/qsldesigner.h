@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/designers/common/designerform.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/qsl/qslcardprinting.h"
@@ -35,6 +36,9 @@ struct QslDesignerLinks : DesignerLinks
     std::function<QList<qint64>()> logSelectionIds;
     // Opens a file or address with the desktop's program for it.
     std::function<bool(const QString &target)> shellOpen;
+    using Members = MemberList<BaseMembers<DesignerLinks>{}, &QslDesignerLinks::openPicture,
+                               &QslDesignerLinks::logSelectionCount,
+                               &QslDesignerLinks::logSelectionIds, &QslDesignerLinks::shellOpen>;
 };
 
 // The QSL Card Designer: the card canvas with its tools, field picker,

@@ -59,6 +59,7 @@ QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g, const QslDesignerService
     l.reportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
     l.entityPictures = {QCoreApplication::applicationDirPath(), g.WorldFactsDb,
                         services.countryAbbreviation};
+    CheckHooksSet(l);
     return l;
 }
 

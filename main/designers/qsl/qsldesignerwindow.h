@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QList>
 
 class QImage;
@@ -26,6 +28,13 @@ struct QslDesignerServices
     std::function<bool()> printerInstalled;
     // The entity abbreviation of a call (the Flag and Map fields).
     std::function<QString(const QString &call)> countryAbbreviation;
+    using Members =
+        MemberList<&QslDesignerServices::logSelectionCount, &QslDesignerServices::logSelectionIds,
+                   &QslDesignerServices::printerInstalled,
+                   &QslDesignerServices::countryAbbreviation>;
+    using Optional = MemberList<
+        // Empty: the system is asked.
+        &QslDesignerServices::printerInstalled>;
 };
 
 // Registers the QSL Card Designer ("OpenQslDesigner", Form28, inside the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/logbook/import/messagebox.h"
 
 #include "main/logbook/dbconnection.h"
@@ -30,6 +31,10 @@ struct ImportEditorServices
     std::function<QString(qint16 dxcc)> cqZoneFromDxcc;
     std::function<QString(qint16 dxcc)> ituZoneFromDxcc;
     std::function<void(const QString &call)> showLogbook;
+    using Members =
+        MemberList<&ImportEditorServices::prefixOf, &ImportEditorServices::entityText,
+                   &ImportEditorServices::cqZoneFromDxcc, &ImportEditorServices::ituZoneFromDxcc,
+                   &ImportEditorServices::showLogbook>;
 };
 
 // The Import Editor: works through the checks of the last import's check

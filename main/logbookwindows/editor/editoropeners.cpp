@@ -84,6 +84,7 @@ void OpenLogbookEditor(MDIForm1 &main, Globals &g)
         if (m->hooks.speakQueued)
             m->hooks.speakQueued(text);
     };
+    CheckHooksSet(s);
     auto *dialog = new Form89(g, std::move(s), &main);
     *editor = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);

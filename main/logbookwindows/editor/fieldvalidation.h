@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/logbookwindows/editor/fieldgrid.h"
 
 #include <QDate>
@@ -38,6 +39,9 @@ struct FieldCheckServices
     // A refusal: the text shown and the text spoken before it.
     std::function<void(const QString &shown, const QString &spoken)> warn;
     QLocale locale;
+    using Members = MemberList<&FieldCheckServices::entity, &FieldCheckServices::modes,
+                               &FieldCheckServices::askUnknownMode, &FieldCheckServices::addMode,
+                               &FieldCheckServices::warn, &FieldCheckServices::locale>;
 };
 
 // Checks the typed values; true when they hold bad data and no contact may

@@ -217,6 +217,7 @@ bool Form89::ValidateFieldGrid()
         message(shown, QMessageBox::Warning, QMessageBox::Ok);
     };
     int focus = -1;
+    CheckHooksSet(s);
     const bool bad = velorin::ValidateFieldGrid(m_model->rows(), s, &focus);
     m_model->reread();
     if (focus >= 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/logbookwindows/editor/bulkmodification.h"
 #include "main/logbookwindows/editor/callbookfill.h"
 #include "main/logbookwindows/editor/fieldgrid.h"
@@ -52,6 +53,10 @@ struct LogbookEditorServices
     std::function<void(const QString &text, int icon, int buttons,
                        std::function<void(int answer)> answered)>
         messageLater;
+    using Members =
+        MemberList<&LogbookEditorServices::logWindow, &LogbookEditorServices::entity,
+                   &LogbookEditorServices::addMode, &LogbookEditorServices::speak,
+                   &LogbookEditorServices::messageBox, &LogbookEditorServices::messageLater>;
 };
 
 // The Logbook Editor: typed values and a comment written into many contacts

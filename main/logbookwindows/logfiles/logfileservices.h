@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -21,6 +23,12 @@ struct LogFileServices
     // Message boxes titled "Velorin" (icon and buttons as QMessageBox takes
     // them); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    using Members = MemberList<&LogFileServices::updateMainCaption, &LogFileServices::startLogEdit,
+                               &LogFileServices::logAllContacts, &LogFileServices::selectedContacts,
+                               &LogFileServices::messageBox>;
+    using Optional = MemberList<
+        // Empty: the program's message box; tests answer.
+        &LogFileServices::messageBox>;
 };
 
 } // namespace velorin

@@ -65,6 +65,7 @@ CallFacts PellumCallFacts(calldata::PellumControl &pellum)
                 ready();
         });
     };
+    CheckHooksSet(f);
     return f;
 }
 

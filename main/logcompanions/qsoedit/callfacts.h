@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QString>
 #include <functional>
 
@@ -25,6 +27,7 @@ struct CallFacts
     {
         return ask ? ask(getter, argument) : QString();
     }
+    using Members = MemberList<&CallFacts::ask, &CallFacts::forget, &CallFacts::lookUp>;
 };
 
 // The callsign control's getters behind CallFacts. An entity number that

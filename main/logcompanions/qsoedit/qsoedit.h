@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/logcompanions/qsoedit/callfacts.h"
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
 
@@ -42,6 +43,14 @@ struct QsoEditServices
     std::function<std::pair<qint16, QString>(const QString &wpx)> pickEntity;
     // The QSL manager picked from GoList for a call.
     std::function<QString(const QString &call)> goListManager;
+    using Members = MemberList<&QsoEditServices::logWindow, &QsoEditServices::facts,
+                               &QsoEditServices::messageBox, &QsoEditServices::deleteConfirmation,
+                               &QsoEditServices::pickEntity, &QsoEditServices::goListManager>;
+    using Optional = MemberList<
+        // Empty: the program's message box; tests answer.
+        &QsoEditServices::messageBox,
+        // Empty: the delete confirmation dialog; tests answer.
+        &QsoEditServices::deleteConfirmation>;
 };
 
 // "QSO Edit": one contact of the log window as a Field/Data grid with its

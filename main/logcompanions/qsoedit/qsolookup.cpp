@@ -58,6 +58,7 @@ struct KeptAnswers
             return answer;
         };
         f.forget = live.forget;
+        CheckHooksSet(f);
         return f;
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/logwindow/logwindowservices.h"
 
 #include <QList>
@@ -35,6 +36,17 @@ struct QuickLogServices
     std::function<qint16(qint16 &key, qint16 shift)> handleGlobalKey;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    using Members =
+        MemberList<&QuickLogServices::pellum, &QuickLogServices::chooseEntity,
+                   &QuickLogServices::callbook, &QuickLogServices::sendSpot,
+                   &QuickLogServices::offerBackup, &QuickLogServices::refreshLatestContacts,
+                   &QuickLogServices::handleSplitKey, &QuickLogServices::handleFunctionKey,
+                   &QuickLogServices::handleGlobalKey, &QuickLogServices::messageBox>;
+    using Optional = MemberList<
+        // Empty: the callsign control answers.
+        &QuickLogServices::callbook,
+        // Empty: the program's message box; tests answer.
+        &QuickLogServices::messageBox>;
 };
 
 // The services the log window has that the Quick Log uses as well (the

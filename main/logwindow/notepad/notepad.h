@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/logwindow/notepad/notepadtext.h"
 #include "main/radio/virtualkeys.h"
 
@@ -39,6 +40,12 @@ struct NotepadServices
     // The radio control's shared keys: key-downs to its function keys,
     // key-ups to its global keys.
     radio::KeyHandlers keys;
+    using Members = MemberList<&NotepadServices::setFrequencyDirect, &NotepadServices::logWindow,
+                               &NotepadServices::currentSpot, &NotepadServices::askText,
+                               &NotepadServices::message, &NotepadServices::keys>;
+    using Optional = MemberList<
+        // Empty: an input box.
+        &NotepadServices::askText>;
 };
 
 // The Notepad (`Form74`): three rich-text pages of the current log and a

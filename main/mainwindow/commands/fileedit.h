@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -30,6 +32,10 @@ struct FileEditPorts
     std::function<QTime()> now = [] { return QTime::currentTime(); };
     // Tells the operator why a command did nothing (a paste that failed).
     std::function<void(const QString &text)> message;
+    using Members =
+        MemberList<&FileEditPorts::active, &FileEditPorts::form, &FileEditPorts::moveOutside,
+                   &FileEditPorts::dataFolder, &FileEditPorts::openWindow, &FileEditPorts::now,
+                   &FileEditPorts::message>;
 };
 
 // Runs 57600 to 57643: the command goes to the window the operator works

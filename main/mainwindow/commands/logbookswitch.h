@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QString>
 #include <functional>
 
@@ -27,6 +29,15 @@ struct LogbookSwitchPorts
     std::function<void()> updateCaption;
     std::function<bool(const QString &name, const QString &logbookPath)> createShortcut;
     std::function<bool(const QString &logbookPath)> checkLogIntegrity;
+    using Members =
+        MemberList<&LogbookSwitchPorts::chooseFile, &LogbookSwitchPorts::ask,
+                   &LogbookSwitchPorts::startupCall, &LogbookSwitchPorts::saveOpenWindows,
+                   &LogbookSwitchPorts::closeOtherWindows, &LogbookSwitchPorts::reopenWindows,
+                   &LogbookSwitchPorts::setMyCall, &LogbookSwitchPorts::updateCaption,
+                   &LogbookSwitchPorts::createShortcut, &LogbookSwitchPorts::checkLogIntegrity>;
+    using Optional = MemberList<
+        // Empty: the logbook's own check; tests stand in.
+        &LogbookSwitchPorts::checkLogIntegrity>;
 };
 
 // 1056: a new master logbook made from the schema, then the switch to it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QString>
 #include <functional>
 
@@ -34,6 +36,15 @@ struct LogCommandPorts
     std::function<void(bool busy)> busyCursor;
     // The main window's caption names the current log again.
     std::function<void()> updateCaption;
+    using Members =
+        MemberList<&LogCommandPorts::ask, &LogCommandPorts::speakDialog,
+                   &LogCommandPorts::rebuildSpotListQuery, &LogCommandPorts::getSyncLog,
+                   &LogCommandPorts::siteAccountSet, &LogCommandPorts::disconnectModem,
+                   &LogCommandPorts::setWebConnectionStatus, &LogCommandPorts::showOffline,
+                   &LogCommandPorts::registerVoIP, &LogCommandPorts::applyVoIPMute,
+                   &LogCommandPorts::voipCallRemote, &LogCommandPorts::voipHangUp,
+                   &LogCommandPorts::checked, &LogCommandPorts::setChecked,
+                   &LogCommandPorts::busyCursor, &LogCommandPorts::updateCaption>;
 };
 
 // Runs 1060, 1082, 1083, 1200, 1208 and 1216 to 1219; false for others.

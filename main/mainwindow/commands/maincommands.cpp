@@ -108,6 +108,7 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     ports.radio.setChecked = [b](int id, bool on) { setChecked(*b, id, on); };
     ports.log.checked = ports.radio.checked;
     ports.log.setChecked = ports.radio.setChecked;
+    CheckHooksSet(ports);
 
     const auto radioPorts = std::make_shared<RadioCommandPorts>(ports.radio);
     for (int id : RadioCommandIds())
@@ -129,6 +130,7 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
         if (window->messageBox)
             window->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
     };
+    CheckHooksSet(files);
     t.route({57600, 57601, 57603, 57604, 57607, 57634, 57635, 57636, 57637, 57643},
             [files](int id) { RunFileEditCommand(id, files); });
     t.route(1062, [files](int) { RunPrintSetup(files); });

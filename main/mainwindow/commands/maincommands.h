@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/mainwindow/commands/fileedit.h"
 #include "main/mainwindow/commands/logbookswitch.h"
 #include "main/mainwindow/commands/logcommands.h"
@@ -33,6 +34,11 @@ struct MainCommandPorts
     std::function<std::optional<bool>()> usingSliceB;
     std::function<bool()> voipLineUp;
     std::function<bool()> dxAtlasReady;
+    using Members =
+        MemberList<&MainCommandPorts::radio, &MainCommandPorts::log, &MainCommandPorts::logbook,
+                   &MainCommandPorts::makeBackupArchive, &MainCommandPorts::chooseBackupFolder,
+                   &MainCommandPorts::burnerProgram, &MainCommandPorts::usingSliceB,
+                   &MainCommandPorts::voipLineUp, &MainCommandPorts::dxAtlasReady>;
 };
 
 // What AddMainCommands made; children of the window.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "main/core/globals.h"
+#include "main/core/hookmembers.h"
 
 namespace velorin {
 
@@ -36,6 +37,17 @@ struct RadioCommandPorts
     // The checked mark of a command of the bars.
     std::function<bool(int id)> checked;
     std::function<void(int id, bool on)> setChecked;
+    using Members =
+        MemberList<&RadioCommandPorts::applyPending, &RadioCommandPorts::radioSelect,
+                   &RadioCommandPorts::assignCurrentRig, &RadioCommandPorts::setUpRig,
+                   &RadioCommandPorts::updateRigToolbar, &RadioCommandPorts::setPTT,
+                   &RadioCommandPorts::pttOn, &RadioCommandPorts::handleMessageKey,
+                   &RadioCommandPorts::turnRotorTo, &RadioCommandPorts::setRotorStop,
+                   &RadioCommandPorts::clearMapRotorTurn, &RadioCommandPorts::smartSdrUseTx,
+                   &RadioCommandPorts::smartSdrUsingSliceB, &RadioCommandPorts::programFileExists,
+                   &RadioCommandPorts::fileExists, &RadioCommandPorts::startProgram,
+                   &RadioCommandPorts::setting, &RadioCommandPorts::trace, &RadioCommandPorts::warn,
+                   &RadioCommandPorts::checked, &RadioCommandPorts::setChecked>;
 };
 
 // The band buttons 1103 to 1113.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "main/core/globals.h"
+#include "main/core/hookmembers.h"
 #include "main/logbook/createlogrecord.h"
 
 namespace velorin {
@@ -26,6 +27,9 @@ struct FldigiServices
     std::function<void()> clearLogWindow;
     // The logbook's mode for an fldigi modem name ("BPSK31").
     std::function<QString(const QString &modem)> logMode;
+    using Members = MemberList<&FldigiServices::setFrequencyDirect, &FldigiServices::setCurrentMode,
+                               &FldigiServices::setMode, &FldigiServices::logContext,
+                               &FldigiServices::clearLogWindow, &FldigiServices::logMode>;
 };
 
 // The fields fldigi's log panel holds, as last read.

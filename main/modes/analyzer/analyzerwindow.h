@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/modes/analyzer/analyzerlogic.h"
 
 #include <QHash>
@@ -65,6 +66,17 @@ struct SpectrumLinks
     std::function<void()> showHelp;
     // Milliseconds on a clock that never jumps.
     std::function<qint64()> steadyMs;
+    using Members = MemberList<
+        &SpectrumLinks::setFrequencyDirect, &SpectrumLinks::setSplitFrequencyDirect,
+        &SpectrumLinks::checkForDualRx, &SpectrumLinks::cwPitch, &SpectrumLinks::bandPlanMode,
+        &SpectrumLinks::setPassiveCWPitch, &SpectrumLinks::rigData, &SpectrumLinks::rigCwUsb,
+        &SpectrumLinks::setBandwidthB, &SpectrumLinks::setRxDual, &SpectrumLinks::setSplit,
+        &SpectrumLinks::endSplitFreq, &SpectrumLinks::functionKey, &SpectrumLinks::globalKey,
+        &SpectrumLinks::splitKey, &SpectrumLinks::tracker, &SpectrumLinks::sendSpot,
+        &SpectrumLinks::askYesNo, &SpectrumLinks::showHelp, &SpectrumLinks::steadyMs>;
+    using Optional = MemberList<
+        // Empty: the steady clock; tests step their own.
+        &SpectrumLinks::steadyMs>;
 };
 
 // The Spectrum Analyzer: the audio control's picture of the receiver's

@@ -72,6 +72,7 @@ SpectrumLinks LinksFor(MDIForm1 &window, radio::RadioControl &radio,
         if (const auto topic = HelpTopicFor(QStringLiteral("Form1"), QString()))
             w->showHelpTopic(*topic);
     };
+    CheckHooksSet(l);
     return l;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/radio/registrationfwd.h"
 
 #include <functional>
@@ -11,6 +12,7 @@ struct SpectrumServices
 {
     // The own-spot sender ("Add Local Spot").
     std::function<void()> sendSpot;
+    using Members = MemberList<&SpectrumServices::sendSpot>;
 };
 
 // Registers the Spectrum Analyzer ("OpenSpectrum", Form1 / Form75) with

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -97,6 +99,7 @@ public:
         // Whether the RTTY window is the open modem window: notifications
         // reach it only then.
         std::function<bool()> handsOn;
+        using Members = MemberList<&Services::startEngine, &Services::message, &Services::handsOn>;
     };
 
     enum class State { Closed, Starting, Linked, Silent };

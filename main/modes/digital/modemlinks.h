@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/logbook/createlogrecord.h"
 
 #include <QString>
@@ -49,6 +50,16 @@ struct ModemLinks
     // Shows a modal dialog (the macro editor, Colors and Fonts); tests
     // answer it themselves.
     std::function<void(QDialog &dialog)> showDialog;
+    using Members =
+        MemberList<&ModemLinks::fldigiHost, &ModemLinks::fldigiPort, &ModemLinks::startEngine,
+                   &ModemLinks::message, &ModemLinks::confirm, &ModemLinks::setFrequencyDirect,
+                   &ModemLinks::setPTT, &ModemLinks::functionKey, &ModemLinks::globalKey,
+                   &ModemLinks::createLogRecord, &ModemLinks::lookUp,
+                   &ModemLinks::prefixHoursOffset, &ModemLinks::stationSettings,
+                   &ModemLinks::handOver, &ModemLinks::chooseTextFile, &ModemLinks::showDialog>;
+    using Optional = MemberList<
+        // Empty: exec(); tests answer the dialog.
+        &ModemLinks::showDialog>;
 };
 
 } // namespace velorin::modes

@@ -118,6 +118,7 @@ Form400::Form400(Globals &g, RttyLinks links, QWidget *parent)
     services.startEngine = m_links.startEngine;
     services.message = m_links.message;
     services.handsOn = [&g] { return g.OpenDigitalWindow == 1; };
+    CheckHooksSet(services);
     m_link = new MmttyLink(services, this);
     m_link->setEndpoint(m_links.fldigiHost, m_links.fldigiPort);
     connect(m_link, &MmttyLink::notification, this, &Form400::onNotification);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "main/core/globals.h"
+#include "main/core/hookmembers.h"
 
 class QCheckBox;
 class QLabel;
@@ -37,6 +38,14 @@ struct Form63Hooks
         message;
     QStringList serialPorts; // "COM3:" ...
     QString bandPlanPath;    // its `zipcodes` table
+    using Members =
+        MemberList<&Form63Hooks::assignCurrentRig, &Form63Hooks::setUpRig,
+                   &Form63Hooks::saveSettings, &Form63Hooks::setRigFault,
+                   &Form63Hooks::updateRigToolbar, &Form63Hooks::shownFrequency,
+                   &Form63Hooks::message, &Form63Hooks::serialPorts, &Form63Hooks::bandPlanPath>;
+    using Optional = MemberList<
+        // Empty: a message box; tests answer.
+        &Form63Hooks::message>;
 };
 
 // "Express Setup": the first-run wizard for the station's location and

@@ -48,6 +48,7 @@ void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
             window.tick().showHelp(topic);
     };
     QStringList parallel = ParallelPortNames();
+    CheckHooksSet(hooks);
     Form61 form(g, *server, serialPorts(g), parallel, hooks, &window);
     form.exec();
 }
@@ -67,6 +68,7 @@ Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
     hooks.serialPorts = serialPorts(g);
     hooks.bandPlanPath = g.BandPlanDb;
     std::shared_ptr<ConfigServer> server = MakeTavrixConfigServer(radio.server());
+    CheckHooksSet(hooks);
     auto *form = new Form63(g, server, hooks, &window);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setWindowModality(Qt::ApplicationModal);

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "main/core/hookmembers.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/config/radioconfigrules.h"
 
@@ -47,6 +48,14 @@ struct Form61Hooks
     QString antennasPath;
     // Opens the help at a topic (the Help button).
     std::function<void(const QString &topic)> showHelp;
+    using Members =
+        MemberList<&Form61Hooks::assignCurrentRig, &Form61Hooks::setUpRig,
+                   &Form61Hooks::saveSettings, &Form61Hooks::clearRigFault,
+                   &Form61Hooks::reapplyKeying, &Form61Hooks::resetRotorPorts, &Form61Hooks::myCall,
+                   &Form61Hooks::message, &Form61Hooks::antennasPath, &Form61Hooks::showHelp>;
+    using Optional = MemberList<
+        // Empty: a message box; tests answer.
+        &Form61Hooks::message>;
 };
 
 // The "Radio and Antenna Settings" window: a tree of pages for radios A to D,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QDateTime>
 #include <QWidget>
 #include <functional>
@@ -42,6 +44,12 @@ struct MorseLinks
     // WinKeyer, a keying line or the radio's own keyer); the answer comes
     // later, never while waiting.
     std::function<void(std::function<void(bool canSend)> answer)> askCanSendCw;
+    using Members =
+        MemberList<&MorseLinks::sendCW, &MorseLinks::setCWInterval, &MorseLinks::setDXCall,
+                   &MorseLinks::rigKeyDown, &MorseLinks::rigKeyUp, &MorseLinks::keyPressed,
+                   &MorseLinks::keyReleased, &MorseLinks::setCWTimer, &MorseLinks::focusCall,
+                   &MorseLinks::hangCountdown, &MorseLinks::editCWMessages,
+                   &MorseLinks::askCanSendCw>;
 };
 
 // The CW keyboard: every typed key goes to the radio server at once, which

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/radio/tuner/tunerlogic.h"
 
 #include <QMainWindow>
@@ -46,6 +47,13 @@ struct TunerLinks
     // Asks the web server for the time from the named time server (the
     // clock sync of the Beacons tool).
     std::function<void(const QString &timeServer)> startTimeFind;
+    using Members =
+        MemberList<&TunerLinks::setFrequencyDirect, &TunerLinks::setSplitFrequencyDirect,
+                   &TunerLinks::keyPressed, &TunerLinks::keyReleased, &TunerLinks::checkForDualRx,
+                   &TunerLinks::setRxDual, &TunerLinks::modemWindowActive,
+                   &TunerLinks::stopSubRxWatch, &TunerLinks::moveOutside,
+                   &TunerLinks::beaconBaseSlot, &TunerLinks::setBeaconBandOffset,
+                   &TunerLinks::beaconData, &TunerLinks::startTimeFind>;
 };
 
 // The time server the clock is set from: the "TimeServer" setting, else the

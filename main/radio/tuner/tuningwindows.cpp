@@ -57,6 +57,7 @@ tuner::TunerLinks TunerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
             g.MoveOutside.prepend(QStringLiteral("|4|"));
         QTimer::singleShot(0, w, [w] { w->OpenTuner(); });
     };
+    CheckHooksSet(l);
     return l;
 }
 
@@ -108,6 +109,7 @@ morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
                              call->deleteLater();
                          });
     };
+    CheckHooksSet(l);
     return l;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/radio/registrationfwd.h"
 
 #include <QString>
@@ -23,6 +24,10 @@ struct TuningServices
     std::function<void(const QString &timeServer)> startTimeFind;
     // Hands the web server's new local time to a receiver.
     std::function<void(QObject *receiver, std::function<void(const QString &)>)> onNewLocalTime;
+    using Members =
+        MemberList<&TuningServices::beaconBaseSlot, &TuningServices::setBeaconBandOffset,
+                   &TuningServices::beaconData, &TuningServices::onBeaconChange,
+                   &TuningServices::startTimeFind, &TuningServices::onNewLocalTime>;
 };
 
 // Registers the Tuner, the Morse Code window and the band plan editor with

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "main/core/hookmembers.h"
 #include "main/logbook/stationrules.h"
 #include "main/settings/station/modecopy.h"
 
@@ -75,6 +76,22 @@ struct StationSettingsLinks
     // The "QRZ Password" prompt over the dialog: what was typed on OK,
     // nothing on Cancel.
     std::function<std::optional<QString>(const QString &current, QWidget *parent)> askQrzPassword;
+    using Members =
+        MemberList<&StationSettingsLinks::gridLocator, &StationSettingsLinks::cqZone,
+                   &StationSettingsLinks::ituZone, &StationSettingsLinks::setEqslParms,
+                   &StationSettingsLinks::initPellum, &StationSettingsLinks::tellRadio,
+                   &StationSettingsLinks::saveGlobalSettings, &StationSettingsLinks::markClockPane,
+                   &StationSettingsLinks::postToService, &StationSettingsLinks::showHelp,
+                   &StationSettingsLinks::digitalWindows, &StationSettingsLinks::message,
+                   &StationSettingsLinks::askText, &StationSettingsLinks::openFile,
+                   &StationSettingsLinks::askQrzPassword>;
+    using Optional = MemberList<
+        // Empty: a message box; tests answer.
+        &StationSettingsLinks::message,
+        // Empty: an input box; tests answer.
+        &StationSettingsLinks::askText,
+        // Empty: a file dialog; tests answer.
+        &StationSettingsLinks::openFile>;
 };
 
 // The Station Settings dialog: a tree of pages on the left, one page shown

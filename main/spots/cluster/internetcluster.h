@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/core/hookmembers.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/sendspot.h"
 
@@ -53,6 +54,7 @@ public:
         std::function<void(int statusIcon, const QString &statusText)> markOffline;
         // The radio control's shared keys, handed the keys the window does not use.
         radio::KeyHandlers keys;
+        using Members = MemberList<&Services::sendSpot, &Services::markOffline, &Services::keys>;
     };
 
     Form5(Globals &g, Services services, QWidget *parent = nullptr);

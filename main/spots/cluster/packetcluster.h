@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/sendspot.h"
 
@@ -45,6 +46,8 @@ public:
         radio::KeyHandlers keys;
         // Its band plan decides a spot's mode on Tune.
         QPointer<radio::RadioControl> radio;
+        using Members = MemberList<&Services::sendSpot, &Services::packetPane, &Services::keys,
+                                   &Services::radio>;
     };
 
     Form3(Globals &g, Services services, QWidget *parent = nullptr);

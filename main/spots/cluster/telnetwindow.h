@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/cluster/telnetcheckin.h"
 #include "main/spots/cluster/telnetnodes.h"
@@ -49,6 +50,8 @@ public:
         radio::KeyHandlers keys;
         // Its band plan decides a spot's mode on Tune.
         QPointer<radio::RadioControl> radio;
+        using Members =
+            MemberList<&Services::sendSpot, &Services::clock, &Services::keys, &Services::radio>;
     };
 
     Form64(Globals &g, Services services, QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/spots/dupekey.h"
 
 #include <QDialog>
@@ -121,6 +122,8 @@ public:
         bool tncInitialized = false;
         std::function<void(const QString &text)> telnetSend;
         std::function<void(const QString &text)> sendTextToTnc;
+        using Members = MemberList<&Links::telnetConnected, &Links::tncInitialized,
+                                   &Links::telnetSend, &Links::sendTextToTnc>;
     };
     explicit Dialog16(Links links, QWidget *parent = nullptr);
 

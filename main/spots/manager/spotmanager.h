@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/spots/manager/gridlook.h"
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/sidepanel.h"
@@ -88,6 +89,12 @@ public:
         std::function<qint16(qint16 key, qint16 shift)> handleSplitKey;
         std::function<qint16(qint16 &key, qint16 shift)> handleFunctionKey;
         std::function<qint16(qint16 &key, qint16 shift)> handleGlobalKey;
+        using Members =
+            MemberList<&Radio::setFrequencyDirect, &Radio::setSplitFrequencyDirect,
+                       &Radio::setSplitFreq, &Radio::copyAtoB, &Radio::setRxDual,
+                       &Radio::endSplitFreq, &Radio::checkForDualRx, &Radio::initRadioRotorAntennas,
+                       &Radio::turnRotor, &Radio::stopRotor, &Radio::handleSplitKey,
+                       &Radio::handleFunctionKey, &Radio::handleGlobalKey>;
     };
     // The callsign control's answers the header and the info panel use.
     struct Callbook
@@ -96,6 +103,11 @@ public:
         std::function<double(const QString &call)> hoursOffset;
         std::function<bool(const QString &call)> ambiguous;
         std::function<double(double lat1, double lon1, double lat2, double lon2)> bearing;
+        using Members = MemberList<&Callbook::text, &Callbook::hoursOffset, &Callbook::ambiguous,
+                                   &Callbook::bearing>;
+        using Optional = MemberList<
+            // Empty: the great-circle bearing.
+            &Callbook::bearing>;
     };
     struct Services
     {
@@ -160,6 +172,29 @@ public:
         // once a second.
         QTimer *clockBeat = nullptr;
         QString programPath;
+        using Members = MemberList<
+            &Services::intake, &Services::rules, &Services::radio, &Services::callbook,
+            &Services::webOperations, &Services::sendSpot, &Services::speak, &Services::voicePurge,
+            &Services::popMessage, &Services::cleanUpSpots, &Services::openNotifyRules,
+            &Services::moveOutside, &Services::openEntityStatus, &Services::openInstantWeb,
+            &Services::showDXAtlas, &Services::dxTracker, &Services::telnetSend,
+            &Services::sendTextToTnc, &Services::tncInitialized, &Services::appendToNotepad,
+            &Services::dxNews, &Services::dxNewsLater, &Services::spotCommentsLater,
+            &Services::spotActivity, &Services::askPriority, &Services::locateSpotter,
+            &Services::sendFlash, &Services::callPhone, &Services::spotterHelp, &Services::message,
+            &Services::inform, &Services::confirm, &Services::runDialog, &Services::findHost,
+            &Services::playClip, &Services::stopClip, &Services::clockBeat, &Services::programPath>;
+        using Optional = MemberList<
+            // The program fetches with dxNewsLater; tests answer at once.
+            &Services::dxNews,
+            // Empty: the priority dialog.
+            &Services::askPriority,
+            // Empty: exec(); tests answer the dialog.
+            &Services::runDialog,
+            // Empty: the window's own player.
+            &Services::playClip,
+            // Empty: the window's own player.
+            &Services::stopClip>;
     };
 
     Form6(Globals &g, Services services, QWidget *parent = nullptr);

@@ -124,6 +124,7 @@ QWidget *Form6::makeSidePanel(const QString &name)
                     if (m_g.Voice.VoiceSetBearing)
                         m_s.speak(SetBearingSpeech(a));
                 };
+            CheckHooksSet(link);
             TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, heading);
         };
         return m_bearingPanel = new BearingPanel(m_g, host, turn);
@@ -259,6 +260,7 @@ void Form6::OpenSpotterDistance()
     Dialog25::Services s;
     s.locate = m_s.locateSpotter;
     s.help = m_s.spotterHelp;
+    CheckHooksSet(s);
     Dialog25 dialog(m_g, s, this);
     runDialog(dialog);
 }
@@ -305,6 +307,7 @@ void Form6::openClusterCommand()
     links.telnetConnected = m_g.TelnetConnected;
     links.telnetSend = m_s.telnetSend;
     links.sendTextToTnc = m_s.sendTextToTnc;
+    CheckHooksSet(links);
     Dialog16 dialog(links, this);
     QPointer<Dialog16> open(&dialog);
     if (m_s.tncInitialized)

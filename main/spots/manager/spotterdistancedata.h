@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/spots/spotterdata.h"
 
 #include <QDialog>
@@ -47,6 +48,13 @@ public:
             ask;
         std::function<QString()> chooseMergeFile; // empty: no choice
         std::function<void()> help;
+        using Members = MemberList<&Services::locate, &Services::ask, &Services::chooseMergeFile,
+                                   &Services::help>;
+        using Optional = MemberList<
+            // Empty: a message box; tests answer.
+            &Services::ask,
+            // Empty: a file dialog; tests answer.
+            &Services::chooseMergeFile>;
     };
 
     Dialog25(Globals &g, Services services, QWidget *parent = nullptr);

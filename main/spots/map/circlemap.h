@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/spots/map/greatcircle.h"
 #include "main/spots/map/mapgeometry.h"
 
@@ -46,6 +47,12 @@ struct MapLinks
     // The program folder's shipped Maps folder, used when the data folder has
     // no coastline file of its own.
     QString shippedMapsFolder;
+    using Members =
+        MemberList<&MapLinks::turnRotorTo, &MapLinks::setRotorStop, &MapLinks::keyPressed,
+                   &MapLinks::keyReleased, &MapLinks::beaconSlots, &MapLinks::beaconData,
+                   &MapLinks::openInstantWebPage, &MapLinks::showAtlasPage,
+                   &MapLinks::showBandFilterDialog, &MapLinks::message,
+                   &MapLinks::shippedMapsFolder>;
 };
 
 // The great circle map: an azimuthal-equidistant world map centred on the

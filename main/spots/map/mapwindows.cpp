@@ -40,6 +40,7 @@ MapLinks LinksFor(MDIForm1 &window, Globals &g, RadioControl &radio, const MapSe
             rig->SetRotorAzimuth(n, az);
             return qint16(1);
         };
+        CheckHooksSet(link);
         TurnRotorTo(link, gp->bRemote, gp->pRotorEnabled, gp->MapTrackRotor, rotor, azimuth);
     };
     l.setRotorStop = [r](qint16 rotor) {
@@ -68,6 +69,7 @@ MapLinks LinksFor(MDIForm1 &window, Globals &g, RadioControl &radio, const MapSe
             w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
     };
     l.shippedMapsFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Maps");
+    CheckHooksSet(l);
     return l;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/radio/registrationfwd.h"
 
 #include <QString>
@@ -18,6 +19,8 @@ struct MapServices
     // Hands the beacon clock's changes (the call of the beacon now sending)
     // to a receiver.
     std::function<void(QObject *receiver, std::function<void(const QString &call)>)> onBeaconChange;
+    using Members = MemberList<&MapServices::beaconSlots, &MapServices::beaconData,
+                               &MapServices::onBeaconChange>;
 };
 
 // Registers the great circle map ("OpenMap", Form8 / Form84, placement

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/spots/notifyrules/rulelist.h"
 
 #include <QDialog>
@@ -39,6 +40,19 @@ public:
             input;
         std::function<QString(const QString &title, const QString &folder)> saveFile;
         std::function<QString(const QString &title, const QString &folder)> openFile;
+        using Members = MemberList<&Prompts::message, &Prompts::confirm, &Prompts::input,
+                                   &Prompts::saveFile, &Prompts::openFile>;
+        using Optional = MemberList<
+            // Empty: a message box; tests answer.
+            &Prompts::message,
+            // Empty: a message box; tests answer.
+            &Prompts::confirm,
+            // Empty: an input box; tests answer.
+            &Prompts::input,
+            // Empty: a file dialog; tests answer.
+            &Prompts::saveFile,
+            // Empty: a file dialog; tests answer.
+            &Prompts::openFile>;
     };
     struct Services
     {
@@ -62,6 +76,11 @@ public:
             sendEmail;
         Prompts prompts;
         QString profileFolder; // empty: "profile" in the data folder
+        using Members =
+            MemberList<&Services::openRuleEditor, &Services::stopRulePass,
+                       &Services::reloadActiveRules, &Services::applyRules,
+                       &Services::spotsQueriedNow, &Services::storeChoice, &Services::sendEmail,
+                       &Services::prompts, &Services::profileFolder>;
     };
 
     Form10(Globals &g, Services services, QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/rules/spotalerts.h"
@@ -53,6 +54,14 @@ public:
         std::function<QString(const QString &to, const QString &subject, const QString &body)>
             sendMail;
         std::function<void(const QString &text)> mailFailed; // tells the operator
+        using Members = MemberList<&Hooks::spotManagerLoaded, &Hooks::activeConnection,
+                                   &Hooks::sendTextToTnc, &Hooks::postMessage, &Hooks::spotterFacts,
+                                   &Hooks::photo, &Hooks::abbreviation, &Hooks::dxNewsLater,
+                                   &Hooks::cleanUpSpots, &Hooks::setFocusCall, &Hooks::dxTracker,
+                                   &Hooks::spotManagerToBack, &Hooks::sendMail, &Hooks::mailFailed>;
+        using Optional = MemberList<
+            // Empty: the SMTP client of the mail settings.
+            &Hooks::sendMail>;
     };
 
     RuleEngine(Globals &g, Hooks hooks, QObject *parent = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/radio/tuner/tunerlogic.h"
 #include "main/spots/tracker/bandspotterlogic.h"
 
@@ -39,6 +40,12 @@ struct SpotterLinks
     std::function<void()> moveOutside;
     // Runs a modal dialog (tests answer it).
     std::function<int(QDialog &)> runDialog;
+    using Members = MemberList<&SpotterLinks::setFrequencyDirect, &SpotterLinks::shownFrequency,
+                               &SpotterLinks::keyPressed, &SpotterLinks::keyReleased,
+                               &SpotterLinks::moveOutside, &SpotterLinks::runDialog>;
+    using Optional = MemberList<
+        // Empty: exec(); tests answer the dialog.
+        &SpotterLinks::runDialog>;
 };
 
 // The band spotter: the stored spots within a few kilohertz of the radio as

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/tracker/trackerlogic.h"
 
@@ -51,6 +52,18 @@ struct TrackerLinks
     // The desktop's bell, when no alarm sound file is there (empty: the
     // application's beep).
     std::function<void()> bell;
+    using Members =
+        MemberList<&TrackerLinks::shownFrequency, &TrackerLinks::splitKey,
+                   &TrackerLinks::functionKey, &TrackerLinks::globalKey,
+                   &TrackerLinks::setBeaconBandOffset, &TrackerLinks::radioReady,
+                   &TrackerLinks::storeAlarmSpot, &TrackerLinks::applyRules, &TrackerLinks::message,
+                   &TrackerLinks::openFile, &TrackerLinks::saveFile, &TrackerLinks::steadyMs,
+                   &TrackerLinks::bell>;
+    using Optional = MemberList<
+        // Empty: the steady clock; tests step their own.
+        &TrackerLinks::steadyMs,
+        // Empty: the application's beep.
+        &TrackerLinks::bell>;
 };
 
 // The DX Tracker: a list of watched frequencies (meters) on a frequency

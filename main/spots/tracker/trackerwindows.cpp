@@ -70,6 +70,7 @@ TrackerLinks TrackerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio,
     l.saveFile = [w](const QString &title, const QString &folder) {
         return QFileDialog::getSaveFileName(w, title, folder, QStringLiteral("Scan (*.sca)"));
     };
+    CheckHooksSet(l);
     return l;
 }
 
@@ -83,6 +84,7 @@ SpotterLinks SpotterLinksFor(MDIForm1 &window, RadioControl &radio)
     MDIForm1 *w = &window;
     // The window asking is closed by the opener: move on the next turn.
     l.moveOutside = [w] { QTimer::singleShot(0, w, [w] { w->OpenBandSpotter(); }); };
+    CheckHooksSet(l);
     return l;
 }
 

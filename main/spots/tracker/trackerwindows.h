@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/radio/registrationfwd.h"
 
 #include <QPoint>
@@ -31,6 +32,8 @@ struct TrackerServices
     std::function<void(QObject *receiver, std::function<void(const QString &call)>)> onBeaconChange;
     // Loads the active rules and runs them over the spots not yet tested.
     std::function<void()> applyRules;
+    using Members = MemberList<&TrackerServices::setBeaconBandOffset,
+                               &TrackerServices::onBeaconChange, &TrackerServices::applyRules>;
 };
 
 // Registers the DX Tracker ("OpenDXTracker", Form57 / Form78) and the band

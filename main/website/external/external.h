@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusVariant>
@@ -52,6 +54,16 @@ struct ExternalPorts
     std::function<qint32(const QString &dx, qint32 frequency, const QString &from,
                          const QString &note, qint32 priority)>
         setSpot;
+    using Members =
+        MemberList<&ExternalPorts::setFrequencyOnly, &ExternalPorts::setSplitFrequencyOnly,
+                   &ExternalPorts::setSplitDirect, &ExternalPorts::endSplit,
+                   &ExternalPorts::setRxDual, &ExternalPorts::sendMode,
+                   &ExternalPorts::makeRadioCurrent, &ExternalPorts::setCWInterval,
+                   &ExternalPorts::sendCW, &ExternalPorts::setPTT, &ExternalPorts::ptt,
+                   &ExternalPorts::cwBuffer, &ExternalPorts::turnRotor, &ExternalPorts::telnetSend,
+                   &ExternalPorts::packetSend, &ExternalPorts::speechAvailable,
+                   &ExternalPorts::speak, &ExternalPorts::purge, &ExternalPorts::mainWindow,
+                   &ExternalPorts::createLogRecord, &ExternalPorts::setSpot>;
 };
 
 // The automation object outside programs drive Velorin through: radio,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/website/phonelink/phonelinkprotocol.h"
 
 #include <QHash>
@@ -52,6 +53,18 @@ struct PhoneLinkPorts
     std::function<void()> clearMeterWindow;
     // True when a radio set-up uses the "Velorin VP" interface.
     std::function<bool()> viaVirtualPort;
+    using Members = MemberList<
+        &PhoneLinkPorts::setFrequencyDirect, &PhoneLinkPorts::setSplitFrequencyDirect,
+        &PhoneLinkPorts::endSplit, &PhoneLinkPorts::setPTT, &PhoneLinkPorts::ptt,
+        &PhoneLinkPorts::radioSelect, &PhoneLinkPorts::rigComm, &PhoneLinkPorts::setUpRig,
+        &PhoneLinkPorts::retune, &PhoneLinkPorts::rotorStop, &PhoneLinkPorts::rotorAzimuth,
+        &PhoneLinkPorts::keyDown, &PhoneLinkPorts::keyUp, &PhoneLinkPorts::sendCW,
+        &PhoneLinkPorts::setCWInterval, &PhoneLinkPorts::sendRadioCommand,
+        &PhoneLinkPorts::sendStoredMessage, &PhoneLinkPorts::getSyncLog, &PhoneLinkPorts::popState,
+        &PhoneLinkPorts::hangUpVoip, &PhoneLinkPorts::postMessage, &PhoneLinkPorts::sendSiteField,
+        &PhoneLinkPorts::publicAddress, &PhoneLinkPorts::siteHost, &PhoneLinkPorts::accountCall,
+        &PhoneLinkPorts::siteStatusText, &PhoneLinkPorts::meterWindow,
+        &PhoneLinkPorts::clearMeterWindow, &PhoneLinkPorts::viaVirtualPort>;
 };
 
 // What one connection may cost the window thread.

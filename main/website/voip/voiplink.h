@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -33,6 +35,10 @@ struct VoipPorts
     std::function<void(const QString &file)> playSound;
     // A call came up or ended (the radio control's pVoIPConnected).
     std::function<void(bool)> callUp;
+    using Members =
+        MemberList<&VoipPorts::accountField, &VoipPorts::message, &VoipPorts::voicePurge,
+                   &VoipPorts::say, &VoipPorts::playAnnouncements, &VoipPorts::playSound,
+                   &VoipPorts::callUp>;
 };
 
 // The station's voice link to the phone app and between a remote station

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
 #include "main/logbook/export/asyncask.h"
 
 #include <QObject>
@@ -59,6 +60,8 @@ struct RestoreHooks
     MessageHook messageBox;
     std::function<QString(const QString &folder)> openArchive; // empty: cancelled
     std::function<void()> closeWindow;
+    using Members = MemberList<&RestoreHooks::messageBox, &RestoreHooks::openArchive,
+                               &RestoreHooks::closeWindow>;
 };
 void RestoreLogFromZip(Globals &g, QWidget *window, bool quiet, const QString &startFolder,
                        const RestoreHooks &hooks);

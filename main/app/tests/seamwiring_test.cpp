@@ -1,0 +1,228 @@
+// The program's seams: every hooks struct names each of its members, and the
+// program's own wiring leaves none unset that is not optional by design.
+#include "main/app/stationservices.h"
+#include "main/awards/dxccaward.h"
+#include "main/awards/dxccawardcontroller.h"
+#include "main/awards/dxccgrid.h"
+#include "main/awards/dxccsummarywindow.h"
+#include "main/awards/entitystatuswindow.h"
+#include "main/awards/mapawardwindow.h"
+#include "main/awards/wasawardwindow.h"
+#include "main/awards/wasstatus.h"
+#include "main/awards/wazsummary.h"
+#include "main/core/hookmembers.h"
+#include "main/core/internetconnection.h"
+#include "main/core/speechtext.h"
+#include "main/designers/common/designerlinks.h"
+#include "main/designers/common/entitypictures.h"
+#include "main/designers/labels/labeldesigner.h"
+#include "main/designers/log/logdesigner.h"
+#include "main/designers/log/logdesignerwindow.h"
+#include "main/designers/log/reportsettingsdialog.h"
+#include "main/designers/qsl/qsldesigner.h"
+#include "main/designers/qsl/qsldesignerwindow.h"
+#include "main/logbook/export/backup/backupcommands.h"
+#include "main/logbook/import/importeditor.h"
+#include "main/logbookwindows/editor/fieldvalidation.h"
+#include "main/logbookwindows/editor/logbookeditor.h"
+#include "main/logbookwindows/logfiles/logfileservices.h"
+#include "main/logcompanions/qsoedit/callfacts.h"
+#include "main/logcompanions/qsoedit/qsoedit.h"
+#include "main/logcompanions/quicklog/quicklogservices.h"
+#include "main/logwindow/logwindowseams.h"
+#include "main/logwindow/logwindowservices.h"
+#include "main/logwindow/notepad/notepad.h"
+#include "main/mainwindow/commands/fileedit.h"
+#include "main/mainwindow/commands/logbookswitch.h"
+#include "main/mainwindow/commands/logcommands.h"
+#include "main/mainwindow/commands/maincommands.h"
+#include "main/mainwindow/commands/radiocommands.h"
+#include "main/mainwindow/fldigi/fldigilink.h"
+#include "main/mainwindow/startuphooks.h"
+#include "main/modes/analyzer/analyzerwindow.h"
+#include "main/modes/analyzer/analyzerwindows.h"
+#include "main/modes/digital/mmttylink.h"
+#include "main/modes/digital/modemlinks.h"
+#include "main/radio/config/expresssetup.h"
+#include "main/radio/config/radiosettings.h"
+#include "main/radio/morse/morsewindow.h"
+#include "main/radio/radiocontrol.h"
+#include "main/radio/tuner/tunerwindow.h"
+#include "main/radio/tuner/tuningwindows.h"
+#include "main/radio/virtualkeys.h"
+#include "main/settings/programsettings.h"
+#include "main/settings/spotssettings.h"
+#include "main/settings/station/stationsettings.h"
+#include "main/spots/cluster/internetcluster.h"
+#include "main/spots/cluster/packetcluster.h"
+#include "main/spots/cluster/telnetwindow.h"
+#include "main/spots/manager/spotdialogs.h"
+#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotterdistancedata.h"
+#include "main/spots/map/circlemap.h"
+#include "main/spots/map/mapwindows.h"
+#include "main/spots/notifyrules/notifyrules.h"
+#include "main/spots/rules/ruleengine.h"
+#include "main/spots/sendspot.h"
+#include "main/spots/spotintake.h"
+#include "main/spots/tracker/bandspotter.h"
+#include "main/spots/tracker/dxtracker.h"
+#include "main/spots/tracker/trackerwindows.h"
+#include "main/website/external/external.h"
+#include "main/website/instantcalldata.h"
+#include "main/website/instantwebwindow.h"
+#include "main/website/listmanager.h"
+#include "main/website/livesettingscontext.h"
+#include "main/website/livesite.h"
+#include "main/website/livewindow.h"
+#include "main/website/phonelink/phonelink.h"
+#include "main/website/voip/voiplink.h"
+
+#include "main/app/tests/programhome.h"
+#include "main/app/tests/wiredstart.h"
+#include "main/mainwindow/windowopener.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velorin;
+
+static_assert(ListsEveryMember<awards::Form70Services>());
+static_assert(ListsEveryMember<awards::AwardWindowHooks>());
+static_assert(ListsEveryMember<awards::Form54Services>());
+static_assert(ListsEveryMember<awards::Form27Services>());
+static_assert(ListsEveryMember<awards::Form49Services>());
+static_assert(ListsEveryMember<awards::MapWindowServices>());
+static_assert(ListsEveryMember<awards::Form87Services>());
+static_assert(ListsEveryMember<awards::Form86Services>());
+static_assert(ListsEveryMember<awards::Form90Services>());
+static_assert(ListsEveryMember<InternetLink>());
+static_assert(ListsEveryMember<RotorLink>());
+static_assert(ListsEveryMember<designers::DesignerLinks>());
+static_assert(ListsEveryMember<designers::EntityPictureSource>());
+static_assert(ListsEveryMember<designers::labels::LabelDesignerLinks>());
+static_assert(ListsEveryMember<designers::log::LogDesignerLinks>());
+static_assert(ListsEveryMember<designers::log::LogReportServices>());
+static_assert(ListsEveryMember<designers::log::ReportSettingsServices>());
+static_assert(ListsEveryMember<designers::qsl::QslDesignerLinks>());
+static_assert(ListsEveryMember<designers::qsl::QslDesignerServices>());
+static_assert(ListsEveryMember<RestoreHooks>());
+static_assert(ListsEveryMember<ImportEditorServices>());
+static_assert(ListsEveryMember<FieldCheckServices>());
+static_assert(ListsEveryMember<LogbookEditorServices>());
+static_assert(ListsEveryMember<LogFileServices>());
+static_assert(ListsEveryMember<CallFacts>());
+static_assert(ListsEveryMember<QsoEditServices>());
+static_assert(ListsEveryMember<quicklog::QuickLogServices>());
+static_assert(ListsEveryMember<LogWindowSeams>());
+static_assert(ListsEveryMember<LogWindowServices>());
+static_assert(ListsEveryMember<NotepadServices>());
+static_assert(ListsEveryMember<FileEditPorts>());
+static_assert(ListsEveryMember<LogbookSwitchPorts>());
+static_assert(ListsEveryMember<LogCommandPorts>());
+static_assert(ListsEveryMember<MainCommandPorts>());
+static_assert(ListsEveryMember<RadioCommandPorts>());
+static_assert(ListsEveryMember<FldigiServices>());
+static_assert(ListsEveryMember<StartupHooks>());
+static_assert(ListsEveryMember<modes::analyzer::SpectrumLinks>());
+static_assert(ListsEveryMember<modes::analyzer::SpectrumServices>());
+static_assert(ListsEveryMember<modes::MmttyLink::Services>());
+static_assert(ListsEveryMember<modes::ModemLinks>());
+static_assert(ListsEveryMember<radio::config::Form63Hooks>());
+static_assert(ListsEveryMember<radio::config::Form61Hooks>());
+static_assert(ListsEveryMember<radio::morse::MorseLinks>());
+static_assert(ListsEveryMember<radio::tuner::TunerLinks>());
+static_assert(ListsEveryMember<radio::TuningServices>());
+static_assert(ListsEveryMember<radio::KeyHandlers>());
+static_assert(ListsEveryMember<settings::ProgramSettingsServices>());
+static_assert(ListsEveryMember<settings::SpotsSettingsServices>());
+static_assert(ListsEveryMember<settings::TncServerAccess>());
+static_assert(ListsEveryMember<station::StationSettingsLinks>());
+static_assert(ListsEveryMember<cluster::Form5::Services>());
+static_assert(ListsEveryMember<cluster::Form3::Services>());
+static_assert(ListsEveryMember<cluster::Form64::Services>());
+static_assert(ListsEveryMember<spots::manager::Dialog16::Links>());
+static_assert(ListsEveryMember<spots::manager::Form6::Callbook>());
+static_assert(ListsEveryMember<spots::manager::Form6::Radio>());
+static_assert(ListsEveryMember<spots::manager::Form6::Services>());
+static_assert(ListsEveryMember<spots::manager::Dialog25::Services>());
+static_assert(ListsEveryMember<radio::map::MapLinks>());
+static_assert(ListsEveryMember<radio::map::MapServices>());
+static_assert(ListsEveryMember<spots::notifyrules::Form10::Prompts>());
+static_assert(ListsEveryMember<spots::notifyrules::Form10::Services>());
+static_assert(ListsEveryMember<spots::RuleEngine::Hooks>());
+static_assert(ListsEveryMember<spots::SendSpotServices>());
+static_assert(ListsEveryMember<spots::SpotIntake::Hooks>());
+static_assert(ListsEveryMember<radio::tracker::SpotterLinks>());
+static_assert(ListsEveryMember<radio::tracker::TrackerLinks>());
+static_assert(ListsEveryMember<radio::tracker::TrackerServices>());
+static_assert(ListsEveryMember<external::ExternalPorts>());
+static_assert(ListsEveryMember<website::CallDataSource>());
+static_assert(ListsEveryMember<website::InstantWebLinks>());
+static_assert(ListsEveryMember<website::ListManagerLinks>());
+static_assert(ListsEveryMember<website::LivePlayer>());
+static_assert(ListsEveryMember<website::LiveSettingsServices>());
+static_assert(ListsEveryMember<website::RadioSyncPorts>());
+static_assert(ListsEveryMember<website::LiveLinks>());
+static_assert(ListsEveryMember<phonelink::PhoneLinkPorts>());
+static_assert(ListsEveryMember<voip::VoipPorts>());
+
+// The program's wiring, as main() runs it, leaves no hook of the main window
+// (its start-up hooks among them), its tick, its station services or its
+// radio control unset.
+TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
+{
+    ForgetUnsetHooksSeen();
+    Globals g;
+    velorin::testing::TempFolder home;
+    velorin::testing::UseProgramHome(home, g);
+    std::unique_ptr<MDIForm1> window;
+    StationServices &services = velorin::testing::WireProgramWindow(window, g);
+    EXPECT_EQ(UnsetHooks(*window), QStringList()) << "unset in the main window";
+    EXPECT_EQ(UnsetHooks(window->tick()), QStringList()) << "unset in its tick";
+    EXPECT_EQ(UnsetHooks(services), QStringList()) << "unset in its station services";
+    ASSERT_TRUE(services.radio);
+    EXPECT_EQ(UnsetHooks(*services.radio), QStringList()) << "unset in its radio control";
+    // Nor any struct the wiring filled meanwhile.
+    EXPECT_TRUE(UnsetHooksSeen().isEmpty()) << UnsetHooksSeen().join(u' ').toStdString();
+}
+
+// The hooks structs that the wiring fills as the station comes up and as
+// each window opens (through its opener, as its menu entry opens it) have
+// every hook set.
+TEST(SeamWiring, EveryWindowOpensWithEveryHookSet)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    ForgetUnsetHooksSeen();
+    WiredStart s;
+    s.skipExpressSetup();
+    s.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
+                       QStringLiteral("False"));
+    ASSERT_TRUE(s.loadsReady());
+    // Dialogs that a window opens with come and go.
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *m = QApplication::activeModalWidget())
+            m->close();
+    });
+    closer.start();
+    QStringList opened;
+    for (const QString &opener : s.window->opener().registeredOpeners()) {
+        if (s.window->opener().open(opener))
+            opened << opener;
+        QTest::qWait(0);
+        velorin::testing::CloseFrameWindows(s.window.get());
+        for (const QString &form : s.window->opener().loadedForms())
+            s.window->opener().closeForm(form);
+    }
+    EXPECT_FALSE(opened.isEmpty());
+    EXPECT_TRUE(UnsetHooksSeen().isEmpty())
+        << "unset: " << UnsetHooksSeen().join(u' ').toStdString()
+        << "\nopened: " << opened.join(u' ').toStdString();
+}
+
+} // namespace
