@@ -350,6 +350,14 @@ TEST(WiredStartup, MissingServerProgramsAreShownAndTheStartupCompletes)
         start.window->hooks.activeConnection([&connected](bool c) { connected = c; });
         EXPECT_TRUE(QTest::qWaitFor([&connected] { return connected.has_value(); }, kWaitMs));
         EXPECT_EQ(connected, std::optional<bool>(false));
+        // A window that works with a server tries it again when it opens,
+        // and says so again.
+        boxes.texts.clear();
+        ASSERT_TRUE(start.window->opener().open(QStringLiteral("OpenTuner")));
+        ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(boxes.texts[0].endsWith(QStringLiteral(" (Tavrix)")));
+        EXPECT_TRUE(boxes.texts[1].endsWith(QStringLiteral(" (Nimbrel)")));
+        EXPECT_TRUE(start.window->opener().loadedForm(QStringLiteral("Form4")));
         start.window->close();
     }
     qunsetenv("VELORIN_SERVER_FOLDER");

@@ -267,6 +267,16 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          {QStringLiteral("SetCWKeyer(0)"), QStringLiteral("CWSerialInit(COM2,1200,N,2)")},
          {QStringLiteral("SetCWKeyer(2)")},
          {}},
+        // A serial port the lists name by its device keys on its line too.
+        {"a keying line on a serial device",
+         [this] {
+             f.g.Rig.sCWPort = QStringLiteral("/dev/ttyUSB7:");
+             f.g.Rig.sCWLine = QStringLiteral("rts");
+         },
+         1,
+         {QStringLiteral("CWSerialInit(/dev/ttyUSB7:,1200,N,2)"), QStringLiteral("SetCWLine(rts)")},
+         {QStringLiteral("CWSerialInit(none,1200,N,2)")},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -930,6 +940,20 @@ TEST_F(RadioControlTest, BarCommandsTuneSplitSwitchModesAndKeyTheRadio)
     EXPECT_LT(calls.indexOf(QStringLiteral("EndSplitFreq()")),
               calls.indexOf(QStringLiteral("SetFreq(700000)")))
         << calls.join('\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !rig->split; }, Wait));
+
+    // A split asked for without a frequency switches split on where the
+    // second VFO stands.
+    settle();
+    f.g.Rig.lPendingSplit = 1;
+    radio->ApplyCommandTuning();
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(0,false,false)")))
+        << spy->calls().join('\n').toStdString();
+    EXPECT_TRUE(f.g.Rig.bSplitOn);
+    EXPECT_EQ(f.g.Rig.lPendingSplit, 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->split; }, Wait));
+    f.g.Rig.bEndSplitPending = true;
+    radio->ApplyCommandTuning();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !rig->split; }, Wait));
 
     // A mode button re-tunes in the new mode.
