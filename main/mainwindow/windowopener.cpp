@@ -234,6 +234,16 @@ bool WindowOpener::open(const QString &opener)
     return true;
 }
 
+bool WindowOpener::openInside(const QString &opener)
+{
+    const WindowKind *k = kind(opener);
+    QWidget *host = k ? showForm(*k, false) : nullptr;
+    if (!host)
+        return false;
+    emit windowShown(opener, host);
+    return true;
+}
+
 QWidget *WindowOpener::showForm(const WindowKind &k, bool outside)
 {
     const QString formName = outside && !k.topLevel ? k.outsideForm : k.insideForm;

@@ -92,6 +92,9 @@ public:
 
     // Opens, raises or moves the window; false when no window came up.
     bool open(const QString &opener);
+    // Opens or raises the window inside the main window, wherever its
+    // outside setting would put it; false when no window came up.
+    bool openInside(const QString &opener);
 
     // The host of a loaded form (its sub-window or its top-level twin).
     QWidget *loadedForm(const QString &formName) const;
