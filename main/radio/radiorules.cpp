@@ -71,13 +71,6 @@ bool BandRelayFollowsBand(const QString &parms)
     return parms.contains(QLatin1Char('|')) && parms.contains(QLatin1String("ON"));
 }
 
-bool IsSerialKeyingPort(const QString &port, Qt::CaseSensitivity comCase)
-{
-    return port.contains(QLatin1String("COM"), comCase) ||
-           (port.startsWith(QLatin1String("/dev/")) &&
-            !port.startsWith(QLatin1String("/dev/parport")));
-}
-
 QString RadioPortCwLine(const QString &handshaking, const QString &cwLine)
 {
     const bool dtrFree = handshaking.startsWith(QLatin1Char('0'));

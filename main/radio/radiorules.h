@@ -37,10 +37,6 @@ bool BandRelayFollowsBand(const QString &parms);
 // port's DTR line is free ("0" first in the handshaking) and "dtr" is chosen.
 QString RadioPortCwLine(const QString &handshaking, const QString &cwLine);
 
-// A keying port that is a serial port: a COM name (`comCase` says how its
-// letters compare) or a serial device path as the port lists offer it.
-bool IsSerialKeyingPort(const QString &port, Qt::CaseSensitivity comCase);
-
 // The phone's S-meter scale (S9 at 128, S9+40 dB at 213) from the raw
 // reading and the calibration "S9|S40"; none when the calibration cannot
 // scale this reading.

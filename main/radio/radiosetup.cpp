@@ -202,7 +202,7 @@ qint16 RadioControl::SetUpRig()
         if (r.sCWPort.contains(QLatin1String("radio port"), Qt::CaseInsensitive)) {
             rig->SetCWLine(RadioPortCwLine(r.sRigHandshaking, r.sCWLine));
         } else if ((r.sCWLine == QLatin1String("dtr") || r.sCWLine == QLatin1String("rts")) &&
-                   IsSerialKeyingPort(r.sCWPort, Qt::CaseSensitive)) {
+                   r.sCWPort.contains(QLatin1String("COM"))) {
             rig->SetCWLine(r.sCWLine);
             DebugTrace(QStringLiteral("CW line set to ") + r.sCWLine);
         }
@@ -258,7 +258,7 @@ void RadioControl::SetCWPort()
         r.sWinKeyer.contains(QLatin1String("ON=1")) || r.sWinKeyer.contains(QLatin1String("K3"));
     if (!ownKeyer)
         rig->SetCWKeyer(0);
-    if (IsSerialKeyingPort(r.sCWPort, Qt::CaseInsensitive)) {
+    if (r.sCWPort.contains(QLatin1String("COM"), Qt::CaseInsensitive)) {
         if (ownKeyer) {
             SetWinKeyerPort();
         } else {

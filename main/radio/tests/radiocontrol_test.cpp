@@ -267,16 +267,6 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          {QStringLiteral("SetCWKeyer(0)"), QStringLiteral("CWSerialInit(COM2,1200,N,2)")},
          {QStringLiteral("SetCWKeyer(2)")},
          {}},
-        // A serial port the lists name by its device keys on its line too.
-        {"a keying line on a serial device",
-         [this] {
-             f.g.Rig.sCWPort = QStringLiteral("/dev/ttyUSB7:");
-             f.g.Rig.sCWLine = QStringLiteral("rts");
-         },
-         1,
-         {QStringLiteral("CWSerialInit(/dev/ttyUSB7:,1200,N,2)"), QStringLiteral("SetCWLine(rts)")},
-         {QStringLiteral("CWSerialInit(none,1200,N,2)")},
-         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
