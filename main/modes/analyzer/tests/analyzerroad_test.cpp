@@ -33,6 +33,27 @@ namespace {
 
 constexpr int Wait = 10000;
 
+// The program's radio server lives on a bus of this test program's own, for
+// the whole run: the process keeps one session-bus connection, so a bus
+// ended by one test would be dead for every later one.
+class AnalyzerSessionBus : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_bus = std::make_unique<velorin::testing::PrivateBus>();
+        if (m_bus->up())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
+    }
+    void TearDown() override { m_bus.reset(); }
+
+private:
+    std::unique_ptr<velorin::testing::PrivateBus> m_bus;
+};
+
+[[maybe_unused]] ::testing::Environment *const analyzerSessionBus =
+    ::testing::AddGlobalTestEnvironment(new AnalyzerSessionBus);
+
 // A started main window on a scratch home with an empty spot list, and an
 // audio control that finds no sound input.
 struct StartedFrame
@@ -60,9 +81,6 @@ struct StartedFrame
 // hands entries to the DX Tracker.
 TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
 {
-    velorin::testing::PrivateBus bus;
-    ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     StartedFrame frame;
     auto &f = frame.f;
     auto &w = frame.w;
@@ -185,6 +203,9 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
 // declined.
 TEST(SpectrumInTheFrame, RestoresAMaximizedChildAndAsksWhoIsHereUnderItsName)
 {
+    // The windows hold the radio server as the main window does.
+    radio::RigConnector connector;
+    ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
     StartedFrame frame;
     auto &f = frame.f;
     auto &w = frame.w;
