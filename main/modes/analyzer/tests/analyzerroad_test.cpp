@@ -33,26 +33,9 @@ namespace {
 
 constexpr int Wait = 10000;
 
-// The program's radio server lives on a bus of this test program's own, for
-// the whole run: the process keeps one session-bus connection, so a bus
-// ended by one test would be dead for every later one.
-class AnalyzerSessionBus : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        m_bus = std::make_unique<velorin::testing::PrivateBus>();
-        if (m_bus->up())
-            qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
-    }
-    void TearDown() override { m_bus.reset(); }
-
-private:
-    std::unique_ptr<velorin::testing::PrivateBus> m_bus;
-};
-
+// The radio server lives on a bus of this test program's own.
 [[maybe_unused]] ::testing::Environment *const analyzerSessionBus =
-    ::testing::AddGlobalTestEnvironment(new AnalyzerSessionBus);
+    ::testing::AddGlobalTestEnvironment(new velorin::testing::ProgramSessionBus);
 
 // A started main window on a scratch home with an empty spot list, and an
 // audio control that finds no sound input.
