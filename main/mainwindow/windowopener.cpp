@@ -211,6 +211,16 @@ QWidget *WindowOpener::showExtra(const QString &opener, bool outside, const QStr
 
 bool WindowOpener::open(const QString &opener)
 {
+    return open(opener, true);
+}
+
+bool WindowOpener::openInside(const QString &opener)
+{
+    return open(opener, false);
+}
+
+bool WindowOpener::open(const QString &opener, bool mayGoOutside)
+{
     const WindowKind *k = kind(opener);
     if (!k) {
         DebugTrace(QStringLiteral("No window is built yet for ") + opener);
@@ -219,7 +229,7 @@ bool WindowOpener::open(const QString &opener)
     bool outside = false;
     for (const QString &t : k->tokens)
         outside = outside || IsOutside(m_g.MoveOutside, t.toInt());
-    outside = outside && !k->outsideForm.isEmpty();
+    outside = mayGoOutside && outside && !k->outsideForm.isEmpty();
     if (k->openOwnWay)
         return k->openOwnWay(outside);
     const QString other = outside ? k->insideForm : k->outsideForm;
@@ -228,16 +238,6 @@ bool WindowOpener::open(const QString &opener)
     QWidget *host = showForm(*k, outside || k->topLevel);
     if (k->tokens.contains(QStringLiteral("65")))
         m_g.MoveOutside.replace(QStringLiteral("65"), QStringLiteral("23"));
-    if (!host)
-        return false;
-    emit windowShown(opener, host);
-    return true;
-}
-
-bool WindowOpener::openInside(const QString &opener)
-{
-    const WindowKind *k = kind(opener);
-    QWidget *host = k ? showForm(*k, false) : nullptr;
     if (!host)
         return false;
     emit windowShown(opener, host);

@@ -92,8 +92,7 @@ public:
 
     // Opens, raises or moves the window; false when no window came up.
     bool open(const QString &opener);
-    // Opens or raises the window inside the main window, wherever its
-    // outside setting would put it; false when no window came up.
+    // The same inside the main window, whatever the outside-window set says.
     bool openInside(const QString &opener);
 
     // The host of a loaded form (its sub-window or its top-level twin).
@@ -123,6 +122,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool open(const QString &opener, bool mayGoOutside);
     const WindowKind *kind(const QString &opener) const;
     QWidget *showForm(const WindowKind &k, bool outside);
     QWidget *createForm(const WindowKind &k, bool outside, const QString &caption, bool placed);

@@ -187,8 +187,7 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
             sendSpot();
         result = 0;
     } else if (keyCode == VK::F12 && shift == ShiftMask::Shift) {
-        // The key shows the window inside the main window, wherever the
-        // menu would put it.
+        // The key always brings the analyzer up inside the main window.
         m_w.opener().openInside(QStringLiteral("OpenSpectrum"));
     } else if (keyCode == VK::F12 && shift == ShiftMask::Ctrl) {
         m_w.OpenBasicLog();
