@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QtConcurrent>
 
 namespace velorin::settings {
@@ -124,7 +123,6 @@ Form52::Form52(Globals &g, Prompts prompts, QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &Form52::cancel);
     connect(m_find, &QPushButton::clicked, this, &Form52::find);
     connect(m_call, &QLineEdit::textEdited, this, [this] { m_find->setDefault(true); });
-    m_call->installEventFilter(this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(&m_watcher, &QFutureWatcher<FccConversionResult>::finished, this, &Form52::onFinished);
 }
@@ -141,15 +139,6 @@ void Form52::done(int result)
     m_g.Rig.bServerReady = true;
     m_g.RadioPollOn = true;
     QDialog::done(result);
-}
-
-bool Form52::eventFilter(QObject *watched, QEvent *event)
-{
-    // The call box offers its call for overtyping whenever it gets the
-    // focus; after the box's own handling, which places the cursor.
-    if (watched == m_call && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, m_call, [call = m_call] { call->setSelection(0, 10); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void Form52::selectArchive(const QString &path)

@@ -45,7 +45,6 @@ signals:
 
 protected:
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onProgress(int step, qint64 done, qint64 total);

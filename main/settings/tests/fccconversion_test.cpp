@@ -3,13 +3,11 @@
 #include "main/settings/fccconversionwindow.h"
 #include "main/settings/tests/fixture.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -146,16 +144,6 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
         w.findChild<QPushButton *>(QStringLiteral("Command4"))->click();
         EXPECT_EQ(op.shown.last(),
                   QStringLiteral("John Q Public\r\nPO Box 123\r\nBuffalo, NY 14201"));
-        // Back in the call box, the call is offered for overtyping.
-        auto *call = w.findChild<QLineEdit *>(QStringLiteral("Text2"));
-        call->setText(QStringLiteral("k2abcdefghijkl"));
-        call->setCursorPosition(3);
-        w.show();
-        QApplication::setActiveWindow(&w);
-        import->setFocus();
-        call->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([call] { return call->selectedText() == "k2abcdefgh"; }, 2000))
-            << call->selectedText().toStdString();
         w.findChild<QPushButton *>(QStringLiteral("Command5"))->click();
     }
     EXPECT_TRUE(g.Rig.bServerReady);
