@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QString>
 #include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace velorin::testing {
 
@@ -37,6 +39,25 @@ public:
 private:
     QProcess m_daemon;
     QString m_address;
+};
+
+// A session bus of the test program's own for its whole run: the radio
+// server is one per bus, and the process keeps one session-bus connection,
+// so a bus ended by one test would be dead for every later one. Register it
+// with ::testing::AddGlobalTestEnvironment.
+class ProgramSessionBus : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_bus = std::make_unique<PrivateBus>();
+        if (m_bus->up())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
+    }
+    void TearDown() override { m_bus.reset(); }
+
+private:
+    std::unique_ptr<PrivateBus> m_bus;
 };
 
 } // namespace velorin::testing

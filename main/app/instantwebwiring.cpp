@@ -9,6 +9,7 @@
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/windowconnectors.h"
 #include "main/website/instantwebwindow.h"
 #include "main/website/siteclient.h"
 
@@ -202,6 +203,7 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
     CheckHooksSet(l);
     auto *page = new website::Form7(
         g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::InstantWebPage))});
+    radio::HoldServers(*page, radio::SharedServer::Nimbrel);
     *form = page;
     return page;
 }

@@ -12,6 +12,7 @@
 #include "main/mainwindow/windowhelpers.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"
+#include "main/radio/windowconnectors.h"
 #include "main/settings/popupinfo.h"
 #include "main/settings/programsettings.h"
 #include "main/settings/spotssettings.h"
@@ -181,6 +182,7 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
         ss.showHelp = [w] { w->ShowContextHelp(true); };
         CheckHooksSet(ss);
         settings::SpotsSettingsDialog dialog(g, std::move(ss), w);
+        radio::HoldServers(dialog, radio::SharedServer::Dunmere);
         dialog.exec();
         return true;
     };

@@ -20,6 +20,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/virtualkeys.h"
 #include "main/radio/webconnector.h"
+#include "main/radio/windowconnectors.h"
 #include "main/spots/manager/distancetospotter.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotmanager.h"
@@ -415,7 +416,9 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         fs.programPath = programFolder;
         fs.clockBeat = w->Timer1();
         CheckHooksSet(fs);
-        return new Form6(g, std::move(fs));
+        auto *manager = new Form6(g, std::move(fs));
+        radio::HoldServers(*manager, radio::SharedServer::Nimbrel | radio::SharedServer::Dunmere);
+        return manager;
     };
     window.opener().registerWindow(kind);
     WireRuleEditorDialogs(g);

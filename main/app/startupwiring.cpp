@@ -67,6 +67,7 @@
 #include "main/radio/rigconnector.h"
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
+#include "main/radio/windowconnectors.h"
 #include "main/settings/referencedata.h"
 #include "main/settings/selectentity.h"
 #include "main/settings/station/stationsettings.h"
@@ -527,6 +528,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         CheckHooksSet(links);
         station::frmOptions dialog(g, std::move(links), firstPage, w);
+        radio::HoldServers(dialog, radio::SharedServer::Tavrix | radio::SharedServer::Nimbrel);
         dialog.exec();
     };
     // Ctrl+E from any window: the CW messages of the station settings.

@@ -925,9 +925,6 @@ StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals 
     // The servers' and the control's events bind once they exist.
     h.initTnc = [web, base = h.initTnc] {
         const int error = base ? base() : 1;
-        if (error > 0)
-            DebugTrace(QStringLiteral("Error ") + QString::number(error) +
-                       QStringLiteral(" Initializing Dunmere"));
         web->bindPacketNode();
         return error;
     };

@@ -76,6 +76,10 @@ void WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Glob
         radio->connectVoIP = [link] { link->ConnectVoIP(); };
         radio->voipLineBusy = [link] { return link->lineBusy(); };
         radio->hangUpVoIP = [link] { link->hangUp(); };
+        // The extension the last connection read decides whether a radio
+        // selection connects again.
+        QObject::connect(link, &voip::VoipLink::connectDone, radio,
+                         [radio, link] { radio->sVoIPExtension = link->extension(); });
     }
 }
 

@@ -67,6 +67,13 @@ namespace {
 // Error number of a failure without one of its own (an application error).
 constexpr int ApplicationError = 440;
 
+// The start-up's wait pointer may be set more than once: all of it goes.
+void RestoreDefaultPointer()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
 bool fileExistsSafe(const QString &path)
 {
     return CheckFileExists(path);
@@ -171,8 +178,7 @@ MDIForm1::~MDIForm1()
         m_fldigiCheck->disconnect(this);
         delete m_fldigiCheck.data();
     }
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    RestoreDefaultPointer();
     if (m_splash)
         delete m_splash;
 }
@@ -436,6 +442,7 @@ void MDIForm1::servers()
         if (m_connectorError > 0) {
             DebugTrace(QStringLiteral("Error ") + QString::number(m_connectorError) +
                        QStringLiteral(" Initializing ") + name);
+            RestoreDefaultPointer();
             answered = true;
             m_connectorError = 0;
         }
@@ -488,8 +495,7 @@ void MDIForm1::failurePath(int errorNumber, const QString &errorText, const QStr
         messageBox(notice, QMessageBox::Critical, QMessageBox::Ok);
     if (log)
         log->close();
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    RestoreDefaultPointer();
     if (hooks.endProgram)
         hooks.endProgram(1);
     else
@@ -502,8 +508,7 @@ void MDIForm1::CloseSplash()
         m_splash->close();
         delete m_splash;
     }
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    RestoreDefaultPointer();
 }
 
 bool MDIForm1::event(QEvent *e)
@@ -529,8 +534,7 @@ void MDIForm1::Form_Activate()
         return;
     m_activating = true;
     const auto done = qScopeGuard([this] { m_activating = false; });
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    RestoreDefaultPointer();
     m_tick->s.bNoTimer = true;
     if (!m_firstActivationDone) {
         m_g.MainWindowHeight = height() * TwipsPerPixel;
@@ -651,8 +655,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         m_bars->saveLayout(*m_g.Settings);
     if (hooks.stopWebWork)
         hooks.stopWebWork();
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    RestoreDefaultPointer();
     if (!hooks.exitBackup) {
         finishClosing();
         event->accept();

@@ -549,14 +549,15 @@ void RadioControl::SetSplitFrequencyDirect(qint32 frequency)
          r.iModemWindow > 0) &&
         f > 0)
         f -= rttyOffsetSteps();
-    if (f <= 0)
-        return; // no split on a frequency of nothing
+    // A split without a frequency switches split on where the second VFO
+    // stands; the band stays the one last known.
     if (m_rig) {
-        m_rig->SetSplitFreq(f, false, false);
+        m_rig->SetSplitFreq(qMax(f, 0), false, false);
         m_rig->SetRxDual(m_g.EnableDualReceiver ? QStringLiteral("On") : QStringLiteral("Off"));
     }
     r.bSplitOn = true;
-    r.sBand = GetBandFromFrequency(m_g, f);
+    if (f > 0)
+        r.sBand = GetBandFromFrequency(m_g, f);
 }
 
 void RadioControl::SetSplitFrequencyOnly(qint32 frequency)

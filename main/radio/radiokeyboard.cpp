@@ -157,8 +157,12 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
                (shift == ShiftMask::Ctrl || shift == ShiftMask::Alt)) {
         m_w.OpenMorseCode();
     } else if (keyCode == VK::letter('E') && shift == ShiftMask::Ctrl) {
-        m_g.OpenCwMacrosPage = true;
-        m_w.opener().open(QStringLiteral("frmOptions"));
+        // The dialog clears the page request when it loads: none is left
+        // behind while it cannot open.
+        if (!m_g.SettingsDialogOpen && m_w.hooks.stationSettings) {
+            m_g.OpenCwMacrosPage = true;
+            m_w.hooks.stationSettings(QString());
+        }
     } else if (keyCode == VK::letter('O') && shift == ShiftMask::Ctrl) {
         m_w.opener().open(QStringLiteral("Form25"));
     } else if (keyCode == VK::letter('N') && shift == ShiftMask::Ctrl) {
@@ -169,7 +173,7 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
     } else if (keyCode == VK::letter('P') && shift == ShiftMask::Ctrl) {
         m_w.opener().open(QStringLiteral("Form74"));
     } else if (keyCode == VK::letter('I') && shift == ShiftMask::Ctrl) {
-        m_w.opener().open(QStringLiteral("Form49"));
+        m_w.opener().openInside(QStringLiteral("Form49"));
     } else if (keyCode == VK::letter('T') && shift == ShiftMask::Ctrl) {
         if (m_w.hooks.speakTime)
             m_w.hooks.speakTime();

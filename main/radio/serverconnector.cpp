@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "main/core/globals.h"
-#include "main/core/widgets/programmessage.h"
 
 namespace velorin::radio {
 
@@ -19,12 +18,19 @@ QString connectorErrorText(const QString &serverName, const ConnectorFailure &fa
 void ShowConnectorError(const QString &serverName, const ConnectorFailure &failure, bool hideSplash)
 {
     if (hideSplash) {
+        // The splash screen takes no focus here: while it shows, it counts
+        // as the active window.
         QWidget *active = QApplication::activeWindow();
-        if (active && active->objectName() == QLatin1String("frmSplash1"))
-            active->hide();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmSplash1") && (w == active || w->isVisible()))
+                w->hide();
     }
-    ShowTitledMessage(nullptr, QMessageBox::NoIcon, QStringLiteral("Error"),
-                      connectorErrorText(serverName, failure), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"),
+                    connectorErrorText(serverName, failure), QMessageBox::Ok);
+    // The splash screen stays on top during the start: a box it keeps
+    // would stand behind it.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
     globals().LastConnectorError = qint16(failure.number);
 }
 

@@ -350,6 +350,14 @@ TEST(WiredStartup, MissingServerProgramsAreShownAndTheStartupCompletes)
         start.window->hooks.activeConnection([&connected](bool c) { connected = c; });
         EXPECT_TRUE(QTest::qWaitFor([&connected] { return connected.has_value(); }, kWaitMs));
         EXPECT_EQ(connected, std::optional<bool>(false));
+        // A window that works with a server tries it again when it opens,
+        // and says so again.
+        boxes.texts.clear();
+        ASSERT_TRUE(start.window->opener().open(QStringLiteral("OpenTuner")));
+        ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(boxes.texts[0].endsWith(QStringLiteral(" (Tavrix)")));
+        EXPECT_TRUE(boxes.texts[1].endsWith(QStringLiteral(" (Nimbrel)")));
+        EXPECT_TRUE(start.window->opener().loadedForm(QStringLiteral("Form4")));
         start.window->close();
     }
     qunsetenv("VELORIN_SERVER_FOLDER");
@@ -1492,6 +1500,37 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
         FormContent<website::Form20>(start.window->opener().loadedForm(QStringLiteral("Form45"))));
     EXPECT_FALSE(start.window->opener().loadedForm(QStringLiteral("Form20")));
     start.window->close();
+}
+
+// Released program-wide keys: Shift+F12 and Ctrl+I show their windows inside
+// the main window though both are set to appear outside; Ctrl+E opens the
+// Station Settings on the CW messages.
+TEST(WiredStartup, ReleasedKeysShowTheirWindowsInsideAndTheCwMessages)
+{
+    WiredStart start;
+    WindowOpener &opener = start.window->opener();
+    start.g.MoveOutside = QStringLiteral("|1||49|");
+    start.window->show();
+    QTest::keyRelease(start.window.get(), Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_TRUE(opener.loadedForm(QStringLiteral("Form1")));
+    EXPECT_FALSE(opener.loadedForm(QStringLiteral("Form75")));
+    QTest::keyRelease(start.window.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(opener.loadedForm(QStringLiteral("Form49")));
+    EXPECT_FALSE(opener.loadedForm(QStringLiteral("Form77")));
+    QStringList pages;
+    start.window->hooks.stationSettings = [&](const QString &page) {
+        pages << (start.g.OpenCwMacrosPage ? QStringLiteral("CW Macros") : page);
+        start.g.OpenCwMacrosPage = false; // as the dialog does at its load
+    };
+    QTest::keyRelease(start.window.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(pages, QStringList{QStringLiteral("CW Macros")});
+    // While a settings dialog is open, no request is left behind.
+    start.g.SettingsDialogOpen = true;
+    QTest::keyRelease(start.window.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(pages.size(), 1);
+    EXPECT_FALSE(start.g.OpenCwMacrosPage);
+    start.g.SettingsDialogOpen = false;
+    opener.closeAll();
 }
 
 // The great circle map comes up from its command on the main tick, with its

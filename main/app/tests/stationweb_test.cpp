@@ -15,6 +15,7 @@
 #include "main/mainwindow/recorder/swfwriter.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/psk/pskwindows.h"
+#include "main/radio/radiocontrol.h"
 #include "main/website/recordermeter.h"
 #include "main/website/socialpost.h"
 #include "testsupport/pcmsource.h"
@@ -380,6 +381,30 @@ TEST(StationWebWiring, WithThePskWindowOpenTheLiveStatusNamesItsMode)
         << records().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(records().join(QLatin1Char('\n')).contains(QStringLiteral("|RTTY|")))
         << records().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIsTheRemote)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    auto *radio = w.window->findChild<radio::RadioControl *>(QStringLiteral("cmnTavrix"));
+    ASSERT_TRUE(radio);
+    const QString account = QStringLiteral("/programs/orlimbgetdata.php");
+    // The account: the extension, then no domain of its own (each field is
+    // asked twice).
+    w.site.setAnswers(
+        {{account, {QStringLiteral("1002"), QStringLiteral("1002"), QString(), QString()}}});
+    w.g.Rigs[2].CurrentRig = QStringLiteral("Velorin VP");
+    radio->RadioSelect(QStringLiteral("C"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio->sVoIPExtension == QStringLiteral("1002"); },
+                                kSiteWaitMs))
+        << w.site.requestsTo(account).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(w.g.Rig.iPTTControl, 1);
+    const qsizetype asked = w.site.requestsTo(account).size();
+    // Selected again: the extension ends in 2, so no new connection.
+    radio->RadioSelect(QStringLiteral("C"));
+    QTest::qWait(300);
+    EXPECT_EQ(w.site.requestsTo(account).size(), asked);
 }
 
 TEST(StationWebWiring, AClipFromAToneToTheSite)

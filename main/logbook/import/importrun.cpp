@@ -154,7 +154,8 @@ bool ImportRun::openOutputs(const QString &checkLogPath, const QString &logbookP
                             const QString &targetLog, QString *message)
 {
     QString error;
-    if (!m_log.open(checkLogPath, &error)) {
+    // An import without a check log leaves the last import's log alone.
+    if (!checkLogPath.isEmpty() && !m_log.open(checkLogPath, &error)) {
         *message = QStringLiteral("The check log ") + checkLogPath +
                    QStringLiteral(" cannot be created (") + error +
                    QStringLiteral("). Nothing was imported.");

@@ -47,8 +47,8 @@ protected:
     virtual void finish() = 0;
     // Lets go of the prepared statements before the transaction ends.
     virtual void releaseQueries() = 0;
-    // Creates the check log and the stage with the target log's row; false
-    // with the operator's message.
+    // Creates the check log (none for an empty path) and the stage with the
+    // target log's row; false with the operator's message.
     bool openOutputs(const QString &checkLogPath, const QString &logbookPath,
                      const QString &targetLog, QString *message);
     // Drops the stage and reports the failure; `prefix` opens the message.

@@ -348,7 +348,6 @@ void Form26::startScp()
     o.filePath = sImportFileName;
     o.displayPath = Text1->text();
     o.targetLog = m_g.CurrentLogName;
-    o.checkLogPath = CheckLogPath(m_g.DataPath);
     auto run = std::make_unique<ScpImport>(o);
     QString message;
     if (!run->start(&message)) {

@@ -1,5 +1,6 @@
 #include "main/logbook/import/scpimport.h"
 
+#include "main/core/tracelog.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/importtext.h"
 
@@ -17,9 +18,12 @@ bool ScpImport::start(QString *message)
     QByteArray data;
     if (!ReadImportFile(m_o.filePath, QStringLiteral("Please enter SCP file name."),
                         QStringLiteral("SCP"), QStringLiteral("SCP"), &data, message) ||
-        !openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
+        !openOutputs(QString(), m_o.logbookPath, m_o.targetLog, message))
         return false;
-    m_lines = SplitTextLines(DecodeText(data));
+    // The line reader drops NUL and DLE characters.
+    QString text = DecodeText(data);
+    text.remove(QChar(0)).remove(QChar(16));
+    m_lines = SplitTextLines(text);
     const QHash<QString, LogColumn> columns = ReadLogColumns(m_db->logbook());
     m_callLength = columns.value(QStringLiteral("call")).length;
     m_source = QStringLiteral("SCP Import ") + ShortenedPath(m_o.displayPath);
@@ -31,11 +35,6 @@ bool ScpImport::start(QString *message)
         "INSERT INTO MainLog (call, time_start, log_name, source) VALUES (?, ?, ?, ?)"));
     m_total = qint32(qMax<qsizetype>(0, m_lines.size() - 1));
     m_done = 1; // the header line
-    m_log.plain(QStringLiteral("Velorin SCP Import started ") + CheckLogNow());
-    m_log.plain(m_o.displayPath + QStringLiteral(" calls imported into Velorin Log ") +
-                m_o.targetLog);
-    m_log.plain(QStringLiteral("SCP File contains ") + QString::number(m_total) +
-                QStringLiteral(" lines."));
     m_status = Status::Running;
     return true;
 }
@@ -58,9 +57,9 @@ bool ScpImport::importNext()
     if (m_insert->exec())
         ++m_stored;
     else
-        m_log.numbered(QStringLiteral("[HI] Line ") + QString::number(m_done) + QLatin1Char(' ') +
-                       line + QStringLiteral(": Call not imported, the logbook refused it (") +
-                       m_insert->lastError().text() + QStringLiteral(")."));
+        DebugTrace(QStringLiteral("SCP Import line ") + QString::number(m_done) +
+                   QStringLiteral(": call not imported, the logbook refused it (") +
+                   m_insert->lastError().text() + QStringLiteral(")"));
     return true;
 }
 

@@ -12,13 +12,13 @@ struct ScpImportOptions
     QString filePath;
     QString displayPath;
     QString targetLog;
-    QString checkLogPath;
 };
 
 // Adds the calls of a super check partial list, one call a line (LF, CR LF
 // or CR), to a log as contacts of the import's time. The first line is the
 // list's header; lines of fewer than two characters and lines holding "#"
-// or "Error" are passed over.
+// or "Error" are passed over. It keeps no check log: the last import's stays
+// for the Import Editor.
 class ScpImport : public RowImport
 {
 public:

@@ -9,6 +9,7 @@
 #include "main/modes/analyzer/analyzerwindow.h"
 #include "main/modes/digital/modewindowkind.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/windowconnectors.h"
 #include "main/spots/tracker/trackerwindows.h"
 #include "tavrixproxy.h"
 
@@ -95,6 +96,7 @@ void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &r
         // A maximized window would hide the new one behind it.
         RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w);
         auto *f = new Form1(g, LinksFor(*w, *r, services));
+        radio::HoldServers(*f, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server()) {
             QObject::connect(rig, &TavrixProxy::NewFrequency, f,
                              [f](int frequency) { f->cmnTavrix_NewFrequency(frequency); });

@@ -13,6 +13,7 @@
 #include "main/radio/config/radiosettings.h"
 #include "main/radio/config/serialports.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/windowconnectors.h"
 #include "tavrixproxy.h"
 
 namespace velorin::radio::config {
@@ -50,6 +51,7 @@ void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
     QStringList parallel = ParallelPortNames();
     CheckHooksSet(hooks);
     Form61 form(g, *server, serialPorts(g), parallel, hooks, &window);
+    HoldServers(form, SharedServer::Tavrix);
     form.exec();
 }
 
@@ -70,6 +72,7 @@ Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
     std::shared_ptr<ConfigServer> server = MakeTavrixConfigServer(radio.server());
     CheckHooksSet(hooks);
     auto *form = new Form63(g, server, hooks, &window);
+    HoldServers(*form, SharedServer::Tavrix);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setWindowModality(Qt::ApplicationModal);
     if (TavrixProxy *rig = radio.server())

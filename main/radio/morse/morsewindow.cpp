@@ -469,6 +469,9 @@ bool MorseWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         activated();
+    // Leaving the window gives the radio back to the frequency handling.
+    else if (event->type() == QEvent::WindowDeactivate)
+        m_g.Rig.bServerReady = true;
     return QWidget::event(event);
 }
 
@@ -509,6 +512,7 @@ void MorseWindow::closeEvent(QCloseEvent *event)
     if (m_g.Settings && w && !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeWindowState"),
                            QString::number(iWindowState));
+    m_g.Rig.bServerReady = true;
     QWidget::closeEvent(event);
 }
 

@@ -119,6 +119,32 @@ TEST(ServerConnector, AFailedCreationIsShownCountedAndRetried)
     velorin::globals().LastConnectorError = 0;
 }
 
+// The splash screen never takes the focus: shown, it still gives way to
+// the web server's box, and the radio server's box stands above it.
+TEST(ServerConnector, AShownSplashGivesWayToTheWebServersBoxAndTheRadiosBoxStandsAboveIt)
+{
+    QWidget splash(nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+    splash.setObjectName(QStringLiteral("frmSplash1"));
+    splash.setAttribute(Qt::WA_ShowWithoutActivating);
+    splash.show();
+    bool onTop = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&onTop] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            static_cast<QMessageBox *>(box)->accept();
+        }
+    });
+    watch.start(10);
+    ConnectorFailure failure{429, QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("gone")};
+    ShowConnectorError(QStringLiteral("Tavrix"), failure, false);
+    EXPECT_TRUE(onTop);
+    EXPECT_TRUE(splash.isVisible());
+    ShowConnectorError(QStringLiteral("Nimbrel"), failure, true);
+    EXPECT_FALSE(splash.isVisible());
+    velorin::globals().LastConnectorError = 0;
+}
+
 TEST(ServerConnector, AMissingWebServerHidesTheSplashBeforeItsBox)
 {
     QWidget splash;

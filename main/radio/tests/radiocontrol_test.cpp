@@ -36,26 +36,10 @@ namespace {
 
 constexpr int Wait = 8000;
 
-// Every test program here gets a session bus of its own: the radio server is
-// one per bus, and one left ending from the program before, or another
-// program's calls to it, must never meet this program's radio or bus spy.
-class OwnSessionBus : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        m_bus = std::make_unique<velorin::testing::PrivateBus>();
-        if (m_bus->up())
-            qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
-    }
-    void TearDown() override { m_bus.reset(); }
-
-private:
-    std::unique_ptr<velorin::testing::PrivateBus> m_bus;
-};
-
+// Every test program here gets a session bus of its own: another program's
+// calls to its radio server must never meet this program's radio or bus spy.
 [[maybe_unused]] ::testing::Environment *const ownSessionBus =
-    ::testing::AddGlobalTestEnvironment(new OwnSessionBus);
+    ::testing::AddGlobalTestEnvironment(new velorin::testing::ProgramSessionBus);
 
 // The main window with its radio control on a real radio server, a radio
 // simulator on a pseudo-terminal and a spy on the calls the server gets.
@@ -987,6 +971,20 @@ TEST_F(RadioControlTest, BarCommandsTuneSplitSwitchModesAndKeyTheRadio)
     EXPECT_LT(calls.indexOf(QStringLiteral("EndSplitFreq()")),
               calls.indexOf(QStringLiteral("SetFreq(700000)")))
         << calls.join('\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !rig->split; }, Wait));
+
+    // A split asked for without a frequency switches split on where the
+    // second VFO stands.
+    settle();
+    f.g.Rig.lPendingSplit = 1;
+    radio->ApplyCommandTuning();
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(0,false,false)")))
+        << spy->calls().join('\n').toStdString();
+    EXPECT_TRUE(f.g.Rig.bSplitOn);
+    EXPECT_EQ(f.g.Rig.lPendingSplit, 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->split; }, Wait));
+    f.g.Rig.bEndSplitPending = true;
+    radio->ApplyCommandTuning();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !rig->split; }, Wait));
 
     // A mode button re-tunes in the new mode.

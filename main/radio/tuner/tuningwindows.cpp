@@ -12,6 +12,7 @@
 #include "main/radio/morse/morsewindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/tuner/tunerwindow.h"
+#include "main/radio/windowconnectors.h"
 #include "tavrixproxy.h"
 
 #include <QApplication>
@@ -129,6 +130,7 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         DebugTrace(QStringLiteral("Open tuner window"));
         auto *t = new tuner::TunerWindow(g, TunerLinksFor(*w, g, *r, services),
                                          IsOutside(g.MoveOutside, 4));
+        HoldServers(*t, SharedServer::Tavrix | SharedServer::Nimbrel);
         if (TavrixProxy *rig = r->server())
             QObject::connect(rig, &TavrixProxy::RigSignalStrength, t,
                              [t](short v) { t->cmnTavrix_RigSignalStrength(v); });
@@ -154,6 +156,7 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     };
     morseKind.create = [w, &g, r]() -> QWidget * {
         auto *m = new morse::MorseWindow(g, MorseLinksFor(*w, g, *r));
+        HoldServers(*m, SharedServer::Tavrix);
         QObject::connect(m, &morse::MorseWindow::holdRadioPoll, m, [r] {
             if (TavrixProxy *rig = r->server())
                 rig->SetRigHold(true);

@@ -6,6 +6,7 @@
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/windowconnectors.h"
 #include "main/spots/manager/bandfilter.h"
 #include "main/spots/map/circlemap.h"
 #include "main/spots/map/detailmap.h"
@@ -92,6 +93,7 @@ void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio, MapSe
     kind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open great circle map window"));
         auto *f = new Form8(g, LinksFor(*w, g, *r, services));
+        radio::HoldServers(*f, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server())
             QObject::connect(rig, &TavrixProxy::RotorPosition, f,
                              [f](int bearing) { f->cmnTavrix_RotorPosition(bearing); });

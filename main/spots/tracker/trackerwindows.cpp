@@ -7,6 +7,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/virtualkeys.h"
+#include "main/radio/windowconnectors.h"
 #include "main/spots/tracker/alarmspot.h"
 #include "main/spots/tracker/bandspotter.h"
 #include "main/spots/tracker/dxtracker.h"
@@ -210,6 +211,7 @@ void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     trackerKind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open DX tracker window"));
         auto *t = new Form57(g, TrackerLinksFor(*w, g, *r, services));
+        radio::HoldServers(*t, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server()) {
             QObject::connect(rig, &TavrixProxy::NewFrequency, t,
                              [t](int f) { t->cmnTavrix_NewFrequency(f); });
@@ -235,6 +237,7 @@ void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     spotterKind.zeroPlaceIsDefault = true;
     spotterKind.create = [w, &g, r]() -> QWidget * {
         auto *s = new Form62(g, SpotterLinksFor(*w, *r), IsWindowOutside(g, 62));
+        radio::HoldServers(*s, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server()) {
             QObject::connect(rig, &TavrixProxy::NewFrequency, s,
                              [s](int f) { s->cmnTavrix_NewFrequency(f); });

@@ -124,6 +124,32 @@ TEST_F(Windows, ALengthPastTheEndOfTheFileLosesNoLaterContact)
     EXPECT_TRUE(ReadCheckLogLines(f.checkLog).contains("ADIF File contains 400 log entries."));
 }
 
+// An SCP list after an ADIF import: its calls go into the chosen log, made
+// current, and the ADIF import's check log stays for the Import Editor.
+TEST_F(Windows, AnScpListAddsItsCallsAndLeavesTheLastCheckLog)
+{
+    importAdif(File, "Main");
+    const QStringList checks = ReadCheckLogLines(f.checkLog);
+    ASSERT_FALSE(checks.isEmpty());
+    said.clear();
+    Form26 w(g, entities);
+    answer(w);
+    w.show();
+    w.findChild<QListWidget *>("List1")->setCurrentRow(4);
+    w.findChild<QLineEdit *>("Text1")->setText(
+        f.write("list.scp", "# header of the list\nK1AB\nW1AW\nX\nDL1A # remark\n"));
+    w.findChild<QComboBox *>("Combo1")->setEditText(" Calls ");
+    QSignalSpy finished(&w, &Form26::importFinished);
+    QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(g.CurrentLogName, "Calls");
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Calls'"), 2);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name = 'Calls'"), 1);
+    EXPECT_TRUE(said.contains("Import complete: 2 records.")) << said.join('|').toStdString();
+    EXPECT_TRUE(said.filter("checks found").isEmpty());
+    EXPECT_EQ(ReadCheckLogLines(f.checkLog), checks);
+}
+
 TEST_F(Windows, ImportWindowTakesTheStyleQslDefaults)
 {
     {

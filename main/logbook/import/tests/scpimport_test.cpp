@@ -15,7 +15,6 @@ ScpImportOptions ScpOptions(const ImportFolder &f, const QString &file)
     o.filePath = file;
     o.displayPath = "/home/op/lists/MASTER.SCP";
     o.targetLog = "Calls";
-    o.checkLogPath = f.checkLog;
     return o;
 }
 
@@ -65,6 +64,8 @@ TEST(ScpImport, LinesAndBadFiles)
         {"empty", "", -1, "is empty"},
         {"blank first line", "\nK1AB\n", -1, "Blank first line found.  Please check SCP file."},
         {"form feed", "\x0c\nK1AB\n", -1, "Please check SCP file."},
+        {"NUL and DLE dropped",
+         QByteArray("SCP list of calls, header line\nK1\0AB\n\x10W1AW\n", 43), 2, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +75,27 @@ TEST(ScpImport, LinesAndBadFiles)
         EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
         EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), qMax(0, c.stored));
     }
+}
+
+TEST(ScpImport, TheLastImportsCheckLogStaysAndTheCallsAreTheLines)
+{
+    ImportFolder f;
+    QDir().mkpath(QFileInfo(f.checkLog).absolutePath());
+    QFile earlier(f.checkLog);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("N 1 the ADIF import's check\r\n");
+    earlier.close();
+    QString message;
+    EXPECT_EQ(
+        RunScp(f,
+               f.write("list.scp", QByteArray("SCP list of calls, header line\nK1\0AB\n  \n", 40)),
+               &message),
+        2);
+    QFile kept(f.checkLog);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("N 1 the ADIF import's check\r\n"));
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE call = 'K1AB'"), 1);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE call = '  '"), 1);
 }
 
 } // namespace

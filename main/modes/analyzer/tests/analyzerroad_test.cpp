@@ -33,6 +33,10 @@ namespace {
 
 constexpr int Wait = 10000;
 
+// The radio server lives on a bus of this test program's own.
+[[maybe_unused]] ::testing::Environment *const analyzerSessionBus =
+    ::testing::AddGlobalTestEnvironment(new velorin::testing::ProgramSessionBus);
+
 // A started main window on a scratch home with an empty spot list, and an
 // audio control that finds no sound input.
 struct StartedFrame
@@ -60,9 +64,6 @@ struct StartedFrame
 // hands entries to the DX Tracker.
 TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
 {
-    velorin::testing::PrivateBus bus;
-    ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     StartedFrame frame;
     auto &f = frame.f;
     auto &w = frame.w;
@@ -185,6 +186,9 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
 // declined.
 TEST(SpectrumInTheFrame, RestoresAMaximizedChildAndAsksWhoIsHereUnderItsName)
 {
+    // The windows hold the radio server as the main window does.
+    radio::RigConnector connector;
+    ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
     StartedFrame frame;
     auto &f = frame.f;
     auto &w = frame.w;

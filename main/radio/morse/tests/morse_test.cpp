@@ -6,6 +6,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -299,6 +300,21 @@ TEST(MorseWindowSettings, CodeFontWindowStateAndTheMessageEditor)
     w.close();
     EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("CodeWindowState")),
               QStringLiteral("0"));
+}
+
+TEST(MorseWindowSettings, LeavingOrClosingTheWindowGivesTheRadioBack)
+{
+    Globals g;
+    MorseWindow w(g, MorseLinks{});
+    w.show();
+    // A server that reported a failure leaves the radio alone until then.
+    g.Rig.bServerReady = false;
+    QEvent leave(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&w, &leave);
+    EXPECT_TRUE(g.Rig.bServerReady);
+    g.Rig.bServerReady = false;
+    w.close();
+    EXPECT_TRUE(g.Rig.bServerReady);
 }
 
 TEST(MorseLogic, HangSecondsFontAndCounter)
