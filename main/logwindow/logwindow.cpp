@@ -1082,8 +1082,16 @@ void Form23::FollowRadioMode(const QString &modeIn)
     QString mode = modeIn;
     // An RTTY or PSK window logs its own mode; "same as radio" is the mode
     // the radio reported last.
-    if (m_g.Rig.iModemWindow > 0)
+    if (m_g.Rig.iModemWindow > 0) {
         mode = ModemLogMode(m_g.RTTYLogMode, m_radioMode, m_g.Rig.sModemMode, m_g.PSKSpeed);
+        // The trace tells when the modem window's own mode changes what is logged.
+        if (m_g.RTTYLogMode.trimmed().compare(QLatin1String("mmvari mode"), Qt::CaseInsensitive) ==
+                0 &&
+            mode != sLastModemMode) {
+            trace(QStringLiteral("RTTY Mode now: ") + mode);
+            sLastModemMode = mode;
+        }
+    }
     if (!sFixedMode.isEmpty())
         mode = sFixedMode;
     if (mode == QLatin1String("cwr"))

@@ -104,6 +104,9 @@ public:
     // The callsign control's answers: an eQSL upload's and the web state.
     void PellumControl1_eQSLStatus(const QString &status);
     void PellumControl1_WebStatus(const QString &status);
+    // The web server's answer to internetCheckWanted: without a connection
+    // the program and the callsign control go offline.
+    void InternetCheckAnswered(bool connected);
     // Uploads a stored contact to eQSL; `askedFor` shows the answer.
     void SubmitEQSLRecord(qint64 id, bool askedFor);
 
@@ -263,6 +266,12 @@ public:
 
 signals:
     void contactSaved(qint64 id);
+    // A callbook look-up asks whether the web server has a connection; the
+    // answer comes back through InternetCheckAnswered.
+    void internetCheckWanted();
+    // What the main window's net pane is to show: a picture (402, 403, 404)
+    // and, unless it is null, a text.
+    void netPaneChanged(int picture, const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -383,6 +392,7 @@ private:
     bool bMyRSTHasFocus = false;
     bool m_copySuppress = false;
     QString sAppliedMode;
+    QString sLastModemMode; // the modem window's mode last traced
     QString sFixedMode;
     QString sSerialField;
     QString sSerialTemplate;

@@ -4,6 +4,7 @@
 // change in the logbook.
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
+#include "main/core/tracelog.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/grid/loggrid.h"
 
@@ -351,6 +352,11 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     g.Rig.sModemMode = QStringLiteral("PSK63");
     g.Rig.sMode = QStringLiteral("USB");
     g.Rig.lFrequency = 1407015;
+    // The trace tells each change of the modem's mode once.
+    globals().Devel = true;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    const QString traceFile = tmp.file(QStringLiteral("vllog.txt"));
+    globals().TraceFile->open(traceFile);
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("PSK63"));
     window->setCallAsTyped(QStringLiteral("K1ABC"));
@@ -358,6 +364,17 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows().first().value("mode").toString(), QStringLiteral("PSK63"));
+    g.Rig.sModemMode = QStringLiteral("RTTY-45");
+    g.Rig.lFrequency = 1408000;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("RTTY"));
+    globals().TraceFile.reset();
+    globals().Devel = false;
+    QFile f(traceFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(trace.count(QStringLiteral("RTTY Mode now: PSK63")), 1) << trace.toStdString();
+    EXPECT_EQ(trace.count(QStringLiteral("RTTY Mode now: RTTY")), 1) << trace.toStdString();
 }
 
 // A new arrangement of the boxes shows the radio's next report again, also

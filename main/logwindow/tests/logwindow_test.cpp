@@ -5,6 +5,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "rigserver/host/tavrixserver.h"
 
@@ -24,6 +25,7 @@
 #include <QSoundEffect>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 namespace velorin::testing {
 namespace {
@@ -59,6 +61,74 @@ TEST_F(Form23Test, OpensThroughTheOpener)
          {"Calltext", "Modetext", "Rx_Frequencytext", "Text1", "YLCheck", "Export_Flagtext"})
         EXPECT_NE(form->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(form->findChild<QWidget *>(QStringLiteral("CallLabel")), nullptr);
+    main.opener().closeAll();
+}
+
+// The web's state reaches the main window's net pane from the log window the
+// opener made: a look-up finding no connection, and the callsign control's
+// web status.
+TEST_F(Form23Test, TheWebStateOfTheLookUpShowsOnTheMainWindowsNetPane)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MoveOutside"),
+                     QStringLiteral("||"));
+    MDIForm1 main(g);
+    RegisterLogWindow(main, g, [this] { return services(); });
+    bool connected = true;
+    int asked = 0;
+    main.hooks.activeConnection = [&](std::function<void(bool)> answer) {
+        ++asked;
+        QTimer::singleShot(0, &main, [answer, connected] { answer(connected); });
+    };
+    ASSERT_TRUE(main.OpenAdvancedLog());
+    auto *form = main.findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_NE(form, nullptr);
+    MainStatusBar &bar = main.statusPanes();
+    bar.CreateStatusPanes(); // the start-up's first stage
+    const auto showNetOk = [&] {
+        g.WebOffline = false;
+        calldata::pellumShared().WebConnected = true;
+        bar.setPaneText(MainStatusBar::Net, QStringLiteral("Net OK"));
+        bar.setPanePicture(MainStatusBar::Net, PanePicture::On);
+    };
+    showNetOk();
+    auto *call = form->findChild<QLineEdit *>(QStringLiteral("Calltext"));
+
+    // Connected: the look-up asks and nothing changes.
+    call->setText(QStringLiteral("DL1ABC"));
+    form->LookupCall();
+    EXPECT_EQ(asked, 1);
+    QTest::qWait(20);
+    EXPECT_FALSE(g.WebOffline);
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::On);
+
+    // No connection: offline, the callsign control too, the pane's picture
+    // only; the boxes are filled all the same.
+    connected = false;
+    call->setText(QStringLiteral("JA1ABC"));
+    form->LookupCall();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(form->boxText(QStringLiteral("DXCCtext")), QStringLiteral("339"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.WebOffline; }, 2000));
+    EXPECT_FALSE(calldata::pellumShared().WebConnected);
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::Neutral);
+    EXPECT_EQ(bar.paneText(MainStatusBar::Net), QStringLiteral("Net OK"));
+
+    // The callsign control's web status: an error in any case, then a
+    // status without one.
+    showNetOk();
+    emit pellum->WebStatus(QStringLiteral("Lookup ERROR: no route"));
+    EXPECT_TRUE(g.WebOffline);
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::Neutral);
+    EXPECT_EQ(bar.paneText(MainStatusBar::Net), QStringLiteral("Net Waiting..."));
+    emit pellum->WebStatus(QStringLiteral("Connected"));
+    EXPECT_FALSE(g.WebOffline);
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::On);
+    EXPECT_EQ(bar.paneText(MainStatusBar::Net), QStringLiteral("Net Waiting..."));
+    // Internet errors ignored: the pane never changes through the event.
+    g.IgnoreInternetErrors = true;
+    emit pellum->WebStatus(QStringLiteral("error"));
+    EXPECT_FALSE(g.WebOffline);
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::On);
     main.opener().closeAll();
 }
 
