@@ -803,6 +803,49 @@ TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("lies in no amateur band")));
 }
 
+// Enter on a call too short to log makes it the focus call and says so;
+// Shift+Enter stamps the grid's contact's end at the minute.
+TEST_F(Form23Test, EnterTakesAShortCallAsFocusAndShiftEnterStampsTheEnd)
+{
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("k1"));
+    enter();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Please enter valid call.")});
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("K1"));
+    EXPECT_EQ(g.FocusCall, QStringLiteral("K1"));
+    EXPECT_TRUE(rows().isEmpty());
+    boxes.clear();
+    type("Calltext", QStringLiteral("dl1abc"));
+    enter();
+    ASSERT_EQ(rows().size(), 1) << boxes.join('|').toStdString();
+    exec(g.LogbookPath, QStringLiteral("UPDATE MainLog SET time_end = '2026-01-02T03:04:05Z'"));
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    QTest::keyClick(edit("Calltext"), Qt::Key_Return, Qt::ShiftModifier);
+    const QDateTime end = ParseMainLogDateTime(rows()[0]["time_end"].toString());
+    EXPECT_EQ(end.time().second(), 0);
+    EXPECT_LE(std::abs(end.secsTo(before)), 61);
+    EXPECT_EQ(rows().size(), 1);
+    (void)w;
+}
+
+// A focus call that waits while a contact runs still asks on the next tick
+// when the call's contacts were listed from the keyboard meanwhile.
+TEST_F(Form23Test, AWaitingFocusCallStillAsksAfterAKeyboardQuery)
+{
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("DL1ABC"));
+    w.AcceptCallEntry();
+    w.StartContactTiming();
+    w.Timer1_Timer();
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    boxAnswer = 0x10000; // No
+    QTest::keyClick(edit("Calltext"), Qt::Key_Space, Qt::ControlModifier);
+    w.Timer1_Timer();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("DX Focus changed, but QSO already started.")));
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("DL1ABC"));
+}
+
 TEST_F(Form23Test, EnterWithoutACallAndDigitsTypedIntoTheNameAreRefused)
 {
     Form23 &w = open();
