@@ -773,6 +773,18 @@ TEST_F(LogFrameTest, FontIntoTheStyleLayoutAndColumnWidths)
     EXPECT_EQ(font.value(QStringLiteral("size")).toDouble(), 13.0);
     EXPECT_FALSE(layouts().load(QStringLiteral("Other"))->contains(QStringLiteral("font")));
     EXPECT_EQ(w.entryBox(QStringLiteral("Calltext"))->font().pointSize(), 13);
+    // The captions are measured in the size they are shown in.
+    int labels = 0;
+    for (QLabel *l :
+         w.findChild<QWidget *>(QStringLiteral("EntryArea"))->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(&w) || l->text().isEmpty())
+            continue;
+        ++labels;
+        const QString shown = QString(l->text()).remove(QLatin1Char('&'));
+        EXPECT_GE(l->width(), QFontMetrics(l->font()).horizontalAdvance(shown))
+            << l->objectName().toStdString();
+    }
+    EXPECT_GT(labels, 5);
     // After the program settings: a column as wide as its sample and 200 twips.
     for (int i = 0; i < w.grid()->columnInfos().size(); ++i)
         w.grid()->view()->setColumnHidden(i, false);
