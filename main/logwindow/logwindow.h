@@ -180,6 +180,7 @@ public:
     // Twips at the screen's resolution.
     int twipsToPixels(int twips, bool vertical = false) const override;
     int pixelsToTwips(int pixels, bool vertical = false) const;
+    QFont measureFont() const override;
 
     // One tick of the window's clock.
     void Timer1_Timer();

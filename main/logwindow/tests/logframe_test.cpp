@@ -789,7 +789,13 @@ TEST_F(LogFrameTest, FontIntoTheStyleLayoutAndColumnWidths)
     for (int i = 0; i < w.grid()->columnInfos().size(); ++i)
         w.grid()->view()->setColumnHidden(i, false);
     w.grid()->SetGridColumnWidths();
-    const QFontMetrics fm(w.font());
+    // Measured in the log font's name and size.
+    QFont logFont = w.font();
+    logFont.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    logFont.setPointSize(13);
+    const QFontMetrics fm(logFont);
+    ASSERT_NE(fm.horizontalAdvance(QStringLiteral("XXXX")),
+              QFontMetrics(w.font()).horizontalAdvance(QStringLiteral("XXXX")));
     const QList<GridColumnInfo> columns = w.grid()->columnInfos();
     for (int i = 0; i < columns.size(); ++i) {
         const QString sample = columns.at(i).caption == QLatin1String("QTH")
