@@ -3,7 +3,6 @@
 #include "main/awards/awardwindowframe.h"
 #include "main/awards/statusprintout.h"
 #include "main/awards/summarysheets.h"
-#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"
@@ -439,8 +438,6 @@ void Form54::List1_Click(int row)
         return;
     m_list->hide();
     if (row == 0) {
-        // The entity's contacts are listed; the first call is the focus.
-        SetFocusCallSign(m_g, m_calls.first().trimmed());
         AwardContactsRequest r;
         r.dxcc = m_callsDxcc;
         r.qslFilter = m_callsKind;

@@ -233,7 +233,6 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     EXPECT_EQ(requests[0].dxcc, 291);
     EXPECT_EQ(requests[0].qslFilter, 2);
     EXPECT_EQ(requests[0].filter, QStringLiteral("All,Mixed"));
-    EXPECT_EQ(g.FocusCall, QStringLiteral("W2XYZ")) << "the list's first call";
     w.CellButton(4);
     w.List1_Click(1);
     EXPECT_EQ(calls, QStringList{"W2XYZ"});
