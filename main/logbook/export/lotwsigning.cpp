@@ -94,9 +94,6 @@ void SigningRun::done()
     if (m_process) {
         m_error += QString::fromLocal8Bit(m_process->readAllStandardError());
         m_output += QString::fromLocal8Bit(m_process->readAllStandardOutput());
-        // The status as the signing step reports it: 1 ended, 2 failed.
-        const bool failed = m_failedToStart || m_process->exitStatus() == QProcess::CrashExit;
-        DebugTrace(QStringLiteral("LoTW Status exited with: ") + QString::number(failed ? 2 : 1));
         DebugTrace(QStringLiteral("LoTW Exec exited with exitcode: ") +
                    QString::number(m_process->exitCode()));
     }

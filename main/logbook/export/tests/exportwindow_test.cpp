@@ -264,8 +264,8 @@ TEST_F(Signing, SignsMailsAndMarksAfterTheMail)
     velorin::globals().TraceFile.reset();
     velorin::globals().Devel = false;
     const QString trace = QString::fromUtf8(ExportFolder::read(traceFile));
-    for (const char *line : {"LoTW find1: ", "LoTW find2: ", "LoTW Status exited with: 1",
-                             "LoTW Exec exited with exitcode: 0", "tq8 command stemp1: "})
+    for (const char *line : {"LoTW find1: ", "LoTW find2: ", "LoTW Exec exited with exitcode: 0",
+                             "tq8 command stemp1: "})
         EXPECT_TRUE(trace.contains(QLatin1String(line))) << line << "\n" << trace.toStdString();
     EXPECT_LT(trace.indexOf("LoTW command: "), trace.indexOf("tq8 command stemp1: "));
     const QStringList passed = QString::fromUtf8(ExportFolder::read(args)).split('\n');
