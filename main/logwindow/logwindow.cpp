@@ -1052,7 +1052,12 @@ void Form23::ShowRxFrequency(RadioFrequency f)
         if (bSatMode)
             return setBand(QStringLiteral("SAT"), true);
         const auto tx = ReadFrequencyBox(m_rxFrequencyText);
-        setBand(GetBandFromFrequency(m_g, tx.value_or(0)), false);
+        const QString band = GetBandFromFrequency(m_g, tx.value_or(0));
+        const bool newBand = boxText(QStringLiteral("Bandtext")) != band;
+        setBand(band, false);
+        // The history tree follows the new band.
+        if (newBand)
+            CallTree();
     }
 }
 
