@@ -248,11 +248,7 @@ void Form23::buildBoxes()
     });
     connect(qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("Bandtext"))),
             &QLineEdit::textEdited, this, [this] { m_bandTyped = true; });
-    connect(m_mode, &QComboBox::activated, this, [this] {
-        m_g.Rig.sMode = m_mode->currentText();
-        if (!sFixedMode.isEmpty())
-            sFixedMode = m_mode->currentText();
-    });
+    connect(m_mode, &QComboBox::activated, this, &Form23::Modetext_Click);
     for (const char *box : {"His_RSTtext", "My_RSTtext"}) {
         auto *e = qobject_cast<QLineEdit *>(m_boxes.value(QLatin1String(box)));
         const bool his = QLatin1String(box) == QLatin1String("His_RSTtext");
@@ -1080,6 +1076,13 @@ void Form23::ShowSplitFrequency(RadioFrequency f)
         setBand(GetBandFromFrequency(m_g, lTxFrequency), false);
 }
 
+void Form23::Modetext_Click()
+{
+    m_g.Rig.sMode = m_mode->currentText();
+    if (!sFixedMode.isEmpty())
+        sFixedMode = m_mode->currentText();
+}
+
 void Form23::FollowRadioMode(const QString &modeIn)
 {
     if (!m_g.LogFromRadio)
@@ -1108,15 +1111,17 @@ void Form23::FollowRadioMode(const QString &modeIn)
     int i = m_mode->findText(mode, Qt::MatchFixedString);
     if (i >= 0) {
         m_mode->setCurrentIndex(i);
-        m_g.Rig.sMode = m_mode->currentText();
+        Modetext_Click();
     } else {
         // A mode as another program names it ("BPSK31"): the logbook's own
         // is shown; the radio's mode stays as reported.
         i = m_mode->findText(LogbookShortMode(mode, ModeNameTable(m_g.BandPlanDb)),
                              Qt::MatchFixedString);
-        if (i >= 0)
+        if (i >= 0) {
             m_mode->setCurrentIndex(i);
-        else
+            if (!sFixedMode.isEmpty())
+                sFixedMode = m_mode->currentText();
+        } else
             m_mode->setEditText(mode.toUpper());
     }
     SetDefaultRSTs(QString(), QString(), m_mode->currentText().toUpper());

@@ -100,6 +100,8 @@ public:
     void ShowRxFrequency(RadioFrequency f);
     void ShowSplitFrequency(RadioFrequency f);
     void FollowRadioMode(const QString &mode);
+    // A mode chosen in the mode box, by the operator or by code.
+    void Modetext_Click();
 
     // The callsign control's answers: an eQSL upload's and the web state.
     void PellumControl1_eQSLStatus(const QString &status);

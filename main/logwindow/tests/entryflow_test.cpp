@@ -396,6 +396,31 @@ TEST_F(EntryFlowTest, TheNextRadioReportAfterARearrangementIsShownAgain)
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), shown);
 }
 
+// The style's mode holds the mode box whatever the radio reports, until the
+// operator picks another mode, which then holds it.
+TEST_F(EntryFlowTest, AModePickedInTheBoxReplacesTheStylesMode)
+{
+    exec(g.LogbookPath,
+         QStringLiteral("UPDATE LogConfig SET mode = 'cw' WHERE style_name = 'All Fields'"));
+    open();
+    window->Form_Activate();
+    g.Rig.sRigModel = QStringLiteral("IC-7300");
+    g.Rig.sMode = QStringLiteral("USB");
+    g.Rig.lFrequency = 1420000;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("CW"));
+    EXPECT_EQ(g.Rig.sMode, QStringLiteral("CW"));
+    const int lsb = mode()->findText(QStringLiteral("LSB"));
+    ASSERT_GE(lsb, 0);
+    mode()->setCurrentIndex(lsb);
+    emit mode()->activated(lsb);
+    EXPECT_EQ(g.Rig.sMode, QStringLiteral("LSB"));
+    g.Rig.sMode = QStringLiteral("USB");
+    g.Rig.lFrequency = 1420500;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("LSB"));
+}
+
 // The style's mode holds the mode box only while the style names one.
 TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
 {
