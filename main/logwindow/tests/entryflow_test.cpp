@@ -396,9 +396,9 @@ TEST_F(EntryFlowTest, TheNextRadioReportAfterARearrangementIsShownAgain)
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), shown);
 }
 
-// The style's mode holds the mode box whatever the radio reports, until the
-// operator picks another mode, which then holds it.
-TEST_F(EntryFlowTest, AModePickedInTheBoxReplacesTheStylesMode)
+// The style's mode holds the mode box only while the style names one; a mode
+// the operator picks replaces it.
+TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
 {
     exec(g.LogbookPath,
          QStringLiteral("UPDATE LogConfig SET mode = 'cw' WHERE style_name = 'All Fields'"));
@@ -416,23 +416,9 @@ TEST_F(EntryFlowTest, AModePickedInTheBoxReplacesTheStylesMode)
     emit mode()->activated(lsb);
     EXPECT_EQ(g.Rig.sMode, QStringLiteral("LSB"));
     g.Rig.sMode = QStringLiteral("USB");
-    g.Rig.lFrequency = 1420500;
+    g.Rig.lFrequency = 1420300;
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("LSB"));
-}
-
-// The style's mode holds the mode box only while the style names one.
-TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
-{
-    exec(g.LogbookPath,
-         QStringLiteral("UPDATE LogConfig SET mode = 'CW' WHERE style_name = 'All Fields'"));
-    open();
-    window->Form_Activate();
-    g.Rig.sRigModel = QStringLiteral("IC-7300");
-    g.Rig.sMode = QStringLiteral("USB");
-    g.Rig.lFrequency = 1420000;
-    window->Timer1_Timer();
-    EXPECT_EQ(mode()->currentText(), QStringLiteral("CW"));
     // The style editor takes the mode out of the style.
     exec(g.LogbookPath,
          QStringLiteral("UPDATE LogConfig SET mode = NULL WHERE style_name = 'All Fields'"));
