@@ -342,6 +342,14 @@ private:
     void workedBeforeHandOff();
     void localTimeSwitched();
     void serialToRadio();
+    // The mode to log while an RTTY or PSK window is open.
+    QString GetDigitalLogMode();
+    // Shows a mode in the mode box: 1 an entry of the list was selected, 2
+    // the logbook's own name of the mode was, 0 the mode shows as typed.
+    int showModeInBox(const QString &mode);
+    // While split is on, the transmit box shows the split frequency.
+    void showSplitTransmitFrequency();
+    void followModemWindowMode();
     void Rx_Frequencytext_LostFocus();
     void Tx_Frequencytext_LostFocus();
     void showLogName();

@@ -368,6 +368,14 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     g.Rig.lFrequency = 1408000;
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("RTTY"));
+    // The window's own mode changes with the radio standing still: the mode
+    // box follows it while the window is the one in use.
+    g.Rig.sModemMode = QStringLiteral("PSK31");
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("RTTY"));
+    g.DigitalModeWindowActive = true;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("PSK"));
     globals().TraceFile.reset();
     globals().Devel = false;
     QFile f(traceFile);

@@ -443,6 +443,19 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     g.Rig.bSplitOn = true;
     emit rig.NewSplitFrequency(1408500);
     EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("14087.12"));
+    // While split is on the clock keeps the split frequency in the transmit
+    // box, with the same offset.
+    g.Rig.sRigModel = QStringLiteral("IC-7300");
+    g.Rig.lSplitFrequency = 1408500;
+    w.setBoxText(QStringLiteral("Tx_Frequencytext"), QStringLiteral("21090.00"));
+    w.setBoxText(QStringLiteral("Bandtext"), QStringLiteral("15M"));
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("14087.12"));
+    EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("20M"));
+    w.setBoxText(QStringLiteral("Tx_Frequencytext"), QStringLiteral("14090.00"));
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("14087.12"));
+    g.Rig.sRigModel.clear();
     g.Rig.bSplitOn = false;
 
     // An RTTY window logging "same as radio": the radio's last reported mode.
