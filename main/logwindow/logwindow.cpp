@@ -869,8 +869,6 @@ void Form23::Timer1_Timer()
     FollowLogbookChanges();
     newDxFocus();
     serialToRadio();
-    if (seams.applyGridColours)
-        seams.applyGridColours();
     followModemWindowMode();
 }
 

@@ -23,10 +23,9 @@ struct LogWindowSeams
     // The log sidebar was attached or detached.
     std::function<void()> applySidebarAttachment;
     // The layout command asked for the grid layout and the entry arrangement
-    // again; the fonts changed; the grid colours of the log style.
+    // again; the fonts changed.
     std::function<void()> applyLayout;
     std::function<void()> applyFonts;
-    std::function<void()> applyGridColours;
     // Speaks the field name of the entry box that took the focus.
     std::function<void(const QString &controlName)> speakFieldName;
 };
