@@ -483,6 +483,8 @@ void Form23::PellumControl1_eQSLStatus(const QString &status)
     q.addBindValue(id);
     if (conn.isOpen() && q.exec())
         m_g.LogChanged = true;
+    // The grid shows the mark.
+    m_grid->resyncTo(m_grid->currentId());
 }
 
 void Form23::PellumControl1_WebStatus(const QString &status)

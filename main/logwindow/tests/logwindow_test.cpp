@@ -529,6 +529,8 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
     // The uploads start once each save has finished.
     EXPECT_TRUE(uploads.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&uploads] { return uploads.size() == 2; }));
+    // The grid is read again when a contact was marked.
+    QSignalSpy reread(&w.grid()->model(), &QAbstractItemModel::modelReset);
     // The first answer comes after the second contact was logged.
     emit pellum->eQSLStatus(QStringLiteral("OK: accepted"));
     emit pellum->eQSLStatus(QStringLiteral("Error: duplicate"));
@@ -536,6 +538,7 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
     EXPECT_EQ(r[0]["qsl_sent_via"], QStringLiteral("eQSL"));
     EXPECT_TRUE(r[1]["qsl_sent_via"].isNull());
     EXPECT_TRUE(boxes.isEmpty()); // automatic uploads are only traced
+    EXPECT_EQ(reread.count(), 1);
 }
 
 TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
