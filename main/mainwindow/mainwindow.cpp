@@ -1202,9 +1202,11 @@ void MDIForm1::StatusBar_PaneClick(int id)
         break;
     }
     case MainStatusBar::Telnet: {
+        // The node list and the node chosen as they are now: the Telnet
+        // window may have moved to another node since the start.
         const TelnetNode node = ChooseTelnetNode(
-            setting(QStringLiteral("TelnetURL")),
-            setting(QStringLiteral("TelnetCurrentURL"), QStringLiteral("0")).toInt());
+            OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL), m_g.TelnetCurrentURL);
+        m_g.TelnetCurrentURL = qint16(node.currentUrl);
         if (m_status->paneText(MainStatusBar::Telnet) == QLatin1String("Telnet On")) {
             if (ask(QStringLiteral("Telnet is connected to ") + node.node +
                     QStringLiteral(".\n\nDisconnect now?"))) {
@@ -1233,20 +1235,19 @@ void MDIForm1::StatusBar_PaneClick(int id)
         break;
     }
     case MainStatusBar::Tnc: {
-        const QString model = setting(QStringLiteral("TNCModel"), QStringLiteral("none"));
-        const QString node = setting(QStringLiteral("PacketNode"));
-        const QString prefix = QStringLiteral("TNC (") + model;
+        // The packet settings as they are now (Program Settings may have
+        // changed them since the start).
+        const QString &node = m_g.PacketNode;
+        const QString prefix = QStringLiteral("TNC (") + m_g.TNCModel;
         if (t.bTNCPortOnline && t.bNodeConnected) {
             if (ask(prefix +
                     QStringLiteral(") is connected to Packet Cluster.\n\nDisconnect now?")) &&
                 hooks.sendTextToTnc)
-                hooks.sendTextToTnc(PacketNodeCommand(
-                    setting(QStringLiteral("PacketDisconnect"), QStringLiteral("Bye")), node));
+                hooks.sendTextToTnc(PacketNodeCommand(m_g.PacketDisconnect, node));
         } else if (t.bTNCPortOnline) {
             if (ask(prefix + QStringLiteral(") is online.\n\nConnect to Packet Cluster now?")) &&
                 hooks.sendTextToTnc)
-                hooks.sendTextToTnc(PacketNodeCommand(
-                    setting(QStringLiteral("PacketConnect"), QStringLiteral("Connect")), node));
+                hooks.sendTextToTnc(PacketNodeCommand(m_g.PacketConnect, node));
         } else if (ask(prefix + QStringLiteral(") is offline.\n\nRestart TNC?")) && hooks.initTnc) {
             hooks.initTnc();
         }

@@ -389,10 +389,34 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
     EXPECT_EQ(s.f.g.Antennas.RotorNumber, 0);
 }
 
+TEST(StatusPaneClick, TncPaneSendsTheConnectWordsOfTheSettingsNow)
+{
+    Started s;
+    s.f.g.TNCModel = QStringLiteral("KPC3");
+    s.f.g.PacketNode = QStringLiteral("N1ABC-5");
+    s.f.g.PacketConnect = QStringLiteral("C");
+    s.f.g.PacketDisconnect = QStringLiteral("B");
+    QStringList sent;
+    s.w->hooks.sendTextToTnc = [&sent](const QString &t) { sent << t; };
+    QString last;
+    s.w->messageBox = [&last](const QString &text, int, int) {
+        last = text;
+        return int(QMessageBox::Ok);
+    };
+    MainTick::State &t = s.w->tick().s;
+    t.bTNCPortOnline = true;
+    s.w->StatusBar_PaneClick(MainStatusBar::Tnc);
+    EXPECT_EQ(last, QStringLiteral("TNC (KPC3) is online.\n\nConnect to Packet Cluster now?"));
+    t.bNodeConnected = true;
+    s.w->StatusBar_PaneClick(MainStatusBar::Tnc);
+    EXPECT_EQ(sent,
+              (QStringList{QStringLiteral("C N1ABC-5\n\r"), QStringLiteral("B N1ABC-5\n\r")}));
+}
+
 TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
 {
     Started s;
-    s.f.setSetting("TelnetURL", QStringLiteral("dx.example|7300@N1ONE^^^^"));
+    s.f.g.TelnetURL = QStringLiteral("dx.example|7300@N1ONE^dx2.example|7000@N2TWO^^^");
     QString host;
     int port = 0;
     QString sent;
@@ -418,6 +442,12 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     };
     s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
     EXPECT_EQ(last, QStringLiteral("Telnet is closed.\n\nConnect to N1ONE now?"));
+    EXPECT_EQ(s.f.g.TelnetCurrentURL, 1);
+    // The Telnet window moved to the second node: the pane asks about that one.
+    s.f.g.TelnetCurrentURL = 2;
+    s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
+    EXPECT_EQ(last, QStringLiteral("Telnet is closed.\n\nConnect to N2TWO now?"));
+    s.f.g.TelnetCurrentURL = 1;
     EXPECT_EQ(port, 0) << "Cancel connects nothing";
     EXPECT_EQ(s.w->opener().loadedForm(QStringLiteral("Form64")), nullptr);
     answer = QMessageBox::Ok;
