@@ -9,11 +9,40 @@
 #include "main/mainwindow/startuphooks.h"
 #include "main/mainwindow/statusbar.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <chrono>
 
 namespace velorin {
+
+namespace {
+
+// What the control that has the focus holds, as a listener would want it
+// read: a box's text, a list's choice, a check box's state.
+QString ActiveControlValue(const QWidget *w)
+{
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (const auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    if (const auto *p = qobject_cast<const QPlainTextEdit *>(w))
+        return p->toPlainText();
+    if (const auto *t = qobject_cast<const QTextEdit *>(w))
+        return t->toPlainText();
+    if (const auto *sb = qobject_cast<const QAbstractSpinBox *>(w))
+        return sb->text();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w); b && b->isCheckable())
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+} // namespace
 
 QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency split,
                           const QString &mode, int style)
@@ -284,6 +313,12 @@ void MainTick::spokenSteps()
             s.sLastActiveCaption = caption;
             if (m_hooks.speakActiveWindow)
                 m_hooks.speakActiveWindow(caption);
+        }
+        // Then what the control with the focus holds, when it changed.
+        const QString value = ActiveControlValue(QApplication::focusWidget());
+        if (value != s.sLastActiveValue) {
+            s.sLastActiveValue = value;
+            speak(value);
         }
     }
     if (m_g.SpeechAvailable && m_g.Rig.sRigModel != s.sLastSpokenRig) {

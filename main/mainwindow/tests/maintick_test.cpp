@@ -6,8 +6,10 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -618,6 +620,21 @@ TEST(MainTick, SpokenStepsAndTheFldigiPoll)
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(said.last(), QStringLiteral("frequency"));
     EXPECT_EQ(said.size(), 4);
+    // What the box with the focus holds is read out when it changes.
+    h.speakQueued = [&](const QString &text) { said << QStringLiteral("value ") + text; };
+    QWidget form;
+    auto *box = new QLineEdit(QStringLiteral("DL1ABC"), &form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
+    s.w->tick().Timer1_Timer();
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(said.size(), 5);
+    EXPECT_EQ(said.last(), QStringLiteral("value DL1ABC"));
+    box->setText(QStringLiteral("DL1ABD"));
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(said.last(), QStringLiteral("value DL1ABD"));
 }
 
 TEST(MainTick, TheBandSpotterHasTheFocusWhileItIsTheActiveWindow)
