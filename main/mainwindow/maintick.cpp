@@ -23,6 +23,10 @@ namespace velorin {
 
 namespace {
 
+// The rig catalogue's manufacturer of the radios another program drives
+// (OmniRig): they have no port of their own to wait for.
+constexpr qint16 kOmniRigManufacturer = 10;
+
 // What the control that has the focus holds, as a listener would want it
 // read: a box's text, a list's choice, a check box's state.
 QString ActiveControlValue(const QWidget *w)
@@ -438,8 +442,8 @@ void MainTick::radioPane()
     const bool due =
         (lowIface != QLatin1String("none") && monotonicSeconds() > s.lRigRetryAt &&
          m_g.Rig.sRigPort.toLower() != QLatin1String("none") && !m_g.RigRetryStopped) ||
-        iface == QLatin1String("KWM380") || iface == QLatin1String("Pegasus") ||
-        iface == QLatin1String("fldigi");
+        m_g.Rig.iRigManufacturer == kOmniRigManufacturer || iface == QLatin1String("KWM380") ||
+        iface == QLatin1String("Pegasus") || iface == QLatin1String("fldigi");
     if (due) {
         s.bRadioIniting = true;
         DebugTrace(QStringLiteral("Timer Setuprig executed."));

@@ -196,6 +196,16 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     }
     EXPECT_EQ(attempts, 6);
     EXPECT_EQ(dialogs, 1) << "the sixth failure in a row";
+
+    // A radio another program drives has no port: it is tried on every
+    // tick, also while the retries of the others are stopped.
+    s.f.g.Rig.sRigPort = QStringLiteral("none");
+    s.f.g.RigRetryStopped = true;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(attempts, 6);
+    s.f.g.Rig.iRigManufacturer = 10;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(attempts, 7);
 }
 
 TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)
