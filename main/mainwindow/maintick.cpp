@@ -544,17 +544,16 @@ void MainTick::clockStep(const QDateTime &t)
     const QDateTime utc = t.toUTC();
     m_bar.setPaneText(MainStatusBar::Time, m_g.UtcTimeText + QStringLiteral(" UTC"));
     const QString month = QLocale::c().monthName(m_g.UtcMonth, QLocale::ShortFormat);
-    if (setting(QStringLiteral("UseLocalTime"), QStringLiteral("False")) == QLatin1String("True"))
+    // The program's values, as the settings windows and the log window's
+    // commands leave them (the settings file follows at the exit).
+    if (m_g.UseLocalTime)
         m_bar.setPaneText(MainStatusBar::Date,
                           t.time().toString(QStringLiteral("hhmm")) + QStringLiteral(" LOC"));
     else
         m_bar.setPaneText(MainStatusBar::Date,
                           (QString::number(m_g.UtcDay) + QLatin1Char(' ') + month).toUpper());
-    auto on = [this](const char *key) {
-        return setting(QString::fromLatin1(key), QStringLiteral("False")) == QLatin1String("True");
-    };
     // Station web site status: in QSO only every fourth second.
-    if (on("VelorinLive") && !on("ForceOrlimb")) {
+    if (m_g.VelorinLive && !m_g.ForceOrlimb) {
         const int sec = utc.time().second();
         bool post = true;
         if (m_g.LiveStatusCode == 4) {
@@ -566,7 +565,7 @@ void MainTick::clockStep(const QDateTime &t)
         }
         if (post && !s.bRemote && m_hooks.sendFlash)
             m_hooks.sendFlash();
-    } else if (on("ForceOrlimb") && m_hooks.sendOrlimb) {
+    } else if (m_g.ForceOrlimb && m_hooks.sendOrlimb) {
         m_hooks.sendOrlimb();
     }
     // The propagation line every eight hours.
@@ -580,7 +579,7 @@ void MainTick::clockStep(const QDateTime &t)
         s.bPropagationShown = false;
     }
     // Time announcements.
-    const QString speakControl = setting(QStringLiteral("SpeakControl"));
+    const QString &speakControl = m_g.SpeakControl;
     const bool halfHours = speakControl.contains(QStringLiteral("|ohh|"));
     const bool hours = halfHours || speakControl.contains(QStringLiteral("|h|"));
     const int minute = utc.time().minute();
@@ -599,22 +598,21 @@ void MainTick::clockStep(const QDateTime &t)
         s.bSpokeHour = false;
     }
     // Web-spot poll.
-    const int interval =
-        setting(QStringLiteral("WebClusterUpdateIntervalMins"), QStringLiteral("7")).toInt();
+    const int interval = m_g.WebClusterUpdateIntervalMins;
     if (m_g.LastSpotUpdate.secsTo(t) / 60 > interval) {
         if (m_g.WindowHold) {
             m_g.LastSpotUpdate = t;
         } else {
             m_g.WebSpotsDue = true;
             m_g.SendoraSpotsDue = true;
-            if (on("AutoWebUpdate") || on("AutoSendoraUpdate"))
+            if (m_g.AutoWebUpdate || m_g.AutoSendoraUpdate)
                 m_g.LastSpotUpdate = t;
             m_g.IntervalSpotsDue = true;
         }
     }
     // Hourly backup offer.
-    if (setting(QStringLiteral("BackupAutoType"), QStringLiteral("0")).toInt() == 1 &&
-        (!on("BackupWhenChanges") || m_g.LogChanged) && s.LastBackupOffer.secsTo(t) > 3600) {
+    if (m_g.BackupAutoType == 1 && (!m_g.BackupWhenChanges || m_g.LogChanged) &&
+        s.LastBackupOffer.secsTo(t) > 3600) {
         s.LastBackupOffer = t;
         if (m_hooks.offerLogbookBackup)
             m_hooks.offerLogbookBackup();

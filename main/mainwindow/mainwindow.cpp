@@ -1181,8 +1181,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
         break;
     }
     case MainStatusBar::Live: {
-        bool live = false;
-        ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
+        const bool live = m_g.VelorinLive;
         const QString question =
             live ? QStringLiteral("VelorinLive is on, do you want to disable it?")
                  : QStringLiteral("VelorinLive is off. Do you want it enabled?");
@@ -1191,6 +1190,8 @@ void MDIForm1::StatusBar_PaneClick(int id)
                        QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             break;
+        // Kept at once, and in the program's value the exit writes again.
+        m_g.VelorinLive = !live;
         if (m_g.Settings && !m_g.LoadErrorDetected)
             m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("VelorinLive"), !live);
         if (hooks.setLiveStatus)

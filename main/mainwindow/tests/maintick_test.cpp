@@ -245,13 +245,14 @@ TEST(MainTick, DatePaneFollowsTheLocalTimeSettingAsItChanges)
     QDateTime clock(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::OffsetFromUTC, 3600);
     s.w->tick().now = [&clock] { return clock; };
     const char *const panes[] = {"16 DEC", "0905 LOC", "16 DEC"};
-    const char *const stored[] = {"False", "True", "False"};
+    // As the log window's Local Time command switches it, without a save.
+    const bool local[] = {false, true, false};
     for (int i = 0; i < 3; ++i) {
-        s.f.setSetting("UseLocalTime", QLatin1String(stored[i]));
+        s.f.g.UseLocalTime = local[i];
         clock = clock.addSecs(1);
         s.w->tick().Timer1_Timer();
         EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Date), QLatin1String(panes[i]))
-            << stored[i];
+            << local[i];
     }
 }
 
@@ -401,6 +402,31 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
     EXPECT_EQ(s.f.g.Antennas.RotorNumber, 0);
 }
 
+TEST(StatusPaneClick, LivePaneSwitchesTheProgramsValueAndTheStoredOne)
+{
+    Started s;
+    s.f.g.VelorinLive = true;
+    QList<bool> told;
+    s.w->hooks.setLiveStatus = [&told](bool live) { told << live; };
+    QString last;
+    s.w->messageBox = [&last](const QString &text, int, int) {
+        last = text;
+        return int(QMessageBox::Yes);
+    };
+    s.w->statusPanes().setPaneText(MainStatusBar::Live, QStringLiteral("Live On"));
+    s.w->StatusBar_PaneClick(MainStatusBar::Live);
+    EXPECT_EQ(last, QStringLiteral("VelorinLive is on, do you want to disable it?"));
+    // The exit writes the program's value again: it must be the new one.
+    EXPECT_FALSE(s.f.g.VelorinLive);
+    EXPECT_EQ(s.f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("VelorinLive")),
+              QStringLiteral("False"));
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Live), QStringLiteral("Live Waiting..."));
+    s.w->StatusBar_PaneClick(MainStatusBar::Live);
+    EXPECT_EQ(last, QStringLiteral("VelorinLive is off. Do you want it enabled?"));
+    EXPECT_TRUE(s.f.g.VelorinLive);
+    EXPECT_EQ(told, (QList<bool>{false, true}));
+}
+
 TEST(StatusPaneClick, TncPaneSendsTheConnectWordsOfTheSettingsNow)
 {
     Started s;
@@ -522,8 +548,8 @@ TEST(MainTick, NoExpressSetupWhileTheProgramCloses)
 TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
 {
     Started s;
-    s.f.setSetting("BackupAutoType", QStringLiteral("1"));
-    s.f.setSetting("VelorinLive", QStringLiteral("True"));
+    s.f.g.BackupAutoType = 1;
+    s.f.g.VelorinLive = true;
     int offers = 0, flashes = 0;
     s.w->hooks.offerLogbookBackup = [&offers] { ++offers; };
     s.w->hooks.sendFlash = [&flashes] { ++flashes; };
