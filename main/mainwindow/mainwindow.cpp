@@ -635,9 +635,8 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     // A voice message must not leave the transmitter keyed.
     stopVoiceMessage();
     EnableScreenSaver();
-    bool live = false;
-    ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
-    if (live) {
+    // The link as it is now (the Live pane and Program Settings switch it).
+    if (m_g.VelorinLive) {
         m_g.LiveStatusCode = 7; // QRT
         if (!m_tick->s.bRemote && hooks.sendFlash)
             hooks.sendFlash();
