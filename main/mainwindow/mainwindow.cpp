@@ -399,9 +399,10 @@ void MDIForm1::stage8()
     m_logCheckResult = hooks.checkLogIntegrity ? hooks.checkLogIntegrity(m_logCheckName) : true;
     DebugTrace(m_logCheckResult ? QStringLiteral("Log check passed")
                                 : QStringLiteral("Log check failed"));
-    m_modemPort = setting(QStringLiteral("ModemPort"));
-    if (m_modemPort.isEmpty())
-        m_modemPort = QStringLiteral("xxxx");
+    // The setting itself reads "xxxx" from now on (and is written back so).
+    if (m_g.ModemPort.isEmpty())
+        m_g.ModemPort = QStringLiteral("xxxx");
+    m_modemPort = m_g.ModemPort;
     DebugTrace(QStringLiteral("Modem port is ") + m_modemPort);
     if (!UnpackSpotBandFilter(m_g) || !UnpackSpotModeFilter(m_g))
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
