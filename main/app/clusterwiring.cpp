@@ -22,10 +22,7 @@ void ShowWebClusterOffline(MDIForm1 &window, int picture, const QString &text)
 {
     // The main window's net pane says it first (a failed test names no
     // picture).
-    if (!text.isNull())
-        window.statusPanes().setPaneText(MainStatusBar::Net, text);
-    if (picture > 0)
-        window.statusPanes().setPanePicture(MainStatusBar::Net, PanePicture(picture));
+    window.statusPanes().showOnPane(MainStatusBar::Net, PanePicture(qMax(picture, 0)), text);
     // Shown without waiting: this comes from the server's answer.
     auto *box =
         new QMessageBox(QMessageBox::Information, QStringLiteral("Connect Error"),
@@ -87,9 +84,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
         auto fs = linked(cluster::Form3::Services{});
         fs.radio = services->radio;
         fs.packetPane = [w](int picture, const QString &text) {
-            w->statusPanes().setPanePicture(MainStatusBar::Tnc, PanePicture(picture));
-            if (!text.isNull())
-                w->statusPanes().setPaneText(MainStatusBar::Tnc, text);
+            w->statusPanes().showOnPane(MainStatusBar::Tnc, PanePicture(picture), text);
         };
         return new cluster::Form3(g, std::move(fs));
     };

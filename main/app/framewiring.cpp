@@ -248,6 +248,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
         NamedWindowKind(QStringLiteral("vlExternalSidebar"), QStringLiteral("AL Sidebar"),
                         QStringLiteral("vlExternalSidebar"));
     sidebar.placementKey = QStringLiteral("LogSidebar");
+    sidebar.defaultPlacement = QRect(1000, 1000, 6000, 6000);
     sidebar.topLevel = true;
     sidebar.create = [&g, &s]() -> QWidget * {
         return new vlExternalSidebar(g, s.createSidePanel);

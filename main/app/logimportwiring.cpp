@@ -46,8 +46,15 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
     WindowKind logUpdate = NamedWindowKind(QStringLiteral("Form91"), QStringLiteral("Log Update"),
                                            QStringLiteral("Form91"));
     logUpdate.create = [w, &g]() -> QWidget * {
+        // The Import window makes way: the warnings of its import are
+        // worked here.
+        if (auto *import = w->findChild<Form26 *>(); import && import->isVisible())
+            import->close();
         auto *form = new Form91(g);
-        form->showInLog = [w, &g](const QString &call) { ShowCallInLog(*w, g, call); };
+        // The window has made the call the focus call already.
+        form->showInLog = [w](const QString &) {
+            w->opener().open(QStringLiteral("OpenAdvancedLog"));
+        };
         return form;
     };
     window.opener().registerWindow(logUpdate);

@@ -249,11 +249,7 @@ void Form23::buildBoxes()
     });
     connect(qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("Bandtext"))),
             &QLineEdit::textEdited, this, [this] { m_bandTyped = true; });
-    connect(m_mode, &QComboBox::activated, this, [this] {
-        m_g.Rig.sMode = m_mode->currentText();
-        if (!sFixedMode.isEmpty())
-            sFixedMode = m_mode->currentText();
-    });
+    connect(m_mode, &QComboBox::activated, this, &Form23::Modetext_Click);
     for (const char *box : {"His_RSTtext", "My_RSTtext"}) {
         auto *e = qobject_cast<QLineEdit *>(m_boxes.value(QLatin1String(box)));
         const bool his = QLatin1String(box) == QLatin1String("His_RSTtext");
@@ -844,6 +840,7 @@ void Form23::Timer1_Timer()
     }
     if (m_g.UseLocalTime != bShownLocalTime)
         localTimeSwitched();
+    showSplitTransmitFrequency();
     if (sSerialTemplate.contains(QLatin1Char('#')) && m_g.ContestCounter >= 1 &&
         m_g.ContestCounter != lSerialApplied) {
         QString t = sSerialTemplate;
@@ -873,6 +870,7 @@ void Form23::Timer1_Timer()
     FollowLogbookChanges();
     newDxFocus();
     serialToRadio();
+    followModemWindowMode();
 }
 
 void Form23::focusMoved()
@@ -1051,7 +1049,12 @@ void Form23::ShowRxFrequency(RadioFrequency f)
         if (bSatMode)
             return setBand(QStringLiteral("SAT"), true);
         const auto tx = ReadFrequencyBox(m_rxFrequencyText);
-        setBand(GetBandFromFrequency(m_g, tx.value_or(0)), false);
+        const QString band = GetBandFromFrequency(m_g, tx.value_or(0));
+        const bool newBand = boxText(QStringLiteral("Bandtext")) != band;
+        setBand(band, false);
+        // The history tree follows the new band.
+        if (newBand)
+            CallTree();
     }
 }
 
@@ -1074,6 +1077,45 @@ void Form23::ShowSplitFrequency(RadioFrequency f)
         setBand(GetBandFromFrequency(m_g, lTxFrequency), false);
 }
 
+void Form23::Modetext_Click()
+{
+    m_g.Rig.sMode = m_mode->currentText();
+    if (!sFixedMode.isEmpty())
+        sFixedMode = m_mode->currentText();
+}
+
+QString Form23::GetDigitalLogMode()
+{
+    const QString mode =
+        ModemLogMode(m_g.RTTYLogMode, m_radioMode, m_g.Rig.sModemMode, m_g.PSKSpeed);
+    // The trace tells when the modem window's own mode changes what is logged.
+    if (m_g.RTTYLogMode.trimmed().compare(QLatin1String("mmvari mode"), Qt::CaseInsensitive) == 0 &&
+        mode != sLastModemMode) {
+        trace(QStringLiteral("RTTY Mode now: ") + mode);
+        sLastModemMode = mode;
+    }
+    return mode;
+}
+
+int Form23::showModeInBox(const QString &mode)
+{
+    int i = m_mode->findText(mode, Qt::MatchFixedString);
+    if (i >= 0) {
+        m_mode->setCurrentIndex(i);
+        return 1;
+    }
+    // A mode as another program names it ("BPSK31"): the logbook's own is
+    // shown.
+    i = m_mode->findText(LogbookShortMode(mode, ModeNameTable(m_g.BandPlanDb)),
+                         Qt::MatchFixedString);
+    if (i >= 0) {
+        m_mode->setCurrentIndex(i);
+        return 2;
+    }
+    m_mode->setEditText(mode.toUpper());
+    return 0;
+}
+
 void Form23::FollowRadioMode(const QString &modeIn)
 {
     if (!m_g.LogFromRadio)
@@ -1082,7 +1124,7 @@ void Form23::FollowRadioMode(const QString &modeIn)
     // An RTTY or PSK window logs its own mode; "same as radio" is the mode
     // the radio reported last.
     if (m_g.Rig.iModemWindow > 0)
-        mode = ModemLogMode(m_g.RTTYLogMode, m_radioMode, m_g.Rig.sModemMode, m_g.PSKSpeed);
+        mode = GetDigitalLogMode();
     if (!sFixedMode.isEmpty())
         mode = sFixedMode;
     if (mode == QLatin1String("cwr"))
@@ -1091,23 +1133,43 @@ void Form23::FollowRadioMode(const QString &modeIn)
         mode = QStringLiteral("rtty");
     if (mode == sAppliedMode && bModeApplied)
         return;
-    int i = m_mode->findText(mode, Qt::MatchFixedString);
-    if (i >= 0) {
-        m_mode->setCurrentIndex(i);
-        m_g.Rig.sMode = m_mode->currentText();
-    } else {
-        // A mode as another program names it ("BPSK31"): the logbook's own
-        // is shown; the radio's mode stays as reported.
-        i = m_mode->findText(LogbookShortMode(mode, ModeNameTable(m_g.BandPlanDb)),
-                             Qt::MatchFixedString);
-        if (i >= 0)
-            m_mode->setCurrentIndex(i);
-        else
-            m_mode->setEditText(mode.toUpper());
-    }
+    // A mode found under another name leaves the radio's mode as reported.
+    const int shown = showModeInBox(mode);
+    if (shown == 1)
+        Modetext_Click();
+    else if (shown == 2 && !sFixedMode.isEmpty())
+        sFixedMode = m_mode->currentText();
     SetDefaultRSTs(QString(), QString(), m_mode->currentText().toUpper());
     sAppliedMode = mode;
     bModeApplied = true;
+}
+
+void Form23::followModemWindowMode()
+{
+    // While the PSK or RTTY window is the one in use, the mode box shows the
+    // mode it logs, also when the radio reports nothing new.
+    if (m_g.Rig.iModemWindow > 0 && m_g.DigitalModeWindowActive && m_g.LogFromRadio) {
+        const QString mode = GetDigitalLogMode();
+        if (!mode.isEmpty() && m_mode->currentText().compare(mode, Qt::CaseInsensitive) != 0)
+            showModeInBox(mode);
+    } else {
+        m_mode->setEnabled(true);
+    }
+}
+
+void Form23::showSplitTransmitFrequency()
+{
+    if (!m_g.LogFromRadio || !m_g.Rig.bSplitOn || m_g.Rig.lSplitFrequency <= 0)
+        return;
+    // The same carrier rule as the radio's own split report.
+    const QString t = FormatFrequency(withRttyOffset(m_g.Rig.lSplitFrequency), m_g.FrequencyFormat);
+    const QString tx = QStringLiteral("Tx_Frequencytext");
+    if (t.isEmpty() || t == boxText(tx))
+        return;
+    setBoxText(tx, t);
+    if (bSatMode)
+        return setBand(QStringLiteral("SAT"), true);
+    setBand(GetBandFromFrequency(m_g, ReadFrequencyBox(t).value_or(0)), false);
 }
 
 } // namespace velorin

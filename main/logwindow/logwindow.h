@@ -100,10 +100,15 @@ public:
     void ShowRxFrequency(RadioFrequency f);
     void ShowSplitFrequency(RadioFrequency f);
     void FollowRadioMode(const QString &mode);
+    // A mode chosen in the mode box, by the operator or by code.
+    void Modetext_Click();
 
     // The callsign control's answers: an eQSL upload's and the web state.
     void PellumControl1_eQSLStatus(const QString &status);
     void PellumControl1_WebStatus(const QString &status);
+    // The web server's answer to internetCheckWanted: without a connection
+    // the program and the callsign control go offline.
+    void InternetCheckAnswered(bool connected);
     // Uploads a stored contact to eQSL; `askedFor` shows the answer.
     void SubmitEQSLRecord(qint64 id, bool askedFor);
 
@@ -177,6 +182,7 @@ public:
     // Twips at the screen's resolution.
     int twipsToPixels(int twips, bool vertical = false) const override;
     int pixelsToTwips(int pixels, bool vertical = false) const;
+    QFont measureFont() const override;
 
     // One tick of the window's clock.
     void Timer1_Timer();
@@ -263,6 +269,12 @@ public:
 
 signals:
     void contactSaved(qint64 id);
+    // A callbook look-up asks whether the web server has a connection; the
+    // answer comes back through InternetCheckAnswered.
+    void internetCheckWanted();
+    // What the main window's net pane is to show: a picture (402, 403, 404)
+    // and, unless it is null, a text.
+    void netPaneChanged(int picture, const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -330,6 +342,14 @@ private:
     void workedBeforeHandOff();
     void localTimeSwitched();
     void serialToRadio();
+    // The mode to log while an RTTY or PSK window is open.
+    QString GetDigitalLogMode();
+    // Shows a mode in the mode box: 1 an entry of the list was selected, 2
+    // the logbook's own name of the mode was, 0 the mode shows as typed.
+    int showModeInBox(const QString &mode);
+    // While split is on, the transmit box shows the split frequency.
+    void showSplitTransmitFrequency();
+    void followModemWindowMode();
     void Rx_Frequencytext_LostFocus();
     void Tx_Frequencytext_LostFocus();
     void showLogName();
@@ -383,6 +403,7 @@ private:
     bool bMyRSTHasFocus = false;
     bool m_copySuppress = false;
     QString sAppliedMode;
+    QString sLastModemMode; // the modem window's mode last traced
     QString sFixedMode;
     QString sSerialField;
     QString sSerialTemplate;

@@ -488,11 +488,20 @@ void Form23::SetGridFont()
     if (m_g.LogFontSize > 0)
         call.setPointSize(m_g.LogFontSize);
     m_call->setFont(call);
-    m_windowFont = font();
-    if (!m_g.LogFontName.isEmpty())
-        m_windowFont.setFamily(m_g.LogFontName);
+    m_windowFont = measureFont();
     ArrangeEditFields();
     resizeme();
+}
+
+QFont Form23::measureFont() const
+{
+    // The captions are measured in the log font they are shown in.
+    QFont f = font();
+    if (!m_g.LogFontName.isEmpty())
+        f.setFamily(m_g.LogFontName);
+    if (m_g.LogFontSize > 0)
+        f.setPointSize(m_g.LogFontSize);
+    return f;
 }
 
 void Form23::SaveCurrentLogStyle()

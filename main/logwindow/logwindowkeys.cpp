@@ -144,17 +144,17 @@ bool Form23::Form_KeyDown(int keyCode, int shift)
             entityOf(trimmed);
             m_grid->setModeBandOnly(false);
             tcall = trimmed;
-            tDXCall = GetFocusCallSign(m_g);
+            tDXCall = m_g.FocusCall;
             queryCallInGrid(trimmed);
             break;
         case 2:
             tcall = trimmed;
             m_grid->setModeBandOnly(true);
-            tDXCall = GetFocusCallSign(m_g);
+            tDXCall = m_g.FocusCall;
             queryCallInGrid(trimmed);
             break;
         case 4:
-            tDXCall = GetFocusCallSign(m_g);
+            tDXCall = m_g.FocusCall;
             tcall = trimmed;
             m_grid->setModeBandOnly(true);
             entityOf(trimmed);
@@ -200,16 +200,22 @@ bool Form23::Form_KeyDown(int keyCode, int shift)
         const QString name = active ? active->objectName().toLower() : QString();
         if (!name.contains(QLatin1String("text")) && !name.contains(QLatin1String("check")))
             return true;
-        const QString trimmed = call.trimmed();
-        if (trimmed.contains(QLatin1Char('*')) || trimmed.size() < 3) {
+        // A wildcard call is no call to work: it becomes nobody's focus.
+        if (call.contains(QLatin1Char('*'))) {
             message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
             focusCallBox();
             return true;
         }
-        if (ValidateCall()) {
-            m_g.FocusCall = m_call->text();
-            LogContact();
+        if (!ValidateCall())
+            return true;
+        // A call too short to log is taken as the focus, and said.
+        if (m_call->text().trimmed().size() < 3) {
+            message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
+            focusCallBox();
+            return true;
         }
+        m_g.FocusCall = m_call->text();
+        LogContact();
         return true;
     }
     // Ctrl+F acts when the key comes up.

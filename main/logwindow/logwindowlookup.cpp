@@ -182,6 +182,10 @@ void Form23::FillContactRecord(bool lookup, std::function<void()> then)
     call.remove(QLatin1Char('*'));
     setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
     const QString temp = m_call->text();
+    // Whether the web is there is asked on every look-up, also for a call
+    // changed meanwhile; the look-up does not wait for the answer.
+    if (lookup)
+        emit internetCheckWanted();
     if (!lookup || temp != sCall) {
         if (then)
             then();

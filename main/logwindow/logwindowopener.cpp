@@ -3,7 +3,10 @@
 #include "main/core/focuscall.h"
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+
+#include <QPointer>
 
 namespace velorin {
 
@@ -19,9 +22,40 @@ WindowKind LogWindowKind(Globals &g, std::function<LogWindowServices()> services
     return k;
 }
 
+namespace {
+
+// The log window shows the web's state on the main window's net pane, and
+// asks the main window's web link whether there is a connection.
+void LinkToMainWindow(Form23 &log, MDIForm1 &main)
+{
+    QObject::connect(
+        &log, &Form23::netPaneChanged, &main, [&main](int picture, const QString &text) {
+            main.statusPanes().showOnPane(MainStatusBar::Net, PanePicture(picture), text);
+        });
+    QObject::connect(&log, &Form23::internetCheckWanted, &main,
+                     [&main, window = QPointer<Form23>(&log)] {
+                         // Without a web link there is nobody to ask.
+                         if (!main.hooks.activeConnection)
+                             return;
+                         main.hooks.activeConnection([window](bool connected) {
+                             if (window)
+                                 window->InternetCheckAnswered(connected);
+                         });
+                     });
+}
+
+} // namespace
+
 void RegisterLogWindow(MDIForm1 &main, Globals &g, std::function<LogWindowServices()> services)
 {
-    main.opener().registerWindow(LogWindowKind(g, std::move(services)));
+    WindowKind k = LogWindowKind(g, std::move(services));
+    k.create = [create = std::move(k.create), &main]() -> QWidget * {
+        QWidget *w = create();
+        if (auto *log = qobject_cast<Form23 *>(w))
+            LinkToMainWindow(*log, main);
+        return w;
+    };
+    main.opener().registerWindow(k);
 }
 
 Form23 *LiveLogWindow(MDIForm1 &main)

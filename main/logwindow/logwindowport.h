@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <utility>
 
+class QFont;
 class QWidget;
 
 namespace velorin {
@@ -63,6 +64,9 @@ public:
     // The QSO History tree's hot tracking (the style editor's choice).
     virtual bool historyHotTracking() const = 0;
     virtual int twipsToPixels(int twips, bool vertical = false) const = 0;
+    // The window's own font, the log font's name and size: what captions and
+    // the grid's column samples are measured in.
+    virtual QFont measureFont() const = 0;
     // The status bar's pane of that number (from 0).
     virtual void showStatusPane(int pane, const QString &text) = 0;
 

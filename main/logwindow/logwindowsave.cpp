@@ -481,13 +481,28 @@ void Form23::PellumControl1_eQSLStatus(const QString &status)
     q.addBindValue(id);
     if (conn.isOpen() && q.exec())
         m_g.LogChanged = true;
+    // The grid shows the mark.
+    m_grid->resyncTo(m_grid->currentId());
 }
 
 void Form23::PellumControl1_WebStatus(const QString &status)
 {
     if (m_g.IgnoreInternetErrors)
         return;
-    m_g.WebOffline = status.contains(QLatin1String("error"), Qt::CaseInsensitive);
+    const bool failed = status.contains(QLatin1String("error"), Qt::CaseInsensitive);
+    m_g.WebOffline = failed;
+    // Back online only the picture changes: the main tick words the pane.
+    emit netPaneChanged(failed ? 402 : 404, failed ? QStringLiteral("Net Waiting...") : QString());
+}
+
+void Form23::InternetCheckAnswered(bool connected)
+{
+    if (connected)
+        return;
+    m_g.WebOffline = true;
+    if (m_s.pellum)
+        m_s.pellum->SetWebConnectionStatus(false);
+    emit netPaneChanged(402, QString());
 }
 
 void Form23::ResetSpotTested(const QString &call)

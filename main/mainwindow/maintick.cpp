@@ -9,11 +9,44 @@
 #include "main/mainwindow/startuphooks.h"
 #include "main/mainwindow/statusbar.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <chrono>
 
 namespace velorin {
+
+namespace {
+
+// The rig catalogue's manufacturer of the radios another program drives
+// (OmniRig): they have no port of their own to wait for.
+constexpr qint16 kOmniRigManufacturer = 10;
+
+// What the control that has the focus holds, as a listener would want it
+// read: a box's text, a list's choice, a check box's state.
+QString ActiveControlValue(const QWidget *w)
+{
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (const auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    if (const auto *p = qobject_cast<const QPlainTextEdit *>(w))
+        return p->toPlainText();
+    if (const auto *t = qobject_cast<const QTextEdit *>(w))
+        return t->toPlainText();
+    if (const auto *sb = qobject_cast<const QAbstractSpinBox *>(w))
+        return sb->text();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w); b && b->isCheckable())
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+} // namespace
 
 QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency split,
                           const QString &mode, int style)
@@ -285,6 +318,12 @@ void MainTick::spokenSteps()
             if (m_hooks.speakActiveWindow)
                 m_hooks.speakActiveWindow(caption);
         }
+        // Then what the control with the focus holds, when it changed.
+        const QString value = ActiveControlValue(QApplication::focusWidget());
+        if (value != s.sLastActiveValue) {
+            s.sLastActiveValue = value;
+            speak(value);
+        }
     }
     if (m_g.SpeechAvailable && m_g.Rig.sRigModel != s.sLastSpokenRig) {
         s.sLastSpokenRig = m_g.Rig.sRigModel;
@@ -403,8 +442,8 @@ void MainTick::radioPane()
     const bool due =
         (lowIface != QLatin1String("none") && monotonicSeconds() > s.lRigRetryAt &&
          m_g.Rig.sRigPort.toLower() != QLatin1String("none") && !m_g.RigRetryStopped) ||
-        iface == QLatin1String("KWM380") || iface == QLatin1String("Pegasus") ||
-        iface == QLatin1String("fldigi");
+        m_g.Rig.iRigManufacturer == kOmniRigManufacturer || iface == QLatin1String("KWM380") ||
+        iface == QLatin1String("Pegasus") || iface == QLatin1String("fldigi");
     if (due) {
         s.bRadioIniting = true;
         DebugTrace(QStringLiteral("Timer Setuprig executed."));
@@ -505,17 +544,16 @@ void MainTick::clockStep(const QDateTime &t)
     const QDateTime utc = t.toUTC();
     m_bar.setPaneText(MainStatusBar::Time, m_g.UtcTimeText + QStringLiteral(" UTC"));
     const QString month = QLocale::c().monthName(m_g.UtcMonth, QLocale::ShortFormat);
-    if (setting(QStringLiteral("UseLocalTime"), QStringLiteral("False")) == QLatin1String("True"))
+    // The program's values, as the settings windows and the log window's
+    // commands leave them (the settings file follows at the exit).
+    if (m_g.UseLocalTime)
         m_bar.setPaneText(MainStatusBar::Date,
                           t.time().toString(QStringLiteral("hhmm")) + QStringLiteral(" LOC"));
     else
         m_bar.setPaneText(MainStatusBar::Date,
                           (QString::number(m_g.UtcDay) + QLatin1Char(' ') + month).toUpper());
-    auto on = [this](const char *key) {
-        return setting(QString::fromLatin1(key), QStringLiteral("False")) == QLatin1String("True");
-    };
     // Station web site status: in QSO only every fourth second.
-    if (on("VelorinLive") && !on("ForceOrlimb")) {
+    if (m_g.VelorinLive && !m_g.ForceOrlimb) {
         const int sec = utc.time().second();
         bool post = true;
         if (m_g.LiveStatusCode == 4) {
@@ -527,7 +565,7 @@ void MainTick::clockStep(const QDateTime &t)
         }
         if (post && !s.bRemote && m_hooks.sendFlash)
             m_hooks.sendFlash();
-    } else if (on("ForceOrlimb") && m_hooks.sendOrlimb) {
+    } else if (m_g.ForceOrlimb && m_hooks.sendOrlimb) {
         m_hooks.sendOrlimb();
     }
     // The propagation line every eight hours.
@@ -541,7 +579,7 @@ void MainTick::clockStep(const QDateTime &t)
         s.bPropagationShown = false;
     }
     // Time announcements.
-    const QString speakControl = setting(QStringLiteral("SpeakControl"));
+    const QString &speakControl = m_g.SpeakControl;
     const bool halfHours = speakControl.contains(QStringLiteral("|ohh|"));
     const bool hours = halfHours || speakControl.contains(QStringLiteral("|h|"));
     const int minute = utc.time().minute();
@@ -560,22 +598,21 @@ void MainTick::clockStep(const QDateTime &t)
         s.bSpokeHour = false;
     }
     // Web-spot poll.
-    const int interval =
-        setting(QStringLiteral("WebClusterUpdateIntervalMins"), QStringLiteral("7")).toInt();
+    const int interval = m_g.WebClusterUpdateIntervalMins;
     if (m_g.LastSpotUpdate.secsTo(t) / 60 > interval) {
         if (m_g.WindowHold) {
             m_g.LastSpotUpdate = t;
         } else {
             m_g.WebSpotsDue = true;
             m_g.SendoraSpotsDue = true;
-            if (on("AutoWebUpdate") || on("AutoSendoraUpdate"))
+            if (m_g.AutoWebUpdate || m_g.AutoSendoraUpdate)
                 m_g.LastSpotUpdate = t;
             m_g.IntervalSpotsDue = true;
         }
     }
     // Hourly backup offer.
-    if (setting(QStringLiteral("BackupAutoType"), QStringLiteral("0")).toInt() == 1 &&
-        (!on("BackupWhenChanges") || m_g.LogChanged) && s.LastBackupOffer.secsTo(t) > 3600) {
+    if (m_g.BackupAutoType == 1 && (!m_g.BackupWhenChanges || m_g.LogChanged) &&
+        s.LastBackupOffer.secsTo(t) > 3600) {
         s.LastBackupOffer = t;
         if (m_hooks.offerLogbookBackup)
             m_hooks.offerLogbookBackup();

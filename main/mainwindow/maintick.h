@@ -53,7 +53,7 @@ public:
         bool bExpressDone = false;
         bool bSpokeHour = false, bSpokeHalfHour = false, bPropagationShown = false;
         RadioFrequency lLastSpokenFreq = 0, lLastSpokenSplit = 0;
-        QString sLastActiveCaption, sLastSpokenRig;
+        QString sLastActiveCaption, sLastActiveValue, sLastSpokenRig;
         // The focus call last shown in the caption and passed on.
         QString sLastFocusCall;
         QDateTime LastBackupOffer;

@@ -405,9 +405,10 @@ void MDIForm1::stage8()
     m_logCheckResult = hooks.checkLogIntegrity ? hooks.checkLogIntegrity(m_logCheckName) : true;
     DebugTrace(m_logCheckResult ? QStringLiteral("Log check passed")
                                 : QStringLiteral("Log check failed"));
-    m_modemPort = setting(QStringLiteral("ModemPort"));
-    if (m_modemPort.isEmpty())
-        m_modemPort = QStringLiteral("xxxx");
+    // The setting itself reads "xxxx" from now on (and is written back so).
+    if (m_g.ModemPort.isEmpty())
+        m_g.ModemPort = QStringLiteral("xxxx");
+    m_modemPort = m_g.ModemPort;
     DebugTrace(QStringLiteral("Modem port is ") + m_modemPort);
     if (!UnpackSpotBandFilter(m_g) || !UnpackSpotModeFilter(m_g))
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
@@ -639,9 +640,8 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     // A voice message must not leave the transmitter keyed.
     stopVoiceMessage();
     EnableScreenSaver();
-    bool live = false;
-    ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
-    if (live) {
+    // The link as it is now (the Live pane and Program Settings switch it).
+    if (m_g.VelorinLive) {
         m_g.LiveStatusCode = 7; // QRT
         if (!m_tick->s.bRemote && hooks.sendFlash)
             hooks.sendFlash();
@@ -1184,8 +1184,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
         break;
     }
     case MainStatusBar::Live: {
-        bool live = false;
-        ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
+        const bool live = m_g.VelorinLive;
         const QString question =
             live ? QStringLiteral("VelorinLive is on, do you want to disable it?")
                  : QStringLiteral("VelorinLive is off. Do you want it enabled?");
@@ -1194,6 +1193,8 @@ void MDIForm1::StatusBar_PaneClick(int id)
                        QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             break;
+        // Kept at once, and in the program's value the exit writes again.
+        m_g.VelorinLive = !live;
         if (m_g.Settings && !m_g.LoadErrorDetected)
             m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("VelorinLive"), !live);
         if (hooks.setLiveStatus)
@@ -1205,9 +1206,11 @@ void MDIForm1::StatusBar_PaneClick(int id)
         break;
     }
     case MainStatusBar::Telnet: {
+        // The node list and the node chosen as they are now: the Telnet
+        // window may have moved to another node since the start.
         const TelnetNode node = ChooseTelnetNode(
-            setting(QStringLiteral("TelnetURL")),
-            setting(QStringLiteral("TelnetCurrentURL"), QStringLiteral("0")).toInt());
+            OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL), m_g.TelnetCurrentURL);
+        m_g.TelnetCurrentURL = qint16(node.currentUrl);
         if (m_status->paneText(MainStatusBar::Telnet) == QLatin1String("Telnet On")) {
             if (ask(QStringLiteral("Telnet is connected to ") + node.node +
                     QStringLiteral(".\n\nDisconnect now?"))) {
@@ -1236,20 +1239,19 @@ void MDIForm1::StatusBar_PaneClick(int id)
         break;
     }
     case MainStatusBar::Tnc: {
-        const QString model = setting(QStringLiteral("TNCModel"), QStringLiteral("none"));
-        const QString node = setting(QStringLiteral("PacketNode"));
-        const QString prefix = QStringLiteral("TNC (") + model;
+        // The packet settings as they are now (Program Settings may have
+        // changed them since the start).
+        const QString &node = m_g.PacketNode;
+        const QString prefix = QStringLiteral("TNC (") + m_g.TNCModel;
         if (t.bTNCPortOnline && t.bNodeConnected) {
             if (ask(prefix +
                     QStringLiteral(") is connected to Packet Cluster.\n\nDisconnect now?")) &&
                 hooks.sendTextToTnc)
-                hooks.sendTextToTnc(PacketNodeCommand(
-                    setting(QStringLiteral("PacketDisconnect"), QStringLiteral("Bye")), node));
+                hooks.sendTextToTnc(PacketNodeCommand(m_g.PacketDisconnect, node));
         } else if (t.bTNCPortOnline) {
             if (ask(prefix + QStringLiteral(") is online.\n\nConnect to Packet Cluster now?")) &&
                 hooks.sendTextToTnc)
-                hooks.sendTextToTnc(PacketNodeCommand(
-                    setting(QStringLiteral("PacketConnect"), QStringLiteral("Connect")), node));
+                hooks.sendTextToTnc(PacketNodeCommand(m_g.PacketConnect, node));
         } else if (ask(prefix + QStringLiteral(") is offline.\n\nRestart TNC?")) && hooks.initTnc) {
             hooks.initTnc();
         }

@@ -114,6 +114,14 @@ void MainStatusBar::setPanePicture(int id, PanePicture picture)
     setPaneText(id, paneText(id));
 }
 
+void MainStatusBar::showOnPane(int id, PanePicture picture, const QString &text)
+{
+    if (!text.isNull())
+        setPaneText(id, text);
+    if (picture != PanePicture::None)
+        setPanePicture(id, picture);
+}
+
 bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -45,6 +45,9 @@ public:
     void restartPane(int id);
     PanePicture panePicture(int id) const;
     void setPanePicture(int id, PanePicture picture);
+    // A pane's picture and text at once: None keeps the picture shown, a
+    // null text keeps the text.
+    void showOnPane(int id, PanePicture picture, const QString &text);
     QLabel *pane(int id) const { return m_panes.value(id); }
 
 signals:

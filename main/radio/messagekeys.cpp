@@ -107,8 +107,8 @@ qint16 RadioControl::SendCWMacro(qint16 message, qint16 shift)
         m_rig->SetCWInterval(m_g.FKeyCodeSlowInterval);
         m_rig->SetFastCWInterval(m_g.FKeyCodeFastInterval);
     }
+    // The whole hang time is left from now.
     vCWTimer = QDateTime::currentDateTime();
-    CWTimeoutCountdown = m_g.CWTimeoutDelay;
     if (message == 1 && shift == 0 && m_g.HelpIsF1)
         return 0;
     const QString stored = storedMessage(message);

@@ -234,8 +234,8 @@ public:
     qint32 lMeterCount = 0;
     qint32 iMeterSum = 0;
     QString sLiveDXCall;
+    // The last CW activity; the hang time left counts from it (HangSecondsLeft).
     QDateTime vCWTimer;
-    qint32 CWTimeoutCountdown = 0;
 
     // --- Keyboard and messages ---
     qint16 HandleFunctionKey(qint16 &keyCode, qint16 shift);

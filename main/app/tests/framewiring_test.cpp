@@ -5,6 +5,7 @@
 #include "main/awards/awardcontacts.h"
 #include "main/awards/dxccaward.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/hookmembers.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
@@ -149,6 +150,10 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
 
     EXPECT_TRUE(f.window->opener().open(QStringLiteral("vlExternalSidebar")));
     EXPECT_TRUE(f.g.LogSidebarOpen);
+    // Opened the first time: 6000 twips square, 1000 twips in from the left and the top.
+    QWidget *sidebarHost = f.window->opener().loadedForm(QStringLiteral("vlExternalSidebar"));
+    ASSERT_TRUE(sidebarHost);
+    EXPECT_EQ(sidebarHost->size(), QSize(TwipsToPixels(6000), TwipsToPixels(6000)));
 
     f.window->hooks.popStateMessage(QStringLiteral("iPhone is connected"));
     bool shown = false;

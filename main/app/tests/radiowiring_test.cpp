@@ -645,6 +645,19 @@ TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
         QTest::mouseClick(l, Qt::LeftButton);
         EXPECT_LE(std::abs(QDateTime::currentDateTime().secsTo(control.vCWTimer)), 2) << label;
     }
+    // The hang countdown: the seconds left while the spots are held, the
+    // whole time (greyed) once the hold is released.
+    start.g.CWTimeoutDelay = 5;
+    auto *hang = morse->findChild<QLabel *>(QStringLiteral("Label4"));
+    control.vCWTimer = QDateTime::currentDateTime().addSecs(-2);
+    start.g.SpotHold = true;
+    morse->tick();
+    EXPECT_TRUE(hang->isEnabled());
+    EXPECT_EQ(hang->text().toInt(), 3);
+    start.g.SpotHold = false;
+    morse->tick();
+    EXPECT_FALSE(hang->isEnabled());
+    start.g.SpotHold = true;
     QTest::keyClick(morse->sendmex, Qt::Key_C);
     QTest::keyClick(morse->sendmex, Qt::Key_Q);
     EXPECT_TRUE(spy.waitForCall(QStringLiteral("SendCW(Q,0)")));

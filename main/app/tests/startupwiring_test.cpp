@@ -464,6 +464,23 @@ TEST(WiredStartup, LogImportCommandsAndWindowsAreWired)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0][0].toString(), QStringLiteral("Form60"));
     EXPECT_FALSE(start.window->hooks.importCommand(CommandId::Exit));
+
+    // The Log Update window a LoTW import asks for takes the Import window's
+    // place: the Import window closes as it opens.
+    bool importShown = false;
+    bool importClosed = false;
+    QTimer::singleShot(100, start.window.get(), [&] {
+        auto *import = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        importShown = import && import->objectName() == QLatin1String("Form26");
+        start.window->opener().open(QStringLiteral("Form91"));
+        importClosed = import && !import->isVisible();
+        if (import && import->isVisible())
+            import->reject(); // the test goes on all the same
+    });
+    EXPECT_TRUE(start.window->hooks.importCommand(CommandId::ImportLog));
+    EXPECT_TRUE(importShown);
+    EXPECT_TRUE(importClosed);
+    EXPECT_EQ(shown.last()[0].toString(), QStringLiteral("Form91"));
 }
 
 TEST(WiredStartup, LogExportCommandsAndWindowsAreWired)

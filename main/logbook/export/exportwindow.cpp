@@ -625,13 +625,15 @@ void Form33::sign()
     const QString configured =
         m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("TQSLPath"))
                      : QString();
+    // The place the operator named is looked at first, then the search path.
+    DebugTrace(QStringLiteral("LoTW find1: ") + configured);
     m_signingProgram = FindTqsl(configured);
-    DebugTrace(QStringLiteral("LoTW find: ") + m_signingProgram);
     if (m_signingProgram.isEmpty()) {
         ask(QStringLiteral("Unable to find the TrustedQSL program, tqsl."), QMessageBox::Warning,
             QMessageBox::Ok, [this](int) { finishCommand(); });
         return;
     }
+    DebugTrace(QStringLiteral("LoTW find2: ") + m_signingProgram);
     // tqsl asks for the certificate's password in a window of its own: the
     // password never appears on a command line other users can read.
     startSigning();
@@ -674,7 +676,13 @@ void Form33::signingEnded()
     }
     AskAsync(
         this, messageBox, report, QMessageBox::NoIcon, QMessageBox::Ok,
-        [this](int) { offerMail(); }, QStringLiteral("Velorin LoTW Export"));
+        [this](int) {
+            DebugTrace(QStringLiteral("tq8 command stemp1: ") +
+                       SigningTraceLine(m_signingProgram,
+                                        SigningArguments(s33Location, exportPathWritten())));
+            offerMail();
+        },
+        QStringLiteral("Velorin LoTW Export"));
 }
 
 void Form33::offerMail()

@@ -1,5 +1,6 @@
 #include "main/logbook/import/logupdatewindow.h"
 
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/import/checklog.h"
@@ -163,7 +164,10 @@ void Form91::ShowInLog()
     const QString call = CallOfLogLine(item->text());
     if (call.isEmpty())
         return;
-    m_g.FocusCall = call;
+    // The log window shows the call's contacts, not the whole log; a
+    // contact being logged there asks before it takes the call.
+    SetFocusCallSign(m_g, call);
+    m_g.LogAllContacts = false;
     if (showInLog)
         showInLog(call);
 }

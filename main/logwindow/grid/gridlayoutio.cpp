@@ -116,7 +116,7 @@ QList<GridColumnInfo> LogGrid::columnInfos() const
 
 void LogGrid::SetGridColumnWidths()
 {
-    const QFontMetrics fm(m_w.portWidget().font());
+    const QFontMetrics fm(m_w.measureFont());
     const auto sample = [](const QString &caption) {
         static const QHash<QString, int> xs{
             {"Receiver", 11}, {"Transmitter", 11}, {"Date", 11}, {"Call", 11},   {"Country", 11},

@@ -71,6 +71,14 @@ SortKey::Kind KindOf(const QString &caption)
     return SortKey::Kind::Plain;
 }
 
+// The UTC time now to the minute: the end time stamped from the keyboard.
+QDateTime MinuteNow()
+{
+    QDateTime t = QDateTime::currentDateTimeUtc();
+    t.setTime(QTime(t.time().hour(), t.time().minute()));
+    return t;
+}
+
 // RAII for the hourglass of a command.
 struct BusyCursor
 {
@@ -634,10 +642,9 @@ void LogGrid::EndTimeStamp()
     if (id < 0)
         return;
     QString error;
-    if (WriteContactColumns(
-            m_g.LogbookPath, id,
-            {{QStringLiteral("time_end"), MainLogDateTimeText(QDateTime::currentDateTimeUtc())}},
-            &error))
+    if (WriteContactColumns(m_g.LogbookPath, id,
+                            {{QStringLiteral("time_end"), MainLogDateTimeText(MinuteNow())}},
+                            &error))
         m_g.LogChanged = true;
     else if (!error.isEmpty())
         message(QStringLiteral("The end time was not stored.\n\n") + error, QMessageBox::Warning);

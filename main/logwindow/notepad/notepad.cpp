@@ -124,7 +124,7 @@ Form74::Form74(Globals &g, NotepadServices services, QWidget *parent)
                      : m_g.NotepadParms;
     m_placement = ParseNotepadParms(stored);
     ShowNotePage(m_placement.tab);
-    loadFocusNote(GetFocusCallSign(m_g));
+    loadFocusNote(m_g.FocusCall);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -213,7 +213,9 @@ void Form74::saveFocusPage()
 
 void Form74::Timer1_Timer()
 {
-    const QString focus = GetFocusCallSign(m_g);
+    // The focus call as last set outside a contact: a call picked while a
+    // contact is being logged does not take the page from that contact.
+    const QString focus = m_g.FocusCall;
     if (focus == sFocusPageCall)
         return;
     if (focusPageChanged())
@@ -359,7 +361,7 @@ void Form74::toolClicked(const QString &name)
         if (m_g.Rig.lFrequency > 0)
             appendToPage(tab, FormatFrequency(m_g.Rig.lFrequency, m_g.FrequencyFormat));
     } else if (name == QLatin1String("puCall")) {
-        appendToPage(tab, GetFocusCallSign(m_g));
+        appendToPage(tab, m_g.FocusCall);
     } else if (name == QLatin1String("puTune")) {
         ApplyNoteLine(sMenuLine);
         sMenuLine.clear();

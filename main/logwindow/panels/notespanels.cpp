@@ -232,6 +232,9 @@ bool ImagePanel::dropPicture(const QMimeData *mime)
     }
     m_picture = picture;
     ResizeImage();
+    // An open Photo Viewer shows the new picture too.
+    if (m_w.services().showPhoto)
+        m_w.services().showPhoto(m_picture, false);
     if (LogGrid *grid = m_w.grid())
         grid->model().refresh();
     return true;

@@ -4,6 +4,7 @@
 // change in the logbook.
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
+#include "main/core/tracelog.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/grid/loggrid.h"
 
@@ -351,6 +352,11 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     g.Rig.sModemMode = QStringLiteral("PSK63");
     g.Rig.sMode = QStringLiteral("USB");
     g.Rig.lFrequency = 1407015;
+    // The trace tells each change of the modem's mode once.
+    globals().Devel = true;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    const QString traceFile = tmp.file(QStringLiteral("vllog.txt"));
+    globals().TraceFile->open(traceFile);
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("PSK63"));
     window->setCallAsTyped(QStringLiteral("K1ABC"));
@@ -358,6 +364,25 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows().first().value("mode").toString(), QStringLiteral("PSK63"));
+    g.Rig.sModemMode = QStringLiteral("RTTY-45");
+    g.Rig.lFrequency = 1408000;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("RTTY"));
+    // The window's own mode changes with the radio standing still: the mode
+    // box follows it while the window is the one in use.
+    g.Rig.sModemMode = QStringLiteral("PSK31");
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("RTTY"));
+    g.DigitalModeWindowActive = true;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("PSK"));
+    globals().TraceFile.reset();
+    globals().Devel = false;
+    QFile f(traceFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(trace.count(QStringLiteral("RTTY Mode now: PSK63")), 1) << trace.toStdString();
+    EXPECT_EQ(trace.count(QStringLiteral("RTTY Mode now: RTTY")), 1) << trace.toStdString();
 }
 
 // A new arrangement of the boxes shows the radio's next report again, also
@@ -379,11 +404,12 @@ TEST_F(EntryFlowTest, TheNextRadioReportAfterARearrangementIsShownAgain)
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), shown);
 }
 
-// The style's mode holds the mode box only while the style names one.
+// The style's mode holds the mode box only while the style names one; a mode
+// the operator picks replaces it.
 TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
 {
     exec(g.LogbookPath,
-         QStringLiteral("UPDATE LogConfig SET mode = 'CW' WHERE style_name = 'All Fields'"));
+         QStringLiteral("UPDATE LogConfig SET mode = 'cw' WHERE style_name = 'All Fields'"));
     open();
     window->Form_Activate();
     g.Rig.sRigModel = QStringLiteral("IC-7300");
@@ -391,6 +417,16 @@ TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
     g.Rig.lFrequency = 1420000;
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("CW"));
+    EXPECT_EQ(g.Rig.sMode, QStringLiteral("CW"));
+    const int lsb = mode()->findText(QStringLiteral("LSB"));
+    ASSERT_GE(lsb, 0);
+    mode()->setCurrentIndex(lsb);
+    emit mode()->activated(lsb);
+    EXPECT_EQ(g.Rig.sMode, QStringLiteral("LSB"));
+    g.Rig.sMode = QStringLiteral("USB");
+    g.Rig.lFrequency = 1420300;
+    window->Timer1_Timer();
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("LSB"));
     // The style editor takes the mode out of the style.
     exec(g.LogbookPath,
          QStringLiteral("UPDATE LogConfig SET mode = NULL WHERE style_name = 'All Fields'"));

@@ -773,11 +773,29 @@ TEST_F(LogFrameTest, FontIntoTheStyleLayoutAndColumnWidths)
     EXPECT_EQ(font.value(QStringLiteral("size")).toDouble(), 13.0);
     EXPECT_FALSE(layouts().load(QStringLiteral("Other"))->contains(QStringLiteral("font")));
     EXPECT_EQ(w.entryBox(QStringLiteral("Calltext"))->font().pointSize(), 13);
+    // The captions are measured in the size they are shown in.
+    int labels = 0;
+    for (QLabel *l :
+         w.findChild<QWidget *>(QStringLiteral("EntryArea"))->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(&w) || l->text().isEmpty())
+            continue;
+        ++labels;
+        const QString shown = QString(l->text()).remove(QLatin1Char('&'));
+        EXPECT_GE(l->width(), QFontMetrics(l->font()).horizontalAdvance(shown))
+            << l->objectName().toStdString();
+    }
+    EXPECT_GT(labels, 5);
     // After the program settings: a column as wide as its sample and 200 twips.
     for (int i = 0; i < w.grid()->columnInfos().size(); ++i)
         w.grid()->view()->setColumnHidden(i, false);
     w.grid()->SetGridColumnWidths();
-    const QFontMetrics fm(w.font());
+    // Measured in the log font's name and size.
+    QFont logFont = w.font();
+    logFont.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    logFont.setPointSize(13);
+    const QFontMetrics fm(logFont);
+    ASSERT_NE(fm.horizontalAdvance(QStringLiteral("XXXX")),
+              QFontMetrics(w.font()).horizontalAdvance(QStringLiteral("XXXX")));
     const QList<GridColumnInfo> columns = w.grid()->columnInfos();
     for (int i = 0; i < columns.size(); ++i) {
         const QString sample = columns.at(i).caption == QLatin1String("QTH")

@@ -512,6 +512,18 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     EXPECT_EQ(other->foreground(0).color(), QColor(0, 0, 255));
     EXPECT_EQ(other->background(0).color(), QColor(255, 255, 0));
     EXPECT_EQ(t->topLevelItem(1)->foreground(0).color(), QColor(0, 0, 0));
+    // The radio moving to another band refills the tree; a move within the
+    // band leaves it.
+    InsertContacts(g.LogbookPath, {{"K11QQ", "Main", "2024-02-02T00:00:00Z"}});
+    window->ShowRxFrequency(702500);
+    EXPECT_EQ(window->boxText("Bandtext"), QStringLiteral("40M"));
+    EXPECT_EQ(t->topLevelItemCount(), 13);
+    InsertContacts(g.LogbookPath, {{"K11QR", "Main", "2024-02-03T00:00:00Z"}});
+    window->ShowRxFrequency(703000);
+    EXPECT_EQ(t->topLevelItemCount(), 13);
+    window->ShowRxFrequency(1402500);
+    EXPECT_EQ(window->boxText("Bandtext"), QStringLiteral("20M"));
+    EXPECT_EQ(t->topLevelItemCount(), 14);
 }
 
 // The core's SendEmail to a server on 127.0.0.1 without TLS.

@@ -5,6 +5,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "rigserver/host/tavrixserver.h"
 
@@ -24,6 +25,7 @@
 #include <QSoundEffect>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 namespace velorin::testing {
 namespace {
@@ -59,6 +61,74 @@ TEST_F(Form23Test, OpensThroughTheOpener)
          {"Calltext", "Modetext", "Rx_Frequencytext", "Text1", "YLCheck", "Export_Flagtext"})
         EXPECT_NE(form->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(form->findChild<QWidget *>(QStringLiteral("CallLabel")), nullptr);
+    main.opener().closeAll();
+}
+
+// The web's state reaches the main window's net pane from the log window the
+// opener made: a look-up finding no connection, and the callsign control's
+// web status.
+TEST_F(Form23Test, TheWebStateOfTheLookUpShowsOnTheMainWindowsNetPane)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MoveOutside"),
+                     QStringLiteral("||"));
+    MDIForm1 main(g);
+    RegisterLogWindow(main, g, [this] { return services(); });
+    bool connected = true;
+    int asked = 0;
+    main.hooks.activeConnection = [&](std::function<void(bool)> answer) {
+        ++asked;
+        QTimer::singleShot(0, &main, [answer, connected] { answer(connected); });
+    };
+    ASSERT_TRUE(main.OpenAdvancedLog());
+    auto *form = main.findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_NE(form, nullptr);
+    MainStatusBar &bar = main.statusPanes();
+    bar.CreateStatusPanes(); // the start-up's first stage
+    const auto showNetOk = [&] {
+        g.WebOffline = false;
+        calldata::pellumShared().WebConnected = true;
+        bar.setPaneText(MainStatusBar::Net, QStringLiteral("Net OK"));
+        bar.setPanePicture(MainStatusBar::Net, PanePicture::On);
+    };
+    showNetOk();
+    auto *call = form->findChild<QLineEdit *>(QStringLiteral("Calltext"));
+
+    // Connected: the look-up asks and nothing changes.
+    call->setText(QStringLiteral("DL1ABC"));
+    form->LookupCall();
+    EXPECT_EQ(asked, 1);
+    QTest::qWait(20);
+    EXPECT_FALSE(g.WebOffline);
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::On);
+
+    // No connection: offline, the callsign control too, the pane's picture
+    // only; the boxes are filled all the same.
+    connected = false;
+    call->setText(QStringLiteral("JA1ABC"));
+    form->LookupCall();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(form->boxText(QStringLiteral("DXCCtext")), QStringLiteral("339"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.WebOffline; }, 2000));
+    EXPECT_FALSE(calldata::pellumShared().WebConnected);
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::Neutral);
+    EXPECT_EQ(bar.paneText(MainStatusBar::Net), QStringLiteral("Net OK"));
+
+    // The callsign control's web status: an error in any case, then a
+    // status without one.
+    showNetOk();
+    emit pellum->WebStatus(QStringLiteral("Lookup ERROR: no route"));
+    EXPECT_TRUE(g.WebOffline);
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::Neutral);
+    EXPECT_EQ(bar.paneText(MainStatusBar::Net), QStringLiteral("Net Waiting..."));
+    emit pellum->WebStatus(QStringLiteral("Connected"));
+    EXPECT_FALSE(g.WebOffline);
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::On);
+    EXPECT_EQ(bar.paneText(MainStatusBar::Net), QStringLiteral("Net Waiting..."));
+    // Internet errors ignored: the pane never changes through the event.
+    g.IgnoreInternetErrors = true;
+    emit pellum->WebStatus(QStringLiteral("error"));
+    EXPECT_FALSE(g.WebOffline);
+    EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::On);
     main.opener().closeAll();
 }
 
@@ -373,6 +443,19 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     g.Rig.bSplitOn = true;
     emit rig.NewSplitFrequency(1408500);
     EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("14087.12"));
+    // While split is on the clock keeps the split frequency in the transmit
+    // box, with the same offset.
+    g.Rig.sRigModel = QStringLiteral("IC-7300");
+    g.Rig.lSplitFrequency = 1408500;
+    w.setBoxText(QStringLiteral("Tx_Frequencytext"), QStringLiteral("21090.00"));
+    w.setBoxText(QStringLiteral("Bandtext"), QStringLiteral("15M"));
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("14087.12"));
+    EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("20M"));
+    w.setBoxText(QStringLiteral("Tx_Frequencytext"), QStringLiteral("14090.00"));
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("14087.12"));
+    g.Rig.sRigModel.clear();
     g.Rig.bSplitOn = false;
 
     // An RTTY window logging "same as radio": the radio's last reported mode.
@@ -446,6 +529,8 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
     // The uploads start once each save has finished.
     EXPECT_TRUE(uploads.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&uploads] { return uploads.size() == 2; }));
+    // The grid is read again when a contact was marked.
+    QSignalSpy reread(&w.grid()->model(), &QAbstractItemModel::modelReset);
     // The first answer comes after the second contact was logged.
     emit pellum->eQSLStatus(QStringLiteral("OK: accepted"));
     emit pellum->eQSLStatus(QStringLiteral("Error: duplicate"));
@@ -453,6 +538,7 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
     EXPECT_EQ(r[0]["qsl_sent_via"], QStringLiteral("eQSL"));
     EXPECT_TRUE(r[1]["qsl_sent_via"].isNull());
     EXPECT_TRUE(boxes.isEmpty()); // automatic uploads are only traced
+    EXPECT_EQ(reread.count(), 1);
 }
 
 TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
@@ -731,6 +817,49 @@ TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
     EXPECT_EQ(rows().size(), 2);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("lies in no amateur band")));
+}
+
+// Enter on a call too short to log makes it the focus call and says so;
+// Shift+Enter stamps the grid's contact's end at the minute.
+TEST_F(Form23Test, EnterTakesAShortCallAsFocusAndShiftEnterStampsTheEnd)
+{
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("k1"));
+    enter();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Please enter valid call.")});
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("K1"));
+    EXPECT_EQ(g.FocusCall, QStringLiteral("K1"));
+    EXPECT_TRUE(rows().isEmpty());
+    boxes.clear();
+    type("Calltext", QStringLiteral("dl1abc"));
+    enter();
+    ASSERT_EQ(rows().size(), 1) << boxes.join('|').toStdString();
+    exec(g.LogbookPath, QStringLiteral("UPDATE MainLog SET time_end = '2026-01-02T03:04:05Z'"));
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    QTest::keyClick(edit("Calltext"), Qt::Key_Return, Qt::ShiftModifier);
+    const QDateTime end = ParseMainLogDateTime(rows()[0]["time_end"].toString());
+    EXPECT_EQ(end.time().second(), 0);
+    EXPECT_LE(std::abs(end.secsTo(before)), 61);
+    EXPECT_EQ(rows().size(), 1);
+    (void)w;
+}
+
+// A focus call that waits while a contact runs still asks on the next tick
+// when the call's contacts were listed from the keyboard meanwhile.
+TEST_F(Form23Test, AWaitingFocusCallStillAsksAfterAKeyboardQuery)
+{
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("DL1ABC"));
+    w.AcceptCallEntry();
+    w.StartContactTiming();
+    w.Timer1_Timer();
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    boxAnswer = 0x10000; // No
+    QTest::keyClick(edit("Calltext"), Qt::Key_Space, Qt::ControlModifier);
+    w.Timer1_Timer();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("DX Focus changed, but QSO already started.")));
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("DL1ABC"));
 }
 
 TEST_F(Form23Test, EnterWithoutACallAndDigitsTypedIntoTheNameAreRefused)

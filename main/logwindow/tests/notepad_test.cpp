@@ -107,6 +107,12 @@ TEST_F(NotepadTest, CallNotesFollowTheFocusCallAndAnEmptyNoteDeletesItsRow)
     ASSERT_TRUE(tick.wait(2000)); // the 500 ms clock follows the call
     EXPECT_EQ(n.focusPageCall(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(noteRows(QStringLiteral("K1ABC")), 1);
+    // A call picked while a contact is logged leaves the page on the contact.
+    g.ContactInProgress = true;
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    n.Timer1_Timer();
+    EXPECT_EQ(n.focusPageCall(), QStringLiteral("DL1ABC"));
+    g.ContactInProgress = false;
     closeNotepad();
 
     // After a restart, in another log, the note shows.

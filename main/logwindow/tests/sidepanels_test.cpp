@@ -384,6 +384,14 @@ TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
     image->showContact(ids.at(0), QStringLiteral("K1ABC"));
     QTest::mouseDClick(image->pictureArea(), Qt::LeftButton);
     EXPECT_EQ(handed.size(), 2);
+    // A picture dropped on the panel refreshes an open viewer.
+    QImage dropped(60, 30, QImage::Format_RGB32);
+    dropped.fill(Qt::green);
+    QMimeData drop;
+    drop.setImageData(dropped);
+    ASSERT_TRUE(image->dropPicture(&drop));
+    ASSERT_EQ(handed.size(), 3);
+    EXPECT_EQ(handed.last(), std::make_pair(QSize(60, 30), false));
 }
 
 TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)

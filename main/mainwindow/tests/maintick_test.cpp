@@ -6,8 +6,10 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -194,6 +196,16 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     }
     EXPECT_EQ(attempts, 6);
     EXPECT_EQ(dialogs, 1) << "the sixth failure in a row";
+
+    // A radio another program drives has no port: it is tried on every
+    // tick, also while the retries of the others are stopped.
+    s.f.g.Rig.sRigPort = QStringLiteral("none");
+    s.f.g.RigRetryStopped = true;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(attempts, 6);
+    s.f.g.Rig.iRigManufacturer = 10;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(attempts, 7);
 }
 
 TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)
@@ -233,13 +245,14 @@ TEST(MainTick, DatePaneFollowsTheLocalTimeSettingAsItChanges)
     QDateTime clock(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::OffsetFromUTC, 3600);
     s.w->tick().now = [&clock] { return clock; };
     const char *const panes[] = {"16 DEC", "0905 LOC", "16 DEC"};
-    const char *const stored[] = {"False", "True", "False"};
+    // As the log window's Local Time command switches it, without a save.
+    const bool local[] = {false, true, false};
     for (int i = 0; i < 3; ++i) {
-        s.f.setSetting("UseLocalTime", QLatin1String(stored[i]));
+        s.f.g.UseLocalTime = local[i];
         clock = clock.addSecs(1);
         s.w->tick().Timer1_Timer();
         EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Date), QLatin1String(panes[i]))
-            << stored[i];
+            << local[i];
     }
 }
 
@@ -389,10 +402,59 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
     EXPECT_EQ(s.f.g.Antennas.RotorNumber, 0);
 }
 
+TEST(StatusPaneClick, LivePaneSwitchesTheProgramsValueAndTheStoredOne)
+{
+    Started s;
+    s.f.g.VelorinLive = true;
+    QList<bool> told;
+    s.w->hooks.setLiveStatus = [&told](bool live) { told << live; };
+    QString last;
+    s.w->messageBox = [&last](const QString &text, int, int) {
+        last = text;
+        return int(QMessageBox::Yes);
+    };
+    s.w->statusPanes().setPaneText(MainStatusBar::Live, QStringLiteral("Live On"));
+    s.w->StatusBar_PaneClick(MainStatusBar::Live);
+    EXPECT_EQ(last, QStringLiteral("VelorinLive is on, do you want to disable it?"));
+    // The exit writes the program's value again: it must be the new one.
+    EXPECT_FALSE(s.f.g.VelorinLive);
+    EXPECT_EQ(s.f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("VelorinLive")),
+              QStringLiteral("False"));
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Live), QStringLiteral("Live Waiting..."));
+    s.w->StatusBar_PaneClick(MainStatusBar::Live);
+    EXPECT_EQ(last, QStringLiteral("VelorinLive is off. Do you want it enabled?"));
+    EXPECT_TRUE(s.f.g.VelorinLive);
+    EXPECT_EQ(told, (QList<bool>{false, true}));
+}
+
+TEST(StatusPaneClick, TncPaneSendsTheConnectWordsOfTheSettingsNow)
+{
+    Started s;
+    s.f.g.TNCModel = QStringLiteral("KPC3");
+    s.f.g.PacketNode = QStringLiteral("N1ABC-5");
+    s.f.g.PacketConnect = QStringLiteral("C");
+    s.f.g.PacketDisconnect = QStringLiteral("B");
+    QStringList sent;
+    s.w->hooks.sendTextToTnc = [&sent](const QString &t) { sent << t; };
+    QString last;
+    s.w->messageBox = [&last](const QString &text, int, int) {
+        last = text;
+        return int(QMessageBox::Ok);
+    };
+    MainTick::State &t = s.w->tick().s;
+    t.bTNCPortOnline = true;
+    s.w->StatusBar_PaneClick(MainStatusBar::Tnc);
+    EXPECT_EQ(last, QStringLiteral("TNC (KPC3) is online.\n\nConnect to Packet Cluster now?"));
+    t.bNodeConnected = true;
+    s.w->StatusBar_PaneClick(MainStatusBar::Tnc);
+    EXPECT_EQ(sent,
+              (QStringList{QStringLiteral("C N1ABC-5\n\r"), QStringLiteral("B N1ABC-5\n\r")}));
+}
+
 TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
 {
     Started s;
-    s.f.setSetting("TelnetURL", QStringLiteral("dx.example|7300@N1ONE^^^^"));
+    s.f.g.TelnetURL = QStringLiteral("dx.example|7300@N1ONE^dx2.example|7000@N2TWO^^^");
     QString host;
     int port = 0;
     QString sent;
@@ -418,6 +480,12 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     };
     s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
     EXPECT_EQ(last, QStringLiteral("Telnet is closed.\n\nConnect to N1ONE now?"));
+    EXPECT_EQ(s.f.g.TelnetCurrentURL, 1);
+    // The Telnet window moved to the second node: the pane asks about that one.
+    s.f.g.TelnetCurrentURL = 2;
+    s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
+    EXPECT_EQ(last, QStringLiteral("Telnet is closed.\n\nConnect to N2TWO now?"));
+    s.f.g.TelnetCurrentURL = 1;
     EXPECT_EQ(port, 0) << "Cancel connects nothing";
     EXPECT_EQ(s.w->opener().loadedForm(QStringLiteral("Form64")), nullptr);
     answer = QMessageBox::Ok;
@@ -480,8 +548,8 @@ TEST(MainTick, NoExpressSetupWhileTheProgramCloses)
 TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
 {
     Started s;
-    s.f.setSetting("BackupAutoType", QStringLiteral("1"));
-    s.f.setSetting("VelorinLive", QStringLiteral("True"));
+    s.f.g.BackupAutoType = 1;
+    s.f.g.VelorinLive = true;
     int offers = 0, flashes = 0;
     s.w->hooks.offerLogbookBackup = [&offers] { ++offers; };
     s.w->hooks.sendFlash = [&flashes] { ++flashes; };
@@ -588,6 +656,21 @@ TEST(MainTick, SpokenStepsAndTheFldigiPoll)
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(said.last(), QStringLiteral("frequency"));
     EXPECT_EQ(said.size(), 4);
+    // What the box with the focus holds is read out when it changes.
+    h.speakQueued = [&](const QString &text) { said << QStringLiteral("value ") + text; };
+    QWidget form;
+    auto *box = new QLineEdit(QStringLiteral("DL1ABC"), &form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
+    s.w->tick().Timer1_Timer();
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(said.size(), 5);
+    EXPECT_EQ(said.last(), QStringLiteral("value DL1ABC"));
+    box->setText(QStringLiteral("DL1ABD"));
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(said.last(), QStringLiteral("value DL1ABD"));
 }
 
 TEST(MainTick, TheBandSpotterHasTheFocusWhileItIsTheActiveWindow)

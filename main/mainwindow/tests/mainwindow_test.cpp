@@ -59,7 +59,15 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     // operator keyed at last goes back.
     EXPECT_EQ(f.g.CwElementMs, 48);
     f.g.CwElementMs = 60;
+    // The station web site link switched on in this run says QRT at the close.
+    f.g.VelorinLive = true;
+    int flashes = 0;
+    w.hooks.sendFlash = [&] {
+        EXPECT_EQ(f.g.LiveStatusCode, 7);
+        ++flashes;
+    };
     w.close();
+    EXPECT_EQ(flashes, 1);
     EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter")),
               QStringLiteral("111111111111110"));
     EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("CodeInterval")),

@@ -85,6 +85,9 @@ morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
     l.setCWTimer = [&radio](const QDateTime &t) { radio.vCWTimer = t; };
     l.focusCall = [&g] { return GetFocusCallSign(g); };
     l.hangCountdown = [&radio, &g] {
+        // Once the hold is released the whole hang time shows again.
+        if (!g.SpotHold)
+            return g.CWTimeoutDelay;
         return morse::HangSecondsLeft(g.CWTimeoutDelay,
                                       radio.vCWTimer.isValid()
                                           ? radio.vCWTimer.secsTo(QDateTime::currentDateTime())

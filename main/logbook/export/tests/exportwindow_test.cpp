@@ -1,7 +1,9 @@
 #include "exportfixture.h"
+#include "main/core/globals.h"
 #include "main/core/inifile.h"
 #include "main/core/mailclient.h"
 #include "main/core/tests/tinysmtpserver.h"
+#include "main/core/tracelog.h"
 #include "main/logbook/export/exportwindow.h"
 #include "main/logbook/export/lotwsigning.h"
 #include "main/logbook/export/tabexport.h"
@@ -252,7 +254,20 @@ TEST_F(Signing, SignsMailsAndMarksAfterTheMail)
                                                "'\nfor a; do case \"$a\" in *.adi) "
                                                "f=\"${a%.adi}.tq8\";; esac; done\n"
                                                "echo signed > \"$f\"\necho 'Signed 2 QSOs' >&2\n"));
+    // The run is traced: where tqsl was looked for and found, how it ended
+    // and its command once more after the report.
+    const QString traceFile = f.dir.filePath("vllog.txt");
+    velorin::globals().Devel = true;
+    velorin::globals().TraceFile = std::make_shared<velorin::TraceLog>();
+    velorin::globals().TraceFile->open(traceFile);
     exportTo(w, f.dir.filePath("ADIF/my log.adi"));
+    velorin::globals().TraceFile.reset();
+    velorin::globals().Devel = false;
+    const QString trace = QString::fromUtf8(ExportFolder::read(traceFile));
+    for (const char *line : {"LoTW find1: ", "LoTW find2: ", "LoTW Exec exited with exitcode: 0",
+                             "tq8 command stemp1: "})
+        EXPECT_TRUE(trace.contains(QLatin1String(line))) << line << "\n" << trace.toStdString();
+    EXPECT_LT(trace.indexOf("LoTW command: "), trace.indexOf("tq8 command stemp1: "));
     const QStringList passed = QString::fromUtf8(ExportFolder::read(args)).split('\n');
     EXPECT_EQ(passed.mid(0, 10),
               (QStringList{"-d", "-q", "-l", "Home QTH", f.dir.filePath("ADIF/my log.adi"), "-x",

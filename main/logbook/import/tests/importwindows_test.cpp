@@ -315,5 +315,32 @@ TEST_F(Windows, LogUpdateRepairsTheCheckedWarnings)
     EXPECT_EQ(said.takeLast(), "No contacts found.");
 }
 
+// Show in Log hands the warning's bare call to the log window as the focus
+// call, with the grid on that call's contacts; mid-contact it waits.
+TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
+{
+    CheckLog log;
+    ASSERT_TRUE(log.open(f.checkLog));
+    log.plain("LoTW File contains 1 QSL entries.");
+    log.plain("WARNING State mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:MA LoTW:CT) rec#7");
+    log.plain(QString(54, '-'));
+    ASSERT_TRUE(log.close());
+    Form91 w(g);
+    answer(w);
+    QStringList shown;
+    w.showInLog = [&shown](const QString &call) { shown << call; };
+    g.FocusCall = QStringLiteral("DL1ABC");
+    g.LogAllContacts = true;
+    g.ContactInProgress = true;
+    w.ShowInLog();
+    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.LatestFocusCall, QStringLiteral("K1AB"));
+    EXPECT_FALSE(g.LogAllContacts);
+    g.ContactInProgress = false;
+    w.ShowInLog();
+    EXPECT_EQ(g.FocusCall, QStringLiteral("K1AB"));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("K1AB"), QStringLiteral("K1AB")}));
+}
+
 } // namespace
 } // namespace velorin
