@@ -66,10 +66,6 @@ void Form23::attachGrid()
         MakeQuery(logName, queryMode, gridCall);
     };
     seams.callTree = [this] { CallTree(); };
-    seams.refreshGrid = [this] {
-        m_grid->resyncTo(m_grid->currentId());
-        m_grid->ShowRecordCount();
-    };
     // A moved or hidden column, the style editor: the entry fields follow
     // the grid; the log font goes through the style's layout.
     seams.applyLayout = [this] {
