@@ -416,7 +416,7 @@ void SpotsSettingsDialog::buildPages()
     p = page(20, "Packet Cluster Notes");
     m_bound.text(p, QString(), QStringLiteral("Text2"), QStringLiteral("PacketNotes"), T::AsTyped);
 
-    p = page(21, "DX Notify Popup");
+    p = page(31, "DX Notify Popup");
     auto *note = new QLabel(
         QStringLiteral("The DX Notify Popup is triggered by Voice Announcement Actions in the DX "
                        "Spot Manager Rule system. Drag the popup to your preferred location on "

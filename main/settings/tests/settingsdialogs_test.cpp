@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QImage>
@@ -43,6 +45,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWhatsThis>
 #include <gtest/gtest.h>
@@ -276,7 +279,7 @@ TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
     }
     EXPECT_TRUE(listened.isEmpty());
     EXPECT_EQ(site.targets, QStringList{QStringLiteral(
-                                "/programs/orlimbupdate.php?Call=K1XYZ&Field=AutoConnect&Data=N")});
+                                "/programs/orlimbupdate.php?Call=K1XYZ&Field=AutoConnect&Data=Y")});
 
     // Unreachable service: the box names the failure, nothing is lost.
     site.server.close();
@@ -285,6 +288,115 @@ TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
     d.testPortForwarding();
     EXPECT_TRUE(
         Named<QPlainTextEdit>(&d, "report")->toPlainText().startsWith(QStringLiteral("Error:")));
+}
+
+TEST(ProgramSettings, LoadShowsUnsetAndOddValuesAsStored)
+{
+    Station st;
+    MainWindowPlacement placement;
+    ASSERT_TRUE(LoadGlobalSettings(*st.g.Settings, st.g, placement));
+    {
+        // An empty store, loaded as the start-up does: the phone link
+        // connects by itself.
+        ProgramSettingsDialog d(st.g, {});
+        EXPECT_TRUE(Named<QCheckBox>(&d, "Auto1")->isChecked());
+        EXPECT_TRUE(Named<QRadioButton>(&d, "Option1")->isChecked());
+        EXPECT_TRUE(Named<QRadioButton>(&d, "Option6")->isChecked());
+        EXPECT_EQ(Named<QLabel>(&d, "cBIP1")->text(), QStringLiteral("ERROR"));
+    }
+    SaveSettingNow(st.g, QStringLiteral("AutoConnect"), QStringLiteral("y"));
+    SaveSettingNow(st.g, QStringLiteral("MobileEnabled"), QStringLiteral("1"));
+    st.g.BackupLogAutoPrompt = 3;
+    SetGlobalSetting(st.g, QStringLiteral("BackupLogShutdownPrompt"), QStringLiteral("0"));
+    st.g.SkinIndex = 9;
+    ProgramSettingsServices s;
+    // The listener saves the address it serves on, as the phone link does.
+    s.setMobile = [&](qint32) {
+        st.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobileIP"),
+                            QStringLiteral("192.0.2.7"));
+    };
+    {
+        ProgramSettingsDialog d(st.g, s);
+        EXPECT_FALSE(Named<QCheckBox>(&d, "Auto1")->isChecked());
+        EXPECT_EQ(Named<QLabel>(&d, "cBIP1")->text(), QStringLiteral("192.0.2.7"));
+        for (const char *option : {"Option1", "Option2", "Option5", "Option6"})
+            EXPECT_FALSE(Named<QRadioButton>(&d, option)->isChecked()) << option;
+        EXPECT_EQ(Named<QComboBox>(&d, "ComboBox1")->currentText(), QStringLiteral("System"));
+        // Untouched, OK keeps the modes; a pick is taken.
+        Named<QRadioButton>(&d, "Option5")->click();
+        d.accept();
+    }
+    EXPECT_EQ(st.g.BackupLogAutoPrompt, 3);
+    EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("BackupLogShutdownPrompt")),
+              QStringLiteral("2"));
+}
+
+TEST(ProgramSettings, OkWritesTheAnnouncementsInTheirOrderAndForcedSiteLinkDropsTheMeter)
+{
+    Station st;
+    st.g.SpeechAvailable = true;
+    st.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("IncludeSmeterData"),
+                        QStringLiteral("True"));
+    {
+        ProgramSettingsDialog d(st.g, {});
+        for (const char *box : {"Check48", "Check46", "Check40", "Check39"})
+            Named<QCheckBox>(&d, box)->setChecked(true);
+        Named<QRadioButton>(&d, "Option4")->setChecked(true); // Local
+        Named<QCheckBox>(&d, "Check58")->setChecked(true);    // Force Orlimb
+        d.accept();
+    }
+    EXPECT_EQ(st.g.SpeakControl, QStringLiteral("|al|h|gb|dialog|local|"));
+    EXPECT_TRUE(st.g.ForceOrlimb);
+    EXPECT_FALSE(st.g.IncludeSmeterData);
+    {
+        ProgramSettingsDialog d(st.g, {});
+        EXPECT_TRUE(Named<QCheckBox>(&d, "Check40")->isChecked());
+        EXPECT_TRUE(Named<QRadioButton>(&d, "Option4")->isChecked());
+        Named<QCheckBox>(&d, "Check58")->setChecked(false);
+        d.accept();
+    }
+    EXPECT_FALSE(st.g.ForceOrlimb);
+    EXPECT_TRUE(st.g.IncludeSmeterData) << "the stored choice holds again";
+}
+
+TEST(ProgramSettings, FontPickersClearTheNoticeAndTakeTheChosenFont)
+{
+    Station st;
+    ProgramSettingsDialog d(st.g, {});
+    const struct
+    {
+        const char *picker, *box;
+        bool *notice;
+        bool outlineOnly;
+    } rows[] = {{"Command8", "Text56", &st.g.LogFontChanged, false},
+                {"Command10", "Text58", &st.g.CodeFontChanged, false},
+                {"Command6", "Text54", &st.g.PacketFontChanged, true},
+                {"Command7", "Text55", &st.g.SpotFontChanged, false},
+                {"Command9", "Text57", &st.g.WebClusterFontChanged, false},
+                {"Command2", "Text1", &st.g.TelnetFontChanged, false}};
+    for (const auto &r : rows) {
+        for (const bool take : {false, true}) {
+            *r.notice = true;
+            const QString before = Named<QLineEdit>(&d, r.box)->text();
+            bool outline = false;
+            QTimer::singleShot(0, [&] {
+                auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+                ASSERT_NE(fonts, nullptr);
+                outline = fonts->testOption(QFontDialog::ScalableFonts);
+                take ? fonts->accept() : fonts->reject();
+            });
+            QPushButton *picker = Named<QPushButton>(&d, r.picker);
+            ASSERT_NE(picker, nullptr) << r.picker;
+            picker->click();
+            EXPECT_FALSE(*r.notice) << r.picker;
+            EXPECT_EQ(outline, r.outlineOnly) << r.picker;
+            if (!take)
+                EXPECT_EQ(Named<QLineEdit>(&d, r.box)->text(), before) << r.picker;
+        }
+    }
+    d.accept();
+    for (const auto &r : rows)
+        EXPECT_TRUE(*r.notice) << "OK announces every chosen font " << r.picker;
 }
 
 TEST(ProgramSettings, PortOutsideTheRangeIsRefused)
