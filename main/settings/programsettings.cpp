@@ -518,6 +518,14 @@ void ProgramSettingsDialog::buildPages()
     AddPageRow(p, QString(), m_report);
 
     p = page(24, "Mobile S-Meter");
+    for (const char *step : {"1. Select S9 below, then adjust your s-meter to S9 using RF gain, "
+                             "and finally click Set S-Meter",
+                             "2. Select S9+40, adjust s-meter to S9+40 using RF gain, click Set "
+                             "S-Meter"}) {
+        auto *label = new QLabel(QString::fromLatin1(step), p);
+        label->setWordWrap(true);
+        AddPageRow(p, QString(), label);
+    }
     m_s9 = new QRadioButton(QStringLiteral("S9"), p);
     m_s940 = new QRadioButton(QStringLiteral("S9+40"), p);
     AddPageRow(p, QString(), m_s9);

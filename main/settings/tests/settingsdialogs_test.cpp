@@ -399,6 +399,49 @@ TEST(ProgramSettings, FontPickersClearTheNoticeAndTakeTheChosenFont)
         EXPECT_TRUE(*r.notice) << "OK announces every chosen font " << r.picker;
 }
 
+TEST(ProgramSettings, SMeterPointsFollowTheInstructions)
+{
+    Station st;
+    st.g.SMeterCalibrationMobile = QStringLiteral("128|212");
+    ProgramSettingsDialog d(st.g, {});
+    QGroupBox *page = Named<QGroupBox>(&d, "Frame24");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title(), QStringLiteral("Mobile S-Meter"));
+    QStringList labels;
+    for (QLabel *l : page->findChildren<QLabel *>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral(
+        "1. Select S9 below, then adjust your s-meter to S9 using RF gain, and finally click "
+        "Set S-Meter")));
+    EXPECT_TRUE(labels.contains(QStringLiteral(
+        "2. Select S9+40, adjust s-meter to S9+40 using RF gain, click Set S-Meter")));
+    QRadioButton *s9 = nullptr, *s940 = nullptr;
+    QPushButton *set = nullptr, *reset = nullptr;
+    for (QRadioButton *r : page->findChildren<QRadioButton *>())
+        (r->text() == QLatin1String("S9") ? s9 : s940) = r;
+    for (QPushButton *b : page->findChildren<QPushButton *>())
+        (b->text() == QLatin1String("Reset") ? reset : set) = b;
+    ASSERT_TRUE(s9 && s940 && set && reset);
+    EXPECT_FALSE(s9->isChecked() || s940->isChecked());
+    EXPECT_TRUE(s9->isEnabled() && s940->isEnabled());
+
+    s9->click();
+    st.g.LastRawSMeter = 97;
+    set->click();
+    EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("97|212"));
+    EXPECT_TRUE(s940->isChecked());
+    EXPECT_FALSE(s9->isEnabled());
+    st.g.LastRawSMeter = 201;
+    set->click();
+    EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("97|201"));
+    reset->click();
+    EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("128|212"));
+    EXPECT_TRUE(s9->isChecked() && s9->isEnabled());
+    EXPECT_FALSE(s940->isEnabled());
+    d.reject();
+    EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("128|212")) << "Cancel keeps it";
+}
+
 TEST(ProgramSettings, PortOutsideTheRangeIsRefused)
 {
     Station st;
