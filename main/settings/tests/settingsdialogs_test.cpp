@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -983,6 +984,86 @@ TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
+template <typename T> T *Captioned(QWidget *w, const char *text)
+{
+    for (T *b : w->findChildren<T *>())
+        if (b->text() == QLatin1String(text))
+            return b;
+    return nullptr;
+}
+
+TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
+{
+    Station st;
+    st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
+    st.g.SendoraSpotFilter = 15; // no continent, VelorinLive spots
+    SetGlobalFlag(st.g, QStringLiteral("CommandCtlc"), false);
+    SetGlobalFlag(st.g, QStringLiteral("CommandEsc"), false);
+    st.g.MaxDaysRetain = 90;
+    const qint16 pins = st.g.NumberMapPins;
+    SpotsSettingsServices services;
+    services.message = st.recordMessages();
+    {
+        SpotsSettingsDialog d(st.g, services);
+        QComboBox *from = nullptr;
+        for (QComboBox *c : d.findChildren<QComboBox *>())
+            if (c->findText(QStringLiteral("Oceania")) >= 0)
+                from = c;
+        ASSERT_NE(from, nullptr);
+        EXPECT_EQ(from->currentIndex(), -1);
+        EXPECT_TRUE(Captioned<QRadioButton>(&d, "VelorinLive Spots")->isChecked());
+        EXPECT_FALSE(Captioned<QRadioButton>(&d, "Use Control-C")->isChecked());
+        EXPECT_FALSE(Captioned<QRadioButton>(&d, "Use Escape")->isChecked());
+        EXPECT_EQ(Named<QLineEdit>(&d, "Text49")->text(), QStringLiteral("1.5"));
+
+        Captioned<QCheckBox>(&d, "Add to DX Spot Manager Spot List")->setChecked(true);
+        Named<QLineEdit>(&d, "Text3")
+            ->setText(QStringLiteral("  Worked on the evening net, logged  "));
+        Named<QLineEdit>(&d, "Text50")->setText(QStringLiteral("12.5 spots"));
+        Named<QLineEdit>(&d, "Text48")->setText(QStringLiteral("99999"));
+        d.accept();
+    }
+    ASSERT_EQ(st.messages, QStringList());
+    EXPECT_EQ(st.g.SendoraSpotFilter, 8);
+    EXPECT_FALSE(GlobalSettingFlag(st.g, QStringLiteral("CommandCtlc")));
+    EXPECT_FALSE(GlobalSettingFlag(st.g, QStringLiteral("CommandEsc")));
+    EXPECT_EQ(st.g.LogAddLocalSpot, QStringLiteral("YWorked on the evening net,"));
+    EXPECT_EQ(st.g.MinSpotsRetain, 12) << "halves to even";
+    EXPECT_EQ(st.g.NumberMapPins, pins) << "out of range keeps the setting";
+    {
+        SpotsSettingsDialog d(st.g, services);
+        Named<QLineEdit>(&d, "Text48")->setText(QStringLiteral("many"));
+        Captioned<QRadioButton>(&d, "Use Escape")->setChecked(true);
+        d.accept();
+    }
+    EXPECT_EQ(st.g.NumberMapPins, 0) << "a text without a number counts as 0";
+    EXPECT_TRUE(st.messages.isEmpty()) << st.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(GlobalSettingFlag(st.g, QStringLiteral("CommandEsc")));
+}
+
+// The colour is stored as the spot grid reads it (red in the low byte).
+TEST(SpotsSettings, GridColoursAreStoredAsTheGridReadsThem)
+{
+    Station st;
+    st.g.DXSMFore = 0;
+    st.g.DXSMBack = 255; // red, as the grid reads it
+    SpotsSettingsDialog d(st.g, {});
+    EXPECT_EQ(Named<QFrame>(&d, "Picture4")->palette().color(QPalette::Window), QColor(Qt::red));
+    for (const bool take : {false, true}) {
+        QTimer::singleShot(0, [take] {
+            auto *colours = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(colours, nullptr);
+            colours->setCurrentColor(QColor(0, 0, 255));
+            take ? colours->accept() : colours->reject();
+        });
+        Captioned<QPushButton>(&d, "Foreground Color")->click();
+        EXPECT_EQ(st.g.DXSMFore, take ? 0xFF0000 : 0);
+    }
+    EXPECT_EQ(Named<QFrame>(&d, "Picture3")->palette().color(QPalette::Window), QColor(Qt::blue));
+    d.reject();
+    EXPECT_EQ(st.g.DXSMFore, 0xFF0000) << "the colour acts at the click";
+}
+
 TEST(SpotsSettings, TooltipsAndHelp)
 {
     Station st;
@@ -1045,8 +1126,9 @@ TEST(SettingsDialogs, ControlsCarryTheirNamesAndCaptions)
         EXPECT_NE(Named<QLineEdit>(&d, name), nullptr) << key;
     EXPECT_NE(Named<QLineEdit>(&d, "Text48"), nullptr);
     EXPECT_EQ(Named<QPushButton>(&d, "Button1")->text(), "Advanced...");
+    // Red in the low byte, as the spot grid reads the value.
     EXPECT_EQ(Named<QWidget>(&d, "Picture4")->palette().color(QPalette::Window),
-              QColor(0xff, 0x80, 0x00));
+              QColor(0x00, 0x80, 0xff));
     QStringList texts;
     for (QComboBox *c : d.findChildren<QComboBox *>())
         for (int i = 0; i < c->count(); ++i)
