@@ -352,6 +352,11 @@ void SpotsSettingsDialog::buildPages()
                 box->setEchoMode(QLineEdit::Password);
             grid->addWidget(box, k + 1, c);
             m_nodeBoxes[size_t(k)][size_t(c)] = box;
+            // Name, URL and port; node 2's port box keeps the usual selection.
+            if (c <= 2 && !(k == 1 && c == 2)) {
+                box->installEventFilter(this);
+                m_selectOnEntry.append(box);
+            }
         }
         m_echo[size_t(k)] = new QCheckBox(p);
         m_echo[size_t(k)]->setObjectName(QStringLiteral("Check20") + QString::number(k));
@@ -658,6 +663,16 @@ void SpotsSettingsDialog::accept()
     if (m_s.saveAll)
         m_s.saveAll();
     QDialog::accept();
+}
+
+bool SpotsSettingsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (auto *box = qobject_cast<QLineEdit *>(watched); box && m_selectOnEntry.contains(box))
+            // After the box's own focus handling, which may select it all.
+            QMetaObject::invokeMethod(
+                box, [box] { box->setSelection(0, 30); }, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
 }
 
 void SpotsSettingsDialog::done(int result)

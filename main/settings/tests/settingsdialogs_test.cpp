@@ -1064,6 +1064,28 @@ TEST(SpotsSettings, GridColoursAreStoredAsTheGridReadsThem)
     EXPECT_EQ(st.g.DXSMFore, 0xFF0000) << "the colour acts at the click";
 }
 
+TEST(SpotsSettings, NodeBoxesSelectTheirFirstThirtyCharactersWhenEntered)
+{
+    Station st;
+    const QString host = QStringLiteral("dxcluster.a-rather-long-host.example");
+    st.g.TelnetURL = host + QStringLiteral("|7300@Forty^");
+    SpotsSettingsDialog d(st.g, {});
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.pages()->selectKey(QStringLiteral("Telnet URLs"));
+    QLineEdit *url = Named<QLineEdit>(&d, "Text4");
+    QLineEdit *port2 = Named<QLineEdit>(&d, "Text10");
+    port2->setText(QStringLiteral("23"));
+    port2->setFocus(Qt::TabFocusReason);
+    url->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return url->selectedText() == host.left(30); }, 2000))
+        << url->selectedText().toStdString();
+    port2->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port2->selectedText() == QLatin1String("23"); }, 2000))
+        << "node 2's port is selected whole";
+    d.reject();
+}
+
 TEST(SpotsSettings, TooltipsAndHelp)
 {
     Station st;
