@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/selectonentry.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/settings/entitychecks.h"
 #include "main/settings/globalsetting.h"
@@ -353,10 +354,8 @@ void SpotsSettingsDialog::buildPages()
             grid->addWidget(box, k + 1, c);
             m_nodeBoxes[size_t(k)][size_t(c)] = box;
             // Name, URL and port; node 2's port box keeps the usual selection.
-            if (c <= 2 && !(k == 1 && c == 2)) {
-                box->installEventFilter(this);
-                m_selectOnEntry.append(box);
-            }
+            if (c <= 2 && !(k == 1 && c == 2))
+                SelectLeadingOnEntry(box, 30);
         }
         m_echo[size_t(k)] = new QCheckBox(p);
         m_echo[size_t(k)]->setObjectName(QStringLiteral("Check20") + QString::number(k));
@@ -663,16 +662,6 @@ void SpotsSettingsDialog::accept()
     if (m_s.saveAll)
         m_s.saveAll();
     QDialog::accept();
-}
-
-bool SpotsSettingsDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn)
-        if (auto *box = qobject_cast<QLineEdit *>(watched); box && m_selectOnEntry.contains(box))
-            // After the box's own focus handling, which may select it all.
-            QMetaObject::invokeMethod(
-                box, [box] { box->setSelection(0, 30); }, Qt::QueuedConnection);
-    return QDialog::eventFilter(watched, event);
 }
 
 void SpotsSettingsDialog::done(int result)

@@ -72,9 +72,6 @@ public:
     void accept() override;
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     // "Advanced...": the dialog, shown modally; overridable by tests.
     std::function<void()> showAdvanced;
 
@@ -97,8 +94,6 @@ private:
     bool m_closed = false;
     QString sSavedPopupInfo;
     std::array<std::array<QLineEdit *, 7>, 4> m_nodeBoxes{};
-    // The node boxes that select their first 30 characters when entered.
-    QList<QLineEdit *> m_selectOnEntry;
     std::array<QCheckBox *, 4> m_echo{};
     QRadioButton *m_classic = nullptr, *m_echoStyle = nullptr;
     QCheckBox *m_addLocalSpot = nullptr, *m_arrow = nullptr, *m_county = nullptr,
