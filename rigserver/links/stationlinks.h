@@ -78,7 +78,7 @@ public:
     qint16 RotorPortInitOLD(const QString &port, const QString &baud, const QString &parity,
                             qint16 stopBits, const QString &hand) override
     {
-        return m_rotors.RotorPortInit(port, baud, parity, stopBits, hand);
+        return m_rotors.RotorPortInitOLD(port, baud, parity, stopBits, hand);
     }
     qint16 OmniInit(qint16 rigNumber) override;
     qint16 SetRotorCW(qint16 rotor) override { return m_rotors.SetRotorTurn(rotor, true); }

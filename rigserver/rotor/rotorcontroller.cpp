@@ -146,6 +146,19 @@ qint16 RotorController::RotorInit(const QString &rotorType)
 qint16 RotorController::RotorPortInit(const QString &port, const QString &baud,
                                       const QString &parity, qint16 stopBits, const QString &hand)
 {
+    return openPort(port, baud, parity, stopBits, hand, false);
+}
+
+qint16 RotorController::RotorPortInitOLD(const QString &port, const QString &baud,
+                                         const QString &parity, qint16 stopBits,
+                                         const QString &hand)
+{
+    return openPort(port, baud, parity, stopBits, hand, true);
+}
+
+qint16 RotorController::openPort(const QString &port, const QString &baud, const QString &parity,
+                                 qint16 stopBits, const QString &hand, bool older)
+{
     if (m_busy)
         return 0;
     m_busy = true;
@@ -171,16 +184,25 @@ qint16 RotorController::RotorPortInit(const QString &port, const QString &baud,
     p.serial.close();
     p.serial.setPortName(rotorDevice(m_server, port));
     applySettings(p.serial, baud, parity, stopBits);
+    const bool rts = hand == QLatin1String("RTS");
     const bool opened = p.serial.open(QIODevice::ReadWrite);
-    m_portOpen = opened;
+    // The older opening records its outcome only on port 1 without handshake.
+    const bool recorded = !older || (!rts && n == 1);
+    if (recorded) {
+        m_portOpen = opened;
+        if (!opened)
+            trace(QStringLiteral("Rotor %1 open failed").arg(n));
+    }
     if (opened) {
-        // The M2 wants RTS/CTS and DTR raised; the others no handshake.
-        p.serial.setFlowControl(hand == QLatin1String("RTS") ? QSerialPort::HardwareControl
-                                                             : QSerialPort::NoFlowControl);
-        if (hand == QLatin1String("RTS"))
+        if (older && !recorded)
+            p.serial.clear();
+        // The M2 wants RTS/CTS and DTR raised; the others no handshake (and
+        // the older opening of ports 2 and 3 holds DTR low).
+        p.serial.setFlowControl(rts ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+        if (rts)
             p.serial.setDataTerminalReady(true);
-    } else {
-        trace(QStringLiteral("Rotor %1 open failed").arg(n));
+        else if (older && n != 1)
+            p.serial.setDataTerminalReady(false);
     }
     p.name = name;
     trace(QStringLiteral("Rotor %1 open returned %2").arg(n).arg(opened ? 1 : 0));
@@ -415,11 +437,15 @@ void RotorController::trackingTick()
     // Software CW keys on this thread's timing: no queries meanwhile.
     if (!m_track || m_busy || m_server.stationLinks().sendingSoftwareCW())
         return;
-    if (m_sinceQuery.isValid() && m_sinceQuery.elapsed() < trackingPeriodMs)
+    if (m_sinceQuery.isValid() && m_sinceQuery.elapsed() < m_queryWaitMs)
         return;
     m_sinceQuery.start();
-    if (!m_typeKnown || m_protocol < 1)
+    // Without a known rotor the next look comes ten seconds on.
+    if (!m_typeKnown || m_protocol < 1) {
+        m_queryWaitMs = 10 * 1000;
         return;
+    }
+    m_queryWaitMs = trackingPeriodMs;
     m_busy = true;
     trace(QStringLiteral("Rotor GetPosition: ") + QString::number(m_protocol));
     GetRotorPosition(qint16(m_protocol));

@@ -42,6 +42,10 @@ public:
     qint16 RotorInit(const QString &rotorType);
     qint16 RotorPortInit(const QString &port, const QString &baud, const QString &parity,
                          qint16 stopBits, const QString &hand);
+    // The legacy opening: purges the port and records its outcome only on
+    // port 1 without handshake.
+    qint16 RotorPortInitOLD(const QString &port, const QString &baud, const QString &parity,
+                            qint16 stopBits, const QString &hand);
     qint16 SetRotorAzimuth(qint16 rotor, qint16 azimuth);
     qint16 SetRotorStop(qint16 rotor);
     qint16 SetRotorTurn(qint16 rotor, bool clockwise);
@@ -63,6 +67,8 @@ public:
     int pendingBytes(int port) const { return int(m_ports.at(port - 1)->received.size()); }
 
 private:
+    qint16 openPort(const QString &port, const QString &baud, const QString &parity,
+                    qint16 stopBits, const QString &hand, bool older);
     RotorPort *selected();
     int selectedNumber() const;
     qint64 write(RotorPort *port, const QByteArray &bytes);
@@ -78,6 +84,7 @@ private:
     bool m_linkAimed = false;
     QTimer m_tracking;
     QElapsedTimer m_sinceQuery;
+    int m_queryWaitMs = 0;
     bool m_portOpen = false;
     bool m_busy = false;
     int m_protocol = 0;
