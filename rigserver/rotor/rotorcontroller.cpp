@@ -252,9 +252,19 @@ qint16 RotorController::SetRotorAzimuth(qint16 rotor, qint16 azimuth)
             m_heathEchoPending = true;
             startRead(port, 2);
         }
-        if (!commands.isEmpty())
-            trace(a + (n >= 1 ? QStringLiteral(" azimuth written to rotor.")
-                              : QStringLiteral(" characters written to rotor (fault).")));
+        // Rotor-EZ and DCU-1 go unreported; the others name their model.
+        const char *model = rotor == M2                          ? "M2"
+                            : rotor == YaesuA || rotor == YaesuB ? "Yaesu"
+                            : rotor == Heath                     ? "Heath"
+                            : rotor == Prosistel                 ? "Prosistel"
+                                                                 : nullptr;
+        if (model && !commands.isEmpty()) {
+            const QString what = rotor == M2 ? QString::fromLatin1(commands.last()).trimmed() : a;
+            trace(n >= 1 ? what + QStringLiteral(" azimuth written to ") + QLatin1String(model) +
+                               QStringLiteral(" rotor.")
+                         : QString::number(n) + QStringLiteral(" characters written to ") +
+                               QLatin1String(model) + QStringLiteral(" (fault)."));
+        }
         break;
     }
     }

@@ -496,3 +496,24 @@ TEST(RotorServer, TheOlderOpeningRecordsItsOutcomeOnlyOnPortOne)
                                          QStringLiteral("N"), 1, QString()),
               1);
 }
+
+// Each azimuth command reports itself by its model; Rotor-EZ says nothing.
+TEST(RotorServer, AzimuthTracesNameTheRotorModel)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    const auto trace = [&f] { return QString::fromUtf8(f.folder.readFile("rclog.txt")); };
+    f.server->SetRotorPortNumber(1);
+    ASSERT_EQ(f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"),
+                                      1, QString()),
+              1);
+    f.server->SetRotorAzimuth(3, 45);
+    EXPECT_TRUE(trace().contains(QStringLiteral("045 azimuth written to Yaesu rotor.")));
+    f.server->SetRotorAzimuth(7, 120);
+    EXPECT_TRUE(trace().contains(QStringLiteral("120 azimuth written to Prosistel rotor.")));
+    f.server->SetRotorAzimuth(1, 200);
+    EXPECT_FALSE(trace().contains(QStringLiteral("200 azimuth written")));
+    f.server->SetRotorPortNumber(3); // never opened
+    f.server->SetRotorAzimuth(9, 10);
+    EXPECT_TRUE(trace().contains(QStringLiteral("0 characters written to Yaesu (fault).")));
+}
