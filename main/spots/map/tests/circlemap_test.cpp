@@ -188,6 +188,26 @@ TEST_F(MapFixture, AClickOnAPinTunesToThatSpotAndSelectsIt)
     EXPECT_EQ(g.DxBearingDegrees, f->geometry().pointBearing(x, y));
 }
 
+TEST_F(MapFixture, TheGreyLineShownIsOfNowUntilTheMapIsRedrawn)
+{
+    g.ShowGrayline = true;
+    auto f = open();
+    f->clock = [] { return QDateTime(QDate(2026, 6, 21), QTime(12, 0)); };
+    f->execute(1026);
+    const QImage noon = f->Pic1->bitmap(QStringLiteral("bmpGrayLineFilled"));
+    ASSERT_FALSE(noon.isNull());
+    // Spots Settings unticks the grey line while the map is open: the map
+    // keeps its layer until it is redrawn, and the layer keeps moving.
+    g.ShowGrayline = false;
+    f->clock = [] { return QDateTime(QDate(2026, 6, 21), QTime(0, 30)); };
+    f->execute(1026);
+    EXPECT_NE(f->Pic1->bitmap(QStringLiteral("bmpGrayLineFilled")), noon);
+    f->execute(1029); // Home redraws: the switch takes the setting
+    f->execute(1026);
+    const QImage shown = f->Pic1->bitmap(QStringLiteral("bmpComposite"));
+    EXPECT_EQ(shown, f->Pic1->bitmap(QStringLiteral("bmpRaw")));
+}
+
 TEST_F(MapFixture, PointerReadout)
 {
     auto f = open();
