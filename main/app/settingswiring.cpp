@@ -9,6 +9,7 @@
 #include "main/logbook/logoperations.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"
@@ -135,7 +136,13 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
             const QString program = words.takeFirst();
             return QProcess::startDetached(program, words);
         };
-        ps.refreshMainWindow = [w] {
+        ps.refreshMainWindow = [w, &g] {
+            w->commandBars().setDisplayToolTips(g.DisplayToolTips);
+            if (!g.VelorinLive) {
+                w->statusPanes().setPanePicture(MainStatusBar::Live, PanePicture::Neutral);
+                w->statusPanes().setPaneText(MainStatusBar::Live,
+                                             QStringLiteral("Live Waiting..."));
+            }
             w->PaintBackground(true);
             w->PaintBackground(false);
             w->update();

@@ -3,6 +3,7 @@
 #include "main/awards/awardwindowframe.h"
 #include "main/awards/statusprintout.h"
 #include "main/awards/summarysheets.h"
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"
@@ -438,6 +439,8 @@ void Form54::List1_Click(int row)
         return;
     m_list->hide();
     if (row == 0) {
+        // The entity's first call stands for it as the focus call.
+        SetFocusCallSign(m_g, m_calls.first().trimmed());
         AwardContactsRequest r;
         r.dxcc = m_callsDxcc;
         r.qslFilter = m_callsKind;
@@ -520,10 +523,11 @@ void Form54::resizeEvent(QResizeEvent *event)
     const int statusHeight = m_status->sizeHint().height();
     m_grid->move(0, 0);
     m_grid->resize(w - TwipsToPixels(200) + TwipsToPixels(120), m_grid->height());
-    m_check2->move(w - m_check2->width() - TwipsToPixels(300) + TwipsToPixels(120), m_check2->y());
-    m_check1->move(m_check2->x() - std::max(TwipsToPixels(900), m_check1->width() + 6),
-                   m_check2->y());
-    m_command2->move(m_check1->x() - TwipsToPixels(900), m_check2->y());
+    // From the right: "Deleted", "All Logs", "Refresh".
+    m_check1->move(w - m_check1->width() - TwipsToPixels(300) + TwipsToPixels(120), m_check1->y());
+    m_check2->move(m_check1->x() - std::max(TwipsToPixels(900), m_check2->width() + 6),
+                   m_check1->y());
+    m_command2->move(m_check2->x() - TwipsToPixels(900), m_check1->y());
     m_combo2->move(m_command2->x() - m_combo2->width() - TwipsToPixels(50), m_combo2->y());
     m_combo3->move(m_combo2->x() - TwipsToPixels(1000), m_combo3->y());
     m_combo1->move(m_combo3->x() - TwipsToPixels(1000), m_combo1->y());
@@ -531,9 +535,9 @@ void Form54::resizeEvent(QResizeEvent *event)
     m_status->setGeometry(0, h - statusHeight, w, statusHeight);
     // The rows follow the height only above 3000 twips.
     if (h * TwipsPerPixel > 3000) {
-        const int top = h - m_check2->height() - TwipsToPixels(300) - statusHeight;
+        const int top = h - m_check1->height() - TwipsToPixels(300) - statusHeight;
         m_grid->resize(m_grid->width(), top - TwipsToPixels(450));
-        for (QWidget *b : {static_cast<QWidget *>(m_check2), static_cast<QWidget *>(m_check1),
+        for (QWidget *b : {static_cast<QWidget *>(m_check1), static_cast<QWidget *>(m_check2),
                            static_cast<QWidget *>(m_command2)})
             b->move(b->x(), top);
         for (QWidget *c : {m_combo1, m_combo2, m_combo3})

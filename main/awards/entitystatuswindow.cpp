@@ -280,6 +280,16 @@ void Form49::buildControls()
     m_fullOnly << label("Label4", "Confirmed", 256, 0);
     m_fullOnly << Swatch(m_legend, "Shape3", QRect(312, 0, 17, 17), RgbOf(ConfirmedColour));
 
+    // The chart's shadow along its right and bottom edges, full view only.
+    for (const char *name : {"Line2", "Line3"}) {
+        auto *line = new QFrame(this);
+        line->setObjectName(QLatin1String(name));
+        line->setAutoFillBackground(true);
+        line->setBackgroundRole(QPalette::Mid);
+        m_fullOnly << line;
+        (name[4] == '2' ? m_shadowRight : m_shadowBottom) = line;
+    }
+
     m_label6 = new QLabel(
         QStringLiteral("Click Header to set order. List includes deleted entities."), this);
     m_label6->setObjectName(QStringLiteral("Label6"));
@@ -394,6 +404,9 @@ void Form49::DrawStatusChart()
         m_grid->setGeometry(kGridLeft, top, kGridWidth, height);
         m_legend->move(left + width / 2 - kLegendWidth / 2, top + height + Px(100));
         m_label6->move(Px(300), top + height + Px(50));
+        // Five pixels wide, centred on the canvas's right and bottom edges.
+        m_shadowRight->setGeometry(left + width - 2, top + Px(100), 5, height - Px(100) + 3);
+        m_shadowBottom->setGeometry(left + Px(100), top + height - 2, width - Px(100) + 3, 5);
         for (QWidget *w : m_fullOnly)
             w->show();
         m_grid->show();

@@ -172,6 +172,7 @@ private:
     QWidget *m_legend = nullptr;
     QWidget *m_shape4 = nullptr;
     QList<QWidget *> m_fullOnly;
+    QWidget *m_shadowRight = nullptr, *m_shadowBottom = nullptr;
     QLabel *m_label6 = nullptr;
     QMenuBar *m_bar = nullptr;
     QMenu *m_rightMouse = nullptr;

@@ -1,10 +1,12 @@
 #include "main/settings/boundcontrols.h"
 
+#include "main/settings/entitychecks.h"
 #include "main/settings/globalsetting.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <cmath>
 
 namespace velorin::settings {
 
@@ -49,14 +51,27 @@ void BoundControls::load(const Globals &g) const
     }
 }
 
+QString BoundControls::storedText(Text rule, const QString &text)
+{
+    switch (rule) {
+    case Text::AsTyped:
+        return text;
+    case Text::Trimmed:
+        return text.trimmed();
+    case Text::Number:
+        break;
+    }
+    const double n = std::nearbyint(LeadingNumber(text));
+    return n < -32768 || n > 32767 ? QString() : QString::number(qint64(n));
+}
+
 void BoundControls::store(Globals &g) const
 {
     for (const Binding &b : m_bindings) {
         if (auto *box = qobject_cast<QCheckBox *>(b.control))
             SetGlobalFlag(g, b.key, box->isChecked() != b.inverted);
         else if (auto *edit = qobject_cast<QLineEdit *>(b.control))
-            SetGlobalSetting(g, b.key,
-                             b.rule == Text::Trimmed ? edit->text().trimmed() : edit->text());
+            SetGlobalSetting(g, b.key, storedText(b.rule, edit->text()));
     }
 }
 

@@ -18,7 +18,9 @@ namespace velorin::settings {
 class BoundControls
 {
 public:
-    enum class Text { AsTyped, Trimmed };
+    // Number: the whole number the text begins with (0 when none), halves
+    // to even; one outside the 16-bit range leaves the setting.
+    enum class Text { AsTyped, Trimmed, Number };
 
     // A check box shown when the setting is true; `inverted` for a box that
     // shows the setting's opposite.
@@ -32,6 +34,10 @@ public:
     void store(Globals &g) const;
 
 private:
+    // The text a box gives its setting; empty for a number out of range,
+    // which no whole-number setting takes.
+    static QString storedText(Text rule, const QString &text);
+
     struct Binding
     {
         QWidget *control;

@@ -192,7 +192,15 @@ FccConversionResult FccConverter::run(const QString &zipPath, const std::atomic_
                 ok = false;
                 return;
             }
-            const qint64 total = in.size();
+            // The counter reads records: a first pass counts the lines that hold one.
+            qint64 total = 0;
+            while (!in.atEnd())
+                if (!in.readLine().trimmed().isEmpty() && ++total % 65536 == 0 && cancel) {
+                    r.cancelled = true;
+                    ok = false;
+                    return;
+                }
+            in.seek(0);
             qint64 lines = 0;
             report(step, 0, total);
             while (ok && !in.atEnd()) {
@@ -206,10 +214,10 @@ FccConversionResult FccConverter::run(const QString &zipPath, const std::atomic_
                         ok = false;
                         return;
                     }
-                    report(step, in.pos(), total);
+                    report(step, lines, total);
                 }
             }
-            report(step, total, total);
+            report(step, lines, total);
         };
         convert(file("am.dat"), FccStep::Amateur, [&](const QStringList &f) {
             insert(amateur, {Usi(UlsField(f, 2)), UlsField(f, 5), UlsField(f, 6), UlsField(f, 9),

@@ -2,6 +2,7 @@
 
 #include "calldata/fcc/fccschema.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/selectonentry.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -98,6 +99,7 @@ Form52::Form52(Globals &g, Prompts prompts, QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Callsign Lookup"), this), 10, 0);
     m_call = new QLineEdit(this);
     m_call->setObjectName(QStringLiteral("Text2"));
+    SelectLeadingOnEntry(m_call, 10);
     m_find = Button("Command4", "Find", this);
     auto *ok = Button("Command5", "OK", this);
     grid->addWidget(m_call, 10, 1);
@@ -187,6 +189,9 @@ void Form52::onProgress(int step, qint64 done, qint64 total)
         SetBold(m_steps[step], true);
     if (step < int(std::size(TableCaptions)))
         m_table->setText(QLatin1String(TableCaptions[step]));
+    // The counter keeps the last table's records.
+    if (step == int(FccStep::Done))
+        return;
     m_counter->setText(QStringLiteral("%1 of %2").arg(done).arg(total));
     m_progress->setValue(total > 0 ? int(100 * done / total) : 0);
 }

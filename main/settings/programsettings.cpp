@@ -4,13 +4,16 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
+#include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
+#include "main/core/tracelog.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/settings/globalsetting.h"
 #include "main/settings/settingspagetree.h"
 #include "main/settings/sitefield.h"
 #include "platform/datafolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -65,24 +68,25 @@ const PageNode ProgramNodes[] = {
     {"S-Meter", "Mobile"},
 };
 
-// Font rows top to bottom: label, description box, key prefix, where the
-// keys are written at once.
+// Font rows top to bottom: label, description box, picker, key prefix,
+// where the keys are written at once.
 struct FontRow
 {
     const char *label;
     const char *box;
+    const char *picker;
     const char *prefix;
     const char *defName;
     int defSize;
     bool writesKeys;
 };
 const FontRow FontRows[6] = {
-    {"Log", "Text56", "LogFont", "Arial", 10, false},
-    {"Morse Code", "Text58", "CodeFont", "Arial", 10, true},
-    {"Packet Cluster", "Text54", "PacketFont", "Courier New", 8, true},
-    {"DX Spot Manager", "Text55", "SpotFont", "Arial", 8, true},
-    {"Internet/Telnet Cluster", "Text57", "WebClusterFont", "Arial", 8, false},
-    {"Telnet", "Text1", "TelnetFont", "Courier New", 8, true},
+    {"Log", "Text56", "Command8", "LogFont", "Arial", 10, false},
+    {"Morse Code", "Text58", "Command10", "CodeFont", "Arial", 10, true},
+    {"Packet Cluster", "Text54", "Command6", "PacketFont", "Courier New", 8, true},
+    {"DX Spot Manager", "Text55", "Command7", "SpotFont", "Arial", 8, true},
+    {"Internet/Telnet Cluster", "Text57", "Command9", "WebClusterFont", "Arial", 8, false},
+    {"Telnet", "Text1", "Command2", "TelnetFont", "Courier New", 8, true},
 };
 
 bool *FontNotice(Globals &g, int row)
@@ -99,17 +103,18 @@ const struct
     const char *token;
     int page; // 0 windows, 1 time, 2 radio/antenna
 } VoiceBoxes[] = {
+    // In the order their tokens are written.
     {"DX Spot Manager", "Check38", "dxsm", 0},
     {"Advanced Log", "Check39", "al", 0},
-    {"Active Window Caption", "Check42", "awc", 0},
-    {"Instant Web Page", "Check44", "iwp", 0},
-    {"DX Spot Manager Actions", "Check47", "dxsma", 0},
-    {"Dialog Boxes", "Check48", "dialog", 0},
     {"Hour", "Check40", "h", 1},
     {"1/2-Hour", "Check41", "ohh", 1},
+    {"Active Window Caption", "Check42", "awc", 0},
     {"Rig Status", "Check43", "rs", 2},
+    {"Instant Web Page", "Check44", "iwp", 0},
     {"Set Bearing", "Check45", "sb", 2},
     {"Get Bearing", "Check46", "gb", 2},
+    {"DX Spot Manager Actions", "Check47", "dxsma", 0},
+    {"Dialog Boxes", "Check48", "dialog", 0},
 };
 
 // Caption, object name and setting of each box of the Toolbars page.
@@ -179,8 +184,11 @@ ProgramSettingsDialog::ProgramSettingsDialog(Globals &g, ProgramSettingsServices
                   QStringLiteral("LogEventModel"));
     layout->addWidget(below);
     layout->addWidget(buttons);
+    // The load may wait on the phone link and the audio devices.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     buildPages();
     load(showThisPanel);
+    QApplication::restoreOverrideCursor();
     resize(9700 / 15, 5160 / 15);
     PopupHelp::attach(this);
 }
@@ -207,6 +215,25 @@ void ProgramSettingsDialog::buildPages()
         b->setToolTip(QStringLiteral("Browse"));
         AddPageRow(p, QString(), b);
         return b;
+    };
+
+    // The two modes of a backup; a pick sets the mode, a stored mode other
+    // than 1 or 2 selects neither.
+    auto backupModes = [this](QWidget *p, const char *interactiveName, const char *silentName,
+                              QRadioButton *&interactive, QRadioButton *&silent, qint16 &mode) {
+        interactive = new QRadioButton(
+            QStringLiteral("Interactive (full database backup with status and prompts)"), p);
+        interactive->setObjectName(QLatin1String(interactiveName));
+        silent = new QRadioButton(QStringLiteral("Silent (log only, no status or prompts)"), p);
+        silent->setObjectName(QLatin1String(silentName));
+        for (QRadioButton *option : {interactive, silent}) {
+            AddPageRow(p, QString(), option);
+            const qint16 value = option == interactive ? 1 : 2;
+            connect(option, &QRadioButton::toggled, this, [&mode, value](bool on) {
+                if (on)
+                    mode = value;
+            });
+        }
     };
 
     QWidget *p = page(1, "Startup General");
@@ -260,6 +287,7 @@ void ProgramSettingsDialog::buildPages()
         m_fontBoxes[size_t(row)]->setObjectName(QString::fromLatin1(FontRows[row].box));
         m_fontBoxes[size_t(row)]->setReadOnly(true);
         auto *pick = new QPushButton(QStringLiteral("..."), line);
+        pick->setObjectName(QString::fromLatin1(FontRows[row].picker));
         h->addWidget(m_fontBoxes[size_t(row)], 1);
         h->addWidget(pick);
         AddPageRow(p, QString::fromLatin1(FontRows[row].label), line);
@@ -282,29 +310,12 @@ void ProgramSettingsDialog::buildPages()
                 m_howOften->item(i)->setCheckState(Qt::Unchecked);
     });
     AddPageRow(p, QStringLiteral("How often"), m_howOften);
-    m_periodicInteractive = new QRadioButton(
-        QStringLiteral("Interactive (full database backup with status and prompts)"), p);
-    m_periodicInteractive->setObjectName(QStringLiteral("Option1"));
-    m_periodicSilent =
-        new QRadioButton(QStringLiteral("Silent (log only, no status or prompts)"), p);
-    m_periodicSilent->setObjectName(QStringLiteral("Option2"));
-    AddPageRow(p, QString(), m_periodicInteractive);
-    AddPageRow(p, QString(), m_periodicSilent);
-    connect(m_periodicInteractive, &QRadioButton::toggled, this,
-            [this](bool on) { m_periodicMode = on ? 1 : 2; });
+    backupModes(p, "Option1", "Option2", m_periodicInteractive, m_periodicSilent, m_periodicMode);
     check(p, "Only after change", "Check2", "BackupWhenChanges");
 
     p = page(9, "Backup Program Exit");
     check(p, "Enabled", "Check49", "BackupOnShutdown");
-    m_exitInteractive = new QRadioButton(
-        QStringLiteral("Interactive (full database backup with status and prompts)"), p);
-    m_exitInteractive->setObjectName(QStringLiteral("Option6"));
-    m_exitSilent = new QRadioButton(QStringLiteral("Silent (log only, no status or prompts)"), p);
-    m_exitSilent->setObjectName(QStringLiteral("Option5"));
-    AddPageRow(p, QString(), m_exitInteractive);
-    AddPageRow(p, QString(), m_exitSilent);
-    connect(m_exitInteractive, &QRadioButton::toggled, this,
-            [this](bool on) { m_exitMode = on ? 1 : 2; });
+    backupModes(p, "Option6", "Option5", m_exitInteractive, m_exitSilent, m_exitMode);
 
     p = page(10, "Backup Destination");
     for (const bool periodic : {true, false}) {
@@ -507,6 +518,14 @@ void ProgramSettingsDialog::buildPages()
     AddPageRow(p, QString(), m_report);
 
     p = page(24, "Mobile S-Meter");
+    for (const char *step : {"1. Select S9 below, then adjust your s-meter to S9 using RF gain, "
+                             "and finally click Set S-Meter",
+                             "2. Select S9+40, adjust s-meter to S9+40 using RF gain, click Set "
+                             "S-Meter"}) {
+        auto *label = new QLabel(QString::fromLatin1(step), p);
+        label->setWordWrap(true);
+        AddPageRow(p, QString(), label);
+    }
     m_s9 = new QRadioButton(QStringLiteral("S9"), p);
     m_s940 = new QRadioButton(QStringLiteral("S9+40"), p);
     AddPageRow(p, QString(), m_s9);
@@ -576,10 +595,12 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     sBackupLogAutoPath = GlobalSettingText(m_g, QStringLiteral("BackupLogAutoPath"));
     m_periodicPath->setText(sBackupLogAutoPath);
     m_exitPath->setText(sBackupLogShutdownPath);
-    m_periodicMode = m_g.BackupLogAutoPrompt == 2 ? 2 : 1;
-    m_exitMode =
-        GlobalSettingText(m_g, QStringLiteral("BackupLogShutdownPrompt")) == QLatin1String("2") ? 2
-                                                                                                : 1;
+    // A mode other than 1 or 2 (edited outside) selects neither option and
+    // stays as it is until the operator picks one.
+    m_periodicMode = m_g.BackupLogAutoPrompt;
+    m_exitMode = qint16(
+        GlobalSettingText(m_g, QStringLiteral("BackupLogShutdownPrompt"), QStringLiteral("1"))
+            .toInt());
     {
         const QSignalBlocker block(m_howOften);
         for (int i = 0; i < m_howOften->count(); ++i)
@@ -587,8 +608,10 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
                                                                            : Qt::Unchecked);
         m_howOften->setCurrentRow(0);
     }
-    (m_exitMode == 1 ? m_exitInteractive : m_exitSilent)->setChecked(true);
-    (m_periodicMode == 1 ? m_periodicInteractive : m_periodicSilent)->setChecked(true);
+    if (m_exitMode == 1 || m_exitMode == 2)
+        (m_exitMode == 1 ? m_exitInteractive : m_exitSilent)->setChecked(true);
+    if (m_periodicMode == 1 || m_periodicMode == 2)
+        (m_periodicMode == 1 ? m_periodicInteractive : m_periodicSilent)->setChecked(true);
 
     m_programs[0]->setText(PathBeforeBar(GlobalSettingText(m_g, QStringLiteral("ExtParms"))));
     m_programs[1]->setText(GlobalSettingText(m_g, QStringLiteral("Ext1Parms")));
@@ -610,7 +633,8 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     m_displayImage->setChecked(m_g.DisplayBackgroundPicture);
     showBackgroundPicture();
     (m_g.DisplayPictureScale == 1 ? m_scale : m_actual)->click();
-    m_skin->setCurrentIndex(qBound(0, int(m_g.SkinIndex), m_skin->count() - 1));
+    if (m_g.SkinIndex >= 0 && m_g.SkinIndex < m_skin->count())
+        m_skin->setCurrentIndex(int(m_g.SkinIndex));
 
     auto stored1 = [this](const char *key) {
         return GlobalSettingText(m_g, QString::fromLatin1(key), QStringLiteral("0")) ==
@@ -620,8 +644,8 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     m_disconnectAlert->setChecked(stored1("MobileDisconnectAlert"));
     m_pwdProt->setChecked(stored1("MobilePwdProt"));
     m_pairingCode->setText(GlobalSettingText(m_g, QStringLiteral("MobilePairingCode")));
-    m_autoConnect->setChecked(GlobalSettingText(m_g, QStringLiteral("AutoConnect")) ==
-                              QLatin1String("Y"));
+    m_autoConnect->setChecked(GlobalSettingText(m_g, QStringLiteral("AutoConnect"),
+                                                QStringLiteral("Y")) == QLatin1String("Y"));
     m_savedMobileEnabled = GlobalSettingText(m_g, QStringLiteral("MobileEnabled"));
     m_savedMobilePort = GlobalSettingText(m_g, QStringLiteral("MobilePort"));
     m_savedMobileIP = GlobalSettingText(m_g, QStringLiteral("MobileIP"));
@@ -633,7 +657,9 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     const QString port =
         GlobalSettingText(m_g, QStringLiteral("MobilePort"), QStringLiteral("30001"));
     m_port->setText(port.isEmpty() ? QStringLiteral("ERROR") : port);
-    m_lanIp->setText(m_savedMobileIP.isEmpty() ? QStringLiteral("ERROR") : m_savedMobileIP);
+    // The listener has just saved the address it serves on.
+    const QString lan = GlobalSettingText(m_g, QStringLiteral("MobileIP"));
+    m_lanIp->setText(lan.isEmpty() ? QStringLiteral("ERROR") : lan);
 
     if (!showThisPanel.isEmpty()) {
         m_pages->ShowPage(showThisPanel);
@@ -653,8 +679,9 @@ void ProgramSettingsDialog::pickFont(int row)
     FontChoice &f = m_fonts[size_t(row)];
     QFont initial(f.name, f.size, f.bold ? QFont::Bold : QFont::Normal, f.italic);
     bool ok = false;
+    // The packet cluster's font comes from the outline fonts alone.
     const QFontDialog::FontDialogOptions options =
-        row == 2 ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions();
+        row == 2 ? QFontDialog::ScalableFonts : QFontDialog::FontDialogOptions();
     const QFont chosen = QFontDialog::getFont(&ok, initial, this, QString(), options);
     if (!ok)
         return;
@@ -866,6 +893,13 @@ void ProgramSettingsDialog::accept()
 
     m_bound.store(m_g);
     m_g.ForceOrlimb = m_forceOrlimb->isChecked();
+    // Forcing the site link leaves the meter readings out; otherwise the
+    // stored choice holds again.
+    m_g.IncludeSmeterData =
+        !m_g.ForceOrlimb && m_g.Settings &&
+        SettingToBool(m_g.Settings->get(QStringLiteral("Settings"),
+                                        QStringLiteral("IncludeSmeterData"), QStringLiteral("0")))
+            .value_or(false);
     m_g.Devel = m_devel->isChecked();
     if (m_s.setLiveStatus)
         m_s.setLiveStatus(m_velorinLive->isChecked());
@@ -890,6 +924,10 @@ void ProgramSettingsDialog::accept()
         *FontNotice(m_g, row) = true;
     }
 
+    if (m_g.Devel)
+        DebugTrace(QStringLiteral("DX Atlas: ") + m_dxAtlas->text() + QStringLiteral(" Dir: ") +
+                   (QFileInfo(m_dxAtlas->text()).isFile() ? QFileInfo(m_dxAtlas->text()).fileName()
+                                                          : QString()));
     m_g.DXAtlasParms = QStringLiteral("|") +
                        (m_dxAtlasEnabled->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")) +
                        QStringLiteral("|Y|") + m_dxAtlas->text() + QStringLiteral("|");

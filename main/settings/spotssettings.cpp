@@ -1,15 +1,19 @@
 #include "main/settings/spotssettings.h"
 
+#include "main/canvas/canvasattributes.h"
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/selectonentry.h"
 #include "main/mainwindow/help/popuphelp.h"
+#include "main/settings/entitychecks.h"
 #include "main/settings/globalsetting.h"
 #include "main/settings/popupinfo.h"
 #include "main/settings/settingspagetree.h"
 #include "main/settings/telnetnodelist.h"
 #include "main/settings/tncportsettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -79,13 +83,6 @@ const NodeField NodeFields[7] = {
 const char *const DestinationCaptions[7] = {"DX Summit", "Packet", "E-mail*", "Spot Manager",
                                             "Pager*",    "Telnet", "Sendora"};
 
-double LeadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?\\d*\\.?\\d+)"));
-    const auto m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0;
-}
-
 } // namespace
 
 QString BarePortName(const QString &port)
@@ -127,7 +124,10 @@ SpotsSettingsDialog::SpotsSettingsDialog(Globals &g, SpotsSettingsServices servi
     };
     buildPages();
     setToolTips();
+    // The load asks the radio and packet servers.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     load();
+    QApplication::restoreOverrideCursor();
     resize(10000 / 15, 5500 / 15);
     PopupHelp::attach(this);
 }
@@ -181,7 +181,7 @@ void SpotsSettingsDialog::buildPages()
     m_maxHours->setObjectName(QStringLiteral("Text49"));
     AddPageRow(p, QStringLiteral("Max Hours to Retain Spots"), m_maxHours);
     m_bound.text(p, QStringLiteral("Minimum Spots Retained"), QStringLiteral("Text50"),
-                 QStringLiteral("MinSpotsRetain"));
+                 QStringLiteral("MinSpotsRetain"), T::Number);
     m_releaseTime = new QLineEdit(p);
     m_releaseTime->setObjectName(QStringLiteral("Text333"));
     AddPageRow(p, QStringLiteral("Selection Release Time"), m_releaseTime);
@@ -222,19 +222,21 @@ void SpotsSettingsDialog::buildPages()
         rowLayout->addStretch();
         AddPageRow(p, QString(), row);
         const QString k = QString::fromLatin1(key);
-        const auto show = [this, swatch, k] {
+        // Stored as the grid reads it: red + 256 green + 65536 blue.
+        const auto stored = [this, k] {
+            return canvas::ColourFromNumber(GlobalSettingText(m_g, k).toInt());
+        };
+        const auto show = [swatch, stored] {
             QPalette palette = swatch->palette();
-            palette.setColor(QPalette::Window,
-                             QColor::fromRgb(QRgb(GlobalSettingText(m_g, k).toUInt())));
+            palette.setColor(QPalette::Window, stored());
             swatch->setPalette(palette);
         };
         show();
         // The colour acts at the click; Cancel keeps it.
-        connect(button, &QPushButton::clicked, this, [this, k, show] {
-            const QColor c = QColorDialog::getColor(
-                QColor::fromRgb(QRgb(GlobalSettingText(m_g, k).toUInt())), this);
+        connect(button, &QPushButton::clicked, this, [this, k, show, stored] {
+            const QColor c = QColorDialog::getColor(stored(), this);
             if (c.isValid()) {
-                SetGlobalSetting(m_g, k, QString::number(qint32(c.rgb() & 0xffffff)));
+                SetGlobalSetting(m_g, k, QString::number(canvas::ColourNumber(c)));
                 show();
             }
         });
@@ -256,7 +258,7 @@ void SpotsSettingsDialog::buildPages()
     m_bound.check(p, QStringLiteral("Show Grayline"), QStringLiteral("Check16"),
                   QStringLiteral("ShowGrayline"));
     m_bound.text(p, QStringLiteral("Maximum Spots Shown"), QStringLiteral("Text48"),
-                 QStringLiteral("NumberMapPins"));
+                 QStringLiteral("NumberMapPins"), T::Number);
 
     p = page(7, "My Spots Destination");
     for (int i = 0; i < 7; ++i) {
@@ -351,6 +353,9 @@ void SpotsSettingsDialog::buildPages()
                 box->setEchoMode(QLineEdit::Password);
             grid->addWidget(box, k + 1, c);
             m_nodeBoxes[size_t(k)][size_t(c)] = box;
+            // Name, URL and port; node 2's port box keeps the usual selection.
+            if (c <= 2 && !(k == 1 && c == 2))
+                SelectLeadingOnEntry(box, 30);
         }
         m_echo[size_t(k)] = new QCheckBox(p);
         m_echo[size_t(k)]->setObjectName(QStringLiteral("Check20") + QString::number(k));
@@ -416,7 +421,7 @@ void SpotsSettingsDialog::buildPages()
     p = page(20, "Packet Cluster Notes");
     m_bound.text(p, QString(), QStringLiteral("Text2"), QStringLiteral("PacketNotes"), T::AsTyped);
 
-    p = page(21, "DX Notify Popup");
+    p = page(31, "DX Notify Popup");
     auto *note = new QLabel(
         QStringLiteral("The DX Notify Popup is triggered by Voice Announcement Actions in the DX "
                        "Spot Manager Rule system. Drag the popup to your preferred location on "
@@ -462,12 +467,16 @@ void SpotsSettingsDialog::load()
     m_hideUnderlines->setChecked(m_g.DXSMHideUnderlines != 0);
     m_arrow->setChecked(m_g.DXSMSelector >= 11);
     (m_g.DXSMSelector == 3 || m_g.DXSMSelector == 13 ? m_solid : m_outline)->setChecked(true);
-    m_continent->setCurrentIndex(int(m_g.SendoraSpotFilter & 7) % m_continent->count());
+    // 7 names no continent: none is shown.
+    m_continent->setCurrentIndex((m_g.SendoraSpotFilter & 7) < 7 ? int(m_g.SendoraSpotFilter & 7)
+                                                                 : -1);
     ((m_g.SendoraSpotFilter & 8) ? m_liveSpots : m_allSpots)->setChecked(true);
     m_interval->setEditText(QString::number(m_g.WebClusterUpdateIntervalMins));
     m_maxHours->setText(QString::number(m_g.MaxDaysRetain / 60.0));
-    (GlobalSettingFlag(m_g, QStringLiteral("CommandCtlc"), true) ? m_ctlc : m_esc)
-        ->setChecked(true);
+    // Each option follows its own setting; with both set Escape holds.
+    m_ctlc->setChecked(GlobalSettingFlag(m_g, QStringLiteral("CommandCtlc"), true));
+    if (GlobalSettingFlag(m_g, QStringLiteral("CommandEsc")))
+        m_esc->setChecked(true);
 
     sTNCModel = m_g.TNCModel;
     sTNCPort = m_g.TNCPort;
@@ -616,14 +625,16 @@ void SpotsSettingsDialog::accept()
         SetGlobalFlag(m_g, QStringLiteral("Echo") + QString::number(k + 1),
                       m_echo[size_t(k)]->isChecked());
     m_g.LogAddLocalSpot =
-        (m_addLocalSpot->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")) + m_note->text();
+        (m_addLocalSpot->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")) +
+        m_note->text().trimmed().left(26);
     m_g.DXSMSelector = qint16((m_arrow->isChecked() ? 10 : 0) + (m_solid->isChecked() ? 3 : 7));
     qint16 destination = 0;
     for (int i = 0; i < 7; ++i)
         if (m_destination[size_t(i)]->isChecked())
             destination |= qint16(1 << i);
     m_g.SpotDestination = destination;
-    m_g.SendoraSpotFilter = m_continent->currentIndex() + (m_liveSpots->isChecked() ? 8 : 0);
+    m_g.SendoraSpotFilter =
+        qMax(0, m_continent->currentIndex()) + (m_liveSpots->isChecked() ? 8 : 0);
     m_g.DXSMHLines = m_hLines->currentIndex();
     m_g.DXSMHideUnderlines = m_hideUnderlines->isChecked() ? 1 : 0;
     m_g.DXSMSingleClick = m_singleClick->isChecked() ? 1 : 0;

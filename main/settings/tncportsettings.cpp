@@ -2,7 +2,6 @@
 
 #include "main/settings/spotssettings.h"
 
-#include <QPushButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -461,11 +461,15 @@ void RotorController::trackingTick()
     // Software CW keys on this thread's timing: no queries meanwhile.
     if (!m_track || m_busy || m_server.stationLinks().sendingSoftwareCW())
         return;
-    if (m_sinceQuery.isValid() && m_sinceQuery.elapsed() < trackingPeriodMs)
+    if (m_sinceQuery.isValid() && m_sinceQuery.elapsed() < m_queryWaitMs)
         return;
     m_sinceQuery.start();
-    if (!m_typeKnown || m_protocol < 1)
+    // Without a known rotor the next look comes ten seconds on.
+    if (!m_typeKnown || m_protocol < 1) {
+        m_queryWaitMs = 10 * 1000;
         return;
+    }
+    m_queryWaitMs = trackingPeriodMs;
     m_busy = true;
     trace(QStringLiteral("Rotor GetPosition: ") + QString::number(m_protocol));
     GetRotorPosition(qint16(m_protocol));

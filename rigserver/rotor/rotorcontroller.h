@@ -85,6 +85,7 @@ private:
     bool m_linkAimed = false;
     QTimer m_tracking;
     QElapsedTimer m_sinceQuery;
+    int m_queryWaitMs = 0;
     bool m_portOpen = false;
     bool m_busy = false;
     int m_protocol = 0;

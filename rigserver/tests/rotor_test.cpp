@@ -541,3 +541,53 @@ TEST(RotorServer, PortOpeningsTraceTheirOutcome)
                                                   "Parity=N Data=8 Stop=1")));
     }
 }
+
+// The legacy opening tells a failed open only on port 1 without handshake.
+TEST(RotorServer, TheOlderOpeningRecordsItsOutcomeOnlyOnPortOne)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    const QString missing = f.folder.file(QStringLiteral("no-such-rotor"));
+    const auto trace = [&f] { return QString::fromUtf8(f.folder.readFile("rclog.txt")); };
+    const auto open = [&](int port, bool older, const char *hand) {
+        f.server->SetRotorPortNumber(qint16(port));
+        return older ? f.server->RotorPortInitOLD(missing, QStringLiteral("4800"),
+                                                  QStringLiteral("N"), 1, QLatin1String(hand))
+                     : f.server->RotorPortInit(missing, QStringLiteral("4800"), QStringLiteral("N"),
+                                               1, QLatin1String(hand));
+    };
+    EXPECT_EQ(open(2, true, ""), 0);
+    EXPECT_EQ(open(1, true, "RTS"), 0);
+    EXPECT_FALSE(trace().contains(QStringLiteral("open failed")));
+    EXPECT_TRUE(trace().contains(QStringLiteral("Rotor 2 open returned 0")));
+    EXPECT_EQ(open(1, true, ""), 0);
+    EXPECT_TRUE(trace().contains(QStringLiteral("Rotor 1 open failed")));
+    EXPECT_EQ(open(3, false, ""), 0);
+    EXPECT_TRUE(trace().contains(QStringLiteral("Rotor 3 open failed")));
+    // A port that exists opens either way.
+    f.server->SetRotorPortNumber(2);
+    EXPECT_EQ(f.server->RotorPortInitOLD(f.pty.rigEnd(), QStringLiteral("9600"),
+                                         QStringLiteral("N"), 1, QString()),
+              1);
+}
+
+// Each azimuth command reports itself by its model; Rotor-EZ says nothing.
+TEST(RotorServer, AzimuthTracesNameTheRotorModel)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    const auto trace = [&f] { return QString::fromUtf8(f.folder.readFile("rclog.txt")); };
+    f.server->SetRotorPortNumber(1);
+    ASSERT_EQ(f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"),
+                                      1, QString()),
+              1);
+    f.server->SetRotorAzimuth(3, 45);
+    EXPECT_TRUE(trace().contains(QStringLiteral("045 azimuth written to Yaesu rotor.")));
+    f.server->SetRotorAzimuth(7, 120);
+    EXPECT_TRUE(trace().contains(QStringLiteral("120 azimuth written to Prosistel rotor.")));
+    f.server->SetRotorAzimuth(1, 200);
+    EXPECT_FALSE(trace().contains(QStringLiteral("200 azimuth written")));
+    f.server->SetRotorPortNumber(3); // never opened
+    f.server->SetRotorAzimuth(9, 10);
+    EXPECT_TRUE(trace().contains(QStringLiteral("0 characters written to Yaesu (fault).")));
+}

@@ -20,6 +20,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/programicon.h"
+#include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/stretchplayer.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
@@ -1027,4 +1028,33 @@ TEST(FrameWiring, TheMorseWindowFirstOpensAFifthInAndATenthDown)
     EXPECT_EQ(morse->geometry().topLeft(), QPoint(3000 / 15, 1200 / 15));
     EXPECT_EQ(morse->size(), QSize(5430 / 15, 3975 / 15));
     morse->close();
+}
+
+// Program Settings from the main window's command: OK switches the bars'
+// tool tips at once and, with the live status off, the pane says so.
+TEST(FrameWiring, ProgramSettingsOkSwitchesTheBarTipsAndTheLivePane)
+{
+    LoadedFrame f;
+    f.g.VelorinLive = true;
+    f.g.DisplayToolTips = true;
+    f.window->commandBars().setDisplayToolTips(true);
+    f.window->statusPanes().setPaneText(MainStatusBar::Live, QStringLiteral("Live On"));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String("Form43"))
+            return;
+        seen = true;
+        dialog->findChild<QCheckBox *>(QStringLiteral("Check7"))->setChecked(false);
+        dialog->findChild<QCheckBox *>(QStringLiteral("Check56"))->setChecked(false);
+        dialog->accept();
+    });
+    f.window->executeCommand(CommandId::ProgramSettings);
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(f.g.DisplayToolTips);
+    EXPECT_FALSE(f.window->commandBars().displayToolTips());
+    EXPECT_FALSE(f.g.VelorinLive);
+    EXPECT_EQ(f.window->statusPanes().paneText(MainStatusBar::Live),
+              QStringLiteral("Live Waiting..."));
+    EXPECT_EQ(f.window->statusPanes().panePicture(MainStatusBar::Live), PanePicture::Neutral);
 }

@@ -201,6 +201,13 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     EXPECT_FALSE(w.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive())
         << "nothing more to wait for";
     EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status Grid: All Mixed"));
+    // The bottom row from the right: Deleted, All Logs, Refresh, Status, Mode, Band.
+    const QWidget *row[] = {
+        w.deletedBox(), w.allLogsBox(), w.findChild<QWidget *>(QStringLiteral("Command2")),
+        w.statusBox(),  w.modeBox(),    w.bandBox()};
+    for (int i = 1; i < 6; ++i)
+        EXPECT_LT(row[i]->x(), row[i - 1]->x()) << i;
+    EXPECT_LE(w.deletedBox()->geometry().right(), w.width());
     EXPECT_EQ(w.panel(1), QStringLiteral("4 Entities Found"));
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 7"));
     EXPECT_EQ(w.panel(3), QStringLiteral("P: 1"));
@@ -227,8 +234,10 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     ASSERT_TRUE(w.callsList()->isVisible());
     EXPECT_EQ(w.callsList()->count(), 2);
     EXPECT_EQ(w.callsList()->item(0)->text(), QStringLiteral("All"));
+    g.FocusCall.clear();
     w.List1_Click(0);
     EXPECT_FALSE(w.callsList()->isVisible());
+    EXPECT_EQ(g.FocusCall, QStringLiteral("W2XYZ")) << "the first call stands for the entity";
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].dxcc, 291);
     EXPECT_EQ(requests[0].qslFilter, 2);

@@ -488,3 +488,25 @@ TEST(Form49, OperatorResizeLaysOutOnceAtTheNextTick)
     EXPECT_EQ(w.layoutCount(), layouts + 1);
     EXPECT_EQ(w.metrics(), CompactChartMetrics(460 * 15));
 }
+
+TEST(Form49, TheFullViewCastsAShadowAlongTheChartsRightAndBottomEdges)
+{
+    EntityWindowSetup s;
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_FALSE(w.compactView());
+    auto *right = w.findChild<QWidget *>(QStringLiteral("Line2"));
+    auto *bottom = w.findChild<QWidget *>(QStringLiteral("Line3"));
+    ASSERT_TRUE(right && bottom);
+    const QRect chart = w.pic()->geometry();
+    EXPECT_TRUE(right->isVisible() && bottom->isVisible());
+    EXPECT_EQ(right->width(), 5);
+    EXPECT_EQ(bottom->height(), 5);
+    EXPECT_EQ(right->geometry().center().x(), chart.left() + chart.width());
+    EXPECT_EQ(bottom->geometry().center().y(), chart.top() + chart.height());
+    EXPECT_EQ(right->geometry().bottom(), bottom->geometry().center().y() + 2);
+    w.ToolClick(QStringLiteral("puNext"));
+    ASSERT_TRUE(w.compactView());
+    EXPECT_FALSE(right->isVisible() || bottom->isVisible());
+}

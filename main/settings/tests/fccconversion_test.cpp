@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -61,9 +62,18 @@ TEST(FccConversion, ArchiveFillsTheTablesAndFindAnswers)
     const QString db = dir.file(QStringLiteral("FCC Data/FCCData.db"));
     FccConverter converter(db, dir.file(QStringLiteral("FCC Data")));
     std::atomic_bool cancel = false;
-    const FccConversionResult r = converter.run(zip, cancel);
+    QList<std::pair<qint64, qint64>> amateurCounts;
+    const FccConversionResult r =
+        converter.run(zip, cancel, [&](FccStep step, qint64 done, qint64 total) {
+            if (step == FccStep::Amateur)
+                amateurCounts << std::pair{done, total};
+        });
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.amateur, 3);
+    // The counter counts records: the empty line is none.
+    ASSERT_FALSE(amateurCounts.isEmpty());
+    EXPECT_EQ(amateurCounts.first(), (std::pair<qint64, qint64>{0, 3}));
+    EXPECT_EQ(amateurCounts.last(), (std::pair<qint64, qint64>{3, 3}));
     EXPECT_EQ(Rows(db, QStringLiteral("SELECT usi, callsign, OperatorClass, PreviousCallSign, "
                                       "PreviousOperatorClass FROM Amateur ORDER BY rowid")),
               (QStringList{"1001|W1AW|E||", "1002|K2ABC|G||", "1003|N3XYZ|T|N3OLD|N"}));
@@ -140,7 +150,19 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
         ASSERT_TRUE(finished.wait(10000));
         EXPECT_TRUE(finished.at(0).at(0).toBool());
         EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("Image5"))->isVisibleTo(&w));
-        w.findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("k2abc"));
+        EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label8"))->text(),
+                  QStringLiteral("2 of 2"))
+            << "the history file's two records";
+        // The call box selects its first ten characters when entered.
+        auto *call = w.findChild<QLineEdit *>(QStringLiteral("Text2"));
+        call->setText(QStringLiteral("W1AW/PORTABLE"));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        call->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return call->selectedText() == QLatin1String("W1AW/PORTA"); }, 2000))
+            << call->selectedText().toStdString();
+        call->setText(QStringLiteral("k2abc"));
         w.findChild<QPushButton *>(QStringLiteral("Command4"))->click();
         EXPECT_EQ(op.shown.last(),
                   QStringLiteral("John Q Public\r\nPO Box 123\r\nBuffalo, NY 14201"));

@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
@@ -23,8 +24,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QImage>
@@ -43,6 +46,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWhatsThis>
 #include <gtest/gtest.h>
@@ -276,7 +280,7 @@ TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
     }
     EXPECT_TRUE(listened.isEmpty());
     EXPECT_EQ(site.targets, QStringList{QStringLiteral(
-                                "/programs/orlimbupdate.php?Call=K1XYZ&Field=AutoConnect&Data=N")});
+                                "/programs/orlimbupdate.php?Call=K1XYZ&Field=AutoConnect&Data=Y")});
 
     // Unreachable service: the box names the failure, nothing is lost.
     site.server.close();
@@ -285,6 +289,158 @@ TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
     d.testPortForwarding();
     EXPECT_TRUE(
         Named<QPlainTextEdit>(&d, "report")->toPlainText().startsWith(QStringLiteral("Error:")));
+}
+
+TEST(ProgramSettings, LoadShowsUnsetAndOddValuesAsStored)
+{
+    Station st;
+    MainWindowPlacement placement;
+    ASSERT_TRUE(LoadGlobalSettings(*st.g.Settings, st.g, placement));
+    {
+        // An empty store, loaded as the start-up does: the phone link
+        // connects by itself.
+        ProgramSettingsDialog d(st.g, {});
+        EXPECT_TRUE(Named<QCheckBox>(&d, "Auto1")->isChecked());
+        EXPECT_TRUE(Named<QRadioButton>(&d, "Option1")->isChecked());
+        EXPECT_TRUE(Named<QRadioButton>(&d, "Option6")->isChecked());
+        EXPECT_EQ(Named<QLabel>(&d, "cBIP1")->text(), QStringLiteral("ERROR"));
+    }
+    SaveSettingNow(st.g, QStringLiteral("AutoConnect"), QStringLiteral("y"));
+    SaveSettingNow(st.g, QStringLiteral("MobileEnabled"), QStringLiteral("1"));
+    st.g.BackupLogAutoPrompt = 3;
+    SetGlobalSetting(st.g, QStringLiteral("BackupLogShutdownPrompt"), QStringLiteral("0"));
+    st.g.SkinIndex = 9;
+    ProgramSettingsServices s;
+    // The listener saves the address it serves on, as the phone link does.
+    s.setMobile = [&](qint32) {
+        st.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobileIP"),
+                            QStringLiteral("192.0.2.7"));
+    };
+    {
+        ProgramSettingsDialog d(st.g, s);
+        EXPECT_FALSE(Named<QCheckBox>(&d, "Auto1")->isChecked());
+        EXPECT_EQ(Named<QLabel>(&d, "cBIP1")->text(), QStringLiteral("192.0.2.7"));
+        for (const char *option : {"Option1", "Option2", "Option5", "Option6"})
+            EXPECT_FALSE(Named<QRadioButton>(&d, option)->isChecked()) << option;
+        EXPECT_EQ(Named<QComboBox>(&d, "ComboBox1")->currentText(), QStringLiteral("System"));
+        // Untouched, OK keeps the modes; a pick is taken.
+        Named<QRadioButton>(&d, "Option5")->click();
+        d.accept();
+    }
+    EXPECT_EQ(st.g.BackupLogAutoPrompt, 3);
+    EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("BackupLogShutdownPrompt")),
+              QStringLiteral("2"));
+}
+
+TEST(ProgramSettings, OkWritesTheAnnouncementsInTheirOrderAndForcedSiteLinkDropsTheMeter)
+{
+    Station st;
+    st.g.SpeechAvailable = true;
+    st.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("IncludeSmeterData"),
+                        QStringLiteral("True"));
+    {
+        ProgramSettingsDialog d(st.g, {});
+        for (const char *box : {"Check48", "Check46", "Check40", "Check39"})
+            Named<QCheckBox>(&d, box)->setChecked(true);
+        Named<QRadioButton>(&d, "Option4")->setChecked(true); // Local
+        Named<QCheckBox>(&d, "Check58")->setChecked(true);    // Force Orlimb
+        d.accept();
+    }
+    EXPECT_EQ(st.g.SpeakControl, QStringLiteral("|al|h|gb|dialog|local|"));
+    EXPECT_TRUE(st.g.ForceOrlimb);
+    EXPECT_FALSE(st.g.IncludeSmeterData);
+    {
+        ProgramSettingsDialog d(st.g, {});
+        EXPECT_TRUE(Named<QCheckBox>(&d, "Check40")->isChecked());
+        EXPECT_TRUE(Named<QRadioButton>(&d, "Option4")->isChecked());
+        Named<QCheckBox>(&d, "Check58")->setChecked(false);
+        d.accept();
+    }
+    EXPECT_FALSE(st.g.ForceOrlimb);
+    EXPECT_TRUE(st.g.IncludeSmeterData) << "the stored choice holds again";
+}
+
+TEST(ProgramSettings, FontPickersClearTheNoticeAndTakeTheChosenFont)
+{
+    Station st;
+    ProgramSettingsDialog d(st.g, {});
+    const struct
+    {
+        const char *picker, *box;
+        bool *notice;
+        bool outlineOnly;
+    } rows[] = {{"Command8", "Text56", &st.g.LogFontChanged, false},
+                {"Command10", "Text58", &st.g.CodeFontChanged, false},
+                {"Command6", "Text54", &st.g.PacketFontChanged, true},
+                {"Command7", "Text55", &st.g.SpotFontChanged, false},
+                {"Command9", "Text57", &st.g.WebClusterFontChanged, false},
+                {"Command2", "Text1", &st.g.TelnetFontChanged, false}};
+    for (const auto &r : rows) {
+        for (const bool take : {false, true}) {
+            *r.notice = true;
+            const QString before = Named<QLineEdit>(&d, r.box)->text();
+            bool outline = false;
+            QTimer::singleShot(0, [&] {
+                auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+                ASSERT_NE(fonts, nullptr);
+                outline = fonts->testOption(QFontDialog::ScalableFonts);
+                take ? fonts->accept() : fonts->reject();
+            });
+            QPushButton *picker = Named<QPushButton>(&d, r.picker);
+            ASSERT_NE(picker, nullptr) << r.picker;
+            picker->click();
+            EXPECT_FALSE(*r.notice) << r.picker;
+            EXPECT_EQ(outline, r.outlineOnly) << r.picker;
+            if (!take)
+                EXPECT_EQ(Named<QLineEdit>(&d, r.box)->text(), before) << r.picker;
+        }
+    }
+    d.accept();
+    for (const auto &r : rows)
+        EXPECT_TRUE(*r.notice) << "OK announces every chosen font " << r.picker;
+}
+
+TEST(ProgramSettings, SMeterPointsFollowTheInstructions)
+{
+    Station st;
+    st.g.SMeterCalibrationMobile = QStringLiteral("128|212");
+    ProgramSettingsDialog d(st.g, {});
+    QGroupBox *page = Named<QGroupBox>(&d, "Frame24");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title(), QStringLiteral("Mobile S-Meter"));
+    QStringList labels;
+    for (QLabel *l : page->findChildren<QLabel *>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral(
+        "1. Select S9 below, then adjust your s-meter to S9 using RF gain, and finally click "
+        "Set S-Meter")));
+    EXPECT_TRUE(labels.contains(QStringLiteral(
+        "2. Select S9+40, adjust s-meter to S9+40 using RF gain, click Set S-Meter")));
+    QRadioButton *s9 = nullptr, *s940 = nullptr;
+    QPushButton *set = nullptr, *reset = nullptr;
+    for (QRadioButton *r : page->findChildren<QRadioButton *>())
+        (r->text() == QLatin1String("S9") ? s9 : s940) = r;
+    for (QPushButton *b : page->findChildren<QPushButton *>())
+        (b->text() == QLatin1String("Reset") ? reset : set) = b;
+    ASSERT_TRUE(s9 && s940 && set && reset);
+    EXPECT_FALSE(s9->isChecked() || s940->isChecked());
+    EXPECT_TRUE(s9->isEnabled() && s940->isEnabled());
+
+    s9->click();
+    st.g.LastRawSMeter = 97;
+    set->click();
+    EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("97|212"));
+    EXPECT_TRUE(s940->isChecked());
+    EXPECT_FALSE(s9->isEnabled());
+    st.g.LastRawSMeter = 201;
+    set->click();
+    EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("97|201"));
+    reset->click();
+    EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("128|212"));
+    EXPECT_TRUE(s9->isChecked() && s9->isEnabled());
+    EXPECT_FALSE(s940->isEnabled());
+    d.reject();
+    EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("128|212")) << "Cancel keeps it";
 }
 
 TEST(ProgramSettings, PortOutsideTheRangeIsRefused)
@@ -828,6 +984,108 @@ TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
+template <typename T> T *Captioned(QWidget *w, const char *text)
+{
+    for (T *b : w->findChildren<T *>())
+        if (b->text() == QLatin1String(text))
+            return b;
+    return nullptr;
+}
+
+TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
+{
+    Station st;
+    st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
+    st.g.SendoraSpotFilter = 15; // no continent, VelorinLive spots
+    SetGlobalFlag(st.g, QStringLiteral("CommandCtlc"), false);
+    SetGlobalFlag(st.g, QStringLiteral("CommandEsc"), false);
+    st.g.MaxDaysRetain = 90;
+    const qint16 pins = st.g.NumberMapPins;
+    SpotsSettingsServices services;
+    services.message = st.recordMessages();
+    {
+        SpotsSettingsDialog d(st.g, services);
+        QComboBox *from = nullptr;
+        for (QComboBox *c : d.findChildren<QComboBox *>())
+            if (c->findText(QStringLiteral("Oceania")) >= 0)
+                from = c;
+        ASSERT_NE(from, nullptr);
+        EXPECT_EQ(from->currentIndex(), -1);
+        EXPECT_TRUE(Captioned<QRadioButton>(&d, "VelorinLive Spots")->isChecked());
+        EXPECT_FALSE(Captioned<QRadioButton>(&d, "Use Control-C")->isChecked());
+        EXPECT_FALSE(Captioned<QRadioButton>(&d, "Use Escape")->isChecked());
+        EXPECT_EQ(Named<QLineEdit>(&d, "Text49")->text(), QStringLiteral("1.5"));
+
+        Captioned<QCheckBox>(&d, "Add to DX Spot Manager Spot List")->setChecked(true);
+        Named<QLineEdit>(&d, "Text3")
+            ->setText(QStringLiteral("  Worked on the evening net, logged  "));
+        Named<QLineEdit>(&d, "Text50")->setText(QStringLiteral("12.5 spots"));
+        Named<QLineEdit>(&d, "Text48")->setText(QStringLiteral("99999"));
+        d.accept();
+    }
+    ASSERT_EQ(st.messages, QStringList());
+    EXPECT_EQ(st.g.SendoraSpotFilter, 8);
+    EXPECT_FALSE(GlobalSettingFlag(st.g, QStringLiteral("CommandCtlc")));
+    EXPECT_FALSE(GlobalSettingFlag(st.g, QStringLiteral("CommandEsc")));
+    EXPECT_EQ(st.g.LogAddLocalSpot, QStringLiteral("YWorked on the evening net,"));
+    EXPECT_EQ(st.g.MinSpotsRetain, 12) << "halves to even";
+    EXPECT_EQ(st.g.NumberMapPins, pins) << "out of range keeps the setting";
+    {
+        SpotsSettingsDialog d(st.g, services);
+        Named<QLineEdit>(&d, "Text48")->setText(QStringLiteral("many"));
+        Captioned<QRadioButton>(&d, "Use Escape")->setChecked(true);
+        d.accept();
+    }
+    EXPECT_EQ(st.g.NumberMapPins, 0) << "a text without a number counts as 0";
+    EXPECT_TRUE(st.messages.isEmpty()) << st.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(GlobalSettingFlag(st.g, QStringLiteral("CommandEsc")));
+}
+
+// The colour is stored as the spot grid reads it (red in the low byte).
+TEST(SpotsSettings, GridColoursAreStoredAsTheGridReadsThem)
+{
+    Station st;
+    st.g.DXSMFore = 0;
+    st.g.DXSMBack = 255; // red, as the grid reads it
+    SpotsSettingsDialog d(st.g, {});
+    EXPECT_EQ(Named<QFrame>(&d, "Picture4")->palette().color(QPalette::Window), QColor(Qt::red));
+    for (const bool take : {false, true}) {
+        QTimer::singleShot(0, [take] {
+            auto *colours = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(colours, nullptr);
+            colours->setCurrentColor(QColor(0, 0, 255));
+            take ? colours->accept() : colours->reject();
+        });
+        Captioned<QPushButton>(&d, "Foreground Color")->click();
+        EXPECT_EQ(st.g.DXSMFore, take ? 0xFF0000 : 0);
+    }
+    EXPECT_EQ(Named<QFrame>(&d, "Picture3")->palette().color(QPalette::Window), QColor(Qt::blue));
+    d.reject();
+    EXPECT_EQ(st.g.DXSMFore, 0xFF0000) << "the colour acts at the click";
+}
+
+TEST(SpotsSettings, NodeBoxesSelectTheirFirstThirtyCharactersWhenEntered)
+{
+    Station st;
+    const QString host = QStringLiteral("dxcluster.a-rather-long-host.example");
+    st.g.TelnetURL = host + QStringLiteral("|7300@Forty^");
+    SpotsSettingsDialog d(st.g, {});
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.pages()->selectKey(QStringLiteral("Telnet URLs"));
+    QLineEdit *url = Named<QLineEdit>(&d, "Text4");
+    QLineEdit *port2 = Named<QLineEdit>(&d, "Text10");
+    port2->setText(QStringLiteral("23"));
+    port2->setFocus(Qt::TabFocusReason);
+    url->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return url->selectedText() == host.left(30); }, 2000))
+        << url->selectedText().toStdString();
+    port2->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port2->selectedText() == QLatin1String("23"); }, 2000))
+        << "node 2's port is selected whole";
+    d.reject();
+}
+
 TEST(SpotsSettings, TooltipsAndHelp)
 {
     Station st;
@@ -890,8 +1148,9 @@ TEST(SettingsDialogs, ControlsCarryTheirNamesAndCaptions)
         EXPECT_NE(Named<QLineEdit>(&d, name), nullptr) << key;
     EXPECT_NE(Named<QLineEdit>(&d, "Text48"), nullptr);
     EXPECT_EQ(Named<QPushButton>(&d, "Button1")->text(), "Advanced...");
+    // Red in the low byte, as the spot grid reads the value.
     EXPECT_EQ(Named<QWidget>(&d, "Picture4")->palette().color(QPalette::Window),
-              QColor(0xff, 0x80, 0x00));
+              QColor(0x00, 0x80, 0xff));
     QStringList texts;
     for (QComboBox *c : d.findChildren<QComboBox *>())
         for (int i = 0; i < c->count(); ++i)

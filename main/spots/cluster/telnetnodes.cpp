@@ -1,5 +1,7 @@
 #include "main/spots/cluster/telnetnodes.h"
 
+#include "main/core/tracelog.h"
+
 #include <QRegularExpression>
 
 namespace velorin::cluster {
@@ -41,11 +43,20 @@ std::optional<QString> BlockValue(const QString &whole, const QString &entryText
 
 TelnetNodeTable ParseTelnetNodeList(const QString &url, const QString &myCall)
 {
+    // The text before the first `c`, empty when there is none; the text
+    // after it, all of `t` when there is none.
+    const auto before = [](const QString &t, QChar c) {
+        const qsizetype at = t.indexOf(c);
+        return at < 0 ? QString() : t.left(at);
+    };
+    const auto after = [](const QString &t, QChar c) {
+        const qsizetype at = t.indexOf(c);
+        return at < 0 ? t : t.mid(at + 1);
+    };
     TelnetNodeTable table;
     if (!url.contains(QLatin1Char('^'))) {
-        const qsizetype bar = url.indexOf(QLatin1Char('|'));
-        table[0].host = bar < 0 ? QString() : url.left(bar);
-        table[0].port = bar < 0 ? QString() : url.mid(bar + 1);
+        table[0].host = before(url, QLatin1Char('|'));
+        table[0].port = after(url, QLatin1Char('|'));
         table[0].name = QStringLiteral("Telnet A");
         return table;
     }
@@ -56,27 +67,15 @@ TelnetNodeTable ParseTelnetNodeList(const QString &url, const QString &myCall)
         {"``", QLatin1Char('%'), &TelnetNodeEntry::password},
     };
     const QString defaults[] = {QString(), myCall, QStringLiteral("password:"), QString()};
+    // A record without its closing "^" stands for the nodes after it too.
     QString entryText = url;
     for (int k = 0; k < 4; ++k) {
-        if (k > 0) {
-            const qsizetype caret = entryText.indexOf(QLatin1Char('^'));
-            if (caret < 0)
-                break;
-            entryText = entryText.mid(caret + 1);
-        }
+        if (k > 0)
+            entryText = after(entryText, QLatin1Char('^'));
         TelnetNodeEntry &node = table[size_t(k)];
-        const qsizetype bar = entryText.indexOf(QLatin1Char('|'));
-        node.host = bar < 0 ? QString() : entryText.left(bar);
-        if (bar >= 0) {
-            const qsizetype at = entryText.indexOf(QLatin1Char('@'), bar + 1);
-            node.port = entryText.mid(bar + 1, at < 0 ? -1 : at - bar - 1);
-        }
-        const qsizetype at = entryText.indexOf(QLatin1Char('@'));
-        if (at >= 0) {
-            const qsizetype caret = entryText.indexOf(QLatin1Char('^'), at + 1);
-            if (caret >= 0)
-                node.name = entryText.mid(at + 1, caret - at - 1);
-        }
+        node.host = before(entryText, QLatin1Char('|'));
+        node.port = before(after(entryText, QLatin1Char('|')), QLatin1Char('@'));
+        node.name = before(after(entryText, QLatin1Char('@')), QLatin1Char('^'));
         for (int b = 0; b < 4; ++b)
             node.*(blocks[b].field) =
                 BlockValue(url, entryText, blocks[b], k).value_or(defaults[b]);
@@ -86,6 +85,7 @@ TelnetNodeTable ParseTelnetNodeList(const QString &url, const QString &myCall)
         if (!node.host.isEmpty() && node.name.isEmpty())
             node.name = QStringLiteral("Telnet ") + QString::number(k + 1);
     }
+    DebugTrace(QStringLiteral("Telnet parse: ") + table[0].loginPrompt);
     return table;
 }
 

@@ -240,7 +240,6 @@ void Form64::parseNodes()
 {
     m_nodes = ParseTelnetNodeList(OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL),
                                   m_g.MyCall);
-    DebugTrace(QStringLiteral("Telnet parse: ") + m_nodes[0].loginPrompt);
 }
 
 void Form64::applyFonts()

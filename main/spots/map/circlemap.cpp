@@ -405,7 +405,9 @@ bool Form8::DrawBaseMap(bool saveToCache)
 void Form8::ComposeMap()
 {
     Pic1->setBackColor(0xFFFFFF);
-    if (m_grayLineOn && m_g.ShowGrayline) {
+    // The layer follows the window's switch, which takes the setting at every
+    // redraw: a grey line painted is always one of now.
+    if (m_grayLineOn) {
         const QDateTime now = clock();
         const double hours = now.time().msecsSinceStartOfDay() / 3600000.0;
         Pic1->SetBitmap(GrayLine, DrawGrayLine(m_geo, m_centreX, m_centreY, m_g.UtcOffsetHours,

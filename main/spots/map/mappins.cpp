@@ -3,6 +3,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/spots/rules/spotfolders.h"
+#include "main/spots/rules/spotlistquery.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -47,8 +48,7 @@ MapSpotQuery BuildMapSpotQuery(const std::vector<IgnoredRange> &ignored,
             for (size_t i = 0; i < MapFilterBands.size(); ++i) {
                 if (!filter.bands[i])
                     continue;
-                bands << QStringLiteral("spots.band = ?");
-                q.binds << MapFilterBands[i];
+                bands << spots::SpotBandTerm(MapFilterBands[i]);
             }
             if (!bands.isEmpty())
                 conditions << u'(' + bands.join(QStringLiteral(" OR ")) + u')';
@@ -104,7 +104,7 @@ std::vector<MapPin> ReadMapPins(QSqlDatabase spots, const MapSpotQuery &query,
         return pins;
     QHash<QString, bool> underInbox;
     do {
-        if (int(pins.size()) >= maxPins)
+        if (int(pins.size()) > maxPins)
             break;
         const QString folder = q.value(8).toString();
         bool shown = false;

@@ -14,10 +14,10 @@ struct SpotQuickFilter;
 
 namespace velorin::radio::map {
 
-// The bands of the map's band filter menu in the spot filter's order, as
-// spot records store them: 1.25 m is band 1.
+// The bands of the map's band filter menu in the spot filter's order, in
+// metres: 125 is 1.25 m.
 inline constexpr std::array<int, 13> MapFilterBands = {160, 80, 75, 40, 30, 20, 17,
-                                                       15,  12, 10, 6,  2,  1};
+                                                       15,  12, 10, 6,  2,  125};
 
 struct IgnoredRange
 {
@@ -65,8 +65,9 @@ struct PinFolders
     QString selected;
 };
 
-// The newest `maxPins` spots of the query that lie in the folders (the
-// Inbox and below, or the selected folder), newest first. Spots without a
+// The newest spots of the query that lie in the folders (the Inbox and
+// below, or the selected folder), newest first: the walk stops once more
+// than `maxPins` are taken, so it takes `maxPins` + 1. Spots without a
 // position are skipped. Nothing when the query fails (`error` says why).
 std::vector<MapPin> ReadMapPins(QSqlDatabase spots, const MapSpotQuery &query,
                                 const PinFolders &folders, int maxPins, int colourDepth,

@@ -108,6 +108,9 @@ void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio, MapSe
     detail.caption = QStringLiteral("Detail Map");
     detail.insideForm = QStringLiteral("Form19");
     detail.placementKey = QStringLiteral("DetailMap");
+    // Without a stored place: in from the left, a tenth of the main window down.
+    detail.defaultPlacementNow = [&g] { return QRect(500, g.MainWindowHeight / 10, 0, 0); };
+    detail.zeroPlaceIsDefault = true;
     detail.create = [&g]() -> QWidget * { return new Form19(g); };
     window.opener().registerWindow(detail);
 }

@@ -5,6 +5,13 @@
 
 namespace velorin::spots {
 
+QString SpotBandTerm(int metres)
+{
+    if (metres == 125)
+        return QStringLiteral("(spots.band = 1 AND spots.frequency BETWEEN 22200000 AND 22500000)");
+    return QStringLiteral("spots.band = %1").arg(metres);
+}
+
 std::pair<QString, QString> SpotListOrder(int code)
 {
     struct Order
@@ -93,12 +100,7 @@ SpotListQuery BuildSpotListQuery(int orderCode, const SpotListFilter &f)
             for (int i = 0; i < 14; ++i) {
                 if (!f.bands[i])
                     continue;
-                // 1.25 m spots carry band 1, as 70 cm ones do: tell them apart
-                // by frequency.
-                terms << (numbers[i] == 125
-                              ? QStringLiteral("(spots.band = 1 AND spots.frequency BETWEEN "
-                                               "22200000 AND 22500000)")
-                              : QStringLiteral("spots.band = %1").arg(numbers[i]));
+                terms << SpotBandTerm(numbers[i]);
             }
             Group(c, terms);
         }

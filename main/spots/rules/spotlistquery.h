@@ -63,6 +63,11 @@ struct SpotListQuery
     QString spotterFilter; // the same without "spots.", for the band spotter
 };
 
+// The condition of a band of the band filter, by its number of metres (125
+// for 1.25 m): spots of 1.25 m carry band 1, as those of 70 cm do, so that
+// band is told apart by its frequency.
+QString SpotBandTerm(int metres);
+
 // ORDER BY text and order name of an order code; both empty for other codes.
 std::pair<QString, QString> SpotListOrder(int code);
 

@@ -50,6 +50,23 @@ TEST(TelnetNodeList, EntriesBlocksAndDefaults)
         // Damaged: delimiters missing everywhere; nothing breaks.
         {"^^^^{{``", 1, {"", "", "", "", "W1AW", "password:", ""}},
         {"", 1, {"Telnet A", "", "", "", "", "", ""}},
+        // The short form without "|": all of it is the port.
+        {"nodeone", 1, {"Telnet A", "", "nodeone", "", "", "", ""}},
+        // A record left open stands for the nodes after it, named by number.
+        {"a|1@x^b|2@y", 3, {"Telnet 3", "b", "2", "", "W1AW", "password:", ""}},
+        {"a|1@x^b|2@y", 4, {"Telnet 4", "b", "2", "", "W1AW", "password:", ""}},
+        // Without "|" the port is the text before "@"; without "@" the name
+        // is the text up to "^".
+        {"a23@A^", 1, {"A", "", "a23", "", "W1AW", "password:", ""}},
+        {"a|23^", 1, {"a|23", "a", "", "", "W1AW", "password:", ""}},
+        {"Home^", 1, {"Home", "", "", "", "W1AW", "password:", ""}},
+        // A host with "@" in it: the name is the rest of the record.
+        {"h@st|23@N^", 1, {"st|23@N", "h@st", "23", "", "W1AW", "password:", ""}},
+        // The example of the stored form: an empty login stays empty.
+        {"nodeone|7300@Alpha^nodetwo|23@^|23@^|@^{{login:#call:###??STATION!!!!++password:~"
+         "password:~password:~password:~``%%%%",
+         2,
+         {"Telnet 2", "nodetwo", "23", "call:", "", "password:", ""}},
     };
     for (const Case &c : cases) {
         const TelnetNodeTable t = ParseTelnetNodeList(QString::fromLatin1(c.list), kCall);

@@ -98,14 +98,15 @@ TEST_F(MapFixture, BadStationSettingsAndScaleAreSkipped)
 
 TEST_F(MapFixture, PinsOfTheNewestSpots)
 {
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 40; ++i)
         addSpot(QStringLiteral("DL%1ABC").arg(i), 1402500 + i, 50 + i % 5, 10);
     addSpot(QStringLiteral("NOPOS"), 1402600, QVariant(), QVariant());
     auto f = open();
-    EXPECT_EQ(f->Pic1->ObjectCount(), 25);
-    // The newest first: DL29ABC is Ball1, DL5ABC the last one.
-    EXPECT_EQ(f->tooltipOf("Ball1"), "DL29ABC on 14.025.29 at 1234 UTC");
-    EXPECT_EQ(f->tooltipOf("Ball25"), "DL5ABC on 14.025.05 at 1234 UTC");
+    // With the maximum of 25 the walk stops once more than 25 are taken.
+    EXPECT_EQ(f->Pic1->ObjectCount(), 26);
+    // The newest first: DL39ABC is Ball1, DL14ABC the last one.
+    EXPECT_EQ(f->tooltipOf("Ball1"), "DL39ABC on 14.025.39 at 1234 UTC");
+    EXPECT_EQ(f->tooltipOf("Ball26"), "DL14ABC on 14.025.14 at 1234 UTC");
     EXPECT_EQ(f->Pic1->GetObjectAttribString("Ball1", "FillColor"), "RGB(240,240,240)");
     EXPECT_EQ(f->Pic1->ObjectKind(1), canvas::KindCircle);
 }
@@ -144,8 +145,9 @@ TEST_F(MapFixture, TheBandFilterNarrowsThePins)
     addSpot("W2AW", 1402500, 41, -72, 0, "Inbox", 20);
     addSpot("W3AW", 14420000, 41, -72, 0, "Inbox", 2);
     addSpot("W4AW", 22310000, 41, -72, 0, "Inbox", 1);
+    addSpot("W5AW", 43210000, 41, -72, 0, "Inbox", 1); // 70 cm also carries band 1
     auto f = open();
-    EXPECT_EQ(f->Pic1->ObjectCount(), 4);
+    EXPECT_EQ(f->Pic1->ObjectCount(), 5);
     g.SpotFilter.engaged = true;
     g.SpotFilter.currentBand = true;
     f->execute(1026);
@@ -156,11 +158,15 @@ TEST_F(MapFixture, TheBandFilterNarrowsThePins)
     g.SpotFilter.bands.fill(false);
     g.SpotFilter.bands[12] = true;
     g.SpotFilter.bands[3] = true;
-    f->execute(1026);
+    // The spot manager says its filter changed: the map's timer follows.
+    g.SpotFilter.changed = true;
+    f->timerTick();
     ASSERT_EQ(f->Pic1->ObjectCount(), 2);
     EXPECT_TRUE(f->tooltipOf("Ball1").startsWith("W4AW on 223.100.00"));
     EXPECT_TRUE(f->tooltipOf("Ball2").startsWith("W1AW on 7.025.00"));
-    EXPECT_TRUE(f->item("DX125")->isChecked() || true);
+    EXPECT_TRUE(f->item("DX125")->isChecked());
+    EXPECT_TRUE(f->item("DX40")->isChecked());
+    EXPECT_FALSE(f->item("DX20")->isChecked());
 }
 
 TEST_F(MapFixture, AClickOnAPinTunesToThatSpotAndSelectsIt)
@@ -180,6 +186,26 @@ TEST_F(MapFixture, AClickOnAPinTunesToThatSpotAndSelectsIt)
     EXPECT_EQ(g.SpotToSelect, "O'BRIEN");
     EXPECT_EQ(g.FocusCall, "O'BRIEN");
     EXPECT_EQ(g.DxBearingDegrees, f->geometry().pointBearing(x, y));
+}
+
+TEST_F(MapFixture, TheGreyLineShownIsOfNowUntilTheMapIsRedrawn)
+{
+    g.ShowGrayline = true;
+    auto f = open();
+    f->clock = [] { return QDateTime(QDate(2026, 6, 21), QTime(12, 0)); };
+    f->execute(1026);
+    const QImage noon = f->Pic1->bitmap(QStringLiteral("bmpGrayLineFilled"));
+    ASSERT_FALSE(noon.isNull());
+    // Spots Settings unticks the grey line while the map is open: the map
+    // keeps its layer until it is redrawn, and the layer keeps moving.
+    g.ShowGrayline = false;
+    f->clock = [] { return QDateTime(QDate(2026, 6, 21), QTime(0, 30)); };
+    f->execute(1026);
+    EXPECT_NE(f->Pic1->bitmap(QStringLiteral("bmpGrayLineFilled")), noon);
+    f->execute(1029); // Home redraws: the switch takes the setting
+    f->execute(1026);
+    const QImage shown = f->Pic1->bitmap(QStringLiteral("bmpComposite"));
+    EXPECT_EQ(shown, f->Pic1->bitmap(QStringLiteral("bmpRaw")));
 }
 
 TEST_F(MapFixture, PointerReadout)

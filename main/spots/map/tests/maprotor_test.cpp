@@ -91,3 +91,27 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
     EXPECT_FALSE(rotor.received.contains("M")) << rotor.received.toStdString();
     w->opener().closeAll();
 }
+
+// The detail map opens in from the left and a tenth of the main window down
+// when no place of its own is stored, and where it was left after that.
+TEST(DetailMapWindow, OpensAtItsDefaultPlaceThenWhereItWasLeft)
+{
+    velorin::testing::MainWindowFixture f;
+    velorin::testing::UseScratchHome(f.tmp);
+    auto w = f.makeWindow();
+    f.start(*w, 1);
+    auto *radio = new RadioControl(f.g, *w);
+    map::RegisterMapWindows(*w, f.g, *radio, {});
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDetailMap")));
+    QWidget *host = w->opener().loadedForm(QStringLiteral("Form19"));
+    ASSERT_TRUE(host);
+    ASSERT_GT(f.g.MainWindowHeight, 0);
+    EXPECT_EQ(host->pos(), QPoint(500 / 15, f.g.MainWindowHeight / 10 / 15));
+    host->move(60, 70);
+    w->opener().closeAll();
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDetailMap")));
+    host = w->opener().loadedForm(QStringLiteral("Form19"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->pos(), QPoint(60, 70));
+    w->opener().closeAll();
+}
