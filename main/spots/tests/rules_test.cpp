@@ -190,12 +190,16 @@ TEST_F(RulesTest, WorkedKeysAgainstTheLogbook)
             {"log_name", "Other"},
             {"tx_power", "5"},
             {"band", "40M"}});
+    // The current log whatever the letter case of the stored log name.
+    logged({{"call", "QQ9ZZ"}, {"dxcc", 7}, {"log_name", "MAIN"}});
     struct Case
     {
         const char *key;
         V spot;
         bool pass;
     } const cases[] = {
+        {"18", {{"dxccnumber", 230}}, false},
+        {"18", {{"dxccnumber", 7}}, false},
         {"64", {}, false}, // names no call: fails without asking
         {"64 *", {}, true},
         {"0 *", {}, false},
