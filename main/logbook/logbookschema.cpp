@@ -276,6 +276,10 @@ QStringList MainLogIndexStatements()
     return {// The log grid reads a log in start order and finds a row's place by it.
             QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_log_start ON MainLog "
                            "(log_name COLLATE NOCASE, time_start, id)"),
+            // The log grid finds a call's contacts whatever the letter case
+            // an import stored the call in.
+            QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_call_nocase ON MainLog "
+                           "(call COLLATE NOCASE)"),
             // The award tables find an entity's contacts and a slot's links by these.
             QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc ON MainLog (dxcc)"),
             // The WAS status and award find a state's contacts of an entity.

@@ -462,8 +462,10 @@ TEST(LogbookIndexes, ANewLogbookHoldsThemAndAnOlderOneGainsThem)
     ASSERT_TRUE(CreateEmptyLogbook(fresh));
     const QString indexes = QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('MainLog_log_start', "
-        "'MainLog_dxcc', 'MainLog_dxcc_state', 'AwardLink_AwardRef') ORDER BY name");
-    const QStringList all{QStringLiteral("AwardLink_AwardRef"), QStringLiteral("MainLog_dxcc"),
+        "'MainLog_call_nocase', 'MainLog_dxcc', 'MainLog_dxcc_state', 'AwardLink_AwardRef') "
+        "ORDER BY name");
+    const QStringList all{QStringLiteral("AwardLink_AwardRef"),
+                          QStringLiteral("MainLog_call_nocase"), QStringLiteral("MainLog_dxcc"),
                           QStringLiteral("MainLog_dxcc_state"),
                           QStringLiteral("MainLog_log_start")};
     EXPECT_EQ(Column(fresh, indexes), all);
@@ -473,6 +475,7 @@ TEST(LogbookIndexes, ANewLogbookHoldsThemAndAnOlderOneGainsThem)
 
     // A logbook of an earlier release, made before these indexes.
     ASSERT_TRUE(Exec(fresh, {QStringLiteral("DROP INDEX MainLog_log_start"),
+                             QStringLiteral("DROP INDEX MainLog_call_nocase"),
                              QStringLiteral("DROP INDEX MainLog_dxcc"),
                              QStringLiteral("DROP INDEX MainLog_dxcc_state"),
                              QStringLiteral("DROP INDEX AwardLink_AwardRef")}));

@@ -108,7 +108,8 @@ void AddLog(Where &w, const QueryInputs &in)
 void AddModeBand(Where &w, const QueryInputs &in)
 {
     if (in.modeBandOnly)
-        w.add(QStringLiteral("MainLog.mode = ? AND MainLog.band = ?"), {in.modeBox, in.bandBox});
+        w.add(QStringLiteral("MainLog.mode = ? COLLATE NOCASE AND MainLog.band = ? COLLATE NOCASE"),
+              {in.modeBox, in.bandBox});
 }
 
 void AddCondition(Where &w, const ContactCondition &c)
@@ -292,7 +293,8 @@ BuiltQuery BuildLogQuery(const QueryInputs &in, const QStringList &columns)
         q.form = QueryForm::Wildcard;
         if (in.filter.isEmpty()) {
             const QString p = QString(in.call).remove(QLatin1Char('*'));
-            w.add(QStringLiteral("MainLog.call BETWEEN ? AND ?"), {p, p + QStringLiteral("ZZZ")});
+            w.add(QStringLiteral("MainLog.call COLLATE NOCASE BETWEEN ? AND ?"),
+                  {p, p + QStringLiteral("ZZZ")});
         }
         AddLog(w, in);
         if (in.modeBandOnly)
@@ -323,7 +325,7 @@ BuiltQuery BuildLogQuery(const QueryInputs &in, const QStringList &columns)
         q.form = QueryForm::Call;
         const QStringList variants = CallVariants(in.call);
         q.baseCall = variants.first();
-        w.add(QStringLiteral("MainLog.call IN (?, ?, ?, ?)"),
+        w.add(QStringLiteral("MainLog.call COLLATE NOCASE IN (?, ?, ?, ?)"),
               QVariantList(variants.cbegin(), variants.cend()));
         AddLog(w, in);
         AddModeBand(w, in);
