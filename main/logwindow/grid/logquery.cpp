@@ -84,10 +84,13 @@ void AddCondition(Where &w, const QueryCondition &c, const QStringList &columns)
     case Op::Between:
         return w.add(col + QStringLiteral(" BETWEEN ? AND ?"), {v, c.values.value(1)});
     case Op::OneOf:
+    case Op::OneOfIgnoringCase:
         if (c.values.isEmpty())
             return w.add(QStringLiteral("0 = 1"));
-        return w.add(col + QStringLiteral(" IN (") + Placeholders(c.values.size()) +
-                         QLatin1Char(')'),
+        return w.add(col +
+                         (c.op == Op::OneOf ? QStringLiteral(" IN (")
+                                            : QStringLiteral(" COLLATE NOCASE IN (")) +
+                         Placeholders(c.values.size()) + QLatin1Char(')'),
                      c.values);
     }
 }
