@@ -114,7 +114,7 @@ WorkedCheck::Result WorkedCheck::evaluate(const QString &workedKey, const Worked
     Query kindClause;
     switch (kind) {
     case 0:
-        kindClause = {QStringLiteral("call = ?"), {call}};
+        kindClause = {QStringLiteral("call = ? COLLATE NOCASE"), {call}};
         break;
     case Entity:
         kindClause = {QStringLiteral("dxcc = ?"), {spot.dxccNumber}};
