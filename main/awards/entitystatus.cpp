@@ -166,7 +166,8 @@ std::optional<EntityStatusResult> ComputeEntityStatus(const QString &logbookPath
 int LoggedEntityOfCall(const QString &logbookPath, const QString &call)
 {
     int dxcc = 0;
-    ReadFirstRow(logbookPath, QStringLiteral("SELECT dxcc FROM MainLog WHERE call = ? LIMIT 1"),
+    ReadFirstRow(logbookPath,
+                 QStringLiteral("SELECT dxcc FROM MainLog WHERE call = ? COLLATE NOCASE LIMIT 1"),
                  {call}, [&](const QSqlQuery &q) { dxcc = q.value(0).toInt(); });
     return dxcc;
 }

@@ -141,7 +141,9 @@ QString ConfiguredLogbookPath(const Globals &g)
     const QString configured =
         g.Settings ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("Logbook"))
                    : QString();
-    return configured.isEmpty() ? g.DataPath + QStringLiteral("/Databases/Logbook.db") : configured;
+    return configured.isEmpty()
+               ? platform::FindPathAnyCase(g.DataPath + QStringLiteral("/Databases/Logbook.db"))
+               : configured;
 }
 
 QString PendingRestorePath(const QString &dataPath, const QString &logbookPath)
@@ -336,7 +338,9 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
 
     stage(33, "Checking logbook to make sure it exists");
     if (!logbookUsable) {
-        const QString fallback = databases + QStringLiteral("/Logbook.db");
+        // The data folder's own logbook, whatever the letter case it was given.
+        const QString fallback =
+            platform::FindPathAnyCase(databases + QStringLiteral("/Logbook.db"));
         const bool missing = !QFileInfo::exists(g.LogbookPath);
         if (QFileInfo(fallback).absoluteFilePath() != QFileInfo(g.LogbookPath).absoluteFilePath() &&
             IsLogbookFile(fallback)) {

@@ -201,29 +201,46 @@ bool CreateNew(const QString &path, const QStringList &statements, QString *erro
     return ok;
 }
 
+// The trace lines of one table's making: after the file is opened, when the
+// table is found, before it is made, and when it is made.
+struct TableTraces
+{
+    QString opened;
+    QString found;
+    QStringList making;
+    QString done;
+};
+
+void TraceEach(const QStringList &lines)
+{
+    for (const QString &line : lines)
+        if (!line.isEmpty())
+            DebugTrace(line);
+}
+
 bool CreateTableIfMissing(const QString &logbookPath, const QString &table,
                           const QStringList &statements, const QString &errorPrefix,
-                          const QString &foundTrace = {}, const QString &doneTrace = {})
+                          const TableTraces &traces = {})
 {
     DbConnection c(logbookPath);
     if (!c.isOpen()) {
-        DebugTrace(errorPrefix + c.errorText());
+        DebugTrace(errorPrefix + c.errorText() + QLatin1Char(' ') + logbookPath);
         return false;
     }
+    TraceEach({traces.opened});
     QSqlDatabase db = c.db();
     if (TableExists(db, table)) {
-        if (!foundTrace.isEmpty())
-            DebugTrace(foundTrace);
+        TraceEach({traces.found});
         return true;
     }
+    TraceEach(traces.making);
     QString error;
     if (!db.transaction() || !RunAll(db, statements, &error) || !db.commit()) {
         db.rollback();
-        DebugTrace(errorPrefix + error + QStringLiteral(" ") + logbookPath);
+        DebugTrace(errorPrefix + error + QLatin1Char(' ') + logbookPath);
         return false;
     }
-    if (!doneTrace.isEmpty())
-        DebugTrace(doneTrace);
+    TraceEach({traces.done});
     return true;
 }
 
@@ -259,6 +276,10 @@ QStringList MainLogIndexStatements()
     return {// The log grid reads a log in start order and finds a row's place by it.
             QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_log_start ON MainLog "
                            "(log_name COLLATE NOCASE, time_start, id)"),
+            // The log grid finds a call's contacts whatever the letter case
+            // an import stored the call in.
+            QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_call_nocase ON MainLog "
+                           "(call COLLATE NOCASE)"),
             // The award tables find an entity's contacts and a slot's links by these.
             QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc ON MainLog (dxcc)"),
             // The WAS status and award find a state's contacts of an entity.
@@ -410,24 +431,35 @@ void CreateAward(const QString &logbookPath)
 {
     DebugTrace(QStringLiteral("Enter CreateAward"));
     const QString prefix = QStringLiteral("CreateAward error: ");
-    if (!CreateTableIfMissing(logbookPath, QStringLiteral("AwardLink"), AwardLinkStatements(),
-                              prefix, QStringLiteral("CreateAward got table"),
-                              QStringLiteral("CreateAward done")))
+    const QString checked = QStringLiteral("CreateAward check complete");
+    const QString def = QStringLiteral("CreateAward Table DEF");
+    const QString opened = QStringLiteral("Work Database opened");
+    if (!CreateTableIfMissing(
+            logbookPath, QStringLiteral("AwardLink"), AwardLinkStatements(), prefix,
+            {QStringLiteral("CreateAward Database opened"),
+             QStringLiteral("CreateAward got table"),
+             {checked, def, def + QStringLiteral(" 1"), def + QStringLiteral(" 2"),
+              def + QStringLiteral(" 3"), def + QStringLiteral(" 4"), def + QStringLiteral(" 5"),
+              QStringLiteral("CreateAward fields appended")},
+             QStringLiteral("CreateAward done")}))
         return;
-    const struct
-    {
-        const char *table, *found, *done;
-    } works[] = {{"work", "Work got table", "Work done"},
-                 {"work1", "Work1 got table", "Work1 done"}};
-    for (const auto &w : works)
-        if (!CreateTableIfMissing(logbookPath, QLatin1String(w.table),
-                                  {TableSql(QLatin1String(w.table), Defs({{"DXCC", "INTEGER"}}))},
-                                  prefix, QLatin1String(w.found), QLatin1String(w.done)))
+    const std::pair<const char *, const char *> works[] = {{"work", "Work"}, {"work1", "Work1"}};
+    for (const auto &[table, traced] : works) {
+        const QString name = QLatin1String(traced);
+        if (!CreateTableIfMissing(logbookPath, QLatin1String(table),
+                                  {TableSql(QLatin1String(table), Defs({{"DXCC", "INTEGER"}}))},
+                                  prefix,
+                                  {opened,
+                                   name + QStringLiteral(" got table"),
+                                   {checked, def, def + QStringLiteral(" 1"),
+                                    name + QStringLiteral(" fields appended")},
+                                   name + QStringLiteral(" done")}))
             return;
+    }
     for (const char *work : {"works", "works1"})
         if (!CreateTableIfMissing(logbookPath, QLatin1String(work),
                                   {TableSql(QLatin1String(work), Defs({{"WPX", "VARCHAR(255)"}}))},
-                                  prefix))
+                                  prefix, {opened, {}, {}, {}}))
             return;
 }
 
@@ -436,8 +468,11 @@ void CreateTextTable(const QString &logbookPath)
     DebugTrace(QStringLiteral("CreateTextTable entry"));
     CreateTableIfMissing(logbookPath, QStringLiteral("LogText"), LogTextStatements(),
                          QStringLiteral("CreateTextTable error: "),
-                         QStringLiteral("CreateTextTable found, exiting"),
-                         QStringLiteral("CreateTextTable fields appended"));
+                         {{},
+                          QStringLiteral("CreateTextTable found, exiting"),
+                          {QStringLiteral("CreateTextTable set new"),
+                           QStringLiteral("CreateTextTable fields appended")},
+                          {}});
 }
 
 bool RecreateLogTemp(const QString &logbookPath)

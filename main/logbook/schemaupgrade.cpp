@@ -22,9 +22,34 @@ int IndexOfColumn(const QList<ColumnInfo> &columns, const QString &name)
     return -1;
 }
 
+struct StoredIndex
+{
+    QString name;
+    QString sql;
+};
+
+// The table's indexes over `column`: SQLite will not drop an indexed
+// column, so they go first and are made again over the new one.
+QList<StoredIndex> IndexesOverColumn(QSqlDatabase &db, const QString &table, const QString &column)
+{
+    QList<StoredIndex> out;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'index' AND m.sql IS NOT NULL "
+        "AND lower(m.tbl_name) = lower(?) AND EXISTS (SELECT 1 FROM pragma_index_info(m.name) i "
+        "WHERE lower(i.name) = lower(?))"));
+    q.addBindValue(table);
+    q.addBindValue(column);
+    if (q.exec())
+        while (q.next())
+            out.append({q.value(0).toString(), q.value(1).toString()});
+    return out;
+}
+
 // Replaces `column` by a new one of `declaration` at the end of the table,
 // copying every value (through `copyExpression`, which reads the old column
-// as "{v}"). Runs inside the caller's transaction.
+// as "{v}"); the indexes over it are kept. Runs inside the caller's
+// transaction.
 bool ReplaceColumn(QSqlDatabase &db, const QString &table, const QString &column,
                    const QString &declaration, const QString &copyExpression)
 {
@@ -33,15 +58,19 @@ bool ReplaceColumn(QSqlDatabase &db, const QString &table, const QString &column
     QString copy = copyExpression;
     copy.replace(QStringLiteral("{v}"), QuoteIdentifier(column));
     QSqlQuery q(db);
-    const QString steps[] = {
-        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-            .arg(t, QuoteIdentifier(work), declaration),
-        QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, QuoteIdentifier(work), copy),
-        QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t, QuoteIdentifier(column)),
-        QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
-            .arg(t, QuoteIdentifier(work), QuoteIdentifier(column)),
-    };
-    for (const QString &sql : steps) {
+    QStringList steps;
+    const QList<StoredIndex> indexes = IndexesOverColumn(db, table, column);
+    for (const StoredIndex &index : indexes)
+        steps << QStringLiteral("DROP INDEX %1").arg(QuoteIdentifier(index.name));
+    steps << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                 .arg(t, QuoteIdentifier(work), declaration)
+          << QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, QuoteIdentifier(work), copy)
+          << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t, QuoteIdentifier(column))
+          << QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                 .arg(t, QuoteIdentifier(work), QuoteIdentifier(column));
+    for (const StoredIndex &index : indexes)
+        steps << index.sql;
+    for (const QString &sql : std::as_const(steps)) {
         if (!q.exec(sql)) {
             TraceAlways(QStringLiteral("Column change of ") + table + QLatin1Char('.') + column +
                         QStringLiteral(" failed: ") + q.lastError().text());
@@ -210,6 +239,7 @@ bool SchemaUpgrade::alterField(const QString &table, const QString &column, cons
                         .arg(table, name)
                         .arg(q.value(0).toInt())
                         .arg(size));
+            q.finish(); // an open statement would keep the table's indexes from being dropped
         }
         return ReplaceColumn(db, table, name, declaration, QStringLiteral("{v}"));
     });

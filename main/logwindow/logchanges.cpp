@@ -44,7 +44,8 @@ void Form23::ForgetDeletedCalls(const QStringList &calls)
         return;
     QSqlQuery left(conn.db());
     left.prepare(QStringLiteral(
-        "SELECT 1 FROM MainLog WHERE call = ? COLLATE NOCASE AND log_name = ? LIMIT 1"));
+        "SELECT 1 FROM MainLog WHERE call = ? COLLATE NOCASE AND log_name = ? COLLATE NOCASE "
+        "LIMIT 1"));
     for (const QString &call : calls) {
         const QString c = call.trimmed();
         if (c.isEmpty())

@@ -364,8 +364,9 @@ void Form23::ShowCallComments(const QString &call)
     QStringList entries;
     if (!call.isEmpty() && !m_g.LogbookPath.isEmpty()) {
         ForEachRow(m_g.LogbookPath,
-                   QStringLiteral("SELECT time_start, comment FROM MainLog WHERE call = ? AND "
-                                  "trim(comment) <> '' ORDER BY time_start DESC"),
+                   QStringLiteral("SELECT time_start, comment FROM MainLog WHERE call = ? "
+                                  "COLLATE NOCASE AND trim(comment) <> '' ORDER BY time_start "
+                                  "DESC"),
                    {call}, [&](const QSqlQuery &q) {
                        entries << CommentEntry(ParseMainLogDateTime(q.value(0).toString()),
                                                q.value(1).toString());

@@ -1,5 +1,7 @@
 #include "main/settings/telnetnodelist.h"
 
+#include <algorithm>
+
 namespace velorin::settings {
 
 namespace {
@@ -39,22 +41,32 @@ QString BuildTelnetNodeList(const cluster::TelnetNodeTable &nodes)
 
 QString TelnetNodeValueProblem(const cluster::TelnetNodeTable &nodes)
 {
-    // Every delimiter and group marker of the stored form: none has an escape.
-    static const QString delimiters = QStringLiteral("^|@#!~%`{?+");
+    // What would shift the stored form's values, which have no escape: in a
+    // node's own entry "^", "|" and "@"; in a group's value its closing
+    // character; anywhere a group's opening pair. Other signs are kept (a
+    // password may well hold "!" or "#").
     const struct
     {
         Field field;
         const char *caption;
-    } fields[] = {
-        {&cluster::TelnetNodeEntry::name, "Name"}, {&cluster::TelnetNodeEntry::host, "URL"},
-        {&cluster::TelnetNodeEntry::port, "Port"}, {Groups[0].field, Groups[0].caption},
-        {Groups[1].field, Groups[1].caption},      {Groups[2].field, Groups[2].caption},
-        {Groups[3].field, Groups[3].caption}};
+        QString closing;
+    } fields[] = {{&cluster::TelnetNodeEntry::name, "Name", QStringLiteral("^|@")},
+                  {&cluster::TelnetNodeEntry::host, "URL", QStringLiteral("^|@")},
+                  {&cluster::TelnetNodeEntry::port, "Port", QStringLiteral("^|@")},
+                  {Groups[0].field, Groups[0].caption, QString(QLatin1Char(Groups[0].terminator))},
+                  {Groups[1].field, Groups[1].caption, QString(QLatin1Char(Groups[1].terminator))},
+                  {Groups[2].field, Groups[2].caption, QString(QLatin1Char(Groups[2].terminator))},
+                  {Groups[3].field, Groups[3].caption, QString(QLatin1Char(Groups[3].terminator))}};
     for (size_t k = 0; k < nodes.size(); ++k)
-        for (const auto &f : fields)
-            for (const QChar c : (nodes[k].*f.field).trimmed())
-                if (delimiters.contains(c))
-                    return QString::number(k + 1) + QLatin1Char(' ') + QLatin1String(f.caption);
+        for (const auto &f : fields) {
+            const QString value = (nodes[k].*f.field).trimmed();
+            bool clash = std::any_of(value.cbegin(), value.cend(),
+                                     [&f](QChar c) { return f.closing.contains(c); });
+            for (const Group &group : Groups)
+                clash = clash || value.contains(QLatin1String(group.marker));
+            if (clash)
+                return QString::number(k + 1) + QLatin1Char(' ') + QLatin1String(f.caption);
+        }
     return QString();
 }
 

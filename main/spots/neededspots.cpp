@@ -145,7 +145,7 @@ NeededSpotQuery CheckSpotsNeeded(QSqlDatabase spotDb, Award award,
 
     const QString column = QLatin1String(a.logColumn);
     q.prepare(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT DISTINCT %2 AS %2 FROM lb.MainLog "
-                             "WHERE %3%4log_name = ? AND qsl_received = 'Y'%5")
+                             "WHERE %3%4log_name = ? COLLATE NOCASE AND qsl_received = 'Y'%5")
                   .arg(QLatin1String(a.table), column, logBandCondition, logModeCondition,
                        QLatin1String(a.logExtra)));
     for (const QString &m : modes)

@@ -311,6 +311,24 @@ struct EntityWindowSetup
 
 } // namespace
 
+// The entity a call was logged with counts whatever the letter case the
+// call was stored in (an unknown prefix would find none).
+TEST(Form49, TheLoggedEntityOfACallStoredInSmallLetters)
+{
+    EntityWindowSetup s;
+    Qso q = Contact("20M", "CW", "Y", "N", "100", 1);
+    q.call = QStringLiteral("zz9zz");
+    s.f.addContact(q);
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer(); // first display: the station's own call
+    s.g.FocusCall = QStringLiteral("ZZ9ZZ");
+    w.Timer1_Timer();
+    EXPECT_EQ(w.currentEntity(), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status: Canada (DXCC: 1)"));
+}
+
 TEST(Form49, FollowsTheFocusCallANewModeAndTheLogGrid)
 {
     EntityWindowSetup s;

@@ -523,7 +523,7 @@ int Form30::qsoCount() const
 {
     DbConnection c(m_g.LogbookPath);
     QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ?"));
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"));
     q.addBindValue(m_g.CurrentLogName);
     return c.isOpen() && q.exec() && q.next() ? q.value(0).toInt() : 0;
 }

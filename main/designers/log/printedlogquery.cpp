@@ -89,8 +89,9 @@ QList<QVariantList> KeysFrom(const QSqlDatabase &db, const SortOrder &order, con
     QSqlQuery q(db);
     QList<QVariantList> rows;
     if (!Exec(q,
-              QStringLiteral("SELECT %1 FROM MainLog WHERE MainLog.log_name = ? ORDER BY %2 "
-                             "LIMIT ? OFFSET ?")
+              QStringLiteral(
+                  "SELECT %1 FROM MainLog WHERE MainLog.log_name = ? COLLATE NOCASE ORDER BY %2 "
+                  "LIMIT ? OFFSET ?")
                   .arg(exprs.join(QStringLiteral(", ")), OrderByClause(order)),
               {logName, count, position - 1}))
         return rows;
@@ -170,7 +171,8 @@ PrintedLogQuery BuildPrintedLogQuery(const QSqlDatabase &db, const PrintedLogInp
     {
         QSqlQuery q(db);
         out.noContacts =
-            !Exec(q, QStringLiteral("SELECT 1 FROM MainLog WHERE log_name = ? LIMIT 1"),
+            !Exec(q,
+                  QStringLiteral("SELECT 1 FROM MainLog WHERE log_name = ? COLLATE NOCASE LIMIT 1"),
                   {in.logName}) ||
             !q.next();
     }
@@ -181,7 +183,8 @@ PrintedLogQuery BuildPrintedLogQuery(const QSqlDatabase &db, const PrintedLogInp
         if (out.qsoCount > 0)
             return out.qsoCount;
         QSqlQuery q(db);
-        if (Exec(q, QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ?"),
+        if (Exec(q,
+                 QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"),
                  {in.logName}) &&
             q.next())
             out.qsoCount = q.value(0).toInt();
@@ -218,7 +221,7 @@ PrintedLogQuery BuildPrintedLogQuery(const QSqlDatabase &db, const PrintedLogInp
     QStringList where;
     QVariantList binds;
     if (in.designerMode || !in.allLogs) {
-        where << QStringLiteral("MainLog.log_name = ?");
+        where << QStringLiteral("MainLog.log_name = ? COLLATE NOCASE");
         binds << in.logName;
     }
     if (in.filterActive && !in.filterSql.trimmed().isEmpty()) {

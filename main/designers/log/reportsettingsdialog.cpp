@@ -49,7 +49,7 @@ qint32 CountLogContacts(const QString &logbook, const QString &logName)
     if (!c.isOpen())
         return 0;
     QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ?"));
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"));
     q.addBindValue(logName);
     if (!q.exec() || !q.next())
         return 0;

@@ -60,18 +60,20 @@ Query SourceQuery(QSqlDatabase db, const ContactSourceRequest &r, bool filtered,
         return q;
     }
     if (!r.allLogs) {
-        where << QStringLiteral("log_name = ?");
+        where << QStringLiteral("log_name = ? COLLATE NOCASE");
         q.values << r.currentLog;
     }
     if (filtered && !r.filterSql.trimmed().isEmpty()) {
         if (!r.useSelection) {
             QSqlQuery count(db);
-            count.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ?"));
+            count.prepare(
+                QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"));
             count.addBindValue(r.currentLog);
             const qint32 n = count.exec() && count.next() ? count.value(0).toInt() : 0;
             const QsoRange range = EffectiveQsoRange(r.firstQso, r.lastQso, n, true);
             if (range.first > 0) {
-                where << QStringLiteral("id IN (SELECT id FROM MainLog WHERE log_name = ?") +
+                where << QStringLiteral(
+                             "id IN (SELECT id FROM MainLog WHERE log_name = ? COLLATE NOCASE") +
                              Order + QStringLiteral(" LIMIT ? OFFSET ?)");
                 q.values << r.currentLog << (range.last - range.first + 1) << (range.first - 1);
             }

@@ -388,9 +388,10 @@ void CardPrintingService::listSelected(Form28 &w, int row)
     qint32 number = 0;
     if (c.isOpen()) {
         QSqlQuery q(c.db());
-        q.prepare(QStringLiteral("SELECT pos FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY call, "
-                                 "time_start, id) AS pos FROM MainLog WHERE log_name = ?) "
-                                 "WHERE id = ?"));
+        q.prepare(
+            QStringLiteral("SELECT pos FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY call, "
+                           "time_start, id) AS pos FROM MainLog WHERE log_name = ? COLLATE NOCASE) "
+                           "WHERE id = ?"));
         q.addBindValue(g.CurrentLogName);
         q.addBindValue(m_contacts[row].id);
         if (q.exec() && q.next())

@@ -92,6 +92,21 @@ QString SatelliteBand(QChar first)
     }
 }
 
+// The `adifmode` of the band plan's row for the log's mode, its letter case
+// ignored as the logbook ignores it; empty when there is none.
+QString BandPlanAdifMode(const QHash<QString, QString> *modes, const QString &mode)
+{
+    if (!modes || mode.isEmpty())
+        return {};
+    const auto exact = modes->constFind(mode);
+    if (exact != modes->cend())
+        return exact.value().trimmed();
+    for (auto i = modes->cbegin(); i != modes->cend(); ++i)
+        if (i.key().compare(mode, Qt::CaseInsensitive) == 0)
+            return i.value().trimmed();
+    return {};
+}
+
 } // namespace
 
 QString FormatAdifField(const QString &tag, const QString &value, bool lotw)
@@ -209,14 +224,18 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         const QString when = ErrorDate(start);
         const QString storedMode = s.text(row, QStringLiteral("mode"));
         if (!storedMode.trimmed().isEmpty()) {
-            const QString m = storedMode.trimmed();
+            const QString stored = storedMode.trimmed();
+            const QString planned = BandPlanAdifMode(o.modes, stored);
             // The log's own name first ("PSK" stays PSK), then the band plan's.
-            const AdifModePair pair = AdifModeForLog(m, o.modes ? o.modes->value(m) : QString());
+            const AdifModePair pair = AdifModeForLog(stored, planned);
             if (pair.valid()) {
                 add("MODE", pair.mode);
                 if (!pair.submode.isEmpty())
                     add("SUBMODE", pair.submode);
             } else {
+                // Neither is known to ADIF: the band plan's name is the one
+                // the operator gave the mode for ADIF files.
+                const QString m = planned.isEmpty() ? stored : planned;
                 r.errors << AdifExportError{AdifExportError::Kind::Mode, m,
                                             QStringLiteral("Bad mode: ") + m + QLatin1Char(' ') +
                                                 call + QLatin1Char(' ') + when};

@@ -25,13 +25,19 @@ ExportQuery BuildExportQuery(const ExportChoice &c)
     }
     QString logs;
     QVariantList logValues;
+    // Log names are compared as the log window compares them: letter case
+    // ignored, so the export holds the contacts the window shows.
     if (c.allLogs) {
         const AllLogsFilter f = BuildAllLogsFilter(c.allLogSelected, c.currentLog);
-        logs = QStringLiteral("(MainLog.log_name = ") + f.sql + QLatin1Char(')');
-        for (const QString &n : f.names)
+        QStringList marks;
+        for (const QString &n : f.names) {
+            marks << QStringLiteral("?");
             logValues << n;
+        }
+        logs = QStringLiteral("MainLog.log_name COLLATE NOCASE IN (") +
+               marks.join(QLatin1Char(',')) + QLatin1Char(')');
     } else {
-        logs = QStringLiteral("log_name = ?");
+        logs = QStringLiteral("log_name = ? COLLATE NOCASE");
         logValues << c.currentLog;
     }
     q.sql = QStringLiteral("SELECT * FROM MainLog WHERE ") + logs;

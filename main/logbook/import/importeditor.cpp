@@ -367,7 +367,7 @@ void Form60::UpdateLogEntries()
         QSqlQuery q(t.db());
         q.prepare(
             QStringLiteral("UPDATE MainLog SET country = ?, dxcc = ?, cqzone = ?, ituzone = ? "
-                           "WHERE log_name = ? AND call = ?"));
+                           "WHERE log_name = ? COLLATE NOCASE AND call = ?"));
         q.addBindValue(country);
         q.addBindValue(dxcc);
         q.addBindValue(m_services.cqZoneFromDxcc ? m_services.cqZoneFromDxcc(dxcc) : QString());
@@ -405,7 +405,8 @@ void Form60::ShowLogbook()
     // Only a log the logbook holds becomes the current log.
     const QString logName = m_file.importLogName();
     ReadFirstRow(
-        m_g.LogbookPath, QStringLiteral("SELECT log_name FROM LogList WHERE log_name = ? LIMIT 1"),
+        m_g.LogbookPath,
+        QStringLiteral("SELECT log_name FROM LogList WHERE log_name = ? COLLATE NOCASE LIMIT 1"),
         {logName}, [&](const QSqlQuery &q) { m_g.CurrentLogName = q.value(0).toString(); });
     if (m_services.showLogbook)
         m_services.showLogbook(call);

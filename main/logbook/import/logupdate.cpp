@@ -94,7 +94,9 @@ bool ApplyLogRepairs(const QString &logbookPath, const QString &logName,
         return false;
     }
     QSqlQuery find(t.db());
-    find.prepare(QStringLiteral("SELECT 1 FROM MainLog WHERE id = ? AND log_name = ?"));
+    // Log names compare without regard to letter case, as the log's own look-ups do.
+    find.prepare(
+        QStringLiteral("SELECT 1 FROM MainLog WHERE id = ? AND log_name = ? COLLATE NOCASE"));
     for (const LogRepair &r : repairs) {
         if (r.id < 0)
             continue;

@@ -84,7 +84,8 @@ bool ParseLotwUserList(QIODevice &list, QStringList *calls, QString *error)
     return true;
 }
 
-bool ReplaceLotwUsers(const QString &databasePath, const QStringList &calls, QString *error)
+bool ReplaceLotwUsers(const QString &databasePath, const QStringList &calls, QString *error,
+                      std::atomic<qint64> *added)
 {
     if (!QFileInfo::exists(databasePath) &&
         (!QDir().mkpath(QFileInfo(databasePath).absolutePath()) ||
@@ -103,6 +104,8 @@ bool ReplaceLotwUsers(const QString &databasePath, const QStringList &calls, QSt
             *error = q.lastError().text();
             return false;
         }
+        if (added)
+            ++*added;
     }
     if (!t.commit()) {
         *error = t.errorText();
@@ -275,18 +278,32 @@ void Form105::downloaded(const QStringList &calls, const QString &error, const Q
         return end();
     }
     Label1->setText(QStringLiteral("Deleting old list..."));
-    // Hundreds of thousands of rows: stored beside the window.
+    // Hundreds of thousands of rows: stored beside the window, which shows
+    // the count while they go in.
+    m_added = std::make_shared<std::atomic<qint64>>(0);
+    if (!m_storing) {
+        m_storing = new QTimer(this);
+        m_storing->setInterval(200);
+        connect(m_storing, &QTimer::timeout, this, [this] {
+            if (const qint64 n = m_added ? m_added->load() : 0; n > 0)
+                Label1->setText(QStringLiteral("Imported ") + QString::number(n) +
+                                QStringLiteral(" calls"));
+        });
+    }
+    m_storing->start();
     auto *watcher = new QFutureWatcher<QString>(this);
     connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, date, calls] {
         watcher->deleteLater();
+        m_storing->stop();
         stored(int(calls.size()), watcher->result(), date);
     });
-    watcher->setFuture(QtConcurrent::run([path = LotwUsersPath(m_g.DataPath), calls] {
-        QString failure;
-        if (!ReplaceLotwUsers(path, calls, &failure) && failure.isEmpty())
-            failure = QStringLiteral("unknown error");
-        return failure;
-    }));
+    watcher->setFuture(
+        QtConcurrent::run([path = LotwUsersPath(m_g.DataPath), calls, added = m_added] {
+            QString failure;
+            if (!ReplaceLotwUsers(path, calls, &failure, added.get()) && failure.isEmpty())
+                failure = QStringLiteral("unknown error");
+            return failure;
+        }));
 }
 
 void Form105::stored(int count, const QString &failure, const QString &date)

@@ -31,8 +31,10 @@ bool ParseLotwUserList(const QByteArray &body, QStringList *calls, QString *erro
 bool ParseLotwUserList(QIODevice &list, QStringList *calls, QString *error);
 
 // Replaces the user list's rows with the calls, in one transaction; the
-// database is made when missing. False with the reason.
-bool ReplaceLotwUsers(const QString &databasePath, const QStringList &calls, QString *error);
+// database is made when missing. False with the reason. `added`, when
+// given, counts the calls written so far (another thread may read it).
+bool ReplaceLotwUsers(const QString &databasePath, const QStringList &calls, QString *error,
+                      std::atomic<qint64> *added = nullptr);
 
 QString LotwUsersPath(const QString &dataPath);
 
@@ -80,6 +82,9 @@ private:
     QLabel *Label1, *Label2;
     QPushButton *b1, *PushButton3, *PushButton1;
     QTimer *Timer1;
+    // While the calls go in: how many are in, shown by m_storing.
+    std::shared_ptr<std::atomic<qint64>> m_added;
+    QTimer *m_storing = nullptr;
 };
 
 } // namespace velorin

@@ -119,7 +119,10 @@ std::unique_ptr<TrxRowSource> OpenTrxManagerLog(const QString &path, QString *er
 
 qint64 TrxFrequency(const QString &mhz)
 {
-    const QString t = mhz.trimmed();
+    // The database's numbers come as the C library writes them, with the
+    // decimal mark of the operator's locale ("14,025" in many).
+    QString t = mhz.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
     return t.isEmpty() || t.startsWith(QLatin1Char('.')) ? -1 : TenHertzFromMegahertz(t);
 }
 

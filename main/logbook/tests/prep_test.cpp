@@ -264,6 +264,28 @@ TEST_F(Prep, MissingConfiguredLogbookFallsBackToTheDefaultOne)
     EXPECT_EQ(g.AllLogSelected, QStringLiteral("Main|DX|"));
 }
 
+// The data folder's logbook named in another letter case is the one the
+// start falls back to: no new, empty logbook is made beside it.
+TEST_F(Prep, MissingConfiguredLogbookFallsBackToTheDefaultOneOfAnyCase)
+{
+    QDir().mkpath(g.DataPath + QStringLiteral("/Databases"));
+    const QString own = g.DataPath + QStringLiteral("/Databases/logbook.db");
+    ASSERT_TRUE(CreateEmptyLogbook(own));
+    ASSERT_TRUE(Exec(own, {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', "
+                                          "'K1ABC')")}));
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    const QString gone = dir.file(QStringLiteral("elsewhere/Old.db"));
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Logbook"), gone);
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Velorin can't find log:\n") + gone +
+                                    QStringLiteral("\nReverting to 'logbook.mdb'.")});
+    EXPECT_EQ(g.LogbookPath, own);
+    EXPECT_EQ(Scalar(own, QStringLiteral("SELECT call FROM MainLog")).toString(),
+              QStringLiteral("K1ABC"));
+    EXPECT_FALSE(QFile::exists(g.DataPath + QStringLiteral("/Databases/Logbook.db")));
+}
+
 TEST_F(Prep, ConfiguredLogbookMissingWithoutDefaultMakesANewOneAndSaysSo)
 {
     g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")),

@@ -1,7 +1,11 @@
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "testsupport/tempfolder.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -159,11 +163,11 @@ TEST(LogbookUpgrade, UpgradeRunIsOneTransactionAndFailedStepLeavesOthers)
     velorin::testing::TempFolder dir;
     const QString path = dir.file(QStringLiteral("x.db"));
     ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE TABLE t (a VARCHAR(10), b VARCHAR(10))"),
-                            QStringLiteral("CREATE INDEX t_b ON t (b)")}));
+                            QStringLiteral("CREATE VIEW tv AS SELECT b FROM t")}));
     {
         SchemaUpgrade u(path);
         EXPECT_TRUE(u.addField(QStringLiteral("t"), QStringLiteral("c"), TypeLong, 0));
-        // An indexed column cannot be dropped, so it cannot be resized.
+        // A column a view reads cannot be dropped, so it cannot be resized.
         EXPECT_FALSE(u.alterField(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("TEXT"),
                                   QStringLiteral("40")));
         EXPECT_TRUE(u.addField(QStringLiteral("t"), QStringLiteral("d"), TypeText, 5));
@@ -290,6 +294,83 @@ TEST(AwardTables, ExistingTablesAreLeftAloneWhateverTheirCaseAndColumns)
         {QStringLiteral("INSERT INTO LogText (Call, Log_name, Text) VALUES ('', 'Main', 'x')")}));
 }
 
+// With tracing on, the trace tells each table as made and, at the next
+// start, as found.
+TEST(AwardTables, TraceTellsEachTableMadeThenFound)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Logbook.db"));
+    MakeOldLogbook(path);
+    auto trace = std::make_shared<TraceLog>();
+    ASSERT_EQ(trace->open(dir.file(QStringLiteral("vllog.txt"))), TraceLog::OpenResult::Opened);
+    Globals &g = globals();
+    const bool devel = g.Devel;
+    g.Devel = true;
+    g.TraceFile = trace;
+    const auto lines = [&] {
+        QFile file(dir.file(QStringLiteral("vllog.txt")));
+        QStringList out;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : file.readAll().split('\n'))
+                if (const qsizetype blank = line.indexOf(' '); blank > 0)
+                    out << QString::fromUtf8(line.mid(blank + 1)).trimmed();
+        return out;
+    };
+    CreateAward(path);
+    CreateTextTable(path);
+    const QStringList made = lines();
+    CreateAward(path);
+    CreateTextTable(path);
+    const QStringList found = lines().mid(made.size());
+    g.Devel = devel;
+    g.TraceFile.reset();
+
+    const QString def = QStringLiteral("CreateAward Table DEF");
+    const QString checked = QStringLiteral("CreateAward check complete");
+    const QString opened = QStringLiteral("Work Database opened");
+    const QStringList madeLines{QStringLiteral("Enter CreateAward"),
+                                QStringLiteral("CreateAward Database opened"),
+                                checked,
+                                def,
+                                def + QStringLiteral(" 1"),
+                                def + QStringLiteral(" 2"),
+                                def + QStringLiteral(" 3"),
+                                def + QStringLiteral(" 4"),
+                                def + QStringLiteral(" 5"),
+                                QStringLiteral("CreateAward fields appended"),
+                                QStringLiteral("CreateAward done"),
+                                opened,
+                                checked,
+                                def,
+                                def + QStringLiteral(" 1"),
+                                QStringLiteral("Work fields appended"),
+                                QStringLiteral("Work done"),
+                                opened,
+                                checked,
+                                def,
+                                def + QStringLiteral(" 1"),
+                                QStringLiteral("Work1 fields appended"),
+                                QStringLiteral("Work1 done"),
+                                opened,
+                                opened,
+                                QStringLiteral("CreateTextTable entry"),
+                                QStringLiteral("CreateTextTable set new"),
+                                QStringLiteral("CreateTextTable fields appended")};
+    EXPECT_EQ(made, madeLines);
+    const QStringList foundLines{QStringLiteral("Enter CreateAward"),
+                                 QStringLiteral("CreateAward Database opened"),
+                                 QStringLiteral("CreateAward got table"),
+                                 opened,
+                                 QStringLiteral("Work got table"),
+                                 opened,
+                                 QStringLiteral("Work1 got table"),
+                                 opened,
+                                 opened,
+                                 QStringLiteral("CreateTextTable entry"),
+                                 QStringLiteral("CreateTextTable found, exiting")};
+    EXPECT_EQ(found, foundLines);
+}
+
 TEST(DatabaseFiles, TellsValidMissingForeignAndDamagedFilesApart)
 {
     velorin::testing::TempFolder dir;
@@ -322,8 +403,8 @@ TEST(LogbookUpgrade, ResizeThatCannotBeDoneLeavesColumnAndValues)
     velorin::testing::TempFolder dir;
     const QString path = dir.file(QStringLiteral("Logbook.db"));
     MakeOldLogbook(path);
-    // SQLite refuses to drop an indexed column: the whole change is rolled back.
-    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE INDEX by_state ON MainLog (state)")}));
+    // SQLite refuses to drop a column a view reads: the whole change is rolled back.
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE VIEW states AS SELECT state FROM MainLog")}));
     const QString before = Dump(path);
     EXPECT_FALSE(AlterTableField(path, QStringLiteral("MainLog"), QStringLiteral("state"),
                                  QStringLiteral("TEXT"), QStringLiteral("3")));
@@ -331,6 +412,45 @@ TEST(LogbookUpgrade, ResizeThatCannotBeDoneLeavesColumnAndValues)
     EXPECT_EQ(DeclaredSize(TableColumns(path, QStringLiteral("MainLog"))[3].declaration), 30);
     EXPECT_TRUE(AlterTableField(path, QStringLiteral("MainLog"), QStringLiteral("nosuchcolumn"),
                                 QStringLiteral("TEXT"), QStringLiteral("3")));
+}
+
+// An index over the resized column (the logbook's own state index, made at
+// an earlier start) no longer blocks the resize: the start resizes, keeps
+// every value and makes the index again.
+TEST(LogbookUpgrade, ResizeKeepsTheIndexesOverTheColumn)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Logbook.db"));
+    MakeOldLogbook(path);
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE INDEX by_state ON MainLog (state)"),
+                            QStringLiteral("CREATE INDEX by_call_state ON MainLog (call, state "
+                                           "COLLATE NOCASE)"),
+                            QStringLiteral("CREATE INDEX by_call ON MainLog (call)"),
+                            // A work table an interrupted run of an older release left.
+                            QStringLiteral("CREATE TABLE temp (id INTEGER, state VARCHAR(30))")}));
+    const QString before = Dump(path);
+    const QString indexes = QStringLiteral(
+        "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'MainLog' AND name "
+        "LIKE 'by_%' ORDER BY name");
+    const QStringList indexSql = Column(path, indexes);
+    ASSERT_EQ(indexSql.size(), 3);
+
+    UpdateLogbookFields(path);
+
+    EXPECT_EQ(Dump(path), before);
+    const QList<ColumnInfo> mainLog = TableColumns(path, QStringLiteral("MainLog"));
+    EXPECT_EQ(mainLog.last().name, QStringLiteral("state"));
+    EXPECT_EQ(DeclaredSize(mainLog.last().declaration), 3);
+    EXPECT_EQ(Column(path, indexes), indexSql);
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT call FROM MainLog INDEXED BY by_state WHERE "
+                                          "state = 'BY'"))
+                  .toString(),
+              QStringLiteral("DL1XYZ"));
+    EXPECT_EQ(Scalar(path, QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'temp'"))
+                  .toInt(),
+              0);
 }
 
 // A new logbook is made with every index the start ensures, so the start
@@ -342,8 +462,10 @@ TEST(LogbookIndexes, ANewLogbookHoldsThemAndAnOlderOneGainsThem)
     ASSERT_TRUE(CreateEmptyLogbook(fresh));
     const QString indexes = QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('MainLog_log_start', "
-        "'MainLog_dxcc', 'MainLog_dxcc_state', 'AwardLink_AwardRef') ORDER BY name");
-    const QStringList all{QStringLiteral("AwardLink_AwardRef"), QStringLiteral("MainLog_dxcc"),
+        "'MainLog_call_nocase', 'MainLog_dxcc', 'MainLog_dxcc_state', 'AwardLink_AwardRef') "
+        "ORDER BY name");
+    const QStringList all{QStringLiteral("AwardLink_AwardRef"),
+                          QStringLiteral("MainLog_call_nocase"), QStringLiteral("MainLog_dxcc"),
                           QStringLiteral("MainLog_dxcc_state"),
                           QStringLiteral("MainLog_log_start")};
     EXPECT_EQ(Column(fresh, indexes), all);
@@ -353,6 +475,7 @@ TEST(LogbookIndexes, ANewLogbookHoldsThemAndAnOlderOneGainsThem)
 
     // A logbook of an earlier release, made before these indexes.
     ASSERT_TRUE(Exec(fresh, {QStringLiteral("DROP INDEX MainLog_log_start"),
+                             QStringLiteral("DROP INDEX MainLog_call_nocase"),
                              QStringLiteral("DROP INDEX MainLog_dxcc"),
                              QStringLiteral("DROP INDEX MainLog_dxcc_state"),
                              QStringLiteral("DROP INDEX AwardLink_AwardRef")}));

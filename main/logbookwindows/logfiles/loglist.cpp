@@ -97,8 +97,10 @@ QString NewLogNameProblem(const QString &name)
 
 QStringList SortedLogNames(const QString &logbookPath, QString *error)
 {
+    // In the logbook's text order, letter case ignored as in its comparisons.
     return readNames(logbookPath,
-                     QStringLiteral("SELECT DISTINCT Log_Name FROM LogList ORDER BY Log_Name"),
+                     QStringLiteral("SELECT DISTINCT Log_Name FROM LogList ORDER BY Log_Name "
+                                    "COLLATE NOCASE, Log_Name"),
                      error);
 }
 

@@ -42,7 +42,7 @@ Form69::Form69(Globals &g, LogFileServices services, QWidget *parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_list->setSortingEnabled(true);
+    // Kept in the logbook's order (letter case ignored), as the names come.
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Text1"));
     m_comment = addCommentBox("Text2");

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velorin {
 
@@ -38,7 +39,6 @@ Dialog1::Dialog1(Globals &g, StyleLayoutTarget target, StyleMessage message, QWi
     auto *listLabel = new QLabel(QStringLiteral("&Current Log Styles"), this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
-    m_list->setSortingEnabled(true);
     listLabel->setBuddy(m_list);
     auto *nameLabel = new QLabel(QStringLiteral("&Save As (A-Z, 0-9)"), this);
     m_name = new QLineEdit(this);
@@ -63,8 +63,14 @@ Dialog1::Dialog1(Globals &g, StyleLayoutTarget target, StyleMessage message, QWi
     grid->addLayout(buttons, 0, 1, 4, 1);
     setFixedSize(sizeHint().expandedTo(QSize(4680, 3495) / TwipsPerPixel));
 
-    if (m_target.store)
-        m_list->addItems(m_target.store->names());
+    if (m_target.store) {
+        // Alphabetical, letter case ignored.
+        QStringList names = m_target.store->names();
+        std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        m_list->addItems(names);
+    }
     const QString shown = m_target.chooser ? m_target.chooser->currentText() : QString();
     const QList<QListWidgetItem *> same =
         m_list->findItems(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);

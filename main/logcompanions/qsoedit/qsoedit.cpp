@@ -733,7 +733,9 @@ void Form34::DeleteShownContact()
                 r.ok() && !r.ids.isEmpty()
                     ? QStringList{contact.value(QStringLiteral("call")).toString()}
                     : QStringList{});
-    speak(QStringLiteral("Current QSO has been deleted."));
+    // A delete the logbook refused is not announced as done.
+    if (r.ok())
+        speak(QStringLiteral("Current QSO has been deleted."));
 }
 
 void Form34::afterDelete(qint64 keepId, bool requery, const QStringList &deletedCalls)

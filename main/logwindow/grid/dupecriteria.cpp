@@ -15,22 +15,24 @@ QList<QueryCondition> BuildDupeConditions(const QStringList &dupeColumns, const 
         "ituzone", "wpx_prefix", "contest_id", "arrl_section", "gridsquare", "ten_ten"};
     QList<QueryCondition> out;
     using Op = QueryCondition::Op;
+    // The logbook's texts compare without letter case: an imported "k1abc"
+    // on "20m" is the same contact as K1ABC on 20M.
+    const Op same = Op::EqualIgnoringCase;
     for (const QString &raw : dupeColumns) {
         const QString column = raw.toLower();
         const QString text = s.box ? s.box(column).trimmed() : QString();
         if (column == QLatin1String("call")) {
-            out.append({QStringLiteral("call"), Op::Equal, {text}});
+            out.append({QStringLiteral("call"), same, {text}});
         } else if (column == QLatin1String("mode")) {
             const QString mode = (text.isEmpty() ? s.radioMode : text).toUpper();
             if (mode == QLatin1String("USB") || mode == QLatin1String("LSB") ||
                 mode == QLatin1String("SSB"))
-                out.append({QStringLiteral("mode"), Op::OneOf, {"USB", "LSB", "SSB"}});
+                out.append({QStringLiteral("mode"), Op::OneOfIgnoringCase, {"USB", "LSB", "SSB"}});
             else
-                out.append({QStringLiteral("mode"), Op::Equal, {mode}});
+                out.append({QStringLiteral("mode"), same, {mode}});
         } else if (column == QLatin1String("band")) {
-            out.append({QStringLiteral("band"),
-                        Op::Equal,
-                        {(text.isEmpty() ? s.radioBand : text).toUpper()}});
+            out.append(
+                {QStringLiteral("band"), same, {(text.isEmpty() ? s.radioBand : text).toUpper()}});
         } else if (mustHold.contains(column) && !text.isEmpty()) {
             if (column == QLatin1String("dxcc")) {
                 bool ok = false;
@@ -41,7 +43,7 @@ QList<QueryCondition> BuildDupeConditions(const QStringList &dupeColumns, const 
                 n = text.left(i).toInt(&ok);
                 out.append({column, Op::Equal, {ok ? n : 0}});
             } else {
-                out.append({column, Op::Equal, {text}});
+                out.append({column, same, {text}});
             }
         }
     }

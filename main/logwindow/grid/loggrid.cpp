@@ -450,7 +450,8 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
             } else {
                 const QString worked = m_w.filterCall().isEmpty() ? call : m_w.filterCall();
                 row = m_model->lastRowMatching(
-                    {{QStringLiteral("call"), QueryCondition::Op::Equal, {worked}}}, m_columns);
+                    {{QStringLiteral("call"), QueryCondition::Op::EqualIgnoringCase, {worked}}},
+                    m_columns);
                 if (row < 0) {
                     bSkipCarryOver = true;
                     row = count - 1;

@@ -84,10 +84,13 @@ void AddCondition(Where &w, const QueryCondition &c, const QStringList &columns)
     case Op::Between:
         return w.add(col + QStringLiteral(" BETWEEN ? AND ?"), {v, c.values.value(1)});
     case Op::OneOf:
+    case Op::OneOfIgnoringCase:
         if (c.values.isEmpty())
             return w.add(QStringLiteral("0 = 1"));
-        return w.add(col + QStringLiteral(" IN (") + Placeholders(c.values.size()) +
-                         QLatin1Char(')'),
+        return w.add(col +
+                         (c.op == Op::OneOf ? QStringLiteral(" IN (")
+                                            : QStringLiteral(" COLLATE NOCASE IN (")) +
+                         Placeholders(c.values.size()) + QLatin1Char(')'),
                      c.values);
     }
 }
@@ -108,7 +111,8 @@ void AddLog(Where &w, const QueryInputs &in)
 void AddModeBand(Where &w, const QueryInputs &in)
 {
     if (in.modeBandOnly)
-        w.add(QStringLiteral("MainLog.mode = ? AND MainLog.band = ?"), {in.modeBox, in.bandBox});
+        w.add(QStringLiteral("MainLog.mode = ? COLLATE NOCASE AND MainLog.band = ? COLLATE NOCASE"),
+              {in.modeBox, in.bandBox});
 }
 
 void AddCondition(Where &w, const ContactCondition &c)
@@ -292,7 +296,8 @@ BuiltQuery BuildLogQuery(const QueryInputs &in, const QStringList &columns)
         q.form = QueryForm::Wildcard;
         if (in.filter.isEmpty()) {
             const QString p = QString(in.call).remove(QLatin1Char('*'));
-            w.add(QStringLiteral("MainLog.call BETWEEN ? AND ?"), {p, p + QStringLiteral("ZZZ")});
+            w.add(QStringLiteral("MainLog.call COLLATE NOCASE BETWEEN ? AND ?"),
+                  {p, p + QStringLiteral("ZZZ")});
         }
         AddLog(w, in);
         if (in.modeBandOnly)
@@ -323,7 +328,7 @@ BuiltQuery BuildLogQuery(const QueryInputs &in, const QStringList &columns)
         q.form = QueryForm::Call;
         const QStringList variants = CallVariants(in.call);
         q.baseCall = variants.first();
-        w.add(QStringLiteral("MainLog.call IN (?, ?, ?, ?)"),
+        w.add(QStringLiteral("MainLog.call COLLATE NOCASE IN (?, ?, ?, ?)"),
               QVariantList(variants.cbegin(), variants.cend()));
         AddLog(w, in);
         AddModeBand(w, in);

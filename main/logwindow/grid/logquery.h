@@ -28,7 +28,8 @@ struct QueryCondition
         IsNotEmpty,
         Between,
         OneOf,
-        EqualIgnoringCase
+        EqualIgnoringCase,
+        OneOfIgnoringCase
     };
     QString column;
     Op op = Op::Equal;

@@ -218,7 +218,9 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
 
     // A call still worked in the log: the entry is emptied all the same (the
     // deleted contact's data must not wait there to be logged again), the
-    // focus keeps the call.
+    // focus keeps the call. The contact left counts whatever the letter case
+    // of its stored log name.
+    exec(g.LogbookPath, QStringLiteral("UPDATE MainLog SET log_name = upper(log_name)"));
     open();
     window->Form_Activate();
     window->setCallAsTyped(QStringLiteral("K1ABC"));

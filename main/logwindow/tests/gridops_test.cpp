@@ -272,7 +272,8 @@ TEST(DupeCriteria, BoxesComeFirstTheRadioStandsIn)
         BuildDupeConditions({"call", "mode", "band", "state", "dxcc", "his_name"}, s);
     ASSERT_EQ(conds.size(), 4);
     EXPECT_EQ(conds.at(0).values, QVariantList{"K1ABC"});
-    EXPECT_EQ(conds.at(1).op, Op::OneOf);
+    EXPECT_EQ(conds.at(0).op, Op::EqualIgnoringCase);
+    EXPECT_EQ(conds.at(1).op, Op::OneOfIgnoringCase);
     EXPECT_EQ(conds.at(2).values, QVariantList{"20M"});
     EXPECT_EQ(conds.at(3).values, QVariantList{291});
     boxes.insert("mode", "");

@@ -60,6 +60,20 @@ protected:
         v->setFocus();
         QApplication::setActiveWindow(window.get());
     }
+    // The window opened on the style whose call, band and mode count for
+    // duplicates, without a radio (band "UNK" from the split frequency: the
+    // boxes decide), the entry showing the contact being made.
+    void openForDupes(const char *call, const char *band, const char *mode)
+    {
+        exec(g.LogbookPath,
+             "UPDATE LogConfig SET callDupe = 1, bandDupe = 1, modeDupe = 1 WHERE style_name = ?",
+             {"All Fields"});
+        open();
+        g.Rig.lSplitFrequency = 0;
+        window->setBoxText("Calltext", call);
+        window->setBoxText("Bandtext", band);
+        window->setBoxText("Modetext", mode);
+    }
     int captionColumn(const QString &caption)
     {
         const auto &cols = grid().model().columns();
@@ -76,15 +90,7 @@ TEST_F(LogGridTest, CallQueryLandsOnTheLastContactAndFlagsTheDuplicate)
     const qint64 second = add({"K1ABC", "Main", "2024-01-02T10:00:00Z", "40M", "CW"});
     add({"K1ABC/P", "Main", "2024-01-03T10:00:00Z", "15M", "CW"});
     add({"W1AW", "Main", "2024-01-04T10:00:00Z"});
-    exec(g.LogbookPath,
-         "UPDATE LogConfig SET callDupe = 1, bandDupe = 1, modeDupe = 1 WHERE style_name = ?",
-         {"All Fields"});
-    open();
-    // No radio: band "UNK" from the split frequency; the boxes decide.
-    g.Rig.lSplitFrequency = 0;
-    window->setBoxText("Calltext", "K1ABC");
-    window->setBoxText("Bandtext", "40M");
-    window->setBoxText("Modetext", "CW");
+    openForDupes("K1ABC", "40M", "CW");
     query("K1ABC");
     EXPECT_EQ(grid().model().rowCount(), 3);
     EXPECT_TRUE(grid().dupeFound());
@@ -99,6 +105,24 @@ TEST_F(LogGridTest, CallQueryLandsOnTheLastContactAndFlagsTheDuplicate)
     EXPECT_TRUE(grid().gridReady());
     // The last contact of the call itself.
     EXPECT_EQ(grid().model().value(grid().currentRow(), "call"), "K1ABC");
+}
+
+// A contact an import stored as "k1abc" on "20m" in "usb" is the same
+// contact for the duplicate check and the last contact of the call.
+TEST_F(LogGridTest, ImportedLetterCaseIsTheSameCallModeAndBand)
+{
+    const qint64 imported = add({"k1abc", "Main", "2024-01-01T10:00:00Z", "20m", "usb"});
+    add({"W1AW", "Main", "2024-01-04T10:00:00Z"});
+    openForDupes("K1ABC", "20M", "LSB");
+    query("K1ABC");
+    EXPECT_EQ(grid().model().rowCount(), 1);
+    EXPECT_TRUE(grid().dupeFound());
+    EXPECT_EQ(grid().currentId(), imported);
+
+    window->setBoxText("Bandtext", "40M");
+    query("K1ABC");
+    EXPECT_FALSE(grid().dupeFound());
+    EXPECT_EQ(grid().currentId(), imported);
 }
 
 TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)

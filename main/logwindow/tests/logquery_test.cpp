@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         LogbookTest::SetUp();
-        // ids 1..13, in this order
+        // ids 1..14, in this order
         add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "N", "N"});
         add({"K1ABC/P", "Main", "2024-01-02T10:00:00Z", "40M", "USB"});
         add({"K1ABC/QRP", "Main", "2024-01-03T10:00:00Z", "20M", "CW"});
@@ -28,6 +28,8 @@ protected:
         add({"DL1ABC", "main", "2024-01-11T10:00:00Z", "15M", "SSB", "", 230});
         add({"K1%BC", "Main", "2023-12-31T10:00:00Z", "", "", "", 0, "", "", 0});
         add({"K1A_C", "Other", "2024-01-12T10:00:00Z"});
+        // An import may keep a call, mode and band as the file wrote them.
+        add({"k1abc/p", "Main", "2024-01-13T10:00:00Z", "20m", "cw"});
         columns = Columns(path);
     }
     QStringList columns;
@@ -43,14 +45,17 @@ TEST_F(QueryFormTest, FormsSelectTheExpectedContacts)
         QList<qint64> ids;
         QueryForm form;
     };
-    const QList<qint64> mainLog{12, 1, 2, 3, 5, 6, 7, 8, 10, 11};
+    const QList<qint64> mainLog{12, 1, 2, 3, 5, 6, 7, 8, 10, 11, 14};
     const QList<Case> cases{
-        {"call", [](QueryInputs &in) { in.call = "K1ABC"; }, {1, 2, 3}, QueryForm::Call},
+        {"call", [](QueryInputs &in) { in.call = "K1ABC"; }, {1, 2, 3, 14}, QueryForm::Call},
         {"/QRP variant",
          [](QueryInputs &in) { in.call = "K1ABC/QRP"; },
-         {1, 2, 3},
+         {1, 2, 3, 14},
          QueryForm::Call},
-        {"/P variant", [](QueryInputs &in) { in.call = "K1ABC/P"; }, {1, 2, 3}, QueryForm::Call},
+        {"/P variant",
+         [](QueryInputs &in) { in.call = "K1ABC/P"; },
+         {1, 2, 3, 14},
+         QueryForm::Call},
         {"/MM is its own call",
          [](QueryInputs &in) { in.call = "K1ABC/MM"; },
          {5},
@@ -80,7 +85,7 @@ TEST_F(QueryFormTest, FormsSelectTheExpectedContacts)
              in.allLogs = true;
              in.allLogNames = {"Main", "Other"};
          },
-         {1, 2, 3, 4},
+         {1, 2, 3, 4, 14},
          QueryForm::Call},
         {"mode and band",
          [](QueryInputs &in) {
@@ -89,7 +94,7 @@ TEST_F(QueryFormTest, FormsSelectTheExpectedContacts)
              in.modeBox = "CW";
              in.bandBox = "20M";
          },
-         {1, 3, 5, 6, 7},
+         {1, 3, 5, 6, 7, 14},
          QueryForm::AllContacts},
         {"award tokens",
          [](QueryInputs &in) {
@@ -174,7 +179,7 @@ TEST_F(QueryFormTest, FormsSelectTheExpectedContacts)
         EXPECT_EQ(b.form, c.form) << c.name;
         EXPECT_EQ(Ids(path, b), c.ids) << c.name;
     }
-    EXPECT_EQ(Count(path, "SELECT COUNT(*) FROM MainLog"), 13);
+    EXPECT_EQ(Count(path, "SELECT COUNT(*) FROM MainLog"), 14);
 }
 
 TEST_F(QueryFormTest, SelectedContactsComeFromLogTemp)

@@ -500,7 +500,7 @@ TEST_F(Form23Test, CommentsOfEarlierContactsOfEveryLog)
 {
     exec(g.LogbookPath,
          QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, comment) VALUES "
-                        "('Main', 'O''B1X', '2026-01-01T10:00:00Z', 'first'), "
+                        "('Main', 'o''b1x', '2026-01-01T10:00:00Z', 'first'), "
                         "('Other', 'O''B1X', '2026-02-01T10:00:00Z', 'Tom''s & co'), "
                         "('Main', 'O''B1X', '2026-03-01T10:00:00Z', '   ')"));
     Form23 &w = open();

@@ -108,7 +108,7 @@ WorkedBeforeFilter WorkedBeforeFilter::FromMode(qint32 mode)
 QString WorkedBeforeSql(const WorkedBeforeFilter &f)
 {
     // A NULL qsl_received is no "not confirmed" row: "<>" is unknown for it.
-    QString sql = QStringLiteral("SELECT 1 FROM MainLog WHERE call = ?");
+    QString sql = QStringLiteral("SELECT 1 FROM MainLog WHERE call = ? COLLATE NOCASE");
     if (f.notConfirmed)
         sql += QStringLiteral(" AND qsl_received <> 'Y'");
     if (f.currentLog)

@@ -50,6 +50,7 @@
 #include <QTreeWidget>
 #include <QWhatsThis>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace velorin;
 using namespace velorin::settings;
@@ -807,6 +808,19 @@ TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)
                             QStringLiteral("730") + n,    QStringLiteral("login:"),
                             QStringLiteral("K1XYZ-") + n, QStringLiteral("password:"),
                             QStringLiteral("secret") + n};
+    }
+    // Signs other than the form's own separators are part of a value.
+    nodes[1].password = QStringLiteral("Ab#1!?+~^|@{`");
+    nodes[2].loginPrompt = QStringLiteral("Your call? (or SSID!)");
+    EXPECT_TRUE(TelnetNodeValueProblem(nodes).isEmpty());
+    for (const auto &[field, value, refused] :
+         {std::tuple{&cluster::TelnetNodeEntry::password, "pa%ss", "2 PWD"},
+          std::tuple{&cluster::TelnetNodeEntry::password, "a??b", "2 PWD"},
+          std::tuple{&cluster::TelnetNodeEntry::name, "Node|2", "2 Name"},
+          std::tuple{&cluster::TelnetNodeEntry::loginPrompt, "call#", "2 Call Prompt"}}) {
+        cluster::TelnetNodeTable bad = nodes;
+        bad[1].*field = QLatin1String(value);
+        EXPECT_EQ(TelnetNodeValueProblem(bad), QLatin1String(refused)) << value;
     }
     const QString stored = BuildTelnetNodeList(nodes);
     const auto back = cluster::ParseTelnetNodeList(stored, QStringLiteral("K1XYZ"));

@@ -182,7 +182,8 @@ QString WorkedStatusText(const QString &logbookPath, const QString &dx, int band
     ReadFirstRow(
         logbookPath,
         QStringLiteral("SELECT time_start, qsl_sent, qsl_received FROM MainLog WHERE call = ? "
-                       "AND band = ? AND mode IN (?, ?, ?) ORDER BY id DESC LIMIT 1"),
+                       "COLLATE NOCASE AND band = ? COLLATE NOCASE AND mode COLLATE NOCASE IN "
+                       "(?, ?, ?) ORDER BY id DESC LIMIT 1"),
         bound, [&](const QSqlQuery &q) {
             const QDateTime when = ParseMainLogDateTime(q.value(0).toString());
             auto flag = [](const QVariant &v) {

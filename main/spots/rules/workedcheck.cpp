@@ -114,7 +114,7 @@ WorkedCheck::Result WorkedCheck::evaluate(const QString &workedKey, const Worked
     Query kindClause;
     switch (kind) {
     case 0:
-        kindClause = {QStringLiteral("call = ?"), {call}};
+        kindClause = {QStringLiteral("call = ? COLLATE NOCASE"), {call}};
         break;
     case Entity:
         kindClause = {QStringLiteral("dxcc = ?"), {spot.dxccNumber}};
@@ -150,7 +150,7 @@ WorkedCheck::Result WorkedCheck::evaluate(const QString &workedKey, const Worked
     };
     auto logs = [&](Query q, bool allLogs) {
         if (flags & CurrentLog)
-            return with(q, QStringLiteral("log_name = ?"), {m_in.currentLogName});
+            return with(q, QStringLiteral("log_name = ? COLLATE NOCASE"), {m_in.currentLogName});
         if (!allLogs)
             return q;
         const QStringList names =
@@ -159,7 +159,7 @@ WorkedCheck::Result WorkedCheck::evaluate(const QString &workedKey, const Worked
         for (const QString &n : names)
             binds << n;
         return with(q,
-                    QStringLiteral("log_name IN (%1)")
+                    QStringLiteral("log_name COLLATE NOCASE IN (%1)")
                         .arg(QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                     binds);
     };

@@ -28,7 +28,8 @@ protected:
         // The log "Joe's": Japan confirmed on 20 m CW, South Africa on 15 m SSB,
         // Australia worked but not confirmed; Maryland and zone 25 confirmed.
         const QVariantList contacts[] = {
-            {"Joe's", "20M", "CW", 339, "", "25", "Y"},
+            // The current log whatever the letter case of the stored name.
+            {"JOE'S", "20M", "CW", 339, "", "25", "Y"},
             {"Joe's", "15m", "SSB", 462, "", "38", "Y"},
             {"Joe's", "20M", "CW", 150, "", "30", "N"},
             {"Joe's", "40M", "SSB", 291, "MD", "05", "Y"},

@@ -190,14 +190,21 @@ TEST_F(RulesTest, WorkedKeysAgainstTheLogbook)
             {"log_name", "Other"},
             {"tx_power", "5"},
             {"band", "40M"}});
+    // The current log whatever the letter case of the stored log name.
+    logged({{"call", "QQ9ZZ"}, {"dxcc", 7}, {"log_name", "MAIN"}});
+    // A call an import stored in small letters.
+    logged({{"call", "qq5ee"}});
     struct Case
     {
         const char *key;
         V spot;
         bool pass;
     } const cases[] = {
+        {"18", {{"dxccnumber", 230}}, false},
+        {"18", {{"dxccnumber", 7}}, false},
         {"64", {}, false}, // names no call: fails without asking
         {"64 *", {}, true},
+        {"64 *", {{"dx", "QQ5EE"}}, true},
         {"0 *", {}, false},
         {"67 *", {}, false}, // not confirmed
         {"64 QQ1AA", {{"dx", "QQ7ZZ"}}, false},

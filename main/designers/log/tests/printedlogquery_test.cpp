@@ -194,6 +194,20 @@ TEST_F(PrintedLogQueryTest, LogsSelectionAndFilter)
     EXPECT_EQ(ids(in), QStringLiteral("2,4,6"));
 }
 
+// The printed log holds the contacts the log window shows under the log's
+// name, whatever the letter case of their stored log name.
+TEST_F(PrintedLogQueryTest, ALogNameOfAnotherLetterCaseIsTheSameLog)
+{
+    QSqlQuery q(conn->db());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET log_name = 'MAIN' WHERE id = 6")));
+    auto in = inputs({"Call"});
+    in.last = 10;
+    EXPECT_EQ(ids(in), QStringLiteral("1,2,3,5,6"));
+    in.logName = QStringLiteral("main");
+    EXPECT_FALSE(BuildPrintedLogQuery(conn->db(), in).noContacts);
+    EXPECT_EQ(ids(in), QStringLiteral("1,2,3,5,6"));
+}
+
 TEST_F(PrintedLogQueryTest, OrdersAndRanges)
 {
     auto in = inputs({"Call"});

@@ -44,7 +44,8 @@ const Row Contacts[] = {
     {4, "BB2", "2024-01-01T11:00:00Z", "Main", "20M", "P"},
     {5, "CC3", "2024-01-01T10:00:00Z", "Main", "40M", "Y"},
     {6, "CC3", "2024-01-02T10:00:00Z", "Main", "20M", "P"},
-    {7, "DD4", "2024-01-05T10:00:00Z", "Main", "20M", nullptr},
+    // Of the log Main whatever the letter case of its stored name.
+    {7, "DD4", "2024-01-05T10:00:00Z", "MAIN", "20M", nullptr},
     {8, "BB2", "2024-01-04T10:00:00Z", "Other", "20M", "P"},
     {9, "ZZ9", "2024-01-04T10:00:00Z", "Other", "15M", "P"},
 };

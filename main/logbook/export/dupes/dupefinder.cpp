@@ -210,8 +210,10 @@ bool LoadDupeRows(const QString &logbookPath, const QString &logName, std::vecto
     }
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT id, call, band, mode, time_start, rx_frequency, qsl_sent, "
-                             "qsl_received, sat_name FROM MainLog WHERE log_name = ? ORDER BY id"));
+    q.prepare(
+        QStringLiteral("SELECT id, call, band, mode, time_start, rx_frequency, qsl_sent, "
+                       "qsl_received, sat_name FROM MainLog WHERE log_name = ? COLLATE NOCASE "
+                       "ORDER BY id"));
     q.addBindValue(logName);
     if (!q.exec()) {
         *error = q.lastError().text();

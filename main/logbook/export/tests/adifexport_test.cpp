@@ -50,6 +50,16 @@ TEST(AdifFields, ValidModesAndBands)
     EXPECT_FALSE(IsValidAdifBand("4M"));
 }
 
+// One contact of the mode exported from a fresh logbook with the band plan's
+// modes: the file, the error list and the run's error count.
+struct ModeExport
+{
+    QByteArray text;
+    QByteArray log;
+    qint32 errors = 0;
+    QString endMessage;
+};
+
 struct Export : ::testing::Test
 {
     ExportFolder f;
@@ -74,6 +84,30 @@ struct Export : ::testing::Test
         o.header = {"1.2.3", "K1ABC", QDate(2025, 1, 2), "https://example.org", "Notice"};
         o.modes = {{"USB", "SSB"}, {"LSB", "SSB"}, {"CW", ""}};
         return o;
+    }
+
+    ModeExport exportMode(const char *stored, const QHash<QString, QString> &modes)
+    {
+        ExportFolder fresh;
+        fresh.add({{"call", "K1AB"},
+                   {"time_start", "2024-03-07T13:05:00Z"},
+                   {"mode", stored},
+                   {"band", "20M"}});
+        QString error;
+        ExportChoice choice;
+        choice.currentLog = "Main";
+        ModeExport e;
+        EXPECT_TRUE(LoadExportSet(fresh.logbook, BuildExportQuery(choice), &set, &error));
+        auto o = options("modes.adi");
+        o.modes = modes;
+        qint32 counter = 0;
+        AdifExportRun r(o, set, counter);
+        EXPECT_EQ(run(r), AdifExportRun::Status::Done);
+        e.text = ExportFolder::read(o.path);
+        e.log = ExportFolder::read(o.exportLogPath);
+        e.errors = r.errors();
+        e.endMessage = r.endMessage();
+        return e;
     }
 
     AdifExportRun::Status run(AdifExportRun &r)
@@ -452,28 +486,36 @@ TEST_F(Export, ModesAndSubmodesAsAdifKnowsThem)
     };
     for (const ModeCase &c : cases) {
         SCOPED_TRACE(c.stored);
-        ExportFolder fresh;
-        fresh.add({{"call", "K1AB"},
-                   {"time_start", "2024-03-07T13:05:00Z"},
-                   {"mode", c.stored},
-                   {"band", "20M"}});
-        QString error;
-        ExportChoice choice;
-        choice.currentLog = "Main";
-        ASSERT_TRUE(LoadExportSet(fresh.logbook, BuildExportQuery(choice), &set, &error));
-        auto o = options("modes.adi");
-        o.modes = {{"PSK", "PSK31"}}; // the band plan's old pairing must not win
-        qint32 counter = 0;
-        AdifExportRun r(o, set, counter);
-        ASSERT_EQ(run(r), AdifExportRun::Status::Done);
-        const QByteArray text = ExportFolder::read(o.path);
-        EXPECT_TRUE(text.contains(c.written)) << text.toStdString();
-        const QByteArray log = ExportFolder::read(o.exportLogPath);
-        EXPECT_EQ(r.errors(), c.error ? 1 : 0);
-        EXPECT_EQ(log.contains("Bad mode"), c.error);
-        EXPECT_EQ(log.contains("Export completed with no errors reported."), !c.error);
-        EXPECT_EQ(log.contains("Export completed with 1 error reported."), c.error);
-        EXPECT_EQ(r.endMessage().contains("errors are listed in ExportLog.txt"), c.error);
+        // the band plan's old pairing must not win
+        const ModeExport e = exportMode(c.stored, {{"PSK", "PSK31"}});
+        EXPECT_TRUE(e.text.contains(c.written)) << e.text.toStdString();
+        EXPECT_EQ(e.errors, c.error ? 1 : 0);
+        EXPECT_EQ(e.log.contains("Bad mode"), c.error);
+        EXPECT_EQ(e.log.contains("Export completed with no errors reported."), !c.error);
+        EXPECT_EQ(e.log.contains("Export completed with 1 error reported."), c.error);
+        EXPECT_EQ(e.endMessage.contains("errors are listed in ExportLog.txt"), c.error);
+    }
+}
+
+// A log mode ADIF does not know takes the band plan's ADIF name, found
+// whatever the letter case of the stored mode; a band plan name ADIF does not
+// know either is written and listed under that name.
+TEST_F(Export, TheBandPlansAdifNameIsFoundInAnyCaseAndListedWhenUnknown)
+{
+    const ModeCase cases[] = {
+        {"digi", "   <MODE:3>FT8\r\n", false},
+        {"Keyed", "   <MODE:6>XKEYED\r\n", true},
+        {"OTHER", "   <MODE:5>OTHER\r\n", true},
+    };
+    for (const ModeCase &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const ModeExport e =
+            exportMode(c.stored, {{"DIGI", "FT8"}, {"KEYED", "XKEYED"}, {"OTHER", ""}});
+        EXPECT_TRUE(e.text.contains(c.written)) << e.text.toStdString();
+        EXPECT_EQ(e.errors, c.error ? 1 : 0);
+        const QByteArray listed = "Bad mode: " + QByteArray(c.written).mid(3 + 8).chopped(2);
+        EXPECT_EQ(e.log.contains(listed + " K1AB 07-Mar-2024 1305"), c.error)
+            << e.log.toStdString();
     }
 }
 

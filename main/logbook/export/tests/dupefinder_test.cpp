@@ -201,6 +201,28 @@ TEST_F(Dupes, ReportOnlyAndCancelDeleteNothing)
     EXPECT_EQ(f.rows().size(), 2);
 }
 
+// The log checked holds the contacts the log window shows under its name,
+// whatever the letter case of their stored log name.
+TEST_F(Dupes, ALogNameOfAnotherLetterCaseIsTheSameLog)
+{
+    for (const auto &[received, log] : {std::pair{"N", "Main"}, std::pair{"Y", "MAIN"}})
+        f.add({{"call", "K1ABC"},
+               {"band", "20M"},
+               {"mode", "CW"},
+               {"time_start", T1},
+               {"qsl_sent", "N"},
+               {"qsl_received", received},
+               {"log_name", log}});
+    vlDupes w(g);
+    answer(w);
+    start(w);
+    EXPECT_TRUE(said.contains("Are you sure you want to delete 1 duplicate records?"))
+        << said.join('|').toStdString();
+    const auto rows = f.rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("qsl_received").toString(), "Y");
+}
+
 TEST_F(Dupes, EmptyLog)
 {
     vlDupes w(g);

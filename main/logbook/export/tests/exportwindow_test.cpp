@@ -163,6 +163,41 @@ TEST_F(Window, AllLogsAsksFirstAndPathRules)
     EXPECT_TRUE(ExportFolder::read(f.dir.filePath("ADIF/all.ADI")).contains("K3CC"));
 }
 
+// A log's contacts are the ones the log window shows under its name,
+// whatever the letter case an import or an older program stored it in.
+TEST_F(Window, LogNamesOfAnyLetterCaseBelongToTheirLog)
+{
+    f.add({{"call", "K4DD"},
+           {"time_start", "2024-03-06T09:05:00Z"},
+           {"mode", "CW"},
+           {"band", "20M"},
+           {"log_name", "MAIN"}});
+    f.add({{"call", "K5EE"},
+           {"time_start", "2024-03-07T09:05:00Z"},
+           {"mode", "CW"},
+           {"band", "20M"},
+           {"log_name", "other"}});
+    f.add({{"call", "K6FF"},
+           {"time_start", "2024-03-08T09:05:00Z"},
+           {"mode", "CW"},
+           {"band", "20M"},
+           {"log_name", "Third"}});
+    g.AllLogSelected = "Main|Other";
+    Form33 w(g);
+    answer(w);
+    w.findChild<QRadioButton *>("Option7")->setChecked(true);
+    exportTo(w, f.dir.filePath("ADIF/main.adi"));
+    EXPECT_TRUE(said.contains("ADIF export completed: 3 records.")) << said.join('|').toStdString();
+    const QByteArray one = ExportFolder::read(f.dir.filePath("ADIF/main.adi"));
+    EXPECT_TRUE(one.contains("K4DD") && !one.contains("K5EE") && !one.contains("K3CC"));
+    w.findChild<QRadioButton *>("Option2")->setChecked(true);
+    said.clear();
+    exportTo(w, f.dir.filePath("ADIF/all.adi"));
+    EXPECT_TRUE(said.contains("ADIF export completed: 5 records.")) << said.join('|').toStdString();
+    const QByteArray all = ExportFolder::read(f.dir.filePath("ADIF/all.adi"));
+    EXPECT_TRUE(all.contains("K3CC") && all.contains("K5EE") && !all.contains("K6FF"));
+}
+
 TEST_F(Window, TheSelectionExportsExactlyTheSelectedRowsInOrder)
 {
     Form33 w(g);

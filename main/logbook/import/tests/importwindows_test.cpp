@@ -219,6 +219,30 @@ TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
     EXPECT_TRUE(said.last().contains("Nothing was imported")) << said.last().toStdString();
 }
 
+// An import typed into "main" of the log Main: the editor's entity goes into
+// every contact of the call in that log, and Show Logbook makes the log
+// current under the logbook's own spelling.
+TEST_F(Windows, ImportEditorTakesTheLogWhateverTheLetterCaseTyped)
+{
+    importAdif(File, "Main");
+    importAdif(File, "main");
+    said.clear();
+    ImportEditorServices services;
+    services.prefixOf = [](const QString &call) { return call.left(2) == "DL" ? "DL" : "K"; };
+    services.entityText = [](const QString &call) { return "Entity of " + call; };
+    services.showLogbook = [](const QString &) {};
+    auto *w = new Form60(g, services);
+    answer(*w);
+    w->Next();
+    w->UpdateLogEntries();
+    EXPECT_EQ(said.takeLast(), "2 records updated with selected entity.");
+    g.CurrentLogName = "Other";
+    w->ShowLogbook();
+    EXPECT_EQ(g.CurrentLogName, "Main");
+    w->close();
+    delete w;
+}
+
 TEST_F(Windows, ImportEditorWorksThroughTheChecks)
 {
     importAdif(File, "Main");

@@ -128,6 +128,10 @@ TEST(LotwImport, ConfirmsWarnsAndListsWhatItFound)
     EXPECT_EQ(CallOfLogLine(lists.warnings[0]), "K1AB");
     ASSERT_TRUE(ApplyLogRepairs(f.logbook, "Other", {repairs[0]}, &missing));
     EXPECT_EQ(missing, QList<qint64>({1}));
+    // The current log named in other letters is the same log.
+    missing.clear();
+    ASSERT_TRUE(ApplyLogRepairs(f.logbook, "MAIN", {repairs[0]}, &missing));
+    EXPECT_TRUE(missing.isEmpty());
 }
 
 TEST(LotwImport, TypesOfAnEarlierConfirmation)

@@ -58,6 +58,21 @@ TEST(LotwUsers, ListsAreCallsOnly)
     EXPECT_FALSE(ParseLotwUserList("K1AB\nthis is not a call\n", &calls, &error));
 }
 
+// The window shows the count of calls stored while they go in.
+TEST(LotwUsers, ReplacingCountsTheCallsAsTheyGoIn)
+{
+    QTemporaryDir dir;
+    const QString db = LotwUsersPath(dir.path());
+    std::atomic<qint64> added{0};
+    QString error;
+    ASSERT_TRUE(ReplaceLotwUsers(db, {"K1AB", "W1AW", "DL1A"}, &error, &added))
+        << error.toStdString();
+    EXPECT_EQ(added.load(), 3);
+    added = 0;
+    ASSERT_TRUE(ReplaceLotwUsers(db, {"G3XYZ"}, &error, &added));
+    EXPECT_EQ(added.load(), 1);
+}
+
 TEST(LotwUsers, DownloadFromTheServerFillsTheListAndColoursTheBox)
 {
     QTemporaryDir dir;

@@ -316,6 +316,25 @@ TEST_F(LogDialogs, SaveLogAsCopiesTheCurrentLogUnderANameWithAQuote)
     EXPECT_FALSE(g.AllLogsView);
 }
 
+// Both sorted log lists put a name in small letters among the others.
+TEST_F(LogDialogs, SortedLogListsIgnoreLetterCase)
+{
+    ASSERT_TRUE(Exec(path, {QStringLiteral("INSERT INTO LogList (Log_Name) VALUES ('grid "
+                                           "expedition')")}));
+    const QStringList order{"Field Day", "grid expedition", "Main", "O'Brien DX"};
+    const auto names = [this](QDialog &d) {
+        QStringList out;
+        auto *list = child<QListWidget>(d, "List1");
+        for (int i = 0; list && i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    };
+    Form25 open(g, services());
+    EXPECT_EQ(names(open), order);
+    Form69 save(g, services());
+    EXPECT_EQ(names(save), order);
+}
+
 TEST_F(LogDialogs, SaveLogAsCopiesTheCombinationPicked)
 {
     Form69 d(g, services());

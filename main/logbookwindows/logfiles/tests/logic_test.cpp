@@ -41,6 +41,11 @@ TEST_F(LogList, NamesSortedOrStoredAndRowsFoundWhateverTheCase)
 {
     EXPECT_EQ(SortedLogNames(path), (QStringList{"Field Day", "Main", "O'Brien DX"}));
     EXPECT_EQ(StoredLogNames(path), (QStringList{"Main", "O'Brien DX", "Field Day"}));
+    // A name in small letters takes its place among the others.
+    ASSERT_TRUE(Exec(path, {QStringLiteral("INSERT INTO LogList (Log_Name) VALUES ('grid "
+                                           "expedition'), ('Field Day')")}));
+    EXPECT_EQ(SortedLogNames(path),
+              (QStringList{"Field Day", "grid expedition", "Main", "O'Brien DX"}));
     const std::optional<LogListRow> row = FindLogListRow(path, QStringLiteral("o'brien dx"));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->name, QStringLiteral("O'Brien DX"));

@@ -88,6 +88,18 @@ TEST_F(SaveStyleAsTest, OpensOnTheChoosersStyleWithOkOffAndCancelTheDefault)
     EXPECT_EQ(d->result(), QDialog::Rejected);
 }
 
+TEST_F(SaveStyleAsTest, StylesAreListedAlphabeticallyLetterCaseIgnored)
+{
+    ASSERT_TRUE(store.store(QStringLiteral("ragchew"), layout(3)));
+    ASSERT_TRUE(store.store(QStringLiteral("Bands"), layout(4)));
+    auto d = make();
+    QStringList shown;
+    for (int i = 0; i < d->styleList()->count(); ++i)
+        shown << d->styleList()->item(i)->text();
+    EXPECT_EQ(shown, (QStringList{"All Fields", "Bands", "Contest", "ragchew"}));
+    EXPECT_EQ(d->styleList()->currentItem()->text(), QStringLiteral("Contest"));
+}
+
 TEST_F(SaveStyleAsTest, CloseBoxKeepsTheStyleAndEscIsCancel)
 {
     auto d = make();

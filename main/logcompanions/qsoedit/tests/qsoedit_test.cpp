@@ -422,6 +422,38 @@ TEST_F(QsoEditTest, DeleteAsksUnlessSwitchedOffAndOneAltDDeletesOne)
     EXPECT_EQ(rows().size(), 2);
 }
 
+// The operator who hears the log is told a contact is gone only when it is.
+TEST_F(QsoEditTest, ADeleteTheLogbookRefusesIsNotAnnouncedAsDone)
+{
+    add(W1aw());
+    add({"K1AAA", "Main", "2021-01-01T10:00:00Z"});
+    g.SupressDeleteWarning = true;
+    g.SpeechAvailable = true;
+    g.SpeakControl = QStringLiteral("|al|");
+    QStringList spoken;
+    LogWindowServices s = services();
+    s.speak = [&spoken](const QString &text, bool) { spoken << text; };
+    g.LogAllContacts = true;
+    open(s);
+    QString call;
+    window->MakeQuery(g.CurrentLogName, false, call);
+    grid().setCurrentRow(0);
+    edit();
+    exec(g.LogbookPath, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON MainLog BEGIN "
+                                       "SELECT RAISE(ABORT, 'refused'); END"));
+    form->toolClicked("tbEditDelete");
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_FALSE(spoken.contains(QStringLiteral("Current QSO has been deleted.")))
+        << spoken.join('|').toStdString();
+    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("The QSO was not deleted.")))
+        << asked.join('|').toStdString();
+
+    exec(g.LogbookPath, QStringLiteral("DROP TRIGGER refuse"));
+    form->toolClicked("tbEditDelete");
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_TRUE(spoken.contains(QStringLiteral("Current QSO has been deleted.")));
+}
+
 TEST_F(QsoEditTest, DeletingTheLastContactClosesTheWindow)
 {
     add(W1aw());

@@ -402,6 +402,7 @@ TEST(ReceivedCalls, WorkedBeforeByMode)
         bool worked;
     } cases[] = {
         {"any contact", "QA1BC", 1, "Other", "40", true},
+        {"the call in another letter case", "qa1bc", 1, "Other", "40", true},
         {"options not enabled: not confirmed ignored", "QA1BC", 2, "Other", "40", true},
         {"all three", "QA1BC", 15, "Main", "20", false},
         {"never worked", "QB2XYZ", 1, "Main", "20", false},

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace velorin::spots::manager;
@@ -309,4 +311,29 @@ TEST(SpotInfoPages, BulletinsActivityAndTheNewsCache)
     QFile f(cache);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("K1AB news"));
+}
+
+// A contact an import stored as "k1ab" on "20m" in "usb" is worked for a
+// spot of K1AB on 20 m in LSB.
+TEST(SpotInfoPages, WorkedWhateverTheLetterCaseStored)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Logbook.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "worked");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE MainLog (id INTEGER PRIMARY KEY, call TEXT, band TEXT, "
+                           "mode TEXT, time_start TEXT, qsl_sent TEXT, qsl_received TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO MainLog (call, band, mode, time_start, qsl_sent, "
+                           "qsl_received) VALUES ('k1ab', '20m', 'usb', '2024-03-05T10:00:00Z', "
+                           "'Y', 'N')"));
+    }
+    QSqlDatabase::removeDatabase("worked");
+    EXPECT_EQ(WorkedStatusText(path, QStringLiteral("K1AB"), 20, QStringLiteral("LSB")),
+              QStringLiteral("K1AB previously worked on this band and mode on 05 Mar 2024 QSL "
+                             "S/R YN"));
+    EXPECT_EQ(WorkedStatusText(path, QStringLiteral("K1AB"), 40, QStringLiteral("LSB")),
+              QStringLiteral("K1AB not worked on this band and mode"));
 }
