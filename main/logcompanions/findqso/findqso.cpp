@@ -355,12 +355,13 @@ void Dialog8::Find()
         grid().setNextQueryFilter(criteria.conditions);
         QString all = QStringLiteral("*");
         m_log.MakeQuery(m_g.CurrentLogName, false, all);
-        // The query painted its own highlight; the found row takes the light one.
-        QPalette p = grid().view()->palette();
-        p.setColor(QPalette::Highlight, FoundRowColour);
-        p.setColor(QPalette::HighlightedText, Qt::black);
-        grid().view()->setPalette(p);
     }
+    // After the query, which paints its own highlight: the found row takes
+    // the light one, and so does the row a refused date leaves current.
+    QPalette p = grid().view()->palette();
+    p.setColor(QPalette::Highlight, FoundRowColour);
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    grid().view()->setPalette(p);
     if (rowCount() > 0 && !m_g.LogAllContacts) {
         grid().setCurrentRow(0);
         m_next->setEnabled(true);

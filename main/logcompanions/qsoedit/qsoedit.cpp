@@ -328,9 +328,11 @@ void Form34::LoadQSOGrid()
             tCounty = r.value.toString();
     }
     m_model->reload();
-    if (m_g.iEditQSORow > 0 && !aQSOData.isEmpty())
-        m_grid->setCurrentIndex(
-            m_model->index(std::min<int>(m_g.iEditQSORow, aQSOData.size() - 1), keepColumn));
+    // The new rows leave the grid without a current cell: it stands on the
+    // row it stood on before, the first one included.
+    if (!aQSOData.isEmpty())
+        m_grid->setCurrentIndex(m_model->index(
+            std::clamp<int>(m_g.iEditQSORow, 0, int(aQSOData.size()) - 1), keepColumn));
     sCall = contact.value(QStringLiteral("call")).toString();
     setWindowTitle(QStringLiteral("Edit QSO: ") + sCall + QStringLiteral("  ID") +
                    QString::number(id) + QStringLiteral(" Log: ") +

@@ -372,6 +372,13 @@ TEST_F(QsoEditTest, NextAndPreviousSaveAndWrapAround)
     form->PreviousQSO();
     EXPECT_EQ(grid().currentId(), lastId);
     EXPECT_TRUE((QSet<qint64>{a, b}).contains(lastId));
+
+    // On the first field, the next contact opens on its first field too.
+    form->grid()->setCurrentIndex(form->grid()->model()->index(0, 1));
+    form->NextQSO();
+    EXPECT_EQ(grid().currentId(), firstId);
+    EXPECT_TRUE(form->grid()->currentIndex().isValid());
+    EXPECT_EQ(form->grid()->currentIndex().row(), 0);
 }
 
 TEST_F(QsoEditTest, EscapeDropsTheEdits)
