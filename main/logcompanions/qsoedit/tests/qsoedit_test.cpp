@@ -471,6 +471,36 @@ TEST_F(QsoEditTest, DeleteAllShownAndDeleteSelectedAfterTheQuestion)
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(QsoEditTest, DeleteSelectedMovesOnFromTheLastDeletedContact)
+{
+    QList<qint64> ids;
+    for (const char *call : {"K1AAA", "K1BBB", "K1CCC", "K1DDD", "K1EEE", "K1FFF"})
+        ids << add({call, "Main", "2021-01-01T10:00:00Z"});
+    showLog(4);
+    edit();
+    // The second and third chosen, the fifth current: after them comes the
+    // fourth, and the one before it, the first, is current.
+    grid().view()->clearSelection();
+    for (int r : {1, 2})
+        grid().view()->selectionModel()->select(
+            grid().model().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    answers = {QMessageBox::Ok};
+    form->toolClicked("puDeleteSelected");
+    EXPECT_EQ(rows().size(), 4);
+    EXPECT_EQ(grid().currentId(), ids.at(0));
+    EXPECT_EQ(form->sCall, "K1AAA");
+
+    // Nothing chosen: nothing goes, and the grid stays where it stood.
+    grid().setCurrentRow(2); // K1EEE
+    grid().view()->clearSelection();
+    answers = {QMessageBox::Ok};
+    form->toolClicked("puDeleteSelected");
+    EXPECT_EQ(asked.last(), "Click OK to delete 0 QSO's from your log.");
+    EXPECT_EQ(rows().size(), 4);
+    EXPECT_EQ(grid().currentId(), ids.at(4));
+    EXPECT_EQ(form->sCall, "K1EEE");
+}
+
 TEST_F(QsoEditTest, DeleteSelectedIsUnavailableWithoutASelection)
 {
     add(W1aw());
@@ -600,11 +630,13 @@ TEST_F(QsoEditWebLookupTest, ASecondLookupWhileTheCallbookIsAskedStartsNothing)
     const int before = CallbookQueries(*server);
     form->FillFromCallLookup();
     EXPECT_FALSE(form->isEnabled()) << "no input while the callbook answers";
+    EXPECT_EQ(form->cursor().shape(), Qt::WaitCursor);
     EXPECT_FALSE(filled()) << "the window went on";
     form->FillFromCallLookup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->isEnabled(); }, 10000));
     QTest::qWait(50);
     EXPECT_TRUE(filled());
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(CallbookQueries(*server) - before, 1);
 }
 
