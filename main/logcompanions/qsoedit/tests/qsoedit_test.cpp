@@ -48,6 +48,16 @@ protected:
         grid().setCurrentRow(currentRow);
     }
 
+    // The log grid's chosen rows, as the operator picks them.
+    void chooseRows(std::initializer_list<int> picked)
+    {
+        grid().view()->clearSelection();
+        for (int r : picked)
+            grid().view()->selectionModel()->select(grid().model().index(r, 0),
+                                                    QItemSelectionModel::Select |
+                                                        QItemSelectionModel::Rows);
+    }
+
     QsoEditServices editServices()
     {
         QsoEditServices s;
@@ -449,10 +459,7 @@ TEST_F(QsoEditTest, DeleteAllShownAndDeleteSelectedAfterTheQuestion)
     edit();
 
     // Selected: the count is asked, Cancel keeps them.
-    grid().view()->clearSelection();
-    for (int r : {0, 2})
-        grid().view()->selectionModel()->select(
-            grid().model().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    chooseRows({0, 2});
     answers = {QMessageBox::Cancel};
     form->toolClicked("puDeleteSelected");
     EXPECT_EQ(asked.last(), "Click OK to delete 2 QSO's from your log.");
@@ -480,10 +487,7 @@ TEST_F(QsoEditTest, DeleteSelectedMovesOnFromTheLastDeletedContact)
     edit();
     // The second and third chosen, the fifth current: after them comes the
     // fourth, and the one before it, the first, is current.
-    grid().view()->clearSelection();
-    for (int r : {1, 2})
-        grid().view()->selectionModel()->select(
-            grid().model().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    chooseRows({1, 2});
     answers = {QMessageBox::Ok};
     form->toolClicked("puDeleteSelected");
     EXPECT_EQ(rows().size(), 4);
