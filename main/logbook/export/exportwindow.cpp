@@ -674,7 +674,13 @@ void Form33::signingEnded()
     }
     AskAsync(
         this, messageBox, report, QMessageBox::NoIcon, QMessageBox::Ok,
-        [this](int) { offerMail(); }, QStringLiteral("Velorin LoTW Export"));
+        [this](int) {
+            DebugTrace(QStringLiteral("tq8 command stemp1: ") +
+                       SigningTraceLine(m_signingProgram,
+                                        SigningArguments(s33Location, exportPathWritten())));
+            offerMail();
+        },
+        QStringLiteral("Velorin LoTW Export"));
 }
 
 void Form33::offerMail()
