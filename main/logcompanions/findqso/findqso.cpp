@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -33,15 +34,6 @@ namespace {
 
 const QString Ignore = QStringLiteral("IGNORE");
 const QString IgnoreFlag = QStringLiteral("I");
-
-// The busy pointer for the length of a handler.
-struct BusyPointer
-{
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 QComboBox *Combo(const char *name, const QStringList &items, QWidget *parent)
 {

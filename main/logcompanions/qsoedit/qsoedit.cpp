@@ -84,15 +84,6 @@ qint64 IdBeforeLanding(const QList<qint64> &listedBefore, qint64 anchor, const L
     return landing > 0 ? now.idAt(landing - 1) : -1;
 }
 
-class BusyPointer
-{
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
-
 QListWidget *Picker(QWidget *parent, const char *name, int widthTwips, int heightTwips)
 {
     auto *list = new QListWidget(parent);
