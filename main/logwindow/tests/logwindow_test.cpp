@@ -346,6 +346,29 @@ TEST_F(Form23Test, CopyOfThePreviousContactKeepsItsExportMark)
     }
 }
 
+// A reported mode the mode box shows already (in any letter case) is not
+// applied again, so the reports typed for the contact stay.
+TEST_F(Form23Test, ARadioModeTheBoxShowsKeepsTheTypedReports)
+{
+    tavrix::TavrixOptions options;
+    options.logFolder = tmp.path();
+    options.settingsFile = tmp.file(QStringLiteral("Velorin.ini"));
+    tavrix::clsTavrix rig(options);
+    Form23 &w = open();
+    w.bindRigServer(&rig);
+    w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
+    w.setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("559"));
+    w.setBoxText(QStringLiteral("My_RSTtext"), QStringLiteral("449"));
+    for (const char *same : {"cw", "cwr"}) {
+        emit rig.RigMode(QLatin1String(same));
+        EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("559")) << same;
+        EXPECT_EQ(edit("My_RSTtext")->text(), QStringLiteral("449")) << same;
+    }
+    emit rig.RigMode(QStringLiteral("usb"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+    EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("59"));
+}
+
 TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
 {
     tavrix::TavrixOptions options;
