@@ -43,6 +43,14 @@ protected:
         QTest::keyClicks(e, text);
     }
     void enter() { QTest::keyClick(edit("Calltext"), Qt::Key_Return); }
+    // A radio server of the test's own, its log and settings in the test folder.
+    tavrix::TavrixOptions rigOptions() const
+    {
+        tavrix::TavrixOptions options;
+        options.logFolder = tmp.path();
+        options.settingsFile = tmp.file(QStringLiteral("Velorin.ini"));
+        return options;
+    }
 };
 
 TEST_F(Form23Test, OpensThroughTheOpener)
@@ -350,10 +358,7 @@ TEST_F(Form23Test, CopyOfThePreviousContactKeepsItsExportMark)
 // applied again, so the reports typed for the contact stay.
 TEST_F(Form23Test, ARadioModeTheBoxShowsKeepsTheTypedReports)
 {
-    tavrix::TavrixOptions options;
-    options.logFolder = tmp.path();
-    options.settingsFile = tmp.file(QStringLiteral("Velorin.ini"));
-    tavrix::clsTavrix rig(options);
+    tavrix::clsTavrix rig(rigOptions());
     Form23 &w = open();
     w.bindRigServer(&rig);
     w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
@@ -371,10 +376,7 @@ TEST_F(Form23Test, ARadioModeTheBoxShowsKeepsTheTypedReports)
 
 TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
 {
-    tavrix::TavrixOptions options;
-    options.logFolder = tmp.path();
-    options.settingsFile = tmp.file(QStringLiteral("Velorin.ini"));
-    tavrix::clsTavrix rig(options);
+    tavrix::clsTavrix rig(rigOptions());
     Form23 &w = open();
     w.bindRigServer(&rig);
 
@@ -554,10 +556,7 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
 
 TEST_F(Form23Test, TheNextContestSerialReachesTheRadioServer)
 {
-    tavrix::TavrixOptions options;
-    options.logFolder = tmp.path();
-    options.settingsFile = tmp.file(QStringLiteral("Velorin.ini"));
-    tavrix::clsTavrix rig(options);
+    tavrix::clsTavrix rig(rigOptions());
     g.ContestCounter = 7;
     g.SerialLength = 3;
     Form23 &w = open();
