@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -195,6 +196,26 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     EXPECT_FALSE(grid().lookupShowedAll());
     EXPECT_EQ(shown().size(), 3);
     Q_UNUSED(w1)
+}
+
+// A sort keeps the columns the operator had scrolled to in view.
+TEST_F(LogGridTest, ASortKeepsTheColumnsScrolledTo)
+{
+    for (const char *call : {"K2B", "K1A", "K3C"})
+        add({call, "Main", "2024-01-03T10:00:00Z", "40M"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    window->resize(400, 500);
+    window->show();
+    QScrollBar *across = grid().view()->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0) << "the grid is wider than the window";
+    across->setValue(across->maximum() / 2);
+    const int before = across->value();
+    grid().HeadClick(captionColumn("Call"));
+    EXPECT_EQ(across->value(), before);
+    grid().HeadClick(captionColumn("Date"));
+    EXPECT_EQ(across->value(), before);
 }
 
 TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)
