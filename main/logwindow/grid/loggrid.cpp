@@ -1743,7 +1743,8 @@ void LogGrid::PrintDymoLabel()
         return;
     }
     if (selectedCount() == 0) {
-        message(QStringLiteral("No selected QSO's found for printing."), QMessageBox::NoIcon,
+        // The Dymo path's own wording, as operators know it.
+        message(QStringLiteral("No slected QSO's found for printing."), QMessageBox::NoIcon,
                 QMessageBox::Ok);
         return;
     }

@@ -198,6 +198,24 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     Q_UNUSED(w1)
 }
 
+// Label printing with no contact chosen says so, each path in its own words.
+TEST_F(LogGridTest, LabelPrintingWithoutAChosenContactSaysSo)
+{
+    add({"K1ABC", "Main", "2024-01-03T10:00:00Z", "20M"});
+    g.LogAllContacts = true;
+    g.QSLDymoLabel = tmp.file(QStringLiteral("qsl.label"));
+    QFile label(g.QSLDymoLabel);
+    ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    label.close();
+    open();
+    query("");
+    grid().view()->clearSelection();
+    grid().PrintDymoLabel();
+    grid().PrintBrotherLabel();
+    EXPECT_EQ(boxes, (QStringList{"No slected QSO's found for printing.",
+                                  "No selected QSO's found for printing."}));
+}
+
 // A sort keeps the columns the operator had scrolled to in view.
 TEST_F(LogGridTest, ASortKeepsTheColumnsScrolledTo)
 {
