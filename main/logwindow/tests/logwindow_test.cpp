@@ -2,6 +2,7 @@
 #include "calldata/tests/webcallbook.h"
 #include "logwindowfixture.h"
 #include "main/logwindow/entitychoice.h"
+#include "main/logwindow/entrycolours.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/mainwindow.h"
@@ -43,6 +44,19 @@ protected:
         QTest::keyClicks(e, text);
     }
     void enter() { QTest::keyClick(edit("Calltext"), Qt::Key_Return); }
+    // The window with a contact on the air: the call typed and its start
+    // stamped, the clock's first tick run.
+    Form23 &openInContact(const QString &call)
+    {
+        g.LogLookupType = 5;
+        Form23 &w = open();
+        type("Calltext", call);
+        w.AcceptCallEntry();
+        w.StartContactTiming();
+        EXPECT_TRUE(w.bInContact());
+        w.Timer1_Timer();
+        return w;
+    }
     // A radio server of the test's own, its log and settings in the test folder.
     tavrix::TavrixOptions rigOptions() const
     {
@@ -482,13 +496,7 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
 
 TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
 {
-    g.LogLookupType = 5;
-    Form23 &w = open();
-    type("Calltext", QStringLiteral("DL1ABC"));
-    w.AcceptCallEntry();
-    w.StartContactTiming();
-    ASSERT_TRUE(w.bInContact());
-    w.Timer1_Timer();
+    Form23 &w = openInContact(QStringLiteral("DL1ABC"));
     // The spot manager picks another call: it waits while the contact runs.
     SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
     boxAnswer = 0x10000; // No
@@ -511,6 +519,21 @@ TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
     EXPECT_FALSE(w.bInContact());
     EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("G3XYZ"));
     EXPECT_EQ(tuned, QList<qint32>{1410000});
+}
+
+// A contact whose call was emptied after its start takes a call another
+// window hands over without asking, and the start box stops holding it back.
+TEST_F(Form23Test, AHandedOverCallAfterTheCallWasEmptiedFreesTheStartBox)
+{
+    Form23 &w = openInContact(QStringLiteral("DL1ABC"));
+    ASSERT_NE(EntryColour(w.entryBox(QStringLiteral("Time_starttext"))), EntryBlack);
+    edit("Calltext")->clear();
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    g.NewFocusCallPending = true;
+    w.Timer1_Timer();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
+    EXPECT_EQ(EntryColour(w.entryBox(QStringLiteral("Time_starttext"))), EntryBlack);
 }
 
 TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
