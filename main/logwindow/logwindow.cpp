@@ -863,6 +863,8 @@ void Form23::Timer1_Timer()
         if (seams.applyFonts)
             seams.applyFonts();
         m_grid->SetGridColumnWidths();
+        m_grid->setMovingColumns(false);
+        SaveCurrentLogStyle();
     }
     if (m_g.WorkedBeforeJumpPending) {
         m_g.WorkedBeforeJumpPending = false;

@@ -536,6 +536,31 @@ TEST_F(Form23Test, AHandedOverCallAfterTheCallWasEmptiedFreesTheStartBox)
     EXPECT_EQ(EntryColour(w.entryBox(QStringLiteral("Time_starttext"))), EntryBlack);
 }
 
+// New fonts from Program Settings: the grid leaves column moving and the
+// log keeps the style it shows.
+TEST_F(Form23Test, NewFontsEndColumnMovingAndKeepTheLogsStyle)
+{
+    Form23 &w = open();
+    w.Timer1_Timer();
+    w.grid()->setMovingColumns(true);
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE LogList SET log_style = 'Contest' "
+                                          "WHERE log_name = 'Main'")));
+    }
+    g.LogFontChanged = true;
+    w.Timer1_Timer();
+    EXPECT_FALSE(g.LogFontChanged);
+    EXPECT_FALSE(w.grid()->movingColumns());
+    DbConnection c(g.LogbookPath);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT log_style FROM LogList WHERE log_name = 'Main'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), g.CurrentLogStyle);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
 TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
 {
     g.TwitterEnable = true;
