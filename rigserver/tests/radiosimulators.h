@@ -44,6 +44,10 @@ class KenwoodSimulator : public RadioSimulator
 public:
     using RadioSimulator::RadioSimulator;
     int modeDigit = 2; // USB
+    // The newer Yaesus answer in the same words: eight frequency digits, and
+    // "MD0" with a mode character that a letter gives for their data modes.
+    int frequencyDigits = 11;
+    char mainMode = '2';
     // Answers split across writes, as slow serial lines deliver them.
     bool dribble = false;
     // Answers that end like replies but hold nonsense, as a wrong baud rate
@@ -69,7 +73,10 @@ protected:
     }
 
 private:
-    static QByteArray hz(qint64 value) { return QByteArray::number(value).rightJustified(11, '0'); }
+    QByteArray hz(qint64 value) const
+    {
+        return QByteArray::number(value).rightJustified(frequencyDigits, '0');
+    }
     void reply(const QByteArray &text)
     {
         if (garbled) {
@@ -96,6 +103,8 @@ private:
             vfoBHz = c.mid(2).toLongLong();
         else if (c == "MD")
             reply("MD" + QByteArray::number(modeDigit) + ';');
+        else if (c == "MD0")
+            reply(QByteArray("MD0") + mainMode + ';');
         else if (c.startsWith("MD") && c.size() == 3)
             modeDigit = c[2] - '0';
         else if (c == "FT")
