@@ -136,6 +136,42 @@ private:
     QByteArray m_pending;
 };
 
+// Alinco DX-SR8: commands end with CR LF; the radio repeats each command on
+// its own line, then answers on the next ("OK" for a setting it took).
+class DxSr8Simulator : public RadioSimulator
+{
+public:
+    using RadioSimulator::RadioSimulator;
+    QByteArray modeDigits = "00";
+
+protected:
+    void handle(const QByteArray &data) override
+    {
+        m_pending += data;
+        // Each whole line is a command; a part of one waits for the rest.
+        QList<QByteArray> lines = m_pending.split('\n');
+        m_pending = lines.takeLast();
+        for (const QByteArray &line : std::as_const(lines))
+            answer(line.endsWith('\r') ? line.chopped(1) : line);
+    }
+
+private:
+    void answer(const QByteArray &c)
+    {
+        QByteArray text = "OK";
+        if (c == "AL~RR_RXF")
+            text = QByteArray::number(frequencyHz).rightJustified(8, '0');
+        else if (c == "AL~RR_TXF")
+            text = QByteArray::number(vfoBHz).rightJustified(8, '0');
+        else if (c == "AL~RR_RFM")
+            text = modeDigits;
+        else if (c == "AL~SR_SPL")
+            text = split ? "01" : "00";
+        send(c + "\r\n" + text + "\r\n");
+    }
+    QByteArray m_pending;
+};
+
 // Icom CI-V with the bus echo of every command.
 class IcomSimulator : public RadioSimulator
 {
