@@ -544,7 +544,11 @@ TEST_F(Form6Test, FolderDialogsCheckTheStoredNames)
 {
     Form42 rename(g.SpotListDb);
     QStringList said;
-    rename.message = [&said](const QString &t) { said << t; };
+    QList<QMessageBox::Icon> icons;
+    rename.message = [&said, &icons](const QString &t, QMessageBox::Icon icon) {
+        said << t;
+        icons << icon;
+    };
     EXPECT_FALSE(rename.tryAccept(QString()));
     EXPECT_FALSE(rename.tryAccept(QStringLiteral("12:30")));
     EXPECT_FALSE(rename.tryAccept(QStringLiteral("inbox")));
@@ -552,15 +556,24 @@ TEST_F(Form6Test, FolderDialogsCheckTheStoredNames)
                         QStringLiteral("Please enter new folder name."),
                         QStringLiteral("Folder names must contain at least one alpha character."),
                         QStringLiteral("Please enter a unique folder name.")}));
+    EXPECT_EQ(icons, (QList<QMessageBox::Icon>{QMessageBox::Information, QMessageBox::Warning,
+                                               QMessageBox::Warning}));
     // The tree's caption "Inbox (3)" is not a stored name; "12-30" passes.
     EXPECT_TRUE(rename.tryAccept(QStringLiteral("Inbox (3)")));
     EXPECT_TRUE(rename.tryAccept(QStringLiteral("12-30")));
     EXPECT_EQ(rename.result(), QStringLiteral("12-30"));
 
     Form40 add(g.SpotListDb, 0);
-    add.message = [&said](const QString &t) { said << t; };
+    add.message = [&said, &icons](const QString &t, QMessageBox::Icon icon) {
+        said << t;
+        icons << icon;
+    };
+    EXPECT_FALSE(add.tryAccept(QString()));
+    EXPECT_EQ(said.last(), QStringLiteral("Please name new folder."));
+    EXPECT_EQ(icons.last(), QMessageBox::Question);
     EXPECT_FALSE(add.tryAccept(QStringLiteral("DXpedition")));
     EXPECT_EQ(said.last(), QStringLiteral("Please select a folder."));
+    EXPECT_EQ(icons.last(), QMessageBox::Question);
     auto *tree = add.findChild<QTreeWidget *>(QStringLiteral("TreeV"));
     ASSERT_TRUE(tree);
     QTreeWidgetItem *inbox = tree->findItems(QStringLiteral("Inbox"), Qt::MatchRecursive).value(0);
@@ -569,6 +582,7 @@ TEST_F(Form6Test, FolderDialogsCheckTheStoredNames)
     emit tree->itemClicked(inbox, 0);
     EXPECT_FALSE(add.tryAccept(QStringLiteral("deleted spots")));
     EXPECT_TRUE(said.last().startsWith(QStringLiteral("Folder deleted spots already exists")));
+    EXPECT_EQ(icons.last(), QMessageBox::Warning);
     EXPECT_TRUE(add.tryAccept(QStringLiteral("Ü (rare)")));
     EXPECT_TRUE(FolderExists(g.SpotListDb, QStringLiteral("ü (RARE)")) ||
                 FolderExists(g.SpotListDb, QStringLiteral("Ü (rare)")));
