@@ -206,11 +206,11 @@ void Form6::afterRulePass()
     m_g.MapSpotsChanged = true;
 }
 
-void Form6::RerunSpotRules()
+void Form6::RerunSpotRules(bool evenWithEmptyList)
 {
     if (!m_g.SpotManagerOpen || m_g.ShuttingDown)
         return;
-    if (m_model->rowCount() > 0 && m_s.rules) {
+    if ((evenWithEmptyList || m_model->rowCount() > 0) && m_s.rules) {
         m_rerunKey = currentField(QStringLiteral("index"));
         m_rerunPending = true;
         m_s.rules->loadActiveRules();

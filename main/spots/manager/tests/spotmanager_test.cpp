@@ -651,6 +651,31 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
     EXPECT_TRUE(stored(QStringLiteral("dx, usecolor, color")).contains("ZS6XY|1|65280"));
 }
 
+// Rules edited in Notify Rules run over the spots at once, also when the
+// folder on show lists none of them.
+TEST_F(Form6Test, EditedRulesRunAlsoWithAnEmptyList)
+{
+    g.SpotNotify = true;
+    g.CurrentRuleProfile = QStringLiteral("Test");
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("foldername"), QStringLiteral("Contest")}});
+    spots::RuleEngine rules(g, {});
+    rules.loadActiveRules();
+    Form6::Services s = services();
+    s.rules = &rules;
+    s.openNotifyRules = [this] {
+        db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
+    };
+    Form6 &f = open(s);
+    ASSERT_EQ(f.model()->rowCount(), 0);
+    QSignalSpy done(&rules, &spots::RuleEngine::passFinished);
+    f.execute(1063);
+    EXPECT_EQ(rules.activeRules().upperRow(), 1);
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(stored(QStringLiteral("dx, usecolor, color")).value(0),
+              QStringLiteral("JA1ABC|1|255"));
+}
+
 TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
