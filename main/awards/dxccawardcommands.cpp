@@ -9,6 +9,7 @@
 #include "main/awards/logviewmodel.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 #include "platform/filecase.h"
@@ -590,8 +591,10 @@ void Form70::markRows(const QString &command)
 
 void Form70::closeSheet()
 {
-    if (ask(QStringLiteral("Do you wish to set the reported QSO's to Submitted with today's "
-                           "date?")) == QMessageBox::Yes) {
+    const bool mark = ask(QStringLiteral("Do you wish to set the reported QSO's to Submitted "
+                                         "with today's date?")) == QMessageBox::Yes;
+    const BusyPointer busy;
+    if (mark) {
         bBypass = true;
         EntityTableModel *model = m_award->entityModel();
         model->setBypass(true);

@@ -4,6 +4,7 @@
 // anywhere while the window works a call.
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/logwindow/entrycolours.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
@@ -50,6 +51,10 @@ void Form23::newDxFocus()
         if (m_g.Rig.lParkedFrequency > 0 && m_s.setFrequencyDirect)
             m_s.setFrequencyDirect(m_g.Rig.lParkedFrequency);
     }
+    // The start box no longer holds a started contact back: a contact started
+    // before its call was emptied takes the new call as an entry of its own.
+    if (m_g.LogFromRadio)
+        SetEntryColour(m_boxes.value(QStringLiteral("Time_starttext")), EntryBlack);
     m_g.NewFocusCallPending = false;
     const QString now = GetFocusCallSign(m_g);
     if (now.size() >= 3) {

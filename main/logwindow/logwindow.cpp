@@ -861,6 +861,8 @@ void Form23::Timer1_Timer()
         if (seams.applyFonts)
             seams.applyFonts();
         m_grid->SetGridColumnWidths();
+        m_grid->setMovingColumns(false);
+        SaveCurrentLogStyle();
     }
     if (m_g.WorkedBeforeJumpPending) {
         m_g.WorkedBeforeJumpPending = false;
@@ -1028,6 +1030,19 @@ void Form23::cmnTavrix_NewSplitFrequency(qint32 frequency)
 void Form23::cmnTavrix_RigMode(const QString &mode)
 {
     m_radioMode = mode;
+    if (!m_g.LogFromRadio)
+        return;
+    // A mode the box shows already is not applied again: the reports the
+    // operator typed stay.
+    QString shown = m_g.Rig.iModemWindow > 0
+                        ? ModemLogMode(m_g.RTTYLogMode, mode, m_g.Rig.sModemMode, m_g.PSKSpeed)
+                        : mode;
+    if (shown == QLatin1String("cwr"))
+        shown = QStringLiteral("cw");
+    if (shown == QLatin1String("rttyu"))
+        shown = QStringLiteral("rtty");
+    if (shown.compare(boxText(QStringLiteral("Modetext")), Qt::CaseInsensitive) == 0)
+        return;
     FollowRadioMode(mode);
 }
 

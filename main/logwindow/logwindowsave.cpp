@@ -529,8 +529,15 @@ void Form23::LogNextStation()
     // The grid leaves the last call's contacts: the newest contact of the
     // all-contacts view, or the query for the empty call.
     m_grid->ShowNextStation();
-    if (m_g.LogFromRadio)
+    if (m_g.LogFromRadio) {
         focusCallBox();
+    } else if (!m_arrangement.tabOrder.isEmpty()) {
+        // Manual entry types the times first: the first box of the tab order.
+        const QString first = m_arrangement.tabOrder.first();
+        QWidget *box = m_boxes.value(first);
+        if (box && first.contains(QLatin1String("text")) && box->isVisibleTo(this))
+            box->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // --- Contact timing -------------------------------------------------------

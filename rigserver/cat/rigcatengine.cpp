@@ -867,6 +867,7 @@ void RigCatEngine::AfterStatusRead(const QByteArray &reply)
         reportSplitFrequency(m_splitFrequency);
     } else if (r.splitFrequency) {
         server().ReportSplitFrequency(*r.splitFrequency);
+        trace(QStringLiteral("Got split freq: ") + QString::number(*r.splitFrequency));
     }
     if (r.modeCode)
         reportMode(*r.modeCode);

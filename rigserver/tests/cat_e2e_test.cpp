@@ -468,6 +468,36 @@ TEST_F(CatEndToEnd, ElecraftK3ExchangeReadsSplitAndMode)
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY N TEST;"); }, Wait));
 }
 
+// A newer Yaesu's mode character that is a letter (its data modes) reads as
+// the digit 0: the mode is reported as LSB, not left as it was.
+TEST_F(CatEndToEnd, ANewerYaesuModeLetterReadsAsTheFirstMode)
+{
+    KenwoodSimulator radio(&far);
+    radio.frequencyDigits = 8;
+    radio.mainMode = '2'; // USB
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(1, "FT950", "4800,N,8,1", frequencies);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+    modes.clear();
+    radio.mainMode = 'A'; // DATA-FM
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("lsb")); }, Wait));
+}
+
+// The DX-SR8 reports its transmit frequency on every exchange and traces it.
+TEST_F(CatEndToEnd, TheDxSr8ReportsAndTracesItsSplitFrequency)
+{
+    DxSr8Simulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy splitFrequencies(server.get(), &clsTavrix::NewSplitFrequency);
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    startRig(6, "DX-SR8", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(splitFrequencies, 1403000); }, Wait));
+    EXPECT_TRUE(spyHas(frequencies, 1402500));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return rigLog().contains(QStringLiteral("Got split freq: 1403000")); }, Wait));
+}
+
 // A Kenwood's VFO B frequency alone still brings the mode last set back to
 // the radio first.
 TEST_F(CatEndToEnd, AKenwoodSplitFrequencyAloneResendsTheModeLastSet)

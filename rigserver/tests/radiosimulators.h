@@ -44,6 +44,10 @@ class KenwoodSimulator : public RadioSimulator
 public:
     using RadioSimulator::RadioSimulator;
     int modeDigit = 2; // USB
+    // The newer Yaesus answer in the same words: eight frequency digits, and
+    // "MD0" with a mode character that a letter gives for their data modes.
+    int frequencyDigits = 11;
+    char mainMode = '2';
     // Answers split across writes, as slow serial lines deliver them.
     bool dribble = false;
     // Answers that end like replies but hold nonsense, as a wrong baud rate
@@ -73,7 +77,10 @@ protected:
     }
 
 private:
-    static QByteArray hz(qint64 value) { return QByteArray::number(value).rightJustified(11, '0'); }
+    QByteArray hz(qint64 value) const
+    {
+        return QByteArray::number(value).rightJustified(frequencyDigits, '0');
+    }
     void reply(const QByteArray &text)
     {
         if (garbled) {
@@ -100,6 +107,8 @@ private:
             vfoBHz = c.mid(2).toLongLong();
         else if (c == "MD")
             reply("MD" + QByteArray::number(modeDigit) + ';');
+        else if (c == "MD0")
+            reply(QByteArray("MD0") + mainMode + ';');
         else if (c.startsWith("MD") && c.size() == 3)
             modeDigit = c[2] - '0';
         else if (c == "FT")
@@ -131,6 +140,42 @@ private:
             reply("CW" + QByteArray::number(pitchHz / 10) + ';');
         else if (c == "PT")
             reply("PT" + QByteArray::number((pitchHz - 400) / 50).rightJustified(2, '0') + ';');
+    }
+    QByteArray m_pending;
+};
+
+// Alinco DX-SR8: commands end with CR LF; the radio repeats each command on
+// its own line, then answers on the next ("OK" for a setting it took).
+class DxSr8Simulator : public RadioSimulator
+{
+public:
+    using RadioSimulator::RadioSimulator;
+    QByteArray modeDigits = "00";
+
+protected:
+    void handle(const QByteArray &data) override
+    {
+        m_pending += data;
+        // Each whole line is a command; a part of one waits for the rest.
+        QList<QByteArray> lines = m_pending.split('\n');
+        m_pending = lines.takeLast();
+        for (const QByteArray &line : std::as_const(lines))
+            answer(line.endsWith('\r') ? line.chopped(1) : line);
+    }
+
+private:
+    void answer(const QByteArray &c)
+    {
+        QByteArray text = "OK";
+        if (c == "AL~RR_RXF")
+            text = QByteArray::number(frequencyHz).rightJustified(8, '0');
+        else if (c == "AL~RR_TXF")
+            text = QByteArray::number(vfoBHz).rightJustified(8, '0');
+        else if (c == "AL~RR_RFM")
+            text = modeDigits;
+        else if (c == "AL~SR_SPL")
+            text = split ? "01" : "00";
+        send(c + "\r\n" + text + "\r\n");
     }
     QByteArray m_pending;
 };

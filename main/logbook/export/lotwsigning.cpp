@@ -94,6 +94,8 @@ void SigningRun::done()
     if (m_process) {
         m_error += QString::fromLocal8Bit(m_process->readAllStandardError());
         m_output += QString::fromLocal8Bit(m_process->readAllStandardOutput());
+        DebugTrace(QStringLiteral("LoTW Status exited with: ") +
+                   QString::number(int(m_process->exitStatus())));
         DebugTrace(QStringLiteral("LoTW Exec exited with exitcode: ") +
                    QString::number(m_process->exitCode()));
     }

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -33,15 +34,6 @@ namespace {
 
 const QString Ignore = QStringLiteral("IGNORE");
 const QString IgnoreFlag = QStringLiteral("I");
-
-// The busy pointer for the length of a handler.
-struct BusyPointer
-{
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 QComboBox *Combo(const char *name, const QStringList &items, QWidget *parent)
 {
@@ -355,12 +347,13 @@ void Dialog8::Find()
         grid().setNextQueryFilter(criteria.conditions);
         QString all = QStringLiteral("*");
         m_log.MakeQuery(m_g.CurrentLogName, false, all);
-        // The query painted its own highlight; the found row takes the light one.
-        QPalette p = grid().view()->palette();
-        p.setColor(QPalette::Highlight, FoundRowColour);
-        p.setColor(QPalette::HighlightedText, Qt::black);
-        grid().view()->setPalette(p);
     }
+    // After the query, which paints its own highlight: the found row takes
+    // the light one, and so does the row a refused date leaves current.
+    QPalette p = grid().view()->palette();
+    p.setColor(QPalette::Highlight, FoundRowColour);
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    grid().view()->setPalette(p);
     if (rowCount() > 0 && !m_g.LogAllContacts) {
         grid().setCurrentRow(0);
         m_next->setEnabled(true);

@@ -5,6 +5,7 @@
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/contactfields.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/mainlogdates.h"
 #include "main/logbook/modetable.h"
 #include "main/logcompanions/qsoedit/deleteconfirm.h"
 #include "main/logcompanions/qsoedit/qsoeditmodel.h"
@@ -66,14 +67,22 @@ qint64 PrecedingId(const QString &logbookPath, qint64 id)
     return preceding;
 }
 
-class BusyPointer
+// The contact before the one that deleting rows leaves current: the first
+// row listed after `anchor` (the last row deleted) that is still there, or
+// the last row when none is; -1 when that row is the first.
+qint64 IdBeforeLanding(const QList<qint64> &listedBefore, qint64 anchor, const LogGridModel &now)
 {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
+    const int count = now.rowCount();
+    if (count == 0)
+        return -1;
+    int landing = count - 1;
+    for (qsizetype i = listedBefore.indexOf(anchor) + 1; i > 0 && i < listedBefore.size(); ++i)
+        if (const int row = now.rowOfId(listedBefore.at(i)); row >= 0) {
+            landing = row;
+            break;
+        }
+    return landing > 0 ? now.idAt(landing - 1) : -1;
+}
 
 QListWidget *Picker(QWidget *parent, const char *name, int widthTwips, int heightTwips)
 {
@@ -328,9 +337,11 @@ void Form34::LoadQSOGrid()
             tCounty = r.value.toString();
     }
     m_model->reload();
-    if (m_g.iEditQSORow > 0 && !aQSOData.isEmpty())
-        m_grid->setCurrentIndex(
-            m_model->index(std::min<int>(m_g.iEditQSORow, aQSOData.size() - 1), keepColumn));
+    // The new rows leave the grid without a current cell: it stands on the
+    // row it stood on before, the first one included.
+    if (!aQSOData.isEmpty())
+        m_grid->setCurrentIndex(m_model->index(
+            std::clamp<int>(m_g.iEditQSORow, 0, int(aQSOData.size()) - 1), keepColumn));
     sCall = contact.value(QStringLiteral("call")).toString();
     setWindowTitle(QStringLiteral("Edit QSO: ") + sCall + QStringLiteral("  ID") +
                    QString::number(id) + QStringLiteral(" Log: ") +
@@ -720,8 +731,8 @@ void Form34::DeleteShownContact()
                 QMessageBox::Ok);
     } else if (!r.ids.isEmpty()) {
         m_g.LogChanged = true;
-        const QDateTime start = QDateTime::fromString(
-            contact.value(QStringLiteral("time_start")).toString(), Qt::ISODate);
+        const QDateTime start =
+            ParseMainLogDateTime(contact.value(QStringLiteral("time_start")).toString());
         m_g.DeletedContactNotice = {
             contact.value(QStringLiteral("log_name")).toString().trimmed(),
             contact.value(QStringLiteral("call")).toString().trimmed(),
@@ -816,7 +827,12 @@ void Form34::DeleteSelectedContacts()
     QStringList calls;
     for (const qint64 id : ids)
         calls << lg->model().value(lg->model().rowOfId(id), QStringLiteral("call")).toString();
-    const int row = lg->currentRow();
+    QList<qint64> listed;
+    for (int i = 0; i < lg->model().rowCount(); ++i)
+        listed << lg->model().idAt(i);
+    // The grid moves on from the last contact deleted (from the current one
+    // when none was selected).
+    const qint64 anchor = ids.isEmpty() ? lg->currentId() : ids.last();
     const TransferResult r = DeleteContacts(m_g.LogbookPath, ids);
     if (!r.ok()) {
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
@@ -827,9 +843,7 @@ void Form34::DeleteSelectedContacts()
     lg->view()->clearSelection();
     lg->withoutRowEffects([lg] { lg->model().refresh(); });
     const int count = lg->model().rowCount();
-    // The row before the one the deleted rows leave current stays current.
-    const int next = std::clamp(row, 0, std::max(0, count - 1));
-    const qint64 keep = next > 0 ? lg->model().idAt(next - 1) : -1;
+    const qint64 keep = IdBeforeLanding(listed, anchor, lg->model());
     afterDelete(keep, count > 0, r.ok() && !ids.isEmpty() ? calls : QStringList{});
 }
 
@@ -865,12 +879,14 @@ void Form34::FillFromCallLookup()
     // and a second Lookup meanwhile starts nothing.
     const qint64 shownId = lg ? lg->currentId() : -1;
     setEnabled(false); // no edit, save or move while the callbook answers
+    setCursor(Qt::WaitCursor);
     FillRowsFromCallLater(aQSOData, sCall, m_s.facts, fill,
                           [self, row, shownId](QsoEditRows rows, bool changed) {
                               if (!self)
                                   return;
                               self->bBusy = false;
                               self->setEnabled(true);
+                              self->unsetCursor();
                               // The rows belong to the contact that was shown when asked.
                               LogGrid *grid = self->logGrid();
                               if ((grid ? grid->currentId() : -1) != shownId)

@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/contactinsert.h"
@@ -52,16 +53,6 @@ int Twips(int pixels)
 {
     return pixels * TwipsPerPixel;
 }
-
-// Shows the hourglass while a save runs.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QStringList ItemsOf(const QComboBox &box)
 {
@@ -650,7 +641,7 @@ void Form65::finishSave()
 {
     SaveResult result;
     {
-        const BusyCursor busy;
+        const BusyPointer busy;
         result = SaveQuickLogEntry();
     }
     m_save->setEnabled(true);

@@ -46,6 +46,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
@@ -563,14 +564,17 @@ void LogGrid::HeadClick(int column)
     bCompositeSort = false;
     m_view->setCursor(Qt::ArrowCursor);
     storeOrder();
-    // Same rows, new order; the same contact stays current.
+    // Same rows, new order; the same contact stays current and the columns
+    // scrolled to stay in view.
     const qint64 id = currentId();
+    const int across = m_view->horizontalScrollBar()->value();
     bBypassUpdate = true;
     BuiltQuery q = m_model->query();
     q.order = shown;
     m_positioning = true;
     m_model->setQuery(m_g.LogbookPath, q);
     setCurrentRow(m_model->rowOfId(id));
+    m_view->horizontalScrollBar()->setValue(across);
     m_positioning = false;
     bBypassUpdate = false;
     m_g.LogGridOrder = SortOrderText(shown).remove(QStringLiteral("mainlog."));
@@ -1747,7 +1751,8 @@ void LogGrid::PrintDymoLabel()
         return;
     }
     if (selectedCount() == 0) {
-        message(QStringLiteral("No selected QSO's found for printing."), QMessageBox::NoIcon,
+        // The Dymo path's own wording, as operators know it.
+        message(QStringLiteral("No slected QSO's found for printing."), QMessageBox::NoIcon,
                 QMessageBox::Ok);
         return;
     }

@@ -67,6 +67,21 @@ template <typename Pred> bool SelectionThroughout(const QTextEdit &e, Pred has)
     return true;
 }
 
+bool IsBold(const QTextCharFormat &f)
+{
+    return f.fontWeight() >= QFont::Bold;
+}
+
+bool IsItalic(const QTextCharFormat &f)
+{
+    return f.fontItalic();
+}
+
+bool IsUnderlined(const QTextCharFormat &f)
+{
+    return f.fontUnderline();
+}
+
 } // namespace
 
 Form74::Form74(Globals &g, NotepadServices services, QWidget *parent)
@@ -291,15 +306,9 @@ void Form74::closeEvent(QCloseEvent *event)
 void Form74::prepareMenu()
 {
     QTextEdit *page = m_pages[size_t(m_tabs->currentIndex())];
-    tool(QStringLiteral("puBold"))
-        ->setChecked(SelectionThroughout(
-            *page, [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; }));
-    tool(QStringLiteral("puItalic"))
-        ->setChecked(
-            SelectionThroughout(*page, [](const QTextCharFormat &f) { return f.fontItalic(); }));
-    tool(QStringLiteral("puUnderline"))
-        ->setChecked(
-            SelectionThroughout(*page, [](const QTextCharFormat &f) { return f.fontUnderline(); }));
+    tool(QStringLiteral("puBold"))->setChecked(SelectionThroughout(*page, IsBold));
+    tool(QStringLiteral("puItalic"))->setChecked(SelectionThroughout(*page, IsItalic));
+    tool(QStringLiteral("puUnderline"))->setChecked(SelectionThroughout(*page, IsUnderlined));
     tool(QStringLiteral("puEditTabLabel"))->setEnabled(m_tabs->currentIndex() != FocusTab);
     tool(QStringLiteral("puCurrentFrequency"))->setEnabled(m_g.Rig.lFrequency > 0);
     sMenuLine = page->textCursor().block().text();
@@ -371,12 +380,17 @@ void Form74::toolClicked(const QString &name)
         appendToPage(tab, m_g.Rig.sMode);
     } else if (name == QLatin1String("puBold") || name == QLatin1String("puItalic") ||
                name == QLatin1String("puUnderline")) {
-        // The tool's checked state is the selection's: set the opposite.
-        const bool on = !tool(name)->isChecked();
+        // The opposite of what the menu showed, which is the selection's state:
+        // the check mark itself has already flipped when the item was chosen.
+        const bool bold = name == QLatin1String("puBold");
+        const bool italic = name == QLatin1String("puItalic");
+        const bool on = !SelectionThroughout(*page, bold     ? IsBold
+                                                    : italic ? IsItalic
+                                                             : IsUnderlined);
         QTextCharFormat f;
-        if (name == QLatin1String("puBold"))
+        if (bold)
             f.setFontWeight(on ? QFont::Bold : QFont::Normal);
-        else if (name == QLatin1String("puItalic"))
+        else if (italic)
             f.setFontItalic(on);
         else
             f.setFontUnderline(on);

@@ -290,6 +290,28 @@ TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
     }
 }
 
+// Next Station puts the focus where the next contact's entry starts: the call
+// box in automatic entry, the first box of the tab order in manual entry.
+TEST_F(EntryFlowTest, NextStationFocusesWhereTheEntryStarts)
+{
+    open();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    window->Form_Activate();
+    edit("His_Nametext")->setFocus();
+    window->LogNextStation();
+    EXPECT_EQ(window->focusWidget(), edit("Calltext"));
+
+    g.LogFromRadio = false;
+    edit("His_Nametext")->setFocus();
+    window->LogNextStation();
+    const QString first = window->arrangement().tabOrder.value(0);
+    ASSERT_TRUE(first.contains(QLatin1String("text")));
+    ASSERT_NE(first, QLatin1String("Calltext"));
+    EXPECT_EQ(window->focusWidget(), edit(first.toLatin1().constData()));
+    g.LogFromRadio = true;
+}
+
 // The entry that starts over after QSO Edit also drops a focus call another
 // window handed over just before: the next tick leaves the boxes empty.
 TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)

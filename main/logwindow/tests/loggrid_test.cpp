@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -219,6 +220,44 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     EXPECT_FALSE(grid().lookupShowedAll());
     EXPECT_EQ(shown().size(), 3);
     Q_UNUSED(w1)
+}
+
+// Label printing with no contact chosen says so, each path in its own words.
+TEST_F(LogGridTest, LabelPrintingWithoutAChosenContactSaysSo)
+{
+    add({"K1ABC", "Main", "2024-01-03T10:00:00Z", "20M"});
+    g.LogAllContacts = true;
+    g.QSLDymoLabel = tmp.file(QStringLiteral("qsl.label"));
+    QFile label(g.QSLDymoLabel);
+    ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    label.close();
+    open();
+    query("");
+    grid().view()->clearSelection();
+    grid().PrintDymoLabel();
+    grid().PrintBrotherLabel();
+    EXPECT_EQ(boxes, (QStringList{"No slected QSO's found for printing.",
+                                  "No selected QSO's found for printing."}));
+}
+
+// A sort keeps the columns the operator had scrolled to in view.
+TEST_F(LogGridTest, ASortKeepsTheColumnsScrolledTo)
+{
+    for (const char *call : {"K2B", "K1A", "K3C"})
+        add({call, "Main", "2024-01-03T10:00:00Z", "40M"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    window->resize(400, 500);
+    window->show();
+    QScrollBar *across = grid().view()->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0) << "the grid is wider than the window";
+    across->setValue(across->maximum() / 2);
+    const int before = across->value();
+    grid().HeadClick(captionColumn("Call"));
+    EXPECT_EQ(across->value(), before);
+    grid().HeadClick(captionColumn("Date"));
+    EXPECT_EQ(across->value(), before);
 }
 
 TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)

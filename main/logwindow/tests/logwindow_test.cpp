@@ -2,6 +2,7 @@
 #include "calldata/tests/webcallbook.h"
 #include "logwindowfixture.h"
 #include "main/logwindow/entitychoice.h"
+#include "main/logwindow/entrycolours.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/mainwindow.h"
@@ -45,6 +46,27 @@ protected:
         QTest::keyClicks(e, text);
     }
     void enter() { QTest::keyClick(edit("Calltext"), Qt::Key_Return); }
+    // The window with a contact on the air: the call typed and its start
+    // stamped, the clock's first tick run.
+    Form23 &openInContact(const QString &call)
+    {
+        g.LogLookupType = 5;
+        Form23 &w = open();
+        type("Calltext", call);
+        w.AcceptCallEntry();
+        w.StartContactTiming();
+        EXPECT_TRUE(w.bInContact());
+        w.Timer1_Timer();
+        return w;
+    }
+    // A radio server of the test's own, its log and settings in the test folder.
+    tavrix::TavrixOptions rigOptions() const
+    {
+        tavrix::TavrixOptions options;
+        options.logFolder = tmp.path();
+        options.settingsFile = tmp.file(QStringLiteral("Velorin.ini"));
+        return options;
+    }
 };
 
 TEST_F(Form23Test, OpensThroughTheOpener)
@@ -416,12 +438,29 @@ TEST_F(Form23Test, CopyOfThePreviousContactKeepsItsExportMark)
     }
 }
 
+// A reported mode the mode box shows already (in any letter case) is not
+// applied again, so the reports typed for the contact stay.
+TEST_F(Form23Test, ARadioModeTheBoxShowsKeepsTheTypedReports)
+{
+    tavrix::clsTavrix rig(rigOptions());
+    Form23 &w = open();
+    w.bindRigServer(&rig);
+    w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
+    w.setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("559"));
+    w.setBoxText(QStringLiteral("My_RSTtext"), QStringLiteral("449"));
+    for (const char *same : {"cw", "cwr"}) {
+        emit rig.RigMode(QLatin1String(same));
+        EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("559")) << same;
+        EXPECT_EQ(edit("My_RSTtext")->text(), QStringLiteral("449")) << same;
+    }
+    emit rig.RigMode(QStringLiteral("usb"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+    EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("59"));
+}
+
 TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
 {
-    tavrix::TavrixOptions options;
-    options.logFolder = tmp.path();
-    options.settingsFile = tmp.file(QStringLiteral("Velorin.ini"));
-    tavrix::clsTavrix rig(options);
+    tavrix::clsTavrix rig(rigOptions());
     Form23 &w = open();
     w.bindRigServer(&rig);
 
@@ -543,13 +582,7 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
 
 TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
 {
-    g.LogLookupType = 5;
-    Form23 &w = open();
-    type("Calltext", QStringLiteral("DL1ABC"));
-    w.AcceptCallEntry();
-    w.StartContactTiming();
-    ASSERT_TRUE(w.bInContact());
-    w.Timer1_Timer();
+    Form23 &w = openInContact(QStringLiteral("DL1ABC"));
     // The spot manager picks another call: it waits while the contact runs.
     SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
     boxAnswer = 0x10000; // No
@@ -572,6 +605,46 @@ TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
     EXPECT_FALSE(w.bInContact());
     EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("G3XYZ"));
     EXPECT_EQ(tuned, QList<qint32>{1410000});
+}
+
+// A contact whose call was emptied after its start takes a call another
+// window hands over without asking, and the start box stops holding it back.
+TEST_F(Form23Test, AHandedOverCallAfterTheCallWasEmptiedFreesTheStartBox)
+{
+    Form23 &w = openInContact(QStringLiteral("DL1ABC"));
+    ASSERT_NE(EntryColour(w.entryBox(QStringLiteral("Time_starttext"))), EntryBlack);
+    edit("Calltext")->clear();
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    g.NewFocusCallPending = true;
+    w.Timer1_Timer();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
+    EXPECT_EQ(EntryColour(w.entryBox(QStringLiteral("Time_starttext"))), EntryBlack);
+}
+
+// New fonts from Program Settings: the grid leaves column moving and the
+// log keeps the style it shows.
+TEST_F(Form23Test, NewFontsEndColumnMovingAndKeepTheLogsStyle)
+{
+    Form23 &w = open();
+    w.Timer1_Timer();
+    w.grid()->setMovingColumns(true);
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE LogList SET log_style = 'Contest' "
+                                          "WHERE log_name = 'Main'")));
+    }
+    g.LogFontChanged = true;
+    w.Timer1_Timer();
+    EXPECT_FALSE(g.LogFontChanged);
+    EXPECT_FALSE(w.grid()->movingColumns());
+    DbConnection c(g.LogbookPath);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT log_style FROM LogList WHERE log_name = 'Main'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), g.CurrentLogStyle);
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
@@ -617,10 +690,7 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
 
 TEST_F(Form23Test, TheNextContestSerialReachesTheRadioServer)
 {
-    tavrix::TavrixOptions options;
-    options.logFolder = tmp.path();
-    options.settingsFile = tmp.file(QStringLiteral("Velorin.ini"));
-    tavrix::clsTavrix rig(options);
+    tavrix::clsTavrix rig(rigOptions());
     g.ContestCounter = 7;
     g.SerialLength = 3;
     Form23 &w = open();

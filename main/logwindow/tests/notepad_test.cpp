@@ -261,6 +261,46 @@ TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
     EXPECT_TRUE(g.Settings->get("Settings", "NotepadParms").contains(QLatin1Char('|')));
 }
 
+// The menu's format items turn the selection over: the item is checked as
+// the menu opens when the selection has the format, and choosing it (which
+// flips the check mark) sets the opposite.
+TEST_F(NotepadTest, FormatItemsTurnTheSelectionOver)
+{
+    Form74 &n = openNotepad();
+    QTextEdit *page = n.page(0);
+    page->setPlainText(QStringLiteral("hello world"));
+    const auto choose = [&](const char *name) {
+        QTextCursor c = page->textCursor();
+        c.setPosition(0);
+        c.setPosition(5, QTextCursor::KeepAnchor);
+        page->setTextCursor(c);
+        n.prepareMenu();
+        const bool shownChecked = n.tool(QLatin1String(name))->isChecked();
+        n.tool(QLatin1String(name))->trigger(); // what the menu does with the item chosen
+        n.toolClicked(QLatin1String(name));
+        return shownChecked;
+    };
+    const auto format = [&](int position) {
+        QTextCursor c(page->document());
+        c.setPosition(position);
+        return c.charFormat();
+    };
+    for (const char *name : {"puBold", "puItalic", "puUnderline"}) {
+        SCOPED_TRACE(name);
+        const auto has = [&](int position) {
+            const QTextCharFormat f = format(position);
+            return QLatin1String(name) == QLatin1String("puBold") ? f.fontWeight() >= QFont::Bold
+                   : QLatin1String(name) == QLatin1String("puItalic") ? f.fontItalic()
+                                                                      : f.fontUnderline();
+        };
+        EXPECT_FALSE(choose(name));
+        EXPECT_TRUE(has(3));
+        EXPECT_FALSE(has(8)); // outside the selection
+        EXPECT_TRUE(choose(name));
+        EXPECT_FALSE(has(3));
+    }
+}
+
 // Keys typed in a page reach the radio control: key-downs its function keys
 // (a key they use is not typed), key-ups its global keys. The main window's
 // paste lands on the shown page.

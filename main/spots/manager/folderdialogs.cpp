@@ -21,9 +21,10 @@ namespace velorin::spots::manager {
 
 namespace {
 
-void ShowBox(QWidget *parent, const QString &text)
+void ShowBox(QWidget *parent, const QString &text, QMessageBox::Icon icon)
 {
-    QMessageBox::warning(parent, QStringLiteral("Velorin"), text);
+    QMessageBox box(icon, QStringLiteral("Velorin"), text, QMessageBox::Ok, parent);
+    box.exec();
 }
 
 // The OK and Cancel buttons of both dialogs; Cancel closes without a change.
@@ -48,7 +49,7 @@ Form40::Form40(const QString &spotListPath, int selectedPosition, QWidget *paren
 {
     setObjectName(QStringLiteral("Form40"));
     setWindowTitle(QStringLiteral("Select Folder"));
-    message = [this](const QString &text) { ShowBox(this, text); };
+    message = [this](const QString &text, QMessageBox::Icon icon) { ShowBox(this, text, icon); };
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(
         new QLabel(QStringLiteral("Select the folder in which to create the new folder")));
@@ -103,24 +104,25 @@ void Form40::fillFolderTree()
 bool Form40::tryAccept(const QString &name)
 {
     if (name.isEmpty()) {
-        message(QStringLiteral("Please name new folder."));
+        message(QStringLiteral("Please name new folder."), QMessageBox::Question);
         m_name->setFocus();
         return false;
     }
     if (m_clicked.isEmpty()) {
-        message(QStringLiteral("Please select a folder."));
+        message(QStringLiteral("Please select a folder."), QMessageBox::Question);
         m_name->setFocus();
         return false;
     }
     if (FolderExists(m_path, name)) {
         message(QStringLiteral("Folder ") + name +
-                QStringLiteral(" already exists. Please use another name."));
+                    QStringLiteral(" already exists. Please use another name."),
+                QMessageBox::Warning);
         return false;
     }
     const QTreeWidgetItem *current = m_tree->currentItem();
     QString error;
     if (!AddFolder(m_path, current ? current->text(0) : m_clicked, name, &error)) {
-        message(QStringLiteral("The folder could not be added: ") + error);
+        message(QStringLiteral("The folder could not be added: ") + error, QMessageBox::Warning);
         return false;
     }
     fillFolderTree();
@@ -132,7 +134,7 @@ Form42::Form42(const QString &spotListPath, QWidget *parent) : QDialog(parent), 
 {
     setObjectName(QStringLiteral("Form42"));
     setWindowTitle(QStringLiteral("Enter Folder Name"));
-    message = [this](const QString &text) { ShowBox(this, text); };
+    message = [this](const QString &text, QMessageBox::Icon icon) { ShowBox(this, text, icon); };
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Enter new folder name")));
     m_name = new QLineEdit(this);
@@ -152,16 +154,17 @@ bool Form42::tryAccept(const QString &name)
 {
     m_result.clear();
     if (name.isEmpty()) {
-        message(QStringLiteral("Please enter new folder name."));
+        message(QStringLiteral("Please enter new folder name."), QMessageBox::Information);
         return false;
     }
     if (!FolderNameHasLetter(name)) {
-        message(QStringLiteral("Folder names must contain at least one alpha character."));
+        message(QStringLiteral("Folder names must contain at least one alpha character."),
+                QMessageBox::Warning);
         return false;
     }
     // Against the stored names, not the tree's captions with their counts.
     if (FolderExists(m_path, name)) {
-        message(QStringLiteral("Please enter a unique folder name."));
+        message(QStringLiteral("Please enter a unique folder name."), QMessageBox::Warning);
         return false;
     }
     m_result = name;

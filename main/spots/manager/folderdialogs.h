@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QString>
 #include <functional>
 
@@ -29,8 +30,8 @@ public:
 
     // OK: adds the folder; false (the dialog stays) when refused.
     bool tryAccept(const QString &name);
-    // Every refusal is told through here (tests answer it).
-    std::function<void(const QString &text)> message;
+    // Every refusal is told through here with its box's icon (tests answer it).
+    std::function<void(const QString &text, QMessageBox::Icon icon)> message;
     void fillFolderTree();
 
 signals:
@@ -55,7 +56,7 @@ public:
     // OK: the name when it passes, else empty after the refusal's message.
     bool tryAccept(const QString &name);
     QString result() const { return m_result; }
-    std::function<void(const QString &text)> message;
+    std::function<void(const QString &text, QMessageBox::Icon icon)> message;
 
 private:
     QString m_path;

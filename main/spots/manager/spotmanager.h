@@ -214,7 +214,9 @@ public:
     void RefreshSpotGrid();
     void UpdateFolderFilter(QString &folderText) override;
     void BuildSpotListQuery(int order) override;
-    void RerunSpotRules();
+    // The rules again over the spots not tested yet; with an empty list only
+    // when `evenWithEmptyList` (the rules were just edited).
+    void RerunSpotRules(bool evenWithEmptyList = false);
     void DeleteSelectedSpot();
     void SetSpotSticky();
     void ClearSpotSticky();

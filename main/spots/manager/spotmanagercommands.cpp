@@ -339,7 +339,8 @@ void Form6::execute(int id)
         if (m_s.openNotifyRules)
             m_s.openNotifyRules();
         FixCaption();
-        RerunSpotRules();
+        // The edited rules run also when the folder on show lists no spot.
+        RerunSpotRules(true);
         m_g.MapSpotsChanged = true;
         hostWindow()->raise();
         m_grid->setFocus();

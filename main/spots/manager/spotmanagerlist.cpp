@@ -206,11 +206,11 @@ void Form6::afterRulePass()
     m_g.MapSpotsChanged = true;
 }
 
-void Form6::RerunSpotRules()
+void Form6::RerunSpotRules(bool evenWithEmptyList)
 {
     if (!m_g.SpotManagerOpen || m_g.ShuttingDown)
         return;
-    if (m_model->rowCount() > 0 && m_s.rules) {
+    if ((evenWithEmptyList || m_model->rowCount() > 0) && m_s.rules) {
         m_rerunKey = currentField(QStringLiteral("index"));
         m_rerunPending = true;
         m_s.rules->loadActiveRules();
@@ -352,9 +352,13 @@ void Form6::applyGridFont()
 
 void Form6::printList(QPrinter &printer) const
 {
-    QString html = QStringLiteral("<h3>Velorin DX Spot List</h3><table border='1' cellspacing='0' "
-                                  "cellpadding='2' width='100%' style='font-size:7pt'><thead><tr>");
+    // The list's caption and the column heads make the table's head, which
+    // every page repeats.
     const QHeaderView *h = m_grid->horizontalHeader();
+    QString html = QStringLiteral("<table border='1' cellspacing='0' cellpadding='2' width='100%' "
+                                  "style='font-size:7pt'><thead><tr><th colspan='%1' "
+                                  "style='font-size:10pt'>Velorin DX Spot List</th></tr><tr>")
+                       .arg(h->count());
     for (int v = 0; v < h->count(); ++v)
         html += QStringLiteral("<th>") +
                 m_model->headerData(h->logicalIndex(v), Qt::Horizontal, Qt::DisplayRole)

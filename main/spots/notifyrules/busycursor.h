@@ -1,17 +1,10 @@
 #pragma once
 
-#include <QApplication>
+#include "main/core/widgets/busypointer.h"
 
 namespace velorin::spots::notifyrules {
 
 // The busy pointer for the length of a scope, restored on every way out.
-class BusyCursorScope
-{
-public:
-    BusyCursorScope() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursorScope() { QApplication::restoreOverrideCursor(); }
-    BusyCursorScope(const BusyCursorScope &) = delete;
-    BusyCursorScope &operator=(const BusyCursorScope &) = delete;
-};
+using BusyCursorScope = velorin::BusyPointer;
 
 } // namespace velorin::spots::notifyrules

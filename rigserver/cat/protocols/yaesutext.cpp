@@ -185,8 +185,10 @@ public:
     RigReading parseModeReply(const RigContext &, const QByteArray &r) const override
     {
         RigReading out;
-        if (r.size() >= 5 && r.startsWith("MD") && isDigit(r[3]))
-            if (auto code = kenwoodModeCode(r[3] - '0'))
+        // The mode character read as a number: a letter (the data modes)
+        // reads as 0.
+        if (r.size() >= 5 && r.startsWith("MD"))
+            if (auto code = kenwoodModeCode(int(leadingNumber(r.mid(3, 1)))))
                 out.modeCode = *code;
         return out;
     }

@@ -153,6 +153,16 @@ TEST_F(FindQsoTest, AfterAndBeforeLeaveOutTheGivenDayAndABadDateSearchesNothing)
     const qint64 may2 = add({"K1AB", "Main", "2020-05-02T00:00:00Z"});
     g.SearchAdvanced = true;
     openLog(0);
+    // A refused date still gives the current row the found-row highlight.
+    setText("Text2", "1-13-2020");
+    dialog().Find();
+    EXPECT_EQ(boxes.value(0), "Please check before/after date (dd-mm-yyyy).");
+    EXPECT_EQ(shown().size(), 4);
+    const QPalette look = grid().view()->palette();
+    EXPECT_EQ(look.color(QPalette::Highlight), QColor(227, 227, 227));
+    EXPECT_EQ(look.color(QPalette::HighlightedText), QColor(Qt::black));
+    boxes.clear();
+
     setText("Text2", "01-05-2020");
     dialog().Find();
     EXPECT_EQ(shown(), QList<qint64>{may2});

@@ -48,6 +48,16 @@ protected:
         grid().setCurrentRow(currentRow);
     }
 
+    // The log grid's chosen rows, as the operator picks them.
+    void chooseRows(std::initializer_list<int> picked)
+    {
+        grid().view()->clearSelection();
+        for (int r : picked)
+            grid().view()->selectionModel()->select(grid().model().index(r, 0),
+                                                    QItemSelectionModel::Select |
+                                                        QItemSelectionModel::Rows);
+    }
+
     QsoEditServices editServices()
     {
         QsoEditServices s;
@@ -372,6 +382,13 @@ TEST_F(QsoEditTest, NextAndPreviousSaveAndWrapAround)
     form->PreviousQSO();
     EXPECT_EQ(grid().currentId(), lastId);
     EXPECT_TRUE((QSet<qint64>{a, b}).contains(lastId));
+
+    // On the first field, the next contact opens on its first field too.
+    form->grid()->setCurrentIndex(form->grid()->model()->index(0, 1));
+    form->NextQSO();
+    EXPECT_EQ(grid().currentId(), firstId);
+    EXPECT_TRUE(form->grid()->currentIndex().isValid());
+    EXPECT_EQ(form->grid()->currentIndex().row(), 0);
 }
 
 TEST_F(QsoEditTest, EscapeDropsTheEdits)
@@ -474,10 +491,7 @@ TEST_F(QsoEditTest, DeleteAllShownAndDeleteSelectedAfterTheQuestion)
     edit();
 
     // Selected: the count is asked, Cancel keeps them.
-    grid().view()->clearSelection();
-    for (int r : {0, 2})
-        grid().view()->selectionModel()->select(
-            grid().model().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    chooseRows({0, 2});
     answers = {QMessageBox::Cancel};
     form->toolClicked("puDeleteSelected");
     EXPECT_EQ(asked.last(), "Click OK to delete 2 QSO's from your log.");
@@ -494,6 +508,33 @@ TEST_F(QsoEditTest, DeleteAllShownAndDeleteSelectedAfterTheQuestion)
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows().at(0).value("call").toString(), "K1OTHER");
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(QsoEditTest, DeleteSelectedMovesOnFromTheLastDeletedContact)
+{
+    QList<qint64> ids;
+    for (const char *call : {"K1AAA", "K1BBB", "K1CCC", "K1DDD", "K1EEE", "K1FFF"})
+        ids << add({call, "Main", "2021-01-01T10:00:00Z"});
+    showLog(4);
+    edit();
+    // The second and third chosen, the fifth current: after them comes the
+    // fourth, and the one before it, the first, is current.
+    chooseRows({1, 2});
+    answers = {QMessageBox::Ok};
+    form->toolClicked("puDeleteSelected");
+    EXPECT_EQ(rows().size(), 4);
+    EXPECT_EQ(grid().currentId(), ids.at(0));
+    EXPECT_EQ(form->sCall, "K1AAA");
+
+    // Nothing chosen: nothing goes, and the grid stays where it stood.
+    grid().setCurrentRow(2); // K1EEE
+    grid().view()->clearSelection();
+    answers = {QMessageBox::Ok};
+    form->toolClicked("puDeleteSelected");
+    EXPECT_EQ(asked.last(), "Click OK to delete 0 QSO's from your log.");
+    EXPECT_EQ(rows().size(), 4);
+    EXPECT_EQ(grid().currentId(), ids.at(4));
+    EXPECT_EQ(form->sCall, "K1EEE");
 }
 
 TEST_F(QsoEditTest, DeleteSelectedIsUnavailableWithoutASelection)
@@ -625,11 +666,13 @@ TEST_F(QsoEditWebLookupTest, ASecondLookupWhileTheCallbookIsAskedStartsNothing)
     const int before = CallbookQueries(*server);
     form->FillFromCallLookup();
     EXPECT_FALSE(form->isEnabled()) << "no input while the callbook answers";
+    EXPECT_EQ(form->cursor().shape(), Qt::WaitCursor);
     EXPECT_FALSE(filled()) << "the window went on";
     form->FillFromCallLookup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->isEnabled(); }, 10000));
     QTest::qWait(50);
     EXPECT_TRUE(filled());
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(CallbookQueries(*server) - before, 1);
 }
 

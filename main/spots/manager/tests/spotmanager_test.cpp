@@ -544,7 +544,11 @@ TEST_F(Form6Test, FolderDialogsCheckTheStoredNames)
 {
     Form42 rename(g.SpotListDb);
     QStringList said;
-    rename.message = [&said](const QString &t) { said << t; };
+    QList<QMessageBox::Icon> icons;
+    rename.message = [&said, &icons](const QString &t, QMessageBox::Icon icon) {
+        said << t;
+        icons << icon;
+    };
     EXPECT_FALSE(rename.tryAccept(QString()));
     EXPECT_FALSE(rename.tryAccept(QStringLiteral("12:30")));
     EXPECT_FALSE(rename.tryAccept(QStringLiteral("inbox")));
@@ -552,15 +556,24 @@ TEST_F(Form6Test, FolderDialogsCheckTheStoredNames)
                         QStringLiteral("Please enter new folder name."),
                         QStringLiteral("Folder names must contain at least one alpha character."),
                         QStringLiteral("Please enter a unique folder name.")}));
+    EXPECT_EQ(icons, (QList<QMessageBox::Icon>{QMessageBox::Information, QMessageBox::Warning,
+                                               QMessageBox::Warning}));
     // The tree's caption "Inbox (3)" is not a stored name; "12-30" passes.
     EXPECT_TRUE(rename.tryAccept(QStringLiteral("Inbox (3)")));
     EXPECT_TRUE(rename.tryAccept(QStringLiteral("12-30")));
     EXPECT_EQ(rename.result(), QStringLiteral("12-30"));
 
     Form40 add(g.SpotListDb, 0);
-    add.message = [&said](const QString &t) { said << t; };
+    add.message = [&said, &icons](const QString &t, QMessageBox::Icon icon) {
+        said << t;
+        icons << icon;
+    };
+    EXPECT_FALSE(add.tryAccept(QString()));
+    EXPECT_EQ(said.last(), QStringLiteral("Please name new folder."));
+    EXPECT_EQ(icons.last(), QMessageBox::Question);
     EXPECT_FALSE(add.tryAccept(QStringLiteral("DXpedition")));
     EXPECT_EQ(said.last(), QStringLiteral("Please select a folder."));
+    EXPECT_EQ(icons.last(), QMessageBox::Question);
     auto *tree = add.findChild<QTreeWidget *>(QStringLiteral("TreeV"));
     ASSERT_TRUE(tree);
     QTreeWidgetItem *inbox = tree->findItems(QStringLiteral("Inbox"), Qt::MatchRecursive).value(0);
@@ -569,6 +582,7 @@ TEST_F(Form6Test, FolderDialogsCheckTheStoredNames)
     emit tree->itemClicked(inbox, 0);
     EXPECT_FALSE(add.tryAccept(QStringLiteral("deleted spots")));
     EXPECT_TRUE(said.last().startsWith(QStringLiteral("Folder deleted spots already exists")));
+    EXPECT_EQ(icons.last(), QMessageBox::Warning);
     EXPECT_TRUE(add.tryAccept(QStringLiteral("Ü (rare)")));
     EXPECT_TRUE(FolderExists(g.SpotListDb, QStringLiteral("ü (RARE)")) ||
                 FolderExists(g.SpotListDb, QStringLiteral("Ü (rare)")));
@@ -635,6 +649,31 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
     EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
     EXPECT_EQ(stored(QStringLiteral("dx, usecolor")).value(0), QStringLiteral("JA1ABC|1"));
     EXPECT_TRUE(stored(QStringLiteral("dx, usecolor, color")).contains("ZS6XY|1|65280"));
+}
+
+// Rules edited in Notify Rules run over the spots at once, also when the
+// folder on show lists none of them.
+TEST_F(Form6Test, EditedRulesRunAlsoWithAnEmptyList)
+{
+    g.SpotNotify = true;
+    g.CurrentRuleProfile = QStringLiteral("Test");
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("foldername"), QStringLiteral("Contest")}});
+    spots::RuleEngine rules(g, {});
+    rules.loadActiveRules();
+    Form6::Services s = services();
+    s.rules = &rules;
+    s.openNotifyRules = [this] {
+        db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
+    };
+    Form6 &f = open(s);
+    ASSERT_EQ(f.model()->rowCount(), 0);
+    QSignalSpy done(&rules, &spots::RuleEngine::passFinished);
+    f.execute(1063);
+    EXPECT_EQ(rules.activeRules().upperRow(), 1);
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(stored(QStringLiteral("dx, usecolor, color")).value(0),
+              QStringLiteral("JA1ABC|1|255"));
 }
 
 TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)

@@ -265,8 +265,9 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
         << "the place kept, not the index";
 }
 
-// A printed list longer than a page repeats its head on every page and
-// ends each page with "Spot List", the page number and the day's date.
+// A printed list longer than a page repeats its head (the list's caption and
+// the column heads) on every page and ends each page with "Spot List", the
+// page number and the day's date.
 TEST_F(Form6Test, EveryPrintedPageHasTheHeadAndTheFooter)
 {
     if (!velorin::testing::HavePdfToText())
@@ -287,10 +288,9 @@ TEST_F(Form6Test, EveryPrintedPageHasTheHeadAndTheFooter)
     for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
         const QString text = page.value().join(QLatin1Char(' '));
         SCOPED_TRACE(page.key());
+        EXPECT_TRUE(text.contains(QLatin1String("Velorin DX Spot List")));
         EXPECT_TRUE(text.contains(QLatin1String("DX Call")));
         EXPECT_TRUE(text.contains(QLatin1String("Spot List")));
         EXPECT_TRUE(text.contains(date)) << text.right(200).toStdString();
     }
-    EXPECT_TRUE(
-        pages.value(1).join(QLatin1Char(' ')).contains(QLatin1String("Velorin DX Spot List")));
 }
