@@ -98,12 +98,11 @@ RadioCommandPorts RadioPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
         return QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(path)).isFile();
     };
     p.startProgram = [](const QString &line) {
-        QStringList words = QProcess::splitCommand(line);
+        QStringList words = CommandLineWords(line, QCoreApplication::applicationDirPath());
         if (words.isEmpty())
             return false;
-        words.removeFirst();
-        return QProcess::startDetached(
-            ProgramOfCommandLine(line, QCoreApplication::applicationDirPath()), words);
+        const QString program = words.takeFirst();
+        return QProcess::startDetached(program, words);
     };
     p.setting = [&g](const char *key, const QString &def) {
         return g.Settings ? g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def)

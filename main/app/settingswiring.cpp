@@ -22,6 +22,7 @@
 #include "tavrixproxy.h"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMediaDevices>
 #include <QProcess>
@@ -130,7 +131,7 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
             return names;
         };
         ps.startProgram = [](const QString &line) {
-            QStringList words = QProcess::splitCommand(line);
+            QStringList words = CommandLineWords(line, QCoreApplication::applicationDirPath());
             if (words.isEmpty())
                 return false;
             const QString program = words.takeFirst();

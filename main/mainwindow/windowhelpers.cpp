@@ -90,7 +90,7 @@ bool RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };
-    QStringList args = QProcess::splitCommand(commandLine);
+    QStringList args = CommandLineWords(commandLine, QCoreApplication::applicationDirPath());
     if (args.isEmpty()) {
         tell(QStringLiteral("No program given"));
         return false;
@@ -115,12 +115,10 @@ bool RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *
     return true;
 }
 
-QString ProgramOfCommandLine(const QString &commandLine, const QString &programFolder)
+namespace {
+
+QString ResolvedProgram(const QString &word, const QString &programFolder)
 {
-    const QStringList words = QProcess::splitCommand(commandLine);
-    if (words.isEmpty())
-        return {};
-    const QString &word = words.first();
     if (QDir::isAbsolutePath(word))
         return word;
     // A bare name is looked for on the PATH, as a shell would.
@@ -128,6 +126,27 @@ QString ProgramOfCommandLine(const QString &commandLine, const QString &programF
         if (const QString found = QStandardPaths::findExecutable(word); !found.isEmpty())
             return found;
     return QDir(programFolder).filePath(word);
+}
+
+} // namespace
+
+QStringList CommandLineWords(const QString &commandLine, const QString &programFolder)
+{
+    if (commandLine.trimmed().isEmpty())
+        return {};
+    // A picker fills in a path as it is, blanks and all: a line that names
+    // a file as a whole is that program alone.
+    if (const QString whole = QDir(programFolder).filePath(commandLine); QFileInfo(whole).isFile())
+        return {whole};
+    QStringList words = QProcess::splitCommand(commandLine);
+    if (!words.isEmpty())
+        words.first() = ResolvedProgram(words.first(), programFolder);
+    return words;
+}
+
+QString ProgramOfCommandLine(const QString &commandLine, const QString &programFolder)
+{
+    return CommandLineWords(commandLine, programFolder).value(0);
 }
 
 bool ProgramFileExists(const QString &commandLine, const QString &programFolder)

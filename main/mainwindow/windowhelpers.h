@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QMdiArea;
@@ -25,6 +26,11 @@ bool PrintActiveWindow(QMdiArea *mdi);
 // time: while one runs, another request starts nothing and gives false.
 bool RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *owner = nullptr,
                        const std::function<void()> &finished = {});
+
+// The words a command line starts: the whole line when it names a file
+// (a path with blanks, as a picker fills it in), otherwise its words
+// (quotes honoured) with the first resolved as ProgramOfCommandLine says.
+QStringList CommandLineWords(const QString &commandLine, const QString &programFolder);
 
 // The program a command line starts: its first word (quotes honoured), as
 // it stands when absolute, found on the PATH when a bare name, otherwise in

@@ -183,6 +183,27 @@ TEST(WindowHelpers, ProgramFileExistsLooksAtTheProgramTheLineStarts)
     EXPECT_FALSE(ProgramFileExists(QStringLiteral("c:\\windows\\notepad.exe"), folder));
 }
 
+// A path with blanks, as the program pickers fill it in, starts that
+// program; a line that is no file as a whole is split into its words.
+TEST(WindowHelpers, ALineThatNamesAFileWithBlanksIsThatProgramAlone)
+{
+    TempFolder tmp;
+    tmp.writeFile(QStringLiteral("My Tools/prog"), "#!/bin/sh\n");
+    const QString prog = tmp.file(QStringLiteral("My Tools/prog"));
+    ASSERT_TRUE(QFile::exists(prog));
+    const QString folder = tmp.path();
+    EXPECT_EQ(CommandLineWords(prog, folder), QStringList{prog});
+    EXPECT_EQ(CommandLineWords(QStringLiteral("My Tools/prog"), folder), QStringList{prog})
+        << "beside us";
+    EXPECT_EQ(CommandLineWords(QLatin1Char('"') + prog + QStringLiteral("\" -x"), folder),
+              (QStringList{prog, QStringLiteral("-x")}));
+    EXPECT_EQ(CommandLineWords(QStringLiteral("sh -c true"), folder),
+              (QStringList{QStandardPaths::findExecutable(QStringLiteral("sh")),
+                           QStringLiteral("-c"), QStringLiteral("true")}));
+    EXPECT_TRUE(CommandLineWords(QStringLiteral("  "), folder).isEmpty());
+    EXPECT_EQ(ProgramOfCommandLine(prog, folder), prog);
+}
+
 TEST(RunProgramAndWait, ReturnsAtOnceReportsTheEndAndRunsOneAtATime)
 {
     QWidget owner;
