@@ -1,13 +1,13 @@
 #include "main/spots/rules/spotwalk.h"
 
 #include "main/core/frequency.h"
+#include "main/core/sqlitestatement.h"
 #include "main/core/textencoders.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/rules/ruleconditions.h"
 #include "main/spots/rules/ruledescription.h"
 #include "main/spots/rules/spotalerts.h"
 #include "main/spots/rules/spotfolders.h"
-#include "main/core/sqlitestatement.h"
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/rules/workedcheck.h"
 #include "netservers/common/clusterlines.h"
@@ -295,6 +295,7 @@ public:
 private:
     bool cancelled() const { return m_in.cancel && m_in.cancel->load(); }
     bool prepare();
+    QString openSpotsFilter();
     bool readSpots(const QString &sql, QList<Spot> &into);
     bool save(Spot &s);
     bool walkSpot(Spot &s);
@@ -357,6 +358,19 @@ bool Pass::prepare()
     return true;
 }
 
+QString Pass::openSpotsFilter()
+{
+    // The open-spot index serves a pass after a batch; when most spots are
+    // open (a first pass, a retest) one scan of the table in id order is
+    // cheaper than a row look-up for each index entry.
+    SqliteStatement count(m_db, QStringLiteral("SELECT (SELECT count(*) FROM spots WHERE ") +
+                                    OpenSpotCondition() +
+                                    QStringLiteral("), (SELECT count(*) FROM spots)"));
+    const bool mostOpen = count.next() && count.integer(0) * 2 > count.integer(1);
+    return (mostOpen ? QStringLiteral(" NOT INDEXED WHERE ") : QStringLiteral(" WHERE ")) +
+           OpenSpotCondition();
+}
+
 bool Pass::readSpots(const QString &sql, QList<Spot> &into)
 {
     SqliteStatement q(m_db, sql);
@@ -408,10 +422,9 @@ RulePassOutcome Pass::run()
     bool ok = prepare();
     QList<Spot> spots;
     if (ok) {
-        const QString sql =
-            WalkRead(m_rules) +
-            (m_in.readEverySpot ? QString() : QStringLiteral(" WHERE ") + OpenSpotCondition()) +
-            QStringLiteral(" ORDER BY id DESC");
+        const QString sql = WalkRead(m_rules) +
+                            (m_in.readEverySpot ? QString() : openSpotsFilter()) +
+                            QStringLiteral(" ORDER BY id DESC");
         ok = readSpots(sql, spots);
         spots.removeIf([](const Spot &s) { return s.tested && s.allAged(); });
     }
