@@ -488,11 +488,9 @@ void Form61::buildPstRotatorPage()
     // stored defaults to this computer's address as the phone link found it.
     // Without one the local machine, so an instance is never stored without
     // an address.
-    QString ownAddress =
+    const QString ownAddress = PstRotatorDefaultAddress(
         m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileIP"))
-                     : QString();
-    if (ownAddress.trimmed().isEmpty())
-        ownAddress = QStringLiteral("127.0.0.1");
+                     : QString());
     for (int i = 0; i < 6; ++i) {
         const PstKey &k = kPstKeys[i];
         QString value = i == 0   ? m_g.RotorPstRotatorIP
