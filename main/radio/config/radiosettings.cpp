@@ -437,7 +437,8 @@ void Form61::buildLptPage()
     auto *l = static_cast<QFormLayout *>(lpt->layout());
     l->addRow(m_relayNone);
     l->addRow(m_relayTopTen);
-    l->addRow(QStringLiteral("Port"), m_relayPort);
+    l->addRow(named(new QLabel(QStringLiteral("Port"), lpt), QStringLiteral("Label7")),
+              m_relayPort);
     l->addRow(m_relayBands);
     l->addRow(named(new QLabel(QStringLiteral("Select Band, click Set Relay to test"), lpt),
                     QStringLiteral("Label10")));
