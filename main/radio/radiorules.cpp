@@ -71,6 +71,12 @@ BandRelayChoice ParseBandRelay(const QString &parms)
     return choice;
 }
 
+QString PstRotatorDefaultAddress(const QString &phoneLinkAddress)
+{
+    const QString address = phoneLinkAddress.trimmed();
+    return address.isEmpty() ? QStringLiteral("127.0.0.1") : address;
+}
+
 bool BandRelayFollowsBand(const QString &parms)
 {
     return parms.contains(QLatin1Char('|')) && parms.contains(QLatin1String("ON"));

@@ -25,6 +25,11 @@ bool NamesSerialPort(const QString &port, Qt::CaseSensitivity cs = Qt::CaseSensi
 // The radio's bus address: two hexadecimal digits above 0, else none.
 std::optional<qint16> RigAddressValue(const QString &address);
 
+// The address a PstRotator instance whose address was never stored is
+// reached at: this computer's, as the phone link found it, else the local
+// machine.
+QString PstRotatorDefaultAddress(const QString &phoneLinkAddress);
+
 // The band-relay text "ON|<relay>|<device>" (or "OFF|...").
 struct BandRelayChoice
 {

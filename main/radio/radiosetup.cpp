@@ -378,6 +378,7 @@ bool RadioControl::SetRotorPort(qint16 rotor)
         QString portKey = QStringLiteral("RotorPstRotatorPort"),
                 ipKey = QStringLiteral("RotorPstRotatorIP");
         QString defaultPort = QStringLiteral("12040");
+        QString defaultAddress = m_g.RotorPstRotatorIP;
         if (type.contains(QLatin1String("PSTROTATOR3"))) {
             portKey += QLatin1Char('2');
             ipKey += QLatin1Char('2');
@@ -387,10 +388,15 @@ bool RadioControl::SetRotorPort(qint16 rotor)
             ipKey += QLatin1Char('1');
             defaultPort = QStringLiteral("12041");
         }
+        // The second and third instance, never stored: this computer, as
+        // the settings window shows them.
+        if (ipKey != QLatin1String("RotorPstRotatorIP"))
+            defaultAddress =
+                PstRotatorDefaultAddress(setting(QStringLiteral("MobileIP"), QString()));
         // The instance's own address and port; the program-wide pair stays
         // the first instance's, which the settings save writes back.
         const qint32 pstPort = qint32(LeadingNumber(setting(portKey, defaultPort)));
-        const QString pstAddress = setting(ipKey, m_g.RotorPstRotatorIP);
+        const QString pstAddress = setting(ipKey, defaultAddress);
         if (m_rig)
             m_rig->InitRotor(pstPort, pstAddress);
         return m_g.pRotorEnabled;

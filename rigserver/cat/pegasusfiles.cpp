@@ -6,7 +6,8 @@ namespace tavrix::cat {
 
 QString pegasusFrequencyText(qint32 frequency)
 {
-    const QString digits = QString::number(frequency).rightJustified(6, QLatin1Char('0'));
+    // MHz with six decimals; below 1 MHz nothing stands before the point.
+    const QString digits = QString::number(frequency).rightJustified(5, QLatin1Char('0'));
     return digits.left(digits.size() - 5) + QLatin1Char('.') + digits.right(5) + QLatin1Char('0');
 }
 

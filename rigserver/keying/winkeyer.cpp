@@ -180,10 +180,10 @@ void WinKeyer::timedOut()
     open(m_settings);
 }
 
-void WinKeyer::sendSettings(int version, int keyerType)
+void WinKeyer::sendSettings(int version, int keyerType, bool keyerOpen)
 {
     Q_EMIT trace(QStringLiteral("Winkeyer settings: ") + m_settings);
-    if (!m_port.isOpen())
+    if (!keyerOpen || !m_port.isOpen())
         return;
     // A WK2 does not know the WK3 mode command.
     if (version >= WinKeyer3Version)

@@ -64,7 +64,8 @@ public:
     qint32 write(const QByteArray &bytes, const QString &label, bool expectAnswer);
     void open(const QString &settings);
     void close();
-    void sendSettings(int version, int keyerType);
+    // `keyerOpen`: the port was opened for a WinKeyer, not for a line keyer.
+    void sendSettings(int version, int keyerType, bool keyerOpen);
     // One tick of the queue timer.
     void queueTick();
     void received();

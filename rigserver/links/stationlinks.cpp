@@ -48,8 +48,10 @@ RigStationLinks::RigStationLinks(clsTavrix &server)
             [this] { Q_EMIT this->server().CWSending(false); });
     connect(&m_winKeyer, &keying::WinKeyer::speed, &server, &clsTavrix::NewCWSpeed);
     connect(&m_winKeyer, &keying::WinKeyer::echoed, &server, &clsTavrix::CWCharacterSent);
-    connect(&m_winKeyer, &keying::WinKeyer::versionReceived, this,
-            [this](int v) { m_winKeyer.sendSettings(v, this->server().state().KeyerKind); });
+    connect(&m_winKeyer, &keying::WinKeyer::versionReceived, this, [this](int v) {
+        const TavrixState &s = this->server().state();
+        m_winKeyer.sendSettings(v, s.KeyerKind, s.WinKeyerOpen);
+    });
     connect(&m_cwPort, &QSerialPort::readyRead, this, [this] {
         if (this->server().state().KeyerKind != 0)
             m_winKeyer.received();

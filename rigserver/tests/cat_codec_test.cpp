@@ -639,6 +639,8 @@ TEST(CatBytes, NumbersAndRounding)
 TEST(PegasusFiles, RequestTextAndStateFile)
 {
     EXPECT_EQ(pegasusFrequencyText(1402500), QStringLiteral("14.025000"));
+    EXPECT_EQ(pegasusFrequencyText(700000), QStringLiteral("7.000000"));
+    EXPECT_EQ(pegasusFrequencyText(47500), QStringLiteral(".475000"));
     EXPECT_EQ(pegasusRequestText(1402500, QStringLiteral("usb"), 0, false),
               QStringLiteral("14.025000\r\nusb\r\n"));
     EXPECT_EQ(pegasusRequestText(1402500, QStringLiteral("usb"), 1403000, true),

@@ -430,6 +430,25 @@ TEST(WinKeyerPort, Wk3ModeOnlyForAWinKeyer3AndTheKeyersOwnLineSettings)
     EXPECT_EQ(keyer.received.toHex(' '), settings.toHex(' '));
 }
 
+// A port opened for the software keyer is no WinKeyer port: a host open
+// answered there is traced, and no settings follow it.
+TEST(WinKeyerPort, PortOpenedForTheLineKeyerGetsNoSettingsBlock)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    FakeWinKeyer keyer(f.far);
+    keyer.version = 31;
+    f.server->SetCWKeyer(0);
+    ASSERT_EQ(
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2), -1);
+    f.server->SetCWKeyer(1);
+    QSignalSpy versions(&f.links().winKeyer(), &WinKeyer::versionReceived);
+    f.server->SetCWWinKeyer(Defaults);
+    ASSERT_TRUE(versions.wait(5000));
+    QTest::qWait(100);
+    EXPECT_EQ(keyer.received.toHex(' '), QByteArray("\x00\x02", 2).toHex(' '));
+}
+
 // Host close (00 03) reaches the keyer before its port closes, on every way
 // out: radio shut down with no radio port open, the keyer port set up again,
 // the server ending.

@@ -1,5 +1,6 @@
 #include "main/radio/config/notresponding.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -80,10 +81,10 @@ Dialog17::Dialog17(std::function<void()> selectNoRadio, std::function<void()> sp
     setObjectName(QStringLiteral("Dialog17"));
 }
 
-void Dialog17::showEvent(QShowEvent *event)
+void Dialog17::changeEvent(QEvent *event)
 {
-    NotRespondingPrompt::showEvent(event);
-    if (m_speak)
+    NotRespondingPrompt::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_speak)
         m_speak();
 }
 

@@ -47,7 +47,8 @@ public:
              QWidget *parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    // Spoken each time the prompt becomes the active window again.
+    void changeEvent(QEvent *event) override;
     void yes() override;
     void no() override;
     void timedOut() override;

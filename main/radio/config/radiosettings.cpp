@@ -437,7 +437,8 @@ void Form61::buildLptPage()
     auto *l = static_cast<QFormLayout *>(lpt->layout());
     l->addRow(m_relayNone);
     l->addRow(m_relayTopTen);
-    l->addRow(QStringLiteral("Port"), m_relayPort);
+    l->addRow(named(new QLabel(QStringLiteral("Port"), lpt), QStringLiteral("Label7")),
+              m_relayPort);
     l->addRow(m_relayBands);
     l->addRow(named(new QLabel(QStringLiteral("Select Band, click Set Relay to test"), lpt),
                     QStringLiteral("Label10")));
@@ -488,11 +489,9 @@ void Form61::buildPstRotatorPage()
     // stored defaults to this computer's address as the phone link found it.
     // Without one the local machine, so an instance is never stored without
     // an address.
-    QString ownAddress =
+    const QString ownAddress = PstRotatorDefaultAddress(
         m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileIP"))
-                     : QString();
-    if (ownAddress.trimmed().isEmpty())
-        ownAddress = QStringLiteral("127.0.0.1");
+                     : QString());
     for (int i = 0; i < 6; ++i) {
         const PstKey &k = kPstKeys[i];
         QString value = i == 0   ? m_g.RotorPstRotatorIP

@@ -7,6 +7,7 @@
 #include "main/radio/config/antennagrids.h"
 #include "main/radio/ddelink.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
@@ -868,6 +869,24 @@ TEST_F(RadioControlTest, ASecondPstRotatorUsesItsOwnAddressAndKeepsTheFirsts)
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("RotorInit(PstRotator2)")));
     EXPECT_EQ(f.g.RotorPstRotatorIP, QStringLiteral("192.0.2.1"));
     EXPECT_EQ(f.g.RotorPstRotatorPort, 12040);
+}
+
+// A third PstRotator instance whose address was never stored is reached on
+// this computer, as the settings window shows it, not at the first's address.
+TEST_F(RadioControlTest, AnUnstoredPstRotatorAddressIsThisComputers)
+{
+    sql(QStringLiteral("INSERT INTO bands VALUES ('20R', '1')"));
+    sql(QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
+                       "(1, 'Yagi', 3, 0)"));
+    sql(QStringLiteral("INSERT INTO rotors (Number, Description, StopBearing, Port) VALUES "
+                       "(3, 'PstRotator3', 0, 'none')"));
+    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobileIP"),
+                       QStringLiteral("192.0.2.9"));
+    f.g.RotorPstRotatorIP = QStringLiteral("192.0.2.1");
+    EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("20M")), 3);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("InitRotor(12042,192.0.2.9)")))
+        << spy->calls().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(PstRotatorDefaultAddress(QStringLiteral(" ")), QStringLiteral("127.0.0.1"));
 }
 
 // The 70 cm rows the antenna set-up writes are the ones the band change

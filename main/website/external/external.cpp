@@ -184,7 +184,7 @@ void External::deliver()
 void External::meterTick()
 {
     if (m_held || m_called)
-        emit NewSMeter(qint16(m_g.LastRawSMeter));
+        emit NewSMeter(m_g.iMeterExternal);
 }
 
 bool External::event(QEvent *e)
@@ -303,7 +303,8 @@ QString External::GetVelorinMode()
 
 QString External::GetVelorinSMeter()
 {
-    return QString::number(m_g.LastRawSMeter);
+    // The reading kept for the station web site, not the phone meter's.
+    return QString::number(m_g.iMeterWeb);
 }
 
 qint32 External::SetSplitStatus(const QString &On_Off)

@@ -120,6 +120,23 @@ TEST(External, ChangeTickReportsEachObjectOnce)
     EXPECT_EQ(fa.size(), 1);
 }
 
+// The S-meter event carries every reading of the radio, the query the one
+// kept for the station web site; neither waits for a phone to connect.
+TEST(External, SMeterReadingsAreTheRadiosWhetherOrNotAPhoneListens)
+{
+    Fixture f;
+    ExternalHost host(f.g, f.ports, &f.timerForExt);
+    External *a = host.create();
+    QSignalSpy meter(a, &External::NewSMeter);
+    f.g.iMeterExternal = 150;
+    f.g.iMeterWeb = 77;
+    f.g.iMeterPhone = 0;
+    a->runTick();
+    ASSERT_EQ(meter.size(), 1);
+    EXPECT_EQ(meter.first().at(0).toInt(), 150);
+    EXPECT_EQ(a->GetVelorinSMeter(), QStringLiteral("77"));
+}
+
 TEST(External, SpotsReachOneHeldObjectAndAliveWhileAnyLives)
 {
     Fixture f;

@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "main/radio/config/notresponding.h"
@@ -48,4 +50,25 @@ TEST(NotRespondingPrompt, RotorAnswersSetTheFlags)
     while (prompt.ticks() <= 150)
         prompt.tick();
     EXPECT_TRUE(suspended);
+}
+
+// The question is spoken whenever the prompt becomes the active window,
+// also when the operator comes back to it from another window.
+TEST(NotRespondingPrompt, RadioQuestionIsSpokenOnEveryActivation)
+{
+    int spoken = 0;
+    Dialog17 prompt({}, [&] { ++spoken; });
+    prompt.timer()->stop();
+    QWidget other;
+    prompt.show();
+    prompt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt));
+    EXPECT_EQ(spoken, 1);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(spoken, 1);
+    prompt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt));
+    EXPECT_EQ(spoken, 2);
 }

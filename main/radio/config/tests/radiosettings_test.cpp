@@ -361,6 +361,7 @@ TEST(Form61, SetRelayTestsTheChosenBandAndStoresNothing)
     auto *setRelay = Station::find<QPushButton>(*w, "Button4");
     auto *bands = Station::find<QListWidget>(*w, "List1");
     EXPECT_EQ(port->currentText(), QStringLiteral("LPT1:"));
+    EXPECT_EQ(Station::find<QLabel>(*w, "Label7")->text(), QStringLiteral("Port"));
     EXPECT_TRUE(Station::find<QRadioButton>(*w, "Option1")->isChecked());
     EXPECT_EQ(bands->currentItem()->text(), QStringLiteral("160M"));
 
