@@ -84,6 +84,9 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
     setObjectName(QStringLiteral("Form47"));
     setWindowTitle(QStringLiteral("CTY Entity Comparator"));
     setModal(true);
+    // A close box, no minimize or maximize button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto *grid = new QGridLayout;
     auto *ctyFrame = new QGroupBox(QStringLiteral("CTY Database"), this);

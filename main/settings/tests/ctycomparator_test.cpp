@@ -234,6 +234,9 @@ TEST_F(Comparator, FixedSizeAndTheSearchBoxSelectsOnEntry)
         auto *w = qobject_cast<Form47 *>(QApplication::activeModalWidget());
         ASSERT_TRUE(w);
         EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(w->windowFlags() &
+                     (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         auto *box = Child<QLineEdit>(*w, "Text17");
         box->setText(QStringLiteral("EA8"));
         Child<QLineEdit>(*w, "Text18")->setFocus();
