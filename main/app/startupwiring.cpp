@@ -466,7 +466,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         return s->Pellum ? s->Pellum->GetPrefixMasterPrefix(call).toString() : QString();
     };
     settings::RegisterReferenceDataWindows(window, g, calls);
-    h.stationSettings = [s, w, &g](const QString &firstPage) {
+    // The dialog's Cancel flag outlives the dialog, as its other kept
+    // properties do.
+    auto settingsCancelled = std::make_shared<bool>(false);
+    h.stationSettings = [s, w, &g, settingsCancelled](const QString &firstPage) {
         station::StationSettingsLinks links;
         links.gridLocator = [s](const QVariant &longitude, const QVariant &latitude) {
             return s->Pellum ? s->Pellum->GetGridLocator(longitude, latitude) : QString();
@@ -528,8 +531,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         CheckHooksSet(links);
         station::frmOptions dialog(g, std::move(links), firstPage, w);
+        dialog.bCancelMe = *settingsCancelled;
         radio::HoldServers(dialog, radio::SharedServer::Tavrix | radio::SharedServer::Nimbrel);
         dialog.exec();
+        *settingsCancelled = dialog.bCancelMe;
     };
     // Ctrl+E from any window: the CW messages of the station settings.
     auto *editMacros = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), w);

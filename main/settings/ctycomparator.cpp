@@ -84,6 +84,9 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
     setObjectName(QStringLiteral("Form47"));
     setWindowTitle(QStringLiteral("CTY Entity Comparator"));
     setModal(true);
+    // A close box, no minimize or maximize button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto *grid = new QGridLayout;
     auto *ctyFrame = new QGroupBox(QStringLiteral("CTY Database"), this);
@@ -182,6 +185,8 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
     grid->addWidget(save, 2, 0);
     grid->addWidget(m_done, 2, 2);
     setLayout(grid);
+    // The window keeps the size of its rows.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_transfers[8], &QPushButton::clicked, this, &Form47::selPfx);
     connect(m_transfers[9], &QPushButton::clicked, this, &Form47::allPfxs);
@@ -204,6 +209,7 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
     connect(m_done, &QPushButton::clicked, this, &Form47::done_);
     connect(m_text17, &QLineEdit::textEdited, this, [this] { m_findCty->setDefault(true); });
     connect(m_text18, &QLineEdit::textEdited, this, [this] { m_findDb->setDefault(true); });
+    m_text17->installEventFilter(this);
 
     if (!m_cty.isEmpty())
         ShowCtyEntity(1);
@@ -217,6 +223,15 @@ void Form47::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, &QDialog::reject);
     else
         clearEditState();
+}
+
+bool Form47::eventFilter(QObject *watched, QEvent *event)
+{
+    // The CTY search box offers its text for overtyping whenever it is
+    // entered; after a click the click's caret would otherwise win.
+    if (watched == m_text17 && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_text17, [box = m_text17] { box->setSelection(0, 50); });
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form47::paint(QWidget *w, bool differs)

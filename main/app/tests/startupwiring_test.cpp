@@ -57,6 +57,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSettings>
@@ -94,6 +95,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -1206,6 +1208,56 @@ TEST(WiredStartup, SpotManagerFollowsAStoredBatchAndTheBandWithoutATimer)
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("K1AB")});
     EXPECT_TRUE(repeating().isEmpty()) << repeating().join(QLatin1Char(' ')).toStdString();
+    start.window->close();
+}
+
+// Cancel's flag outlives the dialog: the next opening still has it (its leave
+// checks pass everything) until the mouse crosses the dialog's background.
+TEST(WiredStartup, StationSettingsCancelFlagLastsUntilTheMouseCrossesTheNextOpening)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+
+    // Each opening: what the dialog held when it was shown, then `act`.
+    const auto open = [&start](const std::function<void(station::frmOptions &)> &act) {
+        std::optional<bool> shownWith;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<station::frmOptions *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            shownWith = d->bCancelMe;
+            act(*d);
+        });
+        start.window->hooks.stationSettings(QString());
+        return shownWith;
+    };
+    const auto cancel = [](station::frmOptions &d) {
+        d.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    };
+    EXPECT_EQ(open(cancel), std::optional<bool>(false));
+    // Opened again and closed with the close box: the flag is still set.
+    EXPECT_EQ(open([](station::frmOptions &d) {
+                  d.findChild<QLineEdit *>(QStringLiteral("Text7"))->setText(QStringLiteral("95"));
+                  EXPECT_FALSE(d.Text7_Validate());
+                  d.close();
+              }),
+              std::optional<bool>(true));
+    // The mouse over the background clears it; OK's closing keeps it clear.
+    EXPECT_EQ(open([](station::frmOptions &d) {
+                  const QPointF at(2, 2);
+                  ASSERT_EQ(d.childAt(at.toPoint()), nullptr);
+                  QMouseEvent move(QEvent::MouseMove, at, d.mapToGlobal(at), Qt::NoButton,
+                                   Qt::NoButton, Qt::NoModifier);
+                  QApplication::sendEvent(&d, &move);
+                  EXPECT_FALSE(d.bCancelMe);
+                  d.close();
+              }),
+              std::optional<bool>(true));
+    EXPECT_EQ(open(cancel), std::optional<bool>(false));
     start.window->close();
 }
 

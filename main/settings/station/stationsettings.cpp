@@ -572,7 +572,6 @@ void frmOptions::load(const QString &showThisPanel)
     Globals &g = m_g;
     bLoading = true;
     bMacrosChanged = false;
-    bCancelMe = false;
     g.SettingsDialogOpen = true;
 
     // Modes RTTY Options.

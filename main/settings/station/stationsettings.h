@@ -117,6 +117,8 @@ public:
     bool Text7_Validate();
     bool Text6_Validate();
 
+    // Set by Cancel, cleared when the mouse crosses the dialog's background;
+    // the opener hands it from one opening to the next.
     bool bCancelMe = false;
     // The password the QRZ password prompt handed back; the callbook pages'
     // password boxes take it and OK stores it.

@@ -1,7 +1,7 @@
+#include "main/core/globals.h"
+#include "main/settings/ctycomparator.h"
 #include "main/settings/ctyfile.h"
 #include "main/settings/entitystore.h"
-#include "main/settings/ctycomparator.h"
-#include "main/core/globals.h"
 #include "main/settings/tests/fixture.h"
 
 #include <QApplication>
@@ -216,4 +216,42 @@ TEST_F(Comparator, OpenedWithoutACtyFileSaysWhereOneComesFrom)
     OpenCtyComparator(g, nullptr, op.prompts());
     EXPECT_EQ(op.shown.size(), 1);
     EXPECT_FALSE(shownName.isEmpty());
+}
+
+// The comparator keeps its size, and its CTY search box offers the typed
+// prefix for overtyping whenever the operator enters it.
+TEST_F(Comparator, FixedSizeAndTheSearchBoxSelectsOnEntry)
+{
+    velorin::Globals g;
+    g.DataPath = dir.makeFolder(QStringLiteral("data"));
+    QDir(g.DataPath).mkpath(QStringLiteral("Databases"));
+    g.BandPlanDb = path;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_CTY_DAT),
+                            g.DataPath + QStringLiteral("/Databases/cty.dat")));
+    bool checked = false;
+    // A timer, not a posted call: the checks below let posted events run.
+    QTimer::singleShot(10, [&] {
+        auto *w = qobject_cast<Form47 *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(w->windowFlags() &
+                     (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        auto *box = Child<QLineEdit>(*w, "Text17");
+        box->setText(QStringLiteral("EA8"));
+        Child<QLineEdit>(*w, "Text18")->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->selectedText() == QLatin1String("EA8"); }))
+            << qPrintable(box->selectedText());
+        // The CTY find puts the focus back with the text selected.
+        box->setCursorPosition(1);
+        Child<QPushButton>(*w, "Command18")->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->selectedText() == QLatin1String("EA8"); }))
+            << qPrintable(box->selectedText());
+        checked = true;
+        w->reject();
+    });
+    OpenCtyComparator(g, nullptr, op.prompts());
+    EXPECT_TRUE(checked);
 }

@@ -9,6 +9,7 @@
 #include "main/logbook/logbookschema.h"
 #include "testsupport/tempfolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -645,6 +646,28 @@ TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)
     ASSERT_EQ(radio.size(), 1);
     EXPECT_EQ(radio[0].fastCwInterval, 25);
     EXPECT_EQ(radio[0].serialNumber, QStringLiteral("007"));
+}
+
+// A macro edit still counts after another window had the focus: the Morse
+// keyboard must show the new messages.
+TEST_F(StationSettings, MacroEditsCountAfterTheDialogIsActivatedAgain)
+{
+    Globals &g = globals();
+    frmOptions d(g, links);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    find<QLineEdit>(d, "Text22")->setText(QStringLiteral("TU 73"));
+    ASSERT_TRUE(d.macrosChanged());
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(d.isActiveWindow());
+    EXPECT_TRUE(d.macrosChanged());
+    find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    ASSERT_TRUE(d.Apply());
+    EXPECT_TRUE(g.CWMacrosChanged);
+    EXPECT_EQ(g.CWMessageHK2, QStringLiteral("tu 73"));
 }
 
 TEST_F(StationSettings, CallbookSourcesShowTheirControls)
