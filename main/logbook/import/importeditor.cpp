@@ -113,6 +113,8 @@ Form60::Form60(Globals &g, ImportEditorServices services, QWidget *parent)
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setReadOnly(true);
     Text3->installEventFilter(this);
+    // A long check shows from its start: number, priority and call.
+    connect(Text3, &QLineEdit::textChanged, Text3, [this] { Text3->setCursorPosition(0); });
     f1->addWidget(Text3, 1, 0, 1, 4);
     Label8 = new QLabel(QStringLiteral("Imported as:"), Frame1);
     Label8->setObjectName(QStringLiteral("Label8"));

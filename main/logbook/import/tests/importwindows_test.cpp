@@ -365,6 +365,7 @@ TEST_F(Windows, ImportEditorWorksThroughTheChecks)
     auto *check = w->findChild<QLineEdit *>("Text3");
     const QString letter = ": Letter 'O' converted to number '0' in start time.";
     EXPECT_EQ(check->text(), "N 1 [LO] QSO 1 K1AB" + letter);
+    EXPECT_EQ(check->cursorPosition(), 0); // the line shows from its number on
     EXPECT_EQ(w->findChild<QLabel *>("Label1")->text(), "Entity of K1AB");
     w->Previous();
     EXPECT_EQ(said.takeLast(), "First check in the list.");
