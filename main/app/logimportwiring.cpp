@@ -25,6 +25,7 @@
 #include <QFutureWatcher>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <memory>
 
 namespace velorin {
 
@@ -87,17 +88,21 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
     };
     window.opener().registerWindow(editor);
 
-    window.hooks.importCommand = [w, &g, s](int id) {
+    // The Import window's format and file last chosen, for the next opening.
+    auto lastChoice = std::make_shared<ImportChoice>();
+    window.hooks.importCommand = [w, &g, s, lastChoice](int id) {
         switch (id) {
         case CommandId::ImportLog: {
             PellumEntitySource entities(s->Pellum, g.BandPlanDb);
             Form26 dialog(g, entities, w);
+            dialog.restoreChoice(*lastChoice);
             dialog.downloadLotw = [&dialog, &g, s]() -> QString {
                 return DownloadLotwReport(g, s->Pellum, &dialog);
             };
             dialog.updateMainCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
             dialog.refreshLatestContacts = [s, &g] { s->refreshLatestContacts(g.LogbookPath); };
             dialog.exec();
+            *lastChoice = dialog.choice();
             // The Import Editor the import asked for.
             if (g.bShowImportEditor) {
                 g.bShowImportEditor = false;

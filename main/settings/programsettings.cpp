@@ -787,6 +787,8 @@ void ProgramSettingsDialog::testPortForwarding()
     SaveSettingNow(m_g, QStringLiteral("MobileIP"), m_lanIp->text());
     const QUrl url = PortForwardingTestUrl(siteBase, m_myIp->text(), m_port->text());
     m_report->clear();
+    // The emptied box shows while the service is asked.
+    m_report->repaint();
     QString answer = httpGet(url);
     if (answer.isEmpty())
         answer = httpGet(url);

@@ -209,6 +209,34 @@ TEST(CatProtocolTables, KenwoodAndElecraft)
     EXPECT_EQ(elecraft.parseModeReply(k3, "MD3;").modeCode, 2);
 }
 
+// "rtty" with a filter byte is the radio's RTTY mode (04); the radios that
+// take the mode byte alone keep their own table.
+TEST(CatProtocolTables, IcomRttyByRadioClass)
+{
+    struct Case
+    {
+        int family;
+        const char *model;
+        quint8 address;
+        const char *frame;
+    };
+    const Case cases[] = {
+        {10, "IC7600", 0x7A, "FE FE 7A E0 06 04 01 FD"},
+        {7, "IC7300", 0x94, "FE FE 94 E0 06 04 01 FD"},
+        {16, "IC781", 0x26, "FE FE 26 E0 06 04 01 FD"},
+        {10, "IC7800", 0x6A, "FE FE 6A E0 06 00 FD"},
+        {12, "IC761", 0x1E, "FE FE 1E E0 06 00 FD"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model);
+        const RigContext rig{c.family, QString::fromLatin1(c.model), c.address};
+        ModeSettings settings;
+        const ModeCommand rtty = rig.protocol().modeCommand(rig, QStringLiteral("rtty"), settings);
+        ASSERT_FALSE(rtty.writes.isEmpty());
+        EXPECT_EQ(rtty.writes.first().bytes, hx(c.frame));
+    }
+}
+
 TEST(CatProtocolTables, IcomCiv)
 {
     using I = IcomClass;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -78,6 +79,15 @@ void RestoreMaximizedWindows(QMdiArea *mdi, const QWidget *mainWindow)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != mainWindow && w->isMaximized())
             w->showNormal();
+}
+
+void ShowTextAsToolTip(QLineEdit *box, const QString &emptyTip)
+{
+    const auto tip = [box, emptyTip](const QString &text) {
+        box->setToolTip(text.isEmpty() ? emptyTip : text);
+    };
+    tip(box->text());
+    QObject::connect(box, &QLineEdit::textChanged, box, tip);
 }
 
 } // namespace velorin

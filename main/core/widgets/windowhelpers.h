@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 class QMdiArea;
 
@@ -35,5 +36,9 @@ void ShowInKeptState(QWidget *host, int state);
 // Returns maximized windows to normal size: the children of the main
 // window's area and every other top-level window but the main window.
 void RestoreMaximizedWindows(QMdiArea *mdi, const QWidget *mainWindow);
+
+// A path box names its whole text on hover, `emptyTip` while it is empty,
+// whatever the tool tip setting says (a long path does not fit the box).
+void ShowTextAsToolTip(QLineEdit *box, const QString &emptyTip);
 
 } // namespace velorin

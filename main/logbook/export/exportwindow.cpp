@@ -5,6 +5,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/export/asyncask.h"
 #include "main/logbook/export/exportset.h"
@@ -199,7 +200,6 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
         Option6->setChecked(true);
     Text2->setText(endDate.isEmpty() ? QStringLiteral("1-Jan-1900") : endDate);
     if (m_g.DisplayToolTips) {
-        Text1->setToolTip(QStringLiteral("Filename to be used for export"));
         Command1->setToolTip(QStringLiteral("Start export process"));
         Command2->setToolTip(QStringLiteral("Browse for export file location"));
         Option1->setToolTip(QStringLiteral("Export current log"));
@@ -215,6 +215,7 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     }
     m_exportFile = defaultName();
     Text1->setText(m_exportFile);
+    ShowTextAsToolTip(Text1, QStringLiteral("Filename to be used for export"));
 
     for (QRadioButton *b : {Option3, Option4, Option5, Option6})
         connect(b, &QRadioButton::clicked, this, &Form33::kindClicked);
@@ -454,7 +455,8 @@ void Form33::exportClicked()
         setRunning(true);
         m_timer->start();
     };
-    if (Option2->isChecked() && !m_g.Report.useSelection) {
+    // Asked also when the log window's selection is exported.
+    if (Option2->isChecked()) {
         ask(QStringLiteral(
                 "All logs will be combined into one file.  Logbook names will not be preserved."),
             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel,

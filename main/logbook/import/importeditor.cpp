@@ -25,6 +25,8 @@
 #include <QTextEdit>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace velorin {
 
 namespace {
@@ -33,8 +35,19 @@ const char *const GridSql =
     "SELECT pl.inactive AS inactive, p.master_prefix AS master, pl.prefix AS prefix, "
     "p.DXCC AS dxcc, p.Country AS country FROM plink pl JOIN prefixes p ON p.ID = pl.plink "
     "WHERE pl.plink > 0 UNION SELECT '' AS inactive, p.master_prefix, po.prefix, p.DXCC, "
-    "p.Country FROM plinkold po JOIN prefixes p ON p.ID = po.plink WHERE po.plink > 0 "
-    "ORDER BY prefix";
+    "p.Country FROM plinkold po JOIN prefixes p ON p.ID = po.plink WHERE po.plink > 0 ";
+
+// The grid's visible columns (after the hidden link mark and master prefix)
+// and the order a click on each heading gives.
+struct GridColumn
+{
+    int column;
+    const char *caption;
+    const char *order;
+};
+constexpr GridColumn GridColumns[] = {{2, "Prefix", "ORDER BY prefix"},
+                                      {3, "DXCC", "ORDER BY dxcc, prefix"},
+                                      {4, "Country", "ORDER BY country, prefix"}};
 
 // Links no longer in use are shaded.
 class EntityGridModel : public QSqlQueryModel
@@ -100,6 +113,8 @@ Form60::Form60(Globals &g, ImportEditorServices services, QWidget *parent)
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setReadOnly(true);
     Text3->installEventFilter(this);
+    // A long check shows from its start: number, priority and call.
+    connect(Text3, &QLineEdit::textChanged, Text3, [this] { Text3->setCursorPosition(0); });
     f1->addWidget(Text3, 1, 0, 1, 4);
     Label8 = new QLabel(QStringLiteral("Imported as:"), Frame1);
     Label8->setObjectName(QStringLiteral("Label8"));
@@ -150,14 +165,11 @@ Form60::Form60(Globals &g, ImportEditorServices services, QWidget *parent)
     // The entity grid over the band plan's prefix links.
     m_bandPlan = std::make_unique<DbConnection>(g.BandPlanDb);
     m_model = new EntityGridModel(this);
-    if (m_bandPlan->isOpen()) {
-        m_model->setQuery(QSqlQuery(QLatin1String(GridSql), m_bandPlan->db()));
-        while (m_model->canFetchMore())
-            m_model->fetchMore();
-    }
+    loadGrid(GridColumns[0].column);
     TDBGrid1->setModel(m_model);
     TDBGrid1->hideColumn(0);
     TDBGrid1->hideColumn(1);
+    connect(TDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Form60::loadGrid);
 
     connect(Command1, &QPushButton::clicked, this, [this] {
         const QString chosen = openFileDialog ? openFileDialog() : QString();
@@ -209,6 +221,20 @@ Form60::~Form60()
     TDBGrid1->setModel(nullptr);
     delete m_model;
     m_model = nullptr;
+}
+
+void Form60::loadGrid(int column)
+{
+    const auto *chosen = std::find_if(std::begin(GridColumns), std::end(GridColumns),
+                                      [column](const GridColumn &c) { return c.column == column; });
+    if (chosen == std::end(GridColumns) || !m_bandPlan->isOpen())
+        return;
+    m_model->setQuery(
+        QSqlQuery(QLatin1String(GridSql) + QLatin1String(chosen->order), m_bandPlan->db()));
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+    for (const GridColumn &c : GridColumns)
+        m_model->setHeaderData(c.column, Qt::Horizontal, QLatin1String(c.caption));
 }
 
 int Form60::ask(const QString &text, int icon)

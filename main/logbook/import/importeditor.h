@@ -71,6 +71,8 @@ protected:
 
 private:
     void load(const QString &path);
+    // Reads the entity grid again in the order of the column clicked.
+    void loadGrid(int column);
     void noChecks();
     void moveGridTo(const QString &prefix);
     int ask(const QString &text, int icon = 1);

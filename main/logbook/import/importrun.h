@@ -35,6 +35,7 @@ public:
     Status status() const { return m_status; }
     int percent() const;
     qint32 total() const { return m_total; }
+    qint32 recordsDone() const { return m_done; }
     QStringList checkLines() const { return m_log.lines(); }
     // The message that reports the end (done, cancelled or failed).
     QString endMessage() const { return m_endMessage; }

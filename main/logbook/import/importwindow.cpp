@@ -1,6 +1,7 @@
 #include "main/logbook/import/importwindow.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/checklog.h"
@@ -99,9 +100,9 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     layout->addLayout(buttons, 4, 1, 1, 2);
     layout->addWidget(ProgressBar1, 5, 0, 1, 3);
 
+    ShowTextAsToolTip(Text1, QStringLiteral("Name of log to import"));
     if (g.DisplayToolTips) {
         List1->setToolTip(QStringLiteral("List of available import formats"));
-        Text1->setToolTip(QStringLiteral("Name of log to import"));
         Command1->setToolTip(QStringLiteral("Browse for desired file"));
         Command2->setToolTip(QStringLiteral("Start import"));
         Combo1->setToolTip(QStringLiteral("Add imported log to this log"));
@@ -138,6 +139,12 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
 }
 
 Form26::~Form26() = default;
+
+void Form26::restoreChoice(const ImportChoice &kept)
+{
+    sImportType = kept.importType;
+    sImportFileName = kept.importFileName;
+}
 
 int Form26::ask(const QString &text, int icon, int buttons)
 {
@@ -237,12 +244,14 @@ void Form26::startImport()
         startTrx();
     } else if (sImportType == QLatin1String("lod")) {
         const QString saved = downloadLotw ? downloadLotw() : QString();
-        m_g.LogbookChanged = true;
         if (!saved.isEmpty()) {
             sImportFileName = saved;
             startLotw(true);
         }
     }
+    // Whatever the importer did, also when it was refused or dropped.
+    if (!sImportType.isEmpty())
+        m_g.LogbookChanged = true;
     if (!isImporting() && m_g.bShowImportEditor)
         close();
 }
@@ -288,11 +297,12 @@ void Form26::startAdif()
 
 void Form26::startLotw(bool downloaded)
 {
-    m_g.CurrentLogName = targetLog();
+    // The target log becomes current only once the operator goes on.
     if (ask(QStringLiteral("Velorin will import QSL information from ") + CrLf + sImportFileName +
                 QLatin1Char('.'),
             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
+    m_g.CurrentLogName = targetLog();
     LotwImportOptions o;
     o.logbookPath = m_g.LogbookPath;
     o.filePath = sImportFileName;
@@ -395,8 +405,8 @@ void Form26::runSlices()
     ProgressBar1->setValue(percent);
     if (m_progress)
         m_progress->setValue(percent);
-    if (const auto *lotw = dynamic_cast<const LotwImport *>(m_run.get()))
-        setWindowTitle(QStringLiteral("Import: ") + QString::number(lotw->updated()));
+    if (dynamic_cast<const LotwImport *>(m_run.get()))
+        setWindowTitle(QStringLiteral("Import: ") + QString::number(m_run->recordsDone()));
     if (status == ImportRun::Status::Storing) {
         // The logbook takes the records in one go; that cannot be cancelled.
         Command3->setEnabled(false);

@@ -22,6 +22,15 @@ struct Globals;
 class ImportRun;
 class ImportEntitySource;
 
+// What the window keeps from one opening to the next in a run: the format and
+// the file last chosen. The controls start empty again; a path typed into the
+// box imports in the format chosen before.
+struct ImportChoice
+{
+    QString importType;
+    QString importFileName;
+};
+
 // The Import window: the operator picks a format, a file and the log that
 // receives the contacts; the import runs in slices with a progress dialog
 // whose Cancel leaves the logbook as it was.
@@ -50,6 +59,9 @@ public:
 
     QString sImportFileName;
     QString sImportType;
+
+    ImportChoice choice() const { return {sImportType, sImportFileName}; }
+    void restoreChoice(const ImportChoice &kept);
 
     bool isImporting() const;
     // Records handled per slice before the window thread gets its turn.

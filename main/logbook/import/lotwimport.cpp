@@ -81,6 +81,15 @@ bool LotwImport::start(const Confirm &confirm, QString *message)
         return false;
     m_reader = std::make_unique<AdifReader>(data);
     m_total = CountAdifRecords(data);
+    if (m_total > 500) {
+        if (!confirm(QStringLiteral("More than 200 QSL confirmations will be imported.") + CrLf +
+                     CrLf +
+                     QStringLiteral("Velorin will create a log of errors but will not provide "
+                                    "interactive log updating.") +
+                     CrLf + CrLf + QStringLiteral("Continue anyway?")))
+            return false;
+        m_large = true;
+    }
     if (m_o.downloaded) {
         bool found = false;
         const QString last = HeaderValue(*m_reader, QStringLiteral("APP_LoTW_LASTQSL"), &found);
@@ -92,15 +101,6 @@ bool LotwImport::start(const Confirm &confirm, QString *message)
         const QString count = HeaderValue(*m_reader, QStringLiteral("APP_LoTW_NUMREC"), &found);
         if ((!found || count.toInt() == 0) && !confirm(invalid))
             return false;
-    }
-    if (m_total > 500) {
-        if (!confirm(QStringLiteral("More than 200 QSL confirmations will be imported.") + CrLf +
-                     CrLf +
-                     QStringLiteral("Velorin will create a log of errors but will not provide "
-                                    "interactive log updating.") +
-                     CrLf + CrLf + QStringLiteral("Continue anyway?")))
-            return false;
-        m_large = true;
     }
     if (!openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
         return false;

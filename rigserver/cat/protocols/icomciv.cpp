@@ -197,7 +197,8 @@ public:
                     out.modeError = true;
                 }
             } else if (i <= 10) {
-                payload = bytes({m[i], 0x01});
+                // With a filter byte RTTY goes out as the radio's RTTY code.
+                payload = bytes({i == 7 ? 0x04 : m[i], 0x01});
             }
         }
         if (!payload.isEmpty()) {

@@ -220,6 +220,43 @@ TEST_F(Window, TheSelectionExportsExactlyTheSelectedRowsInOrder)
     EXPECT_EQ(said.last(), "No log records selected in Advanced Log window.");
 }
 
+// All Logs asks its question also when the log window's selection is
+// exported, and Cancel there writes nothing.
+TEST_F(Window, AllLogsAsksAlsoBeforeTheSelectionIsExported)
+{
+    Form33 w(g);
+    answer(w);
+    g.Report.useSelection = true;
+    w.selectedIds = [] { return std::optional<QList<qint64>>(QList<qint64>{1}); };
+    w.findChild<QRadioButton *>("Option2")->setChecked(true);
+    w.findChild<QRadioButton *>("Option4")->click();
+    answerFor = [](const QString &text, int) {
+        return text.startsWith("All logs") ? int(QMessageBox::Cancel) : 0;
+    };
+    exportTo(w, f.dir.filePath("ADIF/sel.txt"));
+    EXPECT_EQ(said, QStringList{"All logs will be combined into one file.  Logbook names will "
+                                "not be preserved."});
+    EXPECT_FALSE(QFileInfo::exists(f.dir.filePath("ADIF/sel.txt")));
+    answerFor = {};
+    exportTo(w, f.dir.filePath("ADIF/sel.txt"));
+    EXPECT_TRUE(said.contains("Tab-delimited export completed: 1 records."))
+        << said.join('|').toStdString();
+}
+
+// The path box names its whole path on hover, also with tool tips off.
+TEST_F(Window, ThePathBoxTipIsItsPath)
+{
+    g.DisplayToolTips = false;
+    Form33 w(g);
+    auto *box = w.findChild<QLineEdit *>("Text1");
+    EXPECT_EQ(box->toolTip(), w.exportFileName());
+    EXPECT_TRUE(w.findChild<QRadioButton *>("Option1")->toolTip().isEmpty());
+    box->clear();
+    EXPECT_EQ(box->toolTip(), "Filename to be used for export");
+    box->setText("/home/op/ADIF/field day.adi");
+    EXPECT_EQ(box->toolTip(), "/home/op/ADIF/field day.adi");
+}
+
 TEST_F(Window, SelectionWithTheLogWindowClosedTakesTheCurrentLog)
 {
     Form33 w(g);

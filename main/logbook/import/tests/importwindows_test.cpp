@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -203,6 +204,87 @@ TEST_F(Windows, ImportBeforeAFormatIsChosenAsksForOne)
     EXPECT_TRUE(w.findChild<QPushButton *>("Command1")->isEnabled());
 }
 
+// The next opening in the same run starts with empty controls but keeps the
+// format chosen before: a path typed into the box imports as ADIF again.
+TEST_F(Windows, TheNextOpeningImportsATypedPathInTheFormatChosenBefore)
+{
+    ImportChoice kept;
+    {
+        Form26 w(g, entities);
+        w.show();
+        w.findChild<QListWidget *>("List1")->setCurrentRow(2);
+        w.findChild<QLineEdit *>("Text1")->setText(f.write("first.adi", File));
+        w.close();
+        kept = w.choice();
+    }
+    Form26 w(g, entities);
+    answer(w);
+    w.restoreChoice(kept);
+    w.show();
+    EXPECT_TRUE(w.findChild<QListWidget *>("List1")->selectedItems().isEmpty());
+    auto *box = w.findChild<QLineEdit *>("Text1");
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_FALSE(w.findChild<QPushButton *>("Command2")->isEnabled());
+    box->setText(f.write("second.adi", File));
+    QSignalSpy finished(&w, &Form26::importFinished);
+    QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(said.filter("conversion file type").isEmpty()) << said.join('|').toStdString();
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 3);
+    EXPECT_TRUE(g.LogbookChanged);
+}
+
+// The file box shows its whole path on hover, also with tool tips off.
+TEST_F(Windows, TheFileBoxTipIsItsPath)
+{
+    g.DisplayToolTips = false;
+    Form26 w(g, entities);
+    auto *box = w.findChild<QLineEdit *>("Text1");
+    EXPECT_EQ(box->toolTip(), "Name of log to import");
+    EXPECT_TRUE(w.findChild<QListWidget *>("List1")->toolTip().isEmpty());
+    box->setText("/home/op/adif/a long name.adi");
+    EXPECT_EQ(box->toolTip(), "/home/op/adif/a long name.adi");
+    box->clear();
+    EXPECT_EQ(box->toolTip(), "Name of log to import");
+}
+
+// A LoTW report: Cancel at the first question leaves the current log as it
+// was; while the run reads, the caption counts the records read, at the end
+// the contacts confirmed.
+TEST_F(Windows, LotwImportCountsRecordsReadInTheCaption)
+{
+    const QByteArray report = "ARRL Logbook of the World Status Report\r\n<eoh>\r\n"
+                              "<CALL:4>K9ZZ<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240115"
+                              "<TIME_ON:4>1400<eor>\r\n";
+    const QString path = f.write("report.adi", report + report.mid(report.indexOf("<CALL")) +
+                                                   report.mid(report.indexOf("<CALL")));
+    Form26 w(g, entities);
+    bool goOn = false;
+    w.messageBox = [&](const QString &text, int, int buttons) {
+        said << text;
+        return buttons & QMessageBox::Cancel && !goOn ? QMessageBox::Cancel : QMessageBox::Ok;
+    };
+    w.setSliceSize(1);
+    w.show();
+    w.findChild<QListWidget *>("List1")->setCurrentRow(1);
+    w.findChild<QLineEdit *>("Text1")->setText(path);
+    w.findChild<QComboBox *>("Combo1")->setEditText("Confirmed");
+    auto *import = w.findChild<QPushButton *>("Command2");
+    QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_EQ(said, QStringList{"Velorin will import QSL information from \r\n" + path + "."});
+    EXPECT_EQ(g.CurrentLogName, "Main");
+    EXPECT_FALSE(w.isImporting());
+
+    goOn = true;
+    QSignalSpy finished(&w, &Form26::importFinished);
+    QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_EQ(g.CurrentLogName, "Confirmed");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.windowTitle() == "Import: 2"; }, 20000))
+        << w.windowTitle().toStdString();
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(w.windowTitle(), "Import: 0 records imported");
+}
+
 TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
 {
     Form26 w(g, entities);
@@ -243,6 +325,54 @@ TEST_F(Windows, ImportEditorTakesTheLogWhateverTheLetterCaseTyped)
     delete w;
 }
 
+// The entity grid names its columns and orders its rows by the heading
+// clicked: prefix, DXCC number or country, each then by prefix.
+TEST_F(Windows, ImportEditorGridOrdersByTheHeadingClicked)
+{
+    {
+        DbConnection c(f.bandPlan);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("INSERT INTO prefixes VALUES (3, 'VK', 150, 'Australia', '', '')"));
+        ASSERT_TRUE(q.exec("INSERT INTO plink VALUES ('VK', 3, ''), ('AX', 3, '')"));
+    }
+    ImportEditorServices services;
+    services.prefixOf = [](const QString &) { return QString(); };
+    services.entityText = services.prefixOf;
+    services.cqZoneFromDxcc = [](qint16) { return QString(); };
+    services.ituZoneFromDxcc = services.cqZoneFromDxcc;
+    services.showLogbook = [](const QString &) {};
+    Form60 w(g, services);
+    w.show();
+    auto *grid = w.findChild<QTableView *>("TDBGrid1");
+    QAbstractItemModel *m = grid->model();
+    QStringList captions;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            captions << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, QStringList({"Prefix", "DXCC", "Country"}));
+    const auto prefixes = [&] {
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 2).data().toString();
+        return out;
+    };
+    EXPECT_EQ(prefixes(), QStringList({"AX", "DL", "K", "KG4", "VK"}));
+    struct Case
+    {
+        int column;
+        QStringList order;
+    };
+    const Case cases[] = {{3, {"AX", "VK", "DL", "K", "KG4"}},
+                          {4, {"AX", "VK", "DL", "K", "KG4"}},
+                          {2, {"AX", "DL", "K", "KG4", "VK"}}};
+    for (const Case &c : cases) {
+        QHeaderView *head = grid->horizontalHeader();
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                          QPoint(head->sectionViewportPosition(c.column) + 5, head->height() / 2));
+        EXPECT_EQ(prefixes(), c.order) << c.column;
+    }
+}
+
 TEST_F(Windows, ImportEditorWorksThroughTheChecks)
 {
     importAdif(File, "Main");
@@ -259,6 +389,7 @@ TEST_F(Windows, ImportEditorWorksThroughTheChecks)
     auto *check = w->findChild<QLineEdit *>("Text3");
     const QString letter = ": Letter 'O' converted to number '0' in start time.";
     EXPECT_EQ(check->text(), "N 1 [LO] QSO 1 K1AB" + letter);
+    EXPECT_EQ(check->cursorPosition(), 0); // the line shows from its number on
     EXPECT_EQ(w->findChild<QLabel *>("Label1")->text(), "Entity of K1AB");
     w->Previous();
     EXPECT_EQ(said.takeLast(), "First check in the list.");

@@ -251,5 +251,28 @@ TEST(LotwImport, CancelAndBadReportsChangeNothing)
     EXPECT_TRUE(message.isEmpty());
 }
 
+// A large download is asked about before its header is checked.
+TEST(LotwImport, TheLargeReportQuestionComesBeforeTheDownloadChecks)
+{
+    LotwFolder f;
+    QByteArray records;
+    for (int i = 0; i < 501; ++i)
+        records += "<CALL:4>K9ZZ<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240115<TIME_ON:4>1400<eor>\r\n";
+    LotwImport run(LotwOptions(f, f.write("large.adi", Report(records, false)), true));
+    QStringList asked;
+    QString message;
+    ASSERT_TRUE(run.start(
+        [&](const QString &q) {
+            asked << q.section('\r', 0, 0);
+            return true;
+        },
+        &message));
+    EXPECT_EQ(asked, QStringList({"More than 200 QSL confirmations will be imported.",
+                                  "The file doesn't appear to be a valid LoTW download.",
+                                  "The file doesn't appear to be a valid LoTW download."}));
+    EXPECT_EQ(run.runToEnd(), LotwImport::Status::Done);
+    EXPECT_FALSE(run.wantsLogUpdate());
+}
+
 } // namespace
 } // namespace velorin
