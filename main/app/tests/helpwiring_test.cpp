@@ -398,6 +398,12 @@ TEST(HelpWiring, TheWindowsWithPopupHelpHaveATextForEveryControl)
         for (const QString &m : velorin::testing::PopupTopicsWithoutControl(*dialog, topicFile))
             missing << dialog->objectName() + QLatin1Char('.') + m +
                            QStringLiteral(" (no control)");
+        // The open dialog gives each control its text.
+        for (const QWidget *c : velorin::testing::OperatedControls(*dialog))
+            if (const QString text = texts.text(dialog->objectName(), c->objectName());
+                !text.isEmpty() && c->whatsThis() != text)
+                missing << dialog->objectName() + QLatin1Char('.') + c->objectName() +
+                               QStringLiteral(" (not given)");
         if (auto *tree = dialog->findChild<QTreeWidget *>())
             EXPECT_EQ(tree->whatsThis(), texts.text(dialog->objectName(), tree->objectName()));
         dialog->close();
@@ -419,12 +425,22 @@ TEST(HelpWiring, TheWindowsWithPopupHelpHaveATextForEveryControl)
     QWidget *log = ContentOf(f.window->opener().loadedForm(QStringLiteral("Form23")));
     ASSERT_NE(log, nullptr);
     openModal([log] { log->findChild<QAction *>(QStringLiteral("LogStyleEditor"))->trigger(); });
+    // The editor's Open Log Style dialog, checked while the editor waits for it.
+    openModal([&] {
+        QTimer::singleShot(150, [] {
+            QWidget *editor = QApplication::activeModalWidget();
+            ASSERT_TRUE(editor && editor->objectName() == QLatin1String("Form35"));
+            editor->findChild<QAction *>(QStringLiteral("open"))->trigger();
+            editor->close();
+        });
+        log->findChild<QAction *>(QStringLiteral("LogStyleEditor"))->trigger();
+    });
     f.command(1099);
     QWidget *telnet = f.window->opener().loadedForm(QStringLiteral("Form64"));
     ASSERT_NE(telnet, nullptr);
     f.bringForward(telnet);
     openModal([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier); });
-    EXPECT_EQ(seen,
-              (QStringList{"frmOptions", "Form43", "Form44", "Form61", "Form35", "Dialog10"}));
+    EXPECT_EQ(seen, (QStringList{"frmOptions", "Form43", "Form44", "Form61", "Form35", "Dialog9",
+                                 "Dialog10"}));
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
 }

@@ -6,6 +6,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logcompanions/logstyle/logstylerecord.h"
+#include "main/mainwindow/help/popuphelp.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -178,6 +179,7 @@ Dialog9::Dialog9(Globals &g, const NamedLayoutStore &store, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &Dialog9::OKButton_Click);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &Dialog9::OKButton_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    PopupHelp::attach(this);
 }
 
 void Dialog9::OKButton_Click()
