@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidgetAction>
@@ -101,6 +102,9 @@ void Form86::buildControls()
     m_timer->setInterval(200);
     connect(m_timer, &QTimer::timeout, this, &Form86::Timer1_Timer);
     installEventFilter(this);
+    // A click on the bar's own items is a tool click as well as the opening
+    // of their menus.
+    m_bar->installEventFilter(this);
 }
 
 QAction *Form86::addTool(QMenu *band, const char *name, const char *caption, bool check)
@@ -340,6 +344,17 @@ void Form86::openBand(const QString &name, int dx)
 
 bool Form86::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_bar) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        const QAction *item = m_bar->actionAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && item && item->isEnabled()) {
+            if (item == m_tools.value(QStringLiteral("mnuLookup")))
+                ToolClick(QStringLiteral("mnuLookup"));
+            else if (item == m_tools.value(QStringLiteral("mnuView")))
+                PreparePic(false); // the bar opens the band itself
+        }
+        return false;
+    }
     if (event->type() == QEvent::KeyRelease && watched == this) {
         auto *key = static_cast<QKeyEvent *>(event);
         if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {

@@ -9,9 +9,12 @@
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -548,6 +551,30 @@ TEST(WasStatusWindow, CallbookListAndEntities)
     w.lookupBox()->setText(QStringLiteral("K"));
     w.ToolClick(QStringLiteral("mnuLookup"));
     EXPECT_EQ(w.sState, QStringLiteral("TX"));
+}
+
+TEST(WasStatusWindow, ClickingTheLookupMenuLooksUpTheTypedCall)
+{
+    StatusWindow s;
+    Form86 &w = s.open();
+    auto *bar = w.findChild<QMenuBar *>(QStringLiteral("ActiveBar1"));
+    ASSERT_TRUE(bar);
+    const auto click = [&](const QString &tool) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w.tool(tool)).center());
+        if (QMenu *open = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            open->hide();
+    };
+    w.lookupBox()->setText(QStringLiteral("w9new"));
+    click(QStringLiteral("mnuLookup"));
+    EXPECT_EQ(s.callbook, QStringList{QStringLiteral("W9NEW")});
+    EXPECT_EQ(w.sState, QStringLiteral("IL"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("WAS Status: IL"));
+    // One character, or the View item, looks nothing up.
+    w.lookupBox()->setText(QStringLiteral("K"));
+    click(QStringLiteral("mnuLookup"));
+    click(QStringLiteral("mnuView"));
+    EXPECT_EQ(s.callbook.size(), 1);
+    EXPECT_EQ(w.sState, QStringLiteral("IL"));
 }
 
 TEST(WasStatusWindow, TimerFollowsTheFocusCall)
