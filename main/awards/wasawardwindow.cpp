@@ -709,9 +709,10 @@ bool Form87::eventFilter(QObject *watched, QEvent *event)
         QWidget *focus = QApplication::focusWidget();
         const bool here = watched == focus || (focus == nullptr && watched == this);
         const auto *key = static_cast<QKeyEvent *>(event);
-        // The window's own Alt keys come before the main window's menus; they
-        // act when the key comes up.
-        if (here && altKey(*key, type == QEvent::KeyRelease)) {
+        // The window's own Alt keys come before the main window's menus. They
+        // act as the key goes down: a menu opened as it comes up would
+        // meet the Alt key's own release.
+        if (here && altKey(*key, type == QEvent::KeyPress)) {
             event->accept();
             return type != QEvent::ShortcutOverride;
         }
