@@ -171,9 +171,15 @@ Form87::Form87(Globals &g, Form87Services services, QWidget *parent)
         notice(QStringLiteral("The WAS work table cannot be made: ") + error);
     m_model->setRows(EmptyWasRows());
     LoadWasSelections(GetWasAwardRef());
-    // The keys of the window pass here before its controls see them.
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    new AltMenuKeys(
+        this, m_bar,
+        {{Qt::Key_V, m_tools.value(QStringLiteral("mnuView")), band(QStringLiteral("puView")), 5},
+         {Qt::Key_M, m_tools.value(QStringLiteral("mnuMaintenance")),
+          band(QStringLiteral("puMaintenance")), 50},
+         {Qt::Key_P, m_tools.value(QStringLiteral("mnuReports")), band(QStringLiteral("puReports")),
+          120},
+         {Qt::Key_C, m_tools.value(QStringLiteral("mnuClose")), nullptr}},
+        m_grid, false);
 }
 
 Form87::~Form87() = default;
@@ -668,55 +674,8 @@ void Form87::layOut()
     m_statusBar->setGeometry(0, height() - status, width(), status);
 }
 
-bool Form87::altKey(const QKeyEvent &key, bool run)
-{
-    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
-        return false;
-    if (key.key() == Qt::Key_C) {
-        if (!m_tools.value(QStringLiteral("mnuClose"))->isEnabled())
-            return false;
-        if (run)
-            ToolClick(QStringLiteral("mnuClose"));
-        return true;
-    }
-    const struct
-    {
-        Qt::Key key;
-        const char *tool, *band;
-        int offset; // pixels right of the window's edge
-    } menus[] = {{Qt::Key_V, "mnuView", "puView", 5},
-                 {Qt::Key_M, "mnuMaintenance", "puMaintenance", 50},
-                 {Qt::Key_P, "mnuReports", "puReports", 120}};
-    for (const auto &m : menus) {
-        if (key.key() != m.key || !m_tools.value(QLatin1String(m.tool))->isEnabled())
-            continue;
-        if (run) {
-            m_bands.value(QLatin1String(m.band))
-                ->popup(mapToGlobal(QPoint(m.offset, m_bar->sizeHint().height())));
-            m_grid->setFocus();
-        }
-        return true;
-    }
-    return false;
-}
-
 bool Form87::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress ||
-        type == QEvent::KeyRelease) {
-        // Every key once, at the control that has the focus.
-        QWidget *focus = QApplication::focusWidget();
-        const bool here = watched == focus || (focus == nullptr && watched == this);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // The window's own Alt keys come before the main window's menus. They
-        // act as the key goes down: a menu opened as it comes up would
-        // meet the Alt key's own release.
-        if (here && altKey(*key, type == QEvent::KeyPress)) {
-            event->accept();
-            return type != QEvent::ShortcutOverride;
-        }
-    }
     if ((watched == m_combo1 && event->type() == QEvent::FocusIn) ||
         (watched == m_combo1->view() && event->type() == QEvent::Show))
         Combo1_GotFocus();

@@ -10,7 +10,6 @@
 
 class QAction;
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -141,8 +140,6 @@ private:
     void setRows(const QVector<WasRow> &rows);
     void layOut();
     void notice(const QString &text) const;
-    // The window's Alt keys: true when the key is its own.
-    bool altKey(const QKeyEvent &key, bool run);
 
     Globals &m_g;
     Form87Services m_s;

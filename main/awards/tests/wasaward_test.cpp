@@ -28,6 +28,7 @@
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
 using velorin::awards::testing::Link;
+using velorin::awards::testing::OtherShortcuts;
 using velorin::awards::testing::Qso;
 using velorin::printing::PrintSurface;
 
@@ -492,12 +493,8 @@ TEST(WasAwardWindow, AltKeysOpenTheWindowsOwnMenusBeforeAnyOtherShortcut)
     Form87 &w = a.open();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    // What the main window's own menus would take.
-    int taken = 0;
-    QAction other(QStringLiteral("other"));
-    other.setShortcuts({QKeySequence(Qt::ALT | Qt::Key_V), QKeySequence(Qt::ALT | Qt::Key_X)});
-    QObject::connect(&other, &QAction::triggered, [&taken] { ++taken; });
-    w.addAction(&other);
+    OtherShortcuts other(w, {QKeySequence(Qt::ALT | Qt::Key_V), QKeySequence(Qt::ALT | Qt::Key_X)});
+    const int &taken = other.taken;
     const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
     const auto alt = [](Qt::Key key) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -22,6 +23,7 @@
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
 using velorin::awards::testing::Link;
+using velorin::awards::testing::OtherShortcuts;
 using velorin::awards::testing::Qso;
 
 namespace {
@@ -575,6 +577,33 @@ TEST(WasStatusWindow, ClickingTheLookupMenuLooksUpTheTypedCall)
     click(QStringLiteral("mnuView"));
     EXPECT_EQ(s.callbook.size(), 1);
     EXPECT_EQ(w.sState, QStringLiteral("IL"));
+}
+
+TEST(WasStatusWindow, AltKeysOpenItsMenusAndGoNoFurther)
+{
+    StatusWindow s;
+    Form86 &w = s.open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    OtherShortcuts other(w, {QKeySequence(Qt::ALT | Qt::Key_V), QKeySequence(Qt::ALT | Qt::Key_F),
+                             QKeySequence(Qt::CTRL | Qt::Key_F)});
+    const int &taken = other.taken;
+    const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    w.pic()->setFocus();
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    };
+    press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(taken, 1) << "the other shortcuts work here";
+    for (const auto &[key, band] : {std::pair{Qt::Key_V, "puView"}, {Qt::Key_L, "puLookup"}}) {
+        press(key, Qt::AltModifier);
+        ASSERT_TRUE(popup()) << band;
+        EXPECT_EQ(popup()->objectName(), QLatin1String(band));
+        popup()->hide();
+    }
+    press(Qt::Key_F, Qt::AltModifier);
+    EXPECT_FALSE(popup());
+    EXPECT_EQ(taken, 1) << "every Alt key stops at the window";
 }
 
 TEST(WasStatusWindow, TimerFollowsTheFocusCall)
