@@ -133,9 +133,11 @@ bool AltMenuKeys::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
-    // Every key once, at the control that has the focus.
+    // Every key once: at the control that has the focus, or at the window
+    // when a control made later passes the key up.
     QWidget *focus = QApplication::focusWidget();
-    if (watched != focus && !(focus == nullptr && watched == m_window))
+    if (watched != focus &&
+        !(watched == m_window && (focus == nullptr || m_window->isAncestorOf(focus))))
         return false;
     if (!take(*static_cast<QKeyEvent *>(event), type == QEvent::KeyPress))
         return false;
