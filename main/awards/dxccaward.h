@@ -172,7 +172,9 @@ private:
     void showLogForCall();
     void printVisibleGrid();
     void deleteKey();
-    void reselectEntities(bool preview);
+    // Which rows of the entity table the grid shows after a re-selection.
+    enum class EntitySelection { Normal, Composite, OrderPreview };
+    void reselectEntities(EntitySelection selection);
     void finishRemoval(int firstVisible, int currentRow);
 
     Globals &m_g;

@@ -393,7 +393,8 @@ void Form70::RefreshAwardGrid()
     const qint32 item = m_award->categoryItemData();
     if (item == CompositeItemData || m_check1->isChecked()) {
         rememberCurrentLink();
-        reselectEntities(m_check1->isChecked());
+        reselectEntities(m_check1->isChecked() ? EntitySelection::OrderPreview
+                                               : EntitySelection::Composite);
         // The composite's rows keep the order of the last header click since
         // its build; the order preview keeps its own order.
         if (!m_check1->isChecked())

@@ -52,31 +52,36 @@ void Form70::ShowDxccOrderPreview()
                        pass.error,
                    QMessageBox::Warning);
     }
-    reselectEntities(preview);
+    // Ending the preview lists the whole table again, in the composite too.
+    reselectEntities(preview ? EntitySelection::OrderPreview : EntitySelection::Normal);
     if (m_award->entityModel()->rowCount() == 0)
         notice(QStringLiteral("No QSO's to submit."), QMessageBox::Information);
     m_award->showTotals();
 }
 
-void Form70::reselectEntities(bool preview)
+void Form70::reselectEntities(EntitySelection selection)
 {
     bool ok = false;
-    const bool composite = m_award->categoryItemData() == CompositeItemData;
-    const bool contactsOnly = preview || composite || checked("mnuHide0");
+    const bool contactsOnly = selection != EntitySelection::Normal || checked("mnuHide0");
     const QVector<EntityRow> rows = ReadEntityRows(m_g.LogbookPath, contactsOnly, &ok);
     if (!ok) {
         notice(QStringLiteral("The award table cannot be read."), QMessageBox::Warning);
         return;
     }
     EntityTableModel *model = m_award->entityModel();
-    if (preview)
+    switch (selection) {
+    case EntitySelection::OrderPreview:
         model->setOrderedRows(
             UnsubmittedRows(rows, DxccSheetOrder(DxccSheetFor(m_award->categoryCaption()))));
-    else if (composite)
+        break;
+    case EntitySelection::Composite:
         model->setOrderedRows(UnsubmittedRows(rows, EntityRowOrder::Prefix));
-    else
+        break;
+    case EntitySelection::Normal:
         model->setOrderedRows(OrderEntityRows(rows, EntityRowOrder::Prefix));
-    m_award->setOrderPreview(preview);
+        break;
+    }
+    m_award->setOrderPreview(selection == EntitySelection::OrderPreview);
 }
 
 void Form70::Command1_Click()

@@ -171,6 +171,15 @@ Form87::Form87(Globals &g, Form87Services services, QWidget *parent)
         notice(QStringLiteral("The WAS work table cannot be made: ") + error);
     m_model->setRows(EmptyWasRows());
     LoadWasSelections(GetWasAwardRef());
+    new AltMenuKeys(
+        this, m_bar,
+        {{Qt::Key_V, m_tools.value(QStringLiteral("mnuView")), band(QStringLiteral("puView")), 5},
+         {Qt::Key_M, m_tools.value(QStringLiteral("mnuMaintenance")),
+          band(QStringLiteral("puMaintenance")), 50},
+         {Qt::Key_P, m_tools.value(QStringLiteral("mnuReports")), band(QStringLiteral("puReports")),
+          120},
+         {Qt::Key_C, m_tools.value(QStringLiteral("mnuClose")), nullptr}},
+        m_grid, false);
 }
 
 Form87::~Form87() = default;

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidgetAction>
@@ -45,6 +46,13 @@ Form86::Form86(Globals &g, Form86Services services, QWidget *parent)
     m_frame = new AwardWindowFrame(
         this, [this] { place(); }, [this] { Form_Activate(); });
     resize(TwipsToPixels(m_saved.width), TwipsToPixels(m_saved.height));
+    // Alt+V and Alt+L open the window's menus; every other Alt key stops here.
+    new AltMenuKeys(this, m_bar,
+                    {{Qt::Key_V, m_tools.value(QStringLiteral("mnuView")),
+                      m_bands.value(QStringLiteral("puView")), 5},
+                     {Qt::Key_L, m_tools.value(QStringLiteral("mnuLookup")),
+                      m_bands.value(QStringLiteral("puLookup")), 50}},
+                    nullptr, true);
 }
 
 Form86::~Form86() = default;
@@ -100,7 +108,9 @@ void Form86::buildControls()
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(200);
     connect(m_timer, &QTimer::timeout, this, &Form86::Timer1_Timer);
-    installEventFilter(this);
+    // A click on the bar's own items is a tool click as well as the opening
+    // of their menus.
+    m_bar->installEventFilter(this);
 }
 
 QAction *Form86::addTool(QMenu *band, const char *name, const char *caption, bool check)
@@ -340,16 +350,16 @@ void Form86::openBand(const QString &name, int dx)
 
 bool Form86::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease && watched == this) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
-            if (key->key() == Qt::Key_V && m_tools.value(QStringLiteral("mnuView"))->isEnabled())
-                openBand(QStringLiteral("puView"), 5);
-            else if (key->key() == Qt::Key_L &&
-                     m_tools.value(QStringLiteral("mnuLookup"))->isEnabled())
-                openBand(QStringLiteral("puLookup"), 50);
-            return true; // every Alt key goes no further
+    if (event->type() == QEvent::MouseButtonPress && watched == m_bar) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        const QAction *item = m_bar->actionAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && item && item->isEnabled()) {
+            if (item == m_tools.value(QStringLiteral("mnuLookup")))
+                ToolClick(QStringLiteral("mnuLookup"));
+            else if (item == m_tools.value(QStringLiteral("mnuView")))
+                PreparePic(false); // the bar opens the band itself
         }
+        return false;
     }
     return QWidget::eventFilter(watched, event);
 }

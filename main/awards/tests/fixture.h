@@ -2,10 +2,13 @@
 
 #include "main/awards/awardcontext.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QTemporaryDir>
 
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 
 namespace velorin::awards::testing {
 
@@ -82,5 +85,19 @@ void BandPlanExec(const AwardFixture &f, const QString &sql);
 // A contact on a band and mode with its QSL sent and received marks.
 Qso QslContact(const QVariant &dxcc, const char *band, const char *mode, const QVariant &sent,
                const QVariant &received, const QString &log);
+
+// Shortcuts the rest of the program would hold on the same keys (the main
+// window's menus), active in `window`, counting how often they fire.
+struct OtherShortcuts
+{
+    OtherShortcuts(QWidget &window, const QList<QKeySequence> &keys)
+    {
+        action.setShortcuts(keys);
+        QObject::connect(&action, &QAction::triggered, [this] { ++taken; });
+        window.addAction(&action);
+    }
+    int taken = 0;
+    QAction action;
+};
 
 } // namespace velorin::awards::testing

@@ -12,8 +12,10 @@
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -26,6 +28,7 @@
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
 using velorin::awards::testing::Link;
+using velorin::awards::testing::OtherShortcuts;
 using velorin::awards::testing::Qso;
 using velorin::printing::PrintSurface;
 
@@ -482,6 +485,45 @@ TEST(WasAwardWindow, ContactListPicksAndPreviewState)
     EXPECT_FALSE(w.prt1()->isVisible());
     EXPECT_TRUE(w.awardBox()->isEnabled());
     EXPECT_FALSE(w.tool(QStringLiteral("mnuClose"))->isEnabled());
+}
+
+TEST(WasAwardWindow, AltKeysOpenTheWindowsOwnMenusBeforeAnyOtherShortcut)
+{
+    AwardWindow a;
+    Form87 &w = a.open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    OtherShortcuts other(w, {QKeySequence(Qt::ALT | Qt::Key_V), QKeySequence(Qt::ALT | Qt::Key_X)});
+    const int &taken = other.taken;
+    const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    const auto alt = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    };
+    w.awardBox()->setFocus();
+    alt(Qt::Key_X);
+    ASSERT_EQ(taken, 1) << "the other shortcuts work here";
+    alt(Qt::Key_M);
+    ASSERT_TRUE(popup());
+    EXPECT_EQ(popup(), w.band(QStringLiteral("puMaintenance")));
+    EXPECT_EQ(QApplication::focusWidget(), w.grid()) << "the grid takes the focus";
+    popup()->hide();
+    alt(Qt::Key_V);
+    ASSERT_TRUE(popup());
+    EXPECT_EQ(popup(), w.band(QStringLiteral("puView")));
+    popup()->hide();
+    EXPECT_EQ(taken, 1) << "Alt+V was the window's";
+    // Close is disabled: Alt+C changes nothing.
+    alt(Qt::Key_C);
+    EXPECT_FALSE(popup());
+
+    // In the preview state the menus stay shut and Alt+C closes the sheet.
+    w.tool(QStringLiteral("puRecordSheet"))->trigger();
+    ASSERT_TRUE(w.prt1()->isVisible());
+    alt(Qt::Key_P);
+    EXPECT_FALSE(popup());
+    alt(Qt::Key_C);
+    EXPECT_FALSE(w.prt1()->isVisible());
+    EXPECT_TRUE(w.tool(QStringLiteral("mnuView"))->isEnabled());
 }
 
 TEST(WasAwardWindow, ApplicationFormThroughQpdf)

@@ -9,9 +9,13 @@
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
 using velorin::awards::testing::Link;
+using velorin::awards::testing::OtherShortcuts;
 using velorin::awards::testing::Qso;
 
 namespace {
@@ -548,6 +553,57 @@ TEST(WasStatusWindow, CallbookListAndEntities)
     w.lookupBox()->setText(QStringLiteral("K"));
     w.ToolClick(QStringLiteral("mnuLookup"));
     EXPECT_EQ(w.sState, QStringLiteral("TX"));
+}
+
+TEST(WasStatusWindow, ClickingTheLookupMenuLooksUpTheTypedCall)
+{
+    StatusWindow s;
+    Form86 &w = s.open();
+    auto *bar = w.findChild<QMenuBar *>(QStringLiteral("ActiveBar1"));
+    ASSERT_TRUE(bar);
+    const auto click = [&](const QString &tool) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w.tool(tool)).center());
+        if (QMenu *open = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            open->hide();
+    };
+    w.lookupBox()->setText(QStringLiteral("w9new"));
+    click(QStringLiteral("mnuLookup"));
+    EXPECT_EQ(s.callbook, QStringList{QStringLiteral("W9NEW")});
+    EXPECT_EQ(w.sState, QStringLiteral("IL"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("WAS Status: IL"));
+    // One character, or the View item, looks nothing up.
+    w.lookupBox()->setText(QStringLiteral("K"));
+    click(QStringLiteral("mnuLookup"));
+    click(QStringLiteral("mnuView"));
+    EXPECT_EQ(s.callbook.size(), 1);
+    EXPECT_EQ(w.sState, QStringLiteral("IL"));
+}
+
+TEST(WasStatusWindow, AltKeysOpenItsMenusAndGoNoFurther)
+{
+    StatusWindow s;
+    Form86 &w = s.open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    OtherShortcuts other(w, {QKeySequence(Qt::ALT | Qt::Key_V), QKeySequence(Qt::ALT | Qt::Key_F),
+                             QKeySequence(Qt::CTRL | Qt::Key_F)});
+    const int &taken = other.taken;
+    const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    w.pic()->setFocus();
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    };
+    press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(taken, 1) << "the other shortcuts work here";
+    for (const auto &[key, band] : {std::pair{Qt::Key_V, "puView"}, {Qt::Key_L, "puLookup"}}) {
+        press(key, Qt::AltModifier);
+        ASSERT_TRUE(popup()) << band;
+        EXPECT_EQ(popup()->objectName(), QLatin1String(band));
+        popup()->hide();
+    }
+    press(Qt::Key_F, Qt::AltModifier);
+    EXPECT_FALSE(popup());
+    EXPECT_EQ(taken, 1) << "every Alt key stops at the window";
 }
 
 TEST(WasStatusWindow, TimerFollowsTheFocusCall)

@@ -903,6 +903,13 @@ TEST(Form70, RefreshKeepsTheCompositeInTheOrderOfTheLastHeaderClick)
     EXPECT_TRUE(w.waitIdle());
     EXPECT_EQ(calls(), (QStringList{"K1ABC", "JA1ZZZ", "G4AAA"})) << "Refresh re-runs the click";
 
+    // Ending the order preview lists the whole table by prefix again, the
+    // checked contact too; only a refresh leaves it out.
+    w.check1()->setChecked(true);
+    ASSERT_EQ(calls(), (QStringList{"G4AAA", "JA1ZZZ", "K1ABC"}));
+    w.check1()->setChecked(false);
+    EXPECT_EQ(calls(), (QStringList{"G4AAA", "JA1ZZZ", "K1ABC", "VE3XYZ"}));
+
     // A build forgets the click: the next refresh is in the default order.
     w.choose(QStringLiteral("Composite (Multiple Awards)"));
     w.child<QPushButton>("Command2")->click();
