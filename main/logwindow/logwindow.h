@@ -371,6 +371,8 @@ private:
     EntrySnapshot snapshot() const;
     bool hasRadio() const;
     bool startBoxBlack() const;
+    // MainLog holds at least one contact, of any log.
+    bool LogbookHoldsContacts() const;
     void setBand(const QString &band, bool red);
     void focusCallBox();
     void trace(const QString &text) const;
