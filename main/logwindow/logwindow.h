@@ -82,6 +82,7 @@ public:
     // Fills the boxes of the station from its latest contact in this log.
     void CopyPreviousContact() override;
     void ShowCallComments(const QString &call) override;
+    void clearCallComments() override;
 
     void LogNextStation();
     void ClearEditBoxes() override;

@@ -381,6 +381,11 @@ void Form23::ShowCallComments(const QString &call)
         m_comments->setPlainText(entries.join(QString()));
 }
 
+void Form23::clearCallComments()
+{
+    m_comments->clear();
+}
+
 void Form23::CopyPreviousContact()
 {
     if (m_copySuppress) {
