@@ -118,7 +118,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     };
     h.speakActiveWindow = with([](MainSpeech &m, const QString &c) { m.SpeakActiveWindow(c); });
     h.speakRigFrequency = with([](MainSpeech &m) { m.SpeakRigFrequency(); });
-    h.speakRigMode = with([](MainSpeech &m) { m.SpeakRigMode(); });
+    h.speakRigMode = with([](MainSpeech &m, const QString &mode) { m.SpeakRigMode(mode); });
     h.speakCurrentRig = with([](MainSpeech &m) { m.SpeakCurrentRig(); });
     h.speakBearing = with([](MainSpeech &m, qint16 d) { m.SpeakBearing(d); });
     h.speakSetBearing = with([](MainSpeech &m, qint16 d) { m.SpeakSetBearing(d); });
@@ -148,9 +148,9 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     });
     if (radio) {
         radio->voicePurge = h.voicePurge;
-        radio->speakRigMode = [w](const QString &) {
+        radio->speakRigMode = [w](const QString &mode) {
             if (w->hooks.speakRigMode)
-                w->hooks.speakRigMode();
+                w->hooks.speakRigMode(mode);
         };
         radio->speakBearing = h.speakBearing;
         radio->contextHelp = [w] { w->ShowContextHelp(true); };

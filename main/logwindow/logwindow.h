@@ -82,6 +82,7 @@ public:
     // Fills the boxes of the station from its latest contact in this log.
     void CopyPreviousContact() override;
     void ShowCallComments(const QString &call) override;
+    void clearCallComments() override;
 
     void LogNextStation();
     void ClearEditBoxes() override;
@@ -371,6 +372,8 @@ private:
     EntrySnapshot snapshot() const;
     bool hasRadio() const;
     bool startBoxBlack() const;
+    // MainLog holds at least one contact, of any log.
+    bool LogbookHoldsContacts() const;
     void setBand(const QString &band, bool red);
     void focusCallBox();
     void trace(const QString &text) const;

@@ -2,6 +2,7 @@
 // log style, the entry arrangement, the layout and the activation.
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/canvas/canvasattributes.h"
+#include "main/core/dbconnection.h"
 #include "main/core/focuscall.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -537,8 +538,11 @@ void Form23::SetModeAndRST(const QString &sent, const QString &received, QString
     int i = 0;
     while (i < m_mode->count() - 1 && m_mode->itemText(i) != wanted)
         ++i;
-    if (m_mode->count() > 0)
+    if (m_mode->count() > 0) {
         m_mode->setCurrentIndex(i);
+        // A mode chosen by code counts as picked, as a click would.
+        Modetext_Click();
+    }
 }
 
 // --- Entry arrangement ---------------------------------------------------
@@ -663,6 +667,14 @@ void Form23::entryAreaClicked(QMouseEvent *event)
 
 // --- Activation ----------------------------------------------------------
 
+bool Form23::LogbookHoldsContacts() const
+{
+    bool any = false;
+    ForEachRow(m_g.LogbookPath, QStringLiteral("SELECT 1 FROM MainLog LIMIT 1"), {},
+               [&any](const QSqlQuery &) { any = true; });
+    return any;
+}
+
 void Form23::Form_Activate()
 {
     // An activation the window system queued before the close can arrive
@@ -678,7 +690,9 @@ void Form23::Form_Activate()
     const bool automatic = m_g.LogFromRadio;
     // Read before the clearing below, which drops a focus call still waiting.
     const bool focusPending = m_g.NewFocusCallPending;
-    const bool emptyLogSkip = focus.isEmpty() && m_grid->model().rowCount() > 0;
+    // No focus call while the logbook holds contacts (of any log, whatever
+    // the grid shows now): the entry stays as it is.
+    const bool emptyLogSkip = focus.isEmpty() && LogbookHoldsContacts();
     if (!emptyLogSkip && (black || automatic) &&
         ((focus != sCall && m_g.LogUseFocusCall == 0) || m_call->text().isEmpty())) {
         if (focus != sCall) {

@@ -362,21 +362,29 @@ void Form23::ShowCallComments(const QString &call)
     if (!m_comments->isVisible())
         return;
     QStringList entries;
-    if (!call.isEmpty() && !m_g.LogbookPath.isEmpty()) {
-        ForEachRow(m_g.LogbookPath,
-                   QStringLiteral("SELECT time_start, comment FROM MainLog WHERE call = ? "
-                                  "COLLATE NOCASE AND trim(comment) <> '' ORDER BY time_start "
-                                  "DESC"),
-                   {call}, [&](const QSqlQuery &q) {
-                       entries << CommentEntry(ParseMainLogDateTime(q.value(0).toString()),
-                                               q.value(1).toString());
-                   });
+    if (!call.isEmpty() && !m_g.LogbookPath.isEmpty() &&
+        !ForEachRow(m_g.LogbookPath,
+                    QStringLiteral("SELECT time_start, comment FROM MainLog WHERE call = ? "
+                                   "COLLATE NOCASE AND trim(comment) <> '' ORDER BY time_start "
+                                   "DESC"),
+                    {call}, [&](const QSqlQuery &q) {
+                        entries << CommentEntry(ParseMainLogDateTime(q.value(0).toString()),
+                                                q.value(1).toString());
+                    })) {
+        // An unreadable logbook says nothing about the call's comments.
+        m_comments->clear();
+        return;
     }
     if (entries.isEmpty())
         m_comments->setPlainText(call.isEmpty() ? QStringLiteral("Comments")
                                                 : QStringLiteral("No comments found for ") + call);
     else
         m_comments->setPlainText(entries.join(QString()));
+}
+
+void Form23::clearCallComments()
+{
+    m_comments->clear();
 }
 
 void Form23::CopyPreviousContact()

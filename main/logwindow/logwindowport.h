@@ -41,6 +41,8 @@ public:
     virtual void FillEntityBoxes(const QString &call) = 0;
     virtual void CopyPreviousContact() = 0;
     virtual void ShowCallComments(const QString &call) = 0;
+    // The comments box shows nothing: the grid lists no contact.
+    virtual void clearCallComments() = 0;
     virtual void ClearEditBoxes() = 0;
     virtual void FillModeList() = 0;
     virtual void AcceptCallEntry() = 0;

@@ -159,7 +159,7 @@ struct StartupHooks
     std::function<void()> spotWatchListChanged;
     std::function<void(const QString &caption)> speakActiveWindow;
     std::function<void()> speakRigFrequency;
-    std::function<void()> speakRigMode;
+    std::function<void(const QString &reportedMode)> speakRigMode;
     std::function<void()> speakCurrentRig;
     std::function<void(qint16 degrees)> speakBearing;
     std::function<void(qint16 degrees)> speakSetBearing;

@@ -466,6 +466,10 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     setCurrentRow(row);
     highlight(bDupeFound);
     m_positioning = false;
+    // A result without rows moves the view to no row, which it does not
+    // report.
+    if (count == 0)
+        noContactListed();
     if (!IsNoCall(call))
         m_w.FillEntityBoxes(call);
     bGridReady = count > 0 && !bDupeFound;
@@ -602,16 +606,25 @@ void LogGrid::RowsRightClick(const QPoint &globalPos)
 
 // --- Events of the grid ----------------------------------------------------
 
+bool LogGrid::rowChangeIgnored() const
+{
+    // A spot's call waits for the window's clock to take it over.
+    return m_positioning || bBypassUpdate || m_g.LeaveQSOData == 2 ||
+           (m_g.LogFromRadio && !startBoxBlack()) || m_g.NewFocusPending;
+}
+
+void LogGrid::noContactListed()
+{
+    if (rowChangeIgnored())
+        return;
+    // Comments of a contact no longer listed would stand for none.
+    m_w.clearCallComments();
+    bGridClicked = false;
+}
+
 void LogGrid::RowColChange()
 {
-    if (m_positioning || bBypassUpdate)
-        return;
-    if (m_g.LeaveQSOData == 2)
-        return;
-    if (m_g.LogFromRadio && !startBoxBlack())
-        return;
-    // A spot's call waits for the window's clock to take it over.
-    if (m_g.NewFocusPending)
+    if (rowChangeIgnored())
         return;
     const int row = currentRow();
     const bool rows = m_model->rowCount() > 0;

@@ -234,6 +234,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The row change has nothing to do: the window moves the grid itself, the
+    // entry keeps what it holds, or a spot's call waits.
+    bool rowChangeIgnored() const;
+    // What the row change does when the grid lists no contact.
+    void noContactListed();
     QList<QueryCondition> sQueryFilter;
     bool bAwardQuery = false;
     qint32 iAwardDxcc = 0;

@@ -163,6 +163,12 @@ ImagePanel::ImagePanel(LogWindowPort &window, Globals &g, QWidget *parent)
     if (LogGrid *grid = m_w.grid()) {
         connect(grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { showGridContact(); });
+        // A requery that lists no contact leaves no current row without
+        // saying so.
+        connect(&grid->model(), &QAbstractItemModel::modelReset, this, [this, grid] {
+            if (grid->model().rowCount() == 0)
+                showContact(-1, {});
+        });
         showGridContact();
     }
 }

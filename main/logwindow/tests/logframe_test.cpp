@@ -533,6 +533,8 @@ TEST_F(LogFrameTest, ModeAndReports)
         EXPECT_EQ(w.boxText(QStringLiteral("His_RSTtext")), QLatin1String(c.his));
         EXPECT_EQ(w.boxText(QStringLiteral("My_RSTtext")), QLatin1String(c.my));
         EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QLatin1String(c.modeBox));
+        // The mode shown is the station's current mode from then on.
+        EXPECT_EQ(g.Rig.sMode, QLatin1String(c.modeBox));
     }
 }
 
@@ -754,6 +756,37 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         EXPECT_FALSE(g.NewFocusCallPending);
         w.Form_Deactivate();
         EXPECT_FALSE(w.pAdvLogHasFocus);
+        window.reset();
+    }
+}
+
+// Without a focus call, the entry is left alone while the logbook holds
+// contacts, even of another log only and the grid shows none.
+TEST_F(LogFrameTest, ActivationWithoutAFocusCallKeepsTheEntryWhileTheLogbookHoldsContacts)
+{
+    for (const bool otherLogHasContact : {true, false}) {
+        SCOPED_TRACE(otherLogHasContact ? "a contact in another log" : "an empty logbook");
+        if (otherLogHasContact)
+            exec(
+                g.LogbookPath,
+                QStringLiteral("INSERT INTO MainLog (call, log_name, time_start) VALUES (?, ?, ?)"),
+                {QStringLiteral("W1AW"), QStringLiteral("Contest"),
+                 QStringLiteral("2026-01-02T10:00:00Z")});
+        else
+            exec(g.LogbookPath, QStringLiteral("DELETE FROM MainLog"));
+        Form23 &w = open();
+        w.Form_Activate();
+        w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
+        w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Hans"));
+        ASSERT_EQ(w.grid()->model().rowCount(), 0); // the current log is empty
+        w.sCall = QStringLiteral("K1ABC");
+        g.FocusCall.clear();
+        g.NewFocusCallPending = false;
+        g.LogUseFocusCall = 0;
+        w.Form_Activate();
+        EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("K1ABC"));
+        EXPECT_EQ(w.boxText(QStringLiteral("His_Nametext")),
+                  otherLogHasContact ? QStringLiteral("Hans") : QString());
         window.reset();
     }
 }

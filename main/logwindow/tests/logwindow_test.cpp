@@ -16,6 +16,7 @@
 #include "main/logbook/netlogrecord.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -551,6 +552,15 @@ TEST_F(Form23Test, CommentsOfEarlierContactsOfEveryLog)
     EXPECT_EQ(box->toPlainText(), QStringLiteral("No comments found for K1NONE"));
     w.ShowCallComments(QString());
     EXPECT_EQ(box->toPlainText(), QStringLiteral("Comments"));
+    // A logbook that cannot be read: no claim that the call has no comments.
+    const QString broken = tmp.file(QStringLiteral("broken.db"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    g.LogbookPath = broken;
+    w.ShowCallComments(QStringLiteral("O'B1X"));
+    EXPECT_EQ(box->toPlainText(), QString());
 }
 
 TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)

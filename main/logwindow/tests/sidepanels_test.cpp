@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -309,6 +310,31 @@ TEST(HistoryPanelText, HintsAndNodeCalls)
     EXPECT_EQ(HistoryIconHint(1), QString());
     EXPECT_EQ(HistoryNodeCall(QStringLiteral("K1ABC")), QStringLiteral("K1ABC"));
     EXPECT_EQ(HistoryNodeCall(QStringLiteral("a b c")), QStringLiteral("b c"));
+}
+
+// A query that lists no contact leaves nothing of the contact shown before:
+// the Image panel's caption and the comments box follow it.
+TEST_F(SidePanelsTest, AQueryWithoutContactsLeavesNoContactShown)
+{
+    g.ALShortcut = 2;
+    open();
+    ImagePanel *image = pane().image();
+    ASSERT_TRUE(image);
+    auto *comments = window->findChild<QPlainTextEdit *>(QStringLiteral("mK1"));
+    ASSERT_TRUE(comments);
+    QString call = QStringLiteral("G3USB");
+    window->MakeQuery(g.CurrentLogName, true, call);
+    ASSERT_GT(window->grid()->model().rowCount(), 0);
+    EXPECT_EQ(image->captionBar()->text(), QStringLiteral("Image for G3USB"));
+    window->ShowCallComments(call);
+    ASSERT_FALSE(comments->toPlainText().isEmpty());
+
+    g.LogAllContacts = false;
+    QString none = QStringLiteral("K9NONE");
+    window->MakeQuery(g.CurrentLogName, true, none);
+    ASSERT_EQ(window->grid()->model().rowCount(), 0);
+    EXPECT_EQ(image->captionBar()->text(), QStringLiteral("Image"));
+    EXPECT_EQ(comments->toPlainText(), QString());
 }
 
 TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)

@@ -125,10 +125,10 @@ void MainSpeech::SpeakDialog(const QString &prompt, bool escapeToClose, bool okT
         SpeakQueued(DialogPhrase(prompt, escapeToClose, okToAccept));
 }
 
-void MainSpeech::SpeakRigMode()
+void MainSpeech::SpeakRigMode(const QString &reportedMode)
 {
     if (available() && flags().VoiceRigStatus && !m_g.NoAudio)
-        SpeakQueued(ModePhrase(m_g.Rig.sMode));
+        SpeakQueued(ModePhrase(reportedMode));
 }
 
 void MainSpeech::VoiceSpeak(const QString &text)

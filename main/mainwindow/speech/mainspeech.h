@@ -37,7 +37,8 @@ public:
     void SpeakInstantWebPage(const QString &text);
     void SpeakCurrentRig();
     void SpeakDialog(const QString &prompt, bool escapeToClose, bool okToAccept);
-    void SpeakRigMode();
+    // The mode the radio reported last, in words.
+    void SpeakRigMode(const QString &reportedMode);
     void VoiceSpeak(const QString &text);
     // Stops speech at once: the text being spoken, the queue and the
     // waiting frequency phrase; then the spot manager's sound and the

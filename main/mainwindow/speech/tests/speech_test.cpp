@@ -120,18 +120,30 @@ TEST_F(SpeechFixture, SpeakControlAndNoAudioGuardEachKind)
     speech.SpeakDialog(QStringLiteral("x"), true, true);
     speech.SpeakActiveWindow(QStringLiteral("Log - Main"));
     speech.SpeakBearing(45);
-    speech.SpeakRigMode();
+    speech.SpeakRigMode(QStringLiteral("usb"));
     EXPECT_TRUE(engine.spoken.isEmpty());
     g.SpeakControl = QStringLiteral("|awc||gb||dialog||rs|");
     g.NoAudio = true;
     speech.SpeakDialog(QStringLiteral("x"), true, true);
     speech.VoiceSpeak(QStringLiteral("y"));
-    speech.SpeakRigMode();
+    speech.SpeakRigMode(QStringLiteral("usb"));
     EXPECT_TRUE(engine.spoken.isEmpty());
     speech.SpeakActiveWindow(QStringLiteral("Log - Main"));
     speech.SpeakBearing(45);
     engine.end();
     EXPECT_EQ(engine.spoken, (QStringList{"Log :  Main", "bearing is 45 degrees"}));
+}
+
+// The phrase names the mode the radio reported, also while the station's
+// current mode is another (a mode set by the program that waits for the
+// radio's confirmation, or one picked in the log window).
+TEST_F(SpeechFixture, RigModeSpeaksTheModeTheRadioReported)
+{
+    g.SpeakControl = QStringLiteral("|rs|");
+    g.Rig.sMode = QStringLiteral("cw");
+    speech.SpeakRigMode(QStringLiteral("lsb"));
+    engine.end();
+    EXPECT_EQ(engine.spoken, (QStringList{" mode is lower sideband"}));
 }
 
 TEST_F(SpeechFixture, PurgeStopsTheTextAndEmptiesQueueAndPendingPhrase)
