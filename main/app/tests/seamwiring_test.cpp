@@ -127,7 +127,6 @@ static_assert(ListsEveryMember<MainCommandPorts>());
 static_assert(ListsEveryMember<RadioCommandPorts>());
 static_assert(ListsEveryMember<FldigiServices>());
 static_assert(ListsEveryMember<StartupHooks>());
-static_assert(ListsEveryMember<modes::analyzer::SpectrumLinks>());
 static_assert(ListsEveryMember<modes::analyzer::SpectrumServices>());
 static_assert(ListsEveryMember<modes::MmttyLink::Services>());
 static_assert(ListsEveryMember<modes::ModemLinks>());
