@@ -26,41 +26,69 @@ namespace velorin::radio {
 
 namespace {
 
-tuner::TunerLinks TunerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio,
-                                const TuningServices &services)
+// The Tuner's links in the program: the radio control, its server, the
+// callsign control's beacon clock and the main window.
+class RadioTunerLinks final : public tuner::TunerLinks
 {
-    tuner::TunerLinks l;
-    l.beaconBaseSlot = services.beaconBaseSlot;
-    l.setBeaconBandOffset = services.setBeaconBandOffset;
-    l.beaconData = services.beaconData;
-    l.startTimeFind = services.startTimeFind;
-    l.setFrequencyDirect = [&radio](qint32 f) { radio.SetFrequencyDirect(f); };
-    l.setSplitFrequencyDirect = [&radio](qint32 f) { radio.SetSplitFrequencyDirect(f); };
-    l.keyPressed = [&radio](QKeyEvent &e) { return radio.keyPressed(e); };
-    l.keyReleased = [&radio](QKeyEvent &e) { return radio.keyReleased(e); };
-    l.checkForDualRx = [&radio] { return radio.CheckForDualRX() != 0; };
-    l.setRxDual = [&radio](const QString &on) {
-        if (TavrixProxy *rig = radio.server())
+public:
+    RadioTunerLinks(MDIForm1 &window, Globals &g, RadioControl &radio, TuningServices services)
+        : m_w(window), m_g(g), m_radio(radio), m_services(std::move(services))
+    {
+        CheckHooksSet(m_services);
+    }
+
+    void setFrequencyDirect(qint32 f) override { m_radio.SetFrequencyDirect(f); }
+    void setSplitFrequencyDirect(qint32 f) override { m_radio.SetSplitFrequencyDirect(f); }
+    bool keyPressed(QKeyEvent &e) override { return m_radio.keyPressed(e); }
+    bool keyReleased(QKeyEvent &e) override { return m_radio.keyReleased(e); }
+    bool checkForDualRx() override { return m_radio.CheckForDualRX() != 0; }
+    void setRxDual(const QString &on) override
+    {
+        if (TavrixProxy *rig = m_radio.server())
             rig->SetRxDual(on);
-    };
-    l.modemWindowActive = [&g] { return g.DigitalModeWindowActive; };
+    }
+    bool modemWindowActive() override { return m_g.DigitalModeWindowActive; }
     // The spectrum window turns back to receiver A, and a split sets both VFOs.
-    l.stopSubRxWatch = [&g] {
-        g.SpectrumOnReceiverA = true;
-        g.Rig.bSplitOnlyFreq = false;
-    };
-    MDIForm1 *w = &window;
-    l.moveOutside = [w, &g] {
+    void stopSubRxWatch() override
+    {
+        m_g.SpectrumOnReceiverA = true;
+        m_g.Rig.bSplitOnlyFreq = false;
+    }
+    void moveOutside() override
+    {
         // The window asking is closed by the opener: move on the next turn.
-        if (IsOutside(g.MoveOutside, 4))
-            g.MoveOutside.replace(QStringLiteral("|4|"), QStringLiteral("||"));
+        if (IsOutside(m_g.MoveOutside, 4))
+            m_g.MoveOutside.replace(QStringLiteral("|4|"), QStringLiteral("||"));
         else
-            g.MoveOutside.prepend(QStringLiteral("|4|"));
+            m_g.MoveOutside.prepend(QStringLiteral("|4|"));
+        MDIForm1 *w = &m_w;
         QTimer::singleShot(0, w, [w] { w->OpenTuner(); });
-    };
-    CheckHooksSet(l);
-    return l;
-}
+    }
+    qint16 beaconBaseSlot() override
+    {
+        return m_services.beaconBaseSlot ? m_services.beaconBaseSlot() : 0;
+    }
+    void setBeaconBandOffset(qint16 offset) override
+    {
+        if (m_services.setBeaconBandOffset)
+            m_services.setBeaconBandOffset(offset);
+    }
+    QString beaconData(qint16 slot, qint16 field) override
+    {
+        return m_services.beaconData ? m_services.beaconData(slot, field) : QString();
+    }
+    void startTimeFind(const QString &timeServer) override
+    {
+        if (m_services.startTimeFind)
+            m_services.startTimeFind(timeServer);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    RadioControl &m_radio;
+    const TuningServices m_services;
+};
 
 morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio)
 {
@@ -131,7 +159,7 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     tunerKind.placementKey = QStringLiteral("Tuner");
     tunerKind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open tuner window"));
-        auto *t = new tuner::TunerWindow(g, TunerLinksFor(*w, g, *r, services),
+        auto *t = new tuner::TunerWindow(g, std::make_unique<RadioTunerLinks>(*w, g, *r, services),
                                          IsOutside(g.MoveOutside, 4));
         HoldServers(*t, SharedServer::Tavrix | SharedServer::Nimbrel);
         if (TavrixProxy *rig = r->server())
