@@ -132,7 +132,6 @@ static_assert(ListsEveryMember<modes::MmttyLink::Services>());
 static_assert(ListsEveryMember<modes::ModemLinks>());
 static_assert(ListsEveryMember<radio::config::Form63Hooks>());
 static_assert(ListsEveryMember<radio::config::Form61Hooks>());
-static_assert(ListsEveryMember<radio::morse::MorseLinks>());
 static_assert(ListsEveryMember<radio::TuningServices>());
 static_assert(ListsEveryMember<radio::KeyHandlers>());
 static_assert(ListsEveryMember<settings::ProgramSettingsServices>());

@@ -90,46 +90,57 @@ private:
     const TuningServices m_services;
 };
 
-morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio)
+// The Morse window's links in the program: the radio control, its server
+// and the main window.
+class RadioMorseLinks final : public morse::MorseLinks
 {
-    morse::MorseLinks l;
-    l.sendCW = [&radio](const QString &text) {
-        if (TavrixProxy *rig = radio.server())
+public:
+    RadioMorseLinks(MDIForm1 &window, Globals &g, RadioControl &radio)
+        : m_w(window), m_g(g), m_radio(radio)
+    {}
+
+    void sendCW(const QString &text) override
+    {
+        if (TavrixProxy *rig = m_radio.server())
             rig->SendCW(text, 0);
-    };
-    l.setCWInterval = [&radio, &g](qint16 interval) {
-        g.CwElementMs = interval;
-        if (TavrixProxy *rig = radio.server())
+    }
+    void setCWInterval(qint16 interval) override
+    {
+        m_g.CwElementMs = interval;
+        if (TavrixProxy *rig = m_radio.server())
             rig->SetCWInterval(interval);
-    };
-    l.setDXCall = [&radio](const QString &call) {
-        if (TavrixProxy *rig = radio.server())
+    }
+    void setDXCall(const QString &call) override
+    {
+        if (TavrixProxy *rig = m_radio.server())
             rig->SetDXCall(call);
-    };
-    l.rigKeyDown = [&radio] { radio.RigKeyDown(); };
-    l.rigKeyUp = [&radio] { radio.RigKeyUp(); };
-    l.keyPressed = [&radio](QKeyEvent &e) { return radio.keyPressed(e); };
-    l.keyReleased = [&radio](QKeyEvent &e) { return radio.keyReleased(e); };
-    l.setCWTimer = [&radio](const QDateTime &t) { radio.vCWTimer = t; };
-    l.focusCall = [&g] { return GetFocusCallSign(g); };
-    l.hangCountdown = [&radio, &g] {
+    }
+    void rigKeyDown() override { m_radio.RigKeyDown(); }
+    void rigKeyUp() override { m_radio.RigKeyUp(); }
+    bool keyPressed(QKeyEvent &e) override { return m_radio.keyPressed(e); }
+    bool keyReleased(QKeyEvent &e) override { return m_radio.keyReleased(e); }
+    void setCWTimer(const QDateTime &t) override { m_radio.vCWTimer = t; }
+    QString focusCall() override { return GetFocusCallSign(m_g); }
+    qint32 hangCountdown() override
+    {
         // Once the hold is released the whole hang time shows again.
-        if (!g.SpotHold)
-            return g.CWTimeoutDelay;
-        return morse::HangSecondsLeft(g.CWTimeoutDelay,
-                                      radio.vCWTimer.isValid()
-                                          ? radio.vCWTimer.secsTo(QDateTime::currentDateTime())
-                                          : g.CWTimeoutDelay,
-                                      radio.bCWSending);
-    };
-    MDIForm1 *w = &window;
-    l.editCWMessages = [w, &g] {
-        if (!g.SettingsDialogOpen && w->hooks.stationSettings)
-            w->hooks.stationSettings(QString());
-    };
-    l.askCanSendCw = [&radio, &g](std::function<void(bool)> answer) {
-        TavrixProxy *rig = radio.server();
-        if (!rig || !RadioChosen(g.Rig)) {
+        if (!m_g.SpotHold)
+            return m_g.CWTimeoutDelay;
+        return morse::HangSecondsLeft(m_g.CWTimeoutDelay,
+                                      m_radio.vCWTimer.isValid()
+                                          ? m_radio.vCWTimer.secsTo(QDateTime::currentDateTime())
+                                          : m_g.CWTimeoutDelay,
+                                      m_radio.bCWSending);
+    }
+    void editCWMessages() override
+    {
+        if (!m_g.SettingsDialogOpen && m_w.hooks.stationSettings)
+            m_w.hooks.stationSettings(QString());
+    }
+    void askCanSendCw(std::function<void(bool)> answer) override
+    {
+        TavrixProxy *rig = m_radio.server();
+        if (!rig || !RadioChosen(m_g.Rig)) {
             answer(false);
             return;
         }
@@ -140,10 +151,13 @@ morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
                              answer(!canSend.isError() && canSend.value());
                              call->deleteLater();
                          });
-    };
-    CheckHooksSet(l);
-    return l;
-}
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    RadioControl &m_radio;
+};
 
 } // namespace
 
@@ -186,7 +200,7 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         return QRect(g.MainWindowWidth / 5, qRound(g.MainWindowHeight * 0.1), 5430, 3975);
     };
     morseKind.create = [w, &g, r]() -> QWidget * {
-        auto *m = new morse::MorseWindow(g, MorseLinksFor(*w, g, *r));
+        auto *m = new morse::MorseWindow(g, std::make_unique<RadioMorseLinks>(*w, g, *r));
         HoldServers(*m, SharedServer::Tavrix);
         QObject::connect(m, &morse::MorseWindow::holdRadioPoll, m, [r] {
             if (TavrixProxy *rig = r->server())
