@@ -71,6 +71,92 @@ void FillWACApplication(MDIForm1 &w, const Globals &g)
     FillAwardForm(request, AwardFormHostOf(w));
 }
 
+// The callsign control's places, for the caption and the map.
+class PellumPlaces final : public CaptionLookup, public DXAtlasLookups
+{
+public:
+    explicit PellumPlaces(calldata::PellumControl &p) : m_p(p) {}
+
+    std::optional<QString> country(const QString &call) override
+    {
+        return m_p.GetQuickPrefixCountry(call);
+    }
+    double latitude(const QString &call) override
+    {
+        return m_p.GetQuickPrefixLatitude(call).toDouble();
+    }
+    double longitude(const QString &call) override
+    {
+        return m_p.GetQuickPrefixLongitude(call).toDouble();
+    }
+    double bearing(double lat1, double lon1, double lat2, double lon2) override
+    {
+        return m_p.GetBearingFromLatLon(lat1, lon1, lat2, lon2).toDouble();
+    }
+    void clearQuickCheck() override { m_p.ClearQuickCheckCall(); }
+    qint32 dxccNumber(const QString &call) override
+    {
+        return qint32(m_p.GetQuickDXCCNumber(call).toInt());
+    }
+    QPointF ownLocation(const QString &call) override
+    {
+        return QPointF(m_p.GetDXLongitude(call).toDouble(), m_p.GetDXLatitude(call).toDouble());
+    }
+    QPointF prefixLocation(const QString &call) override
+    {
+        return QPointF(longitude(call), latitude(call));
+    }
+
+private:
+    calldata::PellumControl &m_p;
+};
+
+// A map without the callsign control places every station at home.
+class NoPlaces final : public DXAtlasLookups
+{
+public:
+    void clearQuickCheck() override {}
+    qint32 dxccNumber(const QString &) override { return 0; }
+    QPointF ownLocation(const QString &) override { return {}; }
+    QPointF prefixLocation(const QString &) override { return {}; }
+};
+
+// MixW through the radio server.
+class MixWThroughRadio final : public MixWLaunch
+{
+public:
+    MixWThroughRadio(radio::RadioControl &radio, MDIForm1 &w, const Globals &g)
+        : m_radio(radio), m_w(w), m_g(g)
+    {}
+
+    bool fileExists(const QString &path) override { return QFileInfo(path).isFile(); }
+    QString currentRadio() override { return m_g.Rig.sRadioLetter; }
+    void assignCurrentRig(const QString &letter) override { m_radio.AssignCurrentRig(letter); }
+    void setUpRig() override { m_radio.SetUpRig(); }
+    void updateRigToolbar(const QString &letter) override { m_radio.UpdateRigToolbar(letter); }
+    void closeSpectrum() override
+    {
+        for (const char *form : {"Form1", "Form75"})
+            if (m_w.opener().loadedForm(QLatin1String(form))) {
+                m_w.opener().closeForm(QLatin1String(form));
+                break;
+            }
+    }
+    void startInServer(const QString &call, const QString &parms, bool onTop) override
+    {
+        if (TavrixProxy *rig = m_radio.server()) {
+            rig->SetMyCall(call);
+            rig->RunMixW(parms);
+            rig->MixWAlwaysOnTop(onTop);
+        }
+    }
+
+private:
+    radio::RadioControl &m_radio;
+    MDIForm1 &m_w;
+    const Globals &m_g;
+};
+
 } // namespace
 
 void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
@@ -259,23 +345,12 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
 
     // The caption names the focus call's entity; the callsign control places it.
     h.updateMainCaption = [w, &g, &s] {
-        CaptionLookup l;
-        if (calldata::PellumControl *p = s.Pellum) {
-            l.country = [p](const QString &call) -> std::optional<QString> {
-                return p->GetQuickPrefixCountry(call);
-            };
-            l.latitude = [p](const QString &call) {
-                return p->GetQuickPrefixLatitude(call).toDouble();
-            };
-            l.longitude = [p](const QString &call) {
-                return p->GetQuickPrefixLongitude(call).toDouble();
-            };
-            l.bearing = [p](double lat1, double lon1, double lat2, double lon2) {
-                return p->GetBearingFromLatLon(lat1, lon1, lat2, lon2).toDouble();
-            };
-        }
+        std::optional<PellumPlaces> places;
+        if (s.Pellum)
+            places.emplace(*s.Pellum);
         w->setWindowTitle(UpdateMainCaption(g, g.LogbookPath, g.CurrentLogName,
-                                            g.MyLatitude.toDouble(), g.MyLongitude.toDouble(), l));
+                                            g.MyLatitude.toDouble(), g.MyLongitude.toDouble(),
+                                            places ? &*places : nullptr));
     };
     h.setRigDXCall = [radio](const QString &call) {
         if (TavrixProxy *rig = radio ? radio->server() : nullptr)
@@ -285,27 +360,8 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     // MixW through the radio server (Ctrl+M).
     if (radio)
         radio->runMixW = [radio, w, &g] {
-            MixWLaunch l;
-            l.fileExists = [](const QString &p) { return QFileInfo(p).isFile(); };
-            l.currentRadio = [&g] { return g.Rig.sRadioLetter; };
-            l.assignCurrentRig = [radio](const QString &r) { radio->AssignCurrentRig(r); };
-            l.setUpRig = [radio] { radio->SetUpRig(); };
-            l.updateRigToolbar = [radio](const QString &r) { radio->UpdateRigToolbar(r); };
-            l.closeSpectrum = [w] {
-                for (const char *form : {"Form1", "Form75"})
-                    if (w->opener().loadedForm(QLatin1String(form))) {
-                        w->opener().closeForm(QLatin1String(form));
-                        break;
-                    }
-            };
-            l.startInServer = [radio](const QString &call, const QString &parms, bool onTop) {
-                if (TavrixProxy *rig = radio->server()) {
-                    rig->SetMyCall(call);
-                    rig->RunMixW(parms);
-                    rig->MixWAlwaysOnTop(onTop);
-                }
-            };
-            RunMixW(g, radio->sRadioBeforeMixW, l);
+            MixWThroughRadio launch(*radio, *w, g);
+            RunMixW(g, radio->sRadioBeforeMixW, launch);
         };
 
     // DX Atlas: started on first use; there is none on Linux, so a show
@@ -325,20 +381,11 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
         if (!map)
             return;
         map->clearLayers();
-        DXAtlasLookups l;
-        if (calldata::PellumControl *p = s.Pellum) {
-            l.clearQuickCheck = [p] { p->ClearQuickCheckCall(); };
-            l.dxccNumber = [p](const QString &c) {
-                return qint32(p->GetQuickDXCCNumber(c).toInt());
-            };
-            l.ownLocation = [p](const QString &c) {
-                return QPointF(p->GetDXLongitude(c).toDouble(), p->GetDXLatitude(c).toDouble());
-            };
-            l.prefixLocation = [p](const QString &c) {
-                return QPointF(p->GetQuickPrefixLongitude(c).toDouble(),
-                               p->GetQuickPrefixLatitude(c).toDouble());
-            };
-        }
+        std::optional<PellumPlaces> places;
+        NoPlaces none;
+        if (s.Pellum)
+            places.emplace(*s.Pellum);
+        DXAtlasLookups &l = places ? static_cast<DXAtlasLookups &>(*places) : none;
         const QPointF home(g.MyLongitude.toDouble(), g.MyLatitude.toDouble());
         if (const std::optional<DXAtlasPlot> plot = PlanDXAtlasPlot(call, home, l))
             map->draw(*plot, colour);

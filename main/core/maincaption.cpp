@@ -27,13 +27,13 @@ QString MainCaptionText(const QString &logbookPath, const QString &logName,
 }
 
 QString UpdateMainCaption(Globals &g, const QString &logbookPath, const QString &logName,
-                          double myLatitude, double myLongitude, const CaptionLookup &lookup)
+                          double myLatitude, double myLongitude, CaptionLookup *lookup)
 {
     DebugTrace(QStringLiteral("UpdateMainCaption enter"));
     DebugTrace(QStringLiteral("DX Call: ") + g.FocusCall);
     QString entity;
-    if (lookup.country) {
-        if (const auto country = lookup.country(g.FocusCall))
+    if (lookup) {
+        if (const auto country = lookup->country(g.FocusCall))
             entity = *country;
         else
             DebugTrace(QStringLiteral("Error: the callsign control did not place ") + g.FocusCall);
@@ -41,10 +41,10 @@ QString UpdateMainCaption(Globals &g, const QString &logbookPath, const QString 
     const QString caption = MainCaptionText(logbookPath, logName, g.FocusCall, entity);
     DebugTrace(QStringLiteral("Caption: ") + caption);
 
-    const double lat = lookup.latitude ? lookup.latitude(g.FocusCall) : 0;
-    const double lon = lookup.longitude ? lookup.longitude(g.FocusCall) : 0;
-    if (lookup.bearing) {
-        const double heading = std::trunc(lookup.bearing(myLatitude, myLongitude, lat, lon));
+    if (lookup) {
+        const double lat = lookup->latitude(g.FocusCall);
+        const double lon = lookup->longitude(g.FocusCall);
+        const double heading = std::trunc(lookup->bearing(myLatitude, myLongitude, lat, lon));
         g.DxBearing = heading;
         g.DxBearingDegrees = static_cast<qint16>(heading);
         DebugTrace(QStringLiteral("Bearing: ") + QString::number(heading));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace velorin {
@@ -15,17 +14,23 @@ QString MainCaptionText(const QString &logbookPath, const QString &logName,
                         const QString &focusCall, const QString &entity);
 
 // What the caption needs of the callsign control.
-struct CaptionLookup
+class CaptionLookup
 {
-    std::function<std::optional<QString>(const QString &call)> country;
-    std::function<double(const QString &call)> latitude;  // 0 when not placed
-    std::function<double(const QString &call)> longitude; // 0 when not placed
-    std::function<double(double lat1, double lon1, double lat2, double lon2)> bearing;
+public:
+    // Nothing when the control cannot place the call.
+    virtual std::optional<QString> country(const QString &call) = 0;
+    virtual double latitude(const QString &call) = 0;  // 0 when not placed
+    virtual double longitude(const QString &call) = 0; // 0 when not placed
+    virtual double bearing(double lat1, double lon1, double lat2, double lon2) = 0;
+
+protected:
+    ~CaptionLookup() = default;
 };
 
 // Builds the caption for the focus call and keeps the beam heading to its
-// entity in DxBearing and DxBearingDegrees.
+// entity in DxBearing and DxBearingDegrees. Without a callsign control
+// (null) the caption names no entity and the heading stays.
 QString UpdateMainCaption(Globals &g, const QString &logbookPath, const QString &logName,
-                          double myLatitude, double myLongitude, const CaptionLookup &lookup);
+                          double myLatitude, double myLongitude, CaptionLookup *lookup);
 
 } // namespace velorin

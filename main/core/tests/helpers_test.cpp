@@ -60,25 +60,34 @@ TEST(MainCaption, TextAndBearing)
                               QStringLiteral("DL1X"), QStringLiteral("Germany")),
               QStringLiteral("Velorin (: Main) DL1X Germany"));
 
+    struct Places final : CaptionLookup
+    {
+        std::optional<QString> entity = QStringLiteral("Japan");
+        std::optional<QString> country(const QString &) override { return entity; }
+        double latitude(const QString &) override { return 35.0; }
+        double longitude(const QString &) override { return 139.0; }
+        double bearing(double, double, double, double) override { return 312.9; }
+    };
     Globals g;
     g.FocusCall = QStringLiteral("JA1XYZ");
-    CaptionLookup lookup;
-    lookup.country = [](const QString &) {
-        return std::optional<QString>(QStringLiteral("Japan"));
-    };
-    lookup.latitude = [](const QString &) { return 35.0; };
-    lookup.longitude = [](const QString &) { return 139.0; };
-    lookup.bearing = [](double, double, double, double) { return 312.9; };
+    Places lookup;
     EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Contest"), 40,
-                                -75, lookup),
+                                -75, &lookup),
               QStringLiteral("Velorin (LOGBOOK: Contest) JA1XYZ Japan"));
     EXPECT_EQ(g.DxBearing, 312);
     EXPECT_EQ(g.DxBearingDegrees, 312);
 
-    lookup.country = [](const QString &) { return std::optional<QString>(); };
+    lookup.entity.reset();
     EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Main"), 40, -75,
-                                lookup),
+                                &lookup),
               QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ"));
+
+    // Without the callsign control: no entity, the heading as it was.
+    g.DxBearing = 7;
+    EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Main"), 40, -75,
+                                nullptr),
+              QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ"));
+    EXPECT_EQ(g.DxBearing, 7);
 }
 
 TEST(ConnectToInternet, IgnoreErrorsSkipsTheDial)

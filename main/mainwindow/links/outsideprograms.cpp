@@ -15,43 +15,37 @@ QString DymoLabelFile(const QString &chosen, const QString &dataPath)
     return dataPath + QStringLiteral("/QSL/QSL (30252, 30320).label");
 }
 
-void RunMixW(const Globals &g, QString &radioBefore, const MixWLaunch &launch)
+void RunMixW(const Globals &g, QString &radioBefore, MixWLaunch &launch)
 {
     const QString path = g.MixWParms.section(QLatin1Char('|'), 0, 0);
     auto yesNo = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
     DebugTrace(QStringLiteral("MixW run from: ") + path);
     DebugTrace(QStringLiteral("MixW Auto CAT: ") + yesNo(g.CATAutoSwitch));
     DebugTrace(QStringLiteral("MixW Always On Top: ") + yesNo(g.MixWAlwaysOnTop));
-    if (!launch.fileExists || !launch.fileExists(path))
+    if (!launch.fileExists(path))
         return;
-    radioBefore = launch.currentRadio ? launch.currentRadio() : QString();
+    radioBefore = launch.currentRadio();
     if (g.CATAutoSwitch) {
-        if (launch.assignCurrentRig)
-            launch.assignCurrentRig(QStringLiteral("Z"));
+        launch.assignCurrentRig(QStringLiteral("Z"));
         DebugTrace(QStringLiteral("Setuprig when MixW started."));
-        if (launch.setUpRig)
-            launch.setUpRig();
-        if (launch.updateRigToolbar)
-            launch.updateRigToolbar(QStringLiteral("Z"));
+        launch.setUpRig();
+        launch.updateRigToolbar(QStringLiteral("Z"));
     }
-    if (launch.closeSpectrum)
-        launch.closeSpectrum();
-    if (launch.startInServer)
-        launch.startInServer(g.MyCall, g.MixWParms, g.MixWAlwaysOnTop);
+    launch.closeSpectrum();
+    launch.startInServer(g.MyCall, g.MixWParms, g.MixWAlwaysOnTop);
 }
 
 std::optional<DXAtlasPlot> PlanDXAtlasPlot(const QString &call, const QPointF &home,
-                                           const DXAtlasLookups &lookups)
+                                           DXAtlasLookups &lookups)
 {
     if (call.isEmpty())
         return std::nullopt;
-    if (lookups.clearQuickCheck)
-        lookups.clearQuickCheck();
-    const qint32 dxcc = lookups.dxccNumber ? lookups.dxccNumber(call) : 0;
+    lookups.clearQuickCheck();
+    const qint32 dxcc = lookups.dxccNumber(call);
     QPointF dx;
-    if (!call.contains(QLatin1Char('/')) && (dxcc == 291 || dxcc == 1) && lookups.ownLocation)
+    if (!call.contains(QLatin1Char('/')) && (dxcc == 291 || dxcc == 1))
         dx = lookups.ownLocation(call);
-    if (dx.isNull() && lookups.prefixLocation)
+    if (dx.isNull())
         dx = lookups.prefixLocation(call);
     DXAtlasPlot plot;
     plot.home = home;

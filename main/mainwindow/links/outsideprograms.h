@@ -5,7 +5,6 @@
 #include <QPair>
 #include <QPointF>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,28 +17,37 @@ struct Globals;
 QString DymoLabelFile(const QString &chosen, const QString &dataPath);
 
 // --- MixW, started through the radio server ---
-struct MixWLaunch
+class MixWLaunch
 {
-    std::function<bool(const QString &path)> fileExists;
-    std::function<QString()> currentRadio;
-    std::function<void(const QString &letter)> assignCurrentRig;
-    std::function<void()> setUpRig;
-    std::function<void(const QString &letter)> updateRigToolbar;
-    std::function<void()> closeSpectrum;
+public:
+    virtual bool fileExists(const QString &path) = 0;
+    virtual QString currentRadio() = 0;
+    virtual void assignCurrentRig(const QString &letter) = 0;
+    virtual void setUpRig() = 0;
+    virtual void updateRigToolbar(const QString &letter) = 0;
+    virtual void closeSpectrum() = 0;
     // SetMyCall, RunMixW and MixWAlwaysOnTop on the radio server.
-    std::function<void(const QString &myCall, const QString &parms, bool onTop)> startInServer;
+    virtual void startInServer(const QString &myCall, const QString &parms, bool onTop) = 0;
+
+protected:
+    ~MixWLaunch() = default;
 };
 // Starts MixW; nothing when its program file is missing. `radioBefore`
 // receives the radio that was current.
-void RunMixW(const Globals &g, QString &radioBefore, const MixWLaunch &launch);
+void RunMixW(const Globals &g, QString &radioBefore, MixWLaunch &launch);
 
 // --- DX Atlas ---
-struct DXAtlasLookups
+// What the map needs of the callsign control.
+class DXAtlasLookups
 {
-    std::function<void()> clearQuickCheck;
-    std::function<qint32(const QString &call)> dxccNumber;
-    std::function<QPointF(const QString &call)> ownLocation;    // (longitude, latitude)
-    std::function<QPointF(const QString &call)> prefixLocation; // (longitude, latitude)
+public:
+    virtual void clearQuickCheck() = 0;
+    virtual qint32 dxccNumber(const QString &call) = 0;
+    virtual QPointF ownLocation(const QString &call) = 0;    // (longitude, latitude)
+    virtual QPointF prefixLocation(const QString &call) = 0; // (longitude, latitude)
+
+protected:
+    ~DXAtlasLookups() = default;
 };
 // What the map is given for one station: the point, the label and the
 // line to the operator's own location; `moveView` when the station was
@@ -51,7 +59,7 @@ struct DXAtlasPlot
     bool moveView = false;
 };
 std::optional<DXAtlasPlot> PlanDXAtlasPlot(const QString &call, const QPointF &home,
-                                           const DXAtlasLookups &lookups);
+                                           DXAtlasLookups &lookups);
 
 // The map program itself; none exists on Linux, and its absence costs
 // nothing but the attempt.

@@ -220,11 +220,15 @@ QPixmap ScalePicture(QSize size, bool vertical, const std::function<double(int h
 
 } // namespace
 
-Form1::Form1(Globals &g, SpectrumLinks links, QWidget *parent)
+qint64 SpectrumLinks::steadyMs()
+{
+    return SteadyMs();
+}
+
+Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links))
 {
-    if (!m_links.steadyMs)
-        m_links.steadyMs = SteadyMs;
+    Q_ASSERT(m_links);
     setObjectName(QStringLiteral("SpectrumAnalyzer"));
     setWindowTitle(QStringLiteral("Spectrum Analyzer"));
     buildControls();
@@ -248,8 +252,7 @@ Form1::Form1(Globals &g, SpectrumLinks links, QWidget *parent)
     lHistoryFrequency = m_g.Rig.lFrequency;
     bMarkerOn = false;
     geometry = DisplayGeometry::forPixels(Audio1->width(), Audio1->height());
-    if (m_links.setPassiveCWPitch)
-        m_links.setPassiveCWPitch(m_g.Rig.iCWPassivePitch);
+    m_links->setPassiveCWPitch(m_g.Rig.iCWPassivePitch);
     if (m_g.SpectrumOnReceiverA)
         SelectMainReceiver();
     else
@@ -270,17 +273,15 @@ Form1::Form1(Globals &g, SpectrumLinks links, QWidget *parent)
     int level = Slider1->value();
     ApplyGainSlider(level);
     SetUpSpotCanvas();
-    iCWPitch = m_links.cwPitch ? m_links.cwPitch() : 0;
+    iCWPitch = m_links->cwPitch();
     Pic1->SelectObject(QString());
-    bDualRx = m_links.checkForDualRx && m_links.checkForDualRx();
-    if (m_links.rigData) {
-        // Radios that cannot copy one VFO to the other.
-        if (m_links.rigData(13) == QLatin1String("N")) {
-            setToolEnabled(QStringLiteral("BtoA"), false);
-            setToolEnabled(QStringLiteral("AtoB"), false);
-        }
-        bRadioHasEdsp = m_links.rigData(8) == QLatin1String("Y");
+    bDualRx = m_links->checkForDualRx();
+    // Radios that cannot copy one VFO to the other.
+    if (m_links->rigData(13) == QLatin1String("N")) {
+        setToolEnabled(QStringLiteral("BtoA"), false);
+        setToolEnabled(QStringLiteral("AtoB"), false);
     }
+    bRadioHasEdsp = m_links->rigData(8) == QLatin1String("Y");
     MonitorMainReceiver();
     bLoading = true;
     // Key preview: the window sees every key before its controls.
@@ -540,7 +541,7 @@ bool Form1::noRadio() const
 
 double Form1::nowTenths() const
 {
-    return double(m_links.steadyMs()) / 100.0;
+    return double(m_links->steadyMs()) / 100.0;
 }
 
 RadioView Form1::radioView() const
@@ -549,7 +550,7 @@ RadioView Form1::radioView() const
     r.frequency = m_g.Rig.lFrequency;
     r.split = m_g.Rig.lSplitFrequency;
     r.onReceiverA = m_g.SpectrumOnReceiverA;
-    r.cwPitch = m_links.cwPitch ? m_links.cwPitch() : 0;
+    r.cwPitch = m_links->cwPitch();
     r.rttyOffset = DigitalOffsetHz(m_g);
     return r;
 }
@@ -558,14 +559,13 @@ QString Form1::modeOfRadio(const QString &mode) const
 {
     const QString m = mode.toLower();
     const bool cw = m == QLatin1String("cw") || m == QLatin1String("cwr");
-    return ModeWithCwSwap(mode, cw && m_links.rigCwUsb ? m_links.rigCwUsb() : QString());
+    return ModeWithCwSwap(mode, cw ? m_links->rigCwUsb() : QString());
 }
 
 qint32 Form1::shownFrequency(qint32 reported)
 {
     const bool rttyMode = sMode.toUpper() == m_g.RTTYMode.toUpper();
-    const QString plan =
-        rttyMode && m_links.bandPlanMode ? m_links.bandPlanMode(reported) : QString();
+    const QString plan = rttyMode ? m_links->bandPlanMode(reported) : QString();
     return ShownRadioFrequency(reported, sMode, m_g.RTTYMode, plan, m_g.OpenDigitalWindow,
                                DigitalOffsetHz(m_g));
 }
@@ -742,7 +742,7 @@ void Form1::activate()
 
 void Form1::addTrackerEntry(bool fromKey)
 {
-    spots::DXTrackerMeters *tracker = m_links.tracker ? m_links.tracker() : nullptr;
+    spots::DXTrackerMeters *tracker = m_links->tracker();
     if (fromKey) {
         if (!m_g.DXTrackerLoaded || !tracker)
             return;
@@ -775,7 +775,7 @@ bool Form1::keyDown(QKeyEvent &e)
         return true;
     }
     const radio::VirtualKey vk = radio::ToVirtualKey(e);
-    return vk.code != 0 && m_links.functionKey && m_links.functionKey(vk.code, vk.shift);
+    return vk.code != 0 && m_links->functionKey(vk.code, vk.shift);
 }
 
 bool Form1::keyUp(QKeyEvent &e)
@@ -783,16 +783,16 @@ bool Form1::keyUp(QKeyEvent &e)
     const radio::VirtualKey vk = radio::ToVirtualKey(e);
     if (vk.code == 0)
         return false;
-    if (m_links.globalKey && m_links.globalKey(vk.code, vk.shift))
+    if (m_links->globalKey(vk.code, vk.shift))
         return true;
     if (vk.shift == radio::ShiftMask::Ctrl)
-        return m_links.splitKey && m_links.splitKey(vk.code, vk.shift);
+        return m_links->splitKey(vk.code, vk.shift);
     const QString name = ToolOfLetterKey(vk.code);
     if (!name.isEmpty()) {
         runCommand(name);
         return true;
     }
-    return m_links.splitKey && m_links.splitKey(vk.code, vk.shift);
+    return m_links->splitKey(vk.code, vk.shift);
 }
 
 // --- Toolbar and popups ------------------------------------------------------------
@@ -876,18 +876,16 @@ void Form1::runCommand(const QString &name)
                name == QLatin1String("puLSBTuneMain1")) {
         const qint64 f =
             qint64(r.lFrequency) + (name.startsWith(QLatin1String("puLSB")) ? 100 : -100);
-        if (r.lFrequency > 0 && f > 0 && m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(qint32(f));
+        if (r.lFrequency > 0 && f > 0)
+            m_links->setFrequencyDirect(qint32(f));
     } else if (name == QLatin1String("puCWAdd")) {
-        if (m_links.sendSpot)
-            m_links.sendSpot();
+        m_links->sendSpot();
     } else if (name == QLatin1String("puCWWIH")) {
         const qint32 n = FindWhoIsHere();
-        if (n != 0 && m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(r.lFrequency + n);
+        if (n != 0)
+            m_links->setFrequencyDirect(r.lFrequency + n);
     } else if (name == QLatin1String("puCWWT")) {
-        if (m_links.showHelp)
-            m_links.showHelp();
+        m_links->showHelp();
     }
 }
 
@@ -1142,28 +1140,24 @@ void Form1::TuneToClick(float x, float y)
     case ClickTune::Main:
         bTuneMainRequested = false;
         lHistoryFrequency = n;
-        if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(n);
+        m_links->setFrequencyDirect(n);
         r.bFreqChanged = false;
         history.pushClick(t.base, n);
         setToolEnabled(QStringLiteral("un"), true);
         break;
     case ClickTune::SplitFromMain:
         lHistoryFrequency = n;
-        if (m_links.setSplitFrequencyDirect)
-            m_links.setSplitFrequencyDirect(n);
+        m_links->setSplitFrequencyDirect(n);
         break;
     case ClickTune::SubOnly:
         r.bSplitOnlyFreq = true;
         lHistoryFrequency = n;
-        if (m_links.setSplitFrequencyDirect)
-            m_links.setSplitFrequencyDirect(n);
+        m_links->setSplitFrequencyDirect(n);
         break;
     case ClickTune::MainAsSplit:
         lHistoryFrequency = n;
         r.lSplitFrequency = n;
-        if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(n);
+        m_links->setFrequencyDirect(n);
         break;
     }
 }
@@ -1181,7 +1175,7 @@ qint32 Form1::FindWhoIsHere()
     const auto spot = FindNearbySpot(c.db(), f);
     if (!spot)
         return 0;
-    if (!m_links.askYesNo || !m_links.askYesNo(WhoIsHereQuestion(*spot, f)))
+    if (!m_links->askYesNo(WhoIsHereQuestion(*spot, f)))
         return 0;
     return WhoIsHereOffset(*spot, f);
 }
@@ -1223,7 +1217,7 @@ void Form1::SelectSubReceiver()
         setToolChecked(QStringLiteral("rxb"), false);
         return;
     }
-    const bool dual = m_links.checkForDualRx && m_links.checkForDualRx();
+    const bool dual = m_links->checkForDualRx();
     m_g.ReceiverSelectionChanged = false;
     m_g.SpectrumOnReceiverA = false;
     bDualRx = dual;
@@ -1322,16 +1316,14 @@ void Form1::ToggleSplit()
     if (r.bEndSplitPending) {
         r.bEndSplitPending = false;
         r.lPendingSplit = 0;
-        if (m_links.endSplitFreq)
-            m_links.endSplitFreq();
-        if (m_g.EnableDualReceiver && m_links.setRxDual)
-            m_links.setRxDual(QStringLiteral("Off"));
+        m_links->endSplitFreq();
+        if (m_g.EnableDualReceiver)
+            m_links->setRxDual(QStringLiteral("Off"));
         r.bSplitOn = false;
     }
     if (r.lPendingSplit > 0) {
         const qint32 split = r.lPendingSplit;
-        if (m_links.setSplitFrequencyDirect)
-            m_links.setSplitFrequencyDirect(split);
+        m_links->setSplitFrequencyDirect(split);
         r.lPendingSplit = 0;
     }
 }
@@ -1340,8 +1332,8 @@ void Form1::setBandwidth(const QString &width)
 {
     if (m_g.SpectrumOnReceiverA)
         m_g.Rig.sPendingBandwidth = width;
-    else if (m_links.setBandwidthB)
-        m_links.setBandwidthB(width);
+    else
+        m_links->setBandwidthB(width);
     sBandwidth = width;
 }
 
@@ -1359,9 +1351,8 @@ void Form1::stepTune(qint32 step)
 {
     CurrentRadio &r = m_g.Rig;
     if (!m_g.SpectrumOnReceiverA) {
-        if (qint64(r.lSplitFrequency) + step > 0 && r.lSplitFrequency > 0 &&
-            m_links.setSplitFrequencyDirect)
-            m_links.setSplitFrequencyDirect(r.lSplitFrequency + step);
+        if (qint64(r.lSplitFrequency) + step > 0 && r.lSplitFrequency > 0)
+            m_links->setSplitFrequencyDirect(r.lSplitFrequency + step);
         return;
     }
     // Nothing to step from while no frequency is known.
@@ -1369,8 +1360,7 @@ void Form1::stepTune(qint32 step)
         return;
     const qint32 v = r.lFrequency;
     history.push(v);
-    if (m_links.setFrequencyDirect)
-        m_links.setFrequencyDirect(v + step);
+    m_links->setFrequencyDirect(v + step);
     r.bFreqChanged = false;
     setToolEnabled(QStringLiteral("un"), true);
     if (sBandwidth == QLatin1String("narrow")) {
@@ -1397,8 +1387,8 @@ void Form1::UndoFrequencyChange()
     if (!m_g.SpectrumOnReceiverA || history.empty())
         return;
     const qint32 v = *history.undo();
-    if (m_links.setFrequencyDirect && v > 0)
-        m_links.setFrequencyDirect(v);
+    if (v > 0)
+        m_links->setFrequencyDirect(v);
     m_g.Rig.bFreqChanged = false;
     if (history.empty())
         setToolEnabled(QStringLiteral("un"), false);
@@ -1413,8 +1403,7 @@ void Form1::MonitorMainReceiver()
         SelectMainReceiver();
         m_g.Rig.bSplitOnlyFreq = true;
     } else {
-        if (m_links.setSplit)
-            m_links.setSplit(QStringLiteral("A"));
+        m_links->setSplit(QStringLiteral("A"));
         SelectMainReceiver();
     }
     DrawSpotMarks();
@@ -1429,13 +1418,11 @@ void Form1::MonitorSubReceiver()
         r.bSplitOnlyFreq = true;
         setToolEnabled(QStringLiteral("un"), false);
     } else {
-        if (m_links.setSplit)
-            m_links.setSplit(QStringLiteral("B"));
+        m_links->setSplit(QStringLiteral("B"));
         SelectSubReceiver();
         if (r.lSplitFrequency == 0 && r.lFrequency > 0) {
             r.lSplitFrequency = r.lFrequency;
-            if (m_links.setFrequencyDirect)
-                m_links.setFrequencyDirect(r.lFrequency);
+            m_links->setFrequencyDirect(r.lFrequency);
         }
     }
     DrawSpotMarks();
@@ -1467,8 +1454,7 @@ void Form1::cmnTavrix_RigChanged()
     if (!m_radioBound)
         return;
     sMode = modeOfRadio(m_g.Rig.sMode);
-    if (m_links.rigData)
-        bRadioHasEdsp = m_links.rigData(8) == QLatin1String("Y");
+    bRadioHasEdsp = m_links->rigData(8) == QLatin1String("Y");
     RefreshModeView();
     ShowSidebandView();
     ShowMainFrequency(m_g.Rig.lFrequency);
@@ -1555,10 +1541,8 @@ void Form1::continueTick(bool)
                 setToolEnabled(QStringLiteral("un"), false);
             } else if (r.lSplitFrequency == 0 && r.lFrequency > 0) {
                 const qint32 f = r.lFrequency;
-                if (m_links.setSplitFrequencyDirect)
-                    m_links.setSplitFrequencyDirect(f);
-                if (m_links.setFrequencyDirect)
-                    m_links.setFrequencyDirect(f);
+                m_links->setSplitFrequencyDirect(f);
+                m_links->setFrequencyDirect(f);
             }
         } else {
             // The radio reported split off: nothing is left to end. Asking
@@ -1579,7 +1563,7 @@ void Form1::continueTick(bool)
         m_g.SpectrumSpotsChanged = false;
         DrawSpotMarks();
     }
-    const qint16 pitch = m_links.cwPitch ? m_links.cwPitch() : 0;
+    const qint16 pitch = m_links->cwPitch();
     if (iCWPitch != pitch) {
         iCWPitch = pitch;
         if (bMarkerOn)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/modes/analyzer/analyzerlogic.h"
 
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -36,47 +36,37 @@ namespace velorin::modes::analyzer {
 class InputPicker;
 
 // What the spectrum window asks of the radio control, the radio server, the
-// shared keyboard and the main window. Each may stay empty: the step that
-// needs it is then skipped.
-struct SpectrumLinks
+// shared keyboard and the main window.
+class SpectrumLinks
 {
-    std::function<void(qint32 frequency)> setFrequencyDirect;
-    std::function<void(qint32 frequency)> setSplitFrequencyDirect;
-    std::function<bool()> checkForDualRx;
-    std::function<qint16()> cwPitch;
+public:
+    virtual ~SpectrumLinks() = default;
+    virtual void setFrequencyDirect(qint32 frequency) = 0;
+    virtual void setSplitFrequencyDirect(qint32 frequency) = 0;
+    virtual bool checkForDualRx() = 0;
+    virtual qint16 cwPitch() = 0;
     // The band plan's mode at a frequency ("RTTY", ...).
-    std::function<QString(qint32 frequency)> bandPlanMode;
+    virtual QString bandPlanMode(qint32 frequency) = 0;
     // The radio server (nothing happens, and the answers are empty, without one).
-    std::function<void(qint16 pitch)> setPassiveCWPitch;
-    std::function<QString(qint16 column)> rigData; // the current radio's row
-    std::function<QString()> rigCwUsb;
-    std::function<void(const QString &width)> setBandwidthB;
-    std::function<void(const QString &state)> setRxDual;
-    std::function<void(const QString &vfo)> setSplit;
-    std::function<void()> endSplitFreq;
+    virtual void setPassiveCWPitch(qint16 pitch) = 0;
+    virtual QString rigData(qint16 column) = 0; // the current radio's row
+    virtual QString rigCwUsb() = 0;
+    virtual void setBandwidthB(const QString &width) = 0;
+    virtual void setRxDual(const QString &state) = 0;
+    virtual void setSplit(const QString &vfo) = 0;
+    virtual void endSplitFreq() = 0;
     // The shared key handlers (virtual key code, shift bits 1 Shift, 2 Ctrl,
     // 4 Alt); true when they took the key.
-    std::function<bool(qint16 code, qint16 shift)> functionKey;
-    std::function<bool(qint16 code, qint16 shift)> globalKey;
-    std::function<bool(qint16 code, qint16 shift)> splitKey;
+    virtual bool functionKey(qint16 code, qint16 shift) = 0;
+    virtual bool globalKey(qint16 code, qint16 shift) = 0;
+    virtual bool splitKey(qint16 code, qint16 shift) = 0;
     // The loaded DX Tracker, or none.
-    std::function<spots::DXTrackerMeters *()> tracker;
-    std::function<void()> sendSpot;
-    std::function<bool(const QString &question)> askYesNo;
-    std::function<void()> showHelp;
-    // Milliseconds on a clock that never jumps.
-    std::function<qint64()> steadyMs;
-    using Members = MemberList<
-        &SpectrumLinks::setFrequencyDirect, &SpectrumLinks::setSplitFrequencyDirect,
-        &SpectrumLinks::checkForDualRx, &SpectrumLinks::cwPitch, &SpectrumLinks::bandPlanMode,
-        &SpectrumLinks::setPassiveCWPitch, &SpectrumLinks::rigData, &SpectrumLinks::rigCwUsb,
-        &SpectrumLinks::setBandwidthB, &SpectrumLinks::setRxDual, &SpectrumLinks::setSplit,
-        &SpectrumLinks::endSplitFreq, &SpectrumLinks::functionKey, &SpectrumLinks::globalKey,
-        &SpectrumLinks::splitKey, &SpectrumLinks::tracker, &SpectrumLinks::sendSpot,
-        &SpectrumLinks::askYesNo, &SpectrumLinks::showHelp, &SpectrumLinks::steadyMs>;
-    using Optional = MemberList<
-        // Empty: the steady clock; tests step their own.
-        &SpectrumLinks::steadyMs>;
+    virtual spots::DXTrackerMeters *tracker() = 0;
+    virtual void sendSpot() = 0;
+    virtual bool askYesNo(const QString &question) = 0;
+    virtual void showHelp() = 0;
+    // Milliseconds on a clock that never jumps (tests step their own).
+    virtual qint64 steadyMs();
 };
 
 // The Spectrum Analyzer: the audio control's picture of the receiver's
@@ -88,7 +78,7 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    Form1(Globals &g, SpectrumLinks links, QWidget *parent = nullptr);
+    Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent = nullptr);
     ~Form1() override;
 
     // --- Controls ---
@@ -241,7 +231,7 @@ private:
     QString modeOfRadio(const QString &mode) const;
 
     Globals &m_g;
-    SpectrumLinks m_links;
+    std::unique_ptr<SpectrumLinks> m_links;
     QHash<QString, QAction *> m_tools;
     QHash<QString, QMenu *> m_bands;
     int m_pointer = 0;

@@ -20,62 +20,89 @@ namespace velorin::modes::analyzer {
 
 namespace {
 
-SpectrumLinks LinksFor(MDIForm1 &window, radio::RadioControl &radio,
-                       const SpectrumServices &services)
+// The spectrum window's links in the program: the radio control, its server
+// and the main window.
+class RadioSpectrumLinks final : public SpectrumLinks
 {
-    SpectrumLinks l;
-    radio::RadioControl *r = &radio;
-    l.setFrequencyDirect = [r](qint32 f) { r->SetFrequencyDirect(f); };
-    l.setSplitFrequencyDirect = [r](qint32 f) { r->SetSplitFrequencyDirect(f); };
-    l.checkForDualRx = [r] { return r->CheckForDualRX() != 0; };
+public:
+    RadioSpectrumLinks(MDIForm1 &window, radio::RadioControl &radio, SpectrumServices services)
+        : m_w(window), m_r(radio), m_services(std::move(services))
+    {
+        CheckHooksSet(m_services);
+    }
+
+    void setFrequencyDirect(qint32 f) override { m_r.SetFrequencyDirect(f); }
+    void setSplitFrequencyDirect(qint32 f) override { m_r.SetSplitFrequencyDirect(f); }
+    bool checkForDualRx() override { return m_r.CheckForDualRX() != 0; }
     // The set-up keeps the pitch in hertz.
-    l.cwPitch = [r] { return qint16(PitchValueOfHertz(r->GetCWPitch())); };
-    l.bandPlanMode = [r](qint32 f) { return r->BandPlanMode(f); };
-    l.setPassiveCWPitch = [r](qint16 pitch) {
-        if (TavrixProxy *rig = r->server())
+    qint16 cwPitch() override { return qint16(PitchValueOfHertz(m_r.GetCWPitch())); }
+    QString bandPlanMode(qint32 f) override { return m_r.BandPlanMode(f); }
+    void setPassiveCWPitch(qint16 pitch) override
+    {
+        if (TavrixProxy *rig = m_r.server())
             rig->SetPassiveCWPitch(pitch);
-    };
-    l.rigData = [r](qint16 column) { return r->CurrentRigData(column); };
-    l.rigCwUsb = [r] { return r->GetRigCWUSB(); };
-    l.setBandwidthB = [r](const QString &width) {
-        if (TavrixProxy *rig = r->server())
+    }
+    QString rigData(qint16 column) override { return m_r.CurrentRigData(column); }
+    QString rigCwUsb() override { return m_r.GetRigCWUSB(); }
+    void setBandwidthB(const QString &width) override
+    {
+        if (TavrixProxy *rig = m_r.server())
             rig->SetBandwidthB(width);
-    };
-    l.setRxDual = [r](const QString &state) {
-        if (TavrixProxy *rig = r->server())
+    }
+    void setRxDual(const QString &state) override
+    {
+        if (TavrixProxy *rig = m_r.server())
             rig->SetRxDual(state);
-    };
-    l.setSplit = [r](const QString &vfo) {
-        if (TavrixProxy *rig = r->server())
+    }
+    void setSplit(const QString &vfo) override
+    {
+        if (TavrixProxy *rig = m_r.server())
             rig->SetSplit(vfo);
-    };
-    l.endSplitFreq = [r] {
-        if (TavrixProxy *rig = r->server())
+    }
+    void endSplitFreq() override
+    {
+        if (TavrixProxy *rig = m_r.server())
             rig->EndSplitFreq();
-    };
-    l.functionKey = [r](qint16 code, qint16 shift) {
-        return r->HandleFunctionKey(code, shift) == 0;
-    };
-    l.globalKey = [r](qint16 code, qint16 shift) {
-        return r->HandleGlobalKey(code, shift) == 0 || code == 0;
-    };
-    l.splitKey = [r](qint16 code, qint16 shift) { return r->HandleSplitKey(code, shift) == 0; };
-    MDIForm1 *w = &window;
-    l.tracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
-    l.sendSpot = services.sendSpot;
+    }
+    bool functionKey(qint16 code, qint16 shift) override
+    {
+        return m_r.HandleFunctionKey(code, shift) == 0;
+    }
+    bool globalKey(qint16 code, qint16 shift) override
+    {
+        return m_r.HandleGlobalKey(code, shift) == 0 || code == 0;
+    }
+    bool splitKey(qint16 code, qint16 shift) override
+    {
+        return m_r.HandleSplitKey(code, shift) == 0;
+    }
+    spots::DXTrackerMeters *tracker() override
+    {
+        return radio::tracker::LoadedTrackerMeters(m_w.opener());
+    }
+    void sendSpot() override
+    {
+        if (m_services.sendSpot)
+            m_services.sendSpot();
+    }
     // Asked from the operator's own popup click; the box names the command.
-    l.askYesNo = [w](const QString &question) {
-        w->CloseSplash();
-        return ShowTitledMessage(w, QMessageBox::Question, QStringLiteral("Who Is Here?"), question,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
-    l.showHelp = [w] {
+    bool askYesNo(const QString &question) override
+    {
+        m_w.CloseSplash();
+        return ShowTitledMessage(&m_w, QMessageBox::Question, QStringLiteral("Who Is Here?"),
+                                 question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+    void showHelp() override
+    {
         if (const auto topic = HelpTopicFor(QStringLiteral("Form1"), QString()))
-            w->showHelpTopic(*topic);
-    };
-    CheckHooksSet(l);
-    return l;
-}
+            m_w.showHelpTopic(*topic);
+    }
+
+private:
+    MDIForm1 &m_w;
+    radio::RadioControl &m_r;
+    const SpectrumServices m_services;
+};
 
 } // namespace
 
@@ -95,7 +122,7 @@ void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &r
         DebugTrace(QStringLiteral("Open spectrum analyzer window"));
         // A maximized window would hide the new one behind it.
         RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w);
-        auto *f = new Form1(g, LinksFor(*w, *r, services));
+        auto *f = new Form1(g, std::make_unique<RadioSpectrumLinks>(*w, *r, services));
         radio::HoldServers(*f, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server()) {
             QObject::connect(rig, &TavrixProxy::NewFrequency, f,

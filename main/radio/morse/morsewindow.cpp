@@ -45,7 +45,7 @@ QLabel *StatusLabel(const QString &text, QWidget *parent, int points = 0)
 
 } // namespace
 
-MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
+MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links))
 {
     setObjectName(QStringLiteral("MorseCode"));
@@ -175,10 +175,10 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
 
 void MorseWindow::showKeyerState()
 {
-    if (!m_links.askCanSendCw || m_asking)
+    if (m_asking)
         return;
     m_asking = true;
-    m_links.askCanSendCw([self = QPointer<MorseWindow>(this)](bool canSend) {
+    m_links->askCanSendCw([self = QPointer<MorseWindow>(this)](bool canSend) {
         if (!self)
             return;
         self->m_asking = false;
@@ -221,8 +221,7 @@ QWidget *MorseWindow::host() const
 void MorseWindow::editCWMessages()
 {
     m_g.OpenCwMacrosPage = true;
-    if (m_links.editCWMessages)
-        m_links.editCWMessages();
+    m_links->editCWMessages();
 }
 
 void MorseWindow::SetMessageToolTips()
@@ -267,8 +266,7 @@ void MorseWindow::sendOrHold(const QString &text)
         sHeldText += text;
         return;
     }
-    if (m_links.sendCW)
-        m_links.sendCW(sHeldText + text);
+    m_links->sendCW(sHeldText + text);
     sHeldText.clear();
 }
 
@@ -287,8 +285,8 @@ bool MorseWindow::boxKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (key == Qt::Key_Backspace) {
         if (holdOn())
             sHeldText.chop(1); // the deleted character must not go on the air
-        else if (m_links.sendCW)
-            m_links.sendCW(QStringLiteral("="));
+        else
+            m_links->sendCW(QStringLiteral("="));
         return false;
     }
     if (key == Qt::Key_Escape) {
@@ -308,8 +306,8 @@ bool MorseWindow::boxKeyDown(int key, Qt::KeyboardModifiers modifiers)
 void MorseWindow::AbortThatCW()
 {
     sendmex->clear();
-    if (!m_g.ShuttingDown && m_links.sendCW)
-        m_links.sendCW(QString(QChar(27)));
+    if (!m_g.ShuttingDown)
+        m_links->sendCW(QString(QChar(27)));
     sendmex->setFocus();
     toEnd();
 }
@@ -318,8 +316,7 @@ qint16 MorseWindow::ProcessCWButton(qint16 which)
 {
     sendOrHold(QStringLiteral(" "));
     const QString text = message(which) + QStringLiteral(" ");
-    if (m_links.sendCW)
-        m_links.sendCW(text);
+    m_links->sendCW(text);
     sendmex->moveCursor(QTextCursor::End);
     sendmex->insertPlainText(text);
     return 0;
@@ -328,8 +325,7 @@ qint16 MorseWindow::ProcessCWButton(qint16 which)
 void MorseWindow::setSpeed(int wpm)
 {
     iCWDotInterval = qint16(DotInterval(wpm));
-    if (m_links.setCWInterval)
-        m_links.setCWInterval(iCWDotInterval);
+    m_links->setCWInterval(iCWDotInterval);
     Label1->setText(QString::number(wpm));
 }
 
@@ -343,8 +339,7 @@ void MorseWindow::runCommand(int id)
             sHeldText += QStringLiteral(" ");
         } else {
             sendOrHold(QStringLiteral(" "));
-            if (m_links.sendCW)
-                m_links.sendCW(QStringLiteral("!"));
+            m_links->sendCW(QStringLiteral("!"));
         }
         break;
     }
@@ -355,12 +350,13 @@ void MorseWindow::runCommand(int id)
         break;
     case 1040:
         m_keyDown = command(1040)->isChecked();
-        if (m_keyDown ? bool(m_links.rigKeyDown) : bool(m_links.rigKeyUp))
-            (m_keyDown ? m_links.rigKeyDown : m_links.rigKeyUp)();
+        if (m_keyDown)
+            m_links->rigKeyDown();
+        else
+            m_links->rigKeyUp();
         break;
     case 1041:
-        if (m_links.sendCW)
-            m_links.sendCW(sendmex->toPlainText());
+        m_links->sendCW(sendmex->toPlainText());
         break;
     default:
         if (const std::optional<int> s = SpeedAfterCommand(id, Label1->text().toInt()))
@@ -384,7 +380,7 @@ void MorseWindow::cmnTavrix_CWFarnsworthState(bool on)
 
 void MorseWindow::SetMessageCaptions()
 {
-    const QString focus = m_links.focusCall ? m_links.focusCall() : QString();
+    const QString focus = m_links->focusCall();
     for (int n = 1; n <= 10; ++n) {
         QPushButton *b = m_buttons[n - 1];
         const QString caption = MessageCaption(message(n), n, m_g.MyCall, focus, m_g.HelpIsF1);
@@ -404,7 +400,7 @@ void MorseWindow::tick()
     }
     // The hang countdown: grey while the whole hang time is left.
     const qint32 delay = m_g.CWTimeoutDelay;
-    const qint32 left = m_links.hangCountdown ? m_links.hangCountdown() : delay;
+    const qint32 left = m_links->hangCountdown();
     if (left == delay && Label4->isEnabled()) {
         Label4->setEnabled(false);
     } else {
@@ -423,14 +419,13 @@ void MorseWindow::tick()
         SetMessageToolTips();
         SetMessageCaptions();
     }
-    const QString focus = m_links.focusCall ? m_links.focusCall() : QString();
+    const QString focus = m_links->focusCall();
     if (focus != m_lastFocusCall) {
         m_lastFocusCall = focus;
         SetMessageCaptions();
         if (m_g.DisplayToolTips)
             SetMessageToolTips();
-        if (m_links.setDXCall)
-            m_links.setDXCall(focus);
+        m_links->setDXCall(focus);
     }
     if (Text1->text().toInt() != m_g.ContestCounter)
         Text1->setText(CounterText(m_g.ContestCounter));
@@ -438,8 +433,7 @@ void MorseWindow::tick()
 
 void MorseWindow::stampActivity()
 {
-    if (m_links.setCWTimer)
-        m_links.setCWTimer(QDateTime::currentDateTime());
+    m_links->setCWTimer(QDateTime::currentDateTime());
 }
 
 // Presses on the status panel and its labels come here too: they take none.
@@ -453,14 +447,13 @@ bool MorseWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == sendmex && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_F10 && m_links.keyPressed && m_links.keyPressed(*key))
+        if (key->key() != Qt::Key_F10 && m_links->keyPressed(*key))
             return true;
         if (boxKeyDown(key->key(), key->modifiers()))
             return true;
     } else if (watched == sendmex && event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (m_links.keyReleased)
-            m_links.keyReleased(*key);
+        m_links->keyReleased(*key);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -498,10 +491,8 @@ void MorseWindow::activated()
     m_firstActivation = false;
     emit holdRadioPoll();
     m_g.SpotHold = true;
-    if (m_links.setCWInterval)
-        m_links.setCWInterval(iCWDotInterval);
-    if (m_links.setCWTimer)
-        m_links.setCWTimer(QDateTime::currentDateTime().addSecs(120));
+    m_links->setCWInterval(iCWDotInterval);
+    m_links->setCWTimer(QDateTime::currentDateTime().addSecs(120));
 }
 
 void MorseWindow::closeEvent(QCloseEvent *event)

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
-
 #include <QDateTime>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -23,33 +22,29 @@ struct Globals;
 namespace velorin::radio::morse {
 
 // What the Morse window asks of the radio server and the main window.
-struct MorseLinks
+class MorseLinks
 {
-    std::function<void(const QString &text)> sendCW; // every call one SendCW (shift 0)
-    std::function<void(qint16 interval)> setCWInterval;
-    std::function<void(const QString &call)> setDXCall;
-    std::function<void()> rigKeyDown;
-    std::function<void()> rigKeyUp;
+public:
+    virtual ~MorseLinks() = default;
+    virtual void sendCW(const QString &text) = 0; // every call one SendCW (shift 0)
+    virtual void setCWInterval(qint16 interval) = 0;
+    virtual void setDXCall(const QString &call) = 0;
+    virtual void rigKeyDown() = 0;
+    virtual void rigKeyUp() = 0;
     // The shared key handlers; true when they took the key.
-    std::function<bool(QKeyEvent &)> keyPressed;
-    std::function<bool(QKeyEvent &)> keyReleased;
+    virtual bool keyPressed(QKeyEvent &event) = 0;
+    virtual bool keyReleased(QKeyEvent &event) = 0;
     // The moment of the last CW activity the main tick's hold release reads.
-    std::function<void(const QDateTime &)> setCWTimer;
-    std::function<QString()> focusCall;
+    virtual void setCWTimer(const QDateTime &moment) = 0;
+    virtual QString focusCall() = 0;
     // Seconds left of the CW hang the main tick counts.
-    std::function<qint32()> hangCountdown;
+    virtual qint32 hangCountdown() = 0;
     // The Station Settings dialog, shown modally on its "CW Macros" page.
-    std::function<void()> editCWMessages;
+    virtual void editCWMessages() = 0;
     // Asks the radio server whether what is typed reaches a keyer (its
     // WinKeyer, a keying line or the radio's own keyer); the answer comes
     // later, never while waiting.
-    std::function<void(std::function<void(bool canSend)> answer)> askCanSendCw;
-    using Members =
-        MemberList<&MorseLinks::sendCW, &MorseLinks::setCWInterval, &MorseLinks::setDXCall,
-                   &MorseLinks::rigKeyDown, &MorseLinks::rigKeyUp, &MorseLinks::keyPressed,
-                   &MorseLinks::keyReleased, &MorseLinks::setCWTimer, &MorseLinks::focusCall,
-                   &MorseLinks::hangCountdown, &MorseLinks::editCWMessages,
-                   &MorseLinks::askCanSendCw>;
+    virtual void askCanSendCw(std::function<void(bool canSend)> answer) = 0;
 };
 
 // The CW keyboard: every typed key goes to the radio server at once, which
@@ -59,7 +54,7 @@ class MorseWindow : public QWidget
     Q_OBJECT
 
 public:
-    MorseWindow(Globals &g, MorseLinks links, QWidget *parent = nullptr);
+    MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget *parent = nullptr);
     ~MorseWindow() override;
 
     QPlainTextEdit *sendmex = nullptr;  // type-ahead
@@ -122,7 +117,7 @@ private:
     void stampActivity();
 
     Globals &m_g;
-    MorseLinks m_links;
+    const std::unique_ptr<MorseLinks> m_links;
     QList<QPushButton *> m_buttons; // by message number - 1
     QString m_lastFocusCall;
     QTimer *m_timer = nullptr;

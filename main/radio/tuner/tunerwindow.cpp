@@ -106,7 +106,8 @@ CoverageOverlays &SessionOverlays()
     return overlays;
 }
 
-TunerWindow::TunerWindow(Globals &g, TunerLinks links, bool outside, QWidget *parent)
+TunerWindow::TunerWindow(Globals &g, std::unique_ptr<TunerLinks> links, bool outside,
+                         QWidget *parent)
     : QMainWindow(parent), m_g(g), m_links(std::move(links)), m_outside(outside)
 {
     DebugTrace(QStringLiteral("Tuner Load"));
@@ -412,8 +413,7 @@ void TunerWindow::TuneCoverageDial(int segment, int x)
 {
     CurrentRadio &r = m_g.Rig;
     r.lPendingFrequency = CoverageKhzAt(segment, x) * 100;
-    if (m_links.setFrequencyDirect)
-        m_links.setFrequencyDirect(r.lPendingFrequency);
+    m_links->setFrequencyDirect(r.lPendingFrequency);
     iPointerOffset = x;
     iPointerSegment = segment;
 }
@@ -426,8 +426,7 @@ void TunerWindow::TuneBandspreadSegment()
     const qint32 target = SegmentTarget(m_g.LastBandFrequency, iBandspreadIndex);
     if (target > 0) {
         r.lPendingFrequency = target;
-        if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(target);
+        m_links->setFrequencyDirect(target);
     }
     r.lPendingFrequency = 0;
 }
@@ -455,8 +454,7 @@ void TunerWindow::coverageMouse(int action, int x, int y)
         if (marker->beaconOffset >= 0)
             beaconMarkerClicked(qint16(marker->beaconOffset));
         r.lPendingFrequency = marker->frequency;
-        if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(marker->frequency);
+        m_links->setFrequencyDirect(marker->frequency);
     } else {
         Pic2->SetObjectLeft(PointerName, x - 2);
         const int segment = CoverageSegmentOfRow(y);
@@ -475,22 +473,19 @@ void TunerWindow::beaconMarkerClicked(qint16 offset)
 {
     bBeaconMode = true;
     iBeaconBand = offset;
-    if (m_links.setBeaconBandOffset)
-        m_links.setBeaconBandOffset(offset);
+    m_links->setBeaconBandOffset(offset);
     Label6->clear();
     Label7->clear();
     // The beacon sending now on that band: its call and entity.
-    const qint16 slot = qint16((m_links.beaconBaseSlot ? m_links.beaconBaseSlot() : 0) + offset);
-    const auto field = [this, slot](qint16 f) {
-        return m_links.beaconData ? m_links.beaconData(slot, f) : QString();
-    };
+    const qint16 slot = qint16(m_links->beaconBaseSlot() + offset);
+    const auto field = [this, slot](qint16 f) { return m_links->beaconData(slot, f); };
     Label4->setText(field(1) + QLatin1Char(' ') + field(2));
 }
 
 void TunerWindow::cmnWeb_NewLocalTime(const QString &value)
 {
-    if (value.trimmed().toDouble() > 0 && bBeaconMode && m_links.setBeaconBandOffset)
-        m_links.setBeaconBandOffset(iBeaconBand);
+    if (value.trimmed().toDouble() > 0 && bBeaconMode)
+        m_links->setBeaconBandOffset(iBeaconBand);
 }
 
 void TunerWindow::BeaconChange(const QString &slot, const QString &callsign, const QString &entity)
@@ -503,9 +498,7 @@ void TunerWindow::BeaconChange(const QString &slot, const QString &callsign, con
         return;
     }
     const BeaconNeighbours n = BeaconNeighboursOf(slot);
-    const auto call = [this](qint16 at) {
-        return m_links.beaconData ? m_links.beaconData(at, 1) : QString();
-    };
+    const auto call = [this](qint16 at) { return m_links->beaconData(at, 1); };
     Label6->setText(call(n.previous));
     Label4->setText(callsign + QLatin1Char(' ') + entity + QStringLiteral(" (") + slot.trimmed() +
                     QLatin1Char(')'));
@@ -518,8 +511,8 @@ void TunerWindow::startTuningClick()
 {
     CurrentRadio &r = m_g.Rig;
     r.bTunedOnMain = true;
-    if (m_g.EnableDualReceiver && m_links.setRxDual)
-        m_links.setRxDual(QStringLiteral("OFF"));
+    if (m_g.EnableDualReceiver)
+        m_links->setRxDual(QStringLiteral("OFF"));
     r.bEndSplitPending = true;
 }
 
@@ -540,8 +533,7 @@ void TunerWindow::bandspreadMouse(int action, int x, int y)
     if (const BandspreadSegment *s = BandspreadSegmentForCode(iBandspreadBand)) {
         const qint32 khz = s->originKhz + x;
         PlaceBandspreadPointer(khz);
-        if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(khz * 100);
+        m_links->setFrequencyDirect(khz * 100);
         StoreBandMemory(m_g.LastBandFrequency, khz * 100);
     }
     Pic3->Redraw();
@@ -594,8 +586,8 @@ void TunerWindow::overlayTool(const QString &name)
     } else if (name == QLatin1String("cBeacons")) {
         // Switching the beacons on may first set the clock by a time server.
         if (!o.beacons && m_g.WebOnline && !m_g.WebOffline && m_g.TimeAutoUpdate &&
-            m_g.TimeAtBeacon && m_links.startTimeFind)
-            m_links.startTimeFind(TimeServerName(m_g));
+            m_g.TimeAtBeacon)
+            m_links->startTimeFind(TimeServerName(m_g));
         toggle("cBeacons", o.beacons);
         ShowBeaconMarkers();
     } else if (name == QLatin1String("cAll") || name == QLatin1String("cClear")) {
@@ -626,8 +618,7 @@ void TunerWindow::mainEntry()
         return;
     }
     r.lPendingFrequency = *target;
-    if (m_links.setFrequencyDirect)
-        m_links.setFrequencyDirect(*target);
+    m_links->setFrequencyDirect(*target);
 }
 
 void TunerWindow::subEntry()
@@ -641,8 +632,7 @@ void TunerWindow::subEntry()
         return;
     }
     r.lPendingSplit = *target;
-    if (m_links.setSplitFrequencyDirect)
-        m_links.setSplitFrequencyDirect(*target);
+    m_links->setSplitFrequencyDirect(*target);
     r.lPendingSplit = 0;
 }
 
@@ -684,8 +674,8 @@ void TunerWindow::keypadCommand(const QString &name)
     } else if (name == QLatin1String("splitNone")) {
         r.bEndSplitPending = true;
     } else if (name.startsWith(QLatin1String("split"))) {
-        if (m_links.checkForDualRx && m_links.checkForDualRx() && m_links.stopSubRxWatch)
-            m_links.stopSubRxWatch();
+        if (m_links->checkForDualRx())
+            m_links->stopSubRxWatch();
         const qint64 offset = name == QLatin1String("splitM1")   ? -100
                               : name == QLatin1String("splitP1") ? 100
                                                                  : 0;
@@ -693,11 +683,10 @@ void TunerWindow::keypadCommand(const QString &name)
         if (split <= std::numeric_limits<qint32>::max() && split >= 0)
             r.lPendingSplit = qint32(split);
     }
-    if (r.lPendingFrequency > 0 && r.bModeCommanded && !matched && ModeTools.contains(name) &&
-        m_links.setFrequencyDirect)
-        m_links.setFrequencyDirect(r.lFrequency);
-    if (r.lPendingSplit > 0 && m_links.setSplitFrequencyDirect)
-        m_links.setSplitFrequencyDirect(r.lPendingSplit);
+    if (r.lPendingFrequency > 0 && r.bModeCommanded && !matched && ModeTools.contains(name))
+        m_links->setFrequencyDirect(r.lFrequency);
+    if (r.lPendingSplit > 0)
+        m_links->setSplitFrequencyDirect(r.lPendingSplit);
 }
 
 void TunerWindow::bandStep(const QString &name)
@@ -716,8 +705,7 @@ void TunerWindow::menuCommand(const QString &name)
     if (name == QLatin1String("tbSize")) {
         stepSize(false);
     } else if (name == QLatin1String("tbOutside")) {
-        if (m_links.moveOutside)
-            m_links.moveOutside();
+        m_links->moveOutside();
     } else if (name == QLatin1String("tbToolbars")) {
         m_g.TunerShowToolbars = !m_g.TunerShowToolbars;
         for (QToolBar *bar : {padMode, padSplit, padKeyPad})
@@ -922,8 +910,7 @@ void TunerWindow::tick()
     const int gauge = 2 * int(m_g.TunerSignalLevel);
     if (gauge >= -32768 && gauge <= 32767)
         Pic1->SetGaugeValue(QStringLiteral("gauMeter"), gauge);
-    const bool modem =
-        r.iModemWindow > 0 && m_links.modemWindowActive && m_links.modemWindowActive();
+    const bool modem = r.iModemWindow > 0 && m_links->modemWindowActive();
     if (modem)
         sLastMode = QStringLiteral("rtty");
     else if (bModemShown)
@@ -947,8 +934,7 @@ void TunerWindow::tick()
         checkOnly(ModeTools, pad);
     }
     tool(QStringLiteral("splitNone"))->setChecked(!r.bSplitOn);
-    if (m_links.setBeaconBandOffset)
-        m_links.setBeaconBandOffset(iBeaconBand);
+    m_links->setBeaconBandOffset(iBeaconBand);
 }
 
 void TunerWindow::cmnTavrix_RigSignalStrength(qint16 value)
@@ -970,8 +956,8 @@ void TunerWindow::wheel(int angleDelta, bool shift)
     iDialSegment = CoverageSegmentOfBand(iBandspreadBand);
     PlaceBandspreadPointer(khz);
     const qint32 f = khz * 100;
-    if (f > 0 && m_links.setFrequencyDirect)
-        m_links.setFrequencyDirect(f);
+    if (f > 0)
+        m_links->setFrequencyDirect(f);
     lWheelFrequency = f;
     lPointerPixel = x;
 }
@@ -999,7 +985,7 @@ void TunerWindow::arrowKey(bool up)
 
 void TunerWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (m_links.keyPressed && m_links.keyPressed(*event)) {
+    if (m_links->keyPressed(*event)) {
         event->accept();
         return;
     }
@@ -1008,11 +994,11 @@ void TunerWindow::keyPressEvent(QKeyEvent *event)
 
 void TunerWindow::keyReleaseEvent(QKeyEvent *event)
 {
-    const bool taken = m_links.keyReleased && m_links.keyReleased(*event);
+    const bool taken = m_links->keyReleased(*event);
     if (!taken && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
         arrowKey(event->key() == Qt::Key_Up);
-    if (m_g.Rig.lPendingFrequency > 0 && m_links.setFrequencyDirect)
-        m_links.setFrequencyDirect(m_g.Rig.lPendingFrequency);
+    if (m_g.Rig.lPendingFrequency > 0)
+        m_links->setFrequencyDirect(m_g.Rig.lPendingFrequency);
     event->accept();
 }
 
@@ -1030,7 +1016,7 @@ bool TunerWindow::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (m_links.keyPressed && m_links.keyPressed(*key))
+        if (m_links->keyPressed(*key))
             return true;
         if (watched == Text1 || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
             return key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;

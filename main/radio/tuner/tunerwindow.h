@@ -1,10 +1,10 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/radio/tuner/tunerlogic.h"
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -24,36 +24,31 @@ class Pic;
 namespace velorin::radio::tuner {
 
 // What the Tuner window asks of the radio control and the main window.
-struct TunerLinks
+class TunerLinks
 {
-    std::function<void(qint32)> setFrequencyDirect;
-    std::function<void(qint32)> setSplitFrequencyDirect;
+public:
+    virtual ~TunerLinks() = default;
+    virtual void setFrequencyDirect(qint32 frequency) = 0;
+    virtual void setSplitFrequencyDirect(qint32 frequency) = 0;
     // The shared key handlers; true when they took the key.
-    std::function<bool(QKeyEvent &)> keyPressed;
-    std::function<bool(QKeyEvent &)> keyReleased;
-    std::function<bool()> checkForDualRx;
-    std::function<void(const QString &on)> setRxDual;
+    virtual bool keyPressed(QKeyEvent &event) = 0;
+    virtual bool keyReleased(QKeyEvent &event) = 0;
+    virtual bool checkForDualRx() = 0;
+    virtual void setRxDual(const QString &on) = 0;
     // The RTTY or PSK window took the operator's last input.
-    std::function<bool()> modemWindowActive;
+    virtual bool modemWindowActive() = 0;
     // A split on a dual-receive radio: the spectrum window stops following
     // the sub receiver.
-    std::function<void()> stopSubRxWatch;
+    virtual void stopSubRxWatch() = 0;
     // Moves the window into or out of the main frame.
-    std::function<void()> moveOutside;
+    virtual void moveOutside() = 0;
     // The beacon clock of the callsign-data control.
-    std::function<qint16()> beaconBaseSlot;
-    std::function<void(qint16 offset)> setBeaconBandOffset;
-    std::function<QString(qint16 slot, qint16 field)> beaconData;
+    virtual qint16 beaconBaseSlot() = 0;
+    virtual void setBeaconBandOffset(qint16 offset) = 0;
+    virtual QString beaconData(qint16 slot, qint16 field) = 0;
     // Asks the web server for the time from the named time server (the
     // clock sync of the Beacons tool).
-    std::function<void(const QString &timeServer)> startTimeFind;
-    using Members =
-        MemberList<&TunerLinks::setFrequencyDirect, &TunerLinks::setSplitFrequencyDirect,
-                   &TunerLinks::keyPressed, &TunerLinks::keyReleased, &TunerLinks::checkForDualRx,
-                   &TunerLinks::setRxDual, &TunerLinks::modemWindowActive,
-                   &TunerLinks::stopSubRxWatch, &TunerLinks::moveOutside,
-                   &TunerLinks::beaconBaseSlot, &TunerLinks::setBeaconBandOffset,
-                   &TunerLinks::beaconData, &TunerLinks::startTimeFind>;
+    virtual void startTimeFind(const QString &timeServer) = 0;
 };
 
 // The time server the clock is set from: the "TimeServer" setting, else the
@@ -76,7 +71,8 @@ class TunerWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    TunerWindow(Globals &g, TunerLinks links, bool outside, QWidget *parent = nullptr);
+    TunerWindow(Globals &g, std::unique_ptr<TunerLinks> links, bool outside,
+                QWidget *parent = nullptr);
     ~TunerWindow() override;
 
     // --- Controls (named as the window's designer named them) ---
@@ -179,7 +175,7 @@ private:
     void saveSize();
 
     Globals &m_g;
-    TunerLinks m_links;
+    const std::unique_ptr<TunerLinks> m_links;
     bool m_outside = false;
     bool m_placed = false;
     QWidget *m_area = nullptr;

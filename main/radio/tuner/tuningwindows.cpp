@@ -26,82 +26,121 @@ namespace velorin::radio {
 
 namespace {
 
-tuner::TunerLinks TunerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio,
-                                const TuningServices &services)
+// The Tuner's links in the program: the radio control, its server, the
+// callsign control's beacon clock and the main window.
+class RadioTunerLinks final : public tuner::TunerLinks
 {
-    tuner::TunerLinks l;
-    l.beaconBaseSlot = services.beaconBaseSlot;
-    l.setBeaconBandOffset = services.setBeaconBandOffset;
-    l.beaconData = services.beaconData;
-    l.startTimeFind = services.startTimeFind;
-    l.setFrequencyDirect = [&radio](qint32 f) { radio.SetFrequencyDirect(f); };
-    l.setSplitFrequencyDirect = [&radio](qint32 f) { radio.SetSplitFrequencyDirect(f); };
-    l.keyPressed = [&radio](QKeyEvent &e) { return radio.keyPressed(e); };
-    l.keyReleased = [&radio](QKeyEvent &e) { return radio.keyReleased(e); };
-    l.checkForDualRx = [&radio] { return radio.CheckForDualRX() != 0; };
-    l.setRxDual = [&radio](const QString &on) {
-        if (TavrixProxy *rig = radio.server())
-            rig->SetRxDual(on);
-    };
-    l.modemWindowActive = [&g] { return g.DigitalModeWindowActive; };
-    // The spectrum window turns back to receiver A, and a split sets both VFOs.
-    l.stopSubRxWatch = [&g] {
-        g.SpectrumOnReceiverA = true;
-        g.Rig.bSplitOnlyFreq = false;
-    };
-    MDIForm1 *w = &window;
-    l.moveOutside = [w, &g] {
-        // The window asking is closed by the opener: move on the next turn.
-        if (IsOutside(g.MoveOutside, 4))
-            g.MoveOutside.replace(QStringLiteral("|4|"), QStringLiteral("||"));
-        else
-            g.MoveOutside.prepend(QStringLiteral("|4|"));
-        QTimer::singleShot(0, w, [w] { w->OpenTuner(); });
-    };
-    CheckHooksSet(l);
-    return l;
-}
+public:
+    RadioTunerLinks(MDIForm1 &window, Globals &g, RadioControl &radio, TuningServices services)
+        : m_w(window), m_g(g), m_radio(radio), m_services(std::move(services))
+    {
+        CheckHooksSet(m_services);
+    }
 
-morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio)
+    void setFrequencyDirect(qint32 f) override { m_radio.SetFrequencyDirect(f); }
+    void setSplitFrequencyDirect(qint32 f) override { m_radio.SetSplitFrequencyDirect(f); }
+    bool keyPressed(QKeyEvent &e) override { return m_radio.keyPressed(e); }
+    bool keyReleased(QKeyEvent &e) override { return m_radio.keyReleased(e); }
+    bool checkForDualRx() override { return m_radio.CheckForDualRX() != 0; }
+    void setRxDual(const QString &on) override
+    {
+        if (TavrixProxy *rig = m_radio.server())
+            rig->SetRxDual(on);
+    }
+    bool modemWindowActive() override { return m_g.DigitalModeWindowActive; }
+    // The spectrum window turns back to receiver A, and a split sets both VFOs.
+    void stopSubRxWatch() override
+    {
+        m_g.SpectrumOnReceiverA = true;
+        m_g.Rig.bSplitOnlyFreq = false;
+    }
+    void moveOutside() override
+    {
+        // The window asking is closed by the opener: move on the next turn.
+        if (IsOutside(m_g.MoveOutside, 4))
+            m_g.MoveOutside.replace(QStringLiteral("|4|"), QStringLiteral("||"));
+        else
+            m_g.MoveOutside.prepend(QStringLiteral("|4|"));
+        MDIForm1 *w = &m_w;
+        QTimer::singleShot(0, w, [w] { w->OpenTuner(); });
+    }
+    qint16 beaconBaseSlot() override
+    {
+        return m_services.beaconBaseSlot ? m_services.beaconBaseSlot() : 0;
+    }
+    void setBeaconBandOffset(qint16 offset) override
+    {
+        if (m_services.setBeaconBandOffset)
+            m_services.setBeaconBandOffset(offset);
+    }
+    QString beaconData(qint16 slot, qint16 field) override
+    {
+        return m_services.beaconData ? m_services.beaconData(slot, field) : QString();
+    }
+    void startTimeFind(const QString &timeServer) override
+    {
+        if (m_services.startTimeFind)
+            m_services.startTimeFind(timeServer);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    RadioControl &m_radio;
+    const TuningServices m_services;
+};
+
+// The Morse window's links in the program: the radio control, its server
+// and the main window.
+class RadioMorseLinks final : public morse::MorseLinks
 {
-    morse::MorseLinks l;
-    l.sendCW = [&radio](const QString &text) {
-        if (TavrixProxy *rig = radio.server())
+public:
+    RadioMorseLinks(MDIForm1 &window, Globals &g, RadioControl &radio)
+        : m_w(window), m_g(g), m_radio(radio)
+    {}
+
+    void sendCW(const QString &text) override
+    {
+        if (TavrixProxy *rig = m_radio.server())
             rig->SendCW(text, 0);
-    };
-    l.setCWInterval = [&radio, &g](qint16 interval) {
-        g.CwElementMs = interval;
-        if (TavrixProxy *rig = radio.server())
+    }
+    void setCWInterval(qint16 interval) override
+    {
+        m_g.CwElementMs = interval;
+        if (TavrixProxy *rig = m_radio.server())
             rig->SetCWInterval(interval);
-    };
-    l.setDXCall = [&radio](const QString &call) {
-        if (TavrixProxy *rig = radio.server())
+    }
+    void setDXCall(const QString &call) override
+    {
+        if (TavrixProxy *rig = m_radio.server())
             rig->SetDXCall(call);
-    };
-    l.rigKeyDown = [&radio] { radio.RigKeyDown(); };
-    l.rigKeyUp = [&radio] { radio.RigKeyUp(); };
-    l.keyPressed = [&radio](QKeyEvent &e) { return radio.keyPressed(e); };
-    l.keyReleased = [&radio](QKeyEvent &e) { return radio.keyReleased(e); };
-    l.setCWTimer = [&radio](const QDateTime &t) { radio.vCWTimer = t; };
-    l.focusCall = [&g] { return GetFocusCallSign(g); };
-    l.hangCountdown = [&radio, &g] {
+    }
+    void rigKeyDown() override { m_radio.RigKeyDown(); }
+    void rigKeyUp() override { m_radio.RigKeyUp(); }
+    bool keyPressed(QKeyEvent &e) override { return m_radio.keyPressed(e); }
+    bool keyReleased(QKeyEvent &e) override { return m_radio.keyReleased(e); }
+    void setCWTimer(const QDateTime &t) override { m_radio.vCWTimer = t; }
+    QString focusCall() override { return GetFocusCallSign(m_g); }
+    qint32 hangCountdown() override
+    {
         // Once the hold is released the whole hang time shows again.
-        if (!g.SpotHold)
-            return g.CWTimeoutDelay;
-        return morse::HangSecondsLeft(g.CWTimeoutDelay,
-                                      radio.vCWTimer.isValid()
-                                          ? radio.vCWTimer.secsTo(QDateTime::currentDateTime())
-                                          : g.CWTimeoutDelay,
-                                      radio.bCWSending);
-    };
-    MDIForm1 *w = &window;
-    l.editCWMessages = [w, &g] {
-        if (!g.SettingsDialogOpen && w->hooks.stationSettings)
-            w->hooks.stationSettings(QString());
-    };
-    l.askCanSendCw = [&radio, &g](std::function<void(bool)> answer) {
-        TavrixProxy *rig = radio.server();
-        if (!rig || !RadioChosen(g.Rig)) {
+        if (!m_g.SpotHold)
+            return m_g.CWTimeoutDelay;
+        return morse::HangSecondsLeft(m_g.CWTimeoutDelay,
+                                      m_radio.vCWTimer.isValid()
+                                          ? m_radio.vCWTimer.secsTo(QDateTime::currentDateTime())
+                                          : m_g.CWTimeoutDelay,
+                                      m_radio.bCWSending);
+    }
+    void editCWMessages() override
+    {
+        if (!m_g.SettingsDialogOpen && m_w.hooks.stationSettings)
+            m_w.hooks.stationSettings(QString());
+    }
+    void askCanSendCw(std::function<void(bool)> answer) override
+    {
+        TavrixProxy *rig = m_radio.server();
+        if (!rig || !RadioChosen(m_g.Rig)) {
             answer(false);
             return;
         }
@@ -112,10 +151,13 @@ morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
                              answer(!canSend.isError() && canSend.value());
                              call->deleteLater();
                          });
-    };
-    CheckHooksSet(l);
-    return l;
-}
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    RadioControl &m_radio;
+};
 
 } // namespace
 
@@ -131,7 +173,7 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     tunerKind.placementKey = QStringLiteral("Tuner");
     tunerKind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open tuner window"));
-        auto *t = new tuner::TunerWindow(g, TunerLinksFor(*w, g, *r, services),
+        auto *t = new tuner::TunerWindow(g, std::make_unique<RadioTunerLinks>(*w, g, *r, services),
                                          IsOutside(g.MoveOutside, 4));
         HoldServers(*t, SharedServer::Tavrix | SharedServer::Nimbrel);
         if (TavrixProxy *rig = r->server())
@@ -158,7 +200,7 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         return QRect(g.MainWindowWidth / 5, qRound(g.MainWindowHeight * 0.1), 5430, 3975);
     };
     morseKind.create = [w, &g, r]() -> QWidget * {
-        auto *m = new morse::MorseWindow(g, MorseLinksFor(*w, g, *r));
+        auto *m = new morse::MorseWindow(g, std::make_unique<RadioMorseLinks>(*w, g, *r));
         HoldServers(*m, SharedServer::Tavrix);
         QObject::connect(m, &morse::MorseWindow::holdRadioPoll, m, [r] {
             if (TavrixProxy *rig = r->server())

@@ -29,9 +29,9 @@ bool &ModeFlag(AwardNeedFlags &need, int mode)
 
 } // namespace
 
-AwardsPanel::AwardsPanel(Globals &g, PanelHost host, std::function<void(const QString &)> message,
+AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, std::function<void(const QString &)> message,
                          QWidget *parent)
-    : QWidget(parent), m_g(g), m_host(std::move(host)), m_message(std::move(message))
+    : QWidget(parent), m_g(g), m_host(host), m_message(std::move(message))
 {
     setObjectName(QStringLiteral("dxPanelDXCC"));
     auto *layout = new QVBoxLayout(this);
@@ -81,7 +81,7 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost host, std::function<void(const QS
             connect(rb, &QRadioButton::clicked, this, [this, i] {
                 SyncPreFilterButtons(); // shows the other panels; a click changes nothing
                 if (i > 0)
-                    PanelHost::call(m_host.focusGrid);
+                    m_host.FocusSpotGrid();
             });
         }
         grid->addWidget(pre, 8, 0, 1, 3);
@@ -139,7 +139,7 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost host, std::function<void(const QS
         m_g.SpotFilter.awardTab = m_tabs->tabText(index);
         markChanged();
         SyncPreFilterButtons();
-        PanelHost::call(m_host.focusGrid);
+        m_host.FocusSpotGrid();
     });
     for (auto &tab : m_bands)
         for (PanelButton *b : tab)
@@ -211,7 +211,7 @@ void AwardsPanel::modePressed(int mode)
     const int tab = selectedTab();
     if (tab >= 0)
         m_count[size_t(tab)]->clear();
-    PanelHost::call(m_host.engageQuickFilter);
+    m_host.EngageQuickFilter(nullptr);
     if (tab >= 0) {
         auto &modes = m_modes[size_t(tab)];
         for (int m = 0; m < 4; ++m)
@@ -230,7 +230,7 @@ void AwardsPanel::modePressed(int mode)
 
 void AwardsPanel::SelectNeedBand(int band, int shift)
 {
-    PanelHost::call(m_host.engageQuickFilter);
+    m_host.EngageQuickFilter(nullptr);
     const int tab = selectedTab();
     if (tab >= 0) {
         auto &bands = m_bands[size_t(tab)];

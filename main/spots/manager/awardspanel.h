@@ -24,7 +24,7 @@ class AwardsPanel : public QWidget
     Q_OBJECT
 
 public:
-    AwardsPanel(Globals &g, PanelHost host, std::function<void(const QString &)> message,
+    AwardsPanel(Globals &g, PanelHost &host, std::function<void(const QString &)> message,
                 QWidget *parent = nullptr);
 
     void ClearDXCCButtons();
@@ -50,7 +50,7 @@ private:
     void markChanged();
 
     Globals &m_g;
-    PanelHost m_host;
+    PanelHost &m_host;
     std::function<void(const QString &)> m_message;
     QTabWidget *m_tabs = nullptr;
     std::array<std::array<PanelButton *, 4>, 6> m_modes{};

@@ -17,8 +17,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-BandsPanel::BandsPanel(Globals &g, PanelHost host, QWidget *parent)
-    : SequencePanel(g, std::move(host), QStringLiteral("dxPanelBands"), parent)
+BandsPanel::BandsPanel(Globals &g, PanelHost &host, QWidget *parent)
+    : SequencePanel(g, host, QStringLiteral("dxPanelBands"), parent)
 {
 
     auto *bandsPage = new QWidget;
@@ -183,7 +183,7 @@ void BandsPanel::bandClicked(int index, Qt::KeyboardModifiers modifiers)
         bandFlag(index) = on;
     }
     markChanged();
-    PanelHost::call(m_host.engageQuickFilter);
+    m_host.EngageQuickFilter(nullptr);
 }
 
 void BandsPanel::modeClicked(int index, Qt::KeyboardModifiers modifiers)
@@ -208,7 +208,7 @@ void BandsPanel::modeClicked(int index, Qt::KeyboardModifiers modifiers)
         }
     }
     markChanged();
-    PanelHost::call(m_host.engageQuickFilter);
+    m_host.EngageQuickFilter(nullptr);
 }
 
 void BandsPanel::groupClicked(const QString &caption)

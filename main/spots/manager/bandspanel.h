@@ -14,7 +14,7 @@ class BandsPanel : public SequencePanel
     Q_OBJECT
 
 public:
-    BandsPanel(Globals &g, PanelHost host, QWidget *parent = nullptr);
+    BandsPanel(Globals &g, PanelHost &host, QWidget *parent = nullptr);
 
     void ClearButtons();
     void ClearModeButtons();

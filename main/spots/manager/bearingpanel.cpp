@@ -12,9 +12,9 @@ qint16 RotateHeading(int bearing, int antennaOffset)
     return qint16(radio::RotorHeading(bearing, antennaOffset));
 }
 
-BearingPanel::BearingPanel(Globals &g, PanelHost host,
+BearingPanel::BearingPanel(Globals &g, PanelHost &host,
                            std::function<void(qint16, qint16)> turnRotorTo, QWidget *parent)
-    : QWidget(parent), m_g(g), m_host(std::move(host)), m_turnRotorTo(std::move(turnRotorTo))
+    : QWidget(parent), m_g(g), m_host(host), m_turnRotorTo(std::move(turnRotorTo))
 {
     setObjectName(QStringLiteral("dxPanelDir"));
     auto *grid = new QGridLayout(this);

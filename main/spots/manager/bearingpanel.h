@@ -22,7 +22,7 @@ class BearingPanel : public QWidget
 
 public:
     // turnRotorTo: the rotor number and the heading.
-    BearingPanel(Globals &g, PanelHost host, std::function<void(qint16, qint16)> turnRotorTo,
+    BearingPanel(Globals &g, PanelHost &host, std::function<void(qint16, qint16)> turnRotorTo,
                  QWidget *parent = nullptr);
 
     void ClearDirButtons();
@@ -36,7 +36,7 @@ private:
     void updateRotateButton();
 
     Globals &m_g;
-    PanelHost m_host;
+    PanelHost &m_host;
     std::function<void(qint16, qint16)> m_turnRotorTo;
     std::array<PanelButton *, 8> m_sectors{};
     QPushButton *m_rotate = nullptr;

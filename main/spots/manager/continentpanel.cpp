@@ -16,8 +16,8 @@ const char *const kBackgrounds[] = {"rgb(192,255,192)", "rgb(0,192,0)", "rgb(255
 
 } // namespace
 
-ContinentPanel::ContinentPanel(Globals &g, PanelHost host, QWidget *parent)
-    : SequencePanel(g, std::move(host), QStringLiteral("dxPanelDXCont"), parent)
+ContinentPanel::ContinentPanel(Globals &g, PanelHost &host, QWidget *parent)
+    : SequencePanel(g, host, QStringLiteral("dxPanelDXCont"), parent)
 {
     for (int tab = 0; tab < 2; ++tab) {
         auto *page = new QWidget;
@@ -82,7 +82,7 @@ void ContinentPanel::ClearDXButtons()
 
 void ContinentPanel::continentClicked(int element, Qt::KeyboardModifiers modifiers)
 {
-    PanelHost::call(m_host.engageQuickFilter);
+    m_host.EngageQuickFilter(nullptr);
     const int tab = m_tabs->currentIndex();
     if (tab == 0 || tab == 1) {
         // The clicked button stands on the tab shown; its place there counts.

@@ -13,7 +13,7 @@ class ContinentPanel : public SequencePanel
     Q_OBJECT
 
 public:
-    ContinentPanel(Globals &g, PanelHost host, QWidget *parent = nullptr);
+    ContinentPanel(Globals &g, PanelHost &host, QWidget *parent = nullptr);
 
     void ClearDXButtons();
     // Element 0..13: DX tab NA..AN, then Spotter tab NA..AN.

@@ -58,8 +58,8 @@ void PanelButton::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
-SequencePanel::SequencePanel(Globals &g, PanelHost host, const QString &name, QWidget *parent)
-    : QWidget(parent), m_g(g), m_host(std::move(host))
+SequencePanel::SequencePanel(Globals &g, PanelHost &host, const QString &name, QWidget *parent)
+    : QWidget(parent), m_g(g), m_host(host)
 {
     setObjectName(name);
     auto *layout = new QVBoxLayout(this);
@@ -86,16 +86,16 @@ void SequencePanel::followSequence()
         m_timer->stop();
 }
 
-QMenu *AddPanelMenu(QWidget *area, const PanelHost &host, const QString &resetThisCaption,
+QMenu *AddPanelMenu(QWidget *area, PanelHost &host, const QString &resetThisCaption,
                     std::function<void()> clearThis, std::function<void()> markChanged)
 {
     auto *menu = new QMenu(QStringLiteral("TreeContext"), area);
     menu->setObjectName(QStringLiteral("TreeContext"));
     QAction *all = menu->addAction(QStringLiteral("&Reset &all filters"));
     all->setObjectName(QStringLiteral("puResetAllFilters"));
-    QObject::connect(all, &QAction::triggered, area, [host] {
+    QObject::connect(all, &QAction::triggered, area, [&host] {
         QGuiApplication::restoreOverrideCursor();
-        PanelHost::call(host.resetAllFilters);
+        host.ResetAllFilters();
     });
     if (clearThis) {
         QAction *mine = menu->addAction(resetThisCaption);

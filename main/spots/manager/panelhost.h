@@ -13,24 +13,21 @@ struct Globals;
 
 namespace velorin::spots::manager {
 
-// What a side panel asks of the spot manager window that hosts it; a panel
-// holds one and never the window itself, so one panel class serves the
-// window inside the frame and its outside twin alike.
-struct PanelHost
+// What a filter side panel asks of the spot manager window that hosts it;
+// the window implements it, so one panel class serves the window inside the
+// frame and its outside twin alike.
+class PanelHost
 {
-    std::function<void()> folderView;        // hides or shows the side panels
-    std::function<void()> resetAllFilters;   // every panel's filter, then a rebuild
-    std::function<void()> engageQuickFilter; // on, with its notice, when off
-    // The same while the operator types into `box`: the notice shows as a tip
-    // beside it, so no message box takes the keys.
-    std::function<void(QWidget *box)> engageQuickFilterWhileTyping;
-    std::function<void()> focusGrid;         // the keyboard focus back to the spot grid
+public:
+    virtual void FolderView() = 0;      // hides or shows the side panels
+    virtual void ResetAllFilters() = 0; // every panel's filter, then a rebuild
+    // On, with its notice, when off. With `typingIn` the notice shows as a
+    // tip beside that box, so no message box takes the keys.
+    virtual void EngageQuickFilter(QWidget *typingIn) = 0;
+    virtual void FocusSpotGrid() = 0; // the keyboard focus back to the spot grid
 
-    static void call(const std::function<void()> &f)
-    {
-        if (f)
-            f();
-    }
+protected:
+    ~PanelHost() = default;
 };
 
 // A panel button whose pressed state only the panel's code changes; a click
@@ -75,14 +72,14 @@ public:
     virtual void sequenceTick() = 0;
 
 protected:
-    SequencePanel(Globals &g, PanelHost host, const QString &name, QWidget *parent);
+    SequencePanel(Globals &g, PanelHost &host, const QString &name, QWidget *parent);
     // Makes the Sequence's timer; once the panel is built.
     void startSequenceTimer();
     // The timer runs while the Sequence does.
     void followSequence();
 
     Globals &m_g;
-    PanelHost m_host;
+    PanelHost &m_host;
     QTabWidget *m_tabs = nullptr;
     QTimer *m_timer = nullptr;
     bool m_sequence = false;
@@ -92,7 +89,7 @@ protected:
 // The "TreeContext" panel menu: "&Reset &all filters" through the host and,
 // when `clearThis` is given, the panel's own reset (its clear procedure, then
 // the list and the map rebuild). Opens on a right click on `area`.
-QMenu *AddPanelMenu(QWidget *area, const PanelHost &host, const QString &resetThisCaption,
+QMenu *AddPanelMenu(QWidget *area, PanelHost &host, const QString &resetThisCaption,
                     std::function<void()> clearThis, std::function<void()> markChanged);
 
 } // namespace velorin::spots::manager

@@ -3,6 +3,7 @@
 #include "main/core/hookmembers.h"
 #include "main/spots/manager/gridlook.h"
 #include "main/spots/manager/managerlogic.h"
+#include "main/spots/manager/panelhost.h"
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/rules/spotlistquery.h"
 #include "main/spots/sendspot.h"
@@ -68,7 +69,7 @@ class WatchPanel;
 // colours, the selected spot's header, the commands of its bars, keys and
 // context menu, tuning the radio to a spot, and the announcements the rules
 // queued. One widget for the frame and for the outside twin.
-class Form6 : public QWidget, public SidePanelHost
+class Form6 : public QWidget, public SidePanelHost, public PanelHost
 {
     Q_OBJECT
 
@@ -246,8 +247,9 @@ public:
     void GetInfo(const QString &call) override;
     void ToggleQuickFilter();
     // With `typingIn`, the notice is a tip beside that box: typing goes on.
-    void EngageQuickFilter(QWidget *typingIn = nullptr);
+    void EngageQuickFilter(QWidget *typingIn = nullptr) override;
     void ResetAllFilters() override;
+    void FocusSpotGrid() override;
     void OpenBandFilter();      // modal, from the operator's command
     void OpenSpotterDistance(); // modal, from the operator's command
     void FolderView() override;

@@ -100,12 +100,7 @@ QWidget *Form6::createSidePanel(const SidePanelPlace &place)
 
 QWidget *Form6::makeSidePanel(const QString &name)
 {
-    PanelHost host;
-    host.folderView = [this] { FolderView(); };
-    host.resetAllFilters = [this] { ResetAllFilters(); };
-    host.engageQuickFilter = [this] { EngageQuickFilter(); };
-    host.engageQuickFilterWhileTyping = [this](QWidget *box) { EngageQuickFilter(box); };
-    host.focusGrid = [this] { m_grid->setFocus(); };
+    PanelHost &host = *this;
     const auto message = [this](const QString &text) { showMessage(text); };
     if (name == QLatin1String("dxPanelBands"))
         return m_bandsPanel = new BandsPanel(m_g, host);
@@ -191,6 +186,11 @@ void Form6::ToggleQuickFilter()
     m_rebuildRequest = true;
     f.changed = true;
     f.spotListBand = 1000;
+}
+
+void Form6::FocusSpotGrid()
+{
+    m_grid->setFocus();
 }
 
 void Form6::EngageQuickFilter(QWidget *typingIn)

@@ -34,9 +34,9 @@ WatchAlerts TestResponseAlerts(int response, const QString &calls)
     return a;
 }
 
-WatchPanel::WatchPanel(Globals &g, PanelHost host, std::function<void(const QString &)> message,
+WatchPanel::WatchPanel(Globals &g, PanelHost &host, std::function<void(const QString &)> message,
                        QWidget *parent)
-    : QWidget(parent), m_g(g), m_host(std::move(host)), m_message(std::move(message))
+    : QWidget(parent), m_g(g), m_host(host), m_message(std::move(message))
 {
     setObjectName(QStringLiteral("dxPanelHunt"));
     auto *layout = new QVBoxLayout(this);
@@ -159,10 +159,7 @@ void WatchPanel::syncMode()
 void WatchPanel::callTextChanged()
 {
     // Typed keys keep coming: the notice must not take them.
-    if (m_text1->hasFocus() && m_host.engageQuickFilterWhileTyping)
-        m_host.engageQuickFilterWhileTyping(m_text1);
-    else
-        PanelHost::call(m_host.engageQuickFilter);
+    m_host.EngageQuickFilter(m_text1->hasFocus() ? m_text1 : nullptr);
     m_g.SpotFilter.watchCalls = m_text1->toPlainText().toUpper();
     if (!m_filter->isChecked())
         return; // watched calls count at the next rebuild

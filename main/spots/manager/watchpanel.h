@@ -31,7 +31,7 @@ class WatchPanel : public QWidget
 
 public:
     // message: the panel's one message box (tests answer it).
-    WatchPanel(Globals &g, PanelHost host, std::function<void(const QString &)> message,
+    WatchPanel(Globals &g, PanelHost &host, std::function<void(const QString &)> message,
                QWidget *parent = nullptr);
 
     void ClearWatch();
@@ -61,7 +61,7 @@ private:
     void followMode();
 
     Globals &m_g;
-    PanelHost m_host;
+    PanelHost &m_host;
     std::function<void(const QString &)> m_message;
     bool m_loading = true;
     QTextEdit *m_text1 = nullptr;

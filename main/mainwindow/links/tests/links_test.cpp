@@ -59,38 +59,62 @@ TEST(OutsidePrograms, MixWStartsOnlyWhenItsProgramIsThere)
     g.MixWParms = QStringLiteral("/opt/mixw/mixw3.exe|-x");
     g.CATAutoSwitch = true;
     g.MyCall = QStringLiteral("N0CALL");
-    QStringList done;
-    MixWLaunch l;
-    l.fileExists = [&](const QString &p) {
-        done << QStringLiteral("exists ") + p;
-        return false;
-    };
-    l.currentRadio = [] { return QStringLiteral("B"); };
-    l.assignCurrentRig = [&](const QString &r) { done << QStringLiteral("rig ") + r; };
-    l.startInServer = [&](const QString &, const QString &parms, bool) { done << parms; };
+    struct Launch final : MixWLaunch
+    {
+        QStringList done;
+        bool programThere = false;
+        bool fileExists(const QString &p) override
+        {
+            if (!programThere)
+                done << QStringLiteral("exists ") + p;
+            return programThere;
+        }
+        QString currentRadio() override { return QStringLiteral("B"); }
+        void assignCurrentRig(const QString &r) override { done << QStringLiteral("rig ") + r; }
+        void setUpRig() override { done << QStringLiteral("set up"); }
+        void updateRigToolbar(const QString &r) override { done << QStringLiteral("toolbar ") + r; }
+        void closeSpectrum() override { done << QStringLiteral("spectrum closed"); }
+        void startInServer(const QString &call, const QString &parms, bool onTop) override
+        {
+            done << call + QLatin1Char(' ') + parms + (onTop ? " on top" : "");
+        }
+    } l;
     QString before;
     RunMixW(g, before, l);
-    EXPECT_EQ(done, QStringList{"exists /opt/mixw/mixw3.exe"});
+    EXPECT_EQ(l.done, QStringList{"exists /opt/mixw/mixw3.exe"});
     EXPECT_TRUE(before.isEmpty());
-    l.fileExists = [](const QString &) { return true; };
-    done.clear();
+    l.programThere = true;
+    l.done.clear();
     RunMixW(g, before, l);
-    EXPECT_EQ(done, (QStringList{"rig Z", "/opt/mixw/mixw3.exe|-x"}));
+    EXPECT_EQ(l.done, (QStringList{"rig Z", "set up", "toolbar Z", "spectrum closed",
+                                   "N0CALL /opt/mixw/mixw3.exe|-x"}));
     EXPECT_EQ(before, QStringLiteral("B"));
+    // Without automatic CAT the radio stays as it is.
+    g.CATAutoSwitch = false;
+    g.MixWAlwaysOnTop = true;
+    l.done.clear();
+    RunMixW(g, before, l);
+    EXPECT_EQ(l.done, (QStringList{"spectrum closed", "N0CALL /opt/mixw/mixw3.exe|-x on top"}));
 }
 
 TEST(OutsidePrograms, DXAtlasLocationRules)
 {
-    DXAtlasLookups l;
-    l.dxccNumber = [](const QString &call) {
-        return call.startsWith(QLatin1Char('W')) ? 291 : 230;
-    };
-    l.ownLocation = [](const QString &call) {
-        return call == QLatin1String("W1AW") ? QPointF(-72.7, 41.7) : QPointF();
-    };
-    l.prefixLocation = [](const QString &call) {
-        return call.startsWith(QLatin1String("XX")) ? QPointF() : QPointF(-95, 38);
-    };
+    struct Lookups final : DXAtlasLookups
+    {
+        void clearQuickCheck() override {}
+        qint32 dxccNumber(const QString &call) override
+        {
+            return call.startsWith(QLatin1Char('W')) ? 291 : 230;
+        }
+        QPointF ownLocation(const QString &call) override
+        {
+            return call == QLatin1String("W1AW") ? QPointF(-72.7, 41.7) : QPointF();
+        }
+        QPointF prefixLocation(const QString &call) override
+        {
+            return call.startsWith(QLatin1String("XX")) ? QPointF() : QPointF(-95, 38);
+        }
+    } l;
     const QPointF home(-100, 35);
     EXPECT_EQ(PlanDXAtlasPlot(QStringLiteral("W1AW"), home, l)->dx, QPointF(-72.7, 41.7));
     EXPECT_EQ(PlanDXAtlasPlot(QStringLiteral("W1AW/P"), home, l)->dx, QPointF(-95, 38));

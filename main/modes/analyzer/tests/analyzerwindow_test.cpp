@@ -124,42 +124,51 @@ struct SpectrumFixture : ::testing::Test
         audio::CAudioCtrl::setInputLister({});
     }
 
-    SpectrumLinks links()
+    // Writes down what the window asks; answers from the fixture's fields.
+    struct Links final : SpectrumLinks
     {
-        SpectrumLinks l;
-        l.steadyMs = [this] { return now; };
-        l.setFrequencyDirect = [this](qint32 f) { calls << QStringLiteral("freq %1").arg(f); };
-        l.setSplitFrequencyDirect = [this](qint32 f) {
-            calls << QStringLiteral("split %1").arg(f);
-        };
-        l.checkForDualRx = [this] { return dualRx; };
-        l.cwPitch = [this] { return g.Rig.iCWPassivePitch; };
-        l.bandPlanMode = [this](qint32) { return bandPlan; };
-        l.setPassiveCWPitch = [this](qint16 p) { calls << QStringLiteral("pitch %1").arg(p); };
-        l.rigData = [this](qint16 column) { return column == 13 ? column13 : column8; };
-        l.rigCwUsb = [this] { return cwUsb; };
-        l.setBandwidthB = [this](const QString &b) { calls << QStringLiteral("bandwidthB ") + b; };
-        l.setRxDual = [this](const QString &s) { calls << QStringLiteral("rxdual ") + s; };
-        l.setSplit = [this](const QString &v) { calls << QStringLiteral("vfo ") + v; };
-        l.endSplitFreq = [this] { calls << QStringLiteral("end split"); };
-        auto key = [this](const char *kind) {
-            return [this, kind](qint16 code, qint16 shift) {
-                calls << QStringLiteral("%1 %2 %3").arg(QLatin1String(kind)).arg(code).arg(shift);
-                return keyTaken;
-            };
-        };
-        l.functionKey = key("function");
-        l.globalKey = key("global");
-        l.splitKey = key("splitkey");
-        l.tracker = [this]() -> spots::DXTrackerMeters * { return &tracker; };
-        l.sendSpot = [this] { calls << QStringLiteral("send spot"); };
-        l.askYesNo = [this](const QString &q) {
-            questions << q;
-            return answerYes;
-        };
-        l.showHelp = [this] { calls << QStringLiteral("help"); };
-        return l;
-    }
+        SpectrumFixture &t;
+        explicit Links(SpectrumFixture &fixture) : t(fixture) {}
+        qint64 steadyMs() override { return t.now; }
+        void setFrequencyDirect(qint32 f) override { t.calls << QStringLiteral("freq %1").arg(f); }
+        void setSplitFrequencyDirect(qint32 f) override
+        {
+            t.calls << QStringLiteral("split %1").arg(f);
+        }
+        bool checkForDualRx() override { return t.dualRx; }
+        qint16 cwPitch() override { return t.g.Rig.iCWPassivePitch; }
+        QString bandPlanMode(qint32) override { return t.bandPlan; }
+        void setPassiveCWPitch(qint16 p) override { t.calls << QStringLiteral("pitch %1").arg(p); }
+        QString rigData(qint16 column) override { return column == 13 ? t.column13 : t.column8; }
+        QString rigCwUsb() override { return t.cwUsb; }
+        void setBandwidthB(const QString &b) override
+        {
+            t.calls << QStringLiteral("bandwidthB ") + b;
+        }
+        void setRxDual(const QString &s) override { t.calls << QStringLiteral("rxdual ") + s; }
+        void setSplit(const QString &v) override { t.calls << QStringLiteral("vfo ") + v; }
+        void endSplitFreq() override { t.calls << QStringLiteral("end split"); }
+        bool key(const char *kind, qint16 code, qint16 shift)
+        {
+            t.calls << QStringLiteral("%1 %2 %3").arg(QLatin1String(kind)).arg(code).arg(shift);
+            return t.keyTaken;
+        }
+        bool functionKey(qint16 code, qint16 shift) override
+        {
+            return key("function", code, shift);
+        }
+        bool globalKey(qint16 code, qint16 shift) override { return key("global", code, shift); }
+        bool splitKey(qint16 code, qint16 shift) override { return key("splitkey", code, shift); }
+        spots::DXTrackerMeters *tracker() override { return &t.tracker; }
+        void sendSpot() override { t.calls << QStringLiteral("send spot"); }
+        bool askYesNo(const QString &q) override
+        {
+            t.questions << q;
+            return t.answerYes;
+        }
+        void showHelp() override { t.calls << QStringLiteral("help"); }
+    };
+    std::unique_ptr<SpectrumLinks> links() { return std::make_unique<Links>(*this); }
 
     void open()
     {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -97,6 +98,76 @@ TEST(MorseText, EchoCaptionsAndFitting)
 
 namespace {
 
+// The links as the test sets them; an empty one does nothing.
+struct TestMorseLinks final : MorseLinks
+{
+    struct
+    {
+        std::function<void(const QString &text)> sendCW;
+        std::function<void(qint16 interval)> setCWInterval;
+        std::function<void(const QString &call)> setDXCall;
+        std::function<void()> rigKeyDown;
+        std::function<void()> rigKeyUp;
+        std::function<bool(QKeyEvent &event)> keyPressed;
+        std::function<bool(QKeyEvent &event)> keyReleased;
+        std::function<void(const QDateTime &moment)> setCWTimer;
+        std::function<QString()> focusCall;
+        std::function<qint32()> hangCountdown;
+        std::function<void()> editCWMessages;
+        std::function<void(std::function<void(bool canSend)> answer)> askCanSendCw;
+    } on;
+    void sendCW(const QString &text) override
+    {
+        if (on.sendCW)
+            on.sendCW(text);
+    }
+    void setCWInterval(qint16 interval) override
+    {
+        if (on.setCWInterval)
+            on.setCWInterval(interval);
+    }
+    void setDXCall(const QString &call) override
+    {
+        if (on.setDXCall)
+            on.setDXCall(call);
+    }
+    void rigKeyDown() override
+    {
+        if (on.rigKeyDown)
+            on.rigKeyDown();
+    }
+    void rigKeyUp() override
+    {
+        if (on.rigKeyUp)
+            on.rigKeyUp();
+    }
+    bool keyPressed(QKeyEvent &event) override
+    {
+        return on.keyPressed ? on.keyPressed(event) : false;
+    }
+    bool keyReleased(QKeyEvent &event) override
+    {
+        return on.keyReleased ? on.keyReleased(event) : false;
+    }
+    void setCWTimer(const QDateTime &moment) override
+    {
+        if (on.setCWTimer)
+            on.setCWTimer(moment);
+    }
+    QString focusCall() override { return on.focusCall ? on.focusCall() : QString(); }
+    qint32 hangCountdown() override { return on.hangCountdown ? on.hangCountdown() : qint32(); }
+    void editCWMessages() override
+    {
+        if (on.editCWMessages)
+            on.editCWMessages();
+    }
+    void askCanSendCw(std::function<void(bool canSend)> answer) override
+    {
+        if (on.askCanSendCw)
+            on.askCanSendCw(std::move(answer));
+    }
+};
+
 struct MorseFixture : ::testing::Test
 {
     Globals g;
@@ -109,10 +180,10 @@ struct MorseFixture : ::testing::Test
         g.CodeSpeed = 20;
         g.CWMessage2 = QStringLiteral("'*");
         g.MyCall = QStringLiteral("K1ABC");
-        MorseLinks links;
-        links.sendCW = [this](const QString &t) { sent << t; };
-        links.setCWInterval = [this](qint16 i) { intervals << i; };
-        w = std::make_unique<MorseWindow>(g, links);
+        TestMorseLinks links;
+        links.on.sendCW = [this](const QString &t) { sent << t; };
+        links.on.setCWInterval = [this](qint16 i) { intervals << i; };
+        w = std::make_unique<MorseWindow>(g, std::make_unique<TestMorseLinks>(links));
     }
     void type(const char *keys)
     {
@@ -214,9 +285,9 @@ TEST_F(MorseFixture, CounterHangCountdownAndChangedMessagesFollowOnTheTick)
     g.ContestCounter = 0;
     g.CWTimeoutDelay = 5;
     qint32 left = 5;
-    MorseLinks links;
-    links.hangCountdown = [&left] { return left; };
-    w = std::make_unique<MorseWindow>(g, links);
+    TestMorseLinks links;
+    links.on.hangCountdown = [&left] { return left; };
+    w = std::make_unique<MorseWindow>(g, std::make_unique<TestMorseLinks>(links));
     w->show();
     w->tick();
     EXPECT_TRUE(w->Text1->text().isEmpty()) << "no counter below 1";
@@ -253,10 +324,10 @@ TEST(MorseWindowSettings, CodeFontWindowStateAndTheMessageEditor)
                      QStringLiteral("True"));
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeWindowState"), 2);
     int edits = 0;
-    MorseLinks links;
-    links.editCWMessages = [&edits] { ++edits; };
+    TestMorseLinks links;
+    links.on.editCWMessages = [&edits] { ++edits; };
     {
-        MorseWindow w(g, links);
+        MorseWindow w(g, std::make_unique<TestMorseLinks>(links));
         // At load a short name and a size of 0 are corrected.
         EXPECT_EQ(w.sendmex->font().family(), QStringLiteral("Arial"));
         EXPECT_EQ(w.sendmex->font().pointSize(), 10);
@@ -295,7 +366,7 @@ TEST(MorseWindowSettings, CodeFontWindowStateAndTheMessageEditor)
     }
     // Closed maximized: nothing written.
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeWindowState"), 0);
-    MorseWindow w(g, links);
+    MorseWindow w(g, std::make_unique<TestMorseLinks>(links));
     w.showMaximized();
     w.close();
     EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("CodeWindowState")),
@@ -305,7 +376,7 @@ TEST(MorseWindowSettings, CodeFontWindowStateAndTheMessageEditor)
 TEST(MorseWindowSettings, LeavingOrClosingTheWindowGivesTheRadioBack)
 {
     Globals g;
-    MorseWindow w(g, MorseLinks{});
+    MorseWindow w(g, std::make_unique<TestMorseLinks>());
     w.show();
     // A server that reported a failure leaves the radio alone until then.
     g.Rig.bServerReady = false;
@@ -350,12 +421,12 @@ TEST(MorseWindowKeyer, SaysWhenNothingSends)
     bool canSend = false;
     int asked = 0;
     std::function<void(bool)> pending;
-    MorseLinks links;
-    links.askCanSendCw = [&](std::function<void(bool)> answer) {
+    TestMorseLinks links;
+    links.on.askCanSendCw = [&](std::function<void(bool)> answer) {
         ++asked;
         pending = std::move(answer);
     };
-    MorseWindow w(g, links);
+    MorseWindow w(g, std::make_unique<TestMorseLinks>(links));
     w.show();
     ASSERT_TRUE(pending);
     auto reply = std::exchange(pending, {});

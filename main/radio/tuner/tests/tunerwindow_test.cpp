@@ -12,12 +12,87 @@
 #include <QLineEdit>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velorin;
 using namespace velorin::radio::tuner;
 
 namespace {
+
+// The links as the test sets them; an empty one does nothing.
+struct TestTunerLinks final : TunerLinks
+{
+    struct
+    {
+        std::function<void(qint32 frequency)> setFrequencyDirect;
+        std::function<void(qint32 frequency)> setSplitFrequencyDirect;
+        std::function<bool(QKeyEvent &event)> keyPressed;
+        std::function<bool(QKeyEvent &event)> keyReleased;
+        std::function<bool()> checkForDualRx;
+        std::function<void(const QString &value)> setRxDual;
+        std::function<bool()> modemWindowActive;
+        std::function<void()> stopSubRxWatch;
+        std::function<void()> moveOutside;
+        std::function<qint16()> beaconBaseSlot;
+        std::function<void(qint16 offset)> setBeaconBandOffset;
+        std::function<QString(qint16 slot, qint16 field)> beaconData;
+        std::function<void(const QString &timeServer)> startTimeFind;
+    } on;
+    void setFrequencyDirect(qint32 frequency) override
+    {
+        if (on.setFrequencyDirect)
+            on.setFrequencyDirect(frequency);
+    }
+    void setSplitFrequencyDirect(qint32 frequency) override
+    {
+        if (on.setSplitFrequencyDirect)
+            on.setSplitFrequencyDirect(frequency);
+    }
+    bool keyPressed(QKeyEvent &event) override
+    {
+        return on.keyPressed ? on.keyPressed(event) : false;
+    }
+    bool keyReleased(QKeyEvent &event) override
+    {
+        return on.keyReleased ? on.keyReleased(event) : false;
+    }
+    bool checkForDualRx() override { return on.checkForDualRx ? on.checkForDualRx() : false; }
+    void setRxDual(const QString &value) override
+    {
+        if (on.setRxDual)
+            on.setRxDual(value);
+    }
+    bool modemWindowActive() override
+    {
+        return on.modemWindowActive ? on.modemWindowActive() : false;
+    }
+    void stopSubRxWatch() override
+    {
+        if (on.stopSubRxWatch)
+            on.stopSubRxWatch();
+    }
+    void moveOutside() override
+    {
+        if (on.moveOutside)
+            on.moveOutside();
+    }
+    qint16 beaconBaseSlot() override { return on.beaconBaseSlot ? on.beaconBaseSlot() : qint16(); }
+    void setBeaconBandOffset(qint16 offset) override
+    {
+        if (on.setBeaconBandOffset)
+            on.setBeaconBandOffset(offset);
+    }
+    QString beaconData(qint16 slot, qint16 field) override
+    {
+        return on.beaconData ? on.beaconData(slot, field) : QString();
+    }
+    void startTimeFind(const QString &timeServer) override
+    {
+        if (on.startTimeFind)
+            on.startTimeFind(timeServer);
+    }
+};
 
 // A Tuner on its own global state, recording what it sends to the radio.
 struct TunerFixture : ::testing::Test
@@ -36,11 +111,11 @@ struct TunerFixture : ::testing::Test
     }
     void open()
     {
-        TunerLinks links;
-        links.setFrequencyDirect = [this](qint32 f) { sent.push_back(f); };
-        links.setSplitFrequencyDirect = [this](qint32 f) { splitSent.push_back(f); };
-        links.modemWindowActive = [this] { return g.DigitalModeWindowActive; };
-        w = std::make_unique<TunerWindow>(g, links, false);
+        TestTunerLinks links;
+        links.on.setFrequencyDirect = [this](qint32 f) { sent.push_back(f); };
+        links.on.setSplitFrequencyDirect = [this](qint32 f) { splitSent.push_back(f); };
+        links.on.modemWindowActive = [this] { return g.DigitalModeWindowActive; };
+        w = std::make_unique<TunerWindow>(g, std::make_unique<TestTunerLinks>(links), false);
     }
     int bandspreadLeft() const
     {
@@ -260,18 +335,18 @@ struct BeaconTuner : TunerFixture
         g.TunerSize = 1;
         g.Rig.lFrequency = 1402500;
         SessionOverlays() = {};
-        TunerLinks links;
-        links.setFrequencyDirect = [this](qint32 f) { sent.push_back(f); };
-        links.beaconBaseSlot = [this] { return baseSlot; };
-        links.setBeaconBandOffset = [this](qint16 o) { offsets.push_back(o); };
-        links.beaconData = [](qint16 slot, qint16 field) {
+        TestTunerLinks links;
+        links.on.setFrequencyDirect = [this](qint32 f) { sent.push_back(f); };
+        links.on.beaconBaseSlot = [this] { return baseSlot; };
+        links.on.setBeaconBandOffset = [this](qint16 o) { offsets.push_back(o); };
+        links.on.beaconData = [](qint16 slot, qint16 field) {
             return QStringLiteral("S%1F%2").arg(slot).arg(field);
         };
-        links.startTimeFind = [this](const QString &server) {
+        links.on.startTimeFind = [this](const QString &server) {
             ++timeFinds;
             timeServers << server;
         };
-        w = std::make_unique<TunerWindow>(g, links, false);
+        w = std::make_unique<TunerWindow>(g, std::make_unique<TestTunerLinks>(links), false);
     }
 };
 
