@@ -73,6 +73,8 @@ struct CurrentRadio
     bool bModeHold = false;
     qint32 iModemWindow = 0; // 1 RTTY window open, 2 PSK window open
     QString sModemMode;      // that window's mode as it logs it ("PSK63", "RTTY")
+    // A modem window was activated and the operator has not tuned from the
+    // tuning dial, band spotter or spot grid since.
     bool bModemTuning = false;
     // The operator last tuned the main frequency (a dial click); while it
     // holds, a waiting dual-receive request does not switch the second

@@ -313,7 +313,9 @@ void RadioControl::FindMode()
     }
     if ((r.sNewMode.toLower() == QLatin1String("rtty") || r.iModemWindow > 0) && r.bModemTuning) {
         r.sMode = m_g.RTTYMode;
-        if (r.lPendingFrequency > 0) {
+        // The modem window's tuning only takes over the radio's own
+        // frequency; a request another window queued still goes out.
+        if (r.lPendingFrequency > 0 && r.lPendingFrequency == r.lFrequency) {
             r.lPendingFrequency =
                 r.lPendingFrequency + qint32(std::nearbyint(DigitalOffsetHz(m_g) / 10.0));
             r.lFrequency = r.lPendingFrequency;

@@ -803,6 +803,28 @@ TEST_F(CatEndToEnd, AShortAcknowledgementIsDroppedAndTheNextReplyReadWhole)
     EXPECT_TRUE(m_folder.readFile("rclog.txt").contains("Short incoming text: OK"));
 }
 
+// The status-block radios end their read cycle with the block: read after
+// read, none of them is taken for a radio that stopped answering, and a
+// frequency set between two reads reaches the radio.
+TEST_F(CatEndToEnd, StatusBlockRadiosArePolledOnWithoutAFault)
+{
+    Ft747Simulator radio(&far);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(1, "FT747GX", "4800,N,8,2", frequencies);
+    EXPECT_EQ(frequencies.first().at(0).toInt(), 1402500);
+    // More reads than the busy watchdog lets pass between two of its resets.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.reads >= 8; }, 3 * Wait)) << radio.reads;
+    for (const auto &args : faults)
+        EXPECT_EQ(args.at(0).toInt(), 0) << "a fault while the radio answers";
+    EXPECT_FALSE(m_folder.readFile("rclog.txt").contains("Resetting Polling"));
+
+    server->SetFreq(702500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 7025000; }, Wait))
+        << radio.frequencyHz;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 702500); }, Wait));
+}
+
 // The early FT-1000 is never read back; what the operator sets still reaches it.
 TEST_F(CatEndToEnd, EarlyFt1000GetsFrequencyModeAndSplitWrittenBlind)
 {

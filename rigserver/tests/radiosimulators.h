@@ -405,6 +405,52 @@ private:
     }
 };
 
+// FT-747GX: every read is answered with the whole 345-byte status block,
+// VFO A and B as BCD in 100 Hz steps, the split flag in bit 1 of byte 1.
+class Ft747Simulator : public FiveByteSimulator
+{
+public:
+    using FiveByteSimulator::FiveByteSimulator;
+    int reads = 0;
+
+private:
+    static void putBcd(QByteArray &block, int at, qint64 hundreds)
+    {
+        for (int i = 3; i >= 0; --i) {
+            const int two = int(hundreds % 100);
+            block[at + i] = char((two / 10) << 4 | (two % 10));
+            hundreds /= 100;
+        }
+    }
+    void answer(const QByteArray &c) override
+    {
+        switch (quint8(c[4])) {
+        case 0x10: {
+            if (quint8(c[3]) == 1) { // the meter
+                send(QByteArray(1, char(0x08)));
+                break;
+            }
+            ++reads;
+            QByteArray block(345, '\0');
+            block[0] = char(split ? 0x02 : 0x00);
+            putBcd(block, 8, frequencyHz / 100);
+            putBcd(block, 16, vfoBHz / 100);
+            send(block);
+            break;
+        }
+        case 0x0A: {
+            qint64 tens = 0; // BCD, least significant byte first
+            for (int i = 3; i >= 0; --i)
+                tens = tens * 100 + (quint8(c[i]) >> 4) * 10 + (quint8(c[i]) & 15);
+            frequencyHz = tens * 10;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+};
+
 // A rotor controller on the far end of a pseudo-terminal that takes commands
 // ended by a carriage return.
 class RotorSimulator : public QObject

@@ -15,4 +15,10 @@ void SetOpenDigitalWindow(Globals &g, int window)
     }
 }
 
+void ModemWindowActivated(Globals &g)
+{
+    g.DigitalModeWindowActive = true;
+    g.Rig.bModemTuning = true;
+}
+
 } // namespace velorin::modes

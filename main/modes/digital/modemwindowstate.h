@@ -10,4 +10,8 @@ namespace velorin::modes {
 // window) and the copies the radio control and the other windows read.
 void SetOpenDigitalWindow(Globals &g, int window);
 
+// A modem window became the active one: it holds the keyboard and, until the
+// operator tunes from the tuning dial, band spotter or spot grid, the tuning.
+void ModemWindowActivated(Globals &g);
+
 } // namespace velorin::modes

@@ -466,7 +466,7 @@ void Form401::fillModes(const QStringList &fldigiModems)
 void Form401::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_g.DigitalModeWindowActive = true;
+    ModemWindowActivated(m_g);
     if (const auto hz = LeadingNumber(CBTX->currentText()))
         m_g.PSKOffset = qint32(*hz);
     if (!m_placed) {

@@ -356,7 +356,7 @@ void Form400::buildControls()
             QTextCursor c = Text1->textCursor();
             c.setPosition(qMin(1000, Text1->document()->characterCount() - 1));
             Text1->setTextCursor(c);
-            m_g.DigitalModeWindowActive = true;
+            ModemWindowActivated(m_g);
         },
         [this] { m_g.DigitalModeWindowActive = false; });
 }

@@ -3,12 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -59,26 +60,51 @@ QString ParityStored(const QString &shown)
     return {};
 }
 
-PortParameters::PortParameters(QWidget *parent, const QString &rateCaption)
+PortParameters::PortParameters(QWidget *parent, PortLabels labels)
     : QGroupBox(QStringLiteral("Port Parameters"), parent)
 {
-    auto *pl = new QFormLayout(this);
+    auto *pl = new QGridLayout(this);
     m_rate = editableCombo(
         QStringLiteral("Combo3"),
         {"1200", "2400", "4800", "9600", "19200", "28800", "38400", "57600", "115200"}, this);
     m_data = editableCombo(QStringLiteral("Combo6"), {"7", "8"}, this);
     m_stop = editableCombo(QStringLiteral("Combo4"), {"1", "2"}, this);
     m_parity = editableCombo(QStringLiteral("Combo5"), {"none", "odd", "even"}, this);
+    m_rate->setCurrentText(QStringLiteral("2400"));
+    m_data->setCurrentText(QStringLiteral("8"));
     m_dtr = new QCheckBox(QStringLiteral("Set DTR High"), this);
     m_dtr->setObjectName(QStringLiteral("Check2"));
     m_rts = new QCheckBox(QStringLiteral("Set RTS High"), this);
     m_rts->setObjectName(QStringLiteral("Check1"));
-    pl->addRow(rateCaption, m_rate);
-    pl->addRow(QStringLiteral("&Data bits"), m_data);
-    pl->addRow(QStringLiteral("&Stop bits"), m_stop);
-    pl->addRow(QStringLiteral("&Parity"), m_parity);
-    pl->addRow(m_rts);
-    pl->addRow(m_dtr);
+    const bool advanced = labels == PortLabels::Advanced;
+    const struct
+    {
+        const char *name, *otherName, *caption;
+        QComboBox *box;
+    } rows[] = {{"Label3", "Label15", advanced ? "&Rate" : "R&ate", m_rate},
+                {"Label6", "Label12", "&Data bits", m_data},
+                {"Label4", "Label14", "&Stop bits", m_stop},
+                {"Label5", "Label13", "&Parity", m_parity}};
+    for (int row = 0; row < 4; ++row) {
+        auto *label = new QLabel(QLatin1String(rows[row].caption), this);
+        label->setObjectName(QLatin1String(advanced ? rows[row].name : rows[row].otherName));
+        label->setBuddy(rows[row].box);
+        pl->addWidget(label, row, 0);
+        pl->addWidget(rows[row].box, row, 1);
+        if (labels == PortLabels::Yaesu || (advanced && row == 0))
+            label->installEventFilter(this); // a click focuses the box
+    }
+    pl->addWidget(m_rts, 4, 0, 1, 2);
+    pl->addWidget(m_dtr, 5, 0, 1, 2);
+}
+
+bool PortParameters::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (label && label->buddy() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        label->buddy()->setFocus(Qt::MouseFocusReason);
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void PortParameters::load(const RigSetup &record)
@@ -110,7 +136,7 @@ Dialog13::Dialog13(RigSetup &record, std::function<void(const QString &)> applyT
     setObjectName(QStringLiteral("Dialog13"));
     setWindowTitle(QStringLiteral("Yaesu Advanced Rig Settings"));
     resize(TwipsToPixels(3975), TwipsToPixels(3660));
-    m_port = new PortParameters(this, QStringLiteral("R&ate"));
+    m_port = new PortParameters(this, PortLabels::Yaesu);
     m_port->load(record);
     auto *sideband = new QGroupBox(QStringLiteral("CW Sideband"), this);
     auto *sl = new QVBoxLayout(sideband);
@@ -180,13 +206,23 @@ Dialog12::Dialog12(RigSetup &record, bool k3,
         m_sideband[o]->setObjectName(QStringLiteral("Option%1").arg(o + 1));
         sl->addWidget(m_sideband[o]);
         if (o == 0) {
-            sl->addWidget(new QLabel(QStringLiteral("Below 21 MHz uses LSB"), sideband));
-            sl->addWidget(new QLabel(QStringLiteral("21 MHz and up uses USB"), sideband));
+            const char *const notes[][2] = {{"Label2", "Below 21 MHz uses LSB"},
+                                            {"Label1", "21 MHz and up uses USB"}};
+            for (const auto &note : notes) {
+                auto *label = new QLabel(QLatin1String(note[1]), sideband);
+                label->setObjectName(QLatin1String(note[0]));
+                sl->addWidget(label);
+            }
+            auto *line = new QFrame(sideband);
+            line->setObjectName(QStringLiteral("Line1"));
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            sl->addWidget(line);
         }
     }
     sideband->setEnabled(!k3);
     layout->addWidget(sideband);
-    m_port = new PortParameters(this, QStringLiteral("R&ate"));
+    m_port = new PortParameters(this, PortLabels::Elecraft);
     m_port->load(record);
     layout->addWidget(m_port);
     resize(TwipsToPixels(7770), TwipsToPixels(4560));
@@ -237,15 +273,25 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
     setObjectName(QStringLiteral("Dialog3"));
     setWindowTitle(QStringLiteral("Advanced Port and Radio Settings"));
     auto *layout = new QHBoxLayout;
-    m_port = new PortParameters(this);
+    m_port = new PortParameters(this, PortLabels::Advanced);
     m_port->load(record);
+    // The frame stays; only its controls go for radios without an address.
     auto *address = new QGroupBox(QStringLiteral("Rig Address"), this);
-    auto *al = new QFormLayout(address);
+    auto *al = new QHBoxLayout(address);
+    auto *normal = new QLabel(QStringLiteral("Normal Address ") + defaultAddress, address);
+    normal->setObjectName(QStringLiteral("Label2"));
+    auto *addressLabel = new QLabel(QStringLiteral("Address"), address);
+    addressLabel->setObjectName(QStringLiteral("Label1"));
     m_address = new QLineEdit(address);
     m_address->setObjectName(QStringLiteral("Text1"));
-    al->addRow(QStringLiteral("Normal Address ") + defaultAddress, new QWidget(address));
-    al->addRow(QStringLiteral("Address"), m_address);
-    address->setVisible(showAddress);
+    addressLabel->setBuddy(m_address);
+    al->addWidget(normal);
+    al->addStretch();
+    al->addWidget(addressLabel);
+    al->addWidget(m_address);
+    if (!showAddress)
+        for (QWidget *w : std::initializer_list<QWidget *>{normal, addressLabel, m_address})
+            w->hide();
     connect(m_address, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (t != t.toUpper())
             m_address->setText(t.toUpper());
@@ -280,7 +326,9 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
         filters->addWidget(frame, f < 4 ? f : f - 4, f < 4 ? 1 : 0);
     }
     auto *right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("Filter Preferences"), this));
+    auto *preferences = new QLabel(QStringLiteral("Filter Preferences"), this);
+    preferences->setObjectName(QStringLiteral("Label7"));
+    right->addWidget(preferences);
     right->addLayout(filters);
     layout->addLayout(right);
 

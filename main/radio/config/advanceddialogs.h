@@ -22,15 +22,26 @@ QString ParityShown(const QString &stored);
 // The letter stored for a shown parity; empty when the text names none.
 QString ParityStored(const QString &shown);
 
+// The labels of the "Port Parameters" group differ from dialog to dialog:
+// their names, the rate's mnemonic and which of them a click focuses.
+enum class PortLabels {
+    Advanced, // the rate label alone focuses its box
+    Elecraft, // clicks do nothing
+    Yaesu,    // every label focuses its box
+};
+
 // The "Port Parameters" group shared by the advanced dialogs.
 class PortParameters : public QGroupBox
 {
     Q_OBJECT
 
 public:
-    explicit PortParameters(QWidget *parent, const QString &rateCaption = QStringLiteral("&Rate"));
+    PortParameters(QWidget *parent, PortLabels labels);
     void load(const RigSetup &record);
     void store(RigSetup &record) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QComboBox *m_rate, *m_data, *m_stop, *m_parity;

@@ -377,6 +377,35 @@ TEST_F(RadioControlTest, FollowsTheRadioAndCarriesOutAPendingRequestOnce)
     EXPECT_EQ(f.g.Rig.lFrequency, 2103000);
 }
 
+// While a modem window tunes, the radio's own frequency needs no command; a
+// frequency another window queued still reaches the radio.
+TEST_F(RadioControlTest, AModemWindowsTuningLetsOtherWindowsRequestsThrough)
+{
+    startRadio();
+    f.g.RTTYMode = QStringLiteral("FSK");
+    f.g.RTTYOffset = 0;
+    f.g.Rig.iModemWindow = 1;
+    f.g.Rig.bModeHold = true;
+    f.g.Rig.bModemTuning = true;
+    const struct
+    {
+        qint32 pending, radioHz;
+        bool sent;
+    } cases[] = {{1402500, 14025000, false}, {1407000, 14070000, true}};
+    for (const auto &c : cases) {
+        settle();
+        f.g.Rig.lPendingFrequency = c.pending;
+        EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig.lPendingFrequency == 0; }, Wait))
+            << c.pending;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rig->frequencyHz == c.radioHz; }, Wait))
+            << c.pending << " radio at " << rig->frequencyHz;
+        radio->server()->GetVersion().waitForFinished();
+        EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+        EXPECT_EQ(spy->calls(QStringLiteral("SetFreq")).size(), c.sent ? 1 : 0) << c.pending;
+        EXPECT_TRUE(f.g.Rig.bModemTuning);
+    }
+}
+
 TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
 {
     startRadio();

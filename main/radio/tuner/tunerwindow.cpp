@@ -511,6 +511,7 @@ void TunerWindow::startTuningClick()
 {
     CurrentRadio &r = m_g.Rig;
     r.bTunedOnMain = true;
+    r.bModemTuning = false;
     if (m_g.EnableDualReceiver)
         m_links->setRxDual(QStringLiteral("OFF"));
     r.bEndSplitPending = true;

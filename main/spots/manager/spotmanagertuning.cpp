@@ -43,6 +43,7 @@ void Form6::gridDoubleClicked()
     if (m_model->rowCount() == 0)
         return;
     m_g.DigitalModeWindowActive = false;
+    m_g.Rig.bModemTuning = false;
     TuneToSelectedSpot(m_gridControl == 1);
     if (m_folders) // the tree's caption and the stored count alike
         m_folders->ClearFolderCount();

@@ -8,12 +8,12 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/sqlitestatement.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/rules/spotfolders.h"
-#include "main/core/sqlitestatement.h"
 #include "main/spots/tracker/bandspotterfonts.h"
 #include "main/spots/tracker/windowhost.h"
 
@@ -859,6 +859,7 @@ void Form62::bandTabSelected(int index)
         r.lPendingFrequency = target;
     }
     if (r.lPendingFrequency > 0) {
+        r.bModemTuning = false;
         if (m_links.setFrequencyDirect)
             m_links.setFrequencyDirect(r.lPendingFrequency);
         r.lPendingFrequency = 0;
@@ -978,6 +979,7 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
     if (action != 1 || !(keyFlags & canvas::Pic::KeyLeft))
         return;
     m_g.DigitalModeWindowActive = false;
+    m_g.Rig.bModemTuning = false;
     if (hit >= 0 && vSpotLabels[hit].frequency >= 1) {
         const DrawnLabel l = vSpotLabels[hit];
         lFollowFrequency = l.frequency;

@@ -582,7 +582,9 @@ public:
         }
         case C::Ft747:
         case C::Ft757: {
-            // The one status reply holds everything.
+            // The one status reply holds everything, and it ends the
+            // exchange: held busy, the watchdog would take a radio that
+            // answers every read for a silent one.
             NextQuery end;
             end.pendingFirst = false;
             return end;

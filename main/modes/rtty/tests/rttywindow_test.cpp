@@ -101,6 +101,17 @@ TEST(RttyWindow, OpeningSelectsRttyAndMarksTheWindowOpen)
     EXPECT_EQ(f.g.DigitalModeKind, 1);
     EXPECT_EQ(f.w->sMMTTYPath, f.g.DataPath + QStringLiteral("/MMTTY/"))
         << "no engine program: the data folder's MMTTY";
+    // Activated, the window holds the keyboard and takes over the tuning.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(f.g.DigitalModeWindowActive);
+    f.g.Rig.bModemTuning = false;
+    f.w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+    EXPECT_TRUE(f.g.DigitalModeWindowActive);
+    EXPECT_TRUE(f.g.Rig.bModemTuning);
 
     // Told to unload by the station settings: it closes on its next tick.
     f.w->setProperty("bUnloadMe", true);

@@ -837,6 +837,32 @@ TEST(Form61, PttPortListsLeaveOutHeldPortsAndShowOnlyWhatTheyHold)
     EXPECT_EQ(s.g.Rigs[3].PTTPort, QString());
 }
 
+// Each radio's PTT "Port" list offers every port once: a stored port is
+// found by its text whatever its case, and OK stores the text, not a place.
+TEST(Form61, PttPortListsOfferEachPortOnceAndStoreItsText)
+{
+    Station s;
+    s.g.Rigs[0].PTTPort = QStringLiteral("lpt1:");
+    s.g.Rigs[1].PTTPort = QStringLiteral("lpt1:");
+    s.g.Rigs[1].PTTControl = 2;
+    auto w = s.open();
+    const auto items = [&](const char *name) {
+        auto *box = Station::find<QComboBox>(*w, name);
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+    EXPECT_EQ(items("Combo14A"), (QStringList{"none", "LPT1:"}));
+    EXPECT_EQ(items("Combo14B"), (QStringList{"LPT1:", "LPT2:"}));
+    EXPECT_EQ(items("Combo14C"), (QStringList{"none", "LPT1:"}));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo14B")->currentText(), QStringLiteral("LPT1:"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.Rigs[0].PTTPort, QStringLiteral("LPT1:"));
+    EXPECT_EQ(s.g.Rigs[1].PTTPort, QStringLiteral("LPT1:"));
+    EXPECT_EQ(s.g.Rigs[1].PTTControl, 2);
+}
+
 // Radio D's port is found within an entry, the other radios' only by their
 // whole text; the rotor ports never offer the modem's port.
 TEST(Form61, RadioDFindsAPortSavedWithoutItsColonAndRotorsSkipTheModemPort)

@@ -128,7 +128,9 @@ struct TunerFixture : ::testing::Test
 
 TEST_F(TunerFixture, DialClicksTuneAndRememberTheBand)
 {
+    g.Rig.bModemTuning = true;    // a modem window tuned last
     w->coverageMouse(3, 200, 60); // segment 2
+    EXPECT_FALSE(g.Rig.bModemTuning) << "the operator tunes from the dial";
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.back(), 84600);
     EXPECT_EQ(g.Rig.lPendingFrequency, 84600);
@@ -139,7 +141,9 @@ TEST_F(TunerFixture, DialClicksTuneAndRememberTheBand)
 
     w->PlaceCoveragePointer(1402500);
     EXPECT_TRUE(checked("pad14"));
+    g.Rig.bModemTuning = true;
     w->bandspreadMouse(3, 300, 20);
+    EXPECT_FALSE(g.Rig.bModemTuning);
     EXPECT_EQ(sent.back(), 1425000);
     EXPECT_EQ(g.LastBandFrequency[4], 1425000);
     EXPECT_EQ(bandspreadLeft(), 298);

@@ -386,8 +386,10 @@ TEST_F(SpotterFixture, BandAndModeTabs)
     EXPECT_TRUE(tuned.isEmpty());
     w->execute(1021);
     g.Rig.lFrequency = 2860000;
+    g.Rig.bModemTuning = true;
     w->bandTabSelected(8); // "10"
     EXPECT_EQ(tuned.last(), 2800250);
+    EXPECT_FALSE(g.Rig.bModemTuning);
     EXPECT_EQ(g.LastBandFrequency[size_t(BandFrequencySlot(2860000))], 2860000);
     EXPECT_EQ(g.Rig.lPendingFrequency, 0);
     w->bandTabSelected(10);
@@ -494,8 +496,10 @@ TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)
     w->canvasMouse(0, 0, 100, middleOf(0));
     EXPECT_TRUE(w->Pic1->toolTip().isEmpty()) << "no colour at all: no tooltip";
 
+    g.Rig.bModemTuning = true; // a modem window tuned last
     w->canvasMouse(1, canvas::Pic::KeyLeft, 100, middleOf(1));
     EXPECT_EQ(tuned.last(), 1402100);
+    EXPECT_FALSE(g.Rig.bModemTuning) << "the operator tunes here";
     EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.SpotToSelect, QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.SpotToSelectFrequency, 1402100) << "the spot of that label";
