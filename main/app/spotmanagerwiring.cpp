@@ -164,6 +164,10 @@ Form6::Radio RadioOf(radio::RadioControl *r)
         if (rc && rc->server())
             rc->server()->SetRotorAzimuth(rotor, azimuth);
     };
+    out.setTrackRotor = [rc](bool track) {
+        if (rc && rc->server())
+            rc->server()->SetTrackRotor(track);
+    };
     out.stopRotor = [rc](qint16 rotor) {
         if (rc && rc->server())
             rc->server()->SetRotorStop(rotor);

@@ -106,6 +106,10 @@ public:
     void getWebSpots();
     void getSendoraSpots();
     void setOneShotClusterAddress(const QString &address) { m_oneShotAddress = address; }
+    // The rules just ran from a window: the pump's own run waits its full
+    // interval from now.
+    void noteRuleRun() { m_lastRuleRun = QDateTime::currentDateTimeUtc(); }
+    QDateTime lastRuleRun() const { return m_lastRuleRun; }
 
     // The duplicate rule in use; the window loads and saves the setting.
     const SpotDupeRule &dupeRule() const { return m_rule; }

@@ -3,15 +3,17 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <algorithm>
 
 namespace velorin {
 
 namespace {
 
-class LeadingSelection : public QObject
+class EntrySelection : public QObject
 {
 public:
-    LeadingSelection(QLineEdit *box, int characters) : QObject(box), m_characters(characters)
+    EntrySelection(QLineEdit *box, int start, int characters)
+        : QObject(box), m_start(start), m_characters(characters)
     {
         box->installEventFilter(this);
     }
@@ -20,12 +22,14 @@ public:
     {
         if (event->type() == QEvent::FocusIn) {
             QPointer<QLineEdit> box = static_cast<QLineEdit *>(watched);
+            const int start = m_start;
             const int characters = m_characters;
             QMetaObject::invokeMethod(
                 this,
-                [box, characters] {
+                [box, start, characters] {
+                    // A start past the end leaves the caret at the end.
                     if (box && box->hasFocus())
-                        box->setSelection(0, characters);
+                        box->setSelection(std::min(start, int(box->text().size())), characters);
                 },
                 Qt::QueuedConnection);
         }
@@ -33,14 +37,15 @@ public:
     }
 
 private:
+    int m_start;
     int m_characters;
 };
 
 } // namespace
 
-void SelectLeadingOnEntry(QLineEdit *box, int characters)
+void SelectOnEntry(QLineEdit *box, int start, int characters)
 {
-    new LeadingSelection(box, characters);
+    new EntrySelection(box, start, characters);
 }
 
 } // namespace velorin

@@ -1,12 +1,16 @@
 #include "main/core/widgets/windowhelpers.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -36,6 +40,21 @@ QString ActiveFormCaption(const QWidget *frame)
             if (const QMdiSubWindow *sub = mdi->activeSubWindow())
                 return sub->windowTitle();
     return top->windowTitle();
+}
+
+bool IsTextEntry(const QWidget *widget)
+{
+    if (const auto *e = qobject_cast<const QLineEdit *>(widget))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QTextEdit *>(widget))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QPlainTextEdit *>(widget))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QAbstractSpinBox *>(widget))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QComboBox *>(widget))
+        return e->isEditable();
+    return false;
 }
 
 int KeptWindowState(const QWidget *host)

@@ -26,6 +26,9 @@ void CaptionHostWindow(QWidget &content);
 // stands in when no window of the program is active.
 QString ActiveFormCaption(const QWidget *frame = nullptr);
 
+// A box the operator types into: an editable line, text, spin or combo box.
+bool IsTextEntry(const QWidget *widget);
+
 // A window's state as the settings keep it: 0 normal, 1 minimised,
 // 2 maximised.
 int KeptWindowState(const QWidget *host);

@@ -432,8 +432,7 @@ void dxPanelSpots::toolClicked(const QString &name)
 
 void dxPanelSpots::addFolder()
 {
-    const QList<int> order = shape().displayOrder();
-    auto *dialog = new Form40(m_g.SpotListDb, int(order.indexOf(selectedIndex())), this);
+    auto *dialog = new Form40(m_g.SpotListDb, this, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
     connect(dialog, &Form40::folderAdded, this, [this] { RefreshFolderList1(); });

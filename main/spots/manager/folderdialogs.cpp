@@ -1,6 +1,7 @@
 #include "main/spots/manager/folderdialogs.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/selectonentry.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/spotcommands.h"
@@ -42,10 +43,41 @@ QPushButton *AddButtons(QDialog *dialog, QVBoxLayout *layout)
     return ok;
 }
 
+// The folders of table folders in its order, each node with its 1-based
+// place in that order, as the Folders panel numbers its nodes.
+void FillFolderNodes(QTreeWidget *tree, const QString &spotListPath)
+{
+    tree->clear();
+    QHash<QString, QTreeWidgetItem *> byKey;
+    int index = 0;
+    for (const FolderRow &row : ReadFolders(spotListPath)) {
+        // A parent not met before: the folder is shown at the top, not lost.
+        QTreeWidgetItem *parent = row.parent.isEmpty() ? nullptr : byKey.value(row.parent);
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        item->setText(0, row.name);
+        item->setData(0, Qt::UserRole, ++index);
+        item->setExpanded(row.fresh);
+        if (parent && row.count > 0)
+            parent->setExpanded(true);
+        if (!byKey.contains(row.name))
+            byKey.insert(row.name, item);
+    }
+}
+
+// Selects the node of the Folders panel's index and scrolls to it.
+void SelectFolderNode(QTreeWidget *tree, int index)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == index) {
+            tree->setCurrentItem(*it);
+            tree->scrollToItem(*it);
+        }
+}
+
 } // namespace
 
-Form40::Form40(const QString &spotListPath, int selectedPosition, QWidget *parent)
-    : QDialog(parent), m_path(spotListPath)
+Form40::Form40(const QString &spotListPath, const dxPanelSpots *panel, QWidget *parent)
+    : QDialog(parent), m_path(spotListPath), m_panel(panel)
 {
     setObjectName(QStringLiteral("Form40"));
     setWindowTitle(QStringLiteral("Select Folder"));
@@ -71,34 +103,26 @@ Form40::Form40(const QString &spotListPath, int selectedPosition, QWidget *paren
         m_ok->setEnabled(m_clicked != QLatin1String("Spot Folders"));
     });
     fillFolderTree();
-    // The node of the Folders panel's selection is shown, not clicked.
-    QTreeWidgetItemIterator it(m_tree);
-    for (int i = 0; *it; ++it, ++i)
-        if (i == selectedPosition) {
-            m_tree->setCurrentItem(*it);
-            m_tree->scrollToItem(*it);
-        }
+    preselect();
 }
 
 void Form40::fillFolderTree()
 {
-    m_tree->clear();
-    QHash<QString, QTreeWidgetItem *> nodes;
-    for (const FolderRow &row : ReadFolders(m_path)) {
-        QTreeWidgetItem *item = nullptr;
-        if (row.parent.isEmpty()) {
-            item = new QTreeWidgetItem(m_tree, QStringList{row.name});
-        } else if (QTreeWidgetItem *parent = nodes.value(row.parent)) {
-            item = new QTreeWidgetItem(parent, QStringList{row.name});
-            if (row.count > 0)
-                parent->setExpanded(true);
-        } else {
-            // A parent not met before: shown at the top, not lost.
-            item = new QTreeWidgetItem(m_tree, QStringList{row.name});
-        }
-        item->setExpanded(row.fresh);
-        nodes.insert(row.name, item);
-    }
+    FillFolderNodes(m_tree, m_path);
+}
+
+void Form40::preselect()
+{
+    if (m_panel)
+        SelectFolderNode(m_tree, m_panel->selectedIndex());
+}
+
+void Form40::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // The operator may have picked another folder in the panel meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        preselect();
 }
 
 bool Form40::tryAccept(const QString &name)
@@ -139,6 +163,8 @@ Form42::Form42(const QString &spotListPath, QWidget *parent) : QDialog(parent), 
     layout->addWidget(new QLabel(QStringLiteral("Enter new folder name")));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Text1"));
+    // Entering the box selects all but its first character.
+    SelectOnEntry(m_name, 1, 100);
     layout->addWidget(m_name);
     m_ok = AddButtons(this, layout);
     m_ok->setEnabled(false);
@@ -200,30 +226,13 @@ Dialog21::Dialog21(Globals &g, dxPanelSpots &panel, SidePanelHost *host, QWidget
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &Dialog21::goToSelected);
 
     // The same nodes in the same order as the Folders panel, without counts.
-    QHash<QString, QTreeWidgetItem *> byKey;
-    int index = 0;
-    for (const FolderRow &row : ReadFolders(m_g.SpotListDb)) {
-        QTreeWidgetItem *parent = row.parent.isEmpty() ? nullptr : byKey.value(row.parent);
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        item->setText(0, row.name);
-        item->setData(0, Qt::UserRole, ++index);
-        item->setExpanded(row.fresh);
-        if (parent && row.count > 0)
-            parent->setExpanded(true);
-        if (!byKey.contains(row.name))
-            byKey.insert(row.name, item);
-    }
+    FillFolderNodes(m_tree, m_g.SpotListDb);
     preselect();
 }
 
 void Dialog21::preselect()
 {
-    const int index = m_panel.selectedIndex();
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toInt() == index) {
-            m_tree->setCurrentItem(*it);
-            m_tree->scrollToItem(*it);
-        }
+    SelectFolderNode(m_tree, m_panel.selectedIndex());
     m_tree->setFocus();
 }
 

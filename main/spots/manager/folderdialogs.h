@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -26,19 +27,27 @@ class Form40 : public QDialog
     Q_OBJECT
 
 public:
-    Form40(const QString &spotListPath, int selectedPosition, QWidget *parent = nullptr);
+    // `panel`: the Folders panel whose selected folder the tree shows on
+    // each activation; none: no folder is shown selected.
+    Form40(const QString &spotListPath, const dxPanelSpots *panel, QWidget *parent = nullptr);
 
     // OK: adds the folder; false (the dialog stays) when refused.
     bool tryAccept(const QString &name);
     // Every refusal is told through here with its box's icon (tests answer it).
     std::function<void(const QString &text, QMessageBox::Icon icon)> message;
     void fillFolderTree();
+    // Shows the Folders panel's folder selected; that is no click.
+    void preselect();
 
 signals:
     void folderAdded(const QString &name);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QString m_path;
+    QPointer<const dxPanelSpots> m_panel;
     QString m_clicked; // the node the operator last clicked
     QTreeWidget *m_tree = nullptr;
     QLineEdit *m_name = nullptr;

@@ -131,6 +131,8 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
             if (!std::exchange(seen, true))
                 FixCaption();
         });
+        // New spots take the keyboard back to the grid when the operator is here.
+        connect(m_s.intake, &SpotIntake::batchStored, this, [this] { ReturnFocusToGrid(); });
         connect(m_s.intake, &SpotIntake::statusChanged, this,
                 [this](const QString &text) { m_status->showMessage(text); });
     }

@@ -86,6 +86,7 @@ public:
         std::function<bool()> checkForDualRx;
         std::function<qint16(const QString &band)> initRadioRotorAntennas;
         std::function<void(qint16 rotor, qint16 azimuth)> turnRotor;
+        std::function<void(bool track)> setTrackRotor; // the map follows the rotor
         std::function<void(qint16 rotor)> stopRotor;
         std::function<qint16(qint16 key, qint16 shift)> handleSplitKey;
         std::function<qint16(qint16 &key, qint16 shift)> handleFunctionKey;
@@ -94,8 +95,8 @@ public:
             MemberList<&Radio::setFrequencyDirect, &Radio::setSplitFrequencyDirect,
                        &Radio::setSplitFreq, &Radio::copyAtoB, &Radio::setRxDual,
                        &Radio::endSplitFreq, &Radio::checkForDualRx, &Radio::initRadioRotorAntennas,
-                       &Radio::turnRotor, &Radio::stopRotor, &Radio::handleSplitKey,
-                       &Radio::handleFunctionKey, &Radio::handleGlobalKey>;
+                       &Radio::turnRotor, &Radio::setTrackRotor, &Radio::stopRotor,
+                       &Radio::handleSplitKey, &Radio::handleFunctionKey, &Radio::handleGlobalKey>;
     };
     // The callsign control's answers the header and the info panel use.
     struct Callbook
@@ -236,6 +237,12 @@ public:
     // --- Tuning ---
     void TuneToSelectedSpot(bool keepFrequency);
     void gridDoubleClicked();
+    // After a batch of spots or a tune: the grid takes the keyboard focus,
+    // but only while the operator works in this window, and never from a box
+    // being typed in.
+    void ReturnFocusToGrid();
+    // The window in front at the last ReturnFocusToGrid; none: another program.
+    QWidget *foregroundWindow() const { return m_foregroundWnd; }
 
     // --- Others' calls ---
     void FixCaption() override;
@@ -367,7 +374,12 @@ private:
     void placeHeaderPage(bool empty);
     void personaliseHeaderPage();
     void rebuildTuneHistoryMenu();
+    // The rotor commands: to the selected spot's heading less the rotor's
+    // offset, or the other way round the globe.
     void turnRotor(bool longPath);
+    // Every rotor turn of the window: the rotor is turned only when one is
+    // set up (or the station is remote), and the bearing is spoken.
+    void turnRotorTo(qint16 rotor, qint16 heading);
     // The current spot on DX Atlas while it follows the tuned spots.
     bool showSpotOnDXAtlas();
     // The DX Tracker's meter of the tuned spot.
@@ -439,6 +451,7 @@ private:
     AwardsPanel *m_awardsPanel = nullptr;
     WatchPanel *m_watchPanel = nullptr;
     qint16 m_spotBearing = 0;
+    QPointer<QWidget> m_foregroundWnd;
     RadioFrequency m_prevFrequency = 0;
     QString m_prevMode;
     qint64 m_selectedSpot = 0;

@@ -12,6 +12,7 @@
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/rules/spotlistbuilder.h"
 #include "main/spots/rules/watchscan.h"
+#include "main/spots/spotintake.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QHeaderView>
@@ -210,12 +211,22 @@ void Form6::RerunSpotRules(bool evenWithEmptyList)
 {
     if (!m_g.SpotManagerOpen || m_g.ShuttingDown)
         return;
-    if ((evenWithEmptyList || m_model->rowCount() > 0) && m_s.rules) {
+    if (evenWithEmptyList || m_model->rowCount() > 0) {
         m_rerunKey = currentField(QStringLiteral("index"));
         m_rerunPending = true;
-        m_s.rules->loadActiveRules();
-        if (!m_s.rules->applySpotRules())
+        bool passRuns = false;
+        if (m_s.rules) {
+            m_s.rules->loadActiveRules();
+            passRuns = m_s.rules->applySpotRules();
+        }
+        if (m_s.intake)
+            m_s.intake->noteRuleRun();
+        // A pass builds the list again as it ends; without one the list is
+        // rebuilt here, so that it shows the rules as they are now.
+        if (!passRuns) {
+            BuildSpotListQuery(m_g.GridIndex);
             afterRulePass();
+        }
     }
     m_refreshGridNow = true;
 }

@@ -1,7 +1,6 @@
 #include "main/spots/manager/spotmanager.h"
 
 #include "main/core/globals.h"
-#include "main/core/speechtext.h"
 #include "main/logbook/logoperations.h"
 #include "main/panels/convertpanel.h"
 #include "main/panels/idtimerpanel.h"
@@ -106,24 +105,10 @@ QWidget *Form6::makeSidePanel(const QString &name)
         return m_bandsPanel = new BandsPanel(m_g, host);
     if (name == QLatin1String("dxPanelDXCont"))
         return m_continentPanel = new ContinentPanel(m_g, host);
-    if (name == QLatin1String("dxPanelDir")) {
-        auto turn = [this](qint16 rotor, qint16 heading) {
-            RotorLink link;
-            if (m_s.radio.turnRotor)
-                link.setRotorAzimuth = [this](qint16 r, qint16 a) -> std::optional<qint16> {
-                    m_s.radio.turnRotor(r, a);
-                    return qint16(1);
-                };
-            if (m_s.speak)
-                link.speakSetBearing = [this](qint16 a) {
-                    if (m_g.Voice.VoiceSetBearing)
-                        m_s.speak(SetBearingSpeech(a));
-                };
-            CheckHooksSet(link);
-            TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, heading);
-        };
-        return m_bearingPanel = new BearingPanel(m_g, host, turn);
-    }
+    if (name == QLatin1String("dxPanelDir"))
+        return m_bearingPanel = new BearingPanel(m_g, host, [this](qint16 rotor, qint16 heading) {
+                   turnRotorTo(rotor, heading);
+               });
     if (name == QLatin1String("dxPanelDXCC")) {
         m_awardsPanel = new AwardsPanel(m_g, host, message);
         m_awardsPanel->ClearDXCCButtons(); // every opening starts with no award filter

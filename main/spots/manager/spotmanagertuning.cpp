@@ -3,7 +3,9 @@
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/speechtext.h"
 #include "main/core/tunehistory.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/manager/dxpanelspots.h"
@@ -12,8 +14,10 @@
 #include "main/spots/spotfields.h"
 #include "main/spots/spotintake.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -117,8 +121,7 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
     if (!keepFrequency && radio.initRadioRotorAntennas)
         m_rotorOK = radio.initRadioRotorAntennas(m_g.AntennaBand) > 0;
     r.lPendingFrequency = 0;
-    if (isActiveWindow())
-        m_grid->setFocus();
+    ReturnFocusToGrid();
     if (m_dxAtlasFollow)
         showSpotOnDXAtlas();
     m_g.BandSpotterRedraw = true;
@@ -180,9 +183,44 @@ void Form6::turnRotor(bool longPath)
 {
     const int heading = radio::RotorHeading(m_spotBearing, m_g.Antennas.AntennaOffset);
     m_g.DxBearing = heading;
+    turnRotorTo(m_g.Antennas.CurrentRotorCode,
+                qint16(longPath ? radio::LongPathHeading(heading) : heading));
+}
+
+void Form6::turnRotorTo(qint16 rotor, qint16 heading)
+{
+    RotorLink link;
+    if (m_s.radio.setTrackRotor)
+        link.setTrackRotor = m_s.radio.setTrackRotor;
     if (m_s.radio.turnRotor)
-        m_s.radio.turnRotor(m_g.Antennas.CurrentRotorCode,
-                            qint16(longPath ? radio::LongPathHeading(heading) : heading));
+        link.setRotorAzimuth = [this](qint16 r, qint16 a) -> std::optional<qint16> {
+            m_s.radio.turnRotor(r, a);
+            return qint16(1);
+        };
+    if (m_s.speak)
+        link.speakSetBearing = [this](qint16 a) {
+            if (m_g.Voice.VoiceSetBearing)
+                m_s.speak(SetBearingSpeech(a));
+        };
+    CheckHooksSet(link);
+    TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, heading);
+}
+
+void Form6::ReturnFocusToGrid()
+{
+    m_foregroundWnd = QApplication::activeWindow();
+    // Another program, a dialog or a window of its own is in front.
+    if (!m_foregroundWnd || m_foregroundWnd != window())
+        return;
+    // Inside the frame: the operator works in another of its windows.
+    if (const auto *sub = qobject_cast<const QMdiSubWindow *>(hostWindow()))
+        if (!sub->mdiArea() || sub->mdiArea()->activeSubWindow() != sub)
+            return;
+    // Keys meant for a box of the side panels would delete or tune spots
+    // in the grid.
+    if (IsTextEntry(QApplication::focusWidget()) && isAncestorOf(QApplication::focusWidget()))
+        return;
+    m_grid->setFocus();
 }
 
 void Form6::rebuildTuneHistoryMenu()

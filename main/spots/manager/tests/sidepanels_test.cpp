@@ -12,6 +12,7 @@
 #include "main/spots/tests/fakelookups.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBox>
@@ -297,6 +299,65 @@ TEST_F(SidePanelTest, RenameAndDeleteKeepSpotsRulesAndSubFoldersTogether)
     EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT Foldername, keep FROM spots")),
               QStringList{QStringLiteral("Deleted Spots|0")});
     (void)spot;
+}
+
+// Select Folder shows the Folders panel's folder each time it becomes the
+// active window; that is no choice: OK asks for a click first.
+TEST_F(SidePanelTest, SelectFolderShowsThePanelsFolderAtEachActivation)
+{
+    open();
+    dxPanelSpots &p = folders();
+    p.selectNode(8); // O'Brien
+    p.toolClicked(QStringLiteral("cmSpotsAddFolder"));
+    QPointer<Form40> add = p.findChild<Form40 *>();
+    ASSERT_TRUE(add);
+    QStringList said;
+    add->message = [&said](const QString &t, QMessageBox::Icon) { said << t; };
+    QTreeWidget *tree = add->findChild<QTreeWidget *>(QStringLiteral("TreeV"));
+    ASSERT_TRUE(tree->currentItem());
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("O'Brien"));
+    EXPECT_FALSE(add->tryAccept(QStringLiteral("DXpedition")));
+    EXPECT_EQ(said.value(0), QStringLiteral("Please select a folder."));
+
+    // The operator picks another folder in the panel and comes back.
+    p.selectNode(7);
+    QApplication::setActiveWindow(w);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("O'Brien"));
+    QApplication::setActiveWindow(add);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Rare (EU)"));
+    EXPECT_FALSE(add->tryAccept(QStringLiteral("DXpedition")));
+    EXPECT_EQ(said.value(1), QStringLiteral("Please select a folder."));
+
+    // A click, then OK: the folder goes under the node selected now.
+    QTreeWidgetItem *sub = tree->findItems(QStringLiteral("Sub"), Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(sub);
+    tree->setCurrentItem(sub);
+    emit tree->itemClicked(sub, 0);
+    add->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("DXpedition"));
+    Click(add, "Command1");
+    EXPECT_EQ(said.size(), 2);
+    EXPECT_TRUE(folderRows().contains(QStringLiteral("DXpedition|Sub|0")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return add.isNull(); }, 5000)) << "closed after the add";
+    EXPECT_EQ(p.nodeCount(), 11);
+}
+
+// Entering the name box of Enter Folder Name selects all of the name but
+// its first character.
+TEST_F(SidePanelTest, EnterFolderNameSelectsAllButTheFirstCharacterOnEntry)
+{
+    Form42 rename(g.SpotListDb);
+    rename.show();
+    QApplication::setActiveWindow(&rename);
+    auto *text = rename.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *ok = rename.findChild<QPushButton *>(QStringLiteral("Command1"));
+    text->setText(QStringLiteral("Rare DX"));
+    ASSERT_TRUE(ok->isEnabled());
+    for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::MouseFocusReason}) {
+        ok->setFocus();
+        text->setFocus(reason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text->selectedText(), QStringLiteral("are DX")) << reason;
+    }
 }
 
 TEST_F(SidePanelTest, ARenameThatFailsPartWayChangesNothing)

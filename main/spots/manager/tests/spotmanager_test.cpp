@@ -340,10 +340,11 @@ TEST_F(Form6Test, KeysOfTheWindow)
     // Ctrl+Z goes back to the frequency before the tune at the next report.
     QTest::keyClick(f.grid(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(g.Rig.lPendingFrequency, f.prevFrequency());
-    // Alt+O: rotor to bearing minus offset.
+    // Alt+O: rotor to bearing minus offset, on a station with a rotor.
     f.setSpotBearing(10);
     g.Antennas.AntennaOffset = 20;
     g.Antennas.CurrentRotorCode = 1;
+    g.pRotorEnabled = true;
     calls.clear();
     QTest::keyClick(f.grid(), Qt::Key_O, Qt::AltModifier);
     QTest::keyClick(f.grid(), Qt::Key_A, Qt::AltModifier);
@@ -563,7 +564,7 @@ TEST_F(Form6Test, FolderDialogsCheckTheStoredNames)
     EXPECT_TRUE(rename.tryAccept(QStringLiteral("12-30")));
     EXPECT_EQ(rename.result(), QStringLiteral("12-30"));
 
-    Form40 add(g.SpotListDb, 0);
+    Form40 add(g.SpotListDb, nullptr);
     add.message = [&said, &icons](const QString &t, QMessageBox::Icon icon) {
         said << t;
         icons << icon;

@@ -173,6 +173,13 @@ protected:
         }
         return out;
     }
+    // A telnet cluster's spot line of `dx` on 14025.0.
+    static QString ClusterLine(const QString &dx)
+    {
+        return (QStringLiteral("DX de W3LPL:     14025.0  ") + dx)
+                   .leftJustified(70, QLatin1Char(' ')) +
+               QStringLiteral("1200Z\r\n");
+    }
     // The window's services with a spot intake whose pump the test drives.
     Form6::Services servicesWithIntake()
     {

@@ -26,12 +26,6 @@ QString UtcTimeAgo(int minutes)
     return QDateTime::currentDateTimeUtc().addSecs(-60 * minutes).toString(QStringLiteral("HHmm"));
 }
 
-QString ClusterLine(const QString &dx)
-{
-    return (QStringLiteral("DX de W3LPL:     14025.0  ") + dx).leftJustified(70, QLatin1Char(' ')) +
-           QStringLiteral("1200Z\r\n");
-}
-
 } // namespace
 
 // The web requests' progress goes to the status bar; the header's

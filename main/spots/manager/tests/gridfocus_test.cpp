@@ -1,0 +1,251 @@
+#include "spotmanagerfixture.h"
+
+#include "main/spots/manager/watchpanel.h"
+#include "main/spots/rules/ruleengine.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolBox>
+
+// Where the keyboard goes after the spot manager's own work, the rotor
+// commands, and the list after the Notify Rules window.
+
+namespace {
+
+// The frame with the spot manager and a log window inside, and a window
+// of its own beside it.
+class GridFocusTest : public Form6Test
+{
+protected:
+    Form6 &openInFrame(Form6::Services s)
+    {
+        frame = std::make_unique<QMainWindow>();
+        area = new QMdiArea(frame.get());
+        frame->setCentralWidget(area);
+        w = new Form6(g, std::move(s));
+        managerSub = area->addSubWindow(w);
+        logBox = new QLineEdit;
+        logSub = area->addSubWindow(logBox);
+        frame->resize(1200, 900);
+        frame->show();
+        managerSub->show();
+        logSub->show();
+        outside = std::make_unique<QLineEdit>();
+        outside->show();
+        activate(outside.get());
+        return *w;
+    }
+    // The window system's activation, as the operator's click gives it;
+    // the program's own record of it also after "another program" below.
+    static void activate(QWidget *window)
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QApplication::setActiveWindow(window);
+    }
+    // The call box of the Watch panel, shown in the side bar.
+    QWidget *sidePanelBox()
+    {
+        auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+        if (bar->isHidden())
+            w->execute(1035);
+        WatchPanel *panel = w->watchPanel();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->widget(i) == panel || bar->widget(i)->isAncestorOf(panel))
+                bar->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        return panel->callBox();
+    }
+    void TearDown() override
+    {
+        outside.reset();
+        frame.reset();
+        Form6Test::TearDown();
+    }
+
+    std::unique_ptr<QMainWindow> frame;
+    QMdiArea *area = nullptr;
+    QMdiSubWindow *managerSub = nullptr;
+    QMdiSubWindow *logSub = nullptr;
+    QLineEdit *logBox = nullptr;
+    std::unique_ptr<QLineEdit> outside;
+};
+
+} // namespace
+
+// A batch of spots and a tune give the grid the keyboard only while the
+// operator is in the spot manager, and never out of a box being typed in.
+TEST_F(GridFocusTest, TheGridTakesTheFocusOnlyWhileTheOperatorIsInTheSpotManager)
+{
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    Form6 &f = openInFrame(servicesWithIntake());
+    f.selectRow(0);
+    enum class Front { Manager, LogWindow, OwnWindow, OtherProgram, TypingInPanel };
+    struct Case
+    {
+        Front front;
+        const char *what;
+        bool gridTakesFocus;
+    };
+    const Case cases[] = {
+        {Front::Manager, "the spot manager in front", true},
+        {Front::LogWindow, "another window of the frame", false},
+        {Front::OwnWindow, "a window of its own in front", false},
+        {Front::OtherProgram, "another program in front", false},
+        {Front::TypingInPanel, "typing in a side panel's box", false},
+    };
+    enum class Work { Batch, Tune, Direct };
+    int spot = 0;
+    for (const Case &c : cases)
+        for (const Work work : {Work::Batch, Work::Tune, Work::Direct}) {
+            QWidget *typing = nullptr;
+            activate(frame.get());
+            area->setActiveSubWindow(managerSub);
+            f.grid()->clearFocus();
+            switch (c.front) {
+            case Front::Manager:
+                break;
+            case Front::LogWindow:
+                area->setActiveSubWindow(logSub);
+                logBox->setFocus();
+                break;
+            case Front::OwnWindow:
+                activate(outside.get());
+                break;
+            case Front::OtherProgram:
+                // What the program sees while another program is in front.
+                QApplication::setActiveWindow(nullptr);
+                break;
+            case Front::TypingInPanel:
+                typing = sidePanelBox();
+                ASSERT_TRUE(typing);
+                typing->setFocus();
+                ASSERT_TRUE(typing->hasFocus());
+                break;
+            }
+            QWidget *before = QApplication::activeWindow();
+            switch (work) {
+            case Work::Batch:
+                intake().TelnetDXSpot(ClusterLine(QStringLiteral("JA%1AB").arg(++spot)));
+                intake().tick();
+                intake().drain();
+                break;
+            case Work::Tune:
+                f.TuneToSelectedSpot(false);
+                break;
+            case Work::Direct:
+                f.ReturnFocusToGrid();
+                break;
+            }
+            const char *what = work == Work::Batch  ? " after a batch"
+                               : work == Work::Tune ? " after a tune"
+                                                    : "";
+            EXPECT_EQ(f.foregroundWindow(), before) << c.what << what;
+            EXPECT_EQ(f.grid()->hasFocus(), c.gridTakesFocus) << c.what << what;
+            if (!c.gridTakesFocus) // not even for when its window comes back
+                EXPECT_NE(f.window()->focusWidget(), f.grid()) << c.what << what;
+            if (typing)
+                EXPECT_TRUE(typing->hasFocus()) << c.what << what;
+            if (c.front == Front::LogWindow)
+                EXPECT_TRUE(logBox->hasFocus()) << c.what << what;
+        }
+    EXPECT_EQ(spot, 5);
+}
+
+// The rotor commands turn the rotor through the station's rotor rules: only
+// with a rotor set up or a remote station, the map told to follow, the
+// bearing spoken; the DX heading is the short path's in both cases.
+TEST_F(Form6Test, RotorCommandsTurnTheRotorOfTheSelectedSpot)
+{
+    struct Case
+    {
+        qint16 bearing, offset;
+        bool rotorEnabled, remote;
+        int command;
+        QStringList calls;
+        int dxHeading;
+    };
+    const auto turn = [](int az) {
+        return QStringList{QStringLiteral("SetTrackRotor(1)"),
+                           QStringLiteral("TurnRotor(3,%1)").arg(az),
+                           QStringLiteral("bearing set to %1 degrees").arg(az)};
+    };
+    const Case cases[] = {
+        {10, 20, true, false, 1032, turn(350), 350}, {10, 20, true, false, 1033, turn(170), 350},
+        {200, 0, true, false, 1032, turn(200), 200}, {200, 0, true, false, 1033, turn(20), 200},
+        {360, 0, true, false, 1032, turn(360), 360}, {360, 0, true, false, 1033, turn(180), 360},
+        {90, 0, false, true, 1032, turn(90), 90},    {90, 0, false, false, 1033, {}, 90},
+    };
+    g.Antennas.CurrentRotorCode = 3;
+    g.MapTrackRotor = true;
+    g.Voice.VoiceSetBearing = true;
+    Form6::Services s = services();
+    s.radio.setTrackRotor = [this](bool track) {
+        calls << QStringLiteral("SetTrackRotor(%1)").arg(track);
+    };
+    s.speak = [this](const QString &text) { calls << text; };
+    Form6 &f = open(s);
+    for (const Case &c : cases) {
+        f.setSpotBearing(c.bearing);
+        g.Antennas.AntennaOffset = c.offset;
+        g.pRotorEnabled = c.rotorEnabled;
+        g.bRemote = c.remote;
+        g.DxBearing = 0;
+        calls.clear();
+        f.execute(c.command);
+        EXPECT_EQ(calls, c.calls) << c.bearing << " " << c.offset << " " << c.command;
+        EXPECT_EQ(g.DxBearing, c.dxHeading) << c.bearing << " " << c.offset << " " << c.command;
+    }
+}
+
+// After Notify Rules the list is built again, also when no rule pass runs,
+// the spot chosen before stays chosen, and the pump's next rule run waits
+// its full interval.
+TEST_F(Form6Test, AfterNotifyRulesTheListIsRebuiltAndKeepsItsSpot)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    struct Case
+    {
+        bool notify; // with the rules switched off no pass runs
+        const char *what;
+    };
+    for (const Case c : {Case{false, "no pass"}, Case{true, "a pass"}}) {
+        g.SpotNotify = c.notify;
+        g.CurrentRuleProfile = QStringLiteral("Test");
+        spots::RuleEngine rules(g, {});
+        Form6::Services s = servicesWithIntake();
+        s.rules = &rules;
+        int shown = 0;
+        const QString added = c.notify ? QStringLiteral("VK0EK") : QStringLiteral("3Y0J");
+        s.openNotifyRules = [&, added] {
+            ++shown;
+            db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
+            // A spot stored while the window was open shows once it closes.
+            addSpot(added, 1402300, QStringLiteral("cq"));
+        };
+        Form6 &f = open(s);
+        const int rows = f.model()->rowCount();
+        f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("ZS6XY")));
+        const QDateTime before = intake().lastRuleRun();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > before; }));
+        QSignalSpy done(&rules, &spots::RuleEngine::passFinished);
+        f.execute(1063);
+        EXPECT_EQ(shown, 1) << c.what;
+        if (c.notify)
+            ASSERT_TRUE(done.wait(10000)) << c.what;
+        EXPECT_EQ(done.size(), c.notify ? 1 : 0) << c.what;
+        EXPECT_GT(intake().lastRuleRun(), before) << c.what;
+        EXPECT_EQ(f.model()->rowCount(), rows + 1) << c.what;
+        EXPECT_GE(f.model()->findRow(QStringLiteral("dx"), added), 0) << c.what;
+        EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("ZS6XY")) << c.what;
+        EXPECT_TRUE(g.MapSpotsChanged) << c.what;
+        delete w.data();
+    }
+}
