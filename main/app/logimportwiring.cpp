@@ -47,11 +47,14 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
     WindowKind logUpdate = NamedWindowKind(QStringLiteral("Form91"), QStringLiteral("Log Update"),
                                            QStringLiteral("Form91"));
     logUpdate.create = [w, &g]() -> QWidget * {
-        // The Import window makes way: the warnings of its import are
-        // worked here.
-        if (auto *import = w->findChild<Form26 *>(); import && import->isVisible())
+        // The Import window shows the reading of its log, then makes way:
+        // the warnings of its import are worked here.
+        auto *import = w->findChild<Form26 *>();
+        if (import && !import->isVisible())
+            import = nullptr;
+        auto *form = new Form91(g, import ? import->progressBar() : nullptr);
+        if (import)
             import->close();
-        auto *form = new Form91(g);
         // The window has made the call the focus call already.
         form->showInLog = [w](const QString &) {
             w->opener().open(QStringLiteral("OpenAdvancedLog"));

@@ -17,6 +17,7 @@
 #include "main/settings/popupinfo.h"
 #include "main/settings/programsettings.h"
 #include "main/settings/spotssettings.h"
+#include "main/website/phonelink/phonelink.h"
 #include "nimbrelproxy.h"
 #include "platform/httpclient.h"
 #include "tavrixproxy.h"
@@ -118,6 +119,7 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
     auto programSettings = [w, services, &g](const QString &page) {
         settings::ProgramSettingsServices ps;
         ps.setMobile = w->hooks.startMobile;
+        ps.mobileState = w->findChild<phonelink::PhoneLink *>();
         ps.setLiveStatus = w->hooks.setLiveStatus;
         ps.applySkin = [](qint32 index) { ApplySkinStyle(index); };
         ps.httpGet = [](const QUrl &url) {

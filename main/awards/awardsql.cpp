@@ -158,10 +158,23 @@ QString ConfirmedCondition(const RuleColumns &c)
            QStringLiteral(" = 'Y' COLLATE NOCASE");
 }
 
-QString PendingRule(const RuleColumns &c)
+QString PendingRule(PendingForm form, const RuleColumns &c)
 {
-    return QStringLiteral("(") + c.column("qsl_sent") +
-           QStringLiteral(" = 'Y' COLLATE NOCASE AND ") + c.column("qsl_received") +
+    const QString sent = c.column("qsl_sent");
+    const QString received = c.column("qsl_received");
+    const QString blank = QStringLiteral("trim(") + received + QStringLiteral(") = ''");
+    switch (form) {
+    case PendingForm::ReceivedN:
+        break;
+    case PendingForm::NoneReceived:
+        return QStringLiteral("(") + sent + QStringLiteral(" = 'Y' COLLATE NOCASE AND (") +
+               received + QStringLiteral(" = 'N' COLLATE NOCASE OR ") + blank +
+               QStringLiteral("))");
+    case PendingForm::ExactNoneReceived:
+        return QStringLiteral("(") + sent + QStringLiteral(" = 'Y' AND (") + received +
+               QStringLiteral(" = 'N' OR ") + blank + QStringLiteral("))");
+    }
+    return QStringLiteral("(") + sent + QStringLiteral(" = 'Y' COLLATE NOCASE AND ") + received +
            QStringLiteral(" = 'N' COLLATE NOCASE)");
 }
 

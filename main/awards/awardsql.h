@@ -110,10 +110,17 @@ QString QrpCondition(const RuleColumns &c = {});
 SqlText MillenniumCondition(const RuleColumns &c = {});
 QString LotwCondition(const RuleColumns &c = {});
 
-// A contact whose card went out and came back "N": the one pending rule of the
-// award tallies. A blank received value is not pending. A bare condition, for
+// A contact whose card went out and has not come back. The views differ in
+// what counts as not back:
+// - ReceivedN: "N" received, letter case ignored (the calls behind a count);
+// - NoneReceived: "N" in any case, or blank; sent "Y" in any case (the DXCC
+//   and zone summaries);
+// - ExactNoneReceived: "N" or blank, and sent "Y", letter case as written
+//   (the entity grid's counts).
+// A null received or sent value is never pending. A bare condition, for
 // WHERE, SUM and MAX alike.
-QString PendingRule(const RuleColumns &c = {});
+enum class PendingForm { ReceivedN, NoneReceived, ExactNoneReceived };
+QString PendingRule(PendingForm form = PendingForm::ReceivedN, const RuleColumns &c = {});
 
 // A contact's time as a number that sorts and compares whatever text form
 // the start time was stored in.

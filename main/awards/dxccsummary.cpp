@@ -91,7 +91,7 @@ std::optional<DxccSummaryCounts> CountDxccSummary(const DxccSummaryInput &in, QS
         SqlText sql;
         sql << QStringLiteral(
                    "SELECT MainLog.dxcc, upper(MainLog.band), MAX(upper(qsl_received) = 'Y'), MAX(")
-            << PendingRule() << QStringLiteral(") FROM MainLog") << *where
+            << PendingRule(PendingForm::NoneReceived) << QStringLiteral(") FROM MainLog") << *where
             << (in.deleted ? QStringLiteral(" AND MainLog.dxcc IN (SELECT dxcc FROM "
                                             "bandplan.prefixes WHERE use = 0 AND deleted <> 0)")
                            : QStringLiteral(" AND MainLog.dxcc IN (SELECT dxcc FROM "

@@ -30,7 +30,7 @@ std::optional<EntityCounts> CountEntityTotals(const QString &bandPlanPath, QStri
 struct DxccSummaryCounts
 {
     QVector<int> worked;
-    QVector<int> pending; // a card sent and "N" received, not confirmed
+    QVector<int> pending; // a card sent, none received ("N" or blank), not confirmed
     QVector<int> confirmed;
     QVector<int> needed;
     // The entities of the last column, for the marks: worked, pending, confirmed.

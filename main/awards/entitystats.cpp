@@ -119,7 +119,8 @@ std::optional<EntityStatsTotals> RebuildEntityStats(const EntityStatsRequest &r,
                              "SELECT prefixes.country, prefixes.dxcc, COALESCE(c.worked, 0), "
                              "COALESCE(c.pending, 0), COALESCE(c.confirmed, 0) FROM prefixes "
                              "LEFT JOIN (SELECT dxcc, COUNT(*) AS worked, SUM(")
-           << PendingRule() << QStringLiteral(") AS pending, SUM(") << ConfirmedRule
+           << PendingRule(PendingForm::ExactNoneReceived) << QStringLiteral(") AS pending, SUM(")
+           << ConfirmedRule
            << QStringLiteral(") AS confirmed FROM logbook.MainLog WHERE dxcc IS NOT NULL")
            << ContactLogCondition(r.scope, QStringLiteral("log_name"))
            << EntityStatsBandCondition(r.band) << EntityStatsModeCondition(r.mode, r.modes)

@@ -46,8 +46,8 @@ SqlText EntityStatsModeCondition(const QString &mode, const WazModes &modes);
 bool EnsureStatsTable(const QString &bandPlanPath, QString *error);
 
 // Empties `stats` and writes one row per entity row of the list with its
-// worked, pending (sent "Y", received "N") and confirmed
-// counts, in one transaction: a failure leaves the table as it was. Runs
+// worked, pending (sent "Y", received "N" or blank) and confirmed ("Y")
+// counts, letter case as written, in one transaction: a failure leaves the table as it was. Runs
 // on any thread.
 std::optional<EntityStatsTotals> RebuildEntityStats(const EntityStatsRequest &request,
                                                     QString *error);

@@ -248,7 +248,8 @@ void Form49::buildControls()
 
     m_pic = new canvas::Pic(this);
     m_pic->setObjectName(QStringLiteral("Pic1"));
-    m_pic->setFrameShape(QFrame::Box);
+    // No border until the full view gives it one.
+    m_pic->setFrameShape(QFrame::NoFrame);
     m_pic->setLineWidth(1);
     m_pic->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pic->setForeColor(0);
@@ -385,6 +386,10 @@ void Form49::ScaleCompactChart()
         m_metrics = CompactChartMetrics(m_widthTwips);
 }
 
+// The window is not moved off the screen while it is laid out: nothing is
+// painted before this returns, so the operator never sees a half-drawn
+// chart. The metrics are plain ints: even the widest screen keeps every
+// size and coordinate far inside their range, so none can overflow.
 void Form49::DrawStatusChart()
 {
     m_layoutBusy = true;
@@ -401,6 +406,8 @@ void Form49::DrawStatusChart()
         const int height = 13 * m_metrics.rowHeight + m_metrics.rowTop;
         m_pic->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_pic->setGeometry(left, top, width, height);
+        // A single fixed border from now on; the compact view keeps it.
+        m_pic->setFrameShape(QFrame::Box);
         m_grid->setGeometry(kGridLeft, top, kGridWidth, height);
         m_legend->move(left + width / 2 - kLegendWidth / 2, top + height + Px(100));
         m_label6->move(Px(300), top + height + Px(50));
@@ -413,8 +420,10 @@ void Form49::DrawStatusChart()
         m_label6->show();
         m_legend->show();
         m_widthTwips = width * TwipsPerPixel + kGridWidth * TwipsPerPixel + 600;
-        m_heightTwips =
-            height * TwipsPerPixel + kLegendHeight * TwipsPerPixel + 600 + 25 * TwipsPerPixel;
+        // The host's frame brings the real title bar; the figure adds how
+        // much taller it is than the 19 pixels the sums allow for.
+        m_heightTwips = height * TwipsPerPixel + kLegendHeight * TwipsPerPixel + 600 +
+                        m_g.CaptionHeightDelta + 25 * TwipsPerPixel;
         content = QSize(std::max(Px(m_widthTwips), left + width + 8),
                         top + height + Px(100) + kLegendHeight + 30);
         setCaption(QStringLiteral("DXCC Entity Status"));
@@ -427,7 +436,7 @@ void Form49::DrawStatusChart()
         const int width = ChartPictureWidth(m_metrics, true);
         const int height = int(4.5 * m_metrics.rowHeight) + m_metrics.rowTop;
         m_pic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_pic->setGeometry(0, top, width + 2, height + 2);
+        m_pic->setGeometry(0, top, width, height);
         DrawEmptyChart(*m_pic, m_metrics, true);
         m_widthTwips = CompactWindowWidthTwips(m_metrics);
         m_heightTwips = height * TwipsPerPixel + 500 + 25 * TwipsPerPixel;

@@ -112,7 +112,7 @@ std::optional<WazCounts> CountWazZones(const QString &logbookPath, const QString
           << QStringLiteral("FROM MainLog") << *where
           << QStringLiteral(" AND length(cqzone) < 3 AND length(cqzone) > 0");
         if (kind == 2)
-            t << QStringLiteral(" AND ") << PendingRule();
+            t << QStringLiteral(" AND ") << PendingRule(PendingForm::NoneReceived);
         else if (kind == 3)
             t << QStringLiteral(" AND upper(qsl_received) = 'Y'");
         t << ContactLogCondition(scope, QStringLiteral("log_name"));

@@ -25,7 +25,7 @@ int WazZoneOf(const QVariant &cqzone);
 struct WazCounts
 {
     QVector<int> worked;
-    QVector<int> pending; // a card sent and "N" received, not confirmed in the column
+    QVector<int> pending; // a card sent, none received ("N" or blank), not confirmed in the column
     QVector<int> confirmed;
 };
 

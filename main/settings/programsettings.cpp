@@ -3,6 +3,7 @@
 #include "main/settings/backgroundpreview.h"
 
 #include "main/core/globals.h"
+#include "main/core/phonelinkstate.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
@@ -965,9 +966,15 @@ void ProgramSettingsDialog::accept()
     ApplyOutsideWindowChoices(m_g, ticked, m_s.opener);
     if (m_s.refreshMainWindow)
         m_s.refreshMainWindow();
+    const qint32 port = qint32(PortNumber(m_port->text()));
     if (mobile && m_s.setMobile)
-        m_s.setMobile(qint32(PortNumber(m_port->text())));
+        m_s.setMobile(port);
     updateSiteField(QStringLiteral("AutoConnect"), autoConnect);
+    // A port that could not be opened a moment ago (still held by the last
+    // listener, say) is tried once more.
+    if (mobile && m_autoConnect->isChecked() && m_s.mobileState && m_s.setMobile &&
+        m_s.mobileState->GetMobileStatus() == 0)
+        m_s.setMobile(port);
     QDialog::accept();
 }
 

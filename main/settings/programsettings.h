@@ -20,6 +20,7 @@ class QRadioButton;
 
 namespace velorin {
 struct Globals;
+class PhoneLinkState;
 class WindowOpener;
 } // namespace velorin
 
@@ -55,6 +56,9 @@ struct ProgramSettingsServices
     // The phone link: starts its listener on the port (the main window's
     // startMobile hook).
     std::function<void(qint32 port)> setMobile;
+    // Whether that listener is up; OK with "Auto Connect" tries once more
+    // when it is not.
+    const PhoneLinkState *mobileState = nullptr;
     // The web and cluster server's live status.
     std::function<void(bool live)> setLiveStatus;
     std::function<void(qint32 skinIndex)> applySkin;
@@ -80,10 +84,10 @@ struct ProgramSettingsServices
     // Writes the MixW path into the logbook's first log row.
     std::function<void(const QString &path)> storeMixWPath;
     using Members =
-        MemberList<&ProgramSettingsServices::setMobile, &ProgramSettingsServices::setLiveStatus,
-                   &ProgramSettingsServices::applySkin, &ProgramSettingsServices::httpGet,
-                   &ProgramSettingsServices::audioInputs, &ProgramSettingsServices::message,
-                   &ProgramSettingsServices::startProgram,
+        MemberList<&ProgramSettingsServices::setMobile, &ProgramSettingsServices::mobileState,
+                   &ProgramSettingsServices::setLiveStatus, &ProgramSettingsServices::applySkin,
+                   &ProgramSettingsServices::httpGet, &ProgramSettingsServices::audioInputs,
+                   &ProgramSettingsServices::message, &ProgramSettingsServices::startProgram,
                    &ProgramSettingsServices::refreshMainWindow, &ProgramSettingsServices::opener,
                    &ProgramSettingsServices::openFile, &ProgramSettingsServices::chooseBackupFolder,
                    &ProgramSettingsServices::showHelp, &ProgramSettingsServices::speak,

@@ -11,6 +11,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/import/checklog.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/repairmarks.h"
 #include "main/logcompanions/findqso/findqso.h"
@@ -85,6 +86,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -468,20 +470,35 @@ TEST(WiredStartup, LogImportCommandsAndWindowsAreWired)
     EXPECT_FALSE(start.window->hooks.importCommand(CommandId::Exit));
 
     // The Log Update window a LoTW import asks for takes the Import window's
-    // place: the Import window closes as it opens.
+    // place: the Import window shows the reading of the import log on its
+    // bar, then closes as it opens.
+    QDir().mkpath(start.g.DataPath + QStringLiteral("/Logs"));
+    QFile importLog(CheckLogPath(start.g.DataPath));
+    ASSERT_TRUE(importLog.open(QIODevice::WriteOnly));
+    importLog.write("LoTW File contains 1 QSL entries.\r\n"
+                    "QSO not found for W1AW: 15 Jan 2024 1300 20M CW\r\n"
+                    "--------------------------------\r\n");
+    importLog.close();
     bool importShown = false;
     bool importClosed = false;
+    int barAfterReading = -1;
     QTimer::singleShot(100, start.window.get(), [&] {
         auto *import = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         importShown = import && import->objectName() == QLatin1String("Form26");
+        auto *bar =
+            import ? import->findChild<QProgressBar *>(QStringLiteral("ProgressBar1")) : nullptr;
+        if (bar)
+            bar->setValue(0);
         start.window->opener().open(QStringLiteral("Form91"));
         importClosed = import && !import->isVisible();
+        barAfterReading = bar ? bar->value() : -1;
         if (import && import->isVisible())
             import->reject(); // the test goes on all the same
     });
     EXPECT_TRUE(start.window->hooks.importCommand(CommandId::ImportLog));
     EXPECT_TRUE(importShown);
     EXPECT_TRUE(importClosed);
+    EXPECT_EQ(barAfterReading, 100);
     EXPECT_EQ(shown.last()[0].toString(), QStringLiteral("Form91"));
 }
 

@@ -528,3 +528,45 @@ TEST(Form49, TheFullViewCastsAShadowAlongTheChartsRightAndBottomEdges)
     ASSERT_TRUE(w.compactView());
     EXPECT_FALSE(right->isVisible() || bottom->isVisible());
 }
+
+// The canvas is as large as the layout says: the compact view draws no
+// border of its own and keeps the one the full view gave it; only the full
+// view's height counts the taller title bar.
+TEST(Form49, CanvasSizeBorderAndTitleBarOfEachView)
+{
+    const struct
+    {
+        bool compactAtLoad;
+        bool nextSize;
+        qint16 captionDelta;
+        QSize canvas;
+        int frame; // the border, pixels on each side
+        int heightTwips;
+    } cases[] = {
+        // Full view: 228 rows' pixels, legend 30, 600, the delta and 25 pixels.
+        {false, false, 0, QSize(372, 228), 2, 3420 + 450 + 600 + 375},
+        {false, false, 90, QSize(372, 228), 2, 3420 + 450 + 600 + 90 + 375},
+        // Full, then Next Size: the full view's metrics, 375 x 92, framed.
+        {false, true, 90, QSize(375, 92), 2, 92 * 15 + 500 + 375},
+        // Compact from the start, unit 5725 twips: 375 x 101, no border.
+        {true, false, 90, QSize(375, 101), 0, 101 * 15 + 500 + 375},
+    };
+    for (const auto &c : cases) {
+        EntityWindowSetup s;
+        s.g.CaptionHeightDelta = c.captionDelta;
+        s.g.EntityStatusSize = c.compactAtLoad ? 1 : 0;
+        s.g.EntityStatusWidth = 3437;
+        Form49 w(s.g, s.services());
+        if (c.nextSize)
+            w.ToolClick(QStringLiteral("puNext"));
+        const QString name = QStringLiteral("compact %1, next %2, delta %3")
+                                 .arg(c.compactAtLoad)
+                                 .arg(c.nextSize)
+                                 .arg(c.captionDelta);
+        EXPECT_EQ(w.pic()->size(), c.canvas) << name.toStdString();
+        EXPECT_EQ(w.pic()->frameWidth(), c.frame) << name.toStdString();
+        EXPECT_EQ(w.layoutHeightTwips(), c.heightTwips) << name.toStdString();
+        if (w.compactView())
+            EXPECT_EQ(w.layoutWidthTwips(), 375 * 15 + 100) << name.toStdString();
+    }
+}

@@ -64,6 +64,8 @@ public:
     void restoreChoice(const ImportChoice &kept);
 
     bool isImporting() const;
+    // The window's progress bar; the Log Update window shows its reading there.
+    QProgressBar *progressBar() const { return ProgressBar1; }
     // Records handled per slice before the window thread gets its turn.
     void setSliceSize(int records) { m_sliceSize = records; }
 

@@ -8,11 +8,15 @@
 
 namespace velorin {
 
-LogUpdateLists ReadLogUpdateLists(const QStringList &lines)
+LogUpdateLists ReadLogUpdateLists(const QStringList &lines, LineProgress *progress)
 {
     LogUpdateLists out;
     bool inSection = false;
-    for (const QString &line : lines) {
+    const qsizetype count = lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &line = lines.at(i);
+        if (progress)
+            progress->linesRead(int((i + 1) * 100 / count));
         if (line.contains(QLatin1String("------------")))
             inSection = false;
         if (inSection) {

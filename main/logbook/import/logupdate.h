@@ -14,7 +14,18 @@ struct LogUpdateLists
     QStringList warnings;
     QStringList notInLog;
 };
-LogUpdateLists ReadLogUpdateLists(const QStringList &checkLogLines);
+// Told after each line how far the reading has come.
+class LineProgress
+{
+public:
+    // The line's number (from 1) x 100 / the number of lines.
+    virtual void linesRead(int percent) = 0;
+
+protected:
+    ~LineProgress() = default;
+};
+LogUpdateLists ReadLogUpdateLists(const QStringList &checkLogLines,
+                                  LineProgress *progress = nullptr);
 
 // What a warning line asks to repair: the contact's id, the field and the
 // value LoTW gives. `field` is empty for a line that repairs nothing.

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -22,9 +24,28 @@ namespace velorin {
 
 namespace {
 constexpr int TwipsPerPixel = 15;
-}
 
-Form91::Form91(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
+// The Import window's bar while the log is read. The window is made in the
+// main tick, where no event loop may turn, so the bar paints itself at once.
+class BarProgress final : public LineProgress
+{
+public:
+    explicit BarProgress(QProgressBar *bar) : m_bar(bar) {}
+    void linesRead(int percent) override
+    {
+        if (!m_bar || m_bar->value() == percent)
+            return;
+        m_bar->setValue(percent);
+        m_bar->repaint();
+    }
+
+private:
+    QPointer<QProgressBar> m_bar;
+};
+
+} // namespace
+
+Form91::Form91(Globals &g, QProgressBar *importProgress, QWidget *parent) : QWidget(parent), m_g(g)
 {
     setObjectName(QStringLiteral("Form91"));
     setWindowTitle(QStringLiteral("Log Update"));
@@ -73,7 +94,9 @@ Form91::Form91(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
     resize(qMax(600, setting("LogUpdateWidth", 800) / TwipsPerPixel),
            qMax(300, setting("LogUpdateHeight", 2500) / TwipsPerPixel));
 
-    const LogUpdateLists lists = ReadLogUpdateLists(ReadCheckLogLines(CheckLogPath(g.DataPath)));
+    BarProgress progress(importProgress);
+    const LogUpdateLists lists =
+        ReadLogUpdateLists(ReadCheckLogLines(CheckLogPath(g.DataPath)), &progress);
     for (const QString &line : lists.warnings) {
         auto *item = new QListWidgetItem(line, List1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

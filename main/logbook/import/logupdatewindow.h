@@ -6,6 +6,7 @@
 #include <functional>
 
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -22,7 +23,9 @@ class Form91 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form91(Globals &g, QWidget *parent = nullptr);
+    // `importProgress`: the Import window's bar, which shows the reading of
+    // the import log.
+    explicit Form91(Globals &g, QProgressBar *importProgress = nullptr, QWidget *parent = nullptr);
 
     AskFunction messageBox;
     // Opens the log window on the call (the focus call is already set).

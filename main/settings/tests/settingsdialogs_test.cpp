@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/phonelinkstate.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
@@ -290,6 +291,48 @@ TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
     d.testPortForwarding();
     EXPECT_TRUE(
         Named<QPlainTextEdit>(&d, "report")->toPlainText().startsWith(QStringLiteral("Error:")));
+}
+
+// The listener as the phone link reports it.
+struct Listener : PhoneLinkState
+{
+    bool up = false;
+    qint32 GetMobileStatus() const override { return up ? 1 : 0; }
+};
+
+TEST(ProgramSettings, AutoConnectTriesTheListenerOnceMoreWhenItIsDown)
+{
+    const struct
+    {
+        bool enabled, autoConnect, up;
+        int listens;
+    } cases[] = {
+        {true, true, false, 2},
+        {true, true, true, 1},
+        {true, false, false, 1},
+        {false, true, false, 0},
+    };
+    for (const auto &c : cases) {
+        Station st;
+        SiteService site;
+        site.body = "OK";
+        Listener listener;
+        listener.up = c.up;
+        QList<qint32> listened;
+        ProgramSettingsServices s;
+        s.setMobile = [&](qint32 port) { listened << port; };
+        s.mobileState = &listener;
+        s.httpGet = Get;
+        SaveSettingNow(st.g, QStringLiteral("MobileEnabled"), QStringLiteral("0"));
+        ProgramSettingsDialog d(st.g, s);
+        d.siteBase = site.base();
+        Named<QCheckBox>(&d, "CheckBox")->setChecked(c.enabled);
+        Named<QCheckBox>(&d, "Auto1")->setChecked(c.autoConnect);
+        Named<QLineEdit>(&d, "FlatEdit10")->setText(QStringLiteral("30005"));
+        d.accept();
+        EXPECT_EQ(listened, QList<qint32>(c.listens, 30005)) << c.enabled << c.autoConnect << c.up;
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
 }
 
 TEST(ProgramSettings, LoadShowsUnsetAndOddValuesAsStored)

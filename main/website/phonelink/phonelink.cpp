@@ -72,6 +72,11 @@ bool PhoneLink::connected() const
     return m_connected && m_served && m_served->state() == QAbstractSocket::ConnectedState;
 }
 
+qint32 PhoneLink::GetMobileStatus() const
+{
+    return m_server->isListening() || connected() ? 1 : 0;
+}
+
 void PhoneLink::SetMobile(quint16 wanted)
 {
     const SettingsStore *s = m_g.Settings.get();

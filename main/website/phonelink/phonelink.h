@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/hookmembers.h"
+#include "main/core/phonelinkstate.h"
 #include "main/website/phonelink/phonelinkprotocol.h"
 
 #include <QHash>
@@ -79,7 +80,7 @@ struct PhoneLinkLimits
 // time, its command protocol, and the status push to the phone and the
 // site's S-meter every 100 ms. A connection is served only after a piece
 // that carries the pairing code; a wrong code closes it.
-class PhoneLink : public QObject
+class PhoneLink : public QObject, public PhoneLinkState
 {
     Q_OBJECT
 public:
@@ -90,6 +91,8 @@ public:
     // (its connection keeps the listener), and publishes the station's
     // addresses.
     void SetMobile(quint16 port = 0);
+    // 1 while the server listens or serves a phone, else 0.
+    qint32 GetMobileStatus() const override;
     bool connected() const;
     // Writes a message to the served phone; false when none is served.
     bool Send(const QString &text);

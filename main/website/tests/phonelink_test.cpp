@@ -6,6 +6,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -373,6 +374,30 @@ TEST(PhoneLink, PublishesTheStationsAddresses)
     PhoneLink link(g, std::move(p));
     link.SetMobile(0);
     EXPECT_TRUE(fields.isEmpty());
+}
+
+TEST(PhoneLink, StatusIsUpOnlyWhileTheServerListens)
+{
+    TempFolder tmp;
+    Globals g;
+    g.Settings = std::make_shared<SettingsStore>(tmp.file("Velorin.ini"),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    // Another program holds the port: the listener stays down.
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost));
+    const quint16 port = holder.serverPort();
+    PhoneLink link(g, PhoneLinkPorts{});
+    EXPECT_EQ(link.GetMobileStatus(), 0) << "nothing opened yet";
+    link.SetMobile(port);
+    EXPECT_EQ(link.GetMobileStatus(), 0);
+    holder.close();
+    link.SetMobile(port);
+    EXPECT_NE(link.GetMobileStatus(), 0);
+    EXPECT_EQ(link.port(), port);
+    // A phone on the link keeps it up.
+    Phone phone(port);
+    ASSERT_TRUE(phone.up());
+    EXPECT_NE(link.GetMobileStatus(), 0);
 }
 
 TEST(PhoneLink, WebSMeterUploadsOnTime)

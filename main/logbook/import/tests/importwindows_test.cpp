@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -468,6 +469,38 @@ TEST_F(Windows, LogUpdateRepairsTheCheckedWarnings)
     EXPECT_TRUE(f.rows("id = 7")[0]["country"].isNull());
     w.ShowInLog();
     EXPECT_EQ(said.takeLast(), "No contacts found.");
+}
+
+// The Import window's bar follows the reading of the import log line by line
+// and ends full; without a log it is left alone.
+TEST_F(Windows, LogUpdateShowsItsReadingOnTheImportWindowsBar)
+{
+    QProgressBar bar;
+    bar.setRange(0, 100);
+    bar.setValue(100); // where the import left it
+    QList<int> shown;
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&shown](int v) { shown << v; });
+    {
+        Form91 none(g, &bar);
+        EXPECT_TRUE(shown.isEmpty()) << "no import log, nothing read";
+    }
+    CheckLog log;
+    ASSERT_TRUE(log.open(f.checkLog));
+    log.plain("LoTW File contains 1 QSL entries.");
+    log.plain("WARNING State mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:MA LoTW:CT) rec#7");
+    log.plain("QSO not found for W1AW: 15 Jan 2024 1300 20M CW");
+    log.plain(QString(54, '-'));
+    ASSERT_TRUE(log.close());
+    const qsizetype lines = ReadCheckLogLines(f.checkLog).size();
+    ASSERT_GE(lines, 4);
+    QList<int> expected;
+    for (qsizetype i = 1; i <= lines; ++i)
+        if (const int v = int(i * 100 / lines); expected.isEmpty() || expected.last() != v)
+            expected << v;
+    Form91 w(g, &bar);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(bar.value(), 100);
+    EXPECT_EQ(w.findChild<QListWidget *>("List1")->count(), 1);
 }
 
 // Show in Log hands the warning's bare call to the log window as the focus
