@@ -438,8 +438,8 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     const bool allContacts = m_g.LogAllContacts;
     int row = -1;
     bDupeFound = false;
-    // The carry-over fills the entry from the result's last row and leaves
-    // the grid there; a query form that asked to skip it skips it once.
+    // The carry-over of the station's data leaves the grid on the result's
+    // last row; a query form that asked to skip it skips it once.
     const auto carryOver = [&] {
         if (bSkipCarryOver) {
             bSkipCarryOver = false;
