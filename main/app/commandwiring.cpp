@@ -167,7 +167,7 @@ LogCommandPorts LogPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
             w->hooks.getSyncLog(type, std::move(done));
         };
     p.siteAccountSet = [w] { return w->hooks.siteAccountSet && w->hooks.siteAccountSet(); };
-    p.updateCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
+    p.setCaption = [w](const QString &caption) { w->setWindowTitle(caption); };
     p.busyCursor = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -22,6 +22,11 @@ inline QString LogDeletedText()
 {
     return QStringLiteral("Log has been deleted.");
 }
+// The main window's caption once a deletion made "Main" current again.
+inline QString LogOnlyCaption(const QString &logName)
+{
+    return QStringLiteral("Velorin (") + logName + QLatin1Char(')');
+}
 
 // Removes the contacts of the current log and its LogList row unless it is
 // "Main" (log names compared without regard to letter case), in one

@@ -20,11 +20,16 @@ void Form23::newDxFocus()
     const QString focus = GetFocusCallSign(m_g);
     const bool spot = m_g.NewFocusPending && m_g.LogUseFocusCall < 2;
     const bool asked = m_g.NewFocusCallPending || spot;
-    if (focus == tDXCall && !asked)
+    const bool focusChanged = focus != tDXCall;
+    // A call changed in the box since its look-up and left there without
+    // one is weighed against the focus call as well.
+    const bool callLeft = m_call->text() != tcall && focusWidget() != m_call;
+    if (!focusChanged && !asked && !m_g.NewFocusPending && !callLeft)
         return;
     const bool take = asked || (focus.size() > 2 && m_g.LogUseFocusCall == 0 && !IsNoCall(sCall) &&
                                 focus != sCall && (startBoxBlack() || !m_g.LogFromRadio));
-    const bool pendingInContact = m_g.ContactInProgress && !m_g.LatestFocusCall.isEmpty() &&
+    const bool pendingInContact = focusChanged && m_g.ContactInProgress &&
+                                  !m_g.LatestFocusCall.isEmpty() &&
                                   m_g.LatestFocusCall != m_call->text();
     if (!take && !pendingInContact) {
         tDXCall = focus;

@@ -358,6 +358,22 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
     second.window->close();
 }
 
+// Logs of "All Fields" style, and contacts given as "'log', 'call'".
+void AddLogsAndContacts(const QString &logbook, std::initializer_list<const char *> logs,
+                        std::initializer_list<const char *> contacts)
+{
+    DbConnection c(logbook);
+    QSqlQuery q(c.db());
+    for (const char *log : logs)
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES "
+                                          "('%1', 'All Fields')")
+                               .arg(QLatin1String(log))));
+    for (const char *row : contacts)
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start) "
+                                          "VALUES (%1, '2026-05-01T12:00:00Z')")
+                               .arg(QLatin1String(row))));
+}
+
 // File > Delete Log: asked twice, then said; the caption and the open log
 // window follow to "Main".
 TEST(Evening, DeletingTheCurrentLogSaysSoAndTheLogWindowShowsMain)
@@ -367,16 +383,8 @@ TEST(Evening, DeletingTheCurrentLogSaysSoAndTheLogWindowShowsMain)
     Station station;
     ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
     Globals &g = station.g;
-    {
-        DbConnection c(g.LogbookPath);
-        QSqlQuery q(c.db());
-        ASSERT_TRUE(q.exec(QStringLiteral(
-            "INSERT INTO LogList (Log_Name, log_style) VALUES ('Evening', 'All Fields')")));
-        for (const char *row : {"'Evening', 'W1AW'", "'Main', 'K1ABC'", "'Main', 'G3XYZ'"})
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start) "
-                                              "VALUES (%1, '2026-05-01T12:00:00Z')")
-                                   .arg(QLatin1String(row))));
-    }
+    AddLogsAndContacts(g.LogbookPath, {"Evening"},
+                       {"'Evening', 'W1AW'", "'Main', 'K1ABC'", "'Main', 'G3XYZ'"});
     g.CurrentLogName = QStringLiteral("Evening");
     g.LogAllContacts = true;
     Form23 *log = station.openLog();
@@ -388,10 +396,38 @@ TEST(Evening, DeletingTheCurrentLogSaysSoAndTheLogWindowShowsMain)
                            "Choose OK to PERMANENTLY erase all records from Evening?",
                            "Log has been deleted."}));
     EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
-    EXPECT_TRUE(station.window->windowTitle().contains(QStringLiteral(": Main)")))
-        << station.window->windowTitle().toStdString();
+    EXPECT_EQ(station.window->windowTitle(), QStringLiteral("Velorin (Main)"));
     log->Timer1_Timer();
     EXPECT_EQ(log->grid()->model().rowCount(), 2);
+    station.window->close();
+}
+
+// Deleting all logs leaves "Main" alone in the list and names it in the
+// caption, without a word.
+TEST(Evening, DeletingAllLogsLeavesMainNamedInTheCaption)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    Station station;
+    ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
+    Globals &g = station.g;
+    AddLogsAndContacts(g.LogbookPath, {"Evening", "Contest"},
+                       {"'Evening', 'W1AW'", "'Main', 'K1ABC'", "'Contest', 'G3XYZ'"});
+    g.CurrentLogName = QStringLiteral("Contest");
+    const qsizetype said = station.boxes.size();
+    station.window->executeCommand(1200);
+    EXPECT_EQ(station.boxes.mid(said),
+              QStringList({"Are you ABSOLUTELY sure you want to delete ALL logs?",
+                           "Choose OK to PERMANENTLY erase all records from ALL logs."}));
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(station.window->windowTitle(), QStringLiteral("Velorin (Main)"));
+    DbConnection c(g.LogbookPath);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM MainLog), "
+                                      "(SELECT group_concat(Log_Name) FROM LogList)")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("Main"));
     station.window->close();
 }
 

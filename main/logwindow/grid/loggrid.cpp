@@ -369,6 +369,18 @@ void LogGrid::reloadKeeping(qint64 id)
     m_view->viewport()->update();
 }
 
+qint64 LogGrid::rememberedId() const
+{
+    if (m_listedContacts)
+        return currentId();
+    // Until it lists a contact the window stands where its load left it:
+    // on the logbook's last row.
+    qint64 id = -1;
+    ReadFirstRow(m_g.LogbookPath, QStringLiteral("SELECT id FROM MainLog ORDER BY id DESC LIMIT 1"),
+                 {}, [&](const QSqlQuery &q) { id = q.value(0).toLongLong(); });
+    return id;
+}
+
 void LogGrid::selectAgain(const QList<qint64> &ids)
 {
     // The contacts selected before a re-read stay selected: a bulk change
@@ -386,6 +398,7 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     if (m_g.AllLogsView && BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName).noneSelected)
         message(NoLogsSelectedMessage(), QMessageBox::Information, QMessageBox::Ok);
     call.remove(QLatin1Char('\''));
+    const bool wasNew = call.trimmed().compare(QLatin1String("new"), Qt::CaseInsensitive) == 0;
     if (IsNoCall(call)) {
         call.clear();
         m_w.setFilterCall(QString());
@@ -394,7 +407,7 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
         m_g.CurrentLogName = logName;
     if (bMoveColumns)
         toggleMoveColumns();
-    const qint64 remembered = currentId();
+    const qint64 remembered = rememberedId();
 
     QueryInputs in = queryInputs(call);
     const bool wildcard = call.contains(QLatin1Char('*')) && !bAwardQuery;
@@ -421,48 +434,70 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     if (!m_model->setQuery(m_g.LogbookPath, q))
         trace(QStringLiteral("AL MQ err: ") + m_model->lastError());
     const int count = m_model->rowCount();
+    m_listedContacts = m_listedContacts || count > 0;
+    const bool allContacts = m_g.LogAllContacts;
     int row = -1;
     bDupeFound = false;
-    if (count > 0) {
-        if (m_g.LogAllContacts && q.form != QueryForm::Call) {
-            row = m_model->rowOfId(remembered);
-            if (row < 0)
-                row = count - 1; // the newest contact
-        } else {
-            // Duplicate check: the last row that counts as the same contact.
-            QList<QueryCondition> dupe;
-            if (!call.isEmpty() && !m_g.LogAllContacts) {
-                DupeSources src;
-                src.box = [this](const QString &column) {
-                    const EntryBoxDef *d = EntryBoxForColumn(column);
-                    return d ? boxText(d->box) : QString();
-                };
-                src.radioMode = m_g.Rig.sMode;
-                src.radioBand = GetBandFromFrequency(m_g, m_g.Rig.lSplitFrequency);
-                dupe = BuildDupeConditions(StyleDupeColumns(m_g.LogbookPath, m_g.CurrentLogStyle),
-                                           src);
-            }
-            if (!dupe.isEmpty())
-                row = m_model->lastRowMatching(dupe, m_columns);
-            if (row >= 0) {
-                bDupeFound = true;
-                if (m_g.LogDupeAlert)
-                    emit dupeAlert();
-            } else {
-                const QString worked = m_w.filterCall().isEmpty() ? call : m_w.filterCall();
-                row = m_model->lastRowMatching(
-                    {{QStringLiteral("call"), QueryCondition::Op::EqualIgnoringCase, {worked}}},
-                    m_columns);
-                if (row < 0) {
-                    bSkipCarryOver = true;
-                    row = count - 1;
-                }
-            }
-            if (!bSkipCarryOver)
-                m_w.CopyPreviousContact();
+    // The carry-over of the station's data leaves the grid on the result's
+    // last row; a query form that asked to skip it skips it once.
+    const auto carryOver = [&] {
+        if (bSkipCarryOver) {
             bSkipCarryOver = false;
+            return;
+        }
+        if (count == 0)
+            return;
+        row = count - 1;
+        m_w.CopyPreviousContact();
+    };
+    const auto sameCall = [](const QString &c) {
+        return QList<QueryCondition>{
+            {QStringLiteral("call"), QueryCondition::Op::EqualIgnoringCase, {c}}};
+    };
+    if (!allContacts) {
+        row = m_model->firstRowMatching(sameCall(call), m_columns);
+        if (row >= 0 || count == 0)
+            carryOver();
+        else
+            row = count - 1;
+    } else if (count > 0) {
+        row = m_model->rowOfId(remembered);
+        if (row < 0)
+            row = 0;
+    }
+    // Duplicate check: the last row that counts as the same contact.
+    QList<QueryCondition> dupe;
+    if (count > 0 && !call.isEmpty() && !allContacts) {
+        DupeSources src;
+        src.box = [this](const QString &column) {
+            const EntryBoxDef *d = EntryBoxForColumn(column);
+            return d ? boxText(d->box) : QString();
+        };
+        src.radioMode = m_g.Rig.sMode;
+        src.radioBand = GetBandFromFrequency(m_g, m_g.Rig.lSplitFrequency);
+        dupe = BuildDupeConditions(StyleDupeColumns(m_g.LogbookPath, m_g.CurrentLogStyle), src);
+    }
+    if (!dupe.isEmpty()) {
+        bSkipCarryOver = false;
+        int found = m_model->lastRowMatching(dupe, m_columns);
+        if (found >= 0) {
+            bDupeFound = true;
+            if (m_g.LogDupeAlert)
+                emit dupeAlert();
+        } else {
+            const QString worked = m_w.filterCall().isEmpty() ? call : m_w.filterCall();
+            found = m_model->lastRowMatching(sameCall(worked), m_columns);
+        }
+        if (found >= 0) {
+            carryOver();
+            row = found;
+        } else {
+            bSkipCarryOver = true;
+            row = count - 1;
         }
     }
+    // The skip asked for by this query ends with it.
+    bSkipCarryOver = false;
     setCurrentRow(row);
     highlight(bDupeFound);
     m_positioning = false;
@@ -470,7 +505,7 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     // report.
     if (count == 0)
         noContactListed();
-    if (!IsNoCall(call))
+    if (!wasNew)
         m_w.FillEntityBoxes(call);
     bGridReady = count > 0 && !bDupeFound;
     m_g.LogGridOrder = SortOrderText(q.order).remove(QStringLiteral("mainlog."));

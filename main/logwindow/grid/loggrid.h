@@ -249,6 +249,8 @@ private:
     bool bMoveColumns = false;
     bool bGridReady = false;
     bool bSkipCarryOver = false;
+    // A query of this window has listed a contact.
+    bool m_listedContacts = false;
     bool bBypassUpdate = false;
     bool bGridClicked = false;
     bool bPositionChange = false;
@@ -286,6 +288,8 @@ private:
     // The rows changed in place: reads them again and stands on the contact.
     void reloadKeeping(qint64 id);
     void selectAgain(const QList<qint64> &ids);
+    // The contact a query comes back to in the all-contacts view.
+    qint64 rememberedId() const;
     void tune();
     void hideColumns();
     void toggleMoveColumns();

@@ -414,6 +414,18 @@ int LogGridModel::rowOfId(qint64 id) const
 int LogGridModel::lastRowMatching(const QList<QueryCondition> &conditions,
                                   const QStringList &columns) const
 {
+    return rowMatching(conditions, columns, true);
+}
+
+int LogGridModel::firstRowMatching(const QList<QueryCondition> &conditions,
+                                   const QStringList &columns) const
+{
+    return rowMatching(conditions, columns, false);
+}
+
+int LogGridModel::rowMatching(const QList<QueryCondition> &conditions, const QStringList &columns,
+                              bool last) const
+{
     if (m_path.isEmpty() || conditions.isEmpty() || m_count == 0)
         return -1;
     QueryInputs only;
@@ -427,7 +439,7 @@ int LogGridModel::lastRowMatching(const QList<QueryCondition> &conditions,
         QSqlQuery q(c.db());
         q.prepare(
             QStringLiteral("SELECT MainLog.id FROM %1 WHERE (%2) AND (%3) ORDER BY %4 LIMIT 1")
-                .arg(m_query.from, m_query.where, extra.where, OrderByClause(m_query.order, true)));
+                .arg(m_query.from, m_query.where, extra.where, OrderByClause(m_query.order, last)));
         Bind(q, m_query.binds);
         Bind(q, extra.binds);
         if (!c.isOpen() || !q.exec() || !q.next())

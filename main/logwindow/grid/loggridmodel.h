@@ -70,6 +70,7 @@ public:
     int positionProbe = 50000;
     // The last row (in the grid's order) matching every condition; -1 for none.
     int lastRowMatching(const QList<QueryCondition> &conditions, const QStringList &columns) const;
+    int firstRowMatching(const QList<QueryCondition> &conditions, const QStringList &columns) const;
 
     // A cell typed in the grid is written to its contact at once. The check
     // may refuse it (the row then stays as it was); a write the database
@@ -94,6 +95,8 @@ private:
     using Row = QVector<QVariant>;
     const Row *rowAt(int row) const;
     bool loadWindow(int window) const;
+    int rowMatching(const QList<QueryCondition> &conditions, const QStringList &columns,
+                    bool last) const;
     void requestWindow(int window) const;
     void keepWindow(int window, const QVector<Row> &rows, double ms) const;
     QStringList fetchedFields() const;

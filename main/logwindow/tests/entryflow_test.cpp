@@ -290,6 +290,50 @@ TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
     }
 }
 
+// With "Always use focus call" a call changed in the box after its look-up,
+// and left there without one, gives way to the focus call on the next tick;
+// not while the box still has the focus, nor under the other settings.
+TEST_F(EntryFlowTest, ACallLeftWithoutALookUpGivesWayToTheFocusCall)
+{
+    const struct
+    {
+        qint16 useFocusCall;
+        const char *focusBox;
+        bool taken;
+    } cases[] = {{0, "His_Nametext", true}, {0, "Calltext", false}, {1, "His_Nametext", false}};
+    g.LogFromRadio = false; // manual entry: the typed start does not hold the call back
+    g.LogLookupAuto = false;
+    g.LogLookupType = 1; // look-ups on Space, none on leaving the box
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.useFocusCall << " " << c.focusBox);
+        g.LogUseFocusCall = c.useFocusCall;
+        open();
+        window->Form_Activate();
+        window->LogNextStation();
+        window->Timer1_Timer();
+        SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+        g.NewFocusCallPending = true;
+        window->Timer1_Timer();
+        ASSERT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
+        // Ctrl+Space lists the call's contacts and leaves the focus call
+        // as it was.
+        edit("Calltext")->setFocus();
+        window->setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
+        QTest::keyClick(edit("Calltext"), Qt::Key_Space, Qt::ControlModifier);
+        edit(c.focusBox)->setFocus();
+        window->Timer1_Timer();
+        ASSERT_EQ(edit("Calltext")->text(), QStringLiteral("K1ABC"));
+        ASSERT_EQ(GetFocusCallSign(g), QStringLiteral("JA1XYZ"));
+        window->setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABD"));
+        window->Timer1_Timer();
+        EXPECT_EQ(edit("Calltext")->text(),
+                  c.taken ? QStringLiteral("JA1XYZ") : QStringLiteral("K1ABD"));
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        closeWindow();
+    }
+    g.LogFromRadio = true;
+}
+
 // Next Station puts the focus where the next contact's entry starts: the call
 // box in automatic entry, the first box of the tab order in manual entry.
 TEST_F(EntryFlowTest, NextStationFocusesWhereTheEntryStarts)

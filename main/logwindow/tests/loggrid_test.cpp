@@ -108,6 +108,114 @@ TEST_F(LogGridTest, CallQueryLandsOnTheLastContactAndFlagsTheDuplicate)
     EXPECT_EQ(grid().model().value(grid().currentRow(), "call"), "K1ABC");
 }
 
+// Without a duplicate check the call's query ends on the last row of its
+// contacts, whichever variant that is; with one it ends on the duplicate or
+// on the last contact of the call worked, else on the last row.
+TEST_F(LogGridTest, CallQueryEndsOnTheLastRowUnlessTheCheckFindsARow)
+{
+    const qint64 first = add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
+    const qint64 second = add({"K1ABC", "Main", "2024-01-02T10:00:00Z", "40M", "CW"});
+    const qint64 mobile = add({"K1ABC/M", "Main", "2024-01-03T10:00:00Z", "15M", "CW"});
+    add({"W1AW", "Main", "2024-01-04T10:00:00Z"});
+    const struct
+    {
+        bool dupeColumns;
+        const char *call;
+        const char *band;
+        qint64 landsOn;
+        bool dupe;
+    } cases[] = {
+        {false, "K1ABC", "40M", mobile, false},   // no check: the last row
+        {false, "K1ABC/P", "40M", mobile, false}, // no row of that call
+        {true, "K1ABC", "40M", second, true},     // the duplicate
+        {true, "K1ABC", "20M", first, true},
+        {true, "K1ABC", "80M", second, false},   // the call's last contact
+        {true, "K1ABC/P", "80M", mobile, false}, // none of the call's own
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dupeColumns << " " << c.call << " " << c.band);
+        exec(g.LogbookPath,
+             "UPDATE LogConfig SET callDupe = ?, bandDupe = ?, modeDupe = ? WHERE style_name = ?",
+             {int(c.dupeColumns), int(c.dupeColumns), int(c.dupeColumns), "All Fields"});
+        g.LogAllContacts = false;
+        open();
+        g.Rig.lSplitFrequency = 0;
+        window->setBoxText("Calltext", c.call);
+        window->setBoxText("Bandtext", c.band);
+        window->setBoxText("Modetext", "CW");
+        query(c.call);
+        EXPECT_EQ(grid().model().rowCount(), 3);
+        EXPECT_EQ(grid().currentId(), c.landsOn);
+        EXPECT_EQ(grid().dupeFound(), c.dupe);
+        EXPECT_EQ(grid().gridReady(), !c.dupe);
+        EXPECT_EQ(grid().view()->palette().color(QPalette::Highlight),
+                  c.dupe ? QColor(255, 192, 192)
+                         : QApplication::palette().color(QPalette::Highlight));
+        EXPECT_EQ(grid().selectedIds(), QList<qint64>{c.landsOn});
+        closeWindow();
+    }
+}
+
+// The all-contacts view comes back to the contact it stood on; when that is
+// no longer listed it starts at the first row, in the system's highlight
+// even after a duplicate was shown.
+TEST_F(LogGridTest, AllContactsComeBackToTheirRowOrStartAtTheFirst)
+{
+    const qint64 k1 = add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "40M", "CW"});
+    const qint64 w1 = add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
+    const qint64 evening = add({"DL1AB", "Evening", "2024-01-03T10:00:00Z"});
+    add({"G3XYZ", "Evening", "2024-01-04T10:00:00Z"});
+    openForDupes("K1ABC", "40M", "CW");
+    query("K1ABC");
+    ASSERT_TRUE(grid().dupeFound());
+
+    g.LogAllContacts = true;
+    query("K1ABC");
+    EXPECT_EQ(shown(), (QList<qint64>{k1, w1}));
+    EXPECT_EQ(grid().currentId(), k1); // the row it stood on
+    EXPECT_FALSE(grid().dupeFound());
+    EXPECT_EQ(grid().view()->palette().color(QPalette::Highlight),
+              QApplication::palette().color(QPalette::Highlight));
+    grid().setCurrentRow(1);
+    query("");
+    EXPECT_EQ(grid().currentId(), w1);
+
+    // Another log: the contact stood on is not listed there.
+    QString none;
+    window->MakeQuery("Evening", true, none);
+    EXPECT_EQ(g.CurrentLogName, "Evening");
+    EXPECT_EQ(grid().model().rowCount(), 2);
+    EXPECT_EQ(grid().currentId(), evening);
+    EXPECT_EQ(grid().selectedIds(), QList<qint64>{evening});
+}
+
+// The entity boxes are filled for the call asked about, in either view; a
+// query for "new" fills nothing.
+TEST_F(LogGridTest, TheQueryFillsTheEntityOfItsCallUnlessItIsNew)
+{
+    add({"JA1XYZ", "Main", "2024-01-01T10:00:00Z"});
+    const struct
+    {
+        bool allContacts;
+        const char *call;
+        bool filled;
+    } cases[] = {{false, "JA1XYZ", true},
+                 {true, "JA1XYZ", true},
+                 {false, "new", false},
+                 {true, "NEW", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.allContacts << " " << c.call);
+        g.LogAllContacts = c.allContacts;
+        open();
+        window->setBoxText("Calltext", c.call);
+        window->setBoxText("Countrytext", "");
+        query(c.call);
+        EXPECT_EQ(window->boxText("Countrytext").contains("Japan"), c.filled)
+            << window->boxText("Countrytext").toStdString();
+        closeWindow();
+    }
+}
+
 // A contact an import stored as "k1abc" on "20m" in "usb" is the same
 // contact for the duplicate check and the last contact of the call.
 TEST_F(LogGridTest, ImportedLetterCaseIsTheSameCallModeAndBand)

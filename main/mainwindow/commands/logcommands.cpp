@@ -86,10 +86,10 @@ void deleteCurrentLog(Globals &g, const LogCommandPorts &p)
     if (p.busyCursor)
         p.busyCursor(true);
     const DeleteLogResult r = DeleteCurrentLog(g.LogbookPath, g);
+    if (r == DeleteLogResult::Deleted && p.setCaption)
+        p.setCaption(LogOnlyCaption(g.CurrentLogName));
     if (p.busyCursor)
         p.busyCursor(false);
-    if (p.updateCaption)
-        p.updateCaption();
     switch (r) {
     case DeleteLogResult::Deleted:
         ask(p, LogDeletedText(), QMessageBox::Information, QMessageBox::Ok);
@@ -141,8 +141,8 @@ bool RunLogCommand(int id, Globals &g, const LogCommandPorts &p)
                     QStringLiteral("The logs were not deleted: the logbook could not be "
                                    "written. Nothing was changed."),
                     QMessageBox::Warning, QMessageBox::Ok);
-            if (p.updateCaption)
-                p.updateCaption();
+            else if (p.setCaption)
+                p.setCaption(LogOnlyCaption(g.CurrentLogName));
         }
         return true;
     case 1083:

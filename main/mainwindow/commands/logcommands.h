@@ -34,8 +34,8 @@ struct LogCommandPorts
     std::function<bool(int id)> checked;
     std::function<void(int id, bool on)> setChecked;
     std::function<void(bool busy)> busyCursor;
-    // The main window's caption names the current log again.
-    std::function<void()> updateCaption;
+    // Sets the main window's caption.
+    std::function<void(const QString &caption)> setCaption;
     using Members =
         MemberList<&LogCommandPorts::ask, &LogCommandPorts::speakDialog,
                    &LogCommandPorts::rebuildSpotListQuery, &LogCommandPorts::getSyncLog,
@@ -44,7 +44,7 @@ struct LogCommandPorts
                    &LogCommandPorts::registerVoIP, &LogCommandPorts::applyVoIPMute,
                    &LogCommandPorts::voipCallRemote, &LogCommandPorts::voipHangUp,
                    &LogCommandPorts::checked, &LogCommandPorts::setChecked,
-                   &LogCommandPorts::busyCursor, &LogCommandPorts::updateCaption>;
+                   &LogCommandPorts::busyCursor, &LogCommandPorts::setCaption>;
 };
 
 // Runs 1060, 1082, 1083, 1200, 1208 and 1216 to 1219; false for others.
