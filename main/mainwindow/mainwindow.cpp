@@ -228,8 +228,6 @@ void MDIForm1::runStages()
     // Block A: the prelude and the command bars.
     prelude();
     stage(100, QStringLiteral("Error cmnExternal"));
-    if (hooks.createExternal)
-        hooks.createExternal();
     stage(101, QStringLiteral("prevent sleep"));
     DisableScreenSaver();
     stage(102, QStringLiteral("Error oSniff"));
@@ -268,7 +266,7 @@ void MDIForm1::runStages()
     stage8();
     stage9();
     stage(10, QStringLiteral("Set variable"));
-    m_firstFrequency = true;
+    emit firstFrequencyAwaited();
     servers();
     stage(13, QStringLiteral("Init Pellum"));
     DebugTrace(QStringLiteral("Initializing Pellum"));
@@ -334,6 +332,9 @@ void MDIForm1::runStages()
 
 void MDIForm1::prelude()
 {
+    // Outside programs find the automation object before anything else.
+    if (hooks.createExternal)
+        hooks.createExternal();
     m_bNoSplash = m_g.NoSplash;
     if (!m_bNoSplash) {
         m_splash = new frmSplash1(m_g.DataPath);
@@ -460,7 +461,10 @@ void MDIForm1::stage25()
     stage(25, QStringLiteral("Set up speech engine, HTTP, VelorinLive and propagation"));
     if (m_g.Settings && !m_bNoInit)
         ReadPhoneLinkOptions(*m_g.Settings, m_options);
+    // The line is asked for now; its figures come with the site's answer.
     m_bars->setPropagationText(QStringLiteral("Sendora Propagation:"));
+    if (hooks.updatePropagationText)
+        hooks.updatePropagationText();
     // The command toggles the global: it starts from what the bars show.
     m_g.ButtonText = m_options.ButtonText;
     m_bars->setButtonText(m_g.ButtonText);
@@ -488,12 +492,10 @@ void MDIForm1::failurePath(int errorNumber, const QString &errorText, const QStr
     const QString line = StartupFailureLine(m_stage, errorNumber, errorText, source);
     const std::shared_ptr<TraceLog> log = m_g.TraceFile ? m_g.TraceFile : globals().TraceFile;
     traceAlways(line);
+    // No box: the trace log holds the stage; a start from a terminal reads it there too.
     const QString notice = StartupFailureNotice(m_stage, errorText, log ? log->path() : QString());
     std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
     std::fflush(stderr);
-    // The operator started the program and must see why it ends.
-    if (messageBox)
-        messageBox(notice, QMessageBox::Critical, QMessageBox::Ok);
     if (log)
         log->close();
     RestoreDefaultPointer();
