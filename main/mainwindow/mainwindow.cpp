@@ -293,16 +293,16 @@ void MDIForm1::runStages()
     stage(17, QStringLiteral("Update rig toolbar"));
     if (hooks.updateRigToolbar)
         hooks.updateRigToolbar(m_g.Rig.sRadioLetter);
-    stage(171, m_stage.text);
-    stage(172, QStringLiteral("Set GoList"));
+    stage(171, QStringLiteral("Set GoList"));
+    stage(172, m_stage.text);
     stage(18, QStringLiteral("Set up DX Atlas"));
     for (int n = 181; n <= 185; ++n)
         stage(n, m_stage.text);
     QString dxAtlasPath;
     CheckDXAtlasParms(setting(QStringLiteral("DXAtlasParms")), m_g.DXAtlasEnabled, dxAtlasPath,
                       &fileExistsSafe);
-    stage(186, QStringLiteral("Load log list"));
-    stage(19, m_stage.text);
+    stage(186, QStringLiteral("Set up log list from logbook.mdb"));
+    stage(19, QStringLiteral("Find latest 4 contacts in logbook.mdb"));
     if (hooks.loadLogList)
         hooks.loadLogList(*this);
     stage(20, QStringLiteral("Set up Dymo printer"));

@@ -227,6 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
                         };
                     },
                     "  Startup 440 bus refused the object Velorin"},
+        FailureCase{"LogListThrows",
+                    [](MainWindowFixture &, MDIForm1 &w) {
+                        w.hooks.loadLogList = [](MDIForm1 &) {
+                            throw std::runtime_error("no log list");
+                        };
+                    },
+                    "19 Find latest 4 contacts in logbook.mdb Startup 440 no log list Velorin"},
         FailureCase{"ServerHookThrows",
                     [](MainWindowFixture &, MDIForm1 &w) {
                         w.hooks.createRigServer = []() -> int {
