@@ -24,6 +24,7 @@
 #include "main/mainwindow/windowhelpers.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/mainwindow/windowopener.h"
+#include "platform/golist.h"
 #include "platform/mediaplayback.h"
 #include "platform/screensaver.h"
 
@@ -295,6 +296,9 @@ void MDIForm1::runStages()
         hooks.updateRigToolbar(m_g.Rig.sRadioLetter);
     stage(171, QStringLiteral("Set GoList"));
     stage(172, m_stage.text);
+    // The manager list learns its folder; its answer is not needed here.
+    if (m_g.GoListUse)
+        platform::GoSetPath(m_g.GoListPath);
     stage(18, QStringLiteral("Set up DX Atlas"));
     for (int n = 181; n <= 185; ++n)
         stage(n, m_stage.text);
