@@ -102,10 +102,10 @@ qint64 MainTick::SteadySeconds()
 
 void MainTick::Timer1_Timer()
 {
-    if (m_g.ShuttingDown) {
-        QApplication::processEvents();
+    // While the program closes the tick does nothing; the event loop goes on
+    // delivering what the closing waits for.
+    if (m_g.ShuttingDown)
         return;
-    }
     if (s.bNoTimer)
         return;
     if (m_g.Rig.sRigModel == QLatin1String("fldigi") && m_hooks.pollFldigi)

@@ -260,7 +260,7 @@ void MDIForm1::runStages()
 
     // Block C.
     stage(100, QStringLiteral("Errors beyond here go to exit"));
-    m_startupWaiting = true;
+    // The tick ends the start once the current radio is up.
     m_tick->s.bStartupPending = true;
     if (hooks.prepareDatabases)
         hooks.prepareDatabases(*this);

@@ -281,7 +281,6 @@ private:
     bool m_closingDone = false;
     QPointer<QObject> m_fldigiCheck;
     std::vector<std::function<void(bool running)>> m_fldigiWaiters;
-    bool m_startupWaiting = false;
     int m_connectorError = 0;
 };
 
