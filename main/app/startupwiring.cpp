@@ -227,6 +227,8 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
 {
     auto *radio = new radio::RadioControl(g, window);
     s.radio = radio;
+    QObject::connect(&window, &MDIForm1::firstFrequencyAwaited, radio,
+                     [radio] { radio->bFirstReport = true; });
     StartupHooks &h = window.hooks;
     h.assignCurrentRig = [radio](const QString &letter) { radio->AssignCurrentRig(letter); };
     h.updateRigToolbar = [radio](const QString &letter) { radio->UpdateRigToolbar(letter); };

@@ -372,6 +372,9 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
                           ? fallback + QStringLiteral(" cannot be used as a logbook. The file "
                                                       "has been left as it is.")
                           : logbookDamage;
+            // The start ends without a box of its own: the operator learns here
+            // that the log is left as it was.
+            Warn(o, r.error);
             return r;
         }
     }
@@ -382,6 +385,14 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     CreateAward(g.LogbookPath);
     stage(36, "Create text table if necessary");
     CreateTextTable(g.LogbookPath);
+
+    stage(4, "Open BandPlan.mdb");
+    // Without the band plan no band, mode or entity can be found: the start ends.
+    if (!bandPlanUsable) {
+        r.ok = false;
+        r.error = g.BandPlanDb + QStringLiteral(" cannot be opened as the band plan");
+        return r;
+    }
 
     stage(41, "Open SpotList.mdb, then Logbook.mdb");
     if (spotListUsable)
@@ -395,12 +406,8 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     }
 
     stage(6, "Query BandPlan.mdb for band edges");
-    g.NoIgnoredSegments = true;
-    if (bandPlanUsable) {
-        if (SelectsAnyRow(g.BandPlanDb,
-                          QStringLiteral("SELECT freql, freqh FROM BandDetails WHERE ignore")))
-            g.NoIgnoredSegments = false;
-    }
+    g.NoIgnoredSegments = !SelectsAnyRow(
+        g.BandPlanDb, QStringLiteral("SELECT freql, freqh FROM BandDetails WHERE ignore"));
 
     stage(19, "Find latest 4 contacts in logbook.mdb");
     {

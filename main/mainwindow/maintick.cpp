@@ -102,10 +102,10 @@ qint64 MainTick::SteadySeconds()
 
 void MainTick::Timer1_Timer()
 {
-    if (m_g.ShuttingDown) {
-        QApplication::processEvents();
+    // While the program closes the tick does nothing; the event loop goes on
+    // delivering what the closing waits for.
+    if (m_g.ShuttingDown)
         return;
-    }
     if (s.bNoTimer)
         return;
     if (m_g.Rig.sRigModel == QLatin1String("fldigi") && m_hooks.pollFldigi)
@@ -432,7 +432,7 @@ void MainTick::radioPane()
         }
         return;
     }
-    if (s.bRadioIniting)
+    if (s.bRadioIniting || m_rigSetUpQueued)
         return;
     if (m_g.Rig.lPendingFrequency > 0) {
         m_g.Rig.lFrequency = m_g.Rig.lPendingFrequency;
@@ -445,41 +445,10 @@ void MainTick::radioPane()
         m_g.Rig.iRigManufacturer == kOmniRigManufacturer || iface == QLatin1String("KWM380") ||
         iface == QLatin1String("Pegasus") || iface == QLatin1String("fldigi");
     if (due) {
-        s.bRadioIniting = true;
-        DebugTrace(QStringLiteral("Timer Setuprig executed."));
-        const int result = m_hooks.setUpRig ? m_hooks.setUpRig() : 0;
-        s.bRadioIniting = false;
-        if (iface != QLatin1String("fldigi") && result != 1) {
-            s.bRigFault = true;
-            m_g.Rig.bRadioOK = false;
-            s.lRigRetryAt = monotonicSeconds() + m_g.RadioRetryDelay;
-            m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
-            m_bar.setPaneText(MainStatusBar::Radio,
-                              QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
-            if (rigStatusSpoken())
-                speak(QStringLiteral("rig waiting"));
-            if (++s.vRigRetryCount > 5) {
-                s.vRigRetryCount = 0;
-                if (m_hooks.rigNotResponding)
-                    m_hooks.rigNotResponding();
-            }
-        } else {
-            s.bRigFault = false;
-            m_g.StationReady = true;
-            static const char *const selfConfirming[] = {
-                "KWM380", "fldigi", "Ham Radio Deluxe", "Omni-Rig 1", "Pegasus", "Omni-Rig 2"};
-            for (const char *name : selfConfirming)
-                if (iface == QLatin1String(name))
-                    m_g.Rig.bRadioOK = true;
-            m_bar.setPaneText(MainStatusBar::Radio,
-                              QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
-            if (rigStatusSpoken())
-                speak(QStringLiteral("rig ") + letter + QStringLiteral(" on line"));
-            if (m_hooks.setPassiveCwPitch)
-                m_hooks.setPassiveCwPitch();
-            m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
-        }
-    } else if (lowIface == QLatin1String("none")) {
+        startRigSetUp();
+        return;
+    }
+    if (lowIface == QLatin1String("none")) {
         if (paneText != QLatin1String("Rig not selected")) {
             // CW from the Morse window keys without a radio: the server
             // has the station's call and CW speeds once.
@@ -493,6 +462,79 @@ void MainTick::radioPane()
         if (m_hooks.rigNotResponding)
             m_hooks.rigNotResponding();
     }
+    armRigRetry();
+}
+
+void MainTick::startRigSetUp()
+{
+    // The set-up waits on the radio server: the window paints and takes
+    // input in a turn of the event loop before it, and in another before
+    // its result is shown. Nothing runs a loop of its own here.
+    s.bRadioIniting = true;
+    m_rigSetUpQueued = true;
+    QMetaObject::invokeMethod(
+        &m_steps,
+        [this] {
+            if (m_g.ShuttingDown) {
+                m_rigSetUpQueued = false;
+                s.bRadioIniting = false;
+                return;
+            }
+            const QString iface = m_g.Rig.sRigModel;
+            const QString letter = m_g.Rig.sRadioLetter;
+            DebugTrace(QStringLiteral("Timer Setuprig executed."));
+            const int result = m_hooks.setUpRig ? m_hooks.setUpRig() : 0;
+            QMetaObject::invokeMethod(
+                &m_steps,
+                [this, iface, letter, result] {
+                    m_rigSetUpQueued = false;
+                    s.bRadioIniting = false;
+                    if (!m_g.ShuttingDown)
+                        rigSetUpDone(iface, letter, result);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void MainTick::rigSetUpDone(const QString &iface, const QString &letter, int result)
+{
+    if (iface != QLatin1String("fldigi") && result != 1) {
+        s.bRigFault = true;
+        m_g.Rig.bRadioOK = false;
+        s.lRigRetryAt = monotonicSeconds() + m_g.RadioRetryDelay;
+        m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
+        m_bar.setPaneText(MainStatusBar::Radio,
+                          QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
+        if (rigStatusSpoken())
+            speak(QStringLiteral("rig waiting"));
+        if (++s.vRigRetryCount > 5) {
+            s.vRigRetryCount = 0;
+            if (m_hooks.rigNotResponding)
+                m_hooks.rigNotResponding();
+        }
+    } else {
+        s.bRigFault = false;
+        m_g.StationReady = true;
+        static const char *const selfConfirming[] = {"KWM380",     "fldigi",  "Ham Radio Deluxe",
+                                                     "Omni-Rig 1", "Pegasus", "Omni-Rig 2"};
+        for (const char *name : selfConfirming)
+            if (iface == QLatin1String(name))
+                m_g.Rig.bRadioOK = true;
+        m_bar.setPaneText(MainStatusBar::Radio,
+                          QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
+        if (rigStatusSpoken())
+            speak(QStringLiteral("rig ") + letter + QStringLiteral(" on line"));
+        if (m_hooks.setPassiveCwPitch)
+            m_hooks.setPassiveCwPitch();
+        m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
+    }
+    armRigRetry();
+}
+
+// The next regular set-up comes only after the retry delay.
+void MainTick::armRigRetry()
+{
     if (!s.bRigFault) {
         s.bRigFault = true;
         s.lRigRetryAt = monotonicSeconds() + m_g.RadioRetryDelay;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -116,6 +117,9 @@ private:
     void deferredOpens();
     void bandSpotterFocus();
     void radioPane();
+    void startRigSetUp();
+    void rigSetUpDone(const QString &iface, const QString &letter, int result);
+    void armRigRetry();
     void frequencyPane();
     void spokenSteps();
     void speak(const QString &text);
@@ -134,6 +138,9 @@ private:
     mutable QHash<QString, QString> m_settingCache;
     mutable quint64 m_settingRevision = 0;
     mutable const SettingsStore *m_settingStore = nullptr;
+    // The radio set-up's steps queued to the event loop go with the tick.
+    QObject m_steps;
+    bool m_rigSetUpQueued = false;
 };
 
 } // namespace velorin

@@ -24,6 +24,7 @@
 #include "main/mainwindow/windowhelpers.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/mainwindow/windowopener.h"
+#include "platform/golist.h"
 #include "platform/mediaplayback.h"
 #include "platform/screensaver.h"
 
@@ -228,8 +229,6 @@ void MDIForm1::runStages()
     // Block A: the prelude and the command bars.
     prelude();
     stage(100, QStringLiteral("Error cmnExternal"));
-    if (hooks.createExternal)
-        hooks.createExternal();
     stage(101, QStringLiteral("prevent sleep"));
     DisableScreenSaver();
     stage(102, QStringLiteral("Error oSniff"));
@@ -261,14 +260,14 @@ void MDIForm1::runStages()
 
     // Block C.
     stage(100, QStringLiteral("Errors beyond here go to exit"));
-    m_startupWaiting = true;
+    // The tick ends the start once the current radio is up.
     m_tick->s.bStartupPending = true;
     if (hooks.prepareDatabases)
         hooks.prepareDatabases(*this);
     stage8();
     stage9();
     stage(10, QStringLiteral("Set variable"));
-    m_firstFrequency = true;
+    emit firstFrequencyAwaited();
     servers();
     stage(13, QStringLiteral("Init Pellum"));
     DebugTrace(QStringLiteral("Initializing Pellum"));
@@ -295,16 +294,19 @@ void MDIForm1::runStages()
     stage(17, QStringLiteral("Update rig toolbar"));
     if (hooks.updateRigToolbar)
         hooks.updateRigToolbar(m_g.Rig.sRadioLetter);
-    stage(171, m_stage.text);
-    stage(172, QStringLiteral("Set GoList"));
+    stage(171, QStringLiteral("Set GoList"));
+    stage(172, m_stage.text);
+    // The manager list learns its folder; its answer is not needed here.
+    if (m_g.GoListUse)
+        platform::GoSetPath(m_g.GoListPath);
     stage(18, QStringLiteral("Set up DX Atlas"));
     for (int n = 181; n <= 185; ++n)
         stage(n, m_stage.text);
     QString dxAtlasPath;
     CheckDXAtlasParms(setting(QStringLiteral("DXAtlasParms")), m_g.DXAtlasEnabled, dxAtlasPath,
                       &fileExistsSafe);
-    stage(186, QStringLiteral("Load log list"));
-    stage(19, m_stage.text);
+    stage(186, QStringLiteral("Set up log list from logbook.mdb"));
+    stage(19, QStringLiteral("Find latest 4 contacts in logbook.mdb"));
     if (hooks.loadLogList)
         hooks.loadLogList(*this);
     stage(20, QStringLiteral("Set up Dymo printer"));
@@ -334,6 +336,9 @@ void MDIForm1::runStages()
 
 void MDIForm1::prelude()
 {
+    // Outside programs find the automation object before anything else.
+    if (hooks.createExternal)
+        hooks.createExternal();
     m_bNoSplash = m_g.NoSplash;
     if (!m_bNoSplash) {
         m_splash = new frmSplash1(m_g.DataPath);
@@ -460,7 +465,10 @@ void MDIForm1::stage25()
     stage(25, QStringLiteral("Set up speech engine, HTTP, VelorinLive and propagation"));
     if (m_g.Settings && !m_bNoInit)
         ReadPhoneLinkOptions(*m_g.Settings, m_options);
+    // The line is asked for now; its figures come with the site's answer.
     m_bars->setPropagationText(QStringLiteral("Sendora Propagation:"));
+    if (hooks.updatePropagationText)
+        hooks.updatePropagationText();
     // The command toggles the global: it starts from what the bars show.
     m_g.ButtonText = m_options.ButtonText;
     m_bars->setButtonText(m_g.ButtonText);
@@ -488,12 +496,10 @@ void MDIForm1::failurePath(int errorNumber, const QString &errorText, const QStr
     const QString line = StartupFailureLine(m_stage, errorNumber, errorText, source);
     const std::shared_ptr<TraceLog> log = m_g.TraceFile ? m_g.TraceFile : globals().TraceFile;
     traceAlways(line);
+    // No box: the trace log holds the stage; a start from a terminal reads it there too.
     const QString notice = StartupFailureNotice(m_stage, errorText, log ? log->path() : QString());
     std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
     std::fflush(stderr);
-    // The operator started the program and must see why it ends.
-    if (messageBox)
-        messageBox(notice, QMessageBox::Critical, QMessageBox::Ok);
     if (log)
         log->close();
     RestoreDefaultPointer();

@@ -200,6 +200,9 @@ signals:
     // The operator closes the program: what holds a line or a transmitter
     // lets go now, before the windows and the backup.
     void closingStarted();
+    // From here on the radio's next full frequency report is its first: it
+    // becomes the tune target and sets the mode of its band.
+    void firstFrequencyAwaited();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -278,8 +281,6 @@ private:
     bool m_closingDone = false;
     QPointer<QObject> m_fldigiCheck;
     std::vector<std::function<void(bool running)>> m_fldigiWaiters;
-    bool m_startupWaiting = false;
-    bool m_firstFrequency = false;
     int m_connectorError = 0;
 };
 

@@ -37,7 +37,7 @@ private:
 QString StartupFailureLine(const StartupStage &stage, int errorNumber, const QString &errorText,
                            const QString &errorSource);
 
-// What the operator is told, in a box and on standard error: the stage, the
+// What a start from a terminal prints on standard error: the stage, the
 // reason and where the trace log lies.
 QString StartupFailureNotice(const StartupStage &stage, const QString &errorText,
                              const QString &traceLogPath);

@@ -31,6 +31,10 @@ inline void UseProgramHome(const TempFolder &home, Globals &g)
                                                  platform::DataProtection::Backend::KeyFileOnly);
     g.TraceFile = std::make_shared<TraceLog>();
     g.TraceFile->open(home.file(QStringLiteral("vllog.txt")));
+    // The start asks the station web site: a local port nobody answers on,
+    // never the real site (a test with a site of its own sets it again).
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("StationSiteHost"),
+                     QStringLiteral("127.0.0.1:9"));
 }
 
 // The main window wired as the program starts it, with the shipped databases.

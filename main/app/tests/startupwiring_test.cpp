@@ -106,10 +106,10 @@ using velorin::testing::TempFolder;
 
 // The stages of the plain start-up, with the database preparation's own
 // stages ahead of stage 8.
-const QList<int> kWiredStages = {100, 101, 102, 31,  0,   100, 101, 102, 1,   2,   32, 33,  34,
-                                 35,  36,  41,  42,  6,   19,  187, 8,   9,   10,  11, 12,  13,
-                                 14,  141, 142, 143, 144, 145, 16,  17,  171, 172, 18, 181, 182,
-                                 183, 184, 185, 186, 19,  20,  21,  22,  23,  24,  25, 25};
+const QList<int> kWiredStages = {100, 101, 102, 31,  0,   100, 101, 102, 1,  2,   32,  33, 34,
+                                 35,  36,  4,   41,  42,  6,   19,  187, 8,  9,   10,  11, 12,
+                                 13,  14,  141, 142, 143, 144, 145, 16,  17, 171, 172, 18, 181,
+                                 182, 183, 184, 185, 186, 19,  20,  21,  22, 23,  24,  25, 25};
 
 TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
 {
@@ -408,6 +408,44 @@ TEST(WiredStartup, ADamagedLogbookEndsTheStartWithABoxNamingFileAndReason)
             c.contents);
         EXPECT_FALSE(start.services->cctTavrix);
     }
+}
+
+TEST(WiredStartup, ADamagedBandPlanEndsTheStartAtItsStageWithoutAFailureBox)
+{
+    WiredStart start;
+    start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+    const QByteArray junk("a band plan typed by hand, not a database");
+    start.home.writeFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/BandPlan.db"), junk);
+    ::testing::internal::CaptureStderr();
+    start.window->load();
+    const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(start.window->startupFailed());
+    EXPECT_EQ(start.endedWith, 1);
+    EXPECT_TRUE(start.g.LoadErrorDetected);
+    // The failure's line begins with the stage.
+    EXPECT_TRUE(start.trace().contains(QStringLiteral("\n4 Open BandPlan.mdb Startup 440 ") +
+                                       start.data("Databases/BandPlan.db")))
+        << start.trace().toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Open BandPlan.mdb"))) << err.toStdString();
+    // The damaged file is named once; the failure itself shows no box.
+    ASSERT_EQ(start.warnings.size(), 1) << start.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(start.warnings[0].contains(start.data("Databases/BandPlan.db")));
+    EXPECT_EQ(
+        start.home.readFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/BandPlan.db")),
+        junk);
+    EXPECT_FALSE(start.services->cctTavrix) << "no server is started";
+}
+
+// The start itself makes the radio's next report the first one, whatever
+// the radio control held before.
+TEST(WiredStartup, TheStartMakesTheRadiosNextReportItsFirst)
+{
+    WiredStart start;
+    start.services->radio->bFirstReport = false;
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    EXPECT_TRUE(start.services->radio->bFirstReport);
+    start.window->close();
 }
 
 TEST(WiredStartup, ZeroByteLogbookBecomesANewLogbookWithoutABox)

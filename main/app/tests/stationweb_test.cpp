@@ -28,6 +28,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -60,9 +61,12 @@ struct Wired
     QStringList boxes;
     QList<QUrl> opened;
 
-    Wired()
+    // `answers`: what the site answers from the start on.
+    explicit Wired(const QMap<QString, QStringList> &answers = {})
     {
         qunsetenv("XDG_CONFIG_HOME");
+        if (!answers.isEmpty())
+            site.setAnswers(answers);
         {
             QSettings nimbrel(home.file(QStringLiteral(".config/Quorvane/Nimbrel.ini")),
                               QSettings::IniFormat);
@@ -70,6 +74,7 @@ struct Wired
         }
         velorin::testing::UseProgramHome(home, g);
         for (const auto &[key, value] : {std::pair{"MakerSiteHost", site.webHost()},
+                                         {"StationSiteHost", site.webHost()},
                                          {"LiveFtpHost", site.ftpHost()},
                                          {"LiveFtpUser", QStringLiteral("anonymous")},
                                          {"VelorinLive", QStringLiteral("True")},
@@ -212,13 +217,31 @@ TEST(StationWebWiring, VersionCheckHelpAndWebPages)
     EXPECT_EQ(w.g.LiveStatusCode, 7);
 }
 
+TEST(StationWebWiring, TheStartShowsThePropagationLineWithoutWaitingForItsHour)
+{
+    Wired w({{QStringLiteral("/programs/GetSun1.php"), {QStringLiteral("131|5|1|102")}}});
+    ASSERT_TRUE(w.site.up());
+    // An hour the tick's own eight-hourly request does not come in.
+    w.window->tick().now = [] { return QDateTime(QDate(2026, 12, 29), QTime(1, 30)); };
+    auto *caption = w.window->findChild<QAction *>(QStringLiteral("cmd1027"));
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return caption->text() ==
+                   QStringLiteral("Sendora Propagation: SFI=131   A=5   K=1   SSN=102");
+        },
+        kSiteWaitMs))
+        << caption->text().toStdString();
+    EXPECT_EQ(w.site.requestsTo(QStringLiteral("/programs/GetSun1.php")).size(), 1)
+        << "asked once, by the start";
+}
+
 TEST(StationWebWiring, PropagationAndTheNetworkLog)
 {
-    Wired w;
+    // The start's own request takes the figures; every later answer fails.
+    Wired w({{QStringLiteral("/programs/GetSun1.php"), {QStringLiteral("120|8|2|95"), QString()}},
+             {QStringLiteral("/programs/log.php"), {QStringLiteral("Y")}}});
     ASSERT_TRUE(w.site.up());
-    w.site.setAnswers(
-        {{QStringLiteral("/programs/GetSun1.php"), {QStringLiteral("120|8|2|95"), QString()}},
-         {QStringLiteral("/programs/log.php"), {QStringLiteral("Y")}}});
     auto *caption = w.window->findChild<QAction *>(QStringLiteral("cmd1027"));
     ASSERT_TRUE(caption);
     const QString expected = QStringLiteral("Sendora Propagation: SFI=120   A=8   K=2   SSN=95");

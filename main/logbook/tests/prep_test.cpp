@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velorin;
 using velorin::testing::Exec;
@@ -110,11 +111,57 @@ TEST_F(Prep, DamagedDatabasesAreNamedAndLeftUntouched)
     // The logbook's damage is the reason the start ends: told once, with the
     // file, the reason and that the file is left as it was.
     const QString logbook = g.DataPath + QStringLiteral("/Databases/Logbook.db");
-    EXPECT_FALSE(warnings.join(QLatin1Char('\n')).contains(logbook));
+    EXPECT_EQ(warnings.filter(logbook).size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(warnings.filter(logbook).value(0), r.error);
     EXPECT_TRUE(r.error.contains(logbook)) << r.error.toStdString();
     EXPECT_TRUE(r.error.contains(QStringLiteral("not a Velorin database")));
     EXPECT_TRUE(r.error.contains(QStringLiteral("left as it is")));
     EXPECT_FALSE(QFile::exists(g.DataPath + QStringLiteral("/Databases/spottemp.db")));
+}
+
+// A band plan that cannot be opened ends the start at its own stage, after
+// the logbook is in place; the file is left as it was.
+TEST_F(Prep, ABandPlanThatCannotBeOpenedEndsTheStartAtItsStage)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> contents; // none: neither here nor shipped
+        bool warned;
+    } cases[] = {
+        {"text", QByteArray("a band plan typed by hand, not a database"), true},
+        {"damaged", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a'), true},
+        {"missing", std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(g.DataPath).removeRecursively();
+        QDir().mkpath(g.DataPath + QStringLiteral("/Databases"));
+        warnings.clear();
+        const QString shippedPlan = shipped + QStringLiteral("/BandPlan.db");
+        const QString aside = shippedPlan + QStringLiteral(".aside");
+        if (c.contents)
+            dir.writeFile(QStringLiteral("data/Databases/BandPlan.db"), *c.contents);
+        else
+            ASSERT_TRUE(QFile::rename(shippedPlan, aside));
+        const DatabasePrepResult r = run();
+        if (!c.contents)
+            ASSERT_TRUE(QFile::rename(aside, shippedPlan));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.stage, 4);
+        EXPECT_EQ(r.stageText, QStringLiteral("Open BandPlan.mdb"));
+        EXPECT_TRUE(r.error.contains(g.BandPlanDb)) << r.error.toStdString();
+        EXPECT_TRUE(IsLogbookFile(g.LogbookPath)) << "the logbook stages came first";
+        EXPECT_EQ(warnings.filter(g.BandPlanDb).size(), c.warned ? 1 : 0)
+            << warnings.join(QLatin1Char('\n')).toStdString();
+        if (c.contents)
+            EXPECT_EQ(dir.readFile(QStringLiteral("data/Databases/BandPlan.db")), *c.contents);
+        else
+            EXPECT_FALSE(QFile::exists(g.BandPlanDb));
+    }
+    // With the shipped band plan back the next start goes through.
+    QFile::remove(g.BandPlanDb);
+    EXPECT_TRUE(run().ok);
 }
 
 // The whole logbook is read through only after a run that did not end

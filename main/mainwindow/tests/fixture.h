@@ -8,6 +8,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/tempfolder.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <memory>
@@ -83,7 +84,16 @@ struct MainWindowFixture
         w.show();
         w.Form_Activate();
         for (int i = 0; i < ticks; ++i)
-            w.tick().Timer1_Timer();
+            tick(w);
+    }
+
+    // One tick, and a radio set-up it started run to its result (the set-up
+    // and its result come in turns of the event loop after the tick).
+    static void tick(MDIForm1 &w)
+    {
+        w.tick().Timer1_Timer();
+        for (int turn = 0; turn < 4 && w.tick().s.bRadioIniting; ++turn)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 
     QString trace() { return QString::fromUtf8(tmp.readFile(QStringLiteral("Logs/vllog.txt"))); }

@@ -6,6 +6,7 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -29,6 +30,7 @@ struct Started
     }
     QString radioPane() const { return w->statusPanes().paneText(MainStatusBar::Radio); }
     PanePicture radioPicture() const { return w->statusPanes().panePicture(MainStatusBar::Radio); }
+    void tick() const { MainWindowFixture::tick(*w); }
 };
 
 } // namespace
@@ -74,7 +76,7 @@ TEST(MainTick, TheRadioPaneTellsTheRadioServer)
 
     g.Rig.sRigModel = QStringLiteral("none");
     for (int i = 0; i < 3; ++i)
-        s.w->tick().Timer1_Timer();
+        s.tick();
     EXPECT_EQ(cwSettings, 1) << "once, as the pane comes to say so";
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig not selected"));
 
@@ -84,14 +86,14 @@ TEST(MainTick, TheRadioPaneTellsTheRadioServer)
     g.Rig.bSignalMeterOn = true;
     s.w->tick().s.lRigRetryAt = 0;
     s.w->tick().monotonicSeconds = [] { return qint64(100); };
-    s.w->tick().Timer1_Timer();
+    s.tick();
     EXPECT_EQ(pitches, 1) << "after the good set-up";
     g.Rig.bRadioOK = true;
     s.w->tick().s.bRigOKPending = true;
     s.w->tick().s.bRigOK = s.w->tick().s.bWebOK = s.w->tick().s.bTNCOK = true;
     s.w->tick().s.bServersConfirmed = false;
-    s.w->tick().Timer1_Timer();
-    s.w->tick().Timer1_Timer();
+    s.tick();
+    s.tick();
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(meter, QList<bool>{true});
     EXPECT_GE(modesAsked, 1);
@@ -100,12 +102,12 @@ TEST(MainTick, TheRadioPaneTellsTheRadioServer)
 
     g.RadioPollOn = false;
     const int asked = modesAsked;
-    s.w->tick().Timer1_Timer();
+    s.tick();
     EXPECT_FALSE(polling.last());
     EXPECT_EQ(modesAsked, asked) << "no mode asked of a paused radio";
     EXPECT_EQ(s.radioPane(), QStringLiteral("Radio Pause"));
     g.RadioPollOn = true;
-    s.w->tick().Timer1_Timer();
+    s.tick();
     EXPECT_TRUE(polling.last());
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Online"));
 }
@@ -126,19 +128,19 @@ TEST(MainTick, SilentFldigiIsShownNotOnline)
     s.f.g.Rig.sRadioLetter = QStringLiteral("A");
     s.f.g.Rig.sRigModel = QStringLiteral("fldigi");
     s.f.g.Rig.bRadioOK = true;
-    s.w->tick().Timer1_Timer();
+    s.tick();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Online"));
     s.w->tick().s.bFldigiSilent = true;
     s.f.g.Rig.bRadioOK = false;
     int setUps = 0;
     s.w->hooks.setUpRig = [&] { return ++setUps; };
-    s.w->tick().Timer1_Timer();
+    s.tick();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A: fldigi silent"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
     EXPECT_EQ(setUps, 0) << "the link's own polls find fldigi back";
     s.w->tick().s.bFldigiSilent = false;
     s.f.g.Rig.bRadioOK = true;
-    s.w->tick().Timer1_Timer();
+    s.tick();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Online"));
 }
 
@@ -173,18 +175,18 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     s.f.g.Rig.sRadioLetter = QStringLiteral("A");
     s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
     s.f.g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
-    s.w->tick().Timer1_Timer();
+    s.tick();
     EXPECT_EQ(attempts, 1);
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Waiting"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
     EXPECT_FALSE(s.f.g.Rig.bRadioOK);
     clock = clock.addSecs(3);
     steady += 3;
-    s.w->tick().Timer1_Timer();
+    s.tick();
     EXPECT_EQ(attempts, 1) << "not before the retry delay";
     clock = clock.addSecs(3);
     steady += 3;
-    s.w->tick().Timer1_Timer();
+    s.tick();
     EXPECT_EQ(attempts, 2);
 
     int dialogs = 0;
@@ -192,7 +194,7 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     for (int i = 0; i < 4; ++i) {
         clock = clock.addSecs(6);
         steady += 6;
-        s.w->tick().Timer1_Timer();
+        s.tick();
     }
     EXPECT_EQ(attempts, 6);
     EXPECT_EQ(dialogs, 1) << "the sixth failure in a row";
@@ -201,11 +203,46 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     // tick, also while the retries of the others are stopped.
     s.f.g.Rig.sRigPort = QStringLiteral("none");
     s.f.g.RigRetryStopped = true;
-    s.w->tick().Timer1_Timer();
+    s.tick();
     EXPECT_EQ(attempts, 6);
     s.f.g.Rig.iRigManufacturer = 10;
-    s.w->tick().Timer1_Timer();
+    s.tick();
     EXPECT_EQ(attempts, 7);
+}
+
+// The set-up waits on the radio server: the tick only starts it, what came
+// in while the server was asked is handled before the result is shown, and
+// a tick in between starts no second set-up.
+TEST(MainTick, TheRadioSetUpRunsBetweenTurnsOfTheEventLoop)
+{
+    Started s;
+    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
+    s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
+    s.f.g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
+    s.w->tick().s.lRigRetryAt = 0;
+    s.w->tick().monotonicSeconds = [] { return qint64(100); };
+    QStringList order;
+    s.w->hooks.setUpRig = [&] {
+        order << QStringLiteral("set-up");
+        // Comes while the server is asked: handled before the result.
+        QMetaObject::invokeMethod(
+            s.w.get(), [&] { order << QStringLiteral("during: ") + s.radioPane(); },
+            Qt::QueuedConnection);
+        return 0;
+    };
+    s.w->tick().Timer1_Timer();
+    EXPECT_TRUE(order.isEmpty()) << "not inside the tick";
+    EXPECT_TRUE(s.w->tick().s.bRadioIniting);
+    const QString before = s.radioPane();
+    s.w->tick().Timer1_Timer();
+    for (int turn = 0; turn < 4; ++turn)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("set-up"), QStringLiteral("during: ") + before}))
+        << order.join(QLatin1String(", ")).toStdString();
+    EXPECT_FALSE(s.w->tick().s.bRadioIniting);
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Waiting"));
+    EXPECT_EQ(s.radioPicture(), PanePicture::Off);
+    EXPECT_FALSE(s.f.g.Rig.bRadioOK);
 }
 
 TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)

@@ -117,6 +117,42 @@ TEST(Startup, StartupValuesAreSetWhateverWasStored)
                                                   "encountered an error.")));
 }
 
+TEST(Startup, TheAutomationObjectComesFirstOfAll)
+{
+    MainWindowFixture f;
+    f.g.NoSplash = false;
+    f.setSetting("ModemPort", QStringLiteral("/dev/ttyS3"));
+    auto w = f.makeWindow();
+    struct Seen
+    {
+        bool called = false, stageEmpty = false, splashShown = true, settingsRead = true;
+    } seen;
+    w->hooks.createExternal = [&] {
+        seen.called = true;
+        seen.stageEmpty = !w->stage().number.has_value() && w->stage().text.isEmpty();
+        seen.splashShown = w->splash() != nullptr;
+        seen.settingsRead = f.g.ModemPort == QLatin1String("/dev/ttyS3");
+    };
+    w->load();
+    ASSERT_FALSE(w->startupFailed());
+    ASSERT_TRUE(seen.called);
+    EXPECT_TRUE(seen.stageEmpty) << "before any stage is recorded";
+    EXPECT_FALSE(seen.splashShown) << "before the splash";
+    EXPECT_FALSE(seen.settingsRead) << "before the settings";
+    EXPECT_EQ(f.g.ModemPort, QStringLiteral("/dev/ttyS3"));
+}
+
+TEST(Startup, TheRadiosFirstFrequencyIsAwaitedFromStageTen)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    QList<int> stages;
+    QObject::connect(w.get(), &MDIForm1::firstFrequencyAwaited, w.get(),
+                     [&] { stages << w->stage().number.value_or(-1); });
+    w->load();
+    EXPECT_EQ(stages, QList<int>{10});
+}
+
 namespace {
 
 struct FailureCase
@@ -152,9 +188,8 @@ TEST_P(StartupFailure, WritesTheStageEndsTheProgramAndWritesNoSettings)
         << stderrText.toStdString();
     EXPECT_TRUE(stderrText.contains(f.tmp.file(QStringLiteral("Logs/vllog.txt"))))
         << stderrText.toStdString();
-    // The operator sees the same reason in a box, not only on standard error.
-    ASSERT_EQ(f.boxes.size(), 1);
-    EXPECT_EQ(f.boxes[0] + QLatin1Char('\n'), stderrText);
+    // The failure shows no box: the program ends at once.
+    EXPECT_TRUE(f.boxes.isEmpty()) << f.boxes.join(QLatin1Char('\n')).toStdString();
 
     w->close();
     w.reset();
@@ -184,6 +219,21 @@ INSTANTIATE_TEST_SUITE_P(
                         f.setSetting("MobilePort", QStringLiteral("30x01"));
                     },
                     "25 Set up speech engine, HTTP, VelorinLive and propagation Startup 13 "},
+        // Before the first stage the line begins with the empty stage.
+        FailureCase{"AutomationObjectThrows",
+                    [](MainWindowFixture &, MDIForm1 &w) {
+                        w.hooks.createExternal = [] {
+                            throw std::runtime_error("bus refused the object");
+                        };
+                    },
+                    "  Startup 440 bus refused the object Velorin"},
+        FailureCase{"LogListThrows",
+                    [](MainWindowFixture &, MDIForm1 &w) {
+                        w.hooks.loadLogList = [](MDIForm1 &) {
+                            throw std::runtime_error("no log list");
+                        };
+                    },
+                    "19 Find latest 4 contacts in logbook.mdb Startup 440 no log list Velorin"},
         FailureCase{"ServerHookThrows",
                     [](MainWindowFixture &, MDIForm1 &w) {
                         w.hooks.createRigServer = []() -> int {
