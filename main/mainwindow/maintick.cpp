@@ -205,8 +205,14 @@ void MainTick::MainTickBody()
         QApplication::restoreOverrideCursor();
         s.ReopenPending = false;
     }
-    serversConfirmed();
-    focusCallStep();
+    // A failing station step still lets the rotor and the label designer
+    // have their turn.
+    try {
+        serversConfirmed();
+        focusCallStep();
+    } catch (const std::exception &e) {
+        DebugTrace(QStringLiteral("Timer1: ") + QString::fromLocal8Bit(e.what()));
+    }
     radioStep(RadioTickStep::Rotor);
     // Labels on a Dymo printer are not laid out by the label designer.
     if (m_g.LabelDesignerLoaded && m_g.LabelSheetSize == 2 && closeLabelDesigner)

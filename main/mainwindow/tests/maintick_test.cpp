@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
@@ -820,6 +821,7 @@ struct BusyTick
     Started s;
     QStringList done;
     bool reopenOpens = false;
+    bool dxAtlasFails = false;
 
     BusyTick()
     {
@@ -855,6 +857,11 @@ struct BusyTick
         };
         h.setSignalMeterOn = [this](bool) { done << QStringLiteral("S-meter"); };
         h.updateMainCaption = [this] { done << QStringLiteral("caption"); };
+        h.followFocusOnDXAtlas = [this](const QString &) {
+            done << QStringLiteral("DX Atlas");
+            if (dxAtlasFails)
+                throw std::runtime_error("DX Atlas is gone");
+        };
         t.closeLabelDesigner = [this] { done << QStringLiteral("label designer"); };
 
         g.bShowForm91 = true;
@@ -890,7 +897,8 @@ struct BusyTick
 } // namespace
 
 // The steps of one tick come in their fixed order; held spots, the express
-// set-up and a window reopened end the tick where they come.
+// set-up and a window reopened end the tick where they come; a failing
+// station step still leaves the rotor and the label designer their turn.
 TEST(MainTick, StepsComeInTheirOrderAndEndTheTickWhereTheyHold)
 {
     const QStringList early = {"radio focus", "CW hold start", "open Form91", "band spotter",
@@ -909,10 +917,11 @@ TEST(MainTick, StepsComeInTheirOrderAndEndTheTickWhereTheyHold)
                               "online",
                               "S-meter",
                               "caption",
+                              "DX Atlas",
                               "rotor",
                               "label designer"};
     const QStringList untilReopen = rest.mid(0, rest.indexOf(QStringLiteral("reopen")) + 1);
-    enum class Stop { None, SpotsHeld, NoRadio, WindowReopened };
+    enum class Stop { None, SpotsHeld, NoRadio, WindowReopened, DXAtlasFails };
     const struct
     {
         Stop stop;
@@ -922,12 +931,14 @@ TEST(MainTick, StepsComeInTheirOrderAndEndTheTickWhereTheyHold)
         {Stop::SpotsHeld, early},
         {Stop::NoRadio, early + QStringList{"express"}},
         {Stop::WindowReopened, early + untilReopen},
+        {Stop::DXAtlasFails, early + rest},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.stop));
         BusyTick b;
         b.s.f.g.SpotHold = c.stop == Stop::SpotsHeld;
         b.reopenOpens = c.stop == Stop::WindowReopened;
+        b.dxAtlasFails = c.stop == Stop::DXAtlasFails;
         if (c.stop == Stop::NoRadio)
             b.s.f.g.Rig.sRigModel = QStringLiteral("none");
         b.s.w->tick().Timer1_Timer();
