@@ -748,3 +748,23 @@ TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)
     EXPECT_FALSE(control.bRotorError);
     start.window->close();
 }
+
+// Once every server has answered at start, the web server hears of the
+// connection before it is asked to dial.
+TEST(WiredStartup, TheWebServerHearsOfTheConnectionBeforeTheDialUp)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    BusSpy web(QStringLiteral("org.quorvane.Nimbrel"));
+    ASSERT_TRUE(web.ready());
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    ASSERT_TRUE(start.g.ConnectOnStart);
+    ASSERT_TRUE(web.waitFor(QStringLiteral("DialInternet")));
+    const QStringList calls = web.calls();
+    const QStringList toldOrDialled = calls.filter(
+        QRegularExpression(QStringLiteral("^(SetWebConnectionStatus|DialInternet)\\(")));
+    const qsizetype dial = toldOrDialled.indexOf(QStringLiteral("DialInternet()"));
+    ASSERT_GE(dial, 1) << toldOrDialled.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(toldOrDialled[dial - 1], QStringLiteral("SetWebConnectionStatus(true)"));
+    start.window->close();
+}
