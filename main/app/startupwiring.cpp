@@ -234,7 +234,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     h.updateRigToolbar = [radio](const QString &letter) { radio->UpdateRigToolbar(letter); };
     h.setUpRig = [radio] { return int(radio->SetUpRig()); };
     h.setMode = [radio] { radio->SetMode(); };
-    h.radioTick = [radio] { radio->mainTickStep(); };
+    h.radioTick = [radio](RadioTickStep step) { radio->mainTickStep(step); };
     h.setRadioPolling = [radio](bool on) { radio->SetRigComm(on); };
     h.askRigMode = [radio] { radio->RequestMode(); };
     h.passCwSettings = [radio] { radio->PassCwSettings(); };
@@ -812,6 +812,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                              answer(reply.isValid() && reply.value());
                          });
     };
+    QObject::connect(&window.tick(), &MainTick::webConnectionStatus, s, [s](bool connected) {
+        if (std::shared_ptr<NimbrelProxy> web = WebServer(*s))
+            web->SetWebConnectionStatus(connected);
+    });
     // Going online: the web server dials (its answer comes as a signal),
     // then the status pane, the web server and the callsign control hear it.
     h.connectToInternet = [s, w, &g](std::function<void(bool)> done) {

@@ -88,9 +88,9 @@ QString MainTick::setting(const QString &key, const QString &def) const
     return *it;
 }
 
-QString MainTick::preferredLogOpener() const
+qint32 MainTick::logPreferred() const
 {
-    return PreferredLogOpener(setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt());
+    return setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt();
 }
 
 qint64 MainTick::SteadySeconds()
@@ -128,21 +128,33 @@ bool MainTick::startStepWaiting() const
                                                       !m_g.WindowLoadPending));
 }
 
+void MainTick::radioStep(RadioTickStep step)
+{
+    if (m_hooks.radioTick)
+        m_hooks.radioTick(step);
+}
+
+// The Log Update window a LoTW import asked for.
+void MainTick::showLogUpdate()
+{
+    if (!m_g.bShowForm91)
+        return;
+    m_g.bShowForm91 = false;
+    if (openWindow)
+        openWindow(QStringLiteral("Form91"));
+}
+
 void MainTick::MainTickBody()
 {
     if (!s.bWasActivated || m_g.SettingsDialogOpen)
         return;
-    // The station settings changed a callbook source or drive.
-    if (m_g.CallbookChanged) {
-        m_g.CallbookChanged = false;
-        if (m_hooks.initPellum)
-            m_hooks.initPellum();
-    }
     if (m_hooks.followStationLocation)
         m_hooks.followStationLocation();
-    if (m_hooks.radioTick)
-        m_hooks.radioTick();
+    radioStep(RadioTickStep::NewDXFocus);
+    radioStep(RadioTickStep::CwHoldStart);
+    showLogUpdate();
     bandSpotterFocus();
+    radioStep(RadioTickStep::CwHoldRelease);
     if (m_g.SpotHold) {
         DebugTrace(QStringLiteral("RemoteHoldB is true"));
         return;
@@ -167,13 +179,7 @@ void MainTick::MainTickBody()
     if (s.bStartLogEdit) {
         s.bStartLogEdit = false;
         if (openWindow)
-            openWindow(preferredLogOpener());
-    }
-    // The Log Update window a LoTW import asked for.
-    if (m_g.bShowForm91) {
-        m_g.bShowForm91 = false;
-        if (openWindow)
-            openWindow(QStringLiteral("Form91"));
+            openWindow(PreferredLogOpener(logPreferred()));
     }
     if (m_g.WebOnline) {
         m_g.WebOffline = false;
@@ -184,6 +190,37 @@ void MainTick::MainTickBody()
         m_bar.setPanePicture(MainStatusBar::Net, PanePicture::Off);
         m_bar.setPaneText(MainStatusBar::Net, QStringLiteral("Net Waiting..."));
     }
+    radioConfirmation();
+    packetNodeStep();
+    // The station settings changed a callbook source or drive.
+    if (m_g.CallbookChanged) {
+        m_g.CallbookChanged = false;
+        if (m_hooks.initPellum)
+            m_hooks.initPellum();
+    }
+    startupCompletion();
+    if (s.ReopenPending && m_g.StationReady && m_g.OpenWindowsOnStart && !m_g.WindowLoadPending) {
+        if (reopenStep && reopenStep())
+            return;
+        QApplication::restoreOverrideCursor();
+        s.ReopenPending = false;
+    }
+    // A failing station step still lets the rotor and the label designer
+    // have their turn.
+    try {
+        serversConfirmed();
+        focusCallStep();
+    } catch (const std::exception &e) {
+        DebugTrace(QStringLiteral("Timer1: ") + QString::fromLocal8Bit(e.what()));
+    }
+    radioStep(RadioTickStep::Rotor);
+    // Labels on a Dymo printer are not laid out by the label designer.
+    if (m_g.LabelDesignerLoaded && m_g.LabelSheetSize == 2 && closeLabelDesigner)
+        closeLabelDesigner();
+}
+
+void MainTick::radioConfirmation()
+{
     const QString iface = m_g.Rig.sRigModel.toLower();
     const QString port = m_g.Rig.sRigPort.toLower();
     if (iface != QLatin1String("none") && s.bRigOKPending && port != QLatin1String("none") &&
@@ -200,38 +237,38 @@ void MainTick::MainTickBody()
                port == QLatin1String("none")) {
         m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Check Rig Port"));
     }
-    // Labels on a Dymo printer are not laid out by the label designer.
-    if (m_g.LabelDesignerLoaded && m_g.LabelSheetSize == 2 && closeLabelDesigner)
-        closeLabelDesigner();
-    // Start-up completion.
-    if (s.bStartupPending && m_g.StationReady) {
-        if (closeSplash)
-            closeSplash();
-        QApplication::restoreOverrideCursor();
-        if (m_g.OpenWindowsOnStart)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        s.bStartupPending = false;
-        s.ReopenPending = true;
-    }
-    if (s.ReopenPending && m_g.StationReady && m_g.OpenWindowsOnStart && !m_g.WindowLoadPending) {
-        if (reopenStep && reopenStep())
-            return;
-        QApplication::restoreOverrideCursor();
-        s.ReopenPending = false;
-    }
-    packetNodeStep();
-    // Station steps: every server has answered (a missing one counts as
-    // answered, so the station still comes ready without it).
-    if (!s.bServersConfirmed && s.bRigOK && s.bTNCOK && s.bWebOK) {
-        s.bServersConfirmed = true;
-        m_g.StationReady = true;
-        if (m_g.ConnectOnStart && m_hooks.connectToInternet)
+}
+
+void MainTick::startupCompletion()
+{
+    if (!s.bStartupPending || !m_g.StationReady)
+        return;
+    if (closeSplash)
+        closeSplash();
+    QApplication::restoreOverrideCursor();
+    if (m_g.OpenWindowsOnStart)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    s.bStartupPending = false;
+    s.ReopenPending = true;
+}
+
+// Every server has answered (a missing one counts as answered, so the
+// station still comes ready without it).
+void MainTick::serversConfirmed()
+{
+    if (s.bServersConfirmed || !s.bRigOK || !s.bTNCOK || !s.bWebOK)
+        return;
+    s.bServersConfirmed = true;
+    m_g.StationReady = true;
+    if (m_g.ConnectOnStart) {
+        // The web server works as online while the dial-up is tried.
+        emit webConnectionStatus(true);
+        if (m_hooks.connectToInternet)
             m_hooks.connectToInternet({});
-        if (m_hooks.setSignalMeterOn)
-            m_hooks.setSignalMeterOn(m_g.Rig.bSignalMeterOn);
-        DebugTrace(QStringLiteral("S-meter turned on from timer."));
     }
-    focusCallStep();
+    if (m_hooks.setSignalMeterOn)
+        m_hooks.setSignalMeterOn(m_g.Rig.bSignalMeterOn);
+    DebugTrace(QStringLiteral("S-meter turned on from timer."));
 }
 
 // A new focus call: the caption names it and its entity, the radio
@@ -349,8 +386,8 @@ bool MainTick::expressSetupStep()
     if (!m_hooks.expressSetup)
         return true;
     // The window is modal; its closing comes back here later.
-    m_hooks.expressSetup([this](bool cancelled) {
-        if (!cancelled && showHelp)
+    m_hooks.expressSetup([this](bool done) {
+        if (!done && showHelp)
             showHelp(QLatin1String(kOverviewTopic));
     });
     return true;
@@ -363,11 +400,13 @@ void MainTick::deferredOpens()
         State::Request *request;
         const char *opener;
     };
-    const QByteArray logOpener = preferredLogOpener().toLatin1();
+    // A request by command opens the basic log only while it is preferred
+    // (0); the open dialogs' log editing asks for exactly 1 instead.
+    const char *logOpener = logPreferred() != 0 ? "OpenAdvancedLog" : "OpenBasicLog";
     const Item items[] = {{&s.bOpenMap, "OpenMap"},
                           {&s.bOpenRTTY, "OpenRTTY"},
                           {&s.bOpenTuner, "OpenTuner"},
-                          {&s.bOpenLog, logOpener.constData()},
+                          {&s.bOpenLog, logOpener},
                           {&s.bOpenInstant, "OpenInstantWebPage"},
                           {&s.bOpenDXSM, "OpenSpotManager"}};
     if (s.bRunMixW.pending) {

@@ -10,11 +10,11 @@
 #include "main/core/globals.h"
 #include "main/core/hookmembers.h"
 #include "main/core/timezones.h"
+#include "main/mainwindow/startuphooks.h"
 
 namespace velorin {
 
 class MainStatusBar;
-struct StartupHooks;
 
 // The frequency pane's text for the current radio.
 QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency split,
@@ -23,8 +23,10 @@ QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency
 // The main window's tick: the panes, the radio retry, the clock step, the
 // deferred opens, the start-up completion and the reopening of last run's
 // windows, one step each when its condition holds.
-class MainTick
+class MainTick : public QObject
 {
+    Q_OBJECT
+
 public:
     // The tick's own variables.
     struct State
@@ -111,6 +113,11 @@ public:
     // windows) can run now: the next tick need not wait for the timer.
     bool startStepWaiting() const;
 
+signals:
+    // What the web server is to take the internet connection for (before
+    // the program goes online at start).
+    void webConnectionStatus(bool connected);
+
 private:
     void MainTickBody();
     bool expressSetupStep();
@@ -128,7 +135,12 @@ private:
     void packetNodeStep();
     void focusCallStep();
     QString setting(const QString &key, const QString &def = {}) const;
-    QString preferredLogOpener() const;
+    qint32 logPreferred() const;
+    void radioStep(RadioTickStep step);
+    void showLogUpdate();
+    void radioConfirmation();
+    void startupCompletion();
+    void serversConfirmed();
 
     Globals &m_g;
     MainStatusBar &m_bar;

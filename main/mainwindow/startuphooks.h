@@ -12,6 +12,11 @@ namespace velorin {
 class MDIForm1;
 struct NetLogRecord;
 
+// The radio steps of the main tick, in the order it runs them: a linked
+// program's focus call, the start and the end of the wait that releases
+// the spot hold after CW, a rotor that stopped answering.
+enum class RadioTickStep { NewDXFocus, CwHoldStart, CwHoldRelease, Rotor };
+
 // The seams through which the main window's start-up, tick and shutdown
 // reach subsystems built elsewhere (databases, servers, callsign control,
 // speech, recorder, phone link). Each empty hook does nothing; a hook may
@@ -55,13 +60,13 @@ struct StartupHooks
     std::function<void(const QString &text)> speakQueued;
 
     // Main tick: radio set-up (1 is success), the express set-up (shown
-    // without waiting; `closed` hears whether it was cancelled), the station
+    // without waiting; `closed` hears whether its Done button closed it), the station
     // web site status posts, the propagation line, the spoken time and the
     // hourly backup offer.
     std::function<int()> setUpRig;
     // The radio-not-responding dialog, after repeated failed set-ups.
     std::function<void()> rigNotResponding;
-    std::function<void(std::function<void(bool cancelled)> closed)> expressSetup;
+    std::function<void(std::function<void(bool done)> closed)> expressSetup;
     std::function<void()> sendFlash;
     std::function<void()> sendOrlimb;
     std::function<void()> updatePropagationText;
@@ -75,9 +80,8 @@ struct StartupHooks
         putTwitter;
     // Sends the current mode to the radio again (after the RTTY opener).
     std::function<void()> setMode;
-    // The radio steps of every tick: a linked program's focus call, the end
-    // of the CW hold, the finish after the radio server's OK, rotor errors.
-    std::function<void()> radioTick;
+    // One radio step of the tick.
+    std::function<void(RadioTickStep step)> radioTick;
     // The radio pane's road to the radio server: its polling of the radio
     // on or off (asked only on a change), the radio's mode asked, the CW
     // settings passed while no radio is chosen, the CW pitch after a good

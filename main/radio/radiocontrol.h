@@ -10,6 +10,7 @@
 
 #include "main/core/frequency.h"
 #include "main/core/hookmembers.h"
+#include "main/mainwindow/startuphooks.h"
 
 class TavrixProxy;
 class QTimer;
@@ -213,12 +214,14 @@ public:
     void cmnTavrix_RigStatusAfterInit(bool status);
     void ApplyNewDXFocus(const QString &call);
     void ResetSpotTested(const QString &call);
-    // The main tick's radio steps: focus call, end of the CW hold, the
-    // finish after the server's OK, the rotor error.
-    void mainTickStep();
+    // One of the main tick's radio steps.
+    void mainTickStep(RadioTickStep step);
 
     qint32 lCWBufferCount = 0;
     bool bCWSending = false;
+    // The tick waits to release the spot hold after CW (cleared when the
+    // Morse window is activated).
+    bool bCWOffWaiting = false;
     bool bGotNewDXFocus = false;
     QString sNewDXFocusCall;
     QString sRadioBeforeMixW;
@@ -278,6 +281,8 @@ private:
     void ApplyPendingRadioRequests();
     void followBand(qint32 frequency, bool switchRelay);
     void scheduleRetry();
+    void releaseCwHold();
+    void rotorTickStep();
     void selectSetup(const QString &letter, const QString &traceText);
     void warn(const QString &text);
     void portConflict(const QString &text);

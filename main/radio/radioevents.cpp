@@ -322,39 +322,72 @@ void RadioControl::cmnTavrix_TAPIControl(const QString &message)
     }
 }
 
-void RadioControl::mainTickStep()
+void RadioControl::mainTickStep(RadioTickStep step)
 {
     if (m_g.ShuttingDown)
         return;
-    if (bGotNewDXFocus || (!sNewDXFocusCall.isEmpty() && sNewDXFocusCall != m_g.FocusCall)) {
-        bGotNewDXFocus = false;
-        const QString call = sNewDXFocusCall;
-        sNewDXFocusCall.clear();
-        ApplyNewDXFocus(call);
+    switch (step) {
+    case RadioTickStep::NewDXFocus:
+        if (bGotNewDXFocus || (!sNewDXFocusCall.isEmpty() && sNewDXFocusCall != m_g.FocusCall)) {
+            bGotNewDXFocus = false;
+            const QString call = sNewDXFocusCall;
+            sNewDXFocusCall.clear();
+            ApplyNewDXFocus(call);
+        }
+        break;
+    case RadioTickStep::CwHoldStart:
+        if (!bCWOffWaiting && !bCWSending && m_g.SpotHold)
+            bCWOffWaiting = true;
+        break;
+    case RadioTickStep::CwHoldRelease:
+        releaseCwHold();
+        break;
+    case RadioTickStep::Rotor:
+        rotorTickStep();
+        break;
     }
-    // The hold CW sending put on polling and spots ends a while after the
-    // keying stopped while the operator stays in the Morse window, at once
-    // when he has moved on; a window holding the spots keeps it.
+}
+
+// Every hold of the spots ends here once CW is not being sent, whoever set
+// it, unless a window keeps it (Notify Rules, the Telnet window's Hold).
+void RadioControl::releaseCwHold()
+{
+    if (!bCWOffWaiting)
+        return;
     const QString active = m_w.activeFormName();
-    const bool morseActive = active == QLatin1String("Form2") || active == QLatin1String("Form82");
-    if (m_g.SpotHold && !bCWSending && !m_g.WindowHold && vCWTimer.isValid() &&
-        (!morseActive || m_g.CWTimeoutDelay < 1 ||
-         vCWTimer.secsTo(QDateTime::currentDateTime()) > m_g.CWTimeoutDelay)) {
-        m_g.SpotHold = false;
-        if (m_rig)
-            m_rig->SetRigHold(false);
-    }
-    if (bRotorError && rotorErrorPrompt) {
+    const QDateTime now = QDateTime::currentDateTime();
+    CwHoldCheck check;
+    check.morseActive = active == QLatin1String("Form2") || active == QLatin1String("Form82");
+    check.windowHold = m_g.WindowHold || m_g.ManualHold;
+    check.delay = m_g.CWTimeoutDelay;
+    if (vCWTimer.isValid())
+        check.sinceActivity = vCWTimer.secsTo(now);
+    const CwHoldEnd end = CwHoldAfterKeying(check);
+    if (end == CwHoldEnd::Keep)
+        return;
+    m_g.SpotHold = false;
+    bCWOffWaiting = false;
+    if (m_rig)
+        m_rig->SetRigHold(false);
+    if (end == CwHoldEnd::ReleaseAfterHang)
+        vCWTimer = now;
+}
+
+void RadioControl::rotorTickStep()
+{
+    if (!bRotorError)
+        return;
+    if (rotorErrorPrompt) {
         rotorErrorPrompt();
-    } else if (bRotorError) {
-        bRotorError = false;
-        const QString text = QStringLiteral("Rotor error: ") + sRotorMessage;
-        DebugTrace(text);
-        if (popStateMessage)
-            popStateMessage(text);
-        else
-            m_w.statusBar()->showMessage(text, 10000);
+        return;
     }
+    bRotorError = false;
+    const QString text = QStringLiteral("Rotor error: ") + sRotorMessage;
+    DebugTrace(text);
+    if (popStateMessage)
+        popStateMessage(text);
+    else
+        m_w.statusBar()->showMessage(text, 10000);
 }
 
 } // namespace velorin::radio

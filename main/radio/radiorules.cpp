@@ -15,6 +15,19 @@ double LeadingNumber(const QString &text)
     return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
 }
 
+CwHoldEnd CwHoldAfterKeying(const CwHoldCheck &check)
+{
+    if (check.windowHold)
+        return CwHoldEnd::Keep;
+    if (!check.morseActive || check.delay < 1)
+        return CwHoldEnd::Release;
+    // The whole time since the activity counts: a hang time of a minute or
+    // more still ends.
+    if (!check.sinceActivity || *check.sinceActivity > check.delay)
+        return CwHoldEnd::ReleaseAfterHang;
+    return CwHoldEnd::Keep;
+}
+
 QString SerialNumberText(qint32 counter, qint16 length)
 {
     QString text = QString::number(counter);

@@ -60,6 +60,22 @@ qint16 LoweredMessageInterval(qint16 interval);
 // main keyboard's "=" and "-" only `withMainKeys`. None for other keys.
 std::optional<qint32> KeyTuneStep(qint16 keyCode, bool fine, bool withMainKeys);
 
+// How the spot hold CW keying put on ends, once the tick waits for it: at
+// once while the operator works outside the Morse window (or keeps no hang
+// time), there a while after the last CW; a window that holds the spots
+// itself keeps it.
+struct CwHoldCheck
+{
+    bool morseActive = false;
+    bool windowHold = false;
+    qint32 delay = 0; // seconds of hang time after the last CW
+    // Seconds since the last CW activity (negative: stamped ahead); empty
+    // when there was none.
+    std::optional<qint64> sinceActivity;
+};
+enum class CwHoldEnd { Keep, Release, ReleaseAfterHang };
+CwHoldEnd CwHoldAfterKeying(const CwHoldCheck &check);
+
 // The rotor heading for a bearing, less the antenna's offset, kept in 0..360.
 qint32 RotorHeading(qint32 bearing, qint32 offset);
 qint32 LongPathHeading(qint32 heading);

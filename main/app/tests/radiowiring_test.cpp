@@ -15,6 +15,7 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/config/expresssetup.h"
+#include "main/radio/config/notresponding.h"
 #include "main/radio/config/radiosettings.h"
 #include "main/radio/morse/morsewindow.h"
 #include "main/radio/radiocontrol.h"
@@ -512,7 +513,7 @@ TEST(WiredStartup, ExpressSetupTestsTheRadioAndDoneSetsItUp)
     click("Command3");
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, kWaitMs));
     EXPECT_FALSE(g.bExpressSetupOpen);
-    EXPECT_EQ(help, QStringList{"::/Overview.htm"});
+    EXPECT_TRUE(help.isEmpty()) << "Done: no help's overview";
     EXPECT_EQ(g.MyLatitude.toString(), QStringLiteral("48.1"));
     EXPECT_EQ(g.Rigs[0].CurrentRig, QStringLiteral("TS-2000"));
     EXPECT_EQ(g.Rigs[0].RigPort, QStringLiteral("COM4:"));
@@ -672,5 +673,98 @@ TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
     // The Tuner command is deferred to the main tick.
     ASSERT_TRUE(start.window->hooks.radioCommand(1025));
     EXPECT_TRUE(start.window->tick().s.bOpenTuner.pending);
+    start.window->close();
+}
+
+// A hold of the spots that no window keeps ends at the next tick, CW sent
+// or not, and the clock goes on; a window that keeps its hold stops the
+// tick before the clock.
+TEST(WiredStartup, SpotHoldEndsAtTheNextTickUnlessAWindowKeepsIt)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    struct Case
+    {
+        const char *name;
+        bool windowHold; // the Notify Rules window is open
+        bool manualHold; // the Telnet window's Hold
+        bool released;
+    };
+    const Case cases[] = {
+        {"a hold no window keeps, no CW ever sent", false, false, true},
+        {"the Notify Rules window open", true, false, false},
+        {"the Telnet window's Hold", false, true, false},
+    };
+    MainStatusBar &bar = start.window->statusPanes();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        spy.clear();
+        start.g.SpotHold = true;
+        start.g.WindowHold = c.windowHold;
+        start.g.ManualHold = c.manualHold;
+        bar.setPaneText(MainStatusBar::Time, QString());
+        start.window->tick().s.vLastSecond = -1;
+        start.window->tick().Timer1_Timer();
+        EXPECT_EQ(start.g.SpotHold, !c.released);
+        EXPECT_EQ(bar.paneText(MainStatusBar::Time).endsWith(QLatin1String(" UTC")), c.released)
+            << bar.paneText(MainStatusBar::Time).toStdString();
+        if (c.released)
+            EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetRigHold(false)")));
+        else
+            EXPECT_TRUE(spy.calls(QStringLiteral("SetRigHold")).isEmpty());
+    }
+    start.g.WindowHold = start.g.ManualHold = false;
+    start.window->tick().Timer1_Timer();
+    EXPECT_FALSE(start.g.SpotHold) << "the window let its hold go";
+    start.window->close();
+}
+
+// A rotor that stops answering: the tick asks about it, then the rotors
+// are set up again and the band's antenna chooses the rotor anew.
+TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    radio::RadioControl &control = *start.services->radio;
+    start.g.Antennas.RotorNumber = 2;
+    control.cmnTavrix_RotorStatus(true, QStringLiteral("Rotor 2 failed."));
+    QPointer<QDialog> prompt;
+    ASSERT_TRUE(start.ticksUntil([&] {
+        prompt = start.window->findChild<radio::config::Dialog18 *>();
+        return !prompt.isNull();
+    }));
+    EXPECT_TRUE(spy.calls(QStringLiteral("RotorInit")).isEmpty()) << "not before the answer";
+    EXPECT_EQ(start.g.Antennas.RotorNumber, 2);
+    prompt->done(QDialog::Accepted);
+    EXPECT_TRUE(spy.waitFor(QStringLiteral("RotorInit")));
+    EXPECT_EQ(spy.calls(QStringLiteral("RotorInit")), QStringList{QStringLiteral("RotorInit()")});
+    EXPECT_EQ(start.g.Antennas.RotorNumber, 0);
+    EXPECT_FALSE(control.bRotorError);
+    start.window->close();
+}
+
+// Once every server has answered at start, the web server hears of the
+// connection before it is asked to dial.
+TEST(WiredStartup, TheWebServerHearsOfTheConnectionBeforeTheDialUp)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    BusSpy web(QStringLiteral("org.quorvane.Nimbrel"));
+    ASSERT_TRUE(web.ready());
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    ASSERT_TRUE(start.g.ConnectOnStart);
+    ASSERT_TRUE(web.waitFor(QStringLiteral("DialInternet")));
+    const QStringList calls = web.calls();
+    const QStringList toldOrDialled = calls.filter(
+        QRegularExpression(QStringLiteral("^(SetWebConnectionStatus|DialInternet)\\(")));
+    const qsizetype dial = toldOrDialled.indexOf(QStringLiteral("DialInternet()"));
+    ASSERT_GE(dial, 1) << toldOrDialled.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(toldOrDialled[dial - 1], QStringLiteral("SetWebConnectionStatus(true)"));
     start.window->close();
 }

@@ -147,6 +147,13 @@ struct WiredStart
                          QStringLiteral("True"));
     }
 
+    // Brought up with no first-run radio set-up in the way.
+    ::testing::AssertionResult loadsReadyWithoutExpressSetup()
+    {
+        skipExpressSetup();
+        return loadsReady();
+    }
+
     // Activation and ticks until the station is ready (or the time is up).
     bool comesReady() { return velorin::testing::ComesReady(*window, g, kWaitMs); }
 

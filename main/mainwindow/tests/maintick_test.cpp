@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
@@ -348,7 +349,9 @@ TEST(MainTick, ClockTakesUtcFromTheMomentNotFromAKeptOffset)
     }
 }
 
-TEST(MainTick, PreferredLogWindowIsTheSameForEveryWayOfOpeningIt)
+// The log editing the open dialogs ask for takes the advanced window only
+// for a 1; a request by command takes it for anything but 0.
+TEST(MainTick, PreferredLogWindowForTheOpenDialogsAndForARequestByCommand)
 {
     Started s;
     QStringList opened;
@@ -356,11 +359,12 @@ TEST(MainTick, PreferredLogWindowIsTheSameForEveryWayOfOpeningIt)
     const struct
     {
         const char *stored; // nullptr: never stored
-        const char *opener;
-    } cases[] = {{nullptr, "OpenAdvancedLog"},
-                 {"1", "OpenAdvancedLog"},
-                 {"0", "OpenBasicLog"},
-                 {"2", "OpenBasicLog"}};
+        const char *logEdit;
+        const char *byCommand;
+    } cases[] = {{nullptr, "OpenAdvancedLog", "OpenAdvancedLog"},
+                 {"1", "OpenAdvancedLog", "OpenAdvancedLog"},
+                 {"0", "OpenBasicLog", "OpenBasicLog"},
+                 {"2", "OpenBasicLog", "OpenAdvancedLog"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "unset");
         if (c.stored)
@@ -371,9 +375,9 @@ TEST(MainTick, PreferredLogWindowIsTheSameForEveryWayOfOpeningIt)
         s.w->tick().s.bOpenLog.pending = true;
         for (int tick = 0; tick < 3; ++tick)
             s.w->tick().Timer1_Timer();
-        EXPECT_EQ(opened, QStringList(2, QLatin1String(c.opener)));
+        EXPECT_EQ(opened, (QStringList{QLatin1String(c.logEdit), QLatin1String(c.byCommand)}));
         EXPECT_EQ(PreferredLogOpener(QString::fromLatin1(c.stored ? c.stored : "1").toInt()),
-                  QLatin1String(c.opener));
+                  QLatin1String(c.logEdit));
     }
 }
 
@@ -543,9 +547,11 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     EXPECT_EQ(s.w->statusPanes().panePicture(MainStatusBar::Telnet), PanePicture::Off);
 }
 
-TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
+// Closed in any way but by its Done button ("Set Up Later", Cancel, the
+// close box), the express set-up leaves the operator the help's overview.
+TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessDone)
 {
-    for (const bool cancelled : {false, true}) {
+    for (const bool done : {false, true}) {
         Started s;
         int shown = 0;
         QString help;
@@ -562,8 +568,8 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(help.isEmpty()) << "nothing before the window closes";
         ASSERT_TRUE(closed);
-        closed(cancelled);
-        EXPECT_EQ(help, cancelled ? QString() : QStringLiteral("::/Overview.htm"));
+        closed(done);
+        EXPECT_EQ(help, done ? QString() : QStringLiteral("::/Overview.htm"));
     }
 }
 
@@ -805,16 +811,174 @@ TEST(MainTick, ConnectOnStartGoesOnlineOnceTheServersHaveAnswered)
         f.setSetting("ConnectOnStart", connectOnStart ? "True" : "False");
         auto w = f.makeWindow();
         int dials = 0;
+        QStringList order;
         w->hooks.connectToInternet = [&](std::function<void(bool)> done) {
             ++dials;
+            order << QStringLiteral("dial");
             if (done)
                 done(true);
         };
+        // The web server hears of the connection before the dial-up.
+        QObject::connect(&w->tick(), &MainTick::webConnectionStatus, w.get(), [&](bool on) {
+            order << QStringLiteral("web status ") + QString::number(on);
+        });
         f.start(*w, 6);
         ASSERT_EQ(f.g.ConnectOnStart, connectOnStart);
         ASSERT_TRUE(f.g.StationReady);
         for (int i = 0; i < 3; ++i)
             w->tick().Timer1_Timer();
         EXPECT_EQ(dials, connectOnStart ? 1 : 0);
+        const QStringList expected =
+            connectOnStart ? QStringList{"web status 1", "dial"} : QStringList{};
+        EXPECT_EQ(order, expected);
+    }
+}
+
+namespace {
+
+const char *StepName(RadioTickStep step)
+{
+    switch (step) {
+    case RadioTickStep::NewDXFocus:
+        return "radio focus";
+    case RadioTickStep::CwHoldStart:
+        return "CW hold start";
+    case RadioTickStep::CwHoldRelease:
+        return "CW hold release";
+    case RadioTickStep::Rotor:
+        return "rotor";
+    }
+    return "";
+}
+
+// A started window in which every step of the tick has work, each telling
+// `done` when it runs.
+struct BusyTick
+{
+    Started s;
+    QStringList done;
+    bool reopenOpens = false;
+    bool dxAtlasFails = false;
+
+    BusyTick()
+    {
+        Globals &g = s.f.g;
+        StartupHooks &h = s.w->hooks;
+        MainTick &t = s.w->tick();
+        h.radioTick = [this](RadioTickStep step) { done << QLatin1String(StepName(step)); };
+        t.openWindow = [this](const QString &name) { done << QStringLiteral("open ") + name; };
+        t.activeFormName = [this] {
+            done << QStringLiteral("band spotter");
+            return QStringLiteral("Form23");
+        };
+        h.expressSetup = [this](std::function<void(bool)>) { done << QStringLiteral("express"); };
+        h.speakCurrentRig = [this] { done << QStringLiteral("rig spoken"); };
+        h.setUpRig = [this] {
+            done << QStringLiteral("set up rig");
+            return 1;
+        };
+        h.sendFlash = [this] { done << QStringLiteral("clock"); };
+        h.radioConfirmed = [this] { done << QStringLiteral("radio confirmed"); };
+        h.setUpTncPort = [this] { done << QStringLiteral("packet node"); };
+        h.initPellum = [this] { done << QStringLiteral("callsign control"); };
+        t.closeSplash = [this] { done << QStringLiteral("splash closed"); };
+        t.reopenStep = [this] {
+            done << QStringLiteral("reopen");
+            return reopenOpens;
+        };
+        QObject::connect(&t, &MainTick::webConnectionStatus, &t, [this](bool connected) {
+            done << QStringLiteral("web status ") + QString::number(connected);
+        });
+        h.connectToInternet = [this](std::function<void(bool)>) {
+            done << QStringLiteral("online");
+        };
+        h.setSignalMeterOn = [this](bool) { done << QStringLiteral("S-meter"); };
+        h.updateMainCaption = [this] { done << QStringLiteral("caption"); };
+        h.followFocusOnDXAtlas = [this](const QString &) {
+            done << QStringLiteral("DX Atlas");
+            if (dxAtlasFails)
+                throw std::runtime_error("DX Atlas is gone");
+        };
+        t.closeLabelDesigner = [this] { done << QStringLiteral("label designer"); };
+
+        g.bShowForm91 = true;
+        g.BandSpotterState = 1;
+        t.s.bOpenMap = {true, 2};
+        g.SpeechAvailable = true;
+        g.Rig.sRadioLetter = QStringLiteral("A");
+        g.Rig.sRigModel = QStringLiteral("IC-7300");
+        g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
+        g.Rig.bRadioOK = false;
+        t.s.lRigRetryAt = 0;
+        t.monotonicSeconds = [] { return qint64(100); };
+        g.VelorinLive = true;
+        g.LiveStatusCode = 0;
+        t.s.vLastSecond = -1;
+        t.s.bStartLogEdit = true;
+        t.s.bRigOKPending = true;
+        g.TNCPort = QStringLiteral("/dev/ttyUSB1");
+        g.bTNCPortPending = true;
+        g.CallbookChanged = true;
+        t.s.bStartupPending = true;
+        g.OpenWindowsOnStart = true;
+        g.WindowLoadPending = false;
+        t.s.bServersConfirmed = false;
+        t.s.bRigOK = t.s.bWebOK = t.s.bTNCOK = true;
+        g.ConnectOnStart = true;
+        g.FocusCall = QStringLiteral("DL1ABC");
+        g.LabelDesignerLoaded = true;
+        g.LabelSheetSize = 2;
+    }
+};
+
+} // namespace
+
+// The steps of one tick come in their fixed order; held spots, the express
+// set-up and a window reopened end the tick where they come; a failing
+// station step still leaves the rotor and the label designer their turn.
+TEST(MainTick, StepsComeInTheirOrderAndEndTheTickWhereTheyHold)
+{
+    const QStringList early = {"radio focus", "CW hold start", "open Form91", "band spotter",
+                               "CW hold release"};
+    const QStringList rest = {"open OpenMap",
+                              "rig spoken",
+                              "set up rig",
+                              "clock",
+                              "open OpenAdvancedLog",
+                              "radio confirmed",
+                              "packet node",
+                              "callsign control",
+                              "splash closed",
+                              "reopen",
+                              "web status 1",
+                              "online",
+                              "S-meter",
+                              "caption",
+                              "DX Atlas",
+                              "rotor",
+                              "label designer"};
+    const QStringList untilReopen = rest.mid(0, rest.indexOf(QStringLiteral("reopen")) + 1);
+    enum class Stop { None, SpotsHeld, NoRadio, WindowReopened, DXAtlasFails };
+    const struct
+    {
+        Stop stop;
+        QStringList steps;
+    } cases[] = {
+        {Stop::None, early + rest},
+        {Stop::SpotsHeld, early},
+        {Stop::NoRadio, early + QStringList{"express"}},
+        {Stop::WindowReopened, early + untilReopen},
+        {Stop::DXAtlasFails, early + rest},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.stop));
+        BusyTick b;
+        b.s.f.g.SpotHold = c.stop == Stop::SpotsHeld;
+        b.reopenOpens = c.stop == Stop::WindowReopened;
+        b.dxAtlasFails = c.stop == Stop::DXAtlasFails;
+        if (c.stop == Stop::NoRadio)
+            b.s.f.g.Rig.sRigModel = QStringLiteral("none");
+        b.s.w->tick().Timer1_Timer();
+        EXPECT_EQ(b.done, c.steps);
     }
 }

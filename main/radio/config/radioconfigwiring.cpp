@@ -56,7 +56,7 @@ void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
 }
 
 Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
-                         std::function<void(bool cancelled)> closed)
+                         std::function<void(bool done)> closed)
 {
     if (window.findChild<Form63 *>())
         return nullptr;
@@ -79,7 +79,7 @@ Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
         QObject::connect(rig, &TavrixProxy::NewFrequency, form, &Form63::NewFrequency);
     QObject::connect(form, &QDialog::finished, &window, [form, closed = std::move(closed)] {
         if (closed)
-            closed(form->cancelled());
+            closed(form->finishedWithDone());
     });
     form->open();
     return form;
@@ -116,9 +116,11 @@ void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g)
         auto *d = new Dialog18(radio.sRotorMessage, radio.bRotorError, g.RigRetryStopped, &window);
         d->setAttribute(Qt::WA_DeleteOnClose);
         d->setWindowModality(Qt::ApplicationModal);
-        QObject::connect(d, &QDialog::finished, &radio, [&radio] {
+        QObject::connect(d, &QDialog::finished, &radio, [&radio, &g] {
             if (TavrixProxy *rig = radio.server())
                 rig->RotorInit(QString());
+            // The band's antenna chooses the rotor again.
+            g.Antennas.RotorNumber = 0;
             radio.bRotorError = false;
         });
         *rotor = d;

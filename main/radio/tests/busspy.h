@@ -7,17 +7,19 @@
 #include <QTest>
 
 // Watches the session bus with dbus-monitor and keeps every method call to
-// the radio server as "Member(arg,arg,...)". Ends with the test.
+// the radio server (or to the server of `interface`) as "Member(arg,...)".
+// Ends with the test.
 class BusSpy
 {
 public:
-    BusSpy()
+    explicit BusSpy(const QString &interface = QStringLiteral("org.quorvane.Tavrix"))
     {
+        QStringList rules = {QStringLiteral("type='method_call',interface='%1'").arg(interface)};
+        if (interface == QLatin1String("org.quorvane.Tavrix"))
+            rules << QStringLiteral("type='method_call',path='/clsTavrix',"
+                                    "interface='org.freedesktop.DBus.Properties'");
         m_monitor.start(QStringLiteral("dbus-monitor"),
-                        {QStringLiteral("--session"),
-                         QStringLiteral("type='method_call',interface='org.quorvane.Tavrix'"),
-                         QStringLiteral("type='method_call',path='/clsTavrix',"
-                                        "interface='org.freedesktop.DBus.Properties'")});
+                        QStringList{QStringLiteral("--session")} + rules);
         // Ready once the bus has told the monitor about its own name.
         m_ready = QTest::qWaitFor(
             [this] {

@@ -757,7 +757,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     radio->cmnTavrix_NewDXFocus(QStringLiteral("DL1AB"));
     radio->cmnTavrix_NewDXFocus(QStringLiteral("G4XYZ"));
     EXPECT_NE(f.g.FocusCall, QStringLiteral("G4XYZ"));
-    radio->mainTickStep();
+    radio->mainTickStep(RadioTickStep::NewDXFocus);
     EXPECT_EQ(f.g.FocusCall, QStringLiteral("G4XYZ"));
 
     // A fault schedules the retry on the steady clock.
@@ -767,6 +767,10 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig Fault"));
 
     // CW keying holds spots and polling until a while after it stopped.
+    const auto cwTick = [this] {
+        radio->mainTickStep(RadioTickStep::CwHoldStart);
+        radio->mainTickStep(RadioTickStep::CwHoldRelease);
+    };
     settle();
     f.g.CWTimeoutDelay = 1;
     radio->cmnTavrix_CWSending(true);
@@ -778,10 +782,10 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     QApplication::setActiveWindow(&morse);
     ASSERT_EQ(w->activeFormName(), QStringLiteral("Form2"));
     radio->vCWTimer = QDateTime::currentDateTime();
-    radio->mainTickStep();
+    cwTick();
     EXPECT_TRUE(f.g.SpotHold) << "not before the delay while in the Morse window";
     radio->vCWTimer = QDateTime::currentDateTime().addSecs(-5);
-    radio->mainTickStep();
+    cwTick();
     EXPECT_FALSE(f.g.SpotHold);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRigHold(false)")));
     EXPECT_TRUE(spy->calls().contains(QStringLiteral("SetRigHold(true)")));
@@ -793,7 +797,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
         f.g.SpotHold = true;
         f.g.WindowHold = windowHold;
         radio->vCWTimer = QDateTime::currentDateTime().addSecs(120);
-        radio->mainTickStep();
+        cwTick();
         EXPECT_EQ(f.g.SpotHold, windowHold);
     }
 
@@ -801,8 +805,8 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     QStringList popped;
     radio->popStateMessage = [&popped](const QString &text) { popped << text; };
     radio->cmnTavrix_RotorStatus(true, QStringLiteral("no answer"));
-    radio->mainTickStep();
-    radio->mainTickStep();
+    radio->mainTickStep(RadioTickStep::Rotor);
+    radio->mainTickStep(RadioTickStep::Rotor);
     EXPECT_EQ(popped, QStringList{QStringLiteral("Rotor error: no answer")});
 
     // The text link sets the frequency without tuning.

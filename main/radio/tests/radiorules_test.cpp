@@ -186,3 +186,40 @@ TEST(AssignCurrentRig, LettersCopyTheirSetupAndZEmptiesTheRecord)
     AssignCurrentRig(g, QStringLiteral("Q"));
     EXPECT_EQ(g.Rig.sRigModel, QStringLiteral("K3")) << "a letter other than A-D and Z";
 }
+
+// The spot hold after CW: at once outside the Morse window or without a
+// hang time, there once the hang time has passed (a minute and more too);
+// a window that holds the spots keeps it in every case.
+TEST(RadioRules, CwHoldEndsOutsideTheMorseWindowAtOnceAndThereAfterTheHangTime)
+{
+    struct Case
+    {
+        const char *name;
+        bool morseActive;
+        bool windowHold;
+        qint32 delay;
+        std::optional<qint64> since;
+        CwHoldEnd end;
+    };
+    const Case cases[] = {
+        {"elsewhere, no CW ever sent", false, false, 1, std::nullopt, CwHoldEnd::Release},
+        {"elsewhere, just sent", false, false, 5, 0, CwHoldEnd::Release},
+        {"elsewhere, a window holds", false, true, 1, std::nullopt, CwHoldEnd::Keep},
+        {"Morse, no hang time", true, false, 0, 0, CwHoldEnd::Release},
+        {"Morse, within the hang time", true, false, 2, 2, CwHoldEnd::Keep},
+        {"Morse, stamped ahead", true, false, 2, -120, CwHoldEnd::Keep},
+        {"Morse, past the hang time", true, false, 2, 3, CwHoldEnd::ReleaseAfterHang},
+        {"Morse, a long hang time passed", true, false, 90, 91, CwHoldEnd::ReleaseAfterHang},
+        {"Morse, a long hang time running", true, false, 90, 61, CwHoldEnd::Keep},
+        {"Morse, nothing sent", true, false, 2, std::nullopt, CwHoldEnd::ReleaseAfterHang},
+        {"Morse, past the hang time, a window holds", true, true, 2, 30, CwHoldEnd::Keep},
+    };
+    for (const Case &c : cases) {
+        CwHoldCheck check;
+        check.morseActive = c.morseActive;
+        check.windowHold = c.windowHold;
+        check.delay = c.delay;
+        check.sinceActivity = c.since;
+        EXPECT_EQ(CwHoldAfterKeying(check), c.end) << c.name;
+    }
+}

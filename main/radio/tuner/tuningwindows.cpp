@@ -202,7 +202,9 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     morseKind.create = [w, &g, r]() -> QWidget * {
         auto *m = new morse::MorseWindow(g, std::make_unique<RadioMorseLinks>(*w, g, *r));
         HoldServers(*m, SharedServer::Tavrix);
+        // Its activation starts the hang time again.
         QObject::connect(m, &morse::MorseWindow::holdRadioPoll, m, [r] {
+            r->bCWOffWaiting = false;
             if (TavrixProxy *rig = r->server())
                 rig->SetRigHold(true);
         });

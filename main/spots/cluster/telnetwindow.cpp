@@ -636,6 +636,11 @@ void Form64::closeEvent(QCloseEvent *event)
         disconnect(web, nullptr, this, nullptr);
     m_timer->stop();
     m_g.ClusterTerminalActive = false;
+    // Its Hold ends with it: the main tick lets no window's hold go.
+    if (m_g.ManualHold) {
+        m_g.ManualHold = false;
+        m_g.SpotHold = false;
+    }
     QWidget::closeEvent(event);
 }
 

@@ -326,6 +326,12 @@ TEST_F(TelnetWindowTest, BadPortsUnreachableNodeAndTheConnectMenu)
     w.toggleHold();
     EXPECT_FALSE(g.SpotHold);
     EXPECT_FALSE(g.ManualHold);
+    // The window closed with its Hold on lets the spots go.
+    w.toggleHold();
+    ASSERT_TRUE(g.ManualHold);
+    w.close();
+    EXPECT_FALSE(g.SpotHold);
+    EXPECT_FALSE(g.ManualHold);
 }
 
 namespace {
