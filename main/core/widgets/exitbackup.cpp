@@ -5,52 +5,18 @@
 #include "main/core/zipbackup.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QTimer>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace velorin {
 
 namespace {
 
 const QString kTitle = QStringLiteral("Velorin");
-
-QString ErrnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The archive copied into place where a rename cannot reach (another file
-// system); the copy replaces the target only when complete.
-QString CopyInto(const QString &from, const QString &to)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return in.errorString();
-        if (out.write(chunk) != chunk.size())
-            return out.errorString();
-    }
-    if (!out.commit())
-        return out.errorString();
-    QFile::remove(from);
-    return {};
-}
 
 // The move into the operator's folder and what it tells, with the
 // "Moving file" progress while it runs when the operator was asked.
@@ -145,8 +111,13 @@ ExitBackupPlan PlanExitBackup(const Globals &g)
     plan.ask = g.BackupLogShutdownPrompt == 1;
     const QString name = BackupArchiveName(g.LogbookPath);
     const QString folder = g.BackupLogShutdownPath.trimmed();
-    if (folder.isEmpty()) {
-        plan.archivePath = QDir(ProgramBackupFolder(g.DataPath)).filePath(name);
+    const QString own = ProgramBackupFolder(g.DataPath);
+    // The data folder's own backup folder, which the settings name by
+    // default, is no folder of the operator's: nothing to move.
+    const bool ownFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) ==
+                           QDir::cleanPath(QFileInfo(own).absoluteFilePath());
+    if (folder.isEmpty() || ownFolder) {
+        plan.archivePath = QDir(own).filePath(name);
     } else if (folder.size() >= 4) {
         plan.archivePath = QDir(g.DataPath).filePath(name);
         plan.movedTo = QDir(folder).filePath(name);
@@ -166,29 +137,13 @@ ExitBackupPlan PlanExitBackup(const Globals &g)
 ArchiveMoveResult MoveBackupArchive(const QString &from, const QString &to)
 {
     ArchiveMoveResult result;
-    const QByteArray target = QFile::encodeName(to);
-    // The older archive is set aside, not deleted, until the new one is in.
-    QString aside;
-    const QFileInfo older(to);
-    if (older.isDir()) {
-        result.deleteError = QStringLiteral("It is a folder.");
-    } else if (older.exists() || older.isSymLink()) {
-        aside = to + QStringLiteral(".old");
-        QFile::remove(aside);
-        if (std::rename(target.constData(), QFile::encodeName(aside).constData()) != 0) {
-            result.deleteError = ErrnoText(errno);
-            aside.clear();
-        }
-    }
-    if (std::rename(QFile::encodeName(from).constData(), target.constData()) != 0) {
-        const int error = errno;
-        result.moveError = error == EXDEV && !older.isDir() ? CopyInto(from, to) : ErrnoText(error);
-    }
-    if (!aside.isEmpty()) {
-        if (result.moveError.isEmpty())
-            QFile::remove(aside);
-        else
-            std::rename(QFile::encodeName(aside).constData(), target.constData());
+    const ArchivePlacement placed = PlaceArchive(from, to);
+    if (placed.stage == ArchivePlacement::Stage::Move) {
+        result.moveError = placed.error;
+    } else if (placed.stage == ArchivePlacement::Stage::Replace) {
+        // What stands there cannot be taken away, so the archive is not moved.
+        result.deleteError = placed.error;
+        result.moveError = placed.error;
     }
     return result;
 }

@@ -1,7 +1,6 @@
 #include "main/core/widgets/shortcutbar.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -37,14 +36,6 @@ ShortcutBar::ShortcutBar(QWidget *parent) : QWidget(parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(1);
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("ShortcutCaption"));
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    m_title->setFont(bold);
-    m_title->setFrameShape(QFrame::StyledPanel);
-    m_title->setContentsMargins(4, 2, 4, 2);
-    outer->addWidget(m_title);
     // The content scrolls rather than holding the window to the size of the
     // largest panel.
     auto *area = new QScrollArea(this);
@@ -145,11 +136,6 @@ void ShortcutBar::setContent(int id, QWidget *content)
     showSelected();
 }
 
-void ShortcutBar::setCaptionShown(bool shown)
-{
-    m_title->setVisible(shown);
-}
-
 bool ShortcutBar::paneOn(int id) const
 {
     const Pane *p = pane(id);
@@ -226,7 +212,6 @@ void ShortcutBar::showSelected()
     const Pane *p = pane(m_selected);
     for (const Pane &other : m_panes)
         other.button->setChecked(p && other.id == p->id);
-    m_title->setText(p ? p->caption : QString());
     if (p && p->content)
         m_client->setCurrentWidget(p->content);
     // Only the content that shows counts for the bar's size.

@@ -9,7 +9,6 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
 class QStackedWidget;
 class QStyle;
 class QToolButton;
@@ -21,7 +20,8 @@ namespace velorin {
 // 415 Image, 416 Flag, 411 ID Timer, 401 Notes, 410 Convert).
 QIcon SidePanelIcon(const QStyle *style, int paneId);
 
-// A shortcut bar: the selected pane's content on top with its caption, the
+// A shortcut bar: the selected pane's content on top (each panel carries
+// its own caption), the
 // first panes switched on as large buttons (picture and caption) below it,
 // the others as small buttons (picture only) in the bottom row beside the
 // options button, as many as the row has room for.
@@ -40,9 +40,6 @@ public:
     // Gives a pane its content (none empties it); an earlier content is
     // handed back to its owner, not deleted.
     void setContent(int id, QWidget *content);
-    // The selected pane's caption above its content (shown unless switched
-    // off).
-    void setCaptionShown(bool shown);
 
     bool paneOn(int id) const;
     void setPaneOn(int id, bool on);
@@ -87,7 +84,6 @@ private:
     void relayout();
     void showSelected();
 
-    QLabel *m_title;
     QStackedWidget *m_client;
     QVBoxLayout *m_largeRow;
     QHBoxLayout *m_smallRow;

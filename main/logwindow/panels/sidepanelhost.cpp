@@ -56,7 +56,6 @@ SidePanelHost::SidePanelHost(LogWindowPort &window, Globals &g, QWidget *parent)
     : ShortcutBar(parent), m_w(window), m_g(g)
 {
     setObjectName(QStringLiteral("ShortcutBar1"));
-    setCaptionShown(false);
     setLargeButtons(1);
     for (const ShortcutItem &s : ShortcutItems()) {
         Item it;

@@ -218,10 +218,15 @@ TEST(ExitBackup, WhereEachFolderGetsTheArchive)
         EXPECT_EQ(plan.question, QStringLiteral("Back up logbook and support databases to ") +
                                      (plan.movedTo.isEmpty() ? plan.archivePath : plan.movedTo));
     }
-    // The data folder named as the operator's: nothing to move.
     Globals g;
     g.DataPath = QStringLiteral("/data/Velorin");
     g.LogbookPath = QStringLiteral("/data/Velorin/Databases/Logbook.db");
+    // The data folder's own backup folder, as the settings name it by
+    // default: written there directly.
+    g.BackupLogShutdownPath = QStringLiteral("/data/Velorin/Backup");
+    EXPECT_EQ(PlanExitBackup(g).archivePath, QStringLiteral("/data/Velorin/Backup/Logbook.zip"));
+    EXPECT_TRUE(PlanExitBackup(g).movedTo.isEmpty());
+    // The data folder named as the operator's: nothing to move.
     g.BackupLogShutdownPath = QStringLiteral("/data/Velorin/");
     EXPECT_EQ(PlanExitBackup(g).archivePath, QStringLiteral("/data/Velorin/Logbook.zip"));
     EXPECT_TRUE(PlanExitBackup(g).movedTo.isEmpty());

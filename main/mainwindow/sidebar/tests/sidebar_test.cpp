@@ -109,8 +109,10 @@ TEST(LogSidebar, LargeAndSmallButtonsAndPanesWithoutRoom)
         QList<int> ids;
         QMenu *menu = bar.buildOptionsMenu();
         for (QAction *a : menu->actions())
-            if (a->data().toInt() >= 400 && a->data().toInt() <= 416)
+            if (a->data().toInt() >= 400 && a->data().toInt() <= 416) {
                 ids << a->data().toInt();
+                EXPECT_EQ(Picture(a->icon()), Picture(SidePanelIcon(bar.style(), ids.last())));
+            }
         delete menu;
         return ids;
     };
