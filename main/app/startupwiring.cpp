@@ -299,14 +299,19 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
         if (radio->bPTT)
             radio->SetPTT(false);
     };
-    h.serverVersions = [radio] {
-        TavrixProxy *rig = radio->server();
-        if (!rig)
-            return QStringLiteral("Tavrix: not running");
-        QDBusPendingReply<QString> version = rig->GetVersion();
-        version.waitForFinished();
-        return QStringLiteral("Tavrix version ") +
-               (version.isValid() ? version.value() : QStringLiteral("unknown"));
+    h.serverVersions = [&s] {
+        // A server that is not running, or does not answer, says so.
+        const auto version = [](auto server) -> QString {
+            if (!server)
+                return QStringLiteral("not running");
+            QDBusPendingReply<QString> reply = server->GetVersion();
+            reply.waitForFinished();
+            return reply.isValid() ? reply.value() : QStringLiteral("unknown");
+        };
+        return QStringList{QStringLiteral("Dunmere version: ") + version(PacketNodeServer(s)),
+                           QStringLiteral("Nimbrel version: ") + version(WebServer(s)),
+                           QStringLiteral("Pellum version: ") +
+                               (s.Pellum ? s.Pellum->GetVersion() : QStringLiteral("not running"))};
     };
     window.sendCwMacro = [radio](qint16 message, qint16 shift) {
         radio->SendCWMacro(message, shift);

@@ -519,10 +519,12 @@ void StationWeb::CreateRecorder()
         return;
     m_recorder = new recorder::ClipRecorder(m_g, audioFolder(), this);
     m_conversion = new recorder::ClipConversion(m_g, *m_recorder, this);
-    // Closing: the recording's one-second cycle stops before the windows
-    // close and the backup runs.
-    connect(&m_w, &MDIForm1::closingStarted, m_recorder, [recorder = m_recorder] {
-        recorder->Timer2()->stop();
+    // Closing: the recording's one-second cycle stops once the windows have
+    // closed, the recording itself only when the closing goes on past the
+    // exit backup, so a refused or cancelled close leaves it running.
+    connect(&m_w, &MDIForm1::closingWindowsClosed, m_recorder,
+            [recorder = m_recorder] { recorder->Timer2()->stop(); });
+    connect(&m_w, &MDIForm1::closingDecided, m_recorder, [recorder = m_recorder] {
         if (recorder->RecordingNow())
             recorder->StopRecorder();
     });

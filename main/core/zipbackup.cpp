@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QUuid>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,28 @@ void MakeIfProgramBackupFolder(const QString &dataPath, const QString &folder)
 QString BackupArchiveName(const QString &logbookFile)
 {
     return QFileInfo(logbookFile).completeBaseName() + QStringLiteral(".zip");
+}
+
+ArchivePlacement PlaceArchive(const QString &from, const QString &to)
+{
+    if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
+        return {};
+    const QString passing = QFileInfo(to).absolutePath() + QStringLiteral("/.") +
+                            QFileInfo(to).fileName() + QLatin1Char('.') +
+                            QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QFile source(from);
+    if (!source.rename(passing)) {
+        QFile::remove(passing);
+        return {ArchivePlacement::Stage::Move, source.errorString()};
+    }
+    // POSIX rename replaces the older archive in one step.
+    if (std::rename(QFile::encodeName(passing).constData(), QFile::encodeName(to).constData()) !=
+        0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::rename(passing, from);
+        return {ArchivePlacement::Stage::Replace, reason};
+    }
+    return {};
 }
 
 QString LogbookFileForArchive(const QString &archivePath)
@@ -272,8 +295,7 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
     // The archive holds the log: the user's alone. It is on the disk before
     // it replaces the old one.
     const QByteArray partName = QFile::encodeName(part.fileName());
-    if (::chmod(partName.constData(), 0600) != 0 ||
-        !syncToDisk(part.fileName(), false)) {
+    if (::chmod(partName.constData(), 0600) != 0 || !syncToDisk(part.fileName(), false)) {
         result.stage = BackupResult::Stage::Compress;
         result.error = QString::fromLocal8Bit(std::strerror(errno));
         return result;

@@ -19,6 +19,20 @@ void MakeIfProgramBackupFolder(const QString &dataPath, const QString &folder);
 QString BackupArchiveName(const QString &logbookFile);
 QString LogbookFileForArchive(const QString &archivePath);
 
+// Moves a finished archive to `to`: first beside it under a passing name
+// (a copy where another file system lies between, the source kept until the
+// copy is whole), then over an older archive there in one step, so a
+// failure leaves the older one as it was and the new one where it was.
+struct ArchivePlacement
+{
+    enum class Stage { Done, Move, Replace };
+    Stage stage = Stage::Done;
+    QString error; // the reason, for a failed stage
+
+    bool ok() const { return stage == Stage::Done; }
+};
+ArchivePlacement PlaceArchive(const QString &from, const QString &to);
+
 // One file of the backup and the progress line shown while it is added.
 struct BackupItem
 {

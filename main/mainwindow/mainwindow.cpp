@@ -27,6 +27,7 @@
 #include "platform/golist.h"
 #include "platform/mediaplayback.h"
 #include "platform/screensaver.h"
+#include "platform/toplevelwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -643,6 +644,8 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     }
     emit closingStarted();
     m_g.ShuttingDown = true;
+    // The virtual port utility goes with the program.
+    platform::CloseTopLevelWindow(QStringLiteral("Velorin VP"));
     // A voice message must not leave the transmitter keyed.
     stopVoiceMessage();
     EnableScreenSaver();
@@ -657,6 +660,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         m_g.ShuttingDown = false;
         return;
     }
+    emit closingWindowsClosed();
     if (m_g.Settings && !m_g.LoadErrorDetected)
         m_bars->saveLayout(*m_g.Settings);
     if (hooks.stopWebWork)
@@ -706,19 +710,8 @@ void MDIForm1::finishClosing()
     if (hooks.stopKeying)
         hooks.stopKeying();
     m_timer1->stop();
-    DebugTrace(QStringLiteral("Velorin is shutting down"));
-    if (hooks.serverVersions)
-        DebugTrace(hooks.serverVersions());
-    for (const char *letter : {"A", "B", "C"})
-        DebugTrace(
-            QStringLiteral("Rig %1 is ").arg(QLatin1String(letter)) +
-            setting(QStringLiteral("CurrentRig") + QLatin1String(letter), QStringLiteral("none")) +
-            QStringLiteral(" on ") +
-            setting(QStringLiteral("RigPort") + QLatin1String(letter), QStringLiteral("none")));
-    DebugTrace(QStringLiteral("TNC is ") +
-               setting(QStringLiteral("TNCModel"), QStringLiteral("none")) +
-               QStringLiteral(" on ") + setting(QStringLiteral("TNCPort"), QStringLiteral("none")));
-    DebugTrace(QStringLiteral("Velorin stopped"));
+    traceClosing();
+    emit closingDecided();
     PackSpotBandFilter(m_g);
     PackSpotModeFilter(m_g);
     // The main tool bar's status is kept empty over an exit; a settings
@@ -733,6 +726,31 @@ void MDIForm1::finishClosing()
     if (hooks.shutDownRig)
         hooks.shutDownRig();
     CloseSplash();
+}
+
+void MDIForm1::traceClosing()
+{
+    // The servers are asked only for a trace that is written.
+    if (!globals().Devel)
+        return;
+    DebugTrace(QStringLiteral("Velorin is shutting down"));
+    if (hooks.serverVersions)
+        for (const QString &line : hooks.serverVersions())
+            DebugTrace(line);
+    for (const char *letter : {"A", "B", "C"})
+        DebugTrace(
+            QStringLiteral("Rig %1 is ").arg(QLatin1String(letter)) +
+            setting(QStringLiteral("CurrentRig") + QLatin1String(letter), QStringLiteral("none")) +
+            QStringLiteral(" on ") +
+            setting(QStringLiteral("RigPort") + QLatin1String(letter), QStringLiteral("none")));
+    DebugTrace(QStringLiteral("TNC is ") +
+               setting(QStringLiteral("TNCModel"), QStringLiteral("none")) +
+               QStringLiteral(" on ") + setting(QStringLiteral("TNCPort"), QStringLiteral("none")));
+    for (int rotor = 1; rotor <= 4; ++rotor)
+        DebugTrace(QStringLiteral("Rotor %1 is %2")
+                       .arg(rotor)
+                       .arg(m_g.Antennas.RotorReady[size_t(rotor - 1)] ? 1 : 0));
+    DebugTrace(QStringLiteral("Velorin stopped"));
 }
 
 void MDIForm1::onCommand(int id, const QString &name)

@@ -203,12 +203,19 @@ signals:
     // From here on the radio's next full frequency report is its first: it
     // becomes the tune target and sets the mode of its band.
     void firstFrequencyAwaited();
+    // The open windows are closed and none refused: the recorder's cycle
+    // stops (a Cancel at the exit backup leaves it stopped).
+    void closingWindowsClosed();
+    // The closing goes on past the exit backup: a recording ends.
+    void closingDecided();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     // The closing after the exit backup: the radio, the trace lines, the
     // settings and the radio server.
     void finishClosing();
+    // The closing's trace lines, while tracing is on.
+    void traceClosing();
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -3,6 +3,7 @@
 #include "main/core/hookmembers.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -132,8 +133,9 @@ struct StartupHooks
     std::function<void()> radioCwToUsb;
     std::function<void()> stopKeying;
     std::function<void()> shutDownRig;
-    // Server versions for the closing trace lines.
-    std::function<QString()> serverVersions;
+    // The closing's trace lines of the packet-node and web servers' and the
+    // callsign control's versions, in that order.
+    std::function<QStringList()> serverVersions;
 
     // A command of the log import (ids 1053, 1090, 1207); true when handled.
     std::function<bool(int commandId)> importCommand;

@@ -1,4 +1,5 @@
 #include "calldata/lookup/pellumcontrol.h"
+#include "dunmereproxy.h"
 #include "main/app/startupwiring.h"
 #include "main/app/stationservices.h"
 #include "main/app/tests/programhome.h"
@@ -291,6 +292,19 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
                   QStringLiteral("41.7"));
         // The callsign control's home is the new position.
         EXPECT_LT(start.services->Pellum->GetHomeDistance(41.7, -72.7, true).toDouble(), 1.0);
+
+        // The closing's trace names the versions of the running servers and
+        // of the callsign control.
+        const QStringList versions = start.window->hooks.serverVersions();
+        const std::shared_ptr<DunmereProxy> node = PacketNodeServer(*start.services);
+        const std::shared_ptr<NimbrelProxy> web = WebServer(*start.services);
+        ASSERT_TRUE(node && web);
+        EXPECT_EQ(versions,
+                  (QStringList{QStringLiteral("Dunmere version: ") + node->GetVersion().value(),
+                               QStringLiteral("Nimbrel version: ") + web->GetVersion().value(),
+                               QStringLiteral("Pellum version: ") +
+                                   start.services->Pellum->GetVersion()}));
+        EXPECT_FALSE(versions.join(QLatin1Char('|')).contains(QStringLiteral("unknown")));
 
         // Closing tells the radio server to stop and lets it go.
         start.window->close();

@@ -718,7 +718,7 @@ TEST(StationWebWiring, AScreenCaptureThatCannotBeSavedIsToldAndTheMailStillAsks)
     EXPECT_TRUE(w.boxes.contains(QStringLiteral("Email address not found.")));
 }
 
-TEST(StationWebWiring, ClosingStopsARecordingAndItsCycleFirst)
+TEST(StationWebWiring, ClosingStopsTheCycleAndTheRecordingOnlyOnceItGoesOn)
 {
     Wired w;
     w.window->hooks.setLiveStatus(true);
@@ -728,12 +728,17 @@ TEST(StationWebWiring, ClosingStopsARecordingAndItsCycleFirst)
     w.window->commandBars().action(CommandId::RecordAuto)->trigger();
     ASSERT_TRUE(rec->RecordingNow());
     ASSERT_TRUE(rec->Timer2()->isActive());
-    // The exit backup's question is answered Cancel: the program goes on,
-    // but what closing began is done.
+    // The exit backup's question is answered Cancel: the program goes on
+    // with the cycle stopped as the closing left it, still recording.
     w.g.BackupOnShutdown = true;
     w.g.BackupLogShutdownPrompt = 1;
-    w.window->messageBox = [](const QString &, int, int) { return int(QMessageBox::Cancel); };
+    int answer = QMessageBox::Cancel;
+    w.window->messageBox = [&answer](const QString &, int, int) { return answer; };
     EXPECT_FALSE(w.window->close());
-    EXPECT_FALSE(rec->RecordingNow());
+    EXPECT_TRUE(rec->RecordingNow());
     EXPECT_FALSE(rec->Timer2()->isActive());
+    // No backup: the closing goes on and the recording ends.
+    answer = QMessageBox::No;
+    EXPECT_TRUE(w.window->close());
+    EXPECT_FALSE(rec->RecordingNow());
 }

@@ -7,21 +7,157 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <cmath>
 
 namespace velorin {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Velorin");
+
+// The move into the operator's folder and what it tells, with the
+// "Moving file" progress while it runs when the operator was asked.
+class ArchiveMoveJob : public QObject
+{
+public:
+    ArchiveMoveJob(QWidget *parent, QString from, QString to, bool withProgress, ExitBackupUi ui,
+                   std::function<void(bool)> done)
+        : m_parent(parent), m_from(std::move(from)), m_to(std::move(to)),
+          m_withProgress(withProgress), m_ui(std::move(ui)), m_done(std::move(done))
+    {}
+
+    void start()
+    {
+        if (!m_withProgress)
+            return move();
+        m_progress = new QProgressDialog(m_parent);
+        m_progress->setObjectName(QStringLiteral("Progress1"));
+        m_progress->setWindowTitle(QStringLiteral("Moving file"));
+        m_progress->setLabelText(QStringLiteral("Moving compressed databases"));
+        m_progress->setCancelButton(nullptr);
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+        m_progress->setRange(0, 1);
+        m_progress->setMinimumDuration(0);
+        m_progress->setValue(0);
+        m_progress->show();
+        after(2, [this] { move(); });
+    }
+
+private:
+    void after(int seconds, std::function<void()> next)
+    {
+        QTimer::singleShot(int(std::lround(seconds * 1000 * m_ui.backup.pauseScale)), this,
+                           std::move(next));
+    }
+
+    void move()
+    {
+        const ArchiveMoveResult result = MoveBackupArchive(m_from, m_to);
+        m_messages = ArchiveMoveMessages(result, m_to);
+        DebugTrace(m_messages.isEmpty() ? QStringLiteral("Exit backup moved to ") + m_to
+                                        : m_messages.join(QLatin1Char(' ')));
+        if (!m_progress)
+            return tell();
+        m_progress->setValue(1);
+        after(2, [this] {
+            delete m_progress;
+            m_progress = nullptr;
+            tell();
+        });
+    }
+
+    // One message at a time, each waiting for its OK without holding the
+    // event loop; the closing goes on after the last.
+    void tell()
+    {
+        if (m_messages.isEmpty()) {
+            if (m_done)
+                m_done(true);
+            deleteLater();
+            return;
+        }
+        const QString text = m_messages.takeFirst();
+        if (m_ui.backup.warn) {
+            m_ui.backup.warn(text);
+            return tell();
+        }
+        auto *box =
+            new QMessageBox(QMessageBox::Information, kTitle, text, QMessageBox::Ok, m_parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        connect(box, &QMessageBox::finished, this, [this] { tell(); });
+        box->open();
+    }
+
+    QPointer<QWidget> m_parent;
+    QString m_from, m_to;
+    bool m_withProgress;
+    ExitBackupUi m_ui;
+    std::function<void(bool)> m_done;
+    QStringList m_messages;
+    QProgressDialog *m_progress = nullptr;
+};
+
+} // namespace
 
 ExitBackupPlan PlanExitBackup(const Globals &g)
 {
     ExitBackupPlan plan;
     plan.due = g.BackupOnShutdown && (!g.BackupWhenChanges || g.LogChanged);
     plan.ask = g.BackupLogShutdownPrompt == 1;
-    const QString folder = g.BackupLogShutdownPath.trimmed().isEmpty()
-                               ? ProgramBackupFolder(g.DataPath)
-                               : g.BackupLogShutdownPath.trimmed();
-    plan.archivePath = QDir(folder).filePath(BackupArchiveName(g.LogbookPath));
-    plan.question = QStringLiteral("Back up logbook and support databases to ") +
-                    QDir::toNativeSeparators(plan.archivePath);
+    const QString name = BackupArchiveName(g.LogbookPath);
+    const QString folder = g.BackupLogShutdownPath.trimmed();
+    const QString own = ProgramBackupFolder(g.DataPath);
+    // The data folder's own backup folder, which the settings name by
+    // default, is no folder of the operator's: nothing to move.
+    const bool ownFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) ==
+                           QDir::cleanPath(QFileInfo(own).absoluteFilePath());
+    if (folder.isEmpty() || ownFolder) {
+        plan.archivePath = QDir(own).filePath(name);
+    } else if (folder.size() >= 4) {
+        plan.archivePath = QDir(g.DataPath).filePath(name);
+        plan.movedTo = QDir(folder).filePath(name);
+        // The data folder itself: the archive is already where it goes.
+        if (QDir::cleanPath(QFileInfo(plan.movedTo).absoluteFilePath()) ==
+            QDir::cleanPath(QFileInfo(plan.archivePath).absoluteFilePath()))
+            plan.movedTo.clear();
+    } else {
+        plan.archivePath = QDir(folder).filePath(name);
+    }
+    plan.question =
+        QStringLiteral("Back up logbook and support databases to ") +
+        QDir::toNativeSeparators(plan.movedTo.isEmpty() ? plan.archivePath : plan.movedTo);
     return plan;
+}
+
+ArchiveMoveResult MoveBackupArchive(const QString &from, const QString &to)
+{
+    ArchiveMoveResult result;
+    const ArchivePlacement placed = PlaceArchive(from, to);
+    if (placed.stage == ArchivePlacement::Stage::Move) {
+        result.moveError = placed.error;
+    } else if (placed.stage == ArchivePlacement::Stage::Replace) {
+        // What stands there cannot be taken away, so the archive is not moved.
+        result.deleteError = placed.error;
+        result.moveError = placed.error;
+    }
+    return result;
+}
+
+QStringList ArchiveMoveMessages(const ArchiveMoveResult &result, const QString &to)
+{
+    const QString where = QDir::toNativeSeparators(to) + QStringLiteral("\n\n");
+    QStringList messages;
+    if (!result.deleteError.isEmpty())
+        messages << QStringLiteral("Error deleting original backup file: ") + where +
+                        result.deleteError;
+    if (!result.moveError.isEmpty())
+        messages << QStringLiteral("Error moving backup file to: ") + where + result.moveError;
+    return messages;
 }
 
 void RunExitBackup(Globals &g, QWidget *parent, const ExitBackupUi &ui,
@@ -37,17 +173,19 @@ void RunExitBackup(Globals &g, QWidget *parent, const ExitBackupUi &ui,
         if (ui.backup.warn)
             ui.backup.warn(message);
         else
-            QMessageBox::warning(parent, QStringLiteral("Velorin"), message);
+            QMessageBox::warning(parent, kTitle, message);
         return done(true);
     }
-    MakeIfProgramBackupFolder(g.DataPath, QFileInfo(plan.archivePath).absolutePath());
+    MakeIfProgramBackupFolder(
+        g.DataPath,
+        QFileInfo(plan.movedTo.isEmpty() ? plan.archivePath : plan.movedTo).absolutePath());
     if (plan.ask) {
         if (ui.speak)
             ui.speak(plan.question);
         const int answer =
             ui.ask
                 ? ui.ask(plan.question)
-                : QMessageBox::question(parent, QStringLiteral("Velorin"), plan.question,
+                : QMessageBox::question(parent, kTitle, plan.question,
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return done(false);
@@ -57,12 +195,20 @@ void RunExitBackup(Globals &g, QWidget *parent, const ExitBackupUi &ui,
     DebugTrace(QStringLiteral("Exit backup to ") + plan.archivePath);
     BackupSettings settings = BackupSettingsOf(g);
     settings.askToUpload = false; // no upload offer from a closing program
-    BackupDatabases(g, parent, !plan.ask, plan.archivePath, settings, ui.backup,
-                    [done = std::move(done), archive = plan.archivePath](bool written) {
-                        if (!written)
-                            DebugTrace(QStringLiteral("Exit backup not written: ") + archive);
-                        done(true);
-                    });
+    QPointer<QWidget> owner(parent);
+    BackupDatabases(
+        g, parent, !plan.ask, plan.archivePath, settings, ui.backup,
+        [done = std::move(done), plan, owner, ui](bool written) {
+            if (!written) {
+                DebugTrace(QStringLiteral("Exit backup not written: ") + plan.archivePath);
+                return done(true);
+            }
+            if (plan.movedTo.isEmpty())
+                return done(true);
+            auto *job =
+                new ArchiveMoveJob(owner, plan.archivePath, plan.movedTo, plan.ask, ui, done);
+            job->start();
+        });
 }
 
 } // namespace velorin

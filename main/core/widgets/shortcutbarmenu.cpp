@@ -37,7 +37,7 @@ QMenu *ShortcutBarMenu(QWidget *parent, int largeButtons, const QList<ShortcutMe
             continue;
         if (std::exchange(first, false))
             menu->addSeparator();
-        add(menu, it.id, it.caption);
+        add(menu, it.id, it.caption)->setIcon(it.icon);
     }
     return menu;
 }

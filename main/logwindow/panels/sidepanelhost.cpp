@@ -1,7 +1,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 
 #include "main/core/globals.h"
-#include "main/core/widgets/shortcutbarmenu.h"
+#include "main/core/widgets/shortcutbar.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowservices.h"
@@ -13,40 +13,12 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QMenu>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace velorin {
-
-namespace {
-
-QIcon ItemIcon(const QStyle *style, int id)
-{
-    switch (id) {
-    case 400:
-        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case 414:
-        return style->standardIcon(QStyle::SP_FileDialogContentsView);
-    case 415:
-        return style->standardIcon(QStyle::SP_DesktopIcon);
-    case 416:
-        return style->standardIcon(QStyle::SP_DriveNetIcon);
-    case 411:
-        return style->standardIcon(QStyle::SP_BrowserReload);
-    case 401:
-        return style->standardIcon(QStyle::SP_FileIcon);
-    default:
-        return style->standardIcon(QStyle::SP_ComputerIcon);
-    }
-}
-
-} // namespace
 
 const QList<ShortcutItem> &ShortcutItems()
 {
@@ -81,55 +53,24 @@ bool ShortcutShownIn(const QString &status, int id)
 }
 
 SidePanelHost::SidePanelHost(LogWindowPort &window, Globals &g, QWidget *parent)
-    : QWidget(parent), m_w(window), m_g(g)
+    : ShortcutBar(parent), m_w(window), m_g(g)
 {
     setObjectName(QStringLiteral("ShortcutBar1"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(1);
-    // The client area scrolls rather than holding the window to the size of
-    // its largest panel, so the window and Splitter1 keep their places.
-    auto *area = new QScrollArea(this);
-    area->setObjectName(QStringLiteral("ShortcutClientArea"));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    m_client = new QStackedWidget;
-    m_client->setObjectName(QStringLiteral("ShortcutClient"));
-    area->setWidget(m_client);
-    outer->addWidget(area, 1);
-    connect(m_client, &QStackedWidget::currentChanged, this, &SidePanelHost::fitClientToCurrent);
-    m_bigButtons = new QVBoxLayout;
-    m_bigButtons->setSpacing(1);
-    outer->addLayout(m_bigButtons);
-    m_smallButtons = new QHBoxLayout;
-    m_smallButtons->setSpacing(1);
-    m_smallButtons->addStretch(1);
-    m_expand = new QToolButton(this);
-    m_expand->setObjectName(QStringLiteral("ShortcutExpand"));
-    m_expand->setAutoRaise(true);
-    m_expand->setArrowType(Qt::DownArrow);
-    m_expand->setToolTip(QStringLiteral("Configure buttons"));
-    connect(m_expand, &QToolButton::clicked, this, &SidePanelHost::expandButtonPressed);
-    m_smallButtons->addWidget(m_expand);
-    outer->addLayout(m_smallButtons);
-
+    setLargeButtons(1);
     for (const ShortcutItem &s : ShortcutItems()) {
         Item it;
         it.id = s.id;
         it.caption = QString::fromLatin1(s.caption);
-        it.button = new QToolButton(this);
-        it.button->setObjectName(QStringLiteral("ShortcutItem%1").arg(s.id));
-        it.button->setText(it.caption);
-        it.button->setToolTip(it.caption);
-        it.button->setIcon(ItemIcon(style(), s.id));
-        it.button->setCheckable(true);
-        it.button->setAutoRaise(true);
-        const int id = s.id;
-        connect(it.button, &QToolButton::clicked, this, [this, id] { selectItem(id); });
+        addPane(it.id, it.caption, SidePanelIcon(style(), s.id), nullptr);
         m_items.append(it);
     }
-    relayoutButtons();
+    connect(this, &ShortcutBar::paneSelected, this, [this](int id) {
+        const int index = ShortcutIndex(id);
+        if (index >= 0)
+            m_g.ALShortcut = index;
+        emit itemSelected(id);
+    });
+    connect(this, &ShortcutBar::optionsPressed, this, &SidePanelHost::expandButtonPressed);
 }
 
 SidePanelHost::~SidePanelHost()
@@ -163,18 +104,18 @@ QWidget *SidePanelHost::createPanel(int id)
     SidePanel *own = nullptr;
     switch (id) {
     case 400:
-        return new HistoryPanel(m_w, m_g, m_client);
+        return new HistoryPanel(m_w, m_g, this);
     case 414:
-        own = new FilterPanel(m_w, m_g, m_client);
+        own = new FilterPanel(m_w, m_g, this);
         break;
     case 415:
-        own = new ImagePanel(m_w, m_g, m_client);
+        own = new ImagePanel(m_w, m_g, this);
         break;
     case 416:
-        own = new SidePanel(QStringLiteral("alPanelFlag"), QStringLiteral("Flag"), true, m_client);
+        own = new SidePanel(QStringLiteral("alPanelFlag"), QStringLiteral("Flag"), true, this);
         break;
     case 401:
-        own = new NotesPanel(m_w, m_g, m_client);
+        own = new NotesPanel(m_w, m_g, this);
         break;
     default:
         break;
@@ -184,13 +125,13 @@ QWidget *SidePanelHost::createPanel(int id)
         // manager; the program hands them in.
         if (const auto &make = m_w.services().makeSidePanel)
             if (QWidget *w = make(id, *this)) {
-                w->setParent(m_client);
+                w->setParent(this);
                 return w;
             }
         const int index = ShortcutIndex(id);
         const ShortcutItem &s = ShortcutItems().at(index);
-        own = new SidePanel(QString::fromLatin1(s.panel), QString::fromLatin1(s.caption), true,
-                            m_client);
+        own =
+            new SidePanel(QString::fromLatin1(s.panel), QString::fromLatin1(s.caption), true, this);
     }
     connect(own, &SidePanel::closeRequested, this, &SidePanelHost::closePane);
     return own;
@@ -202,25 +143,11 @@ void SidePanelHost::BuildSidePanels()
     for (Item &it : m_items)
         if (!it.panel) {
             it.panel = createPanel(it.id);
-            if (it.panel)
-                m_client->addWidget(it.panel);
+            setContent(it.id, it.panel);
         }
-    fitClientToCurrent();
     const int index = m_g.ALShortcut;
     if (index >= 0 && index < m_items.size())
         selectItem(m_items.at(index).id);
-}
-
-void SidePanelHost::fitClientToCurrent()
-{
-    // Only the panel that shows counts for the client area's size.
-    for (int i = 0; i < m_client->count(); ++i) {
-        const QSizePolicy::Policy policy = m_client->widget(i) == m_client->currentWidget()
-                                               ? QSizePolicy::Preferred
-                                               : QSizePolicy::Ignored;
-        m_client->widget(i)->setSizePolicy(policy, policy);
-    }
-    m_client->updateGeometry();
 }
 
 void SidePanelHost::UnloadSidePanels()
@@ -232,7 +159,7 @@ void SidePanelHost::UnloadSidePanels()
         if (it.panel) {
             QWidget *p = it.panel;
             it.panel = nullptr;
-            m_client->removeWidget(p);
+            setContent(it.id, nullptr);
             delete p;
         }
 }
@@ -401,23 +328,12 @@ void SidePanelHost::unloadOutsideBar(bool keepFolderShows)
 
 void SidePanelHost::selectItem(int id)
 {
-    Item *it = item(id);
-    if (!it)
-        return;
-    m_selected = id;
-    for (Item &other : m_items)
-        other.button->setChecked(other.id == id);
-    if (it->panel)
-        m_client->setCurrentWidget(it->panel);
-    const int index = ShortcutIndex(id);
-    if (index >= 0)
-        m_g.ALShortcut = index;
-    emit itemSelected(id);
+    selectPane(id);
 }
 
 int SidePanelHost::selectedId() const
 {
-    return m_selected;
+    return selectedPane();
 }
 
 QWidget *SidePanelHost::panel(int id) const
@@ -428,28 +344,17 @@ QWidget *SidePanelHost::panel(int id) const
 
 bool SidePanelHost::isItemShown(int id) const
 {
-    const Item *it = item(id);
-    return it && it->shown;
+    return paneOn(id);
 }
 
 void SidePanelHost::setItemShown(int id, bool shown)
 {
-    if (Item *it = item(id)) {
-        it->shown = shown;
-        relayoutButtons();
-    }
+    setPaneOn(id, shown);
 }
 
 void SidePanelHost::setExpandedCount(int count)
 {
-    m_expanded = std::clamp(count, 0, int(m_items.size()));
-    relayoutButtons();
-}
-
-QToolButton *SidePanelHost::itemButton(int id) const
-{
-    const Item *it = item(id);
-    return it ? it->button : nullptr;
+    setLargeButtons(std::clamp(count, 0, int(m_items.size())));
 }
 
 HistoryPanel *SidePanelHost::history() const
@@ -472,34 +377,9 @@ NotesPanel *SidePanelHost::notes() const
     return qobject_cast<NotesPanel *>(panel(401));
 }
 
-void SidePanelHost::relayoutButtons()
-{
-    int shownIndex = 0;
-    for (Item &it : m_items) {
-        m_bigButtons->removeWidget(it.button);
-        m_smallButtons->removeWidget(it.button);
-        if (!it.shown) {
-            it.button->hide();
-            continue;
-        }
-        const bool big = shownIndex++ < m_expanded;
-        it.button->setToolButtonStyle(big ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-        it.button->setSizePolicy(big ? QSizePolicy::Expanding : QSizePolicy::Fixed,
-                                 QSizePolicy::Fixed);
-        if (big)
-            m_bigButtons->addWidget(it.button);
-        else
-            m_smallButtons->insertWidget(m_smallButtons->count() - 2, it.button);
-        it.button->show();
-    }
-}
-
 QMenu *SidePanelHost::buildExpandMenu(QWidget *parent)
 {
-    QList<ShortcutMenuItem> items;
-    for (const Item &it : m_items)
-        items.append({it.id, it.caption, it.shown, !it.button->isVisible(), it.button->icon()});
-    return ShortcutBarMenu(parent, m_expanded, items);
+    return ShortcutBarMenu(parent, largeButtons(), menuItems());
 }
 
 void SidePanelHost::applyExpandChoice(int id)
@@ -509,11 +389,11 @@ void SidePanelHost::applyExpandChoice(int id)
             selectItem(id);
     } else if (id >= 800 && id <= 816) {
         if (Item *it = item(id - ShortcutShowHideBase))
-            setItemShown(it->id, !it->shown);
+            setItemShown(it->id, !isItemShown(it->id));
     } else if (id == ShortcutMoreButtons) {
-        setExpandedCount(m_expanded + 1);
+        setExpandedCount(largeButtons() + 1);
     } else if (id == ShortcutFewerButtons) {
-        setExpandedCount(m_expanded - 1);
+        setExpandedCount(largeButtons() - 1);
     }
 }
 
@@ -534,8 +414,8 @@ void SidePanelHost::restoreState(const QString &status, int expanded)
     for (const Item &it : m_items)
         namesAny = namesAny || status.contains(QString::number(it.id));
     if (namesAny)
-        for (Item &it : m_items)
-            it.shown = ShortcutShownIn(status, it.id);
+        for (const Item &it : m_items)
+            setItemShown(it.id, ShortcutShownIn(status, it.id));
     setExpandedCount(expanded);
 }
 
@@ -543,7 +423,7 @@ QString SidePanelHost::shortcutStatus() const
 {
     QList<int> shown;
     for (const Item &it : m_items)
-        if (it.shown)
+        if (isItemShown(it.id))
             shown << it.id;
     return ShortcutStatusText(shown);
 }

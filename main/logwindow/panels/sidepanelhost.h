@@ -1,15 +1,14 @@
 #pragma once
 
+#include "main/core/widgets/shortcutbar.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QMenu;
-class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
-class QHBoxLayout;
 
 namespace velorin {
 
@@ -44,7 +43,7 @@ bool ShortcutShownIn(const QString &status, int id);
 // items each show one side panel (QSO History, Filter, Image, Flag, ID
 // Timer, Notes, Convert), its expand menu, and the opening and closing of
 // the side pane.
-class SidePanelHost : public QWidget
+class SidePanelHost : public ShortcutBar
 {
     Q_OBJECT
 
@@ -80,10 +79,10 @@ public:
     QWidget *panel(int id) const;
     bool isItemShown(int id) const;
     void setItemShown(int id, bool shown);
-    int expandedCount() const { return m_expanded; }
+    int expandedCount() const { return largeButtons(); }
     void setExpandedCount(int count);
-    QToolButton *itemButton(int id) const;
-    QToolButton *expandButton() const { return m_expand; }
+    QToolButton *itemButton(int id) const { return paneButton(id); }
+    QToolButton *expandButton() const { return optionsButton(); }
 
     HistoryPanel *history() const;
     FilterPanel *filter() const;
@@ -108,30 +107,20 @@ private:
         int id = 0;
         QString caption;
         QPointer<QWidget> panel;
-        bool shown = true;
-        QToolButton *button = nullptr;
     };
     QWidget *createPanel(int id);
     void showOutsideBar();
     void outsideBarClosed(vlExternalSidebar &bar, bool folderShows);
     void setSplitter(int percent);
-    void relayoutButtons();
-    void fitClientToCurrent();
     void expandButtonPressed();
     Item *item(int id);
     const Item *item(int id) const;
 
     LogWindowPort &m_w;
     Globals &m_g;
-    QStackedWidget *m_client = nullptr;
-    QVBoxLayout *m_bigButtons = nullptr;
-    QHBoxLayout *m_smallButtons = nullptr;
-    QToolButton *m_expand = nullptr;
     QList<Item> m_items;
     QPointer<vlExternalSidebar> m_outside;
     bool m_keepFolderShows = false;
-    int m_expanded = 1;
-    int m_selected = -1;
 };
 
 } // namespace velorin

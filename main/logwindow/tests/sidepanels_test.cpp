@@ -2,6 +2,7 @@
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
 #include "main/core/griddrag.h"
+#include "main/core/widgets/shortcutbar.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/filterpanel.h"
@@ -503,7 +504,8 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
     ASSERT_TRUE(bar);
     EXPECT_TRUE(g.LogSidebarOpen);
     EXPECT_TRUE(historyIn(bar));
-    EXPECT_EQ(bar->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"))->count(), 7);
+    EXPECT_EQ(bar->findChild<ShortcutBar *>(QStringLiteral("ShortcutBar1"))->shownPanes().size(),
+              7);
     // The window's pane stays closed; the history tree shows in the bar.
     EXPECT_FALSE(window->isAncestorOf(pane().history()));
     EXPECT_EQ(splitter1(), 100);

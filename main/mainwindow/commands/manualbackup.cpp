@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QUuid>
-#include <cstdio>
 
 namespace velorin {
 
@@ -25,25 +23,17 @@ QString ManualBackupZipName(const QString &logbookPath)
 
 QString ReplaceFile(const QString &from, const QString &to)
 {
-    if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
+    switch (PlaceArchive(from, to).stage) {
+    case ArchivePlacement::Stage::Done:
         return QString();
-    const QString temporary = QFileInfo(to).absolutePath() + QStringLiteral("/.") +
-                              QFileInfo(to).fileName() + QLatin1Char('.') +
-                              QUuid::createUuid().toString(QUuid::Id128).left(8);
-    // rename() copies across file systems; the source stays until the copy is whole.
-    if (!QFile::rename(from, temporary)) {
-        QFile::remove(temporary);
+    case ArchivePlacement::Stage::Move:
         return QStringLiteral("The backup could not be moved to ") +
                QDir::toNativeSeparators(QFileInfo(to).absolutePath()) + QLatin1Char('.');
+    case ArchivePlacement::Stage::Replace:
+        break;
     }
-    // POSIX rename replaces the old backup in one step.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(to).constData()) !=
-        0) {
-        QFile::rename(temporary, from);
-        return QStringLiteral("The backup could not replace ") + QDir::toNativeSeparators(to) +
-               QLatin1Char('.');
-    }
-    return QString();
+    return QStringLiteral("The backup could not replace ") + QDir::toNativeSeparators(to) +
+           QLatin1Char('.');
 }
 
 ManualBackup::ManualBackup(Globals &g, QObject *parent) : QObject(parent), m_g(g) {}

@@ -5,13 +5,12 @@
 #include <QWidget>
 #include <functional>
 
-class QToolBox;
-class QToolButton;
 class QMenu;
 
 namespace velorin {
 
 struct Globals;
+class ShortcutBar;
 
 // The log sidebar: the log window's seven side panels in a window of their
 // own, for when they are not attached to the log window.
@@ -28,10 +27,11 @@ public:
     void CreateShortcutBar();
     void UnloadSidePanels();
 
-    bool paneOn(int paneId) const { return m_on.value(paneId, false); }
+    bool paneOn(int paneId) const;
     void setPaneOn(int paneId, bool on);
     void selectPane(int paneId);
-    int largeButtons() const { return m_large; }
+    int largeButtons() const;
+    ShortcutBar *bar() const { return m_bar; }
     // The options pop-up; `choose` picks its entry (tests), else it is shown.
     QMenu *buildOptionsMenu();
     void runOptionsCommand(int command);
@@ -46,16 +46,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void rebuild();
-
     Globals &m_g;
     std::function<QWidget *(const QString &)> m_createPanel;
-    QToolBox *m_bar;
-    QToolButton *m_options;
+    ShortcutBar *m_bar;
     QMap<int, QPointer<QWidget>> m_panels;
-    QMap<int, bool> m_on;
-    int m_large = 1;
-    bool m_rebuilding = false;
 };
 
 } // namespace velorin

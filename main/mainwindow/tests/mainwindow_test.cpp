@@ -1,10 +1,14 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/windowarrangement.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/virtualdisplay.h"
+#include "testsupport/xwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -385,4 +389,99 @@ TEST(MDIForm1, APageWithoutABrowserSaysSo)
     w.openUrl = [](const QUrl &) { return true; };
     EXPECT_TRUE(w.openPage(QUrl(QStringLiteral("https://example.org/"))));
     EXPECT_EQ(said.size(), 1);
+}
+
+namespace {
+
+// Tracing switched on for one test, the trace going to its fixture's log.
+struct TracingFor
+{
+    bool devel = globals().Devel;
+    std::shared_ptr<TraceLog> file = globals().TraceFile;
+    TracingFor(bool on, std::shared_ptr<TraceLog> log)
+    {
+        globals().Devel = on;
+        globals().TraceFile = std::move(log);
+    }
+    ~TracingFor()
+    {
+        globals().Devel = devel;
+        globals().TraceFile = file;
+    }
+    TracingFor(const TracingFor &) = delete;
+    TracingFor &operator=(const TracingFor &) = delete;
+};
+
+} // namespace
+
+// While tracing, the closing names the servers' versions, the radios, the
+// TNC and the rotors, in that order; without tracing no server is asked.
+TEST(MDIForm1, ClosingTracesTheStationInOrderWhileTracing)
+{
+    for (const bool tracing : {true, false}) {
+        SCOPED_TRACE(tracing);
+        velorin::testing::MainWindowFixture f;
+        TracingFor trace(tracing, f.g.TraceFile);
+        f.setSetting("CurrentRigA", QStringLiteral("IC-7300"));
+        f.setSetting("RigPortA", QStringLiteral("/dev/ttyUSB0"));
+        f.setSetting("TNCModel", QStringLiteral("KPC3"));
+        f.setSetting("TNCPort", QStringLiteral("/dev/ttyS0"));
+        auto w = f.makeWindow();
+        w->load();
+        f.g.Antennas.RotorReady = {true, false, false, true};
+        int asked = 0;
+        w->hooks.serverVersions = [&asked] {
+            ++asked;
+            return QStringList{QStringLiteral("Dunmere version: 2.1"),
+                               QStringLiteral("Nimbrel version: 3.4"),
+                               QStringLiteral("Pellum version: 1.0")};
+        };
+        w->close();
+        QStringList lines;
+        for (const QString &line : f.trace().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            lines << line.section(QLatin1Char(' '), 1); // after the time stamp
+        const QStringList expected{QStringLiteral("Velorin is shutting down"),
+                                   QStringLiteral("Dunmere version: 2.1"),
+                                   QStringLiteral("Nimbrel version: 3.4"),
+                                   QStringLiteral("Pellum version: 1.0"),
+                                   QStringLiteral("Rig A is IC-7300 on /dev/ttyUSB0"),
+                                   QStringLiteral("Rig B is none on none"),
+                                   QStringLiteral("Rig C is none on none"),
+                                   QStringLiteral("TNC is KPC3 on /dev/ttyS0"),
+                                   QStringLiteral("Rotor 1 is 1"),
+                                   QStringLiteral("Rotor 2 is 0"),
+                                   QStringLiteral("Rotor 3 is 0"),
+                                   QStringLiteral("Rotor 4 is 1"),
+                                   QStringLiteral("Velorin stopped")};
+        const qsizetype first = lines.indexOf(expected.first());
+        EXPECT_EQ(asked, tracing ? 1 : 0);
+        if (!tracing) {
+            EXPECT_EQ(first, -1);
+            continue;
+        }
+        ASSERT_GE(first, 0) << f.trace().toStdString();
+        EXPECT_EQ(lines.mid(first, expected.size()), expected);
+    }
+}
+
+// The virtual port utility's window is asked to close with the program.
+TEST(MDIForm1, ClosingAsksTheVirtualPortUtilityToClose)
+{
+    velorin::testing::VirtualDisplay x;
+    ASSERT_TRUE(x.start());
+    const QByteArray display = x.display().toLatin1();
+    const QByteArray before = qgetenv("DISPLAY");
+    qputenv("DISPLAY", display);
+    velorin::testing::OutsideWindow utility(display, "Velorin VP", true);
+    velorin::testing::OutsideWindow other(display, "Velorin VP Help", true);
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    w.close();
+    if (before.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", before);
+    EXPECT_TRUE(utility.closeAsked());
+    EXPECT_FALSE(other.closeAsked(300));
 }

@@ -4,10 +4,13 @@
 #include "main/core/widgets/tests/backupfiles.h"
 #include "testsupport/tempfolder.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 #include <zip.h>
@@ -162,11 +165,17 @@ TEST(ExitBackup, FailureIsReportedAndTheClosingGoesOn)
         SCOPED_TRACE(prompt);
         ExitBackupFixture f;
         f.g.BackupLogShutdownPrompt = prompt;
-        // A folder that is not there: the archive cannot be written.
+        // A folder that is not there: the archive built in the data folder
+        // cannot be moved there, and stays where it was built.
         f.g.BackupLogShutdownPath = f.folder.file(QStringLiteral("gone/away"));
         EXPECT_EQ(f.run(), true);
         ASSERT_EQ(f.warnings.size(), 1);
-        EXPECT_FALSE(f.warnings[0].isEmpty());
+        EXPECT_TRUE(f.warnings[0].startsWith(
+            QStringLiteral("Error moving backup file to: ") +
+            QDir::toNativeSeparators(f.folder.file(QStringLiteral("gone/away/Logbook.zip"))) +
+            QStringLiteral("\n\n")))
+            << f.warnings[0].toStdString();
+        EXPECT_FALSE(ArchiveEntries(f.folder.file(QStringLiteral("Logbook.zip"))).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(f.folder.file(QStringLiteral("gone"))));
         EXPECT_FALSE(f.g.BackupInProgress);
     }
@@ -179,4 +188,132 @@ TEST(ExitBackup, ABackupStillRunningIsSaidAndTheClosingGoesOn)
     EXPECT_EQ(f.run(), true);
     EXPECT_EQ(f.warnings.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(f.defaultArchive()));
+}
+
+TEST(ExitBackup, WhereEachFolderGetsTheArchive)
+{
+    const struct
+    {
+        const char *folder;
+        const char *archive; // relative to the data folder unless it starts with "/"
+        const char *movedTo;
+    } cases[] = {{"", "Backup/Logbook.zip", ""},
+                 {"   ", "Backup/Logbook.zip", ""},
+                 {"/", "/Logbook.zip", ""},
+                 {"/mn", "/mn/Logbook.zip", ""},
+                 {"/srv/backups", "Logbook.zip", "/srv/backups/Logbook.zip"},
+                 {"/srv/backups/", "Logbook.zip", "/srv/backups/Logbook.zip"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        Globals g;
+        g.DataPath = QStringLiteral("/data/Velorin");
+        g.LogbookPath = QStringLiteral("/data/Velorin/Databases/Logbook.db");
+        g.BackupLogShutdownPath = QLatin1String(c.folder);
+        const ExitBackupPlan plan = PlanExitBackup(g);
+        const QString archive = QLatin1String(c.archive);
+        EXPECT_EQ(plan.archivePath, archive.startsWith(QLatin1Char('/'))
+                                        ? archive
+                                        : g.DataPath + QLatin1Char('/') + archive);
+        EXPECT_EQ(plan.movedTo, QLatin1String(c.movedTo));
+        EXPECT_EQ(plan.question, QStringLiteral("Back up logbook and support databases to ") +
+                                     (plan.movedTo.isEmpty() ? plan.archivePath : plan.movedTo));
+    }
+    Globals g;
+    g.DataPath = QStringLiteral("/data/Velorin");
+    g.LogbookPath = QStringLiteral("/data/Velorin/Databases/Logbook.db");
+    // The data folder's own backup folder, as the settings name it by
+    // default: written there directly.
+    g.BackupLogShutdownPath = QStringLiteral("/data/Velorin/Backup");
+    EXPECT_EQ(PlanExitBackup(g).archivePath, QStringLiteral("/data/Velorin/Backup/Logbook.zip"));
+    EXPECT_TRUE(PlanExitBackup(g).movedTo.isEmpty());
+    // The data folder named as the operator's: nothing to move.
+    g.BackupLogShutdownPath = QStringLiteral("/data/Velorin/");
+    EXPECT_EQ(PlanExitBackup(g).archivePath, QStringLiteral("/data/Velorin/Logbook.zip"));
+    EXPECT_TRUE(PlanExitBackup(g).movedTo.isEmpty());
+}
+
+// The move replaces an older archive only once the new one is there; each
+// failure has its own message.
+TEST(ExitBackup, MovingTheArchiveKeepsTheOlderOneUntilTheNewOneIsIn)
+{
+    struct Case
+    {
+        const char *name;
+        bool older;         // an older archive is there
+        bool olderIsFolder; // what is there is a folder of that name
+        bool folderMissing; // the operator's folder is not there
+        QStringList messages;
+    };
+    const QString del = QStringLiteral("Error deleting original backup file: ");
+    const QString mov = QStringLiteral("Error moving backup file to: ");
+    const Case cases[] = {{"nothing there", false, false, false, {}},
+                          {"older archive replaced", true, false, false, {}},
+                          {"a folder in the way", false, true, false, {del, mov}},
+                          {"folder missing", false, false, true, {mov}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        velorin::testing::TempFolder t;
+        const QString from = t.file(QStringLiteral("Logbook.zip"));
+        t.writeFile(QStringLiteral("Logbook.zip"), QByteArrayLiteral("new"));
+        const QString folder =
+            c.folderMissing ? t.file(QStringLiteral("away")) : t.makeFolder(QStringLiteral("exit"));
+        const QString to = folder + QStringLiteral("/Logbook.zip");
+        if (c.older)
+            t.writeFile(QStringLiteral("exit/Logbook.zip"), QByteArrayLiteral("old"));
+        if (c.olderIsFolder)
+            t.makeFolder(QStringLiteral("exit/Logbook.zip/inside"));
+        const ArchiveMoveResult r = MoveBackupArchive(from, to);
+        const QStringList messages = ArchiveMoveMessages(r, to);
+        ASSERT_EQ(messages.size(), c.messages.size())
+            << messages.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < messages.size(); ++i) {
+            EXPECT_TRUE(messages[i].startsWith(c.messages[i] + to + QStringLiteral("\n\n")));
+            EXPECT_GT(messages[i].size(), (c.messages[i] + to).size() + 2) << "with its reason";
+        }
+        QFile moved(to);
+        if (c.messages.isEmpty()) {
+            ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(moved.readAll(), QByteArrayLiteral("new"));
+            EXPECT_FALSE(QFileInfo::exists(from));
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(from)) << "the new archive stays where it was built";
+        }
+        EXPECT_FALSE(QFileInfo::exists(to + QStringLiteral(".old")));
+        if (c.olderIsFolder)
+            EXPECT_TRUE(QFileInfo::exists(to + QStringLiteral("/inside")));
+    }
+}
+
+// Asked, the move shows its progress; a failed move is told in an
+// information box, and the closing goes on once it is acknowledged.
+TEST(ExitBackup, AFailedMoveIsToldInAnInformationBoxAndTheClosingGoesOn)
+{
+    ExitBackupFixture f;
+    f.ui.backup.warn = nullptr;
+    f.ui.backup.pauseScale = 0.05; // long enough to see each dialog
+    f.g.BackupLogShutdownPath = f.folder.file(QStringLiteral("gone/away"));
+    QStringList seenTitles;
+    QString told;
+    int icon = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (!seenTitles.contains(w->windowTitle()))
+                seenTitles << w->windowTitle();
+            if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                told = box->text();
+                icon = box->icon();
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    });
+    watch.start(5);
+    EXPECT_EQ(f.run(), true);
+    EXPECT_TRUE(seenTitles.contains(QStringLiteral("Moving file")))
+        << seenTitles.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Error moving backup file to: ")))
+        << told.toStdString();
+    EXPECT_EQ(icon, int(QMessageBox::Information));
 }
