@@ -386,8 +386,9 @@ bool MainTick::expressSetupStep()
     if (!m_hooks.expressSetup)
         return true;
     // The window is modal; its closing comes back here later.
-    m_hooks.expressSetup([this](bool done) {
-        if (!done && showHelp)
+    // The wizard's own rule: help unless it was cancelled ("Set Up Later").
+    m_hooks.expressSetup([this](bool cancelled) {
+        if (!cancelled && showHelp)
             showHelp(QLatin1String(kOverviewTopic));
     });
     return true;

@@ -67,7 +67,7 @@ struct StartupHooks
     std::function<int()> setUpRig;
     // The radio-not-responding dialog, after repeated failed set-ups.
     std::function<void()> rigNotResponding;
-    std::function<void(std::function<void(bool done)> closed)> expressSetup;
+    std::function<void(std::function<void(bool cancelled)> closed)> expressSetup;
     std::function<void()> sendFlash;
     std::function<void()> sendOrlimb;
     std::function<void()> updatePropagationText;

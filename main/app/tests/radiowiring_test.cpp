@@ -513,7 +513,7 @@ TEST(WiredStartup, ExpressSetupTestsTheRadioAndDoneSetsItUp)
     click("Command3");
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, kWaitMs));
     EXPECT_FALSE(g.bExpressSetupOpen);
-    EXPECT_TRUE(help.isEmpty()) << "Done: no help's overview";
+    EXPECT_EQ(help, QStringList{"::/Overview.htm"});
     EXPECT_EQ(g.MyLatitude.toString(), QStringLiteral("48.1"));
     EXPECT_EQ(g.Rigs[0].CurrentRig, QStringLiteral("TS-2000"));
     EXPECT_EQ(g.Rigs[0].RigPort, QStringLiteral("COM4:"));

@@ -549,9 +549,9 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
 
 // Closed in any way but by its Done button ("Set Up Later", Cancel, the
 // close box), the express set-up leaves the operator the help's overview.
-TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessDone)
+TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
 {
-    for (const bool done : {false, true}) {
+    for (const bool cancelled : {false, true}) {
         Started s;
         int shown = 0;
         QString help;
@@ -568,8 +568,8 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessDone)
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(help.isEmpty()) << "nothing before the window closes";
         ASSERT_TRUE(closed);
-        closed(done);
-        EXPECT_EQ(help, done ? QString() : QStringLiteral("::/Overview.htm"));
+        closed(cancelled);
+        EXPECT_EQ(help, cancelled ? QString() : QStringLiteral("::/Overview.htm"));
     }
 }
 
@@ -942,7 +942,6 @@ TEST(MainTick, StepsComeInTheirOrderAndEndTheTickWhereTheyHold)
                                "CW hold release"};
     const QStringList rest = {"open OpenMap",
                               "rig spoken",
-                              "set up rig",
                               "clock",
                               "open OpenAdvancedLog",
                               "radio confirmed",
@@ -959,16 +958,19 @@ TEST(MainTick, StepsComeInTheirOrderAndEndTheTickWhereTheyHold)
                               "label designer"};
     const QStringList untilReopen = rest.mid(0, rest.indexOf(QStringLiteral("reopen")) + 1);
     enum class Stop { None, SpotsHeld, NoRadio, WindowReopened, DXAtlasFails };
+    // The radio's set-up starts in its place and runs in a later turn of
+    // the event loop, so the tick never waits on the radio server.
     const struct
     {
         Stop stop;
         QStringList steps;
+        bool setUpStarted;
     } cases[] = {
-        {Stop::None, early + rest},
-        {Stop::SpotsHeld, early},
-        {Stop::NoRadio, early + QStringList{"express"}},
-        {Stop::WindowReopened, early + untilReopen},
-        {Stop::DXAtlasFails, early + rest},
+        {Stop::None, early + rest, true},
+        {Stop::SpotsHeld, early, false},
+        {Stop::NoRadio, early + QStringList{"express"}, false},
+        {Stop::WindowReopened, early + untilReopen, true},
+        {Stop::DXAtlasFails, early + rest, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.stop));
@@ -980,5 +982,7 @@ TEST(MainTick, StepsComeInTheirOrderAndEndTheTickWhereTheyHold)
             b.s.f.g.Rig.sRigModel = QStringLiteral("none");
         b.s.w->tick().Timer1_Timer();
         EXPECT_EQ(b.done, c.steps);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(b.done, c.steps + (c.setUpStarted ? QStringList{"set up rig"} : QStringList{}));
     }
 }

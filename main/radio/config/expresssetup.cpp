@@ -127,8 +127,7 @@ Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, Form63Hooks hoo
     connect(m_back, &QPushButton::clicked, this, &Form63::back);
     connect(m_next, &QPushButton::clicked, this, &Form63::next);
     connect(m_finish, &QPushButton::clicked, this, [this] {
-        m_finishedWithDone = m_finish->text() == QLatin1String("Done");
-        if (m_finishedWithDone)
+        if (m_finish->text() == QLatin1String("Done"))
             finish();
         else
             cancel();

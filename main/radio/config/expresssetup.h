@@ -62,8 +62,6 @@ public:
     int step() const { return m_step; }
     // Closed by Cancel or "Set Up Later".
     bool cancelled() const { return m_cancelled; }
-    // Closed by its Done button.
-    bool finishedWithDone() const { return m_finishedWithDone; }
     // How long a connection test waits for the radio's frequency.
     int testDeadlineMs = 20000;
     bool testRunning() const;
@@ -114,7 +112,6 @@ private:
     bool m_frequencyReceived = false;
     bool m_closedByButton = false;
     bool m_cancelled = false;
-    bool m_finishedWithDone = false;
     // What radio A and the current radio were, for Cancel and the close box.
     RigSetup m_savedRadioA;
     QString m_savedLetter;

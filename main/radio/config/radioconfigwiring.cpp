@@ -56,7 +56,7 @@ void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
 }
 
 Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
-                         std::function<void(bool done)> closed)
+                         std::function<void(bool cancelled)> closed)
 {
     if (window.findChild<Form63 *>())
         return nullptr;
@@ -79,7 +79,7 @@ Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
         QObject::connect(rig, &TavrixProxy::NewFrequency, form, &Form63::NewFrequency);
     QObject::connect(form, &QDialog::finished, &window, [form, closed = std::move(closed)] {
         if (closed)
-            closed(form->finishedWithDone());
+            closed(form->cancelled());
     });
     form->open();
     return form;

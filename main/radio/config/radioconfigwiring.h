@@ -15,9 +15,9 @@ void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g);
 
 class Form63;
 // Shows the express set-up modally without waiting for it; `closed` hears
-// whether its Done button closed it. Answers the window (null when one is
+// whether it was cancelled ("Set Up Later"). Answers the window (null when one is
 // open).
 Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
-                         std::function<void(bool done)> closed = {});
+                         std::function<void(bool cancelled)> closed = {});
 
 } // namespace velorin::radio::config

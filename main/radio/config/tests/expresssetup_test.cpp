@@ -165,7 +165,6 @@ TEST(Form63, AUsOperatorWithAnAnsweringRadioIsSetUpByDone)
     t.click("Command3");
     EXPECT_FALSE(t.w->isVisible());
     EXPECT_FALSE(t.w->cancelled());
-    EXPECT_TRUE(t.w->finishedWithDone());
     EXPECT_EQ(t.g.MyLatitude.toString(), QStringLiteral("41.7"));
     EXPECT_EQ(t.g.MyLongitude.toString(), QStringLiteral("-72.7"));
     EXPECT_EQ(t.g.MyZip, QStringLiteral("06111"));
@@ -305,7 +304,6 @@ TEST(Form63, CancelAndTheCloseBoxGiveBackRadioAAndTheCurrentRadio)
         EXPECT_EQ(t.g.Rig.sRigModel, QStringLiteral("IC7300"));
         EXPECT_EQ(t.calls, QStringList({"assign B", "fault 1", "setup IC7300"}));
         EXPECT_EQ(t.w->cancelled(), !closeBox);
-        EXPECT_FALSE(t.w->finishedWithDone());
         EXPECT_EQ(t.g.ExpressSetupOff, closeBox) << "only the buttons store Don't Show Again";
         EXPECT_EQ(t.server->calls.last(), QStringLiteral("RigComm 1"));
     }
