@@ -83,8 +83,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTimer>
@@ -269,28 +267,34 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     };
     // Closing: a radio left in CW goes back to USB when its set-up asks
     // for it, then the keying stops.
-    h.radioCwToUsb = [radio, &g] {
+    h.radioCwToUsb = [radio, &g](std::function<void()> done) {
         TavrixProxy *rig = radio->server();
         if (!rig || !g.Rig.bNoCWOnExit ||
-            !g.Rig.sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive))
+            !g.Rig.sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive)) {
+            done();
             return;
+        }
         g.Rig.bModeWaitConfirm = true;
-        rig->SetMode(QStringLiteral("USB")).waitForFinished();
+        rig->SetMode(QStringLiteral("USB"));
         // The server sends the mode at its next poll of the radio: the exit
         // waits for the radio to report USB, at most a second, before the
-        // server is told to close the radio's port.
-        QEventLoop wait;
-        QTimer check;
-        QElapsedTimer waited;
-        waited.start();
-        QObject::connect(&check, &QTimer::timeout, &wait, [&] {
-            if (g.Rig.sMode.compare(QLatin1String("usb"), Qt::CaseInsensitive) == 0 ||
-                waited.elapsed() >= 1000)
-                wait.quit();
+        // server is told to close the radio's port. Nothing waits in place:
+        // the closing goes on from the report or the timeout.
+        auto *wait = new QObject(radio);
+        auto once = std::make_shared<std::function<void()>>(std::move(done));
+        auto finish = [wait, once, &g] {
+            if (!*once)
+                return;
+            const std::function<void()> go = std::exchange(*once, {});
+            wait->deleteLater();
+            g.Rig.sMode = QStringLiteral("usb");
+            go();
+        };
+        QObject::connect(rig, &TavrixProxy::RigMode, wait, [finish](const QString &mode) {
+            if (mode.compare(QLatin1String("usb"), Qt::CaseInsensitive) == 0)
+                finish();
         });
-        check.start(20);
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-        g.Rig.sMode = QStringLiteral("usb");
+        QTimer::singleShot(1000, wait, finish);
     };
     h.stopKeying = [radio] {
         if (TavrixProxy *rig = radio->server())

@@ -637,8 +637,9 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // A second close while the exit backup runs waits for the same end.
-    if (m_exitBackupRunning) {
+    // A second close while the exit backup or the radio runs waits for the
+    // same end.
+    if (m_exitBackupRunning || m_closingRadioWait) {
         event->ignore();
         return;
     }
@@ -666,33 +667,36 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     if (hooks.stopWebWork)
         hooks.stopWebWork();
     RestoreDefaultPointer();
-    if (!hooks.exitBackup) {
-        finishClosing();
-        event->accept();
-        return;
-    }
-    // The backup runs without holding the window; a backup that answers at
-    // once closes within this event, a later one closes the window again.
-    auto state = std::make_shared<int>(0); // 0 waiting, 1 answered now, 2 later
+    // The backup and the radio run without holding the window; a closing
+    // that ends at once closes within this event, a later one closes the
+    // window again.
+    auto state = std::make_shared<int>(0); // 0 waiting, 1 ended now, 2 later
     QPointer<MDIForm1> self(this);
-    m_exitBackupRunning = true;
-    hooks.exitBackup([self, state](bool goOn) {
-        if (!self)
-            return;
-        self->m_exitBackupRunning = false;
-        if (!goOn) {
-            *state = -1;
-            self->m_g.ShuttingDown = false;
-            self->DisableScreenSaver();
-            return;
-        }
-        self->finishClosing();
+    auto closed = [self, state] {
         if (*state == 0) {
             *state = 1;
             return;
         }
-        QTimer::singleShot(0, self, &QWidget::close);
-    });
+        if (self)
+            QTimer::singleShot(0, self, &QWidget::close);
+    };
+    if (!hooks.exitBackup) {
+        finishClosing(closed);
+    } else {
+        m_exitBackupRunning = true;
+        hooks.exitBackup([self, state, closed](bool goOn) {
+            if (!self)
+                return;
+            self->m_exitBackupRunning = false;
+            if (!goOn) {
+                *state = -1;
+                self->m_g.ShuttingDown = false;
+                self->DisableScreenSaver();
+                return;
+            }
+            self->finishClosing(closed);
+        });
+    }
     if (*state == 1) {
         event->accept();
         return;
@@ -702,11 +706,26 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-void MDIForm1::finishClosing()
+void MDIForm1::finishClosing(std::function<void()> closed)
 {
-    m_closingDone = true;
+    QPointer<MDIForm1> self(this);
+    auto rest = [self, closed = std::move(closed)] {
+        if (!self)
+            return;
+        self->m_closingRadioWait = false;
+        self->m_closingDone = true;
+        self->closeRadioAndSave();
+        closed();
+    };
+    m_closingRadioWait = true;
     if (hooks.radioCwToUsb)
-        hooks.radioCwToUsb();
+        hooks.radioCwToUsb(std::move(rest));
+    else
+        rest();
+}
+
+void MDIForm1::closeRadioAndSave()
+{
     if (hooks.stopKeying)
         hooks.stopKeying();
     m_timer1->stop();

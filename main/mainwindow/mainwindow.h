@@ -212,8 +212,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     // The closing after the exit backup: the radio, the trace lines, the
-    // settings and the radio server.
-    void finishClosing();
+    // settings and the radio server; `closed` once it is done.
+    void finishClosing(std::function<void()> closed);
+    void closeRadioAndSave();
     // The closing's trace lines, while tracing is on.
     void traceClosing();
     bool event(QEvent *event) override;
@@ -286,6 +287,7 @@ private:
     bool m_exitBackupRunning = false;
     // Everything of the closing is done: the next close event is accepted.
     bool m_closingDone = false;
+    bool m_closingRadioWait = false; // the closing waits for the radio's USB
     QPointer<QObject> m_fldigiCheck;
     std::vector<std::function<void(bool running)>> m_fldigiWaiters;
     int m_connectorError = 0;

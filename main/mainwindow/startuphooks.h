@@ -130,7 +130,9 @@ struct StartupHooks
     // backup's `done` without holding the window; false cancels the closing.
     std::function<void(std::function<void(bool goOn)> done)> exitBackup;
     std::function<void()> stopWebWork;
-    std::function<void()> radioCwToUsb;
+    // A radio left in CW goes back to USB: `done` once the radio reports it
+    // or a second has passed, at once when there is nothing to wait for.
+    std::function<void(std::function<void()> done)> radioCwToUsb;
     std::function<void()> stopKeying;
     std::function<void()> shutDownRig;
     // The closing's trace lines of the packet-node and web servers' and the

@@ -331,7 +331,10 @@ TEST(MDIForm1, ClosingWaitsForTheExitBackupAndGoesOnWhenItFails)
             else
                 finish = std::move(done);
         };
-        w.hooks.radioCwToUsb = [&] { ++radioSteps; };
+        w.hooks.radioCwToUsb = [&](std::function<void()> done) {
+            ++radioSteps;
+            done();
+        };
         const bool closedAtOnce = w.close();
         EXPECT_EQ(closedAtOnce, c.answerAtOnce);
         if (!c.answerAtOnce) {
@@ -356,6 +359,34 @@ TEST(MDIForm1, ClosingWaitsForTheExitBackupAndGoesOnWhenItFails)
                   c.goOn)
             << "the settings are saved once the closing goes on";
     }
+}
+
+// A radio left in CW is given back in USB before the port closes: the
+// closing waits for it without holding the window, a second close waits
+// for the same end, and the settings are saved once the radio is done.
+TEST(MDIForm1, ClosingWaitsForTheRadioWithoutHoldingTheWindow)
+{
+    Fixture f;
+    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MyCall"),
+                       QStringLiteral("K1ABC"));
+    MDIForm1 w(f.g);
+    w.load();
+    std::function<void()> radioDone;
+    int shutDowns = 0;
+    w.hooks.radioCwToUsb = [&](std::function<void()> done) { radioDone = std::move(done); };
+    w.hooks.shutDownRig = [&] { ++shutDowns; };
+    EXPECT_FALSE(w.close()) << "the closing waits for the radio";
+    EXPECT_FALSE(w.close()) << "a second close waits for the same end";
+    EXPECT_EQ(shutDowns, 0);
+    EXPECT_FALSE(f.g.Settings->contains(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter")));
+    ASSERT_TRUE(radioDone);
+    CloseCounter closes;
+    w.installEventFilter(&closes);
+    radioDone();
+    EXPECT_EQ(shutDowns, 1);
+    EXPECT_TRUE(f.g.Settings->contains(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closes.accepted == 1; }, 5000))
+        << "the window closes itself once the radio is done";
 }
 
 // Large Buttons changes the bars at its first use, not only at its second.
