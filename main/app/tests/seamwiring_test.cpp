@@ -154,7 +154,6 @@ static_assert(ListsEveryMember<spots::RuleEngine::Hooks>());
 static_assert(ListsEveryMember<spots::SendSpotServices>());
 static_assert(ListsEveryMember<spots::SpotIntake::Hooks>());
 static_assert(ListsEveryMember<radio::tracker::SpotterLinks>());
-static_assert(ListsEveryMember<radio::tracker::TrackerLinks>());
 static_assert(ListsEveryMember<radio::tracker::TrackerServices>());
 static_assert(ListsEveryMember<external::ExternalPorts>());
 static_assert(ListsEveryMember<website::CallDataSource>());

@@ -81,11 +81,20 @@ int BinOfName(const QString &name)
 
 } // namespace
 
-Form57::Form57(Globals &g, TrackerLinks links, QWidget *parent)
+qint64 TrackerLinks::steadyMs()
+{
+    return SteadyMs();
+}
+
+void TrackerLinks::bell()
+{
+    QApplication::beep();
+}
+
+Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
     : QMainWindow(parent), m_g(g), m_links(std::move(links))
 {
-    if (!m_links.steadyMs)
-        m_links.steadyMs = SteadyMs;
+    Q_ASSERT(m_links);
     setWindowTitle(QStringLiteral("DX Tracker"));
     buildControls();
     buildCommandBar();
@@ -768,10 +777,9 @@ bool Form57::writeScan(const QString &path)
     const QString error = Pic1->LastError();
     TraceAlways(QStringLiteral("DX Tracker: scan not saved to ") + path + QStringLiteral(": ") +
                 error);
-    if (m_links.message)
-        m_links.message(QStringLiteral("The scan could not be saved to %1 (%2). The file there "
-                                       "was left as it was.")
-                            .arg(QDir::toNativeSeparators(path), error));
+    m_links->message(QStringLiteral("The scan could not be saved to %1 (%2). The file there "
+                                    "was left as it was.")
+                         .arg(QDir::toNativeSeparators(path), error));
     return false;
 }
 
@@ -784,9 +792,9 @@ void Form57::SaveMe()
 
 void Form57::SaveMeAs()
 {
-    if (Pic1->ObjectCount() == 0 || !m_links.saveFile)
+    if (Pic1->ObjectCount() == 0)
         return;
-    QString path = m_links.saveFile(QStringLiteral("Save Scan As"), scanFolder());
+    QString path = m_links->saveFile(QStringLiteral("Save Scan As"), scanFolder());
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -796,9 +804,7 @@ void Form57::SaveMeAs()
 
 void Form57::LoadMe(bool loadHere)
 {
-    if (!m_links.openFile)
-        return;
-    const QString path = m_links.openFile(QStringLiteral("Open Scan"), scanFolder());
+    const QString path = m_links->openFile(QStringLiteral("Open Scan"), scanFolder());
     if (path.isEmpty()) {
         // A cancelled Open forgets the file, so Save writes nowhere.
         sScanFile.clear();
@@ -829,11 +835,10 @@ bool Form57::LoadScanFile(const QString &path, bool loadHere)
             rebuildBalls();
         TraceAlways(QStringLiteral("DX Tracker: scan not read from ") + path +
                     QStringLiteral(": ") + why);
-        if (m_links.message)
-            m_links.message(
-                QStringLiteral("The scan file %1 could not be read: %2\nThe tracker was left as "
-                               "it was.")
-                    .arg(QDir::toNativeSeparators(path), why));
+        m_links->message(
+            QStringLiteral("The scan file %1 could not be read: %2\nThe tracker was left as "
+                           "it was.")
+                .arg(QDir::toNativeSeparators(path), why));
         return false;
     }
     m_meters = scan.meters;
@@ -859,7 +864,7 @@ bool Form57::LoadScanFile(const QString &path, bool loadHere)
 
 void Form57::movePointer(RadioFrequency reported, RadioFrequency &last, int &row)
 {
-    last = m_links.shownFrequency ? m_links.shownFrequency(reported) : reported;
+    last = m_links->shownFrequency(reported);
     row = PointerRow(last, lCenterFrequency, lSpan, vCenterPixel, chartHeight());
     ReDoChart(false);
     Pic1->Redraw();
@@ -919,10 +924,7 @@ void Form57::soundAlarm()
     }
     const QString ding = m_g.DataPath + QStringLiteral("/audio/ding.wav");
     if (!QFileInfo::exists(ding)) {
-        if (m_links.bell)
-            m_links.bell();
-        else
-            QApplication::beep();
+        m_links->bell();
         return;
     }
     if (!m_ding) {
@@ -938,13 +940,12 @@ void Form57::AddAlarmSpot(RadioFrequency frequency)
     if (f == sLastAlarmFrequency)
         return;
     sLastAlarmFrequency = f;
-    if (m_links.storeAlarmSpot && !m_links.storeAlarmSpot(frequency))
+    if (!m_links->storeAlarmSpot(frequency))
         return;
     m_g.SpectrumSpotsChanged = true;
     m_g.SpotsAddedElsewhere = true;
     m_g.BandSpotterSpotsChanged = true;
-    if (m_links.applyRules)
-        m_links.applyRules();
+    m_links->applyRules();
 }
 
 // --- Scan ----------------------------------------------------------------------------------
@@ -1000,15 +1001,15 @@ void Form57::followFocus(const Meter &meter)
 
 void Form57::selectBeaconBand(RadioFrequency frequency)
 {
-    if (const auto offset = BeaconBandOffset(frequency); offset && m_links.setBeaconBandOffset)
-        m_links.setBeaconBandOffset(*offset);
+    if (const auto offset = BeaconBandOffset(frequency); offset)
+        m_links->setBeaconBandOffset(*offset);
 }
 
 void Form57::scanTick()
 {
     if (m_g.SpotHold || !bScanning || m_meters.isEmpty())
         return;
-    const qint64 now = m_links.steadyMs();
+    const qint64 now = m_links->steadyMs();
     if (now <= lNextStepTime)
         return;
     ++iScanPosition;
@@ -1164,7 +1165,7 @@ void Form57::removeBin()
 
 void Form57::recentreOnBin()
 {
-    if (m_links.radioReady && !m_links.radioReady())
+    if (!m_links->radioReady())
         return;
     const int b = BinOfName(Pic1->ObjectAt(iMouseX, iMouseY));
     if (b < 1 || b > m_meters.size())
@@ -1191,7 +1192,7 @@ void Form57::setDwell(qint32 hundredths, bool reschedule)
 {
     iDwellTime = hundredths;
     if (reschedule)
-        lNextStepTime = m_links.steadyMs() + qint64(iDwellTime) * 10;
+        lNextStepTime = m_links->steadyMs() + qint64(iDwellTime) * 10;
     refreshCommandChecks();
 }
 
@@ -1222,7 +1223,7 @@ void Form57::beaconPreset()
     m_g.BeaconWatch = true;
     bScanning = true;
     tool(QStringLiteral("mnuBeaconScan"))->setChecked(true);
-    lNextStepTime = m_links.steadyMs() + qint64(iDwellTime) * 10;
+    lNextStepTime = m_links->steadyMs() + qint64(iDwellTime) * 10;
     refreshCommandChecks();
 }
 
@@ -1249,7 +1250,7 @@ void Form57::execute(int id)
     case 1024:
         bScanning = !bScanning;
         if (bScanning)
-            lNextStepTime = m_links.steadyMs() + qint64(iDwellTime) * 10;
+            lNextStepTime = m_links->steadyMs() + qint64(iDwellTime) * 10;
         refreshCommandChecks();
         break;
     case 1025:
@@ -1357,7 +1358,7 @@ void Form57::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
     if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
-        m_links.splitKey && m_links.splitKey(*event))
+        m_links->splitKey(*event))
         return;
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -1375,15 +1376,13 @@ void Form57::keyPressEvent(QKeyEvent *event)
             return;
         break;
     }
-    if (m_links.functionKey)
-        m_links.functionKey(*event);
+    m_links->functionKey(*event);
 }
 
 void Form57::keyReleaseEvent(QKeyEvent *event)
 {
     event->accept();
-    if (m_links.globalKey)
-        m_links.globalKey(*event);
+    m_links->globalKey(*event);
 }
 
 bool Form57::eventFilter(QObject *watched, QEvent *event)

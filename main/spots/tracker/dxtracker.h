@@ -1,11 +1,11 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/tracker/trackerlogic.h"
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -27,43 +27,32 @@ class Pic;
 namespace velorin::radio::tracker {
 
 // What the DX Tracker asks of the radio control, the spot list and the desktop.
-struct TrackerLinks
+class TrackerLinks
 {
+public:
+    virtual ~TrackerLinks() = default;
     // A reported frequency as shown (moved by the RTTY offset in RTTY).
-    std::function<RadioFrequency(RadioFrequency)> shownFrequency;
+    virtual RadioFrequency shownFrequency(RadioFrequency reported) = 0;
     // The shared key handlers; true when they took the key.
-    std::function<bool(QKeyEvent &)> splitKey;
-    std::function<bool(QKeyEvent &)> functionKey;
-    std::function<bool(QKeyEvent &)> globalKey;
+    virtual bool splitKey(QKeyEvent &event) = 0;
+    virtual bool functionKey(QKeyEvent &event) = 0;
+    virtual bool globalKey(QKeyEvent &event) = 0;
     // The callsign control's beacon band.
-    std::function<void(qint16 offset)> setBeaconBandOffset;
+    virtual void setBeaconBandOffset(qint16 offset) = 0;
     // The radio server controls the radio.
-    std::function<bool()> radioReady;
+    virtual bool radioReady() = 0;
     // Stores the alarm spot; false, said in the trace log, when it could not.
-    std::function<bool(RadioFrequency frequency)> storeAlarmSpot;
+    virtual bool storeAlarmSpot(RadioFrequency frequency) = 0;
     // Runs the notify rules over the spots not yet tested.
-    std::function<void()> applyRules;
+    virtual void applyRules() = 0;
     // A message to the operator; the file dialogs (empty: cancelled).
-    std::function<void(const QString &text)> message;
-    std::function<QString(const QString &title, const QString &folder)> openFile;
-    std::function<QString(const QString &title, const QString &folder)> saveFile;
-    // Milliseconds on a clock that never jumps.
-    std::function<qint64()> steadyMs;
-    // The desktop's bell, when no alarm sound file is there (empty: the
-    // application's beep).
-    std::function<void()> bell;
-    using Members =
-        MemberList<&TrackerLinks::shownFrequency, &TrackerLinks::splitKey,
-                   &TrackerLinks::functionKey, &TrackerLinks::globalKey,
-                   &TrackerLinks::setBeaconBandOffset, &TrackerLinks::radioReady,
-                   &TrackerLinks::storeAlarmSpot, &TrackerLinks::applyRules, &TrackerLinks::message,
-                   &TrackerLinks::openFile, &TrackerLinks::saveFile, &TrackerLinks::steadyMs,
-                   &TrackerLinks::bell>;
-    using Optional = MemberList<
-        // Empty: the steady clock; tests step their own.
-        &TrackerLinks::steadyMs,
-        // Empty: the application's beep.
-        &TrackerLinks::bell>;
+    virtual void message(const QString &text) = 0;
+    virtual QString openFile(const QString &title, const QString &folder) = 0;
+    virtual QString saveFile(const QString &title, const QString &folder) = 0;
+    // Milliseconds on a clock that never jumps (tests step their own).
+    virtual qint64 steadyMs();
+    // The desktop's bell, when no alarm sound file is there.
+    virtual void bell();
 };
 
 // The DX Tracker: a list of watched frequencies (meters) on a frequency
@@ -75,7 +64,7 @@ class Form57 : public QMainWindow, public spots::DXTrackerMeters
     Q_OBJECT
 
 public:
-    Form57(Globals &g, TrackerLinks links, QWidget *parent = nullptr);
+    Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent = nullptr);
     ~Form57() override;
 
     // --- Controls ---
@@ -219,7 +208,7 @@ private:
     QString scanFolder() const;
 
     Globals &m_g;
-    TrackerLinks m_links;
+    const std::unique_ptr<TrackerLinks> m_links;
     QList<Meter> m_meters;
     bool m_shown = false;
     bool m_closed = false;

@@ -42,38 +42,60 @@ bool FunctionKey(RadioControl &radio, const QKeyEvent &e)
     return code != 0 && radio.HandleFunctionKey(code, vk.shift) == 0;
 }
 
-TrackerLinks TrackerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio,
-                             const TrackerServices &services)
+// The DX Tracker's links in the program: the radio control, the spot list,
+// the callsign control's beacon clock and the main window's dialogs.
+class RadioTrackerLinks final : public TrackerLinks
 {
-    TrackerLinks l;
-    l.shownFrequency = [&radio](RadioFrequency f) { return radio.ShownFrequency(f); };
-    l.splitKey = [&radio](QKeyEvent &e) { return SplitKey(radio, e); };
-    l.functionKey = [&radio](QKeyEvent &e) { return FunctionKey(radio, e); };
-    l.globalKey = [&radio](QKeyEvent &e) { return radio.keyReleased(e); };
-    l.setBeaconBandOffset = services.setBeaconBandOffset;
-    l.radioReady = [&g] { return g.Rig.bServerReady; };
-    l.storeAlarmSpot = [&g](RadioFrequency f) {
+public:
+    RadioTrackerLinks(MDIForm1 &window, Globals &g, RadioControl &radio, TrackerServices services)
+        : m_w(window), m_g(g), m_radio(radio), m_services(std::move(services))
+    {
+        CheckHooksSet(m_services);
+    }
+
+    RadioFrequency shownFrequency(RadioFrequency f) override { return m_radio.ShownFrequency(f); }
+    bool splitKey(QKeyEvent &e) override { return SplitKey(m_radio, e); }
+    bool functionKey(QKeyEvent &e) override { return FunctionKey(m_radio, e); }
+    bool globalKey(QKeyEvent &e) override { return m_radio.keyReleased(e); }
+    void setBeaconBandOffset(qint16 offset) override
+    {
+        if (m_services.setBeaconBandOffset)
+            m_services.setBeaconBandOffset(offset);
+    }
+    bool radioReady() override { return m_g.Rig.bServerReady; }
+    bool storeAlarmSpot(RadioFrequency f) override
+    {
         QString error;
-        if (StoreAlarmSpot(g, g.SpotListDb, f, &error))
+        if (StoreAlarmSpot(m_g, m_g.SpotListDb, f, &error))
             return true;
         TraceAlways(QStringLiteral("DX Tracker alarm spot not stored: ") + error);
         return false;
-    };
-    l.applyRules = services.applyRules;
-    MDIForm1 *w = &window;
-    l.message = [w](const QString &text) {
-        if (w->messageBox)
-            w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-    };
-    l.openFile = [w](const QString &title, const QString &folder) {
-        return QFileDialog::getOpenFileName(w, title, folder, QStringLiteral("Scan (*.sca)"));
-    };
-    l.saveFile = [w](const QString &title, const QString &folder) {
-        return QFileDialog::getSaveFileName(w, title, folder, QStringLiteral("Scan (*.sca)"));
-    };
-    CheckHooksSet(l);
-    return l;
-}
+    }
+    void applyRules() override
+    {
+        if (m_services.applyRules)
+            m_services.applyRules();
+    }
+    void message(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    }
+    QString openFile(const QString &title, const QString &folder) override
+    {
+        return QFileDialog::getOpenFileName(&m_w, title, folder, QStringLiteral("Scan (*.sca)"));
+    }
+    QString saveFile(const QString &title, const QString &folder) override
+    {
+        return QFileDialog::getSaveFileName(&m_w, title, folder, QStringLiteral("Scan (*.sca)"));
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    RadioControl &m_radio;
+    const TrackerServices m_services;
+};
 
 SpotterLinks SpotterLinksFor(MDIForm1 &window, RadioControl &radio)
 {
@@ -210,7 +232,7 @@ void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     trackerKind.zeroPlaceIsDefault = true;
     trackerKind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open DX tracker window"));
-        auto *t = new Form57(g, TrackerLinksFor(*w, g, *r, services));
+        auto *t = new Form57(g, std::make_unique<RadioTrackerLinks>(*w, g, *r, services));
         radio::HoldServers(*t, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server()) {
             QObject::connect(rig, &TavrixProxy::NewFrequency, t,

@@ -33,6 +33,74 @@ using velorin::testing::TempFolder;
 
 namespace {
 
+// The links as the test sets them; an empty one answers as a ready radio
+// that stores every spot.
+struct TestTrackerLinks final : TrackerLinks
+{
+    struct
+    {
+        std::function<RadioFrequency(RadioFrequency reported)> shownFrequency;
+        std::function<bool(QKeyEvent &event)> splitKey;
+        std::function<bool(QKeyEvent &event)> functionKey;
+        std::function<bool(QKeyEvent &event)> globalKey;
+        std::function<void(qint16 offset)> setBeaconBandOffset;
+        std::function<bool()> radioReady;
+        std::function<bool(RadioFrequency frequency)> storeAlarmSpot;
+        std::function<void()> applyRules;
+        std::function<void(const QString &text)> message;
+        std::function<QString(const QString &title, const QString &folder)> openFile;
+        std::function<QString(const QString &title, const QString &folder)> saveFile;
+        std::function<qint64()> steadyMs;
+        std::function<void()> bell;
+    } on;
+    RadioFrequency shownFrequency(RadioFrequency reported) override
+    {
+        return on.shownFrequency ? on.shownFrequency(reported) : reported;
+    }
+    bool splitKey(QKeyEvent &event) override { return on.splitKey ? on.splitKey(event) : false; }
+    bool functionKey(QKeyEvent &event) override
+    {
+        return on.functionKey ? on.functionKey(event) : false;
+    }
+    bool globalKey(QKeyEvent &event) override { return on.globalKey ? on.globalKey(event) : false; }
+    void setBeaconBandOffset(qint16 offset) override
+    {
+        if (on.setBeaconBandOffset)
+            on.setBeaconBandOffset(offset);
+    }
+    bool radioReady() override { return on.radioReady ? on.radioReady() : true; }
+    bool storeAlarmSpot(RadioFrequency frequency) override
+    {
+        return on.storeAlarmSpot ? on.storeAlarmSpot(frequency) : true;
+    }
+    void applyRules() override
+    {
+        if (on.applyRules)
+            on.applyRules();
+    }
+    void message(const QString &text) override
+    {
+        if (on.message)
+            on.message(text);
+    }
+    QString openFile(const QString &title, const QString &folder) override
+    {
+        return on.openFile ? on.openFile(title, folder) : QString();
+    }
+    QString saveFile(const QString &title, const QString &folder) override
+    {
+        return on.saveFile ? on.saveFile(title, folder) : QString();
+    }
+    qint64 steadyMs() override { return on.steadyMs ? on.steadyMs() : TrackerLinks::steadyMs(); }
+    void bell() override
+    {
+        if (on.bell)
+            on.bell();
+        else
+            TrackerLinks::bell();
+    }
+};
+
 // A DX Tracker on its own global state, a real spot list, a clock the test
 // moves and the radio's requests read back from the global radio record.
 struct TrackerFixture : ::testing::Test
@@ -60,35 +128,37 @@ struct TrackerFixture : ::testing::Test
     }
     void open(bool meterOf60 = true)
     {
-        TrackerLinks l;
-        l.steadyMs = [this] { return now; };
-        l.message = [this](const QString &t) { messages << t; };
-        l.setBeaconBandOffset = [this](qint16 o) { beaconOffsets << o; };
-        l.storeAlarmSpot = [this](RadioFrequency f) { return StoreAlarmSpot(g, g.SpotListDb, f); };
-        l.applyRules = [this] { ++rulesRun; };
-        l.radioReady = [this] { return g.Rig.bServerReady; };
-        l.splitKey = [this](QKeyEvent &e) {
+        TestTrackerLinks l;
+        l.on.steadyMs = [this] { return now; };
+        l.on.message = [this](const QString &t) { messages << t; };
+        l.on.setBeaconBandOffset = [this](qint16 o) { beaconOffsets << o; };
+        l.on.storeAlarmSpot = [this](RadioFrequency f) {
+            return StoreAlarmSpot(g, g.SpotListDb, f);
+        };
+        l.on.applyRules = [this] { ++rulesRun; };
+        l.on.radioReady = [this] { return g.Rig.bServerReady; };
+        l.on.splitKey = [this](QKeyEvent &e) {
             keys << QStringLiteral("split %1").arg(e.key());
             return splitKeyTaken;
         };
-        l.functionKey = [this](QKeyEvent &e) {
+        l.on.functionKey = [this](QKeyEvent &e) {
             keys << QStringLiteral("function %1").arg(e.key());
             return false;
         };
-        l.globalKey = [this](QKeyEvent &e) {
+        l.on.globalKey = [this](QKeyEvent &e) {
             keys << QStringLiteral("global %1").arg(e.key());
             return false;
         };
-        l.openFile = [this](const QString &title, const QString &) {
+        l.on.openFile = [this](const QString &title, const QString &) {
             fileDialogs << title;
             return openAnswer;
         };
-        l.saveFile = [this](const QString &title, const QString &) {
+        l.on.saveFile = [this](const QString &title, const QString &) {
             fileDialogs << title;
             return saveAnswer;
         };
-        l.bell = [this] { ++bells; };
-        w = std::make_unique<Form57>(g, l);
+        l.on.bell = [this] { ++bells; };
+        w = std::make_unique<Form57>(g, std::make_unique<TestTrackerLinks>(l));
         w->resize(520, 420);
         w->show();
         Settle();
@@ -389,9 +459,9 @@ TEST_F(TrackerFixture, AlarmSpotsOfAnotherFrequencyInBetweenAreAddedAgain)
 TEST_F(TrackerFixture, ReportsWaitForTheFirstActivation)
 {
     w.reset();
-    TrackerLinks l;
-    l.shownFrequency = [](RadioFrequency f) { return f + 212; }; // RTTY
-    Form57 fresh(g, l);
+    TestTrackerLinks l;
+    l.on.shownFrequency = [](RadioFrequency f) { return f + 212; }; // RTTY
+    Form57 fresh(g, std::make_unique<TestTrackerLinks>(l));
     fresh.SetMe(1, 1, 1, false, 1402500, QStringLiteral("A"), 0);
     fresh.cmnTavrix_NewFrequency(1402600);
     fresh.cmnTavrix_RigSignalStrength(200);
@@ -829,7 +899,9 @@ TEST(TrackerPlacement, TheWindowOpensAtItsDesignedPlaceAndSize)
     kind.insideForm = QStringLiteral("Form57");
     kind.placementKey = QStringLiteral("DXTracker");
     kind.defaultPlacementNow = [&g] { return TrackerDefaultPlacement(g); };
-    kind.create = [&g]() -> QWidget * { return new Form57(g, TrackerLinks{}); };
+    kind.create = [&g]() -> QWidget * {
+        return new Form57(g, std::make_unique<TestTrackerLinks>());
+    };
     opener.registerWindow(kind);
     for (const char *stored : {"", "0"}) {
         if (*stored)
