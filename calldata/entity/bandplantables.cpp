@@ -41,38 +41,47 @@ EntityRow ReadEntityRow(const QSqlQuery &q)
     return r;
 }
 
+constexpr qsizetype MaxPackedLength = 12; // 38^12 < 2^64
+
+// The digit of a call character in a packed key, 0 for a character outside.
+constexpr auto PackedDigits = [] {
+    std::array<quint8, 128> d{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        d[c] = quint8(c - 'A' + 1);
+    for (int c = '0'; c <= '9'; ++c)
+        d[c] = quint8(c - '0' + 27);
+    d['/'] = 37;
+    return d;
+}();
+
+constexpr auto PackedScale = [] {
+    std::array<quint64, MaxPackedLength + 1> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 38;
+    return p;
+}();
+
+quint8 PackedDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 128 ? PackedDigits[u] : 0;
+}
+
 // Up to twelve characters of A-Z, 0-9 and "/" as one number in base 38,
 // the first character highest and 0 for no character; none for other texts.
 std::optional<quint64> PackedKey(QStringView key)
 {
-    constexpr qsizetype MaxLength = 12; // 38^12 < 2^64
-    static constexpr auto digits = [] {
-        std::array<quint8, 128> d{};
-        for (int c = 'A'; c <= 'Z'; ++c)
-            d[c] = quint8(c - 'A' + 1);
-        for (int c = '0'; c <= '9'; ++c)
-            d[c] = quint8(c - '0' + 27);
-        d['/'] = 37;
-        return d;
-    }();
-    static constexpr auto scale = [] {
-        std::array<quint64, MaxLength + 1> p{};
-        p[0] = 1;
-        for (size_t i = 1; i < p.size(); ++i)
-            p[i] = p[i - 1] * 38;
-        return p;
-    }();
-    if (key.isEmpty() || key.size() > MaxLength)
+    if (key.isEmpty() || key.size() > MaxPackedLength)
         return std::nullopt;
     quint64 code = 0;
     for (const QChar c : key) {
-        const char16_t u = c.unicode();
-        const quint8 digit = u < 128 ? digits[u] : 0;
+        const quint8 digit = PackedDigit(c);
         if (digit == 0)
             return std::nullopt;
         code = code * 38 + digit;
     }
-    return code * scale[MaxLength - key.size()];
+    return code * PackedScale[MaxPackedLength - key.size()];
 }
 
 // The first two characters of a packed key as one number below 38 * 38.
@@ -128,6 +137,42 @@ struct BandPlanTables::Impl
             }
             const auto it = other.constFind(key);
             return it == other.cend() ? nullptr : &*it;
+        }
+        // The leading parts of one text share their packed digits: each
+        // part's key grows from the one before, and one look at the lengths
+        // kept for the first two characters passes over the parts without a
+        // key.
+        const PrefixLink *findLongest(QStringView start, qsizetype minLength, qsizetype maxLength,
+                                      qsizetype &length) const
+        {
+            std::array<quint64, MaxPackedLength + 1> codes{};
+            const qsizetype n = std::min(maxLength, start.size());
+            qsizetype packable = 0;
+            for (quint64 code = 0; packable < std::min(n, MaxPackedLength); ++packable) {
+                const quint8 digit = PackedDigit(start[packable]);
+                if (digit == 0)
+                    break;
+                code += digit * PackedScale[MaxPackedLength - 1 - packable];
+                codes[packable + 1] = code;
+            }
+            // Every part of two characters or more shares its first two.
+            const quint16 longer = packable >= 2 ? packedLengths[PackedHead(codes[2])] : 0;
+            const quint16 single = packable >= 1 ? packedLengths[PackedHead(codes[1])] : 0;
+            for (length = n; length >= minLength && length > 0; --length) {
+                if (length > packable) {
+                    const auto it = other.constFind(start.left(length));
+                    if (it != other.cend())
+                        return &*it;
+                    continue;
+                }
+                const quint64 code = codes[length];
+                if (!((length == 1 ? single : longer) & (1u << length)))
+                    continue;
+                const auto it = packed.constFind(code);
+                if (it != packed.cend())
+                    return &*it;
+            }
+            return nullptr;
         }
         void insert(const QString &key, const PrefixLink &link)
         {
@@ -377,6 +422,15 @@ const PrefixLink *BandPlanTables::findLink(QStringView key)
     if (!d->open || !d->loadLinks())
         return nullptr;
     return d->links->find(key);
+}
+
+const PrefixLink *BandPlanTables::findLongestLink(QStringView start, qsizetype minLength,
+                                                  qsizetype maxLength, qsizetype &length)
+{
+    length = 0;
+    if (!d->open || !d->loadLinks())
+        return nullptr;
+    return d->links->findLongest(start, minLength, maxLength, length);
 }
 
 qsizetype BandPlanTables::longestLinkKey()

@@ -148,22 +148,25 @@ SearchOutcome ShorteningSearch(EntityTables &tables, CallRecord &record, bool ca
         length = longest;
         exact = false;
     }
-    for (; i < tries && length > 0; ++i, --length) {
-        if (const PrefixLink *link = tables.findLink(start.left(length))) {
-            const std::optional<qint16> id =
-                exact ? std::optional<qint16>(link->entityId) : link->activeEntityId;
-            if (id) {
-                out.linkTaken = true;
-                out.matchedLength = length;
-                if (const EntityRow *row = tables.findEntity(*id)) {
-                    CopyEntity(*row, callSet ? CallEntitySlots(record) : PrefixEntitySlots(record),
-                               rules);
-                    out.entityFound = true;
-                }
-                return out;
+    // The tries left reach down to this length; only the first try is exact.
+    const qsizetype shortest = std::max<qsizetype>(1, length - (tries - i) + 1);
+    qsizetype found = 0;
+    for (qsizetype upper = length; upper >= shortest; upper = found - 1) {
+        const PrefixLink *link = tables.findLongestLink(start, shortest, upper, found);
+        if (!link)
+            break;
+        const std::optional<qint16> id =
+            exact && found == length ? std::optional<qint16>(link->entityId) : link->activeEntityId;
+        if (id) {
+            out.linkTaken = true;
+            out.matchedLength = found;
+            if (const EntityRow *row = tables.findEntity(*id)) {
+                CopyEntity(*row, callSet ? CallEntitySlots(record) : PrefixEntitySlots(record),
+                           rules);
+                out.entityFound = true;
             }
+            return out;
         }
-        exact = false;
     }
     return out;
 }
