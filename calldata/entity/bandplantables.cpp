@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace velorin::calldata {
 
@@ -96,6 +97,12 @@ qsizetype PackedHead(quint64 code)
     return qsizetype(code / headScale);
 }
 
+// The first three characters of a packed key as one number below 38^3.
+qsizetype PackedHead3(quint64 code)
+{
+    return qsizetype(code / PackedScale[MaxPackedLength - 3]);
+}
+
 } // namespace
 
 struct BandPlanTables::Impl
@@ -123,6 +130,10 @@ struct BandPlanTables::Impl
         // leading parts a search tries have no key, and this tells so
         // without the hash.
         std::array<quint16, 38 * 38> packedLengths{};
+        // The same for keys of three characters or more by their first three:
+        // a whole-call key shares its first two with most calls, rarely its
+        // first three.
+        std::vector<quint16> packedLengths3 = std::vector<quint16>(38 * 38 * 38);
         QStringList otherKeys;
         QHash<QStringView, PrefixLink> other;
         qsizetype longest = 0;
@@ -145,7 +156,8 @@ struct BandPlanTables::Impl
         const PrefixLink *findLongest(QStringView start, qsizetype minLength, qsizetype maxLength,
                                       qsizetype &length) const
         {
-            std::array<quint64, MaxPackedLength + 1> codes{};
+            // Only the parts up to `packable` are read: no clearing first.
+            std::array<quint64, MaxPackedLength + 1> codes;
             const qsizetype n = std::min(maxLength, start.size());
             qsizetype packable = 0;
             for (quint64 code = 0; packable < std::min(n, MaxPackedLength); ++packable) {
@@ -155,8 +167,9 @@ struct BandPlanTables::Impl
                 code += digit * PackedScale[MaxPackedLength - 1 - packable];
                 codes[packable + 1] = code;
             }
-            // Every part of two characters or more shares its first two.
-            const quint16 longer = packable >= 2 ? packedLengths[PackedHead(codes[2])] : 0;
+            // Every part of three characters or more shares its first three.
+            const quint16 longer = packable >= 3 ? packedLengths3[PackedHead3(codes[3])] : 0;
+            const quint16 two = packable >= 2 ? packedLengths[PackedHead(codes[2])] : 0;
             const quint16 single = packable >= 1 ? packedLengths[PackedHead(codes[1])] : 0;
             for (length = n; length >= minLength && length > 0; --length) {
                 if (length > packable) {
@@ -166,7 +179,7 @@ struct BandPlanTables::Impl
                     continue;
                 }
                 const quint64 code = codes[length];
-                if (!((length == 1 ? single : longer) & (1u << length)))
+                if (!((length == 1 ? single : length == 2 ? two : longer) & (1u << length)))
                     continue;
                 const auto it = packed.constFind(code);
                 if (it != packed.cend())
@@ -180,6 +193,8 @@ struct BandPlanTables::Impl
             if (const std::optional<quint64> code = PackedKey(key)) {
                 packed.insert(*code, link);
                 packedLengths[PackedHead(*code)] |= quint16(1u << key.size());
+                if (key.size() >= 3)
+                    packedLengths3[PackedHead3(*code)] |= quint16(1u << key.size());
             } else {
                 otherKeys << key;
                 other.insert(otherKeys.constLast(), link);
