@@ -5,10 +5,11 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -48,11 +49,27 @@ bool waitForService(QDBusConnection &bus, const QString &service, int timeoutMs,
 }
 
 // Services whose program startBusServers started and no attach has waited
-// for yet (the main thread's only).
-QSet<QString> &startedServices()
+// for yet, with the time since (the main thread's only).
+QHash<QString, QElapsedTimer> &startedServices()
 {
-    static QSet<QString> started;
+    static QHash<QString, QElapsedTimer> started;
     return started;
+}
+
+// A program started ahead counts within its start time; one that no attach
+// came for has ended by itself since.
+bool startedRecently(const BusServerSpec &spec)
+{
+    const auto it = startedServices().constFind(spec.service);
+    return it != startedServices().cend() && !it->hasExpired(spec.startTimeoutMs);
+}
+
+// Counts for one attach only.
+bool takeStartedAhead(const BusServerSpec &spec)
+{
+    const bool recent = startedRecently(spec);
+    startedServices().remove(spec.service);
+    return recent;
 }
 
 std::optional<ConnectorFailure> startProgram(const BusServerSpec &spec)
@@ -87,7 +104,7 @@ std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec)
     for (int attempt = 0;; ++attempt) {
         // A program started ahead is waited for once; a second attempt
         // starts its own.
-        const bool startedAhead = startedServices().remove(spec.service);
+        const bool startedAhead = takeStartedAhead(spec);
         if (!serviceRegistered(bus, spec.service)) {
             if (!startedAhead)
                 if (auto failure = startProgram(spec))
@@ -117,11 +134,14 @@ void startBusServers(const QList<BusServerSpec> &specs)
     if (!bus.isConnected())
         return;
     for (const BusServerSpec &spec : specs) {
-        if (startedServices().contains(spec.service) || serviceRegistered(bus, spec.service))
+        if (startedRecently(spec) || serviceRegistered(bus, spec.service))
             continue;
         // A program that cannot start is reported by its attach.
-        if (!startProgram(spec))
-            startedServices().insert(spec.service);
+        if (!startProgram(spec)) {
+            QElapsedTimer since;
+            since.start();
+            startedServices().insert(spec.service, since);
+        }
     }
 }
 
