@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -52,13 +51,6 @@ int main(int argc, char *argv[])
     MDIForm1 mainWindow(g);
     WireStartupHooks(mainWindow, g);
     mainWindow.load();
-    mainWindow.show();
-    mainWindow.activateWindow();
-    // Where nothing activates the new window (no window manager), the start-up
-    // still finishes.
-    QTimer::singleShot(1000, &mainWindow, [&mainWindow] {
-        if (!mainWindow.firstActivationDone())
-            mainWindow.Form_Activate();
-    });
+    mainWindow.showAtStart();
     return QApplication::exec();
 }

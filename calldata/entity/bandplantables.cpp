@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace velorin::calldata {
 
@@ -41,38 +42,47 @@ EntityRow ReadEntityRow(const QSqlQuery &q)
     return r;
 }
 
+constexpr qsizetype MaxPackedLength = 12; // 38^12 < 2^64
+
+// The digit of a call character in a packed key, 0 for a character outside.
+constexpr auto PackedDigits = [] {
+    std::array<quint8, 128> d{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        d[c] = quint8(c - 'A' + 1);
+    for (int c = '0'; c <= '9'; ++c)
+        d[c] = quint8(c - '0' + 27);
+    d['/'] = 37;
+    return d;
+}();
+
+constexpr auto PackedScale = [] {
+    std::array<quint64, MaxPackedLength + 1> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 38;
+    return p;
+}();
+
+quint8 PackedDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 128 ? PackedDigits[u] : 0;
+}
+
 // Up to twelve characters of A-Z, 0-9 and "/" as one number in base 38,
 // the first character highest and 0 for no character; none for other texts.
 std::optional<quint64> PackedKey(QStringView key)
 {
-    constexpr qsizetype MaxLength = 12; // 38^12 < 2^64
-    static constexpr auto digits = [] {
-        std::array<quint8, 128> d{};
-        for (int c = 'A'; c <= 'Z'; ++c)
-            d[c] = quint8(c - 'A' + 1);
-        for (int c = '0'; c <= '9'; ++c)
-            d[c] = quint8(c - '0' + 27);
-        d['/'] = 37;
-        return d;
-    }();
-    static constexpr auto scale = [] {
-        std::array<quint64, MaxLength + 1> p{};
-        p[0] = 1;
-        for (size_t i = 1; i < p.size(); ++i)
-            p[i] = p[i - 1] * 38;
-        return p;
-    }();
-    if (key.isEmpty() || key.size() > MaxLength)
+    if (key.isEmpty() || key.size() > MaxPackedLength)
         return std::nullopt;
     quint64 code = 0;
     for (const QChar c : key) {
-        const char16_t u = c.unicode();
-        const quint8 digit = u < 128 ? digits[u] : 0;
+        const quint8 digit = PackedDigit(c);
         if (digit == 0)
             return std::nullopt;
         code = code * 38 + digit;
     }
-    return code * scale[MaxLength - key.size()];
+    return code * PackedScale[MaxPackedLength - key.size()];
 }
 
 // The first two characters of a packed key as one number below 38 * 38.
@@ -85,6 +95,12 @@ qsizetype PackedHead(quint64 code)
         return p;
     }();
     return qsizetype(code / headScale);
+}
+
+// The first three characters of a packed key as one number below 38^3.
+qsizetype PackedHead3(quint64 code)
+{
+    return qsizetype(code / PackedScale[MaxPackedLength - 3]);
 }
 
 } // namespace
@@ -114,6 +130,10 @@ struct BandPlanTables::Impl
         // leading parts a search tries have no key, and this tells so
         // without the hash.
         std::array<quint16, 38 * 38> packedLengths{};
+        // The same for keys of three characters or more by their first three:
+        // a whole-call key shares its first two with most calls, rarely its
+        // first three.
+        std::vector<quint16> packedLengths3 = std::vector<quint16>(38 * 38 * 38);
         QStringList otherKeys;
         QHash<QStringView, PrefixLink> other;
         qsizetype longest = 0;
@@ -129,12 +149,52 @@ struct BandPlanTables::Impl
             const auto it = other.constFind(key);
             return it == other.cend() ? nullptr : &*it;
         }
+        // The leading parts of one text share their packed digits: each
+        // part's key grows from the one before, and one look at the lengths
+        // kept for the first two characters passes over the parts without a
+        // key.
+        const PrefixLink *findLongest(QStringView start, qsizetype minLength, qsizetype maxLength,
+                                      qsizetype &length) const
+        {
+            // Only the parts up to `packable` are read: no clearing first.
+            std::array<quint64, MaxPackedLength + 1> codes;
+            const qsizetype n = std::min(maxLength, start.size());
+            qsizetype packable = 0;
+            for (quint64 code = 0; packable < std::min(n, MaxPackedLength); ++packable) {
+                const quint8 digit = PackedDigit(start[packable]);
+                if (digit == 0)
+                    break;
+                code += digit * PackedScale[MaxPackedLength - 1 - packable];
+                codes[packable + 1] = code;
+            }
+            // Every part of three characters or more shares its first three.
+            const quint16 longer = packable >= 3 ? packedLengths3[PackedHead3(codes[3])] : 0;
+            const quint16 two = packable >= 2 ? packedLengths[PackedHead(codes[2])] : 0;
+            const quint16 single = packable >= 1 ? packedLengths[PackedHead(codes[1])] : 0;
+            for (length = n; length >= minLength && length > 0; --length) {
+                if (length > packable) {
+                    const auto it = other.constFind(start.left(length));
+                    if (it != other.cend())
+                        return &*it;
+                    continue;
+                }
+                const quint64 code = codes[length];
+                if (!((length == 1 ? single : length == 2 ? two : longer) & (1u << length)))
+                    continue;
+                const auto it = packed.constFind(code);
+                if (it != packed.cend())
+                    return &*it;
+            }
+            return nullptr;
+        }
         void insert(const QString &key, const PrefixLink &link)
         {
             longest = std::max(longest, key.size());
             if (const std::optional<quint64> code = PackedKey(key)) {
                 packed.insert(*code, link);
                 packedLengths[PackedHead(*code)] |= quint16(1u << key.size());
+                if (key.size() >= 3)
+                    packedLengths3[PackedHead3(*code)] |= quint16(1u << key.size());
             } else {
                 otherKeys << key;
                 other.insert(otherKeys.constLast(), link);
@@ -377,6 +437,15 @@ const PrefixLink *BandPlanTables::findLink(QStringView key)
     if (!d->open || !d->loadLinks())
         return nullptr;
     return d->links->find(key);
+}
+
+const PrefixLink *BandPlanTables::findLongestLink(QStringView start, qsizetype minLength,
+                                                  qsizetype maxLength, qsizetype &length)
+{
+    length = 0;
+    if (!d->open || !d->loadLinks())
+        return nullptr;
+    return d->links->findLongest(start, minLength, maxLength, length);
 }
 
 qsizetype BandPlanTables::longestLinkKey()

@@ -27,6 +27,8 @@ public:
     void refresh();
 
     const PrefixLink *findLink(QStringView key) override;
+    const PrefixLink *findLongestLink(QStringView start, qsizetype minLength, qsizetype maxLength,
+                                      qsizetype &length) override;
     qsizetype longestLinkKey() override;
     const EntityRow *findEntity(qint16 id) override;
     const RetiredLink *findRetiredLink(const QString &key) override;

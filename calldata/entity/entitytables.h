@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -42,6 +43,17 @@ class EntityTables
 public:
     virtual ~EntityTables() = default;
     virtual const PrefixLink *findLink(QStringView key) = 0;
+    // The longest leading part of `start` of `minLength` to `maxLength`
+    // characters that is a key, its length in `length`; nullptr when none is.
+    virtual const PrefixLink *findLongestLink(QStringView start, qsizetype minLength,
+                                              qsizetype maxLength, qsizetype &length)
+    {
+        for (length = std::min(maxLength, start.size()); length >= minLength && length > 0;
+             --length)
+            if (const PrefixLink *link = findLink(start.left(length)))
+                return link;
+        return nullptr;
+    }
     // No key of plink is longer: a search skips the leading parts above it.
     virtual qsizetype longestLinkKey() { return std::numeric_limits<qsizetype>::max(); }
     virtual const EntityRow *findEntity(qint16 id) = 0;

@@ -21,6 +21,16 @@ bool IsDigit(QChar c)
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
+// Guantanamo Bay's "KG4" anywhere in the call, looked for without a general
+// text search: every call asks.
+bool HoldsKG4(QStringView call)
+{
+    for (qsizetype i = 0; i + 2 < call.size(); ++i)
+        if (call[i] == u'K' && call[i + 1] == u'G' && call[i + 2] == u'4')
+            return true;
+    return false;
+}
+
 // A single digit or a run of consecutive ascending digits; the empty text too.
 bool IsDigitRun(const QString &text)
 {
@@ -148,22 +158,25 @@ SearchOutcome ShorteningSearch(EntityTables &tables, CallRecord &record, bool ca
         length = longest;
         exact = false;
     }
-    for (; i < tries && length > 0; ++i, --length) {
-        if (const PrefixLink *link = tables.findLink(start.left(length))) {
-            const std::optional<qint16> id =
-                exact ? std::optional<qint16>(link->entityId) : link->activeEntityId;
-            if (id) {
-                out.linkTaken = true;
-                out.matchedLength = length;
-                if (const EntityRow *row = tables.findEntity(*id)) {
-                    CopyEntity(*row, callSet ? CallEntitySlots(record) : PrefixEntitySlots(record),
-                               rules);
-                    out.entityFound = true;
-                }
-                return out;
+    // The tries left reach down to this length; only the first try is exact.
+    const qsizetype shortest = std::max<qsizetype>(1, length - (tries - i) + 1);
+    qsizetype found = 0;
+    for (qsizetype upper = length; upper >= shortest; upper = found - 1) {
+        const PrefixLink *link = tables.findLongestLink(start, shortest, upper, found);
+        if (!link)
+            break;
+        const std::optional<qint16> id =
+            exact && found == length ? std::optional<qint16>(link->entityId) : link->activeEntityId;
+        if (id) {
+            out.linkTaken = true;
+            out.matchedLength = found;
+            if (const EntityRow *row = tables.findEntity(*id)) {
+                CopyEntity(*row, callSet ? CallEntitySlots(record) : PrefixEntitySlots(record),
+                           rules);
+                out.entityFound = true;
             }
+            return out;
         }
-        exact = false;
     }
     return out;
 }
@@ -223,7 +236,7 @@ bool QuickResolve(EntityTables &tables, CallRecord &record, const QString &writt
         const bool designator = !prefixPart.isEmpty() && written.contains(QLatin1Char('/'));
         if (designator)
             compound = CompoundKey(tables, prefixPart, callPart);
-        if (callPart.contains(QLatin1String("KG4")) && callPart.size() != 5)
+        if (callPart.size() != 5 && HoldsKG4(callPart))
             prefixPart = QStringLiteral("W4");
         if (!compound.isEmpty()) {
             start = &compound;
@@ -271,7 +284,7 @@ bool ResolveEntities(EntityTables &tables, CallRecord &record, const QString &ca
     const QString designator = prefixPart;
     const bool compound = !prefixPart.isEmpty() && !IsDigitRun(prefixPart);
 
-    if (work.contains(QLatin1String("KG4")) && n != 5)
+    if (n != 5 && HoldsKG4(work))
         prefixPart = QStringLiteral("W4");
 
     QString start = prefixPart.isEmpty() ? callPart : prefixPart;

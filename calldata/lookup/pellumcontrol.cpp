@@ -504,9 +504,9 @@ bool PellumControl::QuickCheckCall(const QString &callsign)
     }
     d->QuickCheckedCall = k;
     d->tables.refresh();
-    const ParsedCall parsed = ParseCallsign(k, &d->tables);
-    s.CallPart = parsed.callPart;
-    s.PrefixPart = parsed.prefixPart;
+    ParsedCall parsed = ParseCallsign(k, &d->tables);
+    s.CallPart = std::move(parsed.callPart);
+    s.PrefixPart = std::move(parsed.prefixPart);
     const bool notFound =
         QuickResolveEntities(d->tables, s.Record, parsed.written, s.CallPart, s.PrefixPart);
     raiseCallDataOK();

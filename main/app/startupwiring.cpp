@@ -350,6 +350,20 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     modes::analyzer::RegisterSpectrumWindow(window, g, *radio, spectrum);
 }
 
+// The servers the start will attach come up side by side while the
+// databases are prepared; each attach then only waits for its own.
+void StartServersAhead(const StartupHooks &h)
+{
+    QList<radio::BusServerSpec> specs;
+    if (h.createWebServer)
+        specs << radio::NimbrelServerTraits::spec();
+    if (h.createRigServer)
+        specs << radio::TavrixServerTraits::spec();
+    if (h.initTnc)
+        specs << radio::DunmereServerTraits::spec();
+    radio::startBusServers(specs);
+}
+
 } // namespace
 
 ProgramFolders ProgramFolders::fromRunningProgram()
@@ -382,6 +396,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         options.onStage = [&form](int number, const QString &text) { form.setStage(number, text); };
         options.lastRunEndedCleanly = g.LastRunEndedCleanly;
+        StartServersAhead(form.hooks);
         const DatabasePrepResult result = PrepareDatabases(g, options);
         s->logCheckPassed = result.logCheckPassed;
         if (!result.ok)

@@ -526,6 +526,21 @@ bool MDIForm1::event(QEvent *e)
     return QMainWindow::event(e);
 }
 
+void MDIForm1::showAtStart()
+{
+    show();
+    activateWindow();
+    // The activation event, where one comes, arrives on the same turns; the
+    // first activation runs once either way.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_firstActivationDone)
+                Form_Activate();
+        },
+        Qt::QueuedConnection);
+}
+
 void MDIForm1::tickSoon()
 {
     // Only while the tick runs: not before the first activation, nor once

@@ -63,6 +63,11 @@ public:
     // event).
     void Form_Activate();
     bool firstActivationDone() const { return m_firstActivationDone; }
+    // Shows the loaded window and asks for its activation; the first
+    // activation's work runs on the next turn of the event loop whether or not
+    // anything activates the window (no window manager, a desktop that keeps
+    // the focus elsewhere).
+    void showAtStart();
 
     void CloseSplash();
     frmSplash1 *splash() const { return m_splash; }

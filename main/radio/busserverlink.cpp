@@ -5,8 +5,10 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -46,6 +48,42 @@ bool waitForService(QDBusConnection &bus, const QString &service, int timeoutMs,
     return serviceRegistered(bus, service) != gone;
 }
 
+// Services whose program startBusServers started and no attach has waited
+// for yet, with the time since (the main thread's only).
+QHash<QString, QElapsedTimer> &startedServices()
+{
+    static QHash<QString, QElapsedTimer> started;
+    return started;
+}
+
+// A program started ahead counts within its start time; one that no attach
+// came for has ended by itself since.
+bool startedRecently(const BusServerSpec &spec)
+{
+    const auto it = startedServices().constFind(spec.service);
+    return it != startedServices().cend() && !it->hasExpired(spec.startTimeoutMs);
+}
+
+// Counts for one attach only.
+bool takeStartedAhead(const BusServerSpec &spec)
+{
+    const bool recent = startedRecently(spec);
+    startedServices().remove(spec.service);
+    return recent;
+}
+
+std::optional<ConnectorFailure> startProgram(const BusServerSpec &spec)
+{
+    if (spec.program.isEmpty() || !QFileInfo(spec.program).isExecutable())
+        return ConnectorFailure{CannotCreateServer, spec.service,
+                                QStringLiteral("The server program was not found.")};
+    if (!QProcess::startDetached(spec.program, {}))
+        return ConnectorFailure{CannotCreateServer, spec.service,
+                                QStringLiteral("The server program ") + spec.program +
+                                    QStringLiteral(" could not be started.")};
+    return std::nullopt;
+}
+
 // A server whose last client has just let go ends: an Attach that reaches
 // it then is never answered.
 bool serverWentAway(const QDBusMessage &reply)
@@ -64,14 +102,13 @@ std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec)
         return ConnectorFailure{CannotCreateServer, spec.service,
                                 QStringLiteral("No session bus: ") + bus.lastError().message()};
     for (int attempt = 0;; ++attempt) {
+        // A program started ahead is waited for once; a second attempt
+        // starts its own.
+        const bool startedAhead = takeStartedAhead(spec);
         if (!serviceRegistered(bus, spec.service)) {
-            if (spec.program.isEmpty() || !QFileInfo(spec.program).isExecutable())
-                return ConnectorFailure{CannotCreateServer, spec.service,
-                                        QStringLiteral("The server program was not found.")};
-            if (!QProcess::startDetached(spec.program, {}))
-                return ConnectorFailure{CannotCreateServer, spec.service,
-                                        QStringLiteral("The server program ") + spec.program +
-                                            QStringLiteral(" could not be started.")};
+            if (!startedAhead)
+                if (auto failure = startProgram(spec))
+                    return failure;
             if (!waitForService(bus, spec.service, spec.startTimeoutMs))
                 return ConnectorFailure{CannotCreateServer, spec.service,
                                         QStringLiteral("The server did not answer within %1 ms.")
@@ -88,6 +125,23 @@ std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec)
         if (attempt > 0 || !serverWentAway(reply) ||
             !waitForService(bus, spec.service, spec.startTimeoutMs, true))
             return ConnectorFailure{CannotCreateServer, spec.service, reply.errorMessage()};
+    }
+}
+
+void startBusServers(const QList<BusServerSpec> &specs)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    for (const BusServerSpec &spec : specs) {
+        if (startedRecently(spec) || serviceRegistered(bus, spec.service))
+            continue;
+        // A program that cannot start is reported by its attach.
+        if (!startProgram(spec)) {
+            QElapsedTimer since;
+            since.start();
+            startedServices().insert(spec.service, since);
+        }
     }
 }
 

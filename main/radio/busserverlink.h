@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -26,6 +27,10 @@ constexpr qint32 CannotCreateServer = 429;
 // missing and waiting for it up to the time-out) and counts this process as
 // one of its clients.
 std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec);
+// Starts the programs of the services not on the bus yet and returns at once,
+// so that several servers come up side by side; the attach that follows waits
+// for the program started here instead of starting another.
+void startBusServers(const QList<BusServerSpec> &specs);
 // Tells the server this process no longer holds it.
 void releaseBusServer(const QString &service);
 

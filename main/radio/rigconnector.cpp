@@ -5,12 +5,16 @@
 
 namespace velorin::radio {
 
+BusServerSpec TavrixServerTraits::spec()
+{
+    return {QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("/clsTavrix"),
+            findServerProgram(QStringLiteral("tavrix"), QStringLiteral("rigserver"),
+                              QStringLiteral(VELORIN_TAVRIX_BUILT_PATH))};
+}
+
 std::shared_ptr<TavrixProxy> TavrixServerTraits::create(ConnectorFailure &failure)
 {
-    const BusServerSpec spec{QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("/clsTavrix"),
-                             findServerProgram(QStringLiteral("tavrix"),
-                                               QStringLiteral("rigserver"),
-                                               QStringLiteral(VELORIN_TAVRIX_BUILT_PATH))};
+    const BusServerSpec spec = TavrixServerTraits::spec();
     return createBusServer<TavrixProxy>(
         spec,
         [&spec](QDBusConnection bus) {

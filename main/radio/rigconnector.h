@@ -6,12 +6,15 @@ class TavrixProxy;
 
 namespace velorin::radio {
 
+struct BusServerSpec;
+
 // Reaches the radio server Tavrix on the session bus.
 struct TavrixServerTraits
 {
     using Server = TavrixProxy;
     static QString serverName() { return QStringLiteral("Tavrix"); }
     static constexpr bool hidesSplash = false;
+    static BusServerSpec spec();
     static std::shared_ptr<TavrixProxy> create(ConnectorFailure &failure);
 };
 

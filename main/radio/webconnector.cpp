@@ -8,13 +8,16 @@ namespace velorin::radio {
 
 namespace {
 
-template <typename Proxy>
-std::shared_ptr<Proxy> createNetServer(const QString &service, const QString &objectPath,
-                                       const QString &program, const QString &builtPath,
-                                       ConnectorFailure &failure)
+BusServerSpec NetServerSpec(const QString &service, const QString &objectPath,
+                            const QString &program, const QString &builtPath)
 {
-    const BusServerSpec spec{service, objectPath,
-                             findServerProgram(program, QStringLiteral("netservers"), builtPath)};
+    return {service, objectPath,
+            findServerProgram(program, QStringLiteral("netservers"), builtPath)};
+}
+
+template <typename Proxy>
+std::shared_ptr<Proxy> createNetServer(const BusServerSpec &spec, ConnectorFailure &failure)
+{
     return createBusServer<Proxy>(
         spec,
         [&spec](QDBusConnection bus) { return new Proxy(spec.service, spec.objectPath, bus); },
@@ -23,18 +26,26 @@ std::shared_ptr<Proxy> createNetServer(const QString &service, const QString &ob
 
 } // namespace
 
+BusServerSpec NimbrelServerTraits::spec()
+{
+    return NetServerSpec(QStringLiteral("org.quorvane.Nimbrel"), QStringLiteral("/clsWeb"),
+                         QStringLiteral("nimbrel"), QStringLiteral(VELORIN_NIMBREL_BUILT_PATH));
+}
+
 std::shared_ptr<NimbrelProxy> NimbrelServerTraits::create(ConnectorFailure &failure)
 {
-    return createNetServer<NimbrelProxy>(QStringLiteral("org.quorvane.Nimbrel"),
-                                         QStringLiteral("/clsWeb"), QStringLiteral("nimbrel"),
-                                         QStringLiteral(VELORIN_NIMBREL_BUILT_PATH), failure);
+    return createNetServer<NimbrelProxy>(spec(), failure);
+}
+
+BusServerSpec DunmereServerTraits::spec()
+{
+    return NetServerSpec(QStringLiteral("org.quorvane.Dunmere"), QStringLiteral("/clsTNC"),
+                         QStringLiteral("dunmere"), QStringLiteral(VELORIN_DUNMERE_BUILT_PATH));
 }
 
 std::shared_ptr<DunmereProxy> DunmereServerTraits::create(ConnectorFailure &failure)
 {
-    return createNetServer<DunmereProxy>(QStringLiteral("org.quorvane.Dunmere"),
-                                         QStringLiteral("/clsTNC"), QStringLiteral("dunmere"),
-                                         QStringLiteral(VELORIN_DUNMERE_BUILT_PATH), failure);
+    return createNetServer<DunmereProxy>(spec(), failure);
 }
 
 } // namespace velorin::radio

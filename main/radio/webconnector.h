@@ -7,12 +7,15 @@ class DunmereProxy;
 
 namespace velorin::radio {
 
+struct BusServerSpec;
+
 // Reaches the web and telnet server Nimbrel on the session bus.
 struct NimbrelServerTraits
 {
     using Server = NimbrelProxy;
     static QString serverName() { return QStringLiteral("Nimbrel"); }
     static constexpr bool hidesSplash = true;
+    static BusServerSpec spec();
     static std::shared_ptr<NimbrelProxy> create(ConnectorFailure &failure);
 };
 
@@ -28,6 +31,7 @@ struct DunmereServerTraits
     using Server = DunmereProxy;
     static QString serverName() { return QStringLiteral("Dunmere"); }
     static constexpr bool hidesSplash = true;
+    static BusServerSpec spec();
     static std::shared_ptr<DunmereProxy> create(ConnectorFailure &failure);
 };
 

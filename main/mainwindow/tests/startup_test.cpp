@@ -102,6 +102,32 @@ TEST(Startup, FirstActivationRunsOnceWhileItsBoxIsOpen)
     EXPECT_EQ(greeted, 1);
 }
 
+// Nothing need activate the shown window (no window manager, the focus kept
+// elsewhere): its first activation runs on the event loop's first turn, once,
+// and an activation that comes as well repeats only the harmless steps.
+TEST(Startup, ShownWindowActivatesOnTheFirstTurnOnceWhateverActivatesIt)
+{
+    for (const bool activationEventToo : {false, true}) {
+        MainWindowFixture f;
+        auto w = f.makeWindow();
+        int greeted = 0;
+        w->hooks.greetServers = [&greeted] { ++greeted; };
+        w->load();
+        w->showAtStart();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->firstActivationDone()) << "the activation waits for the event loop";
+        if (activationEventToo) {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(w.get(), &activate);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->firstActivationDone()) << activationEventToo;
+        EXPECT_EQ(greeted, 1) << activationEventToo;
+        EXPECT_TRUE(w->Timer1()->isActive());
+        EXPECT_EQ(w->splash(), nullptr);
+    }
+}
+
 TEST(Startup, StartupValuesAreSetWhateverWasStored)
 {
     MainWindowFixture f;

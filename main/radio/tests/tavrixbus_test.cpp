@@ -1,6 +1,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QThread>
+#include <QTimer>
 
 using namespace velorin::radio;
 
@@ -55,6 +57,64 @@ TEST(BusServerLink, AProgramThatNeverTakesItsNameTimesOut)
                                 QString(), 300};
     EXPECT_EQ(attachBusServer(missing)->description,
               QStringLiteral("The server program was not found."));
+}
+
+// The side of a server that counts its clients, on a connection and thread of
+// its own so that the test's blocking attach is answered.
+class FakeServerHost : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.quorvane.ServerHost")
+public Q_SLOTS:
+    void Attach() {}
+};
+
+// A server started ahead is waited for by its attach, not started a second
+// time, whether its name is up before the attach or comes while it waits.
+TEST(BusServerLink, AServerStartedAheadIsAttachedWithoutASecondStart)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    for (const int nameAfterMs : {-1, 300}) {
+        velorin::testing::TempFolder dir;
+        const QString starts = dir.file(QStringLiteral("starts"));
+        dir.writeFile(QStringLiteral("server"),
+                      "#!/bin/sh\necho started >> '" + starts.toUtf8() + "'\n");
+        QFile::setPermissions(dir.file(QStringLiteral("server")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString service = QStringLiteral("org.quorvane.AheadTest%1n%2")
+                                    .arg(QCoreApplication::applicationPid())
+                                    .arg(nameAfterMs < 0 ? 0 : nameAfterMs);
+        const BusServerSpec spec{service, QStringLiteral("/x"), dir.file(QStringLiteral("server")),
+                                 5000};
+        const auto startCount = [&] { return dir.readFile(QStringLiteral("starts")).count('\n'); };
+        startBusServers({spec});
+        startBusServers({spec}); // asked twice before its attach: still one start
+        ASSERT_TRUE(QTest::qWaitFor([&] { return startCount() == 1; }, 5000));
+
+        QThread thread;
+        FakeServerHost host;
+        host.moveToThread(&thread);
+        thread.start();
+        const QString connection = QStringLiteral("ahead-host-") + service;
+        QDBusConnection own =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection);
+        ASSERT_TRUE(own.registerObject(QStringLiteral("/ServerHost"), &host,
+                                       QDBusConnection::ExportAllSlots));
+        if (nameAfterMs < 0)
+            ASSERT_TRUE(own.registerService(service));
+        else
+            QTimer::singleShot(nameAfterMs, [&] { own.registerService(service); });
+
+        EXPECT_FALSE(attachBusServer(spec)) << nameAfterMs;
+        QTest::qWait(200);
+        EXPECT_EQ(startCount(), 1) << nameAfterMs;
+
+        own.unregisterService(service);
+        QDBusConnection::disconnectFromBus(connection);
+        thread.quit();
+        thread.wait();
+    }
 }
 
 // Takes the radio server's name on a bus of its own and answers nothing: its
