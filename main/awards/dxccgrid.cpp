@@ -535,7 +535,10 @@ void Form54::resizeEvent(QResizeEvent *event)
     m_status->setGeometry(0, h - statusHeight, w, statusHeight);
     // The rows follow the height only above 3000 twips.
     if (h * TwipsPerPixel > 3000) {
-        const int top = h - m_check1->height() - TwipsToPixels(300) - statusHeight;
+        // The sums allow for a title bar of 19 pixels: half of what the real
+        // one is taller brings the row that much nearer the status bar.
+        const int top = h - m_check1->height() - TwipsToPixels(300) - statusHeight +
+                        TwipsToPixels(m_g.CaptionHeightDelta / 2);
         m_grid->resize(m_grid->width(), top - TwipsToPixels(450));
         for (QWidget *b : {static_cast<QWidget *>(m_check1), static_cast<QWidget *>(m_check2),
                            static_cast<QWidget *>(m_command2)})

@@ -328,6 +328,11 @@ Form51::Form51(Globals &g, MapWindowServices services, QWidget *parent)
     setAreas(seeds, data::WacLegendBox());
 }
 
+int Form51::layoutHeightTwips() const
+{
+    return pic()->height() * TwipsPerPixel + 1200 + m_g.CaptionHeightDelta;
+}
+
 qint32 &Form51::savedLeft()
 {
     return m_g.AwardWACLeft;

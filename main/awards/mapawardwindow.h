@@ -146,6 +146,10 @@ public:
     Form51(Globals &g, MapWindowServices services, QWidget *parent = nullptr);
     void refresh() override; // ShowContinentStatus
     const WacResult &result() const { return m_result; }
+    // The window's height as its sums give it (twips): the canvas, the row
+    // under it and the status bar, and what the title bar is taller than
+    // the 19 pixels they allow for. The host's frame brings the real one.
+    int layoutHeightTwips() const;
 
 protected:
     qint32 &savedLeft() override;

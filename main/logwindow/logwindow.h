@@ -80,7 +80,7 @@ public:
     void FillContactRecord(bool lookup, std::function<void()> then = {});
     void FillEditDefaults();
     // Fills the boxes of the station from its latest contact in this log.
-    void CopyPreviousContact() override;
+    void CopyPreviousContact(CarryFrom from) override;
     void ShowCallComments(const QString &call) override;
     void clearCallComments() override;
 
@@ -404,7 +404,6 @@ private:
     bool bLogChanged = false;
     bool bHisRSTHasFocus = false;
     bool bMyRSTHasFocus = false;
-    bool m_copySuppress = false;
     QString sAppliedMode;
     QString sLastModemMode; // the modem window's mode last traced
     QString sFixedMode;

@@ -1,6 +1,5 @@
 // The log window's look-ups of the typed call: the entity, zones and
-// callbook boxes, the style's defaults, the call's comments and the
-// boxes carried over from the station's latest contact.
+// callbook boxes, the style's defaults and the call's comments.
 #include "main/logwindow/logwindow.h"
 
 #include "calldata/entity/geometry.h"
@@ -35,27 +34,6 @@
 #include <cmath>
 
 namespace velorin {
-
-namespace {
-
-// Fields of an earlier contact that describe that contact, not the station.
-const QStringList &NeverCopied()
-{
-    static const QStringList never{"time_start",        "time_end",      "mode",
-                                   "rx_frequency",      "tx_frequency",  "band",
-                                   "live_audio",        "image",         "recording",
-                                   "serial_received",   "rx_antenna",    "tx_antenna",
-                                   "tx_power",          "amplifier",     "transmitter",
-                                   "receiver",          "his_rst",       "my_rst",
-                                   "qsl_sent",          "qsl_received",  "qsl_sent_via",
-                                   "qsl_received_via",  "qsl_manager",   "qsl_sent_date",
-                                   "qsl_received_date", "my_call",       "comment",
-                                   "qsl_received_type", "qsl_sent_type", "id",
-                                   "log_name",          "call",          "serial_sent"};
-    return never;
-}
-
-} // namespace
 
 void Form23::LookupCall()
 {
@@ -385,40 +363,6 @@ void Form23::ShowCallComments(const QString &call)
 void Form23::clearCallComments()
 {
     m_comments->clear();
-}
-
-void Form23::CopyPreviousContact()
-{
-    if (m_copySuppress) {
-        m_copySuppress = false;
-        return;
-    }
-    if (m_g.LogbookPath.isEmpty())
-        return;
-    DbConnection conn(m_g.LogbookPath);
-    if (!conn.isOpen())
-        return;
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral("SELECT * FROM MainLog WHERE call = ? AND log_name = ? COLLATE NOCASE "
-                             "ORDER BY time_start DESC, id DESC LIMIT 1"));
-    q.addBindValue(m_call->text());
-    q.addBindValue(m_g.CurrentLogName);
-    if (!q.exec() || !q.next())
-        return;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i) {
-        const QString f = r.fieldName(i).toLower();
-        if (f == QLatin1String("serial_sent") && m_g.ContestCounter > 0) {
-            SetEditField(f, QString::number(m_g.ContestCounter));
-            continue;
-        }
-        if (NeverCopied().contains(f) || r.isNull(i))
-            continue;
-        const QString v = r.value(i).toString();
-        if (f == QLatin1String("county") && v.isEmpty())
-            continue;
-        SetEditField(f == QLatin1String("yl") ? QString() : f, v);
-    }
 }
 
 } // namespace velorin

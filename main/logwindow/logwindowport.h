@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/logwindow/carryover.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <utility>
@@ -39,7 +41,8 @@ public:
     // Entry steps the grid's rows and commands drive.
     virtual void setCallAsTyped(const QString &call) = 0;
     virtual void FillEntityBoxes(const QString &call) = 0;
-    virtual void CopyPreviousContact() = 0;
+    // The station's data of an earlier contact into the entry boxes.
+    virtual void CopyPreviousContact(CarryFrom from) = 0;
     virtual void ShowCallComments(const QString &call) = 0;
     // The comments box shows nothing: the grid lists no contact.
     virtual void clearCallComments() = 0;

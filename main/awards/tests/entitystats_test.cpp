@@ -282,6 +282,46 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     EXPECT_TRUE(g.EntityStatusAll);
 }
 
+// The bottom row sits half of what the title bar is taller than 19 pixels
+// nearer the status bar; a window of 3000 twips or less keeps it where it is.
+TEST(Form54, BottomRowFollowsTheTallerTitleBar)
+{
+    StatsFixture f;
+    const struct
+    {
+        qint16 captionDelta;
+        int height;  // pixels
+        int lowered; // pixels below the row of a 19-pixel title bar
+    } cases[] = {{0, 420, 0}, {90, 420, 3}, {150, 420, 5}, {-30, 420, -1}, {150, 190, 0}};
+    int base = -1;
+    for (const auto &c : cases) {
+        velorin::Globals g;
+        g.LogbookPath = f.logbook;
+        g.BandPlanDb = f.bandPlan;
+        g.CurrentLogName = QStringLiteral("Main");
+        g.CaptionHeightDelta = c.captionDelta;
+        Form54 w(g, Form54Services{});
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const int shown = w.deletedBox()->y();
+        w.resize(640, c.height);
+        QTest::qWait(1);
+        ASSERT_EQ(w.height(), c.height);
+        const int y = w.deletedBox()->y();
+        if (c.captionDelta == 0)
+            base = y;
+        if (c.height * 15 > 3000) {
+            EXPECT_EQ(y, base + c.lowered) << c.captionDelta;
+            // The boxes and their labels follow the row.
+            EXPECT_EQ(w.allLogsBox()->y(), y);
+            EXPECT_EQ(w.bandBox()->y(), y + 2);
+        } else {
+            EXPECT_EQ(y, shown) << "the row stays where it was";
+        }
+        w.close();
+    }
+}
+
 TEST(PendingRule, EachViewKeepsItsOwnRule)
 {
     // Each way of leaving the received card, one contact per zone.

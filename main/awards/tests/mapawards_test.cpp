@@ -557,15 +557,53 @@ TEST(MapWindows, EveryAwardPaintsAllLandAndLeavesTheLegendItsInk)
     }
 }
 
+namespace {
+
+// The globals of a map window on the fixture's logbook and current log.
+void OnTheFixture(velorin::Globals &g, const AwardFixture &f)
+{
+    g.LogbookPath = f.logbook;
+    g.BandPlanDb = f.bandPlan;
+    g.CurrentLogName = QStringLiteral("Main");
+}
+
+// Services whose messages go nowhere.
+MapWindowServices QuietServices()
+{
+    MapWindowServices s;
+    s.inform = [](const QString &) {};
+    return s;
+}
+
+} // namespace
+
+// The WAC window's height counts the canvas, 1200 twips for the row under
+// it and the status bar, and what the title bar is taller than 19 pixels.
+TEST(MapWindows, WacHeightCountsTheTallerTitleBar)
+{
+    AwardFixture f;
+    velorin::Globals g;
+    OnTheFixture(g, f);
+    const MapWindowServices s = QuietServices();
+    const struct
+    {
+        qint16 captionDelta;
+        int heightTwips;
+    } cases[] = {{0, 273 * 15 + 1200}, {90, 273 * 15 + 1200 + 90}, {-15, 273 * 15 + 1200 - 15}};
+    for (const auto &c : cases) {
+        g.CaptionHeightDelta = c.captionDelta;
+        Form51 wac(g, s);
+        ASSERT_EQ(wac.pic()->height(), 273);
+        EXPECT_EQ(wac.layoutHeightTwips(), c.heightTwips) << c.captionDelta;
+    }
+}
+
 TEST(MapWindows, EnterInTheBoxesPressesOk)
 {
     AwardFixture f;
     velorin::Globals g;
-    g.LogbookPath = f.logbook;
-    g.BandPlanDb = f.bandPlan;
-    g.CurrentLogName = QStringLiteral("Main");
-    MapWindowServices s;
-    s.inform = [](const QString &) {};
+    OnTheFixture(g, f);
+    const MapWindowServices s = QuietServices();
     for (const bool wac : {false, true})
         for (const char *box : {"Combo1", "Combo2"}) {
             std::unique_ptr<MapAwardWindow> w;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/griddrag.h"
+#include "main/logwindow/carryover.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/grid/logquery.h"
@@ -204,6 +205,11 @@ public:
     // The Print/Submit QSL Now choice (ALQSLNow): 0 labels .. 3.
     qint32 qslNowMode() const { return QSLNowMode; }
     void setQslNowMode(qint32 mode) { QSLNowMode = mode; }
+    // The carry-over's row (CopyPreviousContact): the contact it reads, -1
+    // without one; for the last row the grid moves there.
+    qint64 carryOverContact(CarryFrom from);
+    // A query asked that the next carry-over copies nothing: true once.
+    bool takeCarryOverSkip();
     // The last query found the entry's duplicate; the grid stands on a
     // contact that is no duplicate.
     bool dupeFound() const { return bDupeFound; }
@@ -229,6 +235,9 @@ signals:
     void styleSavedAs();
     // Contacts of these calls were deleted.
     void contactsDeleted(const QStringList &calls);
+    // A query has placed the grid: the text of the current row's Call
+    // column (empty without a row or without that column).
+    void queryPlaced(const QString &callColumn);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -237,6 +246,7 @@ private:
     // The row change has nothing to do: the window moves the grid itself, the
     // entry keeps what it holds, or a spot's call waits.
     bool rowChangeIgnored() const;
+    QString currentCallColumnText() const;
     // What the row change does when the grid lists no contact.
     void noContactListed();
     QList<QueryCondition> sQueryFilter;

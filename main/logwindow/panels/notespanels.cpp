@@ -169,6 +169,10 @@ ImagePanel::ImagePanel(LogWindowPort &window, Globals &g, QWidget *parent)
             if (grid->model().rowCount() == 0)
                 showContact(-1, {});
         });
+        // After a query the caption names the call of the row it stands on.
+        connect(grid, &LogGrid::queryPlaced, this, [this](const QString &callColumn) {
+            setCaption(callColumn.isEmpty() ? QStringLiteral("Image") : callColumn);
+        });
         showGridContact();
     }
 }

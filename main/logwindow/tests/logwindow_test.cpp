@@ -404,8 +404,12 @@ TEST_F(Form23Test, CopyOfThePreviousContactCarriesStationFieldsOnly)
              "'2026-01-01T10:00:00Z', '40M', 'CW', 'Bob', 'Boston', '5', '579', 'hi', 'NA-001')"));
     Form23 &w = open();
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
-    w.setBoxText(QStringLiteral("TX_Powertext"), QString());
-    w.CopyPreviousContact();
+    w.grid()->ShowCallContacts();
+    // The boxes as a new contact finds them: what the copy puts shows.
+    for (const char *box : {"TX_Powertext", "His_Nametext", "QTHtext", "IOTAtext", "His_RSTtext",
+                            "Bandtext", "Text1"})
+        w.setBoxText(QLatin1String(box), QString());
+    w.CopyPreviousContact(CarryFrom::LastRow);
     EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Bob"));
     EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Boston"));
     EXPECT_EQ(edit("IOTAtext")->text(), QStringLiteral("NA-001"));
@@ -434,7 +438,9 @@ TEST_F(Form23Test, CopyOfThePreviousContactKeepsItsExportMark)
         SCOPED_TRACE(c.stored);
         w.setBoxText(QStringLiteral("Export_Flagtext"), QStringLiteral("1"));
         w.setBoxText(QStringLiteral("Calltext"), QLatin1String(c.call));
-        w.CopyPreviousContact();
+        w.grid()->ShowCallContacts();
+        w.setBoxText(QStringLiteral("Export_Flagtext"), QStringLiteral("1"));
+        w.CopyPreviousContact(CarryFrom::LastRow);
         EXPECT_EQ(w.boxText(QStringLiteral("Export_Flagtext")), QLatin1String(c.box));
     }
 }

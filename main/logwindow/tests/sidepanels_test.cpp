@@ -326,7 +326,8 @@ TEST_F(SidePanelsTest, AQueryWithoutContactsLeavesNoContactShown)
     QString call = QStringLiteral("G3USB");
     window->MakeQuery(g.CurrentLogName, true, call);
     ASSERT_GT(window->grid()->model().rowCount(), 0);
-    EXPECT_EQ(image->captionBar()->text(), QStringLiteral("Image for G3USB"));
+    // The query leaves the text of the row's Call column.
+    EXPECT_EQ(image->captionBar()->text(), QStringLiteral("G3USB"));
     window->ShowCallComments(call);
     ASSERT_FALSE(comments->toPlainText().isEmpty());
 
@@ -358,7 +359,7 @@ TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
     window->MakeQuery(g.CurrentLogName, true, call);
     const qint64 id = window->grid()->currentId();
     ASSERT_EQ(id, ids.at(2));
-    EXPECT_EQ(image->captionBar()->text(), QStringLiteral("Image for G3USB"));
+    EXPECT_EQ(image->captionBar()->text(), QStringLiteral("G3USB"));
     boxes.clear();
     ASSERT_TRUE(image->dropPicture(&drop)) << boxes.join(' ').toStdString();
     EXPECT_EQ(ReadContactPicture(g.LogbookPath, id).size(), QSize(40, 120));
