@@ -95,7 +95,8 @@ void MapAwardWindow::buildControls()
     m_check1->setCheckable(true);
     m_command2 = button("Command2", "Show", 5520, 975);
     m_command1 = button("Command1", "OK", m_layout.okLeft, m_layout.okWidth);
-    const int width = qMax(TwipsToPixels(m_layout.okLeft + m_layout.okWidth), right) + 15;
+    const int width =
+        qMax(TwipsToPixels(m_layout.okLeft + m_layout.okWidth), right) + m_layout.rightMarginPx;
     m_pic->setGeometry((width - map.width()) / 2, 0, map.width(), map.height());
     connect(m_pic, &canvas::Pic::MouseAction, this, [this](int action, int, int, int) {
         if (action == 2)
@@ -318,7 +319,7 @@ Form51::Form51(Globals &g, MapWindowServices services, QWidget *parent)
                      {QStringLiteral("Form51"), QStringLiteral("WAC"), data::WacMapResource(),
                       QSize(data::WacMapWidth, data::WacMapHeight), WacMapAwards(),
                       QStringLiteral("Endorsement"), WacMapEndorsements(), QStringLiteral("5-Band"),
-                      6840, 1095},
+                      6840, 1095, TwipsToPixels(150)},
                      parent),
       m_s(std::move(services))
 {

@@ -38,6 +38,8 @@ struct MapWindowLayout
     QString fiveBandAward;
     int okLeft = 0;
     int okWidth = 1095;
+    // How far the window reaches past "OK" (pixels).
+    int rightMarginPx = 15;
 };
 
 // The window both map awards share (WAS and WAC): the map canvas, award and

@@ -8,6 +8,7 @@
 #include "testsupport/waitfor.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -596,6 +597,25 @@ TEST(MapWindows, WacHeightCountsTheTallerTitleBar)
         ASSERT_EQ(wac.pic()->height(), 273);
         EXPECT_EQ(wac.layoutHeightTwips(), c.heightTwips) << c.captionDelta;
     }
+}
+
+// The line under the map runs as wide as the window, which reaches past
+// "OK" by 15 pixels on WAS and by 150 twips (10 pixels) on WAC.
+TEST(MapWindows, EachWindowReachesPastOkByItsOwnMargin)
+{
+    AwardFixture f;
+    velorin::Globals g;
+    OnTheFixture(g, f);
+    const MapWindowServices s = QuietServices();
+    Form50 was(g, s);
+    Form51 wac(g, s);
+    const auto reach = [](QWidget &w) {
+        auto *ok = w.findChild<QPushButton *>(QStringLiteral("Command1"));
+        auto *line = w.findChild<QFrame *>(QStringLiteral("Line1"));
+        return line->width() - (ok->x() + ok->width());
+    };
+    EXPECT_EQ(reach(was), 15);
+    EXPECT_EQ(reach(wac), 10);
 }
 
 TEST(MapWindows, EnterInTheBoxesPressesOk)
