@@ -304,11 +304,15 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
             radio->SetPTT(false);
     };
     h.serverVersions = [&s] {
-        // A server that is not running, or does not answer, says so.
+        // A server that is not running, or does not answer within a second,
+        // says so: the closing never waits longer on a hung server.
         const auto version = [](auto server) -> QString {
             if (!server)
                 return QStringLiteral("not running");
+            const int usual = server->timeout();
+            server->setTimeout(1000);
             QDBusPendingReply<QString> reply = server->GetVersion();
+            server->setTimeout(usual);
             reply.waitForFinished();
             return reply.isValid() ? reply.value() : QStringLiteral("unknown");
         };
