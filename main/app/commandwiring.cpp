@@ -245,6 +245,7 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
     ports.makeBackupArchive = [w, &g](const QString &archive, std::function<void(bool)> done) {
         BackupUi ui;
         ui.offerUpload = w->hooks.offerLogUpload;
+        CheckHooksSet(ui);
         BackupDatabases(g, w, false, archive, BackupSettingsOf(g), ui, std::move(done));
     };
     ports.chooseBackupFolder = [w, &g](const QString &preset) -> std::optional<QString> {

@@ -495,6 +495,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     calls.masterPrefix = [s](const QString &call) {
         return s->Pellum ? s->Pellum->GetPrefixMasterPrefix(call).toString() : QString();
     };
+    CheckHooksSet(calls);
     settings::RegisterReferenceDataWindows(window, g, calls);
     // The dialog's Cancel flag outlives the dialog, as its other kept
     // properties do.
@@ -586,6 +587,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     h.offerLogbookBackup = [w, &g] {
         BackupUi ui;
         ui.offerUpload = w->hooks.offerLogUpload;
+        CheckHooksSet(ui);
         OfferLogbookBackup(g, w, BackupSettingsOf(g), ui);
     };
     // The exit backup of the closing window, with its own progress.
@@ -601,6 +603,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (w->hooks.speakDialog)
                 w->hooks.speakDialog(question, true, true);
         };
+        CheckHooksSet(ui);
         RunExitBackup(g, w, ui, std::move(done));
     };
     RegisterPhotoViewer(window, [w, &g](const QImage &picture) {
@@ -618,6 +621,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                     w->hooks.sendFlash();
             };
             calls.alertTone = [&g] { g.AnnounceQueue = QStringLiteral("|"); };
+            CheckHooksSet(calls);
             QWidget *panel = nullptr;
             if (id == 411)
                 panel = new panels::IdTimerPanel(calls);

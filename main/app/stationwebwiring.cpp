@@ -759,6 +759,7 @@ void StationWeb::captureAndMail(bool wholeScreen)
         m_w.messageBox(text, QMessageBox::NoIcon, QMessageBox::Ok);
     };
     mail.send = sendMail;
+    CheckHooksSet(mail);
     MailScreenCapture(mail, file);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -11,6 +13,7 @@ struct CtyPrompts
 {
     std::function<void(const QString &message)> warn;          // "CTY.DAT File not found."
     std::function<bool(const QString &question)> useOlderFile; // OK: true
+    using Members = MemberList<&CtyPrompts::warn, &CtyPrompts::useOlderFile>;
 };
 
 // Before the entity comparison: true when the CTY file may be used. A file

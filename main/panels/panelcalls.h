@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <functional>
 
 class QPushButton;
@@ -16,6 +18,11 @@ struct PanelCalls
     std::function<void()> closePanel;
     std::function<void()> sendFlash; // posts the station's live status
     std::function<void()> alertTone; // the host's alert sound ("|" announced)
+    using Members =
+        MemberList<&PanelCalls::closePanel, &PanelCalls::sendFlash, &PanelCalls::alertTone>;
+    using Optional = MemberList<
+        // Empty: the host's own frame has the close button.
+        &PanelCalls::closePanel>;
 };
 
 // The panel's small flat close button `Button1`, or none when the host's

@@ -671,6 +671,7 @@ void OpenCtyComparator(Globals &g, QWidget *parent, const Prompts &prompts)
         return prompts.message(QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel) ==
                QMessageBox::Ok;
     };
+    CheckHooksSet(check);
     QDateTime lastUsed = g.CTYDateLastUsed.toDateTime();
     if (!CheckCtyDatAge(path, lastUsed, check)) {
         prompts.notice(notFound, QMessageBox::Information);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QString>
 #include <functional>
 
@@ -15,6 +17,7 @@ struct CallResolution
 {
     std::function<QString(const QString &call)> quickMasterPrefix; // the entity editor
     std::function<QString(const QString &call)> masterPrefix;      // Select Entity
+    using Members = MemberList<&CallResolution::quickMasterPrefix, &CallResolution::masterPrefix>;
 };
 
 // Registers the reference-data windows with the main window's openers:

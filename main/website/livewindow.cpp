@@ -1,4 +1,5 @@
 #include "main/website/livewindow.h"
+#include "main/core/hookmembers.h"
 
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
@@ -634,6 +635,7 @@ void Form20::mailScreenCapture(const QString &file, QString to)
                                   const QString &, std::function<void(const QString &)> done) {
                                    done(QStringLiteral("no mail client"));
                                };
+    CheckHooksSet(mail);
     stationweb::SendCaptureMail(
         mail,
         {to, wording.subject,

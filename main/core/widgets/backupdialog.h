@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QString>
 #include <functional>
 
@@ -29,6 +31,11 @@ struct BackupUi
     std::function<bool(const QString &question)> ask;
     std::function<void(const QString &archivePath)> offerUpload; // "Upload Log to VelorinLive"
     double pauseScale = 1.0; // the pauses between steps; tests use 0
+    using Members =
+        MemberList<&BackupUi::warn, &BackupUi::ask, &BackupUi::offerUpload, &BackupUi::pauseScale>;
+    using Optional = MemberList<
+        // Empty: the backup's own message boxes; tests answer.
+        &BackupUi::warn, &BackupUi::ask>;
 };
 
 // What a backup's caller hears at its end: true when the archive was

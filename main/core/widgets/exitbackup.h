@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include "main/core/widgets/backupdialog.h"
 
 #include <QString>
@@ -53,6 +55,7 @@ struct ExitBackupUi
     std::function<int(const QString &question)> ask;
     std::function<void(const QString &question)> speak;
     BackupUi backup; // its failure message and pauses
+    using Members = MemberList<&ExitBackupUi::ask, &ExitBackupUi::speak, &ExitBackupUi::backup>;
 };
 
 // Runs the exit backup when due and tells `done` whether the closing goes

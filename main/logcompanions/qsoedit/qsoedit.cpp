@@ -1,4 +1,5 @@
 #include "main/logcompanions/qsoedit/qsoedit.h"
+#include "main/core/hookmembers.h"
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
@@ -547,6 +548,7 @@ QString Form34::CheckQsoFields()
     };
     if (speechOn())
         p.speak = [this](const QString &text) { speak(text); };
+    CheckHooksSet(p);
     const int row = currentFieldRow();
     const CheckResult r = velorin::CheckQsoFields(aQSOData, m_s.facts, p);
     if (r.changed)
@@ -875,6 +877,7 @@ void Form34::FillFromCallLookup()
         else
             self->fillCounties(state, county);
     };
+    CheckHooksSet(fill);
     // The callbook may be on the web: the window goes on while it answers,
     // and a second Lookup meanwhile starts nothing.
     const qint64 shownId = lg ? lg->currentId() : -1;

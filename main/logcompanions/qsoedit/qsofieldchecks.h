@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include "main/logcompanions/qsoedit/callfacts.h"
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
 
@@ -18,6 +20,11 @@ struct CheckPrompts
     std::function<int(const QString &text)> askUpdate;
     // Speech while the log window speaks; empty otherwise.
     std::function<void(const QString &text)> speak;
+    using Members = MemberList<&CheckPrompts::warn, &CheckPrompts::askReplace,
+                               &CheckPrompts::askUpdate, &CheckPrompts::speak>;
+    using Optional = MemberList<
+        // Empty while the log window does not speak.
+        &CheckPrompts::speak>;
 };
 
 struct CheckResult

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include "main/logcompanions/qsoedit/callfacts.h"
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
 
@@ -16,6 +18,8 @@ struct LookupFill
     // The county list follows a state the look-up filled (empty: cleared),
     // with the county to select.
     std::function<void(const QString &state, const QString &county)> countyList;
+    using Members = MemberList<&LookupFill::fullName, &LookupFill::goListUse,
+                               &LookupFill::goListManager, &LookupFill::countyList>;
 };
 
 // Fills the rows from what the callsign control knows of the call: empty

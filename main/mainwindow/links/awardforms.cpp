@@ -35,6 +35,7 @@ QString FilledFormPath(const QString &pdfPath)
 
 AwardFormOutcome FillAwardForm(const AwardFormRequest &r, const AwardFormHost &host)
 {
+    CheckHooksSet(host);
     const auto tell = [&host](const QString &text, QMessageBox::Icon icon) {
         if (host.message)
             host.message(text, icon);

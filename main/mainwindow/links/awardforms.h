@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -24,6 +26,7 @@ struct AwardFormHost
 {
     std::function<bool(const QUrl &url)> openUrl;
     std::function<void(const QString &text, int icon)> message;
+    using Members = MemberList<&AwardFormHost::openUrl, &AwardFormHost::message>;
 };
 
 enum class AwardFormOutcome {

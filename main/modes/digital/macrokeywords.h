@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -90,6 +92,10 @@ struct PskMacroActions
     std::function<void()> receive;       // back to receive once the text is sent
     std::function<void(bool on)> net;    // "<%NETON>", "<%NETOFF>"
     std::function<void(bool on)> afc;    // "<%AFCON>", "<%AFCOFF>"
+    using Members =
+        MemberList<&PskMacroActions::clearTransmit, &PskMacroActions::clearReceive,
+                   &PskMacroActions::transmitOff, &PskMacroActions::transmit,
+                   &PskMacroActions::receive, &PskMacroActions::net, &PskMacroActions::afc>;
 };
 
 struct PskExpansion

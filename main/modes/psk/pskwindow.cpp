@@ -1,4 +1,5 @@
 #include "main/modes/psk/pskwindow.h"
+#include "main/core/hookmembers.h"
 
 #include "main/core/conversions.h"
 #include "main/core/focuscall.h"
@@ -933,6 +934,7 @@ void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
             self->m_engine->setAfc(on);
         }
     };
+    CheckHooksSet(actions);
     const bool needName = PskMacroNeedsName(stored, v.name);
     const bool needQth = PskMacroNeedsQth(stored, v.qth);
     const auto finish = [self, stored, actions, done](const PskMacroValues &values) {

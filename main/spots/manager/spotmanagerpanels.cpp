@@ -121,6 +121,7 @@ QWidget *Form6::makeSidePanel(const QString &name)
     panels::PanelCalls calls;
     calls.sendFlash = m_s.sendFlash;
     calls.alertTone = [this] { m_g.AnnounceQueue = QStringLiteral("|"); };
+    CheckHooksSet(calls);
     if (name == QLatin1String("dxPanelConvert"))
         return new panels::ConvertPanel(calls);
     if (name == QLatin1String("dxPanelTimer"))

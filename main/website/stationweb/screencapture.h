@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QPixmap>
 #include <QString>
 #include <functional>
@@ -21,6 +23,10 @@ struct CaptureMail
     std::function<void(const QString &to, const QString &subject, const QString &body,
                        const QString &attachment, std::function<void(const QString &)> done)>
         send;
+    using Members = MemberList<&CaptureMail::ask, &CaptureMail::inform, &CaptureMail::send>;
+    using Optional = MemberList<
+        // Empty where the recipient is known before (the live window's capture).
+        &CaptureMail::ask>;
 };
 
 // Asks for the recipient and a message and mails the capture file.
