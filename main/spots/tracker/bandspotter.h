@@ -4,7 +4,6 @@
 #include "main/spots/tracker/bandspotterlogic.h"
 
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QAction;
