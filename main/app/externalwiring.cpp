@@ -44,32 +44,54 @@ private:
     bool m_owns = false;
 };
 
-std::shared_ptr<external::ExternalPorts> PortsOf(MDIForm1 &window, StationServices &s, Globals &g)
+// What outside programs reach: the radio control and its server, the
+// cluster and packet links, speech, the main window, the logbook and spots.
+// A control or server that is missing makes its port do nothing.
+class StationExternalPorts final : public external::ExternalPorts
 {
-    auto p = std::make_shared<external::ExternalPorts>();
-    StationServices *services = &s;
-    MDIForm1 *w = &window;
-    const auto radio = [services] { return services->radio; };
-    p->setFrequencyOnly = OnRadio(services, &radio::RadioControl::SetFrequencyOnly);
-    p->setSplitFrequencyOnly = OnRadio(services, &radio::RadioControl::SetSplitFrequencyOnly);
-    p->setSplitDirect = OnRadio(services, &radio::RadioControl::SetSplitFrequencyDirect);
-    p->endSplit = OnRigServer(services, &TavrixProxy::EndSplitFreq);
-    p->setRxDual = OnRigServer(services, &TavrixProxy::SetRxDual);
-    p->sendMode = OnRadio(services, &radio::RadioControl::SetMode);
-    p->makeRadioCurrent = [radio](const QString &letter) {
-        if (auto *r = radio()) {
+public:
+    StationExternalPorts(MDIForm1 &window, StationServices &s, Globals &g)
+        : m_window(window), m_s(s), m_g(g)
+    {}
+
+    void setFrequencyOnly(qint32 frequency) override
+    {
+        OnRadio(&m_s, &radio::RadioControl::SetFrequencyOnly)(frequency);
+    }
+    void setSplitFrequencyOnly(qint32 frequency) override
+    {
+        OnRadio(&m_s, &radio::RadioControl::SetSplitFrequencyOnly)(frequency);
+    }
+    void setSplitDirect(qint32 frequency) override
+    {
+        OnRadio(&m_s, &radio::RadioControl::SetSplitFrequencyDirect)(frequency);
+    }
+    void endSplit() override { OnRigServer(&m_s, &TavrixProxy::EndSplitFreq)(); }
+    void setRxDual(const QString &on) override { OnRigServer(&m_s, &TavrixProxy::SetRxDual)(on); }
+    void sendMode() override { OnRadio(&m_s, &radio::RadioControl::SetMode)(); }
+    void makeRadioCurrent(const QString &letter) override
+    {
+        if (radio::RadioControl *r = m_s.radio) {
             r->AssignCurrentRig(letter);
             r->SetUpRig();
             r->UpdateRigToolbar(letter.toUpper());
         }
-    };
-    p->setCWInterval = OnRigServer(services, &TavrixProxy::SetCWInterval);
-    p->sendCW =
-        OnRigServer(services, [](TavrixProxy &r, const QString &text) { r.SendCW(text, 0); });
-    p->setPTT = OnRadio(services, &radio::RadioControl::SetPTT);
-    p->ptt = [radio] { return radio() && radio()->bPTT; };
-    p->cwBuffer = [radio] { return radio() ? radio()->lCWBufferCount : 0; };
-    p->turnRotor = [services, &g](qint16 degrees) {
+    }
+    void setCWInterval(qint16 elementMs) override
+    {
+        OnRigServer(&m_s, &TavrixProxy::SetCWInterval)(elementMs);
+    }
+    void sendCW(const QString &text) override
+    {
+        if (TavrixProxy *r = RigServer(&m_s))
+            r->SendCW(text, 0);
+    }
+    void setPTT(bool on) override { OnRadio(&m_s, &radio::RadioControl::SetPTT)(on); }
+    bool ptt() override { return m_s.radio && m_s.radio->bPTT; }
+    qint32 cwBuffer() override { return m_s.radio ? m_s.radio->lCWBufferCount : 0; }
+    void turnRotor(qint16 degrees) override
+    {
+        StationServices *services = &m_s;
         RotorLink link;
         link.setTrackRotor = OnRigServer(services, &TavrixProxy::SetTrackRotor);
         link.setRotorAzimuth = [services](qint16 rotor, qint16 az) -> std::optional<qint16> {
@@ -80,33 +102,39 @@ std::shared_ptr<external::ExternalPorts> PortsOf(MDIForm1 &window, StationServic
             return qint16(1);
         };
         CheckHooksSet(link);
-        TurnRotorTo(link, g.bRemote, g.pRotorEnabled, g.MapTrackRotor, g.Antennas.RotorNumber,
-                    degrees);
-    };
-    p->telnetSend = [services](const QString &text) {
-        if (auto web = WebServer(*services))
+        TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor,
+                    m_g.Antennas.RotorNumber, degrees);
+    }
+    void telnetSend(const QString &text) override
+    {
+        if (auto web = WebServer(m_s))
             web->TelnetSend(text);
-    };
-    p->packetSend = [services](const QString &text) {
-        if (auto tnc = PacketNodeServer(*services))
+    }
+    void packetSend(const QString &text) override
+    {
+        if (auto tnc = PacketNodeServer(m_s))
             tnc->SendTextToTNC(text);
-    };
-    p->speechAvailable = [&g] { return g.SpeechAvailable; };
-    p->speak = [w](const QString &text) {
-        if (w->hooks.voiceSpeak)
-            w->hooks.voiceSpeak(text);
-    };
-    p->purge = [w] {
-        if (w->hooks.voicePurge)
-            w->hooks.voicePurge();
-    };
-    p->mainWindow = [w] { return static_cast<QWidget *>(w); };
-    p->createLogRecord = [services](LogRecordRequest &r) {
-        return services->createLogRecord ? services->createLogRecord(r) : qint32(RowBegun);
-    };
-    p->setSpot = [services, &g](const QString &dx, qint32 frequency, const QString &from,
-                                const QString &note, qint32 priority) -> qint32 {
-        const spots::SendSpotServices out = SendSpotServicesFor(*services, g);
+    }
+    bool speechAvailable() override { return m_g.SpeechAvailable; }
+    void speak(const QString &text) override
+    {
+        if (m_window.hooks.voiceSpeak)
+            m_window.hooks.voiceSpeak(text);
+    }
+    void purge() override
+    {
+        if (m_window.hooks.voicePurge)
+            m_window.hooks.voicePurge();
+    }
+    QWidget *mainWindow() override { return &m_window; }
+    qint32 createLogRecord(LogRecordRequest &request) override
+    {
+        return m_s.createLogRecord ? m_s.createLogRecord(request) : qint32(RowBegun);
+    }
+    qint32 setSpot(const QString &dx, qint32 frequency, const QString &from, const QString &note,
+                   qint32 priority) override
+    {
+        const spots::SendSpotServices out = SendSpotServicesFor(m_s, m_g);
         spots::SpotRowValues v;
         v.dx = dx;
         v.frequency = v.keyFrequency = frequency;
@@ -114,23 +142,26 @@ std::shared_ptr<external::ExternalPorts> PortsOf(MDIForm1 &window, StationServic
         v.note = note;
         v.source = QStringLiteral("E");
         v.priority = priority;
-        const QString hhmm = g.UtcTimeText.isEmpty()
+        const QString hhmm = m_g.UtcTimeText.isEmpty()
                                  ? QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm"))
-                                 : g.UtcTimeText;
+                                 : m_g.UtcTimeText;
         const QDate today = QDateTime::currentDateTimeUtc().date();
         CheckHooksSet(out);
-        if (spots::WriteSpotRow(g, v, hhmm, today, out) != 0)
+        if (spots::WriteSpotRow(m_g, v, hhmm, today, out) != 0)
             return 1010;
-        SetFocusCallSign(g, dx);
-        g.BandSpotterSpotsChanged = true;
-        g.SpotsAddedElsewhere = true;
+        SetFocusCallSign(m_g, dx);
+        m_g.BandSpotterSpotsChanged = true;
+        m_g.SpotsAddedElsewhere = true;
         if (out.applyRules)
             out.applyRules();
         return 0;
-    };
-    CheckHooksSet(*p);
-    return p;
-}
+    }
+
+private:
+    MDIForm1 &m_window;
+    StationServices &m_s;
+    Globals &m_g;
+};
 
 } // namespace
 
@@ -142,8 +173,9 @@ void WireExternal(MDIForm1 &window, StationServices &services, Globals &g)
     window.hooks.createExternal = [w, s, &g] {
         if (w->findChild<external::ExternalHost *>())
             return;
-        auto *host = new external::ExternalHost(g, PortsOf(*w, *s, g),
-                                                s->radio ? s->radio->TimerForExt() : nullptr, w);
+        auto *host =
+            new external::ExternalHost(g, std::make_shared<StationExternalPorts>(*w, *s, g),
+                                       s->radio ? s->radio->TimerForExt() : nullptr, w);
         host->setObjectName(QStringLiteral("ExternalHost"));
         host->publish(QDBusConnection::sessionBus());
     };

@@ -65,10 +65,8 @@
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/sendspot.h"
 #include "main/spots/spotintake.h"
-#include "main/spots/tracker/bandspotter.h"
 #include "main/spots/tracker/dxtracker.h"
 #include "main/spots/tracker/trackerwindows.h"
-#include "main/website/external/external.h"
 #include "main/website/instantcalldata.h"
 #include "main/website/instantwebwindow.h"
 #include "main/website/listmanager.h"
@@ -153,9 +151,7 @@ static_assert(ListsEveryMember<spots::notifyrules::Form10::Services>());
 static_assert(ListsEveryMember<spots::RuleEngine::Hooks>());
 static_assert(ListsEveryMember<spots::SendSpotServices>());
 static_assert(ListsEveryMember<spots::SpotIntake::Hooks>());
-static_assert(ListsEveryMember<radio::tracker::SpotterLinks>());
 static_assert(ListsEveryMember<radio::tracker::TrackerServices>());
-static_assert(ListsEveryMember<external::ExternalPorts>());
 static_assert(ListsEveryMember<website::CallDataSource>());
 static_assert(ListsEveryMember<website::InstantWebLinks>());
 static_assert(ListsEveryMember<website::ListManagerLinks>());

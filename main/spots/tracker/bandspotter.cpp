@@ -81,9 +81,15 @@ QList<Form62 *> BandSpotters(bool outside)
 
 } // namespace
 
-Form62::Form62(Globals &g, SpotterLinks links, bool outside, QWidget *parent)
+int SpotterLinks::runDialog(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links)), m_outside(outside)
 {
+    Q_ASSERT(m_links);
     setObjectName(outside ? QStringLiteral("Form79") : QStringLiteral("Form62"));
     setProperty("outside", outside);
     setWindowTitle(BandSpotterCaption);
@@ -336,7 +342,7 @@ void Form62::cmnTavrix_NewFrequency(RadioFrequency frequency)
 {
     if (frequency == 0)
         return;
-    const RadioFrequency f = m_links.shownFrequency ? m_links.shownFrequency(frequency) : frequency;
+    const RadioFrequency f = m_links->shownFrequency(frequency);
     if (m_g.SpotHold || bHold || m_g.ShuttingDown)
         return;
     if (echo.ignores(f, lFollowFrequency))
@@ -430,8 +436,7 @@ void Form62::step(bool up)
     } else if (bFreqLock) {
         lLockFrequency = f;
     } else {
-        if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(f);
+        m_links->setFrequencyDirect(f);
         RememberBandFrequency(m_g.LastBandFrequency, f);
     }
     CentreOnFrequency(f);
@@ -463,8 +468,7 @@ void Form62::execute(int id)
     case 1033:
         // The window asking is closed by the opener: no redraw here.
         ToggleWindowOutside(m_g, 62);
-        if (m_links.moveOutside)
-            m_links.moveOutside();
+        m_links->moveOutside();
         return;
     case 1034:
         toggleLock();
@@ -493,10 +497,7 @@ void Form62::execute(int id)
 void Form62::openFonts()
 {
     Dialog30 dialog(m_g, this);
-    if (m_links.runDialog)
-        m_links.runDialog(dialog);
-    else
-        dialog.exec();
+    m_links->runDialog(dialog);
     lLabelHeight = m_g.BandSpotterFontSize + 2;
 }
 
@@ -860,8 +861,7 @@ void Form62::bandTabSelected(int index)
     }
     if (r.lPendingFrequency > 0) {
         r.bModemTuning = false;
-        if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(r.lPendingFrequency);
+        m_links->setFrequencyDirect(r.lPendingFrequency);
         r.lPendingFrequency = 0;
     }
 }
@@ -872,8 +872,7 @@ void Form62::modeTabSelected(int index)
     if (!mode.isEmpty())
         m_g.Rig.sNewMode = mode;
     m_g.Rig.bModeCommanded = true;
-    if (m_links.setFrequencyDirect)
-        m_links.setFrequencyDirect(m_g.Rig.lFrequency);
+    m_links->setFrequencyDirect(m_g.Rig.lFrequency);
 }
 
 void Form62::ShowFrequencyLabel(RadioFrequency f)
@@ -918,8 +917,7 @@ void Form62::WheelStep(qint32 total, int modifier, int notches)
         CentreOnFrequency(lFollowFrequency);
         ShowFrequencyLabel(lFollowFrequency);
         echo.tuned();
-        if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(lFollowFrequency);
+        m_links->setFrequencyDirect(lFollowFrequency);
     } else if (bFreqLock) {
         lHoldFrequency = lLockFrequency;
         CentreOnFrequency(lSetFrequency + direction * s);
@@ -986,8 +984,8 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
         echo.tuned();
         if (bHold)
             m_g.Rig.lParkedFrequency = l.frequency;
-        else if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(l.frequency);
+        else
+            m_links->setFrequencyDirect(l.frequency);
         RememberBandFrequency(m_g.LastBandFrequency, l.frequency);
         if (bHold && !bFreqLock)
             lHoldFrequency = l.frequency;
@@ -1005,8 +1003,7 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
         RememberBandFrequency(m_g.LastBandFrequency, f);
         if (!bHold) {
             echo.tuned();
-            if (m_links.setFrequencyDirect)
-                m_links.setFrequencyDirect(f);
+            m_links->setFrequencyDirect(f);
         }
         CentreOnFrequency(f);
     } else if (bHold) {
@@ -1018,8 +1015,7 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
         const RadioFrequency f = FrequencyAtSpotterRow(y, lFollowFrequency, iSpan, h);
         lFollowFrequency = f;
         echo.tuned();
-        if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(f);
+        m_links->setFrequencyDirect(f);
         RememberBandFrequency(m_g.LastBandFrequency, f);
         CentreOnFrequency(f);
     }
@@ -1030,15 +1026,13 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
 void Form62::keyPressEvent(QKeyEvent *event)
 {
     m_g.DigitalModeWindowActive = false;
-    if (m_links.keyPressed)
-        m_links.keyPressed(*event);
+    m_links->keyPressed(*event);
     event->accept();
 }
 
 void Form62::keyReleaseEvent(QKeyEvent *event)
 {
-    if (m_links.keyReleased)
-        m_links.keyReleased(*event);
+    m_links->keyReleased(*event);
     event->accept();
 }
 

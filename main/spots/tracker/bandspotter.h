@@ -1,11 +1,9 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/radio/tuner/tunerlogic.h"
 #include "main/spots/tracker/bandspotterlogic.h"
 
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -28,24 +26,20 @@ class Pic;
 namespace velorin::radio::tracker {
 
 // What a band spotter asks of the radio control and the main window.
-struct SpotterLinks
+class SpotterLinks
 {
-    std::function<void(RadioFrequency)> setFrequencyDirect;
+public:
+    virtual ~SpotterLinks() = default;
+    virtual void setFrequencyDirect(RadioFrequency frequency) = 0;
     // A reported frequency as shown (moved by the RTTY offset in RTTY).
-    std::function<RadioFrequency(RadioFrequency)> shownFrequency;
+    virtual RadioFrequency shownFrequency(RadioFrequency frequency) = 0;
     // The shared key handlers; true when they took the key.
-    std::function<bool(QKeyEvent &)> keyPressed;
-    std::function<bool(QKeyEvent &)> keyReleased;
+    virtual bool keyPressed(QKeyEvent &event) = 0;
+    virtual bool keyReleased(QKeyEvent &event) = 0;
     // Moves the band spotters to the other side of the main frame.
-    std::function<void()> moveOutside;
-    // Runs a modal dialog (tests answer it).
-    std::function<int(QDialog &)> runDialog;
-    using Members = MemberList<&SpotterLinks::setFrequencyDirect, &SpotterLinks::shownFrequency,
-                               &SpotterLinks::keyPressed, &SpotterLinks::keyReleased,
-                               &SpotterLinks::moveOutside, &SpotterLinks::runDialog>;
-    using Optional = MemberList<
-        // Empty: exec(); tests answer the dialog.
-        &SpotterLinks::runDialog>;
+    virtual void moveOutside() = 0;
+    // Runs a modal dialog (tests answer it); exec() by default.
+    virtual int runDialog(QDialog &dialog);
 };
 
 // The band spotter: the stored spots within a few kilohertz of the radio as
@@ -57,7 +51,8 @@ class Form62 : public QWidget
     Q_OBJECT
 
 public:
-    Form62(Globals &g, SpotterLinks links, bool outside, QWidget *parent = nullptr);
+    Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside,
+           QWidget *parent = nullptr);
     ~Form62() override;
 
     // --- Controls ---
@@ -164,7 +159,7 @@ private:
     void saveSetting(const QString &key, const QVariant &value) const;
 
     Globals &m_g;
-    SpotterLinks m_links;
+    const std::unique_ptr<SpotterLinks> m_links;
     bool m_outside = false;
     bool m_redrawAgain = false;
     bool m_selectingTab = false;

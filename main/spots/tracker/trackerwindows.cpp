@@ -97,19 +97,33 @@ private:
     const TrackerServices m_services;
 };
 
-SpotterLinks SpotterLinksFor(MDIForm1 &window, RadioControl &radio)
+// The radio control's tuning and keys, and the main window's opener.
+class RadioSpotterLinks final : public SpotterLinks
 {
-    SpotterLinks l;
-    l.setFrequencyDirect = [&radio](RadioFrequency f) { radio.SetFrequencyDirect(f); };
-    l.shownFrequency = [&radio](RadioFrequency f) { return radio.ShownFrequency(f); };
-    l.keyPressed = [&radio](QKeyEvent &e) { return radio.keyPressed(e); };
-    l.keyReleased = [&radio](QKeyEvent &e) { return radio.keyReleased(e); };
-    MDIForm1 *w = &window;
-    // The window asking is closed by the opener: move on the next turn.
-    l.moveOutside = [w] { QTimer::singleShot(0, w, [w] { w->OpenBandSpotter(); }); };
-    CheckHooksSet(l);
-    return l;
-}
+public:
+    RadioSpotterLinks(MDIForm1 &window, RadioControl &radio) : m_w(window), m_radio(radio) {}
+
+    void setFrequencyDirect(RadioFrequency frequency) override
+    {
+        m_radio.SetFrequencyDirect(frequency);
+    }
+    RadioFrequency shownFrequency(RadioFrequency frequency) override
+    {
+        return m_radio.ShownFrequency(frequency);
+    }
+    bool keyPressed(QKeyEvent &event) override { return m_radio.keyPressed(event); }
+    bool keyReleased(QKeyEvent &event) override { return m_radio.keyReleased(event); }
+    void moveOutside() override
+    {
+        // The window asking is closed by the opener: move on the next turn.
+        MDIForm1 *w = &m_w;
+        QTimer::singleShot(0, w, [w] { w->OpenBandSpotter(); });
+    }
+
+private:
+    MDIForm1 &m_w;
+    RadioControl &m_radio;
+};
 
 } // namespace
 
@@ -258,7 +272,8 @@ void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     spotterKind.defaultPlacementNow = [&g] { return SpotterDefaultPlacement(g); };
     spotterKind.zeroPlaceIsDefault = true;
     spotterKind.create = [w, &g, r]() -> QWidget * {
-        auto *s = new Form62(g, SpotterLinksFor(*w, *r), IsWindowOutside(g, 62));
+        auto *s =
+            new Form62(g, std::make_unique<RadioSpotterLinks>(*w, *r), IsWindowOutside(g, 62));
         radio::HoldServers(*s, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server()) {
             QObject::connect(rig, &TavrixProxy::NewFrequency, s,

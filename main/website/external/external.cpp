@@ -60,12 +60,11 @@ QString HhMm(const QString &time)
 
 } // namespace
 
-External::External(Globals &g, std::shared_ptr<const ExternalPorts> ports, QTimer *timerForExt,
-                   bool held, QObject *parent, QTimer *runTimer)
+External::External(Globals &g, std::shared_ptr<ExternalPorts> ports, QTimer *timerForExt, bool held,
+                   QObject *parent, QTimer *runTimer)
     : QObject(parent), m_g(g), m_p(std::move(ports)), m_held(held)
 {
-    if (!m_p)
-        m_p = std::make_shared<ExternalPorts>();
+    Q_ASSERT(m_p);
     if (m_g.ShuttingDown)
         return; // answers, but raises no events
     m_live = true;
@@ -213,7 +212,7 @@ bool External::SetExternalReadyToClose(bool CloseOK)
 
 qint32 External::GetVelorinMainhWnd()
 {
-    QWidget *w = m_p->mainWindow ? m_p->mainWindow() : nullptr;
+    QWidget *w = m_p->mainWindow();
     return w ? qint32(w->winId()) : 0;
 }
 
@@ -224,7 +223,7 @@ QString External::GetVelorinVersion()
 
 QString External::GetVelorinCaption()
 {
-    QWidget *w = m_p->mainWindow ? m_p->mainWindow() : nullptr;
+    QWidget *w = m_p->mainWindow();
     return w ? w->windowTitle() : QString();
 }
 
@@ -238,7 +237,7 @@ qint32 External::SetFocusCall(const QString &callsign)
 
 qint32 External::SetVoiceSpeak(const QString &Text)
 {
-    if (!m_p->speechAvailable || !m_p->speechAvailable() || !m_p->speak)
+    if (!m_p->speechAvailable())
         return SpeechNotSupported;
     m_p->speak(Text);
     return NoError;
@@ -246,7 +245,7 @@ qint32 External::SetVoiceSpeak(const QString &Text)
 
 qint32 External::SetVoicePurge()
 {
-    if (!m_p->speechAvailable || !m_p->speechAvailable() || !m_p->purge)
+    if (!m_p->speechAvailable())
         return SpeechNotSupported;
     m_p->purge();
     return NoError;
@@ -257,7 +256,7 @@ QString External::GetErrorDescription(qint32 errnum)
     return ExternalErrorDescription(errnum);
 }
 
-qint32 External::tune(const QString &freq_hz, const std::function<void(qint32)> &setter)
+qint32 External::tune(const QString &freq_hz, void (ExternalPorts::*setter)(qint32))
 {
     if (m_g.ShuttingDown)
         return 0;
@@ -271,19 +270,18 @@ qint32 External::tune(const QString &freq_hz, const std::function<void(qint32)> 
         fail(QStringLiteral("Overflow"));
         return 0;
     }
-    if (setter)
-        setter(*units);
+    (m_p.get()->*setter)(*units);
     return 1;
 }
 
 qint32 External::SetFrequency(const QString &freq_hz)
 {
-    return tune(freq_hz, m_p->setFrequencyOnly);
+    return tune(freq_hz, &ExternalPorts::setFrequencyOnly);
 }
 
 qint32 External::SetSplitFrequency(const QString &freq_hz)
 {
-    return tune(freq_hz, m_p->setSplitFrequencyOnly);
+    return tune(freq_hz, &ExternalPorts::setSplitFrequencyOnly);
 }
 
 QString External::GetFrequencyA()
@@ -310,11 +308,9 @@ QString External::GetVelorinSMeter()
 qint32 External::SetSplitStatus(const QString &On_Off)
 {
     if (On_Off == QLatin1String("OFF")) {
-        if (m_p->endSplit)
-            m_p->endSplit();
-        if (m_p->setRxDual)
-            m_p->setRxDual(QStringLiteral("Off"));
-    } else if (m_p->setSplitDirect) {
+        m_p->endSplit();
+        m_p->setRxDual(QStringLiteral("Off"));
+    } else {
         m_p->setSplitDirect(0);
     }
     return NoError;
@@ -345,8 +341,7 @@ qint32 External::SetMode(const QString &mode)
     m_g.Rig.lPendingFrequency = m_g.Rig.lFrequency;
     m_g.Rig.sNewMode = mode.toLower();
     m_g.Rig.bModeCommanded = true;
-    if (m_p->sendMode)
-        m_p->sendMode();
+    m_p->sendMode();
     return 1;
 }
 
@@ -354,10 +349,7 @@ qint32 External::SetRadioState(const QString &radio_on)
 {
     const bool noRadio =
         m_g.Rig.sRigModel.toLower() == QLatin1String("none") || m_g.Rig.sRigModel.isEmpty();
-    const auto make = [this](const QString &letter) {
-        if (m_p->makeRadioCurrent)
-            m_p->makeRadioCurrent(letter);
-    };
+    const auto make = [this](const QString &letter) { m_p->makeRadioCurrent(letter); };
     switch (ParseRadioState(radio_on)) {
     case RadioStateAction::SwitchOn:
         if (!noRadio)
@@ -383,10 +375,8 @@ qint32 External::SetRadioState(const QString &radio_on)
 
 qint32 External::SetCWSend(const QString &cw_characters)
 {
-    if (m_p->setCWInterval)
-        m_p->setCWInterval(m_g.CwElementMs);
-    if (m_p->sendCW)
-        m_p->sendCW(cw_characters);
+    m_p->setCWInterval(m_g.CwElementMs);
+    m_p->sendCW(cw_characters);
     return NoError;
 }
 
@@ -401,25 +391,23 @@ qint32 External::SetCWSpeed(qint32 WPM)
 
 qint32 External::GetCWBuffer()
 {
-    return m_p->cwBuffer ? m_p->cwBuffer() : 0;
+    return m_p->cwBuffer();
 }
 
 QDBusVariant External::SetPTT(bool On_Off)
 {
-    if (m_p->setPTT)
-        m_p->setPTT(On_Off);
+    m_p->setPTT(On_Off);
     return QDBusVariant(QVariant::fromValue(qint16(0)));
 }
 
 bool External::GetPtt()
 {
-    return m_p->ptt && m_p->ptt();
+    return m_p->ptt();
 }
 
 qint32 External::SetRotorDirection(qint16 Where)
 {
-    if (m_p->turnRotor)
-        m_p->turnRotor(Where);
+    m_p->turnRotor(Where);
     DebugTrace(QStringLiteral("Rotor remote set to: ") + QString::number(Where));
     return NoError;
 }
@@ -428,8 +416,7 @@ qint32 External::SetTelnetUnformattedSend(const QString &telnetdata)
 {
     if (!m_g.TelnetConnected)
         return SpeechNotSupported;
-    if (m_p->telnetSend)
-        m_p->telnetSend(telnetdata);
+    m_p->telnetSend(telnetdata);
     return NoError;
 }
 
@@ -442,8 +429,7 @@ qint32 External::SetPacketUnformattedSend(const QString &packetdata)
 {
     if (!m_g.bTNCConnected)
         return TncNotConnected;
-    if (m_p->packetSend)
-        m_p->packetSend(packetdata + QStringLiteral("\n\r"));
+    m_p->packetSend(packetdata + QStringLiteral("\n\r"));
     return NoError;
 }
 
@@ -481,7 +467,7 @@ qint32 External::SetVelorinWindowState(qint32 windowstate)
 {
     if (windowstate < 0 || windowstate > 2)
         return InvalidWindowState;
-    if (QWidget *w = m_p->mainWindow ? m_p->mainWindow() : nullptr) {
+    if (QWidget *w = m_p->mainWindow()) {
         if (windowstate == 0)
             w->showNormal();
         else if (windowstate == 1)
@@ -674,7 +660,7 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
     r.state = State;
     r.country = country;
     // A bad date is the caller's to hear at once, not a box on the desk.
-    if (!LogRecordStart(r, QDateTime::currentDateTimeUtc()).isValid() || !m_p->createLogRecord)
+    if (!LogRecordStart(r, QDateTime::currentDateTimeUtc()).isValid())
         return InvalidTimeDate;
     // Once stored the contact counts, whatever the log window's refresh does.
     const qint32 stage = m_p->createLogRecord(r);
@@ -780,7 +766,7 @@ qint32 External::SetSpot(const QString &dx, const QString &freq_hz, const QStrin
     if (callTooLong(dx))
         return SpotUndefinedError;
     const auto units = HzArgumentToUnits(freq_hz);
-    if (!units || !m_p->setSpot)
+    if (!units)
         return SpotUndefinedError;
     return m_p->setSpot(dx, *units, from, note, priority);
 }

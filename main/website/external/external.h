@@ -1,7 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
-
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusVariant>
@@ -21,49 +19,41 @@ struct LogRecordRequest;
 
 namespace velorin::external {
 
-// What External reaches in the running program; each may stay empty (the
-// member then does nothing or reports the facility missing).
-struct ExternalPorts
+// What External reaches in the running program; a facility missing there
+// does nothing or answers empty (no PTT, an empty CW buffer, no window).
+class ExternalPorts
 {
+public:
+    virtual ~ExternalPorts() = default;
     // Radio (10 Hz units).
-    std::function<void(qint32)> setFrequencyOnly, setSplitFrequencyOnly, setSplitDirect;
-    std::function<void()> endSplit;
-    std::function<void(const QString &)> setRxDual;
-    std::function<void()> sendMode; // sends the pending mode to the radio
+    virtual void setFrequencyOnly(qint32 frequency) = 0;
+    virtual void setSplitFrequencyOnly(qint32 frequency) = 0;
+    virtual void setSplitDirect(qint32 frequency) = 0;
+    virtual void endSplit() = 0;
+    virtual void setRxDual(const QString &on) = 0;
+    virtual void sendMode() = 0; // sends the pending mode to the radio
     // Makes radio "A".."D" or "Z" current and sets it up.
-    std::function<void(const QString &letter)> makeRadioCurrent;
-    std::function<void(qint16 elementMs)> setCWInterval;
-    std::function<void(const QString &)> sendCW;
-    std::function<void(bool)> setPTT;
-    std::function<bool()> ptt;
-    std::function<qint32()> cwBuffer;
-    std::function<void(qint16 degrees)> turnRotor;
+    virtual void makeRadioCurrent(const QString &letter) = 0;
+    virtual void setCWInterval(qint16 elementMs) = 0;
+    virtual void sendCW(const QString &text) = 0;
+    virtual void setPTT(bool on) = 0;
+    virtual bool ptt() = 0;
+    virtual qint32 cwBuffer() = 0;
+    virtual void turnRotor(qint16 degrees) = 0;
     // Cluster links.
-    std::function<void(const QString &)> telnetSend, packetSend;
+    virtual void telnetSend(const QString &text) = 0;
+    virtual void packetSend(const QString &text) = 0;
     // Speech.
-    std::function<bool()> speechAvailable;
-    std::function<void(const QString &)> speak;
-    std::function<void()> purge;
+    virtual bool speechAvailable() = 0;
+    virtual void speak(const QString &text) = 0;
+    virtual void purge() = 0;
     // The main window.
-    std::function<QWidget *()> mainWindow;
-    // Logbook: the callsign control's prefix facts; after a stored contact
-    // (the log window's refresh; false when it failed).
+    virtual QWidget *mainWindow() = 0;
     // Stores a contact (the log window's own road); its stage, 7 stored.
-    std::function<qint32(LogRecordRequest &)> createLogRecord;
+    virtual qint32 createLogRecord(LogRecordRequest &request) = 0;
     // Spots: stores and runs the rules; the status code.
-    std::function<qint32(const QString &dx, qint32 frequency, const QString &from,
-                         const QString &note, qint32 priority)>
-        setSpot;
-    using Members =
-        MemberList<&ExternalPorts::setFrequencyOnly, &ExternalPorts::setSplitFrequencyOnly,
-                   &ExternalPorts::setSplitDirect, &ExternalPorts::endSplit,
-                   &ExternalPorts::setRxDual, &ExternalPorts::sendMode,
-                   &ExternalPorts::makeRadioCurrent, &ExternalPorts::setCWInterval,
-                   &ExternalPorts::sendCW, &ExternalPorts::setPTT, &ExternalPorts::ptt,
-                   &ExternalPorts::cwBuffer, &ExternalPorts::turnRotor, &ExternalPorts::telnetSend,
-                   &ExternalPorts::packetSend, &ExternalPorts::speechAvailable,
-                   &ExternalPorts::speak, &ExternalPorts::purge, &ExternalPorts::mainWindow,
-                   &ExternalPorts::createLogRecord, &ExternalPorts::setSpot>;
+    virtual qint32 setSpot(const QString &dx, qint32 frequency, const QString &from,
+                           const QString &note, qint32 priority) = 0;
 };
 
 // The automation object outside programs drive Velorin through: radio,
@@ -82,7 +72,7 @@ public:
     // `runTimer`: the 500 ms S-meter tick shared by the host's objects, which
     // hand on spot lines, focus calls and deletion notices right after the
     // event that brought them (none: the object runs its own tick for all).
-    External(Globals &g, std::shared_ptr<const ExternalPorts> ports, QTimer *timerForExt, bool held,
+    External(Globals &g, std::shared_ptr<ExternalPorts> ports, QTimer *timerForExt, bool held,
              QObject *parent = nullptr, QTimer *runTimer = nullptr);
     ~External() override;
 
@@ -187,10 +177,10 @@ private:
     // The count the statement selects from the logbook; 0 and an error when unread.
     qint32 logbookCount(const QString &sql, const QVariantList &bound);
     // Hz text to the setter in 10 Hz units: 1 taken, 0 while shutting down.
-    qint32 tune(const QString &freq_hz, const std::function<void(qint32)> &setter);
+    qint32 tune(const QString &freq_hz, void (ExternalPorts::*setter)(qint32));
 
     Globals &m_g;
-    std::shared_ptr<const ExternalPorts> m_p;
+    std::shared_ptr<ExternalPorts> m_p;
     bool m_held;
     bool m_live = false;
     QHash<QString, int> m_columnSizes; // by column, of the logbook below

@@ -21,8 +21,8 @@ constexpr auto Exported = QDBusConnection::ExportAllSlots | QDBusConnection::Exp
                           QDBusConnection::ExportAllProperties;
 } // namespace
 
-ExternalHost::ExternalHost(Globals &g, std::shared_ptr<const ExternalPorts> ports,
-                           QTimer *timerForExt, QObject *parent)
+ExternalHost::ExternalHost(Globals &g, std::shared_ptr<ExternalPorts> ports, QTimer *timerForExt,
+                           QObject *parent)
     : QObject(parent), m_g(g), m_ports(std::move(ports)), m_timerForExt(timerForExt),
       m_run(new QTimer(this))
 {

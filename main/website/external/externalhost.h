@@ -30,7 +30,7 @@ class ExternalHost : public QObject, protected QDBusContext
     Q_CLASSINFO("D-Bus Interface", "org.quorvane.Velorin.ExternalFactory")
 
 public:
-    ExternalHost(Globals &g, std::shared_ptr<const ExternalPorts> ports, QTimer *timerForExt,
+    ExternalHost(Globals &g, std::shared_ptr<ExternalPorts> ports, QTimer *timerForExt,
                  QObject *parent = nullptr);
     ~ExternalHost() override;
 
@@ -62,7 +62,7 @@ private:
     QString pathOf(const External *object) const;
 
     Globals &m_g;
-    std::shared_ptr<const ExternalPorts> m_ports;
+    std::shared_ptr<ExternalPorts> m_ports;
     QTimer *m_timerForExt;
     QTimer *m_run;
     External *m_own = nullptr;

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -25,6 +26,127 @@ using namespace velorin::external;
 using velorin::testing::TempFolder;
 
 namespace {
+
+// The ports as a test sets them; an empty one does nothing or answers
+// what a missing facility answers.
+struct TestExternalPorts final : ExternalPorts
+{
+    struct
+    {
+        std::function<void(qint32 frequency)> setFrequencyOnly;
+        std::function<void(qint32 frequency)> setSplitFrequencyOnly;
+        std::function<void(qint32 frequency)> setSplitDirect;
+        std::function<void()> endSplit;
+        std::function<void(const QString &value)> setRxDual;
+        std::function<void()> sendMode;
+        std::function<void(const QString &letter)> makeRadioCurrent;
+        std::function<void(qint16 elementMs)> setCWInterval;
+        std::function<void(const QString &text)> sendCW;
+        std::function<void(bool value)> setPTT;
+        std::function<bool()> ptt;
+        std::function<qint32()> cwBuffer;
+        std::function<void(qint16 degrees)> turnRotor;
+        std::function<void(const QString &text)> telnetSend;
+        std::function<void(const QString &text)> packetSend;
+        std::function<bool()> speechAvailable;
+        std::function<void(const QString &text)> speak;
+        std::function<void()> purge;
+        std::function<QWidget *()> mainWindow;
+        std::function<qint32(LogRecordRequest &request)> createLogRecord;
+        std::function<qint32(const QString &dx, qint32 frequency, const QString &from,
+                             const QString &note, qint32 priority)>
+            setSpot;
+    } on;
+    void setFrequencyOnly(qint32 frequency) override
+    {
+        if (on.setFrequencyOnly)
+            on.setFrequencyOnly(frequency);
+    }
+    void setSplitFrequencyOnly(qint32 frequency) override
+    {
+        if (on.setSplitFrequencyOnly)
+            on.setSplitFrequencyOnly(frequency);
+    }
+    void setSplitDirect(qint32 frequency) override
+    {
+        if (on.setSplitDirect)
+            on.setSplitDirect(frequency);
+    }
+    void endSplit() override
+    {
+        if (on.endSplit)
+            on.endSplit();
+    }
+    void setRxDual(const QString &value) override
+    {
+        if (on.setRxDual)
+            on.setRxDual(value);
+    }
+    void sendMode() override
+    {
+        if (on.sendMode)
+            on.sendMode();
+    }
+    void makeRadioCurrent(const QString &letter) override
+    {
+        if (on.makeRadioCurrent)
+            on.makeRadioCurrent(letter);
+    }
+    void setCWInterval(qint16 elementMs) override
+    {
+        if (on.setCWInterval)
+            on.setCWInterval(elementMs);
+    }
+    void sendCW(const QString &text) override
+    {
+        if (on.sendCW)
+            on.sendCW(text);
+    }
+    void setPTT(bool value) override
+    {
+        if (on.setPTT)
+            on.setPTT(value);
+    }
+    bool ptt() override { return on.ptt ? on.ptt() : false; }
+    qint32 cwBuffer() override { return on.cwBuffer ? on.cwBuffer() : qint32(); }
+    void turnRotor(qint16 degrees) override
+    {
+        if (on.turnRotor)
+            on.turnRotor(degrees);
+    }
+    void telnetSend(const QString &text) override
+    {
+        if (on.telnetSend)
+            on.telnetSend(text);
+    }
+    void packetSend(const QString &text) override
+    {
+        if (on.packetSend)
+            on.packetSend(text);
+    }
+    bool speechAvailable() override { return on.speechAvailable ? on.speechAvailable() : false; }
+    void speak(const QString &text) override
+    {
+        if (on.speak)
+            on.speak(text);
+    }
+    void purge() override
+    {
+        if (on.purge)
+            on.purge();
+    }
+    QWidget *mainWindow() override { return on.mainWindow ? on.mainWindow() : nullptr; }
+    qint32 createLogRecord(LogRecordRequest &request) override
+    {
+        return on.createLogRecord ? on.createLogRecord(request) : qint32(RowBegun);
+    }
+    qint32 setSpot(const QString &dx, qint32 frequency, const QString &from, const QString &note,
+                   qint32 priority) override
+    {
+        return on.setSpot ? on.setSpot(dx, frequency, from, note, priority)
+                          : qint32(SpotUndefinedError);
+    }
+};
 
 TEST(ExternalCodes, TextsAndConversions)
 {
@@ -54,7 +176,7 @@ struct Fixture
     TempFolder tmp;
     Globals g;
     QTimer timerForExt;
-    std::shared_ptr<ExternalPorts> ports = std::make_shared<ExternalPorts>();
+    std::shared_ptr<TestExternalPorts> ports = std::make_shared<TestExternalPorts>();
     QStringList calls;
     int logRecords = 0;
 
@@ -66,14 +188,14 @@ struct Fixture
         g.Rig.lFrequency = 0;
         timerForExt.setInterval(1);
         timerForExt.setSingleShot(true);
-        ports->setFrequencyOnly = [this](qint32 f) { calls << QString("freq %1").arg(f); };
-        ports->makeRadioCurrent = [this](const QString &l) {
+        ports->on.setFrequencyOnly = [this](qint32 f) { calls << QString("freq %1").arg(f); };
+        ports->on.makeRadioCurrent = [this](const QString &l) {
             calls << "radio " + l;
             g.Rig.sRigModel = l == "Z" ? QStringLiteral("none") : QStringLiteral("TS-590");
             g.Rig.sRadioLetter = l;
         };
-        ports->setPTT = [this](bool on) { calls << QString("ptt %1").arg(on); };
-        ports->createLogRecord = [this](LogRecordRequest &r) {
+        ports->on.setPTT = [this](bool on) { calls << QString("ptt %1").arg(on); };
+        ports->on.createLogRecord = [this](LogRecordRequest &r) {
             ++logRecords;
             LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
             return CreateLogRecord(r, c);
@@ -297,7 +419,7 @@ TEST(External, SetModeLooksUpTheBandPlan)
         ASSERT_TRUE(q.exec("INSERT INTO modes VALUES ('USB', 'Phone')"));
     }
     int sent = 0;
-    f.ports->sendMode = [&sent] { ++sent; };
+    f.ports->on.sendMode = [&sent] { ++sent; };
     External x(f.g, f.ports, nullptr, true);
     f.g.Rig.lFrequency = 1420000;
     EXPECT_EQ(x.SetMode("usb"), 1);
@@ -437,7 +559,8 @@ TEST(External, BadArgumentsAreRefused)
 {
     Fixture f;
     int spots = 0;
-    f.ports->setSpot = [&spots](const QString &, qint32, const QString &, const QString &, qint32) {
+    f.ports->on.setSpot = [&spots](const QString &, qint32, const QString &, const QString &,
+                                   qint32) {
         ++spots;
         return 0;
     };

@@ -175,6 +175,47 @@ TEST(BandSpotterLogic, HitTestTakesTheLatestLabel)
 
 namespace {
 
+// The links as a test sets them; an empty one does nothing (a frequency
+// shows as reported, a dialog runs modally).
+struct TestSpotterLinks final : SpotterLinks
+{
+    struct
+    {
+        std::function<void(RadioFrequency frequency)> setFrequencyDirect;
+        std::function<RadioFrequency(RadioFrequency frequency)> shownFrequency;
+        std::function<bool(QKeyEvent &event)> keyPressed;
+        std::function<bool(QKeyEvent &event)> keyReleased;
+        std::function<void()> moveOutside;
+        std::function<int(QDialog &dialog)> runDialog;
+    } on;
+    void setFrequencyDirect(RadioFrequency frequency) override
+    {
+        if (on.setFrequencyDirect)
+            on.setFrequencyDirect(frequency);
+    }
+    RadioFrequency shownFrequency(RadioFrequency frequency) override
+    {
+        return on.shownFrequency ? on.shownFrequency(frequency) : frequency;
+    }
+    bool keyPressed(QKeyEvent &event) override
+    {
+        return on.keyPressed ? on.keyPressed(event) : false;
+    }
+    bool keyReleased(QKeyEvent &event) override
+    {
+        return on.keyReleased ? on.keyReleased(event) : false;
+    }
+    void moveOutside() override
+    {
+        if (on.moveOutside)
+            on.moveOutside();
+    }
+    int runDialog(QDialog &dialog) override
+    {
+        return on.runDialog ? on.runDialog(dialog) : SpotterLinks::runDialog(dialog);
+    }
+};
+
 struct SpotterFixture : ::testing::Test
 {
     TempFolder folder;
@@ -200,23 +241,23 @@ struct SpotterFixture : ::testing::Test
     }
     std::unique_ptr<Form62> open(bool outside = false)
     {
-        SpotterLinks l;
-        l.setFrequencyDirect = [this](RadioFrequency f) { tuned << f; };
-        l.keyPressed = [this](QKeyEvent &e) {
+        TestSpotterLinks l;
+        l.on.setFrequencyDirect = [this](RadioFrequency f) { tuned << f; };
+        l.on.keyPressed = [this](QKeyEvent &e) {
             keys << QStringLiteral("down %1").arg(e.key());
             return false;
         };
-        l.keyReleased = [this](QKeyEvent &e) {
+        l.on.keyReleased = [this](QKeyEvent &e) {
             keys << QStringLiteral("up %1").arg(e.key());
             return false;
         };
-        l.runDialog = [this](QDialog &d) {
+        l.on.runDialog = [this](QDialog &d) {
             auto &fonts = static_cast<Dialog30 &>(d);
             fonts.FlatEdit1->setText(fontSize);
             fonts.okButton->click();
             return int(QDialog::Accepted);
         };
-        auto s = std::make_unique<Form62>(g, l, outside);
+        auto s = std::make_unique<Form62>(g, std::make_unique<TestSpotterLinks>(l), outside);
         s->resize(300, 460);
         s->show();
         Settle();
@@ -262,8 +303,7 @@ TEST_F(SpotterFixture, TheFirstWindowFollowsTheRadioAndLaterOnesStartHeld)
 
     Globals fresh;
     fresh.Rig.lFrequency = 0;
-    SpotterLinks none;
-    Form62 first(fresh, none, false);
+    Form62 first(fresh, std::make_unique<TestSpotterLinks>(), false);
     EXPECT_EQ(fresh.Rig.lFrequency, 1402500) << "no frequency known: 14.025 MHz";
     // The tool bar's pop-up menus, as assistive tools find them.
     EXPECT_TRUE(velorin::testing::IsNamedToolBarMenu(w.get(), "mnuView", QStringLiteral("View")));
@@ -597,7 +637,8 @@ struct SpotterArea
         kind.placementKey = QStringLiteral("BandSpotter");
         kind.defaultPlacementNow = [this] { return SpotterDefaultPlacement(g); };
         kind.create = [this]() -> QWidget * {
-            return new Form62(g, SpotterLinks{}, IsOutside(g.MoveOutside, 62));
+            return new Form62(g, std::make_unique<TestSpotterLinks>(),
+                              IsOutside(g.MoveOutside, 62));
         };
         kind.openOwnWay = [this](bool outside) {
             return OpenBandSpotter(opener, g, outside, wasOutside);
