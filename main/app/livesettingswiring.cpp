@@ -5,6 +5,7 @@
 #include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/inputcards.h"
@@ -21,7 +22,6 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMessageBox>
@@ -38,6 +38,150 @@ QStringList Names(const QList<QAudioDevice> &devices)
     return out;
 }
 
+// The window's player: the media back end comes when something plays, and
+// only where it can start.
+class MediaLivePlayer final : public website::LivePlayer
+{
+public:
+    void show(website::vlLiveSettings *dialog) { m_shown = dialog; }
+
+    void play(const QUrl &source) override
+    {
+        if (!m_player) {
+            if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty()) {
+                if (m_shown)
+                    m_shown->context().tell(problem, QMessageBox::Information);
+                return;
+            }
+            m_player = std::make_unique<QMediaPlayer>();
+            m_output = std::make_unique<QAudioOutput>();
+            m_player->setAudioOutput(m_output.get());
+            QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_shown,
+                             [this](QMediaPlayer::MediaStatus status) {
+                                 if (status == QMediaPlayer::EndOfMedia && m_shown)
+                                     m_shown->playbackEnded();
+                             });
+        }
+        m_player->setSource(source);
+        m_player->play();
+    }
+    void stop() override
+    {
+        if (m_player)
+            m_player->stop();
+    }
+
+private:
+    website::vlLiveSettings *m_shown = nullptr;
+    std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<QMediaPlayer> m_player;
+};
+
+// The Live Settings window's services in the program: the desktop's
+// dialogs and devices, the station web site, the callsign control, the web
+// server and the radio control.
+class ProgramLiveSettingsServices final : public website::LiveSettingsServices
+{
+public:
+    ProgramLiveSettingsServices(MDIForm1 &window, StationWeb &web, StationServices &services,
+                                Globals &g, QWidget *owner)
+        : m_w(window), m_web(web), m_s(services), m_g(g), m_owner(owner)
+    {}
+
+    void show(website::vlLiveSettings *dialog)
+    {
+        m_shown = dialog;
+        m_player.show(dialog);
+    }
+
+    int ask(const QString &text, int buttons, int icon) override
+    {
+        return ShowProgramMessage(m_shown, QMessageBox::Icon(icon), text,
+                                  QMessageBox::StandardButtons(buttons));
+    }
+    void tell(const QString &text, int icon) override
+    {
+        auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                                    QMessageBox::Ok, m_shown);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    void internetError(const QString &what, QLabel *status) override
+    {
+        website::ReportInternetError(m_shown, status, what);
+    }
+    QString openFile(const QString &title, const QString &filter, const QString &folder) override
+    {
+        return QFileDialog::getOpenFileName(
+            QApplication::activeWindow() ? QApplication::activeWindow() : m_owner, title, folder,
+            filter);
+    }
+    std::optional<QColor> chooseColor(const QColor &start) override
+    {
+        const QColor c = QColorDialog::getColor(start, QApplication::activeWindow());
+        return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+    }
+    std::optional<QString> inputText(const QString &prompt, const QString &start) override
+    {
+        return AskProgramText(QApplication::activeWindow(), prompt, start);
+    }
+    QString describeClip() override
+    {
+        return AskAudioDescription(QApplication::activeWindow(), m_g);
+    }
+    void openWeb(const QString &address) override { m_web.OpenWeb(address); }
+    void help() override { m_w.CWF1_Click(); }
+    QString dxccOf(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetQuickPrefixDXCCNumber(call) : QString();
+    }
+    void postMessage(const QString &address) override
+    {
+        if (const std::shared_ptr<NimbrelProxy> web = WebServer(m_s))
+            web->PostMessage(address, QString());
+    }
+    void feedSMeter(qint16 raw) override
+    {
+        if (m_s.radio)
+            m_s.radio->cmnTavrix_RigSignalStrength(raw);
+    }
+    void updateVoIPLevels() override
+    {
+        if (m_w.hooks.updateVoIPLevels)
+            m_w.hooks.updateVoIPLevels();
+    }
+    bool clipRecorderBusy() override
+    {
+        return m_web.clipRecorder() && m_web.clipRecorder()->RecordingNow();
+    }
+    void putTwitter(const QString &text, std::function<void(const QString &)> done) override
+    {
+        if (m_w.hooks.putTwitter)
+            m_w.hooks.putTwitter(text, std::move(done));
+        else if (done)
+            done(QStringLiteral("posting is not available"));
+    }
+    QList<website::AudioInput> soundCards() override { return recorder::DesktopAudioInputs(); }
+    QIODevice *openSoundCard(int card, QObject *owner, QString *error) override
+    {
+        // The page applies its record level to the samples itself.
+        return recorder::OpenSoundCard(card, 100, owner, error);
+    }
+    QStringList voipInputs() override { return Names(QMediaDevices::audioInputs()); }
+    QStringList voipOutputs() override { return Names(QMediaDevices::audioOutputs()); }
+    website::LivePlayer &player() override { return m_player; }
+    QString programFolder() override { return QCoreApplication::applicationDirPath(); }
+
+private:
+    MDIForm1 &m_w;
+    StationWeb &m_web;
+    StationServices &m_s;
+    Globals &m_g;
+    QWidget *const m_owner;
+    website::vlLiveSettings *m_shown = nullptr;
+    MediaLivePlayer m_player;
+};
+
 } // namespace
 
 void WireLiveSettings(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
@@ -47,94 +191,12 @@ void WireLiveSettings(MDIForm1 &window, StationWeb &web, StationServices &servic
     StationServices *s = &services;
     RegisterModal(window, "OpenLiveSettings", "vlLiveSettings", "Live Settings", [w, site, s, &g] {
         QWidget *owner = QApplication::activeWindow() ? QApplication::activeWindow() : w;
-        website::LiveSettingsServices sv;
-        sv.openFile = [owner](const QString &title, const QString &filter, const QString &folder) {
-            return QFileDialog::getOpenFileName(
-                QApplication::activeWindow() ? QApplication::activeWindow() : owner, title, folder,
-                filter);
-        };
-        sv.chooseColor = [](const QColor &start) -> std::optional<QColor> {
-            const QColor c = QColorDialog::getColor(start, QApplication::activeWindow());
-            return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
-        };
-        sv.inputText = [](const QString &prompt, const QString &start) -> std::optional<QString> {
-            bool ok = false;
-            const QString text =
-                QInputDialog::getText(QApplication::activeWindow(), QStringLiteral("Velorin"),
-                                      prompt, QLineEdit::Normal, start, &ok);
-            return ok ? std::optional<QString>(text) : std::nullopt;
-        };
-        sv.describeClip = [&g] { return AskAudioDescription(QApplication::activeWindow(), g); };
-        sv.openWeb = [site](const QString &address) { site->OpenWeb(address); };
-        sv.help = [w] { w->CWF1_Click(); };
-        sv.dxccOf = [s](const QString &call) {
-            return s->Pellum ? s->Pellum->GetQuickPrefixDXCCNumber(call) : QString();
-        };
-        sv.postMessage = [s](const QString &address) {
-            if (const std::shared_ptr<NimbrelProxy> web = WebServer(*s))
-                web->PostMessage(address, QString());
-        };
-        sv.feedSMeter = [s](qint16 raw) {
-            if (s->radio)
-                s->radio->cmnTavrix_RigSignalStrength(raw);
-        };
-        sv.updateVoIPLevels = [w] {
-            if (w->hooks.updateVoIPLevels)
-                w->hooks.updateVoIPLevels();
-        };
-        sv.clipRecorderBusy = [site] {
-            return site->clipRecorder() && site->clipRecorder()->RecordingNow();
-        };
-        sv.putTwitter = [w](const QString &text, std::function<void(const QString &)> done) {
-            if (w->hooks.putTwitter)
-                w->hooks.putTwitter(text, std::move(done));
-            else if (done)
-                done(QStringLiteral("posting is not available"));
-        };
-        sv.soundCards = [] { return recorder::DesktopAudioInputs(); };
-        sv.openSoundCard = [](int card, QObject *owner, QString *error) {
-            // The page applies its record level to the samples itself.
-            return recorder::OpenSoundCard(card, 100, owner, error);
-        };
-        sv.voipInputs = [] { return Names(QMediaDevices::audioInputs()); };
-        sv.voipOutputs = [] { return Names(QMediaDevices::audioOutputs()); };
-        sv.programFolder = QCoreApplication::applicationDirPath();
-
-        // The player comes when something plays, and only where the media
-        // back end can start.
-        std::unique_ptr<QAudioOutput> output;
-        std::unique_ptr<QMediaPlayer> player;
-        website::vlLiveSettings *shown = nullptr;
-        sv.player.play = [&player, &output, &shown](const QUrl &source) {
-            if (!player) {
-                if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty()) {
-                    if (shown)
-                        shown->context().tell(problem, QMessageBox::Information);
-                    return;
-                }
-                player = std::make_unique<QMediaPlayer>();
-                output = std::make_unique<QAudioOutput>();
-                player->setAudioOutput(output.get());
-                QObject::connect(player.get(), &QMediaPlayer::mediaStatusChanged, shown,
-                                 [&shown](QMediaPlayer::MediaStatus status) {
-                                     if (status == QMediaPlayer::EndOfMedia && shown)
-                                         shown->playbackEnded();
-                                 });
-            }
-            player->setSource(source);
-            player->play();
-        };
-        sv.player.stop = [&player] {
-            if (player)
-                player->stop();
-        };
-        CheckHooksSet(sv);
+        ProgramLiveSettingsServices sv(*w, *site, *s, g, owner);
         website::vlLiveSettings dialog(g, sv, site->siteAccess(), owner);
-        shown = &dialog;
+        sv.show(&dialog);
         dialog.load();
         dialog.exec();
-        if (player)
-            player->stop();
+        sv.player().stop();
     });
 }
 

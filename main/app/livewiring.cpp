@@ -7,6 +7,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/export/asyncask.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
@@ -21,7 +22,6 @@
 #include "tavrixproxy.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 
 namespace velorin {
@@ -49,63 +49,94 @@ website::RadioSyncPorts RadioPortsOf(StationServices &s)
     return p;
 }
 
-QWidget *CreateLiveWindow(StationWeb &web, StationServices &s, Globals &g)
+// The station web site window's links in the program: its own connector to
+// the shared web server, the station web site, the radio control, the
+// callbook and the desktop's dialogs.
+class ProgramLiveLinks final : public website::LiveLinks
 {
-    // The window's own connector keeps the shared web server while it is open.
-    auto connector = std::make_shared<radio::WebConnector>();
-    const auto server = [connector] { return connector->clsWeb(); };
-    website::LiveLinks l;
-    l.setLiveOnline = [server](bool on) {
-        if (auto w = server())
+public:
+    ProgramLiveLinks(std::shared_ptr<radio::WebConnector> connector, StationWeb &web,
+                     StationServices &services, Globals &g)
+        : m_connector(std::move(connector)), m_web(web), m_s(services), m_g(g),
+          m_radio(RadioPortsOf(services))
+    {
+        CheckHooksSet(m_radio);
+        const QString maker = web.makerHost;
+        m_chatHost = g.Settings ? g.Settings->get(QStringLiteral("Settings"),
+                                                  QStringLiteral("LiveChatHost"), maker)
+                                : maker;
+    }
+
+    void setLiveOnline(bool on) override
+    {
+        if (auto w = m_connector->clsWeb())
             w->SetLiveOnline(on);
-    };
-    l.resetFlashCount = [server](int count) {
-        if (auto w = server())
+    }
+    void resetFlashCount(int count) override
+    {
+        if (auto w = m_connector->clsWeb())
             w->ResetFlashCount(count);
-    };
-    l.getChatUsers = [server] {
-        if (auto w = server())
+    }
+    void getChatUsers() override
+    {
+        if (auto w = m_connector->clsWeb())
             w->GetChatUsers();
-    };
-    StationWeb *site = &web;
-    l.siteAccess = [site] { return site->siteAccess(); };
-    l.openWeb = [site](const QString &address) { site->OpenWeb(address); };
-    l.radio = RadioPortsOf(s);
-    StationServices *services = &s;
-    l.sendSpot = [services, &g](qint32 frequency) {
-        spots::SendSpot(g, false, frequency / 10, SendSpotServicesFor(*services, g));
-    };
+    }
+    website::SiteAccess siteAccess() override { return m_web.siteAccess(); }
+    void openWeb(const QString &address) override { m_web.OpenWeb(address); }
+    const website::RadioSyncPorts &radio() override { return m_radio; }
+    void sendSpot(qint32 frequency) override
+    {
+        spots::SendSpot(m_g, false, frequency / 10, SendSpotServicesFor(m_s, m_g));
+    }
     // The callbook may be on the web: its answer comes without waiting.
-    l.emailAddress = [services](const QString &call, std::function<void(const QString &)> found) {
-        QPointer<calldata::PellumControl> pellum(services->Pellum);
+    void emailAddress(const QString &call, std::function<void(const QString &)> found) override
+    {
+        QPointer<calldata::PellumControl> pellum(m_s.Pellum);
         if (!pellum || call.trimmed().isEmpty())
             return found(QString());
         pellum->ClearCDCall();
         pellum->LookupLater(call, true, [pellum, call, found = std::move(found)] {
             found(pellum ? pellum->GetEmailAddress(call) : QString());
         });
-    };
-    l.askText = [](const QString &prompt, const QString &text) -> std::optional<QString> {
-        bool ok = false;
-        const QString answer =
-            QInputDialog::getText(QApplication::activeWindow(), QStringLiteral("Velorin"), prompt,
-                                  QLineEdit::Normal, text, &ok);
-        return ok ? std::optional<QString>(answer) : std::nullopt;
-    };
-    l.sendMail = web.sendMail;
-    l.message = Tell;
-    l.askNote = [] {
+    }
+    std::optional<QString> askText(const QString &prompt, const QString &text) override
+    {
+        return AskProgramText(QApplication::activeWindow(), prompt, text);
+    }
+    void sendMail(const QString &to, const QString &subject, const QString &body,
+                  const QString &attachment, std::function<void(const QString &)> done) override
+    {
+        if (m_web.sendMail)
+            m_web.sendMail(to, subject, body, attachment, std::move(done));
+        else
+            done(QStringLiteral("no mail client"));
+    }
+    void message(const QString &text, const QString &title) override { Tell(text, title); }
+    QString askNote() override
+    {
         website::Dialog28 dialog(QApplication::activeWindow());
         dialog.exec();
         return dialog.note();
-    };
-    const QString maker = web.makerHost;
-    l.chatHost = g.Settings ? g.Settings->get(QStringLiteral("Settings"),
-                                              QStringLiteral("LiveChatHost"), maker)
-                            : maker;
-    CheckHooksSet(l);
-    auto *form = new website::Form20(
-        g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::StationWebSite))});
+    }
+    QString chatHost() override { return m_chatHost; }
+
+private:
+    // The window's own connector keeps the shared web server while it is open.
+    const std::shared_ptr<radio::WebConnector> m_connector;
+    StationWeb &m_web;
+    StationServices &m_s;
+    Globals &m_g;
+    const website::RadioSyncPorts m_radio;
+    QString m_chatHost;
+};
+
+QWidget *CreateLiveWindow(StationWeb &web, StationServices &s, Globals &g)
+{
+    auto connector = std::make_shared<radio::WebConnector>();
+    auto *form =
+        new website::Form20(g, std::make_unique<ProgramLiveLinks>(connector, web, s, g),
+                            {IsWindowOutside(g, qint32(OutsideWindowToken::StationWebSite))});
     if (std::shared_ptr<NimbrelProxy> w = connector->clsWeb()) {
         QObject::connect(w.get(), &NimbrelProxy::WebLiveDir, form,
                          &website::Form20::cmnWeb_WebLiveDir);

@@ -328,10 +328,8 @@ void BannerPage::getCall()
     if (m_gif->isChecked()) {
         m_editor->hide();
         m_preview->show();
-        const QString gif = m_ctx.s.openFile ? m_ctx.s.openFile(QStringLiteral("Call Image"),
-                                                                QStringLiteral("GIF Image (*.gif)"),
-                                                                m_ctx.paths.html())
-                                             : QString();
+        const QString gif = m_ctx.s.openFile(
+            QStringLiteral("Call Image"), QStringLiteral("GIF Image (*.gif)"), m_ctx.paths.html());
         if (gif.isEmpty())
             return;
         m_callImagePath = gif;

@@ -101,7 +101,7 @@ void ClipsPage::bindGrid()
 
 void ClipsPage::addClip()
 {
-    if (!m_ctx.db || !m_ctx.s.openFile)
+    if (!m_ctx.db)
         return;
     const QString path = m_ctx.s.openFile(QStringLiteral("Audio Clips"),
                                           QStringLiteral("Image (*.mp3)"), m_ctx.paths.audio());
@@ -118,7 +118,7 @@ void ClipsPage::addClip()
                    QMessageBox::Information);
         return;
     }
-    const QString result = m_ctx.s.describeClip ? m_ctx.s.describeClip() : QString();
+    const QString result = m_ctx.s.describeClip();
     if (descriptionClosed)
         descriptionClosed();
     if (result.size() <= 1)
@@ -143,21 +143,19 @@ void ClipsPage::play()
     if (stopRecording)
         stopRecording();
     m_stop->setEnabled(true);
-    if (m_ctx.s.player.stop)
-        m_ctx.s.player.stop();
+    m_ctx.s.player().stop();
     QSqlTableModel *m = m_ctx.db ? m_ctx.db->clips() : nullptr;
     const QModelIndex current = m_grid->currentIndex();
-    if (!m || !current.isValid() || !m_ctx.s.player.play)
+    if (!m || !current.isValid())
         return;
     const QString url = m->record(current.row()).value(QStringLiteral("AudioURL")).toString();
-    m_ctx.s.player.play(IsLocalClip(url) ? QUrl::fromLocalFile(url)
-                                         : QUrl(m_ctx.client.access().siteUrl(url)));
+    m_ctx.s.player().play(IsLocalClip(url) ? QUrl::fromLocalFile(url)
+                                           : QUrl(m_ctx.client.access().siteUrl(url)));
 }
 
 void ClipsPage::stop()
 {
-    if (m_ctx.s.player.stop)
-        m_ctx.s.player.stop();
+    m_ctx.s.player().stop();
     m_stop->setEnabled(false);
     m_play->setChecked(false);
 }
@@ -267,8 +265,7 @@ void ClipsPage::uploadPlayerFiles(QStringList files, std::function<void(bool)> f
     if (files.isEmpty()) {
         const SiteAccess &a = m_ctx.client.access();
         for (const QString &clip : std::as_const(m_deleted))
-            if (m_ctx.s.postMessage)
-                m_ctx.s.postMessage(DeleteClipAddress(a.host, clip, a.accountCall));
+            m_ctx.s.postMessage(DeleteClipAddress(a.host, clip, a.accountCall));
         uploadNewClips(m_ctx.db->clipIds(), finish);
         return;
     }

@@ -129,15 +129,13 @@ void EditingTools::run(const QString &key)
         m_toolbarEditor = e;
     if (key == QLatin1String("Link")) {
         if (m_biography)
-            if (const auto address = m_ctx.s.inputText
-                                         ? m_ctx.s.inputText(QStringLiteral("Link address:"),
-                                                             QStringLiteral("https://"))
-                                         : std::nullopt)
+            if (const auto address =
+                    m_ctx.s.inputText(QStringLiteral("Link address:"), QStringLiteral("https://")))
                 m_biography->createLink(*address);
         return;
     }
     if (key == QLatin1String("Image")) {
-        if (m_biography && m_ctx.s.openFile)
+        if (m_biography)
             m_biography->insertImageFile(m_ctx.s.openFile(
                 QStringLiteral("Insert Image"), QStringLiteral("Image (*.gif *.jpg *.jpeg *.png)"),
                 m_ctx.paths.data));
@@ -160,8 +158,7 @@ void EditingTools::run(const QString &key)
         e->align(Qt::AlignRight);
     else if (key == QLatin1String("ForeColor") || key == QLatin1String("BackColor")) {
         // A cancelled colour dialog changes nothing.
-        const std::optional<QColor> c =
-            m_ctx.s.chooseColor ? m_ctx.s.chooseColor(Qt::black) : std::nullopt;
+        const std::optional<QColor> c = m_ctx.s.chooseColor(Qt::black);
         if (!c)
             return;
         const QString rgb = c->name().toUpper();

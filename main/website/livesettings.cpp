@@ -112,10 +112,9 @@ QStringList LiveSettingsPages()
     return out;
 }
 
-vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices services, const SiteAccess &access,
+vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const SiteAccess &access,
                                QWidget *parent)
-    : QDialog(parent), m_g(g), m_s(std::move(services)),
-      m_client(std::make_unique<SiteClient>(access))
+    : QDialog(parent), m_g(g), m_s(services), m_client(std::make_unique<SiteClient>(access))
 {
     SiteClient &client = *m_client;
     setObjectName(QStringLiteral("vlLiveSettings"));
@@ -299,7 +298,7 @@ void vlLiveSettings::load()
         QDir().mkpath(folder);
     for (const QString &name : {QStringLiteral("stats_init.php"), QStringLiteral("subcharts.php")})
         if (!QFileInfo::exists(p.htmlFile(name)))
-            CopyPrivate(m_s.programFolder + QStringLiteral("/CleanDB/") + name, p.htmlFile(name));
+            CopyPrivate(m_s.programFolder() + QStringLiteral("/CleanDB/") + name, p.htmlFile(name));
     m_ctx->setProgress(0);
     m_options->loadSettings();
     m_banner->useHtmlText();
@@ -518,8 +517,7 @@ void vlLiveSettings::done(int result)
         closeRequest();
         if (m_recorder->rec().recording())
             m_recorder->stopRecorder();
-        if (m_s.player.stop)
-            m_s.player.stop();
+        m_s.player().stop();
     }
     QDialog::done(result);
 }

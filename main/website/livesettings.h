@@ -48,7 +48,8 @@ class vlLiveSettings : public QDialog
     Q_OBJECT
 public:
     // The window's own site client: its transfers end with the window.
-    vlLiveSettings(Globals &g, LiveSettingsServices services, const SiteAccess &access,
+    // `services` outlive the window.
+    vlLiveSettings(Globals &g, LiveSettingsServices &services, const SiteAccess &access,
                    QWidget *parent = nullptr);
     ~vlLiveSettings() override;
 
@@ -99,7 +100,7 @@ private:
     QWidget *page(const QString &caption) const;
 
     Globals &m_g;
-    LiveSettingsServices m_s;
+    LiveSettingsServices &m_s;
     std::unique_ptr<SiteClient> m_client;
     std::unique_ptr<LiveSettingsContext> m_ctx;
     std::unique_ptr<PlaylistDatabase> m_db;

@@ -1,6 +1,5 @@
 #include "main/website/livesettingscontext.h"
 
-#include "main/core/widgets/programmessage.h"
 #include "main/website/siteclient.h"
 
 #include <QApplication>
@@ -93,38 +92,22 @@ void LiveSettingsContext::setProgress(int percent) const
 
 int LiveSettingsContext::ask(const QString &text, int buttons, int icon) const
 {
-    if (s.ask)
-        return s.ask(text, buttons, icon);
-    return ShowProgramMessage(window, QMessageBox::Icon(icon), text,
-                              QMessageBox::StandardButtons(buttons));
+    return s.ask(text, buttons, icon);
 }
 
 void LiveSettingsContext::tell(const QString &text, int icon) const
 {
-    if (s.tell) {
-        s.tell(text, icon);
-        return;
-    }
-    auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                QMessageBox::Ok, window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    s.tell(text, icon);
 }
 
 void LiveSettingsContext::internetError(const QString &what) const
 {
-    if (s.tell) {
-        s.tell(InternetErrorText(what), QMessageBox::NoIcon);
-        setStatus(QStringLiteral("VelorinLive Error"));
-        return;
-    }
-    ReportInternetError(window, status, what);
+    s.internetError(what, status);
 }
 
 void LiveSettingsContext::openWeb(const QString &address) const
 {
-    if (s.openWeb)
-        s.openWeb(address);
+    s.openWeb(address);
 }
 
 QString LiveSettingsContext::siteAddress(const QString &path) const

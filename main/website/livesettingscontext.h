@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/website/pagerecorder.h"
 
 #include <QColor>
@@ -39,71 +38,61 @@ class SiteClient;
 
 // The player of the Live Settings window: a local file or a clip streamed
 // from the site. Its ends and levels come back as calls into the window.
-struct LivePlayer
+class LivePlayer
 {
-    std::function<void(const QUrl &source)> play;
-    std::function<void()> stop;
-    using Members = MemberList<&LivePlayer::play, &LivePlayer::stop>;
+public:
+    virtual ~LivePlayer() = default;
+    virtual void play(const QUrl &source) = 0;
+    virtual void stop() = 0;
 };
 
 // What the Live Settings window takes from the rest of the program; the
 // tests replace each one.
-struct LiveSettingsServices
+class LiveSettingsServices
 {
+public:
+    virtual ~LiveSettingsServices() = default;
     // A question from an operator's click: the QMessageBox button chosen.
-    std::function<int(const QString &text, int buttons, int icon)> ask;
+    virtual int ask(const QString &text, int buttons, int icon) = 0;
     // A message that does not wait (icon: QMessageBox::Icon).
-    std::function<void(const QString &text, int icon)> tell;
+    virtual void tell(const QString &text, int icon) = 0;
+    // The internet-error report ("Velorin Internet error: " + what + ".");
+    // `status` reads "VelorinLive Error" once the operator has seen it.
+    virtual void internetError(const QString &what, QLabel *status) = 0;
     // An existing file, empty after Cancel.
-    std::function<QString(const QString &title, const QString &filter, const QString &folder)>
-        openFile;
-    std::function<std::optional<QColor>(const QColor &start)> chooseColor;
+    virtual QString openFile(const QString &title, const QString &filter,
+                             const QString &folder) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor &start) = 0;
     // An input box: nothing after Cancel.
-    std::function<std::optional<QString>(const QString &prompt, const QString &start)> inputText;
+    virtual std::optional<QString> inputText(const QString &prompt, const QString &start) = 0;
     // The clip description window ("call|description|credit", empty when none).
-    std::function<QString()> describeClip;
-    std::function<void(const QString &address)> openWeb;
+    virtual QString describeClip() = 0;
+    virtual void openWeb(const QString &address) = 0;
     // The main window's help for the active window.
-    std::function<void()> help;
+    virtual void help() = 0;
     // The callsign control's DXCC entity number of a call.
-    std::function<QString(const QString &call)> dxccOf;
+    virtual QString dxccOf(const QString &call) = 0;
     // Queues a request with the main window's web server (no answer).
-    std::function<void(const QString &address)> postMessage;
+    virtual void postMessage(const QString &address) = 0;
     // The main window's S-meter handler, as if the radio had reported.
-    std::function<void(qint16 raw)> feedSMeter;
+    virtual void feedSMeter(qint16 raw) = 0;
     // Applies the current radio's VoIP levels to the SIP agent.
-    std::function<void()> updateVoIPLevels;
+    virtual void updateVoIPLevels() = 0;
     // The main window's clip recorder records now.
-    std::function<bool()> clipRecorderBusy;
+    virtual bool clipRecorderBusy() = 0;
     // Posts to the social service; `done` gets "" or why the post failed.
-    std::function<void(const QString &text, std::function<void(const QString &error)> done)>
-        putTwitter;
+    virtual void putTwitter(const QString &text,
+                            std::function<void(const QString &error)> done) = 0;
     // The desktop's audio inputs and one of them opened (16-bit mono PCM at
     // 22050 Hz).
-    std::function<QList<AudioInput>()> soundCards;
-    std::function<QIODevice *(int input, QObject *owner, QString *error)> openSoundCard;
+    virtual QList<AudioInput> soundCards() = 0;
+    virtual QIODevice *openSoundCard(int input, QObject *owner, QString *error) = 0;
     // The SIP agent's audio devices.
-    std::function<QStringList()> voipInputs;
-    std::function<QStringList()> voipOutputs;
-    LivePlayer player;
+    virtual QStringList voipInputs() = 0;
+    virtual QStringList voipOutputs() = 0;
+    virtual LivePlayer &player() = 0;
     // The program folder (its CleanDB folder holds the chart templates).
-    QString programFolder;
-    using Members =
-        MemberList<&LiveSettingsServices::ask, &LiveSettingsServices::tell,
-                   &LiveSettingsServices::openFile, &LiveSettingsServices::chooseColor,
-                   &LiveSettingsServices::inputText, &LiveSettingsServices::describeClip,
-                   &LiveSettingsServices::openWeb, &LiveSettingsServices::help,
-                   &LiveSettingsServices::dxccOf, &LiveSettingsServices::postMessage,
-                   &LiveSettingsServices::feedSMeter, &LiveSettingsServices::updateVoIPLevels,
-                   &LiveSettingsServices::clipRecorderBusy, &LiveSettingsServices::putTwitter,
-                   &LiveSettingsServices::soundCards, &LiveSettingsServices::openSoundCard,
-                   &LiveSettingsServices::voipInputs, &LiveSettingsServices::voipOutputs,
-                   &LiveSettingsServices::player, &LiveSettingsServices::programFolder>;
-    using Optional = MemberList<
-        // Empty: a message box; tests answer.
-        &LiveSettingsServices::ask,
-        // Empty: a message box; tests answer.
-        &LiveSettingsServices::tell>;
+    virtual QString programFolder() = 0;
 };
 
 // The folders and files of the window under the data folder.

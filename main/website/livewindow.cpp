@@ -61,10 +61,11 @@ constexpr int kChatSize = 1500;
 
 } // namespace
 
-Form20::Form20(Globals &g, LiveLinks links, Options options, QWidget *parent)
-    : QWidget(parent), m_g(g), m_l(std::move(links)), m_o(options),
-      m_client(new SiteClient(m_l.siteAccess ? m_l.siteAccess() : SiteAccess(), this))
+Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QWidget *parent)
+    : QWidget(parent), m_g(g), m_l(std::move(links)), m_o(options)
 {
+    Q_ASSERT(m_l);
+    m_client = new SiteClient(m_l->siteAccess(), this);
     setObjectName(m_o.outside ? QStringLiteral("Form45") : QStringLiteral("Form20"));
     setWindowTitle(QStringLiteral("VelorinLive!"));
     connect(this, &Form20::captureDone, this, [this] { m_capturing = false; });
@@ -113,8 +114,7 @@ Form20::Form20(Globals &g, LiveLinks links, Options options, QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, [this] {
         if (!m_usersListed)
             return;
-        if (m_l.getChatUsers)
-            m_l.getChatUsers();
+        m_l->getChatUsers();
         m_usersListed = false;
     });
     Timer1->start();
@@ -124,10 +124,7 @@ Form20::Form20(Globals &g, LiveLinks links, Options options, QWidget *parent)
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, std::move(run));
     };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-        if (m_l.sendSpot)
-            m_l.sendSpot(m_g.Rig.lFrequency);
-    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_l->sendSpot(m_g.Rig.lFrequency); });
     shortcut(QKeySequence(Qt::ALT | Qt::Key_S), [this] { SyncMyRadio(); });
     // Kept from the page: a page must not open or save windows of its own.
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [] {});
@@ -178,8 +175,8 @@ void Form20::buildBar()
         const int id = c.id;
         connect(a, &QAction::triggered, this, [this, id] {
             execute(id);
-            if (id == 1021 && m_l.setLiveOnline)
-                m_l.setLiveOnline(true);
+            if (id == 1021)
+                m_l->setLiveOnline(true);
         });
     }
     QMenu *status = CommandBars1->addMenu(QStringLiteral("Status"));
@@ -269,7 +266,7 @@ void Form20::refreshChecks()
 
 QString Form20::host() const
 {
-    return m_l.siteAccess ? m_l.siteAccess().host : m_g.StationSiteHost;
+    return m_l->siteAccess().host;
 }
 
 void Form20::load()
@@ -279,15 +276,14 @@ void Form20::load()
     DebugTrace(QStringLiteral("Live window opening."));
     refreshChecks();
     QString calendar = m_g.GmailAddress;
-    if (m_l.setLiveOnline)
-        m_l.setLiveOnline(true);
+    m_l->setLiveOnline(true);
     if (!m_g.CalendarEnabled)
         calendar.clear();
     const QString chatPage = m_g.DataPath + QStringLiteral("/html/chat.htm");
     QDir().mkpath(m_g.DataPath + QStringLiteral("/html"));
     QSaveFile chat(chatPage);
     if (chat.open(QIODevice::WriteOnly)) {
-        chat.write(LiveChatPage(m_g.DataPath, LiveChatAddress(m_l.chatHost), calendar).toUtf8());
+        chat.write(LiveChatPage(m_g.DataPath, LiveChatAddress(m_l->chatHost()), calendar).toUtf8());
         if (!chat.commit())
             DebugTrace(QStringLiteral("Live load error: ") + chat.errorString());
     }
@@ -342,8 +338,8 @@ void Form20::closeEvent(QCloseEvent *event)
             LiveWindowKey(QRect(r.x() * TwipsPerPixel, r.y() * TwipsPerPixel,
                                 r.width() * TwipsPerPixel, r.height() * TwipsPerPixel)));
     }
-    if (m_o.outside && m_l.setLiveOnline)
-        m_l.setLiveOnline(false);
+    if (m_o.outside)
+        m_l->setLiveOnline(false);
     m_client->cancel();
     event->accept();
 }
@@ -373,8 +369,7 @@ void Form20::layoutPanes()
 
 void Form20::activate()
 {
-    if (m_l.resetFlashCount)
-        m_l.resetFlashCount(0);
+    m_l->resetFlashCount(0);
     if (!m_o.outside)
         LoadLivePage();
 }
@@ -411,8 +406,7 @@ void Form20::LoadLivePage()
     if (m_o.outside) {
         navigate(QString());
     } else if (m_g.FullLiveSite) {
-        if (m_l.openWeb)
-            m_l.openWeb(FullLiveSiteUrl(host(), m_watchedCall));
+        m_l->openWeb(FullLiveSiteUrl(host(), m_watchedCall));
     } else {
         navigate(LivePageUrl(host(), m_watchedCall, m_g.LivePanel, m_g.LiveStatic, sessionId()));
     }
@@ -514,8 +508,7 @@ void Form20::SyncMyRadio()
 {
     if (m_client->busy())
         return;
-    if (m_l.siteAccess)
-        m_client->setAccess(m_l.siteAccess());
+    m_client->setAccess(m_l->siteAccess());
     const SiteAccess &a = m_client->access();
     busy(true);
     if (m_g.LivePanel == RadioPanel) {
@@ -554,7 +547,7 @@ void Form20::followFlash(const QString &answer)
         say(QStringLiteral("No live record of ") + m_g.vlLiveFocus.toUpper() +
             QStringLiteral(" to follow; the radio was left as it is."));
     } else {
-        FollowLiveRecord(m_g, *record, m_l.radio);
+        FollowLiveRecord(m_g, *record, m_l->radio());
         m_status->clear();
     }
     emit radioSynced();
@@ -562,11 +555,10 @@ void Form20::followFlash(const QString &answer)
 
 void Form20::SiteNote()
 {
-    sNote = m_l.askNote ? m_l.askNote() : QString();
+    sNote = m_l->askNote();
     if (sNote.isEmpty())
         return;
-    if (m_l.siteAccess)
-        m_client->setAccess(m_l.siteAccess());
+    m_client->setAccess(m_l->siteAccess());
     SendStationNote(*m_client, sNote, [this](const QString &answer) { emit noteSent(answer); });
 }
 
@@ -577,8 +569,7 @@ void Form20::EmailScreenCapture()
         return;
     m_capturing = true;
     const auto tell = [this](const QString &text, const QString &title) {
-        if (m_l.message)
-            m_l.message(text, title);
+        m_l->message(text, title);
     };
     const QString file = m_g.DataPath + QStringLiteral("/html/vllive.jpg");
     QString error;
@@ -591,16 +582,14 @@ void Form20::EmailScreenCapture()
         return;
     }
     const QString focus = GetFocusCallSign(m_g);
-    if (!m_l.emailAddress)
-        return mailScreenCapture(file, QString());
     // Asked twice, the second time anew; the window goes on meanwhile.
     const QPointer<Form20> self(this);
-    m_l.emailAddress(focus, [self, focus, file](const QString &first) {
+    m_l->emailAddress(focus, [self, focus, file](const QString &first) {
         if (!self)
             return;
         if (IsMailAddress(first.trimmed()))
             return self->mailScreenCapture(file, first.trimmed());
-        self->m_l.emailAddress(focus, [self, file](const QString &second) {
+        self->m_l->emailAddress(focus, [self, file](const QString &second) {
             if (self)
                 self->mailScreenCapture(file, second.trimmed());
         });
@@ -611,13 +600,12 @@ void Form20::mailScreenCapture(const QString &file, QString to)
 {
     const LiveCaptureWording wording = CaptureWording(m_o.outside);
     const auto tell = [this](const QString &text, const QString &title) {
-        if (m_l.message)
-            m_l.message(text, title);
+        m_l->message(text, title);
     };
-    if (!IsMailAddress(to) && m_l.askText)
-        to = m_l.askText(QStringLiteral("Recipient's e-mail address not found. Please enter it "
-                                        "below:"),
-                         to)
+    if (!IsMailAddress(to))
+        to = m_l->askText(QStringLiteral("Recipient's e-mail address not found. Please enter it "
+                                         "below:"),
+                          to)
                  .value_or(QString())
                  .trimmed();
     if (!IsMailAddress(to)) {
@@ -630,11 +618,10 @@ void Form20::mailScreenCapture(const QString &file, QString to)
         tell(text, title);
         emit captureDone();
     };
-    mail.send = m_l.sendMail ? m_l.sendMail
-                             : [](const QString &, const QString &, const QString &,
-                                  const QString &, std::function<void(const QString &)> done) {
-                                   done(QStringLiteral("no mail client"));
-                               };
+    mail.send = [this](const QString &to, const QString &subject, const QString &body,
+                       const QString &attachment, std::function<void(const QString &)> done) {
+        m_l->sendMail(to, subject, body, attachment, std::move(done));
+    };
     CheckHooksSet(mail);
     stationweb::SendCaptureMail(
         mail,

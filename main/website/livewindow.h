@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/website/livesite.h"
 
 #include <QPointer>
@@ -8,6 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -32,38 +32,34 @@ class WebPane;
 struct SiteAccess;
 
 // What the station web site window needs of the program around it.
-struct LiveLinks
+class LiveLinks
 {
+public:
+    virtual ~LiveLinks() = default;
     // The web server's live list (Nimbrel).
-    std::function<void(bool on)> setLiveOnline;
-    std::function<void(int count)> resetFlashCount;
-    std::function<void()> getChatUsers;
+    virtual void setLiveOnline(bool on) = 0;
+    virtual void resetFlashCount(int count) = 0;
+    virtual void getChatUsers() = 0;
     // The station web site: what its requests use; the desktop's browser.
-    std::function<SiteAccess()> siteAccess;
-    std::function<void(const QString &address)> openWeb;
+    virtual SiteAccess siteAccess() = 0;
+    virtual void openWeb(const QString &address) = 0;
     // The radio (Sync My Radio) and the spot command (Ctrl+S, 10 Hz units).
-    RadioSyncPorts radio;
-    std::function<void(qint32 frequency)> sendSpot;
+    virtual const RadioSyncPorts &radio() = 0;
+    virtual void sendSpot(qint32 frequency) = 0;
     // The capture mail: the callbook's address of a call (it comes through
     // `found`, later when the callbook is on the web), an input box (nothing
     // when cancelled), the mail client ("ok" or the error) and a message box
     // with its title.
-    std::function<void(const QString &call, std::function<void(const QString &address)> found)>
-        emailAddress;
-    std::function<std::optional<QString>(const QString &prompt, const QString &text)> askText;
-    std::function<void(const QString &to, const QString &subject, const QString &body,
-                       const QString &attachment, std::function<void(const QString &)> done)>
-        sendMail;
-    std::function<void(const QString &text, const QString &title)> message;
+    virtual void emailAddress(const QString &call,
+                              std::function<void(const QString &address)> found) = 0;
+    virtual std::optional<QString> askText(const QString &prompt, const QString &text) = 0;
+    virtual void sendMail(const QString &to, const QString &subject, const QString &body,
+                          const QString &attachment, std::function<void(const QString &)> done) = 0;
+    virtual void message(const QString &text, const QString &title) = 0;
     // The site note dialog: the note typed, empty on Cancel.
-    std::function<QString()> askNote;
+    virtual QString askNote() = 0;
     // The maker's chat host (plain http).
-    QString chatHost;
-    using Members = MemberList<&LiveLinks::setLiveOnline, &LiveLinks::resetFlashCount,
-                               &LiveLinks::getChatUsers, &LiveLinks::siteAccess,
-                               &LiveLinks::openWeb, &LiveLinks::radio, &LiveLinks::sendSpot,
-                               &LiveLinks::emailAddress, &LiveLinks::askText, &LiveLinks::sendMail,
-                               &LiveLinks::message, &LiveLinks::askNote, &LiveLinks::chatHost>;
+    virtual QString chatHost() = 0;
 };
 
 // "VelorinLive!": the station web site service's pages of a watched
@@ -79,7 +75,8 @@ public:
         bool outside = false; // the free twin Form45
     };
 
-    Form20(Globals &g, LiveLinks links, Options options, QWidget *parent = nullptr);
+    Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options,
+           QWidget *parent = nullptr);
     ~Form20() override;
 
     // The command bar's ids 1021 to 1030; false for other ids.
@@ -142,7 +139,7 @@ private:
     QWidget *frame();
 
     Globals &m_g;
-    LiveLinks m_l;
+    const std::unique_ptr<LiveLinks> m_l;
     Options m_o;
     SiteClient *m_client;
     QMenuBar *CommandBars1;

@@ -364,7 +364,7 @@ void LogStatsPages::chooseColor()
     for (int i = 0; i < 13; ++i)
         if (m_swatchOption[size_t(i)]->isChecked())
             selected = i;
-    if (selected < 0 || !m_ctx.s.chooseColor)
+    if (selected < 0)
         return;
     const std::optional<QColor> c = m_ctx.s.chooseColor(FromColorValue(m_colors[size_t(selected)]));
     if (!c)
@@ -427,7 +427,7 @@ void LogStatsPages::saveStats()
     for (const LogStatRow &r : m_ctx.db->statRows())
         rows << r.row;
     auto *saver = new StatsChartSaver(
-        m_ctx.client, m_ctx.s.programFolder + QStringLiteral("/CleanDB/stats_init.php"),
+        m_ctx.client, m_ctx.s.programFolder() + QStringLiteral("/CleanDB/stats_init.php"),
         m_ctx.paths.htmlFile(QStringLiteral("stats_init.php")), this);
     m_ctx.setStatus(QStringLiteral("Uploading..."));
     connect(saver, &StatsChartSaver::finished, this, [this, saver](const QString &message) {

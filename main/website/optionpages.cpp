@@ -180,10 +180,8 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
             [this](bool on) { m_spectrum->setEnabled(!on); });
     connect(pick, &QPushButton::clicked, this, [this] {
         const QString path =
-            m_ctx.s.openFile
-                ? m_ctx.s.openFile(QStringLiteral("External Audio Editor"),
-                                   QStringLiteral("Editor (*)"), QStringLiteral("/usr/bin"))
-                : QString();
+            m_ctx.s.openFile(QStringLiteral("External Audio Editor"), QStringLiteral("Editor (*)"),
+                             QStringLiteral("/usr/bin"));
         if (!path.isEmpty())
             m_editorPath->setText(path);
     });
@@ -360,7 +358,7 @@ void OptionPages::loadLocation()
     const Globals &g = m_ctx.g;
     m_latitude->setText(SettingText(g.MyLatitude));
     m_longitude->setText(SettingText(g.MyLongitude));
-    m_entity->setText(m_ctx.s.dxccOf ? m_ctx.s.dxccOf(g.MyCall) : QString());
+    m_entity->setText(m_ctx.s.dxccOf(g.MyCall));
     m_grid->setText(g.MyGridSquare);
 }
 
@@ -488,10 +486,8 @@ void OptionPages::updateLocation()
 void OptionPages::addPrivacyPhoto()
 {
     const QString chosen =
-        m_ctx.s.openFile
-            ? m_ctx.s.openFile(QStringLiteral("Photo"), QStringLiteral("Image (*.jpg *.jpeg)"),
-                               QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
-            : QString();
+        m_ctx.s.openFile(QStringLiteral("Photo"), QStringLiteral("Image (*.jpg *.jpeg)"),
+                         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     if (chosen.isEmpty())
         return;
     if (!IsJpegFile(chosen)) {
@@ -555,8 +551,6 @@ void OptionPages::submitTwitter()
         return;
     }
     storeTwitterAccount();
-    if (!m_ctx.s.putTwitter)
-        return;
     // The answer comes after the post: the box follows the operator's own Submit.
     m_ctx.s.putTwitter(text, [page = QPointer<OptionPages>(this)](const QString &error) {
         if (!page)

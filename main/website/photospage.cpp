@@ -156,7 +156,7 @@ void PhotosPage::showTransitions(const QModelIndex &index)
 
 void PhotosPage::addPhoto()
 {
-    if (!m_ctx.db || !m_ctx.s.openFile)
+    if (!m_ctx.db)
         return;
     const QString path =
         m_ctx.s.openFile(QStringLiteral("Photo"), QStringLiteral("Image (*.gif *.jpg)"),

@@ -47,7 +47,11 @@ QString KeyerLabelsText(const QStringList &captions)
 
 RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *keyer)
     : QObject(page), m_ctx(ctx),
-      m_rec(new PageRecorder(ctx.s.soundCards, ctx.s.openSoundCard, this)),
+      m_rec(new PageRecorder([&s = ctx.s] { return s.soundCards(); },
+                             [&s = ctx.s](int input, QObject *owner, QString *error) {
+                                 return s.openSoundCard(input, owner, error);
+                             },
+                             this)),
       m_timer(new QTimer(this))
 {
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -143,7 +147,7 @@ RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *k
         const int key = selectedKey(9);
         if (key >= 0) {
             EditKeyCaption(key);
-        } else if (m_ctx.s.inputText) {
+        } else {
             // Without a captioned key the answer has nowhere to go.
             (void)m_ctx.s.inputText(QStringLiteral("Enter short description:"), QString());
         }
@@ -250,7 +254,7 @@ bool RecorderPages::report(const QString &line)
 
 void RecorderPages::record(bool keyer)
 {
-    if (m_ctx.s.clipRecorderBusy && m_ctx.s.clipRecorderBusy()) {
+    if (m_ctx.s.clipRecorderBusy()) {
         m_ctx.tell(QStringLiteral("The clip recorder of the main window is recording. Stop it "
                                   "before you record here."),
                    QMessageBox::Information);
@@ -288,8 +292,7 @@ void RecorderPages::record(bool keyer)
 void RecorderPages::stopRecorder()
 {
     const QString failure = m_rec->stop();
-    if (m_ctx.s.player.stop)
-        m_ctx.s.player.stop();
+    m_ctx.s.player().stop();
     m_keyerPlay->setChecked(false);
     m_pause->setEnabled(false);
     m_record->setEnabled(true);
@@ -315,8 +318,7 @@ void RecorderPages::pauseRecorder()
 void RecorderPages::playRecorder()
 {
     m_ctx.setProgress(0);
-    if (m_ctx.s.player.play)
-        m_ctx.s.player.play(QUrl::fromLocalFile(m_ctx.paths.tempRecording()));
+    m_ctx.s.player().play(QUrl::fromLocalFile(m_ctx.paths.tempRecording()));
     m_record->setEnabled(true);
     m_pause->setEnabled(false);
     m_stop->setEnabled(true);
@@ -369,8 +371,7 @@ void RecorderPages::enableSave()
 
 void RecorderPages::chooseKey(int index)
 {
-    if (m_ctx.s.player.stop)
-        m_ctx.s.player.stop();
+    m_ctx.s.player().stop();
     m_keyerPlay->setChecked(false);
     for (int i = 0; i < 10; ++i)
         colourKey(i);
@@ -391,13 +392,11 @@ void RecorderPages::stopKeyer()
 {
     if (m_rec->recording()) {
         m_rec->stop();
-        if (m_ctx.s.player.stop)
-            m_ctx.s.player.stop();
+        m_ctx.s.player().stop();
         m_keyerPlay->setChecked(false);
         copyToKey();
     }
-    if (m_ctx.s.player.stop)
-        m_ctx.s.player.stop();
+    m_ctx.s.player().stop();
     m_keyerPlay->setChecked(false);
     m_keyerPlay->setEnabled(true);
     enableSave();
@@ -407,32 +406,29 @@ void RecorderPages::playKeyer()
 {
     if (m_rec->recording())
         m_rec->stop();
-    if (m_ctx.s.player.stop)
-        m_ctx.s.player.stop();
+    m_ctx.s.player().stop();
     const int key = selectedKey(9);
-    if (key < 0 || !m_ctx.s.player.play) {
+    if (key < 0) {
         m_keyerPlay->setChecked(false);
         return;
     }
     // Pressed while the message plays; the end of playback releases it.
     m_keyerPlay->setChecked(true);
-    m_ctx.s.player.play(QUrl::fromLocalFile(m_ctx.paths.keyerFile(key + 1)));
+    m_ctx.s.player().play(QUrl::fromLocalFile(m_ctx.paths.keyerFile(key + 1)));
 }
 
 void RecorderPages::saveKeyer()
 {
     if (m_rec->recording())
         m_rec->stop();
-    if (m_ctx.s.player.stop)
-        m_ctx.s.player.stop();
+    m_ctx.s.player().stop();
     m_keyerPlay->setChecked(false);
     copyToKey();
 }
 
 void RecorderPages::deleteKeyer()
 {
-    if (m_ctx.s.player.stop)
-        m_ctx.s.player.stop();
+    m_ctx.s.player().stop();
     m_keyerPlay->setChecked(false);
     const int key = selectedKey(9);
     if (key < 0)
@@ -446,7 +442,7 @@ void RecorderPages::deleteKeyer()
 
 void RecorderPages::EditKeyCaption(int index)
 {
-    if (index < 0 || index > 8 || !m_ctx.s.inputText)
+    if (index < 0 || index > 8)
         return;
     QLabel *caption = m_caption[size_t(index)];
     if (const std::optional<QString> text =

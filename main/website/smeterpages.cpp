@@ -189,8 +189,6 @@ int SmeterPages::selectedSwatch() const
 
 void SmeterPages::pickColor()
 {
-    if (!m_ctx.s.chooseColor)
-        return;
     const int i = selectedSwatch();
     const std::optional<QColor> c = m_ctx.s.chooseColor(FromColorValue(m_colors[size_t(i)]));
     if (!c)
@@ -219,9 +217,8 @@ void SmeterPages::test(bool fromAppearance)
                    QMessageBox::NoIcon);
         return;
     }
-    if (m_ctx.s.feedSMeter)
-        for (const qint16 raw : {200, 140, 70})
-            m_ctx.s.feedSMeter(raw);
+    for (const qint16 raw : {200, 140, 70})
+        m_ctx.s.feedSMeter(raw);
 }
 
 void SmeterPages::saveDesign()
@@ -231,7 +228,7 @@ void SmeterPages::saveDesign()
     // A damaged working copy is neither written nor sent: the template serves.
     if (!page || page->size() < kChartPageMinimum || !page->contains(QLatin1String("//styles>:")) ||
         !page->contains(QLatin1String("//colors>:")))
-        page = ReadChartPage(m_ctx.s.programFolder + QStringLiteral("/CleanDB/subcharts.php"));
+        page = ReadChartPage(m_ctx.s.programFolder() + QStringLiteral("/CleanDB/subcharts.php"));
     if (!page) {
         m_ctx.tell(QStringLiteral("The chart file subcharts.php cannot be read."),
                    QMessageBox::Warning);

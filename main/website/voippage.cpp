@@ -105,15 +105,13 @@ VoipPage::VoipPage(LiveSettingsContext &ctx, QWidget *page)
         const int r = shownRadio();
         m_ctx.g.*kRadios[r].inLevel = level;
         store("VoIPInLevel", r, level);
-        if (m_ctx.s.updateVoIPLevels)
-            m_ctx.s.updateVoIPLevels();
+        m_ctx.s.updateVoIPLevels();
     });
     connect(m_outLevel, &QSlider::valueChanged, this, [this](int level) {
         const int r = shownRadio();
         m_ctx.g.*kRadios[r].outLevel = level;
         store("VoIPOutLevel", r, level);
-        if (m_ctx.s.updateVoIPLevels)
-            m_ctx.s.updateVoIPLevels();
+        m_ctx.s.updateVoIPLevels();
     });
     connect(m_enable, &QCheckBox::clicked, this, [this](bool on) {
         m_ctx.g.pVoIPEnabled = on;
@@ -128,10 +126,7 @@ VoipPage::VoipPage(LiveSettingsContext &ctx, QWidget *page)
                    QMessageBox::Warning);
         m_port->setText(m_lastGoodPort);
     });
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (m_ctx.s.help)
-            m_ctx.s.help();
-    });
+    connect(help, &QPushButton::clicked, this, [this] { m_ctx.s.help(); });
 }
 
 void VoipPage::store(const char *key, int radio, int value) const
@@ -177,12 +172,10 @@ void VoipPage::FillVoIPPage()
     m_enable->setChecked(m_ctx.g.pVoIPEnabled);
     m_in->clear();
     m_in->addItem(QStringLiteral("Default Device"));
-    if (m_ctx.s.voipInputs)
-        m_in->addItems(m_ctx.s.voipInputs());
+    m_in->addItems(m_ctx.s.voipInputs());
     m_out->clear();
     m_out->addItem(QStringLiteral("Default Device"));
-    if (m_ctx.s.voipOutputs)
-        m_out->addItems(m_ctx.s.voipOutputs());
+    m_out->addItems(m_ctx.s.voipOutputs());
     m_in->setCurrentIndex(-1);
     m_out->setCurrentIndex(-1);
     const QString letter = m_ctx.g.Rig.sRadioLetter;

@@ -155,10 +155,7 @@ static_assert(ListsEveryMember<radio::tracker::TrackerServices>());
 static_assert(ListsEveryMember<website::CallDataSource>());
 static_assert(ListsEveryMember<website::InstantWebLinks>());
 static_assert(ListsEveryMember<website::ListManagerLinks>());
-static_assert(ListsEveryMember<website::LivePlayer>());
-static_assert(ListsEveryMember<website::LiveSettingsServices>());
 static_assert(ListsEveryMember<website::RadioSyncPorts>());
-static_assert(ListsEveryMember<website::LiveLinks>());
 static_assert(ListsEveryMember<phonelink::PhoneLinkPorts>());
 static_assert(ListsEveryMember<voip::VoipPorts>());
 

@@ -1,5 +1,7 @@
 #include "main/core/widgets/programmessage.h"
 
+#include <QInputDialog>
+
 namespace velorin {
 
 QMessageBox::StandardButton ShowProgramMessage(QWidget *parent, QMessageBox::Icon icon,
@@ -15,6 +17,14 @@ QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon
 {
     QMessageBox box(icon, title, text, buttons, parent);
     return QMessageBox::StandardButton(box.exec());
+}
+
+std::optional<QString> AskProgramText(QWidget *parent, const QString &prompt, const QString &start)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, QStringLiteral("Velorin"), prompt,
+                                               QLineEdit::Normal, start, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
 } // namespace velorin

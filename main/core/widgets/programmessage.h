@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <optional>
 
 class QWidget;
 
@@ -16,5 +17,9 @@ QMessageBox::StandardButton ShowProgramMessage(QWidget *parent, QMessageBox::Ico
 QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon icon,
                                               const QString &title, const QString &text,
                                               QMessageBox::StandardButtons buttons);
+
+// An input box under the program's name, starting at `start`: nothing
+// after Cancel.
+std::optional<QString> AskProgramText(QWidget *parent, const QString &prompt, const QString &start);
 
 } // namespace velorin

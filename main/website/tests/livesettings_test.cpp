@@ -94,6 +94,135 @@ QByteArray JpegOfSize(qint64 size)
     return jpeg;
 }
 
+// The player as the test sets it.
+struct TestLivePlayer final : LivePlayer
+{
+    struct
+    {
+        std::function<void(const QUrl &source)> play;
+        std::function<void()> stop;
+    } on;
+    void play(const QUrl &source) override
+    {
+        if (on.play)
+            on.play(source);
+    }
+    void stop() override
+    {
+        if (on.stop)
+            on.stop();
+    }
+};
+
+// The services as the test sets them; an unset one answers nothing (a
+// question: No), and an internet error goes to `tell`.
+struct TestLiveSettingsServices final : LiveSettingsServices
+{
+    struct
+    {
+        std::function<int(const QString &text, int buttons, int icon)> ask;
+        std::function<void(const QString &text, int icon)> tell;
+        std::function<void(const QString &what, QLabel *status)> internetError;
+        std::function<QString(const QString &title, const QString &filter, const QString &folder)>
+            openFile;
+        std::function<std::optional<QColor>(const QColor &start)> chooseColor;
+        std::function<std::optional<QString>(const QString &prompt, const QString &start)>
+            inputText;
+        std::function<QString()> describeClip;
+        std::function<void(const QString &address)> openWeb;
+        std::function<void()> help;
+        std::function<QString(const QString &call)> dxccOf;
+        std::function<void(const QString &address)> postMessage;
+        std::function<void(qint16 raw)> feedSMeter;
+        std::function<void()> updateVoIPLevels;
+        std::function<bool()> clipRecorderBusy;
+        std::function<void(const QString &text, std::function<void(const QString &error)> done)>
+            putTwitter;
+        std::function<QList<AudioInput>()> soundCards;
+        std::function<QIODevice *(int input, QObject *owner, QString *error)> openSoundCard;
+        std::function<QStringList()> voipInputs;
+        std::function<QStringList()> voipOutputs;
+        TestLivePlayer player;
+        std::function<QString()> programFolder;
+    } on;
+    int ask(const QString &text, int buttons, int icon) override
+    {
+        return on.ask ? on.ask(text, buttons, icon) : int(QMessageBox::No);
+    }
+    void tell(const QString &text, int icon) override
+    {
+        if (on.tell)
+            on.tell(text, icon);
+    }
+    void internetError(const QString &what, QLabel *status) override
+    {
+        if (on.internetError) {
+            on.internetError(what, status);
+            return;
+        }
+        tell(InternetErrorText(what), QMessageBox::NoIcon);
+        if (status)
+            status->setText(QStringLiteral("VelorinLive Error"));
+    }
+    QString openFile(const QString &title, const QString &filter, const QString &folder) override
+    {
+        return on.openFile ? on.openFile(title, filter, folder) : QString();
+    }
+    std::optional<QColor> chooseColor(const QColor &start) override
+    {
+        return on.chooseColor ? on.chooseColor(start) : std::nullopt;
+    }
+    std::optional<QString> inputText(const QString &prompt, const QString &start) override
+    {
+        return on.inputText ? on.inputText(prompt, start) : std::nullopt;
+    }
+    QString describeClip() override { return on.describeClip ? on.describeClip() : QString(); }
+    void openWeb(const QString &address) override
+    {
+        if (on.openWeb)
+            on.openWeb(address);
+    }
+    void help() override
+    {
+        if (on.help)
+            on.help();
+    }
+    QString dxccOf(const QString &call) override { return on.dxccOf ? on.dxccOf(call) : QString(); }
+    void postMessage(const QString &address) override
+    {
+        if (on.postMessage)
+            on.postMessage(address);
+    }
+    void feedSMeter(qint16 raw) override
+    {
+        if (on.feedSMeter)
+            on.feedSMeter(raw);
+    }
+    void updateVoIPLevels() override
+    {
+        if (on.updateVoIPLevels)
+            on.updateVoIPLevels();
+    }
+    bool clipRecorderBusy() override { return on.clipRecorderBusy && on.clipRecorderBusy(); }
+    void putTwitter(const QString &text, std::function<void(const QString &error)> done) override
+    {
+        if (on.putTwitter)
+            on.putTwitter(text, std::move(done));
+    }
+    QList<AudioInput> soundCards() override
+    {
+        return on.soundCards ? on.soundCards() : QList<AudioInput>();
+    }
+    QIODevice *openSoundCard(int input, QObject *owner, QString *error) override
+    {
+        return on.openSoundCard ? on.openSoundCard(input, owner, error) : nullptr;
+    }
+    QStringList voipInputs() override { return on.voipInputs ? on.voipInputs() : QStringList(); }
+    QStringList voipOutputs() override { return on.voipOutputs ? on.voipOutputs() : QStringList(); }
+    LivePlayer &player() override { return on.player; }
+    QString programFolder() override { return on.programFolder ? on.programFolder() : QString(); }
+};
+
 // The Live Settings window against a station web site on 127.0.0.1.
 struct Live
 {
@@ -101,7 +230,7 @@ struct Live
     TempFolder home;
     Globals before = globals();
     SiteAccess access;
-    LiveSettingsServices sv;
+    TestLiveSettingsServices sv;
     QStringList told, asked, prompts;
     QList<int> answers;
     QStringList files;            // the file dialog's answers in turn
@@ -150,38 +279,40 @@ struct Live
                   "W1AW|B|A|A|A|A|A|A|0|-122.8|7|Y|w1aw@example.org|||\r\n");
         site.setAnswers({{QStringLiteral("/programs/orlimbgetdata.php"), {QStringLiteral("Y")}},
                          {QStringLiteral("/programs/orlimbupdate.php"), {QStringLiteral("OK")}}});
-        sv.ask = [this](const QString &text, int, int) {
+        sv.on.ask = [this](const QString &text, int, int) {
             asked << text;
             return answers.isEmpty() ? int(QMessageBox::No) : answers.takeFirst();
         };
-        sv.tell = [this](const QString &text, int) { told << text; };
-        sv.openFile = [this](const QString &, const QString &, const QString &) {
+        sv.on.tell = [this](const QString &text, int) { told << text; };
+        sv.on.openFile = [this](const QString &, const QString &, const QString &) {
             return files.isEmpty() ? QString() : files.takeFirst();
         };
-        sv.chooseColor = [](const QColor &) -> std::optional<QColor> { return std::nullopt; };
-        sv.inputText = [this](const QString &prompt, const QString &start) {
+        sv.on.chooseColor = [](const QColor &) -> std::optional<QColor> { return std::nullopt; };
+        sv.on.inputText = [this](const QString &prompt, const QString &start) {
             prompts << prompt + QLatin1Char('/') + start;
             return typed;
         };
-        sv.describeClip = [this] { return description; };
-        sv.openWeb = [this](const QString &a) { opened << a; };
-        sv.dxccOf = [](const QString &) { return QStringLiteral("291"); };
-        sv.postMessage = [this](const QString &a) { opened << a; };
-        sv.feedSMeter = [this](qint16 raw) { fed << raw; };
-        sv.updateVoIPLevels = [this] { ++levelUpdates; };
-        sv.clipRecorderBusy = [this] { return clipRecording; };
-        sv.soundCards = [] {
+        sv.on.describeClip = [this] { return description; };
+        sv.on.openWeb = [this](const QString &a) { opened << a; };
+        sv.on.dxccOf = [](const QString &) { return QStringLiteral("291"); };
+        sv.on.postMessage = [this](const QString &a) { opened << a; };
+        sv.on.feedSMeter = [this](qint16 raw) { fed << raw; };
+        sv.on.updateVoIPLevels = [this] { ++levelUpdates; };
+        sv.on.clipRecorderBusy = [this] { return clipRecording; };
+        sv.on.soundCards = [] {
             return QList<AudioInput>{{QStringLiteral("tone.mono"), QStringLiteral("Tone card")}};
         };
-        sv.openSoundCard = [this](int, QObject *owner, QString *) {
+        sv.on.openSoundCard = [this](int, QObject *owner, QString *) {
             tone = new velorin::testing::ToneSource(owner);
             return tone.data();
         };
-        sv.voipInputs = [] { return QStringList{QStringLiteral("Mic"), QStringLiteral("Line")}; };
-        sv.voipOutputs = [] { return QStringList{QStringLiteral("Speaker")}; };
-        sv.player.play = [this](const QUrl &u) { played << u; };
-        sv.player.stop = [] {};
-        sv.programFolder = QStringLiteral(VELORIN_BINARY_DIR "/main");
+        sv.on.voipInputs = [] {
+            return QStringList{QStringLiteral("Mic"), QStringLiteral("Line")};
+        };
+        sv.on.voipOutputs = [] { return QStringList{QStringLiteral("Speaker")}; };
+        sv.on.player.on.play = [this](const QUrl &u) { played << u; };
+        sv.on.player.on.stop = [] {};
+        sv.on.programFolder = [] { return QStringLiteral(VELORIN_BINARY_DIR "/main"); };
     }
     ~Live()
     {
@@ -380,7 +511,7 @@ TEST(LiveSettings, HelpAndThePopupTexts)
 {
     Live t;
     int helps = 0;
-    t.sv.help = [&] { ++helps; };
+    t.sv.on.help = [&] { ++helps; };
     ASSERT_TRUE(t.site.up());
     ASSERT_TRUE(t.open());
     const PopupTexts texts =
@@ -667,7 +798,7 @@ TEST(LiveSettings, AudioClips)
     ASSERT_TRUE(t.open());
     t.show(QStringLiteral("Audio Clips"));
     // A real MP3: a second of the tone through the page recorder.
-    PageRecorder rec(t.sv.soundCards, t.sv.openSoundCard);
+    PageRecorder rec(t.sv.on.soundCards, t.sv.on.openSoundCard);
     rec.setOutputFile(t.home.file(QStringLiteral("audio/k1abc.mp3")));
     ASSERT_TRUE(rec.start(2, 11025).isEmpty());
     ASSERT_TRUE(t.toneFor(600));
@@ -725,7 +856,7 @@ TEST(LiveSettings, AudioClips)
 TEST(LiveSettings, RecorderLevelsOfBothChannels)
 {
     Live t;
-    t.sv.openSoundCard = [&t](int, QObject *owner, QString *) -> QIODevice * {
+    t.sv.on.openSoundCard = [&t](int, QObject *owner, QString *) -> QIODevice * {
         auto *tone = new velorin::testing::ToneSource(nullptr, 2);
         auto *card = new recorder::CardInput(tone, 2, owner);
         tone->setParent(card);

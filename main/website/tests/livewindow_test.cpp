@@ -190,6 +190,85 @@ struct Calls
     std::function<QString(const QString &, const QString &, const QString &, const QString &)> mail;
 };
 
+// The links as the test sets them; an unset one does nothing or answers
+// nothing (the input box keeps its text, the mail client is missing).
+struct TestLiveLinks final : LiveLinks
+{
+    struct
+    {
+        std::function<void(bool on)> setLiveOnline;
+        std::function<void(int count)> resetFlashCount;
+        std::function<void()> getChatUsers;
+        std::function<SiteAccess()> siteAccess;
+        std::function<void(const QString &address)> openWeb;
+        RadioSyncPorts radio;
+        std::function<void(qint32 frequency)> sendSpot;
+        std::function<void(const QString &call, std::function<void(const QString &address)> found)>
+            emailAddress;
+        std::function<std::optional<QString>(const QString &prompt, const QString &text)> askText;
+        std::function<void(const QString &to, const QString &subject, const QString &body,
+                           const QString &attachment, std::function<void(const QString &)> done)>
+            sendMail;
+        std::function<void(const QString &text, const QString &title)> message;
+        std::function<QString()> askNote;
+        std::function<QString()> chatHost;
+    } on;
+    void setLiveOnline(bool value) override
+    {
+        if (on.setLiveOnline)
+            on.setLiveOnline(value);
+    }
+    void resetFlashCount(int count) override
+    {
+        if (on.resetFlashCount)
+            on.resetFlashCount(count);
+    }
+    void getChatUsers() override
+    {
+        if (on.getChatUsers)
+            on.getChatUsers();
+    }
+    SiteAccess siteAccess() override { return on.siteAccess ? on.siteAccess() : SiteAccess(); }
+    void openWeb(const QString &address) override
+    {
+        if (on.openWeb)
+            on.openWeb(address);
+    }
+    const RadioSyncPorts &radio() override { return on.radio; }
+    void sendSpot(qint32 frequency) override
+    {
+        if (on.sendSpot)
+            on.sendSpot(frequency);
+    }
+    void emailAddress(const QString &call,
+                      std::function<void(const QString &address)> found) override
+    {
+        if (on.emailAddress)
+            on.emailAddress(call, std::move(found));
+        else
+            found(QString());
+    }
+    std::optional<QString> askText(const QString &prompt, const QString &text) override
+    {
+        return on.askText ? on.askText(prompt, text) : std::optional<QString>(text);
+    }
+    void sendMail(const QString &to, const QString &subject, const QString &body,
+                  const QString &attachment, std::function<void(const QString &)> done) override
+    {
+        if (on.sendMail)
+            on.sendMail(to, subject, body, attachment, std::move(done));
+        else
+            done(QStringLiteral("no mail client"));
+    }
+    void message(const QString &text, const QString &title) override
+    {
+        if (on.message)
+            on.message(text, title);
+    }
+    QString askNote() override { return on.askNote ? on.askNote() : QString(); }
+    QString chatHost() override { return on.chatHost ? on.chatHost() : QString(); }
+};
+
 struct LiveFixture
 {
     TempFolder tmp;
@@ -212,44 +291,49 @@ struct LiveFixture
         access.textTimeoutMs = 5000;
     }
 
-    LiveLinks links()
+    std::unique_ptr<TestLiveLinks> links()
     {
-        LiveLinks l;
+        auto l = std::make_unique<TestLiveLinks>();
         Calls &c = calls;
-        l.setLiveOnline = [&c](bool on) { c.log << QStringLiteral("SetLiveOnline %1").arg(on); };
-        l.resetFlashCount = [&c](int n) { c.log << QStringLiteral("ResetFlashCount %1").arg(n); };
-        l.getChatUsers = [&c] { c.log << QStringLiteral("GetChatUsers"); };
-        l.siteAccess = [this] { return access; };
-        l.openWeb = [&c](const QString &a) { c.opened << a; };
-        l.radio.setFrequencyDirect = [&c](qint32 f) {
+        l->on.setLiveOnline = [&c](bool on) {
+            c.log << QStringLiteral("SetLiveOnline %1").arg(on);
+        };
+        l->on.resetFlashCount = [&c](int n) {
+            c.log << QStringLiteral("ResetFlashCount %1").arg(n);
+        };
+        l->on.getChatUsers = [&c] { c.log << QStringLiteral("GetChatUsers"); };
+        l->on.siteAccess = [this] { return access; };
+        l->on.openWeb = [&c](const QString &a) { c.opened << a; };
+        l->on.radio.setFrequencyDirect = [&c](qint32 f) {
             c.radio << QStringLiteral("freq %1").arg(f);
         };
-        l.radio.setSplitFrequencyDirect = [&c](qint32 f) {
+        l->on.radio.setSplitFrequencyDirect = [&c](qint32 f) {
             c.radio << QStringLiteral("split %1").arg(f);
         };
-        l.radio.endSplitFreq = [&c] { c.radio << QStringLiteral("end"); };
-        l.sendSpot = [&c](qint32 f) { c.log << QStringLiteral("SendSpot %1").arg(f); };
-        l.emailAddress = [&c](const QString &, std::function<void(const QString &)> found) {
+        l->on.radio.endSplitFreq = [&c] { c.radio << QStringLiteral("end"); };
+        l->on.sendSpot = [&c](qint32 f) { c.log << QStringLiteral("SendSpot %1").arg(f); };
+        l->on.emailAddress = [&c](const QString &, std::function<void(const QString &)> found) {
             ++c.emailAsked;
             if (c.answerLater)
                 c.heldAnswer = std::move(found);
             else
                 found(c.email);
         };
-        l.askText = [&c](const QString &prompt, const QString &text) {
+        l->on.askText = [&c](const QString &prompt, const QString &text) {
             c.prompts << prompt + u'|' + text;
             return c.typed;
         };
-        l.sendMail = [&c](const QString &to, const QString &subject, const QString &body,
-                          const QString &attachment, std::function<void(const QString &)> done) {
+        l->on.sendMail = [&c](const QString &to, const QString &subject, const QString &body,
+                              const QString &attachment,
+                              std::function<void(const QString &)> done) {
             const QString answer = c.mail ? c.mail(to, subject, body, attachment) : QString("ok");
             QTimer::singleShot(0, [done, answer] { done(answer); });
         };
-        l.message = [&c](const QString &text, const QString &title) {
+        l->on.message = [&c](const QString &text, const QString &title) {
             c.messages << title + QStringLiteral(": ") + text;
         };
-        l.askNote = [&c] { return c.note; };
-        l.chatHost = QStringLiteral("maker.example");
+        l->on.askNote = [&c] { return c.note; };
+        l->on.chatHost = [] { return QStringLiteral("maker.example"); };
         return l;
     }
 
