@@ -47,135 +47,214 @@ NimbrelProxy *webOf(StationServices &s)
     return WebServer(s).get();
 }
 
-RadioCommandPorts RadioPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
+// The radio commands in the program: the radio control and its server
+// when there is one (without it those commands do nothing), the program
+// folder's outside programs and the frame's warnings.
+class StationRadioPorts final : public RadioCommandPorts
 {
-    RadioCommandPorts p;
-    radio::RadioControl *radio = s.radio;
-    MDIForm1 *w = &window;
-    if (radio) {
-        p.applyPending = [radio] { radio->ApplyCommandTuning(); };
-        p.radioSelect = [radio](const QString &l) { radio->RadioSelect(l); };
-        p.assignCurrentRig = [radio](const QString &l) { radio->AssignCurrentRig(l); };
-        p.setUpRig = [radio] { radio->SetUpRig(); };
-        p.updateRigToolbar = [radio](const QString &l) { radio->UpdateRigToolbar(l); };
-        p.setPTT = [radio](bool on) { radio->SetPTT(on); };
-        p.pttOn = [radio] { return radio->bPTT; };
-        p.handleMessageKey = [radio](qint16 code, qint16 shift) {
-            radio->HandleMessageKey(code, shift);
-        };
-        p.turnRotorTo = [radio, &g](qint16 rotor, qint16 degrees) {
-            RotorLink link;
-            link.setTrackRotor = [radio](bool track) {
-                if (TavrixProxy *rig = radio->server())
-                    rig->SetTrackRotor(track);
-            };
-            // Sent without waiting: the command uses no answer, and a busy radio
-            // server must not hold the window.
-            link.setRotorAzimuth = [radio](qint16 r, qint16 az) -> std::optional<qint16> {
-                TavrixProxy *rig = radio->server();
-                if (!rig)
-                    return std::nullopt;
-                rig->SetRotorAzimuth(r, az);
-                return qint16(1);
-            };
-            CheckHooksSet(link);
-            TurnRotorTo(link, g.bRemote, g.pRotorEnabled, g.MapTrackRotor, rotor, degrees);
-        };
-        p.setRotorStop = [radio](qint16 rotor) {
-            if (TavrixProxy *rig = radio->server())
-                rig->SetRotorStop(rotor);
-        };
-        p.smartSdrUseTx = [radio](bool b) {
-            if (TavrixProxy *rig = radio->server())
-                rig->SmartSDRUseTX(b);
-        };
+public:
+    StationRadioPorts(MDIForm1 &window, radio::RadioControl *radio, Globals &g,
+                      std::function<std::optional<bool>()> usingSliceB)
+        : m_w(window), m_radio(radio), m_g(g), m_usingSliceB(std::move(usingSliceB))
+    {}
+
+    void applyPending() override
+    {
+        if (m_radio)
+            m_radio->ApplyCommandTuning();
     }
-    p.clearMapRotorTurn = [&g] { g.Antennas.PendingMapBearing = 0; };
-    p.programFileExists = [](const QString &line) {
-        return ProgramFileExists(line, QCoreApplication::applicationDirPath());
-    };
-    p.fileExists = [](const QString &path) {
+    void radioSelect(const QString &letter) override
+    {
+        if (m_radio)
+            m_radio->RadioSelect(letter);
+    }
+    void assignCurrentRig(const QString &letter) override
+    {
+        if (m_radio)
+            m_radio->AssignCurrentRig(letter);
+    }
+    void setUpRig() override
+    {
+        if (m_radio)
+            m_radio->SetUpRig();
+    }
+    void updateRigToolbar(const QString &letter) override
+    {
+        if (m_radio)
+            m_radio->UpdateRigToolbar(letter);
+    }
+    void setPTT(bool transmit) override
+    {
+        if (m_radio)
+            m_radio->SetPTT(transmit);
+    }
+    bool pttOn() override { return m_radio && m_radio->bPTT; }
+    void handleMessageKey(qint16 keyCode, qint16 shift) override
+    {
+        if (m_radio)
+            m_radio->HandleMessageKey(keyCode, shift);
+    }
+    void turnRotorTo(qint16 rotor, qint16 degrees) override
+    {
+        if (!m_radio)
+            return;
+        radio::RadioControl *radio = m_radio;
+        RotorLink link;
+        link.setTrackRotor = [radio](bool track) {
+            if (TavrixProxy *rig = radio->server())
+                rig->SetTrackRotor(track);
+        };
+        // Sent without waiting: the command uses no answer, and a busy radio
+        // server must not hold the window.
+        link.setRotorAzimuth = [radio](qint16 r, qint16 az) -> std::optional<qint16> {
+            TavrixProxy *rig = radio->server();
+            if (!rig)
+                return std::nullopt;
+            rig->SetRotorAzimuth(r, az);
+            return qint16(1);
+        };
+        CheckHooksSet(link);
+        TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, degrees);
+    }
+    void setRotorStop(qint16 rotor) override
+    {
+        if (TavrixProxy *rig = server())
+            rig->SetRotorStop(rotor);
+    }
+    void clearMapRotorTurn() override { m_g.Antennas.PendingMapBearing = 0; }
+    void smartSdrUseTx(bool sliceB) override
+    {
+        if (TavrixProxy *rig = server())
+            rig->SmartSDRUseTX(sliceB);
+    }
+    std::optional<bool> smartSdrUsingSliceB() override { return m_usingSliceB(); }
+    bool programFileExists(const QString &commandLine) override
+    {
+        return ProgramFileExists(commandLine, QCoreApplication::applicationDirPath());
+    }
+    bool fileExists(const QString &path) override
+    {
         return QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(path)).isFile();
-    };
-    p.startProgram = [](const QString &line) {
-        QStringList words = CommandLineWords(line, QCoreApplication::applicationDirPath());
+    }
+    bool startProgram(const QString &commandLine) override
+    {
+        QStringList words = CommandLineWords(commandLine, QCoreApplication::applicationDirPath());
         if (words.isEmpty())
             return false;
         const QString program = words.takeFirst();
         return QProcess::startDetached(program, words);
-    };
-    p.setting = [&g](const char *key, const QString &def) {
-        return g.Settings ? g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def)
-                          : def;
-    };
-    p.trace = [](const QString &text) { DebugTrace(text); };
-    p.warn = [w](const QString &text) {
-        if (w->messageBox)
-            w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-    };
-    return p;
-}
+    }
+    QString setting(const char *key, const QString &def) override
+    {
+        return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def)
+                            : def;
+    }
+    void trace(const QString &text) override { DebugTrace(text); }
+    void warn(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    }
 
-LogCommandPorts LogPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
+private:
+    TavrixProxy *server() const { return m_radio ? m_radio->server() : nullptr; }
+
+    MDIForm1 &m_w;
+    radio::RadioControl *const m_radio;
+    Globals &m_g;
+    const std::function<std::optional<bool>()> m_usingSliceB;
+};
+
+// The log, spot and station-service commands in the program: the frame's
+// boxes and caption, the spot rules, the station web site's servers and
+// the SIP link.
+class StationLogPorts final : public LogCommandPorts
 {
-    LogCommandPorts p;
-    MDIForm1 *w = &window;
-    StationServices *services = &s;
+public:
+    StationLogPorts(MDIForm1 &window, StationServices &s, Globals &g) : m_w(window), m_s(s), m_g(g)
+    {}
+
+    // Every box of the frame goes through its message box (tests answer it).
+    int ask(const QString &text, int icon, int buttons, const QString &) override
+    {
+        return m_w.messageBox ? m_w.messageBox(text, icon, buttons) : int(QMessageBox::Cancel);
+    }
+    void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
+    {
+        if (m_w.hooks.speakDialog)
+            m_w.hooks.speakDialog(text, escapeToClose, okToAccept);
+    }
+    void rebuildSpotListQuery() override
+    {
+        if (m_s.ruleEngine)
+            m_s.ruleEngine->buildSpotListQuery(m_g.GridIndex);
+    }
+    void getSyncLog(const QString &changeType, std::function<void(int contacts)> done) override
+    {
+        if (!m_w.hooks.getSyncLog) {
+            DebugTrace(QStringLiteral("Log sync: the station web site window is not built yet"));
+            done(-1);
+            return;
+        }
+        m_w.hooks.getSyncLog(changeType, std::move(done));
+    }
+    bool siteAccountSet() override
+    {
+        return m_w.hooks.siteAccountSet && m_w.hooks.siteAccountSet();
+    }
+    void disconnectModem() override
+    {
+        if (NimbrelProxy *web = webOf(m_s))
+            web->DisconnectModem();
+    }
+    void setWebConnectionStatus(bool online) override
+    {
+        if (NimbrelProxy *web = webOf(m_s))
+            web->SetWebConnectionStatus(online);
+        if (m_s.Pellum)
+            m_s.Pellum->SetWebConnectionStatus(online);
+    }
+    void showOffline() override
+    {
+        m_w.statusPanes().setPanePicture(MainStatusBar::Net, PanePicture::Off);
+    }
     // Commands 1216 to 1219: the SIP link.
-    const auto voip = [w] { return w->findChild<voip::VoipLink *>(); };
-    p.registerVoIP = [voip] {
+    void registerVoIP() override
+    {
         if (auto *link = voip())
             link->ConnectVoIP();
-    };
-    p.applyVoIPMute = [voip](int line, bool on) {
+    }
+    void applyVoIPMute(int line, bool mute) override
+    {
         if (auto *link = voip())
-            link->applyLineSwitch(line, on);
-    };
-    p.voipCallRemote = [voip] {
+            link->applyLineSwitch(line, mute);
+    }
+    void voipCallRemote() override
+    {
         if (auto *link = voip())
             link->CallHomeStation();
-    };
-    p.voipHangUp = [voip] {
+    }
+    void voipHangUp() override
+    {
         if (auto *link = voip())
             link->hangUp();
-    };
-    // Every box of the frame goes through its message box (tests answer it).
-    p.ask = [w](const QString &text, int icon, int buttons, const QString &) {
-        return w->messageBox ? w->messageBox(text, icon, buttons) : int(QMessageBox::Cancel);
-    };
-    p.speakDialog = [w](const QString &text, bool esc, bool ok) {
-        if (w->hooks.speakDialog)
-            w->hooks.speakDialog(text, esc, ok);
-    };
-    p.rebuildSpotListQuery = [services, &g] {
-        if (services->ruleEngine)
-            services->ruleEngine->buildSpotListQuery(g.GridIndex);
-    };
-    p.disconnectModem = [services] {
-        if (NimbrelProxy *web = webOf(*services))
-            web->DisconnectModem();
-    };
-    p.setWebConnectionStatus = [services](bool online) {
-        if (NimbrelProxy *web = webOf(*services))
-            web->SetWebConnectionStatus(online);
-        if (services->Pellum)
-            services->Pellum->SetWebConnectionStatus(online);
-    };
-    p.showOffline = [w] { w->statusPanes().setPanePicture(MainStatusBar::Net, PanePicture::Off); };
-    if (window.hooks.getSyncLog)
-        p.getSyncLog = [w](const QString &type, std::function<void(int)> done) {
-            w->hooks.getSyncLog(type, std::move(done));
-        };
-    p.siteAccountSet = [w] { return w->hooks.siteAccountSet && w->hooks.siteAccountSet(); };
-    p.setCaption = [w](const QString &caption) { w->setWindowTitle(caption); };
-    p.busyCursor = [](bool busy) {
+    }
+    void busyCursor(bool busy) override
+    {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
             QApplication::restoreOverrideCursor();
-    };
-    return p;
-}
+    }
+    void setCaption(const QString &caption) override { m_w.setWindowTitle(caption); }
+
+private:
+    voip::VoipLink *voip() const { return m_w.findChild<voip::VoipLink *>(); }
+
+    MDIForm1 &m_w;
+    StationServices &m_s;
+    Globals &m_g;
+};
 
 LogbookSwitchPorts LogbookPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
 {
@@ -235,8 +314,7 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
     MDIForm1 *w = &window;
     StationServices *services = &s;
     MainCommandPorts ports;
-    ports.radio = RadioPortsOf(window, s, g);
-    ports.log = LogPortsOf(window, s, g);
+    ports.log = std::make_unique<StationLogPorts>(window, s, g);
     ports.voipLineUp = [w] {
         auto *link = w->findChild<voip::VoipLink *>();
         return link && link->lineBusy();
@@ -290,7 +368,7 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
         }
         return sliceB->last;
     };
-    ports.radio.smartSdrUsingSliceB = ports.usingSliceB;
+    ports.radio = std::make_unique<StationRadioPorts>(window, s.radio, g, ports.usingSliceB);
     ports.dxAtlasReady = [&g] { return g.DXAtlasEnabled; };
     // The service switch as the operator last set it (start-up, the status
     // pane, Program Settings).

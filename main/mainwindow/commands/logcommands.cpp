@@ -1,7 +1,6 @@
 #include "main/mainwindow/commands/logcommands.h"
 
 #include "main/core/globals.h"
-#include "main/core/tracelog.h"
 #include "main/logbook/logoperations.h"
 
 #include <QMessageBox>
@@ -10,18 +9,17 @@ namespace velorin {
 
 namespace {
 
-int ask(const LogCommandPorts &p, const QString &text, int icon, int buttons,
+int ask(LogCommandPorts &p, const QString &text, int icon, int buttons,
         const QString &title = QStringLiteral("Velorin"))
 {
-    return p.ask ? p.ask(text, icon, buttons, title) : QMessageBox::Cancel;
+    return p.ask(text, icon, buttons, title);
 }
 
 // Destructive commands ask twice; each question is offered to speech first.
-bool confirmTwice(const LogCommandPorts &p, const QString &first, const QString &second)
+bool confirmTwice(LogCommandPorts &p, const QString &first, const QString &second)
 {
     for (const QString &q : {first, second}) {
-        if (p.speakDialog)
-            p.speakDialog(q, true, true);
+        p.speakDialog(q, true, true);
         if (ask(p, q, QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) !=
             QMessageBox::Ok)
             return false;
@@ -29,35 +27,28 @@ bool confirmTwice(const LogCommandPorts &p, const QString &first, const QString 
     return true;
 }
 
-void goOffline(Globals &g, const LogCommandPorts &p)
+void goOffline(Globals &g, LogCommandPorts &p)
 {
     const QString q = QStringLiteral("Would you like to hang up the modem before going offline?");
-    if (p.speakDialog)
-        p.speakDialog(q, true, true);
+    p.speakDialog(q, true, true);
     const int answer =
         ask(p, q, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel) {
         g.bMenuBusy = false;
         return;
     }
-    if (answer == QMessageBox::Yes && p.disconnectModem)
+    if (answer == QMessageBox::Yes)
         p.disconnectModem();
     g.InternetOffline = true;
     g.WebOnline = false;
     g.InternetConnected = false;
-    if (p.showOffline)
-        p.showOffline();
-    if (p.setWebConnectionStatus)
-        p.setWebConnectionStatus(false);
+    p.showOffline();
+    p.setWebConnectionStatus(false);
 }
 
-void logSync(Globals &g, const LogCommandPorts &p)
+void logSync(Globals &g, LogCommandPorts &p)
 {
-    if (!p.getSyncLog) {
-        DebugTrace(QStringLiteral("Log sync: the station web site window is not built yet"));
-        return;
-    }
-    if (p.siteAccountSet && !p.siteAccountSet()) {
+    if (!p.siteAccountSet()) {
         // Nothing to ask the site for: not "Added 0 and updated 0".
         ask(p,
             QStringLiteral("No VelorinLive account is set: Log Sync needs the station's call "
@@ -66,30 +57,27 @@ void logSync(Globals &g, const LogCommandPorts &p)
             QMessageBox::Information, QMessageBox::Ok, QStringLiteral("Velorin Log Sync"));
         return;
     }
-    if (p.busyCursor)
-        p.busyCursor(true);
+    p.busyCursor(true);
     const QString addedType = g.bRemote ? QStringLiteral("3") : QStringLiteral("1");
     const QString updatedType = g.bRemote ? QStringLiteral("4") : QStringLiteral("2");
     // The added contacts first, then the changed ones; the report waits for both.
-    p.getSyncLog(addedType, [p, updatedType](int added) {
-        p.getSyncLog(updatedType, [p, added](int updated) {
-            if (p.busyCursor)
-                p.busyCursor(false);
-            ask(p, LogSyncText(added, updated), QMessageBox::NoIcon, QMessageBox::Ok,
+    LogCommandPorts *ports = &p;
+    p.getSyncLog(addedType, [ports, updatedType](int added) {
+        ports->getSyncLog(updatedType, [ports, added](int updated) {
+            ports->busyCursor(false);
+            ask(*ports, LogSyncText(added, updated), QMessageBox::NoIcon, QMessageBox::Ok,
                 QStringLiteral("Velorin Log Sync"));
         });
     });
 }
 
-void deleteCurrentLog(Globals &g, const LogCommandPorts &p)
+void deleteCurrentLog(Globals &g, LogCommandPorts &p)
 {
-    if (p.busyCursor)
-        p.busyCursor(true);
+    p.busyCursor(true);
     const DeleteLogResult r = DeleteCurrentLog(g.LogbookPath, g);
-    if (r == DeleteLogResult::Deleted && p.setCaption)
+    if (r == DeleteLogResult::Deleted)
         p.setCaption(LogOnlyCaption(g.CurrentLogName));
-    if (p.busyCursor)
-        p.busyCursor(false);
+    p.busyCursor(false);
     switch (r) {
     case DeleteLogResult::Deleted:
         ask(p, LogDeletedText(), QMessageBox::Information, QMessageBox::Ok);
@@ -106,11 +94,6 @@ void deleteCurrentLog(Globals &g, const LogCommandPorts &p)
     }
 }
 
-bool checked(const LogCommandPorts &p, int id)
-{
-    return p.checked && p.checked(id);
-}
-
 } // namespace
 
 QString LogSyncText(int added, int updated)
@@ -121,7 +104,7 @@ QString LogSyncText(int added, int updated)
     return QStringLiteral("Added %1 and updated %2 contacts").arg(added).arg(updated);
 }
 
-bool RunLogCommand(int id, Globals &g, const LogCommandPorts &p)
+bool RunLogCommand(int id, Globals &g, LogCommandPorts &p, CommandChecks &checks)
 {
     switch (id) {
     case 1082:
@@ -141,7 +124,7 @@ bool RunLogCommand(int id, Globals &g, const LogCommandPorts &p)
                     QStringLiteral("The logs were not deleted: the logbook could not be "
                                    "written. Nothing was changed."),
                     QMessageBox::Warning, QMessageBox::Ok);
-            else if (p.setCaption)
+            else
                 p.setCaption(LogOnlyCaption(g.CurrentLogName));
         }
         return true;
@@ -153,8 +136,7 @@ bool RunLogCommand(int id, Globals &g, const LogCommandPorts &p)
             g.FolderCountsChanged = true;
             DeleteSpots(g.SpotListDb, g);
             g.LastWebSpotNumber = 0;
-            if (p.rebuildSpotListQuery)
-                p.rebuildSpotListQuery();
+            p.rebuildSpotListQuery();
         }
         return true;
     case 1208:
@@ -164,24 +146,20 @@ bool RunLogCommand(int id, Globals &g, const LogCommandPorts &p)
         goOffline(g, p);
         return true;
     case 1216:
-        if (p.registerVoIP)
-            p.registerVoIP();
+        p.registerVoIP();
         return true;
     case 1217:
     case 1218: {
-        const bool on = !checked(p, id);
-        if (p.setChecked)
-            p.setChecked(id, on);
-        if (p.applyVoIPMute)
-            p.applyVoIPMute(id == 1217 ? 1 : 2, on);
+        const bool on = !checks.checked(id);
+        checks.setChecked(id, on);
+        p.applyVoIPMute(id == 1217 ? 1 : 2, on);
         return true;
     }
     case 1219:
-        if (checked(p, 1219)) {
-            if (p.voipHangUp)
-                p.voipHangUp();
+        if (checks.checked(1219)) {
+            p.voipHangUp();
             g.pVoIPConnected = false;
-        } else if (p.voipCallRemote) {
+        } else {
             p.voipCallRemote();
         }
         return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
+#include "main/mainwindow/commands/commandchecks.h"
 
 #include <QString>
 #include <functional>
@@ -10,45 +10,35 @@ namespace velorin {
 struct Globals;
 
 // What the log, spot and station-service commands need of the frame and
-// the servers; a missing member does nothing.
-struct LogCommandPorts
+// the servers.
+class LogCommandPorts
 {
+public:
+    virtual ~LogCommandPorts() = default;
     // A message box titled "Velorin" (or `title`); the button pressed.
-    std::function<int(const QString &text, int icon, int buttons, const QString &title)> ask;
-    std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
-    std::function<void()> rebuildSpotListQuery;
+    virtual int ask(const QString &text, int icon, int buttons, const QString &title) = 0;
+    virtual void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) = 0;
+    virtual void rebuildSpotListQuery() = 0;
     // The station site's contacts new or changed since the last sync
     // (change type "1" to "4"); `done` hears how many the site answered
     // with (-1 when it gave no answer that could be read).
-    std::function<void(const QString &changeType, std::function<void(int contacts)> done)>
-        getSyncLog;
+    virtual void getSyncLog(const QString &changeType, std::function<void(int contacts)> done) = 0;
     // The station has an account on the site to sync with.
-    std::function<bool()> siteAccountSet;
-    std::function<void()> disconnectModem;
-    std::function<void(bool online)> setWebConnectionStatus;
-    std::function<void()> showOffline;
-    std::function<void()> registerVoIP;
-    std::function<void(int line, bool mute)> applyVoIPMute;
-    std::function<void()> voipCallRemote;
-    std::function<void()> voipHangUp;
-    std::function<bool(int id)> checked;
-    std::function<void(int id, bool on)> setChecked;
-    std::function<void(bool busy)> busyCursor;
+    virtual bool siteAccountSet() = 0;
+    virtual void disconnectModem() = 0;
+    virtual void setWebConnectionStatus(bool online) = 0;
+    virtual void showOffline() = 0;
+    virtual void registerVoIP() = 0;
+    virtual void applyVoIPMute(int line, bool mute) = 0;
+    virtual void voipCallRemote() = 0;
+    virtual void voipHangUp() = 0;
+    virtual void busyCursor(bool busy) = 0;
     // Sets the main window's caption.
-    std::function<void(const QString &caption)> setCaption;
-    using Members =
-        MemberList<&LogCommandPorts::ask, &LogCommandPorts::speakDialog,
-                   &LogCommandPorts::rebuildSpotListQuery, &LogCommandPorts::getSyncLog,
-                   &LogCommandPorts::siteAccountSet, &LogCommandPorts::disconnectModem,
-                   &LogCommandPorts::setWebConnectionStatus, &LogCommandPorts::showOffline,
-                   &LogCommandPorts::registerVoIP, &LogCommandPorts::applyVoIPMute,
-                   &LogCommandPorts::voipCallRemote, &LogCommandPorts::voipHangUp,
-                   &LogCommandPorts::checked, &LogCommandPorts::setChecked,
-                   &LogCommandPorts::busyCursor, &LogCommandPorts::setCaption>;
+    virtual void setCaption(const QString &caption) = 0;
 };
 
 // Runs 1060, 1082, 1083, 1200, 1208 and 1216 to 1219; false for others.
-bool RunLogCommand(int id, Globals &g, const LogCommandPorts &ports);
+bool RunLogCommand(int id, Globals &g, LogCommandPorts &ports, CommandChecks &checks);
 
 // "Added 3 and updated 1 contacts"; what the operator hears when the site
 // gave no answer (a count below 0).

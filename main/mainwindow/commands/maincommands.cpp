@@ -36,19 +36,29 @@ QWidget *contentOf(QWidget *host)
     return host;
 }
 
-void setChecked(CommandBars &bars, int id, bool on)
+// The marks the radio and log commands read and set, on every bar that
+// shows the command.
+class BarChecks final : public CommandChecks
 {
-    for (QAction *a : bars.actions(id)) {
-        a->setCheckable(true);
-        a->setChecked(on);
-    }
-}
+public:
+    explicit BarChecks(CommandBars &bars) : m_bars(bars) {}
 
-bool isChecked(const CommandBars &bars, int id)
-{
-    const QAction *a = bars.action(id);
-    return a && a->isChecked();
-}
+    bool checked(int id) const override
+    {
+        const QAction *a = m_bars.action(id);
+        return a && a->isChecked();
+    }
+    void setChecked(int id, bool on) override
+    {
+        for (QAction *a : m_bars.actions(id)) {
+            a->setCheckable(true);
+            a->setChecked(on);
+        }
+    }
+
+private:
+    CommandBars &m_bars;
+};
 
 } // namespace
 
@@ -102,21 +112,17 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     CommandTable &t = w.commands();
     CommandBars &bars = w.commandBars();
     MDIForm1 *window = &w;
-    CommandBars *b = &bars;
-
-    ports.radio.checked = [b](int id) { return isChecked(*b, id); };
-    ports.radio.setChecked = [b](int id, bool on) { setChecked(*b, id, on); };
-    ports.log.checked = ports.radio.checked;
-    ports.log.setChecked = ports.radio.setChecked;
+    Q_ASSERT(ports.radio && ports.log);
     CheckHooksSet(ports);
 
-    const auto radioPorts = std::make_shared<RadioCommandPorts>(ports.radio);
+    const auto checks = std::make_shared<BarChecks>(bars);
+    const std::shared_ptr<RadioCommandPorts> radio = ports.radio;
     for (int id : RadioCommandIds())
-        t.route(id, [&g, radioPorts](int id) { RunRadioCommand(id, g, *radioPorts); });
+        t.route(id, [&g, radio, checks](int id) { RunRadioCommand(id, g, *radio, *checks); });
 
-    const auto logPorts = std::make_shared<LogCommandPorts>(ports.log);
+    const std::shared_ptr<LogCommandPorts> log = ports.log;
     t.route({1060, 1082, 1083, 1200, 1208, 1216, 1217, 1218, 1219},
-            [&g, logPorts](int id) { RunLogCommand(id, g, *logPorts); });
+            [&g, log, checks](int id) { RunLogCommand(id, g, *log, *checks); });
 
     FileEditPorts files;
     files.active = [window] { return ActiveWindowOf(*window); };
@@ -151,7 +157,8 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     });
 
     MainCommands made;
-    made.voiceKeyer = new VoiceKeyerPtt(g, ports.radio.setPTT, &w);
+    made.voiceKeyer = new VoiceKeyerPtt(
+        g, [radio](bool on) { radio->setPTT(on); }, &w);
     made.voiceKeyer->bars = &bars;
     QObject::connect(&w, &MDIForm1::voicePlaybackChanged, made.voiceKeyer,
                      &VoiceKeyerPtt::playbackChanged);
@@ -159,7 +166,7 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     made.refresh = new CommandStateRefresh(g, bars, &w);
     made.refresh->usingSliceB = ports.usingSliceB;
     made.refresh->playerState = [window] { return window->playerStateText(); };
-    made.refresh->ptt = ports.radio.pttOn;
+    made.refresh->ptt = [radio] { return radio->pttOn(); };
     made.refresh->voipLineUp = ports.voipLineUp;
     made.refresh->dxAtlasReady = ports.dxAtlasReady;
     made.refresh->activeForm = [window] { return ActiveWindowOf(*window).name; };
@@ -177,9 +184,8 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     CommandStateRefresh *refresh = made.refresh;
     w.tick().refreshCommandStates = [refresh] { refresh->refresh(); };
 
-    BuildFunctionKeyMenu(w, ports.radio.handleMessageKey
-                                ? ports.radio.handleMessageKey
-                                : std::function<void(qint16, qint16)>([](qint16, qint16) {}));
+    BuildFunctionKeyMenu(
+        w, [radio](qint16 code, qint16 shift) { radio->handleMessageKey(code, shift); });
     return made;
 }
 

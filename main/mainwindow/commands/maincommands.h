@@ -7,6 +7,7 @@
 #include "main/mainwindow/commands/radiocommands.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velorin {
@@ -21,8 +22,8 @@ class VoiceKeyerPtt;
 // need beyond the frame; the wiring fills it from the subsystems.
 struct MainCommandPorts
 {
-    RadioCommandPorts radio;
-    LogCommandPorts log;
+    std::shared_ptr<RadioCommandPorts> radio;
+    std::shared_ptr<LogCommandPorts> log;
     LogbookSwitchPorts logbook;
     // The manual backup's archive and folder dialog.
     // `done` gets true when the archive was written.

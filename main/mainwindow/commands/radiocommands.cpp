@@ -31,56 +31,23 @@ const OutsideProgram OutsidePrograms[] = {
     {1040, &Globals::Ext2Parms, &Globals::CATAutoSwitch3, "Setuprig app3 executed."},
 };
 
-QString settingOf(const RadioCommandPorts &p, const char *key, const QString &def)
-{
-    return p.setting ? p.setting(key, def) : def;
-}
-
-void apply(const RadioCommandPorts &p)
-{
-    if (p.applyPending)
-        p.applyPending();
-}
-
-void trace(const RadioCommandPorts &p, const QString &text)
-{
-    if (p.trace)
-        p.trace(text);
-}
-
-bool isChecked(const RadioCommandPorts &p, int id)
-{
-    return p.checked && p.checked(id);
-}
-
-void setChecked(const RadioCommandPorts &p, int id, bool on)
-{
-    if (p.setChecked)
-        p.setChecked(id, on);
-}
-
-void runOutsideProgram(const OutsideProgram &prog, Globals &g, const RadioCommandPorts &p)
+void runOutsideProgram(const OutsideProgram &prog, Globals &g, RadioCommandPorts &p)
 {
     const QString line = (g.*prog.commandLine).trimmed();
-    if (!p.programFileExists || !p.programFileExists(line)) {
-        if (p.warn)
-            p.warn(QStringLiteral("File not found."));
+    if (!p.programFileExists(line)) {
+        p.warn(QStringLiteral("File not found."));
         return;
     }
     if (g.*prog.releasePort) {
-        if (p.assignCurrentRig)
-            p.assignCurrentRig(QStringLiteral("Z"));
-        trace(p, QLatin1String(prog.trace));
-        if (p.setUpRig)
-            p.setUpRig();
-        if (p.updateRigToolbar)
-            p.updateRigToolbar(g.Rig.sRadioLetter.toUpper());
+        p.assignCurrentRig(QStringLiteral("Z"));
+        p.trace(QLatin1String(prog.trace));
+        p.setUpRig();
+        p.updateRigToolbar(g.Rig.sRadioLetter.toUpper());
     }
-    if (p.startProgram)
-        p.startProgram(line);
+    p.startProgram(line);
 }
 
-void runVirtualPortUtility(const RadioCommandPorts &p)
+void runVirtualPortUtility(RadioCommandPorts &p)
 {
     struct Candidate
     {
@@ -95,41 +62,37 @@ void runVirtualPortUtility(const RadioCommandPorts &p)
         {"/usr/local/bin/velorinvp", "/usr/local/bin/velorinvp"},
     };
     for (const Candidate &c : candidates) {
-        if (p.fileExists && p.fileExists(QLatin1String(c.test))) {
-            if (p.startProgram)
-                p.startProgram(QLatin1String(c.start));
+        if (p.fileExists(QLatin1String(c.test))) {
+            p.startProgram(QLatin1String(c.start));
             return;
         }
     }
-    if (p.warn)
-        p.warn(QStringLiteral("Velorin VP Virtual Port utility not found.\nPlease download from ") +
-               settingOf(p, "MakerWebSite", QStringLiteral("https://www.quorvane.com")));
+    p.warn(QStringLiteral("Velorin VP Virtual Port utility not found.\nPlease download from ") +
+           p.setting("MakerWebSite", QStringLiteral("https://www.quorvane.com")));
 }
 
-void smartSdrSplit(Globals &g, const RadioCommandPorts &p)
+void smartSdrSplit(Globals &g, RadioCommandPorts &p, CommandChecks &checks)
 {
-    const bool c = isChecked(p, 1139);
+    const bool c = checks.checked(1139);
     CurrentRadio &r = g.Rig;
     if (c && r.bSplitOn) {
         r.bEndSplitPending = true;
-        if (p.smartSdrUseTx)
-            p.smartSdrUseTx(false);
-        setChecked(p, 1220, false);
-        setChecked(p, 1139, false);
+        p.smartSdrUseTx(false);
+        checks.setChecked(1220, false);
+        checks.setChecked(1139, false);
     } else if (c) {
-        setChecked(p, 1139, true);
+        checks.setChecked(1139, true);
     } else if (r.bSplitOn) {
-        const bool sliceB = p.smartSdrUsingSliceB ? p.smartSdrUsingSliceB().value_or(false) : false;
+        const bool sliceB = p.smartSdrUsingSliceB().value_or(false);
         if (sliceB) {
-            if (p.smartSdrUseTx)
-                p.smartSdrUseTx(false);
-            setChecked(p, 1139, true);
+            p.smartSdrUseTx(false);
+            checks.setChecked(1139, true);
         }
         r.lPendingSplit = 0;
     } else {
-        setChecked(p, 1139, true);
+        checks.setChecked(1139, true);
     }
-    apply(p);
+    p.applyPending();
 }
 
 } // namespace
@@ -205,13 +168,12 @@ QList<int> RadioCommandIds()
     return ids;
 }
 
-bool RunRadioCommand(int id, Globals &g, const RadioCommandPorts &p)
+bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &checks)
 {
     CurrentRadio &r = g.Rig;
     static const char *const letters[] = {"A", "B", "C", "D", "Z"};
     if (id >= 1064 && id <= 1068) {
-        if (p.radioSelect)
-            p.radioSelect(QLatin1String(letters[id - 1064]));
+        p.radioSelect(QLatin1String(letters[id - 1064]));
         return true;
     }
     if (const BandButton *band = FindBandButton(id)) {
@@ -220,41 +182,39 @@ bool RunRadioCommand(int id, Globals &g, const RadioCommandPorts &p)
         r.lPendingFrequency = BandButtonFrequency(*band, g.LastBandFrequency);
         // 2 m is tuned at the radio's next frequency report.
         if (id != 1113)
-            apply(p);
+            p.applyPending();
         return true;
     }
     if (const QString mode = ModeButtonText(id); !mode.isEmpty()) {
         g.bReapplyFrequency = true;
         r.bModeCommanded = true;
         r.sNewMode = mode;
-        apply(p);
+        p.applyPending();
         if (id != 1130)
             g.DigitalModeWindowActive = false;
         return true;
     }
     if (id == 1133) {
         r.lPendingSplit = r.lFrequency;
-        apply(p);
+        p.applyPending();
         return true;
     }
     if (const RadioFrequency offset = SplitButtonOffset(id)) {
         r.bSplitOn = true;
         r.lPendingSplit = g.bSplitDown ? r.lFrequency - offset : r.lFrequency + offset;
-        apply(p);
+        p.applyPending();
         return true;
     }
     if (const qint16 key = VoiceKeyerKey(id)) {
         if (g.VoiceKeyerLabels.isEmpty())
             return true;
         g.bVoiceKeyerActive = true;
-        if (p.handleMessageKey)
-            p.handleMessageKey(key, 1);
-        setChecked(p, id, true);
+        p.handleMessageKey(key, 1);
+        checks.setChecked(id, true);
         return true;
     }
     if (const int heading = CompassHeading(id); heading >= 0) {
-        if (p.turnRotorTo)
-            p.turnRotorTo(g.Antennas.CurrentRotorCode, qint16(heading));
+        p.turnRotorTo(g.Antennas.CurrentRotorCode, qint16(heading));
         return true;
     }
     for (const OutsideProgram &prog : OutsidePrograms) {
@@ -266,51 +226,46 @@ bool RunRadioCommand(int id, Globals &g, const RadioCommandPorts &p)
     switch (id) {
     case 1212:
         g.bSplitDown = !g.bSplitDown;
-        setChecked(p, 1212, g.bSplitDown);
+        checks.setChecked(1212, g.bSplitDown);
         // Only a split that is on is mirrored to the other side.
         if (r.bSplitOn && r.lSplitFrequency > 0) {
             r.lPendingSplit = r.lFrequency + (r.lFrequency - r.lSplitFrequency);
-            apply(p);
+            p.applyPending();
         }
         return true;
     case 1139:
-        smartSdrSplit(g, p);
+        smartSdrSplit(g, p, checks);
         return true;
     case 1220:
-        if (!isChecked(p, 1220)) {
-            setChecked(p, 1220, true);
-            if (p.smartSdrUseTx)
-                p.smartSdrUseTx(true);
-            trace(p, QStringLiteral("Switch B toggled ON."));
+        if (!checks.checked(1220)) {
+            checks.setChecked(1220, true);
+            p.smartSdrUseTx(true);
+            p.trace(QStringLiteral("Switch B toggled ON."));
             r.lPendingSplit = 0;
         } else {
-            if (p.smartSdrUseTx)
-                p.smartSdrUseTx(false);
-            setChecked(p, 1220, false);
-            trace(p, QStringLiteral("Switch B toggled OFF."));
+            p.smartSdrUseTx(false);
+            checks.setChecked(1220, false);
+            p.trace(QStringLiteral("Switch B toggled OFF."));
         }
         return true;
     case 1211:
-        if (!isChecked(p, 1211)) {
-            setChecked(p, 1211, true);
+        if (!checks.checked(1211)) {
+            checks.setChecked(1211, true);
             r.bModeHold = true;
             g.bModeTracking = true;
         } else {
-            setChecked(p, 1211, false);
+            checks.setChecked(1211, false);
             r.bModeHold = false;
             g.bModeTracking = false;
             g.DigitalModeWindowActive = false;
         }
         return true;
     case 1213:
-        if (p.setPTT)
-            p.setPTT(!(p.pttOn && p.pttOn()));
+        p.setPTT(!p.pttOn());
         return true;
     case 1166:
-        if (p.setRotorStop)
-            p.setRotorStop(g.Antennas.CurrentRotorCode);
-        if (p.clearMapRotorTurn)
-            p.clearMapRotorTurn();
+        p.setRotorStop(g.Antennas.CurrentRotorCode);
+        p.clearMapRotorTurn();
         return true;
     case 1214:
         runVirtualPortUtility(p);

@@ -1,53 +1,40 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "main/core/globals.h"
-#include "main/core/hookmembers.h"
+#include "main/mainwindow/commands/commandchecks.h"
 
 namespace velorin {
 
 // What the radio and tuning commands need of the radio control, the radio
-// server and the frame. A missing member does nothing (no server running).
-struct RadioCommandPorts
+// server and the frame. Without a radio server its commands do nothing.
+class RadioCommandPorts
 {
+public:
+    virtual ~RadioCommandPorts() = default;
     // Applies the pending split end, re-tune, tune and split, in that order.
-    std::function<void()> applyPending;
-    std::function<void(const QString &letter)> radioSelect;
-    std::function<void(const QString &letter)> assignCurrentRig;
-    std::function<void()> setUpRig;
-    std::function<void(const QString &letter)> updateRigToolbar;
-    std::function<void(bool transmit)> setPTT;
-    std::function<bool()> pttOn;
-    std::function<void(qint16 keyCode, qint16 shift)> handleMessageKey;
-    std::function<void(qint16 rotor, qint16 degrees)> turnRotorTo;
-    std::function<void(qint16 rotor)> setRotorStop;
-    std::function<void()> clearMapRotorTurn;
-    std::function<void(bool sliceB)> smartSdrUseTx;
+    virtual void applyPending() = 0;
+    virtual void radioSelect(const QString &letter) = 0;
+    virtual void assignCurrentRig(const QString &letter) = 0;
+    virtual void setUpRig() = 0;
+    virtual void updateRigToolbar(const QString &letter) = 0;
+    virtual void setPTT(bool transmit) = 0;
+    virtual bool pttOn() = 0;
+    virtual void handleMessageKey(qint16 keyCode, qint16 shift) = 0;
+    virtual void turnRotorTo(qint16 rotor, qint16 degrees) = 0;
+    virtual void setRotorStop(qint16 rotor) = 0;
+    virtual void clearMapRotorTurn() = 0;
+    virtual void smartSdrUseTx(bool sliceB) = 0;
     // Nothing when the server does not answer.
-    std::function<std::optional<bool>()> smartSdrUsingSliceB;
-    std::function<bool(const QString &commandLine)> programFileExists;
-    std::function<bool(const QString &path)> fileExists;
-    std::function<bool(const QString &commandLine)> startProgram;
-    std::function<QString(const char *key, const QString &def)> setting;
-    std::function<void(const QString &text)> trace;
-    std::function<void(const QString &text)> warn;
-    // The checked mark of a command of the bars.
-    std::function<bool(int id)> checked;
-    std::function<void(int id, bool on)> setChecked;
-    using Members =
-        MemberList<&RadioCommandPorts::applyPending, &RadioCommandPorts::radioSelect,
-                   &RadioCommandPorts::assignCurrentRig, &RadioCommandPorts::setUpRig,
-                   &RadioCommandPorts::updateRigToolbar, &RadioCommandPorts::setPTT,
-                   &RadioCommandPorts::pttOn, &RadioCommandPorts::handleMessageKey,
-                   &RadioCommandPorts::turnRotorTo, &RadioCommandPorts::setRotorStop,
-                   &RadioCommandPorts::clearMapRotorTurn, &RadioCommandPorts::smartSdrUseTx,
-                   &RadioCommandPorts::smartSdrUsingSliceB, &RadioCommandPorts::programFileExists,
-                   &RadioCommandPorts::fileExists, &RadioCommandPorts::startProgram,
-                   &RadioCommandPorts::setting, &RadioCommandPorts::trace, &RadioCommandPorts::warn,
-                   &RadioCommandPorts::checked, &RadioCommandPorts::setChecked>;
+    virtual std::optional<bool> smartSdrUsingSliceB() = 0;
+    virtual bool programFileExists(const QString &commandLine) = 0;
+    virtual bool fileExists(const QString &path) = 0;
+    virtual bool startProgram(const QString &commandLine) = 0;
+    virtual QString setting(const char *key, const QString &def) = 0;
+    virtual void trace(const QString &text) = 0;
+    virtual void warn(const QString &text) = 0;
 };
 
 // The band buttons 1103 to 1113.
@@ -76,7 +63,7 @@ int CompassHeading(int id);
 
 // Runs one radio, tuning, keying or rotor command; false for an id that is
 // not one of them.
-bool RunRadioCommand(int id, Globals &g, const RadioCommandPorts &ports);
+bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &ports, CommandChecks &checks);
 
 // The ids RunRadioCommand answers.
 QList<int> RadioCommandIds();

@@ -2,6 +2,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/maincommands.h"
+#include "main/mainwindow/commands/tests/testcommandports.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/config/antennagrids.h"
@@ -32,6 +33,8 @@
 using namespace velorin;
 using namespace velorin::radio;
 using velorin::testing::MainWindowFixture;
+using velorin::testing::TestLogCommandPorts;
+using velorin::testing::TestRadioCommandPorts;
 
 namespace {
 
@@ -985,11 +988,14 @@ TEST_F(RadioControlTest, BarCommandsTuneSplitSwitchModesAndKeyTheRadio)
     f.g.Rigs[0].PTTControl = 1;
     startRadio();
     MainCommandPorts ports;
-    ports.radio.applyPending = [this] { radio->ApplyCommandTuning(); };
-    ports.radio.setPTT = [this](bool on) { radio->SetPTT(on); };
-    ports.radio.pttOn = [this] { return radio->bPTT; };
-    ports.radio.radioSelect = [this](const QString &l) { radio->RadioSelect(l); };
-    AddMainCommands(*w, f.g, ports);
+    auto radioPorts = std::make_unique<TestRadioCommandPorts>();
+    radioPorts->on.applyPending = [this] { radio->ApplyCommandTuning(); };
+    radioPorts->on.setPTT = [this](bool on) { radio->SetPTT(on); };
+    radioPorts->on.pttOn = [this] { return radio->bPTT; };
+    radioPorts->on.radioSelect = [this](const QString &l) { radio->RadioSelect(l); };
+    ports.radio = std::move(radioPorts);
+    ports.log = std::make_unique<TestLogCommandPorts>();
+    AddMainCommands(*w, f.g, std::move(ports));
     CommandBars &bars = w->commandBars();
 
     // A band button with an empty memory goes to the band's default.

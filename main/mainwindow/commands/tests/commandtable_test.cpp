@@ -1,5 +1,6 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/maincommands.h"
+#include "main/mainwindow/commands/tests/testcommandports.h"
 #include "main/mainwindow/commandtable.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
@@ -12,6 +13,8 @@
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
+using velorin::testing::TestLogCommandPorts;
+using velorin::testing::TestRadioCommandPorts;
 
 namespace {
 
@@ -55,7 +58,10 @@ TEST(CommandDispatcher, EveryCommandIdIsRoutedOnceTheCommandsAreAdded)
 {
     MainWindowFixture f;
     auto w = f.makeWindow();
-    AddMainCommands(*w, f.g, {});
+    MainCommandPorts ports;
+    ports.radio = std::make_unique<TestRadioCommandPorts>();
+    ports.log = std::make_unique<TestLogCommandPorts>();
+    AddMainCommands(*w, f.g, std::move(ports));
     f.start(*w, 1);
     ASSERT_FALSE(w->commandBars().allActions().isEmpty());
     QList<int> missing;

@@ -1,10 +1,13 @@
 #include "main/core/frequency.h"
 #include "main/mainwindow/commands/radiocommands.h"
+#include "main/mainwindow/commands/tests/testcommandports.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::MarkedCommandChecks;
+using velorin::testing::TestRadioCommandPorts;
 
 namespace {
 
@@ -12,9 +15,10 @@ namespace {
 struct FakeRadio
 {
     Globals g;
-    RadioCommandPorts p;
+    TestRadioCommandPorts p;
+    MarkedCommandChecks checks;
     QStringList calls;
-    QMap<int, bool> marks;
+    QMap<int, bool> &marks = checks.marks;
     bool ptt = false;
     std::optional<bool> sliceB = false;
     bool programThere = true;
@@ -23,42 +27,44 @@ struct FakeRadio
     {
         g.Rig.lFrequency = 1402500;
         g.VoiceKeyerLabels = QStringLiteral("A|B|C|D|E|F|G|H|I|");
-        p.applyPending = [this] {
+        p.on.applyPending = [this] {
             calls << QStringLiteral("apply %1 %2 %3")
                          .arg(g.Rig.bEndSplitPending)
                          .arg(g.Rig.lPendingFrequency)
                          .arg(g.Rig.lPendingSplit);
         };
-        p.radioSelect = [this](const QString &l) { calls << QStringLiteral("select ") + l; };
-        p.assignCurrentRig = [this](const QString &l) { calls << QStringLiteral("assign ") + l; };
-        p.setUpRig = [this] { calls << QStringLiteral("setup"); };
-        p.updateRigToolbar = [this](const QString &l) { calls << QStringLiteral("toolbar ") + l; };
-        p.setPTT = [this](bool on) {
+        p.on.radioSelect = [this](const QString &l) { calls << QStringLiteral("select ") + l; };
+        p.on.assignCurrentRig = [this](const QString &l) {
+            calls << QStringLiteral("assign ") + l;
+        };
+        p.on.setUpRig = [this] { calls << QStringLiteral("setup"); };
+        p.on.updateRigToolbar = [this](const QString &l) {
+            calls << QStringLiteral("toolbar ") + l;
+        };
+        p.on.setPTT = [this](bool on) {
             ptt = on;
             calls << QStringLiteral("ptt %1").arg(on);
         };
-        p.pttOn = [this] { return ptt; };
-        p.handleMessageKey = [this](qint16 k, qint16 s) {
+        p.on.pttOn = [this] { return ptt; };
+        p.on.handleMessageKey = [this](qint16 k, qint16 s) {
             calls << QStringLiteral("key %1 %2").arg(k).arg(s);
         };
-        p.turnRotorTo = [this](qint16 r, qint16 d) {
+        p.on.turnRotorTo = [this](qint16 r, qint16 d) {
             calls << QStringLiteral("rotor %1 %2").arg(r).arg(d);
         };
-        p.setRotorStop = [this](qint16 r) { calls << QStringLiteral("stop %1").arg(r); };
-        p.smartSdrUseTx = [this](bool b) { calls << QStringLiteral("useTx %1").arg(b); };
-        p.smartSdrUsingSliceB = [this] { return sliceB; };
-        p.programFileExists = [this](const QString &) { return programThere; };
-        p.startProgram = [this](const QString &line) {
+        p.on.setRotorStop = [this](qint16 r) { calls << QStringLiteral("stop %1").arg(r); };
+        p.on.smartSdrUseTx = [this](bool b) { calls << QStringLiteral("useTx %1").arg(b); };
+        p.on.smartSdrUsingSliceB = [this] { return sliceB; };
+        p.on.programFileExists = [this](const QString &) { return programThere; };
+        p.on.startProgram = [this](const QString &line) {
             calls << QStringLiteral("start ") + line;
             return true;
         };
-        p.fileExists = [](const QString &) { return false; };
-        p.trace = [this](const QString &t) { calls << QStringLiteral("trace ") + t; };
-        p.warn = [this](const QString &t) { calls << QStringLiteral("warn ") + t; };
-        p.checked = [this](int id) { return marks.value(id); };
-        p.setChecked = [this](int id, bool on) { marks[id] = on; };
+        p.on.fileExists = [](const QString &) { return false; };
+        p.on.trace = [this](const QString &t) { calls << QStringLiteral("trace ") + t; };
+        p.on.warn = [this](const QString &t) { calls << QStringLiteral("warn ") + t; };
     }
-    void run(int id) { ASSERT_TRUE(RunRadioCommand(id, g, p)) << id; }
+    void run(int id) { ASSERT_TRUE(RunRadioCommand(id, g, p, checks)) << id; }
 };
 
 } // namespace
@@ -250,5 +256,5 @@ TEST(RadioCommands, ModeTrackingHoldsTheModeUntilSwitchedOff)
     EXPECT_FALSE(r.g.Rig.bModeHold);
     EXPECT_FALSE(r.g.bModeTracking);
     EXPECT_FALSE(r.g.DigitalModeWindowActive);
-    EXPECT_FALSE(RunRadioCommand(1050, r.g, r.p));
+    EXPECT_FALSE(RunRadioCommand(1050, r.g, r.p, r.checks));
 }

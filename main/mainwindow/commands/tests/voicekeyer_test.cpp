@@ -1,5 +1,6 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/maincommands.h"
+#include "main/mainwindow/commands/tests/testcommandports.h"
 #include "main/mainwindow/tests/fixture.h"
 
 #include <QAction>
@@ -8,6 +9,8 @@
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
+using velorin::testing::TestLogCommandPorts;
+using velorin::testing::TestRadioCommandPorts;
 
 namespace {
 
@@ -30,14 +33,17 @@ struct Keyer
         w = f.makeWindow();
         w->voicePlay = [this](const QString &file) { played << file.section('/', -1); };
         MainCommandPorts ports;
-        ports.radio.setPTT = [this](bool on) {
+        auto radio = std::make_unique<TestRadioCommandPorts>();
+        radio->on.setPTT = [this](bool on) {
             keyed = on;
             ptt << (on ? QStringLiteral("on") : QStringLiteral("off"));
         };
-        ports.radio.handleMessageKey = [this](qint16 code, qint16) {
+        radio->on.handleMessageKey = [this](qint16 code, qint16) {
             w->playVoiceMessage(code - 111);
         };
-        AddMainCommands(*w, f.g, ports);
+        ports.radio = std::move(radio);
+        ports.log = std::make_unique<TestLogCommandPorts>();
+        AddMainCommands(*w, f.g, std::move(ports));
         f.start(*w, 1);
     }
 };
