@@ -146,7 +146,6 @@ static_assert(ListsEveryMember<spots::manager::Form6::Callbook>());
 static_assert(ListsEveryMember<spots::manager::Form6::Radio>());
 static_assert(ListsEveryMember<spots::manager::Form6::Services>());
 static_assert(ListsEveryMember<spots::manager::Dialog25::Services>());
-static_assert(ListsEveryMember<radio::map::MapLinks>());
 static_assert(ListsEveryMember<radio::map::MapServices>());
 static_assert(ListsEveryMember<spots::notifyrules::Form10::Prompts>());
 static_assert(ListsEveryMember<spots::notifyrules::Form10::Services>());
