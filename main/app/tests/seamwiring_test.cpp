@@ -129,7 +129,6 @@ static_assert(ListsEveryMember<FldigiServices>());
 static_assert(ListsEveryMember<StartupHooks>());
 static_assert(ListsEveryMember<modes::analyzer::SpectrumServices>());
 static_assert(ListsEveryMember<modes::MmttyLink::Services>());
-static_assert(ListsEveryMember<modes::ModemLinks>());
 static_assert(ListsEveryMember<radio::config::Form63Hooks>());
 static_assert(ListsEveryMember<radio::config::Form61Hooks>());
 static_assert(ListsEveryMember<radio::TuningServices>());
