@@ -53,6 +53,28 @@ BENCHMARK(BM_NewBaseMap)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // A map window of scale 100 with 25 pins among 200 spots, beacons and the
 // grey line shown.
+// Eighteen beacons around the world; the rest of the program is absent.
+class BeaconLinks final : public MapLinks
+{
+public:
+    void turnRotorTo(qint16, qint16) override {}
+    void setRotorStop(qint16) override {}
+    bool keyPressed(QKeyEvent &) override { return false; }
+    bool keyReleased(QKeyEvent &) override { return false; }
+    int beaconSlots() override { return 18; }
+    QString beaconData(int slot, int item) override
+    {
+        return item == 1   ? QStringLiteral("B%1").arg(slot)
+               : item == 4 ? QString::number(-50 + slot * 5)
+                           : QString::number(-170 + slot * 19);
+    }
+    void openInstantWebPage() override {}
+    void showAtlasPage(const QString &) override {}
+    void showBandFilterDialog() override {}
+    void message(const QString &) override {}
+    QString shippedMapsFolder() override { return QString(); }
+};
+
 struct MapWindow
 {
     QTemporaryDir dir;
@@ -83,14 +105,7 @@ struct MapWindow
         g.ShowMapAngles = true;
         g.DrawNewMap = true;
         g.NumberMapPins = 25;
-        MapLinks links;
-        links.beaconSlots = [] { return 18; };
-        links.beaconData = [](int slot, int item) {
-            return item == 1   ? QStringLiteral("B%1").arg(slot)
-                   : item == 4 ? QString::number(-50 + slot * 5)
-                               : QString::number(-170 + slot * 19);
-        };
-        form = std::make_unique<Form8>(g, links);
+        form = std::make_unique<Form8>(g, std::make_unique<BeaconLinks>());
         form->Timer1->stop();
     }
 };

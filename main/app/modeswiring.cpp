@@ -13,53 +13,66 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <memory>
 
 namespace velorin {
 
 namespace {
 
-modes::rtty::RttyLinks RttyLinksOf(MDIForm1 &window, Globals &g, StationServices &s,
-                                   radio::RadioControl &radio)
+// Which modem window the links serve: the RTTY window or the PSK window.
+enum class Modem { Rtty, Psk };
+
+// A modem window's links in the program: fldigi as configured, the main
+// window's messages and settings, the radio control, the logbook and the
+// callbook.
+class StationModemLinks final : public modes::ModemLinks
 {
-    modes::rtty::RttyLinks l;
-    MDIForm1 *w = &window;
-    StationServices *services = &s;
-    radio::RadioControl *r = &radio;
-    l.fldigiPort = g.FldigiPort;
-    l.startEngine = [w, &g, host = l.fldigiHost](std::function<void(bool)> done) {
+public:
+    StationModemLinks(Modem modem, MDIForm1 &window, Globals &g, StationServices &s,
+                      radio::RadioControl &radio)
+        : m_modem(modem), m_w(window), m_g(g), m_services(s), m_radio(radio)
+    {}
+
+    int fldigiPort() override { return m_g.FldigiPort; }
+    void startEngine(std::function<void(bool started)> done) override
+    {
         // Asked only when nothing answered on the port: another fldigi of
         // the user elsewhere does not count. The configured program, else
         // fldigi on the PATH, serving where the window asks.
-        const QFileInfo program(g.FldigiPath);
+        const QFileInfo program(m_g.FldigiPath);
         const QString path =
-            program.isFile() && program.isExecutable() ? g.FldigiPath : QStringLiteral("fldigi");
-        done(w->startProgramWith &&
-             w->startProgramWith(path, {QStringLiteral("--xmlrpc-server-address"), host,
-                                        QStringLiteral("--xmlrpc-server-port"),
-                                        QString::number(g.FldigiPort)}));
-    };
-    l.message = [w](const QString &text) {
+            program.isFile() && program.isExecutable() ? m_g.FldigiPath : QStringLiteral("fldigi");
+        done(m_w.startProgramWith &&
+             m_w.startProgramWith(path, {QStringLiteral("--xmlrpc-server-address"), fldigiHost(),
+                                         QStringLiteral("--xmlrpc-server-port"),
+                                         QString::number(m_g.FldigiPort)}));
+    }
+    void message(const QString &text) override
+    {
         // Said without stopping the window: the operator did not ask.
         auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, w);
+                                    QMessageBox::Ok, &m_w);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();
-    };
-    l.confirm = [w](const QString &question) {
+    }
+    bool confirm(const QString &question) override
+    {
         // Asked of the operator's own press (Log): a modal question is due.
-        return QMessageBox::question(w, QStringLiteral("Velorin"), question) == QMessageBox::Yes;
-    };
-    l.setFrequencyDirect = [r](qint32 f) { r->SetFrequencyDirect(f); };
-    l.setPTT = [r](bool on) { r->SetPTT(on); };
-    l.functionKey = [r](QKeyEvent &e) { return r->keyPressed(e); };
-    l.globalKey = [r](QKeyEvent &e) { return r->keyReleased(e); };
-    l.createLogRecord = [services](LogRecordRequest &request) {
-        return services->createLogRecord ? services->createLogRecord(request) : CallTooShort;
-    };
-    l.lookUp = [services](const QString &call,
-                          std::function<void(const QString &, const QString &)> done) {
-        calldata::PellumControl *pellum = services->Pellum;
+        return QMessageBox::question(&m_w, QStringLiteral("Velorin"), question) == QMessageBox::Yes;
+    }
+    void setFrequencyDirect(qint32 f) override { m_radio.SetFrequencyDirect(f); }
+    void setPTT(bool on) override { m_radio.SetPTT(on); }
+    bool functionKey(QKeyEvent &e) override { return m_radio.keyPressed(e); }
+    bool globalKey(QKeyEvent &e) override { return m_radio.keyReleased(e); }
+    qint32 createLogRecord(LogRecordRequest &request) override
+    {
+        return m_services.createLogRecord ? m_services.createLogRecord(request) : CallTooShort;
+    }
+    void lookUp(const QString &call,
+                std::function<void(const QString &name, const QString &qth)> done) override
+    {
+        calldata::PellumControl *pellum = m_services.Pellum;
         if (!pellum || call.isEmpty()) {
             done(QStringLiteral("not found"), QStringLiteral("not found"));
             return;
@@ -69,25 +82,36 @@ modes::rtty::RttyLinks RttyLinksOf(MDIForm1 &window, Globals &g, StationServices
             if (guard)
                 done(guard->GetFirstName(call), guard->GetQTH(call));
         });
-    };
-    l.prefixHoursOffset = [services](const QString &call) {
-        return services->Pellum ? services->Pellum->GetPrefixHoursOffset(call).toDouble() : 0.0;
-    };
-    l.stationSettings = [w] {
-        if (w->hooks.stationSettings)
-            w->hooks.stationSettings(QString());
-    };
-    l.handOver = [w, &g] {
-        g.UseMMTTY = 2;
-        w->tick().s.bOpenRTTY.pending = true;
-    };
-    l.chooseTextFile = [](QWidget *parent, const QString &folder) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Velorin RTTY Send File"),
-                                            folder, QStringLiteral("Text (*.txt)"));
-    };
-    CheckHooksSet(l);
-    return l;
-}
+    }
+    double prefixHoursOffset(const QString &call) override
+    {
+        return m_services.Pellum ? m_services.Pellum->GetPrefixHoursOffset(call).toDouble() : 0.0;
+    }
+    void stationSettings() override
+    {
+        if (m_w.hooks.stationSettings)
+            m_w.hooks.stationSettings(QString());
+    }
+    void handOver() override
+    {
+        // Each window hands over to the other.
+        m_g.UseMMTTY = m_modem == Modem::Rtty ? 2 : 1;
+        m_w.tick().s.bOpenRTTY.pending = true;
+    }
+    QString chooseTextFile(QWidget *parent, const QString &folder) override
+    {
+        const QString title = m_modem == Modem::Rtty ? QStringLiteral("Velorin RTTY Send File")
+                                                     : QStringLiteral("Velorin Send File");
+        return QFileDialog::getOpenFileName(parent, title, folder, QStringLiteral("Text (*.txt)"));
+    }
+
+private:
+    const Modem m_modem;
+    MDIForm1 &m_w;
+    Globals &m_g;
+    StationServices &m_services;
+    radio::RadioControl &m_radio;
+};
 
 } // namespace
 
@@ -96,20 +120,11 @@ void WireModeWindows(MDIForm1 &window, Globals &g, StationServices &s, radio::Ra
     MDIForm1 *w = &window;
     StationServices *services = &s;
     radio::RadioControl *r = &radio;
-    modes::rtty::RegisterRttyWindow(
-        window, g, [w, &g, services, r] { return RttyLinksOf(*w, g, *services, *r); });
+    modes::rtty::RegisterRttyWindow(window, g, [w, &g, services, r] {
+        return std::make_unique<StationModemLinks>(Modem::Rtty, *w, g, *services, *r);
+    });
     modes::psk::RegisterPskWindow(window, g, [w, &g, services, r] {
-        modes::psk::PskLinks l = RttyLinksOf(*w, g, *services, *r);
-        // The PSK window hands over to the RTTY window.
-        l.handOver = [w, &g] {
-            g.UseMMTTY = 1;
-            w->tick().s.bOpenRTTY.pending = true;
-        };
-        l.chooseTextFile = [](QWidget *parent, const QString &folder) {
-            return QFileDialog::getOpenFileName(parent, QStringLiteral("Velorin Send File"), folder,
-                                                QStringLiteral("Text (*.txt)"));
-        };
-        return l;
+        return std::make_unique<StationModemLinks>(Modem::Psk, *w, g, *services, *r);
     });
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/logbook/createlogrecord.h"
 
 #include <QString>
@@ -13,53 +12,44 @@ class QWidget;
 namespace velorin::modes {
 
 // What a modem window asks of the rest of the program.
-struct ModemLinks
+class ModemLinks
 {
-    // fldigi's XML-RPC server.
-    QString fldigiHost = QStringLiteral("127.0.0.1");
-    int fldigiPort = 7362;
+public:
+    virtual ~ModemLinks() = default;
+    // fldigi's XML-RPC server (127.0.0.1:7362 unless overridden).
+    virtual QString fldigiHost();
+    virtual int fldigiPort();
     // Starts fldigi unless it runs; `started` false when it could not.
-    std::function<void(std::function<void(bool started)>)> startEngine;
+    virtual void startEngine(std::function<void(bool started)> done) = 0;
     // A message the operator must see, without stopping the window.
-    std::function<void(const QString &text)> message;
+    virtual void message(const QString &text) = 0;
     // A yes/no question of the operator's own action (a second Log of the
-    // same contact); none: no.
-    std::function<bool(const QString &question)> confirm;
+    // same contact).
+    virtual bool confirm(const QString &question) = 0;
     // The radio control.
-    std::function<void(qint32 frequency10Hz)> setFrequencyDirect;
-    std::function<void(bool transmit)> setPTT;
+    virtual void setFrequencyDirect(qint32 frequency10Hz) = 0;
+    virtual void setPTT(bool transmit) = 0;
     // The shared key handlers (function keys, global keys); true when used.
-    std::function<bool(QKeyEvent &)> functionKey;
-    std::function<bool(QKeyEvent &)> globalKey;
+    virtual bool functionKey(QKeyEvent &event) = 0;
+    virtual bool globalKey(QKeyEvent &event) = 0;
     // Stores a contact; answers the stage reached.
-    std::function<qint32(LogRecordRequest &)> createLogRecord;
+    virtual qint32 createLogRecord(LogRecordRequest &request) = 0;
     // The callbook's first name and QTH of a call, later ("not found" when
     // the look-up fails).
-    std::function<void(const QString &call,
-                       std::function<void(const QString &name, const QString &qth)>)>
-        lookUp;
+    virtual void lookUp(const QString &call,
+                        std::function<void(const QString &name, const QString &qth)> done) = 0;
     // The hours offset from UTC of a call's prefix.
-    std::function<double(const QString &call)> prefixHoursOffset;
+    virtual double prefixHoursOffset(const QString &call) = 0;
     // Station Settings (the RTTY window: at its page "Modes RTTY Options").
-    std::function<void()> stationSettings;
+    virtual void stationSettings() = 0;
     // The other modem window takes over (RTTY: UseMMTTY 2 and the main
     // window's request; PSK: "Switch to RTTY").
-    std::function<void()> handOver;
+    virtual void handOver() = 0;
     // The Send File choice; empty when cancelled.
-    std::function<QString(QWidget *parent, const QString &folder)> chooseTextFile;
+    virtual QString chooseTextFile(QWidget *parent, const QString &folder) = 0;
     // Shows a modal dialog (the macro editor, Colors and Fonts); tests
     // answer it themselves.
-    std::function<void(QDialog &dialog)> showDialog;
-    using Members =
-        MemberList<&ModemLinks::fldigiHost, &ModemLinks::fldigiPort, &ModemLinks::startEngine,
-                   &ModemLinks::message, &ModemLinks::confirm, &ModemLinks::setFrequencyDirect,
-                   &ModemLinks::setPTT, &ModemLinks::functionKey, &ModemLinks::globalKey,
-                   &ModemLinks::createLogRecord, &ModemLinks::lookUp,
-                   &ModemLinks::prefixHoursOffset, &ModemLinks::stationSettings,
-                   &ModemLinks::handOver, &ModemLinks::chooseTextFile, &ModemLinks::showDialog>;
-    using Optional = MemberList<
-        // Empty: exec(); tests answer the dialog.
-        &ModemLinks::showDialog>;
+    virtual void showDialog(QDialog &dialog);
 };
 
 } // namespace velorin::modes

@@ -25,17 +25,44 @@
 
 namespace velorin::modes {
 
-ModemWindow::ModemWindow(Globals &g, ModemLinks links, ModemEngine engine, const QString &trace,
-                         const QString &caption, QWidget *parent)
+QString ModemLinks::fldigiHost()
+{
+    return QStringLiteral("127.0.0.1");
+}
+
+int ModemLinks::fldigiPort()
+{
+    return 7362;
+}
+
+void ModemLinks::showDialog(QDialog &dialog)
+{
+    dialog.exec();
+}
+
+ModemWindow::ModemWindow(Globals &g, std::unique_ptr<ModemLinks> links, ModemEngine engine,
+                         const QString &trace, const QString &caption, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links)), m_engine(engine), m_trace(trace),
       m_caption(caption)
 {
-    if (!m_links.showDialog)
-        m_links.showDialog = [](QDialog &d) { d.exec(); };
+    Q_ASSERT(m_links);
     m_workedBefore = new WorkedBeforeTest(this);
 }
 
 ModemWindow::~ModemWindow() = default;
+
+std::function<void(QDialog &dialog)> ModemWindow::showDialogLink() const
+{
+    return [links = m_links.get()](QDialog &dialog) { links->showDialog(dialog); };
+}
+
+ModemLogResult ModemWindow::logContactOnce(const ModemContact &contact, const QString &window)
+{
+    return LogModemContactOnce(
+        m_g, contact, [this](LogRecordRequest &r) { return m_links->createLogRecord(r); },
+        [this](const QString &question) { return m_links->confirm(question); }, m_lastLogged,
+        window);
+}
 
 void ModemWindow::publishMode(const QString &mode)
 {
@@ -106,7 +133,8 @@ ModemMacroValues ModemWindow::macroValues(const QLineEdit &name, const QLineEdit
     v.myRst = ComboBox2->currentText();
     v.name = name.text();
     v.qth = qth.text();
-    v.hour = FocusStationHour(m_g, m_links.prefixHoursOffset);
+    v.hour = FocusStationHour(
+        m_g, [this](const QString &call) { return m_links->prefixHoursOffset(call); });
     return v;
 }
 
@@ -157,7 +185,11 @@ void ModemWindow::SendMacro()
 
 void ModemWindow::SendTextFile()
 {
-    const auto text = ChooseSendFile(m_links.chooseTextFile, this, m_g.DataPath, *m_linkPanel);
+    const auto text = ChooseSendFile(
+        [this](QWidget *parent, const QString &folder) {
+            return m_links->chooseTextFile(parent, folder);
+        },
+        this, m_g.DataPath, *m_linkPanel);
     if (!text)
         return;
     expandThen(*text, [this](const MacroText &expanded) { sendFileText(expanded); });
@@ -175,7 +207,9 @@ void ModemWindow::macroButton(int macro, bool edit)
 void ModemWindow::editMacro(int macro)
 {
     lMacro = macro;
-    EditWindowMacro(m_g, macro, this, m_macroButtons, m_links.message, m_links.showDialog);
+    EditWindowMacro(
+        m_g, macro, this, m_macroButtons, [this](const QString &text) { m_links->message(text); },
+        showDialogLink());
 }
 
 bool ModemWindow::macroButtonEvent(QObject *watched, QEvent *event)
@@ -203,8 +237,7 @@ bool ModemWindow::sendFunctionKeyMacro(const QKeyEvent &event)
 void ModemWindow::keyRadio(bool transmit)
 {
     m_radioKeyed = transmit;
-    if (m_links.setPTT)
-        m_links.setPTT(transmit);
+    m_links->setPTT(transmit);
 }
 
 bool ModemWindow::isKeyToHandle(QObject *watched, QEvent *event, const QWidget *transmitPane)
@@ -212,8 +245,7 @@ bool ModemWindow::isKeyToHandle(QObject *watched, QEvent *event, const QWidget *
     if (!IsKeyAtFocus(watched, transmitPane))
         return false;
     if (event->type() == QEvent::KeyRelease) {
-        if (m_links.globalKey)
-            m_links.globalKey(*static_cast<QKeyEvent *>(event));
+        m_links->globalKey(*static_cast<QKeyEvent *>(event));
         return false;
     }
     return true;

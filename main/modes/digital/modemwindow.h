@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -74,10 +75,14 @@ public:
 protected:
     // The window's current mode, for the log window too.
     void publishMode(const QString &mode);
+    // The links' dialog showing, for the shared dialog helpers.
+    std::function<void(QDialog &dialog)> showDialogLink() const;
+    // Logs the contact through the links, asking before a second time.
+    ModemLogResult logContactOnce(const ModemContact &contact, const QString &window);
     // `trace`: the name the trace log gives the window's macros; `caption`:
     // what stands before the focus call in the window's caption.
-    ModemWindow(Globals &g, ModemLinks links, ModemEngine engine, const QString &trace,
-                const QString &caption, QWidget *parent);
+    ModemWindow(Globals &g, std::unique_ptr<ModemLinks> links, ModemEngine engine,
+                const QString &trace, const QString &caption, QWidget *parent);
 
     QSize sizeHint() const override;
     void closeEvent(QCloseEvent *event) override;
@@ -121,7 +126,7 @@ protected:
     bool isKeyToHandle(QObject *watched, QEvent *event, const QWidget *transmitPane);
 
     Globals &m_g;
-    ModemLinks m_links;
+    const std::unique_ptr<ModemLinks> m_links;
     ReceivePane *m_receive = nullptr;
     WorkedBeforeTest *m_workedBefore = nullptr;
     ModemDisplaySettings m_settings;

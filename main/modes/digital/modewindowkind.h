@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -39,14 +40,13 @@ void RegisterModeWindow(MDIForm1 &window, const ModeWindowNames &names,
 QWidget *LoadedModeWindow(const WindowOpener &opener, const ModeWindowNames &names);
 
 // A modem window `Form` made from the globals and the links asked for as
-// it opens (default links when none are given).
+// it opens.
 template <typename Form, typename Links>
 void RegisterModemWindow(MDIForm1 &window, Globals &g, const ModeWindowNames &names,
-                         std::function<Links()> links)
+                         std::function<std::unique_ptr<Links>()> links)
 {
-    RegisterModeWindow(window, names, [&g, links]() -> QWidget * {
-        return new Form(g, links ? links() : Links());
-    });
+    Q_ASSERT(links);
+    RegisterModeWindow(window, names, [&g, links]() -> QWidget * { return new Form(g, links()); });
 }
 
 // The loaded modem window `Form`, or none.

@@ -88,14 +88,14 @@ std::pair<QHBoxLayout *, QHBoxLayout *> TwoRows(QWidget *panel)
 
 } // namespace
 
-Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *parent)
+Form401::Form401(Globals &g, std::unique_ptr<PskLinks> links, SoundDevices devices, QWidget *parent)
     : ModemWindow(g, std::move(links), ModemEngine::Psk, QStringLiteral("MMVARI"),
                   QStringLiteral("Velorin BPSK "), parent),
       soundDevices(devices ? std::move(devices) : SystemSoundDevices)
 {
     setObjectName(QStringLiteral("Form401"));
     m_engine = new MmvariEngine(this);
-    m_engine->setEndpoint(m_links.fldigiHost, m_links.fldigiPort);
+    m_engine->setEndpoint(m_links->fldigiHost(), m_links->fldigiPort());
     connect(m_engine, &MmvariEngine::trace, this, [](const QString &t) { DebugTrace(t); });
     connect(m_engine, &MmvariEngine::modesKnown, this, &Form401::fillModes);
     connect(m_engine, &MmvariEngine::transmitState, this, &Form401::onTransmitState);
@@ -111,20 +111,21 @@ Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *pare
     connect(m_engine, &MmvariEngine::qualityReported, this,
             [this](int percent) { XMMVLvl->setValue(percent); });
     connect(m_engine, &MmvariEngine::presenceChanged, this, [this](bool present) {
-        m_linkPanel->setText(FldigiPresenceText(present, m_links.fldigiHost, m_links.fldigiPort));
+        m_linkPanel->setText(
+            FldigiPresenceText(present, m_links->fldigiHost(), m_links->fldigiPort()));
         if (!present)
             fldigiSilent();
-        if (!present && m_links.startEngine) {
+        if (!present && !std::exchange(m_engineStartAsked, true)) {
             // Started once per opening; the engine asks again on its polls.
             QPointer<Form401> self(this);
-            std::exchange(m_links.startEngine, {})([self](bool started) {
+            m_links->startEngine([self](bool started) {
                 if (!self)
                     return;
                 if (started)
                     self->m_engine->ownEngine();
-                else if (self->m_links.message)
-                    self->m_links.message(FldigiSilentMessage(false, self->m_links.fldigiHost,
-                                                              self->m_links.fldigiPort));
+                else
+                    self->m_links->message(FldigiSilentMessage(false, self->m_links->fldigiHost(),
+                                                               self->m_links->fldigiPort()));
             });
         }
     });
@@ -437,8 +438,7 @@ void Form401::openingSequence()
     RestoreSplit(m_g, *Splitter1);
     for (int n = 1; n <= 16; ++n)
         m_macroButtons[n - 1]->setText(MacroCaptionPrefix(n) + macros.name(n));
-    if (m_links.setFrequencyDirect)
-        m_links.setFrequencyDirect(0);
+    m_links->setFrequencyDirect(0);
     m_g.WindowLoadPending = false;
     Timer1->start();
     m_pollTimer->start();
@@ -946,19 +946,19 @@ void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
         if (self && !e.cwId.isEmpty())
             self->sendCwId(e.cwId);
     };
-    if ((!needName && !needQth) || !m_links.lookUp) {
+    if (!needName && !needQth) {
         finish(v);
         return;
     }
-    m_links.lookUp(focus,
-                   [v, needName, needQth, finish](const QString &name, const QString &qth) mutable {
-                       // A failed look-up sends nothing.
-                       if (needName)
-                           v.name = IsLookupFailure(name) ? QString() : name;
-                       if (needQth)
-                           v.qth = IsLookupFailure(qth) ? QString() : qth;
-                       finish(v);
-                   });
+    m_links->lookUp(
+        focus, [v, needName, needQth, finish](const QString &name, const QString &qth) mutable {
+            // A failed look-up sends nothing.
+            if (needName)
+                v.name = IsLookupFailure(name) ? QString() : name;
+            if (needQth)
+                v.qth = IsLookupFailure(qth) ? QString() : qth;
+            finish(v);
+        });
 }
 
 void Form401::sendMacroText(const MacroText &expanded)
@@ -1002,18 +1002,14 @@ void Form401::LogPskContact()
                                FlatEdit2->text(),
                                FlatEdit1->text(),
                                sQsoComment};
-    const ModemLogResult logged =
-        LogModemContactOnce(m_g, contact, m_links.createLogRecord, m_links.confirm, m_lastLogged,
-                            QStringLiteral("PSK"));
+    const ModemLogResult logged = logContactOnce(contact, QStringLiteral("PSK"));
     StatusBar1->showMessage(logged.shown);
 }
 
 void Form401::lookUp()
 {
-    if (!m_links.lookUp)
-        return;
     QPointer<Form401> self(this);
-    m_links.lookUp(m_g.FocusCall, [self](const QString &name, const QString &qth) {
+    m_links->lookUp(m_g.FocusCall, [self](const QString &name, const QString &qth) {
         if (!self)
             return;
         // A failed look-up leaves the boxes; an empty answer empties them.
@@ -1055,14 +1051,13 @@ void Form401::runCommand(int id)
     case 1065:
         // At "Modes RTTY Options", now and at every later plain opening.
         m_g.OpenRttyOptionsPage = true;
-        if (m_links.stationSettings)
-            m_links.stationSettings();
+        m_links->stationSettings();
         break;
     case 1070: {
         ColorsAndFontsTarget target;
         target.window = 2;
         target.apply = [this] { ApplySettingsVARI(); };
-        EditColorsAndFonts(m_g.Settings.get(), target, this, m_links.showDialog);
+        EditColorsAndFonts(m_g.Settings.get(), target, this, showDialogLink());
         break;
     }
     case 1086:
@@ -1103,7 +1098,7 @@ void Form401::mmvariSettings()
     MmvariSettingsTarget target{lMMVARIDeviceIn,  lMMVARIDeviceOut, sMMVARIDeviceIn,
                                 sMMVARIDeviceOut, lMMVARIUOS,       lMMVARIDiddle};
     vlMVARI_Settings dialog(target, soundDevices(true), soundDevices(false), this);
-    m_links.showDialog(dialog);
+    m_links->showDialog(dialog);
     if (dialog.result() == QDialog::Accepted)
         dialog.apply(target);
     lMMVARIDeviceIn = target.deviceIn;
@@ -1143,7 +1138,7 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
             return typedInTransmit(*e);
         if (watched == TXWindow && paste)
             return typedInTransmit(*e);
-        return m_links.functionKey && m_links.functionKey(*e);
+        return m_links->functionKey(*e);
     }
     if (watched == XMMVView && type == QEvent::MouseButtonPress) {
         // The view spans 0 Hz to the scroll bar's width in hertz.
@@ -1204,7 +1199,7 @@ void Form401::closingSequence()
     m_engine->close(!m_handOver, transmitting);
     SaveSettingsVARI();
     m_g.DigitalModeWindowActive = false;
-    HandOverIfAsked(m_handOver, m_links.handOver);
+    HandOverIfAsked(m_handOver, [this] { m_links->handOver(); });
 }
 
 } // namespace velorin::modes::psk

@@ -39,7 +39,8 @@ class Form401 : public ModemWindow
 public:
     using SoundDevices = std::function<QList<SoundDevice>(bool input)>;
     // `devices`: the sound devices offered (the system's unless given).
-    Form401(Globals &g, PskLinks links, SoundDevices devices = {}, QWidget *parent = nullptr);
+    Form401(Globals &g, std::unique_ptr<PskLinks> links, SoundDevices devices = {},
+            QWidget *parent = nullptr);
     ~Form401() override;
 
     // Public variables other windows read or set.
@@ -134,6 +135,7 @@ private:
     bool m_placed = false;
     bool m_receiveAfterText = false; // "\\" of a macro, sent after its text
     bool m_transmitAsked = false;    // fldigi was asked to transmit and did not say yet
+    bool m_engineStartAsked = false; // fldigi was asked to start in this opening
     int m_waiting = 0;               // characters fldigi keeps for the next transmission
 
     QMenu *mnuPopup = nullptr;

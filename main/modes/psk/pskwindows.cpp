@@ -8,7 +8,8 @@ const ModeWindowNames Names = ModemWindowNames("OpenPSK", "PSK", "Form401", "For
 
 } // namespace
 
-void RegisterPskWindow(MDIForm1 &window, Globals &g, std::function<PskLinks()> links)
+void RegisterPskWindow(MDIForm1 &window, Globals &g,
+                       std::function<std::unique_ptr<PskLinks>()> links)
 {
     RegisterModemWindow<Form401>(window, g, Names, std::move(links));
 }

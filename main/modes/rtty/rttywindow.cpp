@@ -108,22 +108,25 @@ qint32 CodeOf(QChar c)
 
 } // namespace
 
-Form400::Form400(Globals &g, RttyLinks links, QWidget *parent)
+Form400::Form400(Globals &g, std::unique_ptr<RttyLinks> links, QWidget *parent)
     : ModemWindow(g, std::move(links), ModemEngine::Rtty, QStringLiteral("RTTY"),
                   QStringLiteral("RTTY "), parent)
 {
     setObjectName(QStringLiteral("Form400"));
     setWindowTitle(QStringLiteral("RTTY"));
     MmttyLink::Services services;
-    services.startEngine = m_links.startEngine;
-    services.message = m_links.message;
+    services.startEngine = [this](std::function<void(bool)> done) {
+        m_links->startEngine(std::move(done));
+    };
+    services.message = [this](const QString &text) { m_links->message(text); };
     services.handsOn = [&g] { return g.OpenDigitalWindow == 1; };
     CheckHooksSet(services);
     m_link = new MmttyLink(services, this);
-    m_link->setEndpoint(m_links.fldigiHost, m_links.fldigiPort);
+    m_link->setEndpoint(m_links->fldigiHost(), m_links->fldigiPort());
     connect(m_link, &MmttyLink::notification, this, &Form400::onNotification);
     connect(m_link, &MmttyLink::presenceChanged, this, [this](bool present) {
-        m_linkPanel->setText(FldigiPresenceText(present, m_links.fldigiHost, m_links.fldigiPort));
+        m_linkPanel->setText(
+            FldigiPresenceText(present, m_links->fldigiHost(), m_links->fldigiPort()));
         if (!present)
             fldigiSilent();
     });
@@ -306,10 +309,8 @@ void Form400::buildControls()
     connect(PushButton1, &QPushButton::clicked, this, &Form400::grabCall);
     connect(PushButton3, &QPushButton::clicked, this, [this] {
         const QString call = m_g.FocusCall;
-        if (!m_links.lookUp)
-            return;
         QPointer<Form400> self(this);
-        m_links.lookUp(call, [self](const QString &name, const QString &qth) {
+        m_links->lookUp(call, [self](const QString &name, const QString &qth) {
             if (!self)
                 return;
             self->FlatEdit1->setText(name.toUpper());
@@ -326,8 +327,7 @@ void Form400::buildControls()
     Picture1->mousePressed = [this](Qt::MouseButton button, QPointF at, QPoint) {
         const double w = Picture1->widthTwips();
         if (button == Qt::LeftButton) {
-            if (m_links.setFrequencyDirect)
-                m_links.setFrequencyDirect(m_g.Rig.lFrequency + TuneOffset(at.x(), w));
+            m_links->setFrequencyDirect(m_g.Rig.lFrequency + TuneOffset(at.x(), w));
         } else if (button == Qt::RightButton) {
             const int n = NotchFromClick(at.x(), w);
             m_displays->notch = n;
@@ -481,8 +481,7 @@ void Form400::openingSequence()
     m_xyScope = numeric ? scope : 0;
     CheckView();
     DebugTrace(QStringLiteral("Exiting MMTTY load"));
-    if (m_links.setFrequencyDirect)
-        m_links.setFrequencyDirect(0);
+    m_links->setFrequencyDirect(0);
     placeControls();
     Timer1->start();
     Timer3->start();
@@ -963,14 +962,14 @@ void Form400::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
     const QString focus = v.focusCall;
     const bool needName = RttyMacroNeedsName(stored, v.name);
     const bool needQth = RttyMacroNeedsQth(stored, v.qth);
-    if ((!needName && !needQth) || !m_links.lookUp) {
+    if (!needName && !needQth) {
         done(ExpandRttyMacro(stored, v));
         return;
     }
     // The callbook answers later; the macro goes out then.
     QPointer<Form400> self(this);
-    m_links.lookUp(focus, [self, stored, v, needName, needQth, done](const QString &name,
-                                                                     const QString &qth) mutable {
+    m_links->lookUp(focus, [self, stored, v, needName, needQth, done](const QString &name,
+                                                                      const QString &qth) mutable {
         if (!self)
             return;
         // A failed look-up sends nothing.
@@ -1014,9 +1013,7 @@ void Form400::LogRttyContact()
     const ModemContact contact{QStringLiteral("RTTY"),   ComboBox3->currentText(),
                                ComboBox2->currentText(), FlatEdit1->text(),
                                FlatEdit2->text(),        m_comment};
-    const ModemLogResult logged =
-        LogModemContactOnce(m_g, contact, m_links.createLogRecord, m_links.confirm, m_lastLogged,
-                            QStringLiteral("RTTY"));
+    const ModemLogResult logged = logContactOnce(contact, QStringLiteral("RTTY"));
     StatusBar1->showMessage(logged.shown);
 }
 
@@ -1132,8 +1129,7 @@ void Form400::runCommand(int id, int parentBar)
         break;
     case 1065:
         m_g.OpenRttyOptionsPage = true;
-        if (m_links.stationSettings)
-            m_links.stationSettings();
+        m_links->stationSettings();
         break;
     case 1066:
         ToggleCommandBarSwitch();
@@ -1146,7 +1142,7 @@ void Form400::runCommand(int id, int parentBar)
         target.window = 1;
         target.rttyFolder = sMMTTYPath;
         target.apply = [this] { UpdateSettings(); };
-        EditColorsAndFonts(m_g.Settings.get(), target, this, m_links.showDialog);
+        EditColorsAndFonts(m_g.Settings.get(), target, this, showDialogLink());
         break;
     }
     case 1086:
@@ -1169,7 +1165,7 @@ bool Form400::Form_KeyDown(QKeyEvent &event)
         return false;
     if (sendFunctionKeyMacro(event))
         return true;
-    return m_links.functionKey && m_links.functionKey(event);
+    return m_links->functionKey(event);
 }
 
 bool Form400::eventFilter(QObject *watched, QEvent *event)
@@ -1244,7 +1240,7 @@ void Form400::closingSequence()
         DebugTrace(QStringLiteral("Could not restore ") + user);
     if (!CopyMacrosBack(iniCopy, ini))
         DebugTrace(QStringLiteral("Could not restore the macros of ") + ini);
-    HandOverIfAsked(m_handOver, m_links.handOver);
+    HandOverIfAsked(m_handOver, [this] { m_links->handOver(); });
 }
 
 } // namespace velorin::modes::rtty

@@ -40,7 +40,7 @@ class Form400 : public ModemWindow
     Q_PROPERTY(QString sCurrentRTTYMode MEMBER sCurrentRTTYMode)
 
 public:
-    Form400(Globals &g, RttyLinks links, QWidget *parent = nullptr);
+    Form400(Globals &g, std::unique_ptr<RttyLinks> links, QWidget *parent = nullptr);
     ~Form400() override;
 
     // Public variables other windows read or set.

@@ -8,7 +8,8 @@ const ModeWindowNames Names = ModemWindowNames("OpenRTTY", "RTTY", "Form400", "F
 
 } // namespace
 
-void RegisterRttyWindow(MDIForm1 &window, Globals &g, std::function<RttyLinks()> links)
+void RegisterRttyWindow(MDIForm1 &window, Globals &g,
+                        std::function<std::unique_ptr<RttyLinks>()> links)
 {
     RegisterModemWindow<Form400>(window, g, Names, std::move(links));
 }

@@ -123,9 +123,10 @@ double StationCoordinate(const QVariant &stored, double limit, const char *what)
 
 } // namespace
 
-Form8::Form8(Globals &g, MapLinks links, QWidget *parent)
+Form8::Form8(Globals &g, std::unique_ptr<MapLinks> links, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links))
 {
+    Q_ASSERT(m_links);
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Great Circle Map"));
     clock = [] { return QDateTime::currentDateTime(); };
@@ -293,8 +294,8 @@ QString Form8::mapperPath() const
     const QString found = platform::FindPathAnyCase(own);
     if (QFileInfo::exists(found))
         return found;
-    if (!m_links.shippedMapsFolder.isEmpty()) {
-        const QString shipped = m_links.shippedMapsFolder + QStringLiteral("/MAPPER.PNT");
+    if (const QString folder = m_links->shippedMapsFolder(); !folder.isEmpty()) {
+        const QString shipped = folder + QStringLiteral("/MAPPER.PNT");
         if (QFileInfo::exists(shipped))
             return shipped;
     }
@@ -367,15 +368,13 @@ bool Form8::DrawBaseMap(bool saveToCache)
     const QString path = mapperPath();
     QFile file(path);
     if (!file.exists()) {
-        if (m_links.message)
-            m_links.message(QStringLiteral("Can't find ") + m_g.DataPath +
-                            QStringLiteral("/Maps/MAPPER.PNT"));
+        m_links->message(QStringLiteral("Can't find ") + m_g.DataPath +
+                         QStringLiteral("/Maps/MAPPER.PNT"));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        if (m_links.message)
-            m_links.message(QStringLiteral("Can't read ") + path + QStringLiteral(": ") +
-                            file.errorString());
+        m_links->message(QStringLiteral("Can't read ") + path + QStringLiteral(": ") +
+                         file.errorString());
         return false;
     }
     const data::MapperContents coast = data::DecodeMapperFile(file.readAll());
@@ -498,14 +497,14 @@ void Form8::DrawBeacons()
     Pic1->ClearObjects();
     m_tooltips.clear();
     m_pinSpots.clear();
-    const int beaconCount = m_links.beaconSlots ? m_links.beaconSlots() : 0;
+    const int beaconCount = m_links->beaconSlots();
     QList<canvas::CanvasObject> objects;
-    for (int slot = 1; slot <= beaconCount && m_links.beaconData; ++slot) {
-        const QString call = m_links.beaconData(slot, 1).trimmed();
+    for (int slot = 1; slot <= beaconCount; ++slot) {
+        const QString call = m_links->beaconData(slot, 1).trimmed();
         if (call.isEmpty())
             continue;
-        const double lat = CoordinateValue(m_links.beaconData(slot, 4));
-        const double lon = CoordinateValue(m_links.beaconData(slot, 5));
+        const double lat = CoordinateValue(m_links->beaconData(slot, 4));
+        const double lon = CoordinateValue(m_links->beaconData(slot, 5));
         const QPointF at = m_geo.project(lat, lon);
         canvas::CanvasObject o;
         o.name = QStringLiteral("Beacon ") + call;
@@ -590,8 +589,7 @@ void Form8::SetRotorHeading(int value)
     const RotorHeadingStep step =
         SetRotorHeadingStep(m_rotor, value, m_g.Antennas.AntennaOffset, m_geo.beamWidth);
     if (step.turn) {
-        if (m_links.turnRotorTo)
-            m_links.turnRotorTo(m_g.Antennas.CurrentRotorCode, qint16(step.azimuth));
+        m_links->turnRotorTo(m_g.Antennas.CurrentRotorCode, qint16(step.azimuth));
         m_g.RotorTarget = qint16(step.azimuth);
     }
     showRotorPanel(true, QStringLiteral("Rotor ") + QString::number(m_g.Antennas.RotorNumber) +
@@ -653,8 +651,7 @@ void Form8::GoToTargetBearing()
 
 void Form8::StopRotor()
 {
-    if (m_links.setRotorStop)
-        m_links.setRotorStop(m_g.Antennas.CurrentRotorCode);
+    m_links->setRotorStop(m_g.Antennas.CurrentRotorCode);
 }
 
 void Form8::cmnTavrix_RotorPosition(int bearing)
@@ -815,8 +812,7 @@ void Form8::execute(int id)
         SetRotorHeading(RoundEven(m_g.DxBearing));
         break;
     case 1025:
-        if (m_links.showBandFilterDialog)
-            m_links.showBandFilterDialog();
+        m_links->showBandFilterDialog();
         break;
     case 1026:
         ComposeMap();
@@ -918,18 +914,17 @@ void Form8::itemClicked(const QString &name)
     } else if (name == QLatin1String("coMapHome")) {
         execute(1029);
     } else if (name == QLatin1String("coInstant")) {
-        if (m_links.openInstantWebPage)
-            m_links.openInstantWebPage();
+        m_links->openInstantWebPage();
     } else if (name == QLatin1String("coWorld") || name == QLatin1String("coTime") ||
                name == QLatin1String("coDetail")) {
-        if (m_g.FactbookMapsMissing || !m_links.showAtlasPage)
+        if (m_g.FactbookMapsMissing)
             return;
         if (name == QLatin1String("coWorld"))
-            m_links.showAtlasPage(QString::fromLatin1(WorldAtlasPage));
+            m_links->showAtlasPage(QString::fromLatin1(WorldAtlasPage));
         else if (name == QLatin1String("coTime"))
-            m_links.showAtlasPage(QString::fromLatin1(TimeZoneAtlasPage));
+            m_links->showAtlasPage(QString::fromLatin1(TimeZoneAtlasPage));
         else
-            m_links.showAtlasPage(DetailAtlasPage());
+            m_links->showAtlasPage(DetailAtlasPage());
     }
 }
 
@@ -1090,7 +1085,7 @@ void Form8::BeaconChange(const QString &call)
 
 void Form8::keyPressEvent(QKeyEvent *event)
 {
-    if (m_links.keyPressed && m_links.keyPressed(*event))
+    if (m_links->keyPressed(*event))
         return;
     QWidget::keyPressEvent(event);
 }
@@ -1118,7 +1113,7 @@ void Form8::keyReleaseEvent(QKeyEvent *event)
             break;
         }
     }
-    if (m_links.keyReleased && m_links.keyReleased(*event))
+    if (m_links->keyReleased(*event))
         return;
     QWidget::keyReleaseEvent(event);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/spots/map/greatcircle.h"
 #include "main/spots/map/mapgeometry.h"
 
@@ -27,32 +26,28 @@ class Pic;
 namespace velorin::radio::map {
 
 // What the map asks of the radio control, the callsign control and the main
-// window. Every link may be empty (tests, no radio server).
-struct MapLinks
+// window.
+class MapLinks
 {
+public:
+    virtual ~MapLinks() = default;
     // Turns the rotor (the shared rotor turn with speech and tracking).
-    std::function<void(qint16 rotor, qint16 azimuth)> turnRotorTo;
-    std::function<void(qint16 rotor)> setRotorStop;
+    virtual void turnRotorTo(qint16 rotor, qint16 azimuth) = 0;
+    virtual void setRotorStop(qint16 rotor) = 0;
     // The shared key handlers; true when they took the key.
-    std::function<bool(QKeyEvent &)> keyPressed;
-    std::function<bool(QKeyEvent &)> keyReleased;
+    virtual bool keyPressed(QKeyEvent &event) = 0;
+    virtual bool keyReleased(QKeyEvent &event) = 0;
     // The callsign control's beacon schedule.
-    std::function<int()> beaconSlots;
-    std::function<QString(int slot, int item)> beaconData;
-    std::function<void()> openInstantWebPage;
+    virtual int beaconSlots() = 0;
+    virtual QString beaconData(int slot, int item) = 0;
+    virtual void openInstantWebPage() = 0;
     // Shows an atlas page in the Detail Map window.
-    std::function<void(const QString &page)> showAtlasPage;
-    std::function<void()> showBandFilterDialog;
-    std::function<void(const QString &text)> message;
+    virtual void showAtlasPage(const QString &page) = 0;
+    virtual void showBandFilterDialog() = 0;
+    virtual void message(const QString &text) = 0;
     // The program folder's shipped Maps folder, used when the data folder has
-    // no coastline file of its own.
-    QString shippedMapsFolder;
-    using Members =
-        MemberList<&MapLinks::turnRotorTo, &MapLinks::setRotorStop, &MapLinks::keyPressed,
-                   &MapLinks::keyReleased, &MapLinks::beaconSlots, &MapLinks::beaconData,
-                   &MapLinks::openInstantWebPage, &MapLinks::showAtlasPage,
-                   &MapLinks::showBandFilterDialog, &MapLinks::message,
-                   &MapLinks::shippedMapsFolder>;
+    // no coastline file of its own (empty: none).
+    virtual QString shippedMapsFolder() = 0;
 };
 
 // The great circle map: an azimuthal-equidistant world map centred on the
@@ -64,7 +59,7 @@ class Form8 : public QWidget
     Q_OBJECT
 
 public:
-    Form8(Globals &g, MapLinks links, QWidget *parent = nullptr);
+    Form8(Globals &g, std::unique_ptr<MapLinks> links, QWidget *parent = nullptr);
     ~Form8() override;
 
     // --- Controls ---
@@ -154,7 +149,7 @@ private:
     bool rotorPresent() const;
 
     Globals &m_g;
-    MapLinks m_links;
+    const std::unique_ptr<MapLinks> m_links;
     MapGeometry m_geo;
     QHash<int, QAction *> m_commands;
     QHash<QString, QAction *> m_items;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <memory>
 
 namespace velorin::radio::map {
 
@@ -22,12 +23,20 @@ namespace {
 
 const QString DetailOpener = QStringLiteral("OpenDetailMap");
 
-MapLinks LinksFor(MDIForm1 &window, Globals &g, RadioControl &radio, const MapServices &services)
+// The map's links in the program: the radio server's rotor, the shared key
+// handlers, the callsign control's beacon schedule and the main window.
+class RadioMapLinks final : public MapLinks
 {
-    MapLinks l;
-    RadioControl *r = &radio;
-    Globals *gp = &g;
-    l.turnRotorTo = [r, gp](qint16 rotor, qint16 azimuth) {
+public:
+    RadioMapLinks(MDIForm1 &window, Globals &g, RadioControl &radio, MapServices services)
+        : m_w(window), m_g(g), m_radio(radio), m_services(std::move(services))
+    {
+        CheckHooksSet(m_services);
+    }
+
+    void turnRotorTo(qint16 rotor, qint16 azimuth) override
+    {
+        RadioControl *r = &m_radio;
         RotorLink link;
         link.setTrackRotor = [r](bool track) {
             if (TavrixProxy *rig = r->server())
@@ -42,37 +51,54 @@ MapLinks LinksFor(MDIForm1 &window, Globals &g, RadioControl &radio, const MapSe
             return qint16(1);
         };
         CheckHooksSet(link);
-        TurnRotorTo(link, gp->bRemote, gp->pRotorEnabled, gp->MapTrackRotor, rotor, azimuth);
-    };
-    l.setRotorStop = [r](qint16 rotor) {
-        if (TavrixProxy *rig = r->server())
+        TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, azimuth);
+    }
+    void setRotorStop(qint16 rotor) override
+    {
+        if (TavrixProxy *rig = m_radio.server())
             rig->SetRotorStop(rotor);
-    };
-    l.keyPressed = [r](QKeyEvent &e) { return r->keyPressed(e); };
-    l.keyReleased = [r](QKeyEvent &e) { return r->keyReleased(e); };
-    l.beaconSlots = services.beaconSlots;
-    l.beaconData = services.beaconData;
-    MDIForm1 *w = &window;
-    l.openInstantWebPage = [w] { QTimer::singleShot(0, w, [w] { w->OpenInstantWebPage(); }); };
-    l.showAtlasPage = [w, gp](const QString &page) {
-        gp->MapDocument = page;
-        if (!w->opener().open(DetailOpener))
+    }
+    bool keyPressed(QKeyEvent &e) override { return m_radio.keyPressed(e); }
+    bool keyReleased(QKeyEvent &e) override { return m_radio.keyReleased(e); }
+    int beaconSlots() override { return m_services.beaconSlots ? m_services.beaconSlots() : 0; }
+    QString beaconData(int slot, int item) override
+    {
+        return m_services.beaconData ? m_services.beaconData(slot, item) : QString();
+    }
+    void openInstantWebPage() override
+    {
+        MDIForm1 *w = &m_w;
+        QTimer::singleShot(0, w, [w] { w->OpenInstantWebPage(); });
+    }
+    void showAtlasPage(const QString &page) override
+    {
+        m_g.MapDocument = page;
+        if (!m_w.opener().open(DetailOpener))
             return;
-        if (auto *d = FormContent<Form19>(w->opener().loadedForm(QStringLiteral("Form19"))))
+        if (auto *d = FormContent<Form19>(m_w.opener().loadedForm(QStringLiteral("Form19"))))
             d->activatePage();
-    };
-    l.showBandFilterDialog = [w, gp] {
-        spots::manager::Form68 dialog(*gp, w);
+    }
+    void showBandFilterDialog() override
+    {
+        spots::manager::Form68 dialog(m_g, &m_w);
         dialog.exec();
-    };
-    l.message = [w](const QString &text) {
-        if (w->messageBox)
-            w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-    };
-    l.shippedMapsFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Maps");
-    CheckHooksSet(l);
-    return l;
-}
+    }
+    void message(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    }
+    QString shippedMapsFolder() override
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/Maps");
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    RadioControl &m_radio;
+    const MapServices m_services;
+};
 
 } // namespace
 
@@ -92,7 +118,7 @@ void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio, MapSe
     kind.zeroPlaceIsDefault = true;
     kind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open great circle map window"));
-        auto *f = new Form8(g, LinksFor(*w, g, *r, services));
+        auto *f = new Form8(g, std::make_unique<RadioMapLinks>(*w, g, *r, services));
         radio::HoldServers(*f, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server())
             QObject::connect(rig, &TavrixProxy::RotorPosition, f,

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "main/core/globals.h"
@@ -19,6 +20,100 @@
 #include "testsupport/xmlrpcpeer.h"
 
 namespace velorin::modes::testing {
+
+// A modem window's links as a test sets them; an empty one does nothing,
+// answers no, no key taken and nothing stored, never starts fldigi and
+// never answers a look-up.
+struct TestModemLinks final : ModemLinks
+{
+    struct
+    {
+        QString fldigiHost = QStringLiteral("127.0.0.1");
+        int fldigiPort = 7362;
+        std::function<void(std::function<void(bool started)> done)> startEngine;
+        std::function<void(const QString &text)> message;
+        std::function<bool(const QString &question)> confirm;
+        std::function<void(qint32 frequency10Hz)> setFrequencyDirect;
+        std::function<void(bool transmit)> setPTT;
+        std::function<bool(QKeyEvent &event)> functionKey;
+        std::function<bool(QKeyEvent &event)> globalKey;
+        std::function<qint32(LogRecordRequest &request)> createLogRecord;
+        std::function<void(const QString &call,
+                           std::function<void(const QString &name, const QString &qth)> done)>
+            lookUp;
+        std::function<double(const QString &call)> prefixHoursOffset;
+        std::function<void()> stationSettings;
+        std::function<void()> handOver;
+        std::function<QString(QWidget *parent, const QString &folder)> chooseTextFile;
+        std::function<void(QDialog &dialog)> showDialog;
+    } on;
+    QString fldigiHost() override { return on.fldigiHost; }
+    int fldigiPort() override { return on.fldigiPort; }
+    void startEngine(std::function<void(bool started)> done) override
+    {
+        if (on.startEngine)
+            on.startEngine(std::move(done));
+    }
+    void message(const QString &text) override
+    {
+        if (on.message)
+            on.message(text);
+    }
+    bool confirm(const QString &question) override
+    {
+        return on.confirm ? on.confirm(question) : false;
+    }
+    void setFrequencyDirect(qint32 frequency10Hz) override
+    {
+        if (on.setFrequencyDirect)
+            on.setFrequencyDirect(frequency10Hz);
+    }
+    void setPTT(bool transmit) override
+    {
+        if (on.setPTT)
+            on.setPTT(transmit);
+    }
+    bool functionKey(QKeyEvent &event) override
+    {
+        return on.functionKey ? on.functionKey(event) : false;
+    }
+    bool globalKey(QKeyEvent &event) override { return on.globalKey ? on.globalKey(event) : false; }
+    qint32 createLogRecord(LogRecordRequest &request) override
+    {
+        return on.createLogRecord ? on.createLogRecord(request) : CallTooShort;
+    }
+    void lookUp(const QString &call,
+                std::function<void(const QString &name, const QString &qth)> done) override
+    {
+        if (on.lookUp)
+            on.lookUp(call, std::move(done));
+    }
+    double prefixHoursOffset(const QString &call) override
+    {
+        return on.prefixHoursOffset ? on.prefixHoursOffset(call) : 0.0;
+    }
+    void stationSettings() override
+    {
+        if (on.stationSettings)
+            on.stationSettings();
+    }
+    void handOver() override
+    {
+        if (on.handOver)
+            on.handOver();
+    }
+    QString chooseTextFile(QWidget *parent, const QString &folder) override
+    {
+        return on.chooseTextFile ? on.chooseTextFile(parent, folder) : QString();
+    }
+    void showDialog(QDialog &dialog) override
+    {
+        if (on.showDialog)
+            on.showDialog(dialog);
+        else
+            ModemLinks::showDialog(dialog);
+    }
+};
 
 struct ModemWindowHome
 {
@@ -55,22 +150,22 @@ struct ModemWindowHome
 
     // Links to fldigi at `fldigiPort` (the recording peer's when 0) that
     // record the PTT, hand-overs and contacts and answer the file choice.
-    ModemLinks links(int fldigiPort = 0)
+    TestModemLinks links(int fldigiPort = 0)
     {
-        ModemLinks l;
-        l.fldigiPort = fldigiPort ? fldigiPort : peer.serverPort();
-        l.setPTT = [this](bool on) { pttCalls << (on ? "on" : "off"); };
-        l.confirm = [this](const QString &q) {
+        TestModemLinks l;
+        l.on.fldigiPort = fldigiPort ? fldigiPort : peer.serverPort();
+        l.on.setPTT = [this](bool on) { pttCalls << (on ? "on" : "off"); };
+        l.on.confirm = [this](const QString &q) {
             questions << q;
             return answerYes;
         };
-        l.createLogRecord = [this](LogRecordRequest &r) {
+        l.on.createLogRecord = [this](LogRecordRequest &r) {
             QString failure;
             return CreateLogRecord(r, LogRecordContext{g, logbook, bandPlan, {}, {}}, &failure);
         };
-        l.prefixHoursOffset = [](const QString &) { return 0.0; };
-        l.chooseTextFile = [this](QWidget *, const QString &) { return chosenFile; };
-        l.handOver = [this] { ++handOvers; };
+        l.on.prefixHoursOffset = [](const QString &) { return 0.0; };
+        l.on.chooseTextFile = [this](QWidget *, const QString &) { return chosenFile; };
+        l.on.handOver = [this] { ++handOvers; };
         return l;
     }
 

@@ -41,6 +41,7 @@
 namespace velorin::modes::psk {
 namespace {
 
+using velorin::modes::testing::TestModemLinks;
 using velorin::testing::TempFolder;
 
 const QList<SoundDevice> Inputs{{-1, QStringLiteral("Default")},
@@ -71,15 +72,16 @@ struct PskWindowOnPeer : modes::testing::ModemWindowHome
 
     void openWindow()
     {
-        PskLinks l = links(fldigiPort);
-        l.lookUp = [](const QString &, std::function<void(const QString &, const QString &)> d) {
+        TestModemLinks l = links(fldigiPort);
+        l.on.lookUp = [](const QString &, std::function<void(const QString &, const QString &)> d) {
             d(QStringLiteral("joe"), QStringLiteral("boston"));
         };
-        l.showDialog = [this](QDialog &d) {
+        l.on.showDialog = [this](QDialog &d) {
             if (dialogs)
                 dialogs(d);
         };
-        w = std::make_unique<Form401>(g, l, [](bool input) { return input ? Inputs : Outputs; });
+        w = std::make_unique<Form401>(g, std::make_unique<TestModemLinks>(l),
+                                      [](bool input) { return input ? Inputs : Outputs; });
         w->resize(900, 700);
         w->show();
     }
@@ -280,13 +282,14 @@ TEST(PskWindow, WorkedBeforeFromTheLogbook)
 TEST(PskWindow, StationSettingsFromTheWindowStartOnTheRttyOptions)
 {
     PskWindowOnPeer f(0, false);
-    ModemLinks l = f.links(0);
+    TestModemLinks l = f.links(0);
     QStringList firstPages;
-    l.stationSettings = [&f, &firstPages] {
+    l.on.stationSettings = [&f, &firstPages] {
         QString none;
         firstPages << station::ChooseFirstPage(none, f.g.OpenCwMacrosPage, f.g.OpenRttyOptionsPage);
     };
-    f.w = std::make_unique<Form401>(f.g, l, [](bool input) { return input ? Inputs : Outputs; });
+    f.w = std::make_unique<Form401>(f.g, std::make_unique<TestModemLinks>(l),
+                                    [](bool input) { return input ? Inputs : Outputs; });
     f.w->runCommand(1065);
     f.w->runCommand(1065);
     EXPECT_EQ(firstPages, QStringList({QStringLiteral("Modes RTTY Options"),
@@ -431,11 +434,12 @@ TEST(PskWindow, TextTypedInReceiveIsSaidToWaitForTx)
 TEST(PskWindow, ALookUpThatFailsSendsNothingOnTheAir)
 {
     PskWindowOnPeer f(0, false);
-    PskLinks l = f.links();
-    l.lookUp = [](const QString &, std::function<void(const QString &, const QString &)> d) {
+    TestModemLinks l = f.links();
+    l.on.lookUp = [](const QString &, std::function<void(const QString &, const QString &)> d) {
         d(QStringLiteral("not found"), QStringLiteral("not found"));
     };
-    f.w = std::make_unique<Form401>(f.g, l, [](bool input) { return input ? Inputs : Outputs; });
+    f.w = std::make_unique<Form401>(f.g, std::make_unique<TestModemLinks>(l),
+                                    [](bool input) { return input ? Inputs : Outputs; });
     f.w->show();
     ASSERT_TRUE(f.opened());
     f.peer.calls.clear();

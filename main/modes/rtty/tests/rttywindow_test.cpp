@@ -29,6 +29,7 @@
 namespace velorin::modes::rtty {
 namespace {
 
+using velorin::modes::testing::TestModemLinks;
 using velorin::testing::TempFolder;
 
 // The RTTY window on a recording fldigi, with a real logbook behind the
@@ -45,21 +46,21 @@ struct RttyWindowOnPeer : modes::testing::ModemWindowHome
     explicit RttyWindowOnPeer(int fldigiPort = 0,
                               std::function<void(std::function<void(bool)>)> starter = {})
     {
-        RttyLinks l = links(fldigiPort);
-        l.startEngine =
+        TestModemLinks l = links(fldigiPort);
+        l.on.startEngine =
             starter ? std::move(starter)
                     : [fldigiPort](std::function<void(bool)> done) { done(fldigiPort != 0); };
-        l.message = [this](const QString &t) { messages << t; };
-        l.createLogRecord = [store = l.createLogRecord](LogRecordRequest &r) {
+        l.on.message = [this](const QString &t) { messages << t; };
+        l.on.createLogRecord = [store = l.on.createLogRecord](LogRecordRequest &r) {
             const qint32 stage = store(r);
             EXPECT_EQ(stage, LogRecordStored);
             return stage;
         };
-        l.lookUp = [this](const QString &,
-                          std::function<void(const QString &, const QString &)> d) {
+        l.on.lookUp = [this](const QString &,
+                             std::function<void(const QString &, const QString &)> d) {
             d(lookedUpName, lookedUpQth);
         };
-        w = std::make_unique<Form400>(g, l);
+        w = std::make_unique<Form400>(g, std::make_unique<TestModemLinks>(l));
         w->resize(900, 600);
         w->show();
     }

@@ -9,9 +9,74 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace velorin::testing {
+
+// The map's links as a test sets them; an empty one does nothing and
+// answers no key taken, no beacons and no shipped maps folder.
+struct TestMapLinks final : radio::map::MapLinks
+{
+    struct
+    {
+        std::function<void(qint16 rotor, qint16 azimuth)> turnRotorTo;
+        std::function<void(qint16 rotor)> setRotorStop;
+        std::function<bool(QKeyEvent &event)> keyPressed;
+        std::function<bool(QKeyEvent &event)> keyReleased;
+        std::function<int()> beaconSlots;
+        std::function<QString(int slot, int item)> beaconData;
+        std::function<void()> openInstantWebPage;
+        std::function<void(const QString &page)> showAtlasPage;
+        std::function<void()> showBandFilterDialog;
+        std::function<void(const QString &text)> message;
+        QString shippedMapsFolder;
+    } on;
+    void turnRotorTo(qint16 rotor, qint16 azimuth) override
+    {
+        if (on.turnRotorTo)
+            on.turnRotorTo(rotor, azimuth);
+    }
+    void setRotorStop(qint16 rotor) override
+    {
+        if (on.setRotorStop)
+            on.setRotorStop(rotor);
+    }
+    bool keyPressed(QKeyEvent &event) override
+    {
+        return on.keyPressed ? on.keyPressed(event) : false;
+    }
+    bool keyReleased(QKeyEvent &event) override
+    {
+        return on.keyReleased ? on.keyReleased(event) : false;
+    }
+    int beaconSlots() override { return on.beaconSlots ? on.beaconSlots() : 0; }
+    QString beaconData(int slot, int item) override
+    {
+        return on.beaconData ? on.beaconData(slot, item) : QString();
+    }
+    void openInstantWebPage() override
+    {
+        if (on.openInstantWebPage)
+            on.openInstantWebPage();
+    }
+    void showAtlasPage(const QString &page) override
+    {
+        if (on.showAtlasPage)
+            on.showAtlasPage(page);
+    }
+    void showBandFilterDialog() override
+    {
+        if (on.showBandFilterDialog)
+            on.showBandFilterDialog();
+    }
+    void message(const QString &text) override
+    {
+        if (on.message)
+            on.message(text);
+    }
+    QString shippedMapsFolder() override { return on.shippedMapsFolder; }
+};
 
 // A station at 40 N, 75 W with the shipped coastline file in its data
 // folder, a spot list with the standard folders and a band plan with one
@@ -57,15 +122,15 @@ struct MapFixture : ::testing::Test
         g.Rig.sBand = QStringLiteral("20M");
     }
 
-    radio::map::MapLinks links()
+    TestMapLinks links()
     {
-        radio::map::MapLinks l;
-        l.message = [this](const QString &text) { messages << text; };
-        l.turnRotorTo = [this](qint16 rotor, qint16 az) { turns.append({rotor, az}); };
-        l.setRotorStop = [this](qint16 rotor) { stops << rotor; };
-        l.showAtlasPage = [this](const QString &page) { atlasPage = page; };
-        l.beaconSlots = [] { return 3; };
-        l.beaconData = [](int slot, int item) -> QString {
+        TestMapLinks l;
+        l.on.message = [this](const QString &text) { messages << text; };
+        l.on.turnRotorTo = [this](qint16 rotor, qint16 az) { turns.append({rotor, az}); };
+        l.on.setRotorStop = [this](qint16 rotor) { stops << rotor; };
+        l.on.showAtlasPage = [this](const QString &page) { atlasPage = page; };
+        l.on.beaconSlots = [] { return 3; };
+        l.on.beaconData = [](int slot, int item) -> QString {
             static const char *const rows[3][3] = {
                 {"4U1UN", "40.75", "-73.97"}, {"", "", ""}, {"OH2B", "60.3", "x"}};
             const int column = item == 1 ? 0 : item == 4 ? 1 : 2;
@@ -76,7 +141,7 @@ struct MapFixture : ::testing::Test
 
     std::unique_ptr<radio::map::Form8> open()
     {
-        auto f = std::make_unique<radio::map::Form8>(g, links());
+        auto f = std::make_unique<radio::map::Form8>(g, std::make_unique<TestMapLinks>(links()));
         f->Timer1->stop(); // ticks are driven by the tests
         return f;
     }
