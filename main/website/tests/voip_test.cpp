@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -31,10 +32,12 @@ namespace {
 constexpr int kCallWaitMs = 20000;
 
 // A UDP and TCP port nobody holds now (the peers bind both), in the SIP
-// ports' range below 7000.
+// ports' range below 7000. Each test process starts at a random place: the
+// tests run side by side, and two that took the same port in the moment
+// before their agents bind it would take it from each other.
 quint16 FreePort()
 {
-    static quint16 next = quint16(5100 + (QCoreApplication::applicationPid() % 50) * 30);
+    static quint16 next = quint16(QRandomGenerator::system()->bounded(5100, 6990));
     for (int tries = 0; tries < 400; ++tries) {
         const quint16 port = next++;
         if (next >= 6990)
