@@ -282,13 +282,15 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
         // the closing goes on from the report or the timeout.
         auto *wait = new QObject(radio);
         auto once = std::make_shared<std::function<void()>>(std::move(done));
-        auto finish = [wait, once, &g] {
+        auto finish = [wait, once, radio, &g] {
             if (!*once)
                 return;
             const std::function<void()> go = std::exchange(*once, {});
             wait->deleteLater();
             g.Rig.sMode = QStringLiteral("usb");
-            go();
+            // Not from within the radio server's signal or the timer: the
+            // rest of the closing asks the servers and saves.
+            QMetaObject::invokeMethod(radio, go, Qt::QueuedConnection);
         };
         QObject::connect(rig, &TavrixProxy::RigMode, wait, [finish](const QString &mode) {
             if (mode.compare(QLatin1String("usb"), Qt::CaseInsensitive) == 0)

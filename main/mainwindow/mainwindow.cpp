@@ -709,7 +709,19 @@ void MDIForm1::closeEvent(QCloseEvent *event)
                 self->DisableScreenSaver();
                 return;
             }
-            self->finishClosing(closed);
+            // A backup that ends later ends in its own timer's slot: the
+            // rest of the closing (servers asked, settings saved) runs in a
+            // turn of its own.
+            if (*state == 0)
+                self->finishClosing(closed);
+            else
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, closed] {
+                        if (self)
+                            self->finishClosing(closed);
+                    },
+                    Qt::QueuedConnection);
         });
     }
     if (*state == 1) {
