@@ -149,11 +149,6 @@ static_assert(ListsEveryMember<spots::SendSpotServices>());
 static_assert(ListsEveryMember<spots::SpotIntake::Hooks>());
 static_assert(ListsEveryMember<radio::tracker::TrackerServices>());
 static_assert(ListsEveryMember<website::CallDataSource>());
-static_assert(ListsEveryMember<website::InstantWebLinks>());
-static_assert(ListsEveryMember<website::ListManagerLinks>());
-static_assert(ListsEveryMember<website::RadioSyncPorts>());
-static_assert(ListsEveryMember<phonelink::PhoneLinkPorts>());
-static_assert(ListsEveryMember<voip::VoipPorts>());
 
 // The program's wiring, as main() runs it, leaves no hook of the main window
 // (its start-up hooks among them), its tick, its station services or its

@@ -3,6 +3,7 @@
 #include "main/website/instantpages.h"
 #include "main/website/instantwebwindow.h"
 #include "main/website/safehtml.h"
+#include "testsupport/fakehooks.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -28,6 +29,8 @@
 
 using namespace velorin;
 using namespace velorin::website;
+using velorin::testing::AnswerOr;
+using velorin::testing::CallIfSet;
 using velorin::testing::TempFolder;
 
 namespace {
@@ -544,6 +547,41 @@ TEST(InstantPages, PageFileIsWindows1252WithCrLf)
 
 // ---- the window's build cycle ----
 
+// The links as a test sets them, with the call data the window is given
+// beside them; an empty one answers empty and does nothing.
+struct TestInstantWebLinks final : InstantWebLinks
+{
+    CallDataSource source;
+    struct
+    {
+        std::function<PageFrame()> frame;
+        std::function<PersonalInputs()> personal;
+        std::function<std::optional<QString>(const QString &call)> thanks;
+        std::function<void(const QString &text)> speak;
+        std::function<void()> stopWeb;
+        std::function<void()> forgetLastLookups;
+        std::function<bool()> askConnect;
+        std::function<void()> connect;
+        std::function<QString()> homeAddress;
+        std::function<bool(QKeyEvent &event)> keyPressed;
+        std::function<bool(QKeyEvent &event)> keyReleased;
+    } on;
+    PageFrame frame() override { return AnswerOr(PageFrame{}, on.frame); }
+    PersonalInputs personal() override { return AnswerOr(PersonalInputs{}, on.personal); }
+    std::optional<QString> thanks(const QString &call) override
+    {
+        return AnswerOr(std::optional<QString>(), on.thanks, call);
+    }
+    void speak(const QString &text) override { CallIfSet(on.speak, text); }
+    void stopWeb() override { CallIfSet(on.stopWeb); }
+    void forgetLastLookups() override { CallIfSet(on.forgetLastLookups); }
+    bool askConnect() override { return AnswerOr(false, on.askConnect); }
+    void connect() override { CallIfSet(on.connect); }
+    QString homeAddress() override { return AnswerOr(QString(), on.homeAddress); }
+    bool keyPressed(QKeyEvent &event) override { return AnswerOr(false, on.keyPressed, event); }
+    bool keyReleased(QKeyEvent &event) override { return AnswerOr(false, on.keyReleased, event); }
+};
+
 struct WindowFixture
 {
     TempFolder tmp;
@@ -561,19 +599,20 @@ struct WindowFixture
     bool connectAnswer = false;
     int asked = 0, connected = 0;
 
-    std::unique_ptr<Form7> window(const std::function<void(InstantWebLinks &)> &adjust = {})
+    std::unique_ptr<Form7> window(const std::function<void(TestInstantWebLinks &)> &adjust = {})
     {
-        InstantWebLinks l;
-        l.source = control.source();
+        auto l = std::make_unique<TestInstantWebLinks>();
+        l->source = control.source();
         if (adjust)
-            adjust(l);
-        l.speak = [this](const QString &t) { spoken << t; };
-        l.askConnect = [this] {
+            adjust(*l);
+        l->on.speak = [this](const QString &t) { spoken << t; };
+        l->on.askConnect = [this] {
             ++asked;
             return connectAnswer;
         };
-        l.connect = [this] { ++connected; };
-        auto w = std::make_unique<Form7>(g, std::move(l), Form7::Options{});
+        l->on.connect = [this] { ++connected; };
+        CallDataSource source = l->source;
+        auto w = std::make_unique<Form7>(g, std::move(l), std::move(source), Form7::Options{});
         // The test drives the ticks.
         w->findChild<QTimer *>("Timer1")->stop();
         return w;
@@ -753,7 +792,7 @@ TEST(InstantWebWindow, WeatherPageWaitsForItsAnswerWithoutHoldingTheWindow)
     WindowFixture f;
     f.control.answers.insert("GetTemperature", "21 C");
     QList<std::pair<QString, std::function<void()>>> asked;
-    auto w = f.window([&asked](InstantWebLinks &l) {
+    auto w = f.window([&asked](TestInstantWebLinks &l) {
         l.source.weatherLater = [&asked](const QString &call, std::function<void()> done) {
             asked.append({call, std::move(done)});
         };
@@ -800,8 +839,8 @@ TEST(InstantWebWindow, LateNewsAndSpotCommentsAreWrittenIn)
 {
     WindowFixture f;
     std::function<void(const QString &)> news, comments;
-    auto w = f.window([&](InstantWebLinks &l) {
-        l.frame = [] {
+    auto w = f.window([&](TestInstantWebLinks &l) {
+        l.on.frame = [] {
             PageFrame frame;
             frame.liveActive = true;
             return frame;
@@ -902,8 +941,8 @@ TEST(InstantWebWindow, FlagShowsAndCountryTabLeadsToAPage)
             ASSERT_TRUE(q.exec("INSERT INTO Country VALUES ('DL', 'Germany', 1, 0, 1, 'Europe')"));
         }
         QSqlDatabase::removeDatabase("facts-window");
-        auto w = f.window([&](InstantWebLinks &l) {
-            l.frame = [program] {
+        auto w = f.window([&](TestInstantWebLinks &l) {
+            l.on.frame = [program] {
                 PageFrame frame;
                 frame.programFolder = program;
                 frame.localFactbookMaps = true;
