@@ -174,65 +174,91 @@ private:
     StationServices &m_s;
 };
 
-QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices &s, Globals &g)
+// The call data in the program: the callsign control, whose web answers come
+// later (the pages are written again then), and the site's clip count.
+class PellumCallData final : public website::CallDataSource
 {
-    StationServices *services = &s;
-    StationWeb *site = &web;
-    website::CallDataSource source;
-    source.get = [services](const char *getter, const QString &call) {
+public:
+    PellumCallData(StationServices &services, StationWeb &web) : m_s(services), m_site(web) {}
+
+    // The window the clip counts heard later go to.
+    void setWindow(website::Form7 *window) { *m_form = window; }
+
+    QString get(const char *getter, const QString &call) const override
+    {
         if (qstrcmp(getter, "SetWeatherSourceSite") == 0) {
-            if (services->Pellum)
-                services->Pellum->SetWeatherSourceSite(call);
+            if (m_s.Pellum)
+                m_s.Pellum->SetWeatherSourceSite(call);
             return QString();
         }
-        return AskPellum(services->Pellum, getter, call);
-    };
-    source.dataSource = [services] {
-        return services->Pellum ? services->Pellum->GetDataSource() : QString();
-    };
-    // The web's answers come later: the pages are written again then.
-    source.dxNewsLater = [services](std::function<void(const QString &)> done) {
-        if (services->Pellum)
-            services->Pellum->GetDXNewsLater(std::move(done));
+        return AskPellum(m_s.Pellum, getter, call);
+    }
+    QString dataSource() const override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetDataSource() : QString();
+    }
+    // Never asked: the news always comes later.
+    QString dxNews() const override { return QString(); }
+    website::LateAnswers answersLater() const override { return {true, true, true}; }
+    void dxNewsLater(std::function<void(const QString &)> done) const override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->GetDXNewsLater(std::move(done));
         else
             done(QString());
-    };
-    source.spotCommentsLater = [services](const QString &call,
-                                          std::function<void(const QString &)> done) {
-        if (services->Pellum)
-            services->Pellum->GetSpotCommentsLater(call, std::move(done));
+    }
+    void spotCommentsLater(const QString &call,
+                           std::function<void(const QString &)> done) const override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->GetSpotCommentsLater(call, std::move(done));
         else
             done(QString());
-    };
-    source.weatherLater = [services](const QString &call, std::function<void()> done) {
-        if (services->Pellum)
-            services->Pellum->GetWeatherLater(call, [done = std::move(done)](qint16) { done(); });
+    }
+    void weatherLater(const QString &call, std::function<void()> done) const override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->GetWeatherLater(call, [done = std::move(done)](qint16) { done(); });
         else
             done();
-    };
-    source.clearQuickCheckCall = [services] {
-        if (services->Pellum)
-            services->Pellum->ClearQuickCheckCall();
-    };
+    }
+    void clearQuickCheckCall() const override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->ClearQuickCheckCall();
+    }
     // The site answers later: a build takes the count last heard for its
     // call (none yet: 0), and the window writes the page again when the
     // site's answer differs.
-    auto form = std::make_shared<QPointer<website::Form7>>();
-    auto heard = std::make_shared<QHash<QString, qint32>>();
-    source.clipCount = [site, form, heard](const QString &call) {
-        site->GetClips(call, [form, heard, call](qint32 count) {
+    qint32 clipCount(const QString &call) const override
+    {
+        m_site.GetClips(call, [form = m_form, heard = m_heard, call](qint32 count) {
             heard->insert(call, count);
             if (*form)
                 (*form)->ClipCountHeard(call, count);
         });
-        return heard->value(call, 0);
-    };
-    CheckHooksSet(source);
+        return m_heard->value(call, 0);
+    }
+
+private:
+    StationServices &m_s;
+    StationWeb &m_site;
+    // Shared with the answers under way, which may outlive the window.
+    const std::shared_ptr<QPointer<website::Form7>> m_form =
+        std::make_shared<QPointer<website::Form7>>();
+    const std::shared_ptr<QHash<QString, qint32>> m_heard =
+        std::make_shared<QHash<QString, qint32>>();
+};
+
+QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices &s, Globals &g)
+{
+    auto source = std::make_unique<PellumCallData>(s, web);
+    PellumCallData *callData = source.get();
     auto *page = new website::Form7(
         g, std::make_unique<StationInstantWebLinks>(window, web, s, g), std::move(source),
         {IsWindowOutside(g, qint32(OutsideWindowToken::InstantWebPage))});
     radio::HoldServers(*page, radio::SharedServer::Nimbrel);
-    *form = page;
+    callData->setWindow(page);
     return page;
 }
 

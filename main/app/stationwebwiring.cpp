@@ -937,11 +937,7 @@ StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals 
         web->stopSiteTransfers();
     };
     // A post that fails says so on the status line, never in a box.
-    auto *poster = new website::SocialPoster(
-        [&g] {
-            return g.Settings ? website::ReadSocialAccount(*g.Settings) : website::SocialAccount{};
-        },
-        web);
+    auto *poster = new website::SocialPoster(g, web);
     h.putTwitter = [poster, w = &window](const QString &text,
                                          std::function<void(const QString &)> done) {
         poster->post(text, [w = QPointer<MDIForm1>(w), done](const QString &error) {

@@ -49,11 +49,11 @@ constexpr Command kCommands[] = {
 
 } // namespace
 
-Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links, CallDataSource source,
-             Options options, QWidget *parent)
+Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
+             std::unique_ptr<CallDataSource> source, Options options, QWidget *parent)
     : QWidget(parent), m_g(g), m_l(std::move(links)), m_source(std::move(source)), m_o(options)
 {
-    Q_ASSERT(m_l);
+    Q_ASSERT(m_l && m_source);
     setObjectName(m_o.outside ? QStringLiteral("Form80") : QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -227,8 +227,7 @@ void Form7::navigationComplete()
         m_navigationSeen = true;
     }
     m_tickCount = 0;
-    if (m_source.dataSource)
-        m_panels[1]->setText(m_source.dataSource());
+    m_panels[1]->setText(m_source->dataSource());
     emit pageLoaded(m_browser->url());
 }
 
@@ -314,10 +313,9 @@ void Form7::BuildPagesForCall()
     in.utcOffsetHours = m_g.UtcOffsetHours;
     in.nowLocal = QDateTime::currentDateTime();
     in.dataFolder = m_g.DataPath;
-    CallDataSource src = m_source;
-    src.status = [this](const QString &text) { m_panels[2]->setText(text); };
-    CheckHooksSet(src);
-    const LateCallData late = GatherInstantWebData(m_data, call, in, src);
+    const LateCallData late = GatherInstantWebData(m_data, call, in, *m_source);
+    if (!late.mapKey.isEmpty())
+        m_panels[2]->setText(late.mapKey);
     m_lastBuiltCall = call;
     BuildAllPages(frame);
     AskLateCallData(late);
@@ -352,9 +350,9 @@ void Form7::WritePersonalPage(const PageFrame &frame, bool speak)
     PersonalInputs personal = m_l->personal();
     personal.notes = CallNotes(m_g.LogbookPath, m_data.Call);
     personal.thanks = m_l->thanks(m_data.Call);
-    if (personal.showGoogleMap && m_source.get) {
-        personal.latitude = m_source.get("GetDXLatitude", m_data.Call);
-        personal.longitude = m_source.get("GetDXLongitude", m_data.Call);
+    if (personal.showGoogleMap) {
+        personal.latitude = m_source->get("GetDXLatitude", m_data.Call);
+        personal.longitude = m_source->get("GetDXLongitude", m_data.Call);
     }
     QStringList spoken;
     WritePageFile(htmlFolder() + QStringLiteral("/iPersonal.htm"),
@@ -395,8 +393,8 @@ void Form7::AskLateCallData(const LateCallData &late)
     QPointer<Form7> self(this);
     // An answer for a call whose pages were built again meanwhile only
     // keeps what outlives the pages.
-    if (late.news && m_source.dxNewsLater)
-        m_source.dxNewsLater([self, call, dataFolder](const QString &news) {
+    if (late.news)
+        m_source->dxNewsLater([self, call, dataFolder](const QString &news) {
             IwpCallData kept;
             kept.Call = call;
             IwpCallData &d = self && self->m_data.Call == call ? self->m_data : kept;
@@ -406,8 +404,8 @@ void Form7::AskLateCallData(const LateCallData &late)
             self->WritePersonalPage(self->countryFrame(), false);
             self->ReloadIfShown(QStringLiteral("iPersonal.htm"));
         });
-    if (late.spotComments && m_source.spotCommentsLater)
-        m_source.spotCommentsLater(call, [self, call, dataFolder](const QString &comments) {
+    if (late.spotComments)
+        m_source->spotCommentsLater(call, [self, call, dataFolder](const QString &comments) {
             if (!self || self->m_data.Call != call)
                 return;
             KeepSpotComments(self->m_data, dataFolder, comments);
@@ -418,8 +416,8 @@ void Form7::AskLateCallData(const LateCallData &late)
 void Form7::UpdateWeatherPage(const PageFrame &frame, bool show)
 {
     const PersonalInputs personal = m_l->personal();
-    if (!m_g.WebOffline && m_source.get)
-        m_source.get("SetWeatherSourceSite", QStringLiteral("tgsv"));
+    if (!m_g.WebOffline)
+        m_source->get("SetWeatherSourceSite", QStringLiteral("tgsv"));
     const QString call = m_data.Call;
     const bool km = personal.km;
     QPointer<Form7> self(this);
@@ -427,7 +425,7 @@ void Form7::UpdateWeatherPage(const PageFrame &frame, bool show)
         // Pages built for another call meanwhile keep their own weather.
         if (!self || self->m_data.Call != call)
             return;
-        self->m_weather = FetchWeatherValues(call, km, self->m_g.WebOffline, self->m_source);
+        self->m_weather = FetchWeatherValues(call, km, self->m_g.WebOffline, *self->m_source);
         const QString page = self->htmlFolder() + QStringLiteral("/iWeather.htm");
         WritePageFile(page, WeatherPage(self->m_data, frame, self->m_weather, km));
         if (show) {
@@ -437,10 +435,10 @@ void Form7::UpdateWeatherPage(const PageFrame &frame, bool show)
             self->ReloadIfShown(QStringLiteral("iWeather.htm"));
         }
     };
-    if (m_g.WebOffline || !m_source.weatherLater)
+    if (m_g.WebOffline || !m_source->answersLater().weather)
         write();
     else
-        m_source.weatherLater(call, write);
+        m_source->weatherLater(call, write);
 }
 
 void Form7::FetchWeatherNow()

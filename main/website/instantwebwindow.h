@@ -63,8 +63,8 @@ public:
     {
         bool outside = false;
     };
-    Form7(Globals &g, std::unique_ptr<InstantWebLinks> links, CallDataSource source,
-          Options options, QWidget *parent = nullptr);
+    Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
+          std::unique_ptr<CallDataSource> source, Options options, QWidget *parent = nullptr);
     ~Form7() override;
 
     // The tool bar's commands 1021 to 1028; false for other ids.
@@ -129,7 +129,7 @@ private:
 
     Globals &m_g;
     const std::unique_ptr<InstantWebLinks> m_l;
-    const CallDataSource m_source;
+    const std::unique_ptr<CallDataSource> m_source;
     Options m_o;
     QToolBar *CommandBars1;
     // Holds the bar where the operator moves it, round the page.

@@ -436,25 +436,71 @@ TEST(InstantPages, CallDataTreatments)
     EXPECT_TRUE(SpotCommentsPage("").contains("No spots found."));
 }
 
+// The call data as a test sets it; what it leaves unset answers empty, and
+// only the later answers it sets come later.
+struct TestCallDataSource final : CallDataSource
+{
+    struct
+    {
+        std::function<QString(const char *getter, const QString &call)> get;
+        std::function<QString()> dataSource;
+        std::function<QString()> dxNews;
+        std::function<void(std::function<void(const QString &news)> done)> dxNewsLater;
+        std::function<void(const QString &call, std::function<void(const QString &comments)> done)>
+            spotCommentsLater;
+        std::function<void(const QString &call, std::function<void()> done)> weatherLater;
+        std::function<void()> clearQuickCheckCall;
+        std::function<qint32(const QString &call)> clipCount;
+    } on;
+    QString get(const char *getter, const QString &call) const override
+    {
+        return AnswerOr(QString(), on.get, getter, call);
+    }
+    QString dataSource() const override { return AnswerOr(QString(), on.dataSource); }
+    QString dxNews() const override { return AnswerOr(QString(), on.dxNews); }
+    LateAnswers answersLater() const override
+    {
+        return {bool(on.dxNewsLater), bool(on.spotCommentsLater), bool(on.weatherLater)};
+    }
+    void dxNewsLater(std::function<void(const QString &news)> done) const override
+    {
+        CallIfSet(on.dxNewsLater, std::move(done));
+    }
+    void spotCommentsLater(const QString &call,
+                           std::function<void(const QString &comments)> done) const override
+    {
+        CallIfSet(on.spotCommentsLater, call, std::move(done));
+    }
+    void weatherLater(const QString &call, std::function<void()> done) const override
+    {
+        CallIfSet(on.weatherLater, call, std::move(done));
+    }
+    void clearQuickCheckCall() const override { CallIfSet(on.clearQuickCheckCall); }
+    qint32 clipCount(const QString &call) const override
+    {
+        return AnswerOr(qint32(0), on.clipCount, call);
+    }
+};
+
 // A callsign control of fixed answers.
 struct FakeControl
 {
     QHash<QString, QString> answers;
     QStringList asked;
     int newsAsked = 0;
-    CallDataSource source()
+    TestCallDataSource source()
     {
-        CallDataSource s;
-        s.get = [this](const char *getter, const QString &) {
+        TestCallDataSource s;
+        s.on.get = [this](const char *getter, const QString &) {
             asked << QLatin1String(getter);
             return answers.value(QLatin1String(getter));
         };
-        s.dataSource = [] { return QStringLiteral("QRZ"); };
-        s.dxNews = [this] {
+        s.on.dataSource = [] { return QStringLiteral("QRZ"); };
+        s.on.dxNews = [this] {
             ++newsAsked;
             return QStringLiteral("x||K1ABC is QRV||y");
         };
-        s.clipCount = [](const QString &) { return 3; };
+        s.on.clipCount = [](const QString &) { return 3; };
         return s;
     }
 };
@@ -509,8 +555,8 @@ TEST(InstantCallData, GatherAndNewsCache)
     EXPECT_TRUE(d.DXNews.isEmpty());
 
     // No callbook chosen: the page names this program's way to choose one.
-    CallDataSource none = c.source();
-    none.dataSource = [] { return QStringLiteral("none"); };
+    TestCallDataSource none = c.source();
+    none.on.dataSource = [] { return QStringLiteral("none"); };
     GatherInstantWebData(d, QStringLiteral("K1ABC"), in, none);
     EXPECT_EQ(d.DataSource, "Not selected.  Go to Tools, Station Settings..., Callbook US or "
                             "Callbook International to configure.");
@@ -551,7 +597,7 @@ TEST(InstantPages, PageFileIsWindows1252WithCrLf)
 // beside them; an empty one answers empty and does nothing.
 struct TestInstantWebLinks final : InstantWebLinks
 {
-    CallDataSource source;
+    TestCallDataSource source;
     struct
     {
         std::function<PageFrame()> frame;
@@ -611,7 +657,7 @@ struct WindowFixture
             return connectAnswer;
         };
         l->on.connect = [this] { ++connected; };
-        CallDataSource source = l->source;
+        auto source = std::make_unique<TestCallDataSource>(l->source);
         auto w = std::make_unique<Form7>(g, std::move(l), std::move(source), Form7::Options{});
         // The test drives the ticks.
         w->findChild<QTimer *>("Timer1")->stop();
@@ -793,7 +839,7 @@ TEST(InstantWebWindow, WeatherPageWaitsForItsAnswerWithoutHoldingTheWindow)
     f.control.answers.insert("GetTemperature", "21 C");
     QList<std::pair<QString, std::function<void()>>> asked;
     auto w = f.window([&asked](TestInstantWebLinks &l) {
-        l.source.weatherLater = [&asked](const QString &call, std::function<void()> done) {
+        l.source.on.weatherLater = [&asked](const QString &call, std::function<void()> done) {
             asked.append({call, std::move(done)});
         };
     });
@@ -845,11 +891,11 @@ TEST(InstantWebWindow, LateNewsAndSpotCommentsAreWrittenIn)
             frame.liveActive = true;
             return frame;
         };
-        l.source.dxNewsLater = [&news](std::function<void(const QString &)> done) {
+        l.source.on.dxNewsLater = [&news](std::function<void(const QString &)> done) {
             news = std::move(done);
         };
-        l.source.spotCommentsLater = [&comments](const QString &call,
-                                                 std::function<void(const QString &)> done) {
+        l.source.on.spotCommentsLater = [&comments](const QString &call,
+                                                    std::function<void(const QString &)> done) {
             EXPECT_EQ(call, "K1ABC");
             comments = std::move(done);
         };
