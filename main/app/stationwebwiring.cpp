@@ -76,10 +76,10 @@ QString AskAudioDescription(QWidget *owner, Globals &g)
     f.includeTimeDate = Setting(g, "DescrTimeDate", QStringLiteral("1")) != QLatin1String("0");
     g.sAudioDescr.clear();
     website::vlAudioDescr dialog(f, owner);
-    dialog.saveTimeDate = [](bool on) {
+    QObject::connect(&dialog, &website::vlAudioDescr::saveTimeDate, [](bool on) {
         SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
                          QStringLiteral("DescrTimeDate"), on ? 1 : 0);
-    };
+    });
     dialog.exec();
     g.sAudioDescr = dialog.result();
     return g.sAudioDescr;
@@ -112,10 +112,57 @@ int LiveStatusOf(int id)
     }
 }
 
+// The main window's desktop: its boxes over the splash, the mail client of
+// the settings and the window's screen.
+class WindowDesk final : public StationDesk
+{
+public:
+    WindowDesk(MDIForm1 &window, Globals &g, QObject &context)
+        : m_w(window), m_g(g), m_context(context)
+    {}
+
+    int box(const QString &title, const QString &text, int icon, int buttons) override
+    {
+        m_w.CloseSplash();
+        return ShowTitledMessage(&m_w, QMessageBox::Icon(icon), title, text,
+                                 QMessageBox::StandardButtons(buttons));
+    }
+    QString inputBox(const QString &prompt) override
+    {
+        return QInputDialog::getText(&m_w, QStringLiteral("Velorin"), prompt);
+    }
+    void sendMail(const QString &to, const QString &subject, const QString &body,
+                  const QString &attachment, std::function<void(const QString &)> done) override
+    {
+        const MailSettings settings = MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress);
+        const MailMessage m{to, subject, body, attachment};
+        RunOffWindowThread(
+            &m_context, [settings, m] { return QVariant(MailClient(settings).send(m)); },
+            [done](const QVariant &answer) {
+                if (answer.toString().toLower() != QLatin1String("ok"))
+                    DebugTrace(QStringLiteral("Mail error:") + answer.toString());
+                done(answer.toString());
+            });
+    }
+    QPixmap grab(bool wholeScreen) override
+    {
+        QScreen *screen = m_w.screen() ? m_w.screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return QPixmap();
+        return wholeScreen ? screen->grabWindow(0) : screen->grabWindow(m_w.winId());
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    QObject &m_context; // the mail's answer comes while it lives
+};
+
 } // namespace
 
 StationWeb::StationWeb(MDIForm1 &window, StationServices &services, Globals &g)
-    : QObject(&window), m_w(window), m_s(services), m_g(g), m_site(new StationSite(this))
+    : QObject(&window), m_w(window), m_s(services), m_g(g),
+      m_desk(std::make_unique<WindowDesk>(window, g, *this)), m_site(new StationSite(this))
 {
     setObjectName(QStringLiteral("StationWeb"));
     // A long transfer shows how far it has come.
@@ -125,35 +172,15 @@ StationWeb::StationWeb(MDIForm1 &window, StationServices &services, Globals &g)
     if (const std::optional<Version> v = ParseVersion(g.VersionText))
         runningVersion = *v;
     g.LiveServiceEnabled = g.VelorinLive;
-    box = [this](const QString &title, const QString &text, int icon, int buttons) {
-        m_w.CloseSplash();
-        return ShowTitledMessage(&m_w, QMessageBox::Icon(icon), title, text,
-                                 QMessageBox::StandardButtons(buttons));
-    };
-    inputBox = [this](const QString &prompt) {
-        return QInputDialog::getText(&m_w, QStringLiteral("Velorin"), prompt);
-    };
-    sendMail = [this](const QString &to, const QString &subject, const QString &body,
-                      const QString &attachment, std::function<void(const QString &)> done) {
-        const MailSettings settings = MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress);
-        const MailMessage m{to, subject, body, attachment};
-        RunOffWindowThread(
-            this, [settings, m] { return QVariant(MailClient(settings).send(m)); },
-            [done](const QVariant &answer) {
-                if (answer.toString().toLower() != QLatin1String("ok"))
-                    DebugTrace(QStringLiteral("Mail error:") + answer.toString());
-                done(answer.toString());
-            });
-    };
-    grab = [this](bool wholeScreen) {
-        QScreen *screen = m_w.screen() ? m_w.screen() : QGuiApplication::primaryScreen();
-        if (!screen)
-            return QPixmap();
-        return wholeScreen ? screen->grabWindow(0) : screen->grabWindow(m_w.winId());
-    };
 }
 
 StationWeb::~StationWeb() = default;
+
+std::unique_ptr<StationDesk> StationWeb::replaceDesk(std::unique_ptr<StationDesk> desk)
+{
+    Q_ASSERT(desk);
+    return std::exchange(m_desk, std::move(desk));
+}
 
 void StationWeb::stopSiteTransfers()
 {
@@ -251,7 +278,7 @@ bool StationWeb::helpMissing()
     if (m_w.hooks.speakDialog)
         m_w.hooks.speakDialog(text, true, false);
     // Titled as every box of the program: the caption names logs and calls.
-    box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
+    m_desk->box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
     return true;
 }
 
@@ -289,10 +316,10 @@ void StationWeb::helpCommand(int id)
         if (QFileInfo(movie).isExecutable() && m_w.startProgram)
             m_w.startProgram(movie);
         else
-            box(QStringLiteral("Velorin"),
-                QStringLiteral("The tutorial movie is not installed.\n\n") +
-                    QDir::toNativeSeparators(movie),
-                QMessageBox::Information, QMessageBox::Ok);
+            m_desk->box(QStringLiteral("Velorin"),
+                        QStringLiteral("The tutorial movie is not installed.\n\n") +
+                            QDir::toNativeSeparators(movie),
+                        QMessageBox::Information, QMessageBox::Ok);
         break;
     }
     case CommandId::MakerHomePage:
@@ -345,7 +372,7 @@ void StationWeb::versionAnswer(const QString &url, bool quietWhenCurrent, const 
     auto say = [this](const QString &text) {
         if (m_w.hooks.speakDialog)
             m_w.hooks.speakDialog(text, true, false);
-        box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
+        m_desk->box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
     };
     switch (CompareVersions(published, runningVersion)) {
     case VersionVerdict::Newer: {
@@ -353,8 +380,8 @@ void StationWeb::versionAnswer(const QString &url, bool quietWhenCurrent, const 
                              QStringLiteral(" is available.  Download now?");
         if (m_w.hooks.speakDialog)
             m_w.hooks.speakDialog(text, true, true);
-        if (box(QStringLiteral("Velorin"), text, QMessageBox::Question,
-                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+        if (m_desk->box(QStringLiteral("Velorin"), text, QMessageBox::Question,
+                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
             OpenWeb(QStringLiteral("https://") + makerHost + QStringLiteral("/vlldownloads.php"));
         break;
     }
@@ -748,17 +775,20 @@ void StationWeb::captureAndMail(bool wholeScreen)
 {
     const QString file = m_g.DataPath + QStringLiteral("/html/velorin.jpg");
     QString error;
-    if (!SaveCaptureJpeg(grab ? grab(wholeScreen) : QPixmap(), file, &error)) {
+    if (!SaveCaptureJpeg(m_desk->grab(wholeScreen), file, &error)) {
         DebugTrace(QStringLiteral("SaveJPG error: ") + error);
         m_w.messageBox(QStringLiteral("Failed to save to JPG"), QMessageBox::Warning,
                        QMessageBox::Ok);
     }
     CaptureMail mail;
-    mail.ask = inputBox;
+    mail.ask = [this](const QString &prompt) { return m_desk->inputBox(prompt); };
     mail.inform = [this](const QString &text) {
         m_w.messageBox(text, QMessageBox::NoIcon, QMessageBox::Ok);
     };
-    mail.send = sendMail;
+    mail.send = [this](const QString &to, const QString &subject, const QString &body,
+                       const QString &attachment, std::function<void(const QString &)> done) {
+        m_desk->sendMail(to, subject, body, attachment, std::move(done));
+    };
     CheckHooksSet(mail);
     MailScreenCapture(mail, file);
 }
@@ -907,11 +937,7 @@ StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals 
         web->stopSiteTransfers();
     };
     // A post that fails says so on the status line, never in a box.
-    auto *poster = new website::SocialPoster(
-        [&g] {
-            return g.Settings ? website::ReadSocialAccount(*g.Settings) : website::SocialAccount{};
-        },
-        web);
+    auto *poster = new website::SocialPoster(g, web);
     h.putTwitter = [poster, w = &window](const QString &text,
                                          std::function<void(const QString &)> done) {
         poster->post(text, [w = QPointer<MDIForm1>(w), done](const QString &error) {

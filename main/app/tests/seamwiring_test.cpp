@@ -67,14 +67,9 @@
 #include "main/spots/spotintake.h"
 #include "main/spots/tracker/dxtracker.h"
 #include "main/spots/tracker/trackerwindows.h"
-#include "main/website/instantcalldata.h"
-#include "main/website/instantwebwindow.h"
-#include "main/website/listmanager.h"
 #include "main/website/livesettingscontext.h"
-#include "main/website/livesite.h"
 #include "main/website/livewindow.h"
-#include "main/website/phonelink/phonelink.h"
-#include "main/website/voip/voiplink.h"
+#include "main/website/stationweb/screencapture.h"
 
 #include "main/app/tests/programhome.h"
 #include "main/app/tests/wiredstart.h"
@@ -148,12 +143,7 @@ static_assert(ListsEveryMember<spots::RuleEngine::Hooks>());
 static_assert(ListsEveryMember<spots::SendSpotServices>());
 static_assert(ListsEveryMember<spots::SpotIntake::Hooks>());
 static_assert(ListsEveryMember<radio::tracker::TrackerServices>());
-static_assert(ListsEveryMember<website::CallDataSource>());
-static_assert(ListsEveryMember<website::InstantWebLinks>());
-static_assert(ListsEveryMember<website::ListManagerLinks>());
-static_assert(ListsEveryMember<website::RadioSyncPorts>());
-static_assert(ListsEveryMember<phonelink::PhoneLinkPorts>());
-static_assert(ListsEveryMember<voip::VoipPorts>());
+static_assert(ListsEveryMember<stationweb::CaptureMail>());
 
 // The program's wiring, as main() runs it, leaves no hook of the main window
 // (its start-up hooks among them), its tick, its station services or its

@@ -49,6 +49,43 @@ namespace {
 
 constexpr int kSiteWaitMs = 60000;
 
+// The desktop as a test sets it; what the test leaves unset goes to the
+// program's own.
+struct TestStationDesk final : StationDesk
+{
+    std::unique_ptr<StationDesk> program;
+    struct
+    {
+        std::function<int(const QString &title, const QString &text, int icon, int buttons)> box;
+        std::function<QString(const QString &prompt)> inputBox;
+        std::function<void(const QString &to, const QString &subject, const QString &body,
+                           const QString &attachment, std::function<void(const QString &)> done)>
+            sendMail;
+        std::function<QPixmap(bool wholeScreen)> grab;
+    } on;
+    int box(const QString &title, const QString &text, int icon, int buttons) override
+    {
+        return on.box ? on.box(title, text, icon, buttons)
+                      : program->box(title, text, icon, buttons);
+    }
+    QString inputBox(const QString &prompt) override
+    {
+        return on.inputBox ? on.inputBox(prompt) : program->inputBox(prompt);
+    }
+    void sendMail(const QString &to, const QString &subject, const QString &body,
+                  const QString &attachment, std::function<void(const QString &)> done) override
+    {
+        if (on.sendMail)
+            on.sendMail(to, subject, body, attachment, std::move(done));
+        else
+            program->sendMail(to, subject, body, attachment, std::move(done));
+    }
+    QPixmap grab(bool wholeScreen) override
+    {
+        return on.grab ? on.grab(wholeScreen) : program->grab(wholeScreen);
+    }
+};
+
 // The wired main window with the station web site on 127.0.0.1; Nimbrel
 // sends its live status there too.
 struct Wired
@@ -58,6 +95,7 @@ struct Wired
     Globals g;
     std::unique_ptr<MDIForm1> window;
     StationWeb *web = nullptr;
+    TestStationDesk *desk = nullptr;
     QStringList boxes;
     QList<QUrl> opened;
 
@@ -91,7 +129,10 @@ struct Wired
         window->show();
         g.StationSiteHost = site.webHost();
         web = window->findChild<StationWeb *>();
-        web->box = [this](const QString &title, const QString &text, int, int) {
+        auto testDesk = std::make_unique<TestStationDesk>();
+        desk = testDesk.get();
+        desk->program = web->replaceDesk(std::move(testDesk));
+        desk->on.box = [this](const QString &title, const QString &text, int, int) {
             boxes << title + QStringLiteral(": ") + text;
             return int(QMessageBox::Ok);
         };
@@ -707,7 +748,7 @@ TEST(StationWebWiring, AScreenCaptureThatCannotBeSavedIsToldAndTheMailStillAsks)
     // Where the capture goes stands a folder: the picture cannot be written.
     ASSERT_TRUE(QDir().mkpath(w.g.DataPath + QStringLiteral("/html/velorin.jpg/x")));
     QStringList asked;
-    w.web->inputBox = [&asked](const QString &prompt) {
+    w.desk->on.inputBox = [&asked](const QString &prompt) {
         asked << prompt;
         return QString();
     };
