@@ -235,6 +235,12 @@ void BandsPanel::groupClicked(const QString &caption)
             m_sequenceSaved[size_t(i)] = bandFlag(i);
         return;
     }
+    static const QStringList filterCaptions = {
+        QStringLiteral("HF"),         QStringLiteral("WARC"),      QStringLiteral("VHF/UHF"),
+        QStringLiteral("Select All"), QStringLiteral("Clear All"), QStringLiteral("Follow Rig"),
+        QStringLiteral("Sequence")};
+    if (!filterCaptions.contains(caption))
+        return;
     const QuickFilterState::Edit f(filter());
     const auto group = [this, &f](std::initializer_list<int> bands) {
         ClearButtons();

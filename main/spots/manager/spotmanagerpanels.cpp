@@ -150,6 +150,7 @@ QWidget *Form6::spotGrid() const
 
 void Form6::MarkQuickFilterChanged()
 {
+    // An edit that writes nothing is still told: the list and the map rebuild.
     const QuickFilterState::Edit told(m_filter);
 }
 
