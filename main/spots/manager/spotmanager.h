@@ -457,7 +457,10 @@ private:
     qint16 m_lastSpotListBand = 1000;
     bool m_listEngaged = false;
     bool m_filterChangeQueued = false; // one requery for the changes of one turn
-    bool m_listScanned = false;        // the rule engine ran the watch scan for this list
+    // The window's own switch asks for a requery also when two flips leave
+    // the switch as it was.
+    bool m_requeryAsked = false;
+    bool m_listScanned = false; // the rule engine ran the watch scan for this list
     BandsPanel *m_bandsPanel = nullptr;
     ContinentPanel *m_continentPanel = nullptr;
     BearingPanel *m_bearingPanel = nullptr;

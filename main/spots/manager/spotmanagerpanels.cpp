@@ -168,6 +168,7 @@ void Form6::FolderView()
 
 void Form6::ToggleQuickFilter()
 {
+    m_requeryAsked = true;
     m_filter.update([](SpotQuickFilter &f) { f.engaged = !f.engaged; });
 }
 

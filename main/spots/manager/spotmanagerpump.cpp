@@ -21,11 +21,12 @@ namespace velorin::spots::manager {
 void Form6::followQuickFilter()
 {
     m_filterChangeQueued = false;
+    const bool asked = std::exchange(m_requeryAsked, false);
     if (m_closing || m_g.ShuttingDown)
         return;
     m_lastSpotListBand = 1000;
     const bool engaged = m_filter.filter().engaged;
-    if (engaged || engaged != m_listEngaged)
+    if (asked || engaged || engaged != m_listEngaged)
         requeryForQuickFilter();
 }
 

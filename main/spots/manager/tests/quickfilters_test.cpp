@@ -238,6 +238,47 @@ TEST_F(QuickFilterPanelsTest, QuickFiltersNarrowTheList)
               0);
 }
 
+// What the list does on the turn after the switch or a reset: one requery
+// when the filter is on or was flipped, none for a reset with it off.
+TEST_F(QuickFilterPanelsTest, TheListRequeriesOnceOnTheTurnAfterAChange)
+{
+    Form6 &f = open();
+    QSignalSpy built(&rules.spotList(), &spots::SpotListBuilder::built);
+    struct Case
+    {
+        const char *what;
+        bool onBefore;
+        std::function<void()> act;
+        int changes, builds;
+        bool onAfter;
+    };
+    const Case cases[] = {
+        {"reset with the filter off", false, [&] { f.ResetAllFilters(); }, 1, 0, false},
+        {"reset with the filter on", true, [&] { f.ResetAllFilters(); }, 1, 1, true},
+        {"the switch turned on", false, [&] { f.ToggleQuickFilter(); }, 1, 1, true},
+        {"two flips from off", false,
+         [&] {
+             f.ToggleQuickFilter();
+             f.ToggleQuickFilter();
+         },
+         2, 1, false},
+        {"engaging a filter that is on", true, [&] { f.EngageQuickFilter(); }, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        filter.update([&c](SpotQuickFilter &q) { q.engaged = c.onBefore; });
+        QCoreApplication::processEvents();
+        built.clear();
+        filterChanged.clear();
+        c.act();
+        EXPECT_TRUE(built.isEmpty()) << c.what << ": not before the next turn";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(built.count(), c.builds) << c.what;
+        EXPECT_EQ(filter.filter().engaged, c.onAfter) << c.what;
+        EXPECT_EQ(filterChanged.count(), c.changes) << c.what;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 TEST_F(QuickFilterPanelsTest, PanelButtonsAndResets)
 {
     Form6 &f = open();
