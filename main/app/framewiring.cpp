@@ -244,7 +244,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     w->tick().activeCaption = [w] { return ActiveFormCaption(w); };
 
     // Alert pop-ups.
-    auto *popups = new AlertPopups(g, w);
+    auto *popups = new AlertPopups(g, w->quickFilter(), w);
     popups->tune = [radio](qint32 f) {
         if (radio)
             radio->SetFrequencyDirect(f);
@@ -254,10 +254,6 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     // The radio server's telnet-link state shows in the pop-up.
     if (radio)
         radio->popStateMessage = h.popStateMessage;
-    popups->watchListChanged = [w] {
-        if (w->hooks.spotWatchListChanged)
-            w->hooks.spotWatchListChanged();
-    };
 
     // The fldigi link: fldigi stands in for the radio.
     FldigiServices fl;

@@ -420,7 +420,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         fs.programPath = programFolder;
         fs.clockBeat = w->Timer1();
         CheckHooksSet(fs);
-        auto *manager = new Form6(g, std::move(fs));
+        auto *manager = new Form6(g, w->quickFilter(), std::move(fs));
         radio::HoldServers(*manager, radio::SharedServer::Nimbrel | radio::SharedServer::Dunmere);
         return manager;
     };
@@ -428,9 +428,6 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     WireRuleEditorDialogs(g);
     window.hooks.stopSpotManagerWave = [w] {
         ForEachSpotManager(w, [](Form6 &m) { m.StopWave(); });
-    };
-    window.hooks.spotWatchListChanged = [w, &g] {
-        ForEachSpotManager(w, [&g](Form6 &m) { m.BuildSpotListQuery(g.GridIndex); });
     };
     // The main window's Spotter Distance command.
     window.hooks.spotDialogCommand = [w, services, &g](int id) {

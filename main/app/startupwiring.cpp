@@ -446,7 +446,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             web->NimbrelOK();
         }
         const bool intakeRunning = s->spotIntake != nullptr;
-        StartSpotIntake(*s, g);
+        StartSpotIntake(*s, g, w->quickFilter());
         // The web requests of the spot intake show on the connection pane.
         if (!intakeRunning && s->spotIntake)
             QObject::connect(

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/optionflags.h"
+#include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
@@ -83,7 +84,8 @@ bool fileExistsSafe(const QString &path)
 
 } // namespace
 
-MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
+MDIForm1::MDIForm1(Globals &g, QWidget *parent)
+    : QMainWindow(parent), m_g(g), m_quickFilter(std::make_unique<QuickFilterState>())
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Velorin"));
@@ -416,7 +418,7 @@ void MDIForm1::stage8()
         m_g.ModemPort = QStringLiteral("xxxx");
     m_modemPort = m_g.ModemPort;
     DebugTrace(QStringLiteral("Modem port is ") + m_modemPort);
-    if (!UnpackSpotBandFilter(m_g) || !UnpackSpotModeFilter(m_g))
+    if (!UnpackSpotBandFilter(m_g, *m_quickFilter) || !UnpackSpotModeFilter(m_g, *m_quickFilter))
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
     if (m_g.NoRadio)
         m_g.Rig.sRadioLetter = QStringLiteral("Z");
@@ -758,8 +760,8 @@ void MDIForm1::closeRadioAndSave()
     m_timer1->stop();
     traceClosing();
     emit closingDecided();
-    PackSpotBandFilter(m_g);
-    PackSpotModeFilter(m_g);
+    PackSpotBandFilter(m_g, *m_quickFilter);
+    PackSpotModeFilter(m_g, *m_quickFilter);
     // The main tool bar's status is kept empty over an exit; a settings
     // dialog's save keeps it as loaded.
     m_g.ToolbarStatus.clear();

@@ -27,6 +27,7 @@ class ScreenSaverInhibitor;
 namespace velorin {
 
 struct Globals;
+class QuickFilterState;
 class SettingsStore;
 class CommandBars;
 class MainStatusBar;
@@ -47,6 +48,10 @@ public:
 
     // The seams to the subsystems built elsewhere; set before load().
     StartupHooks hooks;
+
+    // The spot quick filter of the program: restored at start-up and kept
+    // at exit here, read and changed by the spot windows.
+    QuickFilterState &quickFilter() const { return *m_quickFilter; }
 
     // The staged start-up. Returns normally, or after the failure path when
     // hooks.endProgram returns (tests).
@@ -255,6 +260,7 @@ private:
     void traceAlways(const QString &text) const;
 
     Globals &m_g;
+    std::unique_ptr<QuickFilterState> m_quickFilter;
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;
     QAudioOutput *m_audioOut = nullptr;

@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/hookmembers.h"
+#include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
@@ -973,7 +974,7 @@ TEST(FrameWiring, TheMapsBandFilterMenuMarksTheBandChosenInTheDialog)
             }
     });
     settings->trigger();
-    EXPECT_TRUE(f.g.SpotFilter.bands[5]);
+    EXPECT_TRUE(f.window->quickFilter().filter().bands[5]);
     EXPECT_TRUE(Eventually([&] { return twenty->isChecked(); }));
     EXPECT_FALSE(current->isChecked());
 }

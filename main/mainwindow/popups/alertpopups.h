@@ -12,6 +12,7 @@ class QTimer;
 namespace velorin {
 
 struct Globals;
+class QuickFilterState;
 
 // The alert pop-up: a small frameless window kept above the others that
 // draws its items, fades in, hides after its display time and may be
@@ -53,7 +54,7 @@ class AlertPopups : public QObject
 {
     Q_OBJECT
 public:
-    explicit AlertPopups(Globals &g, QObject *parent = nullptr);
+    AlertPopups(Globals &g, QuickFilterState &filter, QObject *parent = nullptr);
     ~AlertPopups() override;
 
     void PopMessage(const QString &what);
@@ -61,8 +62,6 @@ public:
 
     // The direct frequency setter of the radio control.
     std::function<void(qint32 frequency)> tune;
-    // The spot manager rebuilds its list for the new watch list.
-    std::function<void()> watchListChanged;
 
     PopupWindow *current() const { return m_popup; }
 
@@ -72,6 +71,7 @@ private:
     void recordPosition();
 
     Globals &m_g;
+    QuickFilterState &m_filter;
     QPointer<PopupWindow> m_popup;
 };
 

@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
@@ -57,8 +58,8 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     w.show();
     EXPECT_EQ(w.objectName(), QStringLiteral("MDIForm1"));
     EXPECT_NE(w.findChild<QMdiArea *>(), nullptr);
-    EXPECT_TRUE(f.g.SpotFilter.bands[12]);
-    EXPECT_FALSE(f.g.SpotFilter.engaged);
+    EXPECT_TRUE(w.quickFilter().filter().bands[12]);
+    EXPECT_FALSE(w.quickFilter().filter().engaged);
     // The keying speed of the last run is the one in use, and the one the
     // operator keyed at last goes back.
     EXPECT_EQ(f.g.CwElementMs, 48);
