@@ -358,6 +358,93 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
 
 // The servers the start will attach come up side by side while the
 // databases are prepared; each attach then only waits for its own.
+// The Station Settings dialog's links in the program: the callsign control,
+// the radio and web servers and the main window. The web server is the one
+// running when the dialog opens.
+class ProgramStationSettingsLinks final : public station::StationSettingsLinks
+{
+public:
+    ProgramStationSettingsLinks(StationServices &s, MDIForm1 &window)
+        : m_s(s), m_w(window), m_web(WebServer(s))
+    {}
+
+    QString gridLocator(const QVariant &longitude, const QVariant &latitude) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetGridLocator(longitude, latitude) : QString();
+    }
+    QString cqZone(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetCQZone(call) : QString();
+    }
+    QString ituZone(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetITUZone(call) : QString();
+    }
+    void setEqslParms(const QString &user, const QString &password) override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->SetEQSLParms(user, password);
+    }
+    void initPellum() override
+    {
+        if (m_w.hooks.initPellum)
+            m_w.hooks.initPellum();
+    }
+    void tellRadio(const station::RadioStationSettings &r) override
+    {
+        std::shared_ptr<TavrixProxy> rig = rigServer(m_s);
+        if (!rig)
+            return;
+        rig->SetMyCall(r.myCall);
+        rig->SetSidetoneMode(r.sidetone);
+        rig->SetCWInterval(r.cwInterval);
+        rig->SetFastCWInterval(r.fastCwInterval);
+        rig->SetFarnsworthOn(r.farnsworth);
+        rig->SetSerialNumber(r.serialNumber);
+    }
+    bool saveGlobalSettings() override { return m_w.SaveGlobalSettings(); }
+    void markClockPane() override
+    {
+        m_w.statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
+    }
+    bool canPostToService() override { return m_web != nullptr; }
+    void postToService(const QString &address) override
+    {
+        if (m_web)
+            m_web->PostMessage(address, QString());
+    }
+    void showHelp(const QString &topic) override
+    {
+        if (m_w.tick().showHelp)
+            m_w.tick().showHelp(topic);
+    }
+    QList<QObject *> digitalWindows() override
+    {
+        QList<QObject *> found;
+        for (const QString &form : m_w.opener().loadedForms()) {
+            QWidget *host = m_w.opener().loadedForm(form);
+            if (!host)
+                continue;
+            QList<QObject *> candidates{host};
+            for (QWidget *child : host->findChildren<QWidget *>())
+                candidates << child;
+            for (QObject *o : candidates)
+                if (o->property("bUnloadMe").isValid() || o->property("bMMVARIExit").isValid())
+                    found << o;
+        }
+        return found;
+    }
+    std::optional<QString> askQrzPassword(const QString &current, QWidget *parent) override
+    {
+        return AskQrzPassword(current, parent);
+    }
+
+private:
+    StationServices &m_s;
+    MDIForm1 &m_w;
+    const std::shared_ptr<NimbrelProxy> m_web;
+};
+
 void StartServersAhead(const StartupHooks &h)
 {
     QList<radio::BusServerSpec> specs;
@@ -503,67 +590,8 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     // properties do.
     auto settingsCancelled = std::make_shared<bool>(false);
     h.stationSettings = [s, w, &g, settingsCancelled](const QString &firstPage) {
-        station::StationSettingsLinks links;
-        links.gridLocator = [s](const QVariant &longitude, const QVariant &latitude) {
-            return s->Pellum ? s->Pellum->GetGridLocator(longitude, latitude) : QString();
-        };
-        links.cqZone = [s](const QString &call) {
-            return s->Pellum ? s->Pellum->GetCQZone(call) : QString();
-        };
-        links.ituZone = [s](const QString &call) {
-            return s->Pellum ? s->Pellum->GetITUZone(call) : QString();
-        };
-        links.setEqslParms = [s](const QString &user, const QString &password) {
-            if (s->Pellum)
-                s->Pellum->SetEQSLParms(user, password);
-        };
-        links.initPellum = [w] {
-            if (w->hooks.initPellum)
-                w->hooks.initPellum();
-        };
-        links.tellRadio = [s](const station::RadioStationSettings &r) {
-            std::shared_ptr<TavrixProxy> rig = rigServer(*s);
-            if (!rig)
-                return;
-            rig->SetMyCall(r.myCall);
-            rig->SetSidetoneMode(r.sidetone);
-            rig->SetCWInterval(r.cwInterval);
-            rig->SetFastCWInterval(r.fastCwInterval);
-            rig->SetFarnsworthOn(r.farnsworth);
-            rig->SetSerialNumber(r.serialNumber);
-        };
-        links.saveGlobalSettings = [w] { return w->SaveGlobalSettings(); };
-        links.askQrzPassword = [](const QString &current, QWidget *parent) {
-            return AskQrzPassword(current, parent);
-        };
-        links.markClockPane = [w] {
-            w->statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
-        };
-        if (const std::shared_ptr<NimbrelProxy> web = WebServer(*s))
-            links.postToService = [web](const QString &address) {
-                web->PostMessage(address, QString());
-            };
-        links.showHelp = [w](const QString &topic) {
-            if (w->tick().showHelp)
-                w->tick().showHelp(topic);
-        };
-        links.digitalWindows = [w] {
-            QList<QObject *> found;
-            for (const QString &form : w->opener().loadedForms()) {
-                QWidget *host = w->opener().loadedForm(form);
-                if (!host)
-                    continue;
-                QList<QObject *> candidates{host};
-                for (QWidget *child : host->findChildren<QWidget *>())
-                    candidates << child;
-                for (QObject *o : candidates)
-                    if (o->property("bUnloadMe").isValid() || o->property("bMMVARIExit").isValid())
-                        found << o;
-            }
-            return found;
-        };
-        CheckHooksSet(links);
-        station::frmOptions dialog(g, std::move(links), firstPage, w);
+        station::frmOptions dialog(g, std::make_unique<ProgramStationSettingsLinks>(*s, *w),
+                                   firstPage, w);
         dialog.bCancelMe = *settingsCancelled;
         radio::HoldServers(dialog, radio::SharedServer::Tavrix | radio::SharedServer::Nimbrel);
         dialog.exec();
