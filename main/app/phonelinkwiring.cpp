@@ -11,6 +11,7 @@
 #include "main/radio/webconnector.h"
 #include "main/website/phonelink/phonelink.h"
 #include "main/website/siteclient.h"
+#include "main/website/voip/voiplink.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
@@ -78,10 +79,10 @@ phonelink::PhoneLinkPorts PortsOf(MDIForm1 &window, StationWeb &web, StationServ
         if (w->hooks.popStateMessage)
             w->hooks.popStateMessage(text);
     };
-    p.hangUpVoip = [radio] {
+    p.hangUpVoip = [radio, w] {
         if (auto *r = radio()) {
-            if (r->hangUpVoIP)
-                r->hangUpVoIP();
+            if (auto *link = w->findChild<voip::VoipLink *>())
+                link->hangUp();
             r->pVoIPConnected = false;
         }
     };
@@ -135,15 +136,6 @@ void WirePhoneLink(MDIForm1 &window, StationWeb &web, StationServices &services,
 {
     auto *link = new phonelink::PhoneLink(g, PortsOf(window, web, services, g), &window);
     window.hooks.startMobile = [link](qint32 port) { link->SetMobile(quint16(port)); };
-    if (radio::RadioControl *radio = services.radio) {
-        radio->pushToPhone = [link, &g](const QString &text) {
-            return g.Settings &&
-                   g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileEnabled"), 0)
-                           .toInt() == 1 &&
-                   link->Send(text);
-        };
-        radio->phoneMeterWanted = [link] { return link->meterWanted(); };
-    }
 }
 
 } // namespace velorin

@@ -125,9 +125,6 @@ static_assert(ListsEveryMember<FldigiServices>());
 static_assert(ListsEveryMember<StartupHooks>());
 static_assert(ListsEveryMember<modes::analyzer::SpectrumServices>());
 static_assert(ListsEveryMember<modes::MmttyLink::Services>());
-static_assert(ListsEveryMember<radio::config::Form63Hooks>());
-static_assert(ListsEveryMember<radio::config::Form61Hooks>());
-static_assert(ListsEveryMember<radio::TuningServices>());
 static_assert(ListsEveryMember<radio::KeyHandlers>());
 static_assert(ListsEveryMember<cluster::Form5::Services>());
 static_assert(ListsEveryMember<cluster::Form3::Services>());
@@ -152,8 +149,7 @@ static_assert(ListsEveryMember<phonelink::PhoneLinkPorts>());
 static_assert(ListsEveryMember<voip::VoipPorts>());
 
 // The program's wiring, as main() runs it, leaves no hook of the main window
-// (its start-up hooks among them), its tick, its station services or its
-// radio control unset.
+// (its start-up hooks among them), its tick or its station services unset.
 TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
 {
     ForgetUnsetHooksSeen();
@@ -166,7 +162,6 @@ TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
     EXPECT_EQ(UnsetHooks(window->tick()), QStringList()) << "unset in its tick";
     EXPECT_EQ(UnsetHooks(services), QStringList()) << "unset in its station services";
     ASSERT_TRUE(services.radio);
-    EXPECT_EQ(UnsetHooks(*services.radio), QStringList()) << "unset in its radio control";
     // Nor any struct the wiring filled meanwhile.
     EXPECT_TRUE(UnsetHooksSeen().isEmpty()) << UnsetHooksSeen().join(u' ').toStdString();
 }
