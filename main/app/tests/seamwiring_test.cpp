@@ -51,6 +51,7 @@
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/virtualkeys.h"
 #include "main/settings/programsettings.h"
+#include "main/settings/prompts.h"
 #include "main/settings/spotssettings.h"
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/cluster/internetcluster.h"
@@ -126,6 +127,7 @@ static_assert(ListsEveryMember<StartupHooks>());
 static_assert(ListsEveryMember<modes::analyzer::SpectrumServices>());
 static_assert(ListsEveryMember<modes::MmttyLink::Services>());
 static_assert(ListsEveryMember<radio::KeyHandlers>());
+static_assert(ListsEveryMember<settings::Prompts>());
 static_assert(ListsEveryMember<cluster::Form5::Services>());
 static_assert(ListsEveryMember<cluster::Form3::Services>());
 static_assert(ListsEveryMember<cluster::Form64::Services>());
