@@ -381,14 +381,6 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
         if (services->radio)
             services->radio->ApplyCommandTuning();
     };
-    if (s.radio) {
-        radio::RadioControl *radio = s.radio;
-        radio->contextHelp = [w] { w->CWF1_Click(); };
-        w->tick().runMixW = [radio] {
-            if (radio->runMixW)
-                radio->runMixW();
-        };
-    }
     AddMainCommands(window, g, std::move(ports));
 }
 

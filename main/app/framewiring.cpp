@@ -232,15 +232,6 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
         player.stop = [wave] { wave->stop(); };
         m.PlayPhoneAnnouncement(player);
     });
-    if (radio) {
-        radio->voicePurge = h.voicePurge;
-        radio->speakRigMode = [w](const QString &mode) {
-            if (w->hooks.speakRigMode)
-                w->hooks.speakRigMode(mode);
-        };
-        radio->speakBearing = h.speakBearing;
-        radio->contextHelp = [w] { w->ShowContextHelp(true); };
-    }
     w->tick().activeCaption = [w] { return ActiveFormCaption(w); };
 
     // Alert pop-ups.
@@ -251,9 +242,6 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     };
     h.popMessage = [popups](const QString &what) { popups->PopMessage(what); };
     h.popStateMessage = [popups](const QString &what) { popups->PopStateMessage(what); };
-    // The radio server's telnet-link state shows in the pop-up.
-    if (radio)
-        radio->popStateMessage = h.popStateMessage;
 
     // The fldigi link: fldigi stands in for the radio.
     FldigiServices fl;
@@ -355,7 +343,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
 
     // MixW through the radio server (Ctrl+M).
     if (radio)
-        radio->runMixW = [radio, w, &g] {
+        w->tick().runMixW = [radio, w, &g] {
             MixWThroughRadio launch(*radio, *w, g);
             RunMixW(g, radio->sRadioBeforeMixW, launch);
         };

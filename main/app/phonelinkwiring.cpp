@@ -11,6 +11,7 @@
 #include "main/radio/webconnector.h"
 #include "main/website/phonelink/phonelink.h"
 #include "main/website/siteclient.h"
+#include "main/website/voip/voiplink.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
@@ -111,8 +112,8 @@ public:
     void hangUpVoip() override
     {
         if (auto *r = m_s.radio) {
-            if (r->hangUpVoIP)
-                r->hangUpVoIP();
+            if (auto *link = m_w.findChild<voip::VoipLink *>())
+                link->hangUp();
             r->pVoIPConnected = false;
         }
     }
@@ -177,15 +178,6 @@ void WirePhoneLink(MDIForm1 &window, StationWeb &web, StationServices &services,
     auto *link = new phonelink::PhoneLink(
         g, std::make_unique<StationPhoneLinkPorts>(window, web, services, g), &window);
     window.hooks.startMobile = [link](qint32 port) { link->SetMobile(quint16(port)); };
-    if (radio::RadioControl *radio = services.radio) {
-        radio->pushToPhone = [link, &g](const QString &text) {
-            return g.Settings &&
-                   g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileEnabled"), 0)
-                           .toInt() == 1 &&
-                   link->Send(text);
-        };
-        radio->phoneMeterWanted = [link] { return link->meterWanted(); };
-    }
 }
 
 } // namespace velorin

@@ -69,6 +69,11 @@ void ForEachSpotManager(MDIForm1 *w, const std::function<void(Form6 &)> &action)
 
 } // namespace
 
+void MoveSpotManagerGrids(MDIForm1 &window, int move)
+{
+    ForEachSpotManager(&window, [move](Form6 &m) { m.moveSelection(move); });
+}
+
 std::optional<QStringList> CurrentSpotForNotepad(MDIForm1 &window)
 {
     std::optional<QStringList> out;
@@ -300,9 +305,9 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
             if (w->hooks.speakQueued)
                 w->hooks.speakQueued(text);
         };
-        fs.voicePurge = [services] {
-            if (services->radio && services->radio->voicePurge)
-                services->radio->voicePurge();
+        fs.voicePurge = [w] {
+            if (w->hooks.voicePurge)
+                w->hooks.voicePurge();
         };
         // The main window's DX alert pop-up: one at a time, closing by itself.
         fs.popMessage = [w](const QString &text) {
@@ -441,13 +446,6 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         dialog.exec();
         return true;
     };
-    // The radio's telephone keys and the band spotter ask about the window.
-    if (s.radio) {
-        s.radio->spotManagerOpen = [&g] { return g.SpotManagerOpen; };
-        s.radio->moveSpotGrid = [w](int move) {
-            ForEachSpotManager(w, [move](Form6 &m) { m.moveSelection(move); });
-        };
-    }
 }
 
 } // namespace velorin

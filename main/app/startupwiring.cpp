@@ -8,7 +8,6 @@
 #include "main/app/externalwiring.h"
 #include "main/app/framewiring.h"
 #include "main/app/instantwebwiring.h"
-#include "main/app/linkedlogwiring.h"
 #include "main/app/livesettingswiring.h"
 #include "main/app/livewiring.h"
 #include "main/app/logexportwiring.h"
@@ -17,6 +16,7 @@
 #include "main/app/modeswiring.h"
 #include "main/app/phonelinkwiring.h"
 #include "main/app/qsoeditwiring.h"
+#include "main/app/radiolinks.h"
 #include "main/app/settingswiring.h"
 #include "main/app/spotmanagerwiring.h"
 #include "main/app/spotwiring.h"
@@ -65,6 +65,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tuner/tunerwindow.h"
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
 #include "main/radio/windowconnectors.h"
@@ -133,42 +134,50 @@ calldata::PellumEnvironment PellumFolders(const Globals &g, const ProgramFolders
 
 // The callsign control's beacon clock and the web server's time look-up,
 // found when the Tuner asks (both start after the wiring).
-radio::TuningServices TuningServicesOf(StationServices &s)
+class StationTuningServices final : public radio::TuningServices
 {
-    StationServices *p = &s;
-    radio::TuningServices t;
-    t.beaconBaseSlot = [p]() -> qint16 {
-        return p->Pellum ? p->Pellum->GetBeaconCurrentBaseSlot() : 0;
-    };
-    t.setBeaconBandOffset = [p](qint16 offset) {
-        if (p->Pellum)
-            p->Pellum->SetBeaconBandOffset(offset);
-    };
-    t.beaconData = [p](qint16 slot, qint16 field) {
-        return p->Pellum ? p->Pellum->GetBeaconData(slot, field) : QString();
-    };
-    t.onBeaconChange =
-        [p](QObject *receiver,
-            std::function<void(const QString &, const QString &, const QString &)> changed) {
-            if (!p->Pellum)
-                return;
-            QObject::connect(p->Pellum, &calldata::PellumControl::BeaconChange, receiver,
-                             [changed](const QString &slot, const QString &call,
-                                       const QString &entity, const QString &, const QString &,
-                                       const QString &) { changed(slot, call, entity); });
-        };
-    t.onNewLocalTime = [p](QObject *receiver, std::function<void(const QString &)> changed) {
-        if (const std::shared_ptr<NimbrelProxy> web = WebServer(*p))
-            QObject::connect(web.get(), &NimbrelProxy::NewLocalTime, receiver,
-                             [changed](const QString &time) { changed(time); });
-    };
-    t.startTimeFind = [p](const QString &timeServer) {
-        if (const std::shared_ptr<NimbrelProxy> web = WebServer(*p))
+public:
+    explicit StationTuningServices(StationServices &s) : m_s(s) {}
+
+    qint16 beaconBaseSlot() override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetBeaconCurrentBaseSlot() : 0;
+    }
+    void setBeaconBandOffset(qint16 offset) override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->SetBeaconBandOffset(offset);
+    }
+    QString beaconData(qint16 slot, qint16 field) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetBeaconData(slot, field) : QString();
+    }
+    void onBeaconChange(radio::tuner::TunerWindow &tuner) override
+    {
+        if (!m_s.Pellum)
+            return;
+        radio::tuner::TunerWindow *t = &tuner;
+        QObject::connect(m_s.Pellum, &calldata::PellumControl::BeaconChange, t,
+                         [t](const QString &slot, const QString &call, const QString &entity,
+                             const QString &, const QString &,
+                             const QString &) { t->BeaconChange(slot, call, entity); });
+    }
+    void startTimeFind(const QString &timeServer) override
+    {
+        if (const std::shared_ptr<NimbrelProxy> web = WebServer(m_s))
             web->StartTimeFind(timeServer);
-    };
-    CheckHooksSet(t);
-    return t;
-}
+    }
+    void onNewLocalTime(radio::tuner::TunerWindow &tuner) override
+    {
+        radio::tuner::TunerWindow *t = &tuner;
+        if (const std::shared_ptr<NimbrelProxy> web = WebServer(m_s))
+            QObject::connect(web.get(), &NimbrelProxy::NewLocalTime, t,
+                             [t](const QString &time) { t->cmnWeb_NewLocalTime(time); });
+    }
+
+private:
+    StationServices &m_s;
+};
 
 // Ties a receiver to the callsign control's beacon changes: `changed` gets
 // the beacon's call.
@@ -223,7 +232,7 @@ radio::tracker::TrackerServices TrackerServicesOf(StationServices &s)
 // The radio control behind the window's radio hooks, keys and messages.
 void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
 {
-    auto *radio = new radio::RadioControl(g, window);
+    auto *radio = new radio::RadioControl(g, window, StationRadioLinks(window, s, g));
     s.radio = radio;
     QObject::connect(&window, &MDIForm1::firstFrequencyAwaited, radio,
                      [radio] { radio->bFirstReport = true; });
@@ -255,16 +264,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
         }
         return radio->radioCommand(id);
     };
-    // Until the radio configuration brings its prompt, the status pane says it.
-    h.rigNotResponding = [radio, w, &g] {
-        if (radio->rigNotRespondingPrompt) {
-            radio->rigNotRespondingPrompt();
-            return;
-        }
-        w->statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") +
-                                                               g.Rig.sRadioLetter +
-                                                               QStringLiteral(" not responding"));
-    };
+    h.rigNotResponding = [radio, w, &g] { radio::config::PromptRigNotResponding(*radio, *w, g); };
     // Closing: a radio left in CW goes back to USB when its set-up asks
     // for it, then the keying stops.
     h.radioCwToUsb = [radio, &g](std::function<void()> done) {
@@ -326,38 +326,130 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     window.sendCwMacro = [radio](qint16 message, qint16 shift) {
         radio->SendCWMacro(message, shift);
     };
-    radio->voicePurge = [w] { w->stopVoiceMessage(); };
-    radio->bearingToCall = [&s, &g](const QString &call) -> std::optional<double> {
-        if (!s.Pellum || call.isEmpty())
-            return std::nullopt;
-        const QString lat = s.Pellum->GetQuickPrefixLatitude(call);
-        const QString lon = s.Pellum->GetQuickPrefixLongitude(call);
-        bool ok = false;
-        const double bearing =
-            s.Pellum
-                ->GetBearingFromLatLon(g.MyLatitude, g.MyLongitude, radio::LeadingNumber(lat),
-                                       radio::LeadingNumber(lon))
-                .toDouble(&ok);
-        return ok ? std::optional<double>(bearing) : std::nullopt;
-    };
-    s.ddeLink =
-        new radio::DdeLink([radio](const QString &text) { radio->SetLinkText(text); }, &window);
+    s.ddeLink = new radio::DdeLink(&window);
+    QObject::connect(s.ddeLink, &radio::DdeLink::linkTextSet, radio,
+                     [radio](const QString &text) { radio->SetLinkText(text); });
     s.ddeLink->publish();
-    radio::RegisterTuningWindows(window, g, *radio, TuningServicesOf(s));
+    radio::RegisterTuningWindows(window, g, *radio, std::make_shared<StationTuningServices>(s));
     radio::tracker::RegisterTrackerWindows(window, g, *radio, TrackerServicesOf(s));
     WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
     radio::map::RegisterMapWindows(window, g, *radio, MapServicesOf(s));
-    // Ctrl+S in any window: the own spot, asked for by the operator.
-    radio->sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
     modes::analyzer::SpectrumServices spectrum;
-    spectrum.sendSpot = radio->sendSpot;
+    spectrum.sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
     CheckHooksSet(spectrum);
     modes::analyzer::RegisterSpectrumWindow(window, g, *radio, spectrum);
 }
 
 // The servers the start will attach come up side by side while the
 // databases are prepared; each attach then only waits for its own.
+// The Station Settings dialog's links in the program: the callsign control,
+// the radio and web servers and the main window. The web server is the one
+// running when the dialog opens.
+class ProgramStationSettingsLinks final : public station::StationSettingsLinks
+{
+public:
+    ProgramStationSettingsLinks(StationServices &s, MDIForm1 &window)
+        : m_s(s), m_w(window), m_web(WebServer(s))
+    {}
+
+    QString gridLocator(const QVariant &longitude, const QVariant &latitude) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetGridLocator(longitude, latitude) : QString();
+    }
+    QString cqZone(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetCQZone(call) : QString();
+    }
+    QString ituZone(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetITUZone(call) : QString();
+    }
+    void setEqslParms(const QString &user, const QString &password) override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->SetEQSLParms(user, password);
+    }
+    void initPellum() override
+    {
+        if (m_w.hooks.initPellum)
+            m_w.hooks.initPellum();
+    }
+    void tellRadio(const station::RadioStationSettings &r) override
+    {
+        std::shared_ptr<TavrixProxy> rig = rigServer(m_s);
+        if (!rig)
+            return;
+        rig->SetMyCall(r.myCall);
+        rig->SetSidetoneMode(r.sidetone);
+        rig->SetCWInterval(r.cwInterval);
+        rig->SetFastCWInterval(r.fastCwInterval);
+        rig->SetFarnsworthOn(r.farnsworth);
+        rig->SetSerialNumber(r.serialNumber);
+    }
+    bool saveGlobalSettings() override { return m_w.SaveGlobalSettings(); }
+    void markClockPane() override
+    {
+        m_w.statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
+    }
+    bool canPostToService() override { return m_web != nullptr; }
+    void postToService(const QString &address) override
+    {
+        if (m_web)
+            m_web->PostMessage(address, QString());
+    }
+    void showHelp(const QString &topic) override
+    {
+        if (m_w.tick().showHelp)
+            m_w.tick().showHelp(topic);
+    }
+    QList<QObject *> digitalWindows() override
+    {
+        QList<QObject *> found;
+        for (const QString &form : m_w.opener().loadedForms()) {
+            QWidget *host = m_w.opener().loadedForm(form);
+            if (!host)
+                continue;
+            QList<QObject *> candidates{host};
+            for (QWidget *child : host->findChildren<QWidget *>())
+                candidates << child;
+            for (QObject *o : candidates)
+                if (o->property("bUnloadMe").isValid() || o->property("bMMVARIExit").isValid())
+                    found << o;
+        }
+        return found;
+    }
+    std::optional<QString> askQrzPassword(const QString &current, QWidget *parent) override
+    {
+        return AskQrzPassword(current, parent);
+    }
+
+private:
+    StationServices &m_s;
+    MDIForm1 &m_w;
+    const std::shared_ptr<NimbrelProxy> m_web;
+};
+
+// The reference-data windows' call resolutions: the callsign control, found
+// when a window asks.
+class PellumCallResolution final : public settings::CallResolution
+{
+public:
+    explicit PellumCallResolution(StationServices &s) : m_s(s) {}
+
+    QString quickMasterPrefix(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetQuickMasterPrefix(call) : QString();
+    }
+    QString masterPrefix(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetPrefixMasterPrefix(call).toString() : QString();
+    }
+
+private:
+    StationServices &m_s;
+};
+
 void StartServersAhead(const StartupHooks &h)
 {
     QList<radio::BusServerSpec> specs;
@@ -490,80 +582,13 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         p.SetDevel(g.Devel);
     };
     // The reference-data windows resolve calls through the main callsign control.
-    settings::CallResolution calls;
-    calls.quickMasterPrefix = [s](const QString &call) {
-        return s->Pellum ? s->Pellum->GetQuickMasterPrefix(call) : QString();
-    };
-    calls.masterPrefix = [s](const QString &call) {
-        return s->Pellum ? s->Pellum->GetPrefixMasterPrefix(call).toString() : QString();
-    };
-    CheckHooksSet(calls);
-    settings::RegisterReferenceDataWindows(window, g, calls);
+    settings::RegisterReferenceDataWindows(window, g, std::make_shared<PellumCallResolution>(*s));
     // The dialog's Cancel flag outlives the dialog, as its other kept
     // properties do.
     auto settingsCancelled = std::make_shared<bool>(false);
     h.stationSettings = [s, w, &g, settingsCancelled](const QString &firstPage) {
-        station::StationSettingsLinks links;
-        links.gridLocator = [s](const QVariant &longitude, const QVariant &latitude) {
-            return s->Pellum ? s->Pellum->GetGridLocator(longitude, latitude) : QString();
-        };
-        links.cqZone = [s](const QString &call) {
-            return s->Pellum ? s->Pellum->GetCQZone(call) : QString();
-        };
-        links.ituZone = [s](const QString &call) {
-            return s->Pellum ? s->Pellum->GetITUZone(call) : QString();
-        };
-        links.setEqslParms = [s](const QString &user, const QString &password) {
-            if (s->Pellum)
-                s->Pellum->SetEQSLParms(user, password);
-        };
-        links.initPellum = [w] {
-            if (w->hooks.initPellum)
-                w->hooks.initPellum();
-        };
-        links.tellRadio = [s](const station::RadioStationSettings &r) {
-            std::shared_ptr<TavrixProxy> rig = rigServer(*s);
-            if (!rig)
-                return;
-            rig->SetMyCall(r.myCall);
-            rig->SetSidetoneMode(r.sidetone);
-            rig->SetCWInterval(r.cwInterval);
-            rig->SetFastCWInterval(r.fastCwInterval);
-            rig->SetFarnsworthOn(r.farnsworth);
-            rig->SetSerialNumber(r.serialNumber);
-        };
-        links.saveGlobalSettings = [w] { return w->SaveGlobalSettings(); };
-        links.askQrzPassword = [](const QString &current, QWidget *parent) {
-            return AskQrzPassword(current, parent);
-        };
-        links.markClockPane = [w] {
-            w->statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
-        };
-        if (const std::shared_ptr<NimbrelProxy> web = WebServer(*s))
-            links.postToService = [web](const QString &address) {
-                web->PostMessage(address, QString());
-            };
-        links.showHelp = [w](const QString &topic) {
-            if (w->tick().showHelp)
-                w->tick().showHelp(topic);
-        };
-        links.digitalWindows = [w] {
-            QList<QObject *> found;
-            for (const QString &form : w->opener().loadedForms()) {
-                QWidget *host = w->opener().loadedForm(form);
-                if (!host)
-                    continue;
-                QList<QObject *> candidates{host};
-                for (QWidget *child : host->findChildren<QWidget *>())
-                    candidates << child;
-                for (QObject *o : candidates)
-                    if (o->property("bUnloadMe").isValid() || o->property("bMMVARIExit").isValid())
-                        found << o;
-            }
-            return found;
-        };
-        CheckHooksSet(links);
-        station::frmOptions dialog(g, std::move(links), firstPage, w);
+        station::frmOptions dialog(g, std::make_unique<ProgramStationSettingsLinks>(*s, *w),
+                                   firstPage, w);
         dialog.bCancelMe = *settingsCancelled;
         radio::HoldServers(dialog, radio::SharedServer::Tavrix | radio::SharedServer::Nimbrel);
         dialog.exec();
@@ -910,13 +935,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WirePhoneLink(window, web, *s, g);
     WireVoip(window, web, *s, g);
     WireMainCommands(window, *s, g);
-    WireLinkedProgramLog(window, *s, g);
     WireAwards(window, g, *s);
     CheckHooksSet(window);
     CheckHooksSet(window.tick());
     CheckHooksSet(*s);
-    if (s->radio)
-        CheckHooksSet(*s->radio);
     return *s;
 }
 

@@ -95,9 +95,6 @@ void WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Glob
     });
     w->hooks.updateVoIPLevels = [link] { link->UpdateVoIPLevels(); };
     if (radio::RadioControl *radio = s->radio) {
-        radio->connectVoIP = [link] { link->ConnectVoIP(); };
-        radio->voipLineBusy = [link] { return link->lineBusy(); };
-        radio->hangUpVoIP = [link] { link->hangUp(); };
         // The extension the last connection read decides whether a radio
         // selection connects again.
         QObject::connect(link, &voip::VoipLink::connectDone, radio,

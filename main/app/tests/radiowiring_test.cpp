@@ -722,6 +722,26 @@ TEST(WiredStartup, SpotHoldEndsAtTheNextTickUnlessAWindowKeepsIt)
     start.window->close();
 }
 
+// A radio that stops answering is asked about one prompt at a time; left
+// unanswered, the prompt leaves no radio current.
+TEST(WiredStartup, TheRadioPromptOpensOnceAndItsTimeOutLeavesNoRadio)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    start.window->hooks.rigNotResponding();
+    start.window->hooks.rigNotResponding();
+    const QList<radio::config::Dialog17 *> prompts =
+        start.window->findChildren<radio::config::Dialog17 *>();
+    ASSERT_EQ(prompts.size(), 1);
+    radio::config::Dialog17 &prompt = *prompts.front();
+    prompt.timer()->stop(); // the test drives the count-down
+    while (prompt.ticks() <= 150)
+        prompt.tick();
+    EXPECT_EQ(start.g.Rig.sRadioLetter, QStringLiteral("Z"));
+    start.window->close();
+}
+
 // A rotor that stops answering: the tick asks about it, then the rotors
 // are set up again and the band's antenna chooses the rotor anew.
 TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)
@@ -741,6 +761,10 @@ TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)
     }));
     EXPECT_TRUE(spy.calls(QStringLiteral("RotorInit")).isEmpty()) << "not before the answer";
     EXPECT_EQ(start.g.Antennas.RotorNumber, 2);
+    // Later ticks while it is open ask no second time.
+    for (int i = 0; i < 3; ++i)
+        start.window->tick().Timer1_Timer();
+    EXPECT_EQ(start.window->findChildren<radio::config::Dialog18 *>().size(), 1);
     prompt->done(QDialog::Accepted);
     EXPECT_TRUE(spy.waitFor(QStringLiteral("RotorInit")));
     EXPECT_EQ(spy.calls(QStringLiteral("RotorInit")), QStringList{QStringLiteral("RotorInit()")});

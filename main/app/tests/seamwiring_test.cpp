@@ -51,6 +51,7 @@
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/virtualkeys.h"
 #include "main/settings/programsettings.h"
+#include "main/settings/prompts.h"
 #include "main/settings/spotssettings.h"
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/cluster/internetcluster.h"
@@ -120,14 +121,8 @@ static_assert(ListsEveryMember<FldigiServices>());
 static_assert(ListsEveryMember<StartupHooks>());
 static_assert(ListsEveryMember<modes::analyzer::SpectrumServices>());
 static_assert(ListsEveryMember<modes::MmttyLink::Services>());
-static_assert(ListsEveryMember<radio::config::Form63Hooks>());
-static_assert(ListsEveryMember<radio::config::Form61Hooks>());
-static_assert(ListsEveryMember<radio::TuningServices>());
 static_assert(ListsEveryMember<radio::KeyHandlers>());
-static_assert(ListsEveryMember<settings::ProgramSettingsServices>());
-static_assert(ListsEveryMember<settings::SpotsSettingsServices>());
-static_assert(ListsEveryMember<settings::TncServerAccess>());
-static_assert(ListsEveryMember<station::StationSettingsLinks>());
+static_assert(ListsEveryMember<settings::Prompts>());
 static_assert(ListsEveryMember<cluster::Form5::Services>());
 static_assert(ListsEveryMember<cluster::Form3::Services>());
 static_assert(ListsEveryMember<cluster::Form64::Services>());
@@ -146,8 +141,7 @@ static_assert(ListsEveryMember<radio::tracker::TrackerServices>());
 static_assert(ListsEveryMember<stationweb::CaptureMail>());
 
 // The program's wiring, as main() runs it, leaves no hook of the main window
-// (its start-up hooks among them), its tick, its station services or its
-// radio control unset.
+// (its start-up hooks among them), its tick or its station services unset.
 TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
 {
     ForgetUnsetHooksSeen();
@@ -160,7 +154,6 @@ TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
     EXPECT_EQ(UnsetHooks(window->tick()), QStringList()) << "unset in its tick";
     EXPECT_EQ(UnsetHooks(services), QStringList()) << "unset in its station services";
     ASSERT_TRUE(services.radio);
-    EXPECT_EQ(UnsetHooks(*services.radio), QStringList()) << "unset in its radio control";
     // Nor any struct the wiring filled meanwhile.
     EXPECT_TRUE(UnsetHooksSeen().isEmpty()) << UnsetHooksSeen().join(u' ').toStdString();
 }

@@ -10,6 +10,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tests/testradiolinks.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
 #include "testsupport/privatebus.h"
@@ -65,7 +66,9 @@ protected:
         };
         connector = std::make_unique<RigConnector>();
         ASSERT_TRUE(connector->clsTavrix()) << "tavrix did not start";
-        radio = new RadioControl(f.g, *w);
+        auto made = std::make_unique<TestRadioControlLinks>();
+        links = made.get();
+        radio = new RadioControl(f.g, *w, std::move(made));
         radio->setServer(connector->clsTavrix());
         w->hooks.radioCommand = [this](int id) { return radio->radioCommand(id); };
         pty = std::make_unique<velorin::testing::PtyPair>(f.tmp.path());
@@ -135,6 +138,7 @@ protected:
     std::unique_ptr<MDIForm1> w;
     std::unique_ptr<RigConnector> connector;
     RadioControl *radio = nullptr;
+    TestRadioControlLinks *links = nullptr;
     std::unique_ptr<velorin::testing::PtyPair> pty;
     QSerialPort far;
     std::unique_ptr<KenwoodSimulator> rig;
@@ -559,7 +563,7 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     EXPECT_EQ(played, QStringList{voice.fileName()});
     // F1 as the help key asks for the page once, and its release plays no clip.
     int helps = 0;
-    radio->contextHelp = [&helps] { ++helps; };
+    links->on.contextHelp = [&helps] { ++helps; };
     QFile first(f.tmp.file(QStringLiteral("audio/F1.mp3")));
     ASSERT_TRUE(first.open(QIODevice::WriteOnly));
     first.write("ID3");
@@ -567,7 +571,7 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     QTest::keyClick(w.get(), Qt::Key_F1);
     EXPECT_EQ(helps, 1);
     EXPECT_EQ(played, QStringList{voice.fileName()});
-    radio->contextHelp = nullptr;
+    links->on.contextHelp = nullptr;
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_GE(stops, 1) << "Esc stops the voice keyer";
 
@@ -638,7 +642,7 @@ TEST_F(RadioControlTest, F11TurnsTheRotorOrTellsTheBearing)
     f.g.Antennas.RotorNumber = 1;
     f.g.Antennas.AntennaOffset = 30;
     f.g.FocusCall = QStringLiteral("JA1ABC");
-    radio->bearingToCall = [](const QString &) { return std::optional<double>(10.7); };
+    links->on.bearingToCall = [](const QString &) { return std::optional<double>(10.7); };
     settle();
     QTest::keyClick(w.get(), Qt::Key_F11);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRotorAzimuth(3,340)")));
@@ -735,7 +739,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     // Phone pushes: CW progress and the scaled S-meter; a calibration that
     // cannot scale falls back to "128|212".
     QStringList pushed;
-    radio->pushToPhone = [&pushed](const QString &text) {
+    links->on.pushToPhone = [&pushed](const QString &text) {
         pushed << text;
         return true;
     };
@@ -751,7 +755,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     EXPECT_EQ(pushed, (QStringList{QStringLiteral("^C=CQ|2|"), QStringLiteral("^S=149"),
                                    QStringLiteral("^S=149"), QStringLiteral("^S=20")}));
     // Without the phone link the last reading stays.
-    radio->pushToPhone = nullptr;
+    links->on.pushToPhone = nullptr;
     radio->cmnTavrix_RigSignalStrength(60);
     EXPECT_EQ(f.g.LastRawSMeter, 20);
 
@@ -806,7 +810,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
 
     // A rotor fault is told once by the next tick.
     QStringList popped;
-    radio->popStateMessage = [&popped](const QString &text) { popped << text; };
+    links->on.popStateMessage = [&popped](const QString &text) { popped << text; };
     radio->cmnTavrix_RotorStatus(true, QStringLiteral("no answer"));
     radio->mainTickStep(RadioTickStep::Rotor);
     radio->mainTickStep(RadioTickStep::Rotor);
@@ -945,7 +949,7 @@ TEST_F(RadioControlTest, SeventyCentimetresFindTheirAntennas)
 TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
 {
     QList<LinkedLogRecord> records;
-    radio->createLogRecord = [&records](const LinkedLogRecord &r) {
+    links->on.createLogRecord = [&records](const LinkedLogRecord &r) {
         records << r;
         return 1;
     };
@@ -971,7 +975,9 @@ TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
     EXPECT_EQ(f.g.FocusCall, QStringLiteral("G4XYZ"));
 
     // Another program pokes a frequency as text over the bus.
-    DdeLink link([this](const QString &text) { radio->SetLinkText(text); });
+    DdeLink link;
+    QObject::connect(&link, &DdeLink::linkTextSet,
+                     [this](const QString &text) { radio->SetLinkText(text); });
     ASSERT_TRUE(link.publish());
     QDBusMessage poke = QDBusMessage::createMethodCall(
         QDBusConnection::sessionBus().baseService(), QStringLiteral("/DDELink"),

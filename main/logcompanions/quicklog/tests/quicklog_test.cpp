@@ -7,6 +7,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/tests/testradiolinks.h"
 #include "rigserver/host/tavrixserver.h"
 #include "testsupport/waitfor.h"
 
@@ -612,7 +613,8 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     f.g.RstPhoneSent = f.g.RstPhoneReceived = QStringLiteral("59");
     setClock(9, 5);
     f.g.MoveOutside = QStringLiteral("||");
-    auto *radio = new radio::RadioControl(f.g, *w);
+    auto *radio =
+        new radio::RadioControl(f.g, *w, std::make_unique<radio::TestRadioControlLinks>());
     tavrix::TavrixOptions options;
     options.logFolder = f.tmp.path();
     options.settingsFile = f.tmp.file(QStringLiteral("Tavrix.ini"));
