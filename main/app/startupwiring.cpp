@@ -14,6 +14,7 @@
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
+#include "main/app/logwindowwiring.h"
 #include "main/app/modeswiring.h"
 #include "main/app/phonelinkwiring.h"
 #include "main/app/qsoeditwiring.h"
@@ -611,146 +612,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     RegisterPhotoViewer(window, [w, &g](const QImage &picture) {
         designers::qsl::PrintPictureInDesigner(*w, g, picture);
     });
-    const auto logWindowServices = [s, w, &g] {
-        LogWindowServices services;
-        services.pellum = s->Pellum;
-        // The ID Timer and Convert panels are the spot manager's, bound to this window.
-        services.makeSidePanel = [w, &g](int id, SidePanelHost &host) -> QWidget * {
-            panels::PanelCalls calls;
-            calls.closePanel = [&host] { host.closePane(); };
-            calls.sendFlash = [w] {
-                if (w->hooks.sendFlash)
-                    w->hooks.sendFlash();
-            };
-            calls.alertTone = [&g] { g.AnnounceQueue = QStringLiteral("|"); };
-            CheckHooksSet(calls);
-            QWidget *panel = nullptr;
-            if (id == 411)
-                panel = new panels::IdTimerPanel(calls);
-            else if (id == 410)
-                panel = new panels::ConvertPanel(calls);
-            if (panel)
-                panel->setObjectName(id == 411 ? QStringLiteral("alPanelTimer")
-                                               : QStringLiteral("alPanelConvert"));
-            return panel;
-        };
-        // The outside side bar shows the panels of the log window that opens it.
-        services.showOutsideSidebar =
-            [s, w](std::function<QWidget *(const QString &)> panels) -> vlExternalSidebar * {
-            s->createSidePanel = std::move(panels);
-            const bool shown = w->opener().open(QStringLiteral("vlExternalSidebar"));
-            QWidget *host = w->opener().loadedForm(QStringLiteral("vlExternalSidebar"));
-            return shown && host ? host->findChild<vlExternalSidebar *>() : nullptr;
-        };
-        services.unloadOutsideSidebar = [w] {
-            w->opener().closeForm(QStringLiteral("vlExternalSidebar"));
-        };
-        services.reopenWindow = [w] { w->tick().s.bOpenLog.pending = true; };
-        // The log window's bars open the settings windows that exist.
-        services.openWindow = [w, s, &g](const QString &name, const QString &page) {
-            if (name == QLatin1String("QSOEdit"))
-                return OpenQsoEditWindow(*w, *s, g);
-            if (name == QLatin1String("StationSettings") && w->hooks.stationSettings) {
-                w->hooks.stationSettings(page);
-                return true;
-            }
-            if (name == QLatin1String("RadioSettings") && w->hooks.radioCommand)
-                return w->hooks.radioCommand(CommandId::RadioSettings);
-            if (name == QLatin1String("ProgramSettings") && w->hooks.programSettings) {
-                w->hooks.programSettings(page);
-                return true;
-            }
-            // Find QSO, modal over the log window in use (the child or its twin).
-            if (name == QLatin1String("FindQSO")) {
-                Form23 *log = LiveLogWindow(*w);
-                return log && findqso::ShowFindQso(g, *log);
-            }
-            // The log style editor and Save Log Style As, over the log window in use.
-            if (Form23 *log = LiveLogWindow(*w); log && ShowLogStyleWindow(name, g, *log))
-                return true;
-            if (name == QLatin1String("LogbookEditor")) {
-                OpenLogbookEditor(*w, g);
-                return true;
-            }
-            if (name == QLatin1String("OpenLog") || name == QLatin1String("NewLog")) {
-                w->opener().open(QStringLiteral("Open") + name);
-                return true;
-            }
-            // The card of the grid's current contact (its id in `page`).
-            if (name == QLatin1String("QSLDesigner")) {
-                Form23 *log = LiveLogWindow(*w);
-                const QString call =
-                    log ? log->grid()
-                              ->model()
-                              .value(log->grid()->currentRow(), QStringLiteral("call"))
-                              .toString()
-                        : QString();
-                return designers::qsl::RequestQslCard(*w, g, call, page.toInt());
-            }
-            return false;
-        };
-        services.showPhoto = [w](const QImage &picture, bool open) {
-            ShowInPhotoViewer(*w, picture, open);
-        };
-        // An ambiguous prefix: the operator picks the entity of the call being saved.
-        services.chooseEntity = [&g](const QList<EntityCandidate> &candidates) {
-            QList<settings::Form55::Choice> choices;
-            for (const EntityCandidate &c : candidates)
-                choices.append({c.country, c.dxcc});
-            const qint16 dxcc = settings::SelectEntity(g, choices, QApplication::activeWindow());
-            for (qsizetype i = 0; i < candidates.size(); ++i)
-                if (candidates.at(i).dxcc == dxcc)
-                    return int(i);
-            return 0;
-        };
-        services.refreshLatestContacts = [s, &g] { s->refreshLatestContacts(g.LogbookPath); };
-        services.sendSpot = [s, &g](bool takeFocus, qint32 frequency100Hz) {
-            spots::SendSpot(g, takeFocus, frequency100Hz, SendSpotServicesFor(*s, g));
-        };
-        // The main window's own services, asked when used: their owners fill
-        // the hooks after this wiring.
-        services.setFrequencyDirect = [s](qint32 frequency) {
-            if (s->radio)
-                s->radio->SetFrequencyDirect(frequency);
-        };
-        services.handleFunctionKey = [s](qint16 &key, qint16 shift) -> qint16 {
-            return s->radio ? s->radio->HandleFunctionKey(key, shift) : qint16(1);
-        };
-        services.handleGlobalKey = [s](qint16 &key, qint16 shift) -> qint16 {
-            return s->radio ? s->radio->HandleGlobalKey(key, shift) : qint16(1);
-        };
-        services.putNetLog = [w](const NetLogRecord &r) {
-            if (w->hooks.putNetLog)
-                w->hooks.putNetLog(r);
-            else
-                DebugTrace(QStringLiteral("AL net log: ") + r.call + QStringLiteral(" not sent"));
-        };
-        services.putTwitter = [w](const QString &text) {
-            if (w->hooks.putTwitter)
-                w->hooks.putTwitter(text, {});
-        };
-        services.sendFlash = [w] {
-            if (w->hooks.sendFlash)
-                w->hooks.sendFlash();
-        };
-        services.offerBackup = [w] {
-            if (w->hooks.offerLogbookBackup)
-                w->hooks.offerLogbookBackup();
-        };
-        services.speak = [w](const QString &text, bool purge) {
-            if (purge && w->hooks.voicePurge)
-                w->hooks.voicePurge();
-            if (w->hooks.speakQueued)
-                w->hooks.speakQueued(text);
-        };
-        services.speakDialog = [w](const QString &text, bool escapeToClose, bool okToAccept) {
-            if (w->hooks.speakDialog)
-                w->hooks.speakDialog(text, escapeToClose, okToAccept);
-        };
-        CheckHooksSet(services);
-        return services;
-    };
-    RegisterLogWindow(window, g, logWindowServices);
+    RegisterLogWindow(window, g, [s, w, &g] { return ProgramLogWindowServices(*s, *w, g); });
     designers::qsl::QslDesignerServices qsl;
     qsl.logSelectionCount = [w] {
         Form23 *log = LiveLogWindow(*w);
@@ -789,14 +651,8 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             designer->CloseForSheetChange();
     };
     // The Quick Log reaches the program as the log window does.
-    quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {
-        quicklog::QuickLogServices q = quicklog::QuickLogServicesFrom(logWindowServices());
-        q.handleSplitKey = [s](qint16 key, qint16 shift) -> qint16 {
-            return s->radio ? s->radio->HandleSplitKey(key, shift) : qint16(1);
-        };
-        CheckHooksSet(q);
-        return q;
-    });
+    quicklog::RegisterQuickLog(window, g,
+                               [s, w, &g] { return ProgramQuickLogServices(*s, *w, g); });
     RegisterNotepad(window, g, [s, w] {
         NotepadServices services;
         services.setFrequencyDirect = [s](qint32 frequency) {

@@ -47,7 +47,7 @@ class Form23 : public QWidget, public LogWindowPort
     Q_OBJECT
 
 public:
-    Form23(Globals &g, LogWindowServices services, QWidget *parent = nullptr);
+    Form23(Globals &g, std::unique_ptr<LogWindowServices> services, QWidget *parent = nullptr);
     ~Form23() override;
 
     // The text of an entry box by control name ("Calltext"); check boxes
@@ -246,7 +246,7 @@ public:
     QString lastRadioMode() const { return m_radioMode; }
     QTimer *Timer1() const { return m_timer; }
     QStatusBar *StatusBar1() const { return m_status; }
-    LogWindowServices &services() override { return m_s; }
+    LogWindowServices &services() override { return *m_s; }
 
     // What the grid and the side panels reach of the window.
     QWidget &portWidget() override { return *this; }
@@ -380,7 +380,7 @@ private:
     bool settingFlag(const char *key) const;
 
     Globals &m_g;
-    LogWindowServices m_s;
+    const std::unique_ptr<LogWindowServices> m_s;
     QHash<QString, QWidget *> m_boxes;
     QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
     bool m_savePending = false;           // a save waits for its look-up

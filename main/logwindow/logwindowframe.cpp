@@ -237,8 +237,8 @@ void Form23::Form_Load()
     // The callsign control keeps the eQSL account for all its users.
     const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
     const int bar = int(eqsl.indexOf(QLatin1Char('|')));
-    if (m_s.pellum && bar >= 0)
-        m_s.pellum->SetEQSLParms(eqsl.left(bar), eqsl.mid(bar + 1));
+    if (m_s->pellum() && bar >= 0)
+        m_s->pellum()->SetEQSLParms(eqsl.left(bar), eqsl.mid(bar + 1));
     m_grid->historyTree()->setPalette([this] {
         QPalette p = m_grid->historyTree()->palette();
         p.setColor(QPalette::Text, FromBgr(lGridFore));

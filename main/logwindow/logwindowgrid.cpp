@@ -28,7 +28,7 @@ namespace velorin {
 
 void Form23::attachGrid()
 {
-    m_grid = new LogGrid(*this, m_g, m_s);
+    m_grid = new LogGrid(*this, m_g, *m_s);
     // What the grid's commands ask of the entry.
     connect(m_grid, &LogGrid::logContactAsked, this, [this] { LogContact(); });
     connect(m_grid, &LogGrid::lookupAsked, this, &Form23::LookupCall);
@@ -234,7 +234,7 @@ void Form23::ClearEditBoxes()
 
 void Form23::uploadEqsl(qint64 id, bool askedFor)
 {
-    if (!m_s.pellum) {
+    if (!m_s->pellum()) {
         trace(QStringLiteral("AL eQSL upload: no callsign control"));
         return;
     }
@@ -259,11 +259,12 @@ void Form23::uploadEqsl(qint64 id, bool askedFor)
     }
     const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
     const int bar = int(eqsl.indexOf(QLatin1Char('|')));
-    m_s.pellum->SetEQSLParms(bar < 0 ? eqsl : eqsl.left(bar), bar < 0 ? eqsl : eqsl.mid(bar + 1));
+    m_s->pellum()->SetEQSLParms(bar < 0 ? eqsl : eqsl.left(bar),
+                                bar < 0 ? eqsl : eqsl.mid(bar + 1));
     // The answer may come before SubmitEQSL returns: the contact waits first.
     m_eqslPending.append({id, askedFor});
-    m_s.pellum->SubmitEQSL(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
-                           u.rstSent, u.comment);
+    m_s->pellum()->SubmitEQSL(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
+                              u.rstSent, u.comment);
 }
 
 } // namespace velorin

@@ -38,7 +38,7 @@ EditorLogWindow EditorSideOf(Form23 &window, const QString &logbookPath)
         if (w && w->grid())
             w->grid()->resyncTo(id);
     };
-    if (calldata::PellumControl *p = window.services().pellum)
+    if (calldata::PellumControl *p = window.services().pellum())
         e.callbook = std::make_shared<PellumGetters>(*p);
     return e;
 }
@@ -56,7 +56,7 @@ void OpenLogbookEditor(MDIForm1 &main, Globals &g)
     s.entity = [m, &g](qint16 dxcc) {
         EntityFacts f;
         Form23 *w = LogWindowInUse(*m, g);
-        calldata::PellumControl *p = w ? w->services().pellum : nullptr;
+        calldata::PellumControl *p = w ? w->services().pellum() : nullptr;
         if (!p)
             return f;
         f.country = p->GetCountryFromDXCC(dxcc);

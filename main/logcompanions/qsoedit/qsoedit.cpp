@@ -279,8 +279,8 @@ int Form34::message(const QString &text, int icon, int buttons) const
 {
     if (m_s.messageBox)
         return m_s.messageBox(text, icon, buttons);
-    if (Form23 *w = logWindow(); w && w->services().messageBox)
-        return w->services().messageBox(text, icon, buttons);
+    if (Form23 *w = logWindow())
+        return w->services().messageBox(const_cast<Form34 *>(this), text, icon, buttons);
     return ShowProgramMessage(const_cast<Form34 *>(this), QMessageBox::Icon(icon), text,
                               QMessageBox::StandardButtons(buttons));
 }
@@ -293,7 +293,7 @@ bool Form34::speechOn() const
 void Form34::speak(const QString &text) const
 {
     Form23 *w = logWindow();
-    if (speechOn() && w && w->services().speak)
+    if (speechOn() && w)
         w->services().speak(text, true);
 }
 
@@ -774,8 +774,7 @@ void Form34::afterDelete(qint64 keepId, bool requery, const QStringList &deleted
     lg->setCurrentRow(row >= 0 ? row : 0);
     lg->view()->viewport()->update();
     lg->ShowRecordCount();
-    if (w->services().refreshLatestContacts)
-        w->services().refreshLatestContacts();
+    w->services().refreshLatestContacts();
     if (lg->model().rowCount() == 0) {
         done(QDialog::Accepted);
         return;
@@ -810,7 +809,7 @@ void Form34::DeleteAllListedContacts()
     lg->ShowRecordCount();
     if (Form23 *w = logWindow(); w && r.ok())
         w->ForgetDeletedCalls(calls);
-    if (Form23 *w = logWindow(); w && w->services().refreshLatestContacts)
+    if (Form23 *w = logWindow())
         w->services().refreshLatestContacts();
     done(QDialog::Accepted);
 }

@@ -10,7 +10,6 @@
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
-#include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -38,7 +37,6 @@
 #include <QDrag>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,8 +101,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
             !value.toString().trimmed().isEmpty())
             return true;
         const QString text = QStringLiteral("Call field must not be empty.");
-        if (m_s.speakDialog)
-            m_s.speakDialog(text, true, false);
+        m_s.speakDialog(text, true, false);
         message(text, QMessageBox::Warning, QMessageBox::Ok);
         m_view->setFocus();
         return false;
@@ -177,10 +174,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
         m_queuesKnown = true;
         updateCommands();
     };
-    if (m_s.askPrintQueues)
-        m_s.askPrintQueues(this, answer);
-    else
-        AskPrintQueues(this, answer);
+    m_s.askPrintQueues(this, answer);
     updateCommands();
 }
 
@@ -209,15 +203,12 @@ void LogGrid::trace(const QString &text) const
 
 int LogGrid::message(const QString &text, int icon, int buttons) const
 {
-    if (m_s.messageBox)
-        return m_s.messageBox(text, icon, buttons);
-    return ShowProgramMessage(&m_w.portWidget(), QMessageBox::Icon(icon), text,
-                              QMessageBox::StandardButtons(buttons));
+    return m_s.messageBox(&m_w.portWidget(), text, icon, buttons);
 }
 
 bool LogGrid::openWindow(const QString &window, const QString &page) const
 {
-    if (m_s.openWindow && m_s.openWindow(window, page))
+    if (m_s.openWindow(window, page))
         return true;
     trace(QStringLiteral("AL window not available: ") + window);
     return false;
@@ -231,7 +222,7 @@ void LogGrid::speakFieldName(const QString &controlName) const
 
 void LogGrid::speak(const QString &text, bool purge) const
 {
-    if (m_s.speak && m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")))
+    if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")))
         m_s.speak(text, purge);
 }
 
@@ -778,8 +769,7 @@ void LogGrid::popupChosen(const QString &name)
     if (name == QLatin1String("tbOutside")) {
         // Only a request: the main window's tick reopens the window a moment later.
         ToggleWindowOutside(m_g, 23);
-        if (m_s.reopenWindow)
-            m_s.reopenWindow();
+        m_s.reopenWindow();
     } else if (name == QLatin1String("puShowSelected")) {
         showSelectedToggled();
     } else if (name == QLatin1String("puUseLocalTime")) {
@@ -809,8 +799,7 @@ void LogGrid::popupChosen(const QString &name)
     } else if (name == QLatin1String("puLogTune")) {
         tune();
     } else if (name == QLatin1String("puSendSpotAnnouncement")) {
-        if (m_s.sendSpot)
-            m_s.sendSpot(false, 0);
+        m_s.sendSpot(false, 0);
     } else if (name == QLatin1String("pueQSLReceived")) {
         markEqslReceived();
     } else if (name == QLatin1String("pueQSLSend")) {
@@ -1049,8 +1038,7 @@ void LogGrid::Execute(int id)
         PrintOrSubmitCurrent();
         break;
     case 1041:
-        if (m_s.sendSpot)
-            m_s.sendSpot(false, 0);
+        m_s.sendSpot(false, 0);
         break;
     case 1062:
     case 1063:
@@ -1360,8 +1348,7 @@ void LogGrid::DoCut()
         m_listIsCut = true;
         requery();
         ShowRecordCount();
-        if (m_s.refreshLatestContacts)
-            m_s.refreshLatestContacts();
+        m_s.refreshLatestContacts();
         return;
     }
     if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
@@ -1394,8 +1381,7 @@ void LogGrid::DoPaste()
         const qint64 id = currentId();
         reloadKeeping(id);
         ShowRecordCount();
-        if (m_s.refreshLatestContacts)
-            m_s.refreshLatestContacts();
+        m_s.refreshLatestContacts();
         return;
     }
     if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
@@ -1436,8 +1422,7 @@ void LogGrid::DeleteSelectedContacts()
         if (r.ok())
             emit contactsDeleted(calls);
     }
-    if (m_s.refreshLatestContacts)
-        m_s.refreshLatestContacts();
+    m_s.refreshLatestContacts();
     bLogChanged = true;
     CallTree();
 }
@@ -1495,7 +1480,7 @@ void LogGrid::EmailQSOList()
         if (self)
             self->emailQsoListTo(lines, found);
     };
-    QPointer<calldata::PellumControl> pellum(m_s.pellum);
+    QPointer<calldata::PellumControl> pellum(m_s.pellum());
     if (!pellum || call.trimmed().isEmpty())
         return withAddress(QString());
     pellum->LookupLater(call, true, [pellum, call, withAddress] {
@@ -1512,17 +1497,7 @@ void LogGrid::emailQsoListTo(const QStringList &lines, QString recipient)
     if (!usable(recipient)) {
         const QString prompt =
             QStringLiteral("Recipient's e-mail address not found. Please enter it below:");
-        std::optional<QString> typed;
-        if (m_s.askText) {
-            typed = m_s.askText(prompt, recipient);
-        } else {
-            bool ok = false;
-            const QString t = QInputDialog::getText(&m_w.portWidget(), QStringLiteral("Velorin"),
-                                                    prompt, QLineEdit::Normal, recipient, &ok);
-            if (ok)
-                typed = t;
-        }
-        recipient = typed.value_or(QString());
+        recipient = m_s.askText(&m_w.portWidget(), prompt, recipient).value_or(QString());
         if (!usable(recipient)) {
             message(QStringLiteral("Email address not found."), QMessageBox::NoIcon,
                     QMessageBox::Ok);
@@ -1542,12 +1517,8 @@ void LogGrid::emailQsoListTo(const QStringList &lines, QString recipient)
                                            "settings."),
                       QMessageBox::NoIcon, QMessageBox::Ok);
     };
-    if (m_s.sendEmail)
-        m_s.sendEmail(recipient, subject, body, sent);
-    else
-        SendEmail(recipient, subject, body, QString(),
-                  MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress), this,
-                  [sent](const MailOutcome &o) { sent(o.result); });
+    m_s.sendEmail(this, MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress), recipient, subject,
+                  body, sent);
 }
 
 namespace {
@@ -1708,7 +1679,7 @@ void LogGrid::CallTree()
 
 void LogGrid::SpeakGridRow()
 {
-    if (!m_s.speak || !m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")))
+    if (!m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")))
         return;
     QList<SpokenCell> cells;
     const int row = currentRow();

@@ -7,6 +7,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logwindow/logwindow.h"
+#include "main/logwindow/tests/testlogwindowservices.h"
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
@@ -68,20 +69,25 @@ protected:
         calldata::ResetPellumShared();
     }
 
-    LogWindowServices services()
+    TestLogWindowServices services()
     {
-        LogWindowServices s;
-        s.pellum = pellum.get();
-        s.messageBox = [this](const QString &text, int, int) {
+        TestLogWindowServices s;
+        s.on.pellum = pellum.get();
+        s.on.messageBox = [this](const QString &text, int, int) {
             boxes << text;
             return boxAnswer;
         };
         return s;
     }
 
-    Form23 &open(LogWindowServices s)
+    // The services as the window owns them.
+    std::unique_ptr<LogWindowServices> ownServices()
     {
-        window = std::make_unique<Form23>(g, std::move(s));
+        return std::make_unique<TestLogWindowServices>(services());
+    }
+    Form23 &open(TestLogWindowServices s)
+    {
+        window = std::make_unique<Form23>(g, std::make_unique<TestLogWindowServices>(std::move(s)));
         window->show();
         // Focus events reach only the active window.
         QApplication::setActiveWindow(window.get());

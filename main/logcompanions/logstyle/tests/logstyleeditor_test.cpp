@@ -371,9 +371,9 @@ TEST_F(LogStyleEditorTest, LockedCellsRefuseEdits)
 TEST_F(LogStyleEditorTest, LogWindowToolSavesTheStyleForTheLog)
 {
     window.reset();
-    LogWindowServices s = services();
+    TestLogWindowServices s = services();
     QString asking;
-    s.openWindow = [this, &asking](const QString &name, const QString &) {
+    s.on.openWindow = [this, &asking](const QString &name, const QString &) {
         asking = name;
         Dialog1 d(g,
                   {&window->layoutStore(), [this] { return window->grid()->currentLayout(); },

@@ -448,8 +448,8 @@ TEST_F(QsoEditTest, ADeleteTheLogbookRefusesIsNotAnnouncedAsDone)
     g.SpeechAvailable = true;
     g.SpeakControl = QStringLiteral("|al|");
     QStringList spoken;
-    LogWindowServices s = services();
-    s.speak = [&spoken](const QString &text, bool) { spoken << text; };
+    TestLogWindowServices s = services();
+    s.on.speak = [&spoken](const QString &text, bool) { spoken << text; };
     g.LogAllContacts = true;
     open(s);
     QString call;
