@@ -112,7 +112,6 @@ static_assert(ListsEveryMember<ImportEditorServices>());
 static_assert(ListsEveryMember<FieldCheckServices>());
 static_assert(ListsEveryMember<LogFileServices>());
 static_assert(ListsEveryMember<CallFacts>());
-static_assert(ListsEveryMember<QsoEditServices>());
 static_assert(ListsEveryMember<LogWindowSeams>());
 static_assert(ListsEveryMember<NotepadServices>());
 static_assert(ListsEveryMember<FileEditPorts>());

@@ -96,11 +96,12 @@ QListWidget *Picker(QWidget *parent, const char *name, int widthTwips, int heigh
 
 } // namespace
 
-Form34::Form34(Globals &g, QsoEditServices services, QWidget *parent)
+Form34::Form34(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
       m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form34"));
     setWindowTitle(QStringLiteral("QSO Edit"));
     setSizeGripEnabled(true);
@@ -266,7 +267,7 @@ void Form34::buildWindow()
 
 Form23 *Form34::logWindow() const
 {
-    return m_s.logWindow ? m_s.logWindow() : nullptr;
+    return m_s->logWindow();
 }
 
 LogGrid *Form34::logGrid() const
@@ -277,12 +278,7 @@ LogGrid *Form34::logGrid() const
 
 int Form34::message(const QString &text, int icon, int buttons) const
 {
-    if (m_s.messageBox)
-        return m_s.messageBox(text, icon, buttons);
-    if (Form23 *w = logWindow())
-        return w->services().messageBox(const_cast<Form34 *>(this), text, icon, buttons);
-    return ShowProgramMessage(const_cast<Form34 *>(this), QMessageBox::Icon(icon), text,
-                              QMessageBox::StandardButtons(buttons));
+    return m_s->messageBox(const_cast<Form34 *>(this), text, icon, buttons);
 }
 
 bool Form34::speechOn() const
@@ -351,7 +347,7 @@ void Form34::LoadQSOGrid()
     if (m_comment->toPlainText() != comment)
         m_comment->setPlainText(comment);
     showAdifFields(id);
-    sWPX = m_s.facts(QStringLiteral("GetPrefixMasterPrefix"), sCall);
+    sWPX = m_s->facts()(QStringLiteral("GetPrefixMasterPrefix"), sCall);
     m_loading = false;
     m_grid->viewport()->update();
     currentFieldChanged();
@@ -550,7 +546,7 @@ QString Form34::CheckQsoFields()
         p.speak = [this](const QString &text) { speak(text); };
     CheckHooksSet(p);
     const int row = currentFieldRow();
-    const CheckResult r = velorin::CheckQsoFields(aQSOData, m_s.facts, p);
+    const CheckResult r = velorin::CheckQsoFields(aQSOData, m_s->facts(), p);
     if (r.changed)
         markEdited();
     m_model->reload();
@@ -677,9 +673,7 @@ void Form34::PickDXCCNumber()
 {
     iNewDXCC = 0;
     sNewCountry.clear();
-    if (!m_s.pickEntity)
-        return;
-    std::tie(iNewDXCC, sNewCountry) = m_s.pickEntity(sWPX);
+    std::tie(iNewDXCC, sNewCountry) = m_s->pickEntity(sWPX);
     if (iNewDXCC <= 0)
         return;
     for (QsoEditRow &r : aQSOData) {
@@ -722,7 +716,7 @@ void Form34::DeleteShownContact()
     LogGrid *lg = logGrid();
     if (!lg || lg->model().rowCount() == 0)
         return;
-    if (!ConfirmContactDelete(m_g, this, m_s.deleteConfirmation))
+    if (!ConfirmContactDelete(m_g, this, [this] { m_s->deleteConfirmation(m_g, this); }))
         return;
     const qint64 id = lg->currentId();
     const QVariantMap contact = ReadContact(m_g.LogbookPath, id);
@@ -865,7 +859,7 @@ void Form34::FillFromCallLookup()
     fill.goListManager = [self](const QString &call) {
         if (!self)
             return QString();
-        self->sDXManager = self->m_s.goListManager ? self->m_s.goListManager(call) : QString();
+        self->sDXManager = self->m_s->goListManager(call);
         return self->sDXManager;
     };
     fill.countyList = [self](const QString &state, const QString &county) {
@@ -882,7 +876,7 @@ void Form34::FillFromCallLookup()
     const qint64 shownId = lg ? lg->currentId() : -1;
     setEnabled(false); // no edit, save or move while the callbook answers
     setCursor(Qt::WaitCursor);
-    FillRowsFromCallLater(aQSOData, sCall, m_s.facts, fill,
+    FillRowsFromCallLater(aQSOData, sCall, m_s->facts(), fill,
                           [self, row, shownId](QsoEditRows rows, bool changed) {
                               if (!self)
                                   return;
@@ -1021,14 +1015,28 @@ void Form34::done(int result)
     QDialog::done(result);
 }
 
-bool OpenQsoEdit(Globals &g, QsoEditServices services, QWidget *parent)
+bool OpenQsoEdit(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *parent)
 {
-    Form23 *log = services.logWindow ? services.logWindow() : nullptr;
+    Form23 *log = services->logWindow();
     if (!log || !log->grid()->model().hasQuery() || log->grid()->model().rowCount() == 0)
         return false;
     Form34 window(g, std::move(services), parent ? parent : log);
     window.exec();
     return true;
+}
+
+int QsoEditServices::messageBox(QWidget *parent, const QString &text, int icon, int buttons)
+{
+    if (Form23 *w = logWindow())
+        return w->services().messageBox(parent, text, icon, buttons);
+    return ShowProgramMessage(parent, QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
+}
+
+void QsoEditServices::deleteConfirmation(Globals &g, QWidget *parent)
+{
+    Dialog6 dialog(g, parent);
+    dialog.exec();
 }
 
 } // namespace velorin
