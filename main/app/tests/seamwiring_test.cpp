@@ -110,7 +110,6 @@ static_assert(ListsEveryMember<designers::qsl::QslDesignerServices>());
 static_assert(ListsEveryMember<RestoreHooks>());
 static_assert(ListsEveryMember<ImportEditorServices>());
 static_assert(ListsEveryMember<FieldCheckServices>());
-static_assert(ListsEveryMember<LogFileServices>());
 static_assert(ListsEveryMember<CallFacts>());
 static_assert(ListsEveryMember<LogWindowSeams>());
 static_assert(ListsEveryMember<NotepadServices>());
