@@ -1,6 +1,7 @@
 #include "main/app/logwindowwiring.h"
 
 #include "main/app/qsoeditwiring.h"
+#include "main/app/spotmanagerwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
@@ -16,6 +17,7 @@
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/logwindowservices.h"
+#include "main/logwindow/notepad/notepad.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -28,6 +30,7 @@
 #include "main/settings/selectentity.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 namespace velorin {
 
@@ -241,7 +244,43 @@ private:
     StationLogWindowServices m_log;
 };
 
+// The Notepad tunes the radio, reads the log window and the spot manager's
+// current spot, and shares the radio control's keys.
+class StationNotepadServices final : public NotepadServices
+{
+public:
+    StationNotepadServices(StationServices &s, MDIForm1 &window)
+        : m_s(s), m_w(window), m_keys(radio::KeyHandlersOf(s.radio))
+    {
+        CheckHooksSet(m_keys);
+    }
+
+    void setFrequencyDirect(qint32 frequency) override
+    {
+        if (m_s.radio)
+            m_s.radio->SetFrequencyDirect(frequency);
+    }
+    Form23 *logWindow() override { return LiveLogWindow(m_w); }
+    std::optional<QStringList> currentSpot() override { return CurrentSpotForNotepad(m_w); }
+    void message(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    }
+    const radio::KeyHandlers &keys() override { return m_keys; }
+
+private:
+    StationServices &m_s;
+    MDIForm1 &m_w;
+    const radio::KeyHandlers m_keys;
+};
+
 } // namespace
+
+std::unique_ptr<NotepadServices> ProgramNotepadServices(StationServices &s, MDIForm1 &window)
+{
+    return std::make_unique<StationNotepadServices>(s, window);
+}
 
 std::unique_ptr<quicklog::QuickLogServices> ProgramQuickLogServices(StationServices &s,
                                                                     MDIForm1 &window, Globals &g)

@@ -7,6 +7,7 @@
 namespace velorin {
 
 class LogWindowServices;
+class NotepadServices;
 namespace quicklog {
 class QuickLogServices;
 }
@@ -15,6 +16,7 @@ class QuickLogServices;
 // the main window's hooks and the windows it opens.
 std::unique_ptr<LogWindowServices> ProgramLogWindowServices(StationServices &s, MDIForm1 &window,
                                                             Globals &g);
+std::unique_ptr<NotepadServices> ProgramNotepadServices(StationServices &s, MDIForm1 &window);
 std::unique_ptr<quicklog::QuickLogServices> ProgramQuickLogServices(StationServices &s,
                                                                     MDIForm1 &window, Globals &g);
 

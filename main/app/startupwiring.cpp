@@ -653,22 +653,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     // The Quick Log reaches the program as the log window does.
     quicklog::RegisterQuickLog(window, g,
                                [s, w, &g] { return ProgramQuickLogServices(*s, *w, g); });
-    RegisterNotepad(window, g, [s, w] {
-        NotepadServices services;
-        services.setFrequencyDirect = [s](qint32 frequency) {
-            if (s->radio)
-                s->radio->SetFrequencyDirect(frequency);
-        };
-        services.logWindow = [w] { return LiveLogWindow(*w); };
-        services.currentSpot = [w] { return CurrentSpotForNotepad(*w); };
-        services.keys = radio::KeyHandlersOf(s->radio);
-        services.message = [w](const QString &text) {
-            if (w->messageBox)
-                w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-        };
-        CheckHooksSet(services);
-        return services;
-    });
+    RegisterNotepad(window, g, [s, w] { return ProgramNotepadServices(*s, *w); });
     s->createLogRecord = [s, w, &g](LogRecordRequest &r) {
         const LogRecordContext c = StationLogRecordContext(*s, *w, g);
         QString failure;

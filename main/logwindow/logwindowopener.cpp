@@ -67,12 +67,14 @@ Form23 *LiveLogWindow(MDIForm1 &main)
     return nullptr;
 }
 
-void RegisterNotepad(MDIForm1 &main, Globals &g, std::function<NotepadServices()> services)
+void RegisterNotepad(MDIForm1 &main, Globals &g,
+                     std::function<std::unique_ptr<NotepadServices>()> services)
 {
+    Q_ASSERT(services);
     WindowKind k = NamedWindowKind(QStringLiteral("OpenNotepad"), QStringLiteral("Notepad"),
                                    QStringLiteral("Form74"));
     // The Notepad keeps its own placement ("NotepadParms").
-    k.create = [&g, services] { return new Form74(g, services ? services() : NotepadServices{}); };
+    k.create = [&g, services] { return new Form74(g, services()); };
     main.opener().registerWindow(k);
 }
 

@@ -30,7 +30,8 @@ Form23 *LiveLogWindow(MDIForm1 &main);
 
 // Registers the Notepad ("Form74", a child of the main window without a
 // twin): Ctrl+P, the reopening at start and the spot manager open it.
-void RegisterNotepad(MDIForm1 &main, Globals &g, std::function<NotepadServices()> services);
+void RegisterNotepad(MDIForm1 &main, Globals &g,
+                     std::function<std::unique_ptr<NotepadServices>()> services);
 // The open Notepad; nullptr when it is closed.
 Form74 *LoadedNotepad(MDIForm1 &main);
 

@@ -112,7 +112,6 @@ static_assert(ListsEveryMember<ImportEditorServices>());
 static_assert(ListsEveryMember<FieldCheckServices>());
 static_assert(ListsEveryMember<CallFacts>());
 static_assert(ListsEveryMember<LogWindowSeams>());
-static_assert(ListsEveryMember<NotepadServices>());
 static_assert(ListsEveryMember<FileEditPorts>());
 static_assert(ListsEveryMember<LogbookSwitchPorts>());
 static_assert(ListsEveryMember<MainCommandPorts>());
