@@ -76,7 +76,7 @@ const QStringList &KeptOnClear()
 } // namespace
 
 Form23::Form23(Globals &g, std::unique_ptr<LogWindowServices> services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_s(std::move(services))
+    : QWidget(parent), m_g(g), m_s(std::move(services)), m_seams(ownSeams())
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form23"));
@@ -115,7 +115,6 @@ Form23::Form23(Globals &g, std::unique_ptr<LogWindowServices> services, QWidget 
     setStartBoxesToClock();
     Form_Load();
     FillEditDefaults();
-    CheckHooksSet(seams);
     // The load is over; the chooser waits for the first activation.
     bLoading = false;
 }
@@ -388,8 +387,7 @@ void Form23::Calltext_Change()
         return;
     bStartNow = !call.isEmpty();
     clearStationBoxes();
-    if (seams.typedCall)
-        seams.typedCall(call);
+    m_seams->typedCall(call);
     if (!m_s->pellum())
         return;
     setBoxText(QStringLiteral("Countrytext"),
@@ -798,8 +796,7 @@ void Form23::showLogName()
 void Form23::Timer1_Timer()
 {
     if (m_g.LogSidebarAttached != bSidebarAttachedBuilt) {
-        if (seams.applySidebarAttachment)
-            seams.applySidebarAttachment();
+        m_seams->applySidebarAttachment();
         bSidebarAttachedBuilt = m_g.LogSidebarAttached;
     }
     focusMoved();
@@ -854,21 +851,18 @@ void Form23::Timer1_Timer()
     }
     if (m_grid->takeColumnsMoved() || bPositionChange) {
         bPositionChange = false;
-        if (seams.applyLayout)
-            seams.applyLayout();
+        m_seams->applyLayout();
     }
     if (m_g.LogFontChanged) {
         m_g.LogFontChanged = false;
-        if (seams.applyFonts)
-            seams.applyFonts();
+        m_seams->applyFonts();
         m_grid->SetGridColumnWidths();
         m_grid->setMovingColumns(false);
         SaveCurrentLogStyle();
     }
     if (m_g.WorkedBeforeJumpPending) {
         m_g.WorkedBeforeJumpPending = false;
-        if (seams.moveGridToContact)
-            seams.moveGridToContact(m_g.pWB4LogID);
+        m_seams->moveGridToContact(m_g.pWB4LogID);
     }
     FollowLogbookChanges();
     newDxFocus();
@@ -894,8 +888,7 @@ void Form23::focusMoved()
     if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
         active->objectName() != sLastSpokenControl) {
         sLastSpokenControl = active->objectName();
-        if (seams.speakFieldName)
-            seams.speakFieldName(sLastSpokenControl.toLower());
+        m_seams->speakFieldName(sLastSpokenControl.toLower());
     }
 }
 
@@ -920,8 +913,7 @@ void Form23::workedBeforeHandOff()
 void Form23::localTimeSwitched()
 {
     bShownLocalTime = m_g.UseLocalTime;
-    if (seams.makeQuery)
-        seams.makeQuery(m_g.CurrentLogName, true, m_call->text());
+    m_seams->makeQuery(m_g.CurrentLogName, true, m_call->text());
     // A stamped start moves into the new time base; the stored start stays.
     QDateTime moment;
     if (!sNow.isEmpty() && m_stamp.isValid()) {

@@ -240,7 +240,9 @@ public:
     qint32 lEditColor = 0xFFFF00, lGridFore = 0, lGridBack = 0xFFFFFF, lGridOdd = 0xFFFFFF;
     bool pAdvLogHasFocus = false;
     // What the grid, history, side panels and layout do for the entry.
-    LogWindowSeams seams;
+    LogWindowSeams &seams() { return *m_seams; }
+    // Puts other seams in (a test watching them); the ones in place come back.
+    std::unique_ptr<LogWindowSeams> replaceSeams(std::unique_ptr<LogWindowSeams> seams);
     bool bInContact() const { return m_g.ContactInProgress; }
     qint64 lastSavedId() const { return m_lastSavedId; }
     QString lastRadioMode() const { return m_radioMode; }
@@ -432,6 +434,9 @@ private:
     bool bShownLocalTime = false;
     QSoundEffect *m_wave = nullptr;
     bool bWaveReady = false;
+    class OwnSeams;
+    std::unique_ptr<LogWindowSeams> ownSeams();
+    std::unique_ptr<LogWindowSeams> m_seams;
     LogGrid *m_grid = nullptr;
     QWidget *m_area = nullptr; // the entry area's content
     QLineEdit *m_text1 = nullptr;

@@ -88,17 +88,6 @@ QWidget *Form23::hostWindow() const
 QWidget *Form23::createSidePane()
 {
     m_sidePane = new SidePanelHost(*this, m_g, this);
-    // The clock saw "LogSidebarAttached" change: the panels move.
-    seams.applySidebarAttachment = [this] {
-        m_sidePane->SwitchSidePanelHost();
-        if (m_grid->sidePanelsShown())
-            CallTree();
-    };
-    // The history panel in its partial-check mode follows the typed call.
-    seams.typedCall = [this](const QString &) {
-        if (m_grid->sidePanelsShown() && m_grid->partialCheck())
-            CallTree();
-    };
     return m_sidePane;
 }
 

@@ -197,8 +197,7 @@ bool Form23::storeNewQSO(const QDateTime &started)
     // offer sets the count back to 0.
     if (CountContactForBackup(m_g.BackupCounter, m_g.BackupAutoType))
         m_s->offerBackup();
-    if (seams.callTree)
-        seams.callTree();
+    m_seams->callTree();
     trace(QStringLiteral("Makenewqso: %1")
               .arg(started.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0));
     return true;
@@ -364,8 +363,7 @@ void Form23::AfterSave(qint64 id)
     if (m_g.ShowSelectedActive)
         m_grid->EndShowSelected();
     sCall = m_call->text();
-    if (seams.makeQuery)
-        seams.makeQuery(m_g.CurrentLogName, true, sCall);
+    m_seams->makeQuery(m_g.CurrentLogName, true, sCall);
     // Own local spot.
     const QString addSpot = m_g.LogAddLocalSpot;
     if (addSpot.startsWith(QLatin1Char('Y'))) {
@@ -394,8 +392,7 @@ void Form23::AfterSave(qint64 id)
     ResetSpotTested(sCall);
     bLogChanged = true;
     m_grid->historyChanged();
-    if (seams.callTree)
-        seams.callTree();
+    m_seams->callTree();
     emit contactSaved(id);
 }
 

@@ -111,7 +111,6 @@ static_assert(ListsEveryMember<RestoreHooks>());
 static_assert(ListsEveryMember<ImportEditorServices>());
 static_assert(ListsEveryMember<FieldCheckServices>());
 static_assert(ListsEveryMember<CallFacts>());
-static_assert(ListsEveryMember<LogWindowSeams>());
 static_assert(ListsEveryMember<FileEditPorts>());
 static_assert(ListsEveryMember<LogbookSwitchPorts>());
 static_assert(ListsEveryMember<MainCommandPorts>());

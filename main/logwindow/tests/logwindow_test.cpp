@@ -682,10 +682,11 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
         g.BackupCounter = 0;
     };
     Form23 &w = open(std::move(s));
-    w.seams.makeQuery = [&queried](const QString &log, bool, const QString &call) {
+    TestLogWindowSeams &seams = WatchSeams(w);
+    seams.on.makeQuery = [&queried](const QString &log, bool, const QString &call) {
         queried << log + QLatin1Char('/') + call;
     };
-    w.seams.callTree = [&trees] { ++trees; };
+    seams.on.callTree = [&trees] { ++trees; };
     for (const char *call : {"DL1ABC", "G3XYZ", "JA1XYZ"}) {
         w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
         w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
@@ -735,7 +736,7 @@ TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
     };
     Form23 &w = open(std::move(s));
     QStringList fieldNames;
-    w.seams.speakFieldName = [&fieldNames](const QString &name) { fieldNames << name; };
+    WatchSeams(w).on.speakFieldName = [&fieldNames](const QString &name) { fieldNames << name; };
     type("Calltext", QStringLiteral("k1"));
     EXPECT_EQ(spoken, QStringList({QStringLiteral("Keylo"), QStringLiteral("one")}));
     EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("K1"));

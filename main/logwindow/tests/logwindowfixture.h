@@ -14,10 +14,64 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace velorin::testing {
+
+// The log window's seams as a test watches them: a member set stands in for
+// the window's own, the others go on to it.
+struct TestLogWindowSeams final : LogWindowSeams
+{
+    struct
+    {
+        std::function<void(const QString &logName, bool queryMode, const QString &call)> makeQuery;
+        std::function<void()> callTree;
+        std::function<void(const QString &call)> typedCall;
+        std::function<void(qint64 id)> moveGridToContact;
+        std::function<void()> applySidebarAttachment;
+        std::function<void()> applyLayout;
+        std::function<void()> applyFonts;
+        std::function<void(const QString &controlName)> speakFieldName;
+    } on;
+    std::unique_ptr<LogWindowSeams> own;
+
+    void makeQuery(const QString &logName, bool queryMode, const QString &call) override
+    {
+        if (on.makeQuery)
+            return on.makeQuery(logName, queryMode, call);
+        own->makeQuery(logName, queryMode, call);
+    }
+    void callTree() override { on.callTree ? on.callTree() : own->callTree(); }
+    void typedCall(const QString &call) override
+    {
+        on.typedCall ? on.typedCall(call) : own->typedCall(call);
+    }
+    void moveGridToContact(qint64 id) override
+    {
+        on.moveGridToContact ? on.moveGridToContact(id) : own->moveGridToContact(id);
+    }
+    void applySidebarAttachment() override
+    {
+        on.applySidebarAttachment ? on.applySidebarAttachment() : own->applySidebarAttachment();
+    }
+    void applyLayout() override { on.applyLayout ? on.applyLayout() : own->applyLayout(); }
+    void applyFonts() override { on.applyFonts ? on.applyFonts() : own->applyFonts(); }
+    void speakFieldName(const QString &controlName) override
+    {
+        on.speakFieldName ? on.speakFieldName(controlName) : own->speakFieldName(controlName);
+    }
+};
+
+// Puts a watching fake into the window's seams.
+inline TestLogWindowSeams &WatchSeams(Form23 &w)
+{
+    auto fake = std::make_unique<TestLogWindowSeams>();
+    TestLogWindowSeams &watching = *fake;
+    watching.own = w.replaceSeams(std::move(fake));
+    return watching;
+}
 
 // A data folder with an empty logbook and the generated band plan, the
 // callsign control on it and the global state a log window needs.

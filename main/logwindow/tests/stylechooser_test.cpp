@@ -66,7 +66,7 @@ TEST_F(StyleChooserTest, ChoiceSwitchesTheCurrentLogAndTheGrid)
 {
     Form23 &w = open();
     QStringList layouts; // the grid layout goes by the style's name
-    w.seams.applyFonts = [&] { layouts << g.CurrentLogStyle; };
+    WatchSeams(w).on.applyFonts = [&] { layouts << g.CurrentLogStyle; };
     choose(QStringLiteral("Contest"));
     EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
     EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("Contest"));
