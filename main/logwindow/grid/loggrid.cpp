@@ -88,36 +88,22 @@ struct BusyCursor
 LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     : QObject(&window.portWidget()), m_w(window), m_g(g), m_s(services)
 {
-    m_model = new LogGridModel(this);
+    m_model = new LogGridModel(this, this);
     m_model->setDisplay({g.FrequencyFormat, g.DateFormat, g.UseLocalTime, g.UtcOffsetHours});
-    m_view = new LogGridView(&window.portWidget());
+    m_view = new LogGridView(*this, &window.portWidget());
     m_view->setObjectName(QStringLiteral("TDBGrid1"));
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    m_model->beforeWrite = [this](const QString &field, const QVariant &value) {
-        if (field.compare(QLatin1String("call"), Qt::CaseInsensitive) != 0 ||
-            !value.toString().trimmed().isEmpty())
-            return true;
-        const QString text = QStringLiteral("Call field must not be empty.");
-        m_s.speakDialog(text, true, false);
-        message(text, QMessageBox::Warning, QMessageBox::Ok);
-        m_view->setFocus();
-        return false;
-    };
-    m_model->writeFailed = [this](const QString &error) {
+    connect(m_model, &LogGridModel::writeFailed, this, [this](const QString &error) {
         message(error, QMessageBox::Warning, QMessageBox::Ok);
         m_view->setFocus();
-    };
+    });
     m_view->setAlternatingRowColors(true);
     // A row dragged onto the Notes panels or the Notepad carries the contact.
     m_view->setDragEnabled(true);
     m_view->setDragDropMode(QAbstractItemView::DragOnly);
-    m_view->dragData = [this]() -> QMimeData * {
-        const std::optional<DraggedRow> row = currentDraggedRow();
-        return row ? GridRowMimeData(*row) : nullptr;
-    };
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->horizontalHeader()->setSectionsClickable(true);
@@ -134,7 +120,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
     // The row change a click causes must know it came from a click: the
     // view moves the current row before it emits pressed().
-    m_view->rowPressed = [this] { bGridClicked = true; };
+    connect(m_view, &LogGridView::rowPressed, this, [this] { bGridClicked = true; });
     connect(m_view, &QAbstractItemView::pressed, this, [this] { highlight(false); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RowColChange(); });
@@ -176,6 +162,18 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     };
     m_s.askPrintQueues(this, answer);
     updateCommands();
+}
+
+bool LogGrid::mayWrite(const QString &field, const QVariant &value)
+{
+    if (field.compare(QLatin1String("call"), Qt::CaseInsensitive) != 0 ||
+        !value.toString().trimmed().isEmpty())
+        return true;
+    const QString text = QStringLiteral("Call field must not be empty.");
+    m_s.speakDialog(text, true, false);
+    message(text, QMessageBox::Warning, QMessageBox::Ok);
+    m_view->setFocus();
+    return false;
 }
 
 LogGrid::~LogGrid()
@@ -1602,16 +1600,24 @@ void LogGrid::PrintBrotherLabel()
 
 // --- Drag ---------------------------------------------------------------------
 
+LogGridView::LogGridView(const LogGrid &grid, QWidget *parent) : QTableView(parent), m_grid(grid) {}
+
+QMimeData *LogGridView::dragData() const
+{
+    const std::optional<DraggedRow> row = m_grid.currentDraggedRow();
+    return row ? GridRowMimeData(*row) : nullptr;
+}
+
 void LogGridView::mousePressEvent(QMouseEvent *event)
 {
-    if (rowPressed && indexAt(event->position().toPoint()).isValid())
-        rowPressed();
+    if (indexAt(event->position().toPoint()).isValid())
+        emit rowPressed();
     QTableView::mousePressEvent(event);
 }
 
 void LogGridView::startDrag(Qt::DropActions)
 {
-    QMimeData *mime = dragData ? dragData() : nullptr;
+    QMimeData *mime = dragData();
     if (!mime)
         return;
     auto *drag = new QDrag(this);
