@@ -40,6 +40,7 @@
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
+#include "main/logbookwindows/editor/photoviewer.h"
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/logstyle/logstyleeditor.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
@@ -371,6 +372,21 @@ void StartServersAhead(const StartupHooks &h)
     radio::startBusServers(specs);
 }
 
+// The Photo Viewer prints a picture through the QSL card designer.
+class DesignerPicturePrinter final : public PicturePrinter
+{
+public:
+    DesignerPicturePrinter(MDIForm1 &window, Globals &g) : m_w(window), m_g(g) {}
+    void printPicture(const QImage &picture) override
+    {
+        designers::qsl::PrintPictureInDesigner(m_w, m_g, picture);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+};
+
 } // namespace
 
 ProgramFolders ProgramFolders::fromRunningProgram()
@@ -609,9 +625,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         CheckHooksSet(ui);
         RunExitBackup(g, w, ui, std::move(done));
     };
-    RegisterPhotoViewer(window, [w, &g](const QImage &picture) {
-        designers::qsl::PrintPictureInDesigner(*w, g, picture);
-    });
+    RegisterPhotoViewer(window, std::make_unique<DesignerPicturePrinter>(window, g));
     RegisterLogWindow(window, g, [s, w, &g] { return ProgramLogWindowServices(*s, *w, g); });
     designers::qsl::QslDesignerServices qsl;
     qsl.logSelectionCount = [w] {

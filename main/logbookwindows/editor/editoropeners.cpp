@@ -107,13 +107,13 @@ void OpenLogbookEditor(MDIForm1 &main, Globals &g)
     dialog->show();
 }
 
-void RegisterPhotoViewer(MDIForm1 &main, std::function<void(const QImage &)> print)
+void RegisterPhotoViewer(MDIForm1 &main, std::unique_ptr<PicturePrinter> printer)
 {
     WindowKind k = NamedWindowKind(QStringLiteral("OpenPhotoViewer"),
                                    QStringLiteral("Photo Viewer"), QStringLiteral("Form88"));
-    k.create = [print] {
+    k.create = [printer = std::shared_ptr<PicturePrinter>(std::move(printer))] {
         auto *viewer = new Form88;
-        viewer->setPrintPicture(print);
+        viewer->setPrinter(printer.get());
         return viewer;
     };
     main.opener().registerWindow(k);
