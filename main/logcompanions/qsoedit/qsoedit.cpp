@@ -182,7 +182,7 @@ void Form34::buildWindow()
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGrid1"));
     m_model = new QsoEditModel(aQSOData, this);
-    m_model->edited = [this](int row) { cellEdited(row); };
+    connect(m_model, &QsoEditModel::edited, this, [this](int row) { cellEdited(row); });
     m_grid->setModel(m_model);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
