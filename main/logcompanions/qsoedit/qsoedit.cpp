@@ -532,19 +532,31 @@ void Form34::SetQsoFieldValue(const QString &caption, const QVariant &value)
 
 QString Form34::CheckQsoFields()
 {
-    CheckPrompts p;
-    p.warn = [this](const QString &text) { message(text, QMessageBox::Warning, QMessageBox::Ok); };
-    p.askReplace = [this](const QString &text) {
-        return message(text, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) !=
-               QMessageBox::No;
+    // The window's own boxes and, while the log window speaks, its voice.
+    class WindowPrompts final : public CheckPrompts
+    {
+    public:
+        explicit WindowPrompts(const Form34 &w) : m_w(w) {}
+        void warn(const QString &text) const override
+        {
+            m_w.message(text, QMessageBox::Warning, QMessageBox::Ok);
+        }
+        bool askReplace(const QString &text) const override
+        {
+            return m_w.message(text, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) !=
+                   QMessageBox::No;
+        }
+        int askUpdate(const QString &text) const override
+        {
+            return m_w.message(text, QMessageBox::Question,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        void speak(const QString &text) const override { m_w.speak(text); }
+
+    private:
+        const Form34 &m_w;
     };
-    p.askUpdate = [this](const QString &text) {
-        return message(text, QMessageBox::Question,
-                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    };
-    if (speechOn())
-        p.speak = [this](const QString &text) { speak(text); };
-    CheckHooksSet(p);
+    const WindowPrompts p(*this);
     const int row = currentFieldRow();
     const CheckResult r = velorin::CheckQsoFields(aQSOData, m_s->facts(), p);
     if (r.changed)
