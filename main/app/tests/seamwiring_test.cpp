@@ -109,7 +109,6 @@ static_assert(ListsEveryMember<designers::qsl::QslDesignerLinks>());
 static_assert(ListsEveryMember<designers::qsl::QslDesignerServices>());
 static_assert(ListsEveryMember<RestoreHooks>());
 static_assert(ListsEveryMember<ImportEditorServices>());
-static_assert(ListsEveryMember<FieldCheckServices>());
 static_assert(ListsEveryMember<CallFacts>());
 static_assert(ListsEveryMember<FileEditPorts>());
 static_assert(ListsEveryMember<LogbookSwitchPorts>());

@@ -201,24 +201,36 @@ void Form89::LoadFieldGrid()
 
 bool Form89::ValidateFieldGrid()
 {
-    FieldCheckServices s;
-    s.entity = [this](qint16 dxcc) { return m_s->entity(dxcc); };
-    s.modes = ModeShortNames(m_g.BandPlanDb);
-    s.askUnknownMode = [this](const QString &mode) {
-        speak(mode + QStringLiteral(" is an unrecognized mode. Do you wish to add this mode to "
-                                    "Velorin?  Press Enter to accept or escape to discard."));
-        return message(mode + QStringLiteral(" is an unrecognized mode.\r\n\r\nDo you wish to add "
-                                             "this mode to Velorin?"),
-                       QMessageBox::Warning,
-                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    // The editor's services, its boxes and voice, and the band plan's modes.
+    class EditorChecks final : public FieldCheckServices
+    {
+    public:
+        explicit EditorChecks(Form89 &w) : m_w(w), m_modes(ModeShortNames(w.m_g.BandPlanDb)) {}
+        EntityFacts entity(qint16 dxcc) const override { return m_w.m_s->entity(dxcc); }
+        const QStringList &modes() const override { return m_modes; }
+        int askUnknownMode(const QString &mode) const override
+        {
+            m_w.speak(mode + QStringLiteral(" is an unrecognized mode. Do you wish to add this "
+                                            "mode to Velorin?  Press Enter to accept or escape "
+                                            "to discard."));
+            return m_w.message(mode + QStringLiteral(" is an unrecognized mode.\r\n\r\nDo you "
+                                                     "wish to add this mode to Velorin?"),
+                               QMessageBox::Warning,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        QString addMode(const QString &mode) const override { return m_w.m_s->addMode(&m_w, mode); }
+        void warn(const QString &shown, const QString &spoken) const override
+        {
+            m_w.speak(spoken);
+            m_w.message(shown, QMessageBox::Warning, QMessageBox::Ok);
+        }
+
+    private:
+        Form89 &m_w;
+        const QStringList m_modes;
     };
-    s.addMode = [this](const QString &mode) { return m_s->addMode(this, mode); };
-    s.warn = [this](const QString &shown, const QString &spoken) {
-        speak(spoken);
-        message(shown, QMessageBox::Warning, QMessageBox::Ok);
-    };
+    const EditorChecks s(*this);
     int focus = -1;
-    CheckHooksSet(s);
     const bool bad = velorin::ValidateFieldGrid(m_model->rows(), s, &focus);
     m_model->reread();
     if (focus >= 0) {
