@@ -289,9 +289,7 @@ void Form89::ModifyLogData()
     }
     m_modifyRun = std::make_unique<ModificationRun>(m_g.LogbookPath, *plan, *ids);
     m_modifyRun->setChunkSize(ModifySlice);
-    if (modificationHook)
-        m_modifyRun->setChunkHook(
-            [hook = modificationHook, run = m_modifyRun.get()](int done) { hook(*run, done); });
+    m_modifyRun->setWatch(m_modificationWatch);
     if (!m_modifyRun->start()) {
         const QString error = m_modifyRun->error();
         m_modifyRun.reset();

@@ -68,9 +68,9 @@ class Form89 : public QDialog
 public:
     // How many contacts one statement of a modification changes.
     static constexpr int ModifySlice = 2000;
-    // Called on a modification's thread after each statement (tests hold a
-    // run there).
-    std::function<void(const ModificationRun &run, int done)> modificationHook;
+    // Told on a modification's thread after each statement of each run
+    // (tests hold a run there); set before a run starts.
+    void setModificationWatch(ModificationWatch *watch) { m_modificationWatch = watch; }
 
     Form89(Globals &g, std::unique_ptr<LogbookEditorServices> services, QWidget *parent = nullptr);
     ~Form89() override;
@@ -129,6 +129,7 @@ private:
 
     Globals &m_g;
     const std::unique_ptr<LogbookEditorServices> m_s;
+    ModificationWatch *m_modificationWatch = nullptr;
     FieldGridModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QLineEdit *m_comment = nullptr;

@@ -2,6 +2,7 @@
 #include "editorfixture.h"
 #include "main/core/globals.h"
 #include "main/logbookwindows/editor/logbookeditor.h"
+#include "testmodificationwatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -175,12 +176,14 @@ TEST_F(EditorWindow, ModifiesTheSelectedContactsAndResyncs)
 
 TEST_F(EditorWindow, CancelledModificationChangesNothing)
 {
+    TestModificationWatch watch; // outlives the editor's run
     Form89 f(g, Owned(services()));
     // The change waits, its statements done, until the operator's cancel.
-    f.modificationHook = [](const ModificationRun &run, int) {
+    watch.on.chunkDone = [](const ModificationRun &run, int) {
         while (!run.cancelRequested())
             QThread::msleep(1);
     };
+    f.setModificationWatch(&watch);
     setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
     QSignalSpy finished(&f, &Form89::runFinished);
     f.ModifyLogData();
