@@ -13,9 +13,9 @@
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
+#include "main/app/logwindowwiring.h"
 #include "main/app/modeswiring.h"
 #include "main/app/phonelinkwiring.h"
-#include "main/app/qsoeditwiring.h"
 #include "main/app/radiolinks.h"
 #include "main/app/settingswiring.h"
 #include "main/app/spotmanagerwiring.h"
@@ -39,8 +39,7 @@
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
-#include "main/logcompanions/findqso/findqso.h"
-#include "main/logcompanions/logstyle/logstyleeditor.h"
+#include "main/logbookwindows/editor/photoviewer.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
 #include "main/logwindow/grid/labelprinting.h"
 #include "main/logwindow/grid/labelqueue.h"
@@ -48,7 +47,6 @@
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
-#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
@@ -57,8 +55,6 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/analyzer/analyzerwindows.h"
-#include "main/panels/convertpanel.h"
-#include "main/panels/idtimerpanel.h"
 #include "main/radio/busserverlink.h"
 #include "main/radio/config/radioconfigwiring.h"
 #include "main/radio/ddelink.h"
@@ -70,7 +66,6 @@
 #include "main/radio/webconnector.h"
 #include "main/radio/windowconnectors.h"
 #include "main/settings/referencedata.h"
-#include "main/settings/selectentity.h"
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/map/mapwindows.h"
 #include "main/spots/rules/ruleengine.h"
@@ -462,6 +457,21 @@ void StartServersAhead(const StartupHooks &h)
     radio::startBusServers(specs);
 }
 
+// The Photo Viewer prints a picture through the QSL card designer.
+class DesignerPicturePrinter final : public PicturePrinter
+{
+public:
+    DesignerPicturePrinter(MDIForm1 &window, Globals &g) : m_w(window), m_g(g) {}
+    void printPicture(const QImage &picture) override
+    {
+        designers::qsl::PrintPictureInDesigner(m_w, m_g, picture);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+};
+
 } // namespace
 
 ProgramFolders ProgramFolders::fromRunningProgram()
@@ -633,149 +643,8 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         CheckHooksSet(ui);
         RunExitBackup(g, w, ui, std::move(done));
     };
-    RegisterPhotoViewer(window, [w, &g](const QImage &picture) {
-        designers::qsl::PrintPictureInDesigner(*w, g, picture);
-    });
-    const auto logWindowServices = [s, w, &g] {
-        LogWindowServices services;
-        services.pellum = s->Pellum;
-        // The ID Timer and Convert panels are the spot manager's, bound to this window.
-        services.makeSidePanel = [w, &g](int id, SidePanelHost &host) -> QWidget * {
-            panels::PanelCalls calls;
-            calls.closePanel = [&host] { host.closePane(); };
-            calls.sendFlash = [w] {
-                if (w->hooks.sendFlash)
-                    w->hooks.sendFlash();
-            };
-            calls.alertTone = [&g] { g.AnnounceQueue = QStringLiteral("|"); };
-            CheckHooksSet(calls);
-            QWidget *panel = nullptr;
-            if (id == 411)
-                panel = new panels::IdTimerPanel(calls);
-            else if (id == 410)
-                panel = new panels::ConvertPanel(calls);
-            if (panel)
-                panel->setObjectName(id == 411 ? QStringLiteral("alPanelTimer")
-                                               : QStringLiteral("alPanelConvert"));
-            return panel;
-        };
-        // The outside side bar shows the panels of the log window that opens it.
-        services.showOutsideSidebar =
-            [s, w](std::function<QWidget *(const QString &)> panels) -> vlExternalSidebar * {
-            s->createSidePanel = std::move(panels);
-            const bool shown = w->opener().open(QStringLiteral("vlExternalSidebar"));
-            QWidget *host = w->opener().loadedForm(QStringLiteral("vlExternalSidebar"));
-            return shown && host ? host->findChild<vlExternalSidebar *>() : nullptr;
-        };
-        services.unloadOutsideSidebar = [w] {
-            w->opener().closeForm(QStringLiteral("vlExternalSidebar"));
-        };
-        services.reopenWindow = [w] { w->tick().s.bOpenLog.pending = true; };
-        // The log window's bars open the settings windows that exist.
-        services.openWindow = [w, s, &g](const QString &name, const QString &page) {
-            if (name == QLatin1String("QSOEdit"))
-                return OpenQsoEditWindow(*w, *s, g);
-            if (name == QLatin1String("StationSettings") && w->hooks.stationSettings) {
-                w->hooks.stationSettings(page);
-                return true;
-            }
-            if (name == QLatin1String("RadioSettings") && w->hooks.radioCommand)
-                return w->hooks.radioCommand(CommandId::RadioSettings);
-            if (name == QLatin1String("ProgramSettings") && w->hooks.programSettings) {
-                w->hooks.programSettings(page);
-                return true;
-            }
-            // Find QSO, modal over the log window in use (the child or its twin).
-            if (name == QLatin1String("FindQSO")) {
-                Form23 *log = LiveLogWindow(*w);
-                return log && findqso::ShowFindQso(g, *log);
-            }
-            // The log style editor and Save Log Style As, over the log window in use.
-            if (Form23 *log = LiveLogWindow(*w); log && ShowLogStyleWindow(name, g, *log))
-                return true;
-            if (name == QLatin1String("LogbookEditor")) {
-                OpenLogbookEditor(*w, g);
-                return true;
-            }
-            if (name == QLatin1String("OpenLog") || name == QLatin1String("NewLog")) {
-                w->opener().open(QStringLiteral("Open") + name);
-                return true;
-            }
-            // The card of the grid's current contact (its id in `page`).
-            if (name == QLatin1String("QSLDesigner")) {
-                Form23 *log = LiveLogWindow(*w);
-                const QString call =
-                    log ? log->grid()
-                              ->model()
-                              .value(log->grid()->currentRow(), QStringLiteral("call"))
-                              .toString()
-                        : QString();
-                return designers::qsl::RequestQslCard(*w, g, call, page.toInt());
-            }
-            return false;
-        };
-        services.showPhoto = [w](const QImage &picture, bool open) {
-            ShowInPhotoViewer(*w, picture, open);
-        };
-        // An ambiguous prefix: the operator picks the entity of the call being saved.
-        services.chooseEntity = [&g](const QList<EntityCandidate> &candidates) {
-            QList<settings::Form55::Choice> choices;
-            for (const EntityCandidate &c : candidates)
-                choices.append({c.country, c.dxcc});
-            const qint16 dxcc = settings::SelectEntity(g, choices, QApplication::activeWindow());
-            for (qsizetype i = 0; i < candidates.size(); ++i)
-                if (candidates.at(i).dxcc == dxcc)
-                    return int(i);
-            return 0;
-        };
-        services.refreshLatestContacts = [s, &g] { s->refreshLatestContacts(g.LogbookPath); };
-        services.sendSpot = [s, &g](bool takeFocus, qint32 frequency100Hz) {
-            spots::SendSpot(g, takeFocus, frequency100Hz, SendSpotServicesFor(*s, g));
-        };
-        // The main window's own services, asked when used: their owners fill
-        // the hooks after this wiring.
-        services.setFrequencyDirect = [s](qint32 frequency) {
-            if (s->radio)
-                s->radio->SetFrequencyDirect(frequency);
-        };
-        services.handleFunctionKey = [s](qint16 &key, qint16 shift) -> qint16 {
-            return s->radio ? s->radio->HandleFunctionKey(key, shift) : qint16(1);
-        };
-        services.handleGlobalKey = [s](qint16 &key, qint16 shift) -> qint16 {
-            return s->radio ? s->radio->HandleGlobalKey(key, shift) : qint16(1);
-        };
-        services.putNetLog = [w](const NetLogRecord &r) {
-            if (w->hooks.putNetLog)
-                w->hooks.putNetLog(r);
-            else
-                DebugTrace(QStringLiteral("AL net log: ") + r.call + QStringLiteral(" not sent"));
-        };
-        services.putTwitter = [w](const QString &text) {
-            if (w->hooks.putTwitter)
-                w->hooks.putTwitter(text, {});
-        };
-        services.sendFlash = [w] {
-            if (w->hooks.sendFlash)
-                w->hooks.sendFlash();
-        };
-        services.offerBackup = [w] {
-            if (w->hooks.offerLogbookBackup)
-                w->hooks.offerLogbookBackup();
-        };
-        services.speak = [w](const QString &text, bool purge) {
-            if (purge && w->hooks.voicePurge)
-                w->hooks.voicePurge();
-            if (w->hooks.speakQueued)
-                w->hooks.speakQueued(text);
-        };
-        services.speakDialog = [w](const QString &text, bool escapeToClose, bool okToAccept) {
-            if (w->hooks.speakDialog)
-                w->hooks.speakDialog(text, escapeToClose, okToAccept);
-        };
-        CheckHooksSet(services);
-        return services;
-    };
-    RegisterLogWindow(window, g, logWindowServices);
+    RegisterPhotoViewer(window, std::make_unique<DesignerPicturePrinter>(window, g));
+    RegisterLogWindow(window, g, [s, w, &g] { return ProgramLogWindowServices(*s, *w, g); });
     designers::qsl::QslDesignerServices qsl;
     qsl.logSelectionCount = [w] {
         Form23 *log = LiveLogWindow(*w);
@@ -814,30 +683,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             designer->CloseForSheetChange();
     };
     // The Quick Log reaches the program as the log window does.
-    quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {
-        quicklog::QuickLogServices q = quicklog::QuickLogServicesFrom(logWindowServices());
-        q.handleSplitKey = [s](qint16 key, qint16 shift) -> qint16 {
-            return s->radio ? s->radio->HandleSplitKey(key, shift) : qint16(1);
-        };
-        CheckHooksSet(q);
-        return q;
-    });
-    RegisterNotepad(window, g, [s, w] {
-        NotepadServices services;
-        services.setFrequencyDirect = [s](qint32 frequency) {
-            if (s->radio)
-                s->radio->SetFrequencyDirect(frequency);
-        };
-        services.logWindow = [w] { return LiveLogWindow(*w); };
-        services.currentSpot = [w] { return CurrentSpotForNotepad(*w); };
-        services.keys = radio::KeyHandlersOf(s->radio);
-        services.message = [w](const QString &text) {
-            if (w->messageBox)
-                w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-        };
-        CheckHooksSet(services);
-        return services;
-    });
+    quicklog::RegisterQuickLog(window, g,
+                               [s, w, &g] { return ProgramQuickLogServices(*s, *w, g); });
+    RegisterNotepad(window, g, [s, w] { return ProgramNotepadServices(*s, *w); });
     s->createLogRecord = [s, w, &g](LogRecordRequest &r) {
         const LogRecordContext c = StationLogRecordContext(*s, *w, g);
         QString failure;

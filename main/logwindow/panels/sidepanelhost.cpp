@@ -123,11 +123,10 @@ QWidget *SidePanelHost::createPanel(int id)
     if (!own) {
         // The ID Timer and the Convert panel are shared with the spot
         // manager; the program hands them in.
-        if (const auto &make = m_w.services().makeSidePanel)
-            if (QWidget *w = make(id, *this)) {
-                w->setParent(this);
-                return w;
-            }
+        if (QWidget *w = m_w.services().makeSidePanel(id, *this)) {
+            w->setParent(this);
+            return w;
+        }
         const int index = ShortcutIndex(id);
         const ShortcutItem &s = ShortcutItems().at(index);
         own =
@@ -275,15 +274,13 @@ QWidget *SidePanelHost::outsidePanel(const QString &panelName)
 
 void SidePanelHost::showOutsideBar()
 {
-    const auto &showOutside = m_w.services().showOutsideSidebar;
-    if (!showOutside)
-        return;
     // The bar shows the items the window's bar shows.
     m_g.ALShortcutStatus = shortcutStatus();
     QPointer<SidePanelHost> self(this);
-    vlExternalSidebar *bar = showOutside([self](const QString &name) -> QWidget * {
-        return self ? self->outsidePanel(name) : nullptr;
-    });
+    vlExternalSidebar *bar =
+        m_w.services().showOutsideSidebar([self](const QString &name) -> QWidget * {
+            return self ? self->outsidePanel(name) : nullptr;
+        });
     m_outside = bar;
     if (!bar)
         return;
@@ -312,10 +309,7 @@ void SidePanelHost::unloadOutsideBar(bool keepFolderShows)
 {
     const bool keep = m_w.sidePaneOpen();
     m_keepFolderShows = keepFolderShows;
-    if (const auto &unload = m_w.services().unloadOutsideSidebar)
-        unload();
-    else if (m_outside)
-        m_outside->close();
+    m_w.services().unloadOutsideSidebar(m_outside);
     m_keepFolderShows = false;
     if (keepFolderShows)
         m_w.setSidePaneFlag(keep);
