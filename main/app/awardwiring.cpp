@@ -91,35 +91,57 @@ struct AwardWindow
     const char *placementKey = nullptr; // where the opener keeps its place
 };
 
-QWidget *NewForm70(const AwardLinks &l)
+// The DXCC Award's openers, keys, prefix look-up and composite dialog.
+class MainForm70Services final : public awards::Form70Services
 {
-    MDIForm1 *w = l.w;
-    Globals &g = *l.g;
-    StationServices *services = l.services;
-    awards::Form70Services f;
-    f.openWindow = [w](const QString &opener) { return w->opener().open(opener); };
-    f.openUrl = l.openUrl();
-    f.handleFunctionKey = l.radioKey(&radio::RadioControl::HandleFunctionKey);
-    f.quickDxccNumber = [services](const QString &call) {
-        return services->Pellum ? services->Pellum->GetQuickPrefixDXCCNumber(call) : QString();
-    };
-    f.chooseCompositeAwards = [&g](const QString &current,
-                                   awards::AwardView view) -> std::optional<QString> {
+public:
+    explicit MainForm70Services(const AwardLinks &l) : m_l(l) {}
+    bool openWindow(const QString &opener) override { return m_l.w->opener().open(opener); }
+    bool openUrl(const QUrl &url) override { return m_l.openUrl()(url); }
+    bool handleFunctionKey(const QKeyEvent &key) override
+    {
+        return m_l.radioKey(&radio::RadioControl::HandleFunctionKey)(key);
+    }
+    QString quickDxccNumber(const QString &call) override
+    {
+        return m_l.services->Pellum ? m_l.services->Pellum->GetQuickPrefixDXCCNumber(call)
+                                    : QString();
+    }
+    std::optional<QString> chooseCompositeAwards(const QString &current,
+                                                 awards::AwardView view) override
+    {
+        const Globals &g = *m_l.g;
         awards::Form71 dialog(g.LogbookPath, view, g.CurrentLogName, current,
                               QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.sActiveAwards();
-    };
-    CheckHooksSet(f);
-    auto *form = new awards::Form70(g, std::move(f));
-    awards::AwardPrompts prompts;
-    prompts.message = [w](QMessageBox::Icon icon, const QString &text,
-                          QMessageBox::StandardButtons buttons) {
-        return w->messageBox ? QMessageBox::StandardButton(w->messageBox(text, icon, buttons))
-                             : QMessageBox::Ok;
-    };
-    form->setPrompts(std::move(prompts));
+    }
+
+private:
+    const AwardLinks m_l;
+};
+
+// The main window's message boxes; OK while it has none.
+class MainWindowPrompts final : public awards::AwardPrompts
+{
+public:
+    explicit MainWindowPrompts(MDIForm1 &w) : m_w(w) {}
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString &text,
+                                        QMessageBox::StandardButtons buttons) override
+    {
+        return m_w.messageBox ? QMessageBox::StandardButton(m_w.messageBox(text, icon, buttons))
+                              : QMessageBox::Ok;
+    }
+
+private:
+    MDIForm1 &m_w;
+};
+
+QWidget *NewForm70(const AwardLinks &l)
+{
+    auto *form = new awards::Form70(*l.g, std::make_unique<MainForm70Services>(l));
+    form->setPrompts(std::make_shared<MainWindowPrompts>(*l.w));
     return form;
 }
 
@@ -168,49 +190,69 @@ QWidget *NewForm90(const AwardLinks &l)
     return new awards::Form90(*l.g, std::move(f));
 }
 
-QWidget *NewForm49(const AwardLinks &l)
+// The Entity Status window's look-ups, keys and log window; a missing
+// look-up server answers no entity.
+class MainForm49Services final : public awards::Form49Services
 {
-    MDIForm1 *w = l.w;
-    Globals &g = *l.g;
-    StationServices *services = l.services;
-    awards::Form49Services f;
-    const auto number = [](const QString &text) { return text.trimmed().toInt(); };
-    f.quickPrefixDxcc = [services, number](const QString &call) {
-        return services->Pellum ? number(services->Pellum->GetQuickPrefixDXCCNumber(call)) : 0;
-    };
-    f.quickPrefixCountry = [services](const QString &call) {
-        return services->Pellum ? services->Pellum->GetQuickPrefixCountry(call) : QString();
-    };
-    f.quickDxcc = [services, number](const QString &call) {
-        return services->Pellum ? number(services->Pellum->GetQuickDXCCNumber(call)) : 0;
-    };
-    f.countryFromDxcc = [services](int dxcc) {
-        return services->Pellum ? services->Pellum->GetCountryFromDXCC(qint16(dxcc)) : QString();
-    };
-    f.clearQuickCheck = [services] {
-        if (services->Pellum)
-            services->Pellum->ClearQuickCheckCall();
-    };
-    f.handleKeyDown = [services](const QKeyEvent &key) {
+public:
+    explicit MainForm49Services(const AwardLinks &l) : m_l(l) {}
+    int quickPrefixDxcc(const QString &call) override
+    {
+        return pellum() ? number(pellum()->GetQuickPrefixDXCCNumber(call)) : 0;
+    }
+    QString quickPrefixCountry(const QString &call) override
+    {
+        return pellum() ? pellum()->GetQuickPrefixCountry(call) : QString();
+    }
+    int quickDxcc(const QString &call) override
+    {
+        return pellum() ? number(pellum()->GetQuickDXCCNumber(call)) : 0;
+    }
+    QString countryFromDxcc(int dxcc) override
+    {
+        return pellum() ? pellum()->GetCountryFromDXCC(qint16(dxcc)) : QString();
+    }
+    void clearQuickCheck() override
+    {
+        if (pellum())
+            pellum()->ClearQuickCheckCall();
+    }
+    bool handleKeyDown(const QKeyEvent &key) override
+    {
+        radio::RadioControl *radio = m_l.services->radio;
         radio::VirtualKey vk = radio::ToVirtualKey(key);
-        if (!services->radio || vk.code == 0)
+        if (!radio || vk.code == 0)
             return false;
-        if (services->radio->HandleSplitKey(vk.code, vk.shift) == 0)
+        if (radio->HandleSplitKey(vk.code, vk.shift) == 0)
             return true;
-        return services->radio->HandleFunctionKey(vk.code, vk.shift) == 0;
-    };
-    f.handleKeyUp = l.radioKey(&radio::RadioControl::HandleGlobalKey);
-    f.showContacts = [w, &g](const awards::AwardContactsRequest &request) {
-        ShowAwardContacts(*w, g, request);
-        QWidget *host = w->opener().loadedForm(QStringLiteral("Form23"));
+        return radio->HandleFunctionKey(vk.code, vk.shift) == 0;
+    }
+    void handleKeyUp(const QKeyEvent &key) override
+    {
+        m_l.radioKey (&radio::RadioControl::HandleGlobalKey)(key);
+    }
+    void showContacts(const awards::AwardContactsRequest &request) override
+    {
+        MDIForm1 &w = *m_l.w;
+        ShowAwardContacts(w, *m_l.g, request);
+        QWidget *host = w.opener().loadedForm(QStringLiteral("Form23"));
         if (!host)
-            host = w->opener().loadedForm(QStringLiteral("Form85"));
+            host = w.opener().loadedForm(QStringLiteral("Form85"));
         if (Form23 *log = FormContent<Form23>(host))
             log->setBoxText(QStringLiteral("Calltext"), QString());
-    };
-    f.inform = l.inform();
-    CheckHooksSet(f);
-    return new awards::Form49(g, std::move(f));
+    }
+    void inform(const QString &text) override { m_l.inform()(text); }
+
+private:
+    static int number(const QString &text) { return text.trimmed().toInt(); }
+    calldata::PellumControl *pellum() const { return m_l.services->Pellum; }
+
+    const AwardLinks m_l;
+};
+
+QWidget *NewForm49(const AwardLinks &l)
+{
+    return new awards::Form49(*l.g, std::make_unique<MainForm49Services>(l));
 }
 
 QWidget *NewForm27(const AwardLinks &l)

@@ -88,11 +88,8 @@ namespace {
 
 using namespace velorin;
 
-static_assert(ListsEveryMember<awards::Form70Services>());
-static_assert(ListsEveryMember<awards::AwardWindowHooks>());
 static_assert(ListsEveryMember<awards::Form54Services>());
 static_assert(ListsEveryMember<awards::Form27Services>());
-static_assert(ListsEveryMember<awards::Form49Services>());
 static_assert(ListsEveryMember<awards::MapWindowServices>());
 static_assert(ListsEveryMember<awards::Form87Services>());
 static_assert(ListsEveryMember<awards::Form86Services>());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/awards/awardcontext.h"
+#include "main/awards/dxccawardcontroller.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -9,8 +10,25 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 namespace velorin::awards::testing {
+
+// The award prompts as a test answers them; unanswered, OK.
+struct TestAwardPrompts final : AwardPrompts
+{
+    struct
+    {
+        std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString &text,
+                                                  QMessageBox::StandardButtons buttons)>
+            message;
+    } on;
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString &text,
+                                        QMessageBox::StandardButtons buttons) override
+    {
+        return on.message ? on.message(icon, text, buttons) : QMessageBox::Ok;
+    }
+};
 
 // A contact as the fixture logs it; a null QVariant stores NULL.
 struct Qso
