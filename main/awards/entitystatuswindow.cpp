@@ -172,21 +172,19 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
         ScaleCompactChart();
     }
     DrawStatusChart();
-    m_frame = new AwardWindowFrame(
-        this,
-        [this] {
-            const QScreen *screen =
-                this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-            const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
-            const int left =
-                m_g.AwardDXCCLeft != 0 ? m_g.AwardDXCCLeft : area.width() * TwipsPerPixel / 3;
-            const int top =
-                m_g.AwardDXCCTop != 0 ? m_g.AwardDXCCTop : area.height() * TwipsPerPixel / 8;
-            host()->move(left / TwipsPerPixel, top / TwipsPerPixel);
-            if (host() != this)
-                host()->resize(m_content + (host()->size() - host()->contentsRect().size()));
-        },
-        [this] { Form_Activate(); });
+    m_frame = new AwardWindowFrame(this);
+    connect(m_frame, &AwardWindowFrame::firstShown, this, [this] {
+        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
+        const int left =
+            m_g.AwardDXCCLeft != 0 ? m_g.AwardDXCCLeft : area.width() * TwipsPerPixel / 3;
+        const int top =
+            m_g.AwardDXCCTop != 0 ? m_g.AwardDXCCTop : area.height() * TwipsPerPixel / 8;
+        host()->move(left / TwipsPerPixel, top / TwipsPerPixel);
+        if (host() != this)
+            host()->resize(m_content + (host()->size() - host()->contentsRect().size()));
+    });
+    connect(m_frame, &AwardWindowFrame::activated, this, [this] { Form_Activate(); });
     m_lastCall.clear();
     m_g.WindowLoadPending = false;
     m_timer->start();

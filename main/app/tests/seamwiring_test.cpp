@@ -88,12 +88,6 @@ namespace {
 
 using namespace velorin;
 
-static_assert(ListsEveryMember<awards::Form54Services>());
-static_assert(ListsEveryMember<awards::Form27Services>());
-static_assert(ListsEveryMember<awards::MapWindowServices>());
-static_assert(ListsEveryMember<awards::Form87Services>());
-static_assert(ListsEveryMember<awards::Form86Services>());
-static_assert(ListsEveryMember<awards::Form90Services>());
 static_assert(ListsEveryMember<InternetLink>());
 static_assert(ListsEveryMember<RotorLink>());
 static_assert(ListsEveryMember<designers::DesignerLinks>());

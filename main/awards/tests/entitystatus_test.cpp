@@ -15,6 +15,7 @@
 
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Call;
 using velorin::awards::testing::Qso;
 using velorin::testing::WaitForEqual;
 
@@ -307,30 +308,17 @@ struct TestForm49Services final : Form49Services
     {
         return on.countryFromDxcc ? on.countryFromDxcc(dxcc) : QString{};
     }
-    void clearQuickCheck() override
-    {
-        if (on.clearQuickCheck)
-            on.clearQuickCheck();
-    }
+    void clearQuickCheck() override { Call(on.clearQuickCheck); }
     bool handleKeyDown(const QKeyEvent &key) override
     {
         return on.handleKeyDown ? on.handleKeyDown(key) : bool{};
     }
-    void handleKeyUp(const QKeyEvent &key) override
-    {
-        if (on.handleKeyUp)
-            on.handleKeyUp(key);
-    }
+    void handleKeyUp(const QKeyEvent &key) override { Call(on.handleKeyUp, key); }
     void showContacts(const AwardContactsRequest &request) override
     {
-        if (on.showContacts)
-            on.showContacts(request);
+        Call(on.showContacts, request);
     }
-    void inform(const QString &text) override
-    {
-        if (on.inform)
-            on.inform(text);
-    }
+    void inform(const QString &text) override { Call(on.inform, text); }
 };
 
 struct EntityWindowSetup

@@ -19,6 +19,7 @@
 
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Call;
 using velorin::awards::testing::Link;
 using velorin::awards::testing::Qso;
 using velorin::awards::testing::TestAwardPrompts;
@@ -277,19 +278,14 @@ struct TestAwardWindowHooks final : AwardWindowHooks
         std::function<void()> removeSubmittedStatus;
         std::function<void()> chooseCompositeAwards;
     } on;
-    static void call(const std::function<void()> &hook)
-    {
-        if (hook)
-            hook();
-    }
-    void setAwardMenuStates() override { call(on.setAwardMenuStates); }
-    void setCompositeMenuStates() override { call(on.setCompositeMenuStates); }
-    void setLogViewMenuStates() override { call(on.setLogViewMenuStates); }
-    void refreshAwardGrid() override { call(on.refreshAwardGrid); }
-    void enableLookupTimer() override { call(on.enableLookupTimer); }
-    void clearOrderPreview() override { call(on.clearOrderPreview); }
-    void removeSubmittedStatus() override { call(on.removeSubmittedStatus); }
-    void chooseCompositeAwards() override { call(on.chooseCompositeAwards); }
+    void setAwardMenuStates() override { Call(on.setAwardMenuStates); }
+    void setCompositeMenuStates() override { Call(on.setCompositeMenuStates); }
+    void setLogViewMenuStates() override { Call(on.setLogViewMenuStates); }
+    void refreshAwardGrid() override { Call(on.refreshAwardGrid); }
+    void enableLookupTimer() override { Call(on.enableLookupTimer); }
+    void clearOrderPreview() override { Call(on.clearOrderPreview); }
+    void removeSubmittedStatus() override { Call(on.removeSubmittedStatus); }
+    void chooseCompositeAwards() override { Call(on.chooseCompositeAwards); }
 };
 
 // The controller with its grids in a host widget, the operator's answers
