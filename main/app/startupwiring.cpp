@@ -370,6 +370,33 @@ void StartServersAhead(const StartupHooks &h)
     radio::startBusServers(specs);
 }
 
+// The log window's selection and the print server's Dymo printer for the
+// report settings and the log designer.
+class MainLogReportServices final : public designers::log::LogReportServices
+{
+public:
+    explicit MainLogReportServices(MDIForm1 &w) : m_w(w) {}
+    int logSelectionCount() override
+    {
+        Form23 *log = LiveLogWindow(m_w);
+        return log ? log->grid()->selectedCount() : 0;
+    }
+    QList<qint64> selectedIds() override
+    {
+        Form23 *log = LiveLogWindow(m_w);
+        return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
+    }
+    void askDymo(QObject *context, std::function<void(bool)> answer) override
+    {
+        AskPrintQueues(context, [answer = std::move(answer)](const QList<PrintQueue> &queues) {
+            answer(!ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty());
+        });
+    }
+
+private:
+    MDIForm1 &m_w;
+};
+
 } // namespace
 
 ProgramFolders ProgramFolders::fromRunningProgram()
@@ -769,19 +796,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     };
     CheckHooksSet(qsl);
     designers::qsl::RegisterQslDesigner(window, g, qsl);
-    designers::log::LogReportServices reports;
-    reports.logSelectionCount = qsl.logSelectionCount;
-    reports.selectedIds = [w] {
-        Form23 *log = LiveLogWindow(*w);
-        return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
-    };
-    reports.askDymo = [](QObject *context, std::function<void(bool)> answer) {
-        AskPrintQueues(context, [answer = std::move(answer)](const QList<PrintQueue> &queues) {
-            answer(!ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty());
-        });
-    };
-    CheckHooksSet(reports);
-    designers::log::RegisterLogReports(window, g, reports);
+    designers::log::RegisterLogReports(window, g, std::make_shared<MainLogReportServices>(window));
     designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds,
                                              qsl.countryAbbreviation);
     window.tick().closeLabelDesigner = [w] {
