@@ -94,7 +94,6 @@ static_assert(ListsEveryMember<designers::DesignerLinks>());
 static_assert(ListsEveryMember<designers::EntityPictureSource>());
 static_assert(ListsEveryMember<designers::labels::LabelDesignerLinks>());
 static_assert(ListsEveryMember<designers::qsl::QslDesignerLinks>());
-static_assert(ListsEveryMember<designers::qsl::QslDesignerServices>());
 static_assert(ListsEveryMember<FieldCheckServices>());
 static_assert(ListsEveryMember<LogbookEditorServices>());
 static_assert(ListsEveryMember<LogFileServices>());

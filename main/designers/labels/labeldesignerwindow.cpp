@@ -18,12 +18,12 @@ namespace velorin::designers::labels {
 
 namespace {
 
-LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g, std::function<bool()> printer,
-                            std::function<QString(const QString &)> abbreviation)
+LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g,
+                            const std::shared_ptr<LabelDesignerServices> &services)
 {
     MDIForm1 *w = &window;
     LabelDesignerLinks l;
-    l.printerInstalled = printer ? std::move(printer) : [] { return IsPrinterInstalled(); };
+    l.printerInstalled = [services] { return services->printerInstalled(); };
     // Told without waiting: nothing the operator answers.
     l.notice = [w](const QString &text, int icon) { OpenNotice(w, text, icon); };
     l.ask = [w](const QString &text, int icon, int buttons) {
@@ -37,28 +37,33 @@ LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g, std::function<bool()> 
     };
     l.restoreMaximizedWindows = [w] { RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w); };
     l.reportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
-    l.entityPictures = {QCoreApplication::applicationDirPath(), g.WorldFactsDb,
-                        std::move(abbreviation)};
+    l.entityPictures = {
+        QCoreApplication::applicationDirPath(), g.WorldFactsDb,
+        [services](const QString &call) { return services->countryAbbreviation(call); }};
     CheckHooksSet(l);
     return l;
 }
 
 } // namespace
 
-void RegisterLabelDesigner(MDIForm1 &window, Globals &g, std::function<bool()> printerInstalled,
-                           std::function<QList<qint64>()> logSelectionIds,
-                           std::function<QString(const QString &)> countryAbbreviation)
+bool LabelDesignerServices::printerInstalled()
 {
+    return IsPrinterInstalled();
+}
+
+void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
+                           std::shared_ptr<LabelDesignerServices> services)
+{
+    Q_ASSERT(services);
     MDIForm1 *w = &window;
     WindowKind kind;
     kind.opener = QStringLiteral("OpenLabelDesigner");
     kind.caption = QStringLiteral("Label Designer");
     kind.insideForm = QStringLiteral("Form32");
-    kind.create = [w, &g, printerInstalled, logSelectionIds, countryAbbreviation]() -> QWidget * {
+    kind.create = [w, &g, services]() -> QWidget * {
         LabelPrintingDialogs dialogs;
-        dialogs.logSelectionIds = logSelectionIds;
-        return new Form32(g, LinksFor(*w, g, printerInstalled, countryAbbreviation),
-                          MakeLabelPrinting(std::move(dialogs)));
+        dialogs.logSelectionIds = [services] { return services->logSelectionIds(); };
+        return new Form32(g, LinksFor(*w, g, services), MakeLabelPrinting(std::move(dialogs)));
     };
     window.opener().registerWindow(kind);
 }

@@ -30,12 +30,12 @@ namespace {
 
 const QString Opener = QStringLiteral("OpenQslDesigner");
 
-QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g, const QslDesignerServices &services)
+QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g,
+                          const std::shared_ptr<QslDesignerServices> &services)
 {
     MDIForm1 *w = &window;
     QslDesignerLinks l;
-    l.printerInstalled =
-        services.printerInstalled ? services.printerInstalled : [] { return IsPrinterInstalled(); };
+    l.printerInstalled = [services] { return services->printerInstalled(); };
     // Told without waiting: the designer may open while the main tick
     // reopens last run's windows.
     l.notice = [w](const QString &text, int icon) { OpenNotice(w, text, icon); };
@@ -48,8 +48,8 @@ QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g, const QslDesignerService
     l.openPicture = [w](const QString &folder, const QString &filter) {
         return QFileDialog::getOpenFileName(w, QString(), folder, filter);
     };
-    l.logSelectionCount = services.logSelectionCount;
-    l.logSelectionIds = services.logSelectionIds;
+    l.logSelectionCount = [services] { return services->logSelectionCount(); };
+    l.logSelectionIds = [services] { return services->logSelectionIds(); };
     l.restoreMaximizedWindows = [w] { RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w); };
     l.shellOpen = [](const QString &target) {
         if (target.contains(QLatin1String("://")))
@@ -57,16 +57,24 @@ QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g, const QslDesignerService
         return ShellOpenFile(target);
     };
     l.reportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
-    l.entityPictures = {QCoreApplication::applicationDirPath(), g.WorldFactsDb,
-                        services.countryAbbreviation};
+    l.entityPictures = {
+        QCoreApplication::applicationDirPath(), g.WorldFactsDb,
+        [services](const QString &call) { return services->countryAbbreviation(call); }};
     CheckHooksSet(l);
     return l;
 }
 
 } // namespace
 
-void RegisterQslDesigner(MDIForm1 &window, Globals &g, QslDesignerServices services)
+bool QslDesignerServices::printerInstalled()
 {
+    return IsPrinterInstalled();
+}
+
+void RegisterQslDesigner(MDIForm1 &window, Globals &g,
+                         std::shared_ptr<QslDesignerServices> services)
+{
+    Q_ASSERT(services);
     MDIForm1 *w = &window;
     WindowKind kind;
     kind.opener = Opener;
