@@ -44,6 +44,22 @@ LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g,
     return l;
 }
 
+// Qt's dialogs, and the log window's selection.
+class WindowLabelDialogs final : public LabelPrintingDialogs
+{
+public:
+    explicit WindowLabelDialogs(std::shared_ptr<LabelDesignerServices> services)
+        : m_services(std::move(services))
+    {}
+    std::optional<QList<qint64>> logSelectionIds() override
+    {
+        return m_services->logSelectionIds();
+    }
+
+private:
+    const std::shared_ptr<LabelDesignerServices> m_services;
+};
+
 } // namespace
 
 bool LabelDesignerServices::printerInstalled()
@@ -61,9 +77,8 @@ void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
     kind.caption = QStringLiteral("Label Designer");
     kind.insideForm = QStringLiteral("Form32");
     kind.create = [w, &g, services]() -> QWidget * {
-        LabelPrintingDialogs dialogs;
-        dialogs.logSelectionIds = [services] { return services->logSelectionIds(); };
-        return new Form32(g, LinksFor(*w, g, services), MakeLabelPrinting(std::move(dialogs)));
+        return new Form32(g, LinksFor(*w, g, services),
+                          MakeLabelPrinting(std::make_unique<WindowLabelDialogs>(services)));
     };
     window.opener().registerWindow(kind);
 }
