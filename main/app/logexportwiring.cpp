@@ -91,10 +91,10 @@ void WireLogExport(MDIForm1 &window, Globals &g)
                 MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall,
                                &dialog, file, std::move(answer));
             };
-            dialog.logChanged = [&g] { g.LogNeedsRequery = true; };
-            dialog.openReportSettings = [w](QWidget *) {
-                w->opener().open(QStringLiteral("OpenReportSettings"));
-            };
+            QObject::connect(&dialog, &Form33::logChanged, &dialog,
+                             [&g] { g.LogNeedsRequery = true; });
+            QObject::connect(&dialog, &Form33::openReportSettings, &dialog,
+                             [w] { w->opener().open(QStringLiteral("OpenReportSettings")); });
             // The log window's selection, when it is open.
             dialog.selectedIds = [w]() -> std::optional<QList<qint64>> {
                 Form23 *log = LiveLogWindow(*w);
