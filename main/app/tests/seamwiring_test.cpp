@@ -90,10 +90,7 @@ using namespace velorin;
 
 static_assert(ListsEveryMember<InternetLink>());
 static_assert(ListsEveryMember<RotorLink>());
-static_assert(ListsEveryMember<designers::DesignerLinks>());
 static_assert(ListsEveryMember<designers::EntityPictureSource>());
-static_assert(ListsEveryMember<designers::labels::LabelDesignerLinks>());
-static_assert(ListsEveryMember<designers::qsl::QslDesignerLinks>());
 static_assert(ListsEveryMember<FieldCheckServices>());
 static_assert(ListsEveryMember<LogbookEditorServices>());
 static_assert(ListsEveryMember<LogFileServices>());

@@ -370,8 +370,7 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
             g.Report.useSelection = false;
         } else {
             m_filter = true;
-            g.Report.useSelection =
-                w.m_links.logSelectionCount && w.m_links.logSelectionCount() > 0;
+            g.Report.useSelection = w.m_links->logSelectionCount() > 0;
             // Report Settings opens on its filter page; its choices count when it closes.
             m_filterPending = true;
             w.reportSettings(0);
@@ -500,10 +499,10 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
     r.currentLog = g.CurrentLogName;
     r.allLogs = m_allLogs || everyCopiedRow;
     r.useSelection = g.Report.useSelection;
-    if (r.useSelection && w.m_links.logSelectionIds) {
+    if (r.useSelection) {
         int missing = 0;
         QString error;
-        if (!CopySelectedToLogTemp(g.LogbookPath, w.m_links.logSelectionIds(), &missing, &error))
+        if (!CopySelectedToLogTemp(g.LogbookPath, w.m_links->logSelectionIds(), &missing, &error))
             DebugTrace(QStringLiteral("QSL selection not copied: ") + error);
     }
     // With rows selected in the log those rows are the cards, whatever the

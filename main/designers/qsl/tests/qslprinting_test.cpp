@@ -523,10 +523,10 @@ struct PrintingDesigner : Designer
 
     Form28 &openPrinting()
     {
-        QslDesignerLinks l = links();
-        l.logSelectionIds = [this] { return selection; };
+        auto l = links();
+        l->on.logSelectionIds = [this] { return selection; };
         w = std::make_unique<Form28>(
-            g, l, MakeCardPrinting(std::make_shared<TestCardPrintingDialogs>(dialogs)));
+            g, std::move(l), MakeCardPrinting(std::make_shared<TestCardPrintingDialogs>(dialogs)));
         w->show();
         QApplication::processEvents();
         return *w;
