@@ -472,6 +472,51 @@ private:
     Globals &m_g;
 };
 
+// What the QSL card and label designers, the report settings and the log
+// designer ask of the log window, the callsign control and the print server.
+class MainDesignerServices final : public designers::qsl::QslDesignerServices,
+                                   public designers::labels::LabelDesignerServices,
+                                   public designers::log::LogReportServices
+{
+public:
+    MainDesignerServices(MDIForm1 &w, StationServices &s) : m_w(w), m_s(s) {}
+    int logSelectionCount() override
+    {
+        Form23 *log = LiveLogWindow(m_w);
+        return log ? log->grid()->selectedCount() : 0;
+    }
+    QList<qint64> logSelectionIds() override
+    {
+        Form23 *log = LiveLogWindow(m_w);
+        return log ? log->grid()->selectedIds() : QList<qint64>();
+    }
+    QList<qint64> selectedIds() override
+    {
+        Form23 *log = LiveLogWindow(m_w);
+        return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
+    }
+    bool printerInstalled() override { return QslDesignerServices::printerInstalled(); }
+    // A Dymo label printer among the print server's queues.
+    void askDymo(QObject *context, std::function<void(bool)> answer) override
+    {
+        AskPrintQueues(context, [answer = std::move(answer)](const QList<PrintQueue> &queues) {
+            answer(!ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty());
+        });
+    }
+    // The Flag and Map fields' entity, as the callsign control tells it.
+    QString countryAbbreviation(const QString &call) override
+    {
+        if (!m_s.Pellum)
+            return QString();
+        m_s.Pellum->ClearQuickCheckCall();
+        return m_s.Pellum->GetCountryAbbreviation(call);
+    }
+
+private:
+    MDIForm1 &m_w;
+    StationServices &m_s;
+};
+
 } // namespace
 
 ProgramFolders ProgramFolders::fromRunningProgram()
@@ -645,39 +690,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     };
     RegisterPhotoViewer(window, std::make_unique<DesignerPicturePrinter>(window, g));
     RegisterLogWindow(window, g, [s, w, &g] { return ProgramLogWindowServices(*s, *w, g); });
-    designers::qsl::QslDesignerServices qsl;
-    qsl.logSelectionCount = [w] {
-        Form23 *log = LiveLogWindow(*w);
-        return log ? log->grid()->selectedCount() : 0;
-    };
-    qsl.logSelectionIds = [w] {
-        Form23 *log = LiveLogWindow(*w);
-        return log ? log->grid()->selectedIds() : QList<qint64>();
-    };
-    // The Flag and Map fields' entity, as the callsign control tells it.
-    qsl.countryAbbreviation = [s](const QString &call) {
-        if (!s->Pellum)
-            return QString();
-        s->Pellum->ClearQuickCheckCall();
-        return s->Pellum->GetCountryAbbreviation(call);
-    };
-    CheckHooksSet(qsl);
-    designers::qsl::RegisterQslDesigner(window, g, qsl);
-    designers::log::LogReportServices reports;
-    reports.logSelectionCount = qsl.logSelectionCount;
-    reports.selectedIds = [w] {
-        Form23 *log = LiveLogWindow(*w);
-        return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
-    };
-    reports.askDymo = [](QObject *context, std::function<void(bool)> answer) {
-        AskPrintQueues(context, [answer = std::move(answer)](const QList<PrintQueue> &queues) {
-            answer(!ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty());
-        });
-    };
-    CheckHooksSet(reports);
-    designers::log::RegisterLogReports(window, g, reports);
-    designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds,
-                                             qsl.countryAbbreviation);
+    const auto designerServices = std::make_shared<MainDesignerServices>(window, *s);
+    designers::qsl::RegisterQslDesigner(window, g, designerServices);
+    designers::log::RegisterLogReports(window, g, designerServices);
+    designers::labels::RegisterLabelDesigner(window, g, designerServices);
     window.tick().closeLabelDesigner = [w] {
         if (designers::labels::Form32 *designer = designers::labels::LoadedLabelDesigner(*w))
             designer->CloseForSheetChange();

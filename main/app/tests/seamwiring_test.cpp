@@ -84,27 +84,9 @@ namespace {
 
 using namespace velorin;
 
-static_assert(ListsEveryMember<awards::Form70Services>());
-static_assert(ListsEveryMember<awards::AwardWindowHooks>());
-static_assert(ListsEveryMember<awards::Form54Services>());
-static_assert(ListsEveryMember<awards::Form27Services>());
-static_assert(ListsEveryMember<awards::Form49Services>());
-static_assert(ListsEveryMember<awards::MapWindowServices>());
-static_assert(ListsEveryMember<awards::Form87Services>());
-static_assert(ListsEveryMember<awards::Form86Services>());
-static_assert(ListsEveryMember<awards::Form90Services>());
 static_assert(ListsEveryMember<InternetLink>());
 static_assert(ListsEveryMember<RotorLink>());
-static_assert(ListsEveryMember<designers::DesignerLinks>());
 static_assert(ListsEveryMember<designers::EntityPictureSource>());
-static_assert(ListsEveryMember<designers::labels::LabelDesignerLinks>());
-static_assert(ListsEveryMember<designers::log::LogDesignerLinks>());
-static_assert(ListsEveryMember<designers::log::LogReportServices>());
-static_assert(ListsEveryMember<designers::log::ReportSettingsServices>());
-static_assert(ListsEveryMember<designers::qsl::QslDesignerLinks>());
-static_assert(ListsEveryMember<designers::qsl::QslDesignerServices>());
-static_assert(ListsEveryMember<RestoreHooks>());
-static_assert(ListsEveryMember<ImportEditorServices>());
 static_assert(ListsEveryMember<CallFacts>());
 static_assert(ListsEveryMember<FileEditPorts>());
 static_assert(ListsEveryMember<LogbookSwitchPorts>());

@@ -225,11 +225,11 @@ TEST(LabelFieldObjects, FlagAndMapOfTheStationsEntityAsShipped)
 {
     LabelDesigner d;
     d.g.MyCall = QStringLiteral("KL7AA");
-    LabelDesignerLinks l = d.links();
+    auto l = d.links();
     // Alaska flies the flag of the United States.
-    l.entityPictures = {QStringLiteral(SHIPPED_PROGRAM_FOLDER), QStringLiteral(SHIPPED_WORLDFACTS),
-                        [](const QString &) { return QStringLiteral("KL"); }};
-    d.w = std::make_unique<Form32>(d.g, l, MakeLabelPrintingStandIn());
+    l->entityPictures = {QStringLiteral(SHIPPED_PROGRAM_FOLDER), QStringLiteral(SHIPPED_WORLDFACTS),
+                         [](const QString &) { return QStringLiteral("KL"); }};
+    d.w = std::make_unique<Form32>(d.g, std::move(l), MakeLabelPrintingStandIn());
     d.w->show();
     QApplication::processEvents();
     for (int i = 0; i < d.w->List1->count(); ++i)
