@@ -685,6 +685,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (w->hooks.speakDialog)
                 w->hooks.speakDialog(question, true, true);
         };
+        // The same upload offer as the periodic backup; RunExitBackup itself asks
+        // for none while the program closes.
+        ui.backup.offerUpload = w->hooks.offerLogUpload;
         CheckHooksSet(ui);
         RunExitBackup(g, w, ui, std::move(done));
     };
