@@ -241,7 +241,6 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
         radio->speakBearing = h.speakBearing;
         radio->contextHelp = [w] { w->ShowContextHelp(true); };
     }
-    w->tick().activeCaption = [w] { return ActiveFormCaption(w); };
 
     // Alert pop-ups.
     auto *popups = new AlertPopups(g, w);

@@ -543,10 +543,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             links.postToService = [web](const QString &address) {
                 web->PostMessage(address, QString());
             };
-        links.showHelp = [w](const QString &topic) {
-            if (w->tick().showHelp)
-                w->tick().showHelp(topic);
-        };
+        links.showHelp = [w](const QString &topic) { emit w->tick().showHelp(topic); };
         links.digitalWindows = [w] {
             QList<QObject *> found;
             for (const QString &form : w->opener().loadedForms()) {
@@ -784,10 +781,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     designers::log::RegisterLogReports(window, g, reports);
     designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds,
                                              qsl.countryAbbreviation);
-    window.tick().closeLabelDesigner = [w] {
+    QObject::connect(&window.tick(), &MainTick::closeLabelDesigner, w, [w] {
         if (designers::labels::Form32 *designer = designers::labels::LoadedLabelDesigner(*w))
             designer->CloseForSheetChange();
-    };
+    });
     // The Quick Log reaches the program as the log window does.
     quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {
         quicklog::QuickLogServices q = quicklog::QuickLogServicesFrom(logWindowServices());
@@ -913,7 +910,6 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireLinkedProgramLog(window, *s, g);
     WireAwards(window, g, *s);
     CheckHooksSet(window);
-    CheckHooksSet(window.tick());
     CheckHooksSet(*s);
     if (s->radio)
         CheckHooksSet(*s->radio);

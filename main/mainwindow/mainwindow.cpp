@@ -6,6 +6,7 @@
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/mainwindow/about.h"
 #include "main/mainwindow/background.h"
 #include "main/mainwindow/commandbars.h"
@@ -83,6 +84,25 @@ bool fileExistsSafe(const QString &path)
 
 } // namespace
 
+// What the tick asks of this window.
+class MDIForm1::TickLinks final : public MainTickLinks
+{
+public:
+    explicit TickLinks(MDIForm1 &w) : m_w(w) {}
+    bool reopenStep() override { return m_w.reopenStep(); }
+    void closeSplash() override { m_w.CloseSplash(); }
+    void warn(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    }
+    QString activeCaption() override { return ActiveFormCaption(&m_w); }
+    QString activeFormName() override { return m_w.activeFormName(); }
+
+private:
+    MDIForm1 &m_w;
+};
+
 MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
 {
     setObjectName(QStringLiteral("MDIForm1"));
@@ -95,20 +115,14 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     m_status = new MainStatusBar(statusBar());
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_opener = new WindowOpener(m_g, m_mdi, this);
-    m_tick = std::make_unique<MainTick>(m_g, *m_status, hooks);
-    m_tick->openWindow = [this](const QString &name) {
+    m_tick = std::make_unique<MainTick>(m_g, *m_status, hooks, std::make_unique<TickLinks>(*this));
+    connect(m_tick.get(), &MainTick::openWindow, this, [this](const QString &name) {
         // The modem windows open through the engine choice.
         if (name == QLatin1String("OpenRTTY"))
             OpenRTTY();
         else
             m_opener->open(name);
-    };
-    m_tick->reopenStep = [this] { return reopenStep(); };
-    m_tick->closeSplash = [this] { CloseSplash(); };
-    m_tick->warn = [this](const QString &text) {
-        messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-    };
-    m_tick->activeFormName = [this] { return activeFormName(); };
+    });
     // The wheel follows the band spotter or the Tuner while it is the active window.
     qApp->installEventFilter(new WheelRoute(
         [this] { return WheelTakingForm(*m_opener, activeFormName(), m_g.BandSpotterActive); },
@@ -161,7 +175,7 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
         m_helpViewer->showPage(url);
         return true;
     };
-    m_tick->showHelp = [this](const QString &topic) { showHelpTopic(topic); };
+    connect(m_tick.get(), &MainTick::showHelp, this, &MDIForm1::showHelpTopic);
     messageBox = [this](const QString &text, int icon, int buttons) {
         // The splash stays on top: a box under it could not be answered.
         CloseSplash();

@@ -227,6 +227,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    class TickLinks;
     void stage(int number, const QString &text);
     void runStages();
     void prelude();

@@ -118,8 +118,6 @@ static_assert(ListsEveryMember<quicklog::QuickLogServices>());
 static_assert(ListsEveryMember<LogWindowSeams>());
 static_assert(ListsEveryMember<LogWindowServices>());
 static_assert(ListsEveryMember<NotepadServices>());
-static_assert(ListsEveryMember<FileEditPorts>());
-static_assert(ListsEveryMember<LogbookSwitchPorts>());
 static_assert(ListsEveryMember<MainCommandPorts>());
 static_assert(ListsEveryMember<FldigiServices>());
 static_assert(ListsEveryMember<StartupHooks>());
@@ -156,8 +154,8 @@ static_assert(ListsEveryMember<phonelink::PhoneLinkPorts>());
 static_assert(ListsEveryMember<voip::VoipPorts>());
 
 // The program's wiring, as main() runs it, leaves no hook of the main window
-// (its start-up hooks among them), its tick, its station services or its
-// radio control unset.
+// (its start-up hooks among them), its station services or its radio
+// control unset.
 TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
 {
     ForgetUnsetHooksSeen();
@@ -167,7 +165,6 @@ TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
     std::unique_ptr<MDIForm1> window;
     StationServices &services = velorin::testing::WireProgramWindow(window, g);
     EXPECT_EQ(UnsetHooks(*window), QStringList()) << "unset in the main window";
-    EXPECT_EQ(UnsetHooks(window->tick()), QStringList()) << "unset in its tick";
     EXPECT_EQ(UnsetHooks(services), QStringList()) << "unset in its station services";
     ASSERT_TRUE(services.radio);
     EXPECT_EQ(UnsetHooks(*services.radio), QStringList()) << "unset in its radio control";

@@ -13,6 +13,7 @@
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/swfwriter.h"
+#include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/psk/pskwindows.h"
 #include "main/radio/radiocontrol.h"
@@ -44,6 +45,7 @@
 using namespace velorin;
 using velorin::testing::SitePeer;
 using velorin::testing::TempFolder;
+using velorin::testing::TestClockOf;
 
 namespace {
 
@@ -222,7 +224,9 @@ TEST(StationWebWiring, TheStartShowsThePropagationLineWithoutWaitingForItsHour)
     Wired w({{QStringLiteral("/programs/GetSun1.php"), {QStringLiteral("131|5|1|102")}}});
     ASSERT_TRUE(w.site.up());
     // An hour the tick's own eight-hourly request does not come in.
-    w.window->tick().now = [] { return QDateTime(QDate(2026, 12, 29), QTime(1, 30)); };
+    TestClockOf(w.window->tick()).on.now = [] {
+        return QDateTime(QDate(2026, 12, 29), QTime(1, 30));
+    };
     auto *caption = w.window->findChild<QAction *>(QStringLiteral("cmd1027"));
     ASSERT_TRUE(caption);
     EXPECT_TRUE(QTest::qWaitFor(

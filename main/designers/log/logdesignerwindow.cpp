@@ -129,10 +129,7 @@ void RegisterLogReports(MDIForm1 &window, Globals &g, LogReportServices services
             return w->opener().loadedForm(QStringLiteral("Form32")) != nullptr;
         };
         // The label designer's own road for a Dymo sheet (it keeps unsaved changes).
-        s.closeLabelDesigner = [w] {
-            if (w->tick().closeLabelDesigner)
-                w->tick().closeLabelDesigner();
-        };
+        s.closeLabelDesigner = [w] { emit w->tick().closeLabelDesigner(); };
         s.programFolder = QCoreApplication::applicationDirPath();
         CheckHooksSet(s);
         RunReportSettings(g, s, caller);

@@ -44,10 +44,7 @@ void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
     hooks.resetRotorPorts = [&g] { g.Antennas.RotorReady.fill(false); };
     hooks.myCall = g.MyCall;
     hooks.antennasPath = g.AntennasDb;
-    hooks.showHelp = [&window](const QString &topic) {
-        if (window.tick().showHelp)
-            window.tick().showHelp(topic);
-    };
+    hooks.showHelp = [&window](const QString &topic) { emit window.tick().showHelp(topic); };
     QStringList parallel = ParallelPortNames();
     CheckHooksSet(hooks);
     Form61 form(g, *server, serialPorts(g), parallel, hooks, &window);

@@ -5,6 +5,7 @@
 #include "main/mainwindow/commands/tests/testcommandports.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/tests/ticktesting.h"
 #include "main/radio/config/antennagrids.h"
 #include "main/radio/ddelink.h"
 #include "main/radio/radiocontrol.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::TestClockOf;
 using namespace velorin::radio;
 using velorin::testing::MainWindowFixture;
 using velorin::testing::TestLogCommandPorts;
@@ -656,7 +658,7 @@ TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
     f.g.Rigs[2].CurrentRig = QStringLiteral("none");
     f.g.Rigs[3].CurrentRig = QStringLiteral("none");
     qint64 steady = 500;
-    w->tick().monotonicSeconds = [&steady] { return steady; };
+    TestClockOf(w->tick()).on.monotonicSeconds = [&steady] { return steady; };
     CommandBars &bars = w->commandBars();
     bars.action(1065)->trigger();
     EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("B"));
@@ -764,7 +766,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     EXPECT_EQ(f.g.FocusCall, QStringLiteral("G4XYZ"));
 
     // A fault schedules the retry on the steady clock.
-    w->tick().monotonicSeconds = [] { return qint64(86399); };
+    TestClockOf(w->tick()).on.monotonicSeconds = [] { return qint64(86399); };
     radio->cmnTavrix_RigFault(1);
     EXPECT_EQ(w->tick().s.lRigRetryAt, 86404);
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig Fault"));

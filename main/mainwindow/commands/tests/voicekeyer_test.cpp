@@ -9,7 +9,9 @@
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
+using velorin::testing::TestLogbookSwitchPorts;
 using velorin::testing::TestLogCommandPorts;
+using velorin::testing::TestManualBackupPorts;
 using velorin::testing::TestRadioCommandPorts;
 
 namespace {
@@ -43,6 +45,8 @@ struct Keyer
         };
         ports.radio = std::move(radio);
         ports.log = std::make_unique<TestLogCommandPorts>();
+        ports.logbook = std::make_unique<TestLogbookSwitchPorts>(f.g);
+        ports.backup = std::make_unique<TestManualBackupPorts>();
         AddMainCommands(*w, f.g, std::move(ports));
         f.start(*w, 1);
     }
