@@ -244,19 +244,19 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
 
     // Alert pop-ups.
     auto *popups = new AlertPopups(g, w);
-    popups->tune = [radio](qint32 f) {
+    QObject::connect(popups, &AlertPopups::tune, popups, [radio](qint32 f) {
         if (radio)
             radio->SetFrequencyDirect(f);
-    };
+    });
     h.popMessage = [popups](const QString &what) { popups->PopMessage(what); };
     h.popStateMessage = [popups](const QString &what) { popups->PopStateMessage(what); };
     // The radio server's telnet-link state shows in the pop-up.
     if (radio)
         radio->popStateMessage = h.popStateMessage;
-    popups->watchListChanged = [w] {
+    QObject::connect(popups, &AlertPopups::watchListChanged, popups, [w] {
         if (w->hooks.spotWatchListChanged)
             w->hooks.spotWatchListChanged();
-    };
+    });
 
     // The fldigi link: fldigi stands in for the radio.
     FldigiServices fl;

@@ -271,13 +271,11 @@ void StationWeb::helpCommand(int id)
         break;
     case CommandId::HelpSearch:
         if (!helpMissing()) {
-            auto *search = new HelpSearchDialog(
-                m_w.helpFolder(),
-                [w = QPointer<MDIForm1>(&m_w)](const QUrl &url) {
-                    if (w && w->openUrl)
-                        w->openUrl(url);
-                },
-                &m_w);
+            auto *search = new HelpSearchDialog(m_w.helpFolder(), &m_w);
+            connect(search, &HelpSearchDialog::open, &m_w, [w = &m_w](const QUrl &url) {
+                if (w->openUrl)
+                    w->openUrl(url);
+            });
             search->setAttribute(Qt::WA_DeleteOnClose);
             search->show();
             search->activateWindow();

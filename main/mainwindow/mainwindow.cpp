@@ -127,8 +127,9 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     qApp->installEventFilter(new WheelRoute(
         [this] { return WheelTakingForm(*m_opener, activeFormName(), m_g.BandSpotterActive); },
         this));
-    qApp->installEventFilter(
-        new DialogHelpKey([this] { return m_g.HelpIsF1; }, [this] { CWF1_Click(); }, this));
+    auto *helpKey = new DialogHelpKey(m_g, this);
+    connect(helpKey, &DialogHelpKey::showHelp, this, &MDIForm1::CWF1_Click);
+    qApp->installEventFilter(helpKey);
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(100);

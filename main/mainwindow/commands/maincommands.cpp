@@ -208,8 +208,9 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     });
 
     MainCommands made;
-    made.voiceKeyer = new VoiceKeyerPtt(
-        g, [radio](bool on) { radio->setPTT(on); }, &w);
+    made.voiceKeyer = new VoiceKeyerPtt(g, &w);
+    QObject::connect(made.voiceKeyer, &VoiceKeyerPtt::setPTT, made.voiceKeyer,
+                     [radio](bool on) { radio->setPTT(on); });
     made.voiceKeyer->bars = &bars;
     QObject::connect(&w, &MDIForm1::voicePlaybackChanged, made.voiceKeyer,
                      &VoiceKeyerPtt::playbackChanged);

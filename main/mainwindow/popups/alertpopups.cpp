@@ -213,8 +213,7 @@ void AlertPopups::clicked(int index)
     if (item.role == PopupItem::Role::Other)
         return;
     if (const std::optional<qint32> f = PopupClickFrequency(item.text)) {
-        if (tune)
-            tune(*f);
+        emit tune(*f);
         return;
     }
     if (item.role != PopupItem::Role::Calls)
@@ -224,8 +223,7 @@ void AlertPopups::clicked(int index)
     m_g.SpotFilter.watchMode = false;
     m_g.SpotFilter.engaged = true;
     m_g.SpotFilter.markChanged();
-    if (watchListChanged)
-        watchListChanged();
+    emit watchListChanged();
 }
 
 } // namespace velorin

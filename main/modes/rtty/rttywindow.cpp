@@ -350,15 +350,15 @@ void Form400::buildControls()
         w->installEventFilter(this);
     Text->viewport()->installEventFilter(this);
     Text1->setFocus();
-    new ActivationWatch(
-        this,
-        [this] {
-            QTextCursor c = Text1->textCursor();
-            c.setPosition(qMin(1000, Text1->document()->characterCount() - 1));
-            Text1->setTextCursor(c);
-            ModemWindowActivated(m_g);
-        },
-        [this] { m_g.DigitalModeWindowActive = false; });
+    auto *watch = new ActivationWatch(this);
+    connect(watch, &ActivationWatch::activated, this, [this] {
+        QTextCursor c = Text1->textCursor();
+        c.setPosition(qMin(1000, Text1->document()->characterCount() - 1));
+        Text1->setTextCursor(c);
+        ModemWindowActivated(m_g);
+    });
+    connect(watch, &ActivationWatch::deactivated, this,
+            [this] { m_g.DigitalModeWindowActive = false; });
 }
 
 void Form400::buildCommandBars()

@@ -101,8 +101,8 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
     AlertPopups popups(g);
     QList<qint32> tuned;
     int rebuilt = 0;
-    popups.tune = [&](qint32 f) { tuned.append(f); };
-    popups.watchListChanged = [&] { ++rebuilt; };
+    QObject::connect(&popups, &AlertPopups::tune, [&](qint32 f) { tuned.append(f); });
+    QObject::connect(&popups, &AlertPopups::watchListChanged, [&] { ++rebuilt; });
     popups.PopMessage(QStringLiteral("|CALLA|14.025|CALLB|7.012|"));
     PopupWindow *w = popups.current();
     ASSERT_TRUE(w);
