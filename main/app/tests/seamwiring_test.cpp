@@ -119,7 +119,6 @@ static_assert(ListsEveryMember<LogWindowSeams>());
 static_assert(ListsEveryMember<LogWindowServices>());
 static_assert(ListsEveryMember<NotepadServices>());
 static_assert(ListsEveryMember<MainCommandPorts>());
-static_assert(ListsEveryMember<FldigiServices>());
 static_assert(ListsEveryMember<StartupHooks>());
 static_assert(ListsEveryMember<modes::analyzer::SpectrumServices>());
 static_assert(ListsEveryMember<modes::MmttyLink::Services>());
