@@ -219,10 +219,10 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
         auto *main = new MainSpeech(g, raw, w);
         if (raw)
             raw->setParent(main);
-        main->stopSpotManagerWave = [w] {
+        QObject::connect(main, &MainSpeech::stopSpotManagerWave, main, [w] {
             if (w->hooks.stopSpotManagerWave)
                 w->hooks.stopSpotManagerWave();
-        };
+        });
         *speech = main;
         return raw != nullptr;
     };
