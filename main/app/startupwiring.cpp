@@ -323,9 +323,8 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
                            QStringLiteral("Pellum version: ") +
                                (s.Pellum ? s.Pellum->GetVersion() : QStringLiteral("not running"))};
     };
-    window.sendCwMacro = [radio](qint16 message, qint16 shift) {
-        radio->SendCWMacro(message, shift);
-    };
+    QObject::connect(&window, &MDIForm1::sendCwMacro, radio,
+                     [radio](qint16 message, qint16 shift) { radio->SendCWMacro(message, shift); });
     radio->voicePurge = [w] { w->stopVoiceMessage(); };
     radio->bearingToCall = [&s, &g](const QString &call) -> std::optional<double> {
         if (!s.Pellum || call.isEmpty())

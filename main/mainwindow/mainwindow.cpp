@@ -103,6 +103,20 @@ private:
     MDIForm1 &m_w;
 };
 
+// The band spotter or the Tuner while it is the active window.
+class MDIForm1::WheelTaker final : public WheelTarget
+{
+public:
+    explicit WheelTaker(const MDIForm1 &w) : m_w(w) {}
+    QWidget *target() override
+    {
+        return WheelTakingForm(*m_w.m_opener, m_w.activeFormName(), m_w.m_g.BandSpotterActive);
+    }
+
+private:
+    const MDIForm1 &m_w;
+};
+
 MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
 {
     setObjectName(QStringLiteral("MDIForm1"));
@@ -124,9 +138,7 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
             m_opener->open(name);
     });
     // The wheel follows the band spotter or the Tuner while it is the active window.
-    qApp->installEventFilter(new WheelRoute(
-        [this] { return WheelTakingForm(*m_opener, activeFormName(), m_g.BandSpotterActive); },
-        this));
+    qApp->installEventFilter(new WheelRoute(std::make_unique<WheelTaker>(*this), this));
     auto *helpKey = new DialogHelpKey(m_g, this);
     connect(helpKey, &DialogHelpKey::showHelp, this, &MDIForm1::CWF1_Click);
     qApp->installEventFilter(helpKey);
@@ -1547,8 +1559,7 @@ void MDIForm1::sendStoredMessage(qint32 message, qint16 shift)
         ChooseStoredMessageAction(m_g.Rig.sMode, m_g.DataPath, message);
     switch (action.kind) {
     case StoredMessageAction::Kind::SendCw:
-        if (sendCwMacro)
-            sendCwMacro(action.message, shift);
+        emit sendCwMacro(action.message, shift);
         break;
     case StoredMessageAction::Kind::PlayVoice:
         playVoiceMessage(message);
@@ -1567,8 +1578,8 @@ void MDIForm1::playVoiceMessage(qint32 message)
     const QString file = VoiceMessageFile(m_g.DataPath, message);
     if (!QFileInfo::exists(file))
         return;
-    if (voicePlay) {
-        voicePlay(file);
+    if (m_voiceOutput) {
+        m_voiceOutput->voicePlay(file);
         return;
     }
     QMediaPlayer *player = mainPlayer();
@@ -1602,8 +1613,8 @@ QMediaPlayer *MDIForm1::mainPlayer()
 
 void MDIForm1::stopVoiceMessage()
 {
-    if (voiceStop)
-        voiceStop();
+    if (m_voiceOutput)
+        m_voiceOutput->voiceStop();
     if (m_mp31)
         m_mp31->stop();
     // A stop always ends the message, whoever plays it.

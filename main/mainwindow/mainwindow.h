@@ -34,6 +34,15 @@ class MainTick;
 class WindowOpener;
 class HelpViewer;
 
+// Where the voice keyer's messages sound instead of the window's player.
+class VoiceOutput
+{
+public:
+    virtual ~VoiceOutput() = default;
+    virtual void voicePlay(const QString &file) = 0;
+    virtual void voiceStop() = 0;
+};
+
 // The main window: an MDI frame that holds the program's child windows. Its
 // load is the program's start-up, run as numbered stages; a failing stage
 // ends the program.
@@ -83,8 +92,6 @@ public:
     void SendStoredMessage(qint32 message);
     void SendStoredMessageF1(qint16 shift);
 
-    // The radio control's CW sender; until a radio is set up nothing is sent.
-    std::function<void(qint16 message, qint16 shift)> sendCwMacro;
     // The voice keyer: plays audio/F<n>.mp3 of the data folder on the
     // window's player; a missing file plays nothing. Stop ends it.
     void playVoiceMessage(qint32 message);
@@ -97,9 +104,8 @@ public:
     // The player started or ended a message (tests with their own player
     // report it here).
     void reportVoicePlayback(bool playing) { emit voicePlaybackChanged(playing); }
-    // Where the voice keyer's sound goes; the window's player when empty.
-    std::function<void(const QString &file)> voicePlay;
-    std::function<void()> voiceStop;
+    // Where the voice keyer's sound goes (tests); the window's player while none is set.
+    void setVoiceOutput(std::unique_ptr<VoiceOutput> output) { m_voiceOutput = std::move(output); }
 
     // The openers; each opens, raises or moves its window.
     bool OpenSpectrum();
@@ -147,14 +153,8 @@ public:
     // Opens a page in the desktop's browser (tests record it instead).
     std::function<bool(const QUrl &url)> openUrl;
     // The window's hooks, its start-up hooks among them.
-    using Members = MemberList<&MDIForm1::hooks, &MDIForm1::sendCwMacro, &MDIForm1::voicePlay,
-                               &MDIForm1::voiceStop, &MDIForm1::messageBox, &MDIForm1::startProgram,
+    using Members = MemberList<&MDIForm1::hooks, &MDIForm1::messageBox, &MDIForm1::startProgram,
                                &MDIForm1::startProgramWith, &MDIForm1::openUrl>;
-    using Optional = MemberList<
-        // Empty: the window's own player; tests stand in.
-        &MDIForm1::voicePlay,
-        // Empty: the window's own player; tests stand in.
-        &MDIForm1::voiceStop>;
     // Opens a page in the desktop's browser; where none opens it, a box
     // says so and names the address. False then.
     bool openPage(const QUrl &url);
@@ -200,6 +200,8 @@ public:
     Q_INVOKABLE void onPrepareForSleep(bool sleeping);
 
 signals:
+    // For the radio control's CW sender; until a radio is set up nothing is sent.
+    void sendCwMacro(qint16 message, qint16 shift);
     // The voice keyer's message started (true) or ended or was stopped.
     void voicePlaybackChanged(bool playing);
     // The operator closes the program: what holds a line or a transmitter
@@ -228,6 +230,7 @@ protected:
 
 private:
     class TickLinks;
+    class WheelTaker;
     void stage(int number, const QString &text);
     void runStages();
     void prelude();
@@ -297,6 +300,7 @@ private:
     QPointer<QObject> m_fldigiCheck;
     std::vector<std::function<void(bool running)>> m_fldigiWaiters;
     int m_connectorError = 0;
+    std::unique_ptr<VoiceOutput> m_voiceOutput;
 };
 
 } // namespace velorin

@@ -138,7 +138,8 @@ TEST(MDIForm1, StoredMessageInCwGoesToTheRadio)
     Fixture f;
     MDIForm1 w(f.g);
     std::vector<std::pair<qint16, qint16>> sent;
-    w.sendCwMacro = [&sent](qint16 m, qint16 s) { sent.emplace_back(m, s); };
+    QObject::connect(&w, &MDIForm1::sendCwMacro,
+                     [&sent](qint16 m, qint16 s) { sent.emplace_back(m, s); });
     f.g.Rig.sMode = QStringLiteral("CW");
     w.SendStoredMessageF1(1);
     w.SendStoredMessage(5);

@@ -496,8 +496,9 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
 {
     QStringList played;
     int stops = 0;
-    w->voicePlay = [&played](const QString &file) { played << file; };
-    w->voiceStop = [&stops] { ++stops; };
+    velorin::testing::TestVoiceOutput &output = velorin::testing::UseTestVoiceOutput(*w);
+    output.on.voicePlay = [&played](const QString &file) { played << file; };
+    output.on.voiceStop = [&stops] { ++stops; };
     f.g.HelpIsF1 = true;
     f.g.FKeyCodeSlowInterval = 50;
     f.g.FKeyCodeFastInterval = 40;

@@ -33,7 +33,9 @@ struct Keyer
             f.tmp.writeFile(QStringLiteral("audio/F%1.mp3").arg(n), "ID3");
         f.g.VoiceKeyerLabels = QStringLiteral("A|B|C|D|E|F|G|H|I|");
         w = f.makeWindow();
-        w->voicePlay = [this](const QString &file) { played << file.section('/', -1); };
+        velorin::testing::UseTestVoiceOutput(*w).on.voicePlay = [this](const QString &file) {
+            played << file.section('/', -1);
+        };
         MainCommandPorts ports;
         auto radio = std::make_unique<TestRadioCommandPorts>();
         radio->on.setPTT = [this](bool on) {
