@@ -349,10 +349,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     radio::map::RegisterMapWindows(window, g, *radio, MapServicesOf(s));
     // Ctrl+S in any window: the own spot, asked for by the operator.
     radio->sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
-    modes::analyzer::SpectrumServices spectrum;
-    spectrum.sendSpot = radio->sendSpot;
-    CheckHooksSet(spectrum);
-    modes::analyzer::RegisterSpectrumWindow(window, g, *radio, spectrum);
+    modes::analyzer::RegisterSpectrumWindow(window, g, *radio);
 }
 
 // The servers the start will attach come up side by side while the

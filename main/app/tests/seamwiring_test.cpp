@@ -120,8 +120,6 @@ static_assert(ListsEveryMember<LogWindowServices>());
 static_assert(ListsEveryMember<NotepadServices>());
 static_assert(ListsEveryMember<MainCommandPorts>());
 static_assert(ListsEveryMember<StartupHooks>());
-static_assert(ListsEveryMember<modes::analyzer::SpectrumServices>());
-static_assert(ListsEveryMember<modes::MmttyLink::Services>());
 static_assert(ListsEveryMember<radio::config::Form63Hooks>());
 static_assert(ListsEveryMember<radio::config::Form61Hooks>());
 static_assert(ListsEveryMember<radio::TuningServices>());
