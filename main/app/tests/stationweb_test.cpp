@@ -13,6 +13,7 @@
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/swfwriter.h"
+#include "main/mainwindow/recorder/tests/testclipports.h"
 #include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/psk/pskwindows.h"
@@ -446,9 +447,11 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     w.g.AudioUpload = true;
     recorder::ClipRecorder *rec = w.web->clipRecorder();
     ASSERT_TRUE(rec);
-    rec->openInput = SilentInput;
-    w.web->clipConversion()->askYes = [](const QString &) { return true; };
-    w.web->clipConversion()->askDescription = [] {
+    velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
+    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askYes = [](const QString &) {
+        return true;
+    };
+    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askDescription = [] {
         return QStringLiteral("k1abc|Big & loud #1|Logged by W1AW");
     };
     w.window->commandBars().action(CommandId::RecordClip)->trigger();
@@ -671,7 +674,8 @@ TEST(StationWebWiring, TheRecorderMeterShowsEachChannel)
     recorder::ClipRecorder *rec = w.web->clipRecorder();
     ASSERT_TRUE(rec);
     velorin::testing::PcmSource *capture = nullptr;
-    rec->openInput = [&capture](QObject *owner, QString *) -> QIODevice * {
+    velorin::testing::TestHostOf(*rec).on.openInput = [&capture](QObject *owner,
+                                                                 QString *) -> QIODevice * {
         capture = new velorin::testing::PcmSource(nullptr);
         auto *card = new recorder::CardInput(capture, 2, owner);
         capture->setParent(card);
@@ -728,7 +732,7 @@ TEST(StationWebWiring, ClosingStopsTheCycleAndTheRecordingOnlyOnceItGoesOn)
     w.window->hooks.setLiveStatus(true);
     recorder::ClipRecorder *rec = w.web->clipRecorder();
     ASSERT_TRUE(rec);
-    rec->openInput = SilentInput;
+    velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
     w.window->commandBars().action(CommandId::RecordAuto)->trigger();
     ASSERT_TRUE(rec->RecordingNow());
     ASSERT_TRUE(rec->Timer2()->isActive());
