@@ -38,7 +38,7 @@ struct AwardLinks
 
     std::function<bool(const QUrl &)> openUrl() const
     {
-        return [w = w](const QUrl &url) { return w->openUrl && w->openUrl(url); };
+        return [w = w](const QUrl &url) { return w->openUrl(url); };
     }
     std::function<void(const QString &, int)> message() const
     {

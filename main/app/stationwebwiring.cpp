@@ -272,10 +272,8 @@ void StationWeb::helpCommand(int id)
     case CommandId::HelpSearch:
         if (!helpMissing()) {
             auto *search = new HelpSearchDialog(m_w.helpFolder(), &m_w);
-            connect(search, &HelpSearchDialog::open, &m_w, [w = &m_w](const QUrl &url) {
-                if (w->openUrl)
-                    w->openUrl(url);
-            });
+            connect(search, &HelpSearchDialog::open, &m_w,
+                    [w = &m_w](const QUrl &url) { w->openUrl(url); });
             search->setAttribute(Qt::WA_DeleteOnClose);
             search->show();
             search->activateWindow();
@@ -284,7 +282,7 @@ void StationWeb::helpCommand(int id)
     case CommandId::TutorialMovie: {
         const QString movie =
             QCoreApplication::applicationDirPath() + QStringLiteral("/Help/Velorin Movie");
-        if (QFileInfo(movie).isExecutable() && m_w.startProgram)
+        if (QFileInfo(movie).isExecutable())
             m_w.startProgram(movie);
         else
             box(QStringLiteral("Velorin"),

@@ -84,6 +84,42 @@ bool fileExistsSafe(const QString &path)
 
 } // namespace
 
+// Programs start on their own; the help pages open in the program's own
+// viewer: it keeps their anchors and needs no browser on the station.
+class MDIForm1::OwnDesktop final : public DesktopLaunch
+{
+public:
+    explicit OwnDesktop(MDIForm1 &w) : m_w(w) {}
+    bool startProgram(const QString &path) override
+    {
+        return QProcess::startDetached(path, {}, QDir::homePath());
+    }
+    bool startProgramWith(const QString &path, const QStringList &arguments) override
+    {
+        return QProcess::startDetached(path, arguments, QDir::homePath());
+    }
+    bool openUrl(const QUrl &url) override
+    {
+        if (!IsHelpPage(m_w.m_helpFolder, url))
+            return QDesktopServices::openUrl(url);
+        // Under a modal dialog the viewer belongs to the dialog: a window of
+        // the main window's would be blocked and left behind it.
+        QWidget *owner = QApplication::activeModalWidget();
+        if (!owner)
+            owner = &m_w;
+        QPointer<HelpViewer> &viewer = m_w.m_helpViewer;
+        if (!viewer)
+            viewer = new HelpViewer(m_w.m_helpFolder, owner);
+        else if (viewer->parentWidget() != owner)
+            viewer->setParent(owner, viewer->windowFlags());
+        viewer->showPage(url);
+        return true;
+    }
+
+private:
+    MDIForm1 &m_w;
+};
+
 // What the tick asks of this window.
 class MDIForm1::TickLinks final : public MainTickLinks
 {
@@ -165,29 +201,7 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
         SLOT(onPrepareForSleep(bool)));
-    startProgram = [](const QString &path) {
-        return QProcess::startDetached(path, {}, QDir::homePath());
-    };
-    startProgramWith = [](const QString &path, const QStringList &arguments) {
-        return QProcess::startDetached(path, arguments, QDir::homePath());
-    };
-    // The help pages open in the program's own viewer: it keeps their
-    // anchors and needs no browser on the station.
-    openUrl = [this](const QUrl &url) {
-        if (!IsHelpPage(m_helpFolder, url))
-            return QDesktopServices::openUrl(url);
-        // Under a modal dialog the viewer belongs to the dialog: a window of
-        // the main window's would be blocked and left behind it.
-        QWidget *owner = QApplication::activeModalWidget();
-        if (!owner)
-            owner = this;
-        if (!m_helpViewer)
-            m_helpViewer = new HelpViewer(m_helpFolder, owner);
-        else if (m_helpViewer->parentWidget() != owner)
-            m_helpViewer->setParent(owner, m_helpViewer->windowFlags());
-        m_helpViewer->showPage(url);
-        return true;
-    };
+    m_desktop = std::make_unique<OwnDesktop>(*this);
     connect(m_tick.get(), &MainTick::showHelp, this, &MDIForm1::showHelpTopic);
     messageBox = [this](const QString &text, int icon, int buttons) {
         // The splash stays on top: a box under it could not be answered.
@@ -1109,9 +1123,16 @@ void MDIForm1::showHelpTopic(const QString &topic)
     openPage(url);
 }
 
+std::unique_ptr<DesktopLaunch> MDIForm1::replaceDesktop(std::unique_ptr<DesktopLaunch> desktop)
+{
+    Q_ASSERT(desktop);
+    std::swap(m_desktop, desktop);
+    return desktop;
+}
+
 bool MDIForm1::openPage(const QUrl &url)
 {
-    if (openUrl && openUrl(url))
+    if (openUrl(url))
         return true;
     if (messageBox)
         messageBox(QStringLiteral("No web browser could be started to show this page. Install "
@@ -1457,7 +1478,7 @@ void MDIForm1::startFldigiUnlessRunning(const QString &program,
         check->deleteLater();
         const bool running = check->result();
         bool ok = running;
-        if (!running && startProgramWith)
+        if (!running)
             ok = startProgramWith(
                 path, {QStringLiteral("--xmlrpc-server-address"), QStringLiteral("127.0.0.1"),
                        QStringLiteral("--xmlrpc-server-port"), QString::number(fldigiPort)});

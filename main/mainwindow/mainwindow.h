@@ -34,6 +34,16 @@ class MainTick;
 class WindowOpener;
 class HelpViewer;
 
+// Outside programs and pages, as the desktop starts and opens them.
+class DesktopLaunch
+{
+public:
+    virtual ~DesktopLaunch() = default;
+    virtual bool startProgram(const QString &path) = 0;
+    virtual bool startProgramWith(const QString &path, const QStringList &arguments) = 0;
+    virtual bool openUrl(const QUrl &url) = 0;
+};
+
 // Where the voice keyer's messages sound instead of the window's player.
 class VoiceOutput
 {
@@ -147,14 +157,19 @@ public:
     // tests answer it.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
     // Starts an outside program on its own (tests record it instead).
-    std::function<bool(const QString &path)> startProgram;
+    bool startProgram(const QString &path) { return m_desktop->startProgram(path); }
     // The same with arguments (fldigi told its XML-RPC port).
-    std::function<bool(const QString &path, const QStringList &arguments)> startProgramWith;
+    bool startProgramWith(const QString &path, const QStringList &arguments)
+    {
+        return m_desktop->startProgramWith(path, arguments);
+    }
     // Opens a page in the desktop's browser (tests record it instead).
-    std::function<bool(const QUrl &url)> openUrl;
+    bool openUrl(const QUrl &url) { return m_desktop->openUrl(url); }
+    // The desktop the three go to; a test puts its own in front of it.
+    DesktopLaunch &desktop() { return *m_desktop; }
+    std::unique_ptr<DesktopLaunch> replaceDesktop(std::unique_ptr<DesktopLaunch> desktop);
     // The window's hooks, its start-up hooks among them.
-    using Members = MemberList<&MDIForm1::hooks, &MDIForm1::messageBox, &MDIForm1::startProgram,
-                               &MDIForm1::startProgramWith, &MDIForm1::openUrl>;
+    using Members = MemberList<&MDIForm1::hooks, &MDIForm1::messageBox>;
     // Opens a page in the desktop's browser; where none opens it, a box
     // says so and names the address. False then.
     bool openPage(const QUrl &url);
@@ -230,6 +245,7 @@ protected:
 
 private:
     class TickLinks;
+    class OwnDesktop;
     class WheelTaker;
     void stage(int number, const QString &text);
     void runStages();
@@ -301,6 +317,7 @@ private:
     std::vector<std::function<void(bool running)>> m_fldigiWaiters;
     int m_connectorError = 0;
     std::unique_ptr<VoiceOutput> m_voiceOutput;
+    std::unique_ptr<DesktopLaunch> m_desktop;
 };
 
 } // namespace velorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/mainwindow/maintick.h"
+#include "testsupport/standin.h"
 
 #include <QObject>
 #include <functional>
@@ -37,8 +38,8 @@ inline TestTickClock &TestClockOf(MainTick &tick)
 // The window's links as a test sets them; an unset one goes to the window.
 struct TestTickLinks final : MainTickLinks
 {
-    explicit TestTickLinks(std::unique_ptr<MainTickLinks> window) : window(std::move(window)) {}
-    std::unique_ptr<MainTickLinks> window;
+    explicit TestTickLinks(std::unique_ptr<MainTickLinks> behind) : behind(std::move(behind)) {}
+    std::unique_ptr<MainTickLinks> behind;
     struct
     {
         std::function<bool()> reopenStep;
@@ -47,28 +48,25 @@ struct TestTickLinks final : MainTickLinks
         std::function<QString()> activeCaption;
         std::function<QString()> activeFormName;
     } on;
-    bool reopenStep() override { return on.reopenStep ? on.reopenStep() : window->reopenStep(); }
-    void closeSplash() override { on.closeSplash ? on.closeSplash() : window->closeSplash(); }
-    void warn(const QString &text) override { on.warn ? on.warn(text) : window->warn(text); }
+    bool reopenStep() override { return on.reopenStep ? on.reopenStep() : behind->reopenStep(); }
+    void closeSplash() override { on.closeSplash ? on.closeSplash() : behind->closeSplash(); }
+    void warn(const QString &text) override { on.warn ? on.warn(text) : behind->warn(text); }
     QString activeCaption() override
     {
-        return on.activeCaption ? on.activeCaption() : window->activeCaption();
+        return on.activeCaption ? on.activeCaption() : behind->activeCaption();
     }
     QString activeFormName() override
     {
-        return on.activeFormName ? on.activeFormName() : window->activeFormName();
+        return on.activeFormName ? on.activeFormName() : behind->activeFormName();
     }
 };
 
 // The test links of a tick, put in front of the window's on first use.
 inline TestTickLinks &TestLinksOf(MainTick &tick)
 {
-    if (auto *links = dynamic_cast<TestTickLinks *>(&tick.links()))
-        return *links;
-    auto links = std::make_unique<TestTickLinks>(nullptr);
-    TestTickLinks &made = *links;
-    made.window = tick.replaceLinks(std::move(links));
-    return made;
+    return StandInFront<TestTickLinks>(
+        [&tick]() -> MainTickLinks & { return tick.links(); },
+        [&tick](auto links) { return tick.replaceLinks(std::move(links)); });
 }
 
 // A test's handler in place of the window's own for one of the tick's requests.

@@ -4,6 +4,7 @@
 #include "main/mainwindow/commandtable.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/tests/testdesktop.h"
 #include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
 
@@ -190,7 +191,7 @@ TEST(FunctionKeyMenu, ItemsHandTheirKeysToTheMessageHandler)
     EXPECT_TRUE(item("CWF1")->text().endsWith(QStringLiteral("\tF1")));
     // F1 is the help, whatever "HelpIsF1" says: no message key.
     f.g.HelpIsF1 = false;
-    w->openUrl = [](const QUrl &) { return true; };
+    velorin::testing::TestDesktopOf(*w).on.openUrl = [](const QUrl &) { return true; };
     item("CWF1")->trigger();
     EXPECT_EQ(keys.size(), 6);
 }

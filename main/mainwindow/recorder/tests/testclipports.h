@@ -2,6 +2,7 @@
 
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
+#include "testsupport/standin.h"
 
 #include <functional>
 #include <memory>
@@ -92,23 +93,17 @@ struct TestClipPlayerHost final : recorder::ClipPlayerHost
 // The test host of a recorder, put in front of its own on first use.
 inline TestClipRecorderHost &TestHostOf(recorder::ClipRecorder &recorder)
 {
-    if (auto *host = dynamic_cast<TestClipRecorderHost *>(&recorder.host()))
-        return *host;
-    auto host = std::make_unique<TestClipRecorderHost>();
-    TestClipRecorderHost &made = *host;
-    made.behind = recorder.replaceHost(std::move(host));
-    return made;
+    return StandInFront<TestClipRecorderHost>(
+        [&recorder]() -> recorder::ClipRecorderHost & { return recorder.host(); },
+        [&recorder](auto host) { return recorder.replaceHost(std::move(host)); });
 }
 
 // The test dialogs of a conversion, put in front of its own on first use.
 inline TestClipDialogs &TestDialogsOf(recorder::ClipConversion &conversion)
 {
-    if (auto *dialogs = dynamic_cast<TestClipDialogs *>(&conversion.dialogs()))
-        return *dialogs;
-    auto dialogs = std::make_unique<TestClipDialogs>();
-    TestClipDialogs &made = *dialogs;
-    made.behind = conversion.replaceDialogs(std::move(dialogs));
-    return made;
+    return StandInFront<TestClipDialogs>(
+        [&conversion]() -> recorder::ClipDialogs & { return conversion.dialogs(); },
+        [&conversion](auto dialogs) { return conversion.replaceDialogs(std::move(dialogs)); });
 }
 
 } // namespace velorin::testing
