@@ -36,7 +36,7 @@ struct AwardLinks
     Globals *g;
     StationServices *services;
 
-    bool openUrl(const QUrl &url) const { return w->openUrl && w->openUrl(url); }
+    bool openUrl(const QUrl &url) const { return w->openUrl(url); }
     void message(const QString &text, int icon) const
     {
         if (w->messageBox)

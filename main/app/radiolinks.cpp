@@ -147,11 +147,8 @@ public:
     void contextHelp() override { m_w.CWF1_Click(); }
     // Ctrl+S in any window: the own spot, asked for by the operator.
     void sendSpot() override { spots::SendSpot(m_g, false, 0, SendSpotServicesFor(m_s, m_g)); }
-    void runMixW() override
-    {
-        if (m_w.tick().runMixW)
-            m_w.tick().runMixW();
-    }
+    // Ctrl+M takes the tick's road to MixW.
+    void runMixW() override { emit m_w.tick().runMixW(); }
     bool rotorErrorPrompt() override
     {
         radio::config::PromptRotorError(*m_s.radio, m_w, m_g);

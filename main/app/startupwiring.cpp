@@ -318,9 +318,8 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
                            QStringLiteral("Pellum version: ") +
                                (s.Pellum ? s.Pellum->GetVersion() : QStringLiteral("not running"))};
     };
-    window.sendCwMacro = [radio](qint16 message, qint16 shift) {
-        radio->SendCWMacro(message, shift);
-    };
+    QObject::connect(&window, &MDIForm1::sendCwMacro, radio,
+                     [radio](qint16 message, qint16 shift) { radio->SendCWMacro(message, shift); });
     s.ddeLink = new radio::DdeLink(&window);
     QObject::connect(s.ddeLink, &radio::DdeLink::linkTextSet, radio,
                      [radio](const QString &text) { radio->SetLinkText(text); });
@@ -330,10 +329,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
     radio::map::RegisterMapWindows(window, g, *radio, MapServicesOf(s));
-    modes::analyzer::SpectrumServices spectrum;
-    spectrum.sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
-    CheckHooksSet(spectrum);
-    modes::analyzer::RegisterSpectrumWindow(window, g, *radio, spectrum);
+    modes::analyzer::RegisterSpectrumWindow(window, g, *radio);
 }
 
 // The servers the start will attach come up side by side while the
@@ -395,8 +391,7 @@ public:
     }
     void showHelp(const QString &topic) override
     {
-        if (m_w.tick().showHelp)
-            m_w.tick().showHelp(topic);
+        emit m_w.tick().showHelp(topic);
     }
     QList<QObject *> digitalWindows() override
     {
@@ -697,10 +692,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     designers::qsl::RegisterQslDesigner(window, g, designerServices);
     designers::log::RegisterLogReports(window, g, designerServices);
     designers::labels::RegisterLabelDesigner(window, g, designerServices);
-    window.tick().closeLabelDesigner = [w] {
+    QObject::connect(&window.tick(), &MainTick::closeLabelDesigner, w, [w] {
         if (designers::labels::Form32 *designer = designers::labels::LoadedLabelDesigner(*w))
             designer->CloseForSheetChange();
-    };
+    });
     // The Quick Log reaches the program as the log window does.
     quicklog::RegisterQuickLog(window, g,
                                [s, w, &g] { return ProgramQuickLogServices(*s, *w, g); });
@@ -804,7 +799,6 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     CheckHooksSet(window);
-    CheckHooksSet(window.tick());
     CheckHooksSet(*s);
     return *s;
 }

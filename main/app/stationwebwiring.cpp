@@ -298,13 +298,9 @@ void StationWeb::helpCommand(int id)
         break;
     case CommandId::HelpSearch:
         if (!helpMissing()) {
-            auto *search = new HelpSearchDialog(
-                m_w.helpFolder(),
-                [w = QPointer<MDIForm1>(&m_w)](const QUrl &url) {
-                    if (w && w->openUrl)
-                        w->openUrl(url);
-                },
-                &m_w);
+            auto *search = new HelpSearchDialog(m_w.helpFolder(), &m_w);
+            connect(search, &HelpSearchDialog::open, &m_w,
+                    [w = &m_w](const QUrl &url) { w->openUrl(url); });
             search->setAttribute(Qt::WA_DeleteOnClose);
             search->show();
             search->activateWindow();
@@ -313,7 +309,7 @@ void StationWeb::helpCommand(int id)
     case CommandId::TutorialMovie: {
         const QString movie =
             QCoreApplication::applicationDirPath() + QStringLiteral("/Help/Velorin Movie");
-        if (QFileInfo(movie).isExecutable() && m_w.startProgram)
+        if (QFileInfo(movie).isExecutable())
             m_w.startProgram(movie);
         else
             m_desk->box(QStringLiteral("Velorin"),
@@ -540,12 +536,89 @@ void StationWeb::PutNetLog(const NetLogRecord &record)
     m_site->PutNetLog(m_g.StationSiteHost, record, c);
 }
 
+namespace {
+
+// The recorder's sound card and the main window's first activation.
+class StationRecorderHost final : public recorder::ClipRecorderHost
+{
+public:
+    StationRecorderHost(const MDIForm1 &w, const Globals &g) : m_w(w), m_g(g) {}
+    QIODevice *openInput(QObject *owner, QString *error) override
+    {
+        return recorder::OpenRecorderInput(m_g, owner, error);
+    }
+    bool windowActivated() override { return m_w.firstActivationDone(); }
+
+private:
+    const MDIForm1 &m_w;
+    const Globals &m_g;
+};
+
+// The clip's questions in the main window's boxes and the outside editor.
+class StationClipDialogs final : public recorder::ClipDialogs
+{
+public:
+    StationClipDialogs(MDIForm1 &w, Globals &g) : m_w(w), m_g(g) {}
+    bool askYes(const QString &question) override
+    {
+        return m_w.messageBox(question, QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+    QString askDescription() override { return AskAudioDescription(&m_w, m_g); }
+    void runEditor(const QString &line, std::function<void()> finished) override
+    {
+        if (!RunProgramAndWait(line, 1, &m_w, finished) && finished)
+            finished();
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+};
+
+// The main player is made when a clip first plays; its state text ("play",
+// "record" or "stop") follows it from then on.
+class StationClipPlayerHost final : public recorder::ClipPlayerHost
+{
+public:
+    StationClipPlayerHost(MDIForm1 &w, Globals &g) : m_w(w), m_g(g) {}
+    QMediaPlayer *player() override
+    {
+        QMediaPlayer *p = m_w.mainPlayer();
+        if (p && !m_watched) {
+            m_watched = true;
+            Globals *g = &m_g;
+            QObject::connect(p, &QMediaPlayer::playbackStateChanged, p,
+                             [g](QMediaPlayer::PlaybackState state) {
+                                 g->PlayerStateText = state == QMediaPlayer::PlayingState
+                                                          ? QStringLiteral("play")
+                                                      : g->RecordingNow ? QStringLiteral("record")
+                                                                        : QStringLiteral("stop");
+                             });
+        }
+        return p;
+    }
+    void inform(const QString &text) override
+    {
+        m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    bool m_watched = false;
+};
+
+} // namespace
+
 void StationWeb::CreateRecorder()
 {
     if (m_recorder)
         return;
-    m_recorder = new recorder::ClipRecorder(m_g, audioFolder(), this);
-    m_conversion = new recorder::ClipConversion(m_g, *m_recorder, this);
+    m_recorder = new recorder::ClipRecorder(m_g, audioFolder(),
+                                            std::make_unique<StationRecorderHost>(m_w, m_g), this);
+    m_conversion = new recorder::ClipConversion(
+        m_g, *m_recorder, std::make_unique<StationClipDialogs>(m_w, m_g), this);
     // Closing: the recording's one-second cycle stops once the windows have
     // closed, the recording itself only when the closing goes on past the
     // exit backup, so a refused or cancelled close leaves it running.
@@ -555,36 +628,18 @@ void StationWeb::CreateRecorder()
         if (recorder->RecordingNow())
             recorder->StopRecorder();
     });
-    // The main player is made when a clip first plays; its state text
-    // ("play", "record" or "stop") follows it from then on.
     m_player = std::make_unique<recorder::ClipPlayer>(
-        m_g,
-        [this] {
-            QMediaPlayer *p = m_w.mainPlayer();
-            if (p && !m_playerWatched) {
-                m_playerWatched = true;
-                connect(p, &QMediaPlayer::playbackStateChanged, this,
-                        [this, p](QMediaPlayer::PlaybackState state) {
-                            m_g.PlayerStateText = state == QMediaPlayer::PlayingState
-                                                      ? QStringLiteral("play")
-                                                  : m_g.RecordingNow ? QStringLiteral("record")
-                                                                     : QStringLiteral("stop");
-                        });
-            }
-            return p;
-        },
-        audioFolder());
-    auto inform = [this](const QString &text) {
+        m_g, std::make_unique<StationClipPlayerHost>(m_w, m_g), audioFolder());
+    const auto inform = [this](const QString &text) {
         m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
     };
-    m_recorder->inform = inform;
-    m_player->inform = inform;
-    m_recorder->windowActivated = [this] { return m_w.firstActivationDone(); };
-    m_recorder->showSeconds = [this](const QString &seconds) {
+    connect(m_recorder, &recorder::ClipRecorder::inform, this, inform);
+    connect(m_conversion, &recorder::ClipConversion::inform, this, inform);
+    connect(m_recorder, &recorder::ClipRecorder::showSeconds, this, [this](const QString &seconds) {
         if (QAction *record = m_w.commandBars().action(CommandId::RecordClip))
             record->setText(seconds);
-    };
-    m_recorder->pieceCycle = [this] {
+    });
+    connect(m_recorder, &recorder::ClipRecorder::pieceCycle, this, [this] {
         QTimer *clock = m_recorder->Timer2();
         if (!clock->isActive())
             return;
@@ -597,19 +652,11 @@ void StationWeb::CreateRecorder()
         m_recorder->StartRecorder();
         if (clock->isActive() && result == 1 && m_g.AutoRecord)
             SaveAudioToWeb(QString());
-    };
-    m_conversion->inform = inform;
-    m_conversion->askYes = [this](const QString &question) {
-        return m_w.messageBox(question, QMessageBox::Question,
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
-    m_conversion->askDescription = [this] { return AskAudioDescription(&m_w, m_g); };
-    m_conversion->runEditor = [this](const QString &line, std::function<void()> finished) {
-        if (!RunProgramAndWait(line, 1, &m_w, finished) && finished)
-            finished();
-    };
-    m_conversion->saveAudioToWeb = [this](const QString &d) { SaveAudioToWeb(d); };
-    m_conversion->uploadAudioStream = [this] { UploadAudioStream(); };
+    });
+    connect(m_conversion, &recorder::ClipConversion::saveAudioToWeb, this,
+            &StationWeb::SaveAudioToWeb);
+    connect(m_conversion, &recorder::ClipConversion::uploadAudioStream, this,
+            &StationWeb::UploadAudioStream);
 }
 
 namespace {

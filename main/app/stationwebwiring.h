@@ -146,7 +146,6 @@ private:
     QObject *m_webBound = nullptr;
     QObject *m_tncBound = nullptr;
     QObject *m_boundPellum = nullptr;
-    bool m_playerWatched = false;
     int m_uploadsRunning = 0;
 };
 

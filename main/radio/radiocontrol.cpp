@@ -425,7 +425,7 @@ void RadioControl::cmnTavrix_NewSplitFrequency(qint32 frequency)
 void RadioControl::scheduleRetry()
 {
     MainTick &tick = m_w.tick();
-    tick.s.lRigRetryAt = tick.monotonicSeconds() + m_g.RadioRetryDelay;
+    tick.s.lRigRetryAt = tick.clock().monotonicSeconds() + m_g.RadioRetryDelay;
 }
 
 void RadioControl::radioAnswers()

@@ -107,6 +107,8 @@ public:
     // Binds the event sink to the shared server (empty: no server).
     void setServer(std::shared_ptr<TavrixProxy> server);
     TavrixProxy *server() const { return m_rig.get(); }
+    // The operator's own spot, as Ctrl+S sends it, for the windows that offer it.
+    void sendOwnSpot() { m_links->sendSpot(); }
 
     // The spot list database for ResetSpotTested (the global one by default).
     QString spotListPath;

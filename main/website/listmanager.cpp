@@ -90,8 +90,8 @@ vlListManager::vlListManager(Globals &g, std::unique_ptr<ListManagerLinks> links
     }
     setAlertMode(m_g.ListAnnounce);
     Label2->setText(CharactersLeft(Text2->text()));
-    new radio::tracker::ActivationWatch(
-        this, [this] { activate(); }, [] {});
+    connect(new radio::tracker::ActivationWatch(this), &radio::tracker::ActivationWatch::activated,
+            this, [this] { activate(); });
 }
 
 vlListManager::~vlListManager() = default;

@@ -13,6 +13,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/notresponding.h"
@@ -64,7 +65,9 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::ReplaceTickRequest;
 using velorin::testing::TempFolder;
+using velorin::testing::TestClockOf;
 
 // The program with radios A and B on a radio simulated on a pseudo-terminal:
 // it follows the radio from start-up, switches antennas and relay by band,
@@ -153,7 +156,7 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
 
     // Radio B from the toolbar: set up once the retry time has come.
     qint64 steady = 1000;
-    start.window->tick().monotonicSeconds = [&steady] { return steady; };
+    TestClockOf(start.window->tick()).on.monotonicSeconds = [&steady] { return steady; };
     start.window->commandBars().action(1065)->trigger();
     EXPECT_EQ(g.Rig.sRadioLetter, QStringLiteral("B"));
     start.window->tick().Timer1_Timer();
@@ -194,7 +197,7 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
 
     // No retry comes due while the radio is away: only the server's word counts.
     qint64 steady = 1000;
-    start.window->tick().monotonicSeconds = [&steady] { return steady; };
+    TestClockOf(start.window->tick()).on.monotonicSeconds = [&steady] { return steady; };
     radio.silent = true;
     ASSERT_TRUE(start.ticksUntil([&] { return !g.Rig.bRadioOK; }));
     EXPECT_NE(pane(), QStringLiteral("Rig A Online"));
@@ -454,7 +457,8 @@ TEST(WiredStartup, ExpressSetupTestsTheRadioAndDoneSetsItUp)
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     Globals &g = start.g;
     QStringList help;
-    start.window->tick().showHelp = [&help](const QString &topic) { help << topic; };
+    ReplaceTickRequest(start.window->tick(), &MainTick::showHelp,
+                       [&help](const QString &topic) { help << topic; });
     EXPECT_TRUE(start.comesReady());
     radio::config::Form63 *w = nullptr;
     EXPECT_TRUE(start.ticksUntil([&] {

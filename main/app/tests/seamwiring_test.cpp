@@ -88,13 +88,8 @@ static_assert(ListsEveryMember<InternetLink>());
 static_assert(ListsEveryMember<RotorLink>());
 static_assert(ListsEveryMember<designers::EntityPictureSource>());
 static_assert(ListsEveryMember<CallFacts>());
-static_assert(ListsEveryMember<FileEditPorts>());
-static_assert(ListsEveryMember<LogbookSwitchPorts>());
 static_assert(ListsEveryMember<MainCommandPorts>());
-static_assert(ListsEveryMember<FldigiServices>());
 static_assert(ListsEveryMember<StartupHooks>());
-static_assert(ListsEveryMember<modes::analyzer::SpectrumServices>());
-static_assert(ListsEveryMember<modes::MmttyLink::Services>());
 static_assert(ListsEveryMember<radio::KeyHandlers>());
 static_assert(ListsEveryMember<settings::Prompts>());
 static_assert(ListsEveryMember<cluster::Form5::Services>());
@@ -115,7 +110,7 @@ static_assert(ListsEveryMember<radio::tracker::TrackerServices>());
 static_assert(ListsEveryMember<stationweb::CaptureMail>());
 
 // The program's wiring, as main() runs it, leaves no hook of the main window
-// (its start-up hooks among them), its tick or its station services unset.
+// (its start-up hooks among them) or its station services unset.
 TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
 {
     ForgetUnsetHooksSeen();
@@ -125,7 +120,6 @@ TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
     std::unique_ptr<MDIForm1> window;
     StationServices &services = velorin::testing::WireProgramWindow(window, g);
     EXPECT_EQ(UnsetHooks(*window), QStringList()) << "unset in the main window";
-    EXPECT_EQ(UnsetHooks(window->tick()), QStringList()) << "unset in its tick";
     EXPECT_EQ(UnsetHooks(services), QStringList()) << "unset in its station services";
     ASSERT_TRUE(services.radio);
     // Nor any struct the wiring filled meanwhile.

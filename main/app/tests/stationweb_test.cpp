@@ -13,6 +13,8 @@
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/swfwriter.h"
+#include "main/mainwindow/recorder/tests/testclipports.h"
+#include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/psk/pskwindows.h"
 #include "main/radio/radiocontrol.h"
@@ -44,6 +46,7 @@
 using namespace velorin;
 using velorin::testing::SitePeer;
 using velorin::testing::TempFolder;
+using velorin::testing::TestClockOf;
 
 namespace {
 
@@ -263,7 +266,9 @@ TEST(StationWebWiring, TheStartShowsThePropagationLineWithoutWaitingForItsHour)
     Wired w({{QStringLiteral("/programs/GetSun1.php"), {QStringLiteral("131|5|1|102")}}});
     ASSERT_TRUE(w.site.up());
     // An hour the tick's own eight-hourly request does not come in.
-    w.window->tick().now = [] { return QDateTime(QDate(2026, 12, 29), QTime(1, 30)); };
+    TestClockOf(w.window->tick()).on.now = [] {
+        return QDateTime(QDate(2026, 12, 29), QTime(1, 30));
+    };
     auto *caption = w.window->findChild<QAction *>(QStringLiteral("cmd1027"));
     ASSERT_TRUE(caption);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -483,9 +488,11 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     w.g.AudioUpload = true;
     recorder::ClipRecorder *rec = w.web->clipRecorder();
     ASSERT_TRUE(rec);
-    rec->openInput = SilentInput;
-    w.web->clipConversion()->askYes = [](const QString &) { return true; };
-    w.web->clipConversion()->askDescription = [] {
+    velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
+    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askYes = [](const QString &) {
+        return true;
+    };
+    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askDescription = [] {
         return QStringLiteral("k1abc|Big & loud #1|Logged by W1AW");
     };
     w.window->commandBars().action(CommandId::RecordClip)->trigger();
@@ -708,7 +715,8 @@ TEST(StationWebWiring, TheRecorderMeterShowsEachChannel)
     recorder::ClipRecorder *rec = w.web->clipRecorder();
     ASSERT_TRUE(rec);
     velorin::testing::PcmSource *capture = nullptr;
-    rec->openInput = [&capture](QObject *owner, QString *) -> QIODevice * {
+    velorin::testing::TestHostOf(*rec).on.openInput = [&capture](QObject *owner,
+                                                                 QString *) -> QIODevice * {
         capture = new velorin::testing::PcmSource(nullptr);
         auto *card = new recorder::CardInput(capture, 2, owner);
         capture->setParent(card);
@@ -765,7 +773,7 @@ TEST(StationWebWiring, ClosingStopsTheCycleAndTheRecordingOnlyOnceItGoesOn)
     w.window->hooks.setLiveStatus(true);
     recorder::ClipRecorder *rec = w.web->clipRecorder();
     ASSERT_TRUE(rec);
-    rec->openInput = SilentInput;
+    velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
     w.window->commandBars().action(CommandId::RecordAuto)->trigger();
     ASSERT_TRUE(rec->RecordingNow());
     ASSERT_TRUE(rec->Timer2()->isActive());

@@ -147,8 +147,7 @@ public:
     // The label designer's own road for a Dymo sheet (it keeps unsaved changes).
     void closeLabelDesigner() override
     {
-        if (m_w.tick().closeLabelDesigner)
-            m_w.tick().closeLabelDesigner();
+        emit m_w.tick().closeLabelDesigner();
     }
     QString programFolder() override { return QCoreApplication::applicationDirPath(); }
 

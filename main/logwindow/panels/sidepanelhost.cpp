@@ -76,10 +76,8 @@ SidePanelHost::SidePanelHost(LogWindowPort &window, Globals &g, QWidget *parent)
 SidePanelHost::~SidePanelHost()
 {
     // An outside side bar that outlives the window keeps no way back to it.
-    if (m_outside) {
-        m_outside->unloadPanels = nullptr;
-        m_outside->setFolderShows = nullptr;
-    }
+    if (m_outside)
+        disconnect(m_outside, nullptr, this, nullptr);
     UnloadSidePanels();
 }
 
@@ -284,14 +282,9 @@ void SidePanelHost::showOutsideBar()
     m_outside = bar;
     if (!bar)
         return;
-    bar->unloadPanels = [self] {
-        if (self)
-            self->UnloadSidePanels();
-    };
-    bar->setFolderShows = [self, bar](bool shows) {
-        if (self)
-            self->outsideBarClosed(*bar, shows);
-    };
+    connect(bar, &vlExternalSidebar::unloadPanels, this, &SidePanelHost::UnloadSidePanels);
+    connect(bar, &vlExternalSidebar::setFolderShows, this,
+            [this, bar](bool shows) { outsideBarClosed(*bar, shows); });
 }
 
 void SidePanelHost::outsideBarClosed(vlExternalSidebar &bar, bool folderShows)

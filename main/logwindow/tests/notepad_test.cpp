@@ -361,7 +361,7 @@ TEST_F(NotepadTest, EditPasteOfTheMainWindowLandsOnTheShownPage)
     n.page(0)->setPlainText(QStringLiteral("sked"));
     n.page(0)->moveCursor(QTextCursor::End);
     QGuiApplication::clipboard()->setText(QStringLiteral(" 14025"));
-    const FileEditPorts p = OneFormPorts(&n, QStringLiteral("Form74"));
+    const velorin::testing::TestFileEditPorts p = OneFormPorts(&n, QStringLiteral("Form74"));
     n.clearFocus();
     EXPECT_TRUE(RunFileEditCommand(57637, p));
     EXPECT_EQ(n.page(0)->toPlainText(), QStringLiteral("sked 14025"));

@@ -216,8 +216,7 @@ void AlertPopups::clicked(int index)
     if (item.role == PopupItem::Role::Other)
         return;
     if (const std::optional<qint32> f = PopupClickFrequency(item.text)) {
-        if (tune)
-            tune(*f);
+        emit tune(*f);
         return;
     }
     if (item.role != PopupItem::Role::Calls)

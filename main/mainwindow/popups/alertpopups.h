@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
 #include "main/mainwindow/popups/popuplayout.h"
 
@@ -60,10 +59,13 @@ public:
     void PopMessage(const QString &what);
     void PopStateMessage(const QString &what);
 
-    // The direct frequency setter of the radio control.
-    std::function<void(qint32 frequency)> tune;
-
     PopupWindow *current() const { return m_popup; }
+
+signals:
+    // For the direct frequency setter of the radio control.
+    void tune(qint32 frequency);
+    // The spot manager rebuilds its list for the new watch list.
+    void watchListChanged();
 
 private:
     void show(const PopupLayout &layout);

@@ -47,8 +47,7 @@ public:
     QString antennasPath() override { return m_antennas; }
     void showHelp(const QString &topic) override
     {
-        if (m_window.tick().showHelp)
-            m_window.tick().showHelp(topic);
+        emit m_window.tick().showHelp(topic);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "main/mainwindow/commands/tests/testcommandports.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/tests/ticktesting.h"
 #include "main/radio/config/antennagrids.h"
 #include "main/radio/ddelink.h"
 #include "main/radio/radiocontrol.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::TestClockOf;
 using namespace velorin::radio;
 using velorin::testing::MainWindowFixture;
 using velorin::testing::TestLogCommandPorts;
@@ -498,8 +500,9 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
 {
     QStringList played;
     int stops = 0;
-    w->voicePlay = [&played](const QString &file) { played << file; };
-    w->voiceStop = [&stops] { ++stops; };
+    velorin::testing::TestVoiceOutput &output = velorin::testing::UseTestVoiceOutput(*w);
+    output.on.voicePlay = [&played](const QString &file) { played << file; };
+    output.on.voiceStop = [&stops] { ++stops; };
     f.g.HelpIsF1 = true;
     f.g.FKeyCodeSlowInterval = 50;
     f.g.FKeyCodeFastInterval = 40;
@@ -660,7 +663,7 @@ TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
     f.g.Rigs[2].CurrentRig = QStringLiteral("none");
     f.g.Rigs[3].CurrentRig = QStringLiteral("none");
     qint64 steady = 500;
-    w->tick().monotonicSeconds = [&steady] { return steady; };
+    TestClockOf(w->tick()).on.monotonicSeconds = [&steady] { return steady; };
     CommandBars &bars = w->commandBars();
     bars.action(1065)->trigger();
     EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("B"));
@@ -768,7 +771,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     EXPECT_EQ(f.g.FocusCall, QStringLiteral("G4XYZ"));
 
     // A fault schedules the retry on the steady clock.
-    w->tick().monotonicSeconds = [] { return qint64(86399); };
+    TestClockOf(w->tick()).on.monotonicSeconds = [] { return qint64(86399); };
     radio->cmnTavrix_RigFault(1);
     EXPECT_EQ(w->tick().s.lRigRetryAt, 86404);
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig Fault"));

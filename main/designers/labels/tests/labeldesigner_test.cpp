@@ -580,9 +580,10 @@ TEST(LabelDesigner, FileMenuCommandsReachTheDesigner)
 {
     LabelDesigner d;
     Form32 &w = d.open();
-    FileEditPorts p = velorin::testing::OneFormPorts(&w, QStringLiteral("Form32"));
+    velorin::testing::TestFileEditPorts p =
+        velorin::testing::OneFormPorts(&w, QStringLiteral("Form32"));
     QStringList opened;
-    p.openWindow = [&opened](const QString &opener) { opened << opener; };
+    p.on.openWindow = [&opened](const QString &opener) { opened << opener; };
     ASSERT_TRUE(w.windowTitle().contains(QLatin1String("Label Design")));
     const std::pair<int, const char *> cases[] = {
         {57601, "OpenLabelTemplate 1"},

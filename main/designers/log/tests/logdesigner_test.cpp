@@ -637,7 +637,8 @@ TEST_F(LogDesignerTest, FileMenuCommandsReachTheDesigner)
 {
     auto f = open();
     Form30 *w = f.get();
-    const FileEditPorts p = velorin::testing::OneFormPorts(w, QStringLiteral("Form30"));
+    const velorin::testing::TestFileEditPorts p =
+        velorin::testing::OneFormPorts(w, QStringLiteral("Form30"));
     ASSERT_TRUE(w->windowTitle().contains(QLatin1String("Designer")));
     EXPECT_TRUE(RunFileEditCommand(57601, p));
     EXPECT_TRUE(RunFileEditCommand(57604, p));

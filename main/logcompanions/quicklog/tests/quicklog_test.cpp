@@ -6,6 +6,7 @@
 #include "main/logwindow/tests/logwindowfixture.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/tests/ticktesting.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/tests/testradiolinks.h"
 #include "rigserver/host/tavrixserver.h"
@@ -662,7 +663,7 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     // The main tick sets the clock each second: it reads the test's clock, so
     // the Quick Log never shows the machine's time.
     QDateTime clock(QDate(2026, 12, 16), QTime(9, 5, 30), Qt::UTC);
-    w->tick().now = [&clock] { return clock; };
+    TestClockOf(w->tick()).on.now = [&clock] { return clock; };
     const auto setClock = [&](int hour, int minute) {
         clock.setTime(QTime(hour, minute, 30));
         SetClock(f.g, hour, minute);

@@ -103,7 +103,7 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
     AlertPopups popups(g, filter);
     QList<qint32> tuned;
     int rebuilt = 0;
-    popups.tune = [&](qint32 f) { tuned.append(f); };
+    QObject::connect(&popups, &AlertPopups::tune, [&](qint32 f) { tuned.append(f); });
     QObject::connect(&filter, &QuickFilterState::changed, [&] { ++rebuilt; });
     popups.PopMessage(QStringLiteral("|CALLA|14.025|CALLB|7.012|"));
     PopupWindow *w = popups.current();
