@@ -1,10 +1,14 @@
-// The log window's members that reach its grid, the clearing of the entry
-// boxes and the eQSL upload of a stored contact.
+// The log window's members that reach its grid, the carry-over from an
+// earlier contact, the clearing of the entry boxes and the eQSL upload of a
+// stored contact.
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/frequency.h"
+#include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
+#include "main/logwindow/carryover.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
@@ -21,6 +25,9 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -326,6 +333,35 @@ void Form23::uploadEqsl(qint64 id, bool askedFor)
     m_eqslPending.append({id, askedFor});
     m_s->pellum()->SubmitEQSL(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
                               u.rstSent, u.comment);
+}
+
+void Form23::CopyPreviousContact(CarryFrom from)
+{
+    if (m_grid->takeCarryOverSkip())
+        return;
+    const qint64 id = m_grid->carryOverContact(from);
+    if (id < 0)
+        return;
+    DbConnection conn(m_g.LogbookPath);
+    if (!conn.isOpen()) {
+        trace(QStringLiteral("AL FT err: ") + conn.errorText());
+        return;
+    }
+    // The whole row: the grid holds only the columns it shows.
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT * FROM MainLog WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        trace(QStringLiteral("AL FT err: ") + q.lastError().text());
+        return;
+    }
+    // A contact deleted meanwhile gives nothing, without a word.
+    if (!q.next())
+        return;
+    for (const auto &[field, value] : CarriedFields(q.record(), m_call->text(), m_g.ContestCounter))
+        // No field name reaches the YL box.
+        if (field != QLatin1String("yl"))
+            SetEditField(field, value);
 }
 
 } // namespace velorin
