@@ -1,7 +1,6 @@
 #include "main/website/editingtools.h"
 
 #include "main/website/htmleditor.h"
-#include "main/website/livesettings.h"
 #include "main/website/livesettingscontext.h"
 
 #include <QAction>
@@ -38,8 +37,8 @@ constexpr ToolButton kButtons[] = {
 
 } // namespace
 
-EditingTools::EditingTools(LiveSettingsContext &ctx, vlLiveSettings &window)
-    : QObject(&window), m_ctx(ctx), m_window(window), m_toolbar(new QToolBar(&window)),
+EditingTools::EditingTools(LiveSettingsContext &ctx, QWidget &window, const PageInView &pages)
+    : QObject(&window), m_ctx(ctx), m_pages(pages), m_toolbar(new QToolBar(&window)),
       m_style(new QComboBox(&window)), m_font(new QComboBox(&window)),
       m_size(new QComboBox(&window))
 {
@@ -115,7 +114,7 @@ void EditingTools::EnableEditingTools(bool on)
 
 HtmlEditor *EditingTools::editorInView() const
 {
-    const QString page = m_window.GetActiveFrameCaption();
+    const QString page = m_pages.GetActiveFrameCaption();
     if (page == QLatin1String("Banner"))
         return m_banner;
     if (page == QLatin1String("About"))

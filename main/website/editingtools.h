@@ -11,7 +11,14 @@ namespace velorin::website {
 
 class HtmlEditor;
 class LiveSettingsContext;
-class vlLiveSettings;
+
+// The settings window as the tools see it: which page is in view.
+class PageInView
+{
+public:
+    virtual ~PageInView() = default;
+    virtual QString GetActiveFrameCaption() const = 0;
+};
 
 // The formatting toolbar and the style, font and size boxes that the
 // "Banner" and "About" pages share. They act on the editor of the page in
@@ -22,7 +29,7 @@ class EditingTools : public QObject
     Q_OBJECT
 public:
     // On the settings window, whose page in view they act on.
-    EditingTools(LiveSettingsContext &ctx, vlLiveSettings &window);
+    EditingTools(LiveSettingsContext &ctx, QWidget &window, const PageInView &pages);
 
     void setEditors(HtmlEditor *banner, HtmlEditor *biography);
     // The load's filling of the boxes.
@@ -40,7 +47,7 @@ private:
     void selectionMoved(HtmlEditor *editor);
 
     LiveSettingsContext &m_ctx;
-    const vlLiveSettings &m_window;
+    const PageInView &m_pages;
     QToolBar *m_toolbar;
     QComboBox *m_style, *m_font, *m_size;
     HtmlEditor *m_banner = nullptr;

@@ -145,7 +145,7 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     m_ctx->progress = m_progress;
     connect(&client, &SiteClient::progress, m_progress, &QProgressBar::setValue);
 
-    m_tools = new EditingTools(*m_ctx, *this);
+    m_tools = new EditingTools(*m_ctx, *this, *this);
     m_banner = new BannerPage(*m_ctx, *m_tools, page(QStringLiteral("Banner")));
     m_bio = new BiographyPage(*m_ctx, page(QStringLiteral("About")));
     m_tools->setEditors(m_banner->editor(), m_bio->editor());

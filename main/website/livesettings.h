@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "main/website/editingtools.h"
 #include "main/website/livesettingscontext.h"
 
 class QGroupBox;
@@ -43,7 +44,7 @@ QStringList LiveSettingsPages();
 // album, clip list and biography, then copies the options into the
 // settings; every close stores the note, the VoIP port and the Twitter
 // switch.
-class vlLiveSettings : public QDialog
+class vlLiveSettings : public QDialog, public PageInView
 {
     Q_OBJECT
 public:
@@ -60,7 +61,7 @@ public:
     void PlaceSettingsFrames();
     void RefreshSettingsList();
     void ShowSettingsFrame(const QString &key);
-    QString GetActiveFrameCaption() const;
+    QString GetActiveFrameCaption() const override;
     int GetOption() const;
 
     // The pending changes (AlbumChanged, PlaylistChanged, BioChanged).
