@@ -15,14 +15,17 @@
 #include "main/core/zipbackup.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
+#include "main/logwindow/callcomments.h"
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/countylist.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entrycolours.h"
 #include "main/logwindow/entryrules.h"
+#include "main/logwindow/eqslsubmission.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/savedcontactposts.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "platform/mediaplayback.h"
@@ -83,6 +86,11 @@ Form23::Form23(Globals &g, std::unique_ptr<LogWindowServices> services, QWidget 
     setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
     buildBoxes();
     attachGrid();
+    m_eqsl = new EqslSubmission(m_g, *m_s, *this);
+    m_posts = std::make_unique<SavedContactPosts>(m_g, *m_s);
+    // The grid shows the mark.
+    connect(m_eqsl, &EqslSubmission::contactMarked, this,
+            [this] { m_grid->resyncTo(m_grid->currentId()); });
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerMs);
@@ -220,6 +228,7 @@ void Form23::buildBoxes()
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName(QStringLiteral("mK1"));
     m_comments->setReadOnly(true);
+    m_callComments = std::make_unique<CallComments>(m_g, *m_comments);
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     for (int i = 0; i < 4; ++i) {

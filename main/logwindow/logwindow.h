@@ -37,7 +37,10 @@ namespace radio {
 class RigConnector;
 }
 
+class CallComments;
+class EqslSubmission;
 class LogGrid;
+class SavedContactPosts;
 class SidePanelHost;
 
 // The log window: the entry of one contact in its boxes, the look-ups while
@@ -310,7 +313,6 @@ private:
     void EnterEditField(QWidget *box, QWidget *label);
     void entryAreaClicked(QMouseEvent *event);
     void clearStationBoxes();
-    void uploadEqsl(qint64 id, bool askedFor);
     void Calltext_Change();
     void Calltext_GotFocus();
     void Calltext_LostFocus();
@@ -338,8 +340,6 @@ private:
     void ResolveAmbiguousEntity(const QString &call);
     void AfterSave(qint64 id);
     void ResetSpotTested(const QString &call);
-    void PostNetLogRecord(qint64 id);
-    void PostSocial(qint64 id);
     void speakKey(int key);
     void focusMoved();
     void workedBeforeHandOff();
@@ -424,9 +424,9 @@ private:
     QString m_shownLogName;
     int m_shownEntryMode = -1; // automatic entry and local time as last shown
     qint64 m_lastSavedId = -1;
-    // Contacts whose eQSL answer is awaited, oldest first, and whether the
-    // operator asked for the upload.
-    QList<std::pair<qint64, bool>> m_eqslPending;
+    EqslSubmission *m_eqsl = nullptr;
+    std::unique_ptr<CallComments> m_callComments;
+    std::unique_ptr<SavedContactPosts> m_posts;
     QWidget *m_undoBox = nullptr;
     QPointer<QWidget> oLastActiveControl;
     QString sLastSpokenControl;
