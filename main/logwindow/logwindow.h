@@ -40,6 +40,7 @@ class RigConnector;
 class CallComments;
 class EqslSubmission;
 class LogGrid;
+class LogWindowKeys;
 class SavedContactPosts;
 class SidePanelHost;
 
@@ -163,10 +164,6 @@ public:
     void ArrangeEditFields();
     const EntryArrangement &arrangement() const { return m_arrangement; }
     const QList<EditFieldRow> &EditFieldTable() const { return m_arrangement.table; }
-    // The log window's keys before its controls see them; true when the key
-    // is used up.
-    bool Form_KeyDown(int keyCode, int shift);
-    bool Form_KeyUp(int keyCode, int shift);
     // The splitters' positions in percent (100: second pane closed).
     void Splitter1_Moved();
     void Splitter20_Moved();
@@ -309,7 +306,8 @@ private:
     void readFrameSettings();
     void applyStyleLayout();
     void ensureGridColumn(const QString &caption);
-    void installKeyPreview();
+    // What the window's keys ask of the entry.
+    void connectKeys();
     void EnterEditField(QWidget *box, QWidget *label);
     void entryAreaClicked(QMouseEvent *event);
     void clearStationBoxes();
@@ -319,9 +317,6 @@ private:
     void boxGotFocus(const QString &box);
     void boxLostFocus(const QString &box);
     bool keyInBox(QObject *box, QKeyEvent *key);
-    // Ctrl+C, Ctrl+V and Ctrl+X in the comment box are the window's Copy,
-    // Paste and Cut; true when the key is one.
-    bool commentClipboardKey(const QKeyEvent *key);
 
     // Store the entry; `after` hears whether it was stored, which may come
     // later when the look-up on logging waits for the web. The return tells
@@ -444,7 +439,7 @@ private:
     QSplitter *m_splitter1 = nullptr;
     QSplitter *m_splitter20 = nullptr;
     SidePanelHost *m_sidePane = nullptr;
-    QObject *m_keyPreview = nullptr;
+    LogWindowKeys *m_keys = nullptr;
     NamedLayoutStore m_layouts;
     EntryArrangement m_arrangement;
     AwardModeGroups m_modeGroups; // the mode table's groups, read with the mode list
