@@ -327,14 +327,11 @@ private:
     // While a save waits for its look-up the entry boxes take no input.
     void setEntryHeld(bool held);
     void fillZones(const QString &call);
-    void lookUpCallbook(const QString &call,
-                        std::function<void(std::optional<CallbookRecord>)> answer);
     void fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
                           std::function<void()> then);
     bool SaveEditFields();
     void ResolveAmbiguousEntity(const QString &call);
     void AfterSave(qint64 id);
-    void ResetSpotTested(const QString &call);
     void speakKey(int key);
     void focusMoved();
     void workedBeforeHandOff();

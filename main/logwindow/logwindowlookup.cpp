@@ -169,8 +169,8 @@ void Form23::FillContactRecord(bool lookup, std::function<void()> then)
             then();
         return;
     }
-    lookUpCallbook(call, [self = QPointer<Form23>(this), call, temp,
-                          then = std::move(then)](std::optional<CallbookRecord> rec) {
+    m_s->callbook(call, [self = QPointer<Form23>(this), call, temp,
+                         then = std::move(then)](std::optional<CallbookRecord> rec) {
         if (!self)
             return;
         // The answer belongs to the call that was asked: a call changed
@@ -184,12 +184,6 @@ void Form23::FillContactRecord(bool lookup, std::function<void()> then)
         }
         self->fillFromCallbook(call, temp, *rec, then);
     });
-}
-
-void Form23::lookUpCallbook(const QString &call,
-                            std::function<void(std::optional<CallbookRecord>)> answer)
-{
-    m_s->callbook(call, std::move(answer));
 }
 
 void Form23::fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
@@ -271,7 +265,7 @@ void Form23::fillFromCallbook(const QString &call, const QString &temp, Callbook
     if (!ManagerGivesAddress(manager))
         return address(rec.address, rec.country);
     // The manager's address: a second look-up, also without waiting.
-    lookUpCallbook(manager, [address](std::optional<CallbookRecord> mgr) {
+    m_s->callbook(manager, [address](std::optional<CallbookRecord> mgr) {
         address(mgr ? mgr->address : QString(), mgr ? mgr->country : QString());
     });
 }

@@ -383,7 +383,7 @@ void Form23::AfterSave(qint64 id)
     const bool eqsl = settingFlag("eQSLSendWhenLogged");
     if (eqsl)
         SubmitEQSLRecord(id, false);
-    ResetSpotTested(sCall);
+    velorin::ResetSpotTested(m_g, m_g.SpotListDb, sCall);
     bLogChanged = true;
     m_grid->historyChanged();
     m_seams->callTree();
@@ -418,11 +418,6 @@ void Form23::InternetCheckAnswered(bool connected)
     if (m_s->pellum())
         m_s->pellum()->SetWebConnectionStatus(false);
     emit netPaneChanged(402, QString());
-}
-
-void Form23::ResetSpotTested(const QString &call)
-{
-    velorin::ResetSpotTested(m_g, m_g.SpotListDb, call);
 }
 
 void Form23::LogNextStation()
