@@ -15,14 +15,18 @@
 #include "main/core/zipbackup.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
+#include "main/logwindow/callcomments.h"
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/countylist.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entrycolours.h"
 #include "main/logwindow/entryrules.h"
+#include "main/logwindow/eqslsubmission.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindowkeys.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/savedcontactposts.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "platform/mediaplayback.h"
@@ -37,6 +41,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -83,6 +88,12 @@ Form23::Form23(Globals &g, std::unique_ptr<LogWindowServices> services, QWidget 
     setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
     buildBoxes();
     attachGrid();
+    m_eqsl = new EqslSubmission(m_g, *m_s, *this);
+    m_posts = std::make_unique<SavedContactPosts>(m_g, *m_s);
+    connectKeys();
+    // The grid shows the mark.
+    connect(m_eqsl, &EqslSubmission::contactMarked, this,
+            [this] { m_grid->resyncTo(m_grid->currentId()); });
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerMs);
@@ -220,6 +231,7 @@ void Form23::buildBoxes()
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName(QStringLiteral("mK1"));
     m_comments->setReadOnly(true);
+    m_callComments = std::make_unique<CallComments>(m_g, *m_comments);
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     for (int i = 0; i < 4; ++i) {
@@ -539,10 +551,51 @@ void Form23::speakKey(int key)
 
 bool Form23::keyInBox(QObject *box, QKeyEvent *key)
 {
-    // Enter, Space and the window's commands reach Form_KeyDown first.
+    // Enter, Space and the window's commands reach the window's keys first.
     if (box == m_call)
         speakKey(key->key());
-    return box == m_text1 && commentClipboardKey(key);
+    return box == m_text1 && m_keys->commentClipboardKey(*key);
+}
+
+void Form23::connectKeys()
+{
+    m_keys = new LogWindowKeys(m_g, *m_s, *m_grid, *m_call, *m_area, *m_text1, m_boxes, this);
+    connect(m_keys, &LogWindowKeys::lookupAsked, this, [this](const QString &call) {
+        tcall = tDXCall = call;
+        if (!call.contains(QLatin1Char('*')))
+            SetFocusCallSign(m_g, call);
+        LookupCall();
+    });
+    connect(m_keys, &LogWindowKeys::callQueryAsked, this, [this](const QString &call) {
+        tcall = call;
+        tDXCall = m_g.FocusCall;
+        QString text = call;
+        sCall = call;
+        MakeQuery(m_g.CurrentLogName, true, text);
+    });
+    const auto invalidCall = [this] {
+        message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
+        focusCallBox();
+    };
+    connect(m_keys, &LogWindowKeys::invalidCall, this, invalidCall);
+    connect(m_keys, &LogWindowKeys::logAsked, this, [this, invalidCall] {
+        if (!ValidateCall())
+            return;
+        // A call too short to log is taken as the focus, and said.
+        if (m_call->text().trimmed().size() < 3)
+            return invalidCall();
+        m_g.FocusCall = m_call->text();
+        LogContact();
+    });
+    connect(m_keys, &LogWindowKeys::timingStartAsked, this, &Form23::StartContactTiming);
+    connect(m_keys, &LogWindowKeys::nextStationAsked, this, [this] {
+        LogNextStation();
+        ResetContactTiming();
+    });
+    connect(m_keys, &LogWindowKeys::logLookupAsked, this, [this] {
+        setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
+        LogLookup();
+    });
 }
 
 void Form23::boxGotFocus(const QString &box)

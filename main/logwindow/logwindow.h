@@ -37,7 +37,11 @@ namespace radio {
 class RigConnector;
 }
 
+class CallComments;
+class EqslSubmission;
 class LogGrid;
+class LogWindowKeys;
+class SavedContactPosts;
 class SidePanelHost;
 
 // The log window: the entry of one contact in its boxes, the look-ups while
@@ -160,10 +164,6 @@ public:
     void ArrangeEditFields();
     const EntryArrangement &arrangement() const { return m_arrangement; }
     const QList<EditFieldRow> &EditFieldTable() const { return m_arrangement.table; }
-    // The log window's keys before its controls see them; true when the key
-    // is used up.
-    bool Form_KeyDown(int keyCode, int shift);
-    bool Form_KeyUp(int keyCode, int shift);
     // The splitters' positions in percent (100: second pane closed).
     void Splitter1_Moved();
     void Splitter20_Moved();
@@ -306,20 +306,17 @@ private:
     void readFrameSettings();
     void applyStyleLayout();
     void ensureGridColumn(const QString &caption);
-    void installKeyPreview();
+    // What the window's keys ask of the entry.
+    void connectKeys();
     void EnterEditField(QWidget *box, QWidget *label);
     void entryAreaClicked(QMouseEvent *event);
     void clearStationBoxes();
-    void uploadEqsl(qint64 id, bool askedFor);
     void Calltext_Change();
     void Calltext_GotFocus();
     void Calltext_LostFocus();
     void boxGotFocus(const QString &box);
     void boxLostFocus(const QString &box);
     bool keyInBox(QObject *box, QKeyEvent *key);
-    // Ctrl+C, Ctrl+V and Ctrl+X in the comment box are the window's Copy,
-    // Paste and Cut; true when the key is one.
-    bool commentClipboardKey(const QKeyEvent *key);
 
     // Store the entry; `after` hears whether it was stored, which may come
     // later when the look-up on logging waits for the web. The return tells
@@ -330,16 +327,11 @@ private:
     // While a save waits for its look-up the entry boxes take no input.
     void setEntryHeld(bool held);
     void fillZones(const QString &call);
-    void lookUpCallbook(const QString &call,
-                        std::function<void(std::optional<CallbookRecord>)> answer);
     void fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
                           std::function<void()> then);
     bool SaveEditFields();
     void ResolveAmbiguousEntity(const QString &call);
     void AfterSave(qint64 id);
-    void ResetSpotTested(const QString &call);
-    void PostNetLogRecord(qint64 id);
-    void PostSocial(qint64 id);
     void speakKey(int key);
     void focusMoved();
     void workedBeforeHandOff();
@@ -424,9 +416,9 @@ private:
     QString m_shownLogName;
     int m_shownEntryMode = -1; // automatic entry and local time as last shown
     qint64 m_lastSavedId = -1;
-    // Contacts whose eQSL answer is awaited, oldest first, and whether the
-    // operator asked for the upload.
-    QList<std::pair<qint64, bool>> m_eqslPending;
+    EqslSubmission *m_eqsl = nullptr;
+    std::unique_ptr<CallComments> m_callComments;
+    std::unique_ptr<SavedContactPosts> m_posts;
     QWidget *m_undoBox = nullptr;
     QPointer<QWidget> oLastActiveControl;
     QString sLastSpokenControl;
@@ -444,7 +436,7 @@ private:
     QSplitter *m_splitter1 = nullptr;
     QSplitter *m_splitter20 = nullptr;
     SidePanelHost *m_sidePane = nullptr;
-    QObject *m_keyPreview = nullptr;
+    LogWindowKeys *m_keys = nullptr;
     NamedLayoutStore m_layouts;
     EntryArrangement m_arrangement;
     AwardModeGroups m_modeGroups; // the mode table's groups, read with the mode list

@@ -10,6 +10,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowkeys.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/splitterpos.h"
 
@@ -237,7 +238,7 @@ void Form23::Form_Load()
     restoreSidePane();
     bSidebarAttachedBuilt = m_g.LogSidebarAttached;
     m_g.NewFocusCallPending = true;
-    installKeyPreview();
+    m_keys->watch(*this);
 }
 
 void Form23::placeHost()

@@ -1,6 +1,5 @@
 // The log window's members that reach its grid, the carry-over from an
-// earlier contact, the clearing of the entry boxes and the eQSL upload of a
-// stored contact.
+// earlier contact and the clearing of the entry boxes.
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -298,41 +297,6 @@ void Form23::ClearEditBoxes()
     // The entry starts over: a focus call another window handed over before
     // does not come back into the emptied boxes at the next tick.
     m_g.NewFocusCallPending = false;
-}
-
-void Form23::uploadEqsl(qint64 id, bool askedFor)
-{
-    if (!m_s->pellum()) {
-        trace(QStringLiteral("AL eQSL upload: no callsign control"));
-        return;
-    }
-    const QList<ContactValues> rows = ReadContacts(m_g.LogbookPath, {id});
-    if (rows.isEmpty()) {
-        message(QStringLiteral("Record not found, data not submitted."), QMessageBox::Warning,
-                QMessageBox::Ok);
-        return;
-    }
-    const QString defaultComment =
-        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
-                                         QStringLiteral("eQSLDefaultComment"), QString())
-                     : QString();
-    const QString bandPlan = m_g.BandPlanDb;
-    const EqslUpload u = PrepareEqslUpload(
-        rows.first(), [&bandPlan](const QString &mode) { return GetAdifMode(bandPlan, mode); },
-        defaultComment);
-    if (!u.refusal.isEmpty()) {
-        message(u.refusal, u.information ? QMessageBox::Information : QMessageBox::Warning,
-                QMessageBox::Ok);
-        return;
-    }
-    const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
-    const int bar = int(eqsl.indexOf(QLatin1Char('|')));
-    m_s->pellum()->SetEQSLParms(bar < 0 ? eqsl : eqsl.left(bar),
-                                bar < 0 ? eqsl : eqsl.mid(bar + 1));
-    // The answer may come before SubmitEQSL returns: the contact waits first.
-    m_eqslPending.append({id, askedFor});
-    m_s->pellum()->SubmitEQSL(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
-                              u.rstSent, u.comment);
 }
 
 void Form23::CopyPreviousContact(CarryFrom from)

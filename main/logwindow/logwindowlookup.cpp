@@ -13,7 +13,7 @@
 #include "main/core/zipbackup.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
-#include "main/logbook/mainlogdates.h"
+#include "main/logwindow/callcomments.h"
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
@@ -21,6 +21,7 @@
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/styledefaults.h"
 #include "main/radio/radiorules.h"
 #include "platform/golist.h"
 
@@ -30,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 
 namespace velorin {
@@ -169,8 +169,8 @@ void Form23::FillContactRecord(bool lookup, std::function<void()> then)
             then();
         return;
     }
-    lookUpCallbook(call, [self = QPointer<Form23>(this), call, temp,
-                          then = std::move(then)](std::optional<CallbookRecord> rec) {
+    m_s->callbook(call, [self = QPointer<Form23>(this), call, temp,
+                         then = std::move(then)](std::optional<CallbookRecord> rec) {
         if (!self)
             return;
         // The answer belongs to the call that was asked: a call changed
@@ -184,12 +184,6 @@ void Form23::FillContactRecord(bool lookup, std::function<void()> then)
         }
         self->fillFromCallbook(call, temp, *rec, then);
     });
-}
-
-void Form23::lookUpCallbook(const QString &call,
-                            std::function<void(std::optional<CallbookRecord>)> answer)
-{
-    m_s->callbook(call, std::move(answer));
 }
 
 void Form23::fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
@@ -271,7 +265,7 @@ void Form23::fillFromCallbook(const QString &call, const QString &temp, Callbook
     if (!ManagerGivesAddress(manager))
         return address(rec.address, rec.country);
     // The manager's address: a second look-up, also without waiting.
-    lookUpCallbook(manager, [address](std::optional<CallbookRecord> mgr) {
+    m_s->callbook(manager, [address](std::optional<CallbookRecord> mgr) {
         address(mgr ? mgr->address : QString(), mgr ? mgr->country : QString());
     });
 }
@@ -281,38 +275,18 @@ void Form23::FillEditDefaults()
     if (m_g.LogFromRadio &&
         EntryColour(m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack)
         return;
-    if (!m_g.LogbookPath.isEmpty()) {
-        DbConnection conn(m_g.LogbookPath);
-        QSqlQuery q(conn.db());
-        if (conn.isOpen()) {
-            q.prepare(
-                QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"));
-            q.addBindValue(m_g.CurrentLogStyle.isEmpty() ? QStringLiteral("All Fields")
-                                                         : m_g.CurrentLogStyle);
-        }
-        if (conn.isOpen() && q.exec() && q.next()) {
-            // A style without a mode of its own leaves the mode to the radio.
-            sFixedMode.clear();
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i) {
-                const QString name = r.fieldName(i);
-                const QString lower = name.toLower();
-                if (lower.contains(QLatin1String("show")) ||
-                    lower.contains(QLatin1String("line")) ||
-                    lower.contains(QLatin1String("dupe")) || r.isNull(i))
-                    continue;
-                QString value = r.value(i).toString();
-                if (value.isEmpty())
-                    continue;
-                if (lower == QLatin1String("mode"))
-                    sFixedMode = value;
-                if (value.contains(QLatin1Char('#')) && m_g.ContestCounter > 0) {
-                    sSerialField = name;
-                    sSerialTemplate = value;
-                    value.replace(QLatin1Char('#'), QString::number(m_g.ContestCounter));
-                }
-                SetEditField(name, value);
+    if (const auto defaults =
+            ReadStyleDefaults(m_g.LogbookPath, m_g.CurrentLogStyle, m_g.ContestCounter)) {
+        // A style without a mode of its own leaves the mode to the radio.
+        sFixedMode.clear();
+        for (const StyleDefault &d : *defaults) {
+            if (d.field.compare(QLatin1String("mode"), Qt::CaseInsensitive) == 0)
+                sFixedMode = d.stored;
+            if (d.serial) {
+                sSerialField = d.field;
+                sSerialTemplate = d.stored;
             }
+            SetEditField(d.field, d.value);
         }
     }
     // The station's own equipment from the current radio set-up.
@@ -329,32 +303,12 @@ void Form23::FillEditDefaults()
 
 void Form23::ShowCallComments(const QString &call)
 {
-    if (!m_comments->isVisible())
-        return;
-    QStringList entries;
-    if (!call.isEmpty() && !m_g.LogbookPath.isEmpty() &&
-        !ForEachRow(m_g.LogbookPath,
-                    QStringLiteral("SELECT time_start, comment FROM MainLog WHERE call = ? "
-                                   "COLLATE NOCASE AND trim(comment) <> '' ORDER BY time_start "
-                                   "DESC"),
-                    {call}, [&](const QSqlQuery &q) {
-                        entries << CommentEntry(ParseMainLogDateTime(q.value(0).toString()),
-                                                q.value(1).toString());
-                    })) {
-        // An unreadable logbook says nothing about the call's comments.
-        m_comments->clear();
-        return;
-    }
-    if (entries.isEmpty())
-        m_comments->setPlainText(call.isEmpty() ? QStringLiteral("Comments")
-                                                : QStringLiteral("No comments found for ") + call);
-    else
-        m_comments->setPlainText(entries.join(QString()));
+    m_callComments->show(call);
 }
 
 void Form23::clearCallComments()
 {
-    m_comments->clear();
+    m_callComments->clear();
 }
 
 } // namespace velorin

@@ -15,14 +15,15 @@
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
-#include "main/logbook/netlogrecord.h"
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entrycolours.h"
 #include "main/logwindow/entryrules.h"
+#include "main/logwindow/eqslsubmission.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/savedcontactposts.h"
 #include "main/radio/radiorules.h"
 
 #include <QCheckBox>
@@ -37,19 +38,12 @@ namespace velorin {
 
 int Form23::message(const QString &text, int icon, int buttons)
 {
-    // Escape closes every box; a question is also accepted with Enter.
-    m_s->speakDialog(text, true, buttons != QMessageBox::Ok);
-    return m_s->messageBox(this, text, icon, buttons);
+    return SpokenMessage(*m_s, this, text, icon, buttons);
 }
 
 bool Form23::settingFlag(const char *key) const
 {
-    if (!m_g.Settings)
-        return false;
-    const QString t =
-        m_g.Settings->get(QStringLiteral("Settings"), QString::fromLatin1(key)).trimmed();
-    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
-           t == QLatin1String("-1");
+    return SettingsFlag(m_g.Settings.get(), key);
 }
 
 void Form23::trace(const QString &text) const
@@ -382,84 +376,28 @@ void Form23::AfterSave(qint64 id)
     focusCallBox();
     m_s->refreshLatestContacts();
     if (m_g.TwitterEnable)
-        PostSocial(id);
+        m_posts->postSocial(id, m_call->text());
     m_g.LogChanged = true;
     m_g.LogbookChanged = true;
-    PostNetLogRecord(id);
+    m_posts->postNetLog(id);
     const bool eqsl = settingFlag("eQSLSendWhenLogged");
     if (eqsl)
         SubmitEQSLRecord(id, false);
-    ResetSpotTested(sCall);
+    velorin::ResetSpotTested(m_g, m_g.SpotListDb, sCall);
     bLogChanged = true;
     m_grid->historyChanged();
     m_seams->callTree();
     emit contactSaved(id);
 }
 
-void Form23::PostSocial(qint64 id)
-{
-    DbConnection conn(m_g.LogbookPath);
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral("SELECT rx_frequency, tx_frequency, mode FROM MainLog WHERE id = ?"));
-    q.addBindValue(id);
-    if (!conn.isOpen() || !q.exec() || !q.next())
-        return;
-    const qint64 rx = q.value(0).toLongLong();
-    const std::optional<qint64> tx = q.value(1).isNull() || q.value(1).toString().isEmpty()
-                                         ? std::nullopt
-                                         : std::optional<qint64>(q.value(1).toLongLong());
-    const QString host =
-        m_g.StationSiteHost.isEmpty() ? DefaultStationSiteHost() : m_g.StationSiteHost;
-    const QString text = SocialPostText(
-        m_g.MyCall, m_call->text(), FormatFrequency(RadioFrequency(rx), m_g.FrequencyFormat),
-        SocialSplitText(tx, rx), q.value(2).toString(), host, m_g.MyCall);
-    m_s->putTwitter(text);
-}
-
-void Form23::PostNetLogRecord(qint64 id)
-{
-    const NetLogRecord r = ReadNetLogRecord(m_g.LogbookPath, id);
-    if (r.id == 0)
-        return;
-    m_s->putNetLog(r);
-}
-
 void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
 {
-    // The upload talks to the service: it starts once the save has finished.
-    QMetaObject::invokeMethod(
-        this,
-        [this, id, askedFor] {
-            // The status answer finds the upload waiting even when it comes at once.
-            m_eqslPending.append({id, askedFor});
-            if (!m_s->submitEqsl(id)) {
-                m_eqslPending.removeLast();
-                uploadEqsl(id, askedFor);
-            }
-        },
-        Qt::QueuedConnection);
+    m_eqsl->submit(id, askedFor);
 }
 
 void Form23::PellumControl1_eQSLStatus(const QString &status)
 {
-    // The answer belongs to the oldest upload still waiting, whatever row
-    // the window shows by now.
-    const auto [id, askedFor] =
-        m_eqslPending.isEmpty() ? std::pair<qint64, bool>{-1, true} : m_eqslPending.takeFirst();
-    if (!settingFlag("eQSLSendWhenLogged") || askedFor)
-        message(status, QMessageBox::Information, QMessageBox::Ok);
-    else
-        trace(QStringLiteral("eQSL status: ") + status);
-    if (!status.startsWith(QLatin1String("OK: ")) || id < 0)
-        return;
-    DbConnection conn(m_g.LogbookPath);
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral("UPDATE MainLog SET qsl_sent_via = 'eQSL' WHERE id = ?"));
-    q.addBindValue(id);
-    if (conn.isOpen() && q.exec())
-        m_g.LogChanged = true;
-    // The grid shows the mark.
-    m_grid->resyncTo(m_grid->currentId());
+    m_eqsl->statusAnswered(status);
 }
 
 void Form23::PellumControl1_WebStatus(const QString &status)
@@ -480,11 +418,6 @@ void Form23::InternetCheckAnswered(bool connected)
     if (m_s->pellum())
         m_s->pellum()->SetWebConnectionStatus(false);
     emit netPaneChanged(402, QString());
-}
-
-void Form23::ResetSpotTested(const QString &call)
-{
-    velorin::ResetSpotTested(m_g, m_g.SpotListDb, call);
 }
 
 void Form23::LogNextStation()

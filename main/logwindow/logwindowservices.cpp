@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/mailclient.h"
+#include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/sendemail.h"
@@ -9,6 +10,7 @@
 #include "main/logwindow/grid/labelqueue.h"
 #include "main/mainwindow/sidebar/outsidesidebar.h"
 
+#include <QMessageBox>
 #include <QPointer>
 
 namespace velorin {
@@ -29,6 +31,22 @@ void LookUpPellumCallbook(calldata::PellumControl *pellum, const QString &call,
     pellum->LookupLater(call, true, [guarded, call, answer = std::move(answer)] {
         answer(guarded ? PellumCallbook(*guarded, call) : std::nullopt);
     });
+}
+
+int SpokenMessage(LogWindowServices &services, QWidget *parent, const QString &text, int icon,
+                  int buttons)
+{
+    services.speakDialog(text, true, buttons != QMessageBox::Ok);
+    return services.messageBox(parent, text, icon, buttons);
+}
+
+bool SettingsFlag(const SettingsStore *settings, const char *key)
+{
+    if (!settings)
+        return false;
+    const QString t = settings->get(QStringLiteral("Settings"), QString::fromLatin1(key)).trimmed();
+    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
+           t == QLatin1String("-1");
 }
 
 bool LogWindowServices::submitEqsl(qint64)

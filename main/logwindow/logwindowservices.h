@@ -150,6 +150,16 @@ private:
     calldata::PellumControl *m_pellum = nullptr;
 };
 
+class SettingsStore;
+
+// A message box over `parent`, its text handed to speech first: Escape
+// closes every box, a question is also accepted with Enter.
+int SpokenMessage(LogWindowServices &services, QWidget *parent, const QString &text, int icon,
+                  int buttons = 0x400);
+
+// A "Settings" flag of the program's settings ("True", "1" or "-1").
+bool SettingsFlag(const SettingsStore *settings, const char *key);
+
 struct PrefixFacts;
 
 // What the callsign control answers for a call's prefix, asked afresh.

@@ -1,0 +1,95 @@
+#include "main/logwindow/eqslsubmission.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/modetable.h"
+#include "main/logwindow/grid/contactreports.h"
+#include "main/logwindow/logwindowservices.h"
+
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QWidget>
+
+namespace velorin {
+
+EqslSubmission::EqslSubmission(Globals &g, LogWindowServices &services, QWidget &window)
+    : QObject(&window), m_g(g), m_s(services), m_window(window)
+{}
+
+void EqslSubmission::submit(qint64 id, bool askedFor)
+{
+    // The upload talks to the service: it starts once the save has finished.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id, askedFor] {
+            // The status answer finds the upload waiting even when it comes at once.
+            m_pending.append({id, askedFor});
+            if (!m_s.submitEqsl(id)) {
+                m_pending.removeLast();
+                upload(id, askedFor);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void EqslSubmission::statusAnswered(const QString &status)
+{
+    // The answer belongs to the oldest upload still waiting, whatever row
+    // the window shows by now.
+    const auto [id, askedFor] =
+        m_pending.isEmpty() ? std::pair<qint64, bool>{-1, true} : m_pending.takeFirst();
+    if (!SettingsFlag(m_g.Settings.get(), "eQSLSendWhenLogged") || askedFor)
+        SpokenMessage(m_s, &m_window, status, QMessageBox::Information, QMessageBox::Ok);
+    else
+        DebugTrace(QStringLiteral("eQSL status: ") + status);
+    if (!status.startsWith(QLatin1String("OK: ")) || id < 0)
+        return;
+    DbConnection conn(m_g.LogbookPath);
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("UPDATE MainLog SET qsl_sent_via = 'eQSL' WHERE id = ?"));
+    q.addBindValue(id);
+    if (conn.isOpen() && q.exec())
+        m_g.LogChanged = true;
+    emit contactMarked(id);
+}
+
+void EqslSubmission::upload(qint64 id, bool askedFor)
+{
+    calldata::PellumControl *pellum = m_s.pellum();
+    if (!pellum) {
+        DebugTrace(QStringLiteral("AL eQSL upload: no callsign control"));
+        return;
+    }
+    const QList<ContactValues> rows = ReadContacts(m_g.LogbookPath, {id});
+    if (rows.isEmpty()) {
+        SpokenMessage(m_s, &m_window, QStringLiteral("Record not found, data not submitted."),
+                      QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    const QString defaultComment =
+        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
+                                         QStringLiteral("eQSLDefaultComment"), QString())
+                     : QString();
+    const QString bandPlan = m_g.BandPlanDb;
+    const EqslUpload u = PrepareEqslUpload(
+        rows.first(), [&bandPlan](const QString &mode) { return GetAdifMode(bandPlan, mode); },
+        defaultComment);
+    if (!u.refusal.isEmpty()) {
+        SpokenMessage(m_s, &m_window, u.refusal,
+                      u.information ? QMessageBox::Information : QMessageBox::Warning,
+                      QMessageBox::Ok);
+        return;
+    }
+    const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
+    const int bar = int(eqsl.indexOf(QLatin1Char('|')));
+    pellum->SetEQSLParms(bar < 0 ? eqsl : eqsl.left(bar), bar < 0 ? eqsl : eqsl.mid(bar + 1));
+    // The answer may come before SubmitEQSL returns: the contact waits first.
+    m_pending.append({id, askedFor});
+    pellum->SubmitEQSL(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
+                       u.rstSent, u.comment);
+}
+
+} // namespace velorin

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace velorin {
+
+struct Globals;
+class LogGrid;
+class LogWindowServices;
+
+// The log window's keys: it sees every key before the control in focus.
+// The grid's commands are done here; what the entry does is asked for.
+class LogWindowKeys : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The window's call box, its entry area and comment line, and its entry
+    // boxes by control name.
+    LogWindowKeys(Globals &g, LogWindowServices &services, LogGrid &grid, QLineEdit &call,
+                  QWidget &entryArea, QWidget &commentLine, const QHash<QString, QWidget *> &boxes,
+                  QObject *parent);
+
+    // Looks at the keys of every control of `window` and of the window;
+    // installed last, it looks first.
+    void watch(QWidget &window);
+    // The window's keys in the key codes and shift state its commands are
+    // written in; true when the key is used up.
+    bool keyDown(int keyCode, int shift);
+    bool keyUp(int keyCode, int shift);
+    // Ctrl+C, Ctrl+V and Ctrl+X in the comment box are the window's Copy,
+    // Paste and Cut; true when the key is one.
+    bool commentClipboardKey(const QKeyEvent &key);
+
+signals:
+    // The typed call (upper case) is to be looked up.
+    void lookupAsked(const QString &call);
+    // The grid is to show the contacts of the typed call.
+    void callQueryAsked(const QString &call);
+    // The typed call is to be logged.
+    void logAsked();
+    // What was typed is no call to work or log.
+    void invalidCall();
+    void timingStartAsked();
+    void nextStationAsked();
+    // The typed call is to be looked up in the boxes only.
+    void logLookupAsked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool spaceDown(int shift);
+    bool enterDown(int shift);
+    bool altUp(int keyCode);
+    // The grid's award query for the entity of `call`.
+    void queryEntityOf(const QString &call);
+    void focusBox(const char *box);
+
+    Globals &m_g;
+    LogWindowServices &m_s;
+    LogGrid &m_grid;
+    QLineEdit &m_call;
+    QWidget &m_area;
+    QWidget &m_commentLine;
+    const QHash<QString, QWidget *> &m_boxes;
+    bool m_escapeDown = false;
+};
+
+} // namespace velorin

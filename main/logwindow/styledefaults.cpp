@@ -1,0 +1,44 @@
+#include "main/logwindow/styledefaults.h"
+
+#include "main/logbook/dbconnection.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace velorin {
+
+std::optional<QList<StyleDefault>> ReadStyleDefaults(const QString &logbookPath,
+                                                     const QString &style, qint32 contestCounter)
+{
+    if (logbookPath.isEmpty())
+        return std::nullopt;
+    DbConnection conn(logbookPath);
+    if (!conn.isOpen())
+        return std::nullopt;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"));
+    q.addBindValue(style.isEmpty() ? QStringLiteral("All Fields") : style);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    QList<StyleDefault> out;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) {
+        const QString name = r.fieldName(i);
+        const QString lower = name.toLower();
+        if (lower.contains(QLatin1String("show")) || lower.contains(QLatin1String("line")) ||
+            lower.contains(QLatin1String("dupe")) || r.isNull(i))
+            continue;
+        StyleDefault d{name, r.value(i).toString(), {}, false};
+        if (d.stored.isEmpty())
+            continue;
+        d.value = d.stored;
+        if (d.stored.contains(QLatin1Char('#')) && contestCounter > 0) {
+            d.serial = true;
+            d.value.replace(QLatin1Char('#'), QString::number(contestCounter));
+        }
+        out << d;
+    }
+    return out;
+}
+
+} // namespace velorin
