@@ -47,7 +47,7 @@ QueryInputs LogGrid::queryInputs(const QString &call) const
     if (in.hasAwardFilter) {
         in.award = AwardFilterFor(sAwardFilter, m_g.BandPlanDb);
     }
-    in.order = m_order;
+    in.order = m_sort.order();
     return in;
 }
 
@@ -116,7 +116,7 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     }
     if (!m_g.AllLogsView && !logName.isEmpty())
         m_g.CurrentLogName = logName;
-    if (bMoveColumns)
+    if (m_layout->moving())
         toggleMoveColumns();
     const qint64 remembered = rememberedId();
 
