@@ -19,6 +19,7 @@
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/dupecriteria.h"
+#include "main/logwindow/grid/gridkeys.h"
 #include "main/logwindow/grid/gridspeech.h"
 #include "main/logwindow/grid/logcommands.h"
 #include "main/logwindow/grid/logstyles.h"
@@ -392,116 +393,91 @@ void LogGrid::EndTimeStamp()
 
 bool LogGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view) {
-        if (event->type() == QEvent::KeyPress && keyDown(static_cast<QKeyEvent *>(event)))
-            return true;
-        if (event->type() == QEvent::KeyRelease && keyUp(static_cast<QKeyEvent *>(event)))
+    const bool press = event->type() == QEvent::KeyPress;
+    if (watched == m_view && (press || event->type() == QEvent::KeyRelease)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const GridKeyAction action = press ? GridKeyPressed(key->key(), key->modifiers())
+                                           : GridKeyReleased(key->key(), key->modifiers());
+        runKey(action.command);
+        if (action.consumed)
             return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-bool LogGrid::keyDown(QKeyEvent *key)
+void LogGrid::runKey(GridKeyCommand command)
 {
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    switch (key->key()) {
-    case Qt::Key_Delete:
-        DeleteSelectedContacts();
-        return true;
-    case Qt::Key_Home:
-        if (mods != Qt::ShiftModifier)
-            return false;
-        setCurrentRow(0);
-        return true;
-    case Qt::Key_End:
-        if (mods != Qt::ShiftModifier)
-            return false;
-        setCurrentRow(m_model->rowCount() - 1);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (mods == Qt::ShiftModifier)
-            EndTimeStamp();
-        return false;
-    default:
-        break;
-    }
-    // Ctrl shortcuts act when the key goes down; the window's own take the release.
-    if (mods == Qt::ControlModifier) {
-        switch (key->key()) {
-        case Qt::Key_F:
-            DoFindQSO();
-            return true;
-        case Qt::Key_A:
-            DoTBDSelectAll();
-            return true;
-        case Qt::Key_X:
-            DoCut();
-            return true;
-        case Qt::Key_C:
-            DoCopy();
-            return true;
-        case Qt::Key_V:
-            DoPaste();
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-bool LogGrid::keyUp(QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if (mods != Qt::AltModifier)
-        return false;
+    using C = GridKeyCommand;
     const bool rows = m_model->rowCount() > 0;
     const auto focus = [this](const char *box) {
         if (QWidget *w = m_w.entryBox(QLatin1String(box)))
             w->setFocus(Qt::ShortcutFocusReason);
     };
-    switch (key->key()) {
-    case Qt::Key_N:
+    switch (command) {
+    case C::None:
+        break;
+    case C::DeleteSelected:
+        DeleteSelectedContacts();
+        break;
+    case C::FirstRow:
+        setCurrentRow(0);
+        break;
+    case C::LastRow:
+        setCurrentRow(m_model->rowCount() - 1);
+        break;
+    case C::EndTimeStamp:
+        EndTimeStamp();
+        break;
+    case C::FindQso:
+        DoFindQSO();
+        break;
+    case C::SelectAll:
+        DoTBDSelectAll();
+        break;
+    case C::Cut:
+        DoCut();
+        break;
+    case C::Copy:
+        DoCopy();
+        break;
+    case C::Paste:
+        DoPaste();
+        break;
+    case C::NextStation:
         emit nextStationAsked();
         emit timingResetAsked();
-        return true;
-    case Qt::Key_U:
+        break;
+    case C::LogLookup:
         m_w.setBoxText(QStringLiteral("Calltext"), boxText(QStringLiteral("Calltext")).toUpper());
         emit logLookupAsked();
         focus("Calltext");
-        return true;
-    case Qt::Key_Q:
+        break;
+    case C::PrintOrSubmit:
         if (rows)
             PrintOrSubmitCurrent();
-        return true;
-    case Qt::Key_G:
+        break;
+    case C::ToggleAllLogs:
         ToggleAllLogs();
-        return true;
-    case Qt::Key_O:
+        break;
+    case C::AllContacts:
         LogAllContacts();
-        return true;
-    case Qt::Key_D:
+        break;
+    case C::EditContact:
         if (rows)
             EditCurrentContact();
-        return true;
-    case Qt::Key_S:
+        break;
+    case C::StyleEditor:
         OpenLogStyleEditor();
-        return true;
-    case Qt::Key_I:
-        DoFindQSO();
-        return true;
-    case Qt::Key_B:
+        break;
+    case C::FocusBand:
         focus("Bandtext");
-        return true;
-    case Qt::Key_C:
+        break;
+    case C::FocusCall:
         focus("Calltext");
-        return true;
-    case Qt::Key_M:
+        break;
+    case C::FocusName:
         focus("His_Nametext");
-        return true;
-    default:
-        return false;
+        break;
     }
 }
 

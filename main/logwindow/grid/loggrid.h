@@ -32,6 +32,7 @@ class LogWindowPort;
 struct Globals;
 class LogWindowServices;
 enum class QslItem;
+enum class GridKeyCommand;
 
 // The grid view of the log window: keys, clicks and the header reach the
 // LogGrid that owns it.
@@ -293,8 +294,7 @@ private:
     bool openWindow(const QString &window, const QString &page = {}) const;
     void speak(const QString &text, bool purge) const;
     bool gridHasFocus() const;
-    bool keyDown(QKeyEvent *key);
-    bool keyUp(QKeyEvent *key);
+    void runKey(GridKeyCommand command);
     void highlight(bool dupe);
     void trace(const QString &text) const;
     void storeOrder();
