@@ -673,17 +673,6 @@ void LogGrid::withoutRowEffects(const std::function<void()> &step)
     bBypassUpdate = keep;
 }
 
-void LogGrid::setAwardQuery(std::optional<qint32> dxcc, qint32 qslFilter,
-                            std::optional<QString> filter)
-{
-    bAwardQuery = true;
-    iAwardQslFilter = qslFilter;
-    if (dxcc)
-        iAwardDxcc = *dxcc;
-    if (filter)
-        sAwardFilter = *filter;
-}
-
 void LogGrid::setMovingColumns(bool on)
 {
     if (on != m_layout->moving())

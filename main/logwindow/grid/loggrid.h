@@ -10,6 +10,7 @@
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/grid/loggridsort.h"
 #include "main/logwindow/grid/logquery.h"
+#include "main/logwindow/grid/nextqueryrequest.h"
 #include "main/logwindow/grid/selectedcontactcommands.h"
 
 #include <QObject>
@@ -89,16 +90,22 @@ public:
     // without what a row change does to the entry.
     void withoutRowEffects(const std::function<void()> &step);
     // The conditions of the next query only (Find QSO, the Filter panel).
-    void setNextQueryFilter(const QList<QueryCondition> &conditions) { sQueryFilter = conditions; }
-    void addNextQueryCondition(const QueryCondition &c) { sQueryFilter.append(c); }
-    const QList<QueryCondition> &nextQueryFilter() const { return sQueryFilter; }
+    void setNextQueryFilter(const QList<QueryCondition> &conditions)
+    {
+        m_request.setFilter(conditions);
+    }
+    void addNextQueryCondition(const QueryCondition &c) { m_request.addCondition(c); }
+    const QList<QueryCondition> &nextQueryFilter() const { return m_request.filter(); }
     // The award windows' next query: a cell of entity, band and mode
     // (`filter` "band,modegroup[,state]", one query only); what is not given
     // stays as the request before left it.
     void setAwardQuery(std::optional<qint32> dxcc, qint32 qslFilter,
-                       std::optional<QString> filter = std::nullopt);
+                       std::optional<QString> filter = std::nullopt)
+    {
+        m_request.setAward(dxcc, qslFilter, std::move(filter));
+    }
     // An award window's request waits for the next query.
-    bool awardQueryWaiting() const { return bAwardQuery; }
+    bool awardQueryWaiting() const { return m_request.awardWaiting(); }
 
     // Sorting (header click, composite sort) and the grid's right click.
     void HeadClick(int column);
@@ -266,11 +273,7 @@ private:
     QString currentCallColumnText() const;
     // What the row change does when the grid lists no contact.
     void noContactListed();
-    QList<QueryCondition> sQueryFilter;
-    bool bAwardQuery = false;
-    qint32 iAwardDxcc = 0;
-    qint32 iAwardQslFilter = 1;
-    QString sAwardFilter;
+    NextQueryRequest m_request;
     bool bUseSelected = false;
     bool bModeBandOnly = false;
     bool bGridReady = false;
