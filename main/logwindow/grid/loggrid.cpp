@@ -68,7 +68,8 @@ struct BusyCursor
 } // namespace
 
 LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
-    : QObject(&window.portWidget()), m_w(window), m_g(g), m_s(services), m_contacts(g.LogbookPath)
+    : QObject(&window.portWidget()), m_w(window), m_g(g), m_s(services), m_contacts(g.LogbookPath),
+      m_eqsl(g)
 {
     m_model = new LogGridModel(this, this);
     m_model->setDisplay({g.FrequencyFormat, g.DateFormat, g.UseLocalTime, g.UtcOffsetHours});
@@ -531,20 +532,6 @@ void LogGrid::refreshPopup()
         state.eqslReady = eqslPasswordSet(false);
     }
     m_menus->showPopupState(state);
-}
-
-bool LogGrid::eqslPasswordSet(bool userNeeded)
-{
-    // Opened once per change of the held account, not at every refresh.
-    if (m_eqslSeen != m_g.EQSLParms || !m_eqslKnown) {
-        m_eqslSeen = m_g.EQSLParms;
-        m_eqslKnown = true;
-        const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
-        const qsizetype bar = eqsl.indexOf(QLatin1Char('|'));
-        m_eqslHasUser = bar >= 0;
-        m_eqslHasPassword = bar >= 0 ? !eqsl.mid(bar + 1).isEmpty() : !eqsl.isEmpty();
-    }
-    return m_eqslHasPassword && (m_eqslHasUser || !userNeeded);
 }
 
 void LogGrid::popupChosen(const QString &name)

@@ -4,6 +4,7 @@
 #include "main/logwindow/carryover.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/callhistorytree.h"
+#include "main/logwindow/grid/eqslaccountcheck.h"
 #include "main/logwindow/grid/gridlabelprinter.h"
 #include "main/logwindow/grid/loggridlayout.h"
 #include "main/logwindow/grid/loggridmenus.h"
@@ -135,7 +136,7 @@ public:
     void SetGridColumnWidths();
     void popupChosen(const QString &item);
     // Whether the eQSL account has a password (and, when asked, a user).
-    bool eqslPasswordSet(bool userNeeded);
+    bool eqslPasswordSet(bool userNeeded) { return m_eqsl.passwordSet(userNeeded); }
     void Execute(int id);
     void updateCommands();
 
@@ -328,9 +329,7 @@ private:
     SelectedContactCommands m_contacts;
     bool m_positioning = false;
     bool m_mailing = false; // a contact list mail (or its recipient's look-up) is out
-    // What the held (sealed) eQSL account was last seen to hold.
-    QString m_eqslSeen;
-    bool m_eqslKnown = false, m_eqslHasUser = false, m_eqslHasPassword = false;
+    EqslAccountCheck m_eqsl;
 };
 
 } // namespace velorin

@@ -4,6 +4,7 @@
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/dupecriteria.h"
+#include "main/logwindow/grid/eqslaccountcheck.h"
 #include "main/logwindow/grid/gridspeech.h"
 #include "main/logwindow/grid/labelprinting.h"
 #include "main/logwindow/grid/qslmarks.h"
@@ -471,3 +472,16 @@ TEST(GridSpeech, RowAndFieldNames)
 }
 
 } // namespace
+
+TEST(EqslAccount, UserAndPasswordOfTheOpenedAccount)
+{
+    const struct
+    {
+        const char *opened;
+        EqslAccountParts parts;
+    } cases[] = {{"", {false, false}},           {"secret", {false, true}},
+                 {"K1ABC|secret", {true, true}}, {"K1ABC|", {true, false}},
+                 {"|secret", {true, true}},      {"a|b|c", {true, true}}};
+    for (const auto &c : cases)
+        EXPECT_EQ(EqslAccountOf(QString::fromUtf8(c.opened)), c.parts) << c.opened;
+}
