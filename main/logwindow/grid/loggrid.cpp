@@ -1,15 +1,12 @@
 #include "main/logwindow/grid/loggrid.h"
 
-#include "calldata/lookup/pellumcontrol.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
-#include "main/core/mailclient.h"
 #include "main/core/namedlayouts.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
-#include "main/core/widgets/sendemail.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -24,6 +21,7 @@
 #include "main/logwindow/grid/logcommands.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/grid/qslmarks.h"
+#include "main/logwindow/grid/qsolistmailer.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowservices.h"
 
@@ -130,6 +128,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     });
     m_g.LogWindowOpen = true;
     m_labels = new GridLabelPrinter(g, services, window.portWidget(), this);
+    m_mailer = new QsoListMailer(g, services, window.portWidget(), this);
     connect(m_labels, &GridLabelPrinter::queuesAnswered, this, &LogGrid::updateCommands);
     connect(m_labels, &GridLabelPrinter::runDone, this, [this] { m_model->refresh(); });
     updateCommands();
@@ -1184,7 +1183,7 @@ void LogGrid::DoTBDSelectAllFind()
 void LogGrid::EmailQSOList()
 {
     // One list at a time: the window takes input while a mail goes out.
-    if (m_mailing)
+    if (m_mailer->busy())
         return;
     if (selectedCount() == 0) {
         message(QStringLiteral("No contacts have been selected."), QMessageBox::NoIcon,
@@ -1194,53 +1193,7 @@ void LogGrid::EmailQSOList()
     QStringList lines;
     for (const ContactValues &row : ReadContacts(m_g.LogbookPath, selectedIds()))
         lines << QsoListLine(row, m_g.FrequencyFormat);
-    // The callbook may be on the web: the grid goes on while it answers, and
-    // a second command meanwhile starts nothing.
-    m_mailing = true;
-    const QString call = m_g.FocusCall;
-    const auto withAddress = [self = QPointer<LogGrid>(this), lines](const QString &found) {
-        if (self)
-            self->emailQsoListTo(lines, found);
-    };
-    QPointer<calldata::PellumControl> pellum(m_s.pellum());
-    if (!pellum || call.trimmed().isEmpty())
-        return withAddress(QString());
-    pellum->LookupLater(call, true, [pellum, call, withAddress] {
-        withAddress(pellum ? pellum->GetEmailAddress(call) : QString());
-    });
-}
-
-void LogGrid::emailQsoListTo(const QStringList &lines, QString recipient)
-{
-    m_mailing = false;
-    const auto usable = [](const QString &r) {
-        return !r.trimmed().isEmpty() && r.contains(QLatin1Char('@'));
-    };
-    if (!usable(recipient)) {
-        const QString prompt =
-            QStringLiteral("Recipient's e-mail address not found. Please enter it below:");
-        recipient = m_s.askText(&m_w.portWidget(), prompt, recipient).value_or(QString());
-        if (!usable(recipient)) {
-            message(QStringLiteral("Email address not found."), QMessageBox::NoIcon,
-                    QMessageBox::Ok);
-            return;
-        }
-    }
-    const QString subject = QsoListSubject(m_g.MyCall);
-    const QString body = QsoListBody(lines, m_g.MyCall, m_g.MyName);
-    m_mailing = true;
-    const auto sent = [self = QPointer<LogGrid>(this)](const QString &result) {
-        if (!self)
-            return;
-        self->m_mailing = false;
-        self->message(result.toLower() == QLatin1String("ok")
-                          ? QStringLiteral("QSO list was sent.")
-                          : QStringLiteral("QSO list was NOT sent. Please check your email "
-                                           "settings."),
-                      QMessageBox::NoIcon, QMessageBox::Ok);
-    };
-    m_s.sendEmail(this, MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress), recipient, subject,
-                  body, sent);
+    m_mailer->send(lines);
 }
 
 void LogGrid::PrintDymoLabel()

@@ -33,6 +33,7 @@ namespace velorin {
 class LogWindowPort;
 struct Globals;
 class LogWindowServices;
+class QsoListMailer;
 enum class QslItem;
 enum class GridKeyCommand;
 
@@ -288,8 +289,6 @@ private:
     bool bLookupShowedAll = false;
     qint32 QSLNowMode = 0;
 
-    // The contact list mail once its recipient is known (empty: asked).
-    void emailQsoListTo(const QStringList &lines, QString recipient);
     void qslItemChosen(QslItem item, QAction *action);
     void markEqslReceived();
     QStringList logbookColumns() const;
@@ -324,11 +323,11 @@ private:
     LogGridMenus *m_menus = nullptr;
     CallHistoryTree *m_history = nullptr;
     GridLabelPrinter *m_labels = nullptr;
+    QsoListMailer *m_mailer = nullptr;
     QStringList m_columns; // MainLog's columns, read once
     LogGridSort m_sort;
     SelectedContactCommands m_contacts;
     bool m_positioning = false;
-    bool m_mailing = false; // a contact list mail (or its recipient's look-up) is out
     EqslAccountCheck m_eqsl;
 };
 
