@@ -1,33 +1,27 @@
 #include "main/logwindow/grid/loggrid.h"
 
-#include "calldata/lookup/pellumcontrol.h"
-#include "main/canvas/canvasattributes.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
-#include "main/core/mailclient.h"
 #include "main/core/namedlayouts.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
-#include "main/core/widgets/returnpressesbuttons.h"
-#include "main/core/widgets/sendemail.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entryrules.h"
-#include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/dupecriteria.h"
+#include "main/logwindow/grid/gridkeys.h"
 #include "main/logwindow/grid/gridspeech.h"
-#include "main/logwindow/grid/labelprinting.h"
-#include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/grid/logcommands.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/grid/qslmarks.h"
+#include "main/logwindow/grid/qsolistmailer.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowservices.h"
 
@@ -35,7 +29,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDrag>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,24 +42,11 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <algorithm>
 
 namespace velorin {
 
 namespace {
-
-// The sort class of a column by its caption.
-SortKey::Kind KindOf(const QString &caption)
-{
-    static const QStringList numeric{"ITU Zone",    "CQ Zone",     "DXCC Num",
-                                     "Frequency R", "Frequency T", "Band"};
-    if (numeric.contains(caption))
-        return SortKey::Kind::Numeric;
-    if (caption == QLatin1String("Photo"))
-        return SortKey::Kind::Length;
-    return SortKey::Kind::Plain;
-}
 
 // The UTC time now to the minute: the end time stamped from the keyboard.
 QDateTime MinuteNow()
@@ -86,13 +66,15 @@ struct BusyCursor
 } // namespace
 
 LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
-    : QObject(&window.portWidget()), m_w(window), m_g(g), m_s(services)
+    : QObject(&window.portWidget()), m_w(window), m_g(g), m_s(services), m_contacts(g.LogbookPath),
+      m_eqsl(g)
 {
     m_model = new LogGridModel(this, this);
     m_model->setDisplay({g.FrequencyFormat, g.DateFormat, g.UseLocalTime, g.UtcOffsetHours});
     m_view = new LogGridView(*this, &window.portWidget());
     m_view->setObjectName(QStringLiteral("TDBGrid1"));
     m_view->setModel(m_model);
+    m_layout.emplace(*m_view, *m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
@@ -114,7 +96,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
             [this] { HeaderRightClick(); });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionMoved, this,
-            [this] { bPositionChange = true; });
+            [this] { m_layout->noteMoved(); });
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { RowsRightClick(m_view->viewport()->mapToGlobal(p)); });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
@@ -125,42 +107,30 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RowColChange(); });
 
-    m_tree = new QTreeWidget(&window.portWidget());
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
-    m_tree->setHeaderHidden(true);
-    m_tree->setRootIsDecorated(false);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        if (bHoldList || !item)
-            return;
-        m_w.setBoxText(QStringLiteral("Calltext"), item->text(0));
-    });
+    m_history = new CallHistoryTree(window, g, this);
 
     m_columns = logbookColumns();
-    m_order = ParseSortOrder(m_g.LogComplexOrder, m_columns);
-    if (!m_g.LogComplexOrder.trimmed().isEmpty() && m_order.isEmpty())
+    m_sort = LogGridSort(ParseSortOrder(m_g.LogComplexOrder, m_columns));
+    if (!m_g.LogComplexOrder.trimmed().isEmpty() && m_sort.order().isEmpty())
         trace(QStringLiteral("AL sort: stored order ignored"));
     if (m_g.Settings)
         QSLNowMode =
             m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ALQSLNow"), 0).toInt();
-    buildBars();
-    buildPopup();
+    m_menus = new LogGridMenus(window.portWidget(), *m_view, this);
+    connect(m_menus, &LogGridMenus::commandChosen, this, &LogGrid::Execute);
+    connect(m_menus, &LogGridMenus::itemChosen, this, &LogGrid::popupChosen);
+    connect(m_menus, &LogGridMenus::aboutToShow, this, &LogGrid::refreshPopup);
+    fillStyleChooser();
     // The grid shows the current log once the window is up.
     QTimer::singleShot(0, this, [this] {
         if (!m_model->hasQuery())
             requery();
     });
     m_g.LogWindowOpen = true;
-    // The label queues are asked for once, aside: the print server may be
-    // slow or far away. The label commands stay off until it answers.
-    const auto answer = [this](const QList<PrintQueue> &queues) {
-        m_dymoQueue = ChooseLabelQueue(queues, LabelMaker::Dymo);
-        m_brotherQueue = ChooseLabelQueue(queues, LabelMaker::Brother);
-        if (!m_g.DymoReady)
-            m_g.DymoReady = !m_dymoQueue.isEmpty();
-        m_queuesKnown = true;
-        updateCommands();
-    };
-    m_s.askPrintQueues(this, answer);
+    m_labels = new GridLabelPrinter(g, services, window.portWidget(), this);
+    m_mailer = new QsoListMailer(g, services, window.portWidget(), this);
+    connect(m_labels, &GridLabelPrinter::queuesAnswered, this, &LogGrid::updateCommands);
+    connect(m_labels, &GridLabelPrinter::runDone, this, [this] { m_model->refresh(); });
     updateCommands();
 }
 
@@ -304,7 +274,7 @@ void LogGrid::setCurrentRow(int row)
 
 void LogGrid::storeOrder()
 {
-    m_g.LogComplexOrder = SortOrderText(m_order);
+    m_g.LogComplexOrder = SortOrderText(m_sort.order());
     if (m_g.Settings)
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogComplexOrder"),
                            m_g.LogComplexOrder);
@@ -312,59 +282,12 @@ void LogGrid::storeOrder()
 
 void LogGrid::HeadClick(int column)
 {
-    if (bMoveColumns || !m_model->hasQuery() || column < 0 || column >= m_model->columns().size())
+    if (m_layout->moving() || !m_model->hasQuery() || column < 0 ||
+        column >= m_model->columns().size())
         return;
-    const GridColumn &c = m_model->columns().at(column);
-    const SortKey::Kind kind = KindOf(c.caption);
-    QString field = c.field;
-    const bool start = c.caption == QLatin1String("Time") || c.caption == QLatin1String("Date");
-    const bool end =
-        c.caption == QLatin1String("Time End") || c.caption == QLatin1String("Date End");
-    if (start)
-        field = QStringLiteral("time_start");
-    else if (end)
-        field = QStringLiteral("time_end");
-    else if (kind == SortKey::Kind::Length)
-        field = QStringLiteral("image");
-    field = KnownColumn(field, m_columns);
-    if (field.isEmpty())
+    const std::optional<SortOrder> shown = m_sort.click(m_model->columns().at(column), m_columns);
+    if (!shown)
         return;
-    const SortKey plainKey{field, start || end ? SortKey::Kind::Plain : kind};
-    const auto toggle = [this] {
-        const SortKey::Dir d = bSortDescNext ? SortKey::Dir::Desc : SortKey::Dir::Asc;
-        bSortDescNext = !bSortDescNext;
-        return d;
-    };
-    const bool sameField = m_sortFields.size() == 1 && m_sortFields.first().column == field;
-    SortOrder shown; // what the grid sorts by now
-    if (!bCompositeSort || m_order.isEmpty()) {
-        SortKey k = plainKey;
-        if (start)
-            k.dir = toggle();
-        else if (sameField)
-            k.dir = toggle();
-        else if (!end && kind != SortKey::Kind::Length)
-            bSortDescNext = true;
-        m_sortFields = {k};
-        shown = {k};
-        // A Photo sort is shown but not kept.
-        if (kind != SortKey::Kind::Length || start || end)
-            m_order = shown;
-    } else {
-        SortKey k = plainKey;
-        m_sortFields << k;
-        shown = m_order;
-        if (kind == SortKey::Kind::Length && !start && !end) {
-            shown << k;
-        } else {
-            const bool seen = std::any_of(m_order.cbegin(), m_order.cend(),
-                                          [&](const SortKey &o) { return o.column == k.column; });
-            if (!seen)
-                m_order << k;
-            shown = m_order;
-        }
-    }
-    bCompositeSort = false;
     m_view->setCursor(Qt::ArrowCursor);
     storeOrder();
     // Same rows, new order; the same contact stays current and the columns
@@ -373,19 +296,19 @@ void LogGrid::HeadClick(int column)
     const int across = m_view->horizontalScrollBar()->value();
     bBypassUpdate = true;
     BuiltQuery q = m_model->query();
-    q.order = shown;
+    q.order = *shown;
     m_positioning = true;
     m_model->setQuery(m_g.LogbookPath, q);
     setCurrentRow(m_model->rowOfId(id));
     m_view->horizontalScrollBar()->setValue(across);
     m_positioning = false;
     bBypassUpdate = false;
-    m_g.LogGridOrder = SortOrderText(shown).remove(QStringLiteral("mainlog."));
+    m_g.LogGridOrder = SortOrderText(*shown).remove(QStringLiteral("mainlog."));
 }
 
 void LogGrid::HeaderRightClick()
 {
-    if (bMoveColumns) {
+    if (m_layout->moving()) {
         message(QStringLiteral("Right-click over grid to leave Move Column mode."),
                 QMessageBox::Information, QMessageBox::Ok);
         return;
@@ -393,14 +316,14 @@ void LogGrid::HeaderRightClick()
     message(QStringLiteral("Click Header to add column to composite sort."),
             QMessageBox::Information, QMessageBox::Ok);
     m_view->setCursor(Qt::WhatsThisCursor);
-    bCompositeSort = true;
+    m_sort.startComposite();
 }
 
 void LogGrid::RowsRightClick(const QPoint &globalPos)
 {
     if (QAction *hide = popupItem(QStringLiteral("puLogHide")))
         hide->setEnabled(!m_view->selectionModel()->selectedColumns().isEmpty());
-    m_popup->popup(globalPos);
+    m_menus->popup()->popup(globalPos);
 }
 
 // --- Events of the grid ----------------------------------------------------
@@ -470,175 +393,104 @@ void LogGrid::EndTimeStamp()
 
 bool LogGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view) {
-        if (event->type() == QEvent::KeyPress && keyDown(static_cast<QKeyEvent *>(event)))
-            return true;
-        if (event->type() == QEvent::KeyRelease && keyUp(static_cast<QKeyEvent *>(event)))
+    const bool press = event->type() == QEvent::KeyPress;
+    if (watched == m_view && (press || event->type() == QEvent::KeyRelease)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const GridKeyAction action = press ? GridKeyPressed(key->key(), key->modifiers())
+                                           : GridKeyReleased(key->key(), key->modifiers());
+        runKey(action.command);
+        if (action.consumed)
             return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-bool LogGrid::keyDown(QKeyEvent *key)
+void LogGrid::runKey(GridKeyCommand command)
 {
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    switch (key->key()) {
-    case Qt::Key_Delete:
-        DeleteSelectedContacts();
-        return true;
-    case Qt::Key_Home:
-        if (mods != Qt::ShiftModifier)
-            return false;
-        setCurrentRow(0);
-        return true;
-    case Qt::Key_End:
-        if (mods != Qt::ShiftModifier)
-            return false;
-        setCurrentRow(m_model->rowCount() - 1);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (mods == Qt::ShiftModifier)
-            EndTimeStamp();
-        return false;
-    default:
-        break;
-    }
-    // Ctrl shortcuts act when the key goes down; the window's own take the release.
-    if (mods == Qt::ControlModifier) {
-        switch (key->key()) {
-        case Qt::Key_F:
-            DoFindQSO();
-            return true;
-        case Qt::Key_A:
-            DoTBDSelectAll();
-            return true;
-        case Qt::Key_X:
-            DoCut();
-            return true;
-        case Qt::Key_C:
-            DoCopy();
-            return true;
-        case Qt::Key_V:
-            DoPaste();
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-bool LogGrid::keyUp(QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if (mods != Qt::AltModifier)
-        return false;
+    using C = GridKeyCommand;
     const bool rows = m_model->rowCount() > 0;
     const auto focus = [this](const char *box) {
         if (QWidget *w = m_w.entryBox(QLatin1String(box)))
             w->setFocus(Qt::ShortcutFocusReason);
     };
-    switch (key->key()) {
-    case Qt::Key_N:
+    switch (command) {
+    case C::None:
+        break;
+    case C::DeleteSelected:
+        DeleteSelectedContacts();
+        break;
+    case C::FirstRow:
+        setCurrentRow(0);
+        break;
+    case C::LastRow:
+        setCurrentRow(m_model->rowCount() - 1);
+        break;
+    case C::EndTimeStamp:
+        EndTimeStamp();
+        break;
+    case C::FindQso:
+        DoFindQSO();
+        break;
+    case C::SelectAll:
+        DoTBDSelectAll();
+        break;
+    case C::Cut:
+        DoCut();
+        break;
+    case C::Copy:
+        DoCopy();
+        break;
+    case C::Paste:
+        DoPaste();
+        break;
+    case C::NextStation:
         emit nextStationAsked();
         emit timingResetAsked();
-        return true;
-    case Qt::Key_U:
+        break;
+    case C::LogLookup:
         m_w.setBoxText(QStringLiteral("Calltext"), boxText(QStringLiteral("Calltext")).toUpper());
         emit logLookupAsked();
         focus("Calltext");
-        return true;
-    case Qt::Key_Q:
+        break;
+    case C::PrintOrSubmit:
         if (rows)
             PrintOrSubmitCurrent();
-        return true;
-    case Qt::Key_G:
+        break;
+    case C::ToggleAllLogs:
         ToggleAllLogs();
-        return true;
-    case Qt::Key_O:
+        break;
+    case C::AllContacts:
         LogAllContacts();
-        return true;
-    case Qt::Key_D:
+        break;
+    case C::EditContact:
         if (rows)
             EditCurrentContact();
-        return true;
-    case Qt::Key_S:
+        break;
+    case C::StyleEditor:
         OpenLogStyleEditor();
-        return true;
-    case Qt::Key_I:
-        DoFindQSO();
-        return true;
-    case Qt::Key_B:
+        break;
+    case C::FocusBand:
         focus("Bandtext");
-        return true;
-    case Qt::Key_C:
+        break;
+    case C::FocusCall:
         focus("Calltext");
-        return true;
-    case Qt::Key_M:
+        break;
+    case C::FocusName:
         focus("His_Nametext");
-        return true;
-    default:
-        return false;
+        break;
     }
 }
 
 // --- Menus and bars ----------------------------------------------------------
 
-QAction *LogGrid::command(int id) const
-{
-    return m_commands.value(id);
-}
-
-QAction *LogGrid::popupItem(const QString &name) const
-{
-    return m_items.value(name);
-}
-
-void LogGrid::buildBars()
-{
-    m_bar = new QToolBar(&m_w.portWidget());
-    m_bar->setObjectName(QStringLiteral("CommandBars1"));
-    m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // The bar's overflow (>>) holds buttons the keyboard reaches.
-    LetReturnPressButtons(m_bar);
-    QMenu *options = nullptr;
-    for (const LogCommand &c : LogCommands()) {
-        auto *a = new QAction(c.caption, m_bar);
-        a->setObjectName(c.name);
-        a->setData(c.id);
-        a->setCheckable(c.checkable);
-        connect(a, &QAction::triggered, this, [this, id = c.id] { Execute(id); });
-        m_commands.insert(c.id, a);
-        if (c.id >= 1043) {
-            if (!options) {
-                options = new QMenu(QStringLiteral("&Options"), m_bar);
-                options->setObjectName(QStringLiteral("LogOptionsMenu"));
-                m_bar->addAction(options->menuAction());
-            }
-            options->addAction(a);
-        } else {
-            m_bar->addAction(a);
-        }
-    }
-    m_styles = new QComboBox(m_bar);
-    m_styles->setObjectName(QStringLiteral("Combo1"));
-    m_styles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_bar->addWidget(m_styles);
-    fillStyleChooser();
-}
-
 void LogGrid::fillStyleChooser()
 {
-    const QSignalBlocker quiet(m_styles);
-    m_styles->clear();
     // The layouts in their stored order, then styles that have no layout yet.
     QStringList names = m_w.layoutStore().names();
     for (const QString &n : LogStyleNames(m_g.LogbookPath, m_g.CurrentLogStyle))
         if (!names.contains(n, Qt::CaseInsensitive))
             names << n;
-    m_styles->addItems(names);
-    m_styles->setCurrentIndex(m_styles->findText(m_g.CurrentLogStyle, Qt::MatchFixedString));
+    m_menus->fillStyles(names, m_g.CurrentLogStyle);
 }
 
 void LogGrid::applyStyleLook()
@@ -657,102 +509,28 @@ void LogGrid::applyStyleLook()
     m_view->viewport()->update();
 }
 
-void LogGrid::buildPopup()
-{
-    m_popup = new QMenu(m_view);
-    m_popup->setObjectName(QStringLiteral("puLogGridPopup"));
-    m_qslMenu = new QMenu(QStringLiteral("&QSL Status"), m_popup);
-    m_qslMenu->setObjectName(QStringLiteral("puQSLStatus"));
-    for (const PopupItem &p : LogGridPopupItems()) {
-        QAction *a = nullptr;
-        if (p.name == QLatin1String("mnuQSLStatus")) {
-            a = m_qslMenu->menuAction();
-            m_popup->addAction(a);
-        } else {
-            a = m_popup->addAction(p.caption);
-            a->setCheckable(p.checkable);
-            connect(a, &QAction::triggered, this, [this, name = p.name] { popupChosen(name); });
-        }
-        a->setObjectName(p.name);
-        m_items.insert(p.name, a);
-    }
-    for (const PopupItem &p : QslStatusItems()) {
-        QAction *a = m_qslMenu->addAction(p.caption);
-        a->setObjectName(p.name);
-        a->setCheckable(p.checkable);
-        // The command reads the mark as it was before the choice.
-        connect(a, &QAction::triggered, this, [this, a, name = p.name] {
-            a->setChecked(!a->isChecked());
-            popupChosen(name);
-        });
-        m_items.insert(p.name, a);
-    }
-    // Discarding cut contacts that wait for their paste is the operator's decision.
-    QAction *discard = m_popup->addAction(QStringLiteral("Discard &Cut QSO's"));
-    discard->setObjectName(QStringLiteral("puDiscardCut"));
-    m_items.insert(discard->objectName(), discard);
-    connect(discard, &QAction::triggered, this,
-            [this] { popupChosen(QStringLiteral("puDiscardCut")); });
-    connect(m_popup, &QMenu::aboutToShow, this, &LogGrid::refreshPopup);
-    connect(m_qslMenu, &QMenu::aboutToShow, this, &LogGrid::refreshPopup);
-}
-
 void LogGrid::refreshPopup()
 {
-    const bool hasQuery = m_model->hasQuery();
-    const bool rows = m_model->rowCount() > 0;
-    const QStringList qslItems{"tbLogSent", "puQSLPY", "puQSLSentPOnly", "puQSLSentOnly",
-                               "puQSLReceivedOnly"};
-    const auto item = [this](const QString &n) { return m_items.value(n); };
-    if (!hasQuery) {
-        for (const QString &n : qslItems)
-            item(n)->setEnabled(false);
-        for (const char *n : {"pueQSLReceived", "puDeleteQSO", "tbLogEditQSO"})
-            item(QLatin1String(n))->setEnabled(false);
-        return;
+    PopupState state;
+    state.hasQuery = m_model->hasQuery();
+    if (state.hasQuery) {
+        state.rows = m_model->rowCount() > 0;
+        state.outside = m_g.MoveOutside.contains(QLatin1String("|23|"));
+        state.localTime = m_g.UseLocalTime;
+        state.satelliteMode = m_w.satelliteMode();
+        state.showsSelected = bUseSelected;
+        state.selected = selectedCount();
+        state.gridFocus = gridHasFocus();
+        state.cutWaiting = !m_contacts.held().isEmpty();
+        if (state.rows) {
+            const int row = currentRow();
+            state.qsl =
+                QslChecksFor(m_model->value(row, QStringLiteral("qsl_sent")).toString(),
+                             m_model->value(row, QStringLiteral("qsl_received")).toString());
+        }
+        state.eqslReady = eqslPasswordSet(false);
     }
-    item(QStringLiteral("tbOutside"))->setChecked(m_g.MoveOutside.contains(QLatin1String("|23|")));
-    item(QStringLiteral("puUseLocalTime"))->setChecked(m_g.UseLocalTime);
-    item(QStringLiteral("puSatelliteMode"))->setChecked(m_w.satelliteMode());
-    QAction *showSel = item(QStringLiteral("puShowSelected"));
-    showSel->setChecked(bUseSelected);
-    showSel->setEnabled(selectedCount() >= 1 || showSel->isChecked());
-    item(QStringLiteral("puDeleteQSO"))->setEnabled(selectedCount() > 0 && gridHasFocus());
-    item(QStringLiteral("tbLogEditQSO"))->setEnabled(rows);
-    item(QStringLiteral("puLogTune"))->setEnabled(rows);
-    item(QStringLiteral("puDiscardCut"))->setEnabled(!HeldContactIds(m_g.LogbookPath).isEmpty());
-    // The QSL marks of the current contact.
-    for (const QString &n : qslItems) {
-        item(n)->setEnabled(rows);
-        item(n)->setChecked(false);
-    }
-    if (rows) {
-        const int row = currentRow();
-        const QslChecks c =
-            QslChecksFor(m_model->value(row, QStringLiteral("qsl_sent")).toString(),
-                         m_model->value(row, QStringLiteral("qsl_received")).toString());
-        item(QStringLiteral("tbLogSent"))->setChecked(c.yy);
-        item(QStringLiteral("puQSLPY"))->setChecked(c.py);
-        item(QStringLiteral("puQSLSentPOnly"))->setChecked(c.sentP);
-        item(QStringLiteral("puQSLSentOnly"))->setChecked(c.sentY);
-        item(QStringLiteral("puQSLReceivedOnly"))->setChecked(c.received);
-    }
-    item(QStringLiteral("pueQSLReceived"))->setEnabled(rows);
-    item(QStringLiteral("pueQSLSend"))->setEnabled(eqslPasswordSet(false) && rows);
-}
-
-bool LogGrid::eqslPasswordSet(bool userNeeded)
-{
-    // Opened once per change of the held account, not at every refresh.
-    if (m_eqslSeen != m_g.EQSLParms || !m_eqslKnown) {
-        m_eqslSeen = m_g.EQSLParms;
-        m_eqslKnown = true;
-        const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
-        const qsizetype bar = eqsl.indexOf(QLatin1Char('|'));
-        m_eqslHasUser = bar >= 0;
-        m_eqslHasPassword = bar >= 0 ? !eqsl.mid(bar + 1).isEmpty() : !eqsl.isEmpty();
-    }
-    return m_eqslHasPassword && (m_eqslHasUser || !userNeeded);
+    m_menus->showPopupState(state);
 }
 
 void LogGrid::popupChosen(const QString &name)
@@ -763,7 +541,7 @@ void LogGrid::popupChosen(const QString &name)
                                              {"puQSLSentOnly", QslItem::SentY},
                                              {"puQSLReceivedOnly", QslItem::ReceivedY}};
     if (qsl.contains(name))
-        return qslItemChosen(qsl.value(name), m_items.value(name));
+        return qslItemChosen(qsl.value(name), m_menus->item(name));
     if (name == QLatin1String("tbOutside")) {
         // Only a request: the main window's tick reopens the window a moment later.
         ToggleWindowOutside(m_g, 23);
@@ -775,7 +553,7 @@ void LogGrid::popupChosen(const QString &name)
         m_model->setDisplay(
             {m_g.FrequencyFormat, m_g.DateFormat, m_g.UseLocalTime, m_g.UtcOffsetHours});
     } else if (name == QLatin1String("puManualEntry")) {
-        m_items.value(name)->setChecked(m_g.LogFromRadio);
+        m_menus->item(name)->setChecked(m_g.LogFromRadio);
         m_g.LogFromRadio = !m_g.LogFromRadio;
     } else if (name == QLatin1String("puDeleteQSO")) {
         DeleteSelectedContacts();
@@ -787,7 +565,7 @@ void LogGrid::popupChosen(const QString &name)
     } else if (name == QLatin1String("puLogSaveLogStyleAs")) {
         SaveLogStyleAs();
     } else if (name == QLatin1String("puLogHide")) {
-        hideColumns();
+        m_layout->hideSelected();
     } else if (name == QLatin1String("puMoveColumns")) {
         toggleMoveColumns();
     } else if (name == QLatin1String("puSatelliteMode")) {
@@ -803,14 +581,14 @@ void LogGrid::popupChosen(const QString &name)
     } else if (name == QLatin1String("pueQSLSend")) {
         SubmitCurrentToEQSL();
     } else if (name == QLatin1String("puDiscardCut")) {
-        const QList<qint64> held = HeldContactIds(m_g.LogbookPath);
+        const QList<qint64> held = m_contacts.held();
         if (held.isEmpty())
             return;
         if (message(QStringLiteral("Discard %1 cut QSO's that were not pasted?").arg(held.size()),
                     QMessageBox::Question,
                     QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
             return;
-        const TransferResult r = DeleteContacts(m_g.LogbookPath, held);
+        const TransferResult r = m_contacts.discard(held);
         if (!r.ok())
             message(QStringLiteral("The cut QSO's were not discarded.\n\n") + r.error,
                     QMessageBox::Warning);
@@ -845,14 +623,14 @@ void LogGrid::markEqslReceived()
 
 void LogGrid::EndShowSelected()
 {
-    m_items.value(QStringLiteral("puShowSelected"))->setChecked(false);
+    m_menus->item(QStringLiteral("puShowSelected"))->setChecked(false);
     m_g.ShowSelectedActive = false;
     bUseSelected = false;
 }
 
 void LogGrid::showSelectedToggled()
 {
-    QAction *item = m_items.value(QStringLiteral("puShowSelected"));
+    QAction *item = m_menus->item(QStringLiteral("puShowSelected"));
     // The mark as it stood when the item was chosen.
     const bool wasOn = bUseSelected;
     if (wasOn) {
@@ -874,16 +652,6 @@ void LogGrid::showSelectedToggled()
         m_g.LogAllContacts = false;
 }
 
-void LogGrid::hideColumns()
-{
-    const QModelIndexList cols = m_view->selectionModel()->selectedColumns();
-    for (const QModelIndex &i : cols)
-        m_view->setColumnHidden(i.column(), true);
-    m_view->clearSelection();
-    if (!cols.isEmpty())
-        bPositionChange = true;
-}
-
 void LogGrid::withoutRowEffects(const std::function<void()> &step)
 {
     const bool keep = std::exchange(bBypassUpdate, true);
@@ -891,31 +659,23 @@ void LogGrid::withoutRowEffects(const std::function<void()> &step)
     bBypassUpdate = keep;
 }
 
-void LogGrid::setAwardQuery(std::optional<qint32> dxcc, qint32 qslFilter,
-                            std::optional<QString> filter)
-{
-    bAwardQuery = true;
-    iAwardQslFilter = qslFilter;
-    if (dxcc)
-        iAwardDxcc = *dxcc;
-    if (filter)
-        sAwardFilter = *filter;
-}
-
 void LogGrid::setMovingColumns(bool on)
 {
-    if (on != bMoveColumns)
+    if (on != m_layout->moving())
         toggleMoveColumns();
 }
 
 void LogGrid::toggleMoveColumns()
 {
-    bMoveColumns = !bMoveColumns;
-    if (QAction *a = m_items.value(QStringLiteral("puMoveColumns")))
-        a->setChecked(bMoveColumns);
-    m_view->horizontalHeader()->setSectionsMovable(bMoveColumns);
-    m_view->setSelectionBehavior(bMoveColumns ? QAbstractItemView::SelectColumns
-                                              : QAbstractItemView::SelectRows);
+    m_layout->toggleMoving();
+    if (QAction *a = m_menus->item(QStringLiteral("puMoveColumns")))
+        a->setChecked(m_layout->moving());
+}
+
+void LogGrid::SetGridColumnWidths()
+{
+    // 200 twips of margin at the screen's resolution.
+    m_layout->setColumnWidths(m_w.measureFont(), m_w.twipsToPixels(200));
 }
 
 void LogGrid::toggleSatelliteMode()
@@ -1041,7 +801,7 @@ void LogGrid::Execute(int id)
     case 1062:
     case 1063:
         openWindow(id == 1062 ? QStringLiteral("OpenLog") : QStringLiteral("NewLog"));
-        bLogChanged = true;
+        m_history->changed();
         CallTree();
         if (id == 1063)
             emit timingResetAsked();
@@ -1058,35 +818,17 @@ void LogGrid::Execute(int id)
 
 void LogGrid::updateCommands()
 {
-    const auto set = [this](int id, auto apply) {
-        if (QAction *a = command(id))
-            apply(a);
-    };
-    set(1023, [this](QAction *a) {
-        if (const QString c = PrintNowCaption(QSLNowMode); !c.isEmpty())
-            a->setText(c);
-    });
-    set(1024, [this](QAction *a) { a->setChecked(m_g.AllLogsView); });
-    set(1025, [this](QAction *a) { a->setChecked(m_g.LogAllContacts); });
-    set(1028, [this](QAction *a) {
-        a->setCheckable(true);
-        a->setChecked(!m_g.LogFromRadio);
-    });
-    set(1029, [this](QAction *a) { a->setChecked(m_g.ContactInProgress); });
-    set(1031, [this](QAction *a) {
-        a->setChecked(QSLNowMode == 1);
-        a->setEnabled(eqslPasswordSet(true) && m_model->rowCount() > 0);
-    });
-    set(1032, [this](QAction *a) {
-        a->setChecked(QSLNowMode == 2);
-        a->setEnabled(m_g.DymoReady);
-    });
-    set(1038, [this](QAction *a) { a->setChecked(m_w.sidePaneShows()); });
-    set(1040, [this](QAction *a) {
-        a->setChecked(QSLNowMode == 3);
-        a->setEnabled(!m_brotherQueue.isEmpty());
-    });
-    set(1064, [this](QAction *a) { a->setChecked(QSLNowMode == 0); });
+    CommandState state;
+    state.qslNowMode = QSLNowMode;
+    state.allLogs = m_g.AllLogsView;
+    state.allContacts = m_g.LogAllContacts;
+    state.fromRadio = m_g.LogFromRadio;
+    state.inProgress = m_g.ContactInProgress;
+    state.eqslReady = eqslPasswordSet(true) && m_model->rowCount() > 0;
+    state.dymoReady = m_g.DymoReady;
+    state.brotherReady = m_labels->brotherReady();
+    state.sidePaneShows = m_w.sidePaneShows();
+    m_menus->showCommandState(state);
 }
 
 // --- Commands ---------------------------------------------------------------
@@ -1108,7 +850,8 @@ void LogGrid::ShowNextStation()
     if (m_g.LogAllContacts) {
         const int count = m_model->rowCount();
         if (count > 0)
-            setCurrentRow(SortOrderText(m_order).contains(QLatin1String("DESC")) ? 0 : count - 1);
+            setCurrentRow(
+                SortOrderText(m_sort.order()).contains(QLatin1String("DESC")) ? 0 : count - 1);
         // With the Worked Before window open its view stays as it is.
         if (m_g.WorkedBeforeIsOpen)
             return;
@@ -1220,7 +963,7 @@ void LogGrid::ToggleAllLogs()
     m_g.AllLogsView = !m_g.AllLogsView;
     QString call = m_w.filterCall();
     MakeQuery(m_g.CurrentLogName, false, call);
-    bLogChanged = true;
+    m_history->changed();
     updateCommands();
 }
 
@@ -1289,7 +1032,7 @@ void LogGrid::OpenLogStyleEditor()
     openWindow(QStringLiteral("LogStyleEditor"));
     // The editor may have added, renamed or removed styles.
     fillStyleChooser();
-    SetHotTracking(*m_tree, m_w.historyHotTracking());
+    m_history->applyHotTracking();
 }
 
 void LogGrid::SaveLogStyleAs()
@@ -1299,7 +1042,7 @@ void LogGrid::SaveLogStyleAs()
         return;
     // The dialog leaves the saved name in the chooser; after Cancel the
     // chooser still shows the style in effect.
-    const QString style = m_styles->currentText();
+    const QString style = m_menus->styles()->currentText();
     if (style.isEmpty()) {
         m_g.CurrentLogStyle = before;
         return;
@@ -1319,10 +1062,9 @@ void LogGrid::DoCopy()
 {
     if (gridHasFocus() && selectedCount() > 0) {
         BusyCursor busy;
-        sClipboard = IdListText(selectedIds());
-        m_listIsCut = false;
+        m_contacts.copy(selectedIds());
         if (m_g.Devel)
-            message(sClipboard, QMessageBox::NoIcon, QMessageBox::Ok);
+            message(m_contacts.clipboard(), QMessageBox::NoIcon, QMessageBox::Ok);
         return;
     }
     if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
@@ -1335,15 +1077,11 @@ void LogGrid::DoCut()
         if (selectedCount() == 0)
             return; // nothing chosen: nothing moves
         BusyCursor busy;
-        const QList<qint64> ids = selectedIds();
-        // Cut rows wait in the holding log until they are pasted or discarded.
-        const TransferResult r = MoveContactsToLog(m_g.LogbookPath, ids, HoldingLogName());
+        const TransferResult r = m_contacts.cut(selectedIds());
         if (!r.ok()) {
             message(QStringLiteral("The QSO's were not cut.\n\n") + r.error, QMessageBox::Warning);
             return;
         }
-        sClipboard = IdListText(r.ids);
-        m_listIsCut = true;
         requery();
         ShowRecordCount();
         m_s.refreshLatestContacts();
@@ -1361,18 +1099,7 @@ void LogGrid::DoPaste()
 {
     if (gridHasFocus()) {
         BusyCursor busy;
-        QList<qint64> ids = ParseIdList(sClipboard);
-        const bool cut = m_listIsCut || ids.isEmpty();
-        sClipboard.clear();
-        m_listIsCut = false;
-        TransferResult r;
-        if (cut) {
-            // Everything that waits in the holding log comes to this log.
-            const QList<qint64> held = HeldContactIds(m_g.LogbookPath);
-            r = MoveContactsToLog(m_g.LogbookPath, held, m_g.CurrentLogName);
-        } else {
-            r = CopyContactsToLog(m_g.LogbookPath, ids, m_g.CurrentLogName);
-        }
+        const TransferResult r = m_contacts.paste(m_g.CurrentLogName);
         if (!r.ok())
             message(QStringLiteral("The QSO's were not pasted.\n\n") + r.error,
                     QMessageBox::Warning);
@@ -1400,16 +1127,12 @@ void LogGrid::DeleteSelectedContacts()
             calls << m_model->value(m_model->rowOfId(id), QStringLiteral("call")).toString();
         const int row = currentRow();
         const qint64 above = row > 0 ? m_model->idAt(row - 1) : -1;
-        // Only the selected rows go; cut contacts waiting for a paste stay.
-        const TransferResult r = DeleteContacts(m_g.LogbookPath, ids);
-        if (!r.ok()) {
+        const TransferResult r = m_contacts.remove(ids);
+        if (!r.ok())
             message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error,
                     QMessageBox::Warning);
-        } else {
-            sClipboard = IdListText(ids);
-            m_listIsCut = false;
+        else
             m_g.LogChanged = true;
-        }
         if (row >= 0) {
             requery();
             if (above >= 0 && !ids.contains(above))
@@ -1421,7 +1144,7 @@ void LogGrid::DeleteSelectedContacts()
             emit contactsDeleted(calls);
     }
     m_s.refreshLatestContacts();
-    bLogChanged = true;
+    m_history->changed();
     CallTree();
 }
 
@@ -1460,7 +1183,7 @@ void LogGrid::DoTBDSelectAllFind()
 void LogGrid::EmailQSOList()
 {
     // One list at a time: the window takes input while a mail goes out.
-    if (m_mailing)
+    if (m_mailer->busy())
         return;
     if (selectedCount() == 0) {
         message(QStringLiteral("No contacts have been selected."), QMessageBox::NoIcon,
@@ -1470,132 +1193,17 @@ void LogGrid::EmailQSOList()
     QStringList lines;
     for (const ContactValues &row : ReadContacts(m_g.LogbookPath, selectedIds()))
         lines << QsoListLine(row, m_g.FrequencyFormat);
-    // The callbook may be on the web: the grid goes on while it answers, and
-    // a second command meanwhile starts nothing.
-    m_mailing = true;
-    const QString call = m_g.FocusCall;
-    const auto withAddress = [self = QPointer<LogGrid>(this), lines](const QString &found) {
-        if (self)
-            self->emailQsoListTo(lines, found);
-    };
-    QPointer<calldata::PellumControl> pellum(m_s.pellum());
-    if (!pellum || call.trimmed().isEmpty())
-        return withAddress(QString());
-    pellum->LookupLater(call, true, [pellum, call, withAddress] {
-        withAddress(pellum ? pellum->GetEmailAddress(call) : QString());
-    });
+    m_mailer->send(lines);
 }
-
-void LogGrid::emailQsoListTo(const QStringList &lines, QString recipient)
-{
-    m_mailing = false;
-    const auto usable = [](const QString &r) {
-        return !r.trimmed().isEmpty() && r.contains(QLatin1Char('@'));
-    };
-    if (!usable(recipient)) {
-        const QString prompt =
-            QStringLiteral("Recipient's e-mail address not found. Please enter it below:");
-        recipient = m_s.askText(&m_w.portWidget(), prompt, recipient).value_or(QString());
-        if (!usable(recipient)) {
-            message(QStringLiteral("Email address not found."), QMessageBox::NoIcon,
-                    QMessageBox::Ok);
-            return;
-        }
-    }
-    const QString subject = QsoListSubject(m_g.MyCall);
-    const QString body = QsoListBody(lines, m_g.MyCall, m_g.MyName);
-    m_mailing = true;
-    const auto sent = [self = QPointer<LogGrid>(this)](const QString &result) {
-        if (!self)
-            return;
-        self->m_mailing = false;
-        self->message(result.toLower() == QLatin1String("ok")
-                          ? QStringLiteral("QSO list was sent.")
-                          : QStringLiteral("QSO list was NOT sent. Please check your email "
-                                           "settings."),
-                      QMessageBox::NoIcon, QMessageBox::Ok);
-    };
-    m_s.sendEmail(this, MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress), recipient, subject,
-                  body, sent);
-}
-
-namespace {
-
-QList<LabelContact> LabelContactsOf(Globals &g, const QList<qint64> &ids)
-{
-    QList<LabelContact> out;
-    for (const ContactValues &row : ReadContacts(g.LogbookPath, ids))
-        out << LabelContactFor(row, [&g](qint32 f) { return GetBandFromFrequency(g, f); });
-    return out;
-}
-
-} // namespace
 
 void LogGrid::PrintDymoLabel()
 {
-    // One label run at a time; the first one reports when it is done.
-    if (m_labelRun)
-        return;
-    const QString path = m_g.QSLDymoLabel;
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        message(QStringLiteral("Can't find Dymo QSL label template."), QMessageBox::NoIcon,
-                QMessageBox::Ok);
-        return;
-    }
-    if (selectedCount() == 0) {
-        // The Dymo path's own wording, as operators know it.
-        message(QStringLiteral("No slected QSO's found for printing."), QMessageBox::NoIcon,
-                QMessageBox::Ok);
-        return;
-    }
-    // The queue the print server named: the window does not ask it again.
-    std::unique_ptr<DymoSdk> sdk = CreateDymoSdk(m_dymoQueue);
-    if (!sdk) {
-        trace(QStringLiteral("Unable to create OLE objects"));
-        message(QStringLiteral("Can't find Dymo label printer."), QMessageBox::NoIcon,
-                QMessageBox::Ok);
-        return;
-    }
-    const QList<LabelContact> contacts = LabelContactsOf(m_g, selectedIds());
-    std::shared_ptr<DymoSdk> printer = std::move(sdk);
-    runLabels([printer, path, contacts] { return PrintDymoLabels(*printer, path, contacts); },
-              contacts);
-}
-
-void LogGrid::runLabels(std::function<LabelRun()> run, const QList<LabelContact> &contacts)
-{
-    m_labelRun = true;
-    RunLabelsAside(this, std::move(run), [this, contacts](const LabelRun &done) {
-        m_labelRun = false;
-        if (m_g.ConvertPtoYLabel &&
-            MarkPrintedLabelsSent(m_g.LogbookPath, contacts, done.printed) > 0)
-            m_g.LogbookChanged = true;
-        m_model->refresh();
-        if (!done.message.isEmpty())
-            message(done.message, QMessageBox::NoIcon, QMessageBox::Ok);
-    });
+    m_labels->printDymo(selectedCount() == 0 ? QList<qint64>{} : selectedIds());
 }
 
 void LogGrid::PrintBrotherLabel()
 {
-    if (m_labelRun)
-        return;
-    const QString path = m_g.DataPath + QStringLiteral("/QSL/QSLBrother.lbx");
-    if (selectedCount() == 0) {
-        message(QStringLiteral("No selected QSO's found for printing."), QMessageBox::NoIcon,
-                QMessageBox::Ok);
-        return;
-    }
-    std::unique_ptr<BrotherSdk> sdk = CreateBrotherSdk(m_brotherQueue);
-    if (!sdk) {
-        message(QStringLiteral("Can't open QSL label template."), QMessageBox::NoIcon,
-                QMessageBox::Ok);
-        return;
-    }
-    const QList<LabelContact> contacts = LabelContactsOf(m_g, selectedIds());
-    std::shared_ptr<BrotherSdk> printer = std::move(sdk);
-    runLabels([printer, path, contacts] { return PrintBrotherLabels(*printer, path, contacts); },
-              contacts);
+    m_labels->printBrother(selectedCount() == 0 ? QList<qint64>{} : selectedIds());
 }
 
 // --- Drag ---------------------------------------------------------------------
@@ -1625,62 +1233,11 @@ void LogGridView::startDrag(Qt::DropActions)
     drag->exec(Qt::CopyAction);
 }
 
-// --- History tree and speech -----------------------------------------------------
+// --- History and speech -----------------------------------------------------
 
 void LogGrid::CallTree()
 {
-    bHoldList = true;
-    if (!bALFolderShows)
-        return;
-    const QString typed = boxText(QStringLiteral("Calltext"));
-    if (typed.isEmpty() && bSPC) {
-        m_tree->clear();
-        bHoldList = false;
-        return;
-    }
-    if (!bSPC && !bLogChanged) {
-        bHoldList = false;
-        return;
-    }
-    bLogChanged = false;
-    SetHotTracking(*m_tree, m_w.historyHotTracking());
-    const AllLogsFilter all = BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName);
-    const QStringList logs = bSPC || m_g.AllLogsView ? all.names : QStringList{m_g.CurrentLogName};
-    const QList<CallTreeNode> nodes = bSPC ? PartialCheckNodes(m_g.LogbookPath, logs, typed)
-                                           : HistoryNodes(m_g.LogbookPath, logs);
-    m_tree->setUpdatesEnabled(false);
-    m_tree->clear();
-    m_tree->setEnabled(false);
-    QFont bold = m_tree->font();
-    bold.setBold(true);
-    // Calls of other logs show in their own log's style colours.
-    QHash<QString, std::optional<LogStyleColours>> otherLogs;
-    const auto colour = [](QTreeWidgetItem *item, qint32 fore, qint32 back) {
-        item->setForeground(0, canvas::ColourFromNumber(fore));
-        item->setBackground(0, canvas::ColourFromNumber(back));
-    };
-    int key = 0;
-    for (const CallTreeNode &n : nodes) {
-        auto *item = new QTreeWidgetItem(m_tree, {n.call});
-        item->setData(0, Qt::UserRole, key++);
-        item->setFont(0, bold);
-        if (!bSPC)
-            continue;
-        if (n.logName.compare(m_g.CurrentLogName, Qt::CaseInsensitive) == 0) {
-            item->setData(0, CallTreeIconRole, 7);
-            colour(item, m_w.gridColours().first, m_w.gridColours().second);
-            continue;
-        }
-        item->setToolTip(0, n.logName);
-        const QString log = n.logName.toLower();
-        if (!otherLogs.contains(log))
-            otherLogs.insert(log, GetLogStyleColors(m_g.LogbookPath, n.logName));
-        if (const std::optional<LogStyleColours> c = otherLogs.value(log))
-            colour(item, c->fore, c->back);
-    }
-    m_tree->setEnabled(true);
-    m_tree->setUpdatesEnabled(true);
-    bHoldList = false;
+    m_history->fill();
 }
 
 void LogGrid::SpeakGridRow()

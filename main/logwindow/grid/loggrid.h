@@ -3,8 +3,16 @@
 #include "main/core/griddrag.h"
 #include "main/logwindow/carryover.h"
 #include "main/logwindow/entryarrangement.h"
+#include "main/logwindow/grid/callhistorytree.h"
+#include "main/logwindow/grid/eqslaccountcheck.h"
+#include "main/logwindow/grid/gridlabelprinter.h"
+#include "main/logwindow/grid/loggridlayout.h"
+#include "main/logwindow/grid/loggridmenus.h"
 #include "main/logwindow/grid/loggridmodel.h"
+#include "main/logwindow/grid/loggridsort.h"
 #include "main/logwindow/grid/logquery.h"
+#include "main/logwindow/grid/nextqueryrequest.h"
+#include "main/logwindow/grid/selectedcontactcommands.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,9 +33,9 @@ namespace velorin {
 class LogWindowPort;
 struct Globals;
 class LogWindowServices;
-struct LabelContact;
-struct LabelRun;
+class QsoListMailer;
 enum class QslItem;
+enum class GridKeyCommand;
 
 // The grid view of the log window: keys, clicks and the header reach the
 // LogGrid that owns it.
@@ -65,14 +73,14 @@ public:
 
     QTableView *view() const { return m_view; } // TDBGrid1
     LogGridModel &model() { return *m_model; }
-    QToolBar *commandBar() const { return m_bar; }       // CommandBars1
-    QMenu *popup() const { return m_popup; }             // puLogGridPopup
-    QTreeWidget *historyTree() const { return m_tree; }  // TreeView1
-    QComboBox *styleChooser() const { return m_styles; } // Combo1
-    QAction *command(int id) const;
+    QToolBar *commandBar() const { return m_menus->bar(); }        // CommandBars1
+    QMenu *popup() const { return m_menus->popup(); }              // puLogGridPopup
+    QTreeWidget *historyTree() const { return m_history->tree(); } // TreeView1
+    QComboBox *styleChooser() const { return m_menus->styles(); }  // Combo1
+    QAction *command(int id) const { return m_menus->command(id); }
     // The print server has said which label queues there are.
-    bool labelQueuesKnown() const { return m_queuesKnown; }
-    QAction *popupItem(const QString &name) const;
+    bool labelQueuesKnown() const { return m_labels->queuesKnown(); }
+    QAction *popupItem(const QString &name) const { return m_menus->item(name); }
 
     // The grid query: which rows the grid shows and where it stands.
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
@@ -84,22 +92,28 @@ public:
     // without what a row change does to the entry.
     void withoutRowEffects(const std::function<void()> &step);
     // The conditions of the next query only (Find QSO, the Filter panel).
-    void setNextQueryFilter(const QList<QueryCondition> &conditions) { sQueryFilter = conditions; }
-    void addNextQueryCondition(const QueryCondition &c) { sQueryFilter.append(c); }
-    const QList<QueryCondition> &nextQueryFilter() const { return sQueryFilter; }
+    void setNextQueryFilter(const QList<QueryCondition> &conditions)
+    {
+        m_request.setFilter(conditions);
+    }
+    void addNextQueryCondition(const QueryCondition &c) { m_request.addCondition(c); }
+    const QList<QueryCondition> &nextQueryFilter() const { return m_request.filter(); }
     // The award windows' next query: a cell of entity, band and mode
     // (`filter` "band,modegroup[,state]", one query only); what is not given
     // stays as the request before left it.
     void setAwardQuery(std::optional<qint32> dxcc, qint32 qslFilter,
-                       std::optional<QString> filter = std::nullopt);
+                       std::optional<QString> filter = std::nullopt)
+    {
+        m_request.setAward(dxcc, qslFilter, std::move(filter));
+    }
     // An award window's request waits for the next query.
-    bool awardQueryWaiting() const { return bAwardQuery; }
+    bool awardQueryWaiting() const { return m_request.awardWaiting(); }
 
     // Sorting (header click, composite sort) and the grid's right click.
     void HeadClick(int column);
     void HeaderRightClick();
     void RowsRightClick(const QPoint &globalPos);
-    SortOrder sortOrder() const { return m_order; }
+    SortOrder sortOrder() const { return m_sort.order(); }
 
     // The context menu and the bars.
     void refreshPopup();
@@ -109,18 +123,21 @@ public:
     void applyStyleLook();
     // The grid's named layout: its columns in display order with width and
     // visibility, and its font. Fields the logbook lacks are left out.
-    QJsonObject currentLayout() const;
-    void applyLayout(const QJsonObject &layout);
+    QJsonObject currentLayout() const { return m_layout->current(); }
+    void applyLayout(const QJsonObject &layout) { m_layout->apply(layout, logbookColumns()); }
     // Adds the default column of that caption at the end when the grid has
     // none; true when it was added.
-    bool addColumnIfMissing(const QString &caption);
+    bool addColumnIfMissing(const QString &caption)
+    {
+        return m_layout->addColumnIfMissing(caption);
+    }
     // The columns as the entry arrangement reads them, in column order.
-    QList<GridColumnInfo> columnInfos() const;
+    QList<GridColumnInfo> columnInfos() const { return m_layout->columnInfos(); }
     // Each column as wide as its caption's sample in the window's font.
     void SetGridColumnWidths();
     void popupChosen(const QString &item);
     // Whether the eQSL account has a password (and, when asked, a user).
-    bool eqslPasswordSet(bool userNeeded);
+    bool eqslPasswordSet(bool userNeeded) { return m_eqsl.passwordSet(userNeeded); }
     void Execute(int id);
     void updateCommands();
 
@@ -195,20 +212,20 @@ public:
     void setLookupShowedAll(bool all) { bLookupShowedAll = all; }
     bool lookupShowedAll() const { return bLookupShowedAll; }
     // The columns may be dragged around (puMoveColumns).
-    bool movingColumns() const { return bMoveColumns; }
+    bool movingColumns() const { return m_layout->moving(); }
     void setMovingColumns(bool on);
     // A column was moved or hidden since the layout was last taken.
-    bool takeColumnsMoved() { return std::exchange(bPositionChange, false); }
+    bool takeColumnsMoved() { return m_layout->takeMoved(); }
     // QSO History: the partial check, the tree to be filled again, and the
     // list held while it is filled.
-    bool partialCheck() const { return bSPC; }
-    void setPartialCheck(bool on) { bSPC = on; }
-    void historyChanged() { bLogChanged = true; }
-    bool historyHeld() const { return bHoldList; }
-    void setHistoryHeld(bool held) { bHoldList = held; }
+    bool partialCheck() const { return m_history->partialCheck(); }
+    void setPartialCheck(bool on) { m_history->setPartialCheck(on); }
+    void historyChanged() { m_history->changed(); }
+    bool historyHeld() const { return m_history->held(); }
+    void setHistoryHeld(bool held) { m_history->setHeld(held); }
     // The side panels show (in the window or outside): the tree is filled.
-    bool sidePanelsShown() const { return bALFolderShows; }
-    void setSidePanelsShown(bool shown) { bALFolderShows = shown; }
+    bool sidePanelsShown() const { return m_history->panelsShown(); }
+    void setSidePanelsShown(bool shown) { m_history->setPanelsShown(shown); }
     // The Print/Submit QSL Now choice (ALQSLNow): 0 labels .. 3.
     qint32 qslNowMode() const { return QSLNowMode; }
     void setQslNowMode(qint32 mode) { QSLNowMode = mode; }
@@ -222,7 +239,7 @@ public:
     bool dupeFound() const { return bDupeFound; }
     bool gridReady() const { return bGridReady; }
     // The id list of Copy, Cut and the delete.
-    const QString &clipboardIds() const { return sClipboard; }
+    const QString &clipboardIds() const { return m_contacts.clipboard(); }
 
 signals:
     // What the grid asks of the entry: the save, the look-ups, the next
@@ -258,35 +275,20 @@ private:
     QString currentCallColumnText() const;
     // What the row change does when the grid lists no contact.
     void noContactListed();
-    QList<QueryCondition> sQueryFilter;
-    bool bAwardQuery = false;
-    qint32 iAwardDxcc = 0;
-    qint32 iAwardQslFilter = 1;
-    QString sAwardFilter;
+    NextQueryRequest m_request;
     bool bUseSelected = false;
     bool bModeBandOnly = false;
-    bool bMoveColumns = false;
     bool bGridReady = false;
     bool bSkipCarryOver = false;
     // A query of this window has listed a contact.
     bool m_listedContacts = false;
     bool bBypassUpdate = false;
     bool bGridClicked = false;
-    bool bPositionChange = false;
     bool bDupeFound = false;
-    bool bSPC = false;       // QSO History shows the partial check
-    bool bLogChanged = true; // the history must be filled again
-    bool bALFolderShows = true;
-    bool bHoldList = false;
     bool bEQSLAnswerBox = false;
     bool bLookupShowedAll = false;
     qint32 QSLNowMode = 0;
-    QString sClipboard;
 
-    // The contact list mail once its recipient is known (empty: asked).
-    void emailQsoListTo(const QStringList &lines, QString recipient);
-    void buildBars();
-    void buildPopup();
     void qslItemChosen(QslItem item, QAction *action);
     void markEqslReceived();
     QStringList logbookColumns() const;
@@ -295,13 +297,9 @@ private:
     bool openWindow(const QString &window, const QString &page = {}) const;
     void speak(const QString &text, bool purge) const;
     bool gridHasFocus() const;
-    bool keyDown(QKeyEvent *key);
-    bool keyUp(QKeyEvent *key);
+    void runKey(GridKeyCommand command);
     void highlight(bool dupe);
     void trace(const QString &text) const;
-    // A label run aside; its contacts are marked and the grid refreshed
-    // when it is done.
-    void runLabels(std::function<LabelRun()> run, const QList<LabelContact> &contacts);
     void storeOrder();
     void requery();
     // The rows changed in place: reads them again and stands on the contact.
@@ -310,7 +308,6 @@ private:
     // The contact a query comes back to in the all-contacts view.
     qint64 rememberedId() const;
     void tune();
-    void hideColumns();
     void toggleMoveColumns();
     void toggleSatelliteMode();
     void showSelectedToggled();
@@ -322,28 +319,16 @@ private:
     LogWindowServices &m_s;
     LogGridView *m_view = nullptr;
     LogGridModel *m_model = nullptr;
-    QToolBar *m_bar = nullptr;
-    QMenu *m_popup = nullptr;
-    QMenu *m_qslMenu = nullptr;
-    QTreeWidget *m_tree = nullptr;
-    QComboBox *m_styles = nullptr;
-    QHash<int, QAction *> m_commands;
-    QHash<QString, QAction *> m_items;
+    std::optional<LogGridLayout> m_layout;
+    LogGridMenus *m_menus = nullptr;
+    CallHistoryTree *m_history = nullptr;
+    GridLabelPrinter *m_labels = nullptr;
+    QsoListMailer *m_mailer = nullptr;
     QStringList m_columns; // MainLog's columns, read once
-    SortOrder m_order;     // sComplexOrder as keys
-    SortOrder m_sortFields;
-    bool bSortDescNext = true;
-    bool bCompositeSort = false;
+    LogGridSort m_sort;
+    SelectedContactCommands m_contacts;
     bool m_positioning = false;
-    bool m_listIsCut = false;
-    bool m_mailing = false; // a contact list mail (or its recipient's look-up) is out
-    // The label queues the print server named when the window opened; "" for none.
-    QString m_dymoQueue, m_brotherQueue;
-    bool m_queuesKnown = false; // the print server has answered
-    // What the held (sealed) eQSL account was last seen to hold.
-    QString m_eqslSeen;
-    bool m_eqslKnown = false, m_eqslHasUser = false, m_eqslHasPassword = false;
-    bool m_labelRun = false; // labels are being printed
+    EqslAccountCheck m_eqsl;
 };
 
 } // namespace velorin

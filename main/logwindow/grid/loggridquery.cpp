@@ -39,15 +39,8 @@ QueryInputs LogGrid::queryInputs(const QString &call) const
     in.modeBandOnly = bModeBandOnly;
     in.modeBox = boxText(QStringLiteral("Modetext"));
     in.bandBox = boxText(QStringLiteral("Bandtext"));
-    in.filter = sQueryFilter;
-    in.awardQuery = bAwardQuery;
-    in.awardDxcc = iAwardDxcc;
-    in.awardQslFilter = iAwardQslFilter;
-    in.hasAwardFilter = sAwardFilter.contains(QLatin1Char(','));
-    if (in.hasAwardFilter) {
-        in.award = AwardFilterFor(sAwardFilter, m_g.BandPlanDb);
-    }
-    in.order = m_order;
+    m_request.fill(in, m_g.BandPlanDb);
+    in.order = m_sort.order();
     return in;
 }
 
@@ -116,29 +109,27 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     }
     if (!m_g.AllLogsView && !logName.isEmpty())
         m_g.CurrentLogName = logName;
-    if (bMoveColumns)
+    if (m_layout->moving())
         toggleMoveColumns();
     const qint64 remembered = rememberedId();
 
     QueryInputs in = queryInputs(call);
-    const bool wildcard = call.contains(QLatin1Char('*')) && !bAwardQuery;
+    const bool wildcard = call.contains(QLatin1Char('*')) && !m_request.awardWaiting();
     if (wildcard) {
         m_g.LogAllContacts = false;
         bSkipCarryOver = true;
         in.allContacts = false;
     }
-    if (bAwardQuery) {
+    if (m_request.takeAward()) {
         m_g.LogAllContacts = false;
-        bAwardQuery = false;
-        if (iAwardDxcc == 0)
+        if (m_request.awardDxcc() == 0)
             message(QStringLiteral("Velorin could not determine the entity for this call.\n\nAll "
                                    "contacts with undefined entities will be shown."),
                     QMessageBox::Warning, QMessageBox::Ok);
     }
     if (in.hasAwardFilter)
         m_g.LogAllContacts = false;
-    sQueryFilter.clear();
-    sAwardFilter.clear();
+    m_request.used();
 
     const BuiltQuery q = BuildLogQuery(in, m_columns);
     m_positioning = true;

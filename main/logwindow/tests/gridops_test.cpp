@@ -4,9 +4,11 @@
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/dupecriteria.h"
+#include "main/logwindow/grid/eqslaccountcheck.h"
 #include "main/logwindow/grid/gridspeech.h"
 #include "main/logwindow/grid/labelprinting.h"
 #include "main/logwindow/grid/qslmarks.h"
+#include "main/logwindow/grid/selectedcontactcommands.h"
 
 using namespace velorin;
 using namespace velorin::testing;
@@ -70,6 +72,81 @@ TEST_F(TransferTest, AFailedTransferChangesNothing)
     }
     const TransferResult r = DeleteContacts(path, {a, b});
     EXPECT_FALSE(r.ok());
+    EXPECT_EQ(Count(path, "SELECT COUNT(*) FROM MainLog"), 2);
+}
+
+// A trigger that refuses every `event` (UPDATE, DELETE) on MainLog.
+void Refuse(const QString &path, const char *event)
+{
+    DbConnection c(path);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QString("CREATE TRIGGER refuse_%1 BEFORE %1 ON MainLog "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                           .arg(QLatin1String(event))));
+}
+
+TEST_F(TransferTest, ACopiedListIsPastedAsCopiesAndUsedUp)
+{
+    const qint64 a = add({"K1ABC", "A"});
+    const qint64 b = add({"W1AW", "A"});
+    SelectedContactCommands commands(path);
+    commands.copy({b, a});
+    EXPECT_EQ(commands.clipboard(), IdListText({b, a}));
+    const TransferResult r = commands.paste("B");
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.ids.size(), 2);
+    EXPECT_FALSE(r.ids.contains(a));
+    EXPECT_EQ(Count(path, "SELECT COUNT(*) FROM MainLog WHERE log_name = 'A'"), 2);
+    EXPECT_EQ(Count(path, "SELECT COUNT(*) FROM MainLog WHERE log_name = 'B'"), 2);
+    EXPECT_TRUE(commands.clipboard().isEmpty());
+    // With the list used up a paste brings what waits in the holding log:
+    // nothing here.
+    EXPECT_TRUE(commands.paste("B").ok());
+    EXPECT_EQ(Count(path, "SELECT COUNT(*) FROM MainLog"), 4);
+}
+
+TEST_F(TransferTest, CutContactsWaitForThePasteOrTheDiscard)
+{
+    const qint64 a = add({"K1ABC", "A"});
+    const qint64 b = add({"W1AW", "A"});
+    const qint64 c = add({"G4ABC", "A"});
+    SelectedContactCommands commands(path);
+    ASSERT_TRUE(commands.cut({a, b}).ok());
+    EXPECT_EQ(commands.clipboard(), IdListText({a, b}));
+    EXPECT_EQ(commands.held(), (QList<qint64>{a, b}));
+    // A delete takes only its rows and leaves its ids as the list.
+    ASSERT_TRUE(commands.remove({c}).ok());
+    EXPECT_EQ(commands.clipboard(), IdListText({c}));
+    EXPECT_EQ(commands.held(), (QList<qint64>{a, b}));
+    // The delete's list is no cut list: its paste copies ids that are gone,
+    // and the held rows stay held.
+    ASSERT_TRUE(commands.paste("B").ok());
+    EXPECT_EQ(commands.held(), (QList<qint64>{a, b}));
+    // A cut list brings every held row, ids kept.
+    ASSERT_TRUE(commands.cut({}).ok());
+    ASSERT_TRUE(commands.paste("B").ok());
+    EXPECT_TRUE(commands.held().isEmpty());
+    EXPECT_EQ(
+        Count(path, "SELECT COUNT(*) FROM MainLog WHERE log_name = 'B' AND id IN (?, ?)", {a, b}),
+        2);
+    ASSERT_TRUE(commands.cut({a}).ok());
+    ASSERT_TRUE(commands.discard(commands.held()).ok());
+    EXPECT_EQ(Count(path, "SELECT COUNT(*) FROM MainLog"), 1);
+}
+
+TEST_F(TransferTest, ARefusedCutOrDeleteKeepsTheListAsItWas)
+{
+    const qint64 a = add({"K1ABC", "A"});
+    const qint64 b = add({"W1AW", "A"});
+    SelectedContactCommands commands(path);
+    commands.copy({b});
+    Refuse(path, "UPDATE");
+    EXPECT_FALSE(commands.cut({a}).ok());
+    EXPECT_EQ(commands.clipboard(), IdListText({b}));
+    EXPECT_TRUE(commands.held().isEmpty());
+    Refuse(path, "DELETE");
+    EXPECT_FALSE(commands.remove({a}).ok());
+    EXPECT_EQ(commands.clipboard(), IdListText({b}));
     EXPECT_EQ(Count(path, "SELECT COUNT(*) FROM MainLog"), 2);
 }
 
@@ -395,3 +472,16 @@ TEST(GridSpeech, RowAndFieldNames)
 }
 
 } // namespace
+
+TEST(EqslAccount, UserAndPasswordOfTheOpenedAccount)
+{
+    const struct
+    {
+        const char *opened;
+        EqslAccountParts parts;
+    } cases[] = {{"", {false, false}},           {"secret", {false, true}},
+                 {"K1ABC|secret", {true, true}}, {"K1ABC|", {true, false}},
+                 {"|secret", {true, true}},      {"a|b|c", {true, true}}};
+    for (const auto &c : cases)
+        EXPECT_EQ(EqslAccountOf(QString::fromUtf8(c.opened)), c.parts) << c.opened;
+}

@@ -1,5 +1,6 @@
 #include "gridfixture.h"
 #include "main/logwindow/grid/loggridmodel.h"
+#include "main/logwindow/grid/nextqueryrequest.h"
 
 #include <QRandomGenerator>
 
@@ -387,4 +388,37 @@ TEST_F(LogbookTest, AWholeLogCountsItsOwnContactsWhateverItsShare)
         EXPECT_EQ(m.rowCount(), c.rows);
         EXPECT_EQ(Ids(path, BuildLogQuery(in, cols)).size(), c.rows);
     }
+}
+
+TEST(NextQueryRequestTest, ConditionsAndTheAwardCellLastOneQuery)
+{
+    NextQueryRequest r;
+    const QueryCondition call{
+        QStringLiteral("call"), QueryCondition::Op::EqualIgnoringCase, {QStringLiteral("K1ABC")}};
+    r.setFilter({call});
+    r.addCondition(call);
+    r.setAward(230, 3, QStringLiteral("20M,CW,TX"));
+    EXPECT_TRUE(r.awardWaiting());
+    QueryInputs in;
+    r.fill(in, QStringLiteral(GENERATED_BANDPLAN));
+    EXPECT_EQ(in.filter.size(), 2);
+    EXPECT_TRUE(in.awardQuery);
+    EXPECT_EQ(in.awardDxcc, 230);
+    EXPECT_EQ(in.awardQslFilter, 3);
+    EXPECT_TRUE(in.hasAwardFilter);
+    EXPECT_EQ(in.award.state, QStringLiteral("TX"));
+    EXPECT_TRUE(r.takeAward());
+    EXPECT_FALSE(r.takeAward());
+    r.used();
+    EXPECT_TRUE(r.filter().isEmpty());
+    // The next award request without entity or cell keeps the entity and
+    // has no cell.
+    r.setAward(std::nullopt, 1, std::nullopt);
+    QueryInputs next;
+    r.fill(next, QStringLiteral(GENERATED_BANDPLAN));
+    EXPECT_TRUE(next.awardQuery);
+    EXPECT_EQ(next.awardDxcc, 230);
+    EXPECT_EQ(next.awardQslFilter, 1);
+    EXPECT_FALSE(next.hasAwardFilter);
+    EXPECT_TRUE(next.filter.isEmpty());
 }

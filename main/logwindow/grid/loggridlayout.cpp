@@ -1,30 +1,32 @@
-// The log grid's named layouts: what the layout file keeps of the grid.
-#include "main/logwindow/grid/loggrid.h"
-#include "main/logwindow/logwindowport.h"
+#include "main/logwindow/grid/loggridlayout.h"
+
+#include "main/logwindow/grid/loggridmodel.h"
 
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QTableView>
 #include <algorithm>
+#include <utility>
 
 namespace velorin {
 
-QJsonObject LogGrid::currentLayout() const
+QJsonObject LogGridLayout::current() const
 {
-    const QHeaderView *h = m_view->horizontalHeader();
+    const QHeaderView *h = m_view.horizontalHeader();
     QJsonArray columns;
     for (int visual = 0; visual < h->count(); ++visual) {
         const int c = h->logicalIndex(visual);
-        if (c < 0 || c >= m_model->columns().size())
+        if (c < 0 || c >= m_model.columns().size())
             continue;
-        const GridColumn &col = m_model->columns().at(c);
+        const GridColumn &col = m_model.columns().at(c);
         columns.append(QJsonObject{{QStringLiteral("caption"), col.caption},
                                    {QStringLiteral("field"), col.field},
                                    {QStringLiteral("width"), h->sectionSize(c)},
                                    {QStringLiteral("visible"), !h->isSectionHidden(c)}});
     }
-    const QFont f = m_view->font();
+    const QFont f = m_view.font();
     return QJsonObject{
         {QStringLiteral("columns"), columns},
         {QStringLiteral("font"), QJsonObject{{QStringLiteral("family"), f.family()},
@@ -33,9 +35,8 @@ QJsonObject LogGrid::currentLayout() const
                                              {QStringLiteral("italic"), f.italic()}}}};
 }
 
-void LogGrid::applyLayout(const QJsonObject &layout)
+void LogGridLayout::apply(const QJsonObject &layout, const QStringList &known)
 {
-    const QStringList known = logbookColumns();
     QList<GridColumn> columns;
     QList<std::pair<int, bool>> looks; // width, shown
     for (const QJsonValue &v : layout.value(QStringLiteral("columns")).toArray()) {
@@ -51,8 +52,8 @@ void LogGrid::applyLayout(const QJsonObject &layout)
     }
     if (columns.isEmpty())
         return;
-    m_model->setColumns(columns);
-    QHeaderView *h = m_view->horizontalHeader();
+    m_model.setColumns(columns);
+    QHeaderView *h = m_view.horizontalHeader();
     for (int c = 0; c < columns.size(); ++c) {
         h->moveSection(h->visualIndex(c), c);
         h->setSectionHidden(c, !looks.at(c).second);
@@ -61,19 +62,19 @@ void LogGrid::applyLayout(const QJsonObject &layout)
     }
     const QJsonObject f = layout.value(QStringLiteral("font")).toObject();
     if (!f.value(QStringLiteral("family")).toString().isEmpty()) {
-        QFont font = m_view->font();
+        QFont font = m_view.font();
         font.setFamily(f.value(QStringLiteral("family")).toString());
         if (f.value(QStringLiteral("size")).toDouble() > 0)
             font.setPointSizeF(f.value(QStringLiteral("size")).toDouble());
         font.setBold(f.value(QStringLiteral("bold")).toBool());
         font.setItalic(f.value(QStringLiteral("italic")).toBool());
-        m_view->setFont(font);
+        m_view.setFont(font);
     }
 }
 
-bool LogGrid::addColumnIfMissing(const QString &caption)
+bool LogGridLayout::addColumnIfMissing(const QString &caption)
 {
-    QList<GridColumn> columns = m_model->columns();
+    QList<GridColumn> columns = m_model.columns();
     if (std::any_of(columns.cbegin(), columns.cend(),
                     [&caption](const GridColumn &c) { return c.caption == caption; }))
         return false;
@@ -83,7 +84,7 @@ bool LogGrid::addColumnIfMissing(const QString &caption)
     if (d == defaults.cend())
         return false;
     // The model keeps the header's order and sizes of the columns before it.
-    QHeaderView *h = m_view->horizontalHeader();
+    QHeaderView *h = m_view.horizontalHeader();
     QList<std::pair<int, bool>> looks;
     QList<int> order;
     for (int c = 0; c < columns.size(); ++c) {
@@ -91,7 +92,7 @@ bool LogGrid::addColumnIfMissing(const QString &caption)
         order.append(h->visualIndex(c));
     }
     columns.append(*d);
-    m_model->setColumns(columns);
+    m_model.setColumns(columns);
     for (int visual = 0; visual < order.size(); ++visual)
         for (int c = 0; c < order.size(); ++c)
             if (order.at(c) == visual)
@@ -103,20 +104,20 @@ bool LogGrid::addColumnIfMissing(const QString &caption)
     return true;
 }
 
-QList<GridColumnInfo> LogGrid::columnInfos() const
+QList<GridColumnInfo> LogGridLayout::columnInfos() const
 {
-    const QHeaderView *h = m_view->horizontalHeader();
+    const QHeaderView *h = m_view.horizontalHeader();
     QList<GridColumnInfo> out;
-    for (int c = 0; c < m_model->columns().size(); ++c) {
-        const GridColumn &col = m_model->columns().at(c);
+    for (int c = 0; c < m_model.columns().size(); ++c) {
+        const GridColumn &col = m_model.columns().at(c);
         out.append({col.caption, col.field, !h->isSectionHidden(c), h->visualIndex(c)});
     }
     return out;
 }
 
-void LogGrid::SetGridColumnWidths()
+void LogGridLayout::setColumnWidths(const QFont &font, int margin)
 {
-    const QFontMetrics fm(m_w.measureFont());
+    const QFontMetrics fm(font);
     const auto sample = [](const QString &caption) {
         static const QHash<QString, int> xs{
             {"Receiver", 11}, {"Transmitter", 11}, {"Date", 11}, {"Call", 11},   {"Country", 11},
@@ -124,11 +125,32 @@ void LogGrid::SetGridColumnWidths()
         const auto it = xs.constFind(caption);
         return it == xs.cend() ? caption : QString(*it, QLatin1Char('X'));
     };
-    // 200 twips of margin at the screen's resolution.
-    const int margin = m_w.twipsToPixels(200);
-    for (int c = 0; c < m_model->columns().size(); ++c)
-        m_view->setColumnWidth(c, fm.horizontalAdvance(sample(m_model->columns().at(c).caption)) +
-                                      margin);
+    for (int c = 0; c < m_model.columns().size(); ++c)
+        m_view.setColumnWidth(c, fm.horizontalAdvance(sample(m_model.columns().at(c).caption)) +
+                                     margin);
+}
+
+void LogGridLayout::toggleMoving()
+{
+    m_moving = !m_moving;
+    m_view.horizontalHeader()->setSectionsMovable(m_moving);
+    m_view.setSelectionBehavior(m_moving ? QAbstractItemView::SelectColumns
+                                         : QAbstractItemView::SelectRows);
+}
+
+void LogGridLayout::hideSelected()
+{
+    const QModelIndexList cols = m_view.selectionModel()->selectedColumns();
+    for (const QModelIndex &i : cols)
+        m_view.setColumnHidden(i.column(), true);
+    m_view.clearSelection();
+    if (!cols.isEmpty())
+        m_moved = true;
+}
+
+bool LogGridLayout::takeMoved()
+{
+    return std::exchange(m_moved, false);
 }
 
 } // namespace velorin

@@ -1,0 +1,93 @@
+#include "main/logwindow/grid/callhistorytree.h"
+
+#include "main/canvas/canvasattributes.h"
+#include "main/core/globals.h"
+#include "main/core/textencoders.h"
+#include "main/logwindow/grid/calltree.h"
+#include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/logwindowport.h"
+
+#include <QHash>
+#include <QTreeWidget>
+#include <optional>
+
+namespace velorin {
+
+CallHistoryTree::CallHistoryTree(LogWindowPort &window, const Globals &g, QObject *parent)
+    : QObject(parent), m_w(window), m_g(g)
+{
+    m_tree = new QTreeWidget(&window.portWidget());
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setRootIsDecorated(false);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (m_held || !item)
+            return;
+        m_w.setBoxText(QStringLiteral("Calltext"), item->text(0));
+    });
+}
+
+void CallHistoryTree::applyHotTracking()
+{
+    SetHotTracking(*m_tree, m_w.historyHotTracking());
+}
+
+void CallHistoryTree::fill()
+{
+    m_held = true;
+    if (!m_panelsShown)
+        return;
+    const QString typed = m_w.boxText(QStringLiteral("Calltext"));
+    if (typed.isEmpty() && m_partialCheck) {
+        m_tree->clear();
+        m_held = false;
+        return;
+    }
+    if (!m_partialCheck && !m_changed) {
+        m_held = false;
+        return;
+    }
+    m_changed = false;
+    applyHotTracking();
+    const AllLogsFilter all = BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName);
+    const QStringList logs =
+        m_partialCheck || m_g.AllLogsView ? all.names : QStringList{m_g.CurrentLogName};
+    const QList<CallTreeNode> nodes = m_partialCheck
+                                          ? PartialCheckNodes(m_g.LogbookPath, logs, typed)
+                                          : HistoryNodes(m_g.LogbookPath, logs);
+    m_tree->setUpdatesEnabled(false);
+    m_tree->clear();
+    m_tree->setEnabled(false);
+    QFont bold = m_tree->font();
+    bold.setBold(true);
+    // Calls of other logs show in their own log's style colours.
+    QHash<QString, std::optional<LogStyleColours>> otherLogs;
+    const auto colour = [](QTreeWidgetItem *item, qint32 fore, qint32 back) {
+        item->setForeground(0, canvas::ColourFromNumber(fore));
+        item->setBackground(0, canvas::ColourFromNumber(back));
+    };
+    int key = 0;
+    for (const CallTreeNode &n : nodes) {
+        auto *item = new QTreeWidgetItem(m_tree, {n.call});
+        item->setData(0, Qt::UserRole, key++);
+        item->setFont(0, bold);
+        if (!m_partialCheck)
+            continue;
+        if (n.logName.compare(m_g.CurrentLogName, Qt::CaseInsensitive) == 0) {
+            item->setData(0, CallTreeIconRole, 7);
+            colour(item, m_w.gridColours().first, m_w.gridColours().second);
+            continue;
+        }
+        item->setToolTip(0, n.logName);
+        const QString log = n.logName.toLower();
+        if (!otherLogs.contains(log))
+            otherLogs.insert(log, GetLogStyleColors(m_g.LogbookPath, n.logName));
+        if (const std::optional<LogStyleColours> c = otherLogs.value(log))
+            colour(item, c->fore, c->back);
+    }
+    m_tree->setEnabled(true);
+    m_tree->setUpdatesEnabled(true);
+    m_held = false;
+}
+
+} // namespace velorin
