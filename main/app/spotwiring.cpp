@@ -51,6 +51,59 @@ std::function<bool()> ConnectionStateOf(const std::shared_ptr<NimbrelProxy> &web
     };
 }
 
+// The intake's hooks in the program: the rule engine, the web and packet
+// servers (either may be missing) and the callsign control.
+class StationIntakeHooks final : public spots::SpotIntake::Hooks
+{
+public:
+    StationIntakeHooks(Globals &g, spots::RuleEngine &rules, calldata::PellumControl &pellum,
+                       std::shared_ptr<NimbrelProxy> web, DunmereProxy *tnc)
+        : m_g(g), m_rules(rules), m_pellum(pellum), m_web(std::move(web)), m_tnc(tnc),
+          m_online(m_web ? ConnectionStateOf(m_web) : std::function<bool()>())
+    {}
+
+    void applyRules() override { m_rules.applySpotRules(); }
+    void rebuildList() override { m_rules.listAfterStore(); }
+    void getWebClusterSpots(const QString &address) override
+    {
+        if (m_web)
+            m_web->GetWebClusterSpots(address);
+    }
+    void getSendoraSpots(const QString &address) override
+    {
+        if (m_web)
+            m_web->GetSendoraSpots(address);
+    }
+    bool activeConnection() override { return m_online && m_online(); }
+    void startConnectionTest() override
+    {
+        if (!m_web)
+            return;
+        m_web->SetWebConnectionStatus(true);
+        m_web->TestWebConnection(m_g.PingHost, m_g.PingPort, m_g.PingLength, m_g.PingRequest);
+    }
+    void setWebConnectionStatus(bool connected) override
+    {
+        if (m_web)
+            m_web->SetWebConnectionStatus(connected);
+        m_pellum.SetWebConnectionStatus(connected);
+    }
+    void tncHold(bool hold) override
+    {
+        if (m_tnc)
+            m_tnc->TNCHold(hold);
+    }
+    void sendAlertMail() override { m_rules.sendAlertMail(); }
+
+private:
+    Globals &m_g;
+    spots::RuleEngine &m_rules;
+    calldata::PellumControl &m_pellum;
+    const std::shared_ptr<NimbrelProxy> m_web;
+    DunmereProxy *const m_tnc;
+    const std::function<bool()> m_online;
+};
+
 } // namespace
 
 void StartRuleEngine(StationServices &s, Globals &g)
@@ -147,33 +200,10 @@ void StartSpotIntake(StationServices &s, Globals &g)
     std::shared_ptr<NimbrelProxy> web = WebServer(s);
     std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s);
     StartRuleEngine(s, g);
-    spots::SpotIntake::Hooks hooks;
-    spots::RuleEngine *rules = s.ruleEngine.get();
-    hooks.applyRules = [rules] { rules->applySpotRules(); };
-    hooks.rebuildList = [rules] { rules->listAfterStore(); };
-    hooks.sendAlertMail = [rules] { rules->sendAlertMail(); };
-    if (web) {
-        NimbrelProxy *w = web.get();
-        hooks.getWebClusterSpots = [w](const QString &address) { w->GetWebClusterSpots(address); };
-        hooks.getSendoraSpots = [w](const QString &address) { w->GetSendoraSpots(address); };
-        hooks.activeConnection = ConnectionStateOf(web);
-        hooks.startConnectionTest = [w, &g] {
-            w->SetWebConnectionStatus(true);
-            w->TestWebConnection(g.PingHost, g.PingPort, g.PingLength, g.PingRequest);
-        };
-    }
-    calldata::PellumControl *pellum = s.Pellum;
-    hooks.setWebConnectionStatus = [w = web.get(), pellum](bool connected) {
-        if (w)
-            w->SetWebConnectionStatus(connected);
-        pellum->SetWebConnectionStatus(connected);
-    };
-    if (tnc)
-        hooks.tncHold = [t = tnc.get()](bool hold) { t->TNCHold(hold); };
-    CheckHooksSet(hooks);
 
-    s.spotIntake =
-        std::make_unique<spots::SpotIntake>(g, std::move(store), *s.spotLookups, std::move(hooks));
+    s.spotIntake = std::make_unique<spots::SpotIntake>(
+        g, std::move(store), *s.spotLookups,
+        std::make_unique<StationIntakeHooks>(g, *s.ruleEngine, *s.Pellum, web, tnc.get()));
     spots::SpotIntake *intake = s.spotIntake.get();
     if (web) {
         NimbrelProxy *w = web.get();

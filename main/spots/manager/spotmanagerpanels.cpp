@@ -70,7 +70,7 @@ QWidget *Form6::createSidePanel(const SidePanelPlace &place)
 {
     const QString name = QLatin1String(place.panel);
     auto findHost = [this]() -> SidePanelHost * {
-        SidePanelHost *found = m_s.findHost ? m_s.findHost() : nullptr;
+        SidePanelHost *found = m_s->findHost();
         return found ? found : this;
     };
     if (name == QLatin1String("dxPanelSpots")) {
@@ -82,7 +82,7 @@ QWidget *Form6::createSidePanel(const SidePanelPlace &place)
         return m_info;
     }
     if (name == QLatin1String("dxPanelNotes")) {
-        m_notes = new dxPanelNotes(m_g, m_s.radio.setFrequencyDirect);
+        m_notes = new dxPanelNotes(m_g, [this](qint32 f) { m_s->radio().setFrequencyDirect(f); });
         return m_notes;
     }
     QWidget *content = makeSidePanel(name);
@@ -119,7 +119,7 @@ QWidget *Form6::makeSidePanel(const QString &name)
     if (name == QLatin1String("dxPanelHunt"))
         return m_watchPanel = new WatchPanel(m_g, host, message);
     panels::PanelCalls calls;
-    calls.sendFlash = m_s.sendFlash;
+    calls.sendFlash = [this] { m_s->sendFlash(); };
     calls.alertTone = [this] { m_g.AnnounceQueue = QStringLiteral("|"); };
     CheckHooksSet(calls);
     if (name == QLatin1String("dxPanelConvert"))
@@ -132,15 +132,15 @@ QWidget *Form6::makeSidePanel(const QString &name)
 PanelPrompts Form6::prompts()
 {
     PanelPrompts p;
-    p.message = [this](const QString &text) { m_s.message(text); };
-    p.confirm = [this](const QString &text) { return m_s.confirm(text); };
+    p.message = [this](const QString &text) { m_s->message(text); };
+    p.confirm = [this](const QString &text) { return m_s->confirm(text); };
     p.run = [this](QDialog &dialog) { return runDialog(dialog); };
     return p;
 }
 
 int Form6::runDialog(QDialog &dialog)
 {
-    return m_s.runDialog(dialog);
+    return m_s->runDialog(dialog);
 }
 
 QWidget *Form6::spotGrid() const
@@ -188,10 +188,8 @@ void Form6::EngageQuickFilter(QWidget *typingIn)
     if (typingIn)
         QToolTip::showText(typingIn->mapToGlobal(QPoint(0, typingIn->height())), notice, typingIn,
                            {}, 10000);
-    else if (m_s.inform)
-        m_s.inform(notice);
     else
-        showMessage(notice);
+        m_s->inform(notice);
     ToggleQuickFilter();
 }
 
@@ -244,8 +242,10 @@ void Form6::OpenBandFilter()
 void Form6::OpenSpotterDistance()
 {
     Dialog25::Services s;
-    s.locate = m_s.locateSpotter;
-    s.help = m_s.spotterHelp;
+    s.locate = [this](const QString &call, spots::SpotterAnswer answer) {
+        m_s->locateSpotter(call, std::move(answer));
+    };
+    s.help = [this] { m_s->spotterHelp(); };
     CheckHooksSet(s);
     Dialog25 dialog(m_g, s, this);
     runDialog(dialog);
@@ -270,8 +270,8 @@ void Form6::openDupeRules()
     actions.apply = [this](const SpotDupeRule &rule) {
         // The rule holds from now on and is kept at once, not only at close.
         m_dupeRule = rule.toSetting();
-        if (m_s.intake)
-            m_s.intake->setDupeRule(rule);
+        if (m_s->intake())
+            m_s->intake()->setDupeRule(rule);
         saveSetting(QStringLiteral("SpotDupeRule"), m_dupeRule);
     };
     actions.reload = [this] {
@@ -291,16 +291,15 @@ void Form6::openClusterCommand()
 {
     Dialog16::Links links;
     links.telnetConnected = m_g.TelnetConnected;
-    links.telnetSend = m_s.telnetSend;
-    links.sendTextToTnc = m_s.sendTextToTnc;
+    links.telnetSend = [this](const QString &text) { m_s->telnetSend(text); };
+    links.sendTextToTnc = [this](const QString &text) { m_s->sendTextToTnc(text); };
     CheckHooksSet(links);
     Dialog16 dialog(links, this);
     QPointer<Dialog16> open(&dialog);
-    if (m_s.tncInitialized)
-        m_s.tncInitialized([open](bool ready) {
-            if (open)
-                open->setTncInitialized(ready);
-        });
+    m_s->tncInitialized([open](bool ready) {
+        if (open)
+            open->setTncInitialized(ready);
+    });
     runDialog(dialog);
 }
 

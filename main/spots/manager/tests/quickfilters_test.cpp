@@ -9,6 +9,7 @@
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/tests/testspotservices.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/tests/rulefixture.h"
@@ -100,13 +101,13 @@ protected:
 
     Form6 &open()
     {
-        Form6::Services s;
-        s.rules = &rules;
-        s.message = [this](const QString &text) { messages << text; };
-        s.radio.turnRotor = [this](qint16 rotor, qint16 az) {
+        TestServices s;
+        s.on.rules = &rules;
+        s.on.message = [this](const QString &text) { messages << text; };
+        s.on.radio.turnRotor = [this](qint16 rotor, qint16 az) {
             calls << QStringLiteral("TurnRotor(%1,%2)").arg(rotor).arg(az);
         };
-        w = new Form6(g, std::move(s));
+        w = new Form6(g, std::make_unique<TestServices>(s));
         w->show();
         return *w;
     }
