@@ -16,6 +16,7 @@
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/testintakehooks.h"
+#include "main/spots/tests/testrulehooks.h"
 #include "netservers/nimbrel/nimbrelserver.h"
 #include "netservers/tests/testservers.h"
 #include "qtbenchmain.h"
@@ -186,9 +187,10 @@ public:
         setup.folders = {m_dir.path(), m_dir.filePath(QStringLiteral("Logs"))};
         setup.settingsPath = ini.fileName();
         m_web = std::make_unique<netservers::clsWeb>(setup);
-        fakes::TestIntakeHooks hooks;
+        velorin::spots::fakes::TestIntakeHooks hooks;
         if (withWindow) {
-            m_rules = std::make_unique<RuleEngine>(m_g, RuleEngine::Hooks{});
+            m_rules = std::make_unique<RuleEngine>(
+                m_g, std::make_unique<velorin::spots::fakes::TestRuleHooks>());
             m_rules->loadActiveRules();
             m_rules->buildSpotListQuery(0);
             RuleEngine *rules = m_rules.get();
@@ -197,7 +199,7 @@ public:
         }
         m_intake = std::make_unique<SpotIntake>(
             m_g, std::make_unique<SpotStore>(m_g.SpotListDb, QString()), m_lookups,
-            std::make_unique<fakes::TestIntakeHooks>(hooks));
+            std::make_unique<velorin::spots::fakes::TestIntakeHooks>(hooks));
         // The arrival is stamped before the intake takes the text.
         QObject::connect(m_web.get(), &netservers::clsWeb::TelnetDXSpot, m_intake.get(),
                          [this](const QString &batch) {

@@ -209,42 +209,69 @@ private:
     const QPointer<radio::RadioControl> m_rc;
 };
 
+// The Notify Rules window's services in the program: the rule editor, the
+// rule engine, the spot managers open, the settings and the mail.
+class StationNotifyRuleServices final : public spots::notifyrules::Form10::Services
+{
+public:
+    StationNotifyRuleServices(MDIForm1 &window, StationServices &services, Globals &g)
+        : m_w(window), m_services(services), m_g(g)
+    {}
+
+    void openRuleEditor(QWidget *parent) override
+    {
+        spots::ruleeditor::Form11 editor(m_g, m_g.SpotListDb, parent);
+        editor.exec();
+    }
+    void stopRulePass() override
+    {
+        if (m_services.ruleEngine)
+            m_services.ruleEngine->cancel();
+    }
+    void reloadActiveRules() override
+    {
+        if (m_services.ruleEngine)
+            m_services.ruleEngine->loadActiveRules();
+    }
+    void applyRules() override
+    {
+        ForEachSpotManager(&m_w, [](Form6 &m) { m.RerunSpotRules(); });
+    }
+    void spotsQueriedNow() override
+    {
+        if (m_services.spotIntake)
+            m_services.spotIntake->setLastSpotUpdate(QDateTime::currentDateTimeUtc());
+    }
+    void storeChoice() override
+    {
+        if (m_g.Settings && !SaveGlobalSettingKeys(*m_g.Settings, m_g,
+                                                   {QStringLiteral("CurrentRuleProfile"),
+                                                    QStringLiteral("SpotNotify")}))
+            DebugTrace(QStringLiteral("The notify rule profile could not be stored"));
+    }
+    void sendEmail(const QString &subject, const QString &body, const QString &attachment,
+                   std::function<void(const QString &)> done) override
+    {
+        SendEmail(QString(), subject, body, attachment,
+                  MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress), qApp,
+                  [done = std::move(done)](const MailOutcome &o) { done(o.result); });
+    }
+    spots::notifyrules::Form10::Prompts &prompts() override { return m_prompts; }
+    QString profileFolder() override { return {}; }
+
+private:
+    MDIForm1 &m_w;
+    StationServices &m_services;
+    Globals &m_g;
+    spots::notifyrules::Form10::Prompts m_prompts; // Qt's dialogs
+};
+
 // The Notify Rules window over the spot manager; spots are held while it is open.
 void OpenNotifyRules(MDIForm1 *w, StationServices *services, Globals &g)
 {
-    spots::notifyrules::Form10::Services ns;
-    ns.openRuleEditor = [&g](QWidget *parent) {
-        spots::ruleeditor::Form11 editor(g, g.SpotListDb, parent);
-        editor.exec();
-    };
-    ns.stopRulePass = [services] {
-        if (services->ruleEngine)
-            services->ruleEngine->cancel();
-    };
-    ns.reloadActiveRules = [services] {
-        if (services->ruleEngine)
-            services->ruleEngine->loadActiveRules();
-    };
-    ns.applyRules = [w] { ForEachSpotManager(w, [](Form6 &m) { m.RerunSpotRules(); }); };
-    ns.storeChoice = [&g] {
-        if (g.Settings && !SaveGlobalSettingKeys(
-                              *g.Settings, g,
-                              {QStringLiteral("CurrentRuleProfile"), QStringLiteral("SpotNotify")}))
-            DebugTrace(QStringLiteral("The notify rule profile could not be stored"));
-    };
-    ns.spotsQueriedNow = [services] {
-        if (services->spotIntake)
-            services->spotIntake->setLastSpotUpdate(QDateTime::currentDateTimeUtc());
-    };
-    ns.sendEmail = [&g](const QString &subject, const QString &body, const QString &attachment,
-                        std::function<void(const QString &)> done) {
-        SendEmail(QString(), subject, body, attachment,
-                  MailSettingsFromStore(g.MailHost, g.MailMyAddress), qApp,
-                  [done = std::move(done)](const MailOutcome &o) { done(o.result); });
-    };
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : w;
-    CheckHooksSet(ns);
-    spots::notifyrules::Form10 dialog(g, std::move(ns), parent);
+    spots::notifyrules::Form10 dialog(
+        g, std::make_unique<StationNotifyRuleServices>(*w, *services, g), parent);
     dialog.exec();
 }
 

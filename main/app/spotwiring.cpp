@@ -51,6 +51,88 @@ std::function<bool()> ConnectionStateOf(const std::shared_ptr<NimbrelProxy> &web
     };
 }
 
+// The rule engine's hooks in the program: the web and packet servers and
+// the callsign control (each may be missing), the spot manager's state and
+// the main window.
+class StationRuleHooks final : public spots::RuleEngine::Hooks
+{
+public:
+    StationRuleHooks(StationServices &s, Globals &g)
+        : m_s(s), m_g(g), m_web(WebServer(s)), m_tnc(PacketNodeServer(s)), m_pellum(s.Pellum)
+    {}
+
+    // The intake stores spots while the spot manager is closed; the rules
+    // test them once it is open again.
+    bool spotManagerLoaded() override { return m_g.SpotManagerOpen; }
+    // The web server queues every request and always reports a
+    // connection, so a pass does not wait on the bus to ask.
+    bool activeConnection() override { return m_web != nullptr; }
+    void sendTextToTnc(const QString &text) override
+    {
+        if (m_tnc)
+            m_tnc->SendTextToTNC(text);
+    }
+    void postMessage(const QString &to, const QString &body) override
+    {
+        if (m_web)
+            m_web->PostMessage(to, body);
+    }
+    spots::SpotterFacts spotterFacts(const QString &spotter, const QString &dx) override
+    {
+        if (!m_pellum)
+            return {};
+        return spots::SpotterFacts{
+            m_pellum->GetQuickPrefixCountry(spotter), m_pellum->GetQuickPrefixCQZone(spotter),
+            m_pellum->GetQuickPrefixITUZone(spotter), m_pellum->GetQuickLatitude(spotter),
+            m_pellum->GetQuickLongitude(spotter),     m_pellum->GetQuickPrefixITUZone(dx)};
+    }
+    QString photo(const QString &dx) override
+    {
+        return m_pellum ? m_pellum->GetPhoto(dx) : QString();
+    }
+    QString abbreviation(const QString &dx) override
+    {
+        return m_pellum ? m_pellum->GetCountryAbbreviation(dx) : QString();
+    }
+    bool dxNewsLater(std::function<void(const QString &)> done) override
+    {
+        if (!m_pellum)
+            return false;
+        m_pellum->GetDXNewsLater(std::move(done));
+        return true;
+    }
+    // The main window's clean-up, whatever fills it.
+    void cleanUpSpots() override { emit m_s.cleanUpSpots(); }
+    void setFocusCall(const QString &call) override { SetFocusCallSign(m_g, call); }
+    // The rules' tracker actions reach the DX Tracker window that is loaded.
+    spots::DXTrackerMeters *dxTracker() override
+    {
+        return m_s.dxTracker ? m_s.dxTracker() : nullptr;
+    }
+    void spotManagerToBack() override { emit m_s.spotManagerToBack(); }
+    // A failed alert mail is told without waiting (the pump's tick asked for
+    // it); the queue is tried again later, so one box stands at a time.
+    void mailFailed(const QString &text) override
+    {
+        if (m_mailBox)
+            return;
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
+                                    QMessageBox::Ok, qobject_cast<QWidget *>(m_s.parent()));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        m_mailBox = box;
+        box->show();
+    }
+
+private:
+    StationServices &m_s;
+    Globals &m_g;
+    const std::shared_ptr<NimbrelProxy> m_web;
+    const std::shared_ptr<DunmereProxy> m_tnc;
+    calldata::PellumControl *const m_pellum;
+    QPointer<QMessageBox> m_mailBox;
+};
+
 // The intake's hooks in the program: the rule engine, the web and packet
 // servers (either may be missing) and the callsign control.
 class StationIntakeHooks final : public spots::SpotIntake::Hooks
@@ -116,60 +198,7 @@ void StartRuleEngine(StationServices &s, Globals &g)
             QStringLiteral("Notify rules: the spot list could not be brought up to date: ") +
             error);
     spots::FillMissingRuleProfiles(g.SpotListDb);
-    spots::RuleEngine::Hooks hooks;
-    // The intake stores spots while the spot manager is closed; the rules
-    // test them once it is open again.
-    hooks.spotManagerLoaded = [&g] { return g.SpotManagerOpen; };
-    std::shared_ptr<NimbrelProxy> web = WebServer(s);
-    std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s);
-    if (web) {
-        hooks.postMessage = [web](const QString &to, const QString &body) {
-            web->PostMessage(to, body);
-        };
-        // The web server queues every request and always reports a
-        // connection, so a pass does not wait on the bus to ask.
-        hooks.activeConnection = [] { return true; };
-    }
-    if (tnc)
-        hooks.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
-    if (calldata::PellumControl *pellum = s.Pellum) {
-        hooks.spotterFacts = [pellum](const QString &spotter, const QString &dx) {
-            return spots::SpotterFacts{
-                pellum->GetQuickPrefixCountry(spotter), pellum->GetQuickPrefixCQZone(spotter),
-                pellum->GetQuickPrefixITUZone(spotter), pellum->GetQuickLatitude(spotter),
-                pellum->GetQuickLongitude(spotter),     pellum->GetQuickPrefixITUZone(dx)};
-        };
-        hooks.photo = [pellum](const QString &dx) { return pellum->GetPhoto(dx); };
-        hooks.abbreviation = [pellum](const QString &dx) {
-            return pellum->GetCountryAbbreviation(dx);
-        };
-        hooks.dxNewsLater = [pellum](std::function<void(const QString &)> done) {
-            pellum->GetDXNewsLater(std::move(done));
-        };
-    }
-    hooks.setFocusCall = [&g](const QString &call) { SetFocusCallSign(g, call); };
-    // A failed alert mail is told without waiting (the pump's tick asked for
-    // it); the queue is tried again later, so one box stands at a time.
-    auto mailBox = std::make_shared<QPointer<QMessageBox>>();
-    hooks.mailFailed = [&s, mailBox](const QString &text) {
-        if (*mailBox)
-            return;
-        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, qobject_cast<QWidget *>(s.parent()));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
-        *mailBox = box;
-        box->show();
-    };
-    // The main window's clean-up, whatever fills it.
-    hooks.cleanUpSpots = [&s] { emit s.cleanUpSpots(); };
-    // The rules' tracker actions reach the DX Tracker window that is loaded.
-    hooks.dxTracker = [&s]() -> spots::DXTrackerMeters * {
-        return s.dxTracker ? s.dxTracker() : nullptr;
-    };
-    hooks.spotManagerToBack = [&s] { emit s.spotManagerToBack(); };
-    CheckHooksSet(hooks);
-    s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::move(hooks));
+    s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::make_unique<StationRuleHooks>(s, g));
     s.ruleEngine->loadActiveRules();
     // Passes wait for the first list.
     s.ruleEngine->buildSpotListQuery(g.GridIndex);

@@ -49,12 +49,12 @@ protected:
     void TearDown() override { g.SpotHold = false; }
 
     std::unique_ptr<SpotIntake> makeIntake(SpotLookups &lookups,
-                                           const fakes::TestIntakeHooks &hooks = {})
+                                           const velorin::spots::fakes::TestIntakeHooks &hooks = {})
     {
         // The test drives the pump (its turns also run as the event loop turns).
-        return std::make_unique<SpotIntake>(g, std::make_unique<SpotStore>(spotList(), QString()),
-                                            lookups,
-                                            std::make_unique<fakes::TestIntakeHooks>(hooks));
+        return std::make_unique<SpotIntake>(
+            g, std::make_unique<SpotStore>(spotList(), QString()), lookups,
+            std::make_unique<velorin::spots::fakes::TestIntakeHooks>(hooks));
     }
 
     Globals g;
@@ -77,7 +77,7 @@ QString Spot(const QString &spotter, const QString &freq, const QString &dx, con
 TEST_F(IntakeTest, PacketLinesHeldThenStoredTogetherWithOneRulesPass)
 {
     int rulePasses = 0;
-    fakes::TestIntakeHooks hooks;
+    velorin::spots::fakes::TestIntakeHooks hooks;
     hooks.on.applyRules = [&rulePasses] { ++rulePasses; };
     auto intake = makeIntake(lookups, hooks);
     g.SpotHold = true;
@@ -130,7 +130,7 @@ TEST_F(IntakeTest, ShortTimesOfAClusterLineAreStoredAsFourDigits)
 TEST_F(IntakeTest, LoggedContactRetestsItsSpotsAtTheNextTick)
 {
     QStringList steps;
-    fakes::TestIntakeHooks hooks;
+    velorin::spots::fakes::TestIntakeHooks hooks;
     hooks.on.applyRules = [&steps] { steps << QStringLiteral("rules"); };
     hooks.on.rebuildList = [&steps] { steps << QStringLiteral("list"); };
     auto intake = makeIntake(lookups, hooks);
@@ -270,7 +270,7 @@ TEST_F(IntakeTest, HeldTextStaysBoundedAndKeepsItsNewestLines)
 TEST_F(IntakeTest, GarbledLinesAreSkippedAndTheRestStored)
 {
     int rulePasses = 0;
-    fakes::TestIntakeHooks hooks;
+    velorin::spots::fakes::TestIntakeHooks hooks;
     hooks.on.applyRules = [&rulePasses] { ++rulePasses; };
     auto intake = makeIntake(lookups, hooks);
     QString burst;
@@ -471,7 +471,7 @@ TEST_F(IntakeTest, WebClusterPagesThroughTheWebServerHeldAndReleased)
     ASSERT_TRUE(connector.clsWeb()) << "nimbrel did not start";
     NimbrelProxy &web = *connector.clsWeb();
     web.NimbrelOK(); // the main window's greeting opens the fetches
-    fakes::TestIntakeHooks hooks;
+    velorin::spots::fakes::TestIntakeHooks hooks;
     hooks.on.getWebClusterSpots = [&web](const QString &address) {
         web.GetWebClusterSpots(address);
     };
@@ -523,7 +523,7 @@ TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
     int tests = 0;
     QStringList pages;
     QStringList lists;
-    fakes::TestIntakeHooks hooks;
+    velorin::spots::fakes::TestIntakeHooks hooks;
     hooks.on.startConnectionTest = [&tests] { ++tests; };
     hooks.on.getWebClusterSpots = [&pages](const QString &a) { pages << a; };
     hooks.on.getSendoraSpots = [&lists](const QString &a) { lists << a; };
@@ -588,7 +588,7 @@ TEST_F(IntakeTest, AServiceListWithoutAConnectionShowsOffLine)
 {
     int offline = 0;
     QStringList lists;
-    fakes::TestIntakeHooks hooks;
+    velorin::spots::fakes::TestIntakeHooks hooks;
     hooks.on.getSendoraSpots = [&lists](const QString &a) { lists << a; };
     hooks.on.activeConnection = [] { return false; };
     hooks.on.setWebConnectionStatus = [&offline](bool on) { offline += on ? 0 : 1; };
@@ -618,7 +618,7 @@ TEST_F(IntakeTest, QueuedAlertMailGoesOutAfterItsConnectionTest)
 {
     int tests = 0;
     int mails = 0;
-    fakes::TestIntakeHooks hooks;
+    velorin::spots::fakes::TestIntakeHooks hooks;
     hooks.on.startConnectionTest = [&tests] { ++tests; };
     hooks.on.sendAlertMail = [&mails] { ++mails; };
     auto intake = makeIntake(lookups, hooks);

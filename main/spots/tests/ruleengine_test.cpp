@@ -11,6 +11,7 @@
 #include "main/spots/spotstore.h"
 #include "main/spots/webspots.h"
 #include "rulefixture.h"
+#include "testrulehooks.h"
 #include "trackercalls.h"
 
 using namespace velorin;
@@ -35,10 +36,10 @@ protected:
         g.MyCall = QStringLiteral("QQ0OP");
         g.MailTo = QStringLiteral("op@example.org");
         g.MailHost = QStringLiteral("127.0.0.1");
-        hooks.postMessage = [this](const QString &to, const QString &body) {
+        hooks.on.postMessage = [this](const QString &to, const QString &body) {
             posted << to + QLatin1Char('|') + body;
         };
-        hooks.activeConnection = [] { return true; };
+        hooks.on.activeConnection = [] { return true; };
     }
 
     // Cluster lines stored by the intake's writer, as the pump stores them.
@@ -66,7 +67,7 @@ protected:
     }
 
     Globals g;
-    RuleEngine::Hooks hooks;
+    velorin::spots::fakes::TestRuleHooks hooks;
     QStringList posted;
 };
 
@@ -89,8 +90,8 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
              {"Action13", 1},
              {"priority", 5}});
     TinySmtpServer smtp(TinySmtpServer::Mode::Accept);
-    hooks.sendMail = [port = smtp.port()](const QString &to, const QString &subject,
-                                          const QString &body) {
+    hooks.on.sendMail = [port = smtp.port()](const QString &to, const QString &subject,
+                                             const QString &body) {
         MailSettings s;
         s.host = QStringLiteral("127.0.0.1");
         s.port = port;
@@ -99,7 +100,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
         s.timeoutSeconds = 5;
         return MailClient(s).send({to, subject, body, {}});
     };
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
     storeLines(
@@ -139,7 +140,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
 TEST_F(RuleEngineTest, ServiceMailNeedsARecipientAndKeepsTheQueueOtherwise)
 {
     g.MailHost = QStringLiteral("SERVICE.example");
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     QSignalSpy mailed(&engine, &RuleEngine::alertMailFinished);
     g.AlertMailQueue = QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n");
     engine.sendAlertMail();
@@ -162,7 +163,7 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
 {
     addRule({{"Action0", 1}, {"ColorNumber", 3}});
     addSpot({});
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     EXPECT_FALSE(engine.applySpotRules()); // no spot list query yet
     engine.buildSpotListQuery(0);
@@ -171,9 +172,9 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
     g.RulesSuspended = false;
     int cleanUps = 0;
     {
-        RuleEngine::Hooks h = hooks;
-        h.cleanUpSpots = [&cleanUps] { ++cleanUps; };
-        RuleEngine off(g, h);
+        velorin::spots::fakes::TestRuleHooks h = hooks;
+        h.on.cleanUpSpots = [&cleanUps] { ++cleanUps; };
+        RuleEngine off(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(h));
         off.loadActiveRules();
         g.SpotNotify = false;
         EXPECT_FALSE(off.applySpotRules());
@@ -235,12 +236,12 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
     FakeTracker tracker;
     tracker.binFrequency = 701000;
     int toBack = 0;
-    hooks.dxTracker = [&tracker] { return &tracker; };
-    hooks.spotManagerToBack = [&toBack] { ++toBack; };
+    hooks.on.dxTracker = [&tracker] { return &tracker; };
+    hooks.on.spotManagerToBack = [&toBack] { ++toBack; };
     g.DXTrackerActive = true;
     g.Rig.lFrequency = 1402500;
     g.FocusCall = g.LatestFocusCall = QStringLiteral("QQ5EE");
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
     ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
@@ -269,12 +270,12 @@ TEST_F(RuleEngineTest, TheBulletinIsFetchedBeforeThePassWithoutWaitingAndKeptWhe
     const QString cache = tmp.file(QStringLiteral("html/dx.txt"));
     QStringList answers;
     int asked = 0;
-    hooks.dxNewsLater = [&](std::function<void(const QString &)> done) {
+    hooks.on.dxNewsLater = [&](std::function<void(const QString &)> done) {
         ++asked;
         // The answer comes later, as from the network.
         QTimer::singleShot(0, [done, answer = answers.takeFirst()] { done(answer); });
     };
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
 
@@ -325,7 +326,7 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
     addSpot({{"dx", "QQ1AA"}, {"frequency", 702500}, {"webtime", "1405"}});
     addSpot({{"dx", "QQ3CC"}, {"frequency", 2107400}, {"note", "up 1"}});
     addSpot({{"dx", "QQ4DD"}, {"Foldername", "Deleted Spots"}});
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     g.SpotFilter.watchCalls = QStringLiteral("qq1aa, QQ3CC;QQ4DD O'Brien");
     g.WatchResponse = 0;
     g.SpotFilter.watchMode = true;
@@ -358,12 +359,11 @@ TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
     g.DXShortcut = 5; // the Awards panel on top
     g.SpotFilter.awardTab = QStringLiteral("DXCC");
     g.SpotFilter.awards[0].mixed = true;
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     QSignalSpy counted(&engine, &RuleEngine::awardCounted);
     const auto listed = [this, &engine] {
         QSqlQuery q(engine.spotListConnection());
-        EXPECT_TRUE(q.prepare(engine.spotList().query().sql))
-            << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.prepare(engine.spotList().query().sql)) << q.lastError().text().toStdString();
         for (const QVariant &b : engine.spotList().query().binds)
             q.addBindValue(b);
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();

@@ -219,7 +219,7 @@ TEST_F(Form6Test, AfterNotifyRulesTheListIsRebuiltAndKeepsItsSpot)
     for (const Case c : {Case{false, "no pass"}, Case{true, "a pass"}}) {
         g.SpotNotify = c.notify;
         g.CurrentRuleProfile = QStringLiteral("Test");
-        spots::RuleEngine rules(g, {});
+        spots::RuleEngine rules(g, std::make_unique<spots::fakes::TestRuleHooks>());
         TestServices s = servicesWithIntake();
         s.on.rules = &rules;
         int shown = 0;

@@ -13,6 +13,7 @@
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/tests/rulefixture.h"
+#include "main/spots/tests/testrulehooks.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -126,7 +127,7 @@ protected:
     fakes::RuleFixture db;
     velorin::testing::TempFolder home;
     Globals g;
-    spots::RuleEngine rules{g, {}};
+    spots::RuleEngine rules{g, std::make_unique<spots::fakes::TestRuleHooks>()};
     QPointer<Form6> w;
     QStringList messages, calls;
 };

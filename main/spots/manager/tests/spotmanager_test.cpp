@@ -627,7 +627,7 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
     db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
-    spots::RuleEngine rules(g, {});
+    spots::RuleEngine rules(g, std::make_unique<spots::fakes::TestRuleHooks>());
     rules.loadActiveRules();
     // A rule stored while the window was closed is read when it opens.
     db.addRule({{"Used0", 1}, {"Condition0", "ZS*"}, {"Action0", 1}, {"ColorNumber", 65280}});
@@ -662,7 +662,7 @@ TEST_F(Form6Test, EditedRulesRunAlsoWithAnEmptyList)
     g.CurrentRuleProfile = QStringLiteral("Test");
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
             {{QStringLiteral("foldername"), QStringLiteral("Contest")}});
-    spots::RuleEngine rules(g, {});
+    spots::RuleEngine rules(g, std::make_unique<spots::fakes::TestRuleHooks>());
     rules.loadActiveRules();
     TestServices s = services();
     s.on.rules = &rules;

@@ -12,6 +12,7 @@
 #include "main/spots/tests/fakelookups.h"
 #include "main/spots/tests/rulefixture.h"
 #include "main/spots/tests/testintakehooks.h"
+#include "main/spots/tests/testrulehooks.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDialog>
