@@ -68,7 +68,11 @@ class WatchPanel;
 // colours, the selected spot's header, the commands of its bars, keys and
 // context menu, tuning the radio to a spot, and the announcements the rules
 // queued. One widget for the frame and for the outside twin.
-class Form6 : public QWidget, public SidePanelHost, public PanelHost
+class Form6 : public QWidget,
+              public SidePanelHost,
+              public PanelHost,
+              private PanelPrompts,
+              private PanelHostFinder
 {
     Q_OBJECT
 
@@ -331,7 +335,12 @@ private:
     // The filter panel widget of a shortcut place, or none for the other places.
     QWidget *makeSidePanel(const QString &name);
     int runDialog(QDialog &dialog);
-    PanelPrompts prompts();
+    // The side panels' answers and host: the window's boxes, the spot
+    // manager in use (this one when none is found).
+    void message(const QString &text) override;
+    bool confirm(const QString &text) override;
+    int run(QDialog &dialog) override;
+    SidePanelHost *findHost() override;
     void buildCommands();
     QAction *addCommand(QMenu *menu, int id, const QString &caption, bool checkable = false);
     void loadSettings();

@@ -209,8 +209,8 @@ TEST_F(Form6Test, ClusterCommandsReachTheTelnetNodeAndThePtyTnc)
     QStringList sent;
     Dialog16::Links telnetOnly;
     telnetOnly.telnetConnected = true;
-    telnetOnly.telnetSend = [&sent](const QString &text) { sent << text; };
     Dialog16 empty(telnetOnly);
+    QObject::connect(&empty, &Dialog16::telnetSend, [&sent](const QString &text) { sent << text; });
     empty.combo()->setCurrentText(QString());
     empty.send();
     EXPECT_EQ(empty.result(), QDialog::Accepted);
