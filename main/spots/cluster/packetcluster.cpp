@@ -233,15 +233,13 @@ void Form3::showRawData(const QString &text)
         // A disconnect in any letter case ends the link: no spot goes to a dead one.
         m_g.PacketNodeConnected = false;
         showLinkTools(false);
-        if (m_services.packetPane)
-            m_services.packetPane(kPaneOnline, QString());
+        emit packetPane(kPaneOnline, QString());
     }
     if (link.connected) {
         m_linkLabel->setText(QStringLiteral("Connected to ") + m_g.PacketNode);
         m_g.PacketNodeConnected = true;
         showLinkTools(true);
-        if (m_services.packetPane)
-            m_services.packetPane(kPaneOnline, QStringLiteral("TNC Online"));
+        emit packetPane(kPaneOnline, QStringLiteral("TNC Online"));
     }
 }
 
