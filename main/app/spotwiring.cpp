@@ -186,6 +186,77 @@ private:
     const std::function<bool()> m_online;
 };
 
+// What an own spot reaches in the program, as the station is when it is
+// sent: the Send DX Spot dialog, the servers and the rule engine (each may
+// be missing), the callsign control and the spot list.
+class StationSendSpotServices final : public spots::SendSpotServices
+{
+public:
+    StationSendSpotServices(StationServices &s, Globals &g)
+        : m_g(g), m_dialog(s.sendSpotDialog), m_pellum(s.Pellum), m_lookups(s.spotLookups.get()),
+          m_bandPlan(s.bandPlan.get()), m_spotListPath(g.SpotListDb), m_rules(s.ruleEngine.get()),
+          m_web(WebServer(s)), m_tnc(PacketNodeServer(s)),
+          m_online(m_web ? ConnectionStateOf(m_web) : std::function<bool()>())
+    {}
+
+    std::optional<spots::OwnSpotEntry> dialog() override
+    {
+        return m_dialog ? m_dialog() : std::nullopt;
+    }
+    bool activeConnection() override { return m_online && m_online(); }
+    void telnetSend(const QString &text) override
+    {
+        if (m_web)
+            m_web->TelnetSend(text);
+    }
+    void postMessage(const QString &to, const QString &message) override
+    {
+        if (m_web)
+            m_web->PostMessage(to, message);
+    }
+    void sendTextToTnc(const QString &text) override
+    {
+        if (m_tnc)
+            m_tnc->SendTextToTNC(text);
+    }
+    // The own spot's e-mail heads the alert mail queue; the spot pump sends
+    // it once its connection test has answered.
+    void sendAlertMail(const QString &text) override
+    {
+        m_g.AlertMailQueue.prepend(text + QStringLiteral("\r\n"));
+        m_g.AlertMailPending = true;
+    }
+    void pushSpotToPhone(const QString &text) override
+    {
+        if (m_rules)
+            m_rules->pushSpotToPhone(text);
+    }
+    void applyRules() override
+    {
+        if (!m_rules)
+            return;
+        m_rules->loadActiveRules();
+        m_rules->applySpotRules();
+    }
+    void setFocusCall(const QString &call) override { SetFocusCallSign(m_g, call); }
+    calldata::PellumControl *pellum() override { return m_pellum; }
+    spots::SpotLookups *lookups() override { return m_lookups; }
+    const BandPlanIndex *bandPlan() override { return m_bandPlan; }
+    QString spotListPath() override { return m_spotListPath; }
+
+private:
+    Globals &m_g;
+    const std::function<std::optional<spots::OwnSpotEntry>()> m_dialog;
+    calldata::PellumControl *const m_pellum;
+    spots::SpotLookups *const m_lookups;
+    const BandPlanIndex *const m_bandPlan;
+    const QString m_spotListPath;
+    spots::RuleEngine *const m_rules;
+    const std::shared_ptr<NimbrelProxy> m_web;
+    const std::shared_ptr<DunmereProxy> m_tnc;
+    const std::function<bool()> m_online;
+};
+
 } // namespace
 
 void StartRuleEngine(StationServices &s, Globals &g)
@@ -252,39 +323,9 @@ void StartSpotIntake(StationServices &s, Globals &g)
     }
 }
 
-spots::SendSpotServices SendSpotServicesFor(StationServices &s, Globals &g)
+std::shared_ptr<spots::SendSpotServices> SendSpotServicesFor(StationServices &s, Globals &g)
 {
-    spots::SendSpotServices out;
-    out.dialog = s.sendSpotDialog;
-    out.pellum = s.Pellum;
-    out.lookups = s.spotLookups.get();
-    out.bandPlan = s.bandPlan.get();
-    out.spotListPath = g.SpotListDb;
-    out.setFocusCall = [&g](const QString &call) { SetFocusCallSign(g, call); };
-    if (spots::RuleEngine *rules = s.ruleEngine.get()) {
-        out.applyRules = [rules] {
-            rules->loadActiveRules();
-            rules->applySpotRules();
-        };
-        out.pushSpotToPhone = [rules](const QString &text) { rules->pushSpotToPhone(text); };
-    }
-    // The own spot's e-mail heads the alert mail queue; the spot pump sends
-    // it once its connection test has answered.
-    out.sendAlertMail = [&g](const QString &text) {
-        g.AlertMailQueue.prepend(text + QStringLiteral("\r\n"));
-        g.AlertMailPending = true;
-    };
-    if (std::shared_ptr<NimbrelProxy> web = WebServer(s)) {
-        out.activeConnection = ConnectionStateOf(web);
-        out.telnetSend = [web](const QString &text) { web->TelnetSend(text); };
-        out.postMessage = [web](const QString &to, const QString &message) {
-            web->PostMessage(to, message);
-        };
-    }
-    if (std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s))
-        out.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
-    CheckHooksSet(out);
-    return out;
+    return std::make_shared<StationSendSpotServices>(s, g);
 }
 
 } // namespace velorin

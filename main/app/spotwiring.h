@@ -2,6 +2,8 @@
 
 #include "main/spots/sendspot.h"
 
+#include <memory>
+
 namespace velorin {
 
 struct Globals;
@@ -19,6 +21,6 @@ void StartRuleEngine(StationServices &s, Globals &g);
 // What SendSpot needs of the servers, the callsign control and the spot
 // list, for every window's send command. The Send DX Spot dialog comes in
 // through StationServices::sendSpotDialog.
-spots::SendSpotServices SendSpotServicesFor(StationServices &services, Globals &g);
+std::shared_ptr<spots::SendSpotServices> SendSpotServicesFor(StationServices &services, Globals &g);
 
 } // namespace velorin

@@ -138,7 +138,6 @@ static_assert(ListsEveryMember<cluster::Form3::Services>());
 static_assert(ListsEveryMember<cluster::Form64::Services>());
 static_assert(ListsEveryMember<spots::manager::Dialog16::Links>());
 static_assert(ListsEveryMember<spots::manager::Dialog25::Services>());
-static_assert(ListsEveryMember<spots::SendSpotServices>());
 static_assert(ListsEveryMember<website::CallDataSource>());
 static_assert(ListsEveryMember<website::InstantWebLinks>());
 static_assert(ListsEveryMember<website::ListManagerLinks>());

@@ -276,8 +276,7 @@ void Form3::showPrivateNote(const QString &text)
     if (const std::optional<QString> page = TakePage(all, m_g.PagerNumeric)) {
         m_private->setPlainText(all);
         if (m_services.sendSpot)
-            if (const auto push = m_services.sendSpot().pushSpotToPhone)
-                push(*page);
+            m_services.sendSpot()->pushSpotToPhone(*page);
     }
 }
 

@@ -172,7 +172,7 @@ QFont PaneFontFromSettings(const Globals &g, const QString &prefix)
 }
 
 void SendOwnSpotTo(Globals &g, qint16 destination,
-                   const std::function<spots::SendSpotServices()> &services)
+                   const std::function<std::shared_ptr<spots::SendSpotServices>()> &services)
 {
     if (!services)
         return;

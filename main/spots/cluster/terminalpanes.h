@@ -84,7 +84,7 @@ QFont PaneFontFromSettings(const Globals &g, const QString &prefix);
 // Sends the operator's own spot to one destination alone; the destination
 // set is put back afterwards whatever happened.
 void SendOwnSpotTo(Globals &g, qint16 destination,
-                   const std::function<spots::SendSpotServices()> &services);
+                   const std::function<std::shared_ptr<spots::SendSpotServices>()> &services);
 
 // What the cluster terminals share of their panes.
 
