@@ -40,7 +40,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
         return cluster::ShowSendSpotDialog(g, services->Pellum, w);
     };
 
-    auto sendSpot = [services, &g] { return SendSpotServicesFor(*services, g); };
+    const std::shared_ptr<spots::SpotSending> sendSpot = SpotSendingOf(s, g);
     auto registerAs = [&window](WindowKind kind, std::initializer_list<const char *> openers) {
         // The View command and the reopening of last run's windows.
         for (const char *opener : openers) {

@@ -328,4 +328,22 @@ std::shared_ptr<spots::SendSpotServices> SendSpotServicesFor(StationServices &s,
     return std::make_shared<StationSendSpotServices>(s, g);
 }
 
+std::shared_ptr<spots::SpotSending> SpotSendingOf(StationServices &s, Globals &g)
+{
+    class StationSpotSending final : public spots::SpotSending
+    {
+    public:
+        StationSpotSending(StationServices &s, Globals &g) : m_s(s), m_g(g) {}
+        std::shared_ptr<spots::SendSpotServices> sendSpotServices() override
+        {
+            return SendSpotServicesFor(m_s, m_g);
+        }
+
+    private:
+        StationServices &m_s;
+        Globals &m_g;
+    };
+    return std::make_shared<StationSpotSending>(s, g);
+}
+
 } // namespace velorin

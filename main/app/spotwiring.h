@@ -22,5 +22,7 @@ void StartRuleEngine(StationServices &s, Globals &g);
 // list, for every window's send command. The Send DX Spot dialog comes in
 // through StationServices::sendSpotDialog.
 std::shared_ptr<spots::SendSpotServices> SendSpotServicesFor(StationServices &services, Globals &g);
+// The same for the windows that keep a sender: each send asks anew.
+std::shared_ptr<spots::SpotSending> SpotSendingOf(StationServices &services, Globals &g);
 
 } // namespace velorin

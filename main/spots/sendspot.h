@@ -68,6 +68,15 @@ public:
     virtual QString spotListPath() = 0;
 };
 
+// Hands out what sending reaches as the station is at that moment, once
+// per send.
+class SpotSending
+{
+public:
+    virtual ~SpotSending() = default;
+    virtual std::shared_ptr<SendSpotServices> sendSpotServices() = 0;
+};
+
 // One spot the program stores itself: the operator's own ("L") or one an
 // outside program hands in ("E").
 struct SpotRowValues

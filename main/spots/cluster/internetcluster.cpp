@@ -348,7 +348,7 @@ void Form5::clearPane()
 
 void Form5::announceSpot()
 {
-    SendOwnSpotTo(m_g, spots::ToWebCluster, m_services.sendSpot);
+    SendOwnSpotTo(m_g, spots::ToWebCluster, m_services.sendSpot.get());
 }
 
 bool Form5::handleWindowKey(QKeyEvent *e)

@@ -49,7 +49,7 @@ class Form5 : public QWidget
 public:
     struct Services
     {
-        std::function<std::shared_ptr<spots::SendSpotServices>()> sendSpot;
+        std::shared_ptr<spots::SpotSending> sendSpot;
         // The radio control's shared keys, handed the keys the window does not use.
         radio::KeyHandlers keys;
         using Members = MemberList<&Services::sendSpot, &Services::keys>;

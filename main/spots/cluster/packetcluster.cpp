@@ -276,7 +276,7 @@ void Form3::showPrivateNote(const QString &text)
     if (const std::optional<QString> page = TakePage(all, m_g.PagerNumeric)) {
         m_private->setPlainText(all);
         if (m_services.sendSpot)
-            m_services.sendSpot()->pushSpotToPhone(*page);
+            m_services.sendSpot->sendSpotServices()->pushSpotToPhone(*page);
     }
 }
 
@@ -325,7 +325,7 @@ void Form3::tuneToLastSpot()
 
 void Form3::announceSpot()
 {
-    SendOwnSpotTo(m_g, spots::ToPacket, m_services.sendSpot);
+    SendOwnSpotTo(m_g, spots::ToPacket, m_services.sendSpot.get());
 }
 
 void Form3::clearRxPane()

@@ -38,7 +38,7 @@ class Form3 : public QWidget
 public:
     struct Services
     {
-        std::function<std::shared_ptr<spots::SendSpotServices>()> sendSpot;
+        std::shared_ptr<spots::SpotSending> sendSpot;
         // The radio control's shared keys, handed the keys the window does not use.
         radio::KeyHandlers keys;
         // Its band plan decides a spot's mode on Tune.

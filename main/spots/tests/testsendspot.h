@@ -50,4 +50,14 @@ struct TestSendSpotServices final : SendSpotServices
     QString spotListPath() override { return on.spotListPath; }
 };
 
+// A sender that hands out what the test builds at each send.
+struct TestSpotSending final : SpotSending
+{
+    std::function<std::shared_ptr<SendSpotServices>()> on;
+    std::shared_ptr<SendSpotServices> sendSpotServices() override
+    {
+        return on ? on() : std::make_shared<TestSendSpotServices>();
+    }
+};
+
 } // namespace velorin::spots::fakes

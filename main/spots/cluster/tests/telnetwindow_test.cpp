@@ -195,7 +195,9 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
     g.TelnetKeepAlive = true;
     Form64::Services withSpot = services();
     // The operator's spot through the real dialog: what the node receives.
-    withSpot.sendSpot = [this] {
+    auto sending = std::make_shared<spots::fakes::TestSpotSending>();
+    withSpot.sendSpot = sending;
+    sending->on = [this] {
         auto s = std::make_shared<spots::fakes::TestSendSpotServices>();
         s->on.dialog = [this] {
             Form21 dialog(g, nullptr);
