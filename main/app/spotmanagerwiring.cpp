@@ -70,6 +70,11 @@ void ForEachSpotManager(MDIForm1 *w, const std::function<void(Form6 &)> &action)
 
 } // namespace
 
+void MoveSpotManagerGrids(MDIForm1 &window, int move)
+{
+    ForEachSpotManager(&window, [move](Form6 &m) { m.moveSelection(move); });
+}
+
 std::optional<QStringList> CurrentSpotForNotepad(MDIForm1 &window)
 {
     std::optional<QStringList> out;
@@ -358,8 +363,8 @@ public:
     }
     void voicePurge() override
     {
-        if (m_services.radio && m_services.radio->voicePurge)
-            m_services.radio->voicePurge();
+        if (m_w.hooks.voicePurge)
+            m_w.hooks.voicePurge();
     }
     // The main window's DX alert pop-up: one at a time, closing by itself.
     void popMessage(const QString &text) override
@@ -542,7 +547,8 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     kind.defaultPlacement = QRect(2232, 1506, 9180, 5640);
     kind.create = [w, services, &g, programFolder]() -> QWidget * {
         auto *manager = new Form6(
-            g, std::make_unique<StationSpotManagerServices>(*w, *services, g, programFolder));
+            g, w->quickFilter(),
+            std::make_unique<StationSpotManagerServices>(*w, *services, g, programFolder));
         radio::HoldServers(*manager, radio::SharedServer::Nimbrel | radio::SharedServer::Dunmere);
         return manager;
     };
@@ -550,9 +556,6 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     WireRuleEditorDialogs(g);
     window.hooks.stopSpotManagerWave = [w] {
         ForEachSpotManager(w, [](Form6 &m) { m.StopWave(); });
-    };
-    window.hooks.spotWatchListChanged = [w, &g] {
-        ForEachSpotManager(w, [&g](Form6 &m) { m.BuildSpotListQuery(g.GridIndex); });
     };
     // The main window's Spotter Distance command.
     window.hooks.spotDialogCommand = [w, services, &g](int id) {
@@ -566,13 +569,6 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         dialog.exec();
         return true;
     };
-    // The radio's telephone keys and the band spotter ask about the window.
-    if (s.radio) {
-        s.radio->spotManagerOpen = [&g] { return g.SpotManagerOpen; };
-        s.radio->moveSpotGrid = [w](int move) {
-            ForEachSpotManager(w, [move](Form6 &m) { m.moveSelection(move); });
-        };
-    }
 }
 
 } // namespace velorin

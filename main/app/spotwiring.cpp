@@ -259,7 +259,7 @@ private:
 
 } // namespace
 
-void StartRuleEngine(StationServices &s, Globals &g)
+void StartRuleEngine(StationServices &s, Globals &g, const QuickFilterState &filter)
 {
     if (s.ruleEngine)
         return;
@@ -269,13 +269,14 @@ void StartRuleEngine(StationServices &s, Globals &g)
             QStringLiteral("Notify rules: the spot list could not be brought up to date: ") +
             error);
     spots::FillMissingRuleProfiles(g.SpotListDb);
-    s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::make_unique<StationRuleHooks>(s, g));
+    s.ruleEngine =
+        std::make_unique<spots::RuleEngine>(g, filter, std::make_unique<StationRuleHooks>(s, g));
     s.ruleEngine->loadActiveRules();
     // Passes wait for the first list.
     s.ruleEngine->buildSpotListQuery(g.GridIndex);
 }
 
-void StartSpotIntake(StationServices &s, Globals &g)
+void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &filter)
 {
     if (s.spotIntake || !s.Pellum)
         return;
@@ -299,7 +300,7 @@ void StartSpotIntake(StationServices &s, Globals &g)
 
     std::shared_ptr<NimbrelProxy> web = WebServer(s);
     std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s);
-    StartRuleEngine(s, g);
+    StartRuleEngine(s, g, filter);
 
     s.spotIntake = std::make_unique<spots::SpotIntake>(
         g, std::move(store), *s.spotLookups,

@@ -161,10 +161,8 @@ struct StartupHooks
     // The station has an account on the site: its call, with the station
     // web site switched on.
     std::function<bool()> siteAccountSet;
-    // The open spot manager stops its clip (speech purged), and lists
-    // again after the watch list changed (a pop-up click).
+    // The open spot manager stops its clip (speech purged).
     std::function<void()> stopSpotManagerWave;
-    std::function<void()> spotWatchListChanged;
     std::function<void(const QString &caption)> speakActiveWindow;
     std::function<void()> speakRigFrequency;
     std::function<void(const QString &reportedMode)> speakRigMode;
@@ -235,16 +233,16 @@ struct StartupHooks
         &StartupHooks::importCommand, &StartupHooks::frameCommand, &StartupHooks::showDXAtlas,
         &StartupHooks::voiceSpeak, &StartupHooks::voicePurge, &StartupHooks::getSyncLog,
         &StartupHooks::siteAccountSet, &StartupHooks::stopSpotManagerWave,
-        &StartupHooks::spotWatchListChanged, &StartupHooks::speakActiveWindow,
-        &StartupHooks::speakRigFrequency, &StartupHooks::speakRigMode,
-        &StartupHooks::speakCurrentRig, &StartupHooks::speakBearing, &StartupHooks::speakSetBearing,
-        &StartupHooks::speakInstantWebPage, &StartupHooks::popMessage,
-        &StartupHooks::popStateMessage, &StartupHooks::workedBeforeSync, &StartupHooks::pollFldigi,
-        &StartupHooks::playPhoneAnnouncement, &StartupHooks::exportCommand,
-        &StartupHooks::restoreLogFromZip, &StartupHooks::offerLogUpload,
-        &StartupHooks::settingsCommand, &StartupHooks::spotDialogCommand,
-        &StartupHooks::programSettings, &StartupHooks::stationCommand,
-        &StartupHooks::applyPendingRadioChanges, &StartupHooks::endProgram>;
+        &StartupHooks::speakActiveWindow, &StartupHooks::speakRigFrequency,
+        &StartupHooks::speakRigMode, &StartupHooks::speakCurrentRig, &StartupHooks::speakBearing,
+        &StartupHooks::speakSetBearing, &StartupHooks::speakInstantWebPage,
+        &StartupHooks::popMessage, &StartupHooks::popStateMessage, &StartupHooks::workedBeforeSync,
+        &StartupHooks::pollFldigi, &StartupHooks::playPhoneAnnouncement,
+        &StartupHooks::exportCommand, &StartupHooks::restoreLogFromZip,
+        &StartupHooks::offerLogUpload, &StartupHooks::settingsCommand,
+        &StartupHooks::spotDialogCommand, &StartupHooks::programSettings,
+        &StartupHooks::stationCommand, &StartupHooks::applyPendingRadioChanges,
+        &StartupHooks::endProgram>;
     // Empty, a failed start-up stage ends the process; a test keeps running.
     using Optional = MemberList<&StartupHooks::endProgram>;
 };

@@ -98,8 +98,9 @@ bool Form6::Services::playClip(const QString &, qint32, qint32)
 
 void Form6::Services::stopClip() {}
 
-Form6::Form6(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_s(std::move(services))
+Form6::Form6(Globals &g, QuickFilterState &filter, std::unique_ptr<Services> services,
+             QWidget *parent)
+    : QWidget(parent), m_g(g), m_filter(filter), m_s(std::move(services))
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form6"));
@@ -112,7 +113,8 @@ Form6::Form6(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
     FillMissingRuleProfiles(m_g.SpotListDb);
     if (m_s->rules())
         m_s->rules()->loadActiveRules();
-    m_list = m_s->rules() ? &m_s->rules()->spotList() : new spots::SpotListBuilder(m_g, this);
+    m_list =
+        m_s->rules() ? &m_s->rules()->spotList() : new spots::SpotListBuilder(m_g, m_filter, this);
     m_model = new SpotListModel(this);
     m_g.TuneHistory.clear();
     buildWindow();
@@ -170,6 +172,12 @@ Form6::Form6(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
                 [this](const QString &text) { m_status->showMessage(text); });
     }
     connect(m_list, &spots::SpotListBuilder::built, this, &Form6::showList);
+    // A change of the quick filter anywhere requeries the list once, on the
+    // next turn: the writer's action has finished by then.
+    connect(&m_filter, &QuickFilterState::changed, this, [this] {
+        if (!std::exchange(m_filterChangeQueued, true))
+            QMetaObject::invokeMethod(this, &Form6::followQuickFilter, Qt::QueuedConnection);
+    });
     if (m_s->rules())
         connect(m_s->rules(), &RuleEngine::passFinished, this, [this] { afterRulePass(); });
 

@@ -34,8 +34,9 @@ QString RuleEngine::Hooks::sendMail(const MailSettings &settings, const QString 
     return MailClient(settings).send({to, subject, body, {}});
 }
 
-RuleEngine::RuleEngine(Globals &g, std::unique_ptr<Hooks> hooks, QObject *parent)
-    : QObject(parent), m_g(g), m_hooks(std::move(hooks)), m_spotList(g)
+RuleEngine::RuleEngine(Globals &g, const QuickFilterState &filter, std::unique_ptr<Hooks> hooks,
+                       QObject *parent)
+    : QObject(parent), m_g(g), m_hooks(std::move(hooks)), m_spotList(g, filter)
 {
     Q_ASSERT(m_hooks);
     connect(&m_spotList, &SpotListBuilder::awardCounted, this, &RuleEngine::awardCounted);

@@ -60,7 +60,9 @@ public:
         virtual void mailFailed(const QString &text) = 0; // tells the operator
     };
 
-    RuleEngine(Globals &g, std::unique_ptr<Hooks> hooks, QObject *parent = nullptr);
+    // The list follows `filter`, which outlives the engine.
+    RuleEngine(Globals &g, const QuickFilterState &filter, std::unique_ptr<Hooks> hooks,
+               QObject *parent = nullptr);
     ~RuleEngine() override;
 
     // Reads the rules of CurrentRuleProfile into the active rule table.

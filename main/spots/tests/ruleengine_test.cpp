@@ -67,6 +67,7 @@ protected:
     }
 
     Globals g;
+    QuickFilterState filter; // the engine's list follows it
     velorin::spots::fakes::TestRuleHooks hooks;
     QStringList posted;
 };
@@ -100,7 +101,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
         s.timeoutSeconds = 5;
         return MailClient(s).send({to, subject, body, {}});
     };
-    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
     storeLines(
@@ -140,7 +141,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
 TEST_F(RuleEngineTest, ServiceMailNeedsARecipientAndKeepsTheQueueOtherwise)
 {
     g.MailHost = QStringLiteral("SERVICE.example");
-    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     QSignalSpy mailed(&engine, &RuleEngine::alertMailFinished);
     g.AlertMailQueue = QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n");
     engine.sendAlertMail();
@@ -163,7 +164,7 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
 {
     addRule({{"Action0", 1}, {"ColorNumber", 3}});
     addSpot({});
-    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     EXPECT_FALSE(engine.applySpotRules()); // no spot list query yet
     engine.buildSpotListQuery(0);
@@ -174,7 +175,7 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
     {
         velorin::spots::fakes::TestRuleHooks h = hooks;
         h.on.cleanUpSpots = [&cleanUps] { ++cleanUps; };
-        RuleEngine off(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(h));
+        RuleEngine off(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(h));
         off.loadActiveRules();
         g.SpotNotify = false;
         EXPECT_FALSE(off.applySpotRules());
@@ -241,7 +242,7 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
     g.DXTrackerActive = true;
     g.Rig.lFrequency = 1402500;
     g.FocusCall = g.LatestFocusCall = QStringLiteral("QQ5EE");
-    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
     ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
@@ -275,7 +276,7 @@ TEST_F(RuleEngineTest, TheBulletinIsFetchedBeforeThePassWithoutWaitingAndKeptWhe
         // The answer comes later, as from the network.
         QTimer::singleShot(0, [done, answer = answers.takeFirst()] { done(answer); });
     };
-    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
 
@@ -326,10 +327,11 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
     addSpot({{"dx", "QQ1AA"}, {"frequency", 702500}, {"webtime", "1405"}});
     addSpot({{"dx", "QQ3CC"}, {"frequency", 2107400}, {"note", "up 1"}});
     addSpot({{"dx", "QQ4DD"}, {"Foldername", "Deleted Spots"}});
-    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
-    g.SpotFilter.watchCalls = QStringLiteral("qq1aa, QQ3CC;QQ4DD O'Brien");
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    filter.update(
+        [](SpotQuickFilter &f) { f.watchCalls = QStringLiteral("qq1aa, QQ3CC;QQ4DD O'Brien"); });
     g.WatchResponse = 0;
-    g.SpotFilter.watchMode = true;
+    filter.update([](SpotQuickFilter &f) { f.watchMode = true; });
     engine.buildSpotListQuery(0);
     EXPECT_TRUE(g.AlertPopupQueue.isEmpty()); // no response ticked
 
@@ -348,7 +350,7 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
 
     // Filter mode narrows the list instead and raises nothing.
     g.AlertPopupQueue.clear();
-    g.SpotFilter.watchMode = false;
+    filter.update([](SpotQuickFilter &f) { f.watchMode = false; });
     engine.buildSpotListQuery(0);
     EXPECT_TRUE(g.AlertPopupQueue.isEmpty());
 }
@@ -357,9 +359,11 @@ TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
 {
     addSpot({{"dx", "QQ1AA"}, {"dxccnumber", 291}});
     g.DXShortcut = 5; // the Awards panel on top
-    g.SpotFilter.awardTab = QStringLiteral("DXCC");
-    g.SpotFilter.awards[0].mixed = true;
-    RuleEngine engine(g, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    filter.update([](SpotQuickFilter &f) {
+        f.awardTab = QStringLiteral("DXCC");
+        f.awards[0].mixed = true;
+    });
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     QSignalSpy counted(&engine, &RuleEngine::awardCounted);
     const auto listed = [this, &engine] {
         QSqlQuery q(engine.spotListConnection());

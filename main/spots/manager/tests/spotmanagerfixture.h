@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
@@ -145,7 +146,7 @@ protected:
 
     Form6 &open(const TestServices &s)
     {
-        w = new Form6(g, std::make_unique<TestServices>(s));
+        w = new Form6(g, filter, std::make_unique<TestServices>(s));
         w->show();
         return *w;
     }
@@ -201,6 +202,9 @@ protected:
     std::unique_ptr<spots::SpotIntake> m_intake;
     fakes::RuleFixture db;
     velorin::testing::TempFolder home;
+    // The program's quick filter, and each change it told.
+    QuickFilterState filter;
+    QSignalSpy filterChanged{&filter, &QuickFilterState::changed};
     Globals g;
     QPointer<Form6> w;
     QStringList messages, calls, spoken, popups, clips;
