@@ -12,9 +12,12 @@
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/tests/testspotservices.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
+#include "main/spots/tests/testintakehooks.h"
+#include "main/spots/tests/testrulehooks.h"
 #include "netservers/nimbrel/nimbrelserver.h"
 #include "netservers/tests/testservers.h"
 #include "qtbenchmain.h"
@@ -185,17 +188,19 @@ public:
         setup.folders = {m_dir.path(), m_dir.filePath(QStringLiteral("Logs"))};
         setup.settingsPath = ini.fileName();
         m_web = std::make_unique<netservers::clsWeb>(setup);
-        SpotIntake::Hooks hooks;
+        velorin::spots::fakes::TestIntakeHooks hooks;
         if (withWindow) {
-            m_rules = std::make_unique<RuleEngine>(m_g, m_filter, RuleEngine::Hooks{});
+            m_rules = std::make_unique<RuleEngine>(
+                m_g, m_filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>());
             m_rules->loadActiveRules();
             m_rules->buildSpotListQuery(0);
             RuleEngine *rules = m_rules.get();
-            hooks.applyRules = [rules] { rules->applySpotRules(); };
-            hooks.rebuildList = [rules] { rules->listAfterStore(); };
+            hooks.on.applyRules = [rules] { rules->applySpotRules(); };
+            hooks.on.rebuildList = [rules] { rules->listAfterStore(); };
         }
         m_intake = std::make_unique<SpotIntake>(
-            m_g, std::make_unique<SpotStore>(m_g.SpotListDb, QString()), m_lookups, hooks);
+            m_g, std::make_unique<SpotStore>(m_g.SpotListDb, QString()), m_lookups,
+            std::make_unique<velorin::spots::fakes::TestIntakeHooks>(hooks));
         // The arrival is stamped before the intake takes the text.
         QObject::connect(m_web.get(), &netservers::clsWeb::TelnetDXSpot, m_intake.get(),
                          [this](const QString &batch) {
@@ -205,13 +210,13 @@ public:
         QObject::connect(m_web.get(), &netservers::clsWeb::TelnetDXSpot, m_intake.get(),
                          &SpotIntake::TelnetDXSpot);
         if (withWindow) {
-            manager::Form6::Services s;
-            s.intake = m_intake.get();
-            s.rules = m_rules.get();
-            s.message = [](const QString &) {};
-            s.confirm = [](const QString &) { return true; };
-            s.runDialog = [](QDialog &) { return 0; };
-            s.programPath = m_dir.filePath(QStringLiteral("program"));
+            auto s = std::make_unique<manager::TestServices>();
+            s->on.intake = m_intake.get();
+            s->on.rules = m_rules.get();
+            s->on.message = [](const QString &) {};
+            s->on.confirm = [](const QString &) { return true; };
+            s->on.runDialog = [](QDialog &) { return 0; };
+            s->on.programPath = m_dir.filePath(QStringLiteral("program"));
             m_window = new manager::Form6(m_g, m_filter, std::move(s));
             m_window->resize(1200, 700);
             m_window->show();

@@ -40,7 +40,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
         return cluster::ShowSendSpotDialog(g, services->Pellum, w);
     };
 
-    auto sendSpot = [services, &g] { return SendSpotServicesFor(*services, g); };
+    const std::shared_ptr<spots::SpotSending> sendSpot = SpotSendingOf(s, g);
     auto registerAs = [&window](WindowKind kind, std::initializer_list<const char *> openers) {
         // The View command and the reopening of last run's windows.
         for (const char *opener : openers) {
@@ -83,10 +83,11 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     packet.create = [linked, services, w, &g]() -> QWidget * {
         auto fs = linked(cluster::Form3::Services{});
         fs.radio = services->radio;
-        fs.packetPane = [w](int picture, const QString &text) {
+        auto *f = new cluster::Form3(g, std::move(fs));
+        QObject::connect(f, &cluster::Form3::packetPane, w, [w](int picture, const QString &text) {
             w->statusPanes().showOnPane(MainStatusBar::Tnc, PanePicture(picture), text);
-        };
-        return new cluster::Form3(g, std::move(fs));
+        });
+        return f;
     };
     registerAs(packet, {"OpenPacketCluster", "Form3"});
     // The Packet Cluster command: a node not marked connected has its server
@@ -103,10 +104,11 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     web.defaultPlacementNow = placeAt(8430, 6720);
     web.create = [linked, w, &g]() -> QWidget * {
         auto fs = linked(cluster::Form5::Services{});
-        fs.markOffline = [w](int picture, const QString &text) {
+        auto *f = new cluster::Form5(g, std::move(fs));
+        QObject::connect(f, &cluster::Form5::markOffline, w, [w](int picture, const QString &text) {
             ShowWebClusterOffline(*w, picture, text);
-        };
-        return new cluster::Form5(g, std::move(fs));
+        });
+        return f;
     };
     registerAs(web, {"OpenInternetCluster", "Form5"});
 

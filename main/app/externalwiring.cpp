@@ -134,7 +134,7 @@ public:
     qint32 setSpot(const QString &dx, qint32 frequency, const QString &from, const QString &note,
                    qint32 priority) override
     {
-        const spots::SendSpotServices out = SendSpotServicesFor(m_s, m_g);
+        const std::shared_ptr<spots::SendSpotServices> out = SendSpotServicesFor(m_s, m_g);
         spots::SpotRowValues v;
         v.dx = dx;
         v.frequency = v.keyFrequency = frequency;
@@ -146,14 +146,12 @@ public:
                                  ? QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm"))
                                  : m_g.UtcTimeText;
         const QDate today = QDateTime::currentDateTimeUtc().date();
-        CheckHooksSet(out);
-        if (spots::WriteSpotRow(m_g, v, hhmm, today, out) != 0)
+        if (spots::WriteSpotRow(m_g, v, hhmm, today, *out) != 0)
             return 1010;
         SetFocusCallSign(m_g, dx);
         m_g.BandSpotterSpotsChanged = true;
         m_g.SpotsAddedElsewhere = true;
-        if (out.applyRules)
-            out.applyRules();
+        out->applyRules();
         return 0;
     }
 

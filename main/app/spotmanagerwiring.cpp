@@ -29,6 +29,7 @@
 #include "main/spots/ruleeditor/ruleeditor.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
 #include "main/spots/rules/ruleengine.h"
+#include "main/spots/sendspot.h"
 #include "main/spots/spotintake.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
@@ -91,14 +92,14 @@ std::optional<QStringList> CurrentSpotForNotepad(MDIForm1 &window)
 namespace {
 
 // The callsign control's answers by name, as the header and panel ask them.
-Form6::Callbook CallbookOf(calldata::PellumControl *pellum)
+class PellumCallbook final : public Form6::Callbook
 {
-    Form6::Callbook cb;
-    if (!pellum)
-        return cb;
-    QPointer<calldata::PellumControl> p(pellum);
-    cb.text = [p](const QString &call, const QString &what) -> QString {
-        if (!p)
+public:
+    explicit PellumCallbook(calldata::PellumControl *pellum) : m_p(pellum) {}
+
+    QString text(const QString &call, const QString &what) override
+    {
+        if (!m_p)
             return {};
         using Getter = QString (calldata::PellumControl::*)(const QString &);
         static const QHash<QString, Getter> getters = {
@@ -118,108 +119,164 @@ Form6::Callbook CallbookOf(calldata::PellumControl *pellum)
             {QStringLiteral("Biography"), &calldata::PellumControl::GetBiography}};
         // Sunrise and sunset at the station's place, as "6:30".
         if (what == QLatin1String("SunriseText"))
-            return SunTimeText(p->GetSunrise(call));
+            return SunTimeText(m_p->GetSunrise(call));
         if (what == QLatin1String("SunsetText"))
-            return SunTimeText(p->GetSunset(call));
+            return SunTimeText(m_p->GetSunset(call));
         const Getter g = getters.value(what);
-        return g ? (p.data()->*g)(call) : QString();
-    };
-    cb.hoursOffset = [p](const QString &call) {
-        return p ? p->GetPrefixHoursOffset(call).toDouble() : 0.0;
-    };
-    cb.ambiguous = [p](const QString &call) { return p && p->GetIsAmbiguousPrefix(call) > 0; };
-    return cb;
-}
+        return g ? (m_p.data()->*g)(call) : QString();
+    }
+    double hoursOffset(const QString &call) override
+    {
+        return m_p ? m_p->GetPrefixHoursOffset(call).toDouble() : 0.0;
+    }
+    bool ambiguous(const QString &call) override
+    {
+        return m_p && m_p->GetIsAmbiguousPrefix(call) > 0;
+    }
 
-Form6::Radio RadioOf(radio::RadioControl *r)
+private:
+    const QPointer<calldata::PellumControl> m_p;
+};
+
+// The radio control and its server as the spot manager tunes and turns
+// them; without a radio nothing is sent and the keys pass on.
+class StationRadio final : public Form6::Radio
 {
-    Form6::Radio out;
-    if (!r)
-        return out;
-    QPointer<radio::RadioControl> rc(r);
-    out.setFrequencyDirect = [rc](qint32 f) {
-        if (rc)
-            rc->SetFrequencyDirect(f);
-    };
-    out.setSplitFrequencyDirect = [rc](qint32 f) {
-        if (rc)
-            rc->SetSplitFrequencyDirect(f);
-    };
-    out.setSplitFreq = [rc](qint32 f, bool only, bool off) {
-        if (rc && rc->server())
-            rc->server()->SetSplitFreq(f, only, off);
-    };
-    out.copyAtoB = [rc] {
-        if (rc && rc->server())
-            rc->server()->CopyAtoB();
-    };
-    out.setRxDual = [rc](const QString &onOff) {
-        if (rc && rc->server())
-            rc->server()->SetRxDual(onOff);
-    };
-    out.endSplitFreq = [rc] {
-        if (rc && rc->server())
-            rc->server()->EndSplitFreq();
-    };
-    out.checkForDualRx = [rc] { return rc && rc->CheckForDualRX() != 0; };
-    out.initRadioRotorAntennas = [rc](const QString &band) -> qint16 {
-        return rc ? rc->InitRadioRotorAntennas(band) : qint16(0);
-    };
-    out.turnRotor = [rc](qint16 rotor, qint16 azimuth) {
-        if (rc && rc->server())
-            rc->server()->SetRotorAzimuth(rotor, azimuth);
-    };
-    out.setTrackRotor = [rc](bool track) {
-        if (rc && rc->server())
-            rc->server()->SetTrackRotor(track);
-    };
-    out.stopRotor = [rc](qint16 rotor) {
-        if (rc && rc->server())
-            rc->server()->SetRotorStop(rotor);
-    };
-    radio::KeyHandlers keys = radio::KeyHandlersOf(rc);
-    out.handleSplitKey = std::move(keys.split);
-    out.handleFunctionKey = std::move(keys.function);
-    out.handleGlobalKey = std::move(keys.global);
-    return out;
-}
+public:
+    explicit StationRadio(radio::RadioControl *radio) : m_rc(radio) {}
+
+    void setFrequencyDirect(qint32 f) override
+    {
+        if (m_rc)
+            m_rc->SetFrequencyDirect(f);
+    }
+    void setSplitFrequencyDirect(qint32 f) override
+    {
+        if (m_rc)
+            m_rc->SetSplitFrequencyDirect(f);
+    }
+    void setSplitFreq(qint32 f, bool only, bool off) override
+    {
+        if (TavrixProxy *rig = server())
+            rig->SetSplitFreq(f, only, off);
+    }
+    void copyAtoB() override
+    {
+        if (TavrixProxy *rig = server())
+            rig->CopyAtoB();
+    }
+    void setRxDual(const QString &onOff) override
+    {
+        if (TavrixProxy *rig = server())
+            rig->SetRxDual(onOff);
+    }
+    void endSplitFreq() override
+    {
+        if (TavrixProxy *rig = server())
+            rig->EndSplitFreq();
+    }
+    bool checkForDualRx() override { return m_rc && m_rc->CheckForDualRX() != 0; }
+    qint16 initRadioRotorAntennas(const QString &band) override
+    {
+        return m_rc ? m_rc->InitRadioRotorAntennas(band) : qint16(0);
+    }
+    void turnRotor(qint16 rotor, qint16 azimuth) override
+    {
+        if (TavrixProxy *rig = server())
+            rig->SetRotorAzimuth(rotor, azimuth);
+    }
+    void setTrackRotor(bool track) override
+    {
+        if (TavrixProxy *rig = server())
+            rig->SetTrackRotor(track);
+    }
+    void stopRotor(qint16 rotor) override
+    {
+        if (TavrixProxy *rig = server())
+            rig->SetRotorStop(rotor);
+    }
+    qint16 handleSplitKey(qint16 key, qint16 shift) override
+    {
+        return m_rc ? m_rc->HandleSplitKey(key, shift) : qint16(1);
+    }
+    qint16 handleFunctionKey(qint16 &key, qint16 shift) override
+    {
+        return m_rc ? m_rc->HandleFunctionKey(key, shift) : qint16(1);
+    }
+    qint16 handleGlobalKey(qint16 &key, qint16 shift) override
+    {
+        return m_rc ? m_rc->HandleGlobalKey(key, shift) : qint16(1);
+    }
+
+private:
+    TavrixProxy *server() const { return m_rc ? m_rc->server() : nullptr; }
+
+    const QPointer<radio::RadioControl> m_rc;
+};
+
+// The Notify Rules window's services in the program: the rule editor, the
+// rule engine, the spot managers open, the settings and the mail.
+class StationNotifyRuleServices final : public spots::notifyrules::Form10::Services
+{
+public:
+    StationNotifyRuleServices(MDIForm1 &window, StationServices &services, Globals &g)
+        : m_w(window), m_services(services), m_g(g)
+    {}
+
+    void openRuleEditor(QWidget *parent) override
+    {
+        spots::ruleeditor::Form11 editor(m_g, m_g.SpotListDb, parent);
+        editor.exec();
+    }
+    void stopRulePass() override
+    {
+        if (m_services.ruleEngine)
+            m_services.ruleEngine->cancel();
+    }
+    void reloadActiveRules() override
+    {
+        if (m_services.ruleEngine)
+            m_services.ruleEngine->loadActiveRules();
+    }
+    void applyRules() override
+    {
+        ForEachSpotManager(&m_w, [](Form6 &m) { m.RerunSpotRules(); });
+    }
+    void spotsQueriedNow() override
+    {
+        if (m_services.spotIntake)
+            m_services.spotIntake->setLastSpotUpdate(QDateTime::currentDateTimeUtc());
+    }
+    void storeChoice() override
+    {
+        if (m_g.Settings && !SaveGlobalSettingKeys(*m_g.Settings, m_g,
+                                                   {QStringLiteral("CurrentRuleProfile"),
+                                                    QStringLiteral("SpotNotify")}))
+            DebugTrace(QStringLiteral("The notify rule profile could not be stored"));
+    }
+    void sendEmail(const QString &subject, const QString &body, const QString &attachment,
+                   std::function<void(const QString &)> done) override
+    {
+        SendEmail(QString(), subject, body, attachment,
+                  MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress), qApp,
+                  [done = std::move(done)](const MailOutcome &o) { done(o.result); });
+    }
+    spots::notifyrules::Form10::Prompts &prompts() override { return m_prompts; }
+    QString profileFolder() override { return {}; }
+
+private:
+    MDIForm1 &m_w;
+    StationServices &m_services;
+    Globals &m_g;
+    spots::notifyrules::Form10::Prompts m_prompts; // Qt's dialogs
+};
 
 // The Notify Rules window over the spot manager; spots are held while it is open.
 void OpenNotifyRules(MDIForm1 *w, StationServices *services, Globals &g)
 {
-    spots::notifyrules::Form10::Services ns;
-    ns.openRuleEditor = [&g](QWidget *parent) {
-        spots::ruleeditor::Form11 editor(g, g.SpotListDb, parent);
-        editor.exec();
-    };
-    ns.stopRulePass = [services] {
-        if (services->ruleEngine)
-            services->ruleEngine->cancel();
-    };
-    ns.reloadActiveRules = [services] {
-        if (services->ruleEngine)
-            services->ruleEngine->loadActiveRules();
-    };
-    ns.applyRules = [w] { ForEachSpotManager(w, [](Form6 &m) { m.RerunSpotRules(); }); };
-    ns.storeChoice = [&g] {
-        if (g.Settings && !SaveGlobalSettingKeys(
-                              *g.Settings, g,
-                              {QStringLiteral("CurrentRuleProfile"), QStringLiteral("SpotNotify")}))
-            DebugTrace(QStringLiteral("The notify rule profile could not be stored"));
-    };
-    ns.spotsQueriedNow = [services] {
-        if (services->spotIntake)
-            services->spotIntake->setLastSpotUpdate(QDateTime::currentDateTimeUtc());
-    };
-    ns.sendEmail = [&g](const QString &subject, const QString &body, const QString &attachment,
-                        std::function<void(const QString &)> done) {
-        SendEmail(QString(), subject, body, attachment,
-                  MailSettingsFromStore(g.MailHost, g.MailMyAddress), qApp,
-                  [done = std::move(done)](const MailOutcome &o) { done(o.result); });
-    };
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : w;
-    CheckHooksSet(ns);
-    spots::notifyrules::Form10 dialog(g, std::move(ns), parent);
+    spots::notifyrules::Form10 dialog(
+        g, std::make_unique<StationNotifyRuleServices>(*w, *services, g), parent);
     dialog.exec();
 }
 
@@ -267,6 +324,207 @@ void WireRuleEditorDialogs(Globals &g)
     });
 }
 
+// The spot manager's services in the program: the station's servers, the
+// callsign control, the main window's boxes, hooks and windows.
+class StationSpotManagerServices final : public Form6::Services
+{
+public:
+    StationSpotManagerServices(MDIForm1 &window, StationServices &services, Globals &g,
+                               QString programFolder)
+        : m_w(window), m_services(services), m_g(g), m_programFolder(std::move(programFolder)),
+          m_radio(services.radio), m_callbook(services.Pellum),
+          m_hasCallbook(services.Pellum != nullptr), m_pellum(services.Pellum),
+          m_web(WebServer(services)), m_tnc(PacketNodeServer(services)),
+          m_locate(SpotterLocator(services.Pellum)), m_intake(services.spotIntake.get()),
+          m_rules(services.ruleEngine.get())
+    {}
+
+    spots::SpotIntake *intake() override { return m_intake; }
+    spots::RuleEngine *rules() override { return m_rules; }
+    Form6::Radio &radio() override { return m_radio; }
+    Form6::Callbook *callbook() override { return m_hasCallbook ? &m_callbook : nullptr; }
+    void webOperations(bool enable) override
+    {
+        if (!m_web)
+            return;
+        if (enable)
+            m_web->EnableWebOperation();
+        else
+            m_web->CancelWebOperation();
+    }
+    void sendSpot() override
+    {
+        spots::SendSpot(m_g, false, 0, SendSpotServicesFor(m_services, m_g));
+    }
+    void speak(const QString &text) override
+    {
+        if (m_w.hooks.speakQueued)
+            m_w.hooks.speakQueued(text);
+    }
+    void voicePurge() override
+    {
+        if (m_w.hooks.voicePurge)
+            m_w.hooks.voicePurge();
+    }
+    // The main window's DX alert pop-up: one at a time, closing by itself.
+    void popMessage(const QString &text) override
+    {
+        if (m_w.hooks.popMessage)
+            m_w.hooks.popMessage(text);
+    }
+    void cleanUpSpots() override
+    {
+        if (m_w.hooks.cleanUpSpots)
+            m_w.hooks.cleanUpSpots();
+    }
+    void openNotifyRules() override { OpenNotifyRules(&m_w, &m_services, m_g); }
+    void moveOutside() override
+    {
+        ToggleWindowOutside(m_g, qint32(OutsideWindowToken::DXSpotManager));
+        // After the command has returned: the opener closes this form.
+        MDIForm1 *w = &m_w;
+        QTimer::singleShot(0, w, [w] { w->OpenSpotManager(); });
+    }
+    void openEntityStatus() override { m_w.opener().open(QStringLiteral("Form49")); }
+    void openInstantWeb() override { m_w.opener().open(QStringLiteral("OpenInstantWebPage")); }
+    bool showDXAtlas(const QString &call, qint32 colour) override
+    {
+        return m_w.hooks.showDXAtlas && m_w.hooks.showDXAtlas(call, colour);
+    }
+    spots::DXTrackerMeters *dxTracker() override
+    {
+        return m_services.dxTracker ? m_services.dxTracker() : nullptr;
+    }
+    void telnetSend(const QString &text) override
+    {
+        if (m_web)
+            m_web->TelnetSend(text);
+    }
+    void sendTextToTnc(const QString &text) override
+    {
+        if (m_tnc)
+            m_tnc->SendTextToTNC(text);
+    }
+    // The packet server's readiness is read without waiting on the bus.
+    void tncInitialized(std::function<void(bool)> answer) override
+    {
+        if (!m_tnc)
+            return;
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            m_tnc->service(), m_tnc->path(), QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"));
+        get << m_tnc->interface() << QStringLiteral("IsTNCInitialized");
+        auto *watch = new QDBusPendingCallWatcher(m_tnc->connection().asyncCall(get), &m_w);
+        QObject::connect(watch, &QDBusPendingCallWatcher::finished, &m_w,
+                         [answer = std::move(answer)](QDBusPendingCallWatcher *call) {
+                             const QDBusPendingReply<QDBusVariant> reply = *call;
+                             if (!reply.isError())
+                                 answer(reply.value().variant().toBool());
+                             call->deleteLater();
+                         });
+    }
+    // "Add Spot to Notepad": the Notepad opens when it is not open.
+    void appendToNotepad(const QString &line) override
+    {
+        Form74 *notepad = LoadedNotepad(m_w);
+        if (!notepad && m_w.opener().open(QStringLiteral("Form74")))
+            notepad = LoadedNotepad(m_w);
+        if (notepad)
+            notepad->appendToFirstPage(line);
+    }
+    // The site answers later; the station information shows then.
+    void dxNewsLater(std::function<void(const QString &news)> done) override
+    {
+        if (m_pellum)
+            m_pellum->GetDXNewsLater(std::move(done));
+        else
+            done(QString());
+    }
+    void spotCommentsLater(const QString &call,
+                           std::function<void(const QString &comments)> done) override
+    {
+        if (m_pellum)
+            m_pellum->GetSpotCommentsLater(call, std::move(done));
+        else
+            done(QString());
+    }
+    // The web server asks the station site; the panel fills in later.
+    void spotActivity(const QString &call,
+                      std::function<void(const QString &records)> done) override
+    {
+        if (!m_web) {
+            done(QString());
+            return;
+        }
+        auto *watch = new QDBusPendingCallWatcher(m_web->GetSpotActivity(call, 0), &m_w);
+        QObject::connect(watch, &QDBusPendingCallWatcher::finished, &m_w,
+                         [done = std::move(done)](QDBusPendingCallWatcher *call) {
+                             const QDBusPendingReply<QString> reply = *call;
+                             done(reply.isValid() ? reply.value() : QString());
+                             call->deleteLater();
+                         });
+    }
+    void locateSpotter(const QString &call, spots::SpotterAnswer answer) override
+    {
+        m_locate(call, std::move(answer));
+    }
+    void sendFlash() override
+    {
+        if (m_w.hooks.sendFlash)
+            m_w.hooks.sendFlash();
+    }
+    bool callPhone() override
+    {
+        auto *link = m_w.findChild<voip::VoipLink *>();
+        const bool keyed = m_services.radio && m_services.radio->bPTT;
+        if (!link || m_g.pVoIPConnected || keyed || !m_g.pVoIPEnabled)
+            return false;
+        link->VoIPCallMobile();
+        return true;
+    }
+    void spotterHelp() override { m_w.ShowContextHelp(true); }
+    void message(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    }
+    void inform(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+    }
+    bool confirm(const QString &text) override
+    {
+        return m_w.messageBox &&
+               m_w.messageBox(text, QMessageBox::Question,
+                              int(QMessageBox::Ok | QMessageBox::Cancel)) == QMessageBox::Ok;
+    }
+    // The side panels follow the window the outside-window list names.
+    spots::manager::SidePanelHost *findHost() override
+    {
+        const bool outside = IsWindowOutside(m_g, qint32(OutsideWindowToken::DXSpotManager));
+        return LoadedSpotManager(&m_w,
+                                 outside ? QStringLiteral("Form76") : QStringLiteral("Form6"));
+    }
+    QTimer *clockBeat() override { return m_w.Timer1(); }
+    QString programPath() override { return m_programFolder; }
+
+private:
+    MDIForm1 &m_w;
+    StationServices &m_services;
+    Globals &m_g;
+    const QString m_programFolder;
+    StationRadio m_radio;
+    PellumCallbook m_callbook;
+    const bool m_hasCallbook;
+    const QPointer<calldata::PellumControl> m_pellum;
+    const std::shared_ptr<NimbrelProxy> m_web;
+    const std::shared_ptr<DunmereProxy> m_tnc;
+    const spots::SpotterLocating m_locate;
+    spots::SpotIntake *const m_intake;
+    spots::RuleEngine *const m_rules;
+};
+
 } // namespace
 
 void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QString &programFolder)
@@ -288,144 +546,9 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     kind.placementKey = QStringLiteral("Spots");
     kind.defaultPlacement = QRect(2232, 1506, 9180, 5640);
     kind.create = [w, services, &g, programFolder]() -> QWidget * {
-        Form6::Services fs;
-        fs.intake = services->spotIntake.get();
-        fs.rules = services->ruleEngine.get();
-        fs.radio = RadioOf(services->radio);
-        fs.callbook = CallbookOf(services->Pellum);
-        if (const auto web = WebServer(*services))
-            fs.webOperations = [web](bool enable) {
-                if (enable)
-                    web->EnableWebOperation();
-                else
-                    web->CancelWebOperation();
-            };
-        fs.sendSpot = [services, &g] { return SendSpotServicesFor(*services, g); };
-        fs.speak = [w](const QString &text) {
-            if (w->hooks.speakQueued)
-                w->hooks.speakQueued(text);
-        };
-        fs.voicePurge = [w] {
-            if (w->hooks.voicePurge)
-                w->hooks.voicePurge();
-        };
-        // The main window's DX alert pop-up: one at a time, closing by itself.
-        fs.popMessage = [w](const QString &text) {
-            if (w->hooks.popMessage)
-                w->hooks.popMessage(text);
-        };
-        fs.cleanUpSpots = [w] {
-            if (w->hooks.cleanUpSpots)
-                w->hooks.cleanUpSpots();
-        };
-        fs.openNotifyRules = [w, services, &g] { OpenNotifyRules(w, services, g); };
-        fs.openEntityStatus = [w] { w->opener().open(QStringLiteral("Form49")); };
-        fs.openInstantWeb = [w] { w->opener().open(QStringLiteral("OpenInstantWebPage")); };
-        fs.showDXAtlas = [w](const QString &call, qint32 colour) {
-            return w->hooks.showDXAtlas && w->hooks.showDXAtlas(call, colour);
-        };
-        fs.dxTracker = [services]() -> spots::DXTrackerMeters * {
-            return services->dxTracker ? services->dxTracker() : nullptr;
-        };
-        fs.moveOutside = [w, &g] {
-            ToggleWindowOutside(g, qint32(OutsideWindowToken::DXSpotManager));
-            // After the command has returned: the opener closes this form.
-            QTimer::singleShot(0, w, [w] { w->OpenSpotManager(); });
-        };
-        if (calldata::PellumControl *pellum = services->Pellum) {
-            QPointer<calldata::PellumControl> p(pellum);
-            // The site answers later; the station information shows then.
-            fs.dxNewsLater = [p](std::function<void(const QString &)> done) {
-                if (p)
-                    p->GetDXNewsLater(std::move(done));
-                else
-                    done(QString());
-            };
-            fs.spotCommentsLater = [p](const QString &call,
-                                       std::function<void(const QString &)> done) {
-                if (p)
-                    p->GetSpotCommentsLater(call, std::move(done));
-                else
-                    done(QString());
-            };
-        }
-        if (const auto web = WebServer(*services)) {
-            fs.telnetSend = [web](const QString &text) { web->TelnetSend(text); };
-            // The web server asks the station site; the panel fills in later.
-            fs.spotActivity = [web, w](const QString &call,
-                                       std::function<void(const QString &)> done) {
-                auto *watch = new QDBusPendingCallWatcher(web->GetSpotActivity(call, 0), w);
-                QObject::connect(watch, &QDBusPendingCallWatcher::finished, w,
-                                 [done = std::move(done)](QDBusPendingCallWatcher *call) {
-                                     const QDBusPendingReply<QString> reply = *call;
-                                     done(reply.isValid() ? reply.value() : QString());
-                                     call->deleteLater();
-                                 });
-            };
-        }
-        if (const auto tnc = PacketNodeServer(*services)) {
-            fs.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
-            // The packet server's readiness is read without waiting on the bus.
-            fs.tncInitialized = [tnc, w](std::function<void(bool)> answer) {
-                QDBusMessage get = QDBusMessage::createMethodCall(
-                    tnc->service(), tnc->path(), QStringLiteral("org.freedesktop.DBus.Properties"),
-                    QStringLiteral("Get"));
-                get << tnc->interface() << QStringLiteral("IsTNCInitialized");
-                auto *watch = new QDBusPendingCallWatcher(tnc->connection().asyncCall(get), w);
-                QObject::connect(watch, &QDBusPendingCallWatcher::finished, w,
-                                 [answer](QDBusPendingCallWatcher *call) {
-                                     const QDBusPendingReply<QDBusVariant> reply = *call;
-                                     if (!reply.isError())
-                                         answer(reply.value().variant().toBool());
-                                     call->deleteLater();
-                                 });
-            };
-        }
-        fs.confirm = [w](const QString &text) {
-            return w->messageBox &&
-                   w->messageBox(text, QMessageBox::Question,
-                                 int(QMessageBox::Ok | QMessageBox::Cancel)) == QMessageBox::Ok;
-        };
-        // The side panels follow the window the outside-window list names.
-        fs.findHost = [w, &g]() -> spots::manager::SidePanelHost * {
-            const bool outside = IsWindowOutside(g, qint32(OutsideWindowToken::DXSpotManager));
-            return LoadedSpotManager(w,
-                                     outside ? QStringLiteral("Form76") : QStringLiteral("Form6"));
-        };
-        fs.locateSpotter = SpotterLocator(services->Pellum);
-        fs.sendFlash = [w] {
-            if (w->hooks.sendFlash)
-                w->hooks.sendFlash();
-        };
-        fs.callPhone = [w, services, &g] {
-            auto *link = w->findChild<voip::VoipLink *>();
-            const bool keyed = services->radio && services->radio->bPTT;
-            if (!link || g.pVoIPConnected || keyed || !g.pVoIPEnabled)
-                return false;
-            link->VoIPCallMobile();
-            return true;
-        };
-        fs.spotterHelp = [w] { w->ShowContextHelp(true); };
-        fs.message = [w](const QString &text) {
-            if (w->messageBox)
-                w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-        };
-        fs.inform = [w](const QString &text) {
-            if (w->messageBox)
-                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
-        };
-        // "Add Spot to Notepad": the Notepad opens when it is not open.
-        fs.appendToNotepad = [w](const QString &line) {
-            Form74 *notepad = LoadedNotepad(*w);
-            if (!notepad && w->opener().open(QStringLiteral("Form74")))
-                notepad = LoadedNotepad(*w);
-            if (notepad)
-                notepad->appendToFirstPage(line);
-        };
-        fs.programPath = programFolder;
-        fs.clockBeat = w->Timer1();
-        CheckHooksSet(fs);
-        auto *manager = new Form6(g, w->quickFilter(), std::move(fs));
+        auto *manager = new Form6(
+            g, w->quickFilter(),
+            std::make_unique<StationSpotManagerServices>(*w, *services, g, programFolder));
         radio::HoldServers(*manager, radio::SharedServer::Nimbrel | radio::SharedServer::Dunmere);
         return manager;
     };

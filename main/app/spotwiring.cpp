@@ -51,6 +51,212 @@ std::function<bool()> ConnectionStateOf(const std::shared_ptr<NimbrelProxy> &web
     };
 }
 
+// The rule engine's hooks in the program: the web and packet servers and
+// the callsign control (each may be missing), the spot manager's state and
+// the main window.
+class StationRuleHooks final : public spots::RuleEngine::Hooks
+{
+public:
+    StationRuleHooks(StationServices &s, Globals &g)
+        : m_s(s), m_g(g), m_web(WebServer(s)), m_tnc(PacketNodeServer(s)), m_pellum(s.Pellum)
+    {}
+
+    // The intake stores spots while the spot manager is closed; the rules
+    // test them once it is open again.
+    bool spotManagerLoaded() override { return m_g.SpotManagerOpen; }
+    // The web server queues every request and always reports a
+    // connection, so a pass does not wait on the bus to ask.
+    bool activeConnection() override { return m_web != nullptr; }
+    void sendTextToTnc(const QString &text) override
+    {
+        if (m_tnc)
+            m_tnc->SendTextToTNC(text);
+    }
+    void postMessage(const QString &to, const QString &body) override
+    {
+        if (m_web)
+            m_web->PostMessage(to, body);
+    }
+    spots::SpotterFacts spotterFacts(const QString &spotter, const QString &dx) override
+    {
+        if (!m_pellum)
+            return {};
+        return spots::SpotterFacts{
+            m_pellum->GetQuickPrefixCountry(spotter), m_pellum->GetQuickPrefixCQZone(spotter),
+            m_pellum->GetQuickPrefixITUZone(spotter), m_pellum->GetQuickLatitude(spotter),
+            m_pellum->GetQuickLongitude(spotter),     m_pellum->GetQuickPrefixITUZone(dx)};
+    }
+    QString photo(const QString &dx) override
+    {
+        return m_pellum ? m_pellum->GetPhoto(dx) : QString();
+    }
+    QString abbreviation(const QString &dx) override
+    {
+        return m_pellum ? m_pellum->GetCountryAbbreviation(dx) : QString();
+    }
+    bool dxNewsLater(std::function<void(const QString &)> done) override
+    {
+        if (!m_pellum)
+            return false;
+        m_pellum->GetDXNewsLater(std::move(done));
+        return true;
+    }
+    // The main window's clean-up, whatever fills it.
+    void cleanUpSpots() override { emit m_s.cleanUpSpots(); }
+    void setFocusCall(const QString &call) override { SetFocusCallSign(m_g, call); }
+    // The rules' tracker actions reach the DX Tracker window that is loaded.
+    spots::DXTrackerMeters *dxTracker() override
+    {
+        return m_s.dxTracker ? m_s.dxTracker() : nullptr;
+    }
+    void spotManagerToBack() override { emit m_s.spotManagerToBack(); }
+    // A failed alert mail is told without waiting (the pump's tick asked for
+    // it); the queue is tried again later, so one box stands at a time.
+    void mailFailed(const QString &text) override
+    {
+        if (m_mailBox)
+            return;
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
+                                    QMessageBox::Ok, qobject_cast<QWidget *>(m_s.parent()));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        m_mailBox = box;
+        box->show();
+    }
+
+private:
+    StationServices &m_s;
+    Globals &m_g;
+    const std::shared_ptr<NimbrelProxy> m_web;
+    const std::shared_ptr<DunmereProxy> m_tnc;
+    calldata::PellumControl *const m_pellum;
+    QPointer<QMessageBox> m_mailBox;
+};
+
+// The intake's hooks in the program: the rule engine, the web and packet
+// servers (either may be missing) and the callsign control.
+class StationIntakeHooks final : public spots::SpotIntake::Hooks
+{
+public:
+    StationIntakeHooks(Globals &g, spots::RuleEngine &rules, calldata::PellumControl &pellum,
+                       std::shared_ptr<NimbrelProxy> web, DunmereProxy *tnc)
+        : m_g(g), m_rules(rules), m_pellum(pellum), m_web(std::move(web)), m_tnc(tnc),
+          m_online(m_web ? ConnectionStateOf(m_web) : std::function<bool()>())
+    {}
+
+    void applyRules() override { m_rules.applySpotRules(); }
+    void rebuildList() override { m_rules.listAfterStore(); }
+    void getWebClusterSpots(const QString &address) override
+    {
+        if (m_web)
+            m_web->GetWebClusterSpots(address);
+    }
+    void getSendoraSpots(const QString &address) override
+    {
+        if (m_web)
+            m_web->GetSendoraSpots(address);
+    }
+    bool activeConnection() override { return m_online && m_online(); }
+    void startConnectionTest() override
+    {
+        if (!m_web)
+            return;
+        m_web->SetWebConnectionStatus(true);
+        m_web->TestWebConnection(m_g.PingHost, m_g.PingPort, m_g.PingLength, m_g.PingRequest);
+    }
+    void setWebConnectionStatus(bool connected) override
+    {
+        if (m_web)
+            m_web->SetWebConnectionStatus(connected);
+        m_pellum.SetWebConnectionStatus(connected);
+    }
+    void tncHold(bool hold) override
+    {
+        if (m_tnc)
+            m_tnc->TNCHold(hold);
+    }
+    void sendAlertMail() override { m_rules.sendAlertMail(); }
+
+private:
+    Globals &m_g;
+    spots::RuleEngine &m_rules;
+    calldata::PellumControl &m_pellum;
+    const std::shared_ptr<NimbrelProxy> m_web;
+    DunmereProxy *const m_tnc;
+    const std::function<bool()> m_online;
+};
+
+// What an own spot reaches in the program, as the station is when it is
+// sent: the Send DX Spot dialog, the servers and the rule engine (each may
+// be missing), the callsign control and the spot list.
+class StationSendSpotServices final : public spots::SendSpotServices
+{
+public:
+    StationSendSpotServices(StationServices &s, Globals &g)
+        : m_g(g), m_dialog(s.sendSpotDialog), m_pellum(s.Pellum), m_lookups(s.spotLookups.get()),
+          m_bandPlan(s.bandPlan.get()), m_spotListPath(g.SpotListDb), m_rules(s.ruleEngine.get()),
+          m_web(WebServer(s)), m_tnc(PacketNodeServer(s)),
+          m_online(m_web ? ConnectionStateOf(m_web) : std::function<bool()>())
+    {}
+
+    std::optional<spots::OwnSpotEntry> dialog() override
+    {
+        return m_dialog ? m_dialog() : std::nullopt;
+    }
+    bool activeConnection() override { return m_online && m_online(); }
+    void telnetSend(const QString &text) override
+    {
+        if (m_web)
+            m_web->TelnetSend(text);
+    }
+    void postMessage(const QString &to, const QString &message) override
+    {
+        if (m_web)
+            m_web->PostMessage(to, message);
+    }
+    void sendTextToTnc(const QString &text) override
+    {
+        if (m_tnc)
+            m_tnc->SendTextToTNC(text);
+    }
+    // The own spot's e-mail heads the alert mail queue; the spot pump sends
+    // it once its connection test has answered.
+    void sendAlertMail(const QString &text) override
+    {
+        m_g.AlertMailQueue.prepend(text + QStringLiteral("\r\n"));
+        m_g.AlertMailPending = true;
+    }
+    void pushSpotToPhone(const QString &text) override
+    {
+        if (m_rules)
+            m_rules->pushSpotToPhone(text);
+    }
+    void applyRules() override
+    {
+        if (!m_rules)
+            return;
+        m_rules->loadActiveRules();
+        m_rules->applySpotRules();
+    }
+    void setFocusCall(const QString &call) override { SetFocusCallSign(m_g, call); }
+    calldata::PellumControl *pellum() override { return m_pellum; }
+    spots::SpotLookups *lookups() override { return m_lookups; }
+    const BandPlanIndex *bandPlan() override { return m_bandPlan; }
+    QString spotListPath() override { return m_spotListPath; }
+
+private:
+    Globals &m_g;
+    const std::function<std::optional<spots::OwnSpotEntry>()> m_dialog;
+    calldata::PellumControl *const m_pellum;
+    spots::SpotLookups *const m_lookups;
+    const BandPlanIndex *const m_bandPlan;
+    const QString m_spotListPath;
+    spots::RuleEngine *const m_rules;
+    const std::shared_ptr<NimbrelProxy> m_web;
+    const std::shared_ptr<DunmereProxy> m_tnc;
+    const std::function<bool()> m_online;
+};
+
 } // namespace
 
 void StartRuleEngine(StationServices &s, Globals &g, const QuickFilterState &filter)
@@ -63,60 +269,8 @@ void StartRuleEngine(StationServices &s, Globals &g, const QuickFilterState &fil
             QStringLiteral("Notify rules: the spot list could not be brought up to date: ") +
             error);
     spots::FillMissingRuleProfiles(g.SpotListDb);
-    spots::RuleEngine::Hooks hooks;
-    // The intake stores spots while the spot manager is closed; the rules
-    // test them once it is open again.
-    hooks.spotManagerLoaded = [&g] { return g.SpotManagerOpen; };
-    std::shared_ptr<NimbrelProxy> web = WebServer(s);
-    std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s);
-    if (web) {
-        hooks.postMessage = [web](const QString &to, const QString &body) {
-            web->PostMessage(to, body);
-        };
-        // The web server queues every request and always reports a
-        // connection, so a pass does not wait on the bus to ask.
-        hooks.activeConnection = [] { return true; };
-    }
-    if (tnc)
-        hooks.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
-    if (calldata::PellumControl *pellum = s.Pellum) {
-        hooks.spotterFacts = [pellum](const QString &spotter, const QString &dx) {
-            return spots::SpotterFacts{
-                pellum->GetQuickPrefixCountry(spotter), pellum->GetQuickPrefixCQZone(spotter),
-                pellum->GetQuickPrefixITUZone(spotter), pellum->GetQuickLatitude(spotter),
-                pellum->GetQuickLongitude(spotter),     pellum->GetQuickPrefixITUZone(dx)};
-        };
-        hooks.photo = [pellum](const QString &dx) { return pellum->GetPhoto(dx); };
-        hooks.abbreviation = [pellum](const QString &dx) {
-            return pellum->GetCountryAbbreviation(dx);
-        };
-        hooks.dxNewsLater = [pellum](std::function<void(const QString &)> done) {
-            pellum->GetDXNewsLater(std::move(done));
-        };
-    }
-    hooks.setFocusCall = [&g](const QString &call) { SetFocusCallSign(g, call); };
-    // A failed alert mail is told without waiting (the pump's tick asked for
-    // it); the queue is tried again later, so one box stands at a time.
-    auto mailBox = std::make_shared<QPointer<QMessageBox>>();
-    hooks.mailFailed = [&s, mailBox](const QString &text) {
-        if (*mailBox)
-            return;
-        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, qobject_cast<QWidget *>(s.parent()));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
-        *mailBox = box;
-        box->show();
-    };
-    // The main window's clean-up, whatever fills it.
-    hooks.cleanUpSpots = [&s] { emit s.cleanUpSpots(); };
-    // The rules' tracker actions reach the DX Tracker window that is loaded.
-    hooks.dxTracker = [&s]() -> spots::DXTrackerMeters * {
-        return s.dxTracker ? s.dxTracker() : nullptr;
-    };
-    hooks.spotManagerToBack = [&s] { emit s.spotManagerToBack(); };
-    CheckHooksSet(hooks);
-    s.ruleEngine = std::make_unique<spots::RuleEngine>(g, filter, std::move(hooks));
+    s.ruleEngine =
+        std::make_unique<spots::RuleEngine>(g, filter, std::make_unique<StationRuleHooks>(s, g));
     s.ruleEngine->loadActiveRules();
     // Passes wait for the first list.
     s.ruleEngine->buildSpotListQuery(g.GridIndex);
@@ -147,33 +301,10 @@ void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &fil
     std::shared_ptr<NimbrelProxy> web = WebServer(s);
     std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s);
     StartRuleEngine(s, g, filter);
-    spots::SpotIntake::Hooks hooks;
-    spots::RuleEngine *rules = s.ruleEngine.get();
-    hooks.applyRules = [rules] { rules->applySpotRules(); };
-    hooks.rebuildList = [rules] { rules->listAfterStore(); };
-    hooks.sendAlertMail = [rules] { rules->sendAlertMail(); };
-    if (web) {
-        NimbrelProxy *w = web.get();
-        hooks.getWebClusterSpots = [w](const QString &address) { w->GetWebClusterSpots(address); };
-        hooks.getSendoraSpots = [w](const QString &address) { w->GetSendoraSpots(address); };
-        hooks.activeConnection = ConnectionStateOf(web);
-        hooks.startConnectionTest = [w, &g] {
-            w->SetWebConnectionStatus(true);
-            w->TestWebConnection(g.PingHost, g.PingPort, g.PingLength, g.PingRequest);
-        };
-    }
-    calldata::PellumControl *pellum = s.Pellum;
-    hooks.setWebConnectionStatus = [w = web.get(), pellum](bool connected) {
-        if (w)
-            w->SetWebConnectionStatus(connected);
-        pellum->SetWebConnectionStatus(connected);
-    };
-    if (tnc)
-        hooks.tncHold = [t = tnc.get()](bool hold) { t->TNCHold(hold); };
-    CheckHooksSet(hooks);
 
-    s.spotIntake =
-        std::make_unique<spots::SpotIntake>(g, std::move(store), *s.spotLookups, std::move(hooks));
+    s.spotIntake = std::make_unique<spots::SpotIntake>(
+        g, std::move(store), *s.spotLookups,
+        std::make_unique<StationIntakeHooks>(g, *s.ruleEngine, *s.Pellum, web, tnc.get()));
     spots::SpotIntake *intake = s.spotIntake.get();
     if (web) {
         NimbrelProxy *w = web.get();
@@ -193,39 +324,27 @@ void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &fil
     }
 }
 
-spots::SendSpotServices SendSpotServicesFor(StationServices &s, Globals &g)
+std::shared_ptr<spots::SendSpotServices> SendSpotServicesFor(StationServices &s, Globals &g)
 {
-    spots::SendSpotServices out;
-    out.dialog = s.sendSpotDialog;
-    out.pellum = s.Pellum;
-    out.lookups = s.spotLookups.get();
-    out.bandPlan = s.bandPlan.get();
-    out.spotListPath = g.SpotListDb;
-    out.setFocusCall = [&g](const QString &call) { SetFocusCallSign(g, call); };
-    if (spots::RuleEngine *rules = s.ruleEngine.get()) {
-        out.applyRules = [rules] {
-            rules->loadActiveRules();
-            rules->applySpotRules();
-        };
-        out.pushSpotToPhone = [rules](const QString &text) { rules->pushSpotToPhone(text); };
-    }
-    // The own spot's e-mail heads the alert mail queue; the spot pump sends
-    // it once its connection test has answered.
-    out.sendAlertMail = [&g](const QString &text) {
-        g.AlertMailQueue.prepend(text + QStringLiteral("\r\n"));
-        g.AlertMailPending = true;
+    return std::make_shared<StationSendSpotServices>(s, g);
+}
+
+std::shared_ptr<spots::SpotSending> SpotSendingOf(StationServices &s, Globals &g)
+{
+    class StationSpotSending final : public spots::SpotSending
+    {
+    public:
+        StationSpotSending(StationServices &s, Globals &g) : m_s(s), m_g(g) {}
+        std::shared_ptr<spots::SendSpotServices> sendSpotServices() override
+        {
+            return SendSpotServicesFor(m_s, m_g);
+        }
+
+    private:
+        StationServices &m_s;
+        Globals &m_g;
     };
-    if (std::shared_ptr<NimbrelProxy> web = WebServer(s)) {
-        out.activeConnection = ConnectionStateOf(web);
-        out.telnetSend = [web](const QString &text) { web->TelnetSend(text); };
-        out.postMessage = [web](const QString &to, const QString &message) {
-            web->PostMessage(to, message);
-        };
-    }
-    if (std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s))
-        out.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
-    CheckHooksSet(out);
-    return out;
+    return std::make_shared<StationSpotSending>(s, g);
 }
 
 } // namespace velorin

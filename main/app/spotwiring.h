@@ -2,6 +2,8 @@
 
 #include "main/spots/sendspot.h"
 
+#include <memory>
+
 namespace velorin {
 
 struct Globals;
@@ -21,6 +23,8 @@ void StartRuleEngine(StationServices &s, Globals &g, const QuickFilterState &fil
 // What SendSpot needs of the servers, the callsign control and the spot
 // list, for every window's send command. The Send DX Spot dialog comes in
 // through StationServices::sendSpotDialog.
-spots::SendSpotServices SendSpotServicesFor(StationServices &services, Globals &g);
+std::shared_ptr<spots::SendSpotServices> SendSpotServicesFor(StationServices &services, Globals &g);
+// The same for the windows that keep a sender: each send asks anew.
+std::shared_ptr<spots::SpotSending> SpotSendingOf(StationServices &services, Globals &g);
 
 } // namespace velorin

@@ -176,53 +176,64 @@ private:
 
 // Ties a receiver to the callsign control's beacon changes: `changed` gets
 // the beacon's call.
-std::function<void(QObject *, std::function<void(const QString &)>)>
-BeaconCallChanges(StationServices *p)
+void ConnectBeaconCall(const StationServices &s, QObject *receiver,
+                       std::function<void(const QString &)> changed)
 {
-    return [p](QObject *receiver, std::function<void(const QString &)> changed) {
-        if (!p->Pellum)
-            return;
-        QObject::connect(p->Pellum, &calldata::PellumControl::BeaconChange, receiver,
-                         [changed](const QString &, const QString &call, const QString &,
-                                   const QString &, const QString &,
-                                   const QString &) { changed(call); });
-    };
+    if (!s.Pellum)
+        return;
+    QObject::connect(s.Pellum, &calldata::PellumControl::BeaconChange, receiver,
+                     [changed = std::move(changed)](
+                         const QString &, const QString &call, const QString &, const QString &,
+                         const QString &, const QString &) { changed(call); });
 }
 
 // The callsign control's beacon schedule and clock, found when the map asks.
-radio::map::MapServices MapServicesOf(StationServices &s)
+class StationMapServices final : public radio::map::MapServices
 {
-    StationServices *p = &s;
-    radio::map::MapServices m;
-    m.beaconSlots = [p]() -> int { return p->Pellum ? p->Pellum->GetBeaconSlots() : 0; };
-    m.beaconData = [p](int slot, int item) {
-        return p->Pellum ? p->Pellum->GetBeaconData(qint16(slot), qint16(item)) : QString();
-    };
-    m.onBeaconChange = BeaconCallChanges(p);
-    CheckHooksSet(m);
-    return m;
-}
+public:
+    explicit StationMapServices(StationServices &s) : m_s(s) {}
+
+    int beaconSlots() override { return m_s.Pellum ? m_s.Pellum->GetBeaconSlots() : 0; }
+    QString beaconData(int slot, int item) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetBeaconData(qint16(slot), qint16(item)) : QString();
+    }
+    void onBeaconChange(QObject *receiver, std::function<void(const QString &)> changed) override
+    {
+        ConnectBeaconCall(m_s, receiver, std::move(changed));
+    }
+
+private:
+    StationServices &m_s;
+};
 
 // The callsign control's beacon clock and the notify rules, found when the
 // DX Tracker asks (both start after the wiring).
-radio::tracker::TrackerServices TrackerServicesOf(StationServices &s)
+class StationTrackerServices final : public radio::tracker::TrackerServices
 {
-    StationServices *p = &s;
-    radio::tracker::TrackerServices t;
-    t.setBeaconBandOffset = [p](qint16 offset) {
-        if (p->Pellum)
-            p->Pellum->SetBeaconBandOffset(offset);
-    };
-    t.onBeaconChange = BeaconCallChanges(p);
-    t.applyRules = [p] {
-        if (!p->ruleEngine)
+public:
+    explicit StationTrackerServices(StationServices &s) : m_s(s) {}
+
+    void setBeaconBandOffset(qint16 offset) override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->SetBeaconBandOffset(offset);
+    }
+    void onBeaconChange(QObject *receiver, std::function<void(const QString &)> changed) override
+    {
+        ConnectBeaconCall(m_s, receiver, std::move(changed));
+    }
+    void applyRules() override
+    {
+        if (!m_s.ruleEngine)
             return;
-        p->ruleEngine->loadActiveRules();
-        p->ruleEngine->applySpotRules();
-    };
-    CheckHooksSet(t);
-    return t;
-}
+        m_s.ruleEngine->loadActiveRules();
+        m_s.ruleEngine->applySpotRules();
+    }
+
+private:
+    StationServices &m_s;
+};
 
 // The radio control behind the window's radio hooks, keys and messages.
 void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
@@ -325,10 +336,11 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
                      [radio](const QString &text) { radio->SetLinkText(text); });
     s.ddeLink->publish();
     radio::RegisterTuningWindows(window, g, *radio, std::make_shared<StationTuningServices>(s));
-    radio::tracker::RegisterTrackerWindows(window, g, *radio, TrackerServicesOf(s));
+    radio::tracker::RegisterTrackerWindows(window, g, *radio,
+                                           std::make_shared<StationTrackerServices>(s));
     WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
-    radio::map::RegisterMapWindows(window, g, *radio, MapServicesOf(s));
+    radio::map::RegisterMapWindows(window, g, *radio, std::make_shared<StationMapServices>(s));
     modes::analyzer::RegisterSpectrumWindow(window, g, *radio);
 }
 
@@ -389,10 +401,7 @@ public:
         if (m_web)
             m_web->PostMessage(address, QString());
     }
-    void showHelp(const QString &topic) override
-    {
-        emit m_w.tick().showHelp(topic);
-    }
+    void showHelp(const QString &topic) override { emit m_w.tick().showHelp(topic); }
     QList<QObject *> digitalWindows() override
     {
         QList<QObject *> found;

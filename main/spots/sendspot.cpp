@@ -26,7 +26,7 @@ namespace velorin::spots {
 namespace {
 
 bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &hhmm,
-                    const QDate &utcDate, const SendSpotServices &services)
+                    const QDate &utcDate, SendSpotServices &services)
 {
     SpotRowValues v;
     v.dx = entry.call.toUpper();
@@ -41,9 +41,9 @@ bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &
 } // namespace
 
 qint32 WriteSpotRow(const Globals &g, const SpotRowValues &v, const QString &hhmm,
-                    const QDate &utcDate, const SendSpotServices &services)
+                    const QDate &utcDate, SendSpotServices &services)
 {
-    DbConnection c(services.spotListPath);
+    DbConnection c(services.spotListPath());
     if (!c.isOpen()) {
         TraceAlways(QStringLiteral("Local spot not stored: ") + c.errorText());
         return 1;
@@ -52,16 +52,18 @@ qint32 WriteSpotRow(const Globals &g, const SpotRowValues &v, const QString &hhm
     const RadioFrequency frequency = v.frequency;
     QString mode = ModeFromNote(v.note);
     if (mode.isEmpty())
-        mode = services.bandPlan ? LookupBandPlan(*services.bandPlan, frequency)
-                                 : QStringLiteral("UNK");
+        if (const BandPlanIndex *plan = services.bandPlan())
+            mode = LookupBandPlan(*plan, frequency);
+        else
+            mode = QStringLiteral("UNK");
     SpotLookups::Entity entity;
     QString spotterContinent;
     QString wpx;
-    if (services.lookups) {
-        services.lookups->beginBatch();
-        entity = services.lookups->entity(dxu);
-        spotterContinent = services.lookups->continent(g.MyCall);
-        wpx = services.lookups->wpxPrefix(dxu);
+    if (SpotLookups *lookups = services.lookups()) {
+        lookups->beginBatch();
+        entity = lookups->entity(dxu);
+        spotterContinent = lookups->continent(g.MyCall);
+        wpx = lookups->wpxPrefix(dxu);
     }
     const HourMinute hm = ReadTimeText(hhmm).value_or(HourMinute{});
     const SpotColumn fields[] = {
@@ -136,8 +138,10 @@ QString OwnSpotAnnouncement(const OwnSpotEntry &entry, const QString &hhmm, cons
 }
 
 std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequency100Hz,
-                                     const SendSpotServices &services)
+                                     const std::shared_ptr<SendSpotServices> &shared)
 {
+    Q_ASSERT(shared);
+    SendSpotServices &services = *shared;
     if (!g.LogFromRadio)
         return std::nullopt;
     UpdateUtcTime(g);
@@ -151,8 +155,6 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
         entry.note = g.LogAddLocalSpot.size() > 1 ? g.LogAddLocalSpot.mid(1)
                                                   : QStringLiteral("Worked and logged");
     } else {
-        if (!services.dialog)
-            return std::nullopt;
         const auto chosen = services.dialog();
         if (!chosen)
             return std::nullopt;
@@ -161,34 +163,33 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
     if (entry.call.trimmed().isEmpty())
         return std::nullopt;
     auto on = [destination](SpotDestinationBit bit) { return (destination & bit) != 0; };
-    auto active = [&services] { return services.activeConnection && services.activeConnection(); };
+    auto active = [&services] { return services.activeConnection(); };
     const QString announcement = OwnSpotAnnouncement(entry, hhmm, g.MyCall);
 
-    if (on(ToPhone) && services.pushSpotToPhone)
+    if (on(ToPhone))
         services.pushSpotToPhone(announcement);
-    if (on(ToEmail) && services.sendAlertMail && active())
+    if (on(ToEmail) && active())
         services.sendAlertMail(announcement);
-    if (on(ToPacket) && g.PacketNodeConnected && !entry.packetLine.isEmpty() &&
-        services.sendTextToTnc)
+    if (on(ToPacket) && g.PacketNodeConnected && !entry.packetLine.isEmpty())
         services.sendTextToTnc(entry.packetLine + QChar(10) + QChar(13));
-    if (on(ToTelnet) && g.TelnetConnected && !entry.telnetLine.isEmpty() && services.telnetSend)
+    if (on(ToTelnet) && g.TelnetConnected && !entry.telnetLine.isEmpty())
         services.telnetSend(entry.telnetLine);
-    if (on(ToWebCluster) && !entry.webClusterQuery.isEmpty() && services.postMessage && active())
+    if (on(ToWebCluster) && !entry.webClusterQuery.isEmpty() && active())
         services.postMessage(g.WebClusterSendSpot, entry.webClusterQuery);
     const QDate utcDate(g.UtcYear, g.UtcMonth, g.UtcDay);
     const QString webdate = LocalSpotDate(g.UtcDay, g.UtcMonth);
-    if (on(ToStationService) && services.pellum && services.postMessage && active()) {
+    calldata::PellumControl *control = services.pellum();
+    if (on(ToStationService) && control && active()) {
         const QString band = BandFromFrequency(OwnSpotFrequency(entry.frequencyText)).band;
         // The spot goes once the callbook and then the weather near the
         // station have answered for the call; nothing waits for either on
         // the web meanwhile.
-        QPointer<calldata::PellumControl> pellum(services.pellum);
+        QPointer<calldata::PellumControl> pellum(control);
         const QString site = QStringLiteral("https://") + g.StationSiteHost +
                              QStringLiteral("/programs/spot_in.php?spot=");
         const QString dxu = entry.call.toUpper();
-        services.pellum->LookupLater(
-            dxu, true,
-            [pellum, &g, dxu, entry, band, hhmm, webdate, site, post = services.postMessage] {
+        control->LookupLater(
+            dxu, true, [pellum, &g, dxu, entry, band, hhmm, webdate, site, post = shared] {
                 if (!pellum)
                     return;
                 pellum->SetWeatherSourceSite(g.WeatherSource);
@@ -198,7 +199,7 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
                             return;
                         const QString xml =
                             SpotXml(CollectSpotXmlValues(entry, band, hhmm, webdate, g, *pellum));
-                        post(site + EncodeSpotXml(xml), QString());
+                        post->postMessage(site + EncodeSpotXml(xml), QString());
                     });
             });
     }
@@ -206,11 +207,9 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
         WriteLocalSpot(g, entry, hhmm, utcDate, services);
         g.SpectrumSpotsChanged = true;
         g.SpotsAddedElsewhere = true;
-        if (services.setFocusCall)
-            services.setFocusCall(entry.call.toUpper());
+        services.setFocusCall(entry.call.toUpper());
         g.BandSpotterSpotsChanged = true;
-        if (services.applyRules)
-            services.applyRules();
+        services.applyRules();
     }
     return entry;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "main/core/frequency.h"
-#include "main/core/hookmembers.h"
 
 #include <QDate>
 #include <QString>
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace velorin::calldata {
@@ -46,32 +45,36 @@ enum SpotDestinationBit : qint16 {
     ToStationService = 64,
 };
 
-// What sending reaches beyond the spot table; every hook may be empty, and
-// a missing one leaves its destination out.
-struct SendSpotServices
+// What sending reaches beyond the spot table; a destination the station
+// lacks is left out (its call does nothing, its connection answers false).
+class SendSpotServices
 {
+public:
+    virtual ~SendSpotServices() = default;
     // The Send DX Spot dialog, modal; nothing on Cancel.
-    std::function<std::optional<OwnSpotEntry>()> dialog;
-    std::function<bool()> activeConnection;
-    std::function<void(const QString &text)> telnetSend;
-    std::function<void(const QString &toWhere, const QString &message)> postMessage;
-    std::function<void(const QString &text)> sendTextToTnc;
-    std::function<void(const QString &text)> sendAlertMail;
-    std::function<void(const QString &text)> pushSpotToPhone;
+    virtual std::optional<OwnSpotEntry> dialog() = 0;
+    virtual bool activeConnection() = 0;
+    virtual void telnetSend(const QString &text) = 0;
+    virtual void postMessage(const QString &toWhere, const QString &message) = 0;
+    virtual void sendTextToTnc(const QString &text) = 0;
+    virtual void sendAlertMail(const QString &text) = 0;
+    virtual void pushSpotToPhone(const QString &text) = 0;
     // Reload the active rules and run them over the new row.
-    std::function<void()> applyRules;
-    std::function<void(const QString &call)> setFocusCall;
-    calldata::PellumControl *pellum = nullptr; // for the spot XML
-    SpotLookups *lookups = nullptr;            // for the local row
-    const BandPlanIndex *bandPlan = nullptr;
-    QString spotListPath;
-    using Members = MemberList<&SendSpotServices::dialog, &SendSpotServices::activeConnection,
-                               &SendSpotServices::telnetSend, &SendSpotServices::postMessage,
-                               &SendSpotServices::sendTextToTnc, &SendSpotServices::sendAlertMail,
-                               &SendSpotServices::pushSpotToPhone, &SendSpotServices::applyRules,
-                               &SendSpotServices::setFocusCall, &SendSpotServices::pellum,
-                               &SendSpotServices::lookups, &SendSpotServices::bandPlan,
-                               &SendSpotServices::spotListPath>;
+    virtual void applyRules() = 0;
+    virtual void setFocusCall(const QString &call) = 0;
+    virtual calldata::PellumControl *pellum() = 0; // for the spot XML; may be none
+    virtual SpotLookups *lookups() = 0;            // for the local row; may be none
+    virtual const BandPlanIndex *bandPlan() = 0;   // may be none
+    virtual QString spotListPath() = 0;
+};
+
+// Hands out what sending reaches as the station is at that moment, once
+// per send.
+class SpotSending
+{
+public:
+    virtual ~SpotSending() = default;
+    virtual std::shared_ptr<SendSpotServices> sendSpotServices() = 0;
 };
 
 // One spot the program stores itself: the operator's own ("L") or one an
@@ -88,7 +91,7 @@ struct SpotRowValues
 // Writes the spot into the spot list, completed from the band plan and the
 // look-ups; 0 when stored, 1 when not (traced).
 qint32 WriteSpotRow(const Globals &g, const SpotRowValues &v, const QString &hhmm,
-                    const QDate &utcDate, const SendSpotServices &services);
+                    const QDate &utcDate, SendSpotServices &services);
 
 // The spot's frequency in 10 Hz units from the entry's text: a kHz figure
 // with a point read as a number ("14025.5" and "14025.50" alike), a figure
@@ -102,7 +105,8 @@ QString OwnSpotAnnouncement(const OwnSpotEntry &entry, const QString &hhmm, cons
 // Automatic mode takes the focus call and the given frequency (100 Hz units;
 // the radio's when 0 or less) without a dialog. Answers the entry sent, or
 // nothing when nothing was sent.
+// The services stay while the station service's post waits for its answers.
 std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequency100Hz,
-                                     const SendSpotServices &services);
+                                     const std::shared_ptr<SendSpotServices> &services);
 
 } // namespace velorin::spots

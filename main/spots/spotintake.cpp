@@ -68,7 +68,7 @@ QString ServiceSpotListAddress(const Globals &g)
 }
 
 SpotIntake::SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups &lookups,
-                       Hooks hooks, QObject *parent)
+                       std::unique_ptr<Hooks> hooks, QObject *parent)
     : QObject(parent), m_g(g), m_store(std::move(store)), m_lookups(lookups),
       m_hooks(std::move(hooks)),
       m_rule(SpotDupeRule::fromSetting(
@@ -76,6 +76,7 @@ SpotIntake::SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups
                           QStringLiteral("SpotDupeRule"), QString(kDefaultSpotDupeRule)))),
       m_lastRuleRun(QDateTime::currentDateTimeUtc())
 {
+    Q_ASSERT(m_hooks);
     QString error;
     if (m_store && !m_store->open(&error))
         TraceAlways(QStringLiteral("Spot intake: ") + error);
@@ -277,10 +278,7 @@ void SpotIntake::WebResponse(short status)
     if (m_g.ShuttingDown)
         return;
     auto picture = [this](int p) { emit connectionPicture(p); };
-    auto online = [this](bool on) {
-        if (m_hooks.setWebConnectionStatus)
-            m_hooks.setWebConnectionStatus(on);
-    };
+    auto online = [this](bool on) { m_hooks->setWebConnectionStatus(on); };
     switch (status) {
     case 1:
         showStatus(QStringLiteral("Looking up the IP address of the web cluster..."));
@@ -349,8 +347,7 @@ void SpotIntake::setUserHold(bool hold)
     m_userHold = hold;
     m_hold = hold;
     m_g.SpotHold = hold;
-    if (m_hooks.tncHold)
-        m_hooks.tncHold(hold);
+    m_hooks->tncHold(hold);
     // Released: everything held goes on at the next turn, in order.
     if (!hold) {
         wake();
@@ -373,8 +370,7 @@ void SpotIntake::getWebSpots()
     m_stop = false;
     m_webTestWait = true;
     m_g.WebSpotsDue = false;
-    if (m_hooks.startConnectionTest)
-        m_hooks.startConnectionTest();
+    m_hooks->startConnectionTest();
 }
 
 void SpotIntake::getSendoraSpots()
@@ -383,8 +379,7 @@ void SpotIntake::getSendoraSpots()
     m_stop = false;
     m_serviceTestWait = true;
     m_g.SendoraSpotsDue = false;
-    if (m_hooks.startConnectionTest)
-        m_hooks.startConnectionTest();
+    m_hooks->startConnectionTest();
 }
 
 // --- The pump. ---
@@ -460,10 +455,8 @@ void SpotIntake::wake()
 void SpotIntake::runRules()
 {
     m_lastRuleRun = QDateTime::currentDateTimeUtc();
-    if (m_hooks.applyRules)
-        m_hooks.applyRules();
-    if (m_hooks.rebuildList)
-        m_hooks.rebuildList();
+    m_hooks->applyRules();
+    m_hooks->rebuildList();
 }
 
 void SpotIntake::startWebRequests()
@@ -478,26 +471,23 @@ void SpotIntake::startWebRequests()
         m_fetchPage = false;
         const QString address = m_oneShotAddress.isEmpty() ? m_g.WebClusterURL : m_oneShotAddress;
         m_oneShotAddress.clear();
-        if (m_hooks.getWebClusterSpots)
-            m_hooks.getWebClusterSpots(address);
+        m_hooks->getWebClusterSpots(address);
         m_g.WebSpotsDue = false;
     }
     if (m_fetchList && !m_hold) {
         m_fetchList = false;
-        const bool active = m_hooks.activeConnection && m_hooks.activeConnection();
+        const bool active = m_hooks->activeConnection();
         if (!active) {
             if (!m_g.IgnoreInternetErrors) {
                 m_g.WebOnline = false;
                 m_g.InternetOffline = true;
                 emit connectionPicture(403);
-                if (m_hooks.setWebConnectionStatus)
-                    m_hooks.setWebConnectionStatus(false);
+                m_hooks->setWebConnectionStatus(false);
             }
             return;
         }
         const QString address = ServiceSpotListAddress(m_g);
-        if (m_hooks.getSendoraSpots)
-            m_hooks.getSendoraSpots(address);
+        m_hooks->getSendoraSpots(address);
         m_g.SendoraSpotsDue = false;
     }
 }
@@ -506,13 +496,11 @@ void SpotIntake::mailRequests()
 {
     if (m_sendMail) {
         m_sendMail = false;
-        if (m_hooks.sendAlertMail)
-            m_hooks.sendAlertMail();
+        m_hooks->sendAlertMail();
     }
     if (std::exchange(m_g.AlertMailPending, false) && !m_g.AlertMailQueue.isEmpty()) {
         m_mailTestWait = true;
-        if (m_hooks.startConnectionTest)
-            m_hooks.startConnectionTest();
+        m_hooks->startConnectionTest();
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/spots/dupekey.h"
 #include "main/spots/spotstore.h"
 
@@ -41,26 +40,23 @@ class SpotIntake : public QObject
     Q_OBJECT
 
 public:
-    // What the intake reaches beyond itself; every hook may be empty.
-    struct Hooks
+    // What the intake reaches beyond itself.
+    class Hooks
     {
-        std::function<void()> applyRules;  // the notify rules over the untested spots
-        std::function<void()> rebuildList; // the spot list query after a batch
-        std::function<void(const QString &address)> getWebClusterSpots;
-        std::function<void(const QString &address)> getSendoraSpots;
-        std::function<bool()> activeConnection;
+    public:
+        virtual ~Hooks() = default;
+        virtual void applyRules() = 0;  // the notify rules over the untested spots
+        virtual void rebuildList() = 0; // the spot list query after a batch
+        virtual void getWebClusterSpots(const QString &address) = 0;
+        virtual void getSendoraSpots(const QString &address) = 0;
+        virtual bool activeConnection() = 0;
         // SetWebConnectionStatus(True) and TestWebConnection of the web server.
-        std::function<void()> startConnectionTest;
+        virtual void startConnectionTest() = 0;
         // SetWebConnectionStatus of the web server and the callsign control.
-        std::function<void(bool connected)> setWebConnectionStatus;
-        std::function<void(bool hold)> tncHold;
+        virtual void setWebConnectionStatus(bool connected) = 0;
+        virtual void tncHold(bool hold) = 0;
         // Sends AlertMailQueue once the connection test for it has answered.
-        std::function<void()> sendAlertMail;
-        using Members =
-            MemberList<&Hooks::applyRules, &Hooks::rebuildList, &Hooks::getWebClusterSpots,
-                       &Hooks::getSendoraSpots, &Hooks::activeConnection,
-                       &Hooks::startConnectionTest, &Hooks::setWebConnectionStatus, &Hooks::tncHold,
-                       &Hooks::sendAlertMail>;
+        virtual void sendAlertMail() = 0;
     };
 
     enum class Pane { Packet, Telnet, Web };
@@ -81,8 +77,8 @@ public:
     // The notify rules run again after this long without a rule run.
     static constexpr int kRuleRunSeconds = 300;
 
-    SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups &lookups, Hooks hooks,
-               QObject *parent = nullptr);
+    SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups &lookups,
+               std::unique_ptr<Hooks> hooks, QObject *parent = nullptr);
     ~SpotIntake() override;
 
     // One turn of the pump. Tests and the bench may call it.
@@ -191,7 +187,7 @@ private:
     Globals &m_g;
     std::unique_ptr<SpotStore> m_store;
     SpotLookups &m_lookups;
-    Hooks m_hooks;
+    const std::unique_ptr<Hooks> m_hooks;
     SpotDupeRule m_rule;
     QTimer *m_turn = nullptr; // the next turn, once the loop is free
     bool m_ticking = false;

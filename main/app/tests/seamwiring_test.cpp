@@ -96,17 +96,7 @@ static_assert(ListsEveryMember<cluster::Form5::Services>());
 static_assert(ListsEveryMember<cluster::Form3::Services>());
 static_assert(ListsEveryMember<cluster::Form64::Services>());
 static_assert(ListsEveryMember<spots::manager::Dialog16::Links>());
-static_assert(ListsEveryMember<spots::manager::Form6::Callbook>());
-static_assert(ListsEveryMember<spots::manager::Form6::Radio>());
-static_assert(ListsEveryMember<spots::manager::Form6::Services>());
 static_assert(ListsEveryMember<spots::manager::Dialog25::Services>());
-static_assert(ListsEveryMember<radio::map::MapServices>());
-static_assert(ListsEveryMember<spots::notifyrules::Form10::Prompts>());
-static_assert(ListsEveryMember<spots::notifyrules::Form10::Services>());
-static_assert(ListsEveryMember<spots::RuleEngine::Hooks>());
-static_assert(ListsEveryMember<spots::SendSpotServices>());
-static_assert(ListsEveryMember<spots::SpotIntake::Hooks>());
-static_assert(ListsEveryMember<radio::tracker::TrackerServices>());
 static_assert(ListsEveryMember<stationweb::CaptureMail>());
 
 // The program's wiring, as main() runs it, leaves no hook of the main window

@@ -209,8 +209,7 @@ void Form5::ask(int tab, int kind, int tests, int icon, const QString &statusTex
                 m_g.InternetOffline = true;
                 m_g.WebOffline = true;
                 web->SetWebConnectionStatus(false);
-                if (m_services.markOffline)
-                    m_services.markOffline(icon, statusText);
+                emit markOffline(icon, statusText);
             });
 }
 
@@ -237,8 +236,7 @@ void Form5::pingSuccess(bool status)
     NimbrelProxy *web = server();
     if (!status) {
         m_status->showMessage(QStringLiteral("Not online."));
-        if (m_services.markOffline)
-            m_services.markOffline(0, QString());
+        emit markOffline(0, QString());
         return;
     }
     if (!web)
@@ -350,7 +348,7 @@ void Form5::clearPane()
 
 void Form5::announceSpot()
 {
-    SendOwnSpotTo(m_g, spots::ToWebCluster, m_services.sendSpot);
+    SendOwnSpotTo(m_g, spots::ToWebCluster, m_services.sendSpot.get());
 }
 
 bool Form5::handleWindowKey(QKeyEvent *e)

@@ -49,12 +49,10 @@ class Form5 : public QWidget
 public:
     struct Services
     {
-        std::function<spots::SendSpotServices()> sendSpot;
-        // The main window's offline marking and its "Connect Error" box.
-        std::function<void(int statusIcon, const QString &statusText)> markOffline;
+        std::shared_ptr<spots::SpotSending> sendSpot;
         // The radio control's shared keys, handed the keys the window does not use.
         radio::KeyHandlers keys;
-        using Members = MemberList<&Services::sendSpot, &Services::markOffline, &Services::keys>;
+        using Members = MemberList<&Services::sendSpot, &Services::keys>;
     };
 
     Form5(Globals &g, Services services, QWidget *parent = nullptr);
@@ -74,6 +72,11 @@ public:
     void webData(const QString &text);
     void webAnnounce(const QString &text);
     void webWwv(const QString &text);
+
+signals:
+    // The internet is gone: the main window marks it offline (status icon and
+    // text) and shows its "Connect Error" box.
+    void markOffline(int statusIcon, const QString &statusText);
 
 protected:
     void showEvent(QShowEvent *event) override;

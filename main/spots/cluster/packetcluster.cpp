@@ -233,15 +233,13 @@ void Form3::showRawData(const QString &text)
         // A disconnect in any letter case ends the link: no spot goes to a dead one.
         m_g.PacketNodeConnected = false;
         showLinkTools(false);
-        if (m_services.packetPane)
-            m_services.packetPane(kPaneOnline, QString());
+        emit packetPane(kPaneOnline, QString());
     }
     if (link.connected) {
         m_linkLabel->setText(QStringLiteral("Connected to ") + m_g.PacketNode);
         m_g.PacketNodeConnected = true;
         showLinkTools(true);
-        if (m_services.packetPane)
-            m_services.packetPane(kPaneOnline, QStringLiteral("TNC Online"));
+        emit packetPane(kPaneOnline, QStringLiteral("TNC Online"));
     }
 }
 
@@ -278,8 +276,7 @@ void Form3::showPrivateNote(const QString &text)
     if (const std::optional<QString> page = TakePage(all, m_g.PagerNumeric)) {
         m_private->setPlainText(all);
         if (m_services.sendSpot)
-            if (const auto push = m_services.sendSpot().pushSpotToPhone)
-                push(*page);
+            m_services.sendSpot->sendSpotServices()->pushSpotToPhone(*page);
     }
 }
 
@@ -328,7 +325,7 @@ void Form3::tuneToLastSpot()
 
 void Form3::announceSpot()
 {
-    SendOwnSpotTo(m_g, spots::ToPacket, m_services.sendSpot);
+    SendOwnSpotTo(m_g, spots::ToPacket, m_services.sendSpot.get());
 }
 
 void Form3::clearRxPane()

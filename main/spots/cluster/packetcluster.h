@@ -38,16 +38,12 @@ class Form3 : public QWidget
 public:
     struct Services
     {
-        std::function<spots::SendSpotServices()> sendSpot;
-        // The main window's packet status pane: its picture (402 to 404) and,
-        // when not null, its text.
-        std::function<void(int picture, const QString &text)> packetPane;
+        std::shared_ptr<spots::SpotSending> sendSpot;
         // The radio control's shared keys, handed the keys the window does not use.
         radio::KeyHandlers keys;
         // Its band plan decides a spot's mode on Tune.
         QPointer<radio::RadioControl> radio;
-        using Members = MemberList<&Services::sendSpot, &Services::packetPane, &Services::keys,
-                                   &Services::radio>;
+        using Members = MemberList<&Services::sendSpot, &Services::keys, &Services::radio>;
     };
 
     Form3(Globals &g, Services services, QWidget *parent = nullptr);
@@ -67,6 +63,11 @@ public:
     void wwvReport(const QString &text);
     void privateNote(const QString &text);
     void dxSpot(const QString &text);
+
+signals:
+    // The main window's packet status pane: its picture (402 to 404) and,
+    // when not null, its text.
+    void packetPane(int picture, const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;

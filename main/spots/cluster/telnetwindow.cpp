@@ -505,7 +505,7 @@ void Form64::tuneToLastSpot()
 
 void Form64::announceSpot()
 {
-    SendOwnSpotTo(m_g, spots::ToTelnet, m_services.sendSpot);
+    SendOwnSpotTo(m_g, spots::ToTelnet, m_services.sendSpot.get());
 }
 
 void Form64::clearRemotePane()

@@ -43,7 +43,7 @@ public:
     struct Services
     {
         // What sending the own spot needs (the telnet node alone is chosen here).
-        std::function<spots::SendSpotServices()> sendSpot;
+        std::shared_ptr<spots::SpotSending> sendSpot;
         // Milliseconds of a monotonic clock; the keep-alive counts with it.
         std::function<qint64()> clock;
         // The radio control's shared keys, handed the keys the window does not use.

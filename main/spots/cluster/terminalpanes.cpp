@@ -171,14 +171,13 @@ QFont PaneFontFromSettings(const Globals &g, const QString &prefix)
     return f;
 }
 
-void SendOwnSpotTo(Globals &g, qint16 destination,
-                   const std::function<spots::SendSpotServices()> &services)
+void SendOwnSpotTo(Globals &g, qint16 destination, spots::SpotSending *sending)
 {
-    if (!services)
+    if (!sending)
         return;
     const qint16 kept = g.SpotDestination;
     g.SpotDestination = destination;
-    spots::SendSpot(g, false, 0, services());
+    spots::SendSpot(g, false, 0, sending->sendSpotServices());
     g.SpotDestination = kept;
 }
 

@@ -83,8 +83,7 @@ QFont PaneFontFromSettings(const Globals &g, const QString &prefix);
 
 // Sends the operator's own spot to one destination alone; the destination
 // set is put back afterwards whatever happened.
-void SendOwnSpotTo(Globals &g, qint16 destination,
-                   const std::function<spots::SendSpotServices()> &services);
+void SendOwnSpotTo(Globals &g, qint16 destination, spots::SpotSending *sending);
 
 // What the cluster terminals share of their panes.
 

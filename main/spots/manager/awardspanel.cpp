@@ -1,4 +1,5 @@
 #include "main/spots/manager/awardspanel.h"
+#include "main/spots/manager/sidepanel.h"
 
 #include "main/core/globals.h"
 #include "main/spots/rules/spotlistquery.h"
@@ -29,9 +30,8 @@ bool &ModeFlag(AwardNeedFlags &need, int mode)
 
 } // namespace
 
-AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, std::function<void(const QString &)> message,
-                         QWidget *parent)
-    : QWidget(parent), m_g(g), m_host(host), m_message(std::move(message))
+AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWidget *parent)
+    : QWidget(parent), m_g(g), m_host(host), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("dxPanelDXCC"));
     auto *layout = new QVBoxLayout(this);
@@ -120,11 +120,12 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, std::function<void(const Q
             connect(box, &QCheckBox::clicked, this, [this](bool on) {
                 m_g.SpotWASCountyLookup = on; // this run only
                 ShowStateCountyControls();
-                if (on && m_message)
-                    m_message(QStringLiteral("To disable State/County spot lookups, go to ") +
-                              QLatin1Char('\n') +
-                              QStringLiteral("File, Settings, Spots, DX Spot Manager, Call "
-                                             "Lookup."));
+                if (on)
+                    m_prompts.message(
+                        QStringLiteral("To disable State/County spot lookups, go to ") +
+                        QLatin1Char('\n') +
+                        QStringLiteral("File, Settings, Spots, DX Spot Manager, Call "
+                                       "Lookup."));
             });
         }
         v->addStretch();

@@ -16,6 +16,8 @@ struct Globals;
 
 namespace velorin::spots::manager {
 
+class PanelPrompts;
+
 // The "Awards" side panel: one tab per award (DXCC, WPX, WAZ, IOTA, WAS,
 // County) whose mode and band buttons say what is still needed; the spot
 // list then shows only stations not confirmed for it.
@@ -24,8 +26,7 @@ class AwardsPanel : public QWidget
     Q_OBJECT
 
 public:
-    AwardsPanel(Globals &g, PanelHost &host, std::function<void(const QString &)> message,
-                QWidget *parent = nullptr);
+    AwardsPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWidget *parent = nullptr);
 
     void ClearDXCCButtons();
     // Mode button 0..3 (Mixed, Phone, Digital, CW) of the selected tab.
@@ -50,7 +51,7 @@ private:
 
     Globals &m_g;
     PanelHost &m_host;
-    std::function<void(const QString &)> m_message;
+    PanelPrompts &m_prompts;
     QTabWidget *m_tabs = nullptr;
     std::array<std::array<PanelButton *, 4>, 6> m_modes{};
     std::array<std::array<PanelButton *, 12>, 6> m_bands{};

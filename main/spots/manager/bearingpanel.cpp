@@ -13,9 +13,8 @@ qint16 RotateHeading(int bearing, int antennaOffset)
     return qint16(radio::RotorHeading(bearing, antennaOffset));
 }
 
-BearingPanel::BearingPanel(Globals &g, PanelHost &host,
-                           std::function<void(qint16, qint16)> turnRotorTo, QWidget *parent)
-    : QWidget(parent), m_g(g), m_host(host), m_turnRotorTo(std::move(turnRotorTo))
+BearingPanel::BearingPanel(Globals &g, PanelHost &host, QWidget *parent)
+    : QWidget(parent), m_g(g), m_host(host)
 {
     setObjectName(QStringLiteral("dxPanelDir"));
     auto *grid = new QGridLayout(this);
@@ -81,8 +80,7 @@ void BearingPanel::rotateClicked()
         if (m_sectors[size_t(i)]->isPressedOn()) {
             const qint16 h = RotateHeading(45 * i, m_g.Antennas.AntennaOffset);
             m_g.RotorTarget = h;
-            if (m_turnRotorTo)
-                m_turnRotorTo(m_g.Antennas.RotorNumber, h);
+            emit turnRotorAsked(m_g.Antennas.RotorNumber, h);
             return;
         }
 }

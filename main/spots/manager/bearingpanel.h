@@ -21,9 +21,7 @@ class BearingPanel : public QWidget
     Q_OBJECT
 
 public:
-    // turnRotorTo: the rotor number and the heading.
-    BearingPanel(Globals &g, PanelHost &host, std::function<void(qint16, qint16)> turnRotorTo,
-                 QWidget *parent = nullptr);
+    BearingPanel(Globals &g, PanelHost &host, QWidget *parent = nullptr);
 
     void ClearDirButtons();
     void sectorClicked(int index, Qt::KeyboardModifiers modifiers);
@@ -32,12 +30,15 @@ public:
     PanelButton *sectorButton(int index) const { return m_sectors.at(size_t(index)); }
     QPushButton *rotateButton() const { return m_rotate; }
 
+signals:
+    // "Rotate Here": the rotor number and the heading.
+    void turnRotorAsked(qint16 rotor, qint16 heading);
+
 private:
     void updateRotateButton();
 
     Globals &m_g;
     PanelHost &m_host;
-    std::function<void(qint16, qint16)> m_turnRotorTo;
     std::array<PanelButton *, 8> m_sectors{};
     QPushButton *m_rotate = nullptr;
 };

@@ -36,9 +36,8 @@ QString BarStyle(const QColor &c)
 
 } // namespace
 
-dxPanelInfo::dxPanelInfo(Globals &g, std::function<SidePanelHost *()> findHost, QWidget *parent)
-    : SidePanel(g, std::move(findHost), QStringLiteral("dxPanelInfo"), QStringLiteral("Spot Info"),
-                true, parent)
+dxPanelInfo::dxPanelInfo(Globals &g, PanelHostFinder &finder, QWidget *parent)
+    : SidePanel(g, finder, QStringLiteral("dxPanelInfo"), QStringLiteral("Spot Info"), true, parent)
 {
     // Bound at every layout, and already here: a tab picked before the first
     // layout is remembered too.

@@ -19,7 +19,7 @@ class dxPanelInfo : public SidePanel
     Q_OBJECT
 
 public:
-    dxPanelInfo(Globals &g, std::function<SidePanelHost *()> findHost, QWidget *parent = nullptr);
+    dxPanelInfo(Globals &g, PanelHostFinder &finder, QWidget *parent = nullptr);
 
     // The host's GetInfo writes these.
     void showStation(const QString &call, const QString &card, const QString &bio,

@@ -16,10 +16,9 @@
 
 namespace velorin::spots::manager {
 
-dxPanelNotes::dxPanelNotes(Globals &g, std::function<void(qint32)> setFrequencyDirect,
-                           QWidget *parent)
-    : SidePanel(g, {}, QStringLiteral("dxPanelNotes"), QStringLiteral("Notes"), false, parent),
-      m_setFrequencyDirect(std::move(setFrequencyDirect))
+dxPanelNotes::dxPanelNotes(Globals &g, QWidget *parent)
+    : SidePanel(g, NoPanelHost(), QStringLiteral("dxPanelNotes"), QStringLiteral("Notes"), false,
+                parent)
 {
     m_note = new QTextEdit(this);
     m_note->setObjectName(QStringLiteral("rt2"));
@@ -93,8 +92,8 @@ void dxPanelNotes::tuneFromLine(int line)
         m_g.Rig.sNewMode = t.mode;
         m_g.Rig.bModeCommanded = true;
     }
-    if (t.frequency > 0 && m_setFrequencyDirect)
-        m_setFrequencyDirect(t.frequency);
+    if (t.frequency > 0)
+        emit frequencyClicked(t.frequency);
 }
 
 bool dxPanelNotes::eventFilter(QObject *watched, QEvent *event)

@@ -15,8 +15,7 @@ class dxPanelNotes : public SidePanel
     Q_OBJECT
 
 public:
-    dxPanelNotes(Globals &g, std::function<void(qint32 frequency)> setFrequencyDirect,
-                 QWidget *parent = nullptr);
+    explicit dxPanelNotes(Globals &g, QWidget *parent = nullptr);
 
     // Writes the note back to its log's row; false (and nothing written) when
     // that row is gone or the write failed.
@@ -28,13 +27,16 @@ public:
     // The Ctrl-click on the note's line `line` (0-based).
     void tuneFromLine(int line);
 
+signals:
+    // A Ctrl-click on a line with a frequency: the radio goes there.
+    void frequencyClicked(qint32 frequency);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void load();
 
-    std::function<void(qint32)> m_setFrequencyDirect;
     QTextEdit *m_note = nullptr;
     QString m_logName;
     bool m_rowFound = false;

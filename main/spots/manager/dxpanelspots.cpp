@@ -57,11 +57,10 @@ bool IsTrashNode(const QTreeWidgetItem *item)
 
 } // namespace
 
-dxPanelSpots::dxPanelSpots(Globals &g, std::function<SidePanelHost *()> findHost,
-                           PanelPrompts prompts, QWidget *parent)
-    : SidePanel(g, std::move(findHost), QStringLiteral("dxPanelSpots"), QStringLiteral("Folders"),
-                true, parent),
-      m_prompts(std::move(prompts))
+dxPanelSpots::dxPanelSpots(Globals &g, PanelHostFinder &finder, PanelPrompts &prompts,
+                           QWidget *parent)
+    : SidePanel(g, finder, QStringLiteral("dxPanelSpots"), QStringLiteral("Folders"), true, parent),
+      m_prompts(prompts)
 {
     bindHost();
     m_tree = new QTreeWidget(this);
@@ -407,7 +406,7 @@ void dxPanelSpots::dropSpot(const QPoint &pos, qint64 spotId)
     if (key == kDeleted)
         keep = DropKeep::Clear;
     QString error;
-    if (!FileSpot(m_g.SpotListDb, spotId, key, keep, &error) && m_prompts.message)
+    if (!FileSpot(m_g.SpotListDb, spotId, key, keep, &error))
         m_prompts.message(QStringLiteral("The spot could not be filed: ") + error);
     QString current = nodeKey(m_g.SpotSelectedFolder);
     if (host())

@@ -27,7 +27,7 @@ public:
         Leaf = 106
     };
 
-    dxPanelSpots(Globals &g, std::function<SidePanelHost *()> findHost, PanelPrompts prompts,
+    dxPanelSpots(Globals &g, PanelHostFinder &finder, PanelPrompts &prompts,
                  QWidget *parent = nullptr);
 
     void RefreshFolderList1();
@@ -73,7 +73,7 @@ private:
     void setDropHighlight(QTreeWidgetItem *item);
     QString pathOf(const QTreeWidgetItem *item) const;
 
-    PanelPrompts m_prompts;
+    PanelPrompts &m_prompts;
     QTreeWidget *m_tree = nullptr;
     QList<QTreeWidgetItem *> m_nodes;
     QTreeWidgetItem *m_dropHighlight = nullptr;

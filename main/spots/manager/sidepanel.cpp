@@ -38,9 +38,9 @@ std::optional<GridRowDrag> GridRowOf(const QMimeData *mime)
     return GridRowDrag{d->spotId, d->call(), d->frequency(), d->source == DraggedRow::Source::Log};
 }
 
-SidePanel::SidePanel(Globals &g, std::function<SidePanelHost *()> findHost, const QString &name,
-                     const QString &title, bool closeButton, QWidget *parent)
-    : QWidget(parent), m_g(g), m_findHost(std::move(findHost))
+SidePanel::SidePanel(Globals &g, PanelHostFinder &finder, const QString &name, const QString &title,
+                     bool closeButton, QWidget *parent)
+    : QWidget(parent), m_g(g), m_finder(finder)
 {
     setObjectName(name);
     auto *layout = new QVBoxLayout(this);
@@ -76,8 +76,7 @@ SidePanel::SidePanel(Globals &g, std::function<SidePanelHost *()> findHost, cons
 
 void SidePanel::bindHost()
 {
-    if (m_findHost)
-        m_host = m_findHost();
+    m_host = m_finder.findHost();
 }
 
 void SidePanel::setContent(QWidget *content)
@@ -126,10 +125,20 @@ QFont SidePanel::SpotFont(const Globals &g)
                  g.SpotFontSize > 0 ? g.SpotFontSize : 8);
 }
 
-SidePanel *MakeFramePanel(Globals &g, std::function<SidePanelHost *()> findHost,
-                          const QString &name, const QString &title, bool menu)
+PanelHostFinder &NoPanelHost()
 {
-    auto *panel = new SidePanel(g, std::move(findHost), name, title, true);
+    struct None final : PanelHostFinder
+    {
+        SidePanelHost *findHost() override { return nullptr; }
+    };
+    static None none;
+    return none;
+}
+
+SidePanel *MakeFramePanel(Globals &g, PanelHostFinder &finder, const QString &name,
+                          const QString &title, bool menu)
+{
+    auto *panel = new SidePanel(g, finder, name, title, true);
     panel->bindHost();
     if (!menu)
         return panel;

@@ -48,14 +48,27 @@ public:
 };
 
 // The operator's answers, as the host asks them (tests answer them).
-struct PanelPrompts
+class PanelPrompts
 {
-    std::function<void(const QString &text)> message;
+public:
+    virtual ~PanelPrompts() = default;
+    virtual void message(const QString &text) = 0;
     // A question with OK/Cancel or Yes/No; true for OK or Yes.
-    std::function<bool(const QString &text)> confirm;
+    virtual bool confirm(const QString &text) = 0;
     // Runs a modal dialog and answers its result.
-    std::function<int(QDialog &dialog)> run;
+    virtual int run(QDialog &dialog) = 0;
 };
+
+// Finds the spot manager now in use (outside or inside) for a panel.
+class PanelHostFinder
+{
+public:
+    virtual ~PanelHostFinder() = default;
+    virtual SidePanelHost *findHost() = 0;
+};
+
+// The finder of a panel that works without a host: it finds none.
+PanelHostFinder &NoPanelHost();
 
 // The frame every side panel shares: a caption strip with the panel's title,
 // a small close button that hides the folder bar, the panel menu
@@ -66,9 +79,9 @@ class SidePanel : public QWidget
     Q_OBJECT
 
 public:
-    // `findHost` answers the spot manager now in use (outside or inside).
-    SidePanel(Globals &g, std::function<SidePanelHost *()> findHost, const QString &name,
-              const QString &title, bool closeButton, QWidget *parent = nullptr);
+    // `finder` answers the spot manager now in use (outside or inside).
+    SidePanel(Globals &g, PanelHostFinder &finder, const QString &name, const QString &title,
+              bool closeButton, QWidget *parent = nullptr);
 
     // Binds the host anew; panels call it when their frame says.
     void bindHost();
@@ -91,7 +104,7 @@ protected:
     Globals &m_g;
 
 private:
-    std::function<SidePanelHost *()> m_findHost;
+    PanelHostFinder &m_finder;
     SidePanelHost *m_host = nullptr;
     QLabel *m_caption = nullptr;
     QToolButton *m_close = nullptr;
@@ -101,7 +114,7 @@ private:
 
 // A panel of the bar with only the frame: its title, close button and, with
 // a menu, the reset of all filters (the filter panels bring their own menus).
-SidePanel *MakeFramePanel(Globals &g, std::function<SidePanelHost *()> findHost,
-                          const QString &name, const QString &title, bool menu);
+SidePanel *MakeFramePanel(Globals &g, PanelHostFinder &finder, const QString &name,
+                          const QString &title, bool menu);
 
 } // namespace velorin::spots::manager

@@ -236,8 +236,7 @@ constexpr int kCheckFlags[] = {0, 1, 2, 3, 7, 8};
 constexpr int kOptionFlags[] = {4, 5, 6};
 } // namespace
 
-Form99::Form99(const SpotDupeRule &current, Actions actions, QWidget *parent)
-    : QDialog(parent), m_rule(current), m_actions(std::move(actions))
+Form99::Form99(const SpotDupeRule &current, QWidget *parent) : QDialog(parent), m_rule(current)
 {
     setObjectName(QStringLiteral("Form99"));
     setWindowTitle(QStringLiteral("Spot Dupe Rules"));
@@ -337,17 +336,14 @@ void Form99::clickOption(int option)
 
 void Form99::ok()
 {
-    if (m_actions.apply)
-        m_actions.apply(m_rule);
+    emit applied(m_rule);
     accept();
 }
 
 void Form99::reloadSpotList()
 {
-    if (m_actions.apply)
-        m_actions.apply(m_rule);
-    if (m_actions.reload)
-        m_actions.reload();
+    emit applied(m_rule);
+    emit reloadAsked();
 }
 
 // --- Send (cluster command) --------------------------------------------------------------------
@@ -426,10 +422,10 @@ void Dialog16::send()
 {
     const QString text = m_combo->currentText();
     if (!text.isEmpty()) {
-        if (m_telnet->isChecked() && m_links.telnetSend)
-            m_links.telnetSend(text);
-        else if (m_packet->isChecked() && m_links.sendTextToTnc)
-            m_links.sendTextToTnc(text + QStringLiteral("\n\r"));
+        if (m_telnet->isChecked())
+            emit telnetSend(text);
+        else if (m_packet->isChecked())
+            emit sendTextToTnc(text + QStringLiteral("\n\r"));
     }
     accept();
 }

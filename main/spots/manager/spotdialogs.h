@@ -81,14 +81,7 @@ class Form99 : public QDialog
     Q_OBJECT
 
 public:
-    struct Actions
-    {
-        // The rule is the intake's from now on (OK and Reload Spot List).
-        std::function<void(const SpotDupeRule &rule)> apply;
-        // Empties the spot list and fetches the web spots again.
-        std::function<void()> reload;
-    };
-    Form99(const SpotDupeRule &current, Actions actions, QWidget *parent = nullptr);
+    Form99(const SpotDupeRule &current, QWidget *parent = nullptr);
 
     SpotDupeRule rule() const { return m_rule; }
     QString ruleText() const;
@@ -98,12 +91,17 @@ public:
     void ok();
     void reloadSpotList();
 
+signals:
+    // The rule is the intake's from now on (OK and Reload Spot List).
+    void applied(const velorin::spots::SpotDupeRule &rule);
+    // Empties the spot list and fetches the web spots again.
+    void reloadAsked();
+
 private:
     void showFlags();
     void enableControls();
 
     SpotDupeRule m_rule;
-    Actions m_actions;
     QList<QCheckBox *> m_checks;     // Check1..Check6
     QList<QRadioButton *> m_options; // Option1..Option3
     QLabel *m_text = nullptr;
@@ -120,10 +118,7 @@ public:
     {
         bool telnetConnected = false;
         bool tncInitialized = false;
-        std::function<void(const QString &text)> telnetSend;
-        std::function<void(const QString &text)> sendTextToTnc;
-        using Members = MemberList<&Links::telnetConnected, &Links::tncInitialized,
-                                   &Links::telnetSend, &Links::sendTextToTnc>;
+        using Members = MemberList<&Links::telnetConnected, &Links::tncInitialized>;
     };
     explicit Dialog16(Links links, QWidget *parent = nullptr);
 
@@ -131,6 +126,12 @@ public:
     void setTncInitialized(bool ready);
     void send();
     QComboBox *combo() const { return m_combo; }
+
+signals:
+    // The command line for the telnet node, or with its line end for the
+    // packet node.
+    void telnetSend(const QString &text);
+    void sendTextToTnc(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "main/spots/manager/spotmanager.h"
 
+#include "calldata/entity/geometry.h"
 #include "main/core/eventloopturn.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
@@ -18,6 +19,7 @@
 #include "main/spots/rules/spotlistbuilder.h"
 #include "main/spots/spotintake.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -55,31 +57,64 @@ QString Yn(bool b)
 
 } // namespace
 
-Form6::Form6(Globals &g, QuickFilterState &filter, Services services, QWidget *parent)
+double Form6::Callbook::bearing(double lat1, double lon1, double lat2, double lon2)
+{
+    return calldata::GreatCircleBearing(lat1, lon1, lat2, lon2);
+}
+
+std::optional<QString> Form6::Services::askPriority(const QString &current)
+{
+    QString answer = QLatin1Char(' ') + QString::number(qint64(current.toDouble()));
+    Form56 dialog(answer, QApplication::activeWindow());
+    runDialog(dialog);
+    return answer;
+}
+
+void Form6::Services::message(const QString &text)
+{
+    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Velorin"), text);
+}
+
+void Form6::Services::inform(const QString &text)
+{
+    message(text);
+}
+
+bool Form6::Services::confirm(const QString &text)
+{
+    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Velorin"), text,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+int Form6::Services::runDialog(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+bool Form6::Services::playClip(const QString &, qint32, qint32)
+{
+    return false;
+}
+
+void Form6::Services::stopClip() {}
+
+Form6::Form6(Globals &g, QuickFilterState &filter, std::unique_ptr<Services> services,
+             QWidget *parent)
     : QWidget(parent), m_g(g), m_filter(filter), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
     if (m_g.ShuttingDown)
         return; // a window opened while the program ends stays empty
     m_outside = IsWindowOutside(m_g, qint32(OutsideWindowToken::DXSpotManager));
-    if (!m_s.message)
-        m_s.message = [this](const QString &text) {
-            QMessageBox::warning(this, QStringLiteral("Velorin"), text);
-        };
-    if (!m_s.confirm)
-        m_s.confirm = [this](const QString &text) {
-            return QMessageBox::question(this, QStringLiteral("Velorin"), text,
-                                         QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-        };
-    if (!m_s.runDialog)
-        m_s.runDialog = [](QDialog &dialog) { return dialog.exec(); };
     DeleteSpotCounts(m_g.SpotListDb, m_g);
     // Every rule belongs to a named profile before the rules are read.
     FillMissingRuleProfiles(m_g.SpotListDb);
-    if (m_s.rules)
-        m_s.rules->loadActiveRules();
-    m_list = m_s.rules ? &m_s.rules->spotList() : new spots::SpotListBuilder(m_g, m_filter, this);
+    if (m_s->rules())
+        m_s->rules()->loadActiveRules();
+    m_list =
+        m_s->rules() ? &m_s->rules()->spotList() : new spots::SpotListBuilder(m_g, m_filter, this);
     m_model = new SpotListModel(this);
     m_g.TuneHistory.clear();
     buildWindow();
@@ -93,13 +128,13 @@ Form6::Form6(Globals &g, QuickFilterState &filter, Services services, QWidget *p
     loadSettings();
     followGridLook();
 
-    if (m_s.intake) {
+    if (m_s->intake()) {
         const auto paneOf = [this](SpotIntake::Pane pane) {
             return pane == SpotIntake::Pane::Web      ? m_webText
                    : pane == SpotIntake::Pane::Telnet ? m_telnetText
                                                       : m_tncText;
         };
-        connect(m_s.intake, &SpotIntake::paneChanged, this,
+        connect(m_s->intake(), &SpotIntake::paneChanged, this,
                 [paneOf](SpotIntake::Pane pane, const QString &text) {
                     QTextEdit *edit = paneOf(pane);
                     edit->setPlainText(text);
@@ -111,14 +146,14 @@ Form6::Form6(Globals &g, QuickFilterState &filter, Services services, QWidget *p
         // show what the intake shows (their design word until text came).
         const auto follow = [this, paneOf](SpotIntake::Pane pane) {
             QTextEdit *edit = paneOf(pane);
-            edit->setPlainText(m_s.intake->paneText(pane));
+            edit->setPlainText(m_s->intake()->paneText(pane));
             edit->moveCursor(QTextCursor::End);
             m_paneFollows[pane == SpotIntake::Pane::Telnet ? 0 : 1] = true;
         };
         for (const SpotIntake::Pane pane : {SpotIntake::Pane::Telnet, SpotIntake::Pane::Packet})
-            if (!m_s.intake->paneText(pane).isEmpty())
+            if (!m_s->intake()->paneText(pane).isEmpty())
                 follow(pane);
-        connect(m_s.intake, &SpotIntake::paneAppended, this,
+        connect(m_s->intake(), &SpotIntake::paneAppended, this,
                 [this, paneOf, follow](SpotIntake::Pane pane, const QString &text, qsizetype size) {
                     if (!m_paneFollows[pane == SpotIntake::Pane::Telnet ? 0 : 1])
                         follow(pane);
@@ -126,14 +161,14 @@ Form6::Form6(Globals &g, QuickFilterState &filter, Services services, QWidget *p
                         AppendKeepingNewest(*paneOf(pane), text, size);
                 });
         // The caption names a cluster source once its spot lines came.
-        connect(m_s.intake, &SpotIntake::sourceSeen, this, [this](SpotIntake::Pane source) {
+        connect(m_s->intake(), &SpotIntake::sourceSeen, this, [this](SpotIntake::Pane source) {
             bool &seen = source == SpotIntake::Pane::Telnet ? m_telnetSeen : m_packetSeen;
             if (!std::exchange(seen, true))
                 FixCaption();
         });
         // New spots take the keyboard back to the grid when the operator is here.
-        connect(m_s.intake, &SpotIntake::batchStored, this, [this] { ReturnFocusToGrid(); });
-        connect(m_s.intake, &SpotIntake::statusChanged, this,
+        connect(m_s->intake(), &SpotIntake::batchStored, this, [this] { ReturnFocusToGrid(); });
+        connect(m_s->intake(), &SpotIntake::statusChanged, this,
                 [this](const QString &text) { m_status->showMessage(text); });
     }
     connect(m_list, &spots::SpotListBuilder::built, this, &Form6::showList);
@@ -143,8 +178,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, Services services, QWidget *p
         if (!std::exchange(m_filterChangeQueued, true))
             QMetaObject::invokeMethod(this, &Form6::followQuickFilter, Qt::QueuedConnection);
     });
-    if (m_s.rules)
-        connect(m_s.rules, &RuleEngine::passFinished, this, [this] { afterRulePass(); });
+    if (m_s->rules())
+        connect(m_s->rules(), &RuleEngine::passFinished, this, [this] { afterRulePass(); });
 
     BuildSpotListQuery(m_g.GridIndex);
     m_g.SpotListRequeried = true;
@@ -154,16 +189,15 @@ Form6::Form6(Globals &g, QuickFilterState &filter, Services services, QWidget *p
                      [&](const QSqlQuery &q) { empty = q.value(0).toInt() == 0; });
         if (empty) {
             m_g.SpotListRequeried = false;
-            if (m_s.speak)
-                m_s.speak(QStringLiteral("The Spot List is empty."));
+            m_s->speak(QStringLiteral("The Spot List is empty."));
         }
     }
     m_status->showMessage(QStringLiteral("Idle"));
     // What the web requests last said, until they say more.
-    if (m_s.intake && !m_s.intake->statusText().isEmpty())
-        m_status->showMessage(m_s.intake->statusText());
+    if (m_s->intake() && !m_s->intake()->statusText().isEmpty())
+        m_status->showMessage(m_s->intake()->statusText());
 
-    m_layoutPath = GridLayoutPath(m_g.DataPath, m_s.programPath);
+    m_layoutPath = GridLayoutPath(m_g.DataPath, m_s->programPath());
     applyGridLayout();
     m_waveFileFailed = !QFileInfo::exists(dataFile(QStringLiteral("audio/comb3.wav")));
     m_done = true;
@@ -178,8 +212,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, Services services, QWidget *p
     m_release->setSingleShot(true);
     connect(m_release, &QTimer::timeout, this, &Form6::releaseSelection);
     restartRelease();
-    if (m_s.clockBeat) {
-        connect(m_s.clockBeat, &QTimer::timeout, this, &Form6::UpdateClockLabel);
+    if (m_s->clockBeat()) {
+        connect(m_s->clockBeat(), &QTimer::timeout, this, &Form6::UpdateClockLabel);
     } else {
         m_timer3 = new QTimer(this);
         m_timer3->setSingleShot(true);
@@ -366,8 +400,8 @@ void Form6::loadSettings()
                       .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     const SpotDupeRule rule = ValidSpotDupeRule(setting(QStringLiteral("SpotDupeRule")));
     m_dupeRule = rule.toSetting();
-    if (m_s.intake)
-        m_s.intake->setDupeRule(rule);
+    if (m_s->intake())
+        m_s->intake()->setDupeRule(rule);
     auto flag = [this](const char *key, const char *def) {
         return setting(QLatin1String(key), QLatin1String(def))
                    .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
@@ -427,7 +461,7 @@ void Form6::saveSettings()
     if (hostWindow()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
     saveSetting(QStringLiteral("SpotDupeRule"),
-                m_s.intake ? m_s.intake->dupeRule().toSetting() : m_dupeRule);
+                m_s->intake() ? m_s->intake()->dupeRule().toSetting() : m_dupeRule);
     saveSetting(QStringLiteral("GridMerge"), Yn(m_gridMerge));
     saveSetting(QStringLiteral("Reverse"), m_reverse);
     saveSetting(QStringLiteral("SpotsWindowState"), 0);
@@ -475,16 +509,16 @@ void Form6::closeEvent(QCloseEvent *event)
     m_timer2->stop();
     if (m_timer3)
         m_timer3->stop();
-    if (m_s.clockBeat)
-        disconnect(m_s.clockBeat, nullptr, this, nullptr);
+    if (m_s->clockBeat())
+        disconnect(m_s->clockBeat(), nullptr, this, nullptr);
     m_release->stop();
     m_minute->stop();
     m_hold = true;
     saveSettings();
-    if (m_s.intake)
-        disconnect(m_s.intake, nullptr, this, nullptr);
-    if (m_s.rules)
-        disconnect(m_s.rules, nullptr, this, nullptr);
+    if (m_s->intake())
+        disconnect(m_s->intake(), nullptr, this, nullptr);
+    if (m_s->rules())
+        disconnect(m_s->rules(), nullptr, this, nullptr);
     disconnect(m_list, nullptr, this, nullptr);
     saveGridLayout();
     m_folders->SaveTreeState();
@@ -493,8 +527,7 @@ void Form6::closeEvent(QCloseEvent *event)
         showMessage(QStringLiteral("The note was not saved: ") + noteError);
     m_g.SpotManagerOpen = false;
     m_g.SpotListRequeried = false;
-    if (m_s.voicePurge)
-        m_s.voicePurge();
+    m_s->voicePurge();
     StopWave();
     keepSideBarWidth();
     event->accept();
@@ -502,7 +535,7 @@ void Form6::closeEvent(QCloseEvent *event)
 
 bool Form6::busy() const
 {
-    return (m_s.intake && m_s.intake->busy()) || (m_s.rules && m_s.rules->running());
+    return (m_s->intake() && m_s->intake()->busy()) || (m_s->rules() && m_s->rules()->running());
 }
 
 void Form6::showEvent(QShowEvent *event)
@@ -517,7 +550,7 @@ void Form6::showEvent(QShowEvent *event)
 
 void Form6::showMessage(const QString &text)
 {
-    m_s.message(text);
+    m_s->message(text);
 }
 
 // --- Grid layout ------------------------------------------------------------

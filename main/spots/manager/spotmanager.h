@@ -1,12 +1,10 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/spots/manager/gridlook.h"
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/panelhost.h"
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/rules/spotlistquery.h"
-#include "main/spots/sendspot.h"
 #include "main/spots/spotterdata.h"
 
 #include <QDateTime>
@@ -16,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -69,138 +68,122 @@ class WatchPanel;
 // colours, the selected spot's header, the commands of its bars, keys and
 // context menu, tuning the radio to a spot, and the announcements the rules
 // queued. One widget for the frame and for the outside twin.
-class Form6 : public QWidget, public SidePanelHost, public PanelHost
+class Form6 : public QWidget,
+              public SidePanelHost,
+              public PanelHost,
+              private PanelPrompts,
+              private PanelHostFinder
 {
     Q_OBJECT
 
 public:
-    // The radio as the window tunes and turns it; each may stay empty.
-    struct Radio
+    // The radio as the window tunes and turns it; without a radio each does
+    // nothing and the keys pass on (1).
+    class Radio
     {
-        std::function<void(qint32 frequency)> setFrequencyDirect;
-        std::function<void(qint32 frequency)> setSplitFrequencyDirect;
-        std::function<void(qint32 frequency, bool onlyFreq, bool splitOff)> setSplitFreq;
-        std::function<void()> copyAtoB;
-        std::function<void(const QString &onOff)> setRxDual;
-        std::function<void()> endSplitFreq;
-        std::function<bool()> checkForDualRx;
-        std::function<qint16(const QString &band)> initRadioRotorAntennas;
-        std::function<void(qint16 rotor, qint16 azimuth)> turnRotor;
-        std::function<void(bool track)> setTrackRotor; // the map follows the rotor
-        std::function<void(qint16 rotor)> stopRotor;
-        std::function<qint16(qint16 key, qint16 shift)> handleSplitKey;
-        std::function<qint16(qint16 &key, qint16 shift)> handleFunctionKey;
-        std::function<qint16(qint16 &key, qint16 shift)> handleGlobalKey;
-        using Members =
-            MemberList<&Radio::setFrequencyDirect, &Radio::setSplitFrequencyDirect,
-                       &Radio::setSplitFreq, &Radio::copyAtoB, &Radio::setRxDual,
-                       &Radio::endSplitFreq, &Radio::checkForDualRx, &Radio::initRadioRotorAntennas,
-                       &Radio::turnRotor, &Radio::setTrackRotor, &Radio::stopRotor,
-                       &Radio::handleSplitKey, &Radio::handleFunctionKey, &Radio::handleGlobalKey>;
+    public:
+        virtual ~Radio() = default;
+        virtual void setFrequencyDirect(qint32 frequency) = 0;
+        virtual void setSplitFrequencyDirect(qint32 frequency) = 0;
+        virtual void setSplitFreq(qint32 frequency, bool onlyFreq, bool splitOff) = 0;
+        virtual void copyAtoB() = 0;
+        virtual void setRxDual(const QString &onOff) = 0;
+        virtual void endSplitFreq() = 0;
+        virtual bool checkForDualRx() = 0;
+        virtual qint16 initRadioRotorAntennas(const QString &band) = 0;
+        virtual void turnRotor(qint16 rotor, qint16 azimuth) = 0;
+        virtual void setTrackRotor(bool track) = 0; // the map follows the rotor
+        virtual void stopRotor(qint16 rotor) = 0;
+        virtual qint16 handleSplitKey(qint16 key, qint16 shift) = 0;
+        virtual qint16 handleFunctionKey(qint16 &key, qint16 shift) = 0;
+        virtual qint16 handleGlobalKey(qint16 &key, qint16 shift) = 0;
     };
     // The callsign control's answers the header and the info panel use.
-    struct Callbook
+    class Callbook
     {
-        std::function<QString(const QString &call, const QString &what)> text;
-        std::function<double(const QString &call)> hoursOffset;
-        std::function<bool(const QString &call)> ambiguous;
-        std::function<double(double lat1, double lon1, double lat2, double lon2)> bearing;
-        using Members = MemberList<&Callbook::text, &Callbook::hoursOffset, &Callbook::ambiguous,
-                                   &Callbook::bearing>;
-        using Optional = MemberList<
-            // Empty: the great-circle bearing.
-            &Callbook::bearing>;
+    public:
+        virtual ~Callbook() = default;
+        virtual QString text(const QString &call, const QString &what) = 0;
+        virtual double hoursOffset(const QString &call) = 0;
+        virtual bool ambiguous(const QString &call) = 0;
+        // The great-circle bearing unless the callbook has its own.
+        virtual double bearing(double lat1, double lon1, double lat2, double lon2);
     };
-    struct Services
+    class Services
     {
-        spots::SpotIntake *intake = nullptr;
-        spots::RuleEngine *rules = nullptr;
-        Radio radio;
-        Callbook callbook;
-        std::function<void(bool enable)> webOperations; // CancelWebOperation / EnableWebOperation
-        std::function<spots::SendSpotServices()> sendSpot;
-        std::function<void(const QString &text)> speak; // asynchronous, pause marks allowed
-        std::function<void()> voicePurge;
-        std::function<void(const QString &text)> popMessage;
-        std::function<void()> cleanUpSpots;
-        std::function<void()> openNotifyRules;  // modal
-        std::function<void()> moveOutside;      // toggles the window's side and reopens it
-        std::function<void()> openEntityStatus; // the Entity Status window, inside the frame
-        std::function<void()> openInstantWeb;   // the Instant Web Page, brought to the front
+    public:
+        virtual ~Services() = default;
+        // The spot intake and the rule engine; either may be missing.
+        virtual spots::SpotIntake *intake() = 0;
+        virtual spots::RuleEngine *rules() = 0;
+        virtual Radio &radio() = 0;
+        // None (nullptr) without a callsign control: the spot's own bearing shows.
+        virtual Callbook *callbook() = 0;
+        virtual void webOperations(bool enable) = 0; // CancelWebOperation / EnableWebOperation
+        // Sends the operator's own spot (the Send DX Spot dialog) where the
+        // spot destination says.
+        virtual void sendSpot() = 0;
+        virtual void speak(const QString &text) = 0; // asynchronous, pause marks allowed
+        virtual void voicePurge() = 0;
+        virtual void popMessage(const QString &text) = 0;
+        virtual void cleanUpSpots() = 0;
+        virtual void openNotifyRules() = 0;  // modal
+        virtual void moveOutside() = 0;      // toggles the window's side and reopens it
+        virtual void openEntityStatus() = 0; // the Entity Status window, inside the frame
+        virtual void openInstantWeb() = 0;   // the Instant Web Page, brought to the front
         // The spot's station on DX Atlas in the spot's colour; false when
         // DX Atlas could not be started.
-        std::function<bool(const QString &call, qint32 colour)> showDXAtlas;
+        virtual bool showDXAtlas(const QString &call, qint32 colour) = 0;
         // The open DX Tracker (command 1105 adds the spot to it); none: nullptr.
-        std::function<spots::DXTrackerMeters *()> dxTracker;
+        virtual spots::DXTrackerMeters *dxTracker() = 0;
         // The cluster command dialog's two links: the telnet node through the
         // web server, the packet node through the TNC server, whose readiness
-        // is answered later.
-        std::function<void(const QString &text)> telnetSend;
-        std::function<void(const QString &text)> sendTextToTnc;
-        std::function<void(std::function<void(bool)> answer)> tncInitialized;
-        std::function<void(const QString &line)> appendToNotepad;
-        std::function<std::optional<QString>()> dxNews;
-        // The site's DX news and spot comments without waiting, preferred
-        // when set: `done` gets the answer later.
-        std::function<void(std::function<void(const QString &news)> done)> dxNewsLater;
-        std::function<void(const QString &call, std::function<void(const QString &comments)> done)>
-            spotCommentsLater;
+        // is answered later (never without a TNC server).
+        virtual void telnetSend(const QString &text) = 0;
+        virtual void sendTextToTnc(const QString &text) = 0;
+        virtual void tncInitialized(std::function<void(bool)> answer) = 0;
+        virtual void appendToNotepad(const QString &line) = 0;
+        // The site's DX news and spot comments without waiting: `done` gets
+        // the answer later (empty: none).
+        virtual void dxNewsLater(std::function<void(const QString &news)> done) = 0;
+        virtual void spotCommentsLater(const QString &call,
+                                       std::function<void(const QString &comments)> done) = 0;
         // The station site's spot activity of a call; the answer comes later.
-        std::function<void(const QString &call, std::function<void(const QString &records)> done)>
-            spotActivity;
-        std::function<std::optional<QString>(const QString &current)> askPriority;
+        virtual void spotActivity(const QString &call,
+                                  std::function<void(const QString &records)> done) = 0;
+        // The priority asked of the operator (the priority dialog); none: 100.
+        virtual std::optional<QString> askPriority(const QString &current);
         // The side panels and the spot dialogs.
-        spots::SpotterLocating locateSpotter;
-        std::function<void()> sendFlash; // the station's live status
+        virtual void locateSpotter(const QString &call, spots::SpotterAnswer answer) = 0;
+        virtual void sendFlash() = 0; // the station's live status
         // Calls the phone to hear the waiting announcements; false when no
         // call was placed (a call is up, the transmitter is keyed, no VoIP).
-        std::function<bool()> callPhone;
-        std::function<void()> spotterHelp;
+        virtual bool callPhone() = 0;
+        virtual void spotterHelp() = 0;
         // Message boxes of the window (tests answer them).
-        std::function<void(const QString &text)> message;
-        // Notices of the window (an information box); `message` when not given.
-        std::function<void(const QString &text)> inform;
+        virtual void message(const QString &text);
+        // Notices of the window (an information box); `message` unless given.
+        virtual void inform(const QString &text);
         // A question answered OK/Yes (true) or Cancel/No.
-        std::function<bool(const QString &text)> confirm;
+        virtual bool confirm(const QString &text);
         // Runs a modal dialog of the window; exec() unless tests answer it.
-        std::function<int(QDialog &dialog)> runDialog;
+        virtual int runDialog(QDialog &dialog);
         // The spot manager now in use (inside or outside) for the side panels.
-        std::function<SidePanelHost *()> findHost;
-        // Where the announcement clips are played: file, start and end in ms.
-        std::function<void(const QString &file, qint32 start, qint32 end)> playClip;
-        std::function<void()> stopClip;
+        virtual SidePanelHost *findHost() = 0;
+        // Plays an announcement clip elsewhere (tests): file, start and end in
+        // ms; false: the window's own player plays it.
+        virtual bool playClip(const QString &file, qint32 start, qint32 end);
+        virtual void stopClip();
         // The beat that redraws the clock label: the main window's tick,
         // whose wake-ups it shares. Without one the window keeps its own,
         // once a second.
-        QTimer *clockBeat = nullptr;
-        QString programPath;
-        using Members = MemberList<
-            &Services::intake, &Services::rules, &Services::radio, &Services::callbook,
-            &Services::webOperations, &Services::sendSpot, &Services::speak, &Services::voicePurge,
-            &Services::popMessage, &Services::cleanUpSpots, &Services::openNotifyRules,
-            &Services::moveOutside, &Services::openEntityStatus, &Services::openInstantWeb,
-            &Services::showDXAtlas, &Services::dxTracker, &Services::telnetSend,
-            &Services::sendTextToTnc, &Services::tncInitialized, &Services::appendToNotepad,
-            &Services::dxNews, &Services::dxNewsLater, &Services::spotCommentsLater,
-            &Services::spotActivity, &Services::askPriority, &Services::locateSpotter,
-            &Services::sendFlash, &Services::callPhone, &Services::spotterHelp, &Services::message,
-            &Services::inform, &Services::confirm, &Services::runDialog, &Services::findHost,
-            &Services::playClip, &Services::stopClip, &Services::clockBeat, &Services::programPath>;
-        using Optional = MemberList<
-            // The program fetches with dxNewsLater; tests answer at once.
-            &Services::dxNews,
-            // Empty: the priority dialog.
-            &Services::askPriority,
-            // Empty: exec(); tests answer the dialog.
-            &Services::runDialog,
-            // Empty: the window's own player.
-            &Services::playClip,
-            // Empty: the window's own player.
-            &Services::stopClip>;
+        virtual QTimer *clockBeat() = 0;
+        virtual QString programPath() = 0;
     };
 
     // `filter` is the program's quick filter; it outlives the window.
-    Form6(Globals &g, QuickFilterState &filter, Services services, QWidget *parent = nullptr);
+    Form6(Globals &g, QuickFilterState &filter, std::unique_ptr<Services> services,
+          QWidget *parent = nullptr);
     ~Form6() override;
 
     // --- Commands, keys and the grid ---
@@ -359,7 +342,12 @@ private:
     // The filter panel widget of a shortcut place, or none for the other places.
     QWidget *makeSidePanel(const QString &name);
     int runDialog(QDialog &dialog);
-    PanelPrompts prompts();
+    // The side panels' answers and host: the window's boxes, the spot
+    // manager in use (this one when none is found).
+    void message(const QString &text) override;
+    bool confirm(const QString &text) override;
+    int run(QDialog &dialog) override;
+    SidePanelHost *findHost() override;
     void buildCommands();
     QAction *addCommand(QMenu *menu, int id, const QString &caption, bool checkable = false);
     void loadSettings();
@@ -421,7 +409,7 @@ private:
 
     Globals &m_g;
     QuickFilterState &m_filter;
-    Services m_s;
+    const std::unique_ptr<Services> m_s;
     bool m_outside = false;
     SpotListModel *m_model = nullptr;
     // The list's builder: the rule engine's, or the window's own without one.

@@ -91,7 +91,7 @@ void Form6::timer2Tick()
             m_g.AnnouncePending = false;
             m_done = false;
             playNextAnnouncement();
-        } else if (m_s.callPhone && m_s.callPhone()) {
+        } else if (m_s->callPhone()) {
             // The queue waits for the phone's call to come up; the next
             // rule pass makes the announcer ready again.
             m_g.AnnouncePending = false;
@@ -99,8 +99,7 @@ void Form6::timer2Tick()
         }
     }
     if (!paused && !m_g.AlertPopupQueue.isEmpty()) {
-        if (m_s.popMessage)
-            m_s.popMessage(m_g.AlertPopupQueue);
+        m_s->popMessage(m_g.AlertPopupQueue);
         m_g.AlertPopupQueue.clear();
     }
     if (m_infoRefresh) {
@@ -149,10 +148,8 @@ void Form6::playNextAnnouncement()
 
 void Form6::playWave(const QString &file, qint32 start, qint32 end)
 {
-    if (m_s.playClip) {
-        m_s.playClip(file, start, end);
+    if (m_s->playClip(file, start, end))
         return;
-    }
     if (!m_wave) {
         // Made on first use: a machine without sound never builds a player.
         if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty()) {
@@ -191,8 +188,8 @@ void Form6::speakAnnouncementQueue()
     if (!m_announcePause)
         for (const QString &file : speech.files)
             playWave(file, 0, 0);
-    if (!speech.text.trimmed().isEmpty() && !m_announcePause && m_s.speak)
-        m_s.speak(speech.text);
+    if (!speech.text.trimmed().isEmpty() && !m_announcePause)
+        m_s->speak(speech.text);
     m_announcePause = false;
     m_done = true;
 }
@@ -200,20 +197,19 @@ void Form6::speakAnnouncementQueue()
 void Form6::speakSelectedSpot(const QString &call, const QString &freq, const QString &note,
                               const QString &spotter)
 {
-    const QString country = m_s.callbook.text
-                                ? m_s.callbook.text(call, QStringLiteral("QuickPrefixCountry"))
-                                : QString();
+    Callbook *callbook = m_s->callbook();
+    const QString country =
+        callbook ? callbook->text(call, QStringLiteral("QuickPrefixCountry")) : QString();
     const QString text = SelectedSpotSpeech(call, freq, note, spotter, country,
                                             BandFromFrequency(FrequencyOfKhzText(freq)).band);
-    if (text != m_holdAnnounce && m_s.speak)
-        m_s.speak(text);
+    if (text != m_holdAnnounce)
+        m_s->speak(text);
     m_holdAnnounce = text;
 }
 
 void Form6::StopWave()
 {
-    if (m_s.stopClip)
-        m_s.stopClip();
+    m_s->stopClip();
     if (m_wave)
         m_wave->stop();
     m_clipEnd = 0;

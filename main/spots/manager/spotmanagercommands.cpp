@@ -161,14 +161,14 @@ void Form6::toggleHold()
         m_userHold = false;
         m_hold = false;
         m_g.SpotHold = false;
-        if (m_s.intake)
-            m_s.intake->setUserHold(false);
+        if (m_s->intake())
+            m_s->intake()->setUserHold(false);
     } else {
         m_hold = true;
         m_userHold = true;
         m_g.SpotHold = true;
-        if (m_s.intake)
-            m_s.intake->setUserHold(true);
+        if (m_s->intake())
+            m_s->intake()->setUserHold(true);
     }
     updateCommands();
 }
@@ -177,22 +177,19 @@ void Form6::stopWeb()
 {
     QAction *a = m_commands.value(1031);
     if (!m_webStopped) {
-        if (m_s.webOperations)
-            m_s.webOperations(false);
+        m_s->webOperations(false);
         m_webStopped = true;
-        if (m_s.intake)
-            m_s.intake->setStopped(true);
-        if (m_s.voicePurge)
-            m_s.voicePurge();
+        if (m_s->intake())
+            m_s->intake()->setStopped(true);
+        m_s->voicePurge();
         // The busy state clears only when the batch in hand has ended.
         m_busy->hide();
         m_country->show();
     } else {
-        if (m_s.webOperations)
-            m_s.webOperations(true);
+        m_s->webOperations(true);
         m_webStopped = false;
-        if (m_s.intake)
-            m_s.intake->setStopped(false);
+        if (m_s->intake())
+            m_s->intake()->setStopped(false);
         m_country->show();
     }
     a->setChecked(m_webStopped);
@@ -230,8 +227,7 @@ void Form6::execute(int id)
             SetFocusCallSign(m_g, CallFromHistoryCaption(a->text()));
         else
             SetFocusCallSign(m_g, e.call);
-        if (m_s.radio.setFrequencyDirect)
-            m_s.radio.setFrequencyDirect(e.frequency);
+        m_s->radio().setFrequencyDirect(e.frequency);
         if (e.split > 0)
             m_g.Rig.lPendingSplit = e.split;
         else
@@ -274,8 +270,7 @@ void Form6::execute(int id)
         turnRotor(true);
         break;
     case 1034:
-        if (m_s.radio.stopRotor)
-            m_s.radio.stopRotor(m_g.Antennas.CurrentRotorCode);
+        m_s->radio().stopRotor(m_g.Antennas.CurrentRotorCode);
         break;
     case 1035:
         FolderView();
@@ -294,17 +289,14 @@ void Form6::execute(int id)
         break;
     case 1039:
     case 1100:
-        if (m_s.sendSpot)
-            spots::SendSpot(m_g, false, 0, m_s.sendSpot());
+        m_s->sendSpot();
         break;
-    case 1101:
-        if (m_s.sendSpot) {
-            const qint16 before = m_g.SpotDestination;
-            m_g.SpotDestination = 8;
-            spots::SendSpot(m_g, false, 0, m_s.sendSpot());
-            m_g.SpotDestination = before;
-        }
-        break;
+    case 1101: {
+        const qint16 before = m_g.SpotDestination;
+        m_g.SpotDestination = 8;
+        m_s->sendSpot();
+        m_g.SpotDestination = before;
+    } break;
     case 1042:
         m_gridMerge = !m_gridMerge;
         applyGridMerge();
@@ -327,8 +319,7 @@ void Form6::execute(int id)
         openDupeRules();
         break;
     case 1047:
-        if (m_s.cleanUpSpots)
-            m_s.cleanUpSpots();
+        m_s->cleanUpSpots();
         RerunSpotRules();
         break;
     case 1062:
@@ -336,8 +327,7 @@ void Form6::execute(int id)
         BuildSpotListQuery(m_g.GridIndex);
         break;
     case 1063:
-        if (m_s.openNotifyRules)
-            m_s.openNotifyRules();
+        m_s->openNotifyRules();
         FixCaption();
         // The edited rules run also when the folder on show lists no spot.
         RerunSpotRules(true);
@@ -372,8 +362,7 @@ void Form6::execute(int id)
         m_grid->horizontalHeader()->setSectionsMovable(m_moveColumns);
         break;
     case 1095:
-        if (m_s.moveOutside)
-            m_s.moveOutside();
+        m_s->moveOutside();
         return; // the window may be gone
     case 1096:
         Printme6();
@@ -412,13 +401,11 @@ void Form6::execute(int id)
     case 1108:
         if (any) {
             SetFocusCallSign(m_g, currentField(QStringLiteral("dx")).trimmed());
-            if (m_s.openInstantWeb)
-                m_s.openInstantWeb();
+            m_s->openInstantWeb();
         }
         break;
     case 1094:
-        if (m_s.openEntityStatus)
-            m_s.openEntityStatus();
+        m_s->openEntityStatus();
         break;
     case 1110:
         m_dxAtlasFollow = !m_dxAtlasFollow;
@@ -434,12 +421,12 @@ void Form6::execute(int id)
         openClusterCommand();
         break;
     case 1295:
-        if (row >= 0 && m_s.appendToNotepad)
-            m_s.appendToNotepad(QStringLiteral("\r\nDX: ") + currentField(QStringLiteral("dx")) +
-                                QLatin1Char(' ') + currentField(QStringLiteral("freqstr")) +
-                                QLatin1Char(' ') + currentField(QStringLiteral("note")) +
-                                QLatin1Char(' ') + currentField(QStringLiteral("webtime")) +
-                                QLatin1Char(' ') + currentField(QStringLiteral("webdate")));
+        if (row >= 0)
+            m_s->appendToNotepad(QStringLiteral("\r\nDX: ") + currentField(QStringLiteral("dx")) +
+                                 QLatin1Char(' ') + currentField(QStringLiteral("freqstr")) +
+                                 QLatin1Char(' ') + currentField(QStringLiteral("note")) +
+                                 QLatin1Char(' ') + currentField(QStringLiteral("webtime")) +
+                                 QLatin1Char(' ') + currentField(QStringLiteral("webdate")));
         break;
     default:
         return; // not a command of this window
@@ -488,14 +475,14 @@ void Form6::updateCommands()
 void Form6::GetWebSpots()
 {
     m_webStopped = false;
-    if (m_s.intake)
-        m_s.intake->getWebSpots();
+    if (m_s->intake())
+        m_s->intake()->getWebSpots();
 }
 
 void Form6::GetSendoraSpots()
 {
-    if (m_s.intake)
-        m_s.intake->getSendoraSpots();
+    if (m_s->intake())
+        m_s->intake()->getSendoraSpots();
 }
 
 void Form6::SelectWebSource(int id)

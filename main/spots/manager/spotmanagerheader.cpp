@@ -59,20 +59,19 @@ void Form6::rowChanged()
     const double lon = m_model->value(row, QStringLiteral("longitude")).toDouble();
     const double myLat = m_g.MyLatitude.toDouble();
     const double myLon = m_g.MyLongitude.toDouble();
-    const Callbook &cb = m_s.callbook;
-    auto cbText = [&cb](const QString &c, const char *what) {
-        return cb.text ? cb.text(c, QLatin1String(what)) : QString();
+    Callbook *cb = m_s->callbook();
+    auto cbText = [cb](const QString &c, const char *what) {
+        return cb ? cb->text(c, QLatin1String(what)) : QString();
     };
     QString bearingText;
     if (m_g.LookUpBearingsInCallbook && call.contains(QLatin1Char('/'))) {
-        const double b = cb.bearing ? cb.bearing(myLat, myLon, lat, lon)
-                                    : calldata::GreatCircleBearing(myLat, myLon, lat, lon);
+        const double b = cb ? cb->bearing(myLat, myLon, lat, lon)
+                            : calldata::GreatCircleBearing(myLat, myLon, lat, lon);
         bearingText = QString::number(qint64(std::nearbyint(b)));
     } else {
         const QString answer =
-            cb.text
-                ? cbText(call, m_g.LookUpBearingsInCallbook ? "BearingToDX" : "PrefixBearingToDX")
-                : m_model->text(row, QStringLiteral("dxbearing"));
+            cb ? cbText(call, m_g.LookUpBearingsInCallbook ? "BearingToDX" : "PrefixBearingToDX")
+               : m_model->text(row, QStringLiteral("dxbearing"));
         const qint64 number = qint64(std::floor(LeadingValue(answer)));
         bearingText = (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number);
     }
@@ -84,14 +83,14 @@ void Form6::rowChanged()
 
     const QVariant dxcc = m_model->value(row, QStringLiteral("dxcc"));
     if (!dxcc.isNull()) {
-        const double offset = cb.hoursOffset ? cb.hoursOffset(call) : 0;
+        const double offset = cb ? cb->hoursOffset(call) : 0;
         const QDateTime there =
             QDateTime::currentDateTime().addSecs(qint64((offset - m_g.UtcOffsetHours) * 3600));
         QString line = HeaderEntityName(dxcc.toString());
         qint64 distance = qint64(std::floor(calldata::GreatCircleDistance(myLat, myLon, lat, lon)));
         if (m_g.KM)
             distance = qint64(std::floor(double(distance) * 1.6));
-        if (cb.ambiguous && cb.ambiguous(call))
+        if (cb && cb->ambiguous(call))
             line += QStringLiteral(" (???)");
         line += QLatin1Char(' ') + cbText(call, "QuickPrefixContinent") + QStringLiteral("  ") +
                 QString::number(m_spotBearing) + kDegree + QStringLiteral("  ") +
@@ -319,17 +318,15 @@ void Form6::GetInfo(const QString &call)
     } else {
         in.call = call;
     }
-    auto text = [this, &in](const char *what) {
-        return m_s.callbook.text ? m_s.callbook.text(in.call, QLatin1String(what)) : QString();
+    Callbook *callbook = m_s->callbook();
+    auto text = [callbook, &in](const char *what) {
+        return callbook ? callbook->text(in.call, QLatin1String(what)) : QString();
     };
     in.fullName = text("FullName");
     in.street = text("Street");
     in.city = text("City");
     in.state = text("State");
     in.country = text("Country");
-    const bool commentsLater = bool(m_s.spotCommentsLater);
-    if (!commentsLater)
-        in.comments = text("SpotComments");
     in.showBio = m_g.ShowBio;
     if (in.showBio) {
         in.photo = text("Photo");
@@ -369,17 +366,12 @@ void Form6::GetInfo(const QString &call)
             self->m_info->showStation(call, card, bio, comments, shownNews, records,
                                       ActivityLabel(records), self->m_selectedTab);
         };
-        if (self->m_s.spotActivity)
-            self->m_s.spotActivity(in.call.toUpper(), withActivity);
-        else
-            withActivity(QString());
+        self->m_s->spotActivity(in.call.toUpper(), withActivity);
     };
     const auto withNews = [self, newsCache, show](const SpotInfoInput &in) {
         if (!self)
             return;
         const QDateTime now = QDateTime::currentDateTime();
-        if (!self->m_s.dxNewsLater)
-            return show(in, LoadDXNews(newsCache, now, self->m_s.dxNews));
         bool stale = false;
         const QString kept = LoadDXNews(newsCache, now, [&stale]() -> std::optional<QString> {
             stale = true;
@@ -387,15 +379,13 @@ void Form6::GetInfo(const QString &call)
         });
         if (!stale)
             return show(in, kept);
-        self->m_s.dxNewsLater([newsCache, now, in, show](const QString &news) {
+        self->m_s->dxNewsLater([newsCache, now, in, show](const QString &news) {
             show(in, LoadDXNews(newsCache, now, [news]() -> std::optional<QString> {
                      return news.isEmpty() ? std::nullopt : std::optional<QString>(news);
                  }));
         });
     };
-    if (!commentsLater)
-        return withNews(in);
-    m_s.spotCommentsLater(in.call, [in, withNews](const QString &comments) mutable {
+    m_s->spotCommentsLater(in.call, [in, withNews](const QString &comments) mutable {
         in.comments = comments;
         withNews(in);
     });

@@ -216,12 +216,12 @@ void Form6::RerunSpotRules(bool evenWithEmptyList)
         m_rerunKey = currentField(QStringLiteral("index"));
         m_rerunPending = true;
         bool passRuns = false;
-        if (m_s.rules) {
-            m_s.rules->loadActiveRules();
-            passRuns = m_s.rules->applySpotRules();
+        if (m_s->rules()) {
+            m_s->rules()->loadActiveRules();
+            passRuns = m_s->rules()->applySpotRules();
         }
-        if (m_s.intake)
-            m_s.intake->noteRuleRun();
+        if (m_s->intake())
+            m_s->intake()->noteRuleRun();
         // A pass builds the list again as it ends; without one the list is
         // rebuilt here, so that it shows the rules as they are now.
         if (!passRuns) {
@@ -276,13 +276,7 @@ void Form6::SetSpotPriority(bool ask)
         return;
     QString answer = QStringLiteral("0");
     if (ask) {
-        if (m_s.askPriority) {
-            answer = m_s.askPriority(QString::number(*stored)).value_or(QStringLiteral("100"));
-        } else {
-            answer = QLatin1Char(' ') + QString::number(qint64(*stored));
-            Form56 dialog(answer, this);
-            runDialog(dialog);
-        }
+        answer = m_s->askPriority(QString::number(*stored)).value_or(QStringLiteral("100"));
     }
     const std::optional<double> priority = PriorityFromAnswer(answer);
     if (priority && spots::manager::SetSpotPriority(m_g.SpotListDb, key, *priority))

@@ -69,27 +69,25 @@ void Form6::createSidePanels()
 QWidget *Form6::createSidePanel(const SidePanelPlace &place)
 {
     const QString name = QLatin1String(place.panel);
-    auto findHost = [this]() -> SidePanelHost * {
-        SidePanelHost *found = m_s.findHost ? m_s.findHost() : nullptr;
-        return found ? found : this;
-    };
     if (name == QLatin1String("dxPanelSpots")) {
-        m_folders = new dxPanelSpots(m_g, findHost, prompts());
+        m_folders = new dxPanelSpots(m_g, *this, *this);
         return m_folders;
     }
     if (name == QLatin1String("dxPanelInfo")) {
-        m_info = new dxPanelInfo(m_g, findHost);
+        m_info = new dxPanelInfo(m_g, *this);
         return m_info;
     }
     if (name == QLatin1String("dxPanelNotes")) {
-        m_notes = new dxPanelNotes(m_g, m_s.radio.setFrequencyDirect);
+        m_notes = new dxPanelNotes(m_g);
+        connect(m_notes, &dxPanelNotes::frequencyClicked, this,
+                [this](qint32 f) { m_s->radio().setFrequencyDirect(f); });
         return m_notes;
     }
     QWidget *content = makeSidePanel(name);
     // A filter panel with its own "TreeContext" reset menu keeps the frame's menu off.
     const bool ownMenu = content && content->findChild<QMenu *>(QStringLiteral("TreeContext"));
     const bool menu = place.menu && !ownMenu;
-    SidePanel *frame = MakeFramePanel(m_g, findHost, name, QLatin1String(place.title), menu);
+    SidePanel *frame = MakeFramePanel(m_g, *this, name, QLatin1String(place.title), menu);
     if (content) {
         content->setObjectName(QString()); // the frame carries the place's name
         frame->setContent(content);
@@ -100,26 +98,27 @@ QWidget *Form6::createSidePanel(const SidePanelPlace &place)
 QWidget *Form6::makeSidePanel(const QString &name)
 {
     PanelHost &host = *this;
-    const auto message = [this](const QString &text) { showMessage(text); };
+    PanelPrompts &prompts = *this;
     if (name == QLatin1String("dxPanelBands"))
         return m_bandsPanel = new BandsPanel(m_g, host);
     if (name == QLatin1String("dxPanelDXCont"))
         return m_continentPanel = new ContinentPanel(m_g, host);
-    if (name == QLatin1String("dxPanelDir"))
-        return m_bearingPanel = new BearingPanel(m_g, host, [this](qint16 rotor, qint16 heading) {
-                   turnRotorTo(rotor, heading);
-               });
+    if (name == QLatin1String("dxPanelDir")) {
+        m_bearingPanel = new BearingPanel(m_g, host);
+        connect(m_bearingPanel, &BearingPanel::turnRotorAsked, this, &Form6::turnRotorTo);
+        return m_bearingPanel;
+    }
     if (name == QLatin1String("dxPanelDXCC")) {
-        m_awardsPanel = new AwardsPanel(m_g, host, message);
+        m_awardsPanel = new AwardsPanel(m_g, host, prompts);
         m_awardsPanel->ClearDXCCButtons(); // every opening starts with no award filter
         connect(m_list, &spots::SpotListBuilder::awardCounted, m_awardsPanel,
                 &AwardsPanel::setCount);
         return m_awardsPanel;
     }
     if (name == QLatin1String("dxPanelHunt"))
-        return m_watchPanel = new WatchPanel(m_g, host, message);
+        return m_watchPanel = new WatchPanel(m_g, host, prompts);
     panels::PanelCalls calls;
-    calls.sendFlash = m_s.sendFlash;
+    calls.sendFlash = [this] { m_s->sendFlash(); };
     calls.alertTone = [this] { m_g.AnnounceQueue = QStringLiteral("|"); };
     CheckHooksSet(calls);
     if (name == QLatin1String("dxPanelConvert"))
@@ -129,18 +128,30 @@ QWidget *Form6::makeSidePanel(const QString &name)
     return nullptr;
 }
 
-PanelPrompts Form6::prompts()
+void Form6::message(const QString &text)
 {
-    PanelPrompts p;
-    p.message = [this](const QString &text) { m_s.message(text); };
-    p.confirm = [this](const QString &text) { return m_s.confirm(text); };
-    p.run = [this](QDialog &dialog) { return runDialog(dialog); };
-    return p;
+    m_s->message(text);
+}
+
+bool Form6::confirm(const QString &text)
+{
+    return m_s->confirm(text);
+}
+
+int Form6::run(QDialog &dialog)
+{
+    return runDialog(dialog);
+}
+
+SidePanelHost *Form6::findHost()
+{
+    SidePanelHost *found = m_s->findHost();
+    return found ? found : this;
 }
 
 int Form6::runDialog(QDialog &dialog)
 {
-    return m_s.runDialog(dialog);
+    return m_s->runDialog(dialog);
 }
 
 QWidget *Form6::spotGrid() const
@@ -186,10 +197,8 @@ void Form6::EngageQuickFilter(QWidget *typingIn)
     if (typingIn)
         QToolTip::showText(typingIn->mapToGlobal(QPoint(0, typingIn->height())), notice, typingIn,
                            {}, 10000);
-    else if (m_s.inform)
-        m_s.inform(notice);
     else
-        showMessage(notice);
+        m_s->inform(notice);
     ToggleQuickFilter();
 }
 
@@ -237,8 +246,10 @@ void Form6::OpenBandFilter()
 void Form6::OpenSpotterDistance()
 {
     Dialog25::Services s;
-    s.locate = m_s.locateSpotter;
-    s.help = m_s.spotterHelp;
+    s.locate = [this](const QString &call, spots::SpotterAnswer answer) {
+        m_s->locateSpotter(call, std::move(answer));
+    };
+    s.help = [this] { m_s->spotterHelp(); };
     CheckHooksSet(s);
     Dialog25 dialog(m_g, s, this);
     runDialog(dialog);
@@ -259,15 +270,15 @@ void Form6::openFolderPreferences()
 
 void Form6::openDupeRules()
 {
-    Form99::Actions actions;
-    actions.apply = [this](const SpotDupeRule &rule) {
+    Form99 dialog(ValidSpotDupeRule(m_dupeRule), this);
+    connect(&dialog, &Form99::applied, this, [this](const SpotDupeRule &rule) {
         // The rule holds from now on and is kept at once, not only at close.
         m_dupeRule = rule.toSetting();
-        if (m_s.intake)
-            m_s.intake->setDupeRule(rule);
+        if (m_s->intake())
+            m_s->intake()->setDupeRule(rule);
         saveSetting(QStringLiteral("SpotDupeRule"), m_dupeRule);
-    };
-    actions.reload = [this] {
+    });
+    connect(&dialog, &Form99::reloadAsked, this, [this] {
         m_g.FolderCountsChanged = true;
         DeleteSpots(m_g.SpotListDb, m_g);
         if (m_g.WebClusterEnable)
@@ -275,8 +286,7 @@ void Form6::openDupeRules()
         if (m_g.SendoraSpotEnable)
             GetSendoraSpots();
         BuildSpotListQuery(m_g.GridIndex);
-    };
-    Form99 dialog(ValidSpotDupeRule(m_dupeRule), actions, this);
+    });
     runDialog(dialog);
 }
 
@@ -284,16 +294,17 @@ void Form6::openClusterCommand()
 {
     Dialog16::Links links;
     links.telnetConnected = m_g.TelnetConnected;
-    links.telnetSend = m_s.telnetSend;
-    links.sendTextToTnc = m_s.sendTextToTnc;
     CheckHooksSet(links);
     Dialog16 dialog(links, this);
+    connect(&dialog, &Dialog16::telnetSend, this,
+            [this](const QString &text) { m_s->telnetSend(text); });
+    connect(&dialog, &Dialog16::sendTextToTnc, this,
+            [this](const QString &text) { m_s->sendTextToTnc(text); });
     QPointer<Dialog16> open(&dialog);
-    if (m_s.tncInitialized)
-        m_s.tncInitialized([open](bool ready) {
-            if (open)
-                open->setTncInitialized(ready);
-        });
+    m_s->tncInitialized([open](bool ready) {
+        if (open)
+            open->setTncInitialized(ready);
+    });
     runDialog(dialog);
 }
 

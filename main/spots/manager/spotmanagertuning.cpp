@@ -72,7 +72,7 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
     m_g.DxBearingDegrees = m_spotBearing;
     const QString note = m_model->text(row, QStringLiteral("note")).toLower();
     const qint32 freq = m_model->value(row, QStringLiteral("frequency")).toInt();
-    const Radio &radio = m_s.radio;
+    Radio &radio = m_s->radio();
     if (!keepFrequency) {
         const QString mode = SpotTuneMode(note, freq, m_model->text(row, QStringLiteral("mode")),
                                           m_g.ModeUseSpotHint);
@@ -81,31 +81,28 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
             r.sNewMode = mode;
         }
         const qint32 base = r.lPendingFrequency != 0 ? r.lPendingFrequency : freq;
-        if (radio.setFrequencyDirect)
-            radio.setFrequencyDirect(freq);
+        radio.setFrequencyDirect(freq);
         const SplitHint hint = SplitFromNote(note, base);
         if (hint.value == 0) {
             r.bSplitOn = false;
-            if (m_g.Synchronize && radio.setSplitFreq) {
+            if (m_g.Synchronize) {
                 radio.setSplitFreq(freq, true, true);
-                if (m_g.ModeTracking && radio.copyAtoB)
+                if (m_g.ModeTracking)
                     radio.copyAtoB();
             }
-            if (m_g.EnableDualReceiver && radio.setRxDual)
+            if (m_g.EnableDualReceiver)
                 radio.setRxDual(QStringLiteral("Off"));
-            if (radio.endSplitFreq)
-                radio.endSplitFreq();
+            radio.endSplitFreq();
         } else {
-            if (radio.checkForDualRx && radio.checkForDualRx())
+            if (radio.checkForDualRx())
                 r.bSplitOnlyFreq = false;
             r.lPendingSplit = 0;
             r.bSplitOn = true;
             r.lPendingSplit = hint.frequency;
             if (hint.frequency > 0) {
-                if (m_g.EnableDualReceiver && radio.setRxDual)
+                if (m_g.EnableDualReceiver)
                     radio.setRxDual(QStringLiteral("On"));
-                if (radio.setSplitFrequencyDirect)
-                    radio.setSplitFrequencyDirect(hint.frequency);
+                radio.setSplitFrequencyDirect(hint.frequency);
                 r.lPendingSplit = 0;
             }
         }
@@ -118,7 +115,7 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
     }
     m_g.NewFocusPending = true;
     followOnTracker(keepFrequency ? 0 : freq);
-    if (!keepFrequency && radio.initRadioRotorAntennas)
+    if (!keepFrequency)
         m_rotorOK = radio.initRadioRotorAntennas(m_g.AntennaBand) > 0;
     r.lPendingFrequency = 0;
     ReturnFocusToGrid();
@@ -131,17 +128,17 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
 bool Form6::showSpotOnDXAtlas()
 {
     const int row = currentRow();
-    if (row < 0 || !m_s.showDXAtlas)
+    if (row < 0)
         return false;
-    return m_s.showDXAtlas(m_model->text(row, QStringLiteral("dx")).trimmed(),
-                           m_model->value(row, QStringLiteral("color")).toInt());
+    return m_s->showDXAtlas(m_model->text(row, QStringLiteral("dx")).trimmed(),
+                            m_model->value(row, QStringLiteral("color")).toInt());
 }
 
 // The tracker's meter of the spot becomes its current one; the spot
 // manager stays in front of the tracker.
 void Form6::followOnTracker(RadioFrequency frequency)
 {
-    DXTrackerMeters *tracker = m_g.DXTrackerActive && m_s.dxTracker ? m_s.dxTracker() : nullptr;
+    DXTrackerMeters *tracker = m_g.DXTrackerActive ? m_s->dxTracker() : nullptr;
     if (!tracker)
         return;
     const qint16 meter = tracker->GetBinFromFrequency(
@@ -157,8 +154,7 @@ void Form6::followOnTracker(RadioFrequency frequency)
 // the radio is on.
 void Form6::addToTracker(int row)
 {
-    spots::DXTrackerMeters *tracker =
-        m_g.DXTrackerActive && m_s.dxTracker ? m_s.dxTracker() : nullptr;
+    spots::DXTrackerMeters *tracker = m_g.DXTrackerActive ? m_s->dxTracker() : nullptr;
     if (!tracker)
         return;
     qint16 position = tracker->GetScanPosition();
@@ -190,18 +186,15 @@ void Form6::turnRotor(bool longPath)
 void Form6::turnRotorTo(qint16 rotor, qint16 heading)
 {
     RotorLink link;
-    if (m_s.radio.setTrackRotor)
-        link.setTrackRotor = m_s.radio.setTrackRotor;
-    if (m_s.radio.turnRotor)
-        link.setRotorAzimuth = [this](qint16 r, qint16 a) -> std::optional<qint16> {
-            m_s.radio.turnRotor(r, a);
-            return qint16(1);
-        };
-    if (m_s.speak)
-        link.speakSetBearing = [this](qint16 a) {
-            if (m_g.Voice.VoiceSetBearing)
-                m_s.speak(SetBearingSpeech(a));
-        };
+    link.setTrackRotor = [this](bool track) { m_s->radio().setTrackRotor(track); };
+    link.setRotorAzimuth = [this](qint16 r, qint16 a) -> std::optional<qint16> {
+        m_s->radio().turnRotor(r, a);
+        return qint16(1);
+    };
+    link.speakSetBearing = [this](qint16 a) {
+        if (m_g.Voice.VoiceSetBearing)
+            m_s->speak(SetBearingSpeech(a));
+    };
     CheckHooksSet(link);
     TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, heading);
 }
@@ -281,13 +274,11 @@ bool Form6::keyDown(int key, int modifiers)
         return false;
     case 'S':
         if (modifiers == 4) {
-            if (m_s.webOperations)
-                m_s.webOperations(false);
+            m_s->webOperations(false);
             m_webStopped = true;
-            if (m_s.intake)
-                m_s.intake->setStopped(true);
-            if (m_s.voicePurge)
-                m_s.voicePurge();
+            if (m_s->intake())
+                m_s->intake()->setStopped(true);
+            m_s->voicePurge();
             return true;
         }
         return false;
@@ -309,12 +300,10 @@ bool Form6::keyDown(int key, int modifiers)
     default:
         break;
     }
-    qint16 pass = 1;
-    if (m_s.radio.handleSplitKey)
-        pass = m_s.radio.handleSplitKey(qint16(key), qint16(modifiers));
-    if (pass > 0 && m_s.radio.handleFunctionKey) {
+    qint16 pass = m_s->radio().handleSplitKey(qint16(key), qint16(modifiers));
+    if (pass > 0) {
         qint16 code = qint16(key);
-        pass = m_s.radio.handleFunctionKey(code, qint16(modifiers));
+        pass = m_s->radio().handleFunctionKey(code, qint16(modifiers));
     }
     return pass == 0;
 }
@@ -322,8 +311,7 @@ bool Form6::keyDown(int key, int modifiers)
 void Form6::keyUp(int key, int modifiers)
 {
     qint16 code = qint16(key);
-    if (m_s.radio.handleGlobalKey)
-        m_s.radio.handleGlobalKey(code, qint16(modifiers));
+    m_s->radio().handleGlobalKey(code, qint16(modifiers));
     if (code == 'X' && modifiers == 2) {
         openClusterCommand();
     } else if (code == kVkDelete) {
@@ -413,8 +401,8 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_grid)
         return false;
     if (type == QEvent::KeyPress) {
-        if (watched == m_grid && code != kVkSpace && m_s.radio.handleSplitKey &&
-            m_s.radio.handleSplitKey(qint16(code), vk.shift) == 0)
+        if (watched == m_grid && code != kVkSpace &&
+            m_s->radio().handleSplitKey(qint16(code), vk.shift) == 0)
             return true;
         return keyDown(code, vk.shift);
     }

@@ -34,9 +34,8 @@ WatchAlerts TestResponseAlerts(int response, const QString &calls)
     return a;
 }
 
-WatchPanel::WatchPanel(Globals &g, PanelHost &host, std::function<void(const QString &)> message,
-                       QWidget *parent)
-    : QWidget(parent), m_g(g), m_host(host), m_message(std::move(message))
+WatchPanel::WatchPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWidget *parent)
+    : QWidget(parent), m_g(g), m_host(host), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("dxPanelHunt"));
     auto *layout = new QVBoxLayout(this);
@@ -182,8 +181,7 @@ void WatchPanel::testResponse()
 {
     const WatchAlerts a = TestResponseAlerts(m_g.WatchResponse, m_text1->toPlainText().toUpper());
     if (a.found == 0) {
-        if (m_message)
-            m_message(QStringLiteral("Watch Response not specified."));
+        m_prompts.message(QStringLiteral("Watch Response not specified."));
         return;
     }
     // Appended: rule and watch alerts still waiting are kept.

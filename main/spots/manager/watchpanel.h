@@ -18,6 +18,8 @@ struct Globals;
 
 namespace velorin::spots::manager {
 
+class PanelPrompts;
+
 // What "Test Response" queues for the responses ticked (1 pop-up, 2 mail,
 // 4 sound) and the call box's text; nothing found when none is ticked.
 WatchAlerts TestResponseAlerts(int response, const QString &calls);
@@ -29,9 +31,8 @@ class WatchPanel : public QWidget
     Q_OBJECT
 
 public:
-    // message: the panel's one message box (tests answer it).
-    WatchPanel(Globals &g, PanelHost &host, std::function<void(const QString &)> message,
-               QWidget *parent = nullptr);
+    // prompts: the panel's one message box (tests answer it).
+    WatchPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWidget *parent = nullptr);
 
     void ClearWatch();
     void testResponse();
@@ -59,7 +60,7 @@ private:
 
     Globals &m_g;
     PanelHost &m_host;
-    std::function<void(const QString &)> m_message;
+    PanelPrompts &m_prompts;
     bool m_loading = true;
     QTextEdit *m_text1 = nullptr;
     QRadioButton *m_filter = nullptr;

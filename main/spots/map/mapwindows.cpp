@@ -28,10 +28,11 @@ const QString DetailOpener = QStringLiteral("OpenDetailMap");
 class RadioMapLinks final : public MapLinks
 {
 public:
-    RadioMapLinks(MDIForm1 &window, Globals &g, RadioControl &radio, MapServices services)
+    RadioMapLinks(MDIForm1 &window, Globals &g, RadioControl &radio,
+                  std::shared_ptr<MapServices> services)
         : m_w(window), m_g(g), m_radio(radio), m_services(std::move(services))
     {
-        CheckHooksSet(m_services);
+        Q_ASSERT(m_services);
     }
 
     void turnRotorTo(qint16 rotor, qint16 azimuth) override
@@ -60,11 +61,8 @@ public:
     }
     bool keyPressed(QKeyEvent &e) override { return m_radio.keyPressed(e); }
     bool keyReleased(QKeyEvent &e) override { return m_radio.keyReleased(e); }
-    int beaconSlots() override { return m_services.beaconSlots ? m_services.beaconSlots() : 0; }
-    QString beaconData(int slot, int item) override
-    {
-        return m_services.beaconData ? m_services.beaconData(slot, item) : QString();
-    }
+    int beaconSlots() override { return m_services->beaconSlots(); }
+    QString beaconData(int slot, int item) override { return m_services->beaconData(slot, item); }
     void openInstantWebPage() override
     {
         MDIForm1 *w = &m_w;
@@ -97,13 +95,15 @@ private:
     MDIForm1 &m_w;
     Globals &m_g;
     RadioControl &m_radio;
-    const MapServices m_services;
+    const std::shared_ptr<MapServices> m_services;
 };
 
 } // namespace
 
-void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio, MapServices services)
+void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
+                        std::shared_ptr<MapServices> services)
 {
+    Q_ASSERT(services);
     MDIForm1 *w = &window;
     RadioControl *r = &radio;
     WindowKind kind =
@@ -124,8 +124,7 @@ void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio, MapSe
         if (TavrixProxy *rig = r->server())
             QObject::connect(rig, &TavrixProxy::RotorPosition, f,
                              [f](int bearing) { f->cmnTavrix_RotorPosition(bearing); });
-        if (services.onBeaconChange)
-            services.onBeaconChange(f, [f](const QString &call) { f->BeaconChange(call); });
+        services->onBeaconChange(f, [f](const QString &call) { f->BeaconChange(call); });
         return f;
     };
     window.opener().registerWindow(kind);

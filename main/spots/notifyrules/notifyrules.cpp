@@ -35,9 +35,10 @@ const QString kInvalidZip = QStringLiteral("Invalid Profile zip file.");
 
 } // namespace
 
-Form10::Form10(Globals &g, Services services, QWidget *parent)
+Form10::Form10(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
     : QDialog(parent), m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Notify Rules"));
     setModal(true);
@@ -117,8 +118,7 @@ Form10::Form10(Globals &g, Services services, QWidget *parent)
         m_g.CurrentRuleProfile = profileText(line);
         m_g.SpotNotify = line != 0;
         SaveProfileRules();
-        if (m_s.storeChoice)
-            m_s.storeChoice();
+        m_s->storeChoice();
         accept();
     });
     connect(m_cmd[9], &QPushButton::clicked, this, &Form10::reject);
@@ -151,8 +151,8 @@ Form10::~Form10()
 
 QString Form10::profileFolder() const
 {
-    return m_s.profileFolder.isEmpty() ? QDir(m_g.DataPath).filePath(QStringLiteral("profile"))
-                                       : m_s.profileFolder;
+    const QString folder = m_s->profileFolder();
+    return folder.isEmpty() ? QDir(m_g.DataPath).filePath(QStringLiteral("profile")) : folder;
 }
 
 QString Form10::soundFolder() const
@@ -263,8 +263,7 @@ void Form10::done(int result)
         m_closed = true;
         m_g.SpotHold = false;
         m_g.WindowHold = false;
-        if (m_s.spotsQueriedNow)
-            m_s.spotsQueriedNow();
+        m_s->spotsQueriedNow();
     }
     QDialog::done(result);
 }
@@ -460,8 +459,7 @@ void Form10::newRule()
         m_g.NewRuleMode = true;
     }
     m_g.RuleDialogCancelled = true;
-    if (m_s.openRuleEditor)
-        m_s.openRuleEditor(this);
+    m_s->openRuleEditor(this);
     {
         DbConnection c(m_g.SpotListDb);
         rows = c.isOpen() ? ResponseRowCount(c.db()) : 0;
@@ -487,8 +485,7 @@ void Form10::modifyRule()
                                 "LIMIT 1 OFFSET ?"),
                  {m_g.CurrentRuleProfile, line},
                  [&](const QSqlQuery &q) { m_g.EditRuleID = q.value(0).toLongLong(); });
-    if (m_s.openRuleEditor)
-        m_s.openRuleEditor(this);
+    m_s->openRuleEditor(this);
     if (m_list.count() > 0 && !m_g.RuleDialogCancelled)
         LoadProfileRules();
     m_rules->setCurrentRow(-1);
@@ -552,8 +549,7 @@ void Form10::clearAll()
 void Form10::ClearRuleEffects()
 {
     const BusyCursorScope busy;
-    if (m_s.stopRulePass)
-        m_s.stopRulePass();
+    m_s->stopRulePass();
     bool noSpots = false;
     QString error;
     bool ok = false;
@@ -572,8 +568,7 @@ void Form10::ClearRuleEffects()
         return;
     m_g.FolderCountsChanged = true;
     SaveProfileRules();
-    if (m_s.reloadActiveRules)
-        m_s.reloadActiveRules();
+    m_s->reloadActiveRules();
 }
 
 void Form10::applyNow()
@@ -586,12 +581,9 @@ void Form10::applyNow()
     if (m_off->isChecked())
         m_g.SpotNotify = false;
     SaveProfileRules();
-    if (m_s.storeChoice)
-        m_s.storeChoice();
-    if (m_s.reloadActiveRules)
-        m_s.reloadActiveRules();
-    if (m_s.applyRules)
-        m_s.applyRules();
+    m_s->storeChoice();
+    m_s->reloadActiveRules();
+    m_s->applyRules();
     m_cmd[10]->setEnabled(true);
 }
 
@@ -758,32 +750,64 @@ void Form10::chooseProfile(int line)
 
 void Form10::message(const QString &text, QMessageBox::Icon icon)
 {
-    if (m_s.prompts.message) {
-        m_s.prompts.message(text, icon);
-        return;
-    }
-    ShowProgramMessage(this, icon, text, QMessageBox::Ok);
+    m_s->prompts().message(text, icon);
 }
 
 bool Form10::confirm(const QString &text)
 {
-    if (m_s.prompts.confirm)
-        return m_s.prompts.confirm(text);
-    return ShowProgramMessage(this, QMessageBox::Question, text,
-                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return m_s->prompts().confirm(text);
 }
 
 std::optional<QString> Form10::input(const QString &prompt, const QString &title,
                                      const QString &preset)
 {
-    if (m_s.prompts.input)
-        return m_s.prompts.input(prompt, title, preset);
+    return m_s->prompts().input(prompt, title, preset);
+}
+
+namespace {
+
+// The dialogs' parent: the Notify Rules window while it runs.
+QWidget *PromptParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+const QString kProfileFilter = QStringLiteral("Compressed Profile (*.zip)");
+
+} // namespace
+
+void Form10::Prompts::message(const QString &text, QMessageBox::Icon icon)
+{
+    ShowProgramMessage(PromptParent(), icon, text, QMessageBox::Ok);
+}
+
+bool Form10::Prompts::confirm(const QString &text)
+{
+    return ShowProgramMessage(PromptParent(), QMessageBox::Question, text,
+                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+std::optional<QString> Form10::Prompts::input(const QString &prompt, const QString &title,
+                                              const QString &preset)
+{
     bool ok = false;
     const QString answer =
-        QInputDialog::getText(this, title, prompt, QLineEdit::Normal, preset, &ok);
+        QInputDialog::getText(PromptParent(), title, prompt, QLineEdit::Normal, preset, &ok);
     if (!ok)
         return std::nullopt;
     return answer;
+}
+
+QString Form10::Prompts::saveFile(const QString &title, const QString &folder)
+{
+    return QFileDialog::getSaveFileName(PromptParent(), title, folder, kProfileFilter);
+}
+
+QString Form10::Prompts::openFile(const QString &title, const QString &folder)
+{
+    return QFileDialog::getOpenFileName(PromptParent(), title, folder, kProfileFilter);
 }
 
 } // namespace velorin::spots::notifyrules

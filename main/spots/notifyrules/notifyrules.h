@@ -1,11 +1,11 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/spots/notifyrules/rulelist.h"
 
 #include <QDialog>
 #include <QMessageBox>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QListWidget;
@@ -29,61 +29,47 @@ class Form10 : public QDialog
     Q_OBJECT
 
 public:
-    // The window's questions; empty members use Qt's dialogs.
-    struct Prompts
+    // The window's questions: Qt's dialogs over the window in front (tests
+    // answer them).
+    class Prompts
     {
-        std::function<void(const QString &text, QMessageBox::Icon icon)> message;
-        std::function<bool(const QString &text)> confirm; // OK / Cancel
+    public:
+        virtual ~Prompts() = default;
+        virtual void message(const QString &text, QMessageBox::Icon icon);
+        virtual bool confirm(const QString &text); // OK / Cancel
         // Nothing for Cancel.
-        std::function<std::optional<QString>(const QString &prompt, const QString &title,
-                                             const QString &preset)>
-            input;
-        std::function<QString(const QString &title, const QString &folder)> saveFile;
-        std::function<QString(const QString &title, const QString &folder)> openFile;
-        using Members = MemberList<&Prompts::message, &Prompts::confirm, &Prompts::input,
-                                   &Prompts::saveFile, &Prompts::openFile>;
-        using Optional = MemberList<
-            // Empty: a message box; tests answer.
-            &Prompts::message,
-            // Empty: a message box; tests answer.
-            &Prompts::confirm,
-            // Empty: an input box; tests answer.
-            &Prompts::input,
-            // Empty: a file dialog; tests answer.
-            &Prompts::saveFile,
-            // Empty: a file dialog; tests answer.
-            &Prompts::openFile>;
+        virtual std::optional<QString> input(const QString &prompt, const QString &title,
+                                             const QString &preset);
+        virtual QString saveFile(const QString &title, const QString &folder);
+        virtual QString openFile(const QString &title, const QString &folder);
     };
-    struct Services
+    class Services
     {
+    public:
+        virtual ~Services() = default;
         // The rule editor, modal; it reads and writes the hand-over globals.
-        std::function<void(QWidget *parent)> openRuleEditor;
+        virtual void openRuleEditor(QWidget *parent) = 0;
         // Ends a running rule pass (its changes roll back), so that the
         // window's writes to the spots do not wait on it.
-        std::function<void()> stopRulePass;
+        virtual void stopRulePass() = 0;
         // LoadActiveRules on the current profile.
-        std::function<void()> reloadActiveRules;
+        virtual void reloadActiveRules() = 0;
         // ApplySpotRules, then the spot manager's list rebuilt and redrawn.
-        std::function<void()> applyRules;
+        virtual void applyRules() = 0;
         // The spot list counts as queried now.
-        std::function<void()> spotsQueriedNow;
+        virtual void spotsQueriedNow() = 0;
         // Stores the profile chosen and the notification switch at once.
-        std::function<void()> storeChoice;
+        virtual void storeChoice() = 0;
         // Sends the archive, asking for the recipient; `done` gets "OK" when
         // it was sent, or why not, once the transfer has ended.
-        std::function<void(const QString &subject, const QString &body, const QString &attachment,
-                           std::function<void(const QString &)> done)>
-            sendEmail;
-        Prompts prompts;
-        QString profileFolder; // empty: "profile" in the data folder
-        using Members =
-            MemberList<&Services::openRuleEditor, &Services::stopRulePass,
-                       &Services::reloadActiveRules, &Services::applyRules,
-                       &Services::spotsQueriedNow, &Services::storeChoice, &Services::sendEmail,
-                       &Services::prompts, &Services::profileFolder>;
+        virtual void sendEmail(const QString &subject, const QString &body,
+                               const QString &attachment,
+                               std::function<void(const QString &)> done) = 0;
+        virtual Prompts &prompts() = 0;
+        virtual QString profileFolder() = 0; // empty: "profile" in the data folder
     };
 
-    Form10(Globals &g, Services services, QWidget *parent = nullptr);
+    Form10(Globals &g, std::unique_ptr<Services> services, QWidget *parent = nullptr);
     ~Form10() override;
 
     // --- The window's operations ---
@@ -146,7 +132,7 @@ private:
     QStringList profileLines() const;
 
     Globals &m_g;
-    Services m_s;
+    const std::unique_ptr<Services> m_s;
     RuleListData m_list;
     bool m_ignoreClicks = true;
     bool m_filling = false;

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -19,17 +18,7 @@ namespace velorin::spots::notifyrules {
 
 namespace {
 
-const QString kFilter = QStringLiteral("Compressed Profile (*.zip)");
 const QString kRetry = QStringLiteral("Error encountered, please retry.");
-
-QString AskFile(const std::function<QString(const QString &, const QString &)> &hook,
-                QWidget *parent, const QString &title, const QString &folder, bool save)
-{
-    if (hook)
-        return hook(title, folder);
-    return save ? QFileDialog::getSaveFileName(parent, title, folder, kFilter)
-                : QFileDialog::getOpenFileName(parent, title, folder, kFilter);
-}
 
 } // namespace
 
@@ -67,10 +56,9 @@ void Form10::ExportProfile(bool mail)
     const QString folder = profileFolder();
     QDir().mkpath(folder);
     const QString chosen =
-        AskFile(m_s.prompts.saveFile, this,
-                QStringLiteral("Export ") + profileText(m_profiles->currentRow()) +
-                    QStringLiteral(" Profile"),
-                folder, true);
+        m_s->prompts().saveFile(QStringLiteral("Export ") + profileText(m_profiles->currentRow()) +
+                                    QStringLiteral(" Profile"),
+                                folder);
     if (chosen.isEmpty())
         return;
     const QString base = ArchiveBase(chosen);
@@ -162,10 +150,8 @@ void Form10::MailProfile(const QString &archive)
     // One mail at a time: the window takes input while it goes out.
     if (m_mailing)
         return;
-    if (!m_s.sendEmail)
-        return sent(QString());
     m_mailing = true;
-    m_s.sendEmail(subject, body.join(QStringLiteral("\r\n")), archive, sent);
+    m_s->sendEmail(subject, body.join(QStringLiteral("\r\n")), archive, sent);
 }
 
 void Form10::mailSent(const QString &result)
@@ -182,8 +168,8 @@ void Form10::ImportProfile()
 {
     const QString folder = profileFolder();
     QDir().mkpath(folder);
-    const QString path = AskFile(m_s.prompts.openFile, this,
-                                 QStringLiteral("Import Compressed Profile"), folder, false);
+    const QString path =
+        m_s->prompts().openFile(QStringLiteral("Import Compressed Profile"), folder);
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile()) {

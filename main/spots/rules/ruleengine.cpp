@@ -28,9 +28,17 @@ constexpr qint64 kBulletinRetrySeconds = 600;
 
 } // namespace
 
-RuleEngine::RuleEngine(Globals &g, const QuickFilterState &filter, Hooks hooks, QObject *parent)
+QString RuleEngine::Hooks::sendMail(const MailSettings &settings, const QString &to,
+                                    const QString &subject, const QString &body)
+{
+    return MailClient(settings).send({to, subject, body, {}});
+}
+
+RuleEngine::RuleEngine(Globals &g, const QuickFilterState &filter, std::unique_ptr<Hooks> hooks,
+                       QObject *parent)
     : QObject(parent), m_g(g), m_hooks(std::move(hooks)), m_spotList(g, filter)
 {
+    Q_ASSERT(m_hooks);
     connect(&m_spotList, &SpotListBuilder::awardCounted, this, &RuleEngine::awardCounted);
 }
 
@@ -39,6 +47,8 @@ RuleEngine::~RuleEngine()
     m_cancel = true;
     if (m_watcher)
         m_watcher->waitForFinished();
+    // The mail runs on the hooks; the program's exit waits for it as well.
+    m_mail.waitForFinished();
 }
 
 void RuleEngine::loadActiveRules()
@@ -50,7 +60,7 @@ void RuleEngine::loadActiveRules()
 bool RuleEngine::applySpotRules()
 {
     m_g.BandSpotterRefresh[1] = true;
-    if (m_hooks.spotManagerLoaded && !m_hooks.spotManagerLoaded())
+    if (!m_hooks->spotManagerLoaded())
         return false;
     if (running()) {
         // No pass inside another: this one runs when the current one ends.
@@ -62,8 +72,8 @@ bool RuleEngine::applySpotRules()
     if (m_g.RulesSuspended)
         return false;
     if (!m_g.SpotNotify) {
-        if (!m_g.SpotHold && m_hooks.cleanUpSpots)
-            m_hooks.cleanUpSpots();
+        if (!m_g.SpotHold)
+            m_hooks->cleanUpSpots();
         return false;
     }
     if (m_rules.noRules() || m_spotList.query().sql.isEmpty())
@@ -120,16 +130,15 @@ bool RuleEngine::storeBulletin(const QString &news)
 
 bool RuleEngine::fetchBulletinFirst()
 {
-    if (!m_hooks.dxNewsLater || !bulletinWanted() || !bulletinStale())
+    if (!bulletinWanted() || !bulletinStale())
         return false;
     if (m_newsTried.isValid() &&
-
         m_newsTried.secsTo(QDateTime::currentDateTimeUtc()) < kBulletinRetrySeconds)
         return false;
     // The pass starts once the answer is in; the window thread never waits.
     m_newsBusy = true;
     QPointer<RuleEngine> self(this);
-    m_hooks.dxNewsLater([self](const QString &news) {
+    const bool asked = m_hooks->dxNewsLater([self](const QString &news) {
         if (!self)
             return;
         self->m_newsBusy = false;
@@ -140,7 +149,10 @@ bool RuleEngine::fetchBulletinFirst()
         self->m_again = false;
         self->applySpotRules();
     });
-    return true;
+    if (asked)
+        return true;
+    m_newsBusy = false;
+    return false;
 }
 
 QString RuleEngine::bulletinFor()
@@ -170,8 +182,8 @@ void RuleEngine::start()
     in.phoneAlerts = m_g.PagerEnabled;
     in.packetConnected = m_g.PacketNodeConnected;
     in.externalPresent = m_g.ExternalPresent;
-    in.trackerActive = m_g.DXTrackerActive && m_hooks.dxTracker && m_hooks.dxTracker();
-    in.activeConnection = m_hooks.activeConnection && m_hooks.activeConnection();
+    in.trackerActive = m_g.DXTrackerActive && m_hooks->dxTracker();
+    in.activeConnection = m_hooks->activeConnection();
     in.spotHold = m_g.SpotHold;
     in.frequencyFormat = m_g.FrequencyFormat;
     in.myCall = m_g.MyCall;
@@ -245,24 +257,19 @@ void RuleEngine::apply(const RulePassOutcome &o)
     g.NewSpotsTested = o.newSpotsTested;
     for (const QString &line : o.packetLines) {
         g.OutgoingSpotLine = line;
-        if (m_hooks.sendTextToTnc)
-            m_hooks.sendTextToTnc(line + QStringLiteral("\n\r"));
+        m_hooks->sendTextToTnc(line + QStringLiteral("\n\r"));
     }
     for (const QString &query : o.webQueries) {
         g.WebSpotQuery = query;
-        if (m_hooks.postMessage)
-            m_hooks.postMessage(g.WebClusterSendSpot, query);
+        m_hooks->postMessage(g.WebClusterSendSpot, query);
     }
     g.ExternalSpotText += o.externalText;
     for (const UploadSpot &u : o.uploads) {
-        const SpotterFacts facts =
-            m_hooks.spotterFacts ? m_hooks.spotterFacts(u.from, u.dx) : SpotterFacts{};
-        if (m_hooks.postMessage)
-            m_hooks.postMessage(
-                SpotUploadAddress(g.StationSiteHost, SpotUploadXml(u, facts, g.MyCall)), {});
+        const SpotterFacts facts = m_hooks->spotterFacts(u.from, u.dx);
+        m_hooks->postMessage(
+            SpotUploadAddress(g.StationSiteHost, SpotUploadXml(u, facts, g.MyCall)), {});
     }
-    DXTrackerMeters *tracker =
-        g.DXTrackerActive && m_hooks.dxTracker ? m_hooks.dxTracker() : nullptr;
+    DXTrackerMeters *tracker = g.DXTrackerActive ? m_hooks->dxTracker() : nullptr;
     applyTracker(o, tracker);
     if (o.tuneFrequency) {
         const QString focus = g.LatestFocusCall;    // as it was before this tune
@@ -273,19 +280,17 @@ void RuleEngine::apply(const RulePassOutcome &o)
                 tracker->ReDoMeters();
                 tracker->CurrentMeter(meter, false);
             }
-            if (m_hooks.spotManagerToBack)
-                m_hooks.spotManagerToBack();
+            m_hooks->spotManagerToBack();
         }
-        if (m_hooks.setFocusCall)
-            m_hooks.setFocusCall(o.tuneCall);
+        m_hooks->setFocusCall(o.tuneCall);
         g.SpotToSelect = o.tuneCall;
     }
     if (!o.phoneText.isEmpty()) {
         DebugTrace(QStringLiteral("iPhone to be sent: ") + o.phoneText);
         pushSpotToPhone(o.phoneText);
     }
-    if (!g.SpotHold && m_hooks.cleanUpSpots)
-        m_hooks.cleanUpSpots();
+    if (!g.SpotHold)
+        m_hooks->cleanUpSpots();
     if (g.AlertMailPending)
         sendAlertMail();
 }
@@ -293,14 +298,12 @@ void RuleEngine::apply(const RulePassOutcome &o)
 void RuleEngine::pushSpotToPhone(const QString &alert)
 {
     const QString dx = alert.section(QLatin1Char('|'), 0, 0);
-    const QString picture =
-        PhonePicture(m_hooks.photo ? m_hooks.photo(dx) : QString(),
-                     m_hooks.abbreviation ? m_hooks.abbreviation(dx) : QString(),
-                     m_g.StationSiteHost, m_g.StationSiteHost);
+    const QString picture = PhonePicture(m_hooks->photo(dx), m_hooks->abbreviation(dx),
+                                         m_g.StationSiteHost, m_g.StationSiteHost);
     const QString address = PhonePushAddress(alert, m_g.MyCall, m_g.StationSiteHost, picture);
-    if (address.isEmpty() || !m_hooks.postMessage)
+    if (address.isEmpty())
         return;
-    m_hooks.postMessage(address, {});
+    m_hooks->postMessage(address, {});
     DebugTrace(QStringLiteral("iPhone push: ") + address);
 }
 
@@ -318,8 +321,7 @@ void RuleEngine::sendAlertMail()
     };
     auto failed = [this](const QString &why) {
         TraceAlways(QStringLiteral("Alert mail not sent: ") + why);
-        if (m_hooks.mailFailed)
-            m_hooks.mailFailed(QStringLiteral("Email not sent, please check your email settings."));
+        m_hooks->mailFailed(QStringLiteral("Email not sent, please check your email settings."));
         emit alertMailFinished(false);
     };
     if (!m_g.MailTo.contains(QLatin1Char('@'))) {
@@ -327,19 +329,13 @@ void RuleEngine::sendAlertMail()
         return;
     }
     if (station::MailGoesToService(m_g.MailHost, m_g.StationSiteHost)) {
-        if (m_hooks.postMessage)
-            m_hooks.postMessage(station::AlertMailAddress(m_g.StationSiteHost, m_g.MailTo, text),
-                                {});
+        m_hooks->postMessage(station::AlertMailAddress(m_g.StationSiteHost, m_g.MailTo, text), {});
         sent(text.size());
         return;
     }
-    auto mail = m_hooks.sendMail;
-    if (!mail) {
-        const MailClient client(MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress));
-        mail = [client](const QString &to, const QString &subject, const QString &body) {
-            return client.send({to, subject, body, {}});
-        };
-    }
+    // Read here, on the window thread.
+    const MailSettings settings = MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress);
+    Hooks *hooks = m_hooks.get();
     m_mailBusy = true;
     auto *watcher = new QFutureWatcher<QString>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [=, this] {
@@ -351,9 +347,10 @@ void RuleEngine::sendAlertMail()
         else
             failed(answer);
     });
-    watcher->setFuture(QtConcurrent::run([mail, to = m_g.MailTo,
-                                          subject = QStringLiteral("DX: ") + AlertMailSubject(text),
-                                          text] { return mail(to, subject, text); }));
+    m_mail = QtConcurrent::run([hooks, settings, to = m_g.MailTo,
+                                subject = QStringLiteral("DX: ") + AlertMailSubject(text),
+                                text] { return hooks->sendMail(settings, to, subject, text); });
+    watcher->setFuture(m_mail);
 }
 
 } // namespace velorin::spots

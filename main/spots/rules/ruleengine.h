@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
+#include "main/core/mailclient.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/rules/spotalerts.h"
@@ -32,40 +32,37 @@ class RuleEngine : public QObject
     Q_OBJECT
 
 public:
-    struct Hooks
+    class Hooks
     {
-        std::function<bool()> spotManagerLoaded; // passes wait while it answers false
-        std::function<bool()> activeConnection;
-        std::function<void(const QString &line)> sendTextToTnc;
-        std::function<void(const QString &address, const QString &body)> postMessage;
-        std::function<SpotterFacts(const QString &spotter, const QString &dx)> spotterFacts;
-        std::function<QString(const QString &dx)> photo;
-        std::function<QString(const QString &dx)> abbreviation;
-        // The latest DX news bulletin, handed over later on the window thread.
-        std::function<void(std::function<void(const QString &news)> done)> dxNewsLater;
-        std::function<void()> cleanUpSpots; // the main window's spot clean-up
-        std::function<void(const QString &call)> setFocusCall;
+    public:
+        virtual ~Hooks() = default;
+        virtual bool spotManagerLoaded() = 0; // passes wait while it answers false
+        virtual bool activeConnection() = 0;
+        virtual void sendTextToTnc(const QString &line) = 0;
+        virtual void postMessage(const QString &address, const QString &body) = 0;
+        virtual SpotterFacts spotterFacts(const QString &spotter, const QString &dx) = 0;
+        virtual QString photo(const QString &dx) = 0;
+        virtual QString abbreviation(const QString &dx) = 0;
+        // The latest DX news bulletin, handed over later on the window
+        // thread; false (and `done` never called) without a news service.
+        virtual bool dxNewsLater(std::function<void(const QString &news)> done) = 0;
+        virtual void cleanUpSpots() = 0; // the main window's spot clean-up
+        virtual void setFocusCall(const QString &call) = 0;
         // The loaded DX Tracker window, or none.
-        std::function<DXTrackerMeters *()> dxTracker;
+        virtual DXTrackerMeters *dxTracker() = 0;
         // Sends the spot manager window to the back (the tracker comes forward).
-        std::function<void()> spotManagerToBack;
-        // Sends one alert mail by SMTP; "ok" or why it failed. Runs off the
-        // window thread.
-        std::function<QString(const QString &to, const QString &subject, const QString &body)>
-            sendMail;
-        std::function<void(const QString &text)> mailFailed; // tells the operator
-        using Members = MemberList<&Hooks::spotManagerLoaded, &Hooks::activeConnection,
-                                   &Hooks::sendTextToTnc, &Hooks::postMessage, &Hooks::spotterFacts,
-                                   &Hooks::photo, &Hooks::abbreviation, &Hooks::dxNewsLater,
-                                   &Hooks::cleanUpSpots, &Hooks::setFocusCall, &Hooks::dxTracker,
-                                   &Hooks::spotManagerToBack, &Hooks::sendMail, &Hooks::mailFailed>;
-        using Optional = MemberList<
-            // Empty: the SMTP client of the mail settings.
-            &Hooks::sendMail>;
+        virtual void spotManagerToBack() = 0;
+        // Sends one alert mail by SMTP (the mail settings' client unless
+        // tests have their own); "ok" or why it failed. Runs off the window
+        // thread: it touches nothing of the window thread.
+        virtual QString sendMail(const MailSettings &settings, const QString &to,
+                                 const QString &subject, const QString &body);
+        virtual void mailFailed(const QString &text) = 0; // tells the operator
     };
 
     // The list follows `filter`, which outlives the engine.
-    RuleEngine(Globals &g, const QuickFilterState &filter, Hooks hooks, QObject *parent = nullptr);
+    RuleEngine(Globals &g, const QuickFilterState &filter, std::unique_ptr<Hooks> hooks,
+               QObject *parent = nullptr);
     ~RuleEngine() override;
 
     // Reads the rules of CurrentRuleProfile into the active rule table.
@@ -118,7 +115,8 @@ private:
     bool fetchBulletinFirst();
 
     Globals &m_g;
-    Hooks m_hooks;
+    const std::unique_ptr<Hooks> m_hooks;
+    QFuture<QString> m_mail; // the alert mail being sent, which uses the hooks
     ActiveRuleTable m_rules;
     std::unique_ptr<QFutureWatcher<RulePassOutcome>> m_watcher;
     std::atomic_bool m_cancel{false};

@@ -23,6 +23,7 @@
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "spotlistfixture.h"
+#include "testintakehooks.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -47,11 +48,13 @@ protected:
     }
     void TearDown() override { g.SpotHold = false; }
 
-    std::unique_ptr<SpotIntake> makeIntake(SpotLookups &lookups, SpotIntake::Hooks hooks = {})
+    std::unique_ptr<SpotIntake> makeIntake(SpotLookups &lookups,
+                                           const velorin::spots::fakes::TestIntakeHooks &hooks = {})
     {
         // The test drives the pump (its turns also run as the event loop turns).
-        return std::make_unique<SpotIntake>(g, std::make_unique<SpotStore>(spotList(), QString()),
-                                            lookups, std::move(hooks));
+        return std::make_unique<SpotIntake>(
+            g, std::make_unique<SpotStore>(spotList(), QString()), lookups,
+            std::make_unique<velorin::spots::fakes::TestIntakeHooks>(hooks));
     }
 
     Globals g;
@@ -74,8 +77,8 @@ QString Spot(const QString &spotter, const QString &freq, const QString &dx, con
 TEST_F(IntakeTest, PacketLinesHeldThenStoredTogetherWithOneRulesPass)
 {
     int rulePasses = 0;
-    SpotIntake::Hooks hooks;
-    hooks.applyRules = [&rulePasses] { ++rulePasses; };
+    velorin::spots::fakes::TestIntakeHooks hooks;
+    hooks.on.applyRules = [&rulePasses] { ++rulePasses; };
     auto intake = makeIntake(lookups, hooks);
     g.SpotHold = true;
     intake->DXFromNode(Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"),
@@ -127,9 +130,9 @@ TEST_F(IntakeTest, ShortTimesOfAClusterLineAreStoredAsFourDigits)
 TEST_F(IntakeTest, LoggedContactRetestsItsSpotsAtTheNextTick)
 {
     QStringList steps;
-    SpotIntake::Hooks hooks;
-    hooks.applyRules = [&steps] { steps << QStringLiteral("rules"); };
-    hooks.rebuildList = [&steps] { steps << QStringLiteral("list"); };
+    velorin::spots::fakes::TestIntakeHooks hooks;
+    hooks.on.applyRules = [&steps] { steps << QStringLiteral("rules"); };
+    hooks.on.rebuildList = [&steps] { steps << QStringLiteral("list"); };
     auto intake = makeIntake(lookups, hooks);
     intake->DXFromNode(Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"),
                             QStringLiteral("JA1ABC"), QStringLiteral("cq"),
@@ -267,8 +270,8 @@ TEST_F(IntakeTest, HeldTextStaysBoundedAndKeepsItsNewestLines)
 TEST_F(IntakeTest, GarbledLinesAreSkippedAndTheRestStored)
 {
     int rulePasses = 0;
-    SpotIntake::Hooks hooks;
-    hooks.applyRules = [&rulePasses] { ++rulePasses; };
+    velorin::spots::fakes::TestIntakeHooks hooks;
+    hooks.on.applyRules = [&rulePasses] { ++rulePasses; };
     auto intake = makeIntake(lookups, hooks);
     QString burst;
     burst += Spot(QStringLiteral("W3LPL"), QStringLiteral("14.025"), QStringLiteral("JA1ABC"),
@@ -468,8 +471,10 @@ TEST_F(IntakeTest, WebClusterPagesThroughTheWebServerHeldAndReleased)
     ASSERT_TRUE(connector.clsWeb()) << "nimbrel did not start";
     NimbrelProxy &web = *connector.clsWeb();
     web.NimbrelOK(); // the main window's greeting opens the fetches
-    SpotIntake::Hooks hooks;
-    hooks.getWebClusterSpots = [&web](const QString &address) { web.GetWebClusterSpots(address); };
+    velorin::spots::fakes::TestIntakeHooks hooks;
+    hooks.on.getWebClusterSpots = [&web](const QString &address) {
+        web.GetWebClusterSpots(address);
+    };
     auto intake = makeIntake(lookups, hooks);
     QObject::connect(&web, &NimbrelProxy::WebData, intake.get(), &SpotIntake::WebData);
     QSignalSpy pages(&web, &NimbrelProxy::WebData);
@@ -518,11 +523,11 @@ TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
     int tests = 0;
     QStringList pages;
     QStringList lists;
-    SpotIntake::Hooks hooks;
-    hooks.startConnectionTest = [&tests] { ++tests; };
-    hooks.getWebClusterSpots = [&pages](const QString &a) { pages << a; };
-    hooks.getSendoraSpots = [&lists](const QString &a) { lists << a; };
-    hooks.activeConnection = [] { return true; };
+    velorin::spots::fakes::TestIntakeHooks hooks;
+    hooks.on.startConnectionTest = [&tests] { ++tests; };
+    hooks.on.getWebClusterSpots = [&pages](const QString &a) { pages << a; };
+    hooks.on.getSendoraSpots = [&lists](const QString &a) { lists << a; };
+    hooks.on.activeConnection = [] { return true; };
     auto intake = makeIntake(lookups, hooks);
     g.WebOnline = true;
     g.AutoWebUpdate = g.WebClusterEnable = true;
@@ -583,10 +588,10 @@ TEST_F(IntakeTest, AServiceListWithoutAConnectionShowsOffLine)
 {
     int offline = 0;
     QStringList lists;
-    SpotIntake::Hooks hooks;
-    hooks.getSendoraSpots = [&lists](const QString &a) { lists << a; };
-    hooks.activeConnection = [] { return false; };
-    hooks.setWebConnectionStatus = [&offline](bool on) { offline += on ? 0 : 1; };
+    velorin::spots::fakes::TestIntakeHooks hooks;
+    hooks.on.getSendoraSpots = [&lists](const QString &a) { lists << a; };
+    hooks.on.activeConnection = [] { return false; };
+    hooks.on.setWebConnectionStatus = [&offline](bool on) { offline += on ? 0 : 1; };
     auto intake = makeIntake(lookups, hooks);
     QSignalSpy pictures(intake.get(), &SpotIntake::connectionPicture);
     g.WebOnline = true;
@@ -613,9 +618,9 @@ TEST_F(IntakeTest, QueuedAlertMailGoesOutAfterItsConnectionTest)
 {
     int tests = 0;
     int mails = 0;
-    SpotIntake::Hooks hooks;
-    hooks.startConnectionTest = [&tests] { ++tests; };
-    hooks.sendAlertMail = [&mails] { ++mails; };
+    velorin::spots::fakes::TestIntakeHooks hooks;
+    hooks.on.startConnectionTest = [&tests] { ++tests; };
+    hooks.on.sendAlertMail = [&mails] { ++mails; };
     auto intake = makeIntake(lookups, hooks);
     g.AlertMailPending = true;
     intake->tick();

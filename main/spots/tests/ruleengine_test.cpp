@@ -11,6 +11,7 @@
 #include "main/spots/spotstore.h"
 #include "main/spots/webspots.h"
 #include "rulefixture.h"
+#include "testrulehooks.h"
 #include "trackercalls.h"
 
 using namespace velorin;
@@ -35,10 +36,10 @@ protected:
         g.MyCall = QStringLiteral("QQ0OP");
         g.MailTo = QStringLiteral("op@example.org");
         g.MailHost = QStringLiteral("127.0.0.1");
-        hooks.postMessage = [this](const QString &to, const QString &body) {
+        hooks.on.postMessage = [this](const QString &to, const QString &body) {
             posted << to + QLatin1Char('|') + body;
         };
-        hooks.activeConnection = [] { return true; };
+        hooks.on.activeConnection = [] { return true; };
     }
 
     // Cluster lines stored by the intake's writer, as the pump stores them.
@@ -67,7 +68,7 @@ protected:
 
     Globals g;
     QuickFilterState filter; // the engine's list follows it
-    RuleEngine::Hooks hooks;
+    velorin::spots::fakes::TestRuleHooks hooks;
     QStringList posted;
 };
 
@@ -90,8 +91,8 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
              {"Action13", 1},
              {"priority", 5}});
     TinySmtpServer smtp(TinySmtpServer::Mode::Accept);
-    hooks.sendMail = [port = smtp.port()](const QString &to, const QString &subject,
-                                          const QString &body) {
+    hooks.on.sendMail = [port = smtp.port()](const QString &to, const QString &subject,
+                                             const QString &body) {
         MailSettings s;
         s.host = QStringLiteral("127.0.0.1");
         s.port = port;
@@ -100,7 +101,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
         s.timeoutSeconds = 5;
         return MailClient(s).send({to, subject, body, {}});
     };
-    RuleEngine engine(g, filter, hooks);
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
     storeLines(
@@ -140,7 +141,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
 TEST_F(RuleEngineTest, ServiceMailNeedsARecipientAndKeepsTheQueueOtherwise)
 {
     g.MailHost = QStringLiteral("SERVICE.example");
-    RuleEngine engine(g, filter, hooks);
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     QSignalSpy mailed(&engine, &RuleEngine::alertMailFinished);
     g.AlertMailQueue = QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n");
     engine.sendAlertMail();
@@ -163,7 +164,7 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
 {
     addRule({{"Action0", 1}, {"ColorNumber", 3}});
     addSpot({});
-    RuleEngine engine(g, filter, hooks);
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     EXPECT_FALSE(engine.applySpotRules()); // no spot list query yet
     engine.buildSpotListQuery(0);
@@ -172,9 +173,9 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
     g.RulesSuspended = false;
     int cleanUps = 0;
     {
-        RuleEngine::Hooks h = hooks;
-        h.cleanUpSpots = [&cleanUps] { ++cleanUps; };
-        RuleEngine off(g, filter, h);
+        velorin::spots::fakes::TestRuleHooks h = hooks;
+        h.on.cleanUpSpots = [&cleanUps] { ++cleanUps; };
+        RuleEngine off(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(h));
         off.loadActiveRules();
         g.SpotNotify = false;
         EXPECT_FALSE(off.applySpotRules());
@@ -236,12 +237,12 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
     FakeTracker tracker;
     tracker.binFrequency = 701000;
     int toBack = 0;
-    hooks.dxTracker = [&tracker] { return &tracker; };
-    hooks.spotManagerToBack = [&toBack] { ++toBack; };
+    hooks.on.dxTracker = [&tracker] { return &tracker; };
+    hooks.on.spotManagerToBack = [&toBack] { ++toBack; };
     g.DXTrackerActive = true;
     g.Rig.lFrequency = 1402500;
     g.FocusCall = g.LatestFocusCall = QStringLiteral("QQ5EE");
-    RuleEngine engine(g, filter, hooks);
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
     ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
@@ -270,12 +271,12 @@ TEST_F(RuleEngineTest, TheBulletinIsFetchedBeforeThePassWithoutWaitingAndKeptWhe
     const QString cache = tmp.file(QStringLiteral("html/dx.txt"));
     QStringList answers;
     int asked = 0;
-    hooks.dxNewsLater = [&](std::function<void(const QString &)> done) {
+    hooks.on.dxNewsLater = [&](std::function<void(const QString &)> done) {
         ++asked;
         // The answer comes later, as from the network.
         QTimer::singleShot(0, [done, answer = answers.takeFirst()] { done(answer); });
     };
-    RuleEngine engine(g, filter, hooks);
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
 
@@ -326,7 +327,7 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
     addSpot({{"dx", "QQ1AA"}, {"frequency", 702500}, {"webtime", "1405"}});
     addSpot({{"dx", "QQ3CC"}, {"frequency", 2107400}, {"note", "up 1"}});
     addSpot({{"dx", "QQ4DD"}, {"Foldername", "Deleted Spots"}});
-    RuleEngine engine(g, filter, hooks);
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     filter.update(
         [](SpotQuickFilter &f) { f.watchCalls = QStringLiteral("qq1aa, QQ3CC;QQ4DD O'Brien"); });
     g.WatchResponse = 0;
@@ -362,7 +363,7 @@ TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
         f.awardTab = QStringLiteral("DXCC");
         f.awards[0].mixed = true;
     });
-    RuleEngine engine(g, filter, hooks);
+    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     QSignalSpy counted(&engine, &RuleEngine::awardCounted);
     const auto listed = [this, &engine] {
         QSqlQuery q(engine.spotListConnection());

@@ -23,6 +23,7 @@
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "spotlistfixture.h"
+#include "testsendspot.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -40,13 +41,14 @@ protected:
         SpotListFixture::SetUp(); // a failure there skips the test
         g.MyCall = QStringLiteral("W1AW");
         g.UtcOffsetHours = 0;
-        services.spotListPath = spotList();
-        services.lookups = &lookups;
-        services.applyRules = [this] { ++rulePasses; };
+        services->on.spotListPath = spotList();
+        services->on.lookups = &lookups;
+        services->on.applyRules = [this] { ++rulePasses; };
     }
     Globals g;
     fakes::FakeLookups lookups;
-    SendSpotServices services;
+    std::shared_ptr<fakes::TestSendSpotServices> services =
+        std::make_shared<fakes::TestSendSpotServices>();
     int rulePasses = 0;
 };
 
@@ -101,16 +103,16 @@ TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
     g.TelnetConnected = true;
     g.WebClusterSendSpot = cluster.base() + QStringLiteral("/SendSpot.aspx?");
     g.Rig.lFrequency = 1402550;
-    services.dialog = [] {
+    services->on.dialog = [] {
         return OwnSpotEntry::fromDialog(QStringLiteral("JA1ABC"), QStringLiteral("14025.5"),
                                         QStringLiteral("up 2 & qrz"), QStringLiteral("CW"),
                                         QString(), QStringLiteral("W1AW"));
     };
     // Only loopback exists here: the connection test's answer is given.
-    services.activeConnection = [] { return true; };
-    services.telnetSend = [&web](const QString &text) { web.TelnetSend(text); };
-    services.sendTextToTnc = [&tnc](const QString &text) { tnc.SendTextToTNC(text); };
-    services.postMessage = [&web](const QString &to, const QString &message) {
+    services->on.activeConnection = [] { return true; };
+    services->on.telnetSend = [&web](const QString &text) { web.TelnetSend(text); };
+    services->on.sendTextToTnc = [&tnc](const QString &text) { tnc.SendTextToTNC(text); };
+    services->on.postMessage = [&web](const QString &to, const QString &message) {
         web.PostMessage(to, message);
     };
 
@@ -152,9 +154,9 @@ TEST_F(SendSpotTest, AutomaticModeCancelAndTheTimeEntrySwitch)
     EXPECT_FALSE(SendSpot(g, true, 140255, services));
     g.LogFromRadio = true;
     // Cancel, and a call of blanks: nothing.
-    services.dialog = [] { return std::optional<OwnSpotEntry>(); };
+    services->on.dialog = [] { return std::optional<OwnSpotEntry>(); };
     EXPECT_FALSE(SendSpot(g, false, 0, services));
-    services.dialog = [] {
+    services->on.dialog = [] {
         return OwnSpotEntry::fromDialog(QStringLiteral("   "), QStringLiteral("14025.5"), {}, {},
                                         {}, {});
     };
@@ -185,11 +187,11 @@ TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
     g.WeatherSource = QStringLiteral("tgsv");
     g.SpotDestination = ToStationService;
     g.StationSiteHost = QStringLiteral("site.invalid");
-    services.pellum = pellum.get();
-    services.activeConnection = [] { return true; };
+    services->on.pellum = pellum.get();
+    services->on.activeConnection = [] { return true; };
     QStringList posted;
-    services.postMessage = [&posted](const QString &to, const QString &) { posted << to; };
-    services.dialog = [] {
+    services->on.postMessage = [&posted](const QString &to, const QString &) { posted << to; };
+    services->on.dialog = [] {
         return OwnSpotEntry::fromDialog(QStringLiteral("K1AAA"), QStringLiteral("14025.5"),
                                         QStringLiteral("tnx"), QStringLiteral("CW"), QString(),
                                         QStringLiteral("W1AW"));

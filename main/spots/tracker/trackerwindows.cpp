@@ -47,21 +47,18 @@ bool FunctionKey(RadioControl &radio, const QKeyEvent &e)
 class RadioTrackerLinks final : public TrackerLinks
 {
 public:
-    RadioTrackerLinks(MDIForm1 &window, Globals &g, RadioControl &radio, TrackerServices services)
+    RadioTrackerLinks(MDIForm1 &window, Globals &g, RadioControl &radio,
+                      std::shared_ptr<TrackerServices> services)
         : m_w(window), m_g(g), m_radio(radio), m_services(std::move(services))
     {
-        CheckHooksSet(m_services);
+        Q_ASSERT(m_services);
     }
 
     RadioFrequency shownFrequency(RadioFrequency f) override { return m_radio.ShownFrequency(f); }
     bool splitKey(QKeyEvent &e) override { return SplitKey(m_radio, e); }
     bool functionKey(QKeyEvent &e) override { return FunctionKey(m_radio, e); }
     bool globalKey(QKeyEvent &e) override { return m_radio.keyReleased(e); }
-    void setBeaconBandOffset(qint16 offset) override
-    {
-        if (m_services.setBeaconBandOffset)
-            m_services.setBeaconBandOffset(offset);
-    }
+    void setBeaconBandOffset(qint16 offset) override { m_services->setBeaconBandOffset(offset); }
     bool radioReady() override { return m_g.Rig.bServerReady; }
     bool storeAlarmSpot(RadioFrequency f) override
     {
@@ -71,11 +68,7 @@ public:
         TraceAlways(QStringLiteral("DX Tracker alarm spot not stored: ") + error);
         return false;
     }
-    void applyRules() override
-    {
-        if (m_services.applyRules)
-            m_services.applyRules();
-    }
+    void applyRules() override { m_services->applyRules(); }
     void message(const QString &text) override
     {
         if (m_w.messageBox)
@@ -94,7 +87,7 @@ private:
     MDIForm1 &m_w;
     Globals &m_g;
     RadioControl &m_radio;
-    const TrackerServices m_services;
+    const std::shared_ptr<TrackerServices> m_services;
 };
 
 // The radio control's tuning and keys, and the main window's opener.
@@ -230,8 +223,9 @@ bool OpenBandSpotter(WindowOpener &opener, Globals &g, bool outside, bool &wasOu
 }
 
 void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
-                            TrackerServices services)
+                            std::shared_ptr<TrackerServices> services)
 {
+    Q_ASSERT(services);
     MDIForm1 *w = &window;
     RadioControl *r = &radio;
 
@@ -256,8 +250,7 @@ void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
             QObject::connect(rig, &TavrixProxy::RigSignalStrength, t,
                              [t](short v) { t->cmnTavrix_RigSignalStrength(v); });
         }
-        if (services.onBeaconChange)
-            services.onBeaconChange(t, [t](const QString &call) { t->BeaconChange(call); });
+        services->onBeaconChange(t, [t](const QString &call) { t->BeaconChange(call); });
         return t;
     };
     window.opener().registerWindow(trackerKind);

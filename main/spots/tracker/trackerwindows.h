@@ -1,12 +1,12 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/radio/registrationfwd.h"
 
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QObject;
 class QWidget;
@@ -24,23 +24,25 @@ class Form57;
 
 // What the tracker windows need beyond the radio control: the callsign
 // control's beacon clock and the notify rules.
-struct TrackerServices
+class TrackerServices
 {
-    std::function<void(qint16 offset)> setBeaconBandOffset;
+public:
+    virtual ~TrackerServices() = default;
+    virtual void setBeaconBandOffset(qint16 offset) = 0;
     // Hands the beacon clock's changes (the call of the beacon now sending)
-    // to a receiver.
-    std::function<void(QObject *receiver, std::function<void(const QString &call)>)> onBeaconChange;
+    // to a receiver, for as long as it lives.
+    virtual void onBeaconChange(QObject *receiver,
+                                std::function<void(const QString &call)> changed) = 0;
     // Loads the active rules and runs them over the spots not yet tested.
-    std::function<void()> applyRules;
-    using Members = MemberList<&TrackerServices::setBeaconBandOffset,
-                               &TrackerServices::onBeaconChange, &TrackerServices::applyRules>;
+    virtual void applyRules() = 0;
 };
 
 // Registers the DX Tracker ("OpenDXTracker", Form57 / Form78) and the band
 // spotter ("OpenBandSpotter", Form62 / Form79, with numbered extra windows)
 // with the main window's openers and ties them to the radio control.
+// Every window opened shares `services`.
 void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
-                            TrackerServices services = {});
+                            std::shared_ptr<TrackerServices> services);
 
 // The loaded DX Tracker, inside or outside the frame; nullptr when none.
 Form57 *LoadedTracker(WindowOpener &opener);

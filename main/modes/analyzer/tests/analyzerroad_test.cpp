@@ -10,6 +10,7 @@
 #include "main/radio/tests/testradiolinks.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/tracker/dxtracker.h"
+#include "main/spots/tracker/tests/testtrackerservices.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/tracker/trackerwindows.h"
 #include "tavrixproxy.h"
@@ -98,7 +99,8 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
     addSpot(start + 60, "K1HID", "Inbox", 1);
     addSpot(start + 70, "W1DEL", "Deleted Spots", 0);
 
-    radio::tracker::RegisterTrackerWindows(*w, f.g, *radio);
+    radio::tracker::RegisterTrackerWindows(*w, f.g, *radio,
+                                           std::make_shared<radio::tracker::TestTrackerServices>());
     RegisterSpectrumWindow(*w, f.g, *radio);
     w->executeCommand(1026);
     auto *spectrum = FormContent<Form1>(w->opener().loadedForm(QStringLiteral("Form1")));

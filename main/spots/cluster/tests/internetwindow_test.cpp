@@ -89,8 +89,8 @@ TEST(InternetCluster, PagesFromALocalWebServer)
     g.PingHost = QStringLiteral("127.0.0.1");
     int offline = 0;
     Form5::Services services;
-    services.markOffline = [&offline](int, const QString &) { ++offline; };
     Form5 w(g, services);
+    QObject::connect(&w, &Form5::markOffline, [&offline](int, const QString &) { ++offline; });
     auto *spotsPane = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
     NimbrelProxy &web = *connector.clsWeb();
 

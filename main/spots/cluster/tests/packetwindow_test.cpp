@@ -195,10 +195,10 @@ TEST(PacketWindow, LinkMessagesSetThePacketPane)
     g.MyCall = QStringLiteral("K1ABC");
     QList<std::pair<int, QString>> pane;
     Form3::Services services;
-    services.packetPane = [&pane](int picture, const QString &text) {
-        pane.append({picture, text});
-    };
     Form3 w(g, std::move(services));
+    QObject::connect(&w, &Form3::packetPane, [&pane](int picture, const QString &text) {
+        pane.append({picture, text});
+    });
     w.rawData(QStringLiteral("*** CONNECTED to GB7DJK\r\n"));
     w.tick();
     w.rawData(QStringLiteral("*** Disconnected from GB7DJK\r\n"));

@@ -16,6 +16,7 @@
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/senddxspot.h"
 #include "main/spots/cluster/telnetwindow.h"
+#include "main/spots/tests/testsendspot.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "testsupport/tempfolder.h"
@@ -194,9 +195,11 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
     g.TelnetKeepAlive = true;
     Form64::Services withSpot = services();
     // The operator's spot through the real dialog: what the node receives.
-    withSpot.sendSpot = [this] {
-        spots::SendSpotServices s;
-        s.dialog = [this] {
+    auto sending = std::make_shared<spots::fakes::TestSpotSending>();
+    withSpot.sendSpot = sending;
+    sending->on = [this] {
+        auto s = std::make_shared<spots::fakes::TestSendSpotServices>();
+        s->on.dialog = [this] {
             Form21 dialog(g, nullptr);
             for (const auto &[box, text] :
                  {std::pair{"Text1", "ja1abc"}, {"Text2", "14025.25"}, {"Text3", "up 2"}})
@@ -205,8 +208,8 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
             dialog.send();
             return dialog.entry();
         };
-        s.telnetSend = [this](const QString &text) { web.clsWeb()->TelnetSend(text); };
-        return s;
+        s->on.telnetSend = [this](const QString &text) { web.clsWeb()->TelnetSend(text); };
+        return std::shared_ptr<spots::SendSpotServices>(s);
     };
     Form64 w(g, withSpot);
     w.connectTelnetNode(1);

@@ -157,10 +157,12 @@ TEST_F(Form6Test, ClusterCommandsReachTheTelnetNodeAndThePtyTnc)
     web.TelnetConnect(QStringLiteral("127.0.0.1"), short(telnetNode.port()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return telnetNode.hasClient(); }, kWaitMs));
 
-    Form6::Services s = services();
-    s.telnetSend = [&web](const QString &text) { web.TelnetSend(text); };
-    s.sendTextToTnc = [&tnc](const QString &text) { tnc.SendTextToTNC(text); };
-    s.tncInitialized = [&tnc](std::function<void(bool)> answer) { answer(tnc.isTNCInitialized()); };
+    TestServices s = services();
+    s.on.telnetSend = [&web](const QString &text) { web.TelnetSend(text); };
+    s.on.sendTextToTnc = [&tnc](const QString &text) { tnc.SendTextToTNC(text); };
+    s.on.tncInitialized = [&tnc](std::function<void(bool)> answer) {
+        answer(tnc.isTNCInitialized());
+    };
     open(s);
 
     // Only the telnet link: Telnet is chosen, a command typed in small
@@ -207,8 +209,8 @@ TEST_F(Form6Test, ClusterCommandsReachTheTelnetNodeAndThePtyTnc)
     QStringList sent;
     Dialog16::Links telnetOnly;
     telnetOnly.telnetConnected = true;
-    telnetOnly.telnetSend = [&sent](const QString &text) { sent << text; };
     Dialog16 empty(telnetOnly);
+    QObject::connect(&empty, &Dialog16::telnetSend, [&sent](const QString &text) { sent << text; });
     empty.combo()->setCurrentText(QString());
     empty.send();
     EXPECT_EQ(empty.result(), QDialog::Accepted);

@@ -23,12 +23,12 @@ namespace {
 class GridFocusTest : public Form6Test
 {
 protected:
-    Form6 &openInFrame(Form6::Services s)
+    Form6 &openInFrame(const TestServices &s)
     {
         frame = std::make_unique<QMainWindow>();
         area = new QMdiArea(frame.get());
         frame->setCentralWidget(area);
-        w = new Form6(g, filter, std::move(s));
+        w = new Form6(g, filter, std::make_unique<TestServices>(s));
         managerSub = area->addSubWindow(w);
         logBox = new QLineEdit;
         logSub = area->addSubWindow(logBox);
@@ -185,11 +185,11 @@ TEST_F(Form6Test, RotorCommandsTurnTheRotorOfTheSelectedSpot)
     g.Antennas.CurrentRotorCode = 3;
     g.MapTrackRotor = true;
     g.Voice.VoiceSetBearing = true;
-    Form6::Services s = services();
-    s.radio.setTrackRotor = [this](bool track) {
+    TestServices s = services();
+    s.on.radio.setTrackRotor = [this](bool track) {
         calls << QStringLiteral("SetTrackRotor(%1)").arg(track);
     };
-    s.speak = [this](const QString &text) { calls << text; };
+    s.on.speak = [this](const QString &text) { calls << text; };
     Form6 &f = open(s);
     for (const Case &c : cases) {
         f.setSpotBearing(c.bearing);
@@ -219,12 +219,12 @@ TEST_F(Form6Test, AfterNotifyRulesTheListIsRebuiltAndKeepsItsSpot)
     for (const Case c : {Case{false, "no pass"}, Case{true, "a pass"}}) {
         g.SpotNotify = c.notify;
         g.CurrentRuleProfile = QStringLiteral("Test");
-        spots::RuleEngine rules(g, filter, {});
-        Form6::Services s = servicesWithIntake();
-        s.rules = &rules;
+        spots::RuleEngine rules(g, filter, std::make_unique<spots::fakes::TestRuleHooks>());
+        TestServices s = servicesWithIntake();
+        s.on.rules = &rules;
         int shown = 0;
         const QString added = c.notify ? QStringLiteral("VK0EK") : QStringLiteral("3Y0J");
-        s.openNotifyRules = [&, added] {
+        s.on.openNotifyRules = [&, added] {
             ++shown;
             db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
             // A spot stored while the window was open shows once it closes.

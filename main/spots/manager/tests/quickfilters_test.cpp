@@ -9,9 +9,11 @@
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/tests/testspotservices.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/tests/rulefixture.h"
+#include "main/spots/tests/testrulehooks.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -101,13 +103,13 @@ protected:
 
     Form6 &open()
     {
-        Form6::Services s;
-        s.rules = &rules;
-        s.message = [this](const QString &text) { messages << text; };
-        s.radio.turnRotor = [this](qint16 rotor, qint16 az) {
+        TestServices s;
+        s.on.rules = &rules;
+        s.on.message = [this](const QString &text) { messages << text; };
+        s.on.radio.turnRotor = [this](qint16 rotor, qint16 az) {
             calls << QStringLiteral("TurnRotor(%1,%2)").arg(rotor).arg(az);
         };
-        w = new Form6(g, filter, std::move(s));
+        w = new Form6(g, filter, std::make_unique<TestServices>(s));
         w->show();
         return *w;
     }
@@ -130,7 +132,7 @@ protected:
     // The program's quick filter, and each change it told.
     QuickFilterState filter;
     QSignalSpy filterChanged{&filter, &QuickFilterState::changed};
-    spots::RuleEngine rules{g, filter, {}};
+    spots::RuleEngine rules{g, filter, std::make_unique<spots::fakes::TestRuleHooks>()};
     QPointer<Form6> w;
     QStringList messages, calls;
 };

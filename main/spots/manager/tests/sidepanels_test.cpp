@@ -602,8 +602,8 @@ TEST_F(SidePanelTest, SetPriorityThroughTheSpotPriorityDialog)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
             {{QStringLiteral("priority"), 4}});
-    Form6::Services s = services();
-    s.askPriority = nullptr;
+    TestServices s = services();
+    s.on.askPriority = nullptr;
     open(s);
     w->selectRow(0);
     dialogStep = [](QDialog &d) {
@@ -762,8 +762,8 @@ TEST(SpotActivity, BarsDaysAndTips)
 TEST_F(SidePanelTest, TheSpotInfoPanelShowsTheStation)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
-    Form6::Services s = services();
-    s.spotActivity = [](const QString &, std::function<void(const QString &)> done) {
+    TestServices s = services();
+    s.on.spotActivity = [](const QString &, std::function<void(const QString &)> done) {
         done(QStringLiteral("<SPOT>20:CW:1796000000</SPOT><SPOT>40:RTTY:1796003600</SPOT>"));
     };
     open(s);

@@ -362,7 +362,7 @@ TEST_F(Form6Test, KeysOfTheWindow)
 
 TEST_F(Form6Test, CloseIsRefusedWhileABatchRunsAndSettingsComeBack)
 {
-    Form6::Services s = servicesWithIntake();
+    TestServices s = servicesWithIntake();
     spots::SpotIntake &intake = this->intake();
     Form6 &f = open(s);
     QString burst;
@@ -438,8 +438,8 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
     ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
     wav.close();
     addSpot(QStringLiteral("K1AB"), 1402500, QStringLiteral("&lt;b&gt;big&lt;/b&gt;"));
-    Form6::Services s = services();
-    s.callbook.text = [](const QString &call, const QString &what) {
+    TestServices s = services();
+    s.on.callbook.text = [](const QString &call, const QString &what) {
         if (what == QLatin1String("FullName"))
             return QStringLiteral("<img src=x> ") + call;
         if (what == QLatin1String("Country"))
@@ -447,7 +447,7 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
         return QString();
     };
     int fetched = 0;
-    s.dxNews = [&fetched]() -> std::optional<QString> {
+    s.on.dxNews = [&fetched]() -> std::optional<QString> {
         ++fetched;
         return std::nullopt;
     };
@@ -491,17 +491,19 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
 TEST_F(Form6Test, StationInformationWaitsForTheSiteWithoutHoldingTheWindow)
 {
     addSpot(QStringLiteral("K1AB"), 1402500, QStringLiteral("cq"));
-    Form6::Services s = services();
-    s.callbook.text = [](const QString &call, const QString &what) {
+    TestServices s = services();
+    s.on.callbook.text = [](const QString &call, const QString &what) {
         return what == QLatin1String("FullName") ? QStringLiteral("Ann ") + call : QString();
     };
     QList<std::function<void(const QString &)>> comments, news;
-    s.spotCommentsLater = [&comments](const QString &call,
-                                      std::function<void(const QString &)> done) {
+    s.on.spotCommentsLater = [&comments](const QString &call,
+                                         std::function<void(const QString &)> done) {
         EXPECT_EQ(call, QStringLiteral("K1AB"));
         comments << std::move(done);
     };
-    s.dxNewsLater = [&news](std::function<void(const QString &)> done) { news << std::move(done); };
+    s.on.dxNewsLater = [&news](std::function<void(const QString &)> done) {
+        news << std::move(done);
+    };
     Form6 &f = open(s);
     f.selectRow(0);
     f.GetInfo(QString());
@@ -633,14 +635,14 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
     db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
-    spots::RuleEngine rules(g, filter, {});
+    spots::RuleEngine rules(g, filter, std::make_unique<spots::fakes::TestRuleHooks>());
     rules.loadActiveRules();
     // A rule stored while the window was closed is read when it opens.
     db.addRule({{"Used0", 1}, {"Condition0", "ZS*"}, {"Action0", 1}, {"ColorNumber", 65280}});
-    Form6::Services s = services();
-    s.rules = &rules;
+    TestServices s = services();
+    s.on.rules = &rules;
     int cleanUps = 0;
-    s.cleanUpSpots = [&cleanUps] { ++cleanUps; };
+    s.on.cleanUpSpots = [&cleanUps] { ++cleanUps; };
     Form6 &f = open(s);
     EXPECT_EQ(rules.activeRules().upperRow(), 2);
     f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("JA1ABC")));
@@ -668,11 +670,11 @@ TEST_F(Form6Test, EditedRulesRunAlsoWithAnEmptyList)
     g.CurrentRuleProfile = QStringLiteral("Test");
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
             {{QStringLiteral("foldername"), QStringLiteral("Contest")}});
-    spots::RuleEngine rules(g, filter, {});
+    spots::RuleEngine rules(g, filter, std::make_unique<spots::fakes::TestRuleHooks>());
     rules.loadActiveRules();
-    Form6::Services s = services();
-    s.rules = &rules;
-    s.openNotifyRules = [this] {
+    TestServices s = services();
+    s.on.rules = &rules;
+    s.on.openNotifyRules = [this] {
         db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
     };
     Form6 &f = open(s);
@@ -690,8 +692,8 @@ TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
             {{QStringLiteral("color"), 0x30201}, {QStringLiteral("pinstyle"), 1}});
     TrackerCalls tracker;
-    Form6::Services s = services();
-    s.dxTracker = [&tracker] { return &tracker; };
+    TestServices s = services();
+    s.on.dxTracker = [&tracker] { return &tracker; };
     Form6 &f = open(s);
     f.selectRow(0);
     f.execute(1105);
@@ -712,9 +714,9 @@ TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
 
 TEST_F(Form6Test, EntityStatusCommandOpensTheWindow)
 {
-    Form6::Services s = services();
+    TestServices s = services();
     int opened = 0;
-    s.openEntityStatus = [&opened] { ++opened; };
+    s.on.openEntityStatus = [&opened] { ++opened; };
     Form6 &f = open(s);
     ASSERT_TRUE(f.command(1094));
     f.execute(1094);

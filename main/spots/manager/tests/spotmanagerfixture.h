@@ -5,11 +5,14 @@
 #include "main/logbook/dbconnection.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/tests/testspotservices.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"
 #include "main/spots/tests/rulefixture.h"
+#include "main/spots/tests/testintakehooks.h"
+#include "main/spots/tests/testrulehooks.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDialog>
@@ -102,46 +105,48 @@ protected:
         return fakes::RuleFixture::insert(db.spotList(), QStringLiteral("spots"), v);
     }
 
-    Form6::Services services()
+    TestServices services()
     {
-        Form6::Services s;
-        s.message = [this](const QString &text) { messages << text; };
-        s.radio.setFrequencyDirect = [this](qint32 f) {
+        TestServices s;
+        s.on.message = [this](const QString &text) { messages << text; };
+        s.on.radio.setFrequencyDirect = [this](qint32 f) {
             calls << QStringLiteral("SetFrequencyDirect(%1)").arg(f);
         };
-        s.radio.setSplitFrequencyDirect = [this](qint32 f) {
+        s.on.radio.setSplitFrequencyDirect = [this](qint32 f) {
             calls << QStringLiteral("SetSplitFrequencyDirect(%1)").arg(f);
         };
-        s.radio.endSplitFreq = [this] { calls << QStringLiteral("EndSplitFreq"); };
-        s.radio.turnRotor = [this](qint16 rotor, qint16 az) {
+        s.on.radio.endSplitFreq = [this] { calls << QStringLiteral("EndSplitFreq"); };
+        s.on.radio.turnRotor = [this](qint16 rotor, qint16 az) {
             calls << QStringLiteral("TurnRotor(%1,%2)").arg(rotor).arg(az);
         };
-        s.radio.initRadioRotorAntennas = [](const QString &) -> qint16 { return 1; };
-        s.webOperations = [this](bool on) { calls << QStringLiteral("WebOperations(%1)").arg(on); };
-        s.askPriority = [this](const QString &) { return priorityAnswer; };
-        s.confirm = [this](const QString &text) {
+        s.on.radio.initRadioRotorAntennas = [](const QString &) -> qint16 { return 1; };
+        s.on.webOperations = [this](bool on) {
+            calls << QStringLiteral("WebOperations(%1)").arg(on);
+        };
+        s.on.askPriority = [this](const QString &) { return priorityAnswer; };
+        s.on.confirm = [this](const QString &text) {
             messages << text;
             return confirmAnswer;
         };
         // A modal dialog: the test's step runs it, then it closes as it left.
-        s.runDialog = [this](QDialog &dialog) {
+        s.on.runDialog = [this](QDialog &dialog) {
             dialogs << dialog.objectName();
             if (dialogStep)
                 dialogStep(dialog);
             return dialog.result();
         };
-        s.speak = [this](const QString &text) { spoken << text; };
-        s.popMessage = [this](const QString &text) { popups << text; };
-        s.playClip = [this](const QString &file, qint32 start, qint32 end) {
+        s.on.speak = [this](const QString &text) { spoken << text; };
+        s.on.popMessage = [this](const QString &text) { popups << text; };
+        s.on.playClip = [this](const QString &file, qint32 start, qint32 end) {
             clips << QStringLiteral("%1:%2-%3").arg(QFileInfo(file).fileName()).arg(start).arg(end);
         };
-        s.programPath = home.path() + QStringLiteral("/program");
+        s.on.programPath = home.path() + QStringLiteral("/program");
         return s;
     }
 
-    Form6 &open(Form6::Services s)
+    Form6 &open(const TestServices &s)
     {
-        w = new Form6(g, filter, std::move(s));
+        w = new Form6(g, filter, std::make_unique<TestServices>(s));
         w->show();
         return *w;
     }
@@ -182,13 +187,13 @@ protected:
                QStringLiteral("1200Z\r\n");
     }
     // The window's services with a spot intake whose pump the test drives.
-    Form6::Services servicesWithIntake()
+    TestServices servicesWithIntake()
     {
         m_intake = std::make_unique<spots::SpotIntake>(
             g, std::make_unique<spots::SpotStore>(g.SpotListDb, QString()), m_lookups,
-            spots::SpotIntake::Hooks{});
-        Form6::Services s = services();
-        s.intake = m_intake.get();
+            std::make_unique<spots::fakes::TestIntakeHooks>());
+        TestServices s = services();
+        s.on.intake = m_intake.get();
         return s;
     }
     spots::SpotIntake &intake() { return *m_intake; }

@@ -82,12 +82,12 @@ TEST_F(Form6Test, InstantWebAndDxAtlasFollowTheSelectedSpot)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
             {{QStringLiteral("color"), 255}});
-    Form6::Services s = services();
+    TestServices s = services();
     int instantWeb = 0;
     QStringList atlas;
     bool atlasRuns = false;
-    s.openInstantWeb = [&instantWeb] { ++instantWeb; };
-    s.showDXAtlas = [&](const QString &call, qint32 colour) {
+    s.on.openInstantWeb = [&instantWeb] { ++instantWeb; };
+    s.on.showDXAtlas = [&](const QString &call, qint32 colour) {
         atlas << QStringLiteral("%1 %2").arg(call).arg(colour);
         return atlasRuns;
     };
@@ -122,8 +122,8 @@ TEST_F(Form6Test, TuningMovesTheDxTrackerToTheSpotsMeter)
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
     TrackerCalls tracker;
     tracker.bin = 3;
-    Form6::Services s = services();
-    s.dxTracker = [&tracker] { return &tracker; };
+    TestServices s = services();
+    s.on.dxTracker = [&tracker] { return &tracker; };
     Form6 &f = open(s);
     f.selectRow(0);
     f.TuneToSelectedSpot(false);
@@ -146,10 +146,10 @@ TEST_F(Form6Test, TuningMovesTheDxTrackerToTheSpotsMeter)
 // next rule pass makes the announcer ready again.
 TEST_F(Form6Test, APhoneAnnouncementCallsOnceAndWaitsForTheNextPass)
 {
-    Form6::Services s = services();
+    TestServices s = services();
     int calls = 0;
     bool canCall = false;
-    s.callPhone = [&] {
+    s.on.callPhone = [&] {
         if (canCall)
             ++calls;
         return canCall;
@@ -186,8 +186,8 @@ TEST_F(Form6Test, TheCaptionNamesAClusterSourceOnceItsSpotLinesCame)
 
     // A window opened later names the source at its next spot line.
     delete w.data();
-    Form6::Services s = services();
-    s.intake = &intake();
+    TestServices s = services();
+    s.on.intake = &intake();
     Form6 &again = open(s);
     EXPECT_TRUE(again.windowTitle().endsWith(QLatin1String("Spot Source: Manual)")));
     intake().TelnetDXSpot(ClusterLine(QStringLiteral("VK3ABC")));

@@ -4,6 +4,7 @@
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/tests/testspotservices.h"
 #include "main/spots/map/tests/mapfixture.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,8 @@ namespace {
 // The spot manager over the fixture's spot list, as the program opens it.
 std::unique_ptr<Form6> OpenSpotManager(Globals &g, QuickFilterState &filter, QStringList &said)
 {
-    Form6::Services s;
-    s.message = [&said](const QString &text) { said << text; };
+    auto s = std::make_unique<spots::manager::TestServices>();
+    s->on.message = [&said](const QString &text) { said << text; };
     auto manager = std::make_unique<Form6>(g, filter, std::move(s));
     manager->show();
     return manager;

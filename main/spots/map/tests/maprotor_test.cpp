@@ -20,6 +20,34 @@
 using namespace velorin;
 using namespace velorin::radio;
 
+namespace {
+
+// The map windows' services as the tests set them; an empty one answers no
+// beacons and hands on no beacon changes.
+struct TestMapServices final : map::MapServices
+{
+    struct
+    {
+        std::function<int()> beaconSlots;
+        std::function<QString(int slot, int item)> beaconData;
+        std::function<void(QObject *receiver, std::function<void(const QString &call)> changed)>
+            onBeaconChange;
+    } on;
+    int beaconSlots() override { return on.beaconSlots ? on.beaconSlots() : 0; }
+    QString beaconData(int slot, int item) override
+    {
+        return on.beaconData ? on.beaconData(slot, item) : QString();
+    }
+    void onBeaconChange(QObject *receiver,
+                        std::function<void(const QString &call)> changed) override
+    {
+        if (on.onBeaconChange)
+            on.onBeaconChange(receiver, std::move(changed));
+    }
+};
+
+} // namespace
+
 // The map on a real radio server with a GS-232 rotor on a pseudo-terminal:
 // Go DX turns the rotor, Stop stops it, and a position the server reports
 // moves only the needles.
@@ -64,7 +92,7 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
     f.g.Antennas.RotorReady[0] = true;
     f.g.Antennas.CurrentRotorCode = code;
 
-    map::RegisterMapWindows(*w, f.g, *radio, {});
+    map::RegisterMapWindows(*w, f.g, *radio, std::make_shared<TestMapServices>());
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenMap")));
     auto *m = FormContent<map::Form8>(w->opener().loadedForm(QStringLiteral("Form8")));
     ASSERT_TRUE(m);
@@ -102,7 +130,7 @@ TEST(DetailMapWindow, OpensAtItsDefaultPlaceThenWhereItWasLeft)
     auto w = f.makeWindow();
     f.start(*w, 1);
     auto *radio = new RadioControl(f.g, *w, std::make_unique<TestRadioControlLinks>());
-    map::RegisterMapWindows(*w, f.g, *radio, {});
+    map::RegisterMapWindows(*w, f.g, *radio, std::make_shared<TestMapServices>());
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDetailMap")));
     QWidget *host = w->opener().loadedForm(QStringLiteral("Form19"));
     ASSERT_TRUE(host);

@@ -22,6 +22,85 @@ using namespace velorin::spots::notifyrules;
 
 namespace {
 
+// The window's services as the test sets them; an empty one does nothing,
+// sends no mail ("" to `done`) and asks with Qt's dialogs.
+struct TestNotifyServices final : Form10::Services, Form10::Prompts
+{
+    struct
+    {
+        std::function<void(QWidget *parent)> openRuleEditor;
+        std::function<void()> stopRulePass;
+        std::function<void()> reloadActiveRules;
+        std::function<void()> applyRules;
+        std::function<void()> spotsQueriedNow;
+        std::function<void()> storeChoice;
+        std::function<void(const QString &subject, const QString &body, const QString &attachment,
+                           std::function<void(const QString &)> done)>
+            sendEmail;
+        struct
+        {
+            std::function<void(const QString &text, QMessageBox::Icon icon)> message;
+            std::function<bool(const QString &text)> confirm;
+            std::function<std::optional<QString>(const QString &prompt, const QString &title,
+                                                 const QString &preset)>
+                input;
+            std::function<QString(const QString &title, const QString &folder)> saveFile;
+            std::function<QString(const QString &title, const QString &folder)> openFile;
+        } prompts;
+        QString profileFolder;
+    } on;
+
+    template <class F, class... A> static void Call(const F &f, A &&...a)
+    {
+        if (f)
+            f(std::forward<A>(a)...);
+    }
+    void openRuleEditor(QWidget *parent) override { Call(on.openRuleEditor, parent); }
+    void stopRulePass() override { Call(on.stopRulePass); }
+    void reloadActiveRules() override { Call(on.reloadActiveRules); }
+    void applyRules() override { Call(on.applyRules); }
+    void spotsQueriedNow() override { Call(on.spotsQueriedNow); }
+    void storeChoice() override { Call(on.storeChoice); }
+    void sendEmail(const QString &subject, const QString &body, const QString &attachment,
+                   std::function<void(const QString &)> done) override
+    {
+        if (on.sendEmail)
+            on.sendEmail(subject, body, attachment, std::move(done));
+        else
+            done(QString());
+    }
+    Form10::Prompts &prompts() override { return *this; }
+    QString profileFolder() override { return on.profileFolder; }
+
+    void message(const QString &text, QMessageBox::Icon icon) override
+    {
+        if (on.prompts.message)
+            on.prompts.message(text, icon);
+        else
+            Prompts::message(text, icon);
+    }
+    bool confirm(const QString &text) override
+    {
+        return on.prompts.confirm ? on.prompts.confirm(text) : Prompts::confirm(text);
+    }
+    std::optional<QString> input(const QString &prompt, const QString &title,
+                                 const QString &preset) override
+    {
+        return on.prompts.input ? on.prompts.input(prompt, title, preset)
+                                : Prompts::input(prompt, title, preset);
+    }
+    QString saveFile(const QString &title, const QString &folder) override
+    {
+        return on.prompts.saveFile ? on.prompts.saveFile(title, folder)
+                                   : Prompts::saveFile(title, folder);
+    }
+    QString openFile(const QString &title, const QString &folder) override
+    {
+        return on.prompts.openFile ? on.prompts.openFile(title, folder)
+                                   : Prompts::openFile(title, folder);
+    }
+};
+
 class Form10Test : public ::testing::Test, public fakes::RuleFixture
 {
 protected:
@@ -35,13 +114,13 @@ protected:
 
     std::unique_ptr<Form10> open()
     {
-        Form10::Services s;
-        s.openRuleEditor = [this](QWidget *) {
+        TestNotifyServices s;
+        s.on.openRuleEditor = [this](QWidget *) {
             if (editor)
                 editor();
         };
-        s.reloadActiveRules = [this] { ++reloads; };
-        s.applyRules = [this] {
+        s.on.reloadActiveRules = [this] { ++reloads; };
+        s.on.applyRules = [this] {
             if (!g.SpotNotify)
                 return;
             RulePassInput in = input();
@@ -49,33 +128,33 @@ protected:
             in.rules = LoadActiveRules(c.db(), g.CurrentRuleProfile);
             RunRulePass(c.db(), in);
         };
-        s.spotsQueriedNow = [this] { ++queried; };
-        s.sendEmail = [this](const QString &subject, const QString &body, const QString &file,
-                             std::function<void(const QString &)> done) {
+        s.on.spotsQueriedNow = [this] { ++queried; };
+        s.on.sendEmail = [this](const QString &subject, const QString &body, const QString &file,
+                                std::function<void(const QString &)> done) {
             if (mail)
                 mail(subject, body, file, std::move(done));
             else
                 done(QString());
         };
-        s.prompts.message = [this](const QString &text, QMessageBox::Icon) { messages << text; };
-        s.prompts.confirm = [this](const QString &text) {
+        s.on.prompts.message = [this](const QString &text, QMessageBox::Icon) { messages << text; };
+        s.on.prompts.confirm = [this](const QString &text) {
             messages << text;
             return confirmAnswer;
         };
-        s.prompts.input = [this](const QString &prompt, const QString &title,
-                                 const QString &preset) -> std::optional<QString> {
+        s.on.prompts.input = [this](const QString &prompt, const QString &title,
+                                    const QString &preset) -> std::optional<QString> {
             messages << prompt + "|" + title + "|" + preset;
             if (answers.isEmpty())
                 return std::nullopt;
             return answers.takeFirst();
         };
-        s.prompts.saveFile = [this](const QString &title, const QString &) {
+        s.on.prompts.saveFile = [this](const QString &title, const QString &) {
             messages << title;
             return chosenFile;
         };
-        s.prompts.openFile = s.prompts.saveFile;
-        s.profileFolder = tmp.file("profile");
-        auto w = std::make_unique<Form10>(g, std::move(s));
+        s.on.prompts.openFile = s.on.prompts.saveFile;
+        s.on.profileFolder = tmp.file("profile");
+        auto w = std::make_unique<Form10>(g, std::make_unique<TestNotifyServices>(s));
         w->show();
         return w;
     }
@@ -613,10 +692,10 @@ TEST_F(Form10Test, NoProfileToNotifyByShowsTheSwitchOffAndOkStoresTheChoice)
         EXPECT_FALSE(g.SpotNotify);
         EXPECT_TRUE(w->findChild<QRadioButton *>(QStringLiteral("Option2"))->isChecked());
     }
-    Form10::Services s;
-    s.storeChoice = [&] { ++stores; };
-    s.prompts.message = [](const QString &, QMessageBox::Icon) {};
-    Form10 w(g, std::move(s));
+    TestNotifyServices s;
+    s.on.storeChoice = [&] { ++stores; };
+    s.on.prompts.message = [](const QString &, QMessageBox::Icon) {};
+    Form10 w(g, std::make_unique<TestNotifyServices>(s));
     w.show();
     list(w, "List2")->setCurrentRow(1);
     button(w, 8)->click();

@@ -4,6 +4,7 @@
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/testradiolinks.h"
 #include "main/spots/tracker/dxtracker.h"
+#include "main/spots/tracker/tests/testtrackerservices.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/tracker/trackerlogic.h"
 #include "main/spots/tracker/trackerwindows.h"
@@ -64,8 +65,8 @@ TEST(TrackerOnTheRadio, ScansThreeBinsSplitsAndAlarmsOnce)
         [&] { return f.g.Rig.bRadioOK && f.g.Rig.bServerReady && f.g.Rig.lFrequency > 0; }, Wait));
 
     int rulePasses = 0;
-    TrackerServices services;
-    services.applyRules = [&] { ++rulePasses; };
+    auto services = std::make_shared<TestTrackerServices>();
+    services->on.applyRules = [&] { ++rulePasses; };
     RegisterTrackerWindows(*w, f.g, *radio, services);
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDXTracker")));
     Form57 *tracker = LoadedTracker(w->opener());
