@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QUrl>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "main/app/startupwiring.h"
@@ -38,9 +39,23 @@ inline void UseProgramHome(const TempFolder &home, Globals &g)
                      QStringLiteral("127.0.0.1:9"));
 }
 
+// A hook the program's wiring left unset fails the test that reaches it,
+// whichever road it is on: the check names it in a warning.
+inline void FailOnUnsetHooks()
+{
+    static const QtMessageHandler earlier = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type == QtWarningMsg && message.startsWith(QLatin1String("Unset hook: ")))
+                ADD_FAILURE() << message.toStdString();
+            if (earlier)
+                earlier(type, context, message);
+        });
+}
+
 // The main window wired as the program starts it, with the shipped databases.
 inline StationServices &WireProgramWindow(std::unique_ptr<MDIForm1> &window, Globals &g)
 {
+    FailOnUnsetHooks();
     window = std::make_unique<MDIForm1>(g);
     return WireStartupHooks(
         *window, g,
