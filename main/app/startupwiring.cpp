@@ -220,66 +220,76 @@ radio::tracker::TrackerServices TrackerServicesOf(StationServices &s)
     return t;
 }
 
-// The radio control behind the window's radio hooks, keys and messages.
-void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
+// The radio control does the radio's stages; the radio settings, the
+// express set-up and the radio windows answer their commands.
+class ControlRadioStages final : public RadioStages
 {
-    auto *radio = new radio::RadioControl(g, window);
-    s.radio = radio;
-    QObject::connect(&window, &MDIForm1::firstFrequencyAwaited, radio,
-                     [radio] { radio->bFirstReport = true; });
-    StartupHooks &h = window.hooks;
-    h.assignCurrentRig = [radio](const QString &letter) { radio->AssignCurrentRig(letter); };
-    h.updateRigToolbar = [radio](const QString &letter) { radio->UpdateRigToolbar(letter); };
-    h.setUpRig = [radio] { return int(radio->SetUpRig()); };
-    h.setMode = [radio] { radio->SetMode(); };
-    h.radioTick = [radio](RadioTickStep step) { radio->mainTickStep(step); };
-    h.setRadioPolling = [radio](bool on) { radio->SetRigComm(on); };
-    h.askRigMode = [radio] { radio->RequestMode(); };
-    h.passCwSettings = [radio] { radio->PassCwSettings(); };
-    h.setPassiveCwPitch = [radio] { radio->SendPassiveCwPitch(); };
-    h.radioConfirmed = [radio] { radio->RadioConfirmed(); };
-    h.setSignalMeterOn = [radio](bool on) {
-        if (TavrixProxy *rig = radio->server())
+public:
+    ControlRadioStages(radio::RadioControl &radio, MDIForm1 &window, Globals &g,
+                       StationServices &services)
+        : m_radio(radio), m_w(window), m_g(g), m_s(services)
+    {}
+    void assignCurrentRig(const QString &letter) override { m_radio.AssignCurrentRig(letter); }
+    void updateRigToolbar(const QString &letter) override { m_radio.UpdateRigToolbar(letter); }
+    int setUpRig() override { return int(m_radio.SetUpRig()); }
+    // Until the radio configuration brings its prompt, the status pane says it.
+    void rigNotResponding() override
+    {
+        if (m_radio.rigNotRespondingPrompt) {
+            m_radio.rigNotRespondingPrompt();
+            return;
+        }
+        m_w.statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") +
+                                                                m_g.Rig.sRadioLetter +
+                                                                QStringLiteral(" not responding"));
+    }
+    void expressSetup(std::function<void(bool cancelled)> closed) override
+    {
+        radio::config::OpenExpressSetup(m_radio, m_w, m_g, std::move(closed));
+    }
+    void setMode() override { m_radio.SetMode(); }
+    void radioTick(RadioTickStep step) override { m_radio.mainTickStep(step); }
+    void setRadioPolling(bool on) override { m_radio.SetRigComm(on); }
+    void askRigMode() override { m_radio.RequestMode(); }
+    void passCwSettings() override { m_radio.PassCwSettings(); }
+    void setPassiveCwPitch() override { m_radio.SendPassiveCwPitch(); }
+    void radioConfirmed() override { m_radio.RadioConfirmed(); }
+    void setSignalMeterOn(bool on) override
+    {
+        if (TavrixProxy *rig = m_radio.server())
             rig->SetSignalMeterOn(on);
-    };
-    MDIForm1 *w = &window;
-    radio::config::WireRadioConfiguration(*radio, window, g);
-    h.radioCommand = [radio, w, &g](int id) {
+    }
+    bool radioCommand(int id) override
+    {
+        if (radio::TuningWindowCommand(m_w, id))
+            return true;
         if (id == CommandId::RadioSettings) {
-            radio::config::OpenRadioSettings(*radio, *w, g);
+            radio::config::OpenRadioSettings(m_radio, m_w, m_g);
             return true;
         }
         if (id == CommandId::ExpressSetup) {
-            radio::config::OpenExpressSetup(*radio, *w, g);
+            radio::config::OpenExpressSetup(m_radio, m_w, m_g);
             return true;
         }
-        return radio->radioCommand(id);
-    };
-    // Until the radio configuration brings its prompt, the status pane says it.
-    h.rigNotResponding = [radio, w, &g] {
-        if (radio->rigNotRespondingPrompt) {
-            radio->rigNotRespondingPrompt();
-            return;
-        }
-        w->statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") +
-                                                               g.Rig.sRadioLetter +
-                                                               QStringLiteral(" not responding"));
-    };
-    // Closing: a radio left in CW goes back to USB when its set-up asks
-    // for it, then the keying stops.
-    h.radioCwToUsb = [radio, &g](std::function<void()> done) {
-        TavrixProxy *rig = radio->server();
-        if (!rig || !g.Rig.bNoCWOnExit ||
-            !g.Rig.sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive)) {
+        return m_radio.radioCommand(id);
+    }
+    // A radio left in CW goes back to USB when its set-up asks for it.
+    void radioCwToUsb(std::function<void()> done) override
+    {
+        TavrixProxy *rig = m_radio.server();
+        if (!rig || !m_g.Rig.bNoCWOnExit ||
+            !m_g.Rig.sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive)) {
             done();
             return;
         }
-        g.Rig.bModeWaitConfirm = true;
+        m_g.Rig.bModeWaitConfirm = true;
         rig->SetMode(QStringLiteral("USB"));
         // The server sends the mode at its next poll of the radio: the exit
         // waits for the radio to report USB, at most a second, before the
         // server is told to close the radio's port. Nothing waits in place:
         // the closing goes on from the report or the timeout.
+        radio::RadioControl *radio = &m_radio;
+        Globals &g = m_g;
         auto *wait = new QObject(radio);
         auto once = std::make_shared<std::function<void()>>(std::move(done));
         auto finish = [wait, once, radio, &g] {
@@ -297,14 +307,47 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
                 finish();
         });
         QTimer::singleShot(1000, wait, finish);
-    };
-    h.stopKeying = [radio] {
-        if (TavrixProxy *rig = radio->server())
+    }
+    void stopKeying() override
+    {
+        if (TavrixProxy *rig = m_radio.server())
             rig->SendCW(QString(QChar(27)), 0);
-        radio->RigKeyUp();
-        if (radio->bPTT)
-            radio->SetPTT(false);
-    };
+        m_radio.RigKeyUp();
+        if (m_radio.bPTT)
+            m_radio.SetPTT(false);
+    }
+    // The radio server stops its work, then the window lets it go. The wait
+    // runs no event loop and is short: a server that does not answer in
+    // time is let go all the same.
+    void shutDownRig() override
+    {
+        if (std::shared_ptr<TavrixProxy> rig = rigServer(m_s)) {
+            const QDBusMessage call = QDBusMessage::createMethodCall(
+                rig->service(), rig->path(), rig->interface(), QStringLiteral("ShutDownRig"));
+            rig->connection().asyncCall(call, ShutDownRigWaitMs).waitForFinished();
+        }
+        m_radio.setServer(nullptr);
+        m_s.cctTavrix.reset();
+    }
+
+private:
+    radio::RadioControl &m_radio;
+    MDIForm1 &m_w;
+    Globals &m_g;
+    StationServices &m_s;
+};
+
+// The radio control behind the window's radio hooks, keys and messages.
+void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
+{
+    auto *radio = new radio::RadioControl(g, window);
+    s.radio = radio;
+    QObject::connect(&window, &MDIForm1::firstFrequencyAwaited, radio,
+                     [radio] { radio->bFirstReport = true; });
+    MDIForm1 *w = &window;
+    radio::config::WireRadioConfiguration(*radio, window, g);
+    window.hooks.radio = std::make_unique<ControlRadioStages>(*radio, window, g, s);
+    StartupHooks &h = window.hooks;
     h.serverVersions = [&s] {
         // A server that is not running, or does not answer within a second,
         // says so: the closing never waits longer on a hung server.
@@ -654,8 +697,8 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 w->hooks.stationSettings(page);
                 return true;
             }
-            if (name == QLatin1String("RadioSettings") && w->hooks.radioCommand)
-                return w->hooks.radioCommand(CommandId::RadioSettings);
+            if (name == QLatin1String("RadioSettings"))
+                return w->hooks.radio->radioCommand(CommandId::RadioSettings);
             if (name == QLatin1String("ProgramSettings") && w->hooks.programSettings) {
                 w->hooks.programSettings(page);
                 return true;
@@ -882,18 +925,6 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             web->CancelWebOperation();
         if (s->Pellum)
             s->Pellum->StopWeb();
-    };
-    // Closing: the radio server stops its work, then the window lets it go.
-    // The wait runs no event loop and is short: a server that does not
-    // answer in time is let go all the same.
-    h.shutDownRig = [s] {
-        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s)) {
-            const QDBusMessage call = QDBusMessage::createMethodCall(
-                rig->service(), rig->path(), rig->interface(), QStringLiteral("ShutDownRig"));
-            rig->connection().asyncCall(call, ShutDownRigWaitMs).waitForFinished();
-        }
-        s->radio->setServer(nullptr);
-        s->cctTavrix.reset();
     };
     WireLogImport(window, g, *s);
     WireLogExport(window, g);

@@ -130,8 +130,7 @@ bool MainTick::startStepWaiting() const
 
 void MainTick::radioStep(RadioTickStep step)
 {
-    if (m_hooks.radioTick)
-        m_hooks.radioTick(step);
+    m_hooks.radio->radioTick(step);
 }
 
 // The Log Update window a LoTW import asked for.
@@ -228,8 +227,7 @@ void MainTick::radioConfirmation()
         s.bRigOKPending = false;
         m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + m_g.Rig.sRadioLetter +
                                                     QStringLiteral(" Online"));
-        if (m_hooks.radioConfirmed)
-            m_hooks.radioConfirmed();
+        m_hooks.radio->radioConfirmed();
         m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
     } else if (iface != QLatin1String("none") && iface != QLatin1String("omni-rig 1") &&
                iface != QLatin1String("kwm380") && iface != QLatin1String("pegasus") &&
@@ -266,8 +264,7 @@ void MainTick::serversConfirmed()
         if (m_hooks.connectToInternet)
             m_hooks.connectToInternet({});
     }
-    if (m_hooks.setSignalMeterOn)
-        m_hooks.setSignalMeterOn(m_g.Rig.bSignalMeterOn);
+    m_hooks.radio->setSignalMeterOn(m_g.Rig.bSignalMeterOn);
     DebugTrace(QStringLiteral("S-meter turned on from timer."));
 }
 
@@ -383,11 +380,9 @@ bool MainTick::expressSetupStep()
         !noRig("CurrentRigB") || !noRig("CurrentRigC"))
         return false;
     s.bExpressDone = true;
-    if (!m_hooks.expressSetup)
-        return true;
     // The window is modal; its closing comes back here later.
     // The wizard's own rule: help unless it was cancelled ("Set Up Later").
-    m_hooks.expressSetup([this](bool cancelled) {
+    m_hooks.radio->expressSetup([this](bool cancelled) {
         if (!cancelled && showHelp)
             showHelp(QLatin1String(kOverviewTopic));
     });
@@ -445,11 +440,9 @@ void MainTick::radioPane()
     if (iface != QLatin1String("none") && m_g.Rig.bRadioOK && m_g.StationReady) {
         // The server polls the radio while nothing else holds the port
         // (the FCC data conversion pauses it); asked only on a change.
-        if (m_hooks.setRadioPolling)
-            m_hooks.setRadioPolling(m_g.RadioPollOn);
+        m_hooks.radio->setRadioPolling(m_g.RadioPollOn);
         if (m_g.RadioPollOn) {
-            if (m_hooks.askRigMode)
-                m_hooks.askRigMode();
+            m_hooks.radio->askRigMode();
             if (iface.toLower() == QLatin1String("none")) {
                 if (!paneText.contains(QStringLiteral("Not Selected"))) {
                     m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
@@ -492,15 +485,13 @@ void MainTick::radioPane()
         if (paneText != QLatin1String("Rig not selected")) {
             // CW from the Morse window keys without a radio: the server
             // has the station's call and CW speeds once.
-            if (m_hooks.passCwSettings)
-                m_hooks.passCwSettings();
+            m_hooks.radio->passCwSettings();
             m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig not selected"));
             m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
         }
     } else if (++s.vRigRetryCount > 50) {
         s.vRigRetryCount = 0;
-        if (m_hooks.rigNotResponding)
-            m_hooks.rigNotResponding();
+        m_hooks.radio->rigNotResponding();
     }
     armRigRetry();
 }
@@ -523,7 +514,7 @@ void MainTick::startRigSetUp()
             const QString iface = m_g.Rig.sRigModel;
             const QString letter = m_g.Rig.sRadioLetter;
             DebugTrace(QStringLiteral("Timer Setuprig executed."));
-            const int result = m_hooks.setUpRig ? m_hooks.setUpRig() : 0;
+            const int result = m_hooks.radio->setUpRig();
             QMetaObject::invokeMethod(
                 &m_steps,
                 [this, iface, letter, result] {
@@ -550,8 +541,7 @@ void MainTick::rigSetUpDone(const QString &iface, const QString &letter, int res
             speak(QStringLiteral("rig waiting"));
         if (++s.vRigRetryCount > 5) {
             s.vRigRetryCount = 0;
-            if (m_hooks.rigNotResponding)
-                m_hooks.rigNotResponding();
+            m_hooks.radio->rigNotResponding();
         }
     } else {
         s.bRigFault = false;
@@ -565,8 +555,7 @@ void MainTick::rigSetUpDone(const QString &iface, const QString &letter, int res
                           QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
         if (rigStatusSpoken())
             speak(QStringLiteral("rig ") + letter + QStringLiteral(" on line"));
-        if (m_hooks.setPassiveCwPitch)
-            m_hooks.setPassiveCwPitch();
+        m_hooks.radio->setPassiveCwPitch();
         m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
     }
     armRigRetry();

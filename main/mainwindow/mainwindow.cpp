@@ -293,8 +293,7 @@ void MDIForm1::runStages()
     m_g.AllowPings = false;
     stage(16, QStringLiteral("Configure menus"));
     stage(17, QStringLiteral("Update rig toolbar"));
-    if (hooks.updateRigToolbar)
-        hooks.updateRigToolbar(m_g.Rig.sRadioLetter);
+    hooks.radio->updateRigToolbar(m_g.Rig.sRadioLetter);
     stage(171, QStringLiteral("Set GoList"));
     stage(172, m_stage.text);
     // The manager list learns its folder; its answer is not needed here.
@@ -420,8 +419,7 @@ void MDIForm1::stage8()
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
     if (m_g.NoRadio)
         m_g.Rig.sRadioLetter = QStringLiteral("Z");
-    if (hooks.assignCurrentRig)
-        hooks.assignCurrentRig(m_g.Rig.sRadioLetter);
+    hooks.radio->assignCurrentRig(m_g.Rig.sRadioLetter);
 }
 
 void MDIForm1::stage9()
@@ -745,16 +743,12 @@ void MDIForm1::finishClosing(std::function<void()> closed)
         closed();
     };
     m_closingRadioWait = true;
-    if (hooks.radioCwToUsb)
-        hooks.radioCwToUsb(std::move(rest));
-    else
-        rest();
+    hooks.radio->radioCwToUsb(std::move(rest));
 }
 
 void MDIForm1::closeRadioAndSave()
 {
-    if (hooks.stopKeying)
-        hooks.stopKeying();
+    hooks.radio->stopKeying();
     m_timer1->stop();
     traceClosing();
     emit closingDecided();
@@ -766,11 +760,9 @@ void MDIForm1::closeRadioAndSave()
     m_g.CodeInterval = m_g.CwElementMs;
     if (!m_g.MyCall.isEmpty() && !SaveGlobalSettings())
         DebugTrace(QStringLiteral("SaveGlobalSettings failed"));
-    if (hooks.assignCurrentRig)
-        hooks.assignCurrentRig(QStringLiteral("Z"));
+    hooks.radio->assignCurrentRig(QStringLiteral("Z"));
     m_g.Rig.sRigModel = QStringLiteral("none");
-    if (hooks.shutDownRig)
-        hooks.shutDownRig();
+    hooks.radio->shutDownRig();
     CloseSplash();
 }
 
@@ -957,7 +949,8 @@ void MDIForm1::routeFrameCommands()
         if (hooks.stationSettings)
             hooks.stationSettings(QString());
     });
-    t.route({1064, 1065, 1066, 1067, 1068, 1071, 1193}, hook(&StartupHooks::radioCommand));
+    t.route({1064, 1065, 1066, 1067, 1068, 1071, 1193},
+            [this](int id) { hooks.radio->radioCommand(id); });
     t.route({1072, 1073}, hook(&StartupHooks::settingsCommand));
     t.route(1074, opener("OpenLiveSettings"));
     t.route(1092, hook(&StartupHooks::spotDialogCommand));
@@ -1400,8 +1393,7 @@ bool MDIForm1::OpenRTTY()
     default:
         break;
     }
-    if (hooks.setMode)
-        hooks.setMode();
+    hooks.radio->setMode();
     return shown;
 }
 void MDIForm1::startFldigiUnlessRunning(const QString &program,

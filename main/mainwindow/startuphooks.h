@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -18,18 +19,64 @@ struct NetLogRecord;
 // the spot hold after CW, a rotor that stopped answering.
 enum class RadioTickStep { NewDXFocus, CwHoldStart, CwHoldRelease, Rotor };
 
+// The radio's part in the start-up, the main tick and the closing, as the
+// radio control does it.
+class RadioStages
+{
+public:
+    virtual ~RadioStages() = default;
+    virtual void assignCurrentRig(const QString &letter) = 0;
+    virtual void updateRigToolbar(const QString &letter) = 0;
+    // Radio set-up: 1 is success.
+    virtual int setUpRig() = 0;
+    // The radio-not-responding dialog, after repeated failed set-ups.
+    virtual void rigNotResponding() = 0;
+    // The express set-up, shown without waiting; `closed` hears whether
+    // its Done button closed it.
+    virtual void expressSetup(std::function<void(bool cancelled)> closed) = 0;
+    // Sends the current mode to the radio again (after the RTTY opener).
+    virtual void setMode() = 0;
+    // One radio step of the tick.
+    virtual void radioTick(RadioTickStep step) = 0;
+    // The radio pane's road to the radio server: its polling of the radio
+    // on or off (asked only on a change), the radio's mode asked, the CW
+    // settings passed while no radio is chosen, the CW pitch after a good
+    // set-up, the finish of the server's confirmation of the chosen radio
+    // (CW pitch and PTT port), and the S-meter once every server answered.
+    virtual void setRadioPolling(bool on) = 0;
+    virtual void askRigMode() = 0;
+    virtual void passCwSettings() = 0;
+    virtual void setPassiveCwPitch() = 0;
+    virtual void radioConfirmed() = 0;
+    virtual void setSignalMeterOn(bool on) = 0;
+    // A command of the radio toolbar and the radio windows; true when handled.
+    virtual bool radioCommand(int commandId) = 0;
+    // Closing: a radio left in CW goes back to USB: `done` once the radio
+    // reports it or a second has passed, at once when there is nothing to
+    // wait for. Then the keying stops and the radio server is let go.
+    virtual void radioCwToUsb(std::function<void()> done) = 0;
+    virtual void stopKeying() = 0;
+    virtual void shutDownRig() = 0;
+};
+
+// What a window nothing was wired to does: no stage does anything, a set-up
+// fails, no command is handled, the closing goes straight on.
+std::unique_ptr<RadioStages> UnwiredRadioStages();
+// Whether a window's stages are still the unwired ones.
+bool IsUnwired(const RadioStages &stages);
+
 // The seams through which the main window's start-up, tick and shutdown
 // reach subsystems built elsewhere (databases, servers, callsign control,
 // speech, recorder, phone link). Each empty hook does nothing; a hook may
 // throw to fail its start-up stage.
 struct StartupHooks
 {
+    std::unique_ptr<RadioStages> radio = UnwiredRadioStages();
     // Start-up stages 101 to 8 of the database preparation; the hook sets
     // each stage through MDIForm1::setStage.
     std::function<void(MDIForm1 &)> prepareDatabases;
     // The log check of stage 8: true when the log is sound.
     std::function<bool(const QString &logName)> checkLogIntegrity;
-    std::function<void(const QString &letter)> assignCurrentRig;
     // The server connectors: the connector error number, 0 when the server
     // was created or shared. Missing hooks report the server unavailable.
     std::function<int()> createWebServer;
@@ -38,7 +85,6 @@ struct StartupHooks
     std::function<void()> initPellum;
     std::function<void()> cleanUpSpots;
     std::function<void()> updateTimeData;
-    std::function<void(const QString &letter)> updateRigToolbar;
     // Stages 186 and 19: log list, latest contacts, all-logs selection.
     std::function<void(MDIForm1 &)> loadLogList;
     std::function<void()> setupDymoPrinter;
@@ -60,14 +106,8 @@ struct StartupHooks
     std::function<void(QWidget *mainWindow)> setWatchDogHandle;
     std::function<void(const QString &text)> speakQueued;
 
-    // Main tick: radio set-up (1 is success), the express set-up (shown
-    // without waiting; `closed` hears whether its Done button closed it), the station
-    // web site status posts, the propagation line, the spoken time and the
-    // hourly backup offer.
-    std::function<int()> setUpRig;
-    // The radio-not-responding dialog, after repeated failed set-ups.
-    std::function<void()> rigNotResponding;
-    std::function<void(std::function<void(bool cancelled)> closed)> expressSetup;
+    // Main tick: the station web site status posts, the propagation line,
+    // the spoken time and the hourly backup offer.
     std::function<void()> sendFlash;
     std::function<void()> sendOrlimb;
     std::function<void()> updatePropagationText;
@@ -79,21 +119,6 @@ struct StartupHooks
     // which the hook has also put on the status line.
     std::function<void(const QString &text, std::function<void(const QString &error)> done)>
         putTwitter;
-    // Sends the current mode to the radio again (after the RTTY opener).
-    std::function<void()> setMode;
-    // One radio step of the tick.
-    std::function<void(RadioTickStep step)> radioTick;
-    // The radio pane's road to the radio server: its polling of the radio
-    // on or off (asked only on a change), the radio's mode asked, the CW
-    // settings passed while no radio is chosen, the CW pitch after a good
-    // set-up, the finish of the server's confirmation of the chosen radio
-    // (CW pitch and PTT port), and the S-meter once every server answered.
-    std::function<void(bool on)> setRadioPolling;
-    std::function<void()> askRigMode;
-    std::function<void()> passCwSettings;
-    std::function<void()> setPassiveCwPitch;
-    std::function<void()> radioConfirmed;
-    std::function<void(bool on)> setSignalMeterOn;
     // The main window's caption from the logbook, the current log, the focus
     // call and its entity; keeps the heading to the focus call's entity.
     std::function<void()> updateMainCaption;
@@ -103,8 +128,6 @@ struct StartupHooks
     std::function<void(const QString &call)> followFocusOnDXAtlas;
     // The callsign control takes a station location set meanwhile.
     std::function<void()> followStationLocation;
-    // A command of the radio toolbar (ids 1064 to 1068); true when handled.
-    std::function<bool(int commandId)> radioCommand;
     // The station settings dialog, shown modally; `firstPage` names the page
     // to start on (empty: the dialog's own choice).
     std::function<void(const QString &firstPage)> stationSettings;
@@ -126,15 +149,10 @@ struct StartupHooks
     std::function<void()> setUpTncPort;
     std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
 
-    // Shutdown: exit backup, radio and web. The closing waits for the exit
+    // Shutdown: exit backup and web. The closing waits for the exit
     // backup's `done` without holding the window; false cancels the closing.
     std::function<void(std::function<void(bool goOn)> done)> exitBackup;
     std::function<void()> stopWebWork;
-    // A radio left in CW goes back to USB: `done` once the radio reports it
-    // or a second has passed, at once when there is nothing to wait for.
-    std::function<void(std::function<void()> done)> radioCwToUsb;
-    std::function<void()> stopKeying;
-    std::function<void()> shutDownRig;
     // The closing's trace lines of the packet-node and web servers' and the
     // callsign control's versions, in that order.
     std::function<QStringList()> serverVersions;
@@ -209,42 +227,36 @@ struct StartupHooks
     // Ends the program at once after a failed start-up stage.
     std::function<void(int exitCode)> endProgram;
     using Members = MemberList<
-        &StartupHooks::prepareDatabases, &StartupHooks::checkLogIntegrity,
-        &StartupHooks::assignCurrentRig, &StartupHooks::createWebServer,
-        &StartupHooks::createRigServer, &StartupHooks::initTnc, &StartupHooks::initPellum,
-        &StartupHooks::cleanUpSpots, &StartupHooks::updateTimeData, &StartupHooks::updateRigToolbar,
+        &StartupHooks::radio, &StartupHooks::prepareDatabases, &StartupHooks::checkLogIntegrity,
+        &StartupHooks::createWebServer, &StartupHooks::createRigServer, &StartupHooks::initTnc,
+        &StartupHooks::initPellum, &StartupHooks::cleanUpSpots, &StartupHooks::updateTimeData,
         &StartupHooks::loadLogList, &StartupHooks::setupDymoPrinter, &StartupHooks::createRecorder,
         &StartupHooks::createSpeechEngine, &StartupHooks::createExternal,
         &StartupHooks::startMobile, &StartupHooks::startVoip, &StartupHooks::updateVoIPLevels,
         &StartupHooks::greetServers, &StartupHooks::checkNewVersion, &StartupHooks::setLiveStatus,
-        &StartupHooks::setWatchDogHandle, &StartupHooks::speakQueued, &StartupHooks::setUpRig,
-        &StartupHooks::rigNotResponding, &StartupHooks::expressSetup, &StartupHooks::sendFlash,
+        &StartupHooks::setWatchDogHandle, &StartupHooks::speakQueued, &StartupHooks::sendFlash,
         &StartupHooks::sendOrlimb, &StartupHooks::updatePropagationText, &StartupHooks::speakTime,
         &StartupHooks::offerLogbookBackup, &StartupHooks::putNetLog, &StartupHooks::putTwitter,
-        &StartupHooks::setMode, &StartupHooks::radioTick, &StartupHooks::setRadioPolling,
-        &StartupHooks::askRigMode, &StartupHooks::passCwSettings, &StartupHooks::setPassiveCwPitch,
-        &StartupHooks::radioConfirmed, &StartupHooks::setSignalMeterOn,
         &StartupHooks::updateMainCaption, &StartupHooks::setRigDXCall,
         &StartupHooks::followFocusOnDXAtlas, &StartupHooks::followStationLocation,
-        &StartupHooks::radioCommand, &StartupHooks::stationSettings,
-        &StartupHooks::activeConnection, &StartupHooks::connectToInternet,
-        &StartupHooks::telnetSend, &StartupHooks::telnetClose, &StartupHooks::telnetConnect,
-        &StartupHooks::sendTextToTnc, &StartupHooks::setUpTncPort, &StartupHooks::speakDialog,
-        &StartupHooks::exitBackup, &StartupHooks::stopWebWork, &StartupHooks::radioCwToUsb,
-        &StartupHooks::stopKeying, &StartupHooks::shutDownRig, &StartupHooks::serverVersions,
-        &StartupHooks::importCommand, &StartupHooks::frameCommand, &StartupHooks::showDXAtlas,
-        &StartupHooks::voiceSpeak, &StartupHooks::voicePurge, &StartupHooks::getSyncLog,
-        &StartupHooks::siteAccountSet, &StartupHooks::stopSpotManagerWave,
-        &StartupHooks::spotWatchListChanged, &StartupHooks::speakActiveWindow,
-        &StartupHooks::speakRigFrequency, &StartupHooks::speakRigMode,
-        &StartupHooks::speakCurrentRig, &StartupHooks::speakBearing, &StartupHooks::speakSetBearing,
-        &StartupHooks::speakInstantWebPage, &StartupHooks::popMessage,
-        &StartupHooks::popStateMessage, &StartupHooks::workedBeforeSync, &StartupHooks::pollFldigi,
-        &StartupHooks::playPhoneAnnouncement, &StartupHooks::exportCommand,
-        &StartupHooks::restoreLogFromZip, &StartupHooks::offerLogUpload,
-        &StartupHooks::settingsCommand, &StartupHooks::spotDialogCommand,
-        &StartupHooks::programSettings, &StartupHooks::stationCommand,
-        &StartupHooks::applyPendingRadioChanges, &StartupHooks::endProgram>;
+        &StartupHooks::stationSettings, &StartupHooks::activeConnection,
+        &StartupHooks::connectToInternet, &StartupHooks::telnetSend, &StartupHooks::telnetClose,
+        &StartupHooks::telnetConnect, &StartupHooks::sendTextToTnc, &StartupHooks::setUpTncPort,
+        &StartupHooks::speakDialog, &StartupHooks::exitBackup, &StartupHooks::stopWebWork,
+        &StartupHooks::serverVersions, &StartupHooks::importCommand, &StartupHooks::frameCommand,
+        &StartupHooks::showDXAtlas, &StartupHooks::voiceSpeak, &StartupHooks::voicePurge,
+        &StartupHooks::getSyncLog, &StartupHooks::siteAccountSet,
+        &StartupHooks::stopSpotManagerWave, &StartupHooks::spotWatchListChanged,
+        &StartupHooks::speakActiveWindow, &StartupHooks::speakRigFrequency,
+        &StartupHooks::speakRigMode, &StartupHooks::speakCurrentRig, &StartupHooks::speakBearing,
+        &StartupHooks::speakSetBearing, &StartupHooks::speakInstantWebPage,
+        &StartupHooks::popMessage, &StartupHooks::popStateMessage, &StartupHooks::workedBeforeSync,
+        &StartupHooks::pollFldigi, &StartupHooks::playPhoneAnnouncement,
+        &StartupHooks::exportCommand, &StartupHooks::restoreLogFromZip,
+        &StartupHooks::offerLogUpload, &StartupHooks::settingsCommand,
+        &StartupHooks::spotDialogCommand, &StartupHooks::programSettings,
+        &StartupHooks::stationCommand, &StartupHooks::applyPendingRadioChanges,
+        &StartupHooks::endProgram>;
     // Empty, a failed start-up stage ends the process; a test keeps running.
     using Optional = MemberList<&StartupHooks::endProgram>;
 };

@@ -1007,7 +1007,7 @@ TEST(FrameWiring, TheBandPlanEditorRestoresAMaximizedChild)
     ASSERT_TRUE(map);
     map->showMaximized();
     ASSERT_TRUE(map->isMaximized());
-    ASSERT_TRUE(f.window->hooks.radioCommand(1084));
+    ASSERT_TRUE(f.window->hooks.radio->radioCommand(1084));
     ASSERT_TRUE(Eventually([&] { return opener.loadedForm(QStringLiteral("frmBandPlan")); }));
     EXPECT_FALSE(map->isMaximized());
     EXPECT_FALSE(opener.loadedForm(QStringLiteral("frmBandPlan"))->isMaximized());
@@ -1022,7 +1022,7 @@ TEST(FrameWiring, TheMorseWindowFirstOpensAFifthInAndATenthDown)
     f.window->resize(1400, 900);
     f.g.MainWindowWidth = 15000;
     f.g.MainWindowHeight = 12000;
-    ASSERT_TRUE(f.window->hooks.radioCommand(1033));
+    ASSERT_TRUE(f.window->hooks.radio->radioCommand(1033));
     QWidget *morse = f.window->opener().loadedForm(QStringLiteral("Form2"));
     ASSERT_TRUE(morse);
     EXPECT_EQ(morse->geometry().topLeft(), QPoint(3000 / 15, 1200 / 15));

@@ -167,6 +167,7 @@ TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
     std::unique_ptr<MDIForm1> window;
     StationServices &services = velorin::testing::WireProgramWindow(window, g);
     EXPECT_EQ(UnsetHooks(*window), QStringList()) << "unset in the main window";
+    EXPECT_FALSE(IsUnwired(*window->hooks.radio)) << "the radio stages are not wired";
     EXPECT_EQ(UnsetHooks(window->tick()), QStringList()) << "unset in its tick";
     EXPECT_EQ(UnsetHooks(services), QStringList()) << "unset in its station services";
     ASSERT_TRUE(services.radio);

@@ -1718,7 +1718,7 @@ TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
                 << start.warnings[0].toStdString();
         }
         // The Morse keyboard says the same while it is open.
-        ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+        ASSERT_TRUE(start.window->hooks.radio->radioCommand(1033));
         auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
         ASSERT_NE(morse, nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return morse->KeyerNotice->isVisible(); }, kWaitMs));
@@ -1743,7 +1743,7 @@ TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
         << radio.received.toStdString();
     EXPECT_FALSE(radio.received.contains('>'));
     // The Morse keyboard's keys go out through the radio the same way.
-    ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+    ASSERT_TRUE(start.window->hooks.radio->radioCommand(1033));
     auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
     ASSERT_NE(morse, nullptr);
     QTest::keyClick(morse->sendmex, Qt::Key_E);

@@ -66,13 +66,13 @@ TEST(MainTick, TheRadioPaneTellsTheRadioServer)
     QList<bool> polling;
     int modesAsked = 0, cwSettings = 0, pitches = 0, confirmed = 0;
     QList<bool> meter;
-    s.w->hooks.setRadioPolling = [&](bool on) { polling << on; };
-    s.w->hooks.askRigMode = [&] { ++modesAsked; };
-    s.w->hooks.passCwSettings = [&] { ++cwSettings; };
-    s.w->hooks.setPassiveCwPitch = [&] { ++pitches; };
-    s.w->hooks.radioConfirmed = [&] { ++confirmed; };
-    s.w->hooks.setSignalMeterOn = [&](bool on) { meter << on; };
-    s.w->hooks.setUpRig = [] { return 1; };
+    RadioFake(*s.w).on.setRadioPolling = [&](bool on) { polling << on; };
+    RadioFake(*s.w).on.askRigMode = [&] { ++modesAsked; };
+    RadioFake(*s.w).on.passCwSettings = [&] { ++cwSettings; };
+    RadioFake(*s.w).on.setPassiveCwPitch = [&] { ++pitches; };
+    RadioFake(*s.w).on.radioConfirmed = [&] { ++confirmed; };
+    RadioFake(*s.w).on.setSignalMeterOn = [&](bool on) { meter << on; };
+    RadioFake(*s.w).on.setUpRig = [] { return 1; };
     Globals &g = s.f.g;
 
     g.Rig.sRigModel = QStringLiteral("none");
@@ -134,7 +134,7 @@ TEST(MainTick, SilentFldigiIsShownNotOnline)
     s.w->tick().s.bFldigiSilent = true;
     s.f.g.Rig.bRadioOK = false;
     int setUps = 0;
-    s.w->hooks.setUpRig = [&] { return ++setUps; };
+    RadioFake(*s.w).on.setUpRig = [&] { return ++setUps; };
     s.tick();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A: fldigi silent"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
@@ -163,7 +163,7 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
 {
     Started s;
     int attempts = 0;
-    s.w->hooks.setUpRig = [&attempts] {
+    RadioFake(*s.w).on.setUpRig = [&attempts] {
         ++attempts;
         return 0;
     };
@@ -191,7 +191,7 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     EXPECT_EQ(attempts, 2);
 
     int dialogs = 0;
-    s.w->hooks.rigNotResponding = [&dialogs] { ++dialogs; };
+    RadioFake(*s.w).on.rigNotResponding = [&dialogs] { ++dialogs; };
     for (int i = 0; i < 4; ++i) {
         clock = clock.addSecs(6);
         steady += 6;
@@ -223,7 +223,7 @@ TEST(MainTick, TheRadioSetUpRunsBetweenTurnsOfTheEventLoop)
     s.w->tick().s.lRigRetryAt = 0;
     s.w->tick().monotonicSeconds = [] { return qint64(100); };
     QStringList order;
-    s.w->hooks.setUpRig = [&] {
+    RadioFake(*s.w).on.setUpRig = [&] {
         order << QStringLiteral("set-up");
         // Comes while the server is asked: handled before the result.
         QMetaObject::invokeMethod(
@@ -556,7 +556,7 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
         int shown = 0;
         QString help;
         std::function<void(bool)> closed;
-        s.w->hooks.expressSetup = [&](std::function<void(bool)> whenClosed) {
+        RadioFake(*s.w).on.expressSetup = [&](std::function<void(bool)> whenClosed) {
             ++shown;
             closed = std::move(whenClosed);
         };
@@ -577,7 +577,7 @@ TEST(MainTick, NoExpressSetupWhileTheProgramCloses)
 {
     Started s;
     int shown = 0;
-    s.w->hooks.expressSetup = [&shown](std::function<void(bool)>) { ++shown; };
+    RadioFake(*s.w).on.expressSetup = [&shown](std::function<void(bool)>) { ++shown; };
     s.f.g.Rig.sRigModel = QStringLiteral("none");
     s.w->tick().s.bRigOKPending = true;
     s.f.g.ShuttingDown = true; // e.g. while the exit backup runs
@@ -864,21 +864,24 @@ struct BusyTick
     {
         Globals &g = s.f.g;
         StartupHooks &h = s.w->hooks;
+        TestRadioStages &radio = RadioFake(*s.w);
         MainTick &t = s.w->tick();
-        h.radioTick = [this](RadioTickStep step) { done << QLatin1String(StepName(step)); };
+        radio.on.radioTick = [this](RadioTickStep step) { done << QLatin1String(StepName(step)); };
         t.openWindow = [this](const QString &name) { done << QStringLiteral("open ") + name; };
         t.activeFormName = [this] {
             done << QStringLiteral("band spotter");
             return QStringLiteral("Form23");
         };
-        h.expressSetup = [this](std::function<void(bool)>) { done << QStringLiteral("express"); };
+        radio.on.expressSetup = [this](std::function<void(bool)>) {
+            done << QStringLiteral("express");
+        };
         h.speakCurrentRig = [this] { done << QStringLiteral("rig spoken"); };
-        h.setUpRig = [this] {
+        radio.on.setUpRig = [this] {
             done << QStringLiteral("set up rig");
             return 1;
         };
         h.sendFlash = [this] { done << QStringLiteral("clock"); };
-        h.radioConfirmed = [this] { done << QStringLiteral("radio confirmed"); };
+        radio.on.radioConfirmed = [this] { done << QStringLiteral("radio confirmed"); };
         h.setUpTncPort = [this] { done << QStringLiteral("packet node"); };
         h.initPellum = [this] { done << QStringLiteral("callsign control"); };
         t.closeSplash = [this] { done << QStringLiteral("splash closed"); };
@@ -892,7 +895,7 @@ struct BusyTick
         h.connectToInternet = [this](std::function<void(bool)>) {
             done << QStringLiteral("online");
         };
-        h.setSignalMeterOn = [this](bool) { done << QStringLiteral("S-meter"); };
+        radio.on.setSignalMeterOn = [this](bool) { done << QStringLiteral("S-meter"); };
         h.updateMainCaption = [this] { done << QStringLiteral("caption"); };
         h.followFocusOnDXAtlas = [this](const QString &) {
             done << QStringLiteral("DX Atlas");

@@ -331,7 +331,7 @@ TEST(MDIForm1, ClosingWaitsForTheExitBackupAndGoesOnWhenItFails)
             else
                 finish = std::move(done);
         };
-        w.hooks.radioCwToUsb = [&](std::function<void()> done) {
+        RadioFake(w).on.radioCwToUsb = [&](std::function<void()> done) {
             ++radioSteps;
             done();
         };
@@ -373,8 +373,8 @@ TEST(MDIForm1, ClosingWaitsForTheRadioWithoutHoldingTheWindow)
     w.load();
     std::function<void()> radioDone;
     int shutDowns = 0;
-    w.hooks.radioCwToUsb = [&](std::function<void()> done) { radioDone = std::move(done); };
-    w.hooks.shutDownRig = [&] { ++shutDowns; };
+    RadioFake(w).on.radioCwToUsb = [&](std::function<void()> done) { radioDone = std::move(done); };
+    RadioFake(w).on.shutDownRig = [&] { ++shutDowns; };
     EXPECT_FALSE(w.close()) << "the closing waits for the radio";
     EXPECT_FALSE(w.close()) << "a second close waits for the same end";
     EXPECT_EQ(shutDowns, 0);

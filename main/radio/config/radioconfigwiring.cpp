@@ -87,9 +87,6 @@ Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
 
 void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g)
 {
-    window.hooks.expressSetup = [&radio, &window, &g](std::function<void(bool)> closed) {
-        OpenExpressSetup(radio, window, g, std::move(closed));
-    };
     // The prompt opens from the main tick: shown window-modal without a
     // nested loop, one at a time.
     auto prompt = std::make_shared<QPointer<Dialog17>>();

@@ -6,8 +6,8 @@
 
 namespace velorin::radio::config {
 
-// Brings the radio configuration into the main window: the settings window
-// and express set-up commands, and the not-responding prompts.
+// Brings the radio configuration's not-responding prompts into the radio
+// control.
 void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g);
 
 // Opens the "Radio and Antenna Settings" window modally.

@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(connector->clsTavrix()) << "tavrix did not start";
         radio = new RadioControl(f.g, *w);
         radio->setServer(connector->clsTavrix());
-        w->hooks.radioCommand = [this](int id) { return radio->radioCommand(id); };
+        RadioFake(*w).on.radioCommand = [this](int id) { return radio->radioCommand(id); };
         pty = std::make_unique<velorin::testing::PtyPair>(f.tmp.path());
         ASSERT_TRUE(pty->ready());
         far.setPortName(pty->farEnd());

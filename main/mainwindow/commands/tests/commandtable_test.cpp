@@ -152,7 +152,7 @@ TEST(CommandDispatcher, HooksOfTheWiredSubsystemsGetTheirIds)
     w->hooks.importCommand = record;
     w->hooks.exportCommand = record;
     w->hooks.settingsCommand = record;
-    w->hooks.radioCommand = record;
+    RadioFake(*w).on.radioCommand = record;
     w->hooks.frameCommand = record;
     w->hooks.stationCommand = record;
     for (int id : {1053, 1054, 1072, 1071, 1042, 1044, 1115, 1141, 1163, 1195, 1189, 1206})
