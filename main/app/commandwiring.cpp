@@ -181,8 +181,7 @@ public:
     }
     void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
     {
-        if (m_w.hooks.speakDialog)
-            m_w.hooks.speakDialog(text, escapeToClose, okToAccept);
+        m_w.hooks.speech->speakDialog(text, escapeToClose, okToAccept);
     }
     void rebuildSpotListQuery() override
     {

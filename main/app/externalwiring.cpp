@@ -116,16 +116,8 @@ public:
             tnc->SendTextToTNC(text);
     }
     bool speechAvailable() override { return m_g.SpeechAvailable; }
-    void speak(const QString &text) override
-    {
-        if (m_window.hooks.voiceSpeak)
-            m_window.hooks.voiceSpeak(text);
-    }
-    void purge() override
-    {
-        if (m_window.hooks.voicePurge)
-            m_window.hooks.voicePurge();
-    }
+    void speak(const QString &text) override { m_window.hooks.speech->voiceSpeak(text); }
+    void purge() override { m_window.hooks.speech->voicePurge(); }
     QWidget *mainWindow() override { return &m_window; }
     qint32 createLogRecord(LogRecordRequest &request) override
     {

@@ -169,10 +169,7 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
         return p;
     };
     l.thanks = [w](const QString &call) { return ThanksFromLogWindow(*w, call); };
-    l.speak = [w](const QString &text) {
-        if (w->hooks.speakInstantWebPage)
-            w->hooks.speakInstantWebPage(text);
-    };
+    l.speak = [w](const QString &text) { w->hooks.speech->speakInstantWebPage(text); };
     l.stopWeb = [services] {
         if (services->Pellum)
             services->Pellum->StopWeb();
@@ -191,8 +188,7 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
     };
     l.connect = [w, &g] {
         g.WebOffline = false;
-        if (w->hooks.connectToInternet)
-            w->hooks.connectToInternet({});
+        w->hooks.servers->connectToInternet({});
     };
     l.homeAddress = [&g] {
         return g.VelorinURL.isEmpty() ? QStringLiteral("https://www.velorinlive.com")

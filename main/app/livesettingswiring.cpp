@@ -156,10 +156,7 @@ public:
     }
     void putTwitter(const QString &text, std::function<void(const QString &)> done) override
     {
-        if (m_w.hooks.putTwitter)
-            m_w.hooks.putTwitter(text, std::move(done));
-        else if (done)
-            done(QStringLiteral("posting is not available"));
+        m_w.hooks.web->putTwitter(text, std::move(done));
     }
     QList<website::AudioInput> soundCards() override { return recorder::DesktopAudioInputs(); }
     QIODevice *openSoundCard(int card, QObject *owner, QString *error) override

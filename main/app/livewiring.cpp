@@ -153,10 +153,7 @@ QWidget *CreateListManager(MDIForm1 &window, StationWeb &web, StationServices &s
     MDIForm1 *w = &window;
     StationServices *services = &s;
     l.siteAccess = [site] { return site->siteAccess(); };
-    l.voiceSpeak = [w](const QString &text) {
-        if (w->hooks.voiceSpeak)
-            w->hooks.voiceSpeak(text);
-    };
+    l.voiceSpeak = [w](const QString &text) { w->hooks.speech->voiceSpeak(text); };
     // Asked when the operator closes the window.
     l.askYes = [w](const QString &question) {
         return w->messageBox &&

@@ -74,10 +74,7 @@ phonelink::PhoneLinkPorts PortsOf(MDIForm1 &window, StationWeb &web, StationServ
         if (w->hooks.getSyncLog)
             w->hooks.getSyncLog(type, [](int) {});
     };
-    p.popState = [w](const QString &text) {
-        if (w->hooks.popStateMessage)
-            w->hooks.popStateMessage(text);
-    };
+    p.popState = [w](const QString &text) { w->hooks.frame->popStateMessage(text); };
     p.hangUpVoip = [radio] {
         if (auto *r = radio()) {
             if (r->hangUpVoIP)

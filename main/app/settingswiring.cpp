@@ -159,10 +159,7 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
             return dialog.chosenFolder();
         };
         ps.showHelp = [w] { w->ShowContextHelp(true); };
-        ps.speak = [w](const QString &text) {
-            if (w->hooks.voiceSpeak)
-                w->hooks.voiceSpeak(text);
-        };
+        ps.speak = [w](const QString &text) { w->hooks.speech->voiceSpeak(text); };
         ps.storeMixWPath = [&g](const QString &path) {
             if (!StoreMixWPath(g.LogbookPath, path))
                 DebugTrace(QStringLiteral("The MixW path could not be stored in LogList"));
@@ -184,10 +181,7 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
         settings::SpotsSettingsServices ss;
         ss.tnc = TncAccess(*services);
         ss.serialPorts = [services] { return SerialPorts(*services); };
-        ss.popMessage = [w](const QString &stations) {
-            if (w->hooks.popMessage)
-                w->hooks.popMessage(stations);
-        };
+        ss.popMessage = [w](const QString &stations) { w->hooks.frame->popMessage(stations); };
         ss.saveAll = [w] { w->SaveGlobalSettings(); };
         ss.showHelp = [w] { w->ShowContextHelp(true); };
         CheckHooksSet(ss);

@@ -296,28 +296,19 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                     web->CancelWebOperation();
             };
         fs.sendSpot = [services, &g] { return SendSpotServicesFor(*services, g); };
-        fs.speak = [w](const QString &text) {
-            if (w->hooks.speakQueued)
-                w->hooks.speakQueued(text);
-        };
+        fs.speak = [w](const QString &text) { w->hooks.speech->speakQueued(text); };
         fs.voicePurge = [services] {
             if (services->radio && services->radio->voicePurge)
                 services->radio->voicePurge();
         };
         // The main window's DX alert pop-up: one at a time, closing by itself.
-        fs.popMessage = [w](const QString &text) {
-            if (w->hooks.popMessage)
-                w->hooks.popMessage(text);
-        };
-        fs.cleanUpSpots = [w] {
-            if (w->hooks.cleanUpSpots)
-                w->hooks.cleanUpSpots();
-        };
+        fs.popMessage = [w](const QString &text) { w->hooks.frame->popMessage(text); };
+        fs.cleanUpSpots = [w] { w->hooks.web->cleanUpSpots(); };
         fs.openNotifyRules = [w, services, &g] { OpenNotifyRules(w, services, g); };
         fs.openEntityStatus = [w] { w->opener().open(QStringLiteral("Form49")); };
         fs.openInstantWeb = [w] { w->opener().open(QStringLiteral("OpenInstantWebPage")); };
         fs.showDXAtlas = [w](const QString &call, qint32 colour) {
-            return w->hooks.showDXAtlas && w->hooks.showDXAtlas(call, colour);
+            return w->hooks.frame->showDXAtlas(call, colour);
         };
         fs.dxTracker = [services]() -> spots::DXTrackerMeters * {
             return services->dxTracker ? services->dxTracker() : nullptr;
@@ -388,10 +379,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                                      outside ? QStringLiteral("Form76") : QStringLiteral("Form6"));
         };
         fs.locateSpotter = SpotterLocator(services->Pellum);
-        fs.sendFlash = [w] {
-            if (w->hooks.sendFlash)
-                w->hooks.sendFlash();
-        };
+        fs.sendFlash = [w] { w->hooks.web->sendFlash(); };
         fs.callPhone = [w, services, &g] {
             auto *link = w->findChild<voip::VoipLink *>();
             const bool keyed = services->radio && services->radio->bPTT;

@@ -347,25 +347,6 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     MDIForm1 *w = &window;
     radio::config::WireRadioConfiguration(*radio, window, g);
     window.hooks.radio = std::make_unique<ControlRadioStages>(*radio, window, g, s);
-    StartupHooks &h = window.hooks;
-    h.serverVersions = [&s] {
-        // A server that is not running, or does not answer within a second,
-        // says so: the closing never waits longer on a hung server.
-        const auto version = [](auto server) -> QString {
-            if (!server)
-                return QStringLiteral("not running");
-            const int usual = server->timeout();
-            server->setTimeout(1000);
-            QDBusPendingReply<QString> reply = server->GetVersion();
-            server->setTimeout(usual);
-            reply.waitForFinished();
-            return reply.isValid() ? reply.value() : QStringLiteral("unknown");
-        };
-        return QStringList{QStringLiteral("Dunmere version: ") + version(PacketNodeServer(s)),
-                           QStringLiteral("Nimbrel version: ") + version(WebServer(s)),
-                           QStringLiteral("Pellum version: ") +
-                               (s.Pellum ? s.Pellum->GetVersion() : QStringLiteral("not running"))};
-    };
     window.sendCwMacro = [radio](qint16 message, qint16 shift) {
         radio->SendCWMacro(message, shift);
     };
@@ -399,19 +380,219 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     modes::analyzer::RegisterSpectrumWindow(window, g, *radio, spectrum);
 }
 
-// The servers the start will attach come up side by side while the
-// databases are prepared; each attach then only waits for its own.
-void StartServersAhead(const StartupHooks &h)
+// The databases prepared as the program starts: the shipped ones copied in,
+// the logbook checked.
+class PreparedDatabases final : public DatabaseStages
 {
-    QList<radio::BusServerSpec> specs;
-    if (h.createWebServer)
-        specs << radio::NimbrelServerTraits::spec();
-    if (h.createRigServer)
-        specs << radio::TavrixServerTraits::spec();
-    if (h.initTnc)
-        specs << radio::DunmereServerTraits::spec();
-    radio::startBusServers(specs);
-}
+public:
+    PreparedDatabases(StationServices &s, Globals &g, ProgramFolders folders)
+        : m_s(s), m_g(g), m_folders(std::move(folders))
+    {}
+    void prepareDatabases(MDIForm1 &form) override
+    {
+        DatabasePrepOptions options;
+        options.shippedDatabases = m_folders.shippedDatabases;
+        options.programFolder = m_folders.programFolder;
+        options.warn = [&form](const QString &text) {
+            if (form.messageBox)
+                form.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+        };
+        options.onStage = [&form](int number, const QString &text) { form.setStage(number, text); };
+        options.lastRunEndedCleanly = m_g.LastRunEndedCleanly;
+        form.hooks.servers->startServersAhead();
+        const DatabasePrepResult result = PrepareDatabases(m_g, options);
+        m_s.logCheckPassed = result.logCheckPassed;
+        if (!result.ok)
+            throw StartupError(DatabasePreparationFailed, result.error,
+                               QStringLiteral("Databases"));
+    }
+    // The preparation has already checked the log; its answer is reported.
+    bool checkLogIntegrity(const QString &) override { return m_s.logCheckPassed; }
+    bool updateTimeData() override
+    {
+        const CTimeZoneInfo zone;
+        if (zone.isValid())
+            UpdateTimeData(m_g, zone);
+        else // a zone the system cannot name: its offset now
+            m_g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
+        return true;
+    }
+    // The log of the last run is the current log again: the caption names it.
+    void loadLogList(MDIForm1 &form) override
+    {
+        m_s.refreshLatestContacts(m_g.LogbookPath);
+        ShowCurrentLogInCaption(form, m_g);
+    }
+
+private:
+    StationServices &m_s;
+    Globals &m_g;
+    const ProgramFolders m_folders;
+};
+
+// The servers and the callsign control the station's services hold; the
+// station web binds to each as it comes up.
+class StationServers final : public ServerStages
+{
+public:
+    StationServers(StationServices &s, MDIForm1 &window, Globals &g, ProgramFolders folders)
+        : m_s(s), m_w(window), m_g(g), m_folders(std::move(folders))
+    {}
+    void startServersAhead() override
+    {
+        radio::startBusServers({radio::NimbrelServerTraits::spec(),
+                                radio::TavrixServerTraits::spec(),
+                                radio::DunmereServerTraits::spec()});
+    }
+    int createWebServer() override { return CreateConnector(m_s.cctWeb); }
+    int createRigServer() override
+    {
+        const int error = CreateConnector(m_s.cctTavrix);
+        m_s.radio->setServer(rigServer(m_s));
+        return error;
+    }
+    int initTnc() override
+    {
+        const int error = CreateConnector(m_s.cctTNC);
+        if (std::shared_ptr<DunmereProxy> tnc = m_s.cctTNC->clsTNC()) {
+            MDIForm1 *w = &m_w;
+            QObject::connect(tnc.get(), &DunmereProxy::DunmereOK, &m_s, [w](bool) {
+                w->tick().s.bTNCOK = true;
+                w->tickSoon();
+            });
+            tnc->CheckDunmereOK();
+        }
+        emit m_s.packetNodeStarted();
+        return error;
+    }
+    // One control for the program's life: the spot intake, the log window and
+    // the site keep it, so a later run only passes the settings again.
+    void initPellum() override
+    {
+        if (!m_s.Pellum)
+            m_s.Pellum = new calldata::PellumControl(PellumFolders(m_g, m_folders), &m_s);
+        calldata::PellumControl &p = *m_s.Pellum;
+        p.SetQRZPassword(OpenSecret(m_g, QStringLiteral("QRZPassword"), m_g.QRZPassword));
+        p.SetVelorinPath(m_folders.programFolder);
+        p.SetHomeLatitude(m_g.MyLatitude);
+        p.SetHomeLongitude(m_g.MyLongitude);
+        p.SetCDDrive(m_g.CDDrive);
+        p.SetCDSource(m_g.CDSource);
+        p.SetCDDXDrive(m_g.CDDXDrive);
+        p.SetCDDXSource(m_g.CDDXSource);
+        p.SetMyCall(m_g.MyCall);
+        p.SetDevel(m_g.Devel);
+        emit m_s.callsignControlStarted();
+    }
+    // Binds the radio and web sinks, then asks both servers to confirm.
+    void greetServers() override
+    {
+        emit m_s.greetingServers();
+        StationServices *s = &m_s;
+        MDIForm1 *w = &m_w;
+        // The radio control's sink answers the server's OK.
+        if (std::shared_ptr<TavrixProxy> rig = rigServer(m_s))
+            rig->TavrixOK();
+        if (std::shared_ptr<NimbrelProxy> web = WebServer(m_s)) {
+            QObject::connect(web.get(), qOverload<bool>(&NimbrelProxy::NimbrelOK), s, [w](bool) {
+                w->tick().s.bWebOK = true;
+                w->tickSoon();
+            });
+            web->NimbrelOK();
+        }
+        const bool intakeRunning = s->spotIntake != nullptr;
+        StartSpotIntake(*s, m_g);
+        // The web requests of the spot intake show on the connection pane.
+        if (!intakeRunning && s->spotIntake)
+            QObject::connect(
+                s->spotIntake.get(), &spots::SpotIntake::connectionPicture, w, [w](int picture) {
+                    w->statusPanes().setPanePicture(MainStatusBar::Net, PanePicture(picture));
+                });
+        StartEntityDateRepair(*s, m_g);
+        StartZoneRepair(*s, m_g);
+    }
+    void setWatchDogHandle(QWidget *mainWindow) override
+    {
+        if (std::shared_ptr<TavrixProxy> rig = rigServer(m_s))
+            rig->SetWatchDogHandle(qint32(mainWindow->effectiveWinId()));
+    }
+    // Bearings and distances count from the location set in the settings
+    // or the express set-up at once, not from the next start.
+    void followStationLocation() override
+    {
+        calldata::PellumControl *p = m_s.Pellum;
+        if (!p || (m_applied.first == m_g.MyLatitude && m_applied.second == m_g.MyLongitude))
+            return;
+        p->SetHomeLatitude(m_g.MyLatitude);
+        p->SetHomeLongitude(m_g.MyLongitude);
+        m_applied = {m_g.MyLatitude, m_g.MyLongitude};
+    }
+    // The web server dials (its answer comes as a signal), then the status
+    // pane, the web server and the callsign control hear it.
+    void connectToInternet(std::function<void(bool)> done) override
+    {
+        StationServices *s = &m_s;
+        MDIForm1 *w = &m_w;
+        InternetLink link;
+        link.dial = [s](std::function<void(bool)> answer) {
+            std::shared_ptr<NimbrelProxy> web = WebServer(*s);
+            if (!web)
+                return answer(false);
+            auto *watcher = new QDBusPendingCallWatcher(web->DialInternet(), s);
+            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, s,
+                             [answer](QDBusPendingCallWatcher *call) {
+                                 call->deleteLater();
+                                 const QDBusPendingReply<bool> reply = *call;
+                                 answer(reply.isValid() && reply.value());
+                             });
+        };
+        link.showStatus = [s, w](bool online) {
+            w->statusPanes().setPanePicture(MainStatusBar::Net,
+                                            online ? PanePicture::On : PanePicture::Off);
+            if (std::shared_ptr<NimbrelProxy> web = WebServer(*s))
+                web->SetWebConnectionStatus(online);
+            if (s->Pellum)
+                s->Pellum->SetWebConnectionStatus(online);
+        };
+        CheckHooksSet(link);
+        ConnectToInternet(m_g, m_g.IgnoreInternetErrors, m_g.ConnectOnStart, link, std::move(done));
+    }
+    void stopWebWork() override
+    {
+        if (std::shared_ptr<NimbrelProxy> web = WebServer(m_s))
+            web->CancelWebOperation();
+        if (m_s.Pellum)
+            m_s.Pellum->StopWeb();
+        emit m_s.webWorkStopped();
+    }
+    // A server that is not running, or does not answer within a second,
+    // says so: the closing never waits longer on a hung server.
+    QStringList serverVersions() override
+    {
+        const auto version = [](auto server) -> QString {
+            if (!server)
+                return QStringLiteral("not running");
+            const int usual = server->timeout();
+            server->setTimeout(1000);
+            QDBusPendingReply<QString> reply = server->GetVersion();
+            server->setTimeout(usual);
+            reply.waitForFinished();
+            return reply.isValid() ? reply.value() : QStringLiteral("unknown");
+        };
+        return QStringList{
+            QStringLiteral("Dunmere version: ") + version(PacketNodeServer(m_s)),
+            QStringLiteral("Nimbrel version: ") + version(WebServer(m_s)),
+            QStringLiteral("Pellum version: ") +
+                (m_s.Pellum ? m_s.Pellum->GetVersion() : QStringLiteral("not running"))};
+    }
+
+private:
+    StationServices &m_s;
+    MDIForm1 &m_w;
+    Globals &m_g;
+    const ProgramFolders m_folders;
+    QPair<QVariant, QVariant> m_applied;
+};
 
 } // namespace
 
@@ -428,110 +609,15 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     MDIForm1 *w = &window;
     EnsurePasteGuard();
     QObject::connect(
-        s, &StationServices::cleanUpSpots, w,
-        [w] {
-            if (w->hooks.cleanUpSpots)
-                w->hooks.cleanUpSpots();
-        },
+        s, &StationServices::cleanUpSpots, w, [w] { w->hooks.web->cleanUpSpots(); },
         Qt::DirectConnection);
 
-    h.prepareDatabases = [s, &g, folders](MDIForm1 &form) {
-        DatabasePrepOptions options;
-        options.shippedDatabases = folders.shippedDatabases;
-        options.programFolder = folders.programFolder;
-        options.warn = [&form](const QString &text) {
-            if (form.messageBox)
-                form.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-        };
-        options.onStage = [&form](int number, const QString &text) { form.setStage(number, text); };
-        options.lastRunEndedCleanly = g.LastRunEndedCleanly;
-        StartServersAhead(form.hooks);
-        const DatabasePrepResult result = PrepareDatabases(g, options);
-        s->logCheckPassed = result.logCheckPassed;
-        if (!result.ok)
-            throw StartupError(DatabasePreparationFailed, result.error,
-                               QStringLiteral("Databases"));
-    };
-    // The preparation has already checked the log; its answer is reported.
-    h.checkLogIntegrity = [s](const QString &) { return s->logCheckPassed; };
+    h.databases = std::make_unique<PreparedDatabases>(*s, g, folders);
 
     WireRadioControl(*s, window, g);
     WireFrame(window, g, *s);
-    h.createWebServer = [s] { return CreateConnector(s->cctWeb); };
-    h.createRigServer = [s] {
-        const int error = CreateConnector(s->cctTavrix);
-        s->radio->setServer(rigServer(*s));
-        return error;
-    };
-    h.initTnc = [s, w] {
-        const int error = CreateConnector(s->cctTNC);
-        if (std::shared_ptr<DunmereProxy> tnc = s->cctTNC->clsTNC()) {
-            QObject::connect(tnc.get(), &DunmereProxy::DunmereOK, s, [w](bool) {
-                w->tick().s.bTNCOK = true;
-                w->tickSoon();
-            });
-            tnc->CheckDunmereOK();
-        }
-        return error;
-    };
+    h.servers = std::make_unique<StationServers>(*s, window, g, folders);
 
-    // First activation: bind the radio and web sinks, then ask both servers
-    // to confirm.
-    h.greetServers = [s, w, &g] {
-        // The radio control's sink answers the server's OK.
-        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))
-            rig->TavrixOK();
-        if (std::shared_ptr<NimbrelProxy> web = WebServer(*s)) {
-            QObject::connect(web.get(), qOverload<bool>(&NimbrelProxy::NimbrelOK), s, [w](bool) {
-                w->tick().s.bWebOK = true;
-                w->tickSoon();
-            });
-            web->NimbrelOK();
-        }
-        const bool intakeRunning = s->spotIntake != nullptr;
-        StartSpotIntake(*s, g);
-        // The web requests of the spot intake show on the connection pane.
-        if (!intakeRunning && s->spotIntake)
-            QObject::connect(
-                s->spotIntake.get(), &spots::SpotIntake::connectionPicture, w, [w](int picture) {
-                    w->statusPanes().setPanePicture(MainStatusBar::Net, PanePicture(picture));
-                });
-        StartEntityDateRepair(*s, g);
-        StartZoneRepair(*s, g);
-    };
-    h.setWatchDogHandle = [s](QWidget *mainWindow) {
-        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))
-            rig->SetWatchDogHandle(qint32(mainWindow->effectiveWinId()));
-    };
-
-    // Bearings and distances count from the location set in the settings
-    // or the express set-up at once, not from the next start.
-    h.followStationLocation = [s, &g, applied = std::make_shared<QPair<QVariant, QVariant>>()] {
-        calldata::PellumControl *p = s->Pellum;
-        if (!p || (applied->first == g.MyLatitude && applied->second == g.MyLongitude))
-            return;
-        p->SetHomeLatitude(g.MyLatitude);
-        p->SetHomeLongitude(g.MyLongitude);
-        *applied = {g.MyLatitude, g.MyLongitude};
-    };
-
-    // One control for the program's life: the spot intake, the log window and
-    // the site keep it, so a later run only passes the settings again.
-    h.initPellum = [s, &g, folders] {
-        if (!s->Pellum)
-            s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
-        calldata::PellumControl &p = *s->Pellum;
-        p.SetQRZPassword(OpenSecret(g, QStringLiteral("QRZPassword"), g.QRZPassword));
-        p.SetVelorinPath(folders.programFolder);
-        p.SetHomeLatitude(g.MyLatitude);
-        p.SetHomeLongitude(g.MyLongitude);
-        p.SetCDDrive(g.CDDrive);
-        p.SetCDSource(g.CDSource);
-        p.SetCDDXDrive(g.CDDXDrive);
-        p.SetCDDXSource(g.CDDXSource);
-        p.SetMyCall(g.MyCall);
-        p.SetDevel(g.Devel);
-    };
     // The reference-data windows resolve calls through the main callsign control.
     settings::CallResolution calls;
     calls.quickMasterPrefix = [s](const QString &call) {
@@ -560,10 +646,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (s->Pellum)
                 s->Pellum->SetEQSLParms(user, password);
         };
-        links.initPellum = [w] {
-            if (w->hooks.initPellum)
-                w->hooks.initPellum();
-        };
+        links.initPellum = [w] { w->hooks.servers->initPellum(); };
         links.tellRadio = [s](const station::RadioStationSettings &r) {
             std::shared_ptr<TavrixProxy> rig = rigServer(*s);
             if (!rig)
@@ -623,11 +706,6 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         w->hooks.stationSettings(QString());
     });
 
-    // The log of the last run is the current log again: the caption names it.
-    h.loadLogList = [s, &g](MDIForm1 &form) {
-        s->refreshLatestContacts(g.LogbookPath);
-        ShowCurrentLogInCaption(form, g);
-    };
     // The periodic backup offer (hourly from the tick, per contact from the log).
     h.offerLogbookBackup = [w, &g] {
         BackupUi ui;
@@ -645,8 +723,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                        : int(QMessageBox::No);
         };
         ui.speak = [w](const QString &question) {
-            if (w->hooks.speakDialog)
-                w->hooks.speakDialog(question, true, true);
+            w->hooks.speech->speakDialog(question, true, true);
         };
         CheckHooksSet(ui);
         RunExitBackup(g, w, ui, std::move(done));
@@ -661,10 +738,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         services.makeSidePanel = [w, &g](int id, SidePanelHost &host) -> QWidget * {
             panels::PanelCalls calls;
             calls.closePanel = [&host] { host.closePane(); };
-            calls.sendFlash = [w] {
-                if (w->hooks.sendFlash)
-                    w->hooks.sendFlash();
-            };
+            calls.sendFlash = [w] { w->hooks.web->sendFlash(); };
             calls.alertTone = [&g] { g.AnnounceQueue = QStringLiteral("|"); };
             CheckHooksSet(calls);
             QWidget *panel = nullptr;
@@ -762,33 +836,20 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         services.handleGlobalKey = [s](qint16 &key, qint16 shift) -> qint16 {
             return s->radio ? s->radio->HandleGlobalKey(key, shift) : qint16(1);
         };
-        services.putNetLog = [w](const NetLogRecord &r) {
-            if (w->hooks.putNetLog)
-                w->hooks.putNetLog(r);
-            else
-                DebugTrace(QStringLiteral("AL net log: ") + r.call + QStringLiteral(" not sent"));
-        };
-        services.putTwitter = [w](const QString &text) {
-            if (w->hooks.putTwitter)
-                w->hooks.putTwitter(text, {});
-        };
-        services.sendFlash = [w] {
-            if (w->hooks.sendFlash)
-                w->hooks.sendFlash();
-        };
+        services.putNetLog = [w](const NetLogRecord &r) { w->hooks.web->putNetLog(r); };
+        services.putTwitter = [w](const QString &text) { w->hooks.web->putTwitter(text, {}); };
+        services.sendFlash = [w] { w->hooks.web->sendFlash(); };
         services.offerBackup = [w] {
             if (w->hooks.offerLogbookBackup)
                 w->hooks.offerLogbookBackup();
         };
         services.speak = [w](const QString &text, bool purge) {
-            if (purge && w->hooks.voicePurge)
-                w->hooks.voicePurge();
-            if (w->hooks.speakQueued)
-                w->hooks.speakQueued(text);
+            if (purge)
+                w->hooks.speech->voicePurge();
+            w->hooks.speech->speakQueued(text);
         };
         services.speakDialog = [w](const QString &text, bool escapeToClose, bool okToAccept) {
-            if (w->hooks.speakDialog)
-                w->hooks.speakDialog(text, escapeToClose, okToAccept);
+            w->hooks.speech->speakDialog(text, escapeToClose, okToAccept);
         };
         CheckHooksSet(services);
         return services;
@@ -865,13 +926,6 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             w->messageBox(failure, QMessageBox::Warning, QMessageBox::Ok);
         return stage;
     };
-    h.updateTimeData = [&g] {
-        const CTimeZoneInfo zone;
-        if (zone.isValid())
-            UpdateTimeData(g, zone);
-        else // a zone the system cannot name: its offset now
-            g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
-    };
 
     h.activeConnection = [s](std::function<void(bool)> answer) {
         std::shared_ptr<NimbrelProxy> web = WebServer(*s);
@@ -893,39 +947,6 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         if (std::shared_ptr<NimbrelProxy> web = WebServer(*s))
             web->SetWebConnectionStatus(connected);
     });
-    // Going online: the web server dials (its answer comes as a signal),
-    // then the status pane, the web server and the callsign control hear it.
-    h.connectToInternet = [s, w, &g](std::function<void(bool)> done) {
-        InternetLink link;
-        link.dial = [s](std::function<void(bool)> answer) {
-            std::shared_ptr<NimbrelProxy> web = WebServer(*s);
-            if (!web)
-                return answer(false);
-            auto *watcher = new QDBusPendingCallWatcher(web->DialInternet(), s);
-            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, s,
-                             [answer](QDBusPendingCallWatcher *call) {
-                                 call->deleteLater();
-                                 const QDBusPendingReply<bool> reply = *call;
-                                 answer(reply.isValid() && reply.value());
-                             });
-        };
-        link.showStatus = [s, w](bool online) {
-            w->statusPanes().setPanePicture(MainStatusBar::Net,
-                                            online ? PanePicture::On : PanePicture::Off);
-            if (std::shared_ptr<NimbrelProxy> web = WebServer(*s))
-                web->SetWebConnectionStatus(online);
-            if (s->Pellum)
-                s->Pellum->SetWebConnectionStatus(online);
-        };
-        CheckHooksSet(link);
-        ConnectToInternet(g, g.IgnoreInternetErrors, g.ConnectOnStart, link, std::move(done));
-    };
-    h.stopWebWork = [s] {
-        if (std::shared_ptr<NimbrelProxy> web = WebServer(*s))
-            web->CancelWebOperation();
-        if (s->Pellum)
-            s->Pellum->StopWeb();
-    };
     WireLogImport(window, g, *s);
     WireLogExport(window, g);
     WireLogFiles(window, g);

@@ -39,18 +39,9 @@ void WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Glob
         AskAsync(QApplication::activeWindow(), {}, text, QMessageBox::NoIcon, QMessageBox::Ok, {},
                  title);
     };
-    p.voicePurge = [w] {
-        if (w->hooks.voicePurge)
-            w->hooks.voicePurge();
-    };
-    p.say = [w](const QString &text) {
-        if (w->hooks.voiceSpeak)
-            w->hooks.voiceSpeak(text);
-    };
-    p.playAnnouncements = [w] {
-        if (w->hooks.playPhoneAnnouncement)
-            w->hooks.playPhoneAnnouncement();
-    };
+    p.voicePurge = [w] { w->hooks.speech->voicePurge(); };
+    p.say = [w](const QString &text) { w->hooks.speech->voiceSpeak(text); };
+    p.playAnnouncements = [w] { w->hooks.speech->playPhoneAnnouncement(); };
     auto *effect = new QSoundEffect(w);
     p.playSound = [effect](const QString &file) {
         if (!QFileInfo::exists(file))

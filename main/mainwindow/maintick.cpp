@@ -108,8 +108,8 @@ void MainTick::Timer1_Timer()
         return;
     if (s.bNoTimer)
         return;
-    if (m_g.Rig.sRigModel == QLatin1String("fldigi") && m_hooks.pollFldigi)
-        m_hooks.pollFldigi();
+    if (m_g.Rig.sRigModel == QLatin1String("fldigi"))
+        m_hooks.frame->pollFldigi();
     try {
         MainTickBody();
     } catch (const std::exception &e) {
@@ -147,8 +147,7 @@ void MainTick::MainTickBody()
 {
     if (!s.bWasActivated || m_g.SettingsDialogOpen)
         return;
-    if (m_hooks.followStationLocation)
-        m_hooks.followStationLocation();
+    m_hooks.servers->followStationLocation();
     radioStep(RadioTickStep::NewDXFocus);
     radioStep(RadioTickStep::CwHoldStart);
     showLogUpdate();
@@ -194,8 +193,7 @@ void MainTick::MainTickBody()
     // The station settings changed a callbook source or drive.
     if (m_g.CallbookChanged) {
         m_g.CallbookChanged = false;
-        if (m_hooks.initPellum)
-            m_hooks.initPellum();
+        m_hooks.servers->initPellum();
     }
     startupCompletion();
     if (s.ReopenPending && m_g.StationReady && m_g.OpenWindowsOnStart && !m_g.WindowLoadPending) {
@@ -261,8 +259,7 @@ void MainTick::serversConfirmed()
     if (m_g.ConnectOnStart) {
         // The web server works as online while the dial-up is tried.
         emit webConnectionStatus(true);
-        if (m_hooks.connectToInternet)
-            m_hooks.connectToInternet({});
+        m_hooks.servers->connectToInternet({});
     }
     m_hooks.radio->setSignalMeterOn(m_g.Rig.bSignalMeterOn);
     DebugTrace(QStringLiteral("S-meter turned on from timer."));
@@ -275,13 +272,10 @@ void MainTick::focusCallStep()
     const QString call = m_g.FocusCall;
     if (call == s.sLastFocusCall || call.contains(QLatin1Char('*')) || call.size() < 3)
         return;
-    if (m_hooks.updateMainCaption)
-        m_hooks.updateMainCaption();
+    m_hooks.frame->updateMainCaption();
     s.sLastFocusCall = call;
-    if (m_hooks.setRigDXCall)
-        m_hooks.setRigDXCall(call);
-    if (m_hooks.followFocusOnDXAtlas)
-        m_hooks.followFocusOnDXAtlas(call);
+    m_hooks.frame->setRigDXCall(call);
+    m_hooks.frame->followFocusOnDXAtlas(call);
 }
 
 // Once the packet-node server has answered, its port opens unless a radio
@@ -298,8 +292,7 @@ void MainTick::packetNodeStep()
         if (m_g.Rigs[i].RigPort == port)
             conflicts << QString(QChar(u'A' + i));
     if (conflicts.isEmpty()) {
-        if (m_hooks.setUpTncPort)
-            m_hooks.setUpTncPort();
+        m_hooks.cluster->setUpTncPort();
         DebugTrace(QStringLiteral("TNC initialized: ") + m_g.TNCModel + QStringLiteral(" on ") +
                    port);
         return;
@@ -310,8 +303,7 @@ void MainTick::packetNodeStep()
         const QString text = QStringLiteral("TNC on port ") + port +
                              QStringLiteral(" disconnected due to port conflict with radio ") +
                              letter + QLatin1Char('.');
-        if (m_hooks.speakDialog)
-            m_hooks.speakDialog(text, true, false);
+        m_hooks.speech->speakDialog(text, true, false);
         if (warn)
             warn(text);
     }
@@ -339,8 +331,7 @@ bool MainTick::rigStatusSpoken() const
 
 void MainTick::speak(const QString &text)
 {
-    if (m_hooks.speakQueued)
-        m_hooks.speakQueued(text);
+    m_hooks.speech->speakQueued(text);
 }
 
 void MainTick::spokenSteps()
@@ -349,8 +340,7 @@ void MainTick::spokenSteps()
         const QString caption = activeCaption();
         if (caption != s.sLastActiveCaption) {
             s.sLastActiveCaption = caption;
-            if (m_hooks.speakActiveWindow)
-                m_hooks.speakActiveWindow(caption);
+            m_hooks.speech->speakActiveWindow(caption);
         }
         // Then what the control with the focus holds, when it changed.
         const QString value = ActiveControlValue(QApplication::focusWidget());
@@ -361,8 +351,7 @@ void MainTick::spokenSteps()
     }
     if (m_g.SpeechAvailable && m_g.Rig.sRigModel != s.sLastSpokenRig) {
         s.sLastSpokenRig = m_g.Rig.sRigModel;
-        if (m_hooks.speakCurrentRig)
-            m_hooks.speakCurrentRig();
+        m_hooks.speech->speakCurrentRig();
     }
 }
 
@@ -582,8 +571,7 @@ void MainTick::frequencyPane()
          (r.bSplitOn && r.lSplitFrequency != s.lLastSpokenSplit))) {
         s.lLastSpokenFreq = r.lFrequency;
         s.lLastSpokenSplit = r.lSplitFrequency;
-        if (m_hooks.speakRigFrequency)
-            m_hooks.speakRigFrequency();
+        m_hooks.speech->speakRigFrequency();
     }
     const QString text = m_bar.paneText(MainStatusBar::Frequency);
     if (!text.contains(QStringLiteral("A =")) && !text.contains(QStringLiteral("Waiting")) &&
@@ -605,9 +593,7 @@ void MainTick::clockStep(const QDateTime &t)
     // stamped with it) would be an hour off until the next start.
     const int offset = t.offsetFromUtc();
     if (s.lastUtcOffsetSeconds && *s.lastUtcOffsetSeconds != offset) {
-        if (m_hooks.updateTimeData)
-            m_hooks.updateTimeData();
-        else
+        if (!m_hooks.databases->updateTimeData())
             m_g.UtcOffsetHours = offset / 3600.0;
     }
     s.lastUtcOffsetSeconds = offset;
@@ -634,17 +620,16 @@ void MainTick::clockStep(const QDateTime &t)
             if (post)
                 s.lLastFlashSecond = sec;
         }
-        if (post && !s.bRemote && m_hooks.sendFlash)
-            m_hooks.sendFlash();
-    } else if (m_g.ForceOrlimb && m_hooks.sendOrlimb) {
-        m_hooks.sendOrlimb();
+        if (post && !s.bRemote)
+            m_hooks.web->sendFlash();
+    } else if (m_g.ForceOrlimb) {
+        m_hooks.web->sendOrlimb();
     }
     // The propagation line every eight hours.
     if (t.time().hour() % 8 == 0) {
         if (!s.bPropagationShown) {
             s.bPropagationShown = true;
-            if (m_hooks.updatePropagationText)
-                m_hooks.updatePropagationText();
+            m_hooks.web->updatePropagationText();
         }
     } else {
         s.bPropagationShown = false;
@@ -655,15 +640,15 @@ void MainTick::clockStep(const QDateTime &t)
     const bool hours = halfHours || speakControl.contains(QStringLiteral("|h|"));
     const int minute = utc.time().minute();
     if (halfHours && minute == 30) {
-        if (!s.bSpokeHalfHour && m_hooks.speakTime)
-            m_hooks.speakTime();
+        if (!s.bSpokeHalfHour)
+            m_hooks.speech->speakTime();
         s.bSpokeHalfHour = true;
     } else {
         s.bSpokeHalfHour = false;
     }
     if (hours && minute == 0) {
-        if (!s.bSpokeHour && m_hooks.speakTime)
-            m_hooks.speakTime();
+        if (!s.bSpokeHour)
+            m_hooks.speech->speakTime();
         s.bSpokeHour = true;
     } else {
         s.bSpokeHour = false;

@@ -263,8 +263,7 @@ void MDIForm1::runStages()
     stage(100, QStringLiteral("Errors beyond here go to exit"));
     // The tick ends the start once the current radio is up.
     m_tick->s.bStartupPending = true;
-    if (hooks.prepareDatabases)
-        hooks.prepareDatabases(*this);
+    hooks.databases->prepareDatabases(*this);
     stage8();
     stage9();
     stage(10, QStringLiteral("Set variable"));
@@ -272,21 +271,18 @@ void MDIForm1::runStages()
     servers();
     stage(13, QStringLiteral("Init Pellum"));
     DebugTrace(QStringLiteral("Initializing Pellum"));
-    if (hooks.initPellum)
-        hooks.initPellum();
+    hooks.servers->initPellum();
     stage(14, QStringLiteral("Clean up spots in SpotList.mdb"));
     DebugTrace(QStringLiteral("Cleaning up spots"));
-    if (hooks.cleanUpSpots)
-        hooks.cleanUpSpots();
+    hooks.web->cleanUpSpots();
     stage(141, QStringLiteral("Check op system version"));
     m_g.Rig.lFrequency = 0;
     m_g.Rig.lPendingFrequency = 0;
     m_g.OSPlatformNumber = 2;
     stage(142, m_stage.text);
     stage(143, QStringLiteral("Update Velorin time variables"));
-    if (hooks.updateTimeData)
-        hooks.updateTimeData();
-    else // the system's own zone until the time-zone settings take over
+    if (!hooks.databases->updateTimeData())
+        // the system's own zone until the time-zone settings take over
         m_g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
     stage(144, QStringLiteral("Loading buttons"));
     stage(145, m_stage.text);
@@ -307,21 +303,18 @@ void MDIForm1::runStages()
                       &fileExistsSafe);
     stage(186, QStringLiteral("Set up log list from logbook.mdb"));
     stage(19, QStringLiteral("Find latest 4 contacts in logbook.mdb"));
-    if (hooks.loadLogList)
-        hooks.loadLogList(*this);
+    hooks.databases->loadLogList(*this);
     stage(20, QStringLiteral("Set up Dymo printer"));
-    if (hooks.setupDymoPrinter)
-        hooks.setupDymoPrinter();
+    hooks.frame->setupDymoPrinter();
     stage(21, m_stage.text);
     stage(22, QStringLiteral("Load recorder"));
-    if (hooks.createRecorder)
-        hooks.createRecorder();
+    hooks.web->createRecorder();
     stage(23, m_stage.text);
     stage(24, QStringLiteral("Set up text to speech engine"));
     // Block D: speech is optional.
     bool speech = false;
     try {
-        speech = hooks.createSpeechEngine ? hooks.createSpeechEngine() : false;
+        speech = hooks.speech->createSpeechEngine();
     } catch (...) {
         speech = false;
     }
@@ -407,7 +400,7 @@ void MDIForm1::stage8()
         DebugTrace(QStringLiteral("Got Global Settings"));
     }
     m_logCheckName = m_g.CurrentLogName;
-    m_logCheckResult = hooks.checkLogIntegrity ? hooks.checkLogIntegrity(m_logCheckName) : true;
+    m_logCheckResult = hooks.databases->checkLogIntegrity(m_logCheckName);
     DebugTrace(m_logCheckResult ? QStringLiteral("Log check passed")
                                 : QStringLiteral("Log check failed"));
     // The setting itself reads "xxxx" from now on (and is written back so).
@@ -441,9 +434,9 @@ void MDIForm1::servers()
 {
     // A server that cannot be created leaves the start-up running; the
     // station then comes ready without it.
-    auto create = [this](const std::function<int()> &hook, const QString &name, bool &answered) {
+    auto create = [this](int (ServerStages::*connect)(), const QString &name, bool &answered) {
         DebugTrace(QStringLiteral("Initializing ") + name);
-        m_connectorError = hook ? hook() : 429; // cannot create the object
+        m_connectorError = (*hooks.servers.*connect)();
         if (m_connectorError > 0) {
             DebugTrace(QStringLiteral("Error ") + QString::number(m_connectorError) +
                        QStringLiteral(" Initializing ") + name);
@@ -453,10 +446,10 @@ void MDIForm1::servers()
         }
     };
     stage(11, QStringLiteral("Init Nimbrel"));
-    create(hooks.createWebServer, QStringLiteral("Nimbrel"), m_tick->s.bWebOK);
+    create(&ServerStages::createWebServer, QStringLiteral("Nimbrel"), m_tick->s.bWebOK);
     stage(12, QStringLiteral("Init Tavrix"));
-    create(hooks.createRigServer, QStringLiteral("Tavrix"), m_tick->s.bRigOK);
-    create(hooks.initTnc, QStringLiteral("Dunmere"), m_tick->s.bTNCOK);
+    create(&ServerStages::createRigServer, QStringLiteral("Tavrix"), m_tick->s.bRigOK);
+    create(&ServerStages::initTnc, QStringLiteral("Dunmere"), m_tick->s.bTNCOK);
 }
 
 void MDIForm1::stage25()
@@ -466,8 +459,7 @@ void MDIForm1::stage25()
         ReadPhoneLinkOptions(*m_g.Settings, m_options);
     // The line is asked for now; its figures come with the site's answer.
     m_bars->setPropagationText(QStringLiteral("Sendora Propagation:"));
-    if (hooks.updatePropagationText)
-        hooks.updatePropagationText();
+    hooks.web->updatePropagationText();
     // The command toggles the global: it starts from what the bars show.
     m_g.ButtonText = m_options.ButtonText;
     m_bars->setButtonText(m_g.ButtonText);
@@ -560,28 +552,24 @@ void MDIForm1::Form_Activate()
     if (!m_firstActivationDone) {
         m_g.MainWindowHeight = height() * TwipsPerPixel;
         m_g.MainWindowWidth = width() * TwipsPerPixel;
-        if (hooks.greetServers)
-            hooks.greetServers();
+        hooks.servers->greetServers();
         if (!m_logCheckResult) {
             const QString text =
                 m_logCheckName + QStringLiteral(" logbook not found in current log "
                                                 "file.  Reverting to Main");
             CloseSplash();
-            if (hooks.speakDialog)
-                hooks.speakDialog(text, true, false);
+            hooks.speech->speakDialog(text, true, false);
             messageBox(text, QMessageBox::Information, QMessageBox::Ok);
         }
-        if (hooks.checkNewVersion)
-            hooks.checkNewVersion();
+        hooks.web->checkNewVersion();
         const QString greeting = setting(QStringLiteral("SpeakGreeting"));
-        if (!greeting.isEmpty() && m_g.SpeechAvailable && !m_options.NoAudio && hooks.speakQueued)
-            hooks.speakQueued(greeting);
+        if (!greeting.isEmpty() && m_g.SpeechAvailable && !m_options.NoAudio)
+            hooks.speech->speakQueued(greeting);
     }
     m_firstActivationDone = true;
     m_tick->s.bWasActivated = true;
     m_timer1->start(500);
-    if (hooks.setWatchDogHandle)
-        hooks.setWatchDogHandle(this);
+    hooks.servers->setWatchDogHandle(this);
     m_tick->s.bNoTimer = false;
     CloseSplash();
     if (hooks.setLiveStatus) {
@@ -666,8 +654,8 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     // The link as it is now (the Live pane and Program Settings switch it).
     if (m_g.VelorinLive) {
         m_g.LiveStatusCode = 7; // QRT
-        if (!m_tick->s.bRemote && hooks.sendFlash)
-            hooks.sendFlash();
+        if (!m_tick->s.bRemote)
+            hooks.web->sendFlash();
     }
     if (!SaveOpenWindows()) {
         event->ignore();
@@ -677,8 +665,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     emit closingWindowsClosed();
     if (m_g.Settings && !m_g.LoadErrorDetected)
         m_bars->saveLayout(*m_g.Settings);
-    if (hooks.stopWebWork)
-        hooks.stopWebWork();
+    hooks.servers->stopWebWork();
     RestoreDefaultPointer();
     // The backup and the radio run without holding the window; a closing
     // that ends at once closes within this event, a later one closes the
@@ -772,9 +759,8 @@ void MDIForm1::traceClosing()
     if (!globals().Devel)
         return;
     DebugTrace(QStringLiteral("Velorin is shutting down"));
-    if (hooks.serverVersions)
-        for (const QString &line : hooks.serverVersions())
-            DebugTrace(line);
+    for (const QString &line : hooks.servers->serverVersions())
+        DebugTrace(line);
     for (const char *letter : {"A", "B", "C"})
         DebugTrace(
             QStringLiteral("Rig %1 is ").arg(QLatin1String(letter)) +
@@ -967,8 +953,7 @@ void MDIForm1::routeFrameCommands()
         const QString n = QLatin1String(name);
         return [this, n](int) {
             openNamed(n);
-            if (hooks.checkLogIntegrity)
-                hooks.checkLogIntegrity(m_g.CurrentLogName);
+            hooks.databases->checkLogIntegrity(m_g.CurrentLogName);
         };
     };
     t.route(1049, logDialog("OpenNewLog"));
@@ -983,10 +968,10 @@ void MDIForm1::routeFrameCommands()
     t.route({1090, 1207}, hook(&StartupHooks::importCommand));
     t.route({1054, 1088, 1199}, hook(&StartupHooks::exportCommand));
     // Frame links, speech and general commands.
-    t.route({1042, 1047, 1147, 1181}, hook(&StartupHooks::frameCommand));
+    t.route({1042, 1047, 1147, 1181}, [this](int id) { hooks.frame->frameCommand(id); });
     t.route(1048, [this](int) {
-        if (QClipboard *clip = QGuiApplication::clipboard(); clip && hooks.speakQueued)
-            hooks.speakQueued(clip->text());
+        if (QClipboard *clip = QGuiApplication::clipboard())
+            hooks.speech->speakQueued(clip->text());
     });
     t.route(1029, [this](int) {
         m_g.ButtonText = !m_g.ButtonText;
@@ -1034,7 +1019,7 @@ void MDIForm1::routeFrameCommands()
              1210,
              CommandId::ContextHelp,
              CommandId::HelpContents},
-            hook(&StartupHooks::stationCommand));
+            [this](int id) { hooks.web->stationCommand(id); });
     t.route(CommandId::SelectAll, [this](int) {
         QWidget *active = m_mdi->activeSubWindow() ? m_mdi->activeSubWindow()->widget() : nullptr;
         QWidget *control = active ? active->focusWidget() : nullptr;
@@ -1196,16 +1181,15 @@ void MDIForm1::OfferWebConnect(std::function<void(bool connected)> done)
     const int answer = messageBox(QStringLiteral("Velorin is not connected to the Web.\n\n"
                                                  "Connect now?"),
                                   QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok || !hooks.connectToInternet)
+    if (answer != QMessageBox::Ok)
         return done(false);
-    hooks.connectToInternet(std::move(done));
+    hooks.servers->connectToInternet(std::move(done));
 }
 
 void MDIForm1::StatusBar_PaneClick(int id)
 {
     auto speak = [this](const QString &text, bool escape, bool accept) {
-        if (hooks.speakDialog)
-            hooks.speakDialog(text, escape, accept);
+        hooks.speech->speakDialog(text, escape, accept);
     };
     auto ask = [&](const QString &text) {
         speak(text, true, true);
@@ -1227,8 +1211,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
             if (!self || !connected)
                 return;
             const QString text = QStringLiteral("Velorin is connected to the Internet.");
-            if (self->hooks.speakDialog)
-                self->hooks.speakDialog(text, true, false);
+            self->hooks.speech->speakDialog(text, true, false);
             self->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
         };
         const auto answered = [this, tellConnected](bool connected) {
@@ -1277,8 +1260,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
         if (m_status->paneText(MainStatusBar::Telnet) == QLatin1String("Telnet On")) {
             if (ask(QStringLiteral("Telnet is connected to ") + node.node +
                     QStringLiteral(".\n\nDisconnect now?"))) {
-                if (hooks.telnetSend)
-                    hooks.telnetSend(QStringLiteral("Q"));
+                hooks.cluster->telnetSend(QStringLiteral("Q"));
                 t.bTelnetOpen = false;
                 m_status->setPaneText(MainStatusBar::Telnet, QStringLiteral("Telnet Closed"));
                 m_status->setPanePicture(MainStatusBar::Telnet, PanePicture::Off);
@@ -1288,10 +1270,8 @@ void MDIForm1::StatusBar_PaneClick(int id)
                  QMessageBox::Ok | QMessageBox::Cancel);
         } else if (ask(QStringLiteral("Telnet is closed.\n\nConnect to ") + node.node +
                        QStringLiteral(" now?"))) {
-            if (hooks.telnetClose)
-                hooks.telnetClose();
-            if (hooks.telnetConnect)
-                hooks.telnetConnect(node.host, 23);
+            hooks.cluster->telnetClose();
+            hooks.cluster->telnetConnect(node.host, 23);
             t.bTelnetOpen = true;
             // The operator types to the node next.
             if (m_opener->open(QStringLiteral("OpenTelnet")))
@@ -1308,15 +1288,13 @@ void MDIForm1::StatusBar_PaneClick(int id)
         const QString prefix = QStringLiteral("TNC (") + m_g.TNCModel;
         if (t.bTNCPortOnline && t.bNodeConnected) {
             if (ask(prefix +
-                    QStringLiteral(") is connected to Packet Cluster.\n\nDisconnect now?")) &&
-                hooks.sendTextToTnc)
-                hooks.sendTextToTnc(PacketNodeCommand(m_g.PacketDisconnect, node));
+                    QStringLiteral(") is connected to Packet Cluster.\n\nDisconnect now?")))
+                hooks.cluster->sendTextToTnc(PacketNodeCommand(m_g.PacketDisconnect, node));
         } else if (t.bTNCPortOnline) {
-            if (ask(prefix + QStringLiteral(") is online.\n\nConnect to Packet Cluster now?")) &&
-                hooks.sendTextToTnc)
-                hooks.sendTextToTnc(PacketNodeCommand(m_g.PacketConnect, node));
-        } else if (ask(prefix + QStringLiteral(") is offline.\n\nRestart TNC?")) && hooks.initTnc) {
-            hooks.initTnc();
+            if (ask(prefix + QStringLiteral(") is online.\n\nConnect to Packet Cluster now?")))
+                hooks.cluster->sendTextToTnc(PacketNodeCommand(m_g.PacketConnect, node));
+        } else if (ask(prefix + QStringLiteral(") is offline.\n\nRestart TNC?"))) {
+            hooks.servers->initTnc();
         }
         break;
     }

@@ -1,5 +1,8 @@
 #include "main/mainwindow/startuphooks.h"
 
+#include "main/core/tracelog.h"
+#include "main/logbook/netlogrecord.h"
+
 namespace velorin {
 
 namespace {
@@ -26,6 +29,103 @@ public:
     void shutDownRig() override {}
 };
 
+class UnwiredSpeech final : public WindowSpeech
+{
+public:
+    bool createSpeechEngine() override { return false; }
+    void speakQueued(const QString &) override {}
+    void speakDialog(const QString &, bool, bool) override {}
+    void speakTime() override {}
+    void voiceSpeak(const QString &) override {}
+    void voicePurge() override {}
+    void speakActiveWindow(const QString &) override {}
+    void speakRigFrequency() override {}
+    void speakRigMode(const QString &) override {}
+    void speakCurrentRig() override {}
+    void speakBearing(qint16) override {}
+    void speakSetBearing(qint16) override {}
+    void speakInstantWebPage(const QString &) override {}
+    void playPhoneAnnouncement() override {}
+};
+
+class UnwiredFrame final : public FrameLinks
+{
+public:
+    void setupDymoPrinter() override {}
+    void updateMainCaption() override {}
+    void setRigDXCall(const QString &) override {}
+    void followFocusOnDXAtlas(const QString &) override {}
+    bool showDXAtlas(const QString &, qint32) override { return false; }
+    bool frameCommand(int) override { return false; }
+    void popMessage(const QString &) override {}
+    void popStateMessage(const QString &) override {}
+    void workedBeforeSync(const QString &) override {}
+    void pollFldigi() override {}
+};
+
+class UnwiredStationWeb final : public StationWebLinks
+{
+public:
+    void cleanUpSpots() override {}
+    void createRecorder() override {}
+    void checkNewVersion() override {}
+    void sendFlash() override {}
+    void sendOrlimb() override {}
+    void updatePropagationText() override {}
+    void putNetLog(const NetLogRecord &record) override
+    {
+        DebugTrace(QStringLiteral("AL net log: ") + record.call + QStringLiteral(" not sent"));
+    }
+    void putTwitter(const QString &, std::function<void(const QString &)> done) override
+    {
+        if (done)
+            done(QStringLiteral("posting is not available"));
+    }
+    bool stationCommand(int) override { return false; }
+};
+
+class UnwiredDatabases final : public DatabaseStages
+{
+public:
+    void prepareDatabases(MDIForm1 &) override {}
+    bool checkLogIntegrity(const QString &) override { return true; }
+    bool updateTimeData() override { return false; }
+    void loadLogList(MDIForm1 &) override {}
+};
+
+class UnwiredCluster final : public ClusterLinks
+{
+public:
+    void telnetSend(const QString &) override {}
+    void telnetClose() override {}
+    void telnetConnect(const QString &, int) override {}
+    void sendTextToTnc(const QString &) override {}
+    void setUpTncPort() override {}
+};
+
+// The number a connector answers when it cannot create its object.
+constexpr int CannotCreateObject = 429;
+
+class UnwiredServers final : public ServerStages
+{
+public:
+    void startServersAhead() override {}
+    int createWebServer() override { return CannotCreateObject; }
+    int createRigServer() override { return CannotCreateObject; }
+    int initTnc() override { return CannotCreateObject; }
+    void initPellum() override {}
+    void greetServers() override {}
+    void setWatchDogHandle(QWidget *) override {}
+    void followStationLocation() override {}
+    void connectToInternet(std::function<void(bool)> done) override
+    {
+        if (done)
+            done(false);
+    }
+    void stopWebWork() override {}
+    QStringList serverVersions() override { return {}; }
+};
+
 } // namespace
 
 std::unique_ptr<RadioStages> UnwiredRadioStages()
@@ -36,6 +136,66 @@ std::unique_ptr<RadioStages> UnwiredRadioStages()
 bool IsUnwired(const RadioStages &stages)
 {
     return dynamic_cast<const UnwiredRadio *>(&stages) != nullptr;
+}
+
+std::unique_ptr<WindowSpeech> UnwiredWindowSpeech()
+{
+    return std::make_unique<UnwiredSpeech>();
+}
+
+bool IsUnwired(const WindowSpeech &speech)
+{
+    return dynamic_cast<const UnwiredSpeech *>(&speech) != nullptr;
+}
+
+std::unique_ptr<FrameLinks> UnwiredFrameLinks()
+{
+    return std::make_unique<UnwiredFrame>();
+}
+
+bool IsUnwired(const FrameLinks &links)
+{
+    return dynamic_cast<const UnwiredFrame *>(&links) != nullptr;
+}
+
+std::unique_ptr<StationWebLinks> UnwiredStationWebLinks()
+{
+    return std::make_unique<UnwiredStationWeb>();
+}
+
+bool IsUnwired(const StationWebLinks &links)
+{
+    return dynamic_cast<const UnwiredStationWeb *>(&links) != nullptr;
+}
+
+std::unique_ptr<DatabaseStages> UnwiredDatabaseStages()
+{
+    return std::make_unique<UnwiredDatabases>();
+}
+
+bool IsUnwired(const DatabaseStages &stages)
+{
+    return dynamic_cast<const UnwiredDatabases *>(&stages) != nullptr;
+}
+
+std::unique_ptr<ClusterLinks> UnwiredClusterLinks()
+{
+    return std::make_unique<UnwiredCluster>();
+}
+
+bool IsUnwired(const ClusterLinks &links)
+{
+    return dynamic_cast<const UnwiredCluster *>(&links) != nullptr;
+}
+
+std::unique_ptr<ServerStages> UnwiredServerStages()
+{
+    return std::make_unique<UnwiredServers>();
+}
+
+bool IsUnwired(const ServerStages &stages)
+{
+    return dynamic_cast<const UnwiredServers *>(&stages) != nullptr;
 }
 
 } // namespace velorin

@@ -134,7 +134,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_TRUE(onBus("org.quorvane.Tavrix"));
         EXPECT_TRUE(onBus("org.quorvane.Nimbrel"));
         EXPECT_TRUE(onBus("org.quorvane.Dunmere"));
-        EXPECT_EQ(start.window->hooks.createRigServer(), 0);
+        EXPECT_EQ(start.window->hooks.servers->createRigServer(), 0);
         EXPECT_EQ(velorin::radio::RigConnector::connectorCount(), 1);
         EXPECT_EQ(globals().LastConnectorError, 0);
         ASSERT_NE(start.services->Pellum, nullptr);
@@ -295,7 +295,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
 
         // The closing's trace names the versions of the running servers and
         // of the callsign control.
-        const QStringList versions = start.window->hooks.serverVersions();
+        const QStringList versions = start.window->hooks.servers->serverVersions();
         const std::shared_ptr<DunmereProxy> node = PacketNodeServer(*start.services);
         const std::shared_ptr<NimbrelProxy> web = WebServer(*start.services);
         ASSERT_TRUE(node && web);

@@ -8,7 +8,6 @@
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
-#include "main/mainwindow/tests/startupfakes.h"
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/tempfolder.h"
 

@@ -79,10 +79,8 @@ void OpenLogbookEditor(MDIForm1 &main, Globals &g)
         return add.sTransfer();
     };
     s.speak = [m](const QString &text) {
-        if (m->hooks.voicePurge)
-            m->hooks.voicePurge();
-        if (m->hooks.speakQueued)
-            m->hooks.speakQueued(text);
+        m->hooks.speech->voicePurge();
+        m->hooks.speech->speakQueued(text);
     };
     CheckHooksSet(s);
     auto *dialog = new Form89(g, std::move(s), &main);

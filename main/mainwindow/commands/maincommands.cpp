@@ -148,7 +148,9 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     t.route(1087, [window, &g, ports](int) {
         auto *backup = new ManualBackup(g, window);
         backup->ask = window->messageBox;
-        backup->speakDialog = window->hooks.speakDialog;
+        backup->speakDialog = [window](const QString &text, bool escapeToClose, bool okToAccept) {
+            window->hooks.speech->speakDialog(text, escapeToClose, okToAccept);
+        };
         backup->chooseFolder = ports.chooseBackupFolder;
         backup->makeArchive = ports.makeBackupArchive;
         backup->burnerProgram = ports.burnerProgram;

@@ -298,9 +298,10 @@ TEST(MainTick, DaylightSavingChangeWhileRunningTakesTheZoneDataAgain)
 {
     Started s;
     int refreshed = 0;
-    s.w->hooks.updateTimeData = [&] {
+    DatabaseFake(*s.w).on.updateTimeData = [&] {
         ++refreshed;
         s.f.g.UtcOffsetHours = 2;
+        return true;
     };
     const QDate day(2026, 3, 29);
     // The clock first sees the winter offset.
@@ -476,7 +477,7 @@ TEST(StatusPaneClick, TncPaneSendsTheConnectWordsOfTheSettingsNow)
     s.f.g.PacketConnect = QStringLiteral("C");
     s.f.g.PacketDisconnect = QStringLiteral("B");
     QStringList sent;
-    s.w->hooks.sendTextToTnc = [&sent](const QString &t) { sent << t; };
+    ClusterFake(*s.w).on.sendTextToTnc = [&sent](const QString &t) { sent << t; };
     QString last;
     s.w->messageBox = [&last](const QString &text, int, int) {
         last = text;
@@ -499,11 +500,11 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     QString host;
     int port = 0;
     QString sent;
-    s.w->hooks.telnetConnect = [&](const QString &h, int p) {
+    ClusterFake(*s.w).on.telnetConnect = [&](const QString &h, int p) {
         host = h;
         port = p;
     };
-    s.w->hooks.telnetSend = [&](const QString &t) { sent = t; };
+    ClusterFake(*s.w).on.telnetSend = [&](const QString &t) { sent = t; };
     WindowKind telnet = NamedWindowKind(QStringLiteral("OpenTelnet"), QStringLiteral("Telnet"),
                                         QStringLiteral("Form64"));
     telnet.create = [] {
@@ -595,7 +596,7 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     s.f.g.VelorinLive = true;
     int offers = 0, flashes = 0;
     s.w->hooks.offerLogbookBackup = [&offers] { ++offers; };
-    s.w->hooks.sendFlash = [&flashes] { ++flashes; };
+    WebFake(*s.w).on.sendFlash = [&flashes] { ++flashes; };
     QDateTime clock = s.w->tick().s.LastBackupOffer;
     clock = clock.addMSecs(60000 - clock.time().second() * 1000 - clock.time().msec());
     s.w->tick().now = [&clock] { return clock; };
@@ -655,7 +656,7 @@ TEST(MainTick, ChangedCallbookHandsTheCallsignControlItsSettingsOnceTheSettingsC
 {
     Started s;
     int inits = 0;
-    s.w->hooks.initPellum = [&] { ++inits; };
+    ServerFake(*s.w).on.initPellum = [&] { ++inits; };
     QStringList firstPages;
     s.w->hooks.stationSettings = [&](const QString &page) {
         firstPages << page;
@@ -680,11 +681,12 @@ TEST(MainTick, SpokenStepsAndTheFldigiPoll)
     Started s;
     QStringList said;
     int polls = 0;
-    StartupHooks &h = s.w->hooks;
-    h.speakActiveWindow = [&](const QString &c) { said << QStringLiteral("window ") + c; };
-    h.speakCurrentRig = [&] { said << QStringLiteral("rig"); };
-    h.speakRigFrequency = [&] { said << QStringLiteral("frequency"); };
-    h.pollFldigi = [&] { ++polls; };
+    TestWindowSpeech &speech = SpeechFake(*s.w);
+    TestFrameLinks &frame = FrameFake(*s.w);
+    speech.on.speakActiveWindow = [&](const QString &c) { said << QStringLiteral("window ") + c; };
+    speech.on.speakCurrentRig = [&] { said << QStringLiteral("rig"); };
+    speech.on.speakRigFrequency = [&] { said << QStringLiteral("frequency"); };
+    frame.on.pollFldigi = [&] { ++polls; };
     s.w->tick().activeCaption = [] { return QStringLiteral("Log - Main"); };
     s.f.g.SpeechAvailable = true;
     s.f.g.SpeakControl = QStringLiteral("|awc||rs|");
@@ -700,7 +702,7 @@ TEST(MainTick, SpokenStepsAndTheFldigiPoll)
     EXPECT_EQ(said.last(), QStringLiteral("frequency"));
     EXPECT_EQ(said.size(), 4);
     // What the box with the focus holds is read out when it changes.
-    h.speakQueued = [&](const QString &text) { said << QStringLiteral("value ") + text; };
+    speech.on.speakQueued = [&](const QString &text) { said << QStringLiteral("value ") + text; };
     QWidget form;
     auto *box = new QLineEdit(QStringLiteral("DL1ABC"), &form);
     form.show();
@@ -782,8 +784,8 @@ TEST(MainTick, PacketNodePortIsSetUpUnlessARadioUsesIt)
         ASSERT_TRUE(s.f.g.StationReady);
         int setUps = 0;
         QStringList spoken;
-        s.w->hooks.setUpTncPort = [&] { ++setUps; };
-        s.w->hooks.speakDialog = [&](const QString &text, bool, bool) { spoken << text; };
+        ClusterFake(*s.w).on.setUpTncPort = [&] { ++setUps; };
+        SpeechFake(*s.w).on.speakDialog = [&](const QString &text, bool, bool) { spoken << text; };
         for (int i = 0; i < 3; ++i)
             s.f.g.Rigs[i].RigPort = c.radioPorts[i];
         s.f.g.TNCPort = port;
@@ -812,7 +814,7 @@ TEST(MainTick, ConnectOnStartGoesOnlineOnceTheServersHaveAnswered)
         auto w = f.makeWindow();
         int dials = 0;
         QStringList order;
-        w->hooks.connectToInternet = [&](std::function<void(bool)> done) {
+        ServerFake(*w).on.connectToInternet = [&](std::function<void(bool)> done) {
             ++dials;
             order << QStringLiteral("dial");
             if (done)
@@ -863,8 +865,12 @@ struct BusyTick
     BusyTick()
     {
         Globals &g = s.f.g;
-        StartupHooks &h = s.w->hooks;
         TestRadioStages &radio = RadioFake(*s.w);
+        TestWindowSpeech &speech = SpeechFake(*s.w);
+        TestFrameLinks &frame = FrameFake(*s.w);
+        TestStationWebLinks &web = WebFake(*s.w);
+        TestClusterLinks &cluster = ClusterFake(*s.w);
+        TestServerStages &servers = ServerFake(*s.w);
         MainTick &t = s.w->tick();
         radio.on.radioTick = [this](RadioTickStep step) { done << QLatin1String(StepName(step)); };
         t.openWindow = [this](const QString &name) { done << QStringLiteral("open ") + name; };
@@ -875,15 +881,15 @@ struct BusyTick
         radio.on.expressSetup = [this](std::function<void(bool)>) {
             done << QStringLiteral("express");
         };
-        h.speakCurrentRig = [this] { done << QStringLiteral("rig spoken"); };
+        speech.on.speakCurrentRig = [this] { done << QStringLiteral("rig spoken"); };
         radio.on.setUpRig = [this] {
             done << QStringLiteral("set up rig");
             return 1;
         };
-        h.sendFlash = [this] { done << QStringLiteral("clock"); };
+        web.on.sendFlash = [this] { done << QStringLiteral("clock"); };
         radio.on.radioConfirmed = [this] { done << QStringLiteral("radio confirmed"); };
-        h.setUpTncPort = [this] { done << QStringLiteral("packet node"); };
-        h.initPellum = [this] { done << QStringLiteral("callsign control"); };
+        cluster.on.setUpTncPort = [this] { done << QStringLiteral("packet node"); };
+        servers.on.initPellum = [this] { done << QStringLiteral("callsign control"); };
         t.closeSplash = [this] { done << QStringLiteral("splash closed"); };
         t.reopenStep = [this] {
             done << QStringLiteral("reopen");
@@ -892,12 +898,12 @@ struct BusyTick
         QObject::connect(&t, &MainTick::webConnectionStatus, &t, [this](bool connected) {
             done << QStringLiteral("web status ") + QString::number(connected);
         });
-        h.connectToInternet = [this](std::function<void(bool)>) {
+        servers.on.connectToInternet = [this](std::function<void(bool)>) {
             done << QStringLiteral("online");
         };
         radio.on.setSignalMeterOn = [this](bool) { done << QStringLiteral("S-meter"); };
-        h.updateMainCaption = [this] { done << QStringLiteral("caption"); };
-        h.followFocusOnDXAtlas = [this](const QString &) {
+        frame.on.updateMainCaption = [this] { done << QStringLiteral("caption"); };
+        frame.on.followFocusOnDXAtlas = [this](const QString &) {
             done << QStringLiteral("DX Atlas");
             if (dxAtlasFails)
                 throw std::runtime_error("DX Atlas is gone");

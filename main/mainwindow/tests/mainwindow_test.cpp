@@ -66,7 +66,7 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     // The station web site link switched on in this run says QRT at the close.
     f.g.VelorinLive = true;
     int flashes = 0;
-    w.hooks.sendFlash = [&] {
+    WebFake(w).on.sendFlash = [&] {
         EXPECT_EQ(f.g.LiveStatusCode, 7);
         ++flashes;
     };
@@ -461,7 +461,7 @@ TEST(MDIForm1, ClosingTracesTheStationInOrderWhileTracing)
         w->load();
         f.g.Antennas.RotorReady = {true, false, false, true};
         int asked = 0;
-        w->hooks.serverVersions = [&asked] {
+        ServerFake(*w).on.serverVersions = [&asked] {
             ++asked;
             return QStringList{QStringLiteral("Dunmere version: 2.1"),
                                QStringLiteral("Nimbrel version: 3.4"),

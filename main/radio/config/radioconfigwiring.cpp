@@ -94,9 +94,8 @@ void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g)
         if (*prompt)
             return;
         auto speak = [&window, &g] {
-            if (g.SpeechAvailable && g.SpeakControl.contains(QLatin1String("|rs|")) &&
-                window.hooks.voiceSpeak)
-                window.hooks.voiceSpeak(QStringLiteral(
+            if (g.SpeechAvailable && g.SpeakControl.contains(QLatin1String("|rs|")))
+                window.hooks.speech->voiceSpeak(QStringLiteral(
                     "rig is not responding.  keep trying?  press enter to keep trying."));
         };
         auto *d = new Dialog17([&radio] { radio.RadioSelect(QStringLiteral("Z")); },

@@ -153,14 +153,14 @@ TEST(CommandDispatcher, HooksOfTheWiredSubsystemsGetTheirIds)
     w->hooks.exportCommand = record;
     w->hooks.settingsCommand = record;
     RadioFake(*w).on.radioCommand = record;
-    w->hooks.frameCommand = record;
-    w->hooks.stationCommand = record;
+    FrameFake(*w).on.frameCommand = record;
+    WebFake(*w).on.stationCommand = record;
     for (int id : {1053, 1054, 1072, 1071, 1042, 1044, 1115, 1141, 1163, 1195, 1189, 1206})
         w->executeCommand(id);
     EXPECT_EQ(seen,
               (QList<int>{1053, 1054, 1072, 1071, 1042, 1044, 1115, 1141, 1163, 1195, 1189, 1206}));
     // The help keys are the services' alone (their tests show the help).
-    w->hooks.stationCommand = nullptr;
+    WebFake(*w).on.stationCommand = nullptr;
     w->executeCommand(1206);
     EXPECT_TRUE(f.boxes.isEmpty());
 }
