@@ -160,17 +160,18 @@ private:
 void WireExternal(MDIForm1 &window, StationServices &services, Globals &g)
 {
     new BusNameOwner(&window);
+}
+
+void CreateExternalHost(MDIForm1 &window, StationServices &services, Globals &g)
+{
     MDIForm1 *w = &window;
     StationServices *s = &services;
-    window.hooks.createExternal = [w, s, &g] {
-        if (w->findChild<external::ExternalHost *>())
-            return;
-        auto *host =
-            new external::ExternalHost(g, std::make_shared<StationExternalPorts>(*w, *s, g),
-                                       s->radio ? s->radio->TimerForExt() : nullptr, w);
-        host->setObjectName(QStringLiteral("ExternalHost"));
-        host->publish(QDBusConnection::sessionBus());
-    };
+    if (w->findChild<external::ExternalHost *>())
+        return;
+    auto *host = new external::ExternalHost(g, std::make_shared<StationExternalPorts>(*w, *s, g),
+                                            s->radio ? s->radio->TimerForExt() : nullptr, w);
+    host->setObjectName(QStringLiteral("ExternalHost"));
+    host->publish(QDBusConnection::sessionBus());
 }
 
 } // namespace velorin

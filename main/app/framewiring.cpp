@@ -176,10 +176,7 @@ public:
         if (raw)
             raw->setParent(main);
         MDIForm1 *w = &m_w;
-        main->stopSpotManagerWave = [w] {
-            if (w->hooks.stopSpotManagerWave)
-                w->hooks.stopSpotManagerWave();
-        };
+        main->stopSpotManagerWave = [w] { w->hooks.spotManager->stopSpotManagerWave(); };
         m_speech = main;
         return raw != nullptr;
     }
@@ -424,10 +421,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
         radio->popStateMessage = [w](const QString &what) {
             w->hooks.frame->popStateMessage(what);
         };
-    popups->watchListChanged = [w] {
-        if (w->hooks.spotWatchListChanged)
-            w->hooks.spotWatchListChanged();
-    };
+    popups->watchListChanged = [w] { w->hooks.spotManager->spotWatchListChanged(); };
 
     // The fldigi link: fldigi stands in for the radio.
     FldigiServices fl;

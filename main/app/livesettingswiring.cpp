@@ -145,11 +145,7 @@ public:
         if (m_s.radio)
             m_s.radio->cmnTavrix_RigSignalStrength(raw);
     }
-    void updateVoIPLevels() override
-    {
-        if (m_w.hooks.updateVoIPLevels)
-            m_w.hooks.updateVoIPLevels();
-    }
+    void updateVoIPLevels() override { m_w.hooks.outside->updateVoIPLevels(); }
     bool clipRecorderBusy() override
     {
         return m_web.clipRecorder() && m_web.clipRecorder()->RecordingNow();

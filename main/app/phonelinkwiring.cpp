@@ -128,10 +128,10 @@ phonelink::PhoneLinkPorts PortsOf(MDIForm1 &window, StationWeb &web, StationServ
 
 } // namespace
 
-void WirePhoneLink(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
+phonelink::PhoneLink &WirePhoneLink(MDIForm1 &window, StationWeb &web, StationServices &services,
+                                    Globals &g)
 {
     auto *link = new phonelink::PhoneLink(g, PortsOf(window, web, services, g), &window);
-    window.hooks.startMobile = [link](qint32 port) { link->SetMobile(quint16(port)); };
     if (radio::RadioControl *radio = services.radio) {
         radio->pushToPhone = [link, &g](const QString &text) {
             return g.Settings &&
@@ -141,6 +141,7 @@ void WirePhoneLink(MDIForm1 &window, StationWeb &web, StationServices &services,
         };
         radio->phoneMeterWanted = [link] { return link->meterWanted(); };
     }
+    return *link;
 }
 
 } // namespace velorin

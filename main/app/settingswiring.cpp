@@ -104,21 +104,41 @@ QStringList SerialPorts(const StationServices &s)
     return ports;
 }
 
-} // namespace
-
-void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
+// Program Settings and Spots Settings, modal over the main window.
+class ProgramDialogs final : public SettingsDialogs
 {
-    MDIForm1 *w = &window;
-    StationServices *services = &s;
-    if (!window.hooks.setLiveStatus)
-        window.hooks.setLiveStatus = [services](bool live) {
-            if (const auto web = WebServer(*services))
-                web->SetLiveStatus(live);
-        };
-
-    auto programSettings = [w, services, &g](const QString &page) {
+public:
+    ProgramDialogs(MDIForm1 &window, StationServices &s, Globals &g) : m_w(window), m_s(s), m_g(g)
+    {}
+    bool settingsCommand(int id) override
+    {
+        MDIForm1 *w = &m_w;
+        StationServices *services = &m_s;
+        Globals &g = m_g;
+        if (id == CommandId::ProgramSettings) {
+            programSettings(QString());
+            return true;
+        }
+        if (id != CommandId::SpotsSettings)
+            return false;
+        settings::SpotsSettingsServices ss;
+        ss.tnc = TncAccess(*services);
+        ss.serialPorts = [services] { return SerialPorts(*services); };
+        ss.popMessage = [w](const QString &stations) { w->hooks.frame->popMessage(stations); };
+        ss.saveAll = [w] { w->SaveGlobalSettings(); };
+        ss.showHelp = [w] { w->ShowContextHelp(true); };
+        CheckHooksSet(ss);
+        settings::SpotsSettingsDialog dialog(g, std::move(ss), w);
+        radio::HoldServers(dialog, radio::SharedServer::Dunmere);
+        dialog.exec();
+        return true;
+    }
+    void programSettings(const QString &page) override
+    {
+        MDIForm1 *w = &m_w;
+        Globals &g = m_g;
         settings::ProgramSettingsServices ps;
-        ps.setMobile = w->hooks.startMobile;
+        ps.setMobile = [w](qint32 port) { w->hooks.outside->startMobile(port); };
         ps.mobileState = w->findChild<phonelink::PhoneLink *>();
         ps.setLiveStatus = w->hooks.setLiveStatus;
         ps.applySkin = [](qint32 index) { ApplySkinStyle(index); };
@@ -165,31 +185,28 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
                 DebugTrace(QStringLiteral("The MixW path could not be stored in LogList"));
         };
         CheckHooksSet(ps);
-        Q_UNUSED(services)
         settings::ProgramSettingsDialog dialog(g, std::move(ps), page, w);
         dialog.exec();
-    };
+    }
 
-    window.hooks.programSettings = programSettings;
-    window.hooks.settingsCommand = [w, services, &g, programSettings](int id) {
-        if (id == CommandId::ProgramSettings) {
-            programSettings(QString());
-            return true;
-        }
-        if (id != CommandId::SpotsSettings)
-            return false;
-        settings::SpotsSettingsServices ss;
-        ss.tnc = TncAccess(*services);
-        ss.serialPorts = [services] { return SerialPorts(*services); };
-        ss.popMessage = [w](const QString &stations) { w->hooks.frame->popMessage(stations); };
-        ss.saveAll = [w] { w->SaveGlobalSettings(); };
-        ss.showHelp = [w] { w->ShowContextHelp(true); };
-        CheckHooksSet(ss);
-        settings::SpotsSettingsDialog dialog(g, std::move(ss), w);
-        radio::HoldServers(dialog, radio::SharedServer::Dunmere);
-        dialog.exec();
-        return true;
-    };
+private:
+    MDIForm1 &m_w;
+    StationServices &m_s;
+    Globals &m_g;
+};
+
+} // namespace
+
+void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
+{
+    StationServices *services = &s;
+    if (!window.hooks.setLiveStatus)
+        window.hooks.setLiveStatus = [services](bool live) {
+            if (const auto web = WebServer(*services))
+                web->SetLiveStatus(live);
+        };
+
+    window.hooks.settings = std::make_unique<ProgramDialogs>(window, s, g);
 }
 
 } // namespace velorin

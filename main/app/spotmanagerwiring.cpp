@@ -264,6 +264,47 @@ void WireRuleEditorDialogs(Globals &g)
 
 } // namespace
 
+namespace {
+
+// The spot manager windows open in the frame, and its dialogs.
+class FormSpotManagerLinks final : public SpotManagerLinks
+{
+public:
+    FormSpotManagerLinks(MDIForm1 &window, StationServices &s, Globals &g)
+        : m_w(window), m_s(s), m_g(g)
+    {}
+    void stopSpotManagerWave() override
+    {
+        ForEachSpotManager(&m_w, [](Form6 &m) { m.StopWave(); });
+    }
+    void spotWatchListChanged() override
+    {
+        const Globals &g = m_g;
+        ForEachSpotManager(&m_w, [&g](Form6 &m) { m.BuildSpotListQuery(g.GridIndex); });
+    }
+    // The main window's Spotter Distance command.
+    bool spotDialogCommand(int id) override
+    {
+        if (id != 1092)
+            return false;
+        MDIForm1 *w = &m_w;
+        spots::manager::Dialog25::Services ds;
+        ds.locate = SpotterLocator(m_s.Pellum);
+        ds.help = [w] { w->ShowContextHelp(true); };
+        CheckHooksSet(ds);
+        spots::manager::Dialog25 dialog(m_g, ds, w);
+        dialog.exec();
+        return true;
+    }
+
+private:
+    MDIForm1 &m_w;
+    StationServices &m_s;
+    Globals &m_g;
+};
+
+} // namespace
+
 void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QString &programFolder)
 {
     MDIForm1 *w = &window;
@@ -414,24 +455,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     };
     window.opener().registerWindow(kind);
     WireRuleEditorDialogs(g);
-    window.hooks.stopSpotManagerWave = [w] {
-        ForEachSpotManager(w, [](Form6 &m) { m.StopWave(); });
-    };
-    window.hooks.spotWatchListChanged = [w, &g] {
-        ForEachSpotManager(w, [&g](Form6 &m) { m.BuildSpotListQuery(g.GridIndex); });
-    };
-    // The main window's Spotter Distance command.
-    window.hooks.spotDialogCommand = [w, services, &g](int id) {
-        if (id != 1092)
-            return false;
-        spots::manager::Dialog25::Services ds;
-        ds.locate = SpotterLocator(services->Pellum);
-        ds.help = [w] { w->ShowContextHelp(true); };
-        CheckHooksSet(ds);
-        spots::manager::Dialog25 dialog(g, ds, w);
-        dialog.exec();
-        return true;
-    };
+    window.hooks.spotManager = std::make_unique<FormSpotManagerLinks>(window, s, g);
     // The radio's telephone keys and the band spotter ask about the window.
     if (s.radio) {
         s.radio->spotManagerOpen = [&g] { return g.SpotManagerOpen; };

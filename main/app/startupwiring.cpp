@@ -37,6 +37,7 @@
 #include "main/designers/log/logdesignerwindow.h"
 #include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/logbook/databaseprep.h"
+#include "main/logbook/import/importwindow.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logcompanions/findqso/findqso.h"
@@ -75,6 +76,8 @@
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/tracker/trackerwindows.h"
+#include "main/website/phonelink/phonelink.h"
+#include "main/website/voip/voiplink.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
@@ -594,6 +597,52 @@ private:
     QPair<QVariant, QVariant> m_applied;
 };
 
+// The log import's and export's commands; the Import window's last choice
+// is kept for its next opening.
+class LogbookFileCommands final : public LogbookCommands
+{
+public:
+    LogbookFileCommands(MDIForm1 &window, Globals &g, StationServices &s)
+        : m_w(window), m_g(g), m_s(s)
+    {}
+    bool importCommand(int id) override
+    {
+        return RunLogImportCommand(m_w, m_g, m_s, m_lastChoice, id);
+    }
+    bool exportCommand(int id) override { return RunLogExportCommand(m_w, m_g, id); }
+    void restoreLogFromZip(bool quiet, const QString &startFolder) override
+    {
+        RestoreLogbookFromZip(m_w, m_g, quiet, startFolder);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    StationServices &m_s;
+    ImportChoice m_lastChoice;
+};
+
+// The External object, the phone app's server and the SIP voice link.
+class StationOutsideLinks final : public OutsideLinks
+{
+public:
+    StationOutsideLinks(MDIForm1 &window, StationServices &s, Globals &g,
+                        phonelink::PhoneLink &phone, voip::VoipLink &voice)
+        : m_w(window), m_s(s), m_g(g), m_phone(phone), m_voice(voice)
+    {}
+    void createExternal() override { CreateExternalHost(m_w, m_s, m_g); }
+    void startMobile(qint32 port) override { m_phone.SetMobile(quint16(port)); }
+    void startVoip() override { m_voice.ConnectVoIP(); }
+    void updateVoIPLevels() override { m_voice.UpdateVoIPLevels(); }
+
+private:
+    MDIForm1 &m_w;
+    StationServices &m_s;
+    Globals &m_g;
+    phonelink::PhoneLink &m_phone;
+    voip::VoipLink &m_voice;
+};
+
 } // namespace
 
 ProgramFolders ProgramFolders::fromRunningProgram()
@@ -773,8 +822,8 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             }
             if (name == QLatin1String("RadioSettings"))
                 return w->hooks.radio->radioCommand(CommandId::RadioSettings);
-            if (name == QLatin1String("ProgramSettings") && w->hooks.programSettings) {
-                w->hooks.programSettings(page);
+            if (name == QLatin1String("ProgramSettings")) {
+                w->hooks.settings->programSettings(page);
                 return true;
             }
             // Find QSO, modal over the log window in use (the child or its twin).
@@ -949,6 +998,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     });
     WireLogImport(window, g, *s);
     WireLogExport(window, g);
+    h.logbook = std::make_unique<LogbookFileCommands>(window, g, *s);
     WireLogFiles(window, g);
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
@@ -959,8 +1009,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireLiveWindows(window, web, *s, g);
     WireInstantWebPage(window, web, *s, g);
     WireExternal(window, *s, g);
-    WirePhoneLink(window, web, *s, g);
-    WireVoip(window, web, *s, g);
+    phonelink::PhoneLink &phone = WirePhoneLink(window, web, *s, g);
+    voip::VoipLink &voice = WireVoip(window, web, *s, g);
+    h.outside = std::make_unique<StationOutsideLinks>(window, *s, g, phone, voice);
     WireMainCommands(window, *s, g);
     WireLinkedProgramLog(window, *s, g);
     WireAwards(window, g, *s);

@@ -18,7 +18,7 @@
 
 namespace velorin {
 
-void WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
+voip::VoipLink &WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
 {
     MDIForm1 *w = &window;
     StationWeb *site = &web;
@@ -56,13 +56,11 @@ void WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Glob
     };
     CheckHooksSet(p);
     auto *link = new voip::VoipLink(g, std::move(p), w);
-    w->hooks.startVoip = [link] { link->ConnectVoIP(); };
     // Closing hangs up a call first: the backup that may follow can take long.
     QObject::connect(w, &MDIForm1::closingStarted, link, [link] {
         if (link->lineBusy())
             link->hangUp();
     });
-    w->hooks.updateVoIPLevels = [link] { link->UpdateVoIPLevels(); };
     if (radio::RadioControl *radio = s->radio) {
         radio->connectVoIP = [link] { link->ConnectVoIP(); };
         radio->voipLineBusy = [link] { return link->lineBusy(); };
@@ -72,6 +70,7 @@ void WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Glob
         QObject::connect(link, &voip::VoipLink::connectDone, radio,
                          [radio, link] { radio->sVoIPExtension = link->extension(); });
     }
+    return *link;
 }
 
 } // namespace velorin

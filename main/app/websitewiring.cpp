@@ -26,9 +26,8 @@ void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
         website::Dialog27 dialog(client, g.LogbookPath, g.DataPath + QStringLiteral("/backup"),
                                  QApplication::activeWindow());
         dialog.exec();
-        if (const std::optional<QString> folder = dialog.restoreFrom();
-            folder && w->hooks.restoreLogFromZip)
-            w->hooks.restoreLogFromZip(false, *folder);
+        if (const std::optional<QString> folder = dialog.restoreFrom(); folder)
+            w->hooks.logbook->restoreLogFromZip(false, *folder);
     });
 
     WindowKind test =

@@ -330,8 +330,7 @@ void MDIForm1::runStages()
 void MDIForm1::prelude()
 {
     // Outside programs find the automation object before anything else.
-    if (hooks.createExternal)
-        hooks.createExternal();
+    hooks.outside->createExternal();
     m_bNoSplash = m_g.NoSplash;
     if (!m_bNoSplash) {
         m_splash = new frmSplash1(m_g.DataPath);
@@ -469,12 +468,12 @@ void MDIForm1::stage25()
     bool voip = false;
     ParseStoredBool(setting(QStringLiteral("VoIPEnabled"), QStringLiteral("False")), voip);
     if (m_options.lMobileEnabled == 1 || voip) {
-        if (m_options.lMobileEnabled == 1 && hooks.startMobile)
-            hooks.startMobile(m_options.lPort);
+        if (m_options.lMobileEnabled == 1)
+            hooks.outside->startMobile(m_options.lPort);
         bool live = false;
         ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
-        if (live && hooks.startVoip)
-            hooks.startVoip();
+        if (live)
+            hooks.outside->startVoip();
     }
 }
 
@@ -827,12 +826,6 @@ void MDIForm1::routeFrameCommands()
                 openNamed(n);
         };
     };
-    auto hook = [this](std::function<bool(int)> StartupHooks::*member) {
-        return [this, member](int id) {
-            if (const auto &h = hooks.*member)
-                h(id);
-        };
-    };
     auto deferred = [this](MainTick::State::Request MainTick::State::*request, const char *name) {
         const QString n = QLatin1String(name);
         return [this, request, n](int id) {
@@ -937,17 +930,17 @@ void MDIForm1::routeFrameCommands()
     });
     t.route({1064, 1065, 1066, 1067, 1068, 1071, 1193},
             [this](int id) { hooks.radio->radioCommand(id); });
-    t.route({1072, 1073}, hook(&StartupHooks::settingsCommand));
+    t.route({1072, 1073}, [this](int id) { hooks.settings->settingsCommand(id); });
     t.route(1074, opener("OpenLiveSettings"));
-    t.route(1092, hook(&StartupHooks::spotDialogCommand));
+    t.route(1092, [this](int id) { hooks.spotManager->spotDialogCommand(id); });
     t.route({1061, 1097}, opener("OpenReportSettings"));
     // Log dialogs.
     t.route(1089, [this](int) {
         // Without the station site's restore window, the local ZIP restore.
         if (m_opener->isRegistered(QStringLiteral("OpenRestoreLogbook")))
             openNamed(QStringLiteral("OpenRestoreLogbook"));
-        else if (hooks.restoreLogFromZip)
-            hooks.restoreLogFromZip(false, QString());
+        else
+            hooks.logbook->restoreLogFromZip(false, QString());
     });
     auto logDialog = [this](const char *name) {
         const QString n = QLatin1String(name);
@@ -960,13 +953,12 @@ void MDIForm1::routeFrameCommands()
     t.route(1051, logDialog("OpenOpenLog"));
     t.route(1052, opener("OpenSaveLogAs"));
     t.route(1053, [this](int id) {
-        if (hooks.importCommand)
-            hooks.importCommand(id);
+        hooks.logbook->importCommand(id);
         if (hooks.applyPendingRadioChanges)
             hooks.applyPendingRadioChanges();
     });
-    t.route({1090, 1207}, hook(&StartupHooks::importCommand));
-    t.route({1054, 1088, 1199}, hook(&StartupHooks::exportCommand));
+    t.route({1090, 1207}, [this](int id) { hooks.logbook->importCommand(id); });
+    t.route({1054, 1088, 1199}, [this](int id) { hooks.logbook->exportCommand(id); });
     // Frame links, speech and general commands.
     t.route({1042, 1047, 1147, 1181}, [this](int id) { hooks.frame->frameCommand(id); });
     t.route(1048, [this](int) {

@@ -126,6 +126,38 @@ public:
     QStringList serverVersions() override { return {}; }
 };
 
+class UnwiredSpotManager final : public SpotManagerLinks
+{
+public:
+    void stopSpotManagerWave() override {}
+    void spotWatchListChanged() override {}
+    bool spotDialogCommand(int) override { return false; }
+};
+
+class UnwiredLogbook final : public LogbookCommands
+{
+public:
+    bool importCommand(int) override { return false; }
+    bool exportCommand(int) override { return false; }
+    void restoreLogFromZip(bool, const QString &) override {}
+};
+
+class UnwiredSettings final : public SettingsDialogs
+{
+public:
+    bool settingsCommand(int) override { return false; }
+    void programSettings(const QString &) override {}
+};
+
+class UnwiredOutside final : public OutsideLinks
+{
+public:
+    void createExternal() override {}
+    void startMobile(qint32) override {}
+    void startVoip() override {}
+    void updateVoIPLevels() override {}
+};
+
 } // namespace
 
 std::unique_ptr<RadioStages> UnwiredRadioStages()
@@ -196,6 +228,46 @@ std::unique_ptr<ServerStages> UnwiredServerStages()
 bool IsUnwired(const ServerStages &stages)
 {
     return dynamic_cast<const UnwiredServers *>(&stages) != nullptr;
+}
+
+std::unique_ptr<SpotManagerLinks> UnwiredSpotManagerLinks()
+{
+    return std::make_unique<UnwiredSpotManager>();
+}
+
+bool IsUnwired(const SpotManagerLinks &links)
+{
+    return dynamic_cast<const UnwiredSpotManager *>(&links) != nullptr;
+}
+
+std::unique_ptr<LogbookCommands> UnwiredLogbookCommands()
+{
+    return std::make_unique<UnwiredLogbook>();
+}
+
+bool IsUnwired(const LogbookCommands &commands)
+{
+    return dynamic_cast<const UnwiredLogbook *>(&commands) != nullptr;
+}
+
+std::unique_ptr<SettingsDialogs> UnwiredSettingsDialogs()
+{
+    return std::make_unique<UnwiredSettings>();
+}
+
+bool IsUnwired(const SettingsDialogs &dialogs)
+{
+    return dynamic_cast<const UnwiredSettings *>(&dialogs) != nullptr;
+}
+
+std::unique_ptr<OutsideLinks> UnwiredOutsideLinks()
+{
+    return std::make_unique<UnwiredOutside>();
+}
+
+bool IsUnwired(const OutsideLinks &links)
+{
+    return dynamic_cast<const UnwiredOutside *>(&links) != nullptr;
 }
 
 } // namespace velorin

@@ -234,6 +234,78 @@ public:
 std::unique_ptr<ServerStages> UnwiredServerStages();
 bool IsUnwired(const ServerStages &stages);
 
+// The DX Spot Manager's part: its windows and its dialogs of the main
+// window.
+class SpotManagerLinks
+{
+public:
+    virtual ~SpotManagerLinks() = default;
+    // The open spot manager stops its clip (speech purged), and lists
+    // again after the watch list changed (a pop-up click).
+    virtual void stopSpotManagerWave() = 0;
+    virtual void spotWatchListChanged() = 0;
+    // The spot dialogs of the main window (Spotter Distance, 1092); true
+    // when handled.
+    virtual bool spotDialogCommand(int commandId) = 0;
+};
+
+// No spot manager: nothing to stop or list, no dialog.
+std::unique_ptr<SpotManagerLinks> UnwiredSpotManagerLinks();
+bool IsUnwired(const SpotManagerLinks &links);
+
+// The logbook's file commands: import, export, duplicates, backups.
+class LogbookCommands
+{
+public:
+    virtual ~LogbookCommands() = default;
+    // A command of the log import (ids 1053, 1090, 1207); true when handled.
+    virtual bool importCommand(int commandId) = 0;
+    // A command of the log export, duplicates and backup (ids 1054, 1088,
+    // 1199); true when handled.
+    virtual bool exportCommand(int commandId) = 0;
+    // Restores the logbook from a ZIP backup at the next start.
+    virtual void restoreLogFromZip(bool quiet, const QString &startFolder) = 0;
+};
+
+// No command handled, nothing restored.
+std::unique_ptr<LogbookCommands> UnwiredLogbookCommands();
+bool IsUnwired(const LogbookCommands &commands);
+
+// The program's settings dialogs.
+class SettingsDialogs
+{
+public:
+    virtual ~SettingsDialogs() = default;
+    // The settings dialogs: Program Settings (1072), Spots Settings (1073);
+    // true when handled.
+    virtual bool settingsCommand(int commandId) = 0;
+    // Program Settings opened on a page (the log window's font and backup
+    // commands).
+    virtual void programSettings(const QString &page) = 0;
+};
+
+// No dialog.
+std::unique_ptr<SettingsDialogs> UnwiredSettingsDialogs();
+bool IsUnwired(const SettingsDialogs &dialogs);
+
+// The program's links to outside programs and devices: its External object,
+// the phone app's server and the SIP voice link.
+class OutsideLinks
+{
+public:
+    virtual ~OutsideLinks() = default;
+    // Stage 100: the program's own External object for outside programs.
+    virtual void createExternal() = 0;
+    virtual void startMobile(qint32 port) = 0;
+    virtual void startVoip() = 0;
+    // Applies the current radio's VoIP levels to the SIP agent.
+    virtual void updateVoIPLevels() = 0;
+};
+
+// No outside link.
+std::unique_ptr<OutsideLinks> UnwiredOutsideLinks();
+bool IsUnwired(const OutsideLinks &links);
+
 // The seams through which the main window's start-up, tick and shutdown
 // reach subsystems built elsewhere (databases, servers, callsign control,
 // speech, recorder, phone link). Each empty hook does nothing; a hook may
@@ -247,12 +319,10 @@ struct StartupHooks
     std::unique_ptr<FrameLinks> frame = UnwiredFrameLinks();
     std::unique_ptr<StationWebLinks> web = UnwiredStationWebLinks();
     std::unique_ptr<ClusterLinks> cluster = UnwiredClusterLinks();
-    // Stage 100: the program's own External object for outside programs.
-    std::function<void()> createExternal;
-    std::function<void(qint32 port)> startMobile;
-    std::function<void()> startVoip;
-    // Applies the current radio's VoIP levels to the SIP agent.
-    std::function<void()> updateVoIPLevels;
+    std::unique_ptr<SpotManagerLinks> spotManager = UnwiredSpotManagerLinks();
+    std::unique_ptr<LogbookCommands> logbook = UnwiredLogbookCommands();
+    std::unique_ptr<SettingsDialogs> settings = UnwiredSettingsDialogs();
+    std::unique_ptr<OutsideLinks> outside = UnwiredOutsideLinks();
 
     // First activation.
     std::function<void(bool live)> setLiveStatus;
@@ -272,9 +342,6 @@ struct StartupHooks
     // holding the window; false cancels the closing.
     std::function<void(std::function<void(bool goOn)> done)> exitBackup;
 
-    // A command of the log import (ids 1053, 1090, 1207); true when handled.
-    std::function<bool(int commandId)> importCommand;
-
     // The log sync with the station web site (change type "1" to "4"); the
     // number of contacts the site answered with comes to `done` (-1 when
     // nothing readable came). Syncs run one at a time, off the window thread.
@@ -283,27 +350,9 @@ struct StartupHooks
     // The station has an account on the site: its call, with the station
     // web site switched on.
     std::function<bool()> siteAccountSet;
-    // The open spot manager stops its clip (speech purged), and lists
-    // again after the watch list changed (a pop-up click).
-    std::function<void()> stopSpotManagerWave;
-    std::function<void()> spotWatchListChanged;
-    // A command of the log export, duplicates and backup (ids 1054, 1088,
-    // 1199); true when handled.
-    std::function<bool(int commandId)> exportCommand;
-    // Restores the logbook from a ZIP backup at the next start.
-    std::function<void(bool quiet, const QString &startFolder)> restoreLogFromZip;
     // Offers a logbook backup ZIP just written for the station web site
     // ("Upload Log to VelorinLive").
     std::function<void(const QString &archivePath)> offerLogUpload;
-    // The settings dialogs: Program Settings (1072), Spots Settings (1073);
-    // true when handled.
-    std::function<bool(int commandId)> settingsCommand;
-    // The spot dialogs of the main window (Spotter Distance, 1092); true
-    // when handled.
-    std::function<bool(int commandId)> spotDialogCommand;
-    // Program Settings opened on a page (the log window's font and backup
-    // commands).
-    std::function<void(const QString &page)> programSettings;
 
     // The log check after the New Log and Open Log dialogs.
     std::function<void()> applyPendingRadioChanges;
@@ -313,15 +362,10 @@ struct StartupHooks
     using Members = MemberList<
         &StartupHooks::databases, &StartupHooks::servers, &StartupHooks::radio,
         &StartupHooks::speech, &StartupHooks::frame, &StartupHooks::web, &StartupHooks::cluster,
-        &StartupHooks::createExternal, &StartupHooks::startMobile, &StartupHooks::startVoip,
-        &StartupHooks::updateVoIPLevels, &StartupHooks::setLiveStatus,
-        &StartupHooks::offerLogbookBackup, &StartupHooks::stationSettings,
-        &StartupHooks::activeConnection, &StartupHooks::exitBackup, &StartupHooks::importCommand,
-        &StartupHooks::getSyncLog, &StartupHooks::siteAccountSet,
-        &StartupHooks::stopSpotManagerWave, &StartupHooks::spotWatchListChanged,
-        &StartupHooks::exportCommand, &StartupHooks::restoreLogFromZip,
-        &StartupHooks::offerLogUpload, &StartupHooks::settingsCommand,
-        &StartupHooks::spotDialogCommand, &StartupHooks::programSettings,
+        &StartupHooks::spotManager, &StartupHooks::logbook, &StartupHooks::settings,
+        &StartupHooks::outside, &StartupHooks::setLiveStatus, &StartupHooks::offerLogbookBackup,
+        &StartupHooks::stationSettings, &StartupHooks::activeConnection, &StartupHooks::exitBackup,
+        &StartupHooks::getSyncLog, &StartupHooks::siteAccountSet, &StartupHooks::offerLogUpload,
         &StartupHooks::applyPendingRadioChanges, &StartupHooks::endProgram>;
     // Empty, a failed start-up stage ends the process; a test keeps running.
     using Optional = MemberList<&StartupHooks::endProgram>;

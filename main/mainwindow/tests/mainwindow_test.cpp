@@ -253,7 +253,7 @@ TEST(MDIForm1, RestoreLogbookRunsTheLocalRestoreWithoutTheSiteWindow)
     MDIForm1 w(f.g);
     w.load();
     QStringList calls;
-    w.hooks.restoreLogFromZip = [&](bool quiet, const QString &folder) {
+    LogbookFake(w).on.restoreLogFromZip = [&](bool quiet, const QString &folder) {
         calls << QStringLiteral("%1 [%2]").arg(quiet).arg(folder);
     };
     w.commandBars().action(1089)->trigger();

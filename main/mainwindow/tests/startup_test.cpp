@@ -153,7 +153,7 @@ TEST(Startup, TheAutomationObjectComesFirstOfAll)
     {
         bool called = false, stageEmpty = false, splashShown = true, settingsRead = true;
     } seen;
-    w->hooks.createExternal = [&] {
+    OutsideFake(*w).on.createExternal = [&] {
         seen.called = true;
         seen.stageEmpty = !w->stage().number.has_value() && w->stage().text.isEmpty();
         seen.splashShown = w->splash() != nullptr;
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Before the first stage the line begins with the empty stage.
         FailureCase{"AutomationObjectThrows",
                     [](MainWindowFixture &, MDIForm1 &w) {
-                        w.hooks.createExternal = [] {
+                        OutsideFake(w).on.createExternal = [] {
                             throw std::runtime_error("bus refused the object");
                         };
                     },

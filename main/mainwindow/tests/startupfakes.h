@@ -594,6 +594,128 @@ struct TestClusterLinks final : ClusterLinks
     }
 };
 
+struct TestSpotManagerLinks final : SpotManagerLinks
+{
+    struct
+    {
+        std::function<void()> stopSpotManagerWave;
+        std::function<void()> spotWatchListChanged;
+        std::function<bool(int commandId)> spotDialogCommand;
+    } on;
+    // What the window held before: it answers what `on` leaves unset.
+    std::unique_ptr<SpotManagerLinks> base;
+    void stopSpotManagerWave() override
+    {
+        if (on.stopSpotManagerWave)
+            on.stopSpotManagerWave();
+        else
+            base->stopSpotManagerWave();
+    }
+    void spotWatchListChanged() override
+    {
+        if (on.spotWatchListChanged)
+            on.spotWatchListChanged();
+        else
+            base->spotWatchListChanged();
+    }
+    bool spotDialogCommand(int commandId) override
+    {
+        return on.spotDialogCommand ? on.spotDialogCommand(commandId)
+                                    : base->spotDialogCommand(commandId);
+    }
+};
+
+struct TestLogbookCommands final : LogbookCommands
+{
+    struct
+    {
+        std::function<bool(int commandId)> importCommand;
+        std::function<bool(int commandId)> exportCommand;
+        std::function<void(bool quiet, const QString &startFolder)> restoreLogFromZip;
+    } on;
+    // What the window held before: it answers what `on` leaves unset.
+    std::unique_ptr<LogbookCommands> base;
+    bool importCommand(int commandId) override
+    {
+        return on.importCommand ? on.importCommand(commandId) : base->importCommand(commandId);
+    }
+    bool exportCommand(int commandId) override
+    {
+        return on.exportCommand ? on.exportCommand(commandId) : base->exportCommand(commandId);
+    }
+    void restoreLogFromZip(bool quiet, const QString &startFolder) override
+    {
+        if (on.restoreLogFromZip)
+            on.restoreLogFromZip(quiet, startFolder);
+        else
+            base->restoreLogFromZip(quiet, startFolder);
+    }
+};
+
+struct TestSettingsDialogs final : SettingsDialogs
+{
+    struct
+    {
+        std::function<bool(int commandId)> settingsCommand;
+        std::function<void(const QString &page)> programSettings;
+    } on;
+    // What the window held before: it answers what `on` leaves unset.
+    std::unique_ptr<SettingsDialogs> base;
+    bool settingsCommand(int commandId) override
+    {
+        return on.settingsCommand ? on.settingsCommand(commandId)
+                                  : base->settingsCommand(commandId);
+    }
+    void programSettings(const QString &page) override
+    {
+        if (on.programSettings)
+            on.programSettings(page);
+        else
+            base->programSettings(page);
+    }
+};
+
+struct TestOutsideLinks final : OutsideLinks
+{
+    struct
+    {
+        std::function<void()> createExternal;
+        std::function<void(qint32 port)> startMobile;
+        std::function<void()> startVoip;
+        std::function<void()> updateVoIPLevels;
+    } on;
+    // What the window held before: it answers what `on` leaves unset.
+    std::unique_ptr<OutsideLinks> base;
+    void createExternal() override
+    {
+        if (on.createExternal)
+            on.createExternal();
+        else
+            base->createExternal();
+    }
+    void startMobile(qint32 port) override
+    {
+        if (on.startMobile)
+            on.startMobile(port);
+        else
+            base->startMobile(port);
+    }
+    void startVoip() override
+    {
+        if (on.startVoip)
+            on.startVoip();
+        else
+            base->startVoip();
+    }
+    void updateVoIPLevels() override
+    {
+        if (on.updateVoIPLevels)
+            on.updateVoIPLevels();
+        else
+            base->updateVoIPLevels();
+    }
+};
+
 // Puts a fake in front of what the slot holds, once; answers the fake.
 template <class Fake, class Stages> Fake &FakeIn(std::unique_ptr<Stages> &slot)
 {
@@ -639,6 +761,26 @@ inline TestStationWebLinks &WebFake(MDIForm1 &w)
 inline TestClusterLinks &ClusterFake(MDIForm1 &w)
 {
     return FakeIn<TestClusterLinks>(w.hooks.cluster);
+}
+
+inline TestSpotManagerLinks &SpotManagerFake(MDIForm1 &w)
+{
+    return FakeIn<TestSpotManagerLinks>(w.hooks.spotManager);
+}
+
+inline TestLogbookCommands &LogbookFake(MDIForm1 &w)
+{
+    return FakeIn<TestLogbookCommands>(w.hooks.logbook);
+}
+
+inline TestSettingsDialogs &SettingsFake(MDIForm1 &w)
+{
+    return FakeIn<TestSettingsDialogs>(w.hooks.settings);
+}
+
+inline TestOutsideLinks &OutsideFake(MDIForm1 &w)
+{
+    return FakeIn<TestOutsideLinks>(w.hooks.outside);
 }
 
 } // namespace velorin

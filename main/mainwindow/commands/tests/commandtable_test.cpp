@@ -149,9 +149,9 @@ TEST(CommandDispatcher, HooksOfTheWiredSubsystemsGetTheirIds)
         seen << id;
         return true;
     };
-    w->hooks.importCommand = record;
-    w->hooks.exportCommand = record;
-    w->hooks.settingsCommand = record;
+    LogbookFake(*w).on.importCommand = record;
+    LogbookFake(*w).on.exportCommand = record;
+    SettingsFake(*w).on.settingsCommand = record;
     RadioFake(*w).on.radioCommand = record;
     FrameFake(*w).on.frameCommand = record;
     WebFake(*w).on.stationCommand = record;
