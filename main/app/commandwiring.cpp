@@ -190,17 +190,9 @@ public:
     }
     void getSyncLog(const QString &changeType, std::function<void(int contacts)> done) override
     {
-        if (!m_w.hooks.getSyncLog) {
-            DebugTrace(QStringLiteral("Log sync: the station web site window is not built yet"));
-            done(-1);
-            return;
-        }
-        m_w.hooks.getSyncLog(changeType, std::move(done));
+        m_w.hooks.site->getSyncLog(changeType, std::move(done));
     }
-    bool siteAccountSet() override
-    {
-        return m_w.hooks.siteAccountSet && m_w.hooks.siteAccountSet();
-    }
+    bool siteAccountSet() override { return m_w.hooks.site->siteAccountSet(); }
     void disconnectModem() override
     {
         if (NimbrelProxy *web = webOf(m_s))
@@ -321,7 +313,7 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
     ports.logbook = LogbookPortsOf(window, s, g);
     ports.makeBackupArchive = [w, &g](const QString &archive, std::function<void(bool)> done) {
         BackupUi ui;
-        ui.offerUpload = w->hooks.offerLogUpload;
+        ui.offerUpload = [w](const QString &archive) { w->hooks.site->offerLogUpload(archive); };
         CheckHooksSet(ui);
         BackupDatabases(g, w, false, archive, BackupSettingsOf(g), ui, std::move(done));
     };

@@ -70,10 +70,7 @@ phonelink::PhoneLinkPorts PortsOf(MDIForm1 &window, StationWeb &web, StationServ
         r.SendRadioCommand(QDBusVariant(command));
     });
     p.sendStoredMessage = [w](qint16 message) { w->SendStoredMessage(message); };
-    p.getSyncLog = [w](const QString &type) {
-        if (w->hooks.getSyncLog)
-            w->hooks.getSyncLog(type, [](int) {});
-    };
+    p.getSyncLog = [w](const QString &type) { w->hooks.site->getSyncLog(type, [](int) {}); };
     p.popState = [w](const QString &text) { w->hooks.frame->popStateMessage(text); };
     p.hangUpVoip = [radio] {
         if (auto *r = radio()) {

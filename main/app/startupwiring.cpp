@@ -758,7 +758,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     // The periodic backup offer (hourly from the tick, per contact from the log).
     h.offerLogbookBackup = [w, &g] {
         BackupUi ui;
-        ui.offerUpload = w->hooks.offerLogUpload;
+        ui.offerUpload = [w](const QString &archive) { w->hooks.site->offerLogUpload(archive); };
         CheckHooksSet(ui);
         OfferLogbookBackup(g, w, BackupSettingsOf(g), ui);
     };

@@ -59,15 +59,6 @@ void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
         });
     };
     window.opener().registerWindow(meter);
-
-    // Shown without waiting: the periodic backup may run from the main tick.
-    window.hooks.offerLogUpload = [w, site, &g](const QString &archive) {
-        auto *client = new website::SiteClient(site->siteAccess());
-        auto *dialog = new website::Dialog26(*client, archive, g.BackupLogShutdownPrompt == 2, w);
-        client->setParent(dialog);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
-    };
 }
 
 } // namespace velorin

@@ -158,6 +158,19 @@ public:
     void updateVoIPLevels() override {}
 };
 
+class UnwiredSite final : public SiteAccountLinks
+{
+public:
+    void getSyncLog(const QString &, std::function<void(int)> done) override
+    {
+        DebugTrace(QStringLiteral("Log sync: the station web site window is not built yet"));
+        if (done)
+            done(-1);
+    }
+    bool siteAccountSet() override { return false; }
+    void offerLogUpload(const QString &) override {}
+};
+
 } // namespace
 
 std::unique_ptr<RadioStages> UnwiredRadioStages()
@@ -268,6 +281,16 @@ std::unique_ptr<OutsideLinks> UnwiredOutsideLinks()
 bool IsUnwired(const OutsideLinks &links)
 {
     return dynamic_cast<const UnwiredOutside *>(&links) != nullptr;
+}
+
+std::unique_ptr<SiteAccountLinks> UnwiredSiteAccount()
+{
+    return std::make_unique<UnwiredSite>();
+}
+
+bool IsUnwired(const SiteAccountLinks &account)
+{
+    return dynamic_cast<const UnwiredSite *>(&account) != nullptr;
 }
 
 } // namespace velorin

@@ -306,6 +306,27 @@ public:
 std::unique_ptr<OutsideLinks> UnwiredOutsideLinks();
 bool IsUnwired(const OutsideLinks &links);
 
+// The station's account on the station web site.
+class SiteAccountLinks
+{
+public:
+    virtual ~SiteAccountLinks() = default;
+    // The log sync with the station web site (change type "1" to "4"); the
+    // number of contacts the site answered with comes to `done` (-1 when
+    // nothing readable came). Syncs run one at a time, off the window thread.
+    virtual void getSyncLog(const QString &changeType, std::function<void(int contacts)> done) = 0;
+    // The station has an account on the site: its call, with the station
+    // web site switched on.
+    virtual bool siteAccountSet() = 0;
+    // Offers a logbook backup ZIP just written for the station web site
+    // ("Upload Log to VelorinLive").
+    virtual void offerLogUpload(const QString &archivePath) = 0;
+};
+
+// No account: a sync answers -1 at once (the trace says why), no upload.
+std::unique_ptr<SiteAccountLinks> UnwiredSiteAccount();
+bool IsUnwired(const SiteAccountLinks &account);
+
 // The seams through which the main window's start-up, tick and shutdown
 // reach subsystems built elsewhere (databases, servers, callsign control,
 // speech, recorder, phone link). Each empty hook does nothing; a hook may
@@ -323,6 +344,7 @@ struct StartupHooks
     std::unique_ptr<LogbookCommands> logbook = UnwiredLogbookCommands();
     std::unique_ptr<SettingsDialogs> settings = UnwiredSettingsDialogs();
     std::unique_ptr<OutsideLinks> outside = UnwiredOutsideLinks();
+    std::unique_ptr<SiteAccountLinks> site = UnwiredSiteAccount();
 
     // First activation.
     std::function<void(bool live)> setLiveStatus;
@@ -342,31 +364,20 @@ struct StartupHooks
     // holding the window; false cancels the closing.
     std::function<void(std::function<void(bool goOn)> done)> exitBackup;
 
-    // The log sync with the station web site (change type "1" to "4"); the
-    // number of contacts the site answered with comes to `done` (-1 when
-    // nothing readable came). Syncs run one at a time, off the window thread.
-    std::function<void(const QString &changeType, std::function<void(int contacts)> done)>
-        getSyncLog;
-    // The station has an account on the site: its call, with the station
-    // web site switched on.
-    std::function<bool()> siteAccountSet;
-    // Offers a logbook backup ZIP just written for the station web site
-    // ("Upload Log to VelorinLive").
-    std::function<void(const QString &archivePath)> offerLogUpload;
-
     // The log check after the New Log and Open Log dialogs.
     std::function<void()> applyPendingRadioChanges;
 
     // Ends the program at once after a failed start-up stage.
     std::function<void(int exitCode)> endProgram;
-    using Members = MemberList<
-        &StartupHooks::databases, &StartupHooks::servers, &StartupHooks::radio,
-        &StartupHooks::speech, &StartupHooks::frame, &StartupHooks::web, &StartupHooks::cluster,
-        &StartupHooks::spotManager, &StartupHooks::logbook, &StartupHooks::settings,
-        &StartupHooks::outside, &StartupHooks::setLiveStatus, &StartupHooks::offerLogbookBackup,
-        &StartupHooks::stationSettings, &StartupHooks::activeConnection, &StartupHooks::exitBackup,
-        &StartupHooks::getSyncLog, &StartupHooks::siteAccountSet, &StartupHooks::offerLogUpload,
-        &StartupHooks::applyPendingRadioChanges, &StartupHooks::endProgram>;
+    using Members =
+        MemberList<&StartupHooks::databases, &StartupHooks::servers, &StartupHooks::radio,
+                   &StartupHooks::speech, &StartupHooks::frame, &StartupHooks::web,
+                   &StartupHooks::cluster, &StartupHooks::spotManager, &StartupHooks::logbook,
+                   &StartupHooks::settings, &StartupHooks::outside, &StartupHooks::site,
+                   &StartupHooks::setLiveStatus, &StartupHooks::offerLogbookBackup,
+                   &StartupHooks::stationSettings, &StartupHooks::activeConnection,
+                   &StartupHooks::exitBackup, &StartupHooks::applyPendingRadioChanges,
+                   &StartupHooks::endProgram>;
     // Empty, a failed start-up stage ends the process; a test keeps running.
     using Optional = MemberList<&StartupHooks::endProgram>;
 };

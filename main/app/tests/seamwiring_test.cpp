@@ -178,6 +178,7 @@ TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
     EXPECT_FALSE(IsUnwired(*window->hooks.logbook)) << "the logbook commands are not wired";
     EXPECT_FALSE(IsUnwired(*window->hooks.settings)) << "the settings dialogs are not wired";
     EXPECT_FALSE(IsUnwired(*window->hooks.outside)) << "the outside links are not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.site)) << "the site account is not wired";
     EXPECT_EQ(UnsetHooks(window->tick()), QStringList()) << "unset in its tick";
     EXPECT_EQ(UnsetHooks(services), QStringList()) << "unset in its station services";
     ASSERT_TRUE(services.radio);

@@ -716,6 +716,37 @@ struct TestOutsideLinks final : OutsideLinks
     }
 };
 
+struct TestSiteAccountLinks final : SiteAccountLinks
+{
+    struct
+    {
+        std::function<void(const QString &changeType, std::function<void(int contacts)> done)>
+            getSyncLog;
+        std::function<bool()> siteAccountSet;
+        std::function<void(const QString &archivePath)> offerLogUpload;
+    } on;
+    // What the window held before: it answers what `on` leaves unset.
+    std::unique_ptr<SiteAccountLinks> base;
+    void getSyncLog(const QString &changeType, std::function<void(int contacts)> done) override
+    {
+        if (on.getSyncLog)
+            on.getSyncLog(changeType, std::move(done));
+        else
+            base->getSyncLog(changeType, std::move(done));
+    }
+    bool siteAccountSet() override
+    {
+        return on.siteAccountSet ? on.siteAccountSet() : base->siteAccountSet();
+    }
+    void offerLogUpload(const QString &archivePath) override
+    {
+        if (on.offerLogUpload)
+            on.offerLogUpload(archivePath);
+        else
+            base->offerLogUpload(archivePath);
+    }
+};
+
 // Puts a fake in front of what the slot holds, once; answers the fake.
 template <class Fake, class Stages> Fake &FakeIn(std::unique_ptr<Stages> &slot)
 {
@@ -781,6 +812,11 @@ inline TestSettingsDialogs &SettingsFake(MDIForm1 &w)
 inline TestOutsideLinks &OutsideFake(MDIForm1 &w)
 {
     return FakeIn<TestOutsideLinks>(w.hooks.outside);
+}
+
+inline TestSiteAccountLinks &SiteFake(MDIForm1 &w)
+{
+    return FakeIn<TestSiteAccountLinks>(w.hooks.site);
 }
 
 } // namespace velorin
