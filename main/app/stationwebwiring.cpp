@@ -887,7 +887,7 @@ void StationWeb::bindCallsignControl()
 
 namespace {
 
-// The station web wiring's part of the window's seams; a post that fails
+// What the station web does for the main window; a post that fails
 // says so on the status line, never in a box.
 class SiteLinks final : public StationWebLinks
 {

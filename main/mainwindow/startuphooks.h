@@ -19,7 +19,7 @@ struct NetLogRecord;
 // the spot hold after CW, a rotor that stopped answering.
 enum class RadioTickStep { NewDXFocus, CwHoldStart, CwHoldRelease, Rotor };
 
-// The radio's part in the start-up, the main tick and the closing, as the
+// What the radio does in the start-up, the main tick and the closing, as the
 // radio control does it.
 class RadioStages
 {
@@ -159,7 +159,7 @@ public:
 std::unique_ptr<StationWebLinks> UnwiredStationWebLinks();
 bool IsUnwired(const StationWebLinks &links);
 
-// The databases' part in the start-up.
+// What the databases do in the start-up.
 class DatabaseStages
 {
 public:
@@ -234,7 +234,7 @@ public:
 std::unique_ptr<ServerStages> UnwiredServerStages();
 bool IsUnwired(const ServerStages &stages);
 
-// The DX Spot Manager's part: its windows and its dialogs of the main
+// What the DX Spot Manager does for the main window: its windows and its dialogs of the main
 // window.
 class SpotManagerLinks
 {
