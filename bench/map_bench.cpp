@@ -6,6 +6,7 @@
 #include "data/mapperfile.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/spots/map/circlemap.h"
 #include "main/spots/map/maplayers.h"
 #include "qtbenchmain.h"
@@ -79,6 +80,7 @@ struct MapWindow
 {
     QTemporaryDir dir;
     Globals g;
+    velorin::QuickFilterState filter;
     std::unique_ptr<Form8> form;
 
     MapWindow()
@@ -105,7 +107,7 @@ struct MapWindow
         g.ShowMapAngles = true;
         g.DrawNewMap = true;
         g.NumberMapPins = 25;
-        form = std::make_unique<Form8>(g, std::make_unique<BeaconLinks>());
+        form = std::make_unique<Form8>(g, filter, std::make_unique<BeaconLinks>());
         form->Timer1->stop();
     }
 };

@@ -75,19 +75,31 @@ void BM_ReceivePaneWithCallTests(benchmark::State &state)
         state.PauseTiming();
         QTextEdit edit;
         edit.setPlainText(Earlier());
-        modes::ReceivePane pane(&edit);
         modes::GrabList grab;
         modes::WorkedBeforeTest worked;
-        pane.isCallSign = [&](const QString &w) {
-            if (!modes::IsCallSignShape(w))
-                return false;
-            grab.add(w);
-            return true;
-        };
-        pane.isWorkedBefore = [&](const QString &call) {
-            return worked.isWorkedBefore(logbook, call, 1, QStringLiteral("Main"),
-                                         QStringLiteral("20"));
-        };
+        // The window's tests: the call shape (grabbed) and the logbook.
+        struct Words final : modes::ReceivePane::CallWords
+        {
+            modes::GrabList &grab;
+            modes::WorkedBeforeTest &worked;
+            const QString &logbook;
+            Words(modes::GrabList &grab, modes::WorkedBeforeTest &worked, const QString &logbook)
+                : grab(grab), worked(worked), logbook(logbook)
+            {}
+            bool isCallSign(const QString &w) override
+            {
+                if (!modes::IsCallSignShape(w))
+                    return false;
+                grab.add(w);
+                return true;
+            }
+            bool isWorkedBefore(const QString &call) override
+            {
+                return worked.isWorkedBefore(logbook, call, 1, QStringLiteral("Main"),
+                                             QStringLiteral("20"));
+            }
+        } words(grab, worked, logbook);
+        modes::ReceivePane pane(&edit, words);
         state.ResumeTiming();
         for (const QChar c : Received())
             pane.receive(c);

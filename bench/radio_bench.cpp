@@ -8,6 +8,7 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/tests/testradiolinks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,7 +76,8 @@ void BM_FrequencyReport(benchmark::State &state)
         db.commit();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("b"));
-    velorin::radio::RadioControl radio(g, w);
+    velorin::radio::RadioControl radio(g, w,
+                                       std::make_unique<velorin::radio::TestRadioControlLinks>());
     g.Rig.sRigModel = QStringLiteral("TS-2000");
     g.Rig.bRadioOK = true;
     g.Rig.bServerReady = true;

@@ -8,6 +8,7 @@
 #include "benchspotlist.h"
 #include "benchspotlookups.h"
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
@@ -186,7 +187,7 @@ public:
         m_web = std::make_unique<netservers::clsWeb>(setup);
         SpotIntake::Hooks hooks;
         if (withWindow) {
-            m_rules = std::make_unique<RuleEngine>(m_g, RuleEngine::Hooks{});
+            m_rules = std::make_unique<RuleEngine>(m_g, m_filter, RuleEngine::Hooks{});
             m_rules->loadActiveRules();
             m_rules->buildSpotListQuery(0);
             RuleEngine *rules = m_rules.get();
@@ -211,7 +212,7 @@ public:
             s.confirm = [](const QString &) { return true; };
             s.runDialog = [](QDialog &) { return 0; };
             s.programPath = m_dir.filePath(QStringLiteral("program"));
-            m_window = new manager::Form6(m_g, std::move(s));
+            m_window = new manager::Form6(m_g, m_filter, std::move(s));
             m_window->resize(1200, 700);
             m_window->show();
             QObject::connect(m_window.data(), &manager::Form6::listRefreshed, m_window.data(),
@@ -300,6 +301,7 @@ private:
 
     QTemporaryDir m_dir;
     Globals m_g;
+    QuickFilterState m_filter;
     TableSpotLookups m_lookups;
     std::unique_ptr<netservers::clsWeb> m_web;
     std::unique_ptr<RuleEngine> m_rules;

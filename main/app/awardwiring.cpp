@@ -36,48 +36,32 @@ struct AwardLinks
     Globals *g;
     StationServices *services;
 
-    std::function<bool(const QUrl &)> openUrl() const
+    bool openUrl(const QUrl &url) const { return w->openUrl(url); }
+    void message(const QString &text, int icon) const
     {
-        return [w = w](const QUrl &url) { return w->openUrl && w->openUrl(url); };
+        if (w->messageBox)
+            w->messageBox(text, icon, QMessageBox::Ok);
     }
-    std::function<void(const QString &, int)> message() const
+    void inform(const QString &text) const { message(text, QMessageBox::Information); }
+    // A key handed to one of the radio's key handlers when a radio is there;
+    // true when it took the key.
+    template <typename Handler> bool radioKey(Handler h, const QKeyEvent &key) const
     {
-        return [w = w](const QString &text, int icon) {
-            if (w->messageBox)
-                w->messageBox(text, icon, QMessageBox::Ok);
-        };
+        radio::VirtualKey vk = radio::ToVirtualKey(key);
+        return services->radio && vk.code != 0 && ((*services->radio).*h)(vk.code, vk.shift) == 0;
     }
-    std::function<void(const QString &)> inform() const
+    void showContacts(const awards::AwardContactsRequest &request) const
     {
-        return [w = w](const QString &text) {
-            if (w->messageBox)
-                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
-        };
-    }
-    // A key handed to one of the radio's key handlers when a radio is there.
-    // The radio control's key handler; true when it took the key.
-    template <typename Handler> std::function<bool(const QKeyEvent &)> radioKey(Handler h) const
-    {
-        return [services = services, h](const QKeyEvent &key) {
-            radio::VirtualKey vk = radio::ToVirtualKey(key);
-            return services->radio && vk.code != 0 &&
-                   ((*services->radio).*h)(vk.code, vk.shift) == 0;
-        };
-    }
-    std::function<void(const awards::AwardContactsRequest &)> showContacts() const
-    {
-        return [w = w, g = g](const awards::AwardContactsRequest &request) {
-            ShowAwardContacts(*w, *g, request);
-        };
+        ShowAwardContacts(*w, *g, request);
     }
     // The log window on one call sign's contacts.
-    std::function<void(const QString &)> showCall() const
+    void showCall(const QString &call) const
     {
-        return [w = w, g = g](const QString &call) {
-            SetFocusCallSign(*g, call);
-            w->opener().open(QStringLiteral("OpenAdvancedLog"));
-        };
+        SetFocusCallSign(*g, call);
+        w->opener().open(QStringLiteral("OpenAdvancedLog"));
     }
+    // The look-up server; null while it is not there.
+    calldata::PellumControl *pellum() const { return services->Pellum; }
 };
 
 struct AwardWindow
@@ -91,159 +75,210 @@ struct AwardWindow
     const char *placementKey = nullptr; // where the opener keeps its place
 };
 
-QWidget *NewForm70(const AwardLinks &l)
+// The DXCC Award's openers, keys, prefix look-up and composite dialog.
+class MainForm70Services final : public awards::Form70Services
 {
-    MDIForm1 *w = l.w;
-    Globals &g = *l.g;
-    StationServices *services = l.services;
-    awards::Form70Services f;
-    f.openWindow = [w](const QString &opener) { return w->opener().open(opener); };
-    f.openUrl = l.openUrl();
-    f.handleFunctionKey = l.radioKey(&radio::RadioControl::HandleFunctionKey);
-    f.quickDxccNumber = [services](const QString &call) {
-        return services->Pellum ? services->Pellum->GetQuickPrefixDXCCNumber(call) : QString();
-    };
-    f.chooseCompositeAwards = [&g](const QString &current,
-                                   awards::AwardView view) -> std::optional<QString> {
+public:
+    explicit MainForm70Services(const AwardLinks &l) : m_l(l) {}
+    bool openWindow(const QString &opener) override { return m_l.w->opener().open(opener); }
+    bool openUrl(const QUrl &url) override { return m_l.openUrl(url); }
+    bool handleFunctionKey(const QKeyEvent &key) override
+    {
+        return m_l.radioKey(&radio::RadioControl::HandleFunctionKey, key);
+    }
+    QString quickDxccNumber(const QString &call) override
+    {
+        return m_l.pellum() ? m_l.pellum()->GetQuickPrefixDXCCNumber(call) : QString();
+    }
+    std::optional<QString> chooseCompositeAwards(const QString &current,
+                                                 awards::AwardView view) override
+    {
+        const Globals &g = *m_l.g;
         awards::Form71 dialog(g.LogbookPath, view, g.CurrentLogName, current,
                               QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.sActiveAwards();
-    };
-    CheckHooksSet(f);
-    auto *form = new awards::Form70(g, std::move(f));
-    awards::AwardPrompts prompts;
-    prompts.message = [w](QMessageBox::Icon icon, const QString &text,
-                          QMessageBox::StandardButtons buttons) {
-        return w->messageBox ? QMessageBox::StandardButton(w->messageBox(text, icon, buttons))
-                             : QMessageBox::Ok;
-    };
-    form->setPrompts(std::move(prompts));
+    }
+
+private:
+    const AwardLinks m_l;
+};
+
+// The main window's message boxes; OK while it has none.
+class MainWindowPrompts final : public awards::AwardPrompts
+{
+public:
+    explicit MainWindowPrompts(MDIForm1 &w) : m_w(w) {}
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString &text,
+                                        QMessageBox::StandardButtons buttons) override
+    {
+        return m_w.messageBox ? QMessageBox::StandardButton(m_w.messageBox(text, icon, buttons))
+                              : QMessageBox::Ok;
+    }
+
+private:
+    MDIForm1 &m_w;
+};
+
+QWidget *NewForm70(const AwardLinks &l)
+{
+    auto *form = new awards::Form70(*l.g, std::make_unique<MainForm70Services>(l));
+    form->setPrompts(std::make_shared<MainWindowPrompts>(*l.w));
     return form;
 }
 
-QWidget *NewForm86(const AwardLinks &l)
+// WAS Status: the prefix and callbook look-ups, the log window, the busy
+// pointer.
+class MainForm86Services final : public awards::Form86Services
 {
-    StationServices *services = l.services;
-    awards::Form86Services f;
-    f.quickDxccNumber = [services](const QString &call) {
-        if (!services->Pellum)
+public:
+    explicit MainForm86Services(const AwardLinks &l) : m_l(l) {}
+    QString quickDxccNumber(const QString &call) override
+    {
+        if (!m_l.pellum())
             return QString();
-        services->Pellum->ClearQuickCheckCall();
-        return services->Pellum->GetQuickPrefixDXCCNumber(call);
-    };
-    f.callbookState = [services](const QString &call) {
-        return services->Pellum ? services->Pellum->GetState(call) : QString();
-    };
-    f.showContacts = l.showContacts();
-    f.inform = l.inform();
-    f.busy = [](bool on) {
+        m_l.pellum()->ClearQuickCheckCall();
+        return m_l.pellum()->GetQuickPrefixDXCCNumber(call);
+    }
+    QString callbookState(const QString &call) override
+    {
+        return m_l.pellum() ? m_l.pellum()->GetState(call) : QString();
+    }
+    void showContacts(const awards::AwardContactsRequest &request) override
+    {
+        m_l.showContacts(request);
+    }
+    void inform(const QString &text) override { m_l.inform(text); }
+    void busy(bool on) override
+    {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
             QApplication::restoreOverrideCursor();
-    };
-    CheckHooksSet(f);
-    return new awards::Form86(*l.g, std::move(f));
-}
+    }
 
-QWidget *NewForm87(const AwardLinks &l)
-{
-    awards::Form87Services f;
-    f.displayContacts = l.showCall();
-    f.openUrl = l.openUrl();
-    f.message = l.message();
-    CheckHooksSet(f);
-    return new awards::Form87(*l.g, std::move(f));
-}
+private:
+    const AwardLinks m_l;
+};
 
-QWidget *NewForm90(const AwardLinks &l)
+// WAS Award: the log window on a call, the filled forms, messages.
+class MainForm87Services final : public awards::Form87Services
 {
-    awards::Form90Services f;
-    f.handleFunctionKey = l.radioKey(&radio::RadioControl::HandleFunctionKey);
-    f.handleGlobalKey = l.radioKey(&radio::RadioControl::HandleGlobalKey);
-    f.inform = l.inform();
-    CheckHooksSet(f);
-    return new awards::Form90(*l.g, std::move(f));
-}
+public:
+    explicit MainForm87Services(const AwardLinks &l) : m_l(l) {}
+    void displayContacts(const QString &call) override { m_l.showCall(call); }
+    bool openUrl(const QUrl &url) override { return m_l.openUrl(url); }
+    void message(const QString &text, int icon) override { m_l.message(text, icon); }
 
-QWidget *NewForm49(const AwardLinks &l)
+private:
+    const AwardLinks m_l;
+};
+
+// WAZ Summary: the radio's keys and messages.
+class MainForm90Services final : public awards::Form90Services
 {
-    MDIForm1 *w = l.w;
-    Globals &g = *l.g;
-    StationServices *services = l.services;
-    awards::Form49Services f;
-    const auto number = [](const QString &text) { return text.trimmed().toInt(); };
-    f.quickPrefixDxcc = [services, number](const QString &call) {
-        return services->Pellum ? number(services->Pellum->GetQuickPrefixDXCCNumber(call)) : 0;
-    };
-    f.quickPrefixCountry = [services](const QString &call) {
-        return services->Pellum ? services->Pellum->GetQuickPrefixCountry(call) : QString();
-    };
-    f.quickDxcc = [services, number](const QString &call) {
-        return services->Pellum ? number(services->Pellum->GetQuickDXCCNumber(call)) : 0;
-    };
-    f.countryFromDxcc = [services](int dxcc) {
-        return services->Pellum ? services->Pellum->GetCountryFromDXCC(qint16(dxcc)) : QString();
-    };
-    f.clearQuickCheck = [services] {
-        if (services->Pellum)
-            services->Pellum->ClearQuickCheckCall();
-    };
-    f.handleKeyDown = [services](const QKeyEvent &key) {
-        radio::VirtualKey vk = radio::ToVirtualKey(key);
-        if (!services->radio || vk.code == 0)
-            return false;
-        if (services->radio->HandleSplitKey(vk.code, vk.shift) == 0)
-            return true;
-        return services->radio->HandleFunctionKey(vk.code, vk.shift) == 0;
-    };
-    f.handleKeyUp = l.radioKey(&radio::RadioControl::HandleGlobalKey);
-    f.showContacts = [w, &g](const awards::AwardContactsRequest &request) {
-        ShowAwardContacts(*w, g, request);
-        QWidget *host = w->opener().loadedForm(QStringLiteral("Form23"));
+public:
+    explicit MainForm90Services(const AwardLinks &l) : m_l(l) {}
+    bool handleFunctionKey(const QKeyEvent &key) override
+    {
+        return m_l.radioKey(&radio::RadioControl::HandleFunctionKey, key);
+    }
+    void handleGlobalKey(const QKeyEvent &key) override
+    {
+        m_l.radioKey(&radio::RadioControl::HandleGlobalKey, key);
+    }
+    void inform(const QString &text) override { m_l.inform(text); }
+
+private:
+    const AwardLinks m_l;
+};
+
+// The Entity Status window's look-ups, keys and log window; a missing
+// look-up server answers no entity.
+class MainForm49Services final : public awards::Form49Services
+{
+public:
+    explicit MainForm49Services(const AwardLinks &l) : m_l(l) {}
+    int quickPrefixDxcc(const QString &call) override
+    {
+        return m_l.pellum() ? number(m_l.pellum()->GetQuickPrefixDXCCNumber(call)) : 0;
+    }
+    QString quickPrefixCountry(const QString &call) override
+    {
+        return m_l.pellum() ? m_l.pellum()->GetQuickPrefixCountry(call) : QString();
+    }
+    int quickDxcc(const QString &call) override
+    {
+        return m_l.pellum() ? number(m_l.pellum()->GetQuickDXCCNumber(call)) : 0;
+    }
+    QString countryFromDxcc(int dxcc) override
+    {
+        return m_l.pellum() ? m_l.pellum()->GetCountryFromDXCC(qint16(dxcc)) : QString();
+    }
+    void clearQuickCheck() override
+    {
+        if (m_l.pellum())
+            m_l.pellum()->ClearQuickCheckCall();
+    }
+    bool handleKeyDown(const QKeyEvent &key) override
+    {
+        return m_l.radioKey(&radio::RadioControl::HandleSplitKey, key) ||
+               m_l.radioKey(&radio::RadioControl::HandleFunctionKey, key);
+    }
+    void handleKeyUp(const QKeyEvent &key) override
+    {
+        m_l.radioKey(&radio::RadioControl::HandleGlobalKey, key);
+    }
+    void showContacts(const awards::AwardContactsRequest &request) override
+    {
+        MDIForm1 &w = *m_l.w;
+        ShowAwardContacts(w, *m_l.g, request);
+        QWidget *host = w.opener().loadedForm(QStringLiteral("Form23"));
         if (!host)
-            host = w->opener().loadedForm(QStringLiteral("Form85"));
+            host = w.opener().loadedForm(QStringLiteral("Form85"));
         if (Form23 *log = FormContent<Form23>(host))
             log->setBoxText(QStringLiteral("Calltext"), QString());
-    };
-    f.inform = l.inform();
-    CheckHooksSet(f);
-    return new awards::Form49(g, std::move(f));
-}
+    }
+    void inform(const QString &text) override { m_l.inform(text); }
 
-QWidget *NewForm27(const AwardLinks &l)
-{
-    awards::Form27Services f;
-    f.inform = l.inform();
-    CheckHooksSet(f);
-    return new awards::Form27(*l.g, std::move(f));
-}
+private:
+    static int number(const QString &text) { return text.trimmed().toInt(); }
 
-QWidget *NewForm54(const AwardLinks &l)
-{
-    MDIForm1 *w = l.w;
-    Globals &g = *l.g;
-    awards::Form54Services f;
-    f.showContacts = l.showContacts();
-    f.showCall = l.showCall();
-    f.editEntity = [w, &g](const QString &prefix) {
-        g.QueryCall = prefix;
-        w->opener().open(QStringLiteral("OpenEntityEditor"));
-    };
-    f.inform = l.inform();
-    CheckHooksSet(f);
-    return new awards::Form54(g, std::move(f));
-}
+    const AwardLinks m_l;
+};
 
-awards::MapWindowServices MapServices(const AwardLinks &l)
+// The DXCC Summary's and the map windows' messages.
+class MainAwardInform final : public awards::Form27Services, public awards::MapWindowServices
 {
-    awards::MapWindowServices f;
-    f.inform = l.inform();
-    CheckHooksSet(f);
-    return f;
-}
+public:
+    explicit MainAwardInform(const AwardLinks &l) : m_l(l) {}
+    void inform(const QString &text) override { m_l.inform(text); }
+
+private:
+    const AwardLinks m_l;
+};
+
+// The DXCC Entity Status Grid: the log window and the Entity Editor.
+class MainForm54Services final : public awards::Form54Services
+{
+public:
+    explicit MainForm54Services(const AwardLinks &l) : m_l(l) {}
+    void showContacts(const awards::AwardContactsRequest &request) override
+    {
+        m_l.showContacts(request);
+    }
+    void showCall(const QString &call) override { m_l.showCall(call); }
+    void editEntity(const QString &prefix) override
+    {
+        m_l.g->QueryCall = prefix;
+        m_l.w->opener().open(QStringLiteral("OpenEntityEditor"));
+    }
+    void inform(const QString &text) override { m_l.inform(text); }
+
+private:
+    const AwardLinks m_l;
+};
 
 } // namespace
 
@@ -251,8 +286,8 @@ AwardFormHost AwardFormHostOf(MDIForm1 &window)
 {
     const AwardLinks l{&window, nullptr, nullptr};
     AwardFormHost host;
-    host.openUrl = l.openUrl();
-    host.message = l.message();
+    host.openUrl = [l](const QUrl &url) { return l.openUrl(url); };
+    host.message = [l](const QString &text, int icon) { l.message(text, icon); };
     return host;
 }
 
@@ -264,18 +299,24 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
     // it; WAS Award comes back where the operator moved it.
     const AwardWindow windows[] = {
         {"OpenDXCCAward", "DXCC Award", "Form70", [l] { return NewForm70(l); }},
-        {"OpenWASStatus", "WAS Status", "Form86", [l] { return NewForm86(l); }},
-        {"OpenWASAward", "WAS Award", "Form87", [l] { return NewForm87(l); }, nullptr, nullptr,
-         "WASAward"},
-        {"OpenWAZSummary", "WAZ Summary", "Form90", [l] { return NewForm90(l); }},
-        {"OpenDXCCEntityStatus", "DXCC Entity Status", "Form49", [l] { return NewForm49(l); }, "49",
+        {"OpenWASStatus", "WAS Status", "Form86",
+         [l] { return new awards::Form86(*l.g, std::make_unique<MainForm86Services>(l)); }},
+        {"OpenWASAward", "WAS Award", "Form87",
+         [l] { return new awards::Form87(*l.g, std::make_unique<MainForm87Services>(l)); }, nullptr,
+         nullptr, "WASAward"},
+        {"OpenWAZSummary", "WAZ Summary", "Form90",
+         [l] { return new awards::Form90(*l.g, std::make_unique<MainForm90Services>(l)); }},
+        {"OpenDXCCEntityStatus", "DXCC Entity Status", "Form49",
+         [l] { return new awards::Form49(*l.g, std::make_unique<MainForm49Services>(l)); }, "49",
          "Form77"},
-        {"OpenDXCCSummary", "DXCC Summary", "Form27", [l] { return NewForm27(l); }},
-        {"OpenDXCCGrid", "DXCC Entity Status Grid: Mixed", "Form54", [l] { return NewForm54(l); }},
+        {"OpenDXCCSummary", "DXCC Summary", "Form27",
+         [l] { return new awards::Form27(*l.g, std::make_unique<MainAwardInform>(l)); }},
+        {"OpenDXCCGrid", "DXCC Entity Status Grid: Mixed", "Form54",
+         [l] { return new awards::Form54(*l.g, std::make_unique<MainForm54Services>(l)); }},
         {"OpenWAS", "WAS", "Form50",
-         [l]() -> QWidget * { return new awards::Form50(*l.g, MapServices(l)); }},
+         [l] { return new awards::Form50(*l.g, std::make_unique<MainAwardInform>(l)); }},
         {"OpenWAC", "WAC", "Form51",
-         [l]() -> QWidget * { return new awards::Form51(*l.g, MapServices(l)); }},
+         [l] { return new awards::Form51(*l.g, std::make_unique<MainAwardInform>(l)); }},
     };
     for (const AwardWindow &each : windows) {
         WindowKind k = NamedWindowKind(QLatin1String(each.opener), QLatin1String(each.caption),

@@ -13,6 +13,7 @@
 #include "main/logbook/export/backup/backupfolderdialog.h"
 #include "main/logbook/logoperations.h"
 #include "main/mainwindow/commands/maincommands.h"
+#include "main/mainwindow/commands/manualbackup.h"
 #include "main/mainwindow/links/desktopshortcut.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
@@ -230,6 +231,11 @@ public:
         if (auto *link = voip())
             link->hangUp();
     }
+    bool voipLineUp() override
+    {
+        auto *link = voip();
+        return link && link->lineBusy();
+    }
     void busyCursor(bool busy) override
     {
         if (busy)
@@ -247,15 +253,18 @@ private:
     Globals &m_g;
 };
 
-LogbookSwitchPorts LogbookPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
+// Switching the master logbook through the main window's dialogs and the servers.
+class StationLogbookPorts final : public LogbookSwitchPorts
 {
-    LogbookSwitchPorts p;
-    MDIForm1 *w = &window;
-    StationServices *services = &s;
-    p.chooseFile = [w](const QString &title, const QString &folder, bool forNew) {
+public:
+    StationLogbookPorts(MDIForm1 &window, StationServices &s, Globals &g)
+        : m_w(window), m_s(s), m_g(g)
+    {}
+    QString chooseFile(const QString &title, const QString &folder, bool forNew) override
+    {
         const QString filter = QStringLiteral("Logbook (*.db)");
         if (forNew) {
-            QFileDialog dialog(w, title, folder, filter);
+            QFileDialog dialog(&m_w, title, folder, filter);
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setDefaultSuffix(QStringLiteral("db"));
             // The command itself refuses an existing name.
@@ -264,39 +273,89 @@ LogbookSwitchPorts LogbookPortsOf(MDIForm1 &window, StationServices &s, Globals 
                        ? dialog.selectedFiles().constFirst()
                        : QString();
         }
-        return QFileDialog::getOpenFileName(w, title, folder, filter);
-    };
-    p.ask = [w](const QString &text, int icon, int buttons) {
-        return w->messageBox ? w->messageBox(text, icon, buttons) : int(QMessageBox::No);
-    };
-    p.startupCall = [&g] {
-        return g.Settings
-                   ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MyCall"), g.MyCall)
-                   : g.MyCall;
-    };
-    p.saveOpenWindows = [w] { w->SaveOpenWindows(); };
-    p.closeOtherWindows = [w] { w->opener().closeAll(); };
-    p.reopenWindows = [w, &g](bool savedList) {
-        if (savedList && g.Settings)
-            LoadOpenWindowFlags(*g.Settings, w->reopenFlags());
-        w->tick().s.ReopenPending = true;
-    };
-    p.setMyCall = [services](const QString &call) {
-        if (services->Pellum)
-            services->Pellum->SetMyCall(call);
-        if (services->radio)
-            if (TavrixProxy *rig = services->radio->server())
+        return QFileDialog::getOpenFileName(&m_w, title, folder, filter);
+    }
+    int ask(const QString &text, int icon, int buttons) override
+    {
+        return m_w.messageBox ? m_w.messageBox(text, icon, buttons) : int(QMessageBox::No);
+    }
+    QString startupCall() override
+    {
+        return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
+                                                QStringLiteral("MyCall"), m_g.MyCall)
+                            : m_g.MyCall;
+    }
+    void saveOpenWindows() override { m_w.SaveOpenWindows(); }
+    void closeOtherWindows() override { m_w.opener().closeAll(); }
+    void reopenWindows(bool savedList) override
+    {
+        if (savedList && m_g.Settings)
+            LoadOpenWindowFlags(*m_g.Settings, m_w.reopenFlags());
+        m_w.tick().s.ReopenPending = true;
+    }
+    void setMyCall(const QString &call) override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->SetMyCall(call);
+        if (m_s.radio)
+            if (TavrixProxy *rig = m_s.radio->server())
                 rig->SetMyCall(call);
-    };
-    p.updateCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
-    p.createShortcut = [](const QString &name, const QString &logbookPath) {
+    }
+    void updateCaption() override { ShowCurrentLogInCaption(m_w, m_g); }
+    bool createShortcut(const QString &name, const QString &logbookPath) override
+    {
         const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         return CreateDesktopShortcut(desktop, name, QCoreApplication::applicationFilePath(),
                                      {QStringLiteral("log-'") + logbookPath + QLatin1Char('\'')},
                                      QCoreApplication::applicationDirPath());
-    };
-    return p;
-}
+    }
+    bool checkLogIntegrity(const QString &logbookPath) override
+    {
+        return CheckLogIntegrity(logbookPath, m_g);
+    }
+
+private:
+    MDIForm1 &m_w;
+    StationServices &m_s;
+    Globals &m_g;
+};
+
+// The manual backup through the main window's boxes and the backup of the databases.
+class StationBackupPorts final : public ManualBackupPorts
+{
+public:
+    StationBackupPorts(MDIForm1 &window, Globals &g) : m_w(window), m_g(g) {}
+    int ask(const QString &text, int icon, int buttons) override
+    {
+        return m_w.messageBox ? m_w.messageBox(text, icon, buttons) : int(QMessageBox::Cancel);
+    }
+    void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
+    {
+        m_w.hooks.speech->speakDialog(text, escapeToClose, okToAccept);
+    }
+    std::optional<QString> chooseFolder(const QString &preset) override
+    {
+        m_g.BackupFolderKind = 4;
+        Form108 dialog(4, true, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                       &m_w);
+        dialog.setWindowTitle(QStringLiteral("Specify Logbook Backup Folder"));
+        dialog.goTo(preset);
+        dialog.exec();
+        return dialog.chosenFolder();
+    }
+    void makeArchive(const QString &archive, std::function<void(bool written)> done) override
+    {
+        BackupUi ui;
+        MDIForm1 *w = &m_w;
+        ui.offerUpload = [w](const QString &archive) { w->hooks.site->offerLogUpload(archive); };
+        CheckHooksSet(ui);
+        BackupDatabases(m_g, &m_w, false, archive, BackupSettingsOf(m_g), ui, std::move(done));
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+};
 
 } // namespace
 
@@ -306,26 +365,8 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
     StationServices *services = &s;
     MainCommandPorts ports;
     ports.log = std::make_unique<StationLogPorts>(window, s, g);
-    ports.voipLineUp = [w] {
-        auto *link = w->findChild<voip::VoipLink *>();
-        return link && link->lineBusy();
-    };
-    ports.logbook = LogbookPortsOf(window, s, g);
-    ports.makeBackupArchive = [w, &g](const QString &archive, std::function<void(bool)> done) {
-        BackupUi ui;
-        ui.offerUpload = [w](const QString &archive) { w->hooks.site->offerLogUpload(archive); };
-        CheckHooksSet(ui);
-        BackupDatabases(g, w, false, archive, BackupSettingsOf(g), ui, std::move(done));
-    };
-    ports.chooseBackupFolder = [w, &g](const QString &preset) -> std::optional<QString> {
-        g.BackupFolderKind = 4;
-        Form108 dialog(4, true, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                       w);
-        dialog.setWindowTitle(QStringLiteral("Specify Logbook Backup Folder"));
-        dialog.goTo(preset);
-        dialog.exec();
-        return dialog.chosenFolder();
-    };
+    ports.logbook = std::make_shared<StationLogbookPorts>(window, s, g);
+    ports.backup = std::make_shared<StationBackupPorts>(window, g);
     // The server is asked once per refresh without waiting on the window
     // thread: the answer of the last question stands until the next one comes.
     struct SliceB
@@ -334,7 +375,7 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
         bool asking = false;
     };
     auto sliceB = std::make_shared<SliceB>();
-    ports.usingSliceB = [services, sliceB, &g]() -> std::optional<bool> {
+    auto usingSliceB = [services, sliceB, &g]() -> std::optional<bool> {
         TavrixProxy *rig = RigServer(services);
         if (!rig) {
             sliceB->last.reset();
@@ -359,8 +400,7 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
         }
         return sliceB->last;
     };
-    ports.radio = std::make_unique<StationRadioPorts>(window, s.radio, g, ports.usingSliceB);
-    ports.dxAtlasReady = [&g] { return g.DXAtlasEnabled; };
+    ports.radio = std::make_unique<StationRadioPorts>(window, s.radio, g, usingSliceB);
     // The service switch as the operator last set it (start-up, the status
     // pane, Program Settings).
     window.hooks.setLiveStatus = [previous = window.hooks.setLiveStatus, &g](bool live) {
@@ -372,14 +412,6 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
         if (services->radio)
             services->radio->ApplyCommandTuning();
     };
-    if (s.radio) {
-        radio::RadioControl *radio = s.radio;
-        radio->contextHelp = [w] { w->CWF1_Click(); };
-        w->tick().runMixW = [radio] {
-            if (radio->runMixW)
-                radio->runMixW();
-        };
-    }
     AddMainCommands(window, g, std::move(ports));
 }
 

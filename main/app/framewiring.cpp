@@ -157,6 +157,52 @@ private:
     const Globals &m_g;
 };
 
+// fldigi stands in for the radio: its frequency and mode are the station's,
+// its contacts go to the logbook.
+class StationFldigiServices final : public FldigiServices
+{
+public:
+    StationFldigiServices(MDIForm1 *w, StationServices &s, Globals &g)
+        : m_w(w), m_s(s), m_g(g), m_radio(s.radio)
+    {}
+    void setFrequencyDirect(qint32 f) override
+    {
+        if (m_radio)
+            m_radio->SetFrequencyDirect(f);
+        // No radio reports back: fldigi's frequency is the radio's.
+        if (!m_g.ContactInProgress)
+            m_g.Rig.lFrequency = f;
+    }
+    void setCurrentMode(const QString &mode) override { m_g.Rig.sMode = mode; }
+    QString setMode() override
+    {
+        return m_g.Rig.sNewMode.isEmpty() ? m_g.Rig.sMode : m_g.Rig.sNewMode;
+    }
+    std::optional<LogRecordContext> logContext() override
+    {
+        return StationLogRecordContext(m_s, *m_w, m_g);
+    }
+    // With "leave data" off the log window in use starts over after each
+    // contact fldigi logged, as after one logged here.
+    void clearLogWindow() override
+    {
+        if (Form23 *log = LiveLogWindow(*m_w)) {
+            log->ClearEditBoxes();
+            log->setBoxText(QStringLiteral("Calltext"), QString());
+        }
+    }
+    QString logMode(const QString &modem) override
+    {
+        return LogbookShortMode(modem, ModeNameTable(m_g.BandPlanDb));
+    }
+
+private:
+    MDIForm1 *m_w;
+    StationServices &m_s;
+    Globals &m_g;
+    radio::RadioControl *const m_radio;
+};
+
 // The main window's speech, made at its start-up stage; announcements into
 // a phone call are clips of the spot manager's clip file or whole sound
 // files, played by the main window's wave player.
@@ -176,7 +222,8 @@ public:
         if (raw)
             raw->setParent(main);
         MDIForm1 *w = &m_w;
-        main->stopSpotManagerWave = [w] { w->hooks.spotManager->stopSpotManagerWave(); };
+        QObject::connect(main, &MainSpeech::stopSpotManagerWave, main,
+                         [w] { w->hooks.spotManager->stopSpotManagerWave(); });
         m_speech = main;
         return raw != nullptr;
     }
@@ -402,52 +449,15 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
 
     // Speech: made at its start-up stage; silent until then and without an engine.
     window.hooks.speech = std::make_unique<FrameSpeech>(window, g);
-    if (radio) {
-        radio->voicePurge = [w] { w->hooks.speech->voicePurge(); };
-        radio->speakRigMode = [w](const QString &mode) { w->hooks.speech->speakRigMode(mode); };
-        radio->speakBearing = [w](qint16 degrees) { w->hooks.speech->speakBearing(degrees); };
-        radio->contextHelp = [w] { w->ShowContextHelp(true); };
-    }
-    w->tick().activeCaption = [w] { return ActiveFormCaption(w); };
-
     // Alert pop-ups.
-    auto *popups = new AlertPopups(g, w);
-    popups->tune = [radio](qint32 f) {
+    auto *popups = new AlertPopups(g, w->quickFilter(), w);
+    QObject::connect(popups, &AlertPopups::tune, popups, [radio](qint32 f) {
         if (radio)
             radio->SetFrequencyDirect(f);
-    };
-    // The radio server's telnet-link state shows in the pop-up.
-    if (radio)
-        radio->popStateMessage = [w](const QString &what) {
-            w->hooks.frame->popStateMessage(what);
-        };
-    popups->watchListChanged = [w] { w->hooks.spotManager->spotWatchListChanged(); };
+    });
 
     // The fldigi link: fldigi stands in for the radio.
-    FldigiServices fl;
-    fl.setFrequencyDirect = [radio, &g](qint32 f) {
-        if (radio)
-            radio->SetFrequencyDirect(f);
-        // No radio reports back: fldigi's frequency is the radio's.
-        if (!g.ContactInProgress)
-            g.Rig.lFrequency = f;
-    };
-    fl.setCurrentMode = [&g](const QString &mode) { g.Rig.sMode = mode; };
-    fl.setMode = [&g] { return g.Rig.sNewMode.isEmpty() ? g.Rig.sMode : g.Rig.sNewMode; };
-    fl.logContext = [&s, &g, w] { return StationLogRecordContext(s, *w, g); };
-    fl.logMode = [&g](const QString &modem) {
-        return LogbookShortMode(modem, ModeNameTable(g.BandPlanDb));
-    };
-    // With "leave data" off the log window in use starts over after each
-    // contact fldigi logged, as after one logged here.
-    fl.clearLogWindow = [w] {
-        if (Form23 *log = LiveLogWindow(*w)) {
-            log->ClearEditBoxes();
-            log->setBoxText(QStringLiteral("Calltext"), QString());
-        }
-    };
-    CheckHooksSet(fl);
-    auto *fldigi = new FldigiLink(g, fl, w);
+    auto *fldigi = new FldigiLink(g, std::make_unique<StationFldigiServices>(w, s, g), w);
     // The fldigi the program starts and the modem windows talk to.
     // fldigi gone or back: said once each time, in the radio pane and a
     // pop-up that closes by itself.
@@ -494,12 +504,12 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     };
     window.opener().registerWindow(sidebar);
 
-    // MixW through the radio server (Ctrl+M).
+    // MixW through the radio server (Ctrl+M and the tick's request).
     if (radio)
-        radio->runMixW = [radio, w, &g] {
+        QObject::connect(&w->tick(), &MainTick::runMixW, radio, [radio, w, &g] {
             MixWThroughRadio launch(*radio, *w, g);
             RunMixW(g, radio->sRadioBeforeMixW, launch);
-        };
+        });
 
     window.hooks.frame = std::make_unique<FrameWindowLinks>(window, g, s, popups, fldigi);
 }

@@ -93,114 +93,167 @@ std::optional<QString> ThanksFromLogWindow(MDIForm1 &window, const QString &call
     return std::nullopt;
 }
 
-QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices &s, Globals &g)
+// The Instant Web Page's links in the program: the site, the main window's
+// speech, dialogs and log windows, the callsign control and the radio keys.
+class StationInstantWebLinks final : public website::InstantWebLinks
 {
-    StationServices *services = &s;
-    StationWeb *site = &web;
-    MDIForm1 *w = &window;
-    website::InstantWebLinks l;
-    l.source.get = [services](const char *getter, const QString &call) {
+public:
+    StationInstantWebLinks(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
+        : m_g(g), m_w(window), m_site(web), m_s(services)
+    {}
+
+    website::PageFrame frame() override
+    {
+        website::PageFrame f;
+        f.programFolder = QCoreApplication::applicationDirPath();
+        f.serviceHost = m_site.siteAccess().host;
+        f.factbookHost = QStringLiteral("www.cia.gov");
+        f.mapsHost = QStringLiteral("www.quorvane.com");
+        f.liveActive = m_g.LiveServiceEnabled;
+        f.orlimbActive = false; // the Orlimb window does not exist on Linux
+        f.localFactbookMaps = !m_g.FactbookMapsMissing;
+        return f;
+    }
+    website::PersonalInputs personal() override
+    {
+        website::PersonalInputs p;
+        p.header = m_g.IWPHeader;
+        p.showBio = m_g.ShowBio;
+        p.showGoogleMap = m_g.ShowGoogleMap;
+        p.km = m_g.KM;
+        p.sendoraSpotEnable = m_g.SendoraSpotEnable;
+        p.spell = [](const QString &c) { return SpellCallPhonetically(c); };
+        return p;
+    }
+    std::optional<QString> thanks(const QString &call) override
+    {
+        return ThanksFromLogWindow(m_w, call);
+    }
+    void speak(const QString &text) override { m_w.hooks.speech->speakInstantWebPage(text); }
+    void stopWeb() override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->StopWeb();
+    }
+    void forgetLastLookups() override
+    {
+        if (m_s.Pellum) {
+            m_s.Pellum->ClearQuickCheckCall();
+            m_s.Pellum->ClearCDCall();
+        }
+    }
+    bool askConnect() override
+    {
+        return m_w.messageBox &&
+               m_w.messageBox(QStringLiteral("Not connected to Web.\r\n\r\nConnect now? "),
+                              QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+    void connect() override
+    {
+        m_g.WebOffline = false;
+        m_w.hooks.servers->connectToInternet({});
+    }
+    QString homeAddress() override
+    {
+        return m_g.VelorinURL.isEmpty() ? QStringLiteral("https://www.velorinlive.com")
+                                        : m_g.VelorinURL;
+    }
+    bool keyPressed(QKeyEvent &event) override { return RadioKeyPressed(m_s, event); }
+    bool keyReleased(QKeyEvent &event) override { return RadioKeyReleased(m_s, event); }
+
+private:
+    Globals &m_g;
+    MDIForm1 &m_w;
+    StationWeb &m_site;
+    StationServices &m_s;
+};
+
+// The call data in the program: the callsign control, whose web answers come
+// later (the pages are written again then), and the site's clip count.
+class PellumCallData final : public website::CallDataSource
+{
+public:
+    PellumCallData(StationServices &services, StationWeb &web) : m_s(services), m_site(web) {}
+
+    // The window the clip counts heard later go to.
+    void setWindow(website::Form7 *window) { *m_form = window; }
+
+    QString get(const char *getter, const QString &call) const override
+    {
         if (qstrcmp(getter, "SetWeatherSourceSite") == 0) {
-            if (services->Pellum)
-                services->Pellum->SetWeatherSourceSite(call);
+            if (m_s.Pellum)
+                m_s.Pellum->SetWeatherSourceSite(call);
             return QString();
         }
-        return AskPellum(services->Pellum, getter, call);
-    };
-    l.source.dataSource = [services] {
-        return services->Pellum ? services->Pellum->GetDataSource() : QString();
-    };
-    // The web's answers come later: the pages are written again then.
-    l.source.dxNewsLater = [services](std::function<void(const QString &)> done) {
-        if (services->Pellum)
-            services->Pellum->GetDXNewsLater(std::move(done));
+        return AskPellum(m_s.Pellum, getter, call);
+    }
+    QString dataSource() const override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetDataSource() : QString();
+    }
+    // Never asked: the news always comes later.
+    QString dxNews() const override { return QString(); }
+    website::LateAnswers answersLater() const override { return {true, true, true}; }
+    void dxNewsLater(std::function<void(const QString &)> done) const override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->GetDXNewsLater(std::move(done));
         else
             done(QString());
-    };
-    l.source.spotCommentsLater = [services](const QString &call,
-                                            std::function<void(const QString &)> done) {
-        if (services->Pellum)
-            services->Pellum->GetSpotCommentsLater(call, std::move(done));
+    }
+    void spotCommentsLater(const QString &call,
+                           std::function<void(const QString &)> done) const override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->GetSpotCommentsLater(call, std::move(done));
         else
             done(QString());
-    };
-    l.source.weatherLater = [services](const QString &call, std::function<void()> done) {
-        if (services->Pellum)
-            services->Pellum->GetWeatherLater(call, [done = std::move(done)](qint16) { done(); });
+    }
+    void weatherLater(const QString &call, std::function<void()> done) const override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->GetWeatherLater(call, [done = std::move(done)](qint16) { done(); });
         else
             done();
-    };
-    l.source.clearQuickCheckCall = [services] {
-        if (services->Pellum)
-            services->Pellum->ClearQuickCheckCall();
-    };
+    }
+    void clearQuickCheckCall() const override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->ClearQuickCheckCall();
+    }
     // The site answers later: a build takes the count last heard for its
     // call (none yet: 0), and the window writes the page again when the
     // site's answer differs.
-    auto form = std::make_shared<QPointer<website::Form7>>();
-    auto heard = std::make_shared<QHash<QString, qint32>>();
-    l.source.clipCount = [site, form, heard](const QString &call) {
-        site->GetClips(call, [form, heard, call](qint32 count) {
+    qint32 clipCount(const QString &call) const override
+    {
+        m_site.GetClips(call, [form = m_form, heard = m_heard, call](qint32 count) {
             heard->insert(call, count);
             if (*form)
                 (*form)->ClipCountHeard(call, count);
         });
-        return heard->value(call, 0);
-    };
-    l.frame = [site, &g] {
-        website::PageFrame f;
-        f.programFolder = QCoreApplication::applicationDirPath();
-        f.serviceHost = site->siteAccess().host;
-        f.factbookHost = QStringLiteral("www.cia.gov");
-        f.mapsHost = QStringLiteral("www.quorvane.com");
-        f.liveActive = g.LiveServiceEnabled;
-        f.orlimbActive = false; // the Orlimb window does not exist on Linux
-        f.localFactbookMaps = !g.FactbookMapsMissing;
-        return f;
-    };
-    l.personal = [&g] {
-        website::PersonalInputs p;
-        p.header = g.IWPHeader;
-        p.showBio = g.ShowBio;
-        p.showGoogleMap = g.ShowGoogleMap;
-        p.km = g.KM;
-        p.sendoraSpotEnable = g.SendoraSpotEnable;
-        p.spell = [](const QString &c) { return SpellCallPhonetically(c); };
-        return p;
-    };
-    l.thanks = [w](const QString &call) { return ThanksFromLogWindow(*w, call); };
-    l.speak = [w](const QString &text) { w->hooks.speech->speakInstantWebPage(text); };
-    l.stopWeb = [services] {
-        if (services->Pellum)
-            services->Pellum->StopWeb();
-    };
-    l.forgetLastLookups = [services] {
-        if (services->Pellum) {
-            services->Pellum->ClearQuickCheckCall();
-            services->Pellum->ClearCDCall();
-        }
-    };
-    l.askConnect = [w] {
-        return w->messageBox &&
-               w->messageBox(QStringLiteral("Not connected to Web.\r\n\r\nConnect now? "),
-                             QMessageBox::Question,
-                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
-    l.connect = [w, &g] {
-        g.WebOffline = false;
-        w->hooks.servers->connectToInternet({});
-    };
-    l.homeAddress = [&g] {
-        return g.VelorinURL.isEmpty() ? QStringLiteral("https://www.velorinlive.com")
-                                      : g.VelorinURL;
-    };
-    l.keyPressed = RadioKeyPress(services);
-    l.keyReleased = RadioKeyRelease(services);
-    CheckHooksSet(l);
+        return m_heard->value(call, 0);
+    }
+
+private:
+    StationServices &m_s;
+    StationWeb &m_site;
+    // Shared with the answers under way, which may outlive the window.
+    const std::shared_ptr<QPointer<website::Form7>> m_form =
+        std::make_shared<QPointer<website::Form7>>();
+    const std::shared_ptr<QHash<QString, qint32>> m_heard =
+        std::make_shared<QHash<QString, qint32>>();
+};
+
+QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices &s, Globals &g)
+{
+    auto source = std::make_unique<PellumCallData>(s, web);
+    PellumCallData *callData = source.get();
     auto *page = new website::Form7(
-        g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::InstantWebPage))});
+        g, std::make_unique<StationInstantWebLinks>(window, web, s, g), std::move(source),
+        {IsWindowOutside(g, qint32(OutsideWindowToken::InstantWebPage))});
     radio::HoldServers(*page, radio::SharedServer::Nimbrel);
-    *form = page;
+    callData->setWindow(page);
     return page;
 }
 

@@ -37,18 +37,35 @@ void Tell(const QString &text, const QString &title)
              title);
 }
 
-website::RadioSyncPorts RadioPortsOf(StationServices &s)
+// Following a live record in the program: the radio control and its server;
+// each does nothing while either is missing.
+class StationRadioSyncPorts final : public website::RadioSyncPorts
 {
-    website::RadioSyncPorts p;
-    StationServices *services = &s;
-    p.setFrequencyDirect = OnRadio(services, &radio::RadioControl::SetFrequencyDirect);
-    p.setSplitFrequencyDirect = OnRadio(services, &radio::RadioControl::SetSplitFrequencyDirect);
-    p.setSplitFreq = OnRigServer(services, &TavrixProxy::SetSplitFreq);
-    p.copyAtoB = OnRigServer(services, &TavrixProxy::CopyAtoB);
-    p.endSplitFreq = OnRigServer(services, &TavrixProxy::EndSplitFreq);
-    p.setRxDual = OnRigServer(services, &TavrixProxy::SetRxDual);
-    return p;
-}
+public:
+    explicit StationRadioSyncPorts(StationServices &services) : m_s(services) {}
+
+    void setFrequencyDirect(qint32 frequency) override
+    {
+        OnRadio(&m_s, &radio::RadioControl::SetFrequencyDirect)(frequency);
+    }
+    void setSplitFrequencyDirect(qint32 frequency) override
+    {
+        OnRadio(&m_s, &radio::RadioControl::SetSplitFrequencyDirect)(frequency);
+    }
+    void setSplitFreq(qint32 frequency, bool onlyFrequency, bool splitOff) override
+    {
+        OnRigServer(&m_s, &TavrixProxy::SetSplitFreq)(frequency, onlyFrequency, splitOff);
+    }
+    void copyAtoB() override { OnRigServer(&m_s, &TavrixProxy::CopyAtoB)(); }
+    void endSplitFreq() override { OnRigServer(&m_s, &TavrixProxy::EndSplitFreq)(); }
+    void setRxDual(const QString &onOff) override
+    {
+        OnRigServer(&m_s, &TavrixProxy::SetRxDual)(onOff);
+    }
+
+private:
+    StationServices &m_s;
+};
 
 // The station web site window's links in the program: its own connector to
 // the shared web server, the station web site, the radio control, the
@@ -58,10 +75,8 @@ class ProgramLiveLinks final : public website::LiveLinks
 public:
     ProgramLiveLinks(std::shared_ptr<radio::WebConnector> connector, StationWeb &web,
                      StationServices &services, Globals &g)
-        : m_connector(std::move(connector)), m_web(web), m_s(services), m_g(g),
-          m_radio(RadioPortsOf(services))
+        : m_connector(std::move(connector)), m_web(web), m_s(services), m_g(g), m_radio(services)
     {
-        CheckHooksSet(m_radio);
         const QString maker = web.makerHost;
         m_chatHost = g.Settings ? g.Settings->get(QStringLiteral("Settings"),
                                                   QStringLiteral("LiveChatHost"), maker)
@@ -85,7 +100,7 @@ public:
     }
     website::SiteAccess siteAccess() override { return m_web.siteAccess(); }
     void openWeb(const QString &address) override { m_web.OpenWeb(address); }
-    const website::RadioSyncPorts &radio() override { return m_radio; }
+    website::RadioSyncPorts &radio() override { return m_radio; }
     void sendSpot(qint32 frequency) override
     {
         spots::SendSpot(m_g, false, frequency / 10, SendSpotServicesFor(m_s, m_g));
@@ -108,10 +123,7 @@ public:
     void sendMail(const QString &to, const QString &subject, const QString &body,
                   const QString &attachment, std::function<void(const QString &)> done) override
     {
-        if (m_web.sendMail)
-            m_web.sendMail(to, subject, body, attachment, std::move(done));
-        else
-            done(QStringLiteral("no mail client"));
+        m_web.desk().sendMail(to, subject, body, attachment, std::move(done));
     }
     void message(const QString &text, const QString &title) override { Tell(text, title); }
     QString askNote() override
@@ -128,7 +140,7 @@ private:
     StationWeb &m_web;
     StationServices &m_s;
     Globals &m_g;
-    const website::RadioSyncPorts m_radio;
+    StationRadioSyncPorts m_radio;
     QString m_chatHost;
 };
 
@@ -147,27 +159,53 @@ QWidget *CreateLiveWindow(StationWeb &web, StationServices &s, Globals &g)
     return form;
 }
 
+// The waiting list window's links in the program: the site's access, the
+// main window's speech and message box, the radio control's keys.
+class StationListManagerLinks final : public website::ListManagerLinks
+{
+public:
+    StationListManagerLinks(MDIForm1 &window, StationWeb &web, StationServices &services)
+        : m_w(window), m_site(web), m_s(services)
+    {}
+
+    website::SiteAccess siteAccess() override { return m_site.siteAccess(); }
+    void voiceSpeak(const QString &text) override { m_w.hooks.speech->voiceSpeak(text); }
+    // Asked when the operator closes the window.
+    bool askYes(const QString &question) override
+    {
+        return m_w.messageBox &&
+               m_w.messageBox(question, QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+    void message(const QString &text) override { Tell(text, QStringLiteral("Velorin")); }
+    bool keyPressed(QKeyEvent &event) override { return RadioKeyPressed(m_s, event); }
+    bool keyReleased(QKeyEvent &event) override { return RadioKeyReleased(m_s, event); }
+
+private:
+    MDIForm1 &m_w;
+    StationWeb &m_site;
+    StationServices &m_s;
+};
+
 QWidget *CreateListManager(MDIForm1 &window, StationWeb &web, StationServices &s, Globals &g)
 {
-    website::ListManagerLinks l;
-    StationWeb *site = &web;
-    MDIForm1 *w = &window;
-    StationServices *services = &s;
-    l.siteAccess = [site] { return site->siteAccess(); };
-    l.voiceSpeak = [w](const QString &text) { w->hooks.speech->voiceSpeak(text); };
-    // Asked when the operator closes the window.
-    l.askYes = [w](const QString &question) {
-        return w->messageBox &&
-               w->messageBox(question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
-                   QMessageBox::Yes;
-    };
-    l.message = [](const QString &text) { Tell(text, QStringLiteral("Velorin")); };
-    l.keyPressed = RadioKeyPress(services);
-    l.keyReleased = RadioKeyRelease(services);
-    CheckHooksSet(l);
     return new website::vlListManager(
-        g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::ListManager))});
+        g, std::make_unique<StationListManagerLinks>(window, web, s),
+        {IsWindowOutside(g, qint32(OutsideWindowToken::ListManager))});
 }
+
+// The log sync's site and logbook in the program.
+class StationLogSyncLinks final : public website::LogSyncLinks
+{
+public:
+    StationLogSyncLinks(StationWeb &web, Globals &g) : m_site(web), m_g(g) {}
+    website::SiteAccess access() override { return m_site.siteAccess(); }
+    QString logbookPath() override { return m_g.LogbookPath; }
+
+private:
+    StationWeb &m_site;
+    Globals &m_g;
+};
 
 } // namespace
 
@@ -228,8 +266,7 @@ void WireLiveWindows(MDIForm1 &window, StationWeb &web, StationServices &service
     list.create = [w, site, s, &g] { return CreateListManager(*w, *site, *s, g); };
     window.opener().registerWindow(list);
 
-    auto *sync = new website::LogSync([site] { return site->siteAccess(); },
-                                      [&g] { return g.LogbookPath; }, &window);
+    auto *sync = new website::LogSync(std::make_unique<StationLogSyncLinks>(web, g), &window);
     sync->setObjectName(QStringLiteral("LogSync"));
     window.hooks.site = std::make_unique<StationSiteAccount>(window, web, g, *sync);
 }

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/mailclient.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/export/backup/backupcommands.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
 #include "main/logbook/export/dupes/deleteduplicates.h"
@@ -17,9 +18,37 @@
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QStandardPaths>
 
 namespace velorin {
+
+namespace {
+
+// The restore's boxes and file dialog over the main window, which closes
+// for the restart.
+class MainRestoreHooks final : public RestoreHooks
+{
+public:
+    explicit MainRestoreHooks(MDIForm1 &w) : m_w(w) {}
+    int messageBox(const QString &text, int icon, int buttons) override
+    {
+        return ShowProgramMessage(&m_w, QMessageBox::Icon(icon), text,
+                                  QMessageBox::StandardButtons(buttons));
+    }
+    QString openArchive(const QString &folder) override
+    {
+        return QFileDialog::getOpenFileName(&m_w, QStringLiteral("Restore Log From"), folder,
+                                            QStringLiteral("Zip (Compressed) File (*.zip *.ZIP)"));
+    }
+    void closeWindow() override { m_w.close(); }
+
+private:
+    MDIForm1 &m_w;
+};
+
+} // namespace
 
 void WireLogExport(MDIForm1 &window, Globals &g)
 {
@@ -35,10 +64,15 @@ void WireLogExport(MDIForm1 &window, Globals &g)
         k.create = std::move(create);
         window.opener().registerWindow(k);
     };
+    // A prefix grid's double-click opens the Entity Editor.
+    const auto linked = [openEditor](PrefixGridWindow *form) -> QWidget * {
+        QObject::connect(form, &PrefixGridWindow::openEditor, form, openEditor);
+        return form;
+    };
     grid("OpenActivePrefixGrid", "Active Prefix Grid", "Form58",
-         [&g, openEditor]() -> QWidget * { return new Form58(g.BandPlanDb, openEditor); });
+         [&g, linked] { return linked(new Form58(g.BandPlanDb)); });
     grid("OpenInactivePrefixGrid", "Inactive Prefix Grid", "Form59",
-         [&g, openEditor]() -> QWidget * { return new Form59(g.BandPlanDb, openEditor); });
+         [&g, linked] { return linked(new Form59(g.BandPlanDb)); });
 }
 
 bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
@@ -59,10 +93,9 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
             MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall,
                            &dialog, file, std::move(answer));
         };
-        dialog.logChanged = [&g] { g.LogNeedsRequery = true; };
-        dialog.openReportSettings = [w](QWidget *) {
-            w->opener().open(QStringLiteral("OpenReportSettings"));
-        };
+        QObject::connect(&dialog, &Form33::logChanged, &dialog, [&g] { g.LogNeedsRequery = true; });
+        QObject::connect(&dialog, &Form33::openReportSettings, &dialog,
+                         [w] { w->opener().open(QStringLiteral("OpenReportSettings")); });
         // The log window's selection, when it is open.
         dialog.selectedIds = [w]() -> std::optional<QList<qint64>> {
             Form23 *log = LiveLogWindow(*w);
@@ -106,11 +139,8 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
 
 void RestoreLogbookFromZip(MDIForm1 &window, Globals &g, bool quiet, const QString &startFolder)
 {
-    MDIForm1 *w = &window;
-    RestoreHooks h;
-    h.closeWindow = [w] { w->close(); };
-    CheckHooksSet(h);
-    RestoreLogFromZip(g, w, quiet, startFolder, h);
+    MainRestoreHooks h(window);
+    RestoreLogFromZip(g, quiet, startFolder, h);
 }
 
 } // namespace velorin

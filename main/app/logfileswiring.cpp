@@ -21,23 +21,30 @@ namespace velorin {
 
 namespace {
 
-LogFileServices ServicesFor(MDIForm1 *w, Globals &g)
+// The log dialogs' reach into the main window and the open log window.
+class StationLogFileServices final : public LogFileServices
 {
-    LogFileServices s;
-    s.updateMainCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
-    s.startLogEdit = [w] { w->tick().s.bStartLogEdit = true; };
+public:
+    StationLogFileServices(MDIForm1 &window, Globals &g) : m_w(window), m_g(g) {}
+
+    void updateMainCaption() override { ShowCurrentLogInCaption(m_w, m_g); }
+    void startLogEdit() override { m_w.tick().s.bStartLogEdit = true; }
     // The open log window shows the log just made current.
-    s.logAllContacts = [w] {
-        if (Form23 *log = LiveLogWindow(*w); log && log->grid())
+    void logAllContacts() override
+    {
+        if (Form23 *log = LiveLogWindow(m_w); log && log->grid())
             log->grid()->ShowCurrentLog();
-    };
-    s.selectedContacts = [w] {
-        Form23 *log = LiveLogWindow(*w);
+    }
+    QList<qint64> selectedContacts() override
+    {
+        Form23 *log = LiveLogWindow(m_w);
         return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
-    };
-    CheckHooksSet(s);
-    return s;
-}
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+};
 
 } // namespace
 
@@ -64,12 +71,14 @@ void WireLogFiles(MDIForm1 &window, Globals &g)
     // Every road to these two ends with the log check, which repairs the
     // log's style row and rebuilds the selection table for the new log.
     RegisterModal(window, "OpenOpenLog", "Form25", "Open Log", [w, &g] {
-        Form25 dialog(g, ServicesFor(w, g), QApplication::activeWindow());
+        StationLogFileServices services(*w, g);
+        Form25 dialog(g, services, QApplication::activeWindow());
         dialog.exec();
         CheckLogIntegrity(g.LogbookPath, g);
     });
     RegisterModal(window, "OpenNewLog", "Form24", "New Log", [w, &g] {
-        Form24 dialog(g, ServicesFor(w, g),
+        StationLogFileServices services(*w, g);
+        Form24 dialog(g, services,
                       NamedLayoutStore::pathFor(g.DataPath, QCoreApplication::applicationDirPath(),
                                                 QStringLiteral("VelorinLog")),
                       QApplication::activeWindow());
@@ -77,7 +86,8 @@ void WireLogFiles(MDIForm1 &window, Globals &g)
         CheckLogIntegrity(g.LogbookPath, g);
     });
     RegisterModal(window, "OpenSaveLogAs", "Form69", "Save Log As", [w, &g] {
-        Form69 dialog(g, ServicesFor(w, g), QApplication::activeWindow());
+        StationLogFileServices services(*w, g);
+        Form69 dialog(g, services, QApplication::activeWindow());
         dialog.exec();
     });
 }

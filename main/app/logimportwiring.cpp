@@ -39,6 +39,42 @@ void ShowCallInLog(MDIForm1 &window, Globals &g, const QString &call)
     window.opener().open(QStringLiteral("OpenAdvancedLog"));
 }
 
+// The Import Editor's look-ups through the callsign control (empty while it
+// is not there) and the log window on a call.
+class MainImportEditorServices final : public ImportEditorServices
+{
+public:
+    MainImportEditorServices(MDIForm1 &w, Globals &g, StationServices &s) : m_w(w), m_g(g), m_s(s)
+    {}
+    QString prefixOf(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetPrefixWPX(call).toString() : QString();
+    }
+    QString entityText(const QString &call) override
+    {
+        if (!m_s.Pellum)
+            return QString();
+        const QString blanks(5, QLatin1Char(' '));
+        return m_s.Pellum->GetQuickPrefixCountry(call) + blanks + QLatin1Char('#') +
+               m_s.Pellum->GetQuickPrefixDXCCNumber(call) + blanks +
+               m_s.Pellum->GetQuickPrefixContinent(call);
+    }
+    QString cqZoneFromDxcc(qint16 dxcc) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetCQZoneFromDXCC(dxcc) : QString();
+    }
+    QString ituZoneFromDxcc(qint16 dxcc) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetITUZoneFromDXCC(dxcc) : QString();
+    }
+    void showLogbook(const QString &call) override { ShowCallInLog(m_w, m_g, call); }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    StationServices &m_s;
+};
+
 } // namespace
 
 void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
@@ -56,9 +92,8 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
         if (import)
             import->close();
         // The window has made the call the focus call already.
-        form->showInLog = [w](const QString &) {
-            w->opener().open(QStringLiteral("OpenAdvancedLog"));
-        };
+        QObject::connect(form, &Form91::showInLog, form,
+                         [w] { w->opener().open(QStringLiteral("OpenAdvancedLog")); });
         return form;
     };
     window.opener().registerWindow(logUpdate);
@@ -67,27 +102,7 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
     WindowKind editor = NamedWindowKind(QStringLiteral("Form60"), QStringLiteral("Import Editor"),
                                         QStringLiteral("Form60"));
     editor.create = [w, &g, s]() -> QWidget * {
-        ImportEditorServices e;
-        e.prefixOf = [s](const QString &call) {
-            return s->Pellum ? s->Pellum->GetPrefixWPX(call).toString() : QString();
-        };
-        e.entityText = [s](const QString &call) {
-            if (!s->Pellum)
-                return QString();
-            const QString blanks(5, QLatin1Char(' '));
-            return s->Pellum->GetQuickPrefixCountry(call) + blanks + QLatin1Char('#') +
-                   s->Pellum->GetQuickPrefixDXCCNumber(call) + blanks +
-                   s->Pellum->GetQuickPrefixContinent(call);
-        };
-        e.cqZoneFromDxcc = [s](qint16 dxcc) {
-            return s->Pellum ? s->Pellum->GetCQZoneFromDXCC(dxcc) : QString();
-        };
-        e.ituZoneFromDxcc = [s](qint16 dxcc) {
-            return s->Pellum ? s->Pellum->GetITUZoneFromDXCC(dxcc) : QString();
-        };
-        e.showLogbook = [w, &g](const QString &call) { ShowCallInLog(*w, g, call); };
-        CheckHooksSet(e);
-        return new Form60(g, e);
+        return new Form60(g, std::make_unique<MainImportEditorServices>(*w, g, *s));
     };
     window.opener().registerWindow(editor);
 }
@@ -140,8 +155,10 @@ bool RunLogImportCommand(MDIForm1 &window, Globals &g, StationServices &services
         dialog.downloadLotw = [&dialog, &g, s]() -> QString {
             return DownloadLotwReport(g, s->Pellum, &dialog);
         };
-        dialog.updateMainCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
-        dialog.refreshLatestContacts = [s, &g] { s->refreshLatestContacts(g.LogbookPath); };
+        QObject::connect(&dialog, &Form26::updateMainCaption, w,
+                         [w, &g] { ShowCurrentLogInCaption(*w, g); });
+        QObject::connect(&dialog, &Form26::refreshLatestContacts, w,
+                         [s, &g] { s->refreshLatestContacts(g.LogbookPath); });
         dialog.exec();
         lastChoice = dialog.choice();
         // The Import Editor the import asked for.

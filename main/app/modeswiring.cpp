@@ -42,8 +42,7 @@ public:
         const QFileInfo program(m_g.FldigiPath);
         const QString path =
             program.isFile() && program.isExecutable() ? m_g.FldigiPath : QStringLiteral("fldigi");
-        done(m_w.startProgramWith &&
-             m_w.startProgramWith(path, {QStringLiteral("--xmlrpc-server-address"), fldigiHost(),
+        done(m_w.startProgramWith(path, {QStringLiteral("--xmlrpc-server-address"), fldigiHost(),
                                          QStringLiteral("--xmlrpc-server-port"),
                                          QString::number(m_g.FldigiPort)}));
     }

@@ -11,6 +11,7 @@
 #include "main/radio/webconnector.h"
 #include "main/website/phonelink/phonelink.h"
 #include "main/website/siteclient.h"
+#include "main/website/voip/voiplink.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
@@ -22,80 +23,116 @@ namespace velorin {
 
 namespace {
 
-phonelink::PhoneLinkPorts PortsOf(MDIForm1 &window, StationWeb &web, StationServices &s, Globals &g)
+// The phone link's ports in the program: the radio control and its server
+// (each call does nothing while either is missing), the main window and the
+// station site.
+class StationPhoneLinkPorts final : public phonelink::PhoneLinkPorts
 {
-    phonelink::PhoneLinkPorts p;
-    StationServices *services = &s;
-    StationWeb *site = &web;
-    MDIForm1 *w = &window;
-    const auto radio = [services] { return services->radio; };
-    p.setFrequencyDirect = OnRadio(services, &radio::RadioControl::SetFrequencyDirect);
-    p.setSplitFrequencyDirect = OnRadio(services, &radio::RadioControl::SetSplitFrequencyDirect);
-    p.endSplit = OnRigServer(services, &TavrixProxy::EndSplitFreq);
-    p.setPTT = OnRadio(services, &radio::RadioControl::SetPTT);
-    p.ptt = [radio] { return radio() && radio()->bPTT; };
-    p.radioSelect = OnRadio(services, &radio::RadioControl::RadioSelect);
-    p.retune = [radio] {
-        if (auto *r = radio())
-            r->bRetuneRequested = true;
-    };
+public:
+    StationPhoneLinkPorts(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
+        : m_w(window), m_site(web), m_s(services), m_g(g)
+    {}
+
+    void setFrequencyDirect(qint32 frequency) override
+    {
+        OnRadio(&m_s, &radio::RadioControl::SetFrequencyDirect)(frequency);
+    }
+    void setSplitFrequencyDirect(qint32 frequency) override
+    {
+        OnRadio(&m_s, &radio::RadioControl::SetSplitFrequencyDirect)(frequency);
+    }
+    void endSplit() override { OnRigServer(&m_s, &TavrixProxy::EndSplitFreq)(); }
+    void setPTT(bool on) override { OnRadio(&m_s, &radio::RadioControl::SetPTT)(on); }
+    bool ptt() override { return m_s.radio && m_s.radio->bPTT; }
+    void radioSelect(const QString &letter) override
+    {
+        OnRadio(&m_s, &radio::RadioControl::RadioSelect)(letter);
+    }
     // The answer comes later: a radio link that did not come up is set up again.
-    p.rigComm = [services, radio](bool on) {
-        TavrixProxy *r = RigServer(services);
+    bool rigComm(bool on) override
+    {
+        TavrixProxy *r = RigServer(&m_s);
         if (!r)
             return false;
         auto *watcher = new QDBusPendingCallWatcher(r->RigComm(on), r);
+        StationServices *services = &m_s;
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, r,
-                         [radio](QDBusPendingCallWatcher *call) {
+                         [services](QDBusPendingCallWatcher *call) {
                              call->deleteLater();
                              const QDBusPendingReply<QDBusVariant> reply = *call;
                              if (reply.isError() || !reply.value().variant().toBool())
-                                 if (auto *c = radio())
+                                 if (auto *c = services->radio)
                                      c->SetUpRig();
                          });
         return true;
-    };
-    p.setUpRig = OnRadio(services, &radio::RadioControl::SetUpRig);
-    p.rotorStop =
-        OnRigServer(services, [&g](TavrixProxy &r) { r.SetRotorStop(g.Antennas.RotorNumber); });
-    p.rotorAzimuth = OnRigServer(services, [&g](TavrixProxy &r, qint16 degrees) {
-        r.SetRotorAzimuth(g.Antennas.RotorNumber, degrees);
-    });
-    p.keyDown = OnRigServer(services, &TavrixProxy::KeyDown);
-    p.keyUp = OnRigServer(services, &TavrixProxy::KeyUp);
-    p.sendCW =
-        OnRigServer(services, [](TavrixProxy &r, const QString &text) { r.SendCW(text, 0); });
-    p.setCWInterval = OnRigServer(services, &TavrixProxy::SetCWInterval);
-    p.sendRadioCommand = OnRigServer(services, [](TavrixProxy &r, const QString &command) {
-        r.SendRadioCommand(QDBusVariant(command));
-    });
-    p.sendStoredMessage = [w](qint16 message) { w->SendStoredMessage(message); };
-    p.getSyncLog = [w](const QString &type) { w->hooks.site->getSyncLog(type, [](int) {}); };
-    p.popState = [w](const QString &text) { w->hooks.frame->popStateMessage(text); };
-    p.hangUpVoip = [radio] {
-        if (auto *r = radio()) {
-            if (r->hangUpVoIP)
-                r->hangUpVoIP();
+    }
+    void setUpRig() override { OnRadio(&m_s, &radio::RadioControl::SetUpRig)(); }
+    void retune() override
+    {
+        if (auto *r = m_s.radio)
+            r->bRetuneRequested = true;
+    }
+    void rotorStop() override
+    {
+        if (TavrixProxy *r = RigServer(&m_s))
+            r->SetRotorStop(m_g.Antennas.RotorNumber);
+    }
+    void rotorAzimuth(qint16 degrees) override
+    {
+        if (TavrixProxy *r = RigServer(&m_s))
+            r->SetRotorAzimuth(m_g.Antennas.RotorNumber, degrees);
+    }
+    void keyDown() override { OnRigServer(&m_s, &TavrixProxy::KeyDown)(); }
+    void keyUp() override { OnRigServer(&m_s, &TavrixProxy::KeyUp)(); }
+    void sendCW(const QString &text) override
+    {
+        if (TavrixProxy *r = RigServer(&m_s))
+            r->SendCW(text, 0);
+    }
+    void setCWInterval(qint16 elementMs) override
+    {
+        OnRigServer(&m_s, &TavrixProxy::SetCWInterval)(elementMs);
+    }
+    void sendRadioCommand(const QString &command) override
+    {
+        if (TavrixProxy *r = RigServer(&m_s))
+            r->SendRadioCommand(QDBusVariant(command));
+    }
+    void sendStoredMessage(qint16 message) override { m_w.SendStoredMessage(message); }
+    void getSyncLog(const QString &type) override
+    {
+        m_w.hooks.site->getSyncLog(type, [](int) {});
+    }
+    void popState(const QString &text) override { m_w.hooks.frame->popStateMessage(text); }
+    void hangUpVoip() override
+    {
+        if (auto *r = m_s.radio) {
+            if (auto *link = m_w.findChild<voip::VoipLink *>())
+                link->hangUp();
             r->pVoIPConnected = false;
         }
-    };
-    p.postMessage = [services](const QString &address) {
-        if (auto web = WebServer(*services))
+    }
+    void postMessage(const QString &address) override
+    {
+        if (auto web = WebServer(m_s))
             web->PostMessage(address, QString());
-    };
-    p.sendSiteField = [site](const QString &field, const QString &value) {
-        site->UpdateOrlimbField(field, value);
-    };
-    p.publicAddress = [site](std::function<void(const QString &)> done) {
-        site->siteClient().GetUrlText(QStringLiteral("https://") + site->siteAccess().host +
-                                          QStringLiteral("/programs/getIP.php"),
-                                      std::move(done));
-    };
-    p.siteHost = [site] { return site->siteAccess().host; };
-    p.accountCall = [site] { return site->siteAccess().accountCall; };
-    p.siteStatusText = [w] { return w->statusPanes().paneText(MainStatusBar::Live); };
-    p.meterWindow = [radio](QString &lowest, QString &highest, QString &average) {
-        if (auto *r = radio()) {
+    }
+    void sendSiteField(const QString &field, const QString &value) override
+    {
+        m_site.UpdateOrlimbField(field, value);
+    }
+    void publicAddress(std::function<void(const QString &)> done) override
+    {
+        m_site.siteClient().GetUrlText(QStringLiteral("https://") + m_site.siteAccess().host +
+                                           QStringLiteral("/programs/getIP.php"),
+                                       std::move(done));
+    }
+    QString siteHost() override { return m_site.siteAccess().host; }
+    QString accountCall() override { return m_site.siteAccess().accountCall; }
+    QString siteStatusText() override { return m_w.statusPanes().paneText(MainStatusBar::Live); }
+    void meterWindow(QString &lowest, QString &highest, QString &average) override
+    {
+        if (auto *r = m_s.radio) {
             if (!r->sMeterMin.isEmpty())
                 lowest = r->sMeterMin;
             if (!r->sMeterMax.isEmpty())
@@ -103,41 +140,39 @@ phonelink::PhoneLinkPorts PortsOf(MDIForm1 &window, StationWeb &web, StationServ
             if (!r->sMeterAverage.isEmpty())
                 average = r->sMeterAverage;
         }
-    };
-    p.clearMeterWindow = [radio] {
-        if (auto *r = radio()) {
+    }
+    void clearMeterWindow() override
+    {
+        if (auto *r = m_s.radio) {
             r->sMeterMin = QStringLiteral("255");
             r->sMeterMax = QStringLiteral("0");
             r->sMeterAverage = QStringLiteral("0");
             r->lMeterCount = 0;
             r->iMeterSum = 0;
         }
-    };
-    p.viaVirtualPort = [&g] {
-        for (const RigSetup &rig : g.Rigs)
+    }
+    bool viaVirtualPort() override
+    {
+        for (const RigSetup &rig : m_g.Rigs)
             if (rig.CurrentRig == QLatin1String("Velorin VP"))
                 return true;
         return false;
-    };
-    CheckHooksSet(p);
-    return p;
-}
+    }
+
+private:
+    MDIForm1 &m_w;
+    StationWeb &m_site;
+    StationServices &m_s;
+    Globals &m_g;
+};
 
 } // namespace
 
 phonelink::PhoneLink &WirePhoneLink(MDIForm1 &window, StationWeb &web, StationServices &services,
                                     Globals &g)
 {
-    auto *link = new phonelink::PhoneLink(g, PortsOf(window, web, services, g), &window);
-    if (radio::RadioControl *radio = services.radio) {
-        radio->pushToPhone = [link, &g](const QString &text) {
-            return g.Settings &&
-                   g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileEnabled"), 0)
-                           .toInt() == 1 &&
-                   link->Send(text);
-        };
-        radio->phoneMeterWanted = [link] { return link->meterWanted(); };
-    }
+    auto *link = new phonelink::PhoneLink(
+        g, std::make_unique<StationPhoneLinkPorts>(window, web, services, g), &window);
     return *link;
 }
 

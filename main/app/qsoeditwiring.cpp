@@ -12,21 +12,30 @@
 
 namespace velorin {
 
-bool OpenQsoEditWindow(MDIForm1 &window, StationServices &s, Globals &g)
+namespace {
+
+// QSO Edit over the log window in use, with the callsign control's getters.
+class StationQsoEditServices final : public QsoEditServices
 {
-    MDIForm1 *w = &window;
-    QsoEditServices services;
-    services.logWindow = [w] { return LiveLogWindow(*w); };
-    if (s.Pellum)
-        services.facts = PellumCallFacts(*s.Pellum);
-    services.pickEntity = [&g](const QString &wpx) -> std::pair<qint16, QString> {
-        Form66 grid(g.BandPlanDb, wpx, QApplication::activeWindow());
+public:
+    StationQsoEditServices(MDIForm1 &window, StationServices &s, Globals &g)
+        : m_w(window), m_g(g), m_facts(s.Pellum ? PellumCallFacts(*s.Pellum) : CallFacts())
+    {
+        CheckHooksSet(m_facts);
+    }
+
+    Form23 *logWindow() override { return LiveLogWindow(m_w); }
+    const CallFacts &facts() override { return m_facts; }
+    std::pair<qint16, QString> pickEntity(const QString &wpx) override
+    {
+        Form66 grid(m_g.BandPlanDb, wpx, QApplication::activeWindow());
         grid.editorLoaded = [] { return true; };
         grid.exec();
         return {grid.iNewDXCC, grid.sNewCountry};
-    };
+    }
     // GoList has no library on Linux: its dialog reports no manager.
-    services.goListManager = [](const QString &call) {
+    QString goListManager(const QString &call) override
+    {
         UnavailableGoList none;
         QString answer;
         if (none.GoFindMgr(call, answer) == 0)
@@ -35,9 +44,19 @@ bool OpenQsoEditWindow(MDIForm1 &window, StationServices &s, Globals &g)
         Dialog19 dialog(none, call, manager, QApplication::activeWindow());
         dialog.exec();
         return manager;
-    };
-    CheckHooksSet(services);
-    return OpenQsoEdit(g, std::move(services), nullptr);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    const CallFacts m_facts;
+};
+
+} // namespace
+
+bool OpenQsoEditWindow(MDIForm1 &window, StationServices &s, Globals &g)
+{
+    return OpenQsoEdit(g, std::make_unique<StationQsoEditServices>(window, s, g), nullptr);
 }
 
 } // namespace velorin

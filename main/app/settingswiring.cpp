@@ -64,32 +64,41 @@ struct TncCatalogue
     }
 };
 
-settings::TncServerAccess TncAccess(const StationServices &s)
+// The packet server's TNC table as the Spots Settings dialog reads it, the
+// catalogue asked for as the dialog is made.
+class ProgramTncAccess final : public settings::TncServerAccess
 {
-    auto c = std::make_shared<TncCatalogue>();
-    if (const auto tnc = PacketNodeServer(s)) {
-        c->proxy = std::make_unique<DunmereProxy>(tnc->service(), tnc->path(), tnc->connection());
-        c->proxy->setTimeout(3000);
-        c->pending = c->proxy->GetTNCCatalogue();
-        c->asked = true;
+public:
+    explicit ProgramTncAccess(const StationServices &s)
+    {
+        if (const auto tnc = PacketNodeServer(s)) {
+            c.proxy =
+                std::make_unique<DunmereProxy>(tnc->service(), tnc->path(), tnc->connection());
+            c.proxy->setTimeout(3000);
+            c.pending = c.proxy->GetTNCCatalogue();
+            c.asked = true;
+        }
     }
-    settings::TncServerAccess a;
-    a.size = [c] { return int(c->table().size()); };
-    a.data = [c](int row, int field) { return c->table().value(row - 1).value(field - 1); };
-    a.number = [c](const QString &model) {
-        return c->proxy ? Answer(c->proxy->GetTNCNumber(model), 0) : 0;
-    };
-    a.initializePort = [c](const QString &port, const QString &baud, const QString &parity,
-                           const QString &data, const QString &stop) {
-        return c->proxy ? Answer(c->proxy->InitializeTNCPort(port, baud, parity, data, stop), 1)
-                        : 1;
-    };
-    a.setType = [c](const QString &model) {
-        return c->proxy ? Answer(c->proxy->SetTNCType(model), 1) : 1;
-    };
-    CheckHooksSet(a);
-    return a;
-}
+
+    int size() override { return int(c.table().size()); }
+    QString data(int row, int field) override { return c.table().value(row - 1).value(field - 1); }
+    int number(const QString &model) override
+    {
+        return c.proxy ? Answer(c.proxy->GetTNCNumber(model), 0) : 0;
+    }
+    int initializePort(const QString &port, const QString &baud, const QString &parity,
+                       const QString &data, const QString &stop) override
+    {
+        return c.proxy ? Answer(c.proxy->InitializeTNCPort(port, baud, parity, data, stop), 1) : 1;
+    }
+    int setType(const QString &model) override
+    {
+        return c.proxy ? Answer(c.proxy->SetTNCType(model), 1) : 1;
+    }
+
+private:
+    TncCatalogue c;
+};
 
 QStringList SerialPorts(const StationServices &s)
 {
@@ -104,6 +113,95 @@ QStringList SerialPorts(const StationServices &s)
     return ports;
 }
 
+// The Program Settings dialog's services in the program: the main window,
+// its phone link and its hooks.
+class ProgramSettingsLinks final : public settings::ProgramSettingsServices
+{
+public:
+    ProgramSettingsLinks(MDIForm1 &window, Globals &g) : m_w(window), m_g(g) {}
+
+    void showHelp() override { m_w.ShowContextHelp(true); }
+    void setMobile(qint32 port) override { m_w.hooks.outside->startMobile(port); }
+    const PhoneLinkState *mobileState() override { return m_w.findChild<phonelink::PhoneLink *>(); }
+    void setLiveStatus(bool live) override
+    {
+        if (m_w.hooks.setLiveStatus)
+            m_w.hooks.setLiveStatus(live);
+    }
+    void applySkin(qint32 index) override { ApplySkinStyle(index); }
+    QString httpGet(const QUrl &url) override
+    {
+        platform::HttpClient http(platform::HttpClient::Options{2000, 2000, 1 << 20});
+        return QString::fromUtf8(http.getAndWait(url.toString(QUrl::FullyEncoded), 2500).body);
+    }
+    QStringList audioInputs() override
+    {
+        QStringList names;
+        for (const QAudioDevice &d : QMediaDevices::audioInputs())
+            names << d.description();
+        return names;
+    }
+    bool startProgram(const QString &line) override
+    {
+        QStringList words = CommandLineWords(line, QCoreApplication::applicationDirPath());
+        if (words.isEmpty())
+            return false;
+        const QString program = words.takeFirst();
+        return QProcess::startDetached(program, words);
+    }
+    void refreshMainWindow() override
+    {
+        m_w.commandBars().setDisplayToolTips(m_g.DisplayToolTips);
+        if (!m_g.VelorinLive) {
+            m_w.statusPanes().setPanePicture(MainStatusBar::Live, PanePicture::Neutral);
+            m_w.statusPanes().setPaneText(MainStatusBar::Live, QStringLiteral("Live Waiting..."));
+        }
+        m_w.PaintBackground(true);
+        m_w.PaintBackground(false);
+        m_w.update();
+    }
+    WindowOpener *opener() override { return &m_w.opener(); }
+    std::optional<QString> chooseBackupFolder(QWidget *, qint32 kind, const QString &) override
+    {
+        Form108 dialog(kind, false,
+                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), &m_w);
+        dialog.goTo(kind == 1 ? m_g.BackupLogAutoPath : m_g.BackupLogShutdownPath);
+        dialog.exec();
+        return dialog.chosenFolder();
+    }
+    void speak(const QString &text) override { m_w.hooks.speech->voiceSpeak(text); }
+    void storeMixWPath(const QString &path) override
+    {
+        if (!StoreMixWPath(m_g.LogbookPath, path))
+            DebugTrace(QStringLiteral("The MixW path could not be stored in LogList"));
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+};
+
+// The Spots Settings dialog's services in the program: the packet and radio
+// servers and the main window.
+class ProgramSpotsSettingsLinks final : public settings::SpotsSettingsServices
+{
+public:
+    ProgramSpotsSettingsLinks(MDIForm1 &window, const StationServices &s)
+        : m_w(window), m_s(s), m_tnc(s)
+    {}
+
+    void showHelp() override { m_w.ShowContextHelp(true); }
+    settings::TncServerAccess &tnc() override { return m_tnc; }
+    QStringList serialPorts() override { return SerialPorts(m_s); }
+    void popMessage(const QString &stations) override { m_w.hooks.frame->popMessage(stations); }
+    void saveAll() override { m_w.SaveGlobalSettings(); }
+
+private:
+    MDIForm1 &m_w;
+    const StationServices &m_s;
+    ProgramTncAccess m_tnc;
+};
+
 // Program Settings and Spots Settings, modal over the main window.
 class ProgramDialogs final : public SettingsDialogs
 {
@@ -112,80 +210,22 @@ public:
     {}
     bool settingsCommand(int id) override
     {
-        MDIForm1 *w = &m_w;
-        StationServices *services = &m_s;
-        Globals &g = m_g;
         if (id == CommandId::ProgramSettings) {
             programSettings(QString());
             return true;
         }
         if (id != CommandId::SpotsSettings)
             return false;
-        settings::SpotsSettingsServices ss;
-        ss.tnc = TncAccess(*services);
-        ss.serialPorts = [services] { return SerialPorts(*services); };
-        ss.popMessage = [w](const QString &stations) { w->hooks.frame->popMessage(stations); };
-        ss.saveAll = [w] { w->SaveGlobalSettings(); };
-        ss.showHelp = [w] { w->ShowContextHelp(true); };
-        CheckHooksSet(ss);
-        settings::SpotsSettingsDialog dialog(g, std::move(ss), w);
+        settings::SpotsSettingsDialog dialog(
+            m_g, std::make_unique<ProgramSpotsSettingsLinks>(m_w, m_s), &m_w);
         radio::HoldServers(dialog, radio::SharedServer::Dunmere);
         dialog.exec();
         return true;
     }
     void programSettings(const QString &page) override
     {
-        MDIForm1 *w = &m_w;
-        Globals &g = m_g;
-        settings::ProgramSettingsServices ps;
-        ps.setMobile = [w](qint32 port) { w->hooks.outside->startMobile(port); };
-        ps.mobileState = w->findChild<phonelink::PhoneLink *>();
-        ps.setLiveStatus = w->hooks.setLiveStatus;
-        ps.applySkin = [](qint32 index) { ApplySkinStyle(index); };
-        ps.httpGet = [](const QUrl &url) {
-            platform::HttpClient http(platform::HttpClient::Options{2000, 2000, 1 << 20});
-            return QString::fromUtf8(http.getAndWait(url.toString(QUrl::FullyEncoded), 2500).body);
-        };
-        ps.audioInputs = [] {
-            QStringList names;
-            for (const QAudioDevice &d : QMediaDevices::audioInputs())
-                names << d.description();
-            return names;
-        };
-        ps.startProgram = [](const QString &line) {
-            QStringList words = CommandLineWords(line, QCoreApplication::applicationDirPath());
-            if (words.isEmpty())
-                return false;
-            const QString program = words.takeFirst();
-            return QProcess::startDetached(program, words);
-        };
-        ps.refreshMainWindow = [w, &g] {
-            w->commandBars().setDisplayToolTips(g.DisplayToolTips);
-            if (!g.VelorinLive) {
-                w->statusPanes().setPanePicture(MainStatusBar::Live, PanePicture::Neutral);
-                w->statusPanes().setPaneText(MainStatusBar::Live,
-                                             QStringLiteral("Live Waiting..."));
-            }
-            w->PaintBackground(true);
-            w->PaintBackground(false);
-            w->update();
-        };
-        ps.opener = &w->opener();
-        ps.chooseBackupFolder = [w, &g](qint32 kind) {
-            Form108 dialog(kind, false,
-                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), w);
-            dialog.goTo(kind == 1 ? g.BackupLogAutoPath : g.BackupLogShutdownPath);
-            dialog.exec();
-            return dialog.chosenFolder();
-        };
-        ps.showHelp = [w] { w->ShowContextHelp(true); };
-        ps.speak = [w](const QString &text) { w->hooks.speech->voiceSpeak(text); };
-        ps.storeMixWPath = [&g](const QString &path) {
-            if (!StoreMixWPath(g.LogbookPath, path))
-                DebugTrace(QStringLiteral("The MixW path could not be stored in LogList"));
-        };
-        CheckHooksSet(ps);
-        settings::ProgramSettingsDialog dialog(g, std::move(ps), page, w);
+        settings::ProgramSettingsDialog dialog(
+            m_g, std::make_unique<ProgramSettingsLinks>(m_w, m_g), page, &m_w);
         dialog.exec();
     }
 

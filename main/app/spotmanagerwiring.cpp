@@ -69,6 +69,11 @@ void ForEachSpotManager(MDIForm1 *w, const std::function<void(Form6 &)> &action)
 
 } // namespace
 
+void MoveSpotManagerGrids(MDIForm1 &window, int move)
+{
+    ForEachSpotManager(&window, [move](Form6 &m) { m.moveSelection(move); });
+}
+
 std::optional<QStringList> CurrentSpotForNotepad(MDIForm1 &window)
 {
     std::optional<QStringList> out;
@@ -277,11 +282,6 @@ public:
     {
         ForEachSpotManager(&m_w, [](Form6 &m) { m.StopWave(); });
     }
-    void spotWatchListChanged() override
-    {
-        const Globals &g = m_g;
-        ForEachSpotManager(&m_w, [&g](Form6 &m) { m.BuildSpotListQuery(g.GridIndex); });
-    }
     // The main window's Spotter Distance command.
     bool spotDialogCommand(int id) override
     {
@@ -338,10 +338,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
             };
         fs.sendSpot = [services, &g] { return SendSpotServicesFor(*services, g); };
         fs.speak = [w](const QString &text) { w->hooks.speech->speakQueued(text); };
-        fs.voicePurge = [services] {
-            if (services->radio && services->radio->voicePurge)
-                services->radio->voicePurge();
-        };
+        fs.voicePurge = [w] { w->hooks.speech->voicePurge(); };
         // The main window's DX alert pop-up: one at a time, closing by itself.
         fs.popMessage = [w](const QString &text) { w->hooks.frame->popMessage(text); };
         fs.cleanUpSpots = [w] { w->hooks.web->cleanUpSpots(); };
@@ -449,20 +446,13 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         fs.programPath = programFolder;
         fs.clockBeat = w->Timer1();
         CheckHooksSet(fs);
-        auto *manager = new Form6(g, std::move(fs));
+        auto *manager = new Form6(g, w->quickFilter(), std::move(fs));
         radio::HoldServers(*manager, radio::SharedServer::Nimbrel | radio::SharedServer::Dunmere);
         return manager;
     };
     window.opener().registerWindow(kind);
     WireRuleEditorDialogs(g);
     window.hooks.spotManager = std::make_unique<FormSpotManagerLinks>(window, s, g);
-    // The radio's telephone keys and the band spotter ask about the window.
-    if (s.radio) {
-        s.radio->spotManagerOpen = [&g] { return g.SpotManagerOpen; };
-        s.radio->moveSpotGrid = [w](int move) {
-            ForEachSpotManager(w, [move](Form6 &m) { m.moveSelection(move); });
-        };
-    }
 }
 
 } // namespace velorin

@@ -14,6 +14,10 @@ namespace velorin {
 void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g,
                      const QString &programFolder);
 
+// Moves the grid of each loaded spot manager (1 last, 2 next, 3 previous,
+// 4 first), as the radio's telephone keys ask.
+void MoveSpotManagerGrids(MDIForm1 &window, int move);
+
 // The spot manager grid's current row as the Notepad sums it up: "DX Call",
 // "Frequency", "Note", "Time" and "Date"; nullopt without a window or row.
 std::optional<QStringList> CurrentSpotForNotepad(MDIForm1 &window);

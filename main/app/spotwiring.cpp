@@ -53,7 +53,7 @@ std::function<bool()> ConnectionStateOf(const std::shared_ptr<NimbrelProxy> &web
 
 } // namespace
 
-void StartRuleEngine(StationServices &s, Globals &g)
+void StartRuleEngine(StationServices &s, Globals &g, const QuickFilterState &filter)
 {
     if (s.ruleEngine)
         return;
@@ -116,13 +116,13 @@ void StartRuleEngine(StationServices &s, Globals &g)
     };
     hooks.spotManagerToBack = [&s] { emit s.spotManagerToBack(); };
     CheckHooksSet(hooks);
-    s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::move(hooks));
+    s.ruleEngine = std::make_unique<spots::RuleEngine>(g, filter, std::move(hooks));
     s.ruleEngine->loadActiveRules();
     // Passes wait for the first list.
     s.ruleEngine->buildSpotListQuery(g.GridIndex);
 }
 
-void StartSpotIntake(StationServices &s, Globals &g)
+void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &filter)
 {
     if (s.spotIntake || !s.Pellum)
         return;
@@ -146,7 +146,7 @@ void StartSpotIntake(StationServices &s, Globals &g)
 
     std::shared_ptr<NimbrelProxy> web = WebServer(s);
     std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(s);
-    StartRuleEngine(s, g);
+    StartRuleEngine(s, g, filter);
     spots::SpotIntake::Hooks hooks;
     spots::RuleEngine *rules = s.ruleEngine.get();
     hooks.applyRules = [rules] { rules->applySpotRules(); };

@@ -8,15 +8,15 @@
 #include "main/app/externalwiring.h"
 #include "main/app/framewiring.h"
 #include "main/app/instantwebwiring.h"
-#include "main/app/linkedlogwiring.h"
 #include "main/app/livesettingswiring.h"
 #include "main/app/livewiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
+#include "main/app/logwindowwiring.h"
 #include "main/app/modeswiring.h"
 #include "main/app/phonelinkwiring.h"
-#include "main/app/qsoeditwiring.h"
+#include "main/app/radiolinks.h"
 #include "main/app/settingswiring.h"
 #include "main/app/spotmanagerwiring.h"
 #include "main/app/spotwiring.h"
@@ -40,8 +40,7 @@
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
-#include "main/logcompanions/findqso/findqso.h"
-#include "main/logcompanions/logstyle/logstyleeditor.h"
+#include "main/logbookwindows/editor/photoviewer.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
 #include "main/logwindow/grid/labelprinting.h"
 #include "main/logwindow/grid/labelqueue.h"
@@ -49,7 +48,6 @@
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
-#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
@@ -58,19 +56,17 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/analyzer/analyzerwindows.h"
-#include "main/panels/convertpanel.h"
-#include "main/panels/idtimerpanel.h"
 #include "main/radio/busserverlink.h"
 #include "main/radio/config/radioconfigwiring.h"
 #include "main/radio/ddelink.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tuner/tunerwindow.h"
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
 #include "main/radio/windowconnectors.h"
 #include "main/settings/referencedata.h"
-#include "main/settings/selectentity.h"
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/map/mapwindows.h"
 #include "main/spots/rules/ruleengine.h"
@@ -136,42 +132,50 @@ calldata::PellumEnvironment PellumFolders(const Globals &g, const ProgramFolders
 
 // The callsign control's beacon clock and the web server's time look-up,
 // found when the Tuner asks (both start after the wiring).
-radio::TuningServices TuningServicesOf(StationServices &s)
+class StationTuningServices final : public radio::TuningServices
 {
-    StationServices *p = &s;
-    radio::TuningServices t;
-    t.beaconBaseSlot = [p]() -> qint16 {
-        return p->Pellum ? p->Pellum->GetBeaconCurrentBaseSlot() : 0;
-    };
-    t.setBeaconBandOffset = [p](qint16 offset) {
-        if (p->Pellum)
-            p->Pellum->SetBeaconBandOffset(offset);
-    };
-    t.beaconData = [p](qint16 slot, qint16 field) {
-        return p->Pellum ? p->Pellum->GetBeaconData(slot, field) : QString();
-    };
-    t.onBeaconChange =
-        [p](QObject *receiver,
-            std::function<void(const QString &, const QString &, const QString &)> changed) {
-            if (!p->Pellum)
-                return;
-            QObject::connect(p->Pellum, &calldata::PellumControl::BeaconChange, receiver,
-                             [changed](const QString &slot, const QString &call,
-                                       const QString &entity, const QString &, const QString &,
-                                       const QString &) { changed(slot, call, entity); });
-        };
-    t.onNewLocalTime = [p](QObject *receiver, std::function<void(const QString &)> changed) {
-        if (const std::shared_ptr<NimbrelProxy> web = WebServer(*p))
-            QObject::connect(web.get(), &NimbrelProxy::NewLocalTime, receiver,
-                             [changed](const QString &time) { changed(time); });
-    };
-    t.startTimeFind = [p](const QString &timeServer) {
-        if (const std::shared_ptr<NimbrelProxy> web = WebServer(*p))
+public:
+    explicit StationTuningServices(StationServices &s) : m_s(s) {}
+
+    qint16 beaconBaseSlot() override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetBeaconCurrentBaseSlot() : 0;
+    }
+    void setBeaconBandOffset(qint16 offset) override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->SetBeaconBandOffset(offset);
+    }
+    QString beaconData(qint16 slot, qint16 field) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetBeaconData(slot, field) : QString();
+    }
+    void onBeaconChange(radio::tuner::TunerWindow &tuner) override
+    {
+        if (!m_s.Pellum)
+            return;
+        radio::tuner::TunerWindow *t = &tuner;
+        QObject::connect(m_s.Pellum, &calldata::PellumControl::BeaconChange, t,
+                         [t](const QString &slot, const QString &call, const QString &entity,
+                             const QString &, const QString &,
+                             const QString &) { t->BeaconChange(slot, call, entity); });
+    }
+    void startTimeFind(const QString &timeServer) override
+    {
+        if (const std::shared_ptr<NimbrelProxy> web = WebServer(m_s))
             web->StartTimeFind(timeServer);
-    };
-    CheckHooksSet(t);
-    return t;
-}
+    }
+    void onNewLocalTime(radio::tuner::TunerWindow &tuner) override
+    {
+        radio::tuner::TunerWindow *t = &tuner;
+        if (const std::shared_ptr<NimbrelProxy> web = WebServer(m_s))
+            QObject::connect(web.get(), &NimbrelProxy::NewLocalTime, t,
+                             [t](const QString &time) { t->cmnWeb_NewLocalTime(time); });
+    }
+
+private:
+    StationServices &m_s;
+};
 
 // Ties a receiver to the callsign control's beacon changes: `changed` gets
 // the beacon's call.
@@ -235,17 +239,7 @@ public:
     void assignCurrentRig(const QString &letter) override { m_radio.AssignCurrentRig(letter); }
     void updateRigToolbar(const QString &letter) override { m_radio.UpdateRigToolbar(letter); }
     int setUpRig() override { return int(m_radio.SetUpRig()); }
-    // Until the radio configuration brings its prompt, the status pane says it.
-    void rigNotResponding() override
-    {
-        if (m_radio.rigNotRespondingPrompt) {
-            m_radio.rigNotRespondingPrompt();
-            return;
-        }
-        m_w.statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") +
-                                                                m_g.Rig.sRadioLetter +
-                                                                QStringLiteral(" not responding"));
-    }
+    void rigNotResponding() override { radio::config::PromptRigNotResponding(m_radio, m_w, m_g); }
     void expressSetup(std::function<void(bool cancelled)> closed) override
     {
         radio::config::OpenExpressSetup(m_radio, m_w, m_g, std::move(closed));
@@ -343,45 +337,184 @@ private:
 // The radio control behind the window's radio hooks, keys and messages.
 void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
 {
-    auto *radio = new radio::RadioControl(g, window);
+    auto *radio = new radio::RadioControl(g, window, StationRadioLinks(window, s, g));
     s.radio = radio;
     QObject::connect(&window, &MDIForm1::firstFrequencyAwaited, radio,
                      [radio] { radio->bFirstReport = true; });
     MDIForm1 *w = &window;
-    radio::config::WireRadioConfiguration(*radio, window, g);
     window.hooks.radio = std::make_unique<ControlRadioStages>(*radio, window, g, s);
-    window.sendCwMacro = [radio](qint16 message, qint16 shift) {
-        radio->SendCWMacro(message, shift);
-    };
-    radio->voicePurge = [w] { w->stopVoiceMessage(); };
-    radio->bearingToCall = [&s, &g](const QString &call) -> std::optional<double> {
-        if (!s.Pellum || call.isEmpty())
-            return std::nullopt;
-        const QString lat = s.Pellum->GetQuickPrefixLatitude(call);
-        const QString lon = s.Pellum->GetQuickPrefixLongitude(call);
-        bool ok = false;
-        const double bearing =
-            s.Pellum
-                ->GetBearingFromLatLon(g.MyLatitude, g.MyLongitude, radio::LeadingNumber(lat),
-                                       radio::LeadingNumber(lon))
-                .toDouble(&ok);
-        return ok ? std::optional<double>(bearing) : std::nullopt;
-    };
-    s.ddeLink =
-        new radio::DdeLink([radio](const QString &text) { radio->SetLinkText(text); }, &window);
+    QObject::connect(&window, &MDIForm1::sendCwMacro, radio,
+                     [radio](qint16 message, qint16 shift) { radio->SendCWMacro(message, shift); });
+    s.ddeLink = new radio::DdeLink(&window);
+    QObject::connect(s.ddeLink, &radio::DdeLink::linkTextSet, radio,
+                     [radio](const QString &text) { radio->SetLinkText(text); });
     s.ddeLink->publish();
-    radio::RegisterTuningWindows(window, g, *radio, TuningServicesOf(s));
+    radio::RegisterTuningWindows(window, g, *radio, std::make_shared<StationTuningServices>(s));
     radio::tracker::RegisterTrackerWindows(window, g, *radio, TrackerServicesOf(s));
     WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
     radio::map::RegisterMapWindows(window, g, *radio, MapServicesOf(s));
-    // Ctrl+S in any window: the own spot, asked for by the operator.
-    radio->sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
-    modes::analyzer::SpectrumServices spectrum;
-    spectrum.sendSpot = radio->sendSpot;
-    CheckHooksSet(spectrum);
-    modes::analyzer::RegisterSpectrumWindow(window, g, *radio, spectrum);
+    modes::analyzer::RegisterSpectrumWindow(window, g, *radio);
 }
+
+// The Station Settings dialog's links in the program: the callsign control,
+// the radio and web servers and the main window. The web server is the one
+// running when the dialog opens.
+class ProgramStationSettingsLinks final : public station::StationSettingsLinks
+{
+public:
+    ProgramStationSettingsLinks(StationServices &s, MDIForm1 &window)
+        : m_s(s), m_w(window), m_web(WebServer(s))
+    {}
+
+    QString gridLocator(const QVariant &longitude, const QVariant &latitude) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetGridLocator(longitude, latitude) : QString();
+    }
+    QString cqZone(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetCQZone(call) : QString();
+    }
+    QString ituZone(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetITUZone(call) : QString();
+    }
+    void setEqslParms(const QString &user, const QString &password) override
+    {
+        if (m_s.Pellum)
+            m_s.Pellum->SetEQSLParms(user, password);
+    }
+    void initPellum() override { m_w.hooks.servers->initPellum(); }
+    void tellRadio(const station::RadioStationSettings &r) override
+    {
+        std::shared_ptr<TavrixProxy> rig = rigServer(m_s);
+        if (!rig)
+            return;
+        rig->SetMyCall(r.myCall);
+        rig->SetSidetoneMode(r.sidetone);
+        rig->SetCWInterval(r.cwInterval);
+        rig->SetFastCWInterval(r.fastCwInterval);
+        rig->SetFarnsworthOn(r.farnsworth);
+        rig->SetSerialNumber(r.serialNumber);
+    }
+    bool saveGlobalSettings() override { return m_w.SaveGlobalSettings(); }
+    void markClockPane() override
+    {
+        m_w.statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
+    }
+    bool canPostToService() override { return m_web != nullptr; }
+    void postToService(const QString &address) override
+    {
+        if (m_web)
+            m_web->PostMessage(address, QString());
+    }
+    void showHelp(const QString &topic) override { emit m_w.tick().showHelp(topic); }
+    QList<QObject *> digitalWindows() override
+    {
+        QList<QObject *> found;
+        for (const QString &form : m_w.opener().loadedForms()) {
+            QWidget *host = m_w.opener().loadedForm(form);
+            if (!host)
+                continue;
+            QList<QObject *> candidates{host};
+            for (QWidget *child : host->findChildren<QWidget *>())
+                candidates << child;
+            for (QObject *o : candidates)
+                if (o->property("bUnloadMe").isValid() || o->property("bMMVARIExit").isValid())
+                    found << o;
+        }
+        return found;
+    }
+    std::optional<QString> askQrzPassword(const QString &current, QWidget *parent) override
+    {
+        return AskQrzPassword(current, parent);
+    }
+
+private:
+    StationServices &m_s;
+    MDIForm1 &m_w;
+    const std::shared_ptr<NimbrelProxy> m_web;
+};
+
+// The reference-data windows' call resolutions: the callsign control, found
+// when a window asks.
+class PellumCallResolution final : public settings::CallResolution
+{
+public:
+    explicit PellumCallResolution(StationServices &s) : m_s(s) {}
+
+    QString quickMasterPrefix(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetQuickMasterPrefix(call) : QString();
+    }
+    QString masterPrefix(const QString &call) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetPrefixMasterPrefix(call).toString() : QString();
+    }
+
+private:
+    StationServices &m_s;
+};
+
+// The Photo Viewer prints a picture through the QSL card designer.
+class DesignerPicturePrinter final : public PicturePrinter
+{
+public:
+    DesignerPicturePrinter(MDIForm1 &window, Globals &g) : m_w(window), m_g(g) {}
+    void printPicture(const QImage &picture) override
+    {
+        designers::qsl::PrintPictureInDesigner(m_w, m_g, picture);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+};
+
+// What the QSL card and label designers, the report settings and the log
+// designer ask of the log window, the callsign control and the print server.
+class MainDesignerServices final : public designers::qsl::QslDesignerServices,
+                                   public designers::labels::LabelDesignerServices,
+                                   public designers::log::LogReportServices
+{
+public:
+    MainDesignerServices(MDIForm1 &w, StationServices &s) : m_w(w), m_s(s) {}
+    int logSelectionCount() override
+    {
+        Form23 *log = LiveLogWindow(m_w);
+        return log ? log->grid()->selectedCount() : 0;
+    }
+    QList<qint64> logSelectionIds() override
+    {
+        Form23 *log = LiveLogWindow(m_w);
+        return log ? log->grid()->selectedIds() : QList<qint64>();
+    }
+    QList<qint64> selectedIds() override
+    {
+        Form23 *log = LiveLogWindow(m_w);
+        return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
+    }
+    bool printerInstalled() override { return QslDesignerServices::printerInstalled(); }
+    // A Dymo label printer among the print server's queues.
+    void askDymo(QObject *context, std::function<void(bool)> answer) override
+    {
+        AskPrintQueues(context, [answer = std::move(answer)](const QList<PrintQueue> &queues) {
+            answer(!ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty());
+        });
+    }
+    // The Flag and Map fields' entity, as the callsign control tells it.
+    QString countryAbbreviation(const QString &call) override
+    {
+        if (!m_s.Pellum)
+            return QString();
+        m_s.Pellum->ClearQuickCheckCall();
+        return m_s.Pellum->GetCountryAbbreviation(call);
+    }
+
+private:
+    MDIForm1 &m_w;
+    StationServices &m_s;
+};
 
 // The databases prepared as the program starts: the shipped ones copied in,
 // the logbook checked.
@@ -504,7 +637,7 @@ public:
             web->NimbrelOK();
         }
         const bool intakeRunning = s->spotIntake != nullptr;
-        StartSpotIntake(*s, m_g);
+        StartSpotIntake(*s, m_g, m_w.quickFilter());
         // The web requests of the spot intake show on the connection pane.
         if (!intakeRunning && s->spotIntake)
             QObject::connect(
@@ -668,77 +801,13 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     h.servers = std::make_unique<StationServers>(*s, window, g, folders);
 
     // The reference-data windows resolve calls through the main callsign control.
-    settings::CallResolution calls;
-    calls.quickMasterPrefix = [s](const QString &call) {
-        return s->Pellum ? s->Pellum->GetQuickMasterPrefix(call) : QString();
-    };
-    calls.masterPrefix = [s](const QString &call) {
-        return s->Pellum ? s->Pellum->GetPrefixMasterPrefix(call).toString() : QString();
-    };
-    CheckHooksSet(calls);
-    settings::RegisterReferenceDataWindows(window, g, calls);
+    settings::RegisterReferenceDataWindows(window, g, std::make_shared<PellumCallResolution>(*s));
     // The dialog's Cancel flag outlives the dialog, as its other kept
     // properties do.
     auto settingsCancelled = std::make_shared<bool>(false);
     h.stationSettings = [s, w, &g, settingsCancelled](const QString &firstPage) {
-        station::StationSettingsLinks links;
-        links.gridLocator = [s](const QVariant &longitude, const QVariant &latitude) {
-            return s->Pellum ? s->Pellum->GetGridLocator(longitude, latitude) : QString();
-        };
-        links.cqZone = [s](const QString &call) {
-            return s->Pellum ? s->Pellum->GetCQZone(call) : QString();
-        };
-        links.ituZone = [s](const QString &call) {
-            return s->Pellum ? s->Pellum->GetITUZone(call) : QString();
-        };
-        links.setEqslParms = [s](const QString &user, const QString &password) {
-            if (s->Pellum)
-                s->Pellum->SetEQSLParms(user, password);
-        };
-        links.initPellum = [w] { w->hooks.servers->initPellum(); };
-        links.tellRadio = [s](const station::RadioStationSettings &r) {
-            std::shared_ptr<TavrixProxy> rig = rigServer(*s);
-            if (!rig)
-                return;
-            rig->SetMyCall(r.myCall);
-            rig->SetSidetoneMode(r.sidetone);
-            rig->SetCWInterval(r.cwInterval);
-            rig->SetFastCWInterval(r.fastCwInterval);
-            rig->SetFarnsworthOn(r.farnsworth);
-            rig->SetSerialNumber(r.serialNumber);
-        };
-        links.saveGlobalSettings = [w] { return w->SaveGlobalSettings(); };
-        links.askQrzPassword = [](const QString &current, QWidget *parent) {
-            return AskQrzPassword(current, parent);
-        };
-        links.markClockPane = [w] {
-            w->statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
-        };
-        if (const std::shared_ptr<NimbrelProxy> web = WebServer(*s))
-            links.postToService = [web](const QString &address) {
-                web->PostMessage(address, QString());
-            };
-        links.showHelp = [w](const QString &topic) {
-            if (w->tick().showHelp)
-                w->tick().showHelp(topic);
-        };
-        links.digitalWindows = [w] {
-            QList<QObject *> found;
-            for (const QString &form : w->opener().loadedForms()) {
-                QWidget *host = w->opener().loadedForm(form);
-                if (!host)
-                    continue;
-                QList<QObject *> candidates{host};
-                for (QWidget *child : host->findChildren<QWidget *>())
-                    candidates << child;
-                for (QObject *o : candidates)
-                    if (o->property("bUnloadMe").isValid() || o->property("bMMVARIExit").isValid())
-                        found << o;
-            }
-            return found;
-        };
-        CheckHooksSet(links);
-        station::frmOptions dialog(g, std::move(links), firstPage, w);
+        station::frmOptions dialog(g, std::make_unique<ProgramStationSettingsLinks>(*s, *w),
+                                   firstPage, w);
         dialog.bCancelMe = *settingsCancelled;
         radio::HoldServers(dialog, radio::SharedServer::Tavrix | radio::SharedServer::Nimbrel);
         dialog.exec();
@@ -755,15 +824,19 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         w->hooks.stationSettings(QString());
     });
 
+    // A backup just written may go to the station web site.
+    const auto offerUpload = [w](const QString &archive) {
+        w->hooks.site->offerLogUpload(archive);
+    };
     // The periodic backup offer (hourly from the tick, per contact from the log).
-    h.offerLogbookBackup = [w, &g] {
+    h.offerLogbookBackup = [w, &g, offerUpload] {
         BackupUi ui;
-        ui.offerUpload = [w](const QString &archive) { w->hooks.site->offerLogUpload(archive); };
+        ui.offerUpload = offerUpload;
         CheckHooksSet(ui);
         OfferLogbookBackup(g, w, BackupSettingsOf(g), ui);
     };
     // The exit backup of the closing window, with its own progress.
-    h.exitBackup = [w, &g](std::function<void(bool)> done) {
+    h.exitBackup = [w, &g, offerUpload](std::function<void(bool)> done) {
         ExitBackupUi ui;
         ui.ask = [w](const QString &question) {
             return w->messageBox
@@ -774,198 +847,26 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         ui.speak = [w](const QString &question) {
             w->hooks.speech->speakDialog(question, true, true);
         };
+        // The same upload offer as the periodic backup; RunExitBackup itself asks
+        // for none while the program closes.
+        ui.backup.offerUpload = offerUpload;
         CheckHooksSet(ui);
         RunExitBackup(g, w, ui, std::move(done));
     };
-    RegisterPhotoViewer(window, [w, &g](const QImage &picture) {
-        designers::qsl::PrintPictureInDesigner(*w, g, picture);
-    });
-    const auto logWindowServices = [s, w, &g] {
-        LogWindowServices services;
-        services.pellum = s->Pellum;
-        // The ID Timer and Convert panels are the spot manager's, bound to this window.
-        services.makeSidePanel = [w, &g](int id, SidePanelHost &host) -> QWidget * {
-            panels::PanelCalls calls;
-            calls.closePanel = [&host] { host.closePane(); };
-            calls.sendFlash = [w] { w->hooks.web->sendFlash(); };
-            calls.alertTone = [&g] { g.AnnounceQueue = QStringLiteral("|"); };
-            CheckHooksSet(calls);
-            QWidget *panel = nullptr;
-            if (id == 411)
-                panel = new panels::IdTimerPanel(calls);
-            else if (id == 410)
-                panel = new panels::ConvertPanel(calls);
-            if (panel)
-                panel->setObjectName(id == 411 ? QStringLiteral("alPanelTimer")
-                                               : QStringLiteral("alPanelConvert"));
-            return panel;
-        };
-        // The outside side bar shows the panels of the log window that opens it.
-        services.showOutsideSidebar =
-            [s, w](std::function<QWidget *(const QString &)> panels) -> vlExternalSidebar * {
-            s->createSidePanel = std::move(panels);
-            const bool shown = w->opener().open(QStringLiteral("vlExternalSidebar"));
-            QWidget *host = w->opener().loadedForm(QStringLiteral("vlExternalSidebar"));
-            return shown && host ? host->findChild<vlExternalSidebar *>() : nullptr;
-        };
-        services.unloadOutsideSidebar = [w] {
-            w->opener().closeForm(QStringLiteral("vlExternalSidebar"));
-        };
-        services.reopenWindow = [w] { w->tick().s.bOpenLog.pending = true; };
-        // The log window's bars open the settings windows that exist.
-        services.openWindow = [w, s, &g](const QString &name, const QString &page) {
-            if (name == QLatin1String("QSOEdit"))
-                return OpenQsoEditWindow(*w, *s, g);
-            if (name == QLatin1String("StationSettings") && w->hooks.stationSettings) {
-                w->hooks.stationSettings(page);
-                return true;
-            }
-            if (name == QLatin1String("RadioSettings"))
-                return w->hooks.radio->radioCommand(CommandId::RadioSettings);
-            if (name == QLatin1String("ProgramSettings")) {
-                w->hooks.settings->programSettings(page);
-                return true;
-            }
-            // Find QSO, modal over the log window in use (the child or its twin).
-            if (name == QLatin1String("FindQSO")) {
-                Form23 *log = LiveLogWindow(*w);
-                return log && findqso::ShowFindQso(g, *log);
-            }
-            // The log style editor and Save Log Style As, over the log window in use.
-            if (Form23 *log = LiveLogWindow(*w); log && ShowLogStyleWindow(name, g, *log))
-                return true;
-            if (name == QLatin1String("LogbookEditor")) {
-                OpenLogbookEditor(*w, g);
-                return true;
-            }
-            if (name == QLatin1String("OpenLog") || name == QLatin1String("NewLog")) {
-                w->opener().open(QStringLiteral("Open") + name);
-                return true;
-            }
-            // The card of the grid's current contact (its id in `page`).
-            if (name == QLatin1String("QSLDesigner")) {
-                Form23 *log = LiveLogWindow(*w);
-                const QString call =
-                    log ? log->grid()
-                              ->model()
-                              .value(log->grid()->currentRow(), QStringLiteral("call"))
-                              .toString()
-                        : QString();
-                return designers::qsl::RequestQslCard(*w, g, call, page.toInt());
-            }
-            return false;
-        };
-        services.showPhoto = [w](const QImage &picture, bool open) {
-            ShowInPhotoViewer(*w, picture, open);
-        };
-        // An ambiguous prefix: the operator picks the entity of the call being saved.
-        services.chooseEntity = [&g](const QList<EntityCandidate> &candidates) {
-            QList<settings::Form55::Choice> choices;
-            for (const EntityCandidate &c : candidates)
-                choices.append({c.country, c.dxcc});
-            const qint16 dxcc = settings::SelectEntity(g, choices, QApplication::activeWindow());
-            for (qsizetype i = 0; i < candidates.size(); ++i)
-                if (candidates.at(i).dxcc == dxcc)
-                    return int(i);
-            return 0;
-        };
-        services.refreshLatestContacts = [s, &g] { s->refreshLatestContacts(g.LogbookPath); };
-        services.sendSpot = [s, &g](bool takeFocus, qint32 frequency100Hz) {
-            spots::SendSpot(g, takeFocus, frequency100Hz, SendSpotServicesFor(*s, g));
-        };
-        // The main window's own services, asked when used: their owners fill
-        // the hooks after this wiring.
-        services.setFrequencyDirect = [s](qint32 frequency) {
-            if (s->radio)
-                s->radio->SetFrequencyDirect(frequency);
-        };
-        services.handleFunctionKey = [s](qint16 &key, qint16 shift) -> qint16 {
-            return s->radio ? s->radio->HandleFunctionKey(key, shift) : qint16(1);
-        };
-        services.handleGlobalKey = [s](qint16 &key, qint16 shift) -> qint16 {
-            return s->radio ? s->radio->HandleGlobalKey(key, shift) : qint16(1);
-        };
-        services.putNetLog = [w](const NetLogRecord &r) { w->hooks.web->putNetLog(r); };
-        services.putTwitter = [w](const QString &text) { w->hooks.web->putTwitter(text, {}); };
-        services.sendFlash = [w] { w->hooks.web->sendFlash(); };
-        services.offerBackup = [w] {
-            if (w->hooks.offerLogbookBackup)
-                w->hooks.offerLogbookBackup();
-        };
-        services.speak = [w](const QString &text, bool purge) {
-            if (purge)
-                w->hooks.speech->voicePurge();
-            w->hooks.speech->speakQueued(text);
-        };
-        services.speakDialog = [w](const QString &text, bool escapeToClose, bool okToAccept) {
-            w->hooks.speech->speakDialog(text, escapeToClose, okToAccept);
-        };
-        CheckHooksSet(services);
-        return services;
-    };
-    RegisterLogWindow(window, g, logWindowServices);
-    designers::qsl::QslDesignerServices qsl;
-    qsl.logSelectionCount = [w] {
-        Form23 *log = LiveLogWindow(*w);
-        return log ? log->grid()->selectedCount() : 0;
-    };
-    qsl.logSelectionIds = [w] {
-        Form23 *log = LiveLogWindow(*w);
-        return log ? log->grid()->selectedIds() : QList<qint64>();
-    };
-    // The Flag and Map fields' entity, as the callsign control tells it.
-    qsl.countryAbbreviation = [s](const QString &call) {
-        if (!s->Pellum)
-            return QString();
-        s->Pellum->ClearQuickCheckCall();
-        return s->Pellum->GetCountryAbbreviation(call);
-    };
-    CheckHooksSet(qsl);
-    designers::qsl::RegisterQslDesigner(window, g, qsl);
-    designers::log::LogReportServices reports;
-    reports.logSelectionCount = qsl.logSelectionCount;
-    reports.selectedIds = [w] {
-        Form23 *log = LiveLogWindow(*w);
-        return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
-    };
-    reports.askDymo = [](QObject *context, std::function<void(bool)> answer) {
-        AskPrintQueues(context, [answer = std::move(answer)](const QList<PrintQueue> &queues) {
-            answer(!ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty());
-        });
-    };
-    CheckHooksSet(reports);
-    designers::log::RegisterLogReports(window, g, reports);
-    designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds,
-                                             qsl.countryAbbreviation);
-    window.tick().closeLabelDesigner = [w] {
+    RegisterPhotoViewer(window, std::make_unique<DesignerPicturePrinter>(window, g));
+    RegisterLogWindow(window, g, [s, w, &g] { return ProgramLogWindowServices(*s, *w, g); });
+    const auto designerServices = std::make_shared<MainDesignerServices>(window, *s);
+    designers::qsl::RegisterQslDesigner(window, g, designerServices);
+    designers::log::RegisterLogReports(window, g, designerServices);
+    designers::labels::RegisterLabelDesigner(window, g, designerServices);
+    QObject::connect(&window.tick(), &MainTick::closeLabelDesigner, w, [w] {
         if (designers::labels::Form32 *designer = designers::labels::LoadedLabelDesigner(*w))
             designer->CloseForSheetChange();
-    };
+    });
     // The Quick Log reaches the program as the log window does.
-    quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {
-        quicklog::QuickLogServices q = quicklog::QuickLogServicesFrom(logWindowServices());
-        q.handleSplitKey = [s](qint16 key, qint16 shift) -> qint16 {
-            return s->radio ? s->radio->HandleSplitKey(key, shift) : qint16(1);
-        };
-        CheckHooksSet(q);
-        return q;
-    });
-    RegisterNotepad(window, g, [s, w] {
-        NotepadServices services;
-        services.setFrequencyDirect = [s](qint32 frequency) {
-            if (s->radio)
-                s->radio->SetFrequencyDirect(frequency);
-        };
-        services.logWindow = [w] { return LiveLogWindow(*w); };
-        services.currentSpot = [w] { return CurrentSpotForNotepad(*w); };
-        services.keys = radio::KeyHandlersOf(s->radio);
-        services.message = [w](const QString &text) {
-            if (w->messageBox)
-                w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-        };
-        CheckHooksSet(services);
-        return services;
-    });
+    quicklog::RegisterQuickLog(window, g,
+                               [s, w, &g] { return ProgramQuickLogServices(*s, *w, g); });
+    RegisterNotepad(window, g, [s, w] { return ProgramNotepadServices(*s, *w); });
     s->createLogRecord = [s, w, &g](LogRecordRequest &r) {
         const LogRecordContext c = StationLogRecordContext(*s, *w, g);
         QString failure;
@@ -1013,13 +914,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     voip::VoipLink &voice = WireVoip(window, web, *s, g);
     h.outside = std::make_unique<StationOutsideLinks>(window, *s, g, phone, voice);
     WireMainCommands(window, *s, g);
-    WireLinkedProgramLog(window, *s, g);
     WireAwards(window, g, *s);
     CheckHooksSet(window);
-    CheckHooksSet(window.tick());
     CheckHooksSet(*s);
-    if (s->radio)
-        CheckHooksSet(*s->radio);
     return *s;
 }
 

@@ -83,14 +83,24 @@ LogRecordContext StationLogRecordContext(StationServices &services, MDIForm1 &wi
     return c;
 }
 
+bool RadioKeyPressed(const StationServices &services, QKeyEvent &event)
+{
+    return services.radio && services.radio->keyPressed(event);
+}
+
+bool RadioKeyReleased(const StationServices &services, QKeyEvent &event)
+{
+    return services.radio && services.radio->keyReleased(event);
+}
+
 std::function<bool(QKeyEvent &)> RadioKeyPress(const StationServices *services)
 {
-    return [services](QKeyEvent &e) { return services->radio && services->radio->keyPressed(e); };
+    return [services](QKeyEvent &e) { return RadioKeyPressed(*services, e); };
 }
 
 std::function<bool(QKeyEvent &)> RadioKeyRelease(const StationServices *services)
 {
-    return [services](QKeyEvent &e) { return services->radio && services->radio->keyReleased(e); };
+    return [services](QKeyEvent &e) { return RadioKeyReleased(*services, e); };
 }
 
 } // namespace velorin

@@ -141,6 +141,8 @@ template <typename Call> auto OnRigServer(const StationServices *services, Call 
 
 // A window's key handlers that hand the keys to the radio control; false
 // while none runs.
+bool RadioKeyPressed(const StationServices &services, QKeyEvent &event);
+bool RadioKeyReleased(const StationServices &services, QKeyEvent &event);
 std::function<bool(QKeyEvent &)> RadioKeyPress(const StationServices *services);
 std::function<bool(QKeyEvent &)> RadioKeyRelease(const StationServices *services);
 

@@ -76,10 +76,10 @@ QString AskAudioDescription(QWidget *owner, Globals &g)
     f.includeTimeDate = Setting(g, "DescrTimeDate", QStringLiteral("1")) != QLatin1String("0");
     g.sAudioDescr.clear();
     website::vlAudioDescr dialog(f, owner);
-    dialog.saveTimeDate = [](bool on) {
+    QObject::connect(&dialog, &website::vlAudioDescr::saveTimeDate, [](bool on) {
         SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
                          QStringLiteral("DescrTimeDate"), on ? 1 : 0);
-    };
+    });
     dialog.exec();
     g.sAudioDescr = dialog.result();
     return g.sAudioDescr;
@@ -112,10 +112,57 @@ int LiveStatusOf(int id)
     }
 }
 
+// The main window's desktop: its boxes over the splash, the mail client of
+// the settings and the window's screen.
+class WindowDesk final : public StationDesk
+{
+public:
+    WindowDesk(MDIForm1 &window, Globals &g, QObject &context)
+        : m_w(window), m_g(g), m_context(context)
+    {}
+
+    int box(const QString &title, const QString &text, int icon, int buttons) override
+    {
+        m_w.CloseSplash();
+        return ShowTitledMessage(&m_w, QMessageBox::Icon(icon), title, text,
+                                 QMessageBox::StandardButtons(buttons));
+    }
+    QString inputBox(const QString &prompt) override
+    {
+        return QInputDialog::getText(&m_w, QStringLiteral("Velorin"), prompt);
+    }
+    void sendMail(const QString &to, const QString &subject, const QString &body,
+                  const QString &attachment, std::function<void(const QString &)> done) override
+    {
+        const MailSettings settings = MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress);
+        const MailMessage m{to, subject, body, attachment};
+        RunOffWindowThread(
+            &m_context, [settings, m] { return QVariant(MailClient(settings).send(m)); },
+            [done](const QVariant &answer) {
+                if (answer.toString().toLower() != QLatin1String("ok"))
+                    DebugTrace(QStringLiteral("Mail error:") + answer.toString());
+                done(answer.toString());
+            });
+    }
+    QPixmap grab(bool wholeScreen) override
+    {
+        QScreen *screen = m_w.screen() ? m_w.screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return QPixmap();
+        return wholeScreen ? screen->grabWindow(0) : screen->grabWindow(m_w.winId());
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    QObject &m_context; // the mail's answer comes while it lives
+};
+
 } // namespace
 
 StationWeb::StationWeb(MDIForm1 &window, StationServices &services, Globals &g)
-    : QObject(&window), m_w(window), m_s(services), m_g(g), m_site(new StationSite(this))
+    : QObject(&window), m_w(window), m_s(services), m_g(g),
+      m_desk(std::make_unique<WindowDesk>(window, g, *this)), m_site(new StationSite(this))
 {
     setObjectName(QStringLiteral("StationWeb"));
     // A long transfer shows how far it has come.
@@ -125,35 +172,15 @@ StationWeb::StationWeb(MDIForm1 &window, StationServices &services, Globals &g)
     if (const std::optional<Version> v = ParseVersion(g.VersionText))
         runningVersion = *v;
     g.LiveServiceEnabled = g.VelorinLive;
-    box = [this](const QString &title, const QString &text, int icon, int buttons) {
-        m_w.CloseSplash();
-        return ShowTitledMessage(&m_w, QMessageBox::Icon(icon), title, text,
-                                 QMessageBox::StandardButtons(buttons));
-    };
-    inputBox = [this](const QString &prompt) {
-        return QInputDialog::getText(&m_w, QStringLiteral("Velorin"), prompt);
-    };
-    sendMail = [this](const QString &to, const QString &subject, const QString &body,
-                      const QString &attachment, std::function<void(const QString &)> done) {
-        const MailSettings settings = MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress);
-        const MailMessage m{to, subject, body, attachment};
-        RunOffWindowThread(
-            this, [settings, m] { return QVariant(MailClient(settings).send(m)); },
-            [done](const QVariant &answer) {
-                if (answer.toString().toLower() != QLatin1String("ok"))
-                    DebugTrace(QStringLiteral("Mail error:") + answer.toString());
-                done(answer.toString());
-            });
-    };
-    grab = [this](bool wholeScreen) {
-        QScreen *screen = m_w.screen() ? m_w.screen() : QGuiApplication::primaryScreen();
-        if (!screen)
-            return QPixmap();
-        return wholeScreen ? screen->grabWindow(0) : screen->grabWindow(m_w.winId());
-    };
 }
 
 StationWeb::~StationWeb() = default;
+
+std::unique_ptr<StationDesk> StationWeb::replaceDesk(std::unique_ptr<StationDesk> desk)
+{
+    Q_ASSERT(desk);
+    return std::exchange(m_desk, std::move(desk));
+}
 
 void StationWeb::stopSiteTransfers()
 {
@@ -250,7 +277,7 @@ bool StationWeb::helpMissing()
         "Unable to display Help Contents. There is no Help associated with Velorin.");
     m_w.hooks.speech->speakDialog(text, true, false);
     // Titled as every box of the program: the caption names logs and calls.
-    box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
+    m_desk->box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
     return true;
 }
 
@@ -270,13 +297,9 @@ void StationWeb::helpCommand(int id)
         break;
     case CommandId::HelpSearch:
         if (!helpMissing()) {
-            auto *search = new HelpSearchDialog(
-                m_w.helpFolder(),
-                [w = QPointer<MDIForm1>(&m_w)](const QUrl &url) {
-                    if (w && w->openUrl)
-                        w->openUrl(url);
-                },
-                &m_w);
+            auto *search = new HelpSearchDialog(m_w.helpFolder(), &m_w);
+            connect(search, &HelpSearchDialog::open, &m_w,
+                    [w = &m_w](const QUrl &url) { w->openUrl(url); });
             search->setAttribute(Qt::WA_DeleteOnClose);
             search->show();
             search->activateWindow();
@@ -285,13 +308,13 @@ void StationWeb::helpCommand(int id)
     case CommandId::TutorialMovie: {
         const QString movie =
             QCoreApplication::applicationDirPath() + QStringLiteral("/Help/Velorin Movie");
-        if (QFileInfo(movie).isExecutable() && m_w.startProgram)
+        if (QFileInfo(movie).isExecutable())
             m_w.startProgram(movie);
         else
-            box(QStringLiteral("Velorin"),
-                QStringLiteral("The tutorial movie is not installed.\n\n") +
-                    QDir::toNativeSeparators(movie),
-                QMessageBox::Information, QMessageBox::Ok);
+            m_desk->box(QStringLiteral("Velorin"),
+                        QStringLiteral("The tutorial movie is not installed.\n\n") +
+                            QDir::toNativeSeparators(movie),
+                        QMessageBox::Information, QMessageBox::Ok);
         break;
     }
     case CommandId::MakerHomePage:
@@ -343,15 +366,15 @@ void StationWeb::versionAnswer(const QString &url, bool quietWhenCurrent, const 
     }
     auto say = [this](const QString &text) {
         m_w.hooks.speech->speakDialog(text, true, false);
-        box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
+        m_desk->box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
     };
     switch (CompareVersions(published, runningVersion)) {
     case VersionVerdict::Newer: {
         const QString text = QStringLiteral("New Velorin version ") + published +
                              QStringLiteral(" is available.  Download now?");
         m_w.hooks.speech->speakDialog(text, true, true);
-        if (box(QStringLiteral("Velorin"), text, QMessageBox::Question,
-                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+        if (m_desk->box(QStringLiteral("Velorin"), text, QMessageBox::Question,
+                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
             OpenWeb(QStringLiteral("https://") + makerHost + QStringLiteral("/vlldownloads.php"));
         break;
     }
@@ -510,12 +533,89 @@ void StationWeb::PutNetLog(const NetLogRecord &record)
     m_site->PutNetLog(m_g.StationSiteHost, record, c);
 }
 
+namespace {
+
+// The recorder's sound card and the main window's first activation.
+class StationRecorderHost final : public recorder::ClipRecorderHost
+{
+public:
+    StationRecorderHost(const MDIForm1 &w, const Globals &g) : m_w(w), m_g(g) {}
+    QIODevice *openInput(QObject *owner, QString *error) override
+    {
+        return recorder::OpenRecorderInput(m_g, owner, error);
+    }
+    bool windowActivated() override { return m_w.firstActivationDone(); }
+
+private:
+    const MDIForm1 &m_w;
+    const Globals &m_g;
+};
+
+// The clip's questions in the main window's boxes and the outside editor.
+class StationClipDialogs final : public recorder::ClipDialogs
+{
+public:
+    StationClipDialogs(MDIForm1 &w, Globals &g) : m_w(w), m_g(g) {}
+    bool askYes(const QString &question) override
+    {
+        return m_w.messageBox(question, QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+    QString askDescription() override { return AskAudioDescription(&m_w, m_g); }
+    void runEditor(const QString &line, std::function<void()> finished) override
+    {
+        if (!RunProgramAndWait(line, 1, &m_w, finished) && finished)
+            finished();
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+};
+
+// The main player is made when a clip first plays; its state text ("play",
+// "record" or "stop") follows it from then on.
+class StationClipPlayerHost final : public recorder::ClipPlayerHost
+{
+public:
+    StationClipPlayerHost(MDIForm1 &w, Globals &g) : m_w(w), m_g(g) {}
+    QMediaPlayer *player() override
+    {
+        QMediaPlayer *p = m_w.mainPlayer();
+        if (p && !m_watched) {
+            m_watched = true;
+            Globals *g = &m_g;
+            QObject::connect(p, &QMediaPlayer::playbackStateChanged, p,
+                             [g](QMediaPlayer::PlaybackState state) {
+                                 g->PlayerStateText = state == QMediaPlayer::PlayingState
+                                                          ? QStringLiteral("play")
+                                                      : g->RecordingNow ? QStringLiteral("record")
+                                                                        : QStringLiteral("stop");
+                             });
+        }
+        return p;
+    }
+    void inform(const QString &text) override
+    {
+        m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    bool m_watched = false;
+};
+
+} // namespace
+
 void StationWeb::CreateRecorder()
 {
     if (m_recorder)
         return;
-    m_recorder = new recorder::ClipRecorder(m_g, audioFolder(), this);
-    m_conversion = new recorder::ClipConversion(m_g, *m_recorder, this);
+    m_recorder = new recorder::ClipRecorder(m_g, audioFolder(),
+                                            std::make_unique<StationRecorderHost>(m_w, m_g), this);
+    m_conversion = new recorder::ClipConversion(
+        m_g, *m_recorder, std::make_unique<StationClipDialogs>(m_w, m_g), this);
     // Closing: the recording's one-second cycle stops once the windows have
     // closed, the recording itself only when the closing goes on past the
     // exit backup, so a refused or cancelled close leaves it running.
@@ -525,36 +625,18 @@ void StationWeb::CreateRecorder()
         if (recorder->RecordingNow())
             recorder->StopRecorder();
     });
-    // The main player is made when a clip first plays; its state text
-    // ("play", "record" or "stop") follows it from then on.
     m_player = std::make_unique<recorder::ClipPlayer>(
-        m_g,
-        [this] {
-            QMediaPlayer *p = m_w.mainPlayer();
-            if (p && !m_playerWatched) {
-                m_playerWatched = true;
-                connect(p, &QMediaPlayer::playbackStateChanged, this,
-                        [this, p](QMediaPlayer::PlaybackState state) {
-                            m_g.PlayerStateText = state == QMediaPlayer::PlayingState
-                                                      ? QStringLiteral("play")
-                                                  : m_g.RecordingNow ? QStringLiteral("record")
-                                                                     : QStringLiteral("stop");
-                        });
-            }
-            return p;
-        },
-        audioFolder());
-    auto inform = [this](const QString &text) {
+        m_g, std::make_unique<StationClipPlayerHost>(m_w, m_g), audioFolder());
+    const auto inform = [this](const QString &text) {
         m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
     };
-    m_recorder->inform = inform;
-    m_player->inform = inform;
-    m_recorder->windowActivated = [this] { return m_w.firstActivationDone(); };
-    m_recorder->showSeconds = [this](const QString &seconds) {
+    connect(m_recorder, &recorder::ClipRecorder::inform, this, inform);
+    connect(m_conversion, &recorder::ClipConversion::inform, this, inform);
+    connect(m_recorder, &recorder::ClipRecorder::showSeconds, this, [this](const QString &seconds) {
         if (QAction *record = m_w.commandBars().action(CommandId::RecordClip))
             record->setText(seconds);
-    };
-    m_recorder->pieceCycle = [this] {
+    });
+    connect(m_recorder, &recorder::ClipRecorder::pieceCycle, this, [this] {
         QTimer *clock = m_recorder->Timer2();
         if (!clock->isActive())
             return;
@@ -567,19 +649,11 @@ void StationWeb::CreateRecorder()
         m_recorder->StartRecorder();
         if (clock->isActive() && result == 1 && m_g.AutoRecord)
             SaveAudioToWeb(QString());
-    };
-    m_conversion->inform = inform;
-    m_conversion->askYes = [this](const QString &question) {
-        return m_w.messageBox(question, QMessageBox::Question,
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
-    m_conversion->askDescription = [this] { return AskAudioDescription(&m_w, m_g); };
-    m_conversion->runEditor = [this](const QString &line, std::function<void()> finished) {
-        if (!RunProgramAndWait(line, 1, &m_w, finished) && finished)
-            finished();
-    };
-    m_conversion->saveAudioToWeb = [this](const QString &d) { SaveAudioToWeb(d); };
-    m_conversion->uploadAudioStream = [this] { UploadAudioStream(); };
+    });
+    connect(m_conversion, &recorder::ClipConversion::saveAudioToWeb, this,
+            &StationWeb::SaveAudioToWeb);
+    connect(m_conversion, &recorder::ClipConversion::uploadAudioStream, this,
+            &StationWeb::UploadAudioStream);
 }
 
 namespace {
@@ -745,17 +819,20 @@ void StationWeb::captureAndMail(bool wholeScreen)
 {
     const QString file = m_g.DataPath + QStringLiteral("/html/velorin.jpg");
     QString error;
-    if (!SaveCaptureJpeg(grab ? grab(wholeScreen) : QPixmap(), file, &error)) {
+    if (!SaveCaptureJpeg(m_desk->grab(wholeScreen), file, &error)) {
         DebugTrace(QStringLiteral("SaveJPG error: ") + error);
         m_w.messageBox(QStringLiteral("Failed to save to JPG"), QMessageBox::Warning,
                        QMessageBox::Ok);
     }
     CaptureMail mail;
-    mail.ask = inputBox;
+    mail.ask = [this](const QString &prompt) { return m_desk->inputBox(prompt); };
     mail.inform = [this](const QString &text) {
         m_w.messageBox(text, QMessageBox::NoIcon, QMessageBox::Ok);
     };
-    mail.send = sendMail;
+    mail.send = [this](const QString &to, const QString &subject, const QString &body,
+                       const QString &attachment, std::function<void(const QString &)> done) {
+        m_desk->sendMail(to, subject, body, attachment, std::move(done));
+    };
     CheckHooksSet(mail);
     MailScreenCapture(mail, file);
 }
@@ -893,13 +970,7 @@ class SiteLinks final : public StationWebLinks
 {
 public:
     SiteLinks(StationWeb &web, MDIForm1 &window, Globals &g)
-        : m_web(web), m_w(window),
-          m_poster(new website::SocialPoster(
-              [&g] {
-                  return g.Settings ? website::ReadSocialAccount(*g.Settings)
-                                    : website::SocialAccount{};
-              },
-              &web))
+        : m_web(web), m_w(window), m_poster(new website::SocialPoster(g, &web))
     {}
     void cleanUpSpots() override { m_web.CleanUpSpots(); }
     void createRecorder() override { m_web.CreateRecorder(); }

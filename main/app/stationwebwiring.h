@@ -32,6 +32,22 @@ namespace velorin {
 
 struct NetLogRecord;
 
+// The desktop as the station services use it: message and input boxes, the
+// mail client and the screen.
+class StationDesk
+{
+public:
+    virtual ~StationDesk() = default;
+    // A message box with a title of its own.
+    virtual int box(const QString &title, const QString &text, int icon, int buttons) = 0;
+    virtual QString inputBox(const QString &prompt) = 0;
+    // Hands a mail to the mail client off the window thread; `done` hears
+    // "ok" or the error.
+    virtual void sendMail(const QString &to, const QString &subject, const QString &body,
+                          const QString &attachment, std::function<void(const QString &)> done) = 0;
+    virtual QPixmap grab(bool wholeScreen) = 0;
+};
+
 // The main window's station services: the servers' and the callsign
 // control's events, spot clean-up, the clip recorder and its clips, the
 // station web site's posts and transfers, screen capture, help and web
@@ -76,18 +92,12 @@ public:
     // The callsign control's events (after each InitPellum).
     void bindCallsignControl();
 
-    // Seams the tests replace: the running version, the maker's site, a
-    // message box with a title of its own, input boxes, mail sending.
+    // Seams the tests replace: the running version, the maker's site, the
+    // desktop (replaceDesk gives back the one it replaced).
     stationweb::Version runningVersion{0, 0, 0};
     QString makerHost;
-    std::function<int(const QString &title, const QString &text, int icon, int buttons)> box;
-    std::function<QString(const QString &prompt)> inputBox;
-    // Hands a mail to the mail client off the window thread; `done` hears
-    // "ok" or the error.
-    std::function<void(const QString &to, const QString &subject, const QString &body,
-                       const QString &attachment, std::function<void(const QString &)> done)>
-        sendMail;
-    std::function<QPixmap(bool wholeScreen)> grab;
+    StationDesk &desk() { return *m_desk; }
+    std::unique_ptr<StationDesk> replaceDesk(std::unique_ptr<StationDesk> desk);
 
     stationweb::StationSite &site() { return *m_site; }
     recorder::ClipRecorder *clipRecorder() const { return m_recorder; }
@@ -123,6 +133,7 @@ private:
     MDIForm1 &m_w;
     StationServices &m_s;
     Globals &m_g;
+    std::unique_ptr<StationDesk> m_desk;
     stationweb::StationSite *m_site;
     website::SiteClient *m_siteClient = nullptr;
     recorder::ClipRecorder *m_recorder = nullptr;
@@ -135,7 +146,6 @@ private:
     QObject *m_webBound = nullptr;
     QObject *m_tncBound = nullptr;
     QObject *m_boundPellum = nullptr;
-    bool m_playerWatched = false;
     int m_uploadsRunning = 0;
 };
 

@@ -18,53 +18,69 @@
 
 namespace velorin {
 
-voip::VoipLink &WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
+namespace {
+
+// The VoIP link's ports in the program: the site's account fields, the main
+// window's speech and announcements, and the key sounds.
+class StationVoipPorts final : public voip::VoipPorts
 {
-    MDIForm1 *w = &window;
-    StationWeb *site = &web;
-    StationServices *s = &services;
-    voip::VoipPorts p;
-    p.accountField = [site](const QString &field, std::function<void(const QString &)> done) {
-        const website::SiteAccess a = site->siteAccess();
+public:
+    StationVoipPorts(MDIForm1 &window, StationWeb &web)
+        : m_w(window), m_site(web), m_effect(new QSoundEffect(&window))
+    {}
+
+    void accountField(const QString &field, std::function<void(const QString &)> done) override
+    {
+        const website::SiteAccess a = m_site.siteAccess();
         QUrl url(QStringLiteral("https://") + a.host +
                  QStringLiteral("/programs/orlimbgetdata.php"));
         QUrlQuery q;
         q.addQueryItem(QStringLiteral("Call"), a.accountCall);
         q.addQueryItem(QStringLiteral("Field"), field);
         url.setQuery(q);
-        site->siteClient().GetUrlText(url.toString(QUrl::FullyEncoded),
-                                      [done](const QString &text) { done(text.trimmed()); });
-    };
-    p.message = [](const QString &text, const QString &title) {
+        m_site.siteClient().GetUrlText(url.toString(QUrl::FullyEncoded),
+                                       [done](const QString &text) { done(text.trimmed()); });
+    }
+    void message(const QString &text, const QString &title) override
+    {
         AskAsync(QApplication::activeWindow(), {}, text, QMessageBox::NoIcon, QMessageBox::Ok, {},
                  title);
-    };
-    p.voicePurge = [w] { w->hooks.speech->voicePurge(); };
-    p.say = [w](const QString &text) { w->hooks.speech->voiceSpeak(text); };
-    p.playAnnouncements = [w] { w->hooks.speech->playPhoneAnnouncement(); };
-    auto *effect = new QSoundEffect(w);
-    p.playSound = [effect](const QString &file) {
+    }
+    void voicePurge() override { m_w.hooks.speech->voicePurge(); }
+    void say(const QString &text) override { m_w.hooks.speech->voiceSpeak(text); }
+    void playAnnouncements() override { m_w.hooks.speech->playPhoneAnnouncement(); }
+    void playSound(const QString &file) override
+    {
         if (!QFileInfo::exists(file))
             return; // a missing key sound plays nothing
-        effect->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-        effect->play();
-    };
-    p.callUp = [s, &g](bool up) {
+        m_effect->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+        m_effect->play();
+    }
+
+private:
+    MDIForm1 &m_w;
+    StationWeb &m_site;
+    QSoundEffect *m_effect; // the main window's child
+};
+
+} // namespace
+
+voip::VoipLink &WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
+{
+    MDIForm1 *w = &window;
+    StationServices *s = &services;
+    auto *link = new voip::VoipLink(g, std::make_unique<StationVoipPorts>(window, web), w);
+    QObject::connect(link, &voip::VoipLink::callUp, link, [s, &g](bool up) {
         g.pVoIPConnected = up;
         if (s->radio)
             s->radio->pVoIPConnected = up;
-    };
-    CheckHooksSet(p);
-    auto *link = new voip::VoipLink(g, std::move(p), w);
+    });
     // Closing hangs up a call first: the backup that may follow can take long.
     QObject::connect(w, &MDIForm1::closingStarted, link, [link] {
         if (link->lineBusy())
             link->hangUp();
     });
     if (radio::RadioControl *radio = s->radio) {
-        radio->connectVoIP = [link] { link->ConnectVoIP(); };
-        radio->voipLineBusy = [link] { return link->lineBusy(); };
-        radio->hangUpVoIP = [link] { link->hangUp(); };
         // The extension the last connection read decides whether a radio
         // selection connects again.
         QObject::connect(link, &voip::VoipLink::connectDone, radio,

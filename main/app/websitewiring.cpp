@@ -17,6 +17,32 @@
 
 namespace velorin {
 
+namespace {
+
+// The meter's reading of the station's clip recorder.
+class ClipRecorderReader final : public website::RecorderReader
+{
+public:
+    ClipRecorderReader(StationWeb &web, Globals &g) : m_site(web), m_g(g) {}
+    website::RecorderReading read() override
+    {
+        website::RecorderReading r;
+        if (const recorder::ClipRecorder *rec = m_site.clipRecorder(); rec && rec->RecordingNow()) {
+            r.recording = true;
+            r.left = rec->leftLevel();
+            r.right = rec->rightLevel();
+            r.seconds = m_g.lAudioTimer;
+        }
+        return r;
+    }
+
+private:
+    StationWeb &m_site;
+    Globals &m_g;
+};
+
+} // namespace
+
 void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
 {
     MDIForm1 *w = &window;
@@ -46,17 +72,7 @@ void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
                                        QStringLiteral("vlRecorder"));
     meter.topLevel = true;
     meter.create = [site, &g]() -> QWidget * {
-        return new website::vlRecorder([site, &g] {
-            website::RecorderReading r;
-            if (const recorder::ClipRecorder *rec = site->clipRecorder();
-                rec && rec->RecordingNow()) {
-                r.recording = true;
-                r.left = rec->leftLevel();
-                r.right = rec->rightLevel();
-                r.seconds = g.lAudioTimer;
-            }
-            return r;
-        });
+        return new website::vlRecorder(std::make_unique<ClipRecorderReader>(*site, g));
     };
     window.opener().registerWindow(meter);
 }

@@ -15,10 +15,7 @@
 
 namespace velorin::awards {
 
-AwardWindowFrame::AwardWindowFrame(QWidget *window, std::function<void()> firstShown,
-                                   std::function<void()> activated)
-    : QObject(window), m_window(window), m_firstShown(std::move(firstShown)),
-      m_activated(std::move(activated))
+AwardWindowFrame::AwardWindowFrame(QWidget *window) : QObject(window), m_window(window)
 {
     window->installEventFilter(this);
 }
@@ -55,8 +52,7 @@ bool AwardWindowFrame::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::Show && !m_shown) {
         m_shown = true;
-        if (m_firstShown)
-            m_firstShown();
+        emit firstShown();
         if (auto *sub = qobject_cast<QMdiSubWindow *>(m_window->parentWidget());
             sub && sub->mdiArea())
             connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
@@ -83,8 +79,7 @@ void AwardWindowFrame::becameActive()
     if (m_active)
         return;
     m_active = true;
-    if (m_activated)
-        m_activated();
+    emit activated();
 }
 
 AltMenuKeys::AltMenuKeys(QWidget *window, QMenuBar *bar, QList<Key> keys, QWidget *focusAfter,

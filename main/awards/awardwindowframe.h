@@ -22,13 +22,16 @@ class AwardWindowFrame : public QObject
     Q_OBJECT
 
 public:
-    AwardWindowFrame(QWidget *window, std::function<void()> firstShown,
-                     std::function<void()> activated);
+    explicit AwardWindowFrame(QWidget *window);
 
     QWidget *host() const;
     QRect twipsGeometry() const; // left, top, width, height of the host
     void setTwipsGeometry(const QRect &twips);
     bool minimised() const;
+
+signals:
+    void firstShown();
+    void activated();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -37,8 +40,6 @@ private:
     void becameActive();
 
     QWidget *m_window;
-    std::function<void()> m_firstShown;
-    std::function<void()> m_activated;
     bool m_shown = false;
     bool m_active = false; // an activation ran and the window has not lost it since
 };
@@ -67,6 +68,10 @@ public:
 
     // Watches the window's controls; call once they all exist.
     void watchControls();
+
+signals:
+    void firstShown();
+    void activated();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -56,11 +56,12 @@ constexpr int ViewMenuOffset = 5, MaintenanceMenuOffset = 45, ReportsMenuOffset 
 
 } // namespace
 
-Form70::Form70(Globals &g, Form70Services services, QWidget *parent)
+Form70::Form70(Globals &g, std::unique_ptr<Form70Services> services, QWidget *parent)
     : QWidget(parent), m_g(g), m_s(std::move(services)),
-      m_award(new DxccAwardController(g, this, this)), m_prompts(AwardPrompts::forWindow(this)),
-      m_layout(AwardWindowDesignLayout())
+      m_award(new DxccAwardController(g, this, *this, this)),
+      m_prompts(AwardPrompts::forWindow(this)), m_layout(AwardWindowDesignLayout())
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form70"));
     setWindowTitle(QStringLiteral("DXCC Award"));
     m_currentLog = g.CurrentLogName;
@@ -189,20 +190,6 @@ void Form70::buildControls()
 void Form70::wireAward()
 {
     m_award->attachGrids(m_grid1, m_grid2);
-    AwardWindowHooks hooks;
-    hooks.setAwardMenuStates = [this] { SetAwardViewTools(); };
-    hooks.setCompositeMenuStates = [this] { SetCompositeViewTools(); };
-    hooks.setLogViewMenuStates = [this] { SetLogViewTools(); };
-    hooks.refreshAwardGrid = [this] { RefreshAwardGrid(); };
-    hooks.enableLookupTimer = [this] { m_timer1->start(); };
-    hooks.clearOrderPreview = [this] { m_check1->setChecked(false); };
-    hooks.removeSubmittedStatus = [this] { deleteKey(); };
-    hooks.chooseCompositeAwards = [this] {
-        if (const std::optional<QString> chosen = chooseComposite())
-            setActiveAwards(*chosen);
-    };
-    CheckHooksSet(hooks);
-    m_award->setHooks(std::move(hooks));
     connect(m_award, &DxccAwardController::captionChanged, this, [this](const QString &caption) {
         setWindowTitle(caption);
         if (host() != this)
@@ -225,8 +212,50 @@ void Form70::wireAward()
     });
 }
 
-void Form70::setPrompts(AwardPrompts prompts)
+void Form70::setAwardMenuStates()
 {
+    SetAwardViewTools();
+}
+
+void Form70::setCompositeMenuStates()
+{
+    SetCompositeViewTools();
+}
+
+void Form70::setLogViewMenuStates()
+{
+    SetLogViewTools();
+}
+
+void Form70::refreshAwardGrid()
+{
+    RefreshAwardGrid();
+}
+
+void Form70::enableLookupTimer()
+{
+    m_timer1->start();
+}
+
+void Form70::clearOrderPreview()
+{
+    m_check1->setChecked(false);
+}
+
+void Form70::removeSubmittedStatus()
+{
+    deleteKey();
+}
+
+void Form70::chooseCompositeAwards()
+{
+    if (const std::optional<QString> chosen = chooseComposite())
+        setActiveAwards(*chosen);
+}
+
+void Form70::setPrompts(std::shared_ptr<AwardPrompts> prompts)
+{
+    Q_ASSERT(prompts);
     m_prompts = prompts;
     m_award->setPrompts(std::move(prompts));
 }
@@ -244,14 +273,12 @@ QDate Form70::today() const
 
 void Form70::notice(const QString &text, QMessageBox::Icon icon) const
 {
-    m_prompts.notice(text, icon);
+    m_prompts->notice(text, icon);
 }
 
 QMessageBox::StandardButton Form70::ask(const QString &text) const
 {
-    if (!m_prompts.message)
-        return QMessageBox::No;
-    return m_prompts.message(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+    return m_prompts->message(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
 }
 
 bool Form70::busy() const
@@ -448,7 +475,7 @@ bool Form70::keyDown(QKeyEvent *key)
     const auto passOn = [this, key, k] {
         const bool modifierOnly = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt ||
                                   k == Qt::Key_Meta || k == Qt::Key_AltGr;
-        return m_s.handleFunctionKey && !modifierOnly && m_s.handleFunctionKey(*key);
+        return !modifierOnly && m_s->handleFunctionKey(*key);
     };
     if (mods == Qt::AltModifier) {
         if (k == Qt::Key_C && tool(QStringLiteral("mnuClose"))->isEnabled()) {
@@ -509,9 +536,7 @@ void Form70::lookupTick()
     if (focus == m_lastFocusCall)
         return;
     m_lastFocusCall = focus;
-    if (!m_s.quickDxccNumber)
-        return;
-    const qint16 dxcc = qint16(m_s.quickDxccNumber(focus).toInt());
+    const qint16 dxcc = qint16(m_s->quickDxccNumber(focus).toInt());
     const EntityTableModel *model = m_award->entityModel();
     for (int r = 0; r < model->rowCount(); ++r)
         if (model->entityRow(r).dxcc.toInt() == dxcc) {

@@ -4,13 +4,12 @@
 #include "main/awards/awardwindowlayout.h"
 #include "main/awards/dxccawardcontroller.h"
 #include "main/awards/recordsheet.h"
-#include "main/core/hookmembers.h"
 
 #include <QDate>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -35,42 +34,41 @@ class PrintSurface;
 namespace velorin::awards {
 
 // What the award window asks of the rest of the program.
-struct Form70Services
+class Form70Services
 {
+public:
+    virtual ~Form70Services() = default;
     // Opens a window through the main window's openers ("OpenEntityEditor",
     // "OpenAdvancedLog").
-    std::function<bool(const QString &opener)> openWindow;
+    virtual bool openWindow(const QString &opener) = 0;
     // Opens a file in the desktop's program for it (the filled forms).
-    std::function<bool(const QUrl &url)> openUrl;
+    virtual bool openUrl(const QUrl &url) = 0;
     // The keys every window passes on (radio choice, messages, Escape,
     // help); true when the key was taken.
-    std::function<bool(const QKeyEvent &key)> handleFunctionKey;
+    virtual bool handleFunctionKey(const QKeyEvent &key) = 0;
     // The DXCC number of a call's prefix, as decimal text.
-    std::function<QString(const QString &call)> quickDxccNumber;
+    virtual QString quickDxccNumber(const QString &call) = 0;
     // The Composite Award Selection, modal, for the window's view ticks: its
     // choice, nothing on Cancel.
-    std::function<std::optional<QString>(const QString &current, AwardView view)>
-        chooseCompositeAwards;
-    using Members = MemberList<&Form70Services::openWindow, &Form70Services::openUrl,
-                               &Form70Services::handleFunctionKey, &Form70Services::quickDxccNumber,
-                               &Form70Services::chooseCompositeAwards>;
+    virtual std::optional<QString> chooseCompositeAwards(const QString &current,
+                                                         AwardView view) = 0;
 };
 
 // "DXCC Award": one DXCC category at a time with its entities, chosen
 // contacts and marks, the log view of submitted contacts, the DXCC order
 // preview, the record sheets, the status printout and the application
 // forms. The data behind it is the DxccAwardController.
-class Form70 : public QWidget
+class Form70 : public QWidget, private AwardWindowHooks
 {
     Q_OBJECT
 
 public:
-    Form70(Globals &g, Form70Services services, QWidget *parent = nullptr);
+    Form70(Globals &g, std::unique_ptr<Form70Services> services, QWidget *parent = nullptr);
     ~Form70() override;
 
     DxccAwardController &award() const { return *m_award; }
     // How the window talks to the operator (tests answer in his place).
-    void setPrompts(AwardPrompts prompts);
+    void setPrompts(std::shared_ptr<AwardPrompts> prompts);
     // The date the marks and forms take; today unless set.
     void setToday(const QDate &today);
 
@@ -172,15 +170,24 @@ private:
     void showLogForCall();
     void printVisibleGrid();
     void deleteKey();
+    // What the award data asks of the window.
+    void setAwardMenuStates() override;
+    void setCompositeMenuStates() override;
+    void setLogViewMenuStates() override;
+    void refreshAwardGrid() override;
+    void enableLookupTimer() override;
+    void clearOrderPreview() override;
+    void removeSubmittedStatus() override;
+    void chooseCompositeAwards() override;
     // Which rows of the entity table the grid shows after a re-selection.
     enum class EntitySelection { Normal, Composite, OrderPreview };
     void reselectEntities(EntitySelection selection);
     void finishRemoval(int firstVisible, int currentRow);
 
     Globals &m_g;
-    Form70Services m_s;
+    const std::unique_ptr<Form70Services> m_s;
     DxccAwardController *m_award;
-    AwardPrompts m_prompts;
+    std::shared_ptr<AwardPrompts> m_prompts;
     QDate m_today;
 
     QWidget *m_client = nullptr;

@@ -248,9 +248,7 @@ QString Form70::awardFolderFile(const QString &name) const
 
 std::optional<QString> Form70::chooseComposite()
 {
-    if (!m_s.chooseCompositeAwards)
-        return std::nullopt;
-    return m_s.chooseCompositeAwards(
+    return m_s->chooseCompositeAwards(
         sActiveAwards(), AwardView{checked("mnuWorkedEntities"), checked("mnuAllLogs")});
 }
 
@@ -644,8 +642,7 @@ bool Form70::editEntity()
             m_g.QueryCall = model->entityRow(r).prefix;
             break;
         }
-    if (m_s.openWindow)
-        m_s.openWindow(QStringLiteral("OpenEntityEditor"));
+    m_s->openWindow(QStringLiteral("OpenEntityEditor"));
     return true;
 }
 
@@ -745,8 +742,7 @@ void Form70::showLogForCall()
     // The log window takes the call up when it is next activated.
     if (!call.isEmpty())
         m_g.NewFocusCallPending = true;
-    if (m_s.openWindow)
-        m_s.openWindow(QStringLiteral("OpenAdvancedLog"));
+    m_s->openWindow(QStringLiteral("OpenAdvancedLog"));
 }
 
 void Form70::printVisibleGrid()

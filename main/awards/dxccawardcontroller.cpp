@@ -29,21 +29,35 @@ struct DxccAwardController::JobProgress
     std::atomic<bool> cancel{false};
 };
 
-AwardPrompts AwardPrompts::forWindow(QWidget *window)
+namespace {
+
+// The program's message boxes, over the window while it is there.
+class WindowPrompts final : public AwardPrompts
 {
-    AwardPrompts p;
-    QPointer<QWidget> parent(window);
-    p.message = [parent](QMessageBox::Icon icon, const QString &text,
-                         QMessageBox::StandardButtons buttons) {
-        return ShowProgramMessage(parent.data(), icon, text, buttons);
-    };
-    return p;
+public:
+    explicit WindowPrompts(QWidget *window) : m_parent(window) {}
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString &text,
+                                        QMessageBox::StandardButtons buttons) override
+    {
+        return ShowProgramMessage(m_parent.data(), icon, text, buttons);
+    }
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace
+
+std::shared_ptr<AwardPrompts> AwardPrompts::forWindow(QWidget *window)
+{
+    return std::make_shared<WindowPrompts>(window);
 }
 
-DxccAwardController::DxccAwardController(Globals &g, QWidget *window, QObject *parent)
+DxccAwardController::DxccAwardController(Globals &g, QWidget *window, AwardWindowHooks &hooks,
+                                         QObject *parent)
     : QObject(parent), m_g(g), m_window(window), m_entityModel(new EntityTableModel(this)),
       m_logModel(new LogViewModel(this)), m_prompts(AwardPrompts::forWindow(window)),
-      m_progressTimer(new QTimer(this))
+      m_hooks(hooks), m_progressTimer(new QTimer(this))
 {
     m_progressTimer->setInterval(100);
     connect(m_progressTimer, &QTimer::timeout, this, [this] {
@@ -57,6 +71,12 @@ DxccAwardController::DxccAwardController(Globals &g, QWidget *window, QObject *p
             [this](const QString &text) { warn(text); });
     connect(m_logModel, &LogViewModel::awardChanged, this, &DxccAwardController::assignAward);
     connect(m_logModel, &LogViewModel::warning, this, [this](const QString &text) { warn(text); });
+}
+
+void DxccAwardController::setPrompts(std::shared_ptr<AwardPrompts> prompts)
+{
+    Q_ASSERT(prompts);
+    m_prompts = std::move(prompts);
 }
 
 DxccAwardController::~DxccAwardController()
@@ -78,7 +98,7 @@ void DxccAwardController::attachGrids(EntityGrid *entityGrid, LogViewGrid *logVi
         connect(entityGrid, &EntityGrid::contactChosen, this, &DxccAwardController::chooseContact);
         connect(entityGrid, &EntityGrid::removeContactRequested, this, [this] {
             // The log view and the composite have no contact of an entity to remove.
-            if (m_category >= 2 && m_hooks.removeSubmittedStatus)
+            if (m_category >= 2)
                 m_hooks.removeSubmittedStatus();
         });
         connect(entityGrid, &EntityGrid::currentRowChanged, this, [this](int row) {
@@ -169,7 +189,7 @@ QString DxccAwardController::tableCaption() const
 
 void DxccAwardController::warn(const QString &text) const
 {
-    m_prompts.notice(text, QMessageBox::Warning);
+    m_prompts->notice(text, QMessageBox::Warning);
 }
 
 void DxccAwardController::load()
@@ -214,8 +234,7 @@ void DxccAwardController::categoryClicked()
     showViewStatus();
     recomputeAwardRef();
     setOrderPreview(false);
-    if (m_hooks.clearOrderPreview)
-        m_hooks.clearOrderPreview();
+    m_hooks.clearOrderPreview();
     const qint32 item = categoryItemData();
     if (item != LogViewItemData) {
         if (m_logGrid)
@@ -240,17 +259,13 @@ void DxccAwardController::categoryClicked()
     if (m_logGrid)
         m_logGrid->show();
     showTotals();
-    if (m_hooks.setLogViewMenuStates)
-        m_hooks.setLogViewMenuStates();
+    m_hooks.setLogViewMenuStates();
     if (m_selectedCallLink > 0 && m_logGrid) {
         const int row = m_logModel->rowOfCallLink(m_selectedCallLink);
         if (row >= 0)
             m_logGrid->setCurrentIndex(m_logModel->index(row, 0));
     }
-    if (m_hooks.refreshAwardGrid)
-        m_hooks.refreshAwardGrid();
-    else
-        buildLogViewTable();
+    m_hooks.refreshAwardGrid();
 }
 
 template <class Result>
@@ -323,12 +338,10 @@ bool DxccAwardController::buildEntityTable(bool composite, bool withCounts,
     m_building = true;
     m_entityModel->forgetLastHeaderClick();
     if (composite) {
-        if (m_hooks.chooseCompositeAwards)
-            m_hooks.chooseCompositeAwards();
+        m_hooks.chooseCompositeAwards();
         if (LeadingNumber(m_activeAwards) == 0) {
-            m_prompts.notice(QStringLiteral("No QSO's found."), QMessageBox::Information);
-            if (m_hooks.setCompositeMenuStates)
-                m_hooks.setCompositeMenuStates();
+            m_prompts->notice(QStringLiteral("No QSO's found."), QMessageBox::Information);
+            m_hooks.setCompositeMenuStates();
             QString error;
             if (!ClearAwardEntityTable(m_g.LogbookPath, &error))
                 warn(error);
@@ -337,11 +350,9 @@ bool DxccAwardController::buildEntityTable(bool composite, bool withCounts,
             m_building = false;
             return true;
         }
-        if (m_hooks.setCompositeMenuStates)
-            m_hooks.setCompositeMenuStates();
+        m_hooks.setCompositeMenuStates();
     } else {
-        if (m_hooks.setAwardMenuStates)
-            m_hooks.setAwardMenuStates();
+        m_hooks.setAwardMenuStates();
         recomputeAwardRef();
     }
     EntityBuildRequest request;
@@ -351,7 +362,7 @@ bool DxccAwardController::buildEntityTable(bool composite, bool withCounts,
     request.activeAwards = m_activeAwards;
     request.withCounts = withCounts;
     if (request.context.scope.noneSelected)
-        m_prompts.notice(NoLogsSelectedMessage(), QMessageBox::Information);
+        m_prompts->notice(NoLogsSelectedMessage(), QMessageBox::Information);
     const bool started = runJob<EntityBuildResult>(
         QStringLiteral("Building the award table..."),
         [request](const Progress &p) { return BuildAwardEntityTable(request, p); },
@@ -370,7 +381,7 @@ void DxccAwardController::entityBuildDone(const EntityBuildResult &r,
         m_tableState = {};
         m_entityModel->setRows({});
         m_building = false;
-        m_prompts.notice(QStringLiteral("Nothing to print."), QMessageBox::Warning);
+        m_prompts->notice(QStringLiteral("Nothing to print."), QMessageBox::Warning);
         return;
     }
     if (!r.ok) {
@@ -384,8 +395,7 @@ void DxccAwardController::entityBuildDone(const EntityBuildResult &r,
     m_entityModel->setHideEmpty(m_flags.hideEmpty);
     m_entityModel->setWorked(m_flags.worked);
     showTotals();
-    if (m_hooks.enableLookupTimer)
-        m_hooks.enableLookupTimer();
+    m_hooks.enableLookupTimer();
     emit captionChanged(AwardWindowCaption(categoryCaption(), m_flags.allLogs));
     if (!r.unresolvedModes.isEmpty())
         warn(UnresolvedModesMessage(r.unresolvedModes));
@@ -436,8 +446,7 @@ void DxccAwardController::requeryEntities()
     m_entityModel->setHideEmpty(m_flags.hideEmpty);
     m_entityModel->setWorked(m_flags.worked);
     showTotals();
-    if (m_hooks.enableLookupTimer)
-        m_hooks.enableLookupTimer();
+    m_hooks.enableLookupTimer();
 }
 
 bool DxccAwardController::saveSelections()
@@ -487,7 +496,7 @@ void DxccAwardController::runAutoSelectPass(int pass)
             m_entityModel->setHideEmpty(false);
             showTotals();
             saveSelections();
-            m_prompts.notice(AutoSelectMessage(pass, r.filled), QMessageBox::Information);
+            m_prompts->notice(AutoSelectMessage(pass, r.filled), QMessageBox::Information);
             if (!r.unresolvedModes.isEmpty())
                 warn(AutoSelectUnresolvedMessage(r.unresolvedModes));
             if (pass < 3)
@@ -520,7 +529,7 @@ void DxccAwardController::openContactList(int row)
         return;
     const EntityRow &r = m_entityModel->entityRow(row);
     if (r.confirmed.toInt() == 0) {
-        m_prompts.notice(NoConfirmedContactMessage(), QMessageBox::Information);
+        m_prompts->notice(NoConfirmedContactMessage(), QMessageBox::Information);
         return;
     }
     bool ok = false;
@@ -569,9 +578,8 @@ void DxccAwardController::assignAward(int row, int award, bool ticked)
     const AssignResult result = AssignQsoToAward(
         m_logViewContext.value_or(currentContext()), award, contact, ticked, QDate::currentDate(),
         [this](const QString &question) {
-            return !m_prompts.message ||
-                   m_prompts.message(QMessageBox::Warning, question,
-                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+            return m_prompts->message(QMessageBox::Warning, question,
+                                      QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
         });
     switch (result.outcome) {
     case AssignOutcome::BandRefused:

@@ -2,12 +2,12 @@
 
 #include "main/awards/awardcontext.h"
 #include "main/awards/contactchoice.h"
-#include "main/core/hookmembers.h"
 
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QProgressDialog;
@@ -28,42 +28,39 @@ struct LogViewBuildResult;
 
 // How the award data talks to the operator (title "Velorin"); tests answer
 // in place of the operator.
-struct AwardPrompts
+class AwardPrompts
 {
-    std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString &text,
-                                              QMessageBox::StandardButtons buttons)>
-        message;
+public:
+    virtual ~AwardPrompts() = default;
+    virtual QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString &text,
+                                                QMessageBox::StandardButtons buttons) = 0;
 
-    static AwardPrompts forWindow(QWidget *window);
-    void notice(const QString &text, QMessageBox::Icon icon) const
+    // The program's boxes over the window.
+    static std::shared_ptr<AwardPrompts> forWindow(QWidget *window);
+    void notice(const QString &text, QMessageBox::Icon icon)
     {
-        if (message)
-            message(icon, text, QMessageBox::Ok);
+        message(icon, text, QMessageBox::Ok);
     }
 };
 
 // What the award window does for the data: its menu states, its own
 // refresh, the lookup timer, the order preview box, the composite dialog
-// and removing a contact. Each may be left empty.
-struct AwardWindowHooks
+// and removing a contact.
+class AwardWindowHooks
 {
-    std::function<void()> setAwardMenuStates;
-    std::function<void()> setCompositeMenuStates;
-    std::function<void()> setLogViewMenuStates;
-    std::function<void()> refreshAwardGrid;
-    std::function<void()> enableLookupTimer;
-    std::function<void()> clearOrderPreview;
+public:
+    virtual ~AwardWindowHooks() = default;
+    virtual void setAwardMenuStates() = 0;
+    virtual void setCompositeMenuStates() = 0;
+    virtual void setLogViewMenuStates() = 0;
+    virtual void refreshAwardGrid() = 0;
+    virtual void enableLookupTimer() = 0;
+    virtual void clearOrderPreview() = 0;
     // Delete on an award category's row.
-    std::function<void()> removeSubmittedStatus;
+    virtual void removeSubmittedStatus() = 0;
     // Shows the Composite Award Selection; it stores its choice with
     // setActiveAwards.
-    std::function<void()> chooseCompositeAwards;
-    using Members =
-        MemberList<&AwardWindowHooks::setAwardMenuStates, &AwardWindowHooks::setCompositeMenuStates,
-                   &AwardWindowHooks::setLogViewMenuStates, &AwardWindowHooks::refreshAwardGrid,
-                   &AwardWindowHooks::enableLookupTimer, &AwardWindowHooks::clearOrderPreview,
-                   &AwardWindowHooks::removeSubmittedStatus,
-                   &AwardWindowHooks::chooseCompositeAwards>;
+    virtual void chooseCompositeAwards() = 0;
 };
 
 // The view checks of the award window's View menu that the data reads.
@@ -83,15 +80,16 @@ class DxccAwardController : public QObject
 {
     Q_OBJECT
 public:
-    DxccAwardController(Globals &g, QWidget *window, QObject *parent = nullptr);
+    // The hooks are the window's own and outlive the controller.
+    DxccAwardController(Globals &g, QWidget *window, AwardWindowHooks &hooks,
+                        QObject *parent = nullptr);
     ~DxccAwardController() override;
 
     EntityTableModel *entityModel() const { return m_entityModel; }
     LogViewModel *logViewModel() const { return m_logModel; }
     // Connects the grids the window hosts to the models and the operations.
     void attachGrids(EntityGrid *entityGrid, LogViewGrid *logViewGrid);
-    void setPrompts(AwardPrompts prompts) { m_prompts = std::move(prompts); }
-    void setHooks(AwardWindowHooks hooks) { m_hooks = std::move(hooks); }
+    void setPrompts(std::shared_ptr<AwardPrompts> prompts);
 
     // Window state.
     AwardViewFlags viewFlags() const { return m_flags; }
@@ -174,8 +172,8 @@ private:
     LogViewModel *m_logModel = nullptr;
     QPointer<EntityGrid> m_entityGrid;
     QPointer<LogViewGrid> m_logGrid;
-    AwardPrompts m_prompts;
-    AwardWindowHooks m_hooks;
+    std::shared_ptr<AwardPrompts> m_prompts;
+    AwardWindowHooks &m_hooks;
 
     AwardViewFlags m_flags;
     int m_category = 2; // "Mixed"

@@ -263,7 +263,7 @@ void Form70::FillDxccApplicationForm(int choice)
         request.fields += *boxes;
     }
     AwardFormHost host;
-    host.openUrl = m_s.openUrl;
+    host.openUrl = [this](const QUrl &url) { return m_s->openUrl(url); };
     host.message = [this](const QString &text, int icon) { notice(text, QMessageBox::Icon(icon)); };
     FillAwardForm(request, host);
 }

@@ -160,9 +160,10 @@ QVariant EntityStatsModel::headerData(int section, Qt::Orientation orientation, 
 
 // --- Window ----------------------------------------------------------------------------
 
-Form54::Form54(Globals &g, Form54Services services, QWidget *parent)
+Form54::Form54(Globals &g, std::unique_ptr<Form54Services> services, QWidget *parent)
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form54"));
     setWindowTitle(QStringLiteral("DXCC Entity Status Grid: Mixed"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -174,12 +175,11 @@ Form54::Form54(Globals &g, Form54Services services, QWidget *parent)
     m_model->setTips(m_g.DisplayToolTips);
     showRows(true, QString());
     connect(&m_watcher, &QFutureWatcherBase::finished, this, &Form54::rebuildDone);
-    m_frame = new AwardWindowFrame(
-        this,
-        [this] {
-            PlaceSummaryWindow(this, m_frame->host(), m_g.AwardDXCCSumLeft, m_g.AwardDXCCSumTop);
-        },
-        [this] { Form_Activate(); });
+    m_frame = new AwardWindowFrame(this);
+    connect(m_frame, &AwardWindowFrame::firstShown, this, [this] {
+        PlaceSummaryWindow(this, m_frame->host(), m_g.AwardDXCCSumLeft, m_g.AwardDXCCSumTop);
+    });
+    connect(m_frame, &AwardWindowFrame::activated, this, [this] { Form_Activate(); });
     m_timer->start();
 }
 
@@ -302,8 +302,8 @@ LogScope Form54::scope(bool tell)
     if (!m_check2->isChecked())
         return LogScope::current(m_g.CurrentLogName);
     LogScope s = LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName);
-    if (tell && s.noneSelected && m_s.inform)
-        m_s.inform(NoLogsSelectedMessage());
+    if (tell && s.noneSelected)
+        m_s->inform(NoLogsSelectedMessage());
     return s;
 }
 
@@ -382,9 +382,9 @@ void Form54::rebuildDone()
     m_panels[1]->setText(QStringLiteral("W: ") + QString::number(t.worked));
     m_panels[2]->setText(QStringLiteral("P: ") + QString::number(t.pending));
     m_panels[3]->setText(QStringLiteral("C: ") + QString::number(t.confirmed));
-    if (!totals && m_s.inform)
-        m_s.inform(QStringLiteral("The entity counts could not be rebuilt; the grid shows the "
-                                  "counts as they were."));
+    if (!totals)
+        m_s->inform(QStringLiteral("The entity counts could not be rebuilt; the grid shows the "
+                                   "counts as they were."));
     emit rebuilt();
     if (m_rebuildAgain) {
         m_rebuildAgain = false;
@@ -446,10 +446,9 @@ void Form54::List1_Click(int row)
         r.qslFilter = m_callsKind;
         r.filter = m_combo1->currentText() + QLatin1Char(',') + m_combo3->currentText();
         r.allLogs = m_check2->isChecked();
-        if (m_s.showContacts)
-            m_s.showContacts(r);
-    } else if (m_s.showCall) {
-        m_s.showCall(m_calls.at(row - 1).trimmed());
+        m_s->showContacts(r);
+    } else {
+        m_s->showCall(m_calls.at(row - 1).trimmed());
     }
 }
 
@@ -459,8 +458,7 @@ void Form54::EditEntity()
     if (!i.isValid() || currentDxcc() == 0)
         return;
     const QString prefix = m_model->rows().at(i.row()).prefix;
-    if (m_s.editEntity)
-        m_s.editEntity(prefix);
+    m_s->editEntity(prefix);
 }
 
 void Form54::Check1_Click()

@@ -2,13 +2,12 @@
 
 #include "main/awards/awardcontacts.h"
 #include "main/awards/entitystats.h"
-#include "main/core/hookmembers.h"
 
 #include <QAbstractTableModel>
 #include <QFutureWatcher>
 #include <QWidget>
 #include <array>
-#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -56,18 +55,18 @@ private:
 };
 
 // What the grid window asks of the rest of the program.
-struct Form54Services
+class Form54Services
 {
+public:
+    virtual ~Form54Services() = default;
     // All contacts of an entity ("All" in the calls list).
-    std::function<void(const AwardContactsRequest &request)> showContacts;
+    virtual void showContacts(const AwardContactsRequest &request) = 0;
     // One call's contacts: the call becomes the focus call, the log window opens.
-    std::function<void(const QString &call)> showCall;
+    virtual void showCall(const QString &call) = 0;
     // The Entity Editor at a prefix (modal).
-    std::function<void(const QString &prefix)> editEntity;
+    virtual void editEntity(const QString &prefix) = 0;
     // The All Logs choice is empty; a rebuild or a list failed.
-    std::function<void(const QString &text)> inform;
-    using Members = MemberList<&Form54Services::showContacts, &Form54Services::showCall,
-                               &Form54Services::editEntity, &Form54Services::inform>;
+    virtual void inform(const QString &text) = 0;
 };
 
 // "DXCC Entity Status Grid": every entity with its worked, pending and
@@ -78,7 +77,7 @@ class Form54 : public QWidget
     Q_OBJECT
 
 public:
-    Form54(Globals &g, Form54Services services, QWidget *parent = nullptr);
+    Form54(Globals &g, std::unique_ptr<Form54Services> services, QWidget *parent = nullptr);
     ~Form54() override;
 
     // The main window's print commands.
@@ -127,7 +126,7 @@ private:
     int currentDxcc() const;
 
     Globals &m_g;
-    Form54Services m_s;
+    const std::unique_ptr<Form54Services> m_s;
     AwardWindowFrame *m_frame = nullptr;
     WazModes m_modes;
     EntityListForm m_list_form = EntityListForm::Loaded;

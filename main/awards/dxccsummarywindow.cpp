@@ -13,10 +13,11 @@
 
 namespace velorin::awards {
 
-Form27::Form27(Globals &g, Form27Services services, QWidget *parent)
+Form27::Form27(Globals &g, std::unique_ptr<Form27Services> services, QWidget *parent)
     : SummaryWindow(g, QStringLiteral("Form27"), QStringLiteral("DXCC Summary"), parent),
       m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     buildControls(6345, 600, TwipsToPixels(120), DxccSummaryAwards());
     m_label5 = mapLabel("Label5");
     m_check2 = rowButton("Check2", "Deleted", 4200, 855);
@@ -28,7 +29,7 @@ Form27::Form27(Globals &g, Form27Services services, QWidget *parent)
         m_totals = *t;
     else
         DebugTrace(QStringLiteral("DXCC Summary: ") + error);
-    open({});
+    open();
 }
 
 Form27::~Form27() = default;
@@ -45,13 +46,12 @@ void Form27::ShowDXCCSummary()
     in.deleted = m_check2->isChecked();
     in.modes = m_modes;
     in.total = in.deleted ? m_totals.deleted : m_totals.active;
-    in.scope = scope(m_s.inform);
+    in.scope = scope([this](const QString &text) { m_s->inform(text); });
     QString error;
     std::optional<DxccSummaryCounts> counts = CountDxccSummary(in, &error);
     if (!counts) {
         DebugTrace(QStringLiteral("DXCC Summary: ") + error);
-        if (m_s.inform)
-            m_s.inform(QStringLiteral("The DXCC summary cannot be counted: ") + error);
+        m_s->inform(QStringLiteral("The DXCC summary cannot be counted: ") + error);
         in.award.clear();
         counts = CountDxccSummary(in, nullptr);
     }

@@ -2,18 +2,18 @@
 
 #include "main/awards/dxccsummary.h"
 #include "main/awards/summarywindow.h"
-#include "main/core/hookmembers.h"
 
-#include <functional>
+#include <memory>
 
 namespace velorin::awards {
 
 // What the DXCC summary asks of the rest of the program.
-struct Form27Services
+class Form27Services
 {
+public:
+    virtual ~Form27Services() = default;
     // A message box (the All Logs choice is empty, the logbook cannot be read).
-    std::function<void(const QString &text)> inform;
-    using Members = MemberList<&Form27Services::inform>;
+    virtual void inform(const QString &text) = 0;
 };
 
 // "DXCC Summary": the entities worked, with a QSL pending, confirmed and
@@ -23,7 +23,7 @@ class Form27 : public SummaryWindow
     Q_OBJECT
 
 public:
-    Form27(Globals &g, Form27Services services, QWidget *parent = nullptr);
+    Form27(Globals &g, std::unique_ptr<Form27Services> services, QWidget *parent = nullptr);
     ~Form27() override;
 
     void ShowDXCCSummary();
@@ -39,7 +39,7 @@ protected:
     void refresh() override { ShowDXCCSummary(); }
 
 private:
-    Form27Services m_s;
+    const std::unique_ptr<Form27Services> m_s;
     QLabel *m_label5 = nullptr;
     QPushButton *m_check2 = nullptr;
     EntityCounts m_totals;

@@ -146,9 +146,10 @@ int EntityListModel::findInitial(QChar letter, bool byPrefix) const
 
 // --- The window ------------------------------------------------------------------------
 
-Form49::Form49(Globals &g, Form49Services services, QWidget *parent)
+Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *parent)
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form49"));
     setWindowTitle(QStringLiteral("DXCC Entity Status"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -171,21 +172,19 @@ Form49::Form49(Globals &g, Form49Services services, QWidget *parent)
         ScaleCompactChart();
     }
     DrawStatusChart();
-    m_frame = new AwardWindowFrame(
-        this,
-        [this] {
-            const QScreen *screen =
-                this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-            const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
-            const int left =
-                m_g.AwardDXCCLeft != 0 ? m_g.AwardDXCCLeft : area.width() * TwipsPerPixel / 3;
-            const int top =
-                m_g.AwardDXCCTop != 0 ? m_g.AwardDXCCTop : area.height() * TwipsPerPixel / 8;
-            host()->move(left / TwipsPerPixel, top / TwipsPerPixel);
-            if (host() != this)
-                host()->resize(m_content + (host()->size() - host()->contentsRect().size()));
-        },
-        [this] { Form_Activate(); });
+    m_frame = new AwardWindowFrame(this);
+    connect(m_frame, &AwardWindowFrame::firstShown, this, [this] {
+        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
+        const int left =
+            m_g.AwardDXCCLeft != 0 ? m_g.AwardDXCCLeft : area.width() * TwipsPerPixel / 3;
+        const int top =
+            m_g.AwardDXCCTop != 0 ? m_g.AwardDXCCTop : area.height() * TwipsPerPixel / 8;
+        host()->move(left / TwipsPerPixel, top / TwipsPerPixel);
+        if (host() != this)
+            host()->resize(m_content + (host()->size() - host()->contentsRect().size()));
+    });
+    connect(m_frame, &AwardWindowFrame::activated, this, [this] { Form_Activate(); });
     m_lastCall.clear();
     m_g.WindowLoadPending = false;
     m_timer->start();
@@ -307,8 +306,7 @@ void Form49::buildControls()
     connect(m_clickTimer, &QTimer::timeout, this, [this] {
         // The log window lists the request once the chart has been seen.
         m_g.FocusCall.clear();
-        if (m_s.showContacts)
-            m_s.showContacts(m_pendingClick);
+        m_s->showContacts(m_pendingClick);
     });
     setFont(QFont(QStringLiteral("Arial"), 10));
 }
@@ -373,8 +371,8 @@ LogScope Form49::scope()
     if (!tool(QStringLiteral("puAllLogs"))->isChecked())
         return LogScope::current(m_g.CurrentLogName);
     LogScope s = LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName);
-    if (s.noneSelected && m_s.inform)
-        m_s.inform(NoLogsSelectedMessage());
+    if (s.noneSelected)
+        m_s->inform(NoLogsSelectedMessage());
     return s;
 }
 
@@ -464,12 +462,12 @@ void Form49::ShowCompactEntity()
         m_text->setText(m_g.MyCall);
         call = m_g.MyCall;
     }
-    const int n = m_s.quickDxcc ? m_s.quickDxcc(call) : 0;
+    const int n = m_s->quickDxcc(call);
     if (n < 1) {
         setCaption(EntityNotFoundCaption());
         return;
     }
-    const QString name = m_s.quickPrefixCountry ? m_s.quickPrefixCountry(call) : QString();
+    const QString name = m_s->quickPrefixCountry(call);
     setCaption(EntityStatusCaption(name, n));
     ShowEntityStatus(n);
 }
@@ -515,8 +513,8 @@ void Form49::ShowEntityByNumber(int dxcc)
             m_text->setText(m_g.MyCall);
             call = m_g.MyCall;
         }
-        dxcc = m_s.quickPrefixDxcc ? m_s.quickPrefixDxcc(call) : 0;
-        name = m_s.quickPrefixCountry ? m_s.quickPrefixCountry(call) : QString();
+        dxcc = m_s->quickPrefixDxcc(call);
+        name = m_s->quickPrefixCountry(call);
         const QSignalBlocker quiet(m_grid->selectionModel());
         moveToRow(m_model->findDxcc(dxcc));
     }
@@ -554,12 +552,12 @@ void Form49::CallBoxEntered(const QString &text)
     if (text.size() <= 1)
         return;
     const QString call = text.toUpper();
-    const int n = m_s.quickDxcc ? m_s.quickDxcc(call) : 0;
+    const int n = m_s->quickDxcc(call);
     if (n < 1) {
         setCaption(EntityNotFoundCaption());
         return;
     }
-    const QString name = m_s.quickPrefixCountry ? m_s.quickPrefixCountry(call) : QString();
+    const QString name = m_s->quickPrefixCountry(call);
     setCaption(EntityStatusCaption(name, 0, true));
     ShowEntityStatus(n);
     SelectEntityRow(n);
@@ -573,10 +571,9 @@ void Form49::Form_Activate()
     const QString focus = GetFocusCallSign(m_g);
     if (!focus.isEmpty()) {
         m_text->setText(focus);
-        if (m_s.clearQuickCheck)
-            m_s.clearQuickCheck();
-        const int n = m_s.quickPrefixDxcc ? m_s.quickPrefixDxcc(focus) : 0;
-        const QString name = m_s.quickPrefixCountry ? m_s.quickPrefixCountry(focus) : QString();
+        m_s->clearQuickCheck();
+        const int n = m_s->quickPrefixDxcc(focus);
+        const QString name = m_s->quickPrefixCountry(focus);
         if (n > 0 && !m_skipFocusSelect) {
             moveToRow(m_model->findCountry(name));
             const int row = currentRow();
@@ -601,8 +598,8 @@ void Form49::followStep()
     m_lastCall = focus;
     m_text->setText(focus);
     int n = LoggedEntityOfCall(m_g.LogbookPath, focus);
-    if (n == 0 && m_s.quickPrefixDxcc)
-        n = m_s.quickPrefixDxcc(focus);
+    if (n == 0)
+        n = m_s->quickPrefixDxcc(focus);
     if (n < 1) {
         setCaption(EntityNotFoundCaption());
         return;
@@ -611,7 +608,7 @@ void Form49::followStep()
         const QSignalBlocker quiet(m_grid->selectionModel());
         moveToRow(m_model->findDxcc(n));
     }
-    const QString name = m_s.countryFromDxcc ? m_s.countryFromDxcc(n) : QString();
+    const QString name = m_s->countryFromDxcc(n);
     setCaption(EntityStatusCaption(name, n));
     ShowEntityStatus(n);
 }
@@ -655,10 +652,10 @@ void Form49::viewChanged()
     const QString focus = GetFocusCallSign(m_g);
     m_text->setText(focus);
     ShowEntityByNumber(0);
-    const int n = m_s.quickPrefixDxcc ? m_s.quickPrefixDxcc(focus) : 0;
-    if (n > 0 && m_s.quickPrefixCountry) {
+    const int n = m_s->quickPrefixDxcc(focus);
+    if (n > 0) {
         const QSignalBlocker quiet(m_grid->selectionModel());
-        moveToRow(m_model->findCountry(m_s.quickPrefixCountry(focus)));
+        moveToRow(m_model->findCountry(m_s->quickPrefixCountry(focus)));
     }
 }
 
@@ -706,7 +703,7 @@ void Form49::contextMenuEvent(QContextMenuEvent *event)
 
 void Form49::keyPressEvent(QKeyEvent *event)
 {
-    if (m_s.handleKeyDown && m_s.handleKeyDown(*event)) {
+    if (m_s->handleKeyDown(*event)) {
         event->accept();
         return;
     }
@@ -715,8 +712,7 @@ void Form49::keyPressEvent(QKeyEvent *event)
 
 void Form49::keyReleaseEvent(QKeyEvent *event)
 {
-    if (m_s.handleKeyUp)
-        m_s.handleKeyUp(*event);
+    m_s->handleKeyUp(*event);
     QWidget::keyReleaseEvent(event);
 }
 
@@ -726,7 +722,7 @@ bool Form49::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (m_s.handleKeyDown && m_s.handleKeyDown(*key))
+        if (m_s->handleKeyDown(*key))
             return true;
         if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
             return false;
@@ -743,8 +739,7 @@ bool Form49::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease) {
-        if (m_s.handleKeyUp)
-            m_s.handleKeyUp(*static_cast<QKeyEvent *>(event));
+        m_s->handleKeyUp(*static_cast<QKeyEvent *>(event));
     }
     return QWidget::eventFilter(watched, event);
 }

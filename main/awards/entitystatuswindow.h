@@ -2,11 +2,10 @@
 
 #include "main/awards/awardcontacts.h"
 #include "main/awards/entitystatus.h"
-#include "main/core/hookmembers.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
-#include <functional>
+#include <memory>
 
 class QAction;
 class QKeyEvent;
@@ -63,28 +62,25 @@ private:
 };
 
 // What the Entity Status window asks of the rest of the program.
-struct Form49Services
+class Form49Services
 {
+public:
+    virtual ~Form49Services() = default;
     // The callsign control's quick look-ups: the entity number of a call
     // (by its prefix, or the full quick look-up) and the entity's name.
-    std::function<int(const QString &call)> quickPrefixDxcc;
-    std::function<QString(const QString &call)> quickPrefixCountry;
-    std::function<int(const QString &call)> quickDxcc;
-    std::function<QString(int dxcc)> countryFromDxcc;
-    std::function<void()> clearQuickCheck;
+    virtual int quickPrefixDxcc(const QString &call) = 0;
+    virtual QString quickPrefixCountry(const QString &call) = 0;
+    virtual int quickDxcc(const QString &call) = 0;
+    virtual QString countryFromDxcc(int dxcc) = 0;
+    virtual void clearQuickCheck() = 0;
     // Key down through the split and function keys: true when handled
     // (the key is dropped); key up to the shared key handler.
-    std::function<bool(const QKeyEvent &key)> handleKeyDown;
-    std::function<void(const QKeyEvent &key)> handleKeyUp;
+    virtual bool handleKeyDown(const QKeyEvent &key) = 0;
+    virtual void handleKeyUp(const QKeyEvent &key) = 0;
     // Opens the log window on the contacts behind a chart cell.
-    std::function<void(const AwardContactsRequest &request)> showContacts;
+    virtual void showContacts(const AwardContactsRequest &request) = 0;
     // The All Logs choice is empty.
-    std::function<void(const QString &text)> inform;
-    using Members = MemberList<&Form49Services::quickPrefixDxcc,
-                               &Form49Services::quickPrefixCountry, &Form49Services::quickDxcc,
-                               &Form49Services::countryFromDxcc, &Form49Services::clearQuickCheck,
-                               &Form49Services::handleKeyDown, &Form49Services::handleKeyUp,
-                               &Form49Services::showContacts, &Form49Services::inform>;
+    virtual void inform(const QString &text) = 0;
 };
 
 // "DXCC Entity Status": for one DXCC entity, in which award categories and
@@ -95,7 +91,7 @@ class Form49 : public QWidget
     Q_OBJECT
 
 public:
-    Form49(Globals &g, Form49Services services, QWidget *parent = nullptr);
+    Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *parent = nullptr);
     ~Form49() override;
 
     // The window's operations and events.
@@ -163,7 +159,7 @@ private:
     QWidget *host() const;
 
     Globals &m_g;
-    Form49Services m_s;
+    const std::unique_ptr<Form49Services> m_s;
     AwardWindowFrame *m_frame = nullptr;
     AwardModeGroups m_modes;
     EntityListModel *m_model = nullptr;

@@ -23,15 +23,45 @@ QString RoundedBand(const QString &v)
         .arg(v, rest, whole);
 }
 
+// Per contact, one bit for each award column whose slot of the view holds a
+// submitted link of it; a contact without such a link has no row.
+SqlText AwardBits(const AwardContext &c)
+{
+    const auto &columns = LogViewAwardColumns();
+    SqlText t;
+    t << QStringLiteral("SELECT CallLink, SUM(DISTINCT 1 << CASE AwardRef");
+    for (int i = 0; i < LogViewAwardCount; ++i)
+        t.bind(QStringLiteral(" WHEN ? THEN %1").arg(i), columns[i].slotBase + c.view.offset());
+    t << QStringLiteral(" END) AS bits FROM AwardLink WHERE CallLink > 0 AND COALESCE(Sub, 0) "
+                        "<> 0 AND AwardRef IN (");
+    for (int i = 0; i < LogViewAwardCount; ++i)
+        t.bind(QLatin1String(i ? ", ?" : "?"), columns[i].slotBase + c.view.offset());
+    t << QStringLiteral(")");
+    if (!c.scope.allLogs)
+        t.bind(QStringLiteral(" AND log_name = ? COLLATE NOCASE"), c.scope.currentLog);
+    t << QStringLiteral(" GROUP BY CallLink");
+    return t;
+}
+
+// The whole view in one statement: the contacts in their order with their
+// entity's name and prefix and every award column ticked.
 SqlText FillStatement(const AwardContext &c)
 {
+    const auto &columns = LogViewAwardColumns();
+    QStringList fields, ticks;
+    for (int i = 0; i < LogViewAwardCount; ++i) {
+        fields << QuoteIdentifier(QLatin1String(columns[i].field));
+        ticks << QStringLiteral("COALESCE((a.bits >> %1) & 1, 0)").arg(i);
+    }
     SqlText t;
     t << QStringLiteral("INSERT INTO LogView70 (Prefix, Country, DXCC, CallLink, Call, WrkDate, "
-                        "Band, Mode) SELECT COALESCE(e.prefix, ''), COALESCE(e.Country, ''), "
+                        "Band, Mode, %1) SELECT COALESCE(e.prefix, ''), COALESCE(e.Country, ''), "
                         "c.dxcc, c.id, c.call, date(c.time_start), ")
+             .arg(fields.join(QStringLiteral(", ")))
       << RoundedBand(QStringLiteral("c.v"))
-      << QStringLiteral(", c.mode FROM (SELECT id, dxcc, call, time_start, mode, country, "
-                        "CAST(band AS REAL) AS v FROM MainLog NOT INDEXED WHERE 1 = 1");
+      << QStringLiteral(", c.mode, %1 FROM (SELECT id, dxcc, call, time_start, mode, country, "
+                        "CAST(band AS REAL) AS v FROM MainLog NOT INDEXED WHERE 1 = 1")
+             .arg(ticks.join(QStringLiteral(", ")));
     if (!c.view.worked)
         t << ConfirmedCondition();
     t << ContactLogCondition(c.scope, QStringLiteral("log_name"));
@@ -39,23 +69,11 @@ SqlText FillStatement(const AwardContext &c)
     t << QStringLiteral(") c LEFT JOIN (SELECT DXCC, prefix, Country FROM (SELECT DXCC, prefix, "
                         "Country, ROW_NUMBER() OVER (PARTITION BY DXCC ORDER BY Country COLLATE "
                         "NOCASE, rowid) AS n FROM bandplan.prefixes) WHERE n = 1) e ON e.DXCC = "
-                        "c.dxcc ORDER BY c.country COLLATE NOCASE, c.call COLLATE NOCASE, ")
+                        "c.dxcc LEFT JOIN (")
+      << AwardBits(c)
+      << QStringLiteral(") a ON a.CallLink = c.id ORDER BY c.country COLLATE NOCASE, c.call "
+                        "COLLATE NOCASE, ")
       << TimeOrder(QStringLiteral("c.time_start")) << QStringLiteral(", c.id");
-    return t;
-}
-
-// Ticks one award column for the contacts submitted in its slot of the view.
-SqlText MarkStatement(const AwardContext &c, const LogViewAwardColumn &column)
-{
-    SqlText t;
-    t << QStringLiteral("UPDATE LogView70 SET ") << QuoteIdentifier(QLatin1String(column.field))
-      << QStringLiteral(
-             " = 1 WHERE CallLink IN (SELECT CallLink FROM AwardLink WHERE CallLink > 0");
-    t.bind(QStringLiteral(" AND AwardRef = ?"), column.slotBase + c.view.offset());
-    t << QStringLiteral(" AND COALESCE(Sub, 0) <> 0");
-    if (!c.scope.allLogs)
-        t.bind(QStringLiteral(" AND log_name = ? COLLATE NOCASE"), c.scope.currentLog);
-    t << QStringLiteral(")");
     return t;
 }
 
@@ -77,6 +95,9 @@ LogViewBuildResult BuildLogViewTable(const AwardContext &c, const Progress &prog
     // that follows it need not go back to the file for each page. It goes
     // with the connection.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    // The view is scratch, rebuilt at will: in the logbook's write-ahead
+    // log its commit need not wait for the disk.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     if (!db.transaction()) {
         result.error = db.lastError().text();
         return result;
@@ -84,19 +105,10 @@ LogViewBuildResult BuildLogViewTable(const AwardContext &c, const Progress &prog
     QSqlQuery q(db);
     bool fine = q.exec(QStringLiteral("DELETE FROM LogView70")) &&
                 Exec(db, FillStatement(c), &result.error);
-    // A passing index lets each category's update find its contacts; the
-    // table itself keeps none.
-    fine =
-        fine && q.exec(QStringLiteral("CREATE INDEX LogView70_CallLink ON LogView70 (CallLink)"));
-    const auto &columns = LogViewAwardColumns();
-    for (int i = 0; fine && i < LogViewAwardCount; ++i) {
-        fine = Exec(db, MarkStatement(c, columns[i]), &result.error);
-        if (fine && progress && !progress(double(i + 1) / LogViewAwardCount)) {
-            result.cancelled = true;
-            fine = false;
-        }
+    if (fine && progress && !progress(1.0)) {
+        result.cancelled = true;
+        fine = false;
     }
-    fine = fine && q.exec(QStringLiteral("DROP INDEX LogView70_CallLink"));
     if (!fine || !db.commit()) {
         if (result.error.isEmpty() && !result.cancelled)
             result.error = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();

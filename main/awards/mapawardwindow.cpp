@@ -37,8 +37,9 @@ MapAwardWindow::MapAwardWindow(Globals &g, MapWindowLayout layout, QWidget *pare
     setAttribute(Qt::WA_DeleteOnClose);
     data::InitWorldMaps();
     buildControls();
-    m_frame = new AwardWindowFrame(
-        this, [this] { place(); }, [this] { run(); });
+    m_frame = new AwardWindowFrame(this);
+    connect(m_frame, &AwardWindowFrame::firstShown, this, [this] { place(); });
+    connect(m_frame, &AwardWindowFrame::activated, this, [this] { run(); });
 }
 
 MapAwardWindow::~MapAwardWindow() = default;
@@ -251,7 +252,7 @@ void MapAwardWindow::closeEvent(QCloseEvent *event)
 
 // --- WAS -------------------------------------------------------------------------------------
 
-Form50::Form50(Globals &g, MapWindowServices services, QWidget *parent)
+Form50::Form50(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget *parent)
     : MapAwardWindow(g,
                      {QStringLiteral("Form50"), QStringLiteral("WAS"), data::WasMapResource(),
                       QSize(data::WasMapWidth, data::WasMapHeight), WasMapAwards(),
@@ -260,6 +261,7 @@ Form50::Form50(Globals &g, MapWindowServices services, QWidget *parent)
                      parent),
       m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     m_digital = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
     std::vector<std::vector<QPoint>> seeds;
     for (const data::WasState &state : data::WasStates()) {
@@ -286,7 +288,7 @@ void Form50::refresh()
 {
     startMap(data::WasLegendPoints());
     WasRequest r;
-    fillRequest(r, m_s.inform);
+    fillRequest(r, [this](const QString &text) { m_s->inform(text); });
     r.digitalModes = m_digital;
     QString error;
     std::optional<WasResult> result = ComputeWas(r, &error);
@@ -314,7 +316,7 @@ void Form50::refresh()
 
 // --- WAC -------------------------------------------------------------------------------------
 
-Form51::Form51(Globals &g, MapWindowServices services, QWidget *parent)
+Form51::Form51(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget *parent)
     : MapAwardWindow(g,
                      {QStringLiteral("Form51"), QStringLiteral("WAC"), data::WacMapResource(),
                       QSize(data::WacMapWidth, data::WacMapHeight), WacMapAwards(),
@@ -323,6 +325,7 @@ Form51::Form51(Globals &g, MapWindowServices services, QWidget *parent)
                      parent),
       m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     std::vector<std::vector<QPoint>> seeds;
     for (const data::WacContinent &c : data::WacContinents())
         seeds.push_back(c.seeds);
@@ -349,7 +352,7 @@ void Form51::refresh()
     // The legend points from the top are "Not Work" ... "Confirmed".
     startMap(data::WacLegendPoints());
     WacRequest r;
-    fillRequest(r, m_s.inform);
+    fillRequest(r, [this](const QString &text) { m_s->inform(text); });
     QString error;
     std::optional<WacResult> result = ComputeWac(r, &error);
     m_result = result.value_or(WacResult{});
@@ -363,8 +366,7 @@ void Form51::refresh()
     fillMap(colours);
     if (!m_result.anyContact) {
         setPanels(MapTotalsPanels(m_result.totals, false));
-        if (m_s.inform)
-            m_s.inform(QStringLiteral("No contacts found."));
+        m_s->inform(QStringLiteral("No contacts found."));
         return;
     }
     struct Name

@@ -2,10 +2,10 @@
 
 #include "main/awards/mapawards.h"
 #include "main/awards/mapregions.h"
-#include "main/core/hookmembers.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -112,11 +112,12 @@ private:
 };
 
 // What the WAS and WAC windows ask of the rest of the program.
-struct MapWindowServices
+class MapWindowServices
 {
+public:
+    virtual ~MapWindowServices() = default;
     // A message box ("No contacts found.", the All Logs choice is empty).
-    std::function<void(const QString &text)> inform;
-    using Members = MemberList<&MapWindowServices::inform>;
+    virtual void inform(const QString &text) = 0;
 };
 
 // "WAS": the 50 states on the map for a WAS award and endorsement.
@@ -125,7 +126,7 @@ class Form50 : public MapAwardWindow
     Q_OBJECT
 
 public:
-    Form50(Globals &g, MapWindowServices services, QWidget *parent = nullptr);
+    Form50(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget *parent = nullptr);
     void refresh() override; // RefreshWASMap
     const WasResult &result() const { return m_result; }
 
@@ -134,7 +135,7 @@ protected:
     qint32 &savedTop() override;
 
 private:
-    MapWindowServices m_s;
+    const std::unique_ptr<MapWindowServices> m_s;
     QStringList m_digital;
     WasResult m_result;
 };
@@ -145,7 +146,7 @@ class Form51 : public MapAwardWindow
     Q_OBJECT
 
 public:
-    Form51(Globals &g, MapWindowServices services, QWidget *parent = nullptr);
+    Form51(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget *parent = nullptr);
     void refresh() override; // ShowContinentStatus
     const WacResult &result() const { return m_result; }
     // The window's height as its sums give it (twips): the canvas, the row
@@ -158,7 +159,7 @@ protected:
     qint32 &savedTop() override;
 
 private:
-    MapWindowServices m_s;
+    const std::unique_ptr<MapWindowServices> m_s;
     WacResult m_result;
 };
 

@@ -106,14 +106,12 @@ void SummaryWindow::showCount(QLabel *label, const QString &text, int top)
     label->move((m_picture1->width() - label->width()) / 2, TwipsToPixels(top));
 }
 
-void SummaryWindow::open(std::function<void()> activated)
+void SummaryWindow::open()
 {
-    m_frame = new AwardWindowFrame(
-        this,
-        [this] {
-            PlaceSummaryWindow(this, m_frame->host(), m_g.AwardDXCCSumLeft, m_g.AwardDXCCSumTop);
-        },
-        std::move(activated));
+    m_frame = new AwardWindowFrame(this);
+    connect(m_frame, &AwardWindowFrame::firstShown, this, [this] {
+        PlaceSummaryWindow(this, m_frame->host(), m_g.AwardDXCCSumLeft, m_g.AwardDXCCSumTop);
+    });
     m_sheets->drawBlank();
     refresh();
     QApplication::restoreOverrideCursor();

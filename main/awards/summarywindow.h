@@ -58,8 +58,8 @@ protected:
     // `label` shows `text`, centred on the map `top` twips down.
     void showCount(QLabel *label, const QString &text, int top);
     // Opens the built window: its frame, placed where the summaries were
-    // left (`activated` runs at each activation), and the first figures.
-    void open(std::function<void()> activated);
+    // left, and the first figures.
+    void open();
     // The logs counted; the operator is told when All Logs holds none.
     LogScope scope(const std::function<void(const QString &)> &inform) const;
 

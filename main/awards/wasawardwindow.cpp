@@ -146,17 +146,19 @@ void WasRowsModel::setRows(const QVector<WasRow> &rows)
 
 // --- The window ------------------------------------------------------------------------
 
-Form87::Form87(Globals &g, Form87Services services, QWidget *parent)
+Form87::Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *parent)
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form87"));
     setWindowTitle(QStringLiteral("WAS Award"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     // The window is 6500 by 4000 twips, its frame included.
-    m_frame = new AwardWindowFrame(
-        this, [this] { m_frame->host()->resize(TwipsToPixels(6500), TwipsToPixels(4000)); },
-        [this] { Form_Activate(); });
+    m_frame = new AwardWindowFrame(this);
+    connect(m_frame, &AwardWindowFrame::firstShown, this,
+            [this] { m_frame->host()->resize(TwipsToPixels(6500), TwipsToPixels(4000)); });
+    connect(m_frame, &AwardWindowFrame::activated, this, [this] { Form_Activate(); });
     // Load.
     m_loading = true;
     resize(TwipsToPixels(6500), TwipsToPixels(4000));
@@ -328,8 +330,7 @@ QVector<WasContact> Form87::contacts(const QString &state, bool unconfirmed)
 
 void Form87::notice(const QString &text) const
 {
-    if (m_s.message)
-        m_s.message(text, QMessageBox::Warning);
+    m_s->message(text, QMessageBox::Warning);
 }
 
 void Form87::setRows(const QVector<WasRow> &rows)
@@ -424,8 +425,7 @@ void Form87::ToolClick(const QString &tool)
     } else if (tool == QLatin1String("puDisplayContacts")) {
         const int row = m_grid->currentIndex().row();
         const QString call = row >= 0 && row < rows().size() ? rows().at(row).call : QString();
-        if (m_s.displayContacts)
-            m_s.displayContacts(call);
+        m_s->displayContacts(call);
     }
 }
 
@@ -621,8 +621,8 @@ void Form87::FillWasApplicationForm()
         QFileInfo(request.pdfPath).absolutePath() + QStringLiteral("/WASApplication.fdf");
     request.fields = WasApplicationFields(id, m_combo1->currentText(), m_combo2->currentText());
     AwardFormHost host;
-    host.openUrl = m_s.openUrl;
-    host.message = m_s.message;
+    host.openUrl = [this](const QUrl &url) { return m_s->openUrl(url); };
+    host.message = [this](const QString &text, int icon) { m_s->message(text, icon); };
     FillAwardForm(request, host);
 }
 

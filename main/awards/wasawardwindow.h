@@ -1,12 +1,11 @@
 #pragma once
 
 #include "main/awards/wasaward.h"
-#include "main/core/hookmembers.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QWidget>
-#include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -32,16 +31,16 @@ namespace velorin::awards {
 class AwardWindowFrame;
 
 // What the WAS award window asks of the rest of the program.
-struct Form87Services
+class Form87Services
 {
+public:
+    virtual ~Form87Services() = default;
     // Makes the call the focus call and shows the log window.
-    std::function<void(const QString &call)> displayContacts;
+    virtual void displayContacts(const QString &call) = 0;
     // Opens a file in the desktop's program for it (the filled form).
-    std::function<bool(const QUrl &url)> openUrl;
+    virtual bool openUrl(const QUrl &url) = 0;
     // A message box (icon a QMessageBox::Icon).
-    std::function<void(const QString &text, int icon)> message;
-    using Members = MemberList<&Form87Services::displayContacts, &Form87Services::openUrl,
-                               &Form87Services::message>;
+    virtual void message(const QString &text, int icon) = 0;
 };
 
 // The 50 state rows of WAStemp as the grid shows them; confirmed rows grey.
@@ -81,7 +80,7 @@ class Form87 : public QWidget
     Q_OBJECT
 
 public:
-    Form87(Globals &g, Form87Services services, QWidget *parent = nullptr);
+    Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *parent = nullptr);
     ~Form87() override;
 
     // The window's events.
@@ -142,7 +141,7 @@ private:
     void notice(const QString &text) const;
 
     Globals &m_g;
-    Form87Services m_s;
+    const std::unique_ptr<Form87Services> m_s;
     AwardWindowFrame *m_frame = nullptr;
     WasRowsModel *m_model = nullptr;
     QTableView *m_grid = nullptr;

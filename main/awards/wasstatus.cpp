@@ -26,9 +26,10 @@
 
 namespace velorin::awards {
 
-Form86::Form86(Globals &g, Form86Services services, QWidget *parent)
+Form86::Form86(Globals &g, std::unique_ptr<Form86Services> services, QWidget *parent)
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form86"));
     setWindowTitle(QStringLiteral("WAS Status"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -43,8 +44,9 @@ Form86::Form86(Globals &g, Form86Services services, QWidget *parent)
     m_digitalModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
     m_tools.value(QStringLiteral("puAuto"))->setChecked(bAutoLookup);
     m_tools.value(QStringLiteral("puStateList"))->setChecked(bShowStateList);
-    m_frame = new AwardWindowFrame(
-        this, [this] { place(); }, [this] { Form_Activate(); });
+    m_frame = new AwardWindowFrame(this);
+    connect(m_frame, &AwardWindowFrame::firstShown, this, [this] { place(); });
+    connect(m_frame, &AwardWindowFrame::activated, this, [this] { Form_Activate(); });
     resize(TwipsToPixels(m_saved.width), TwipsToPixels(m_saved.height));
     // Alt+V and Alt+L open the window's menus; every other Alt key stops here.
     new AltMenuKeys(this, m_bar,
@@ -232,16 +234,15 @@ void Form86::Pic1_MouseAction(int action, int x, int y)
     request.qslFilter = status;
     request.filter = WasCellFilter(cell, sState);
     request.allLogs = checked("mnuAllLogs");
-    if (m_s.showContacts)
-        m_s.showContacts(request);
+    m_s->showContacts(request);
 }
 
 void Form86::LookupState(const QString &callText, bool fromList)
 {
     m_g.WASLookupBusy = true;
     const QString call = callText.toUpper();
-    if (!fromList && m_s.quickDxccNumber)
-        iDXCC = m_s.quickDxccNumber(call).trimmed().toInt();
+    if (!fromList)
+        iDXCC = m_s->quickDxccNumber(call).trimmed().toInt();
     DebugTrace(QStringLiteral("WAS ES DXCC lookup for ") + call + QStringLiteral(" found ") +
                QString::number(iDXCC));
     if (iDXCC == 291 || iDXCC == 6 || iDXCC == 110) {
@@ -254,20 +255,18 @@ void Form86::LookupState(const QString &callText, bool fromList)
         } else if (const auto logged = LoggedWasState(m_g.LogbookPath, call, iDXCC)) {
             state = *logged;
         } else {
-            if (m_s.busy)
-                m_s.busy(true);
+            m_s->busy(true);
             if (iDXCC == 6)
                 state = QStringLiteral("AK");
             else if (iDXCC == 110)
                 state = QStringLiteral("HI");
-            else if (m_s.callbookState) {
-                state = m_s.callbookState(call);
+            else {
+                state = m_s->callbookState(call);
                 DebugTrace(QStringLiteral("WAS ES State lookup for ") + call +
                            QStringLiteral(" found ") + state);
             }
         }
-        if (m_s.busy)
-            m_s.busy(false);
+        m_s->busy(false);
         if (state.isEmpty()) {
             setStatusCaption(QStringLiteral("Call Not Found"));
             sState.clear();
@@ -275,11 +274,9 @@ void Form86::LookupState(const QString &callText, bool fromList)
         } else {
             sState = state;
             setStatusCaption(state);
-            if (m_s.busy)
-                m_s.busy(true);
+            m_s->busy(true);
             PreparePic(false);
-            if (m_s.busy)
-                m_s.busy(false);
+            m_s->busy(false);
         }
     }
     sLastFocusCall = m_g.FocusCall;
@@ -325,8 +322,8 @@ void Form86::PreparePic(bool blank)
     const LogScope scope = allLogs ? LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName)
                                    : LogScope::current(m_g.CurrentLogName);
     // An empty All Logs choice is said once a redraw, not once a cell.
-    if (allLogs && scope.noneSelected && !sState.isEmpty() && m_s.inform)
-        m_s.inform(NoLogsSelectedMessage());
+    if (allLogs && scope.noneSelected && !sState.isEmpty())
+        m_s->inform(NoLogsSelectedMessage());
     WasStatusQueries queries(m_g.LogbookPath, m_phoneModes, m_digitalModes, scope);
     const int dxcc = iDXCC;
     const QString state = sState;

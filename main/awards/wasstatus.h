@@ -3,13 +3,12 @@
 #include "main/awards/awardcontacts.h"
 #include "main/awards/wasstatuspicture.h"
 #include "main/awards/wastables.h"
-#include "main/core/hookmembers.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -31,21 +30,20 @@ namespace velorin::awards {
 class AwardWindowFrame;
 
 // What the WAS status window asks of the rest of the program.
-struct Form86Services
+class Form86Services
 {
+public:
+    virtual ~Form86Services() = default;
     // The DXCC number of a call's prefix as decimal text, resolved afresh.
-    std::function<QString(const QString &call)> quickDxccNumber;
+    virtual QString quickDxccNumber(const QString &call) = 0;
     // The callbook's state of a call ("not found" when it has no record).
-    std::function<QString(const QString &call)> callbookState;
+    virtual QString callbookState(const QString &call) = 0;
     // Opens the log window on the contacts behind a cell.
-    std::function<void(const AwardContactsRequest &request)> showContacts;
+    virtual void showContacts(const AwardContactsRequest &request) = 0;
     // An information box (the All Logs choice is empty).
-    std::function<void(const QString &text)> inform;
+    virtual void inform(const QString &text) = 0;
     // Busy pointer on and off around slow steps.
-    std::function<void(bool busy)> busy;
-    using Members =
-        MemberList<&Form86Services::quickDxccNumber, &Form86Services::callbookState,
-                   &Form86Services::showContacts, &Form86Services::inform, &Form86Services::busy>;
+    virtual void busy(bool busy) = 0;
 };
 
 // "WAS Status": one US state's status for each chosen WAS award (rows) and
@@ -55,7 +53,7 @@ class Form86 : public QWidget
     Q_OBJECT
 
 public:
-    Form86(Globals &g, Form86Services services, QWidget *parent = nullptr);
+    Form86(Globals &g, std::unique_ptr<Form86Services> services, QWidget *parent = nullptr);
     ~Form86() override;
 
     // Public members of the form.
@@ -110,7 +108,7 @@ private:
     void place();
 
     Globals &m_g;
-    Form86Services m_s;
+    const std::unique_ptr<Form86Services> m_s;
     AwardWindowFrame *m_frame = nullptr;
     WasStatusParms m_saved;
     QStringList m_phoneModes;

@@ -1,6 +1,7 @@
 #include "main/awards/wazsummary.h"
 
 #include "main/awards/awardcategories.h"
+#include "main/awards/awardwindowframe.h"
 #include "main/awards/summarysheets.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
@@ -16,15 +17,17 @@
 
 namespace velorin::awards {
 
-Form90::Form90(Globals &g, Form90Services services, QWidget *parent)
+Form90::Form90(Globals &g, std::unique_ptr<Form90Services> services, QWidget *parent)
     : SummaryWindow(g, QStringLiteral("Form90"), QStringLiteral("WAZ Summary"), parent),
       m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     constexpr int Width = 6195, MapWidth = 6105;
     buildControls(Width, 480, (TwipsToPixels(Width) - TwipsToPixels(MapWidth)) / 2,
                   WazCategories());
     addOk(5160);
-    open([this] { Form_Activate(); });
+    open();
+    connect(m_frame, &AwardWindowFrame::activated, this, &Form90::Form_Activate);
 }
 
 Form90::~Form90() = default;
@@ -51,14 +54,13 @@ void Form90::RefreshWazSummary()
                       QStringLiteral(" CQ Zone Summary"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool fiveBand = IsFiveBandView(category);
-    const LogScope logs = scope(m_s.inform);
+    const LogScope logs = scope([this](const QString &text) { m_s->inform(text); });
     QString error;
     std::optional<WazCounts> counts =
         CountWazZones(m_g.LogbookPath, category, m_modes, logs, &error);
     if (!counts) {
         DebugTrace(QStringLiteral("WAZ Summary: ") + error);
-        if (m_s.inform)
-            m_s.inform(QStringLiteral("The logbook cannot be read: ") + error);
+        m_s->inform(QStringLiteral("The logbook cannot be read: ") + error);
         counts = CountWazZones(QString(), QStringLiteral("-"), m_modes, logs, nullptr);
     }
     QVector<int> needed;
@@ -72,15 +74,14 @@ void Form90::RefreshWazSummary()
 
 void Form90::keyPressEvent(QKeyEvent *event)
 {
-    if (m_s.handleFunctionKey && m_s.handleFunctionKey(*event))
+    if (m_s->handleFunctionKey(*event))
         return;
     QWidget::keyPressEvent(event);
 }
 
 void Form90::keyReleaseEvent(QKeyEvent *event)
 {
-    if (m_s.handleGlobalKey)
-        m_s.handleGlobalKey(*event);
+    m_s->handleGlobalKey(*event);
     QWidget::keyReleaseEvent(event);
 }
 

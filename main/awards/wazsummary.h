@@ -2,9 +2,8 @@
 
 #include "main/awards/summarywindow.h"
 #include "main/awards/wazcount.h"
-#include "main/core/hookmembers.h"
 
-#include <functional>
+#include <memory>
 
 class QKeyEvent;
 
@@ -15,15 +14,15 @@ class Pic;
 namespace velorin::awards {
 
 // What the WAZ summary asks of the rest of the program.
-struct Form90Services
+class Form90Services
 {
+public:
+    virtual ~Form90Services() = default;
     // The keys every window passes on: key down (true when taken), key up.
-    std::function<bool(const QKeyEvent &key)> handleFunctionKey;
-    std::function<void(const QKeyEvent &key)> handleGlobalKey;
+    virtual bool handleFunctionKey(const QKeyEvent &key) = 0;
+    virtual void handleGlobalKey(const QKeyEvent &key) = 0;
     // A message box (the All Logs choice is empty, the log cannot be read).
-    std::function<void(const QString &text)> inform;
-    using Members = MemberList<&Form90Services::handleFunctionKey, &Form90Services::handleGlobalKey,
-                               &Form90Services::inform>;
+    virtual void inform(const QString &text) = 0;
 };
 
 // "WAZ Summary": the CQ zones worked, with a QSL pending, confirmed and
@@ -34,7 +33,7 @@ class Form90 : public SummaryWindow
     Q_OBJECT
 
 public:
-    Form90(Globals &g, Form90Services services, QWidget *parent = nullptr);
+    Form90(Globals &g, std::unique_ptr<Form90Services> services, QWidget *parent = nullptr);
     ~Form90() override;
 
     static constexpr int iActiveZones = 40;
@@ -54,7 +53,7 @@ protected:
     void refresh() override { RefreshWazSummary(); }
 
 private:
-    Form90Services m_s;
+    const std::unique_ptr<Form90Services> m_s;
 };
 
 } // namespace velorin::awards

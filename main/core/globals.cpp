@@ -108,7 +108,6 @@ void InitGlobals(Globals &g)
     g.MapReferenceLatitude = 35;
     g.MapReferenceLongitude = -100;
     g.Pi = 4 * std::atan(1.0);
-    g.SpotFilter.currentBand = true;
     g.DXAtlasEnabled = true;
 }
 

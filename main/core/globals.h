@@ -17,55 +17,6 @@ class SettingsStore;
 // Frequencies are counted in 10 Hz units (14.025 MHz is 1402500).
 using RadioFrequency = qint32;
 
-// What one award tab of the spot manager's Awards panel still needs: a mode
-// group and, optionally, bands (160, 80, 60, 40, 30, 20, 17, 15, 12, 10, 6, 2 m).
-struct AwardNeedFlags
-{
-    bool mixed = false;
-    bool phone = false;
-    bool cw = false;
-    bool digital = false;
-    std::array<bool, 12> onBand{};
-};
-
-// The spot manager's quick filter: what the side panels choose, and the
-// triggers that make the spot list and the map rebuild. One record for the
-// whole program; band, mode and switch are stored as digit strings.
-struct SpotQuickFilter
-{
-    // Band flags in stored order: 160, 80, 75, 40, 30, 20, 17, 15, 12, 10, 6, 2 m, 1.25 m.
-    static constexpr int BandCount = 13;
-    std::array<bool, BandCount> bands{};
-    bool band60m = false; // never stored: off at every start
-    bool engaged = false;
-    bool currentBand = true; // show only the radio's band
-    bool phone = false;
-    bool rtty = false;
-    bool cw = false;
-    std::array<bool, 7> dxContinents{}; // NA SA EU AF AS OC AN
-    std::array<bool, 7> spotterContinents{};
-    std::array<bool, 8> bearings{}; // sectors around 0, 45, .. 315 degrees
-    QString watchCalls;
-    bool watchMode = false; // true: the calls alert instead of filtering
-    // Award tabs in the panel's order: DXCC, WPX, WAZ, IOTA, WAS, County.
-    std::array<AwardNeedFlags, 6> awards{};
-    QString awardTab = QStringLiteral("DXCC"); // the tab selected on the Awards panel
-    bool ignoreAmbiguousZones = false;
-    // Triggers: 1000 is no band, so the next pump or map tick rebuilds.
-    qint16 spotListBand = 1000;
-    qint16 mapSpotBand = 1000;
-    bool changed = false;        // the map consumes it
-    bool mapRefreshList = false; // the map asks the spot list to rebuild
-
-    // A writer changed the record: the list and the map rebuild.
-    void markChanged()
-    {
-        changed = true;
-        spotListBand = 1000;
-        mapSpotBand = 1000;
-    }
-};
-
 // The voice options of "SpeakControl" as the speaking code tests them.
 struct VoiceFlags
 {
@@ -335,7 +286,6 @@ struct Globals
     qint16 SelectedEntityDxcc = 0;
     QString MoveOutside = QStringLiteral("||");
 
-    SpotQuickFilter SpotFilter;
     // Automatic time update of the station settings; off at every start.
     bool TimeAutoUpdate = false;
 

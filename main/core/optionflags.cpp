@@ -1,6 +1,7 @@
 #include "main/core/optionflags.h"
 
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 
 #include <vector>
 
@@ -40,39 +41,46 @@ QString pack(std::initializer_list<bool> flags)
 
 } // namespace
 
-bool UnpackSpotBandFilter(Globals &g)
+bool UnpackSpotBandFilter(Globals &g, QuickFilterState &filter)
 {
     if (g.DXSMBFilter.isEmpty())
         return true;
     // Strings of the older layout have no filter-engaged position.
     if (g.DXSMBFilter.size() == 14)
         g.DXSMBFilter.append(QLatin1Char('0'));
-    auto &f = g.SpotFilter;
-    std::vector<std::pair<int, bool *>> positions{{1, &g.SpotFilter.currentBand}};
-    for (int i = 0; i < SpotQuickFilter::BandCount; ++i)
-        positions.emplace_back(i + 2, &f.bands[static_cast<size_t>(i)]);
-    positions.emplace_back(15, &f.engaged);
-    return applyAll(g.DXSMBFilter, positions, g.Devel);
+    bool ok = true;
+    filter.update([&g, &ok](SpotQuickFilter &f) {
+        std::vector<std::pair<int, bool *>> positions{{1, &f.currentBand}};
+        for (int i = 0; i < SpotQuickFilter::BandCount; ++i)
+            positions.emplace_back(i + 2, &f.bands[static_cast<size_t>(i)]);
+        positions.emplace_back(15, &f.engaged);
+        ok = applyAll(g.DXSMBFilter, positions, g.Devel);
+    });
+    return ok;
 }
 
-bool UnpackSpotModeFilter(Globals &g)
+bool UnpackSpotModeFilter(Globals &g, QuickFilterState &filter)
 {
     if (g.DXSMMFilter.isEmpty())
         return true;
-    auto &f = g.SpotFilter;
-    return applyAll(g.DXSMMFilter, {{1, &f.phone}, {3, &f.cw}, {2, &f.rtty}}, g.Devel);
+    bool ok = true;
+    filter.update([&g, &ok](SpotQuickFilter &f) {
+        ok = applyAll(g.DXSMMFilter, {{1, &f.phone}, {3, &f.cw}, {2, &f.rtty}}, g.Devel);
+    });
+    return ok;
 }
 
-void PackSpotBandFilter(Globals &g)
+void PackSpotBandFilter(Globals &g, const QuickFilterState &filter)
 {
-    const auto &b = g.SpotFilter.bands;
-    g.DXSMBFilter = pack({g.SpotFilter.currentBand, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7],
-                          b[8], b[9], b[10], b[11], b[12], g.SpotFilter.engaged});
+    const SpotQuickFilter &f = filter.filter();
+    const auto &b = f.bands;
+    g.DXSMBFilter = pack({f.currentBand, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9],
+                          b[10], b[11], b[12], f.engaged});
 }
 
-void PackSpotModeFilter(Globals &g)
+void PackSpotModeFilter(Globals &g, const QuickFilterState &filter)
 {
-    const auto &f = g.SpotFilter;
+    const SpotQuickFilter &f = filter.filter();
     g.DXSMMFilter = pack({f.phone, f.rtty, f.cw});
 }
 

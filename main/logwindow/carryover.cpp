@@ -1,15 +1,6 @@
-// The station's data carried from an earlier contact into the entry boxes.
+// The station's data an earlier contact carries into the entry boxes.
 #include "main/logwindow/carryover.h"
 
-#include "main/core/globals.h"
-#include "main/core/tracelog.h"
-#include "main/logbook/dbconnection.h"
-#include "main/logwindow/grid/loggrid.h"
-#include "main/logwindow/logwindow.h"
-
-#include <QLineEdit>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -63,35 +54,6 @@ QList<std::pair<QString, QString>> CarriedFields(const QSqlRecord &row, const QS
         out.append({f, v});
     }
     return out;
-}
-
-void Form23::CopyPreviousContact(CarryFrom from)
-{
-    if (m_grid->takeCarryOverSkip())
-        return;
-    const qint64 id = m_grid->carryOverContact(from);
-    if (id < 0)
-        return;
-    DbConnection conn(m_g.LogbookPath);
-    if (!conn.isOpen()) {
-        trace(QStringLiteral("AL FT err: ") + conn.errorText());
-        return;
-    }
-    // The whole row: the grid holds only the columns it shows.
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral("SELECT * FROM MainLog WHERE id = ?"));
-    q.addBindValue(id);
-    if (!q.exec()) {
-        trace(QStringLiteral("AL FT err: ") + q.lastError().text());
-        return;
-    }
-    // A contact deleted meanwhile gives nothing, without a word.
-    if (!q.next())
-        return;
-    for (const auto &[field, value] : CarriedFields(q.record(), m_call->text(), m_g.ContestCounter))
-        // No field name reaches the YL box.
-        if (field != QLatin1String("yl"))
-            SetEditField(field, value);
 }
 
 } // namespace velorin

@@ -75,9 +75,10 @@ const QStringList &KeptOnClear()
 
 } // namespace
 
-Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_s(std::move(services))
+Form23::Form23(Globals &g, std::unique_ptr<LogWindowServices> services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_s(std::move(services)), m_seams(ownSeams())
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
     buildBoxes();
@@ -93,10 +94,10 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
         if (auto server = m_rig->server())
             bindRigServer(server.get());
     }
-    if (m_s.pellum) {
-        connect(m_s.pellum, &calldata::PellumControl::eQSLStatus, this,
+    if (m_s->pellum()) {
+        connect(m_s->pellum(), &calldata::PellumControl::eQSLStatus, this,
                 &Form23::PellumControl1_eQSLStatus);
-        connect(m_s.pellum, &calldata::PellumControl::WebStatus, this,
+        connect(m_s->pellum(), &calldata::PellumControl::WebStatus, this,
                 &Form23::PellumControl1_WebStatus);
     }
     // The duplicate alert; without its sound file the desktop's beep stands in.
@@ -114,7 +115,6 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     setStartBoxesToClock();
     Form_Load();
     FillEditDefaults();
-    CheckHooksSet(seams);
     // The load is over; the chooser waits for the first activation.
     bLoading = false;
 }
@@ -387,16 +387,15 @@ void Form23::Calltext_Change()
         return;
     bStartNow = !call.isEmpty();
     clearStationBoxes();
-    if (seams.typedCall)
-        seams.typedCall(call);
-    if (!m_s.pellum)
+    m_seams->typedCall(call);
+    if (!m_s->pellum())
         return;
     setBoxText(QStringLiteral("Countrytext"),
-               call.isEmpty() ? QString() : m_s.pellum->GetQuickCountry(call));
-    const double lat = m_s.pellum->GetQuickPrefixLatitude(call).toDouble();
-    const double lon = m_s.pellum->GetQuickPrefixLongitude(call).toDouble();
+               call.isEmpty() ? QString() : m_s->pellum()->GetQuickCountry(call));
+    const double lat = m_s->pellum()->GetQuickPrefixLatitude(call).toDouble();
+    const double lon = m_s->pellum()->GetQuickPrefixLongitude(call).toDouble();
     const double b =
-        m_s.pellum->GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble();
+        m_s->pellum()->GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble();
     const int heading = int(std::trunc(b));
     showHeading(heading,
                 call.isEmpty() ? std::nullopt : std::optional{calldata::GeoPoint{lat, lon}});
@@ -407,12 +406,12 @@ void Form23::Calltext_Change()
     m_quickEntity.clear();
     if (call.isEmpty())
         return;
-    const QString dxcc = m_s.pellum->GetQuickPrefixDXCCNumber(call);
+    const QString dxcc = m_s->pellum()->GetQuickPrefixDXCCNumber(call);
     const std::pair<const char *, QString> quick[] = {
         {"DXCCtext", dxcc.toInt() > 0 ? dxcc : QString()},
-        {"Continenttext", m_s.pellum->GetQuickPrefixContinent(call)},
-        {"CQZonetext", CallbookAnswer(m_s.pellum->GetQuickPrefixCQZone(call))},
-        {"ITUZonetext", CallbookAnswer(m_s.pellum->GetQuickPrefixITUZone(call))}};
+        {"Continenttext", m_s->pellum()->GetQuickPrefixContinent(call)},
+        {"CQZonetext", CallbookAnswer(m_s->pellum()->GetQuickPrefixCQZone(call))},
+        {"ITUZonetext", CallbookAnswer(m_s->pellum()->GetQuickPrefixITUZone(call))}};
     for (const auto &[box, value] : quick) {
         if (value.trimmed().isEmpty())
             continue;
@@ -530,12 +529,12 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
 
 void Form23::speakKey(int key)
 {
-    if (!m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")) || !m_s.speak)
+    if (!m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")))
         return;
     // Letter keys report the capital's code and the number row the digit's.
     if (key < 0x20 || key > 0x7E)
         return;
-    m_s.speak(SpellCallPhonetically(QString(QChar(key)).toUpper()), false);
+    m_s->speak(SpellCallPhonetically(QString(QChar(key)).toUpper()), false);
 }
 
 bool Form23::keyInBox(QObject *box, QKeyEvent *key)
@@ -797,8 +796,7 @@ void Form23::showLogName()
 void Form23::Timer1_Timer()
 {
     if (m_g.LogSidebarAttached != bSidebarAttachedBuilt) {
-        if (seams.applySidebarAttachment)
-            seams.applySidebarAttachment();
+        m_seams->applySidebarAttachment();
         bSidebarAttachedBuilt = m_g.LogSidebarAttached;
     }
     focusMoved();
@@ -853,21 +851,18 @@ void Form23::Timer1_Timer()
     }
     if (m_grid->takeColumnsMoved() || bPositionChange) {
         bPositionChange = false;
-        if (seams.applyLayout)
-            seams.applyLayout();
+        m_seams->applyLayout();
     }
     if (m_g.LogFontChanged) {
         m_g.LogFontChanged = false;
-        if (seams.applyFonts)
-            seams.applyFonts();
+        m_seams->applyFonts();
         m_grid->SetGridColumnWidths();
         m_grid->setMovingColumns(false);
         SaveCurrentLogStyle();
     }
     if (m_g.WorkedBeforeJumpPending) {
         m_g.WorkedBeforeJumpPending = false;
-        if (seams.moveGridToContact)
-            seams.moveGridToContact(m_g.pWB4LogID);
+        m_seams->moveGridToContact(m_g.pWB4LogID);
     }
     FollowLogbookChanges();
     newDxFocus();
@@ -893,8 +888,7 @@ void Form23::focusMoved()
     if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
         active->objectName() != sLastSpokenControl) {
         sLastSpokenControl = active->objectName();
-        if (seams.speakFieldName)
-            seams.speakFieldName(sLastSpokenControl.toLower());
+        m_seams->speakFieldName(sLastSpokenControl.toLower());
     }
 }
 
@@ -919,8 +913,7 @@ void Form23::workedBeforeHandOff()
 void Form23::localTimeSwitched()
 {
     bShownLocalTime = m_g.UseLocalTime;
-    if (seams.makeQuery)
-        seams.makeQuery(m_g.CurrentLogName, true, m_call->text());
+    m_seams->makeQuery(m_g.CurrentLogName, true, m_call->text());
     // A stamped start moves into the new time base; the stored start stays.
     QDateTime moment;
     if (!sNow.isEmpty() && m_stamp.isValid()) {

@@ -47,7 +47,7 @@ class Form23 : public QWidget, public LogWindowPort
     Q_OBJECT
 
 public:
-    Form23(Globals &g, LogWindowServices services, QWidget *parent = nullptr);
+    Form23(Globals &g, std::unique_ptr<LogWindowServices> services, QWidget *parent = nullptr);
     ~Form23() override;
 
     // The text of an entry box by control name ("Calltext"); check boxes
@@ -240,13 +240,15 @@ public:
     qint32 lEditColor = 0xFFFF00, lGridFore = 0, lGridBack = 0xFFFFFF, lGridOdd = 0xFFFFFF;
     bool pAdvLogHasFocus = false;
     // What the grid, history, side panels and layout do for the entry.
-    LogWindowSeams seams;
+    LogWindowSeams &seams() { return *m_seams; }
+    // Puts other seams in (a test watching them); the ones in place come back.
+    std::unique_ptr<LogWindowSeams> replaceSeams(std::unique_ptr<LogWindowSeams> seams);
     bool bInContact() const { return m_g.ContactInProgress; }
     qint64 lastSavedId() const { return m_lastSavedId; }
     QString lastRadioMode() const { return m_radioMode; }
     QTimer *Timer1() const { return m_timer; }
     QStatusBar *StatusBar1() const { return m_status; }
-    LogWindowServices &services() override { return m_s; }
+    LogWindowServices &services() override { return *m_s; }
 
     // What the grid and the side panels reach of the window.
     QWidget &portWidget() override { return *this; }
@@ -380,7 +382,7 @@ private:
     bool settingFlag(const char *key) const;
 
     Globals &m_g;
-    LogWindowServices m_s;
+    const std::unique_ptr<LogWindowServices> m_s;
     QHash<QString, QWidget *> m_boxes;
     QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
     bool m_savePending = false;           // a save waits for its look-up
@@ -432,6 +434,9 @@ private:
     bool bShownLocalTime = false;
     QSoundEffect *m_wave = nullptr;
     bool bWaveReady = false;
+    class OwnSeams;
+    std::unique_ptr<LogWindowSeams> ownSeams();
+    std::unique_ptr<LogWindowSeams> m_seams;
     LogGrid *m_grid = nullptr;
     QWidget *m_area = nullptr; // the entry area's content
     QLineEdit *m_text1 = nullptr;

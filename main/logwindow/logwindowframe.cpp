@@ -88,17 +88,6 @@ QWidget *Form23::hostWindow() const
 QWidget *Form23::createSidePane()
 {
     m_sidePane = new SidePanelHost(*this, m_g, this);
-    // The clock saw "LogSidebarAttached" change: the panels move.
-    seams.applySidebarAttachment = [this] {
-        m_sidePane->SwitchSidePanelHost();
-        if (m_grid->sidePanelsShown())
-            CallTree();
-    };
-    // The history panel in its partial-check mode follows the typed call.
-    seams.typedCall = [this](const QString &) {
-        if (m_grid->sidePanelsShown() && m_grid->partialCheck())
-            CallTree();
-    };
     return m_sidePane;
 }
 
@@ -237,8 +226,8 @@ void Form23::Form_Load()
     // The callsign control keeps the eQSL account for all its users.
     const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
     const int bar = int(eqsl.indexOf(QLatin1Char('|')));
-    if (m_s.pellum && bar >= 0)
-        m_s.pellum->SetEQSLParms(eqsl.left(bar), eqsl.mid(bar + 1));
+    if (m_s->pellum() && bar >= 0)
+        m_s->pellum()->SetEQSLParms(eqsl.left(bar), eqsl.mid(bar + 1));
     m_grid->historyTree()->setPalette([this] {
         QPalette p = m_grid->historyTree()->palette();
         p.setColor(QPalette::Text, FromBgr(lGridFore));

@@ -1,14 +1,19 @@
-// The log window's members that reach its grid, the clearing of the entry
-// boxes and the eQSL upload of a stored contact.
+// The log window's members that reach its grid, the carry-over from an
+// earlier contact, the clearing of the entry boxes and the eQSL upload of a
+// stored contact.
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/frequency.h"
+#include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
+#include "main/logwindow/carryover.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/logwindow.h"
+#include "main/logwindow/panels/sidepanelhost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +25,9 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -28,7 +36,7 @@ namespace velorin {
 
 void Form23::attachGrid()
 {
-    m_grid = new LogGrid(*this, m_g, m_s);
+    m_grid = new LogGrid(*this, m_g, *m_s);
     // What the grid's commands ask of the entry.
     connect(m_grid, &LogGrid::logContactAsked, this, [this] { LogContact(); });
     connect(m_grid, &LogGrid::lookupAsked, this, &Form23::LookupCall);
@@ -60,26 +68,87 @@ void Form23::attachGrid()
     connect(m_splitter1, &QSplitter::splitterMoved, this, &Form23::Splitter1_Moved);
     connect(m_splitter20, &QSplitter::splitterMoved, this, &Form23::Splitter20_Moved);
 
-    // What the entry asks of the grid and the history tree.
-    seams.makeQuery = [this](const QString &logName, bool queryMode, const QString &call) {
+    connect(m_grid->styleChooser(), &QComboBox::currentIndexChanged, this, &Form23::Combo1_Click);
+}
+
+// What the entry asks of the grid, the history tree and the side pane; the
+// parts answer once attachGrid has built them.
+class Form23::OwnSeams final : public LogWindowSeams
+{
+public:
+    explicit OwnSeams(Form23 &w) : m_w(w) {}
+
+    void makeQuery(const QString &logName, bool queryMode, const QString &call) override
+    {
+        if (!built())
+            return;
         QString gridCall = call;
-        MakeQuery(logName, queryMode, gridCall);
-    };
-    seams.callTree = [this] { CallTree(); };
+        m_w.MakeQuery(logName, queryMode, gridCall);
+    }
+    void callTree() override
+    {
+        if (built())
+            m_w.CallTree();
+    }
+    // The history panel in its partial-check mode follows the typed call.
+    void typedCall(const QString &) override
+    {
+        if (built() && m_w.m_grid->sidePanelsShown() && m_w.m_grid->partialCheck())
+            m_w.CallTree();
+    }
+    void moveGridToContact(qint64 id) override
+    {
+        if (!built())
+            return;
+        const int row = m_w.m_grid->model().rowOfId(id);
+        if (row >= 0)
+            m_w.m_grid->setCurrentRow(row);
+    }
+    // The clock saw "LogSidebarAttached" change: the panels move.
+    void applySidebarAttachment() override
+    {
+        if (!built())
+            return;
+        m_w.m_sidePane->SwitchSidePanelHost();
+        if (m_w.m_grid->sidePanelsShown())
+            m_w.CallTree();
+    }
     // A moved or hidden column, the style editor: the entry fields follow
     // the grid; the log font goes through the style's layout.
-    seams.applyLayout = [this] {
-        ArrangeEditFields();
-        resizeme();
-    };
-    seams.applyFonts = [this] { SetGridFont(); };
-    seams.speakFieldName = [this](const QString &name) { m_grid->speakFieldName(name); };
-    connect(m_grid->styleChooser(), &QComboBox::currentIndexChanged, this, &Form23::Combo1_Click);
-    seams.moveGridToContact = [this](qint64 id) {
-        const int row = m_grid->model().rowOfId(id);
-        if (row >= 0)
-            m_grid->setCurrentRow(row);
-    };
+    void applyLayout() override
+    {
+        if (!built())
+            return;
+        m_w.ArrangeEditFields();
+        m_w.resizeme();
+    }
+    void applyFonts() override
+    {
+        if (built())
+            m_w.SetGridFont();
+    }
+    void speakFieldName(const QString &name) override
+    {
+        if (built())
+            m_w.m_grid->speakFieldName(name);
+    }
+
+private:
+    bool built() const { return m_w.m_grid && m_w.m_sidePane; }
+
+    Form23 &m_w;
+};
+
+std::unique_ptr<LogWindowSeams> Form23::ownSeams()
+{
+    return std::make_unique<OwnSeams>(*this);
+}
+
+std::unique_ptr<LogWindowSeams> Form23::replaceSeams(std::unique_ptr<LogWindowSeams> seams)
+{
+    Q_ASSERT(seams);
+    std::swap(seams, m_seams);
+    return seams;
 }
 
 void Form23::ToggleSatelliteMode()
@@ -177,8 +246,7 @@ void Form23::Combo1_Click()
     // The grid layout of the style's name, then the style's colours and the font.
     applyStyleLayout();
     m_grid->applyStyleLook();
-    if (seams.applyFonts)
-        seams.applyFonts();
+    m_seams->applyFonts();
     SaveCurrentLogStyle();
     m_panes[0]->setText(QStringLiteral("Log Style: ") + style);
     update();
@@ -234,7 +302,7 @@ void Form23::ClearEditBoxes()
 
 void Form23::uploadEqsl(qint64 id, bool askedFor)
 {
-    if (!m_s.pellum) {
+    if (!m_s->pellum()) {
         trace(QStringLiteral("AL eQSL upload: no callsign control"));
         return;
     }
@@ -259,11 +327,41 @@ void Form23::uploadEqsl(qint64 id, bool askedFor)
     }
     const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
     const int bar = int(eqsl.indexOf(QLatin1Char('|')));
-    m_s.pellum->SetEQSLParms(bar < 0 ? eqsl : eqsl.left(bar), bar < 0 ? eqsl : eqsl.mid(bar + 1));
+    m_s->pellum()->SetEQSLParms(bar < 0 ? eqsl : eqsl.left(bar),
+                                bar < 0 ? eqsl : eqsl.mid(bar + 1));
     // The answer may come before SubmitEQSL returns: the contact waits first.
     m_eqslPending.append({id, askedFor});
-    m_s.pellum->SubmitEQSL(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
-                           u.rstSent, u.comment);
+    m_s->pellum()->SubmitEQSL(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
+                              u.rstSent, u.comment);
+}
+
+void Form23::CopyPreviousContact(CarryFrom from)
+{
+    if (m_grid->takeCarryOverSkip())
+        return;
+    const qint64 id = m_grid->carryOverContact(from);
+    if (id < 0)
+        return;
+    DbConnection conn(m_g.LogbookPath);
+    if (!conn.isOpen()) {
+        trace(QStringLiteral("AL FT err: ") + conn.errorText());
+        return;
+    }
+    // The whole row: the grid holds only the columns it shows.
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT * FROM MainLog WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        trace(QStringLiteral("AL FT err: ") + q.lastError().text());
+        return;
+    }
+    // A contact deleted meanwhile gives nothing, without a word.
+    if (!q.next())
+        return;
+    for (const auto &[field, value] : CarriedFields(q.record(), m_call->text(), m_g.ContestCounter))
+        // No field name reaches the YL box.
+        if (field != QLatin1String("yl"))
+            SetEditField(field, value);
 }
 
 } // namespace velorin

@@ -114,8 +114,8 @@ bool Form23::Form_KeyDown(int keyCode, int shift)
     const auto entityOf = [this](const QString &c) {
         // A call with "*" keeps the entity of the previous request.
         std::optional<qint32> dxcc;
-        if (!c.contains(QLatin1Char('*')) && m_s.pellum)
-            dxcc = qint16(m_s.pellum->GetQuickPrefixDXCCNumber(c).toInt());
+        if (!c.contains(QLatin1Char('*')) && m_s->pellum())
+            dxcc = qint16(m_s->pellum()->GetQuickPrefixDXCCNumber(c).toInt());
         m_grid->setAwardQuery(dxcc, 1);
     };
     if (keyCode == 32) {
@@ -221,11 +221,8 @@ bool Form23::Form_KeyDown(int keyCode, int shift)
     // Ctrl+F acts when the key comes up.
     if (shift == 2 && keyCode == 70)
         return true;
-    if (m_s.handleFunctionKey) {
-        qint16 key = qint16(keyCode);
-        if (m_s.handleFunctionKey(key, qint16(shift)) == 0)
-            return true;
-    }
+    if (qint16 key = qint16(keyCode); m_s->handleFunctionKey(key, qint16(shift)) == 0)
+        return true;
     // The window's Alt keys act when the key comes up; going down they type
     // nothing into the box in focus.
     return shift == 4 && keyCode < 128 && QByteArrayView("NUQDGOSIBCM").contains(char(keyCode));
@@ -241,11 +238,8 @@ bool Form23::Form_KeyUp(int keyCode, int shift)
         ResetContactTiming();
         return true;
     }
-    if (m_s.handleGlobalKey) {
-        qint16 key = qint16(keyCode);
-        if (m_s.handleGlobalKey(key, qint16(shift)) == 0)
-            return true;
-    }
+    if (qint16 key = qint16(keyCode); m_s->handleGlobalKey(key, qint16(shift)) == 0)
+        return true;
     const bool rows = m_grid->model().rowCount() > 0;
     const auto focus = [this](const char *box) {
         if (QWidget *w = m_boxes.value(QLatin1String(box)))

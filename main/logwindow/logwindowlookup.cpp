@@ -69,9 +69,9 @@ void Form23::LogLookup()
 
 void Form23::FillEntityBoxes(const QString &callIn)
 {
-    if (callIn.trimmed().isEmpty() || callIn.contains(QLatin1Char('*')) || !m_s.pellum)
+    if (callIn.trimmed().isEmpty() || callIn.contains(QLatin1Char('*')) || !m_s->pellum())
         return;
-    calldata::PellumControl &p = *m_s.pellum;
+    calldata::PellumControl &p = *m_s->pellum();
     // The call asked about: a grid row moved into the entry by the keyboard
     // has not reached the call box yet.
     const QString call = callIn.trimmed();
@@ -129,9 +129,9 @@ void Form23::FillEntityBoxes(const QString &callIn)
 
 void Form23::fillZones(const QString &call)
 {
-    if (!m_s.pellum)
+    if (!m_s->pellum())
         return;
-    calldata::PellumControl &p = *m_s.pellum;
+    calldata::PellumControl &p = *m_s->pellum();
     // The callbook's zones once the call has been looked up; until then the
     // prefix's, so that the window never waits for the web here. The
     // callbook's answer replaces the prefix's zone it stood in for, never a
@@ -154,8 +154,8 @@ void Form23::fillZones(const QString &call)
 
 void Form23::FillContactRecord(bool lookup, std::function<void()> then)
 {
-    if (m_s.pellum)
-        m_s.pellum->ClearQuickCheckCall();
+    if (m_s->pellum())
+        m_s->pellum()->ClearQuickCheckCall();
     QString call = m_call->text();
     call.remove(QLatin1Char('*'));
     setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
@@ -189,15 +189,7 @@ void Form23::FillContactRecord(bool lookup, std::function<void()> then)
 void Form23::lookUpCallbook(const QString &call,
                             std::function<void(std::optional<CallbookRecord>)> answer)
 {
-    if (m_s.callbook)
-        return answer(m_s.callbook(call));
-    if (!m_s.pellum)
-        return answer(std::nullopt);
-    // The callbook may be on the web: the window goes on while it answers.
-    QPointer<calldata::PellumControl> pellum(m_s.pellum);
-    m_s.pellum->LookupLater(call, true, [pellum, call, answer = std::move(answer)] {
-        answer(pellum ? PellumCallbook(*pellum, call) : std::nullopt);
-    });
+    m_s->callbook(call, std::move(answer));
 }
 
 void Form23::fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
@@ -220,8 +212,8 @@ void Form23::fillFromCallbook(const QString &call, const QString &temp, Callbook
                    ToProperCase(m_g.LogLookupFullName ? rec.fullName : rec.firstName));
     if (empty("QTHtext") && !rec.city.trimmed().isEmpty()) {
         QString country = rec.country;
-        if (m_s.pellum)
-            country = m_s.pellum->GetQuickPrefixCountry(call);
+        if (m_s->pellum())
+            country = m_s->pellum()->GetQuickPrefixCountry(call);
         const int size = MainLogTextSize(m_g.LogbookPath, QStringLiteral("qth"));
         QString qth = ComposeQth(ToProperCase(rec.city.trimmed()), rec.state.trimmed(), country);
         setBoxText(QStringLiteral("QTHtext"), size > 0 ? qth.left(size) : qth);
@@ -247,8 +239,8 @@ void Form23::fillFromCallbook(const QString &call, const QString &temp, Callbook
             trace(QStringLiteral("AL GoList: ") + temp + QStringLiteral(" has managers"));
     }
     QString heading = rec.bearing.trimmed();
-    if (!m_g.LookUpBearingsInCallbook && m_s.pellum)
-        heading = QString::number(int(m_s.pellum->GetPrefixBearingToDX(call).toDouble()));
+    if (!m_g.LookUpBearingsInCallbook && m_s->pellum())
+        heading = QString::number(int(m_s->pellum()->GetPrefixBearingToDX(call).toDouble()));
     m_g.DxBearingDegrees = qint16(LeadingNumber(heading));
     showHeading(m_g.DxBearingDegrees);
     if (!heading.isEmpty())

@@ -10,14 +10,14 @@
 
 namespace velorin {
 
-WindowKind LogWindowKind(Globals &g, std::function<LogWindowServices()> services)
+WindowKind LogWindowKind(Globals &g, std::function<std::unique_ptr<LogWindowServices>()> services)
 {
     WindowKind k = NamedWindowKind(
         QStringLiteral("OpenAdvancedLog"), QStringLiteral("Log: ") + g.CurrentLogName,
         QStringLiteral("Form23"), QString::number(qint32(OutsideWindowToken::LogWindow)),
         QStringLiteral("Form85"));
     k.create = [&g, services] {
-        return new Form23(g, services ? services() : LogWindowServices{});
+        return new Form23(g, services ? services() : std::make_unique<DefaultLogWindowServices>());
     };
     return k;
 }
@@ -46,7 +46,8 @@ void LinkToMainWindow(Form23 &log, MDIForm1 &main)
 
 } // namespace
 
-void RegisterLogWindow(MDIForm1 &main, Globals &g, std::function<LogWindowServices()> services)
+void RegisterLogWindow(MDIForm1 &main, Globals &g,
+                       std::function<std::unique_ptr<LogWindowServices>()> services)
 {
     WindowKind k = LogWindowKind(g, std::move(services));
     k.create = [create = std::move(k.create), &main]() -> QWidget * {
@@ -66,12 +67,14 @@ Form23 *LiveLogWindow(MDIForm1 &main)
     return nullptr;
 }
 
-void RegisterNotepad(MDIForm1 &main, Globals &g, std::function<NotepadServices()> services)
+void RegisterNotepad(MDIForm1 &main, Globals &g,
+                     std::function<std::unique_ptr<NotepadServices>()> services)
 {
+    Q_ASSERT(services);
     WindowKind k = NamedWindowKind(QStringLiteral("OpenNotepad"), QStringLiteral("Notepad"),
                                    QStringLiteral("Form74"));
     // The Notepad keeps its own placement ("NotepadParms").
-    k.create = [&g, services] { return new Form74(g, services ? services() : NotepadServices{}); };
+    k.create = [&g, services] { return new Form74(g, services()); };
     main.opener().registerWindow(k);
 }
 

@@ -13,7 +13,7 @@ namespace velorin {
 
 class LogGrid;
 class NamedLayoutStore;
-struct LogWindowServices;
+class LogWindowServices;
 
 // The log window as its grid and side panels see it: the entry boxes, the
 // call the grid is filtered by and the bits of the frame they show. What

@@ -38,12 +38,8 @@ namespace velorin {
 int Form23::message(const QString &text, int icon, int buttons)
 {
     // Escape closes every box; a question is also accepted with Enter.
-    if (m_s.speakDialog)
-        m_s.speakDialog(text, true, buttons != QMessageBox::Ok);
-    if (m_s.messageBox)
-        return m_s.messageBox(text, icon, buttons);
-    return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
-                              QMessageBox::StandardButtons(buttons));
+    m_s->speakDialog(text, true, buttons != QMessageBox::Ok);
+    return m_s->messageBox(this, text, icon, buttons);
 }
 
 bool Form23::settingFlag(const char *key) const
@@ -199,10 +195,9 @@ bool Form23::storeNewQSO(const QDateTime &started)
         return false;
     // Every contact, every 10th or every 100th since the last offer; the
     // offer sets the count back to 0.
-    if (CountContactForBackup(m_g.BackupCounter, m_g.BackupAutoType) && m_s.offerBackup)
-        m_s.offerBackup();
-    if (seams.callTree)
-        seams.callTree();
+    if (CountContactForBackup(m_g.BackupCounter, m_g.BackupAutoType))
+        m_s->offerBackup();
+    m_seams->callTree();
     trace(QStringLiteral("Makenewqso: %1")
               .arg(started.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0));
     return true;
@@ -226,16 +221,11 @@ void Form23::setEntryHeld(bool held)
 
 void Form23::ResolveAmbiguousEntity(const QString &call)
 {
-    if (!m_s.pellum)
+    if (!m_s->pellum())
         return;
-    auto choose = m_s.chooseEntity;
-    if (!choose)
-        choose = [this, &call](const QList<EntityCandidate> &candidates) {
-            trace(QStringLiteral("AL entity: ") + call + QStringLiteral(" counted for ") +
-                  candidates.first().country + QStringLiteral(", the first candidate"));
-            return 0;
-        };
-    const EntityResolution r = ResolveEntityChoice(*m_s.pellum, call, m_g.BandPlanDb, choose);
+    const EntityResolution r = ResolveEntityChoice(
+        *m_s->pellum(), call, m_g.BandPlanDb,
+        [this, &call](const QList<EntityCandidate> &c) { return m_s->chooseEntity(call, c); });
     if (!r.chosen)
         return;
     SetEditField(QStringLiteral("Continent"), r.chosen->continent);
@@ -373,16 +363,12 @@ void Form23::AfterSave(qint64 id)
     if (m_g.ShowSelectedActive)
         m_grid->EndShowSelected();
     sCall = m_call->text();
-    if (seams.makeQuery)
-        seams.makeQuery(m_g.CurrentLogName, true, sCall);
+    m_seams->makeQuery(m_g.CurrentLogName, true, sCall);
     // Own local spot.
     const QString addSpot = m_g.LogAddLocalSpot;
     if (addSpot.startsWith(QLatin1Char('Y'))) {
         const qint16 keep = m_g.SpotDestination;
         m_g.SpotDestination = 8;
-        QString note = addSpot.mid(1);
-        if (note.isEmpty())
-            note = QStringLiteral("Worked and logged");
         qint32 f100 = 0;
         bool take = true;
         if (!m_g.LogFromRadio) {
@@ -390,15 +376,11 @@ void Form23::AfterSave(qint64 id)
             f100 = rx.value_or(0) / 10;
             take = f100 != 0;
         }
-        if (m_s.sendSpot)
-            m_s.sendSpot(take, f100);
-        else
-            trace(QStringLiteral("AL own spot: ") + sCall + QStringLiteral(" ") + note);
+        m_s->sendSpot(take, f100);
         m_g.SpotDestination = keep;
     }
     focusCallBox();
-    if (m_s.refreshLatestContacts)
-        m_s.refreshLatestContacts();
+    m_s->refreshLatestContacts();
     if (m_g.TwitterEnable)
         PostSocial(id);
     m_g.LogChanged = true;
@@ -410,8 +392,7 @@ void Form23::AfterSave(qint64 id)
     ResetSpotTested(sCall);
     bLogChanged = true;
     m_grid->historyChanged();
-    if (seams.callTree)
-        seams.callTree();
+    m_seams->callTree();
     emit contactSaved(id);
 }
 
@@ -432,10 +413,7 @@ void Form23::PostSocial(qint64 id)
     const QString text = SocialPostText(
         m_g.MyCall, m_call->text(), FormatFrequency(RadioFrequency(rx), m_g.FrequencyFormat),
         SocialSplitText(tx, rx), q.value(2).toString(), host, m_g.MyCall);
-    if (m_s.putTwitter)
-        m_s.putTwitter(text);
-    else
-        trace(QStringLiteral("AL post: ") + text);
+    m_s->putTwitter(text);
 }
 
 void Form23::PostNetLogRecord(qint64 id)
@@ -443,10 +421,7 @@ void Form23::PostNetLogRecord(qint64 id)
     const NetLogRecord r = ReadNetLogRecord(m_g.LogbookPath, id);
     if (r.id == 0)
         return;
-    if (m_s.putNetLog)
-        m_s.putNetLog(r);
-    else
-        trace(QStringLiteral("AL net log waits: ") + r.call);
+    m_s->putNetLog(r);
 }
 
 void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
@@ -455,10 +430,12 @@ void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
     QMetaObject::invokeMethod(
         this,
         [this, id, askedFor] {
-            if (!m_s.submitEqsl)
-                return uploadEqsl(id, askedFor);
+            // The status answer finds the upload waiting even when it comes at once.
             m_eqslPending.append({id, askedFor});
-            m_s.submitEqsl(id);
+            if (!m_s->submitEqsl(id)) {
+                m_eqslPending.removeLast();
+                uploadEqsl(id, askedFor);
+            }
         },
         Qt::QueuedConnection);
 }
@@ -500,8 +477,8 @@ void Form23::InternetCheckAnswered(bool connected)
     if (connected)
         return;
     m_g.WebOffline = true;
-    if (m_s.pellum)
-        m_s.pellum->SetWebConnectionStatus(false);
+    if (m_s->pellum())
+        m_s->pellum()->SetWebConnectionStatus(false);
     emit netPaneChanged(402, QString());
 }
 
@@ -576,8 +553,7 @@ void Form23::StartContactTiming()
     // The site shows the contact; the status before it comes back after.
     m_liveStatusBefore = m_g.LiveStatusCode;
     m_g.LiveStatusCode = 4;
-    if (m_s.sendFlash)
-        m_s.sendFlash();
+    m_s->sendFlash();
 }
 
 void Form23::HoldStartForLinkedContact()
@@ -607,8 +583,7 @@ void Form23::ResetContactTiming()
     setStartBoxesToClock();
     m_g.LiveStatusCode = m_liveStatusBefore == 4 ? 0 : m_liveStatusBefore;
     m_g.ContactInProgress = false;
-    if (m_s.sendFlash)
-        m_s.sendFlash();
+    m_s->sendFlash();
 }
 
 } // namespace velorin

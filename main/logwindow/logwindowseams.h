@@ -1,38 +1,32 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
-
 #include <QString>
-#include <functional>
 
 namespace velorin {
 
 // What the log window's grid, history tree, side panels and layout do when
-// the entry asks for them. Those parts of the window fill these in; each
-// member left empty is skipped.
-struct LogWindowSeams
+// the entry asks for them. The window's own parts answer; before they are
+// built each does nothing.
+class LogWindowSeams
 {
+public:
+    virtual ~LogWindowSeams() = default;
     // Requeries the grid for a call of a log (query mode: the window's own).
-    std::function<void(const QString &logName, bool queryMode, const QString &call)> makeQuery;
+    virtual void makeQuery(const QString &logName, bool queryMode, const QString &call) = 0;
     // Rebuilds the call history tree.
-    std::function<void()> callTree;
+    virtual void callTree() = 0;
     // A typed call changed: the history panel in its "SPC" mode follows it.
-    std::function<void(const QString &call)> typedCall;
+    virtual void typedCall(const QString &call) = 0;
     // Puts the grid on a contact (a Worked Before double-click).
-    std::function<void(qint64 id)> moveGridToContact;
+    virtual void moveGridToContact(qint64 id) = 0;
     // The log sidebar was attached or detached.
-    std::function<void()> applySidebarAttachment;
+    virtual void applySidebarAttachment() = 0;
     // The layout command asked for the grid layout and the entry arrangement
     // again; the fonts changed.
-    std::function<void()> applyLayout;
-    std::function<void()> applyFonts;
+    virtual void applyLayout() = 0;
+    virtual void applyFonts() = 0;
     // Speaks the field name of the entry box that took the focus.
-    std::function<void(const QString &controlName)> speakFieldName;
-    using Members =
-        MemberList<&LogWindowSeams::makeQuery, &LogWindowSeams::callTree,
-                   &LogWindowSeams::typedCall, &LogWindowSeams::moveGridToContact,
-                   &LogWindowSeams::applySidebarAttachment, &LogWindowSeams::applyLayout,
-                   &LogWindowSeams::applyFonts, &LogWindowSeams::speakFieldName>;
+    virtual void speakFieldName(const QString &controlName) = 0;
 };
 
 } // namespace velorin

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
-
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -13,6 +11,7 @@ namespace velorin {
 
 struct NetLogRecord;
 struct PrintQueue;
+struct MailSettings;
 class SidePanelHost;
 class vlExternalSidebar;
 
@@ -36,107 +35,130 @@ struct CallbookRecord
     QString postalQth; // the address on one line, as the callbook's QTH
 };
 
-// The log window's reach into other subsystems. Each member left empty is a
-// seam: the window then does the least that keeps a contact whole (see
-// DefaultLogWindowServices).
-struct LogWindowServices
+// The log window's reach into other subsystems, implemented by the program.
+// The members with a body here keep their own way when the program has none.
+class LogWindowServices
 {
-    calldata::PellumControl *pellum = nullptr;
-    // The entity chosen among the candidates (the dialog is modal); the
-    // index into the list.
-    std::function<int(const QList<EntityCandidate> &)> chooseEntity;
-    // The callbook answer for a call; nullopt when there is none.
-    std::function<std::optional<CallbookRecord>(const QString &call)> callbook;
+public:
+    virtual ~LogWindowServices() = default;
+    virtual calldata::PellumControl *pellum() = 0;
+    // The entity chosen among the candidates of `call` (the dialog is
+    // modal); the index into the list.
+    virtual int chooseEntity(const QString &call, const QList<EntityCandidate> &candidates) = 0;
+    // The callbook answer for a call (nullopt when there is none), handed to
+    // `answer` once known: the callsign control's, which may be on the web.
+    virtual void callbook(const QString &call,
+                          std::function<void(std::optional<CallbookRecord>)> answer);
     // An own spot: take the focus call, frequency in 100 Hz units (0: the
     // radio's).
-    std::function<void(bool takeFocus, qint32 frequency100Hz)> sendSpot;
+    virtual void sendSpot(bool takeFocus, qint32 frequency100Hz) = 0;
     // The station-site web log of a stored contact.
-    std::function<void(const NetLogRecord &)> putNetLog;
-    // The eQSL upload of a stored contact.
-    std::function<void(qint64 id)> submitEqsl;
+    virtual void putNetLog(const NetLogRecord &record) = 0;
+    // The eQSL upload of a stored contact; false leaves it to the window's
+    // own upload.
+    virtual bool submitEqsl(qint64 id);
     // Tunes the current radio (10 Hz units).
-    std::function<void(qint32 frequency)> setFrequencyDirect;
+    virtual void setFrequencyDirect(qint32 frequency) = 0;
     // The main window's list of the newest contacts.
-    std::function<void()> refreshLatestContacts;
+    virtual void refreshLatestContacts() = 0;
     // The social post of a stored contact.
-    std::function<void(const QString &text)> putTwitter;
+    virtual void putTwitter(const QString &text) = 0;
     // The main window's periodic backup offer (it sets BackupCounter to 0).
-    std::function<void()> offerBackup;
+    virtual void offerBackup() = 0;
     // Posts the station's live status (the start and end of a timed contact).
-    std::function<void()> sendFlash;
+    virtual void sendFlash() = 0;
     // The main window reopens the log window as MDI child or free window,
     // as the outside-window set now asks.
-    std::function<void()> reopenWindow;
+    virtual void reopenWindow() = 0;
     // Speech through the main window's voice; `purge` cuts off what is
     // being said.
-    std::function<void(const QString &text, bool purge)> speak;
+    virtual void speak(const QString &text, bool purge) = 0;
     // The text of a message box handed to speech before the box shows.
-    std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
+    virtual void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) = 0;
     // Opens another window modally ("StationSettings", "RadioSettings",
     // "ProgramSettings" on a page; "OpenLog", "NewLog", "LogbookEditor",
     // "LogStyleEditor", "QSOEdit", "FindQSO"); false when it does not exist.
-    std::function<bool(const QString &window, const QString &page)> openWindow;
+    virtual bool openWindow(const QString &window, const QString &page) = 0;
     // The e-mail of a contact list: recipient, subject, body; `done` gets
-    // "ok" or why not once the transfer has ended.
-    std::function<void(const QString &recipient, const QString &subject, const QString &body,
-                       std::function<void(const QString &result)> done)>
-        sendEmail;
-    // Asks for a text (the e-mail recipient); nullopt for Cancel.
-    std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
+    // "ok" or why not once the transfer has ended, on `context`'s thread.
+    // The SMTP client of the mail settings sends it.
+    virtual void sendEmail(QObject *context, const MailSettings &settings, const QString &recipient,
+                           const QString &subject, const QString &body,
+                           std::function<void(const QString &result)> done);
+    // Asks for a text (the e-mail recipient) in an input box over `parent`;
+    // nullopt for Cancel.
+    virtual std::optional<QString> askText(QWidget *parent, const QString &prompt,
+                                           const QString &preset);
     // The keys shared by every window (function keys on the way down, the
     // global shortcuts on the way up); 0 when the key was used.
-    std::function<qint16(qint16 &key, qint16 shift)> handleFunctionKey;
-    std::function<qint16(qint16 &key, qint16 shift)> handleGlobalKey;
+    virtual qint16 handleFunctionKey(qint16 &key, qint16 shift) = 0;
+    virtual qint16 handleGlobalKey(qint16 &key, qint16 shift) = 0;
     // The side panels shared with the spot manager (the ID Timer, item 411,
     // and the Convert panel, item 410), bound to this log window's pane;
     // nullptr leaves the item's panel empty.
-    std::function<QWidget *(int itemId, SidePanelHost &host)> makeSidePanel;
+    virtual QWidget *makeSidePanel(int itemId, SidePanelHost &host) = 0;
     // Hands a contact's picture to the Photo Viewer: opens the viewer when
     // `open` is set, else refreshes it only when it is open.
-    std::function<void(const QImage &picture, bool open)> showPhoto;
+    virtual void showPhoto(const QImage &picture, bool open) = 0;
     // The outside side bar (the panels' home while "LogSidebarAttached" is
     // off): shown modeless with the panels `panels` builds by name and given
-    // back, nullptr when it did not come up; unloaded (its close runs).
-    std::function<vlExternalSidebar *(std::function<QWidget *(const QString &panel)> panels)>
-        showOutsideSidebar;
-    std::function<void()> unloadOutsideSidebar;
-    // Message boxes (title "Velorin"); tests answer them.
-    std::function<int(const QString &text, int icon, int buttons)> messageBox;
-    // The print queues, answered later on `context`'s thread; empty asks the
-    // print server (AskPrintQueues).
-    std::function<void(QObject *context, std::function<void(const QList<PrintQueue> &)> answer)>
-        askPrintQueues;
-    using Members = MemberList<
-        &LogWindowServices::pellum, &LogWindowServices::chooseEntity, &LogWindowServices::callbook,
-        &LogWindowServices::sendSpot, &LogWindowServices::putNetLog, &LogWindowServices::submitEqsl,
-        &LogWindowServices::setFrequencyDirect, &LogWindowServices::refreshLatestContacts,
-        &LogWindowServices::putTwitter, &LogWindowServices::offerBackup,
-        &LogWindowServices::sendFlash, &LogWindowServices::reopenWindow, &LogWindowServices::speak,
-        &LogWindowServices::speakDialog, &LogWindowServices::openWindow,
-        &LogWindowServices::sendEmail, &LogWindowServices::askText,
-        &LogWindowServices::handleFunctionKey, &LogWindowServices::handleGlobalKey,
-        &LogWindowServices::makeSidePanel, &LogWindowServices::showPhoto,
-        &LogWindowServices::showOutsideSidebar, &LogWindowServices::unloadOutsideSidebar,
-        &LogWindowServices::messageBox, &LogWindowServices::askPrintQueues>;
-    using Optional = MemberList<
-        // Empty: the callsign control answers.
-        &LogWindowServices::callbook,
-        // Empty: the window's own upload.
-        &LogWindowServices::submitEqsl,
-        // Empty: the SMTP client of the mail settings.
-        &LogWindowServices::sendEmail,
-        // Empty: an input box.
-        &LogWindowServices::askText,
-        // Empty: the program's message box; tests answer.
-        &LogWindowServices::messageBox,
-        // Empty: the print server is asked.
-        &LogWindowServices::askPrintQueues>;
+    // back, nullptr when it did not come up; unloaded (its close runs;
+    // `shown` is the bar given back, or nullptr).
+    virtual vlExternalSidebar *
+    showOutsideSidebar(std::function<QWidget *(const QString &panel)> panels) = 0;
+    virtual void unloadOutsideSidebar(vlExternalSidebar *shown) = 0;
+    // Message boxes (title "Velorin") over `parent`; tests answer them.
+    virtual int messageBox(QWidget *parent, const QString &text, int icon, int buttons);
+    // The print queues, answered later on `context`'s thread by the print
+    // server.
+    virtual void askPrintQueues(QObject *context,
+                                std::function<void(const QList<PrintQueue> &)> answer);
+};
+
+// The least that keeps a contact whole, for a log window without the rest
+// of the program: no radio, spots, speech or other windows; the first
+// candidate of an ambiguous prefix.
+class DefaultLogWindowServices : public LogWindowServices
+{
+public:
+    explicit DefaultLogWindowServices(calldata::PellumControl *pellum = nullptr) : m_pellum(pellum)
+    {}
+    calldata::PellumControl *pellum() override { return m_pellum; }
+    int chooseEntity(const QString &call, const QList<EntityCandidate> &candidates) override;
+    void sendSpot(bool takeFocus, qint32 frequency100Hz) override;
+    void putNetLog(const NetLogRecord &record) override;
+    void setFrequencyDirect(qint32) override {}
+    void refreshLatestContacts() override {}
+    void putTwitter(const QString &text) override;
+    void offerBackup() override {}
+    void sendFlash() override {}
+    void reopenWindow() override {}
+    void speak(const QString &, bool) override {}
+    void speakDialog(const QString &, bool, bool) override {}
+    bool openWindow(const QString &, const QString &) override { return false; }
+    qint16 handleFunctionKey(qint16 &, qint16) override { return 1; }
+    qint16 handleGlobalKey(qint16 &, qint16) override { return 1; }
+    QWidget *makeSidePanel(int, SidePanelHost &) override { return nullptr; }
+    void showPhoto(const QImage &, bool) override {}
+    vlExternalSidebar *showOutsideSidebar(std::function<QWidget *(const QString &)>) override
+    {
+        return nullptr;
+    }
+    void unloadOutsideSidebar(vlExternalSidebar *shown) override;
+
+private:
+    calldata::PellumControl *m_pellum = nullptr;
 };
 
 struct PrefixFacts;
 
 // What the callsign control answers for a call's prefix, asked afresh.
 PrefixFacts PellumPrefixFacts(calldata::PellumControl &pellum, const QString &call);
+
+// The callbook answer of the callsign control for a call, handed to `answer`
+// once known (the callbook may be on the web); nullopt without a control.
+void LookUpPellumCallbook(calldata::PellumControl *pellum, const QString &call,
+                          std::function<void(std::optional<CallbookRecord>)> answer);
 
 // The callbook answer that the callsign control holds for a call, read
 // through its getters; "not found" answers count as empty.

@@ -64,11 +64,37 @@ QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency
     return QStringLiteral("A = ") + f + gap + QStringLiteral("M = ") + mode.toUpper();
 }
 
-MainTick::MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks)
-    : m_g(g), m_bar(bar), m_hooks(hooks)
+QDateTime TickClock::now() const
 {
-    m_g.LastSpotUpdate = now();
-    s.LastBackupOffer = now();
+    return CurrentLocalDateTime();
+}
+
+qint64 TickClock::monotonicSeconds() const
+{
+    return MainTick::SteadySeconds();
+}
+
+MainTick::MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks,
+                   std::unique_ptr<MainTickLinks> links)
+    : m_g(g), m_bar(bar), m_hooks(hooks), m_links(std::move(links)),
+      m_clock(std::make_unique<TickClock>())
+{
+    Q_ASSERT(m_links);
+    m_g.LastSpotUpdate = m_clock->now();
+    s.LastBackupOffer = m_clock->now();
+}
+
+std::unique_ptr<MainTickLinks> MainTick::replaceLinks(std::unique_ptr<MainTickLinks> links)
+{
+    Q_ASSERT(links);
+    std::swap(m_links, links);
+    return links;
+}
+
+void MainTick::setClock(std::unique_ptr<TickClock> clock)
+{
+    Q_ASSERT(clock);
+    m_clock = std::move(clock);
 }
 
 QString MainTick::setting(const QString &key, const QString &def) const
@@ -139,8 +165,7 @@ void MainTick::showLogUpdate()
     if (!m_g.bShowForm91)
         return;
     m_g.bShowForm91 = false;
-    if (openWindow)
-        openWindow(QStringLiteral("Form91"));
+    emit openWindow(QStringLiteral("Form91"));
 }
 
 void MainTick::MainTickBody()
@@ -160,9 +185,9 @@ void MainTick::MainTickBody()
     if (expressSetupStep())
         return;
     deferredOpens();
-    if (refreshCommandStates && ++s.commandStateTicks >= 10) {
+    if (++s.commandStateTicks >= 10) {
         s.commandStateTicks = 0;
-        refreshCommandStates();
+        emit refreshCommandStates();
     }
     spokenSteps();
     s.bRemote = m_g.Rig.sRigModel == QLatin1String("Velorin VP");
@@ -170,14 +195,13 @@ void MainTick::MainTickBody()
     frequencyPane();
     if (m_g.SpotHold)
         return;
-    const QDateTime t = now();
+    const QDateTime t = m_clock->now();
     const qint64 second = t.toSecsSinceEpoch();
     if (second != s.vLastSecond && m_g.StationReady)
         clockStep(t);
     if (s.bStartLogEdit) {
         s.bStartLogEdit = false;
-        if (openWindow)
-            openWindow(PreferredLogOpener(logPreferred()));
+        emit openWindow(PreferredLogOpener(logPreferred()));
     }
     if (m_g.WebOnline) {
         m_g.WebOffline = false;
@@ -197,7 +221,7 @@ void MainTick::MainTickBody()
     }
     startupCompletion();
     if (s.ReopenPending && m_g.StationReady && m_g.OpenWindowsOnStart && !m_g.WindowLoadPending) {
-        if (reopenStep && reopenStep())
+        if (m_links->reopenStep())
             return;
         QApplication::restoreOverrideCursor();
         s.ReopenPending = false;
@@ -212,8 +236,8 @@ void MainTick::MainTickBody()
     }
     radioStep(RadioTickStep::Rotor);
     // Labels on a Dymo printer are not laid out by the label designer.
-    if (m_g.LabelDesignerLoaded && m_g.LabelSheetSize == 2 && closeLabelDesigner)
-        closeLabelDesigner();
+    if (m_g.LabelDesignerLoaded && m_g.LabelSheetSize == 2)
+        emit closeLabelDesigner();
 }
 
 void MainTick::radioConfirmation()
@@ -239,8 +263,7 @@ void MainTick::startupCompletion()
 {
     if (!s.bStartupPending || !m_g.StationReady)
         return;
-    if (closeSplash)
-        closeSplash();
+    m_links->closeSplash();
     QApplication::restoreOverrideCursor();
     if (m_g.OpenWindowsOnStart)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -297,15 +320,13 @@ void MainTick::packetNodeStep()
                    port);
         return;
     }
-    if (closeSplash)
-        closeSplash();
+    m_links->closeSplash();
     for (const QString &letter : conflicts) {
         const QString text = QStringLiteral("TNC on port ") + port +
                              QStringLiteral(" disconnected due to port conflict with radio ") +
                              letter + QLatin1Char('.');
         m_hooks.speech->speakDialog(text, true, false);
-        if (warn)
-            warn(text);
+        m_links->warn(text);
     }
     m_g.TNCPort = QStringLiteral("none");
 }
@@ -318,9 +339,7 @@ void MainTick::bandSpotterFocus()
         m_g.BandSpotterActive = false;
         return;
     }
-    if (!activeFormName)
-        return;
-    const QString form = activeFormName();
+    const QString form = m_links->activeFormName();
     m_g.BandSpotterActive = form == QLatin1String("Form62") || form == QLatin1String("Form79");
 }
 
@@ -336,8 +355,8 @@ void MainTick::speak(const QString &text)
 
 void MainTick::spokenSteps()
 {
-    if (m_g.SpeakControl.contains(QLatin1String("|awc|")) && activeCaption) {
-        const QString caption = activeCaption();
+    if (m_g.SpeakControl.contains(QLatin1String("|awc|"))) {
+        const QString caption = m_links->activeCaption();
         if (caption != s.sLastActiveCaption) {
             s.sLastActiveCaption = caption;
             m_hooks.speech->speakActiveWindow(caption);
@@ -372,8 +391,8 @@ bool MainTick::expressSetupStep()
     // The window is modal; its closing comes back here later.
     // The wizard's own rule: help unless it was cancelled ("Set Up Later").
     m_hooks.radio->expressSetup([this](bool cancelled) {
-        if (!cancelled && showHelp)
-            showHelp(QLatin1String(kOverviewTopic));
+        if (!cancelled)
+            emit showHelp(QLatin1String(kOverviewTopic));
     });
     return true;
 }
@@ -396,8 +415,7 @@ void MainTick::deferredOpens()
                           {&s.bOpenDXSM, "OpenSpotManager"}};
     if (s.bRunMixW.pending) {
         s.bRunMixW.pending = false;
-        if (runMixW)
-            runMixW();
+        emit runMixW();
     }
     for (const Item &i : items) {
         if (!i.request->pending)
@@ -407,8 +425,7 @@ void MainTick::deferredOpens()
         if (++i.request->ticks > 2) {
             i.request->pending = false;
             i.request->ticks = 0;
-            if (openWindow)
-                openWindow(QString::fromLatin1(i.opener));
+            emit openWindow(QString::fromLatin1(i.opener));
         }
     }
 }
@@ -462,7 +479,7 @@ void MainTick::radioPane()
     }
     const QString lowIface = iface.toLower();
     const bool due =
-        (lowIface != QLatin1String("none") && monotonicSeconds() > s.lRigRetryAt &&
+        (lowIface != QLatin1String("none") && m_clock->monotonicSeconds() > s.lRigRetryAt &&
          m_g.Rig.sRigPort.toLower() != QLatin1String("none") && !m_g.RigRetryStopped) ||
         m_g.Rig.iRigManufacturer == kOmniRigManufacturer || iface == QLatin1String("KWM380") ||
         iface == QLatin1String("Pegasus") || iface == QLatin1String("fldigi");
@@ -522,7 +539,7 @@ void MainTick::rigSetUpDone(const QString &iface, const QString &letter, int res
     if (iface != QLatin1String("fldigi") && result != 1) {
         s.bRigFault = true;
         m_g.Rig.bRadioOK = false;
-        s.lRigRetryAt = monotonicSeconds() + m_g.RadioRetryDelay;
+        s.lRigRetryAt = m_clock->monotonicSeconds() + m_g.RadioRetryDelay;
         m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
         m_bar.setPaneText(MainStatusBar::Radio,
                           QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
@@ -555,7 +572,7 @@ void MainTick::armRigRetry()
 {
     if (!s.bRigFault) {
         s.bRigFault = true;
-        s.lRigRetryAt = monotonicSeconds() + m_g.RadioRetryDelay;
+        s.lRigRetryAt = m_clock->monotonicSeconds() + m_g.RadioRetryDelay;
     }
 }
 

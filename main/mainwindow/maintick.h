@@ -4,17 +4,42 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <functional>
+#include <memory>
 #include <optional>
 
 #include "main/core/globals.h"
-#include "main/core/hookmembers.h"
 #include "main/core/timezones.h"
 #include "main/mainwindow/startuphooks.h"
 
 namespace velorin {
 
 class MainStatusBar;
+
+// What the tick asks of the main window.
+class MainTickLinks
+{
+public:
+    virtual ~MainTickLinks() = default;
+    // One step of the reopening; false when no window was left to open.
+    virtual bool reopenStep() = 0;
+    virtual void closeSplash() = 0;
+    // A warning the operator confirms (a message box titled "Velorin").
+    virtual void warn(const QString &text) = 0;
+    // The caption and the form name of the window the operator works in.
+    virtual QString activeCaption() = 0;
+    virtual QString activeFormName() = 0;
+};
+
+// The tick's clocks; replaceable in tests.
+class TickClock
+{
+public:
+    virtual ~TickClock() = default;
+    virtual QDateTime now() const;
+    // Seconds on a clock that never jumps (midnight, clock changes); the
+    // radio retry time is counted on it.
+    virtual qint64 monotonicSeconds() const;
+};
 
 // The frequency pane's text for the current radio.
 QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency split,
@@ -72,39 +97,17 @@ public:
         int commandStateTicks = 0;
     };
 
-    MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks);
+    MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks,
+             std::unique_ptr<MainTickLinks> links);
+
+    // The window's links and the clock; a test may put its own in their place.
+    MainTickLinks &links() { return *m_links; }
+    std::unique_ptr<MainTickLinks> replaceLinks(std::unique_ptr<MainTickLinks> links);
+    TickClock &clock() { return *m_clock; }
+    void setClock(std::unique_ptr<TickClock> clock);
 
     State s;
 
-    // Opens a window by its opener's name.
-    std::function<void(const QString &opener)> openWindow;
-    // One step of the reopening; false when no window was left to open.
-    std::function<bool()> reopenStep;
-    std::function<void()> closeSplash;
-    // A warning the operator confirms (a message box titled "Velorin").
-    std::function<void(const QString &text)> warn;
-    // Opens the help at a topic (express set-up closed without Done).
-    std::function<void(const QString &topic)> showHelp;
-    // Closes the loaded label designer (labels for a Dymo printer are not
-    // laid out there).
-    std::function<void()> closeLabelDesigner;
-    // Starts the MixW program (a deferred request of the bars).
-    std::function<void()> runMixW;
-    // Refreshes the command bars' states (once a second).
-    std::function<void()> refreshCommandStates;
-    // The caption and the form name of the window the operator works in.
-    std::function<QString()> activeCaption;
-    std::function<QString()> activeFormName;
-    // The clock (replaceable in tests).
-    std::function<QDateTime()> now = [] { return CurrentLocalDateTime(); };
-    // Seconds on a clock that never jumps (midnight, clock changes); the
-    // radio retry time is counted on it.
-    std::function<qint64()> monotonicSeconds = SteadySeconds;
-    using Members =
-        MemberList<&MainTick::openWindow, &MainTick::reopenStep, &MainTick::closeSplash,
-                   &MainTick::warn, &MainTick::showHelp, &MainTick::closeLabelDesigner,
-                   &MainTick::runMixW, &MainTick::refreshCommandStates, &MainTick::activeCaption,
-                   &MainTick::activeFormName, &MainTick::now, &MainTick::monotonicSeconds>;
     static qint64 SteadySeconds();
 
     // The timer handler.
@@ -114,6 +117,17 @@ public:
     bool startStepWaiting() const;
 
 signals:
+    // Opens a window by its opener's name.
+    void openWindow(const QString &opener);
+    // Opens the help at a topic (express set-up closed without Done).
+    void showHelp(const QString &topic);
+    // Closes the loaded label designer (labels for a Dymo printer are not
+    // laid out there).
+    void closeLabelDesigner();
+    // Starts the MixW program (a deferred request of the bars).
+    void runMixW();
+    // Refreshes the command bars' states (once a second).
+    void refreshCommandStates();
     // What the web server is to take the internet connection for (before
     // the program goes online at start).
     void webConnectionStatus(bool connected);
@@ -145,6 +159,8 @@ private:
     Globals &m_g;
     MainStatusBar &m_bar;
     const StartupHooks &m_hooks;
+    std::unique_ptr<MainTickLinks> m_links;
+    std::unique_ptr<TickClock> m_clock;
     // The settings the tick read, by key as spelled here, until the store
     // changes: no look-up in the file every tick.
     mutable QHash<QString, QString> m_settingCache;

@@ -2,10 +2,12 @@
 
 #include "main/core/globals.h"
 #include "main/core/optionflags.h"
+#include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/mainwindow/about.h"
 #include "main/mainwindow/background.h"
 #include "main/mainwindow/commandbars.h"
@@ -83,7 +85,77 @@ bool fileExistsSafe(const QString &path)
 
 } // namespace
 
-MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
+// Programs start on their own; the help pages open in the program's own
+// viewer: it keeps their anchors and needs no browser on the station.
+class MDIForm1::OwnDesktop final : public DesktopLaunch
+{
+public:
+    explicit OwnDesktop(MDIForm1 &w) : m_w(w) {}
+    bool startProgram(const QString &path) override
+    {
+        return QProcess::startDetached(path, {}, QDir::homePath());
+    }
+    bool startProgramWith(const QString &path, const QStringList &arguments) override
+    {
+        return QProcess::startDetached(path, arguments, QDir::homePath());
+    }
+    bool openUrl(const QUrl &url) override
+    {
+        if (!IsHelpPage(m_w.m_helpFolder, url))
+            return QDesktopServices::openUrl(url);
+        // Under a modal dialog the viewer belongs to the dialog: a window of
+        // the main window's would be blocked and left behind it.
+        QWidget *owner = QApplication::activeModalWidget();
+        if (!owner)
+            owner = &m_w;
+        QPointer<HelpViewer> &viewer = m_w.m_helpViewer;
+        if (!viewer)
+            viewer = new HelpViewer(m_w.m_helpFolder, owner);
+        else if (viewer->parentWidget() != owner)
+            viewer->setParent(owner, viewer->windowFlags());
+        viewer->showPage(url);
+        return true;
+    }
+
+private:
+    MDIForm1 &m_w;
+};
+
+// What the tick asks of this window.
+class MDIForm1::TickLinks final : public MainTickLinks
+{
+public:
+    explicit TickLinks(MDIForm1 &w) : m_w(w) {}
+    bool reopenStep() override { return m_w.reopenStep(); }
+    void closeSplash() override { m_w.CloseSplash(); }
+    void warn(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    }
+    QString activeCaption() override { return ActiveFormCaption(&m_w); }
+    QString activeFormName() override { return m_w.activeFormName(); }
+
+private:
+    MDIForm1 &m_w;
+};
+
+// The band spotter or the Tuner while it is the active window.
+class MDIForm1::WheelTaker final : public WheelTarget
+{
+public:
+    explicit WheelTaker(const MDIForm1 &w) : m_w(w) {}
+    QWidget *target() override
+    {
+        return WheelTakingForm(*m_w.m_opener, m_w.activeFormName(), m_w.m_g.BandSpotterActive);
+    }
+
+private:
+    const MDIForm1 &m_w;
+};
+
+MDIForm1::MDIForm1(Globals &g, QWidget *parent)
+    : QMainWindow(parent), m_g(g), m_quickFilter(std::make_unique<QuickFilterState>())
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Velorin"));
@@ -95,26 +167,19 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     m_status = new MainStatusBar(statusBar());
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_opener = new WindowOpener(m_g, m_mdi, this);
-    m_tick = std::make_unique<MainTick>(m_g, *m_status, hooks);
-    m_tick->openWindow = [this](const QString &name) {
+    m_tick = std::make_unique<MainTick>(m_g, *m_status, hooks, std::make_unique<TickLinks>(*this));
+    connect(m_tick.get(), &MainTick::openWindow, this, [this](const QString &name) {
         // The modem windows open through the engine choice.
         if (name == QLatin1String("OpenRTTY"))
             OpenRTTY();
         else
             m_opener->open(name);
-    };
-    m_tick->reopenStep = [this] { return reopenStep(); };
-    m_tick->closeSplash = [this] { CloseSplash(); };
-    m_tick->warn = [this](const QString &text) {
-        messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-    };
-    m_tick->activeFormName = [this] { return activeFormName(); };
+    });
     // The wheel follows the band spotter or the Tuner while it is the active window.
-    qApp->installEventFilter(new WheelRoute(
-        [this] { return WheelTakingForm(*m_opener, activeFormName(), m_g.BandSpotterActive); },
-        this));
-    qApp->installEventFilter(
-        new DialogHelpKey([this] { return m_g.HelpIsF1; }, [this] { CWF1_Click(); }, this));
+    qApp->installEventFilter(new WheelRoute(std::make_unique<WheelTaker>(*this), this));
+    auto *helpKey = new DialogHelpKey(m_g, this);
+    connect(helpKey, &DialogHelpKey::showHelp, this, &MDIForm1::CWF1_Click);
+    qApp->installEventFilter(helpKey);
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(100);
@@ -138,30 +203,8 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
         SLOT(onPrepareForSleep(bool)));
-    startProgram = [](const QString &path) {
-        return QProcess::startDetached(path, {}, QDir::homePath());
-    };
-    startProgramWith = [](const QString &path, const QStringList &arguments) {
-        return QProcess::startDetached(path, arguments, QDir::homePath());
-    };
-    // The help pages open in the program's own viewer: it keeps their
-    // anchors and needs no browser on the station.
-    openUrl = [this](const QUrl &url) {
-        if (!IsHelpPage(m_helpFolder, url))
-            return QDesktopServices::openUrl(url);
-        // Under a modal dialog the viewer belongs to the dialog: a window of
-        // the main window's would be blocked and left behind it.
-        QWidget *owner = QApplication::activeModalWidget();
-        if (!owner)
-            owner = this;
-        if (!m_helpViewer)
-            m_helpViewer = new HelpViewer(m_helpFolder, owner);
-        else if (m_helpViewer->parentWidget() != owner)
-            m_helpViewer->setParent(owner, m_helpViewer->windowFlags());
-        m_helpViewer->showPage(url);
-        return true;
-    };
-    m_tick->showHelp = [this](const QString &topic) { showHelpTopic(topic); };
+    m_desktop = std::make_unique<OwnDesktop>(*this);
+    connect(m_tick.get(), &MainTick::showHelp, this, &MDIForm1::showHelpTopic);
     messageBox = [this](const QString &text, int icon, int buttons) {
         // The splash stays on top: a box under it could not be answered.
         CloseSplash();
@@ -407,7 +450,7 @@ void MDIForm1::stage8()
         m_g.ModemPort = QStringLiteral("xxxx");
     m_modemPort = m_g.ModemPort;
     DebugTrace(QStringLiteral("Modem port is ") + m_modemPort);
-    if (!UnpackSpotBandFilter(m_g) || !UnpackSpotModeFilter(m_g))
+    if (!UnpackSpotBandFilter(m_g, *m_quickFilter) || !UnpackSpotModeFilter(m_g, *m_quickFilter))
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
     if (m_g.NoRadio)
         m_g.Rig.sRadioLetter = QStringLiteral("Z");
@@ -738,8 +781,8 @@ void MDIForm1::closeRadioAndSave()
     m_timer1->stop();
     traceClosing();
     emit closingDecided();
-    PackSpotBandFilter(m_g);
-    PackSpotModeFilter(m_g);
+    PackSpotBandFilter(m_g, *m_quickFilter);
+    PackSpotModeFilter(m_g, *m_quickFilter);
     // The main tool bar's status is kept empty over an exit; a settings
     // dialog's save keeps it as loaded.
     m_g.ToolbarStatus.clear();
@@ -1052,9 +1095,16 @@ void MDIForm1::showHelpTopic(const QString &topic)
     openPage(url);
 }
 
+std::unique_ptr<DesktopLaunch> MDIForm1::replaceDesktop(std::unique_ptr<DesktopLaunch> desktop)
+{
+    Q_ASSERT(desktop);
+    std::swap(m_desktop, desktop);
+    return desktop;
+}
+
 bool MDIForm1::openPage(const QUrl &url)
 {
-    if (openUrl && openUrl(url))
+    if (openUrl(url))
         return true;
     if (messageBox)
         messageBox(QStringLiteral("No web browser could be started to show this page. Install "
@@ -1392,7 +1442,7 @@ void MDIForm1::startFldigiUnlessRunning(const QString &program,
         check->deleteLater();
         const bool running = check->result();
         bool ok = running;
-        if (!running && startProgramWith)
+        if (!running)
             ok = startProgramWith(
                 path, {QStringLiteral("--xmlrpc-server-address"), QStringLiteral("127.0.0.1"),
                        QStringLiteral("--xmlrpc-server-port"), QString::number(fldigiPort)});
@@ -1494,8 +1544,7 @@ void MDIForm1::sendStoredMessage(qint32 message, qint16 shift)
         ChooseStoredMessageAction(m_g.Rig.sMode, m_g.DataPath, message);
     switch (action.kind) {
     case StoredMessageAction::Kind::SendCw:
-        if (sendCwMacro)
-            sendCwMacro(action.message, shift);
+        emit sendCwMacro(action.message, shift);
         break;
     case StoredMessageAction::Kind::PlayVoice:
         playVoiceMessage(message);
@@ -1514,8 +1563,8 @@ void MDIForm1::playVoiceMessage(qint32 message)
     const QString file = VoiceMessageFile(m_g.DataPath, message);
     if (!QFileInfo::exists(file))
         return;
-    if (voicePlay) {
-        voicePlay(file);
+    if (m_voiceOutput) {
+        m_voiceOutput->voicePlay(file);
         return;
     }
     QMediaPlayer *player = mainPlayer();
@@ -1549,8 +1598,8 @@ QMediaPlayer *MDIForm1::mainPlayer()
 
 void MDIForm1::stopVoiceMessage()
 {
-    if (voiceStop)
-        voiceStop();
+    if (m_voiceOutput)
+        m_voiceOutput->voiceStop();
     if (m_mp31)
         m_mp31->stop();
     // A stop always ends the message, whoever plays it.

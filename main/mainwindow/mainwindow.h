@@ -27,12 +27,32 @@ class ScreenSaverInhibitor;
 namespace velorin {
 
 struct Globals;
+class QuickFilterState;
 class SettingsStore;
 class CommandBars;
 class MainStatusBar;
 class MainTick;
 class WindowOpener;
 class HelpViewer;
+
+// Outside programs and pages, as the desktop starts and opens them.
+class DesktopLaunch
+{
+public:
+    virtual ~DesktopLaunch() = default;
+    virtual bool startProgram(const QString &path) = 0;
+    virtual bool startProgramWith(const QString &path, const QStringList &arguments) = 0;
+    virtual bool openUrl(const QUrl &url) = 0;
+};
+
+// Where the voice keyer's messages sound instead of the window's player.
+class VoiceOutput
+{
+public:
+    virtual ~VoiceOutput() = default;
+    virtual void voicePlay(const QString &file) = 0;
+    virtual void voiceStop() = 0;
+};
 
 // The main window: an MDI frame that holds the program's child windows. Its
 // load is the program's start-up, run as numbered stages; a failing stage
@@ -47,6 +67,10 @@ public:
 
     // The seams to the subsystems built elsewhere; set before load().
     StartupHooks hooks;
+
+    // The spot quick filter of the program: restored at start-up and kept
+    // at exit here, read and changed by the spot windows.
+    QuickFilterState &quickFilter() const { return *m_quickFilter; }
 
     // The staged start-up. Returns normally, or after the failure path when
     // hooks.endProgram returns (tests).
@@ -83,8 +107,6 @@ public:
     void SendStoredMessage(qint32 message);
     void SendStoredMessageF1(qint16 shift);
 
-    // The radio control's CW sender; until a radio is set up nothing is sent.
-    std::function<void(qint16 message, qint16 shift)> sendCwMacro;
     // The voice keyer: plays audio/F<n>.mp3 of the data folder on the
     // window's player; a missing file plays nothing. Stop ends it.
     void playVoiceMessage(qint32 message);
@@ -97,9 +119,8 @@ public:
     // The player started or ended a message (tests with their own player
     // report it here).
     void reportVoicePlayback(bool playing) { emit voicePlaybackChanged(playing); }
-    // Where the voice keyer's sound goes; the window's player when empty.
-    std::function<void(const QString &file)> voicePlay;
-    std::function<void()> voiceStop;
+    // Where the voice keyer's sound goes (tests); the window's player while none is set.
+    void setVoiceOutput(std::unique_ptr<VoiceOutput> output) { m_voiceOutput = std::move(output); }
 
     // The openers; each opens, raises or moves its window.
     bool OpenSpectrum();
@@ -140,20 +161,19 @@ public:
     // tests answer it.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
     // Starts an outside program on its own (tests record it instead).
-    std::function<bool(const QString &path)> startProgram;
+    bool startProgram(const QString &path) { return m_desktop->startProgram(path); }
     // The same with arguments (fldigi told its XML-RPC port).
-    std::function<bool(const QString &path, const QStringList &arguments)> startProgramWith;
+    bool startProgramWith(const QString &path, const QStringList &arguments)
+    {
+        return m_desktop->startProgramWith(path, arguments);
+    }
     // Opens a page in the desktop's browser (tests record it instead).
-    std::function<bool(const QUrl &url)> openUrl;
+    bool openUrl(const QUrl &url) { return m_desktop->openUrl(url); }
+    // The desktop the three go to; a test puts its own in front of it.
+    DesktopLaunch &desktop() { return *m_desktop; }
+    std::unique_ptr<DesktopLaunch> replaceDesktop(std::unique_ptr<DesktopLaunch> desktop);
     // The window's hooks, its start-up hooks among them.
-    using Members = MemberList<&MDIForm1::hooks, &MDIForm1::sendCwMacro, &MDIForm1::voicePlay,
-                               &MDIForm1::voiceStop, &MDIForm1::messageBox, &MDIForm1::startProgram,
-                               &MDIForm1::startProgramWith, &MDIForm1::openUrl>;
-    using Optional = MemberList<
-        // Empty: the window's own player; tests stand in.
-        &MDIForm1::voicePlay,
-        // Empty: the window's own player; tests stand in.
-        &MDIForm1::voiceStop>;
+    using Members = MemberList<&MDIForm1::hooks, &MDIForm1::messageBox>;
     // Opens a page in the desktop's browser; where none opens it, a box
     // says so and names the address. False then.
     bool openPage(const QUrl &url);
@@ -199,6 +219,8 @@ public:
     Q_INVOKABLE void onPrepareForSleep(bool sleeping);
 
 signals:
+    // For the radio control's CW sender; until a radio is set up nothing is sent.
+    void sendCwMacro(qint16 message, qint16 shift);
     // The voice keyer's message started (true) or ended or was stopped.
     void voicePlaybackChanged(bool playing);
     // The operator closes the program: what holds a line or a transmitter
@@ -226,6 +248,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    class TickLinks;
+    class OwnDesktop;
+    class WheelTaker;
     void stage(int number, const QString &text);
     void runStages();
     void prelude();
@@ -254,6 +279,7 @@ private:
     void traceAlways(const QString &text) const;
 
     Globals &m_g;
+    std::unique_ptr<QuickFilterState> m_quickFilter;
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;
     QAudioOutput *m_audioOut = nullptr;
@@ -295,6 +321,8 @@ private:
     QPointer<QObject> m_fldigiCheck;
     std::vector<std::function<void(bool running)>> m_fldigiWaiters;
     int m_connectorError = 0;
+    std::unique_ptr<VoiceOutput> m_voiceOutput;
+    std::unique_ptr<DesktopLaunch> m_desktop;
 };
 
 } // namespace velorin

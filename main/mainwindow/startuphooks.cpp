@@ -130,7 +130,6 @@ class UnwiredSpotManager final : public SpotManagerLinks
 {
 public:
     void stopSpotManagerWave() override {}
-    void spotWatchListChanged() override {}
     bool spotDialogCommand(int) override { return false; }
 };
 

@@ -240,10 +240,8 @@ class SpotManagerLinks
 {
 public:
     virtual ~SpotManagerLinks() = default;
-    // The open spot manager stops its clip (speech purged), and lists
-    // again after the watch list changed (a pop-up click).
+    // The open spot manager stops its clip (speech purged).
     virtual void stopSpotManagerWave() = 0;
-    virtual void spotWatchListChanged() = 0;
     // The spot dialogs of the main window (Spotter Distance, 1092); true
     // when handled.
     virtual bool spotDialogCommand(int commandId) = 0;

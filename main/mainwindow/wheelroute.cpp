@@ -8,9 +8,11 @@
 
 namespace velorin {
 
-WheelRoute::WheelRoute(std::function<QWidget *()> target, QObject *parent)
+WheelRoute::WheelRoute(std::unique_ptr<WheelTarget> target, QObject *parent)
     : QObject(parent), m_target(std::move(target))
-{}
+{
+    Q_ASSERT(m_target);
+}
 
 bool WheelRoute::eventFilter(QObject *watched, QEvent *event)
 {
@@ -20,7 +22,7 @@ bool WheelRoute::eventFilter(QObject *watched, QEvent *event)
     // Open menus and lists keep their own wheel.
     if (over->window()->windowType() == Qt::Popup)
         return false;
-    QWidget *target = m_target ? m_target() : nullptr;
+    QWidget *target = m_target->target();
     if (!target || target == over || target->isAncestorOf(over))
         return false;
     const auto *wheel = static_cast<QWheelEvent *>(event);

@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -12,6 +12,14 @@ class WindowOpener;
 
 namespace velorin {
 
+// The window to take the wheel now, or nullptr for none.
+class WheelTarget
+{
+public:
+    virtual ~WheelTarget() = default;
+    virtual QWidget *target() = 0;
+};
+
 // Hands a wheel turned over any window of the program to the window that
 // takes the wheel while it is the active one (the band spotter, the Tuner),
 // the way the wheel follows the keyboard focus. Installed on the
@@ -19,14 +27,13 @@ namespace velorin {
 class WheelRoute : public QObject
 {
 public:
-    // `target`: the window to take the wheel now, or nullptr for none.
-    explicit WheelRoute(std::function<QWidget *()> target, QObject *parent = nullptr);
+    explicit WheelRoute(std::unique_ptr<WheelTarget> target, QObject *parent = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::function<QWidget *()> m_target;
+    std::unique_ptr<WheelTarget> m_target;
 };
 
 // Whether the active form takes the wheel: the band spotter's forms while

@@ -23,10 +23,7 @@ void SetHostCaption(QWidget *content, const QString &text)
         host->setWindowTitle(text);
 }
 
-ActivationWatch::ActivationWatch(QWidget *content, std::function<void()> activated,
-                                 std::function<void()> deactivated)
-    : QObject(content), m_content(content), m_activated(std::move(activated)),
-      m_deactivated(std::move(deactivated))
+ActivationWatch::ActivationWatch(QWidget *content) : QObject(content), m_content(content)
 {
     content->installEventFilter(this);
     watchFrame();
@@ -41,9 +38,9 @@ void ActivationWatch::watchFrame()
     connect(frame, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
                 if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                    m_activated();
+                    emit activated();
                 else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
-                    m_deactivated();
+                    emit deactivated();
             });
 }
 
@@ -55,9 +52,9 @@ bool ActivationWatch::eventFilter(QObject *watched, QEvent *event)
         // Outside the frame the top-level window's activation stands for it.
         if (event->type() == QEvent::ActivationChange && !m_frame) {
             if (m_content->isActiveWindow())
-                m_activated();
+                emit activated();
             else
-                m_deactivated();
+                emit deactivated();
         }
     }
     return QObject::eventFilter(watched, event);

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -22,9 +21,14 @@ void SetHostCaption(QWidget *content, const QString &text);
 // stops being it, inside the main window's frame or outside it.
 class ActivationWatch : public QObject
 {
+    Q_OBJECT
+
 public:
-    ActivationWatch(QWidget *content, std::function<void()> activated,
-                    std::function<void()> deactivated);
+    explicit ActivationWatch(QWidget *content);
+
+signals:
+    void activated();
+    void deactivated();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -33,8 +37,6 @@ private:
     void watchFrame();
 
     QWidget *m_content;
-    std::function<void()> m_activated;
-    std::function<void()> m_deactivated;
     QObject *m_frame = nullptr;
 };
 

@@ -11,8 +11,7 @@ namespace {
 const QString Path = QStringLiteral("/DDELink");
 } // namespace
 
-DdeLink::DdeLink(std::function<void(const QString &)> onText, QObject *parent)
-    : QObject(parent), m_onText(std::move(onText))
+DdeLink::DdeLink(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("txtVL_CAT"));
 }
@@ -38,8 +37,7 @@ bool DdeLink::publish()
 void DdeLink::SetLinkText(const QString &text)
 {
     m_text = text;
-    if (m_onText)
-        m_onText(text);
+    emit linkTextSet(text);
 }
 
 QString DdeLink::LinkText() const

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 namespace velorin::radio {
 
@@ -16,7 +15,7 @@ class DdeLink : public QObject
     Q_CLASSINFO("D-Bus Interface", "org.quorvane.Velorin.DDELink")
 
 public:
-    explicit DdeLink(std::function<void(const QString &)> onText, QObject *parent = nullptr);
+    explicit DdeLink(QObject *parent = nullptr);
     ~DdeLink() override;
 
     // Registers the object (and the service name when it is free); false
@@ -27,8 +26,11 @@ public Q_SLOTS:
     Q_SCRIPTABLE void SetLinkText(const QString &text);
     Q_SCRIPTABLE QString LinkText() const;
 
+Q_SIGNALS:
+    // Another program set the text (the wiring hands it to the radio).
+    void linkTextSet(const QString &text);
+
 private:
-    std::function<void(const QString &)> m_onText;
     QString m_text = QStringLiteral("xVL_CAT");
     bool m_published = false;
 };

@@ -99,10 +99,7 @@ bool RadioControl::refusedCw(qint16 message, const QString &text)
 
 qint16 RadioControl::SendCWMacro(qint16 message, qint16 shift)
 {
-    const QString caption = activeWindowCaption ? activeWindowCaption()
-                            : QApplication::activeWindow()
-                                ? QApplication::activeWindow()->windowTitle()
-                                : QString();
+    const QString caption = m_links->activeWindowCaption();
     if (caption != QLatin1String("Morse Code") && m_rig) {
         m_rig->SetCWInterval(m_g.FKeyCodeSlowInterval);
         m_rig->SetFastCWInterval(m_g.FKeyCodeFastInterval);

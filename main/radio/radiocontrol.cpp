@@ -36,8 +36,10 @@ constexpr int FaultsBeforePrompt = 5;
 
 } // namespace
 
-RadioControl::RadioControl(Globals &g, MDIForm1 &window) : QObject(&window), m_g(g), m_w(window)
+RadioControl::RadioControl(Globals &g, MDIForm1 &window, std::unique_ptr<RadioControlLinks> links)
+    : QObject(&window), m_g(g), m_w(window), m_links(std::move(links))
 {
+    Q_ASSERT(m_links);
     setObjectName(QStringLiteral("cmnTavrix"));
     m_timerForExt = new QTimer(this);
     m_timerForExt->setObjectName(QStringLiteral("TimerForExt"));
@@ -423,7 +425,7 @@ void RadioControl::cmnTavrix_NewSplitFrequency(qint32 frequency)
 void RadioControl::scheduleRetry()
 {
     MainTick &tick = m_w.tick();
-    tick.s.lRigRetryAt = tick.monotonicSeconds() + m_g.RadioRetryDelay;
+    tick.s.lRigRetryAt = tick.clock().monotonicSeconds() + m_g.RadioRetryDelay;
 }
 
 void RadioControl::radioAnswers()
@@ -743,16 +745,15 @@ void RadioControl::RadioSelect(const QString &radio)
         AssignCurrentRig(radio);
         r.sRadioLetter = radio;
         r.iPTTControl = 1;
-        if (sVoIPExtension.mid(3, 1) != QLatin1String("2") && connectVoIP)
-            connectVoIP();
+        if (sVoIPExtension.mid(3, 1) != QLatin1String("2"))
+            m_links->connectVoIP();
     } else {
         bool anyRemote = false;
         for (const RigSetup &s : m_g.Rigs)
             anyRemote = anyRemote || s.CurrentRig == QLatin1String("Velorin VP");
-        if (anyRemote && voipLineBusy && voipLineBusy()) {
+        if (anyRemote && m_links->voipLineBusy()) {
             pVoIPConnected = false;
-            if (hangUpVoIP)
-                hangUpVoIP();
+            m_links->hangUpVoIP();
         }
         if (radio != QLatin1String("Z"))
             m_g.bRemote = false;

@@ -37,6 +37,54 @@ struct LinkedLogRecord
     QString comment, qth, county, iota;
 };
 
+// What the radio control asks of the parts built elsewhere.
+class RadioControlLinks
+{
+public:
+    virtual ~RadioControlLinks() = default;
+    // Makes the contact; returns its result code (1000: call refused),
+    // nothing when nothing here logs contacts.
+    virtual std::optional<qint32> createLogRecord(const LinkedLogRecord &record) = 0;
+    // The phone link: true when the text went to a connected phone.
+    virtual bool pushToPhone(const QString &text) = 0;
+    // A phone link that wants the radio's S-meter readings.
+    virtual bool phoneMeterWanted() = 0;
+    // The VoIP link of a remote station.
+    virtual void connectVoIP() = 0;
+    virtual bool voipLineBusy() = 0;
+    virtual void hangUpVoIP() = 0;
+    // Speech and pop-ups of the main window; a state message answers false
+    // when no pop-up shows it.
+    virtual void voicePurge() = 0;
+    virtual void speakRigMode(const QString &mode) = 0;
+    virtual void speakBearing(qint16 bearing) = 0;
+    virtual bool popStateMessage(const QString &text) = 0;
+    // The bearing from the station to a call's entity.
+    virtual std::optional<double> bearingToCall(const QString &call) = 0;
+    // The log window: open, and its pending-focus flag.
+    virtual bool logWindowOpen() = 0;
+    virtual void setLogPendingFocus(bool pending) = 0;
+    // The open log window's start time: held at this minute for a linked
+    // program's focus call, and taken (the hold ends) by its contact as
+    // "HHMM", empty when none is held.
+    virtual void holdLogStart() = 0;
+    virtual QString takeLogStart() = 0;
+    // Spot manager grid for the telephone keys: open, and move (1 last,
+    // 2 next, 3 previous, 4 first).
+    virtual bool spotManagerOpen() = 0;
+    virtual void moveSpotGrid(int move) = 0;
+    // Context help for the active window (plain F1 with the help key on).
+    virtual void contextHelp() = 0;
+    // The own spot (Ctrl+S) and the MixW start (Ctrl+M).
+    virtual void sendSpot() = 0;
+    virtual void runMixW() = 0;
+    // The rotor-not-responding prompt; it clears bRotorError when it closes.
+    // False when there is none (the error then shows as a state message).
+    virtual bool rotorErrorPrompt() = 0;
+    // The caption of the active window ("Morse Code" keeps its own speeds).
+    virtual QString activeWindowCaption() = 0;
+};
+
 // The main window's radio control: the current radio on the shared radio
 // server, its events, direct tuning, set-up, keying and rotor ports, radio
 // selection, the shared keyboard and the stored messages. Runs on the
@@ -53,62 +101,15 @@ class RadioControl : public QObject
     Q_OBJECT
 
 public:
-    RadioControl(Globals &g, MDIForm1 &window);
+    RadioControl(Globals &g, MDIForm1 &window, std::unique_ptr<RadioControlLinks> links);
     ~RadioControl() override;
 
     // Binds the event sink to the shared server (empty: no server).
     void setServer(std::shared_ptr<TavrixProxy> server);
     TavrixProxy *server() const { return m_rig.get(); }
+    // The operator's own spot, as Ctrl+S sends it, for the windows that offer it.
+    void sendOwnSpot() { m_links->sendSpot(); }
 
-    // --- Seams to parts built elsewhere (each may stay empty). ---
-    // Makes the contact; returns its result code (1000: call refused).
-    std::function<qint32(const LinkedLogRecord &)> createLogRecord;
-    // The phone link: true when the text went to a connected phone.
-    std::function<bool(const QString &text)> pushToPhone;
-    std::function<bool()> phoneMeterWanted;
-    // The VoIP link of a remote station.
-    std::function<void()> connectVoIP;
-    std::function<bool()> voipLineBusy;
-    std::function<void()> hangUpVoIP;
-    // Speech and pop-ups of the main window.
-    std::function<void()> voicePurge;
-    std::function<void(const QString &mode)> speakRigMode;
-    std::function<void(qint16 bearing)> speakBearing;
-    std::function<void(const QString &text)> popStateMessage;
-    // The bearing from the station to a call's entity.
-    std::function<std::optional<double>(const QString &call)> bearingToCall;
-    // The log window: open, and its pending-focus flag.
-    std::function<bool()> logWindowOpen;
-    std::function<void(bool pending)> setLogPendingFocus;
-    // The open log window's start time: held at this minute for a linked
-    // program's focus call, and taken (the hold ends) by its contact as
-    // "HHMM", empty when none is held.
-    std::function<void()> holdLogStart;
-    std::function<QString()> takeLogStart;
-    // Spot manager grid for the telephone keys: open, and move (1 last,
-    // 2 next, 3 previous, 4 first).
-    std::function<bool()> spotManagerOpen;
-    std::function<void(int move)> moveSpotGrid;
-    // Context help for the active window (plain F1 with the help key on).
-    std::function<void()> contextHelp;
-    // The own spot (Ctrl+S) and the MixW start (Ctrl+M).
-    std::function<void()> sendSpot;
-    std::function<void()> runMixW;
-    // The radio-not-responding prompt of the radio configuration.
-    std::function<void()> rigNotRespondingPrompt;
-    // The rotor-not-responding prompt; it clears bRotorError when it closes.
-    std::function<void()> rotorErrorPrompt;
-    // The caption of the active window ("Morse Code" keeps its own speeds).
-    std::function<QString()> activeWindowCaption;
-    using Members = MemberList<
-        &RadioControl::createLogRecord, &RadioControl::pushToPhone, &RadioControl::phoneMeterWanted,
-        &RadioControl::connectVoIP, &RadioControl::voipLineBusy, &RadioControl::hangUpVoIP,
-        &RadioControl::voicePurge, &RadioControl::speakRigMode, &RadioControl::speakBearing,
-        &RadioControl::popStateMessage, &RadioControl::bearingToCall, &RadioControl::logWindowOpen,
-        &RadioControl::setLogPendingFocus, &RadioControl::holdLogStart, &RadioControl::takeLogStart,
-        &RadioControl::spotManagerOpen, &RadioControl::moveSpotGrid, &RadioControl::contextHelp,
-        &RadioControl::sendSpot, &RadioControl::runMixW, &RadioControl::rigNotRespondingPrompt,
-        &RadioControl::rotorErrorPrompt, &RadioControl::activeWindowCaption>;
     // The spot list database for ResetSpotTested (the global one by default).
     QString spotListPath;
 
@@ -302,6 +303,7 @@ private:
 
     Globals &m_g;
     MDIForm1 &m_w;
+    const std::unique_ptr<RadioControlLinks> m_links;
     std::shared_ptr<TavrixProxy> m_rig;
     QTimer *m_timerForExt = nullptr;
     std::optional<BandPlanIndex> m_plan;

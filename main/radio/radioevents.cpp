@@ -25,15 +25,13 @@ namespace velorin::radio {
 
 void RadioControl::cmnTavrix_CWCharacterSent(const QString &cw)
 {
-    if (pushToPhone)
-        pushToPhone(QStringLiteral("^C=") + cw + QLatin1Char('|') + QString::number(cw.size()) +
-                    QLatin1Char('|'));
+    m_links->pushToPhone(QStringLiteral("^C=") + cw + QLatin1Char('|') +
+                         QString::number(cw.size()) + QLatin1Char('|'));
 }
 
 void RadioControl::cmnTavrix_CWDone()
 {
-    if (pushToPhone)
-        pushToPhone(QStringLiteral("^B=0"));
+    m_links->pushToPhone(QStringLiteral("^B=0"));
 }
 
 void RadioControl::cmnTavrix_CWSending(bool keyDown)
@@ -41,8 +39,7 @@ void RadioControl::cmnTavrix_CWSending(bool keyDown)
     bCWSending = keyDown;
     if (!keyDown)
         return;
-    if (voicePurge)
-        voicePurge();
+    m_links->voicePurge();
     m_g.SpotHold = true;
     if (m_rig)
         m_rig->SetRigHold(true);
@@ -91,11 +88,10 @@ void RadioControl::ApplyNewDXFocus(const QString &call)
 {
     if (!call.isEmpty())
         SetFocusCallSign(m_g, call);
-    const bool open = logWindowOpen && logWindowOpen();
-    if (setLogPendingFocus)
-        setLogPendingFocus(open);
-    if (open && m_g.SetLogTime && holdLogStart)
-        holdLogStart();
+    const bool open = m_links->logWindowOpen();
+    m_links->setLogPendingFocus(open);
+    if (open && m_g.SetLogTime)
+        m_links->holdLogStart();
 }
 
 void RadioControl::logRecord(const QStringList &fields, bool split)
@@ -123,17 +119,15 @@ void RadioControl::logRecord(const QStringList &fields, bool split)
     rec.iota = fields[10 + o];
     rec.time = fields[11 + o];
     // The start held since the call became the focus is the contact's time.
-    const QString held =
-        logWindowOpen && logWindowOpen() && takeLogStart ? takeLogStart() : QString();
+    const QString held = m_links->logWindowOpen() ? m_links->takeLogStart() : QString();
     if (!held.isEmpty()) {
         rec.time = held.left(2) + QLatin1Char(':') + held.mid(2);
         if (split)
             rec.bandSource = fields[2] + QLatin1Char('0');
     }
     rec.date = m_g.UtcDateText;
-    if (createLogRecord) {
-        const qint32 result = createLogRecord(rec);
-        DebugTrace(QStringLiteral("New external log record returned: ") + QString::number(result));
+    if (const std::optional<qint32> result = m_links->createLogRecord(rec)) {
+        DebugTrace(QStringLiteral("New external log record returned: ") + QString::number(*result));
     } else {
         DebugTrace(QStringLiteral("New external log record not logged: no log window yet"));
     }
@@ -212,8 +206,7 @@ void RadioControl::cmnTavrix_WinKeyerStatus(qint32 status)
 
 void RadioControl::cmnTavrix_TelnetState(const QString &state)
 {
-    if (popStateMessage)
-        popStateMessage(state);
+    m_links->popStateMessage(state);
 }
 
 void RadioControl::cmnTavrix_RigMode(const QString &mode)
@@ -223,8 +216,7 @@ void RadioControl::cmnTavrix_RigMode(const QString &mode)
         DebugTrace(QStringLiteral("Rig mode now ") + mode);
         bModeToSpeak = true;
         sLastRigMode = mode;
-        if (speakRigMode)
-            speakRigMode(mode);
+        m_links->speakRigMode(mode);
     }
     m_g.Rig.sOldMode = m_g.Rig.sMode;
     enableTimerForExt();
@@ -245,8 +237,7 @@ void RadioControl::cmnTavrix_RigSplit(qint16 value)
 
 void RadioControl::cmnTavrix_RotorPosition(qint16 bearing)
 {
-    if (speakBearing)
-        speakBearing(bearing);
+    m_links->speakBearing(bearing);
     iRotorBearing = bearing;
 }
 
@@ -259,7 +250,7 @@ void RadioControl::cmnTavrix_RotorStatus(bool fault, const QString &message)
 
 void RadioControl::cmnTavrix_RigSignalStrength(qint16 value)
 {
-    const bool phone = pushToPhone && (!phoneMeterWanted || phoneMeterWanted());
+    const bool phone = m_links->phoneMeterWanted();
     if (phone) {
         m_g.iMeterPhone = value;
         // Program Settings' phone S-meter calibration reads the latest reading.
@@ -275,7 +266,7 @@ void RadioControl::cmnTavrix_RigSignalStrength(qint16 value)
             scaled = ScaledSMeter(value, QStringLiteral("128|212"));
         if (scaled) {
             sMeterScaled = QString::number(*scaled);
-            pushToPhone(QStringLiteral("^S=") + sMeterScaled);
+            m_links->pushToPhone(QStringLiteral("^S=") + sMeterScaled);
         } else {
             DebugTrace(QStringLiteral("S-meter calibration cannot scale: ") + calibration);
         }
@@ -305,7 +296,7 @@ void RadioControl::cmnTavrix_RigSignalStrength(qint16 value)
 
 void RadioControl::cmnTavrix_TAPIControl(const QString &message)
 {
-    if (!spotManagerOpen || !spotManagerOpen())
+    if (!m_links->spotManagerOpen())
         return;
     if (message == QLatin1String("*")) {
         bTelephoneCW = !bTelephoneCW;
@@ -317,8 +308,8 @@ void RadioControl::cmnTavrix_TAPIControl(const QString &message)
     if (bTelephoneCW) {
         bTelephoneCW = false;
         SendCWMacro(qint16(digit), 0);
-    } else if (moveSpotGrid) {
-        moveSpotGrid(digit);
+    } else {
+        m_links->moveSpotGrid(digit);
     }
 }
 
@@ -377,16 +368,12 @@ void RadioControl::rotorTickStep()
 {
     if (!bRotorError)
         return;
-    if (rotorErrorPrompt) {
-        rotorErrorPrompt();
+    if (m_links->rotorErrorPrompt())
         return;
-    }
     bRotorError = false;
     const QString text = QStringLiteral("Rotor error: ") + sRotorMessage;
     DebugTrace(text);
-    if (popStateMessage)
-        popStateMessage(text);
-    else
+    if (!m_links->popStateMessage(text))
         m_w.statusBar()->showMessage(text, 10000);
 }
 

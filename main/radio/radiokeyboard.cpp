@@ -68,8 +68,8 @@ qint16 RadioControl::HandleFunctionKey(qint16 &keyCode, qint16 shift)
     }
     if (keyCode == VK::F1 && shift != ShiftMask::Ctrl) {
         // Taken here, or every window the key passes through opens the page again.
-        if (m_g.HelpIsF1 && contextHelp)
-            contextHelp();
+        if (m_g.HelpIsF1)
+            m_links->contextHelp();
         return 0;
     }
     if (keyCode == VK::Escape) {
@@ -90,7 +90,7 @@ void RadioControl::rotorTowardsFocus(qint16 shift, qint16 &result)
 {
     AntennaRotorState &a = m_g.Antennas;
     if (a.CurrentRotorCode != 0 && a.RotorNumber != 0) {
-        const auto bearing = bearingToCall ? bearingToCall(m_g.FocusCall) : std::nullopt;
+        const auto bearing = m_links->bearingToCall(m_g.FocusCall);
         if (!bearing)
             return;
         m_g.DxBearingDegrees = qint16(std::floor(*bearing));
@@ -132,8 +132,7 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
         return 0;
     if (keyCode == VK::Escape) {
         sendEscape();
-        if (voicePurge)
-            voicePurge();
+        m_links->voicePurge();
         return 0;
     }
     if (shift == ShiftMask::Alt && QByteArrayView("AEFHRTW").contains(char(keyCode))) {
@@ -168,8 +167,7 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
     } else if (keyCode == VK::letter('N') && shift == ShiftMask::Ctrl) {
         m_w.opener().open(QStringLiteral("Form24"));
     } else if (keyCode == VK::letter('M') && shift == ShiftMask::Ctrl) {
-        if (runMixW)
-            runMixW();
+        m_links->runMixW();
     } else if (keyCode == VK::letter('P') && shift == ShiftMask::Ctrl) {
         m_w.opener().open(QStringLiteral("Form74"));
     } else if (keyCode == VK::letter('I') && shift == ShiftMask::Ctrl) {
@@ -182,8 +180,7 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
             m_w.hooks.speech->speakQueued(clip->text());
         keyCode = 0;
     } else if (keyCode == VK::letter('S') && shift == ShiftMask::Ctrl) {
-        if (sendSpot)
-            sendSpot();
+        m_links->sendSpot();
         result = 0;
     } else if (keyCode == VK::F12 && shift == ShiftMask::Shift) {
         // The key always brings the analyzer up inside the main window.

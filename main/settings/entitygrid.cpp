@@ -64,9 +64,8 @@ GridSort NextGridSort(const GridSort &current, const QString &heading)
     return current;
 }
 
-Form53::Form53(Globals &g, std::function<void()> openEditor, QWidget *parent)
-    : QWidget(parent), m_g(g), m_openEditor(std::move(openEditor)),
-      m_connection(QUuid::createUuid().toString())
+Form53::Form53(Globals &g, QWidget *parent)
+    : QWidget(parent), m_g(g), m_connection(QUuid::createUuid().toString())
 {
     setObjectName(QStringLiteral("Form53"));
     setWindowTitle(QStringLiteral("Entity Grid"));
@@ -157,8 +156,7 @@ void Form53::editEntity()
     if (!current.isValid())
         return;
     m_g.QueryCall = m_model->index(current.row(), 1).data().toString();
-    if (m_openEditor)
-        m_openEditor();
+    emit openEditor(m_g.QueryCall);
 }
 
 void Form53::printRows(QPagedPaintDevice &device)

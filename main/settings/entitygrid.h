@@ -39,8 +39,7 @@ class Form53 : public QWidget
     Q_OBJECT
 
 public:
-    // `openEditor` shows the entity editor for the prefix put in QueryCall.
-    Form53(Globals &g, std::function<void()> openEditor, QWidget *parent = nullptr);
+    explicit Form53(Globals &g, QWidget *parent = nullptr);
     ~Form53() override;
 
     void sortByHeading(const QString &heading);
@@ -54,11 +53,14 @@ public:
     // Pages of the same rows on any paged device (the preview, a PDF).
     void printRows(QPagedPaintDevice &device);
 
+Q_SIGNALS:
+    // The entity editor is wanted for the row's prefix, put in QueryCall.
+    void openEditor(const QString &prefix);
+
 private:
     void reload();
 
     Globals &m_g;
-    std::function<void()> m_openEditor;
     QString m_connection;
     QSqlQueryModel *m_model;
     QTableView *m_grid;

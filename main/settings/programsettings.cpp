@@ -167,16 +167,32 @@ QString WithSMeterPoint(const QString &calibration, qint32 raw, bool s9)
               : calibration.left(bar + 1) + QString::number(raw);
 }
 
-ProgramSettingsDialog::ProgramSettingsDialog(Globals &g, ProgramSettingsServices services,
+QString ProgramSettingsServices::openFile(QWidget *parent, const QString &title,
+                                          const QString &filter, const QString &folder)
+{
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+std::optional<QString> ProgramSettingsServices::chooseBackupFolder(QWidget *parent, qint32,
+                                                                   const QString &current)
+{
+    const QString dir =
+        QFileDialog::getExistingDirectory(parent, QStringLiteral("Specify Backup Folder"), current);
+    return dir.isEmpty() ? std::nullopt : std::optional<QString>(dir);
+}
+
+ProgramSettingsDialog::ProgramSettingsDialog(Globals &g,
+                                             std::unique_ptr<ProgramSettingsServices> services,
                                              const QString &showThisPanel, QWidget *parent)
     : QDialog(parent), siteBase(QStringLiteral("https://") + g.StationSiteHost), m_g(g),
       m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form43"));
     setWindowTitle(QStringLiteral("Program Settings"));
     setModal(true);
     m_pages = new SettingsPageTree(ProgramNodes, 133, this);
-    QDialogButtonBox *buttons = SettingsDialogButtons(this, m_s.showHelp);
+    QDialogButtonBox *buttons = SettingsDialogButtons(this, *m_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     // "Event Mode" stands below the pages.
@@ -332,14 +348,8 @@ void ProgramSettingsDialog::buildPages()
                 [this, path, periodic] {
                     m_g.BackupFolderKind = periodic ? 1 : 2;
                     QString &value = periodic ? sBackupLogAutoPath : sBackupLogShutdownPath;
-                    std::optional<QString> chosen;
-                    if (m_s.chooseBackupFolder) {
-                        chosen = m_s.chooseBackupFolder(m_g.BackupFolderKind);
-                    } else if (const QString dir = QFileDialog::getExistingDirectory(
-                                   this, QStringLiteral("Specify Backup Folder"), value);
-                               !dir.isEmpty()) {
-                        chosen = dir;
-                    }
+                    const std::optional<QString> chosen =
+                        m_s->chooseBackupFolder(this, m_g.BackupFolderKind, value);
                     if (chosen)
                         value = *chosen;
                     path->setText(value);
@@ -566,7 +576,7 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     m_stereo->setChecked(!m_g.SpectrumMono);
     if (m_g.FrequencyFormat >= 0 && m_g.FrequencyFormat <= 2)
         m_frequency[size_t(m_g.FrequencyFormat)]->setChecked(true);
-    const QStringList inputs = m_s.audioInputs ? m_s.audioInputs() : QStringList();
+    const QStringList inputs = m_s->audioInputs();
     for (int k = 0; k < inputs.size(); ++k) {
         m_audio->addItem(inputs[k], k - 1);
         if (k - 1 == m_g.SpectrumDevice)
@@ -653,8 +663,8 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     if (const QString ip = GlobalSettingText(m_g, QStringLiteral("InternetIP")); !ip.isEmpty())
         m_myIp->setText(ip);
     // The listener opens only when the operator enabled the phone link.
-    if (m_mobileEnabled->isChecked() && m_s.setMobile)
-        m_s.setMobile(qint32(PortNumber(m_savedMobilePort)));
+    if (m_mobileEnabled->isChecked())
+        m_s->setMobile(qint32(PortNumber(m_savedMobilePort)));
     const QString port =
         GlobalSettingText(m_g, QStringLiteral("MobilePort"), QStringLiteral("30001"));
     m_port->setText(port.isEmpty() ? QStringLiteral("ERROR") : port);
@@ -703,16 +713,14 @@ void ProgramSettingsDialog::testProgram(int program)
         message(QStringLiteral("Please check the Enabled option."), false);
     else if (path->text().size() < 2)
         message(QStringLiteral("Please provide a path and program name."), false);
-    else if (m_s.startProgram)
-        m_s.startProgram(path->text());
+    else
+        m_s->startProgram(path->text());
 }
 
 QString ProgramSettingsDialog::chooseFile(const QString &title, const QString &filter,
                                           const QString &folder)
 {
-    if (m_s.openFile)
-        return m_s.openFile(title, filter, folder);
-    return QFileDialog::getOpenFileName(this, title, folder, filter);
+    return m_s->openFile(this, title, filter, folder);
 }
 
 void ProgramSettingsDialog::browseProgram(int row)
@@ -767,13 +775,12 @@ void ProgramSettingsDialog::previewGreeting()
         message(QStringLiteral("Please enter a message in the text box."), false);
         return;
     }
-    if (m_s.speak)
-        m_s.speak(m_greeting->text());
+    m_s->speak(m_greeting->text());
 }
 
 QString ProgramSettingsDialog::httpGet(const QUrl &url) const
 {
-    return m_s.httpGet ? m_s.httpGet(url) : QString();
+    return m_s->httpGet(url);
 }
 
 void ProgramSettingsDialog::testPortForwarding()
@@ -799,8 +806,7 @@ void ProgramSettingsDialog::testPortForwarding()
 void ProgramSettingsDialog::applySkin()
 {
     m_g.SkinIndex = m_skin->currentIndex();
-    if (m_s.applySkin)
-        m_s.applySkin(m_g.SkinIndex);
+    m_s->applySkin(m_g.SkinIndex);
     SaveSettingNow(m_g, QStringLiteral("SkinIndex"), QString::number(m_g.SkinIndex));
 }
 
@@ -830,8 +836,7 @@ QString ProgramSettingsDialog::portProblem() const
 
 void ProgramSettingsDialog::message(const QString &text, bool exclamation) const
 {
-    SettingsDialogMessage(m_s.message, const_cast<ProgramSettingsDialog *>(this), text,
-                          exclamation);
+    m_s->message(const_cast<ProgramSettingsDialog *>(this), text, exclamation);
 }
 
 void ProgramSettingsDialog::restoreMobileKeys()
@@ -904,8 +909,7 @@ void ProgramSettingsDialog::accept()
                                         QStringLiteral("IncludeSmeterData"), QStringLiteral("0")))
             .value_or(false);
     m_g.Devel = m_devel->isChecked();
-    if (m_s.setLiveStatus)
-        m_s.setLiveStatus(m_velorinLive->isChecked());
+    m_s->setLiveStatus(m_velorinLive->isChecked());
 
     for (int row = 0; row < 6; ++row) {
         FontChoice &f = m_fonts[size_t(row)];
@@ -935,8 +939,7 @@ void ProgramSettingsDialog::accept()
                        (m_dxAtlasEnabled->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")) +
                        QStringLiteral("|Y|") + m_dxAtlas->text() + QStringLiteral("|");
     m_g.MixWParms = m_mixw->text();
-    if (m_s.storeMixWPath)
-        m_s.storeMixWPath(m_g.MixWParms);
+    m_s->storeMixWPath(m_g.MixWParms);
     // As at start-up: the link may be used while its program exists.
     m_g.DXAtlasEnabled = QFileInfo(m_dxAtlas->text()).isFile();
     const char *const programKeys[3] = {"ExtParms", "Ext1Parms", "Ext2Parms"};
@@ -963,18 +966,17 @@ void ProgramSettingsDialog::accept()
     std::array<bool, OutsideChoiceCount> ticked{};
     for (size_t i = 0; i < ticked.size(); ++i)
         ticked[i] = m_outside[i]->isChecked();
-    ApplyOutsideWindowChoices(m_g, ticked, m_s.opener);
-    if (m_s.refreshMainWindow)
-        m_s.refreshMainWindow();
+    ApplyOutsideWindowChoices(m_g, ticked, m_s->opener());
+    m_s->refreshMainWindow();
     const qint32 port = qint32(PortNumber(m_port->text()));
-    if (mobile && m_s.setMobile)
-        m_s.setMobile(port);
+    if (mobile)
+        m_s->setMobile(port);
     updateSiteField(QStringLiteral("AutoConnect"), autoConnect);
     // A port that could not be opened a moment ago (still held by the last
     // listener, say) is tried once more.
-    if (mobile && m_autoConnect->isChecked() && m_s.mobileState && m_s.setMobile &&
-        m_s.mobileState->GetMobileStatus() == 0)
-        m_s.setMobile(port);
+    const PhoneLinkState *state = m_s->mobileState();
+    if (mobile && m_autoConnect->isChecked() && state && state->GetMobileStatus() == 0)
+        m_s->setMobile(port);
     QDialog::accept();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/settings/boundcontrols.h"
 #include "main/settings/outsidewindows.h"
+#include "main/settings/settingspagetree.h"
 
 #include <QDialog>
 #include <QUrl>
 #include <array>
-#include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -51,52 +51,40 @@ QString SpeakControlText(const QStringList &tokens);
 // replaced by `raw`.
 QString WithSMeterPoint(const QString &calibration, qint32 raw, bool s9);
 
-struct ProgramSettingsServices
+class ProgramSettingsServices : public SettingsDialogHost
 {
+public:
     // The phone link: starts its listener on the port (the main window's
     // startMobile hook).
-    std::function<void(qint32 port)> setMobile;
-    // Whether that listener is up; OK with "Auto Connect" tries once more
-    // when it is not.
-    const PhoneLinkState *mobileState = nullptr;
+    virtual void setMobile(qint32 port) = 0;
+    // Whether that listener is up (null: no phone link); OK with "Auto
+    // Connect" tries once more when it is not.
+    virtual const PhoneLinkState *mobileState() = 0;
     // The web and cluster server's live status.
-    std::function<void(bool live)> setLiveStatus;
-    std::function<void(qint32 skinIndex)> applySkin;
+    virtual void setLiveStatus(bool live) = 0;
+    virtual void applySkin(qint32 skinIndex) = 0;
     // A GET to the station site service; the body, empty on any failure.
-    std::function<QString(const QUrl &)> httpGet;
-    std::function<QStringList()> audioInputs;
-    std::function<void(const QString &text, bool exclamation)> message;
+    virtual QString httpGet(const QUrl &url) = 0;
+    virtual QStringList audioInputs() = 0;
     // Starts an outside program's command line without a shell.
-    std::function<bool(const QString &commandLine)> startProgram;
+    virtual bool startProgram(const QString &commandLine) = 0;
     // The main window's background and command bars after OK.
-    std::function<void()> refreshMainWindow;
-    // Moves open windows between the main frame and their twins.
-    WindowOpener *opener = nullptr;
-    // An existing file chosen by the operator, empty after Cancel.
-    std::function<QString(const QString &title, const QString &filter, const QString &folder)>
-        openFile;
-    // "Specify Backup Folder" for the periodic (1) or exit (2) folder; nothing after Cancel.
-    std::function<std::optional<QString>(qint32 request)> chooseBackupFolder;
-    // The main window's help for the page in view.
-    std::function<void()> showHelp;
+    virtual void refreshMainWindow() = 0;
+    // Moves open windows between the main frame and their twins (null: none).
+    virtual WindowOpener *opener() = 0;
+    // An existing file chosen by the operator over `parent`, empty after
+    // Cancel: a file dialog unless overridden.
+    virtual QString openFile(QWidget *parent, const QString &title, const QString &filter,
+                             const QString &folder);
+    // "Specify Backup Folder" for the periodic (1) or exit (2) folder, now
+    // `current`; nothing after Cancel. A folder dialog over `parent` unless
+    // overridden.
+    virtual std::optional<QString> chooseBackupFolder(QWidget *parent, qint32 request,
+                                                      const QString &current);
     // Speaks a text at once ("Preview" of the greeting).
-    std::function<void(const QString &text)> speak;
+    virtual void speak(const QString &text) = 0;
     // Writes the MixW path into the logbook's first log row.
-    std::function<void(const QString &path)> storeMixWPath;
-    using Members =
-        MemberList<&ProgramSettingsServices::setMobile, &ProgramSettingsServices::mobileState,
-                   &ProgramSettingsServices::setLiveStatus, &ProgramSettingsServices::applySkin,
-                   &ProgramSettingsServices::httpGet, &ProgramSettingsServices::audioInputs,
-                   &ProgramSettingsServices::message, &ProgramSettingsServices::startProgram,
-                   &ProgramSettingsServices::refreshMainWindow, &ProgramSettingsServices::opener,
-                   &ProgramSettingsServices::openFile, &ProgramSettingsServices::chooseBackupFolder,
-                   &ProgramSettingsServices::showHelp, &ProgramSettingsServices::speak,
-                   &ProgramSettingsServices::storeMixWPath>;
-    using Optional = MemberList<
-        // Empty: a message box; tests answer.
-        &ProgramSettingsServices::message,
-        // Empty: a file dialog; tests answer.
-        &ProgramSettingsServices::openFile>;
+    virtual void storeMixWPath(const QString &path) = 0;
 };
 
 // "Program Settings": the program-wide options on pages chosen from a tree.
@@ -106,7 +94,7 @@ class ProgramSettingsDialog : public QDialog
     Q_OBJECT
 
 public:
-    ProgramSettingsDialog(Globals &g, ProgramSettingsServices services,
+    ProgramSettingsDialog(Globals &g, std::unique_ptr<ProgramSettingsServices> services,
                           const QString &showThisPanel = {}, QWidget *parent = nullptr);
 
     QString sBackupLogAutoPath, sBackupLogShutdownPath;
@@ -141,7 +129,7 @@ private:
     QString httpGet(const QUrl &url) const;
 
     Globals &m_g;
-    ProgramSettingsServices m_s;
+    const std::unique_ptr<ProgramSettingsServices> m_s;
     SettingsPageTree *m_pages = nullptr;
     BoundControls m_bound;
     std::array<FontChoice, 6> m_fonts;

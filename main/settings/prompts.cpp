@@ -21,6 +21,7 @@ Prompts Prompts::forWindow(QWidget *parent)
                                                    QLineEdit::Normal, QString(), &ok);
         return ok ? std::optional<QString>(text) : std::nullopt;
     };
+    CheckHooksSet(p);
     return p;
 }
 

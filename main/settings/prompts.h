@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/hookmembers.h"
+
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -19,6 +21,7 @@ struct Prompts
         message;
     // The typed text; empty optional when cancelled.
     std::function<std::optional<QString>(const QString &prompt)> input;
+    using Members = MemberList<&Prompts::message, &Prompts::input>;
 
     // Message boxes and input boxes over `parent`.
     static Prompts forWindow(QWidget *parent);

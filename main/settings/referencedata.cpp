@@ -10,10 +10,15 @@
 
 namespace velorin::settings {
 
-void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g, const CallResolution &calls)
+void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g,
+                                  std::shared_ptr<CallResolution> calls)
 {
+    Q_ASSERT(calls);
     MDIForm1 *w = &window;
-    const auto editor = [w, &g, calls] { OpenEntityEditor(g, calls.quickMasterPrefix, w); };
+    const auto editor = [w, &g, calls] {
+        OpenEntityEditor(
+            g, [calls](const QString &call) { return calls->quickMasterPrefix(call); }, w);
+    };
     WindowOpener &opener = window.opener();
     // The modal windows run inside their opener; no child window stays.
     const auto modal = [&opener](const char *name, const char *form, const char *caption,
@@ -34,7 +39,11 @@ void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g, const CallResolu
 
     WindowKind grid = NamedWindowKind(QStringLiteral("OpenEntityGrid"),
                                       QStringLiteral("Entity Grid"), QStringLiteral("Form53"));
-    grid.create = [&g, editor]() -> QWidget * { return new Form53(g, editor); };
+    grid.create = [&g, editor]() -> QWidget * {
+        auto *form = new Form53(g);
+        QObject::connect(form, &Form53::openEditor, form, editor);
+        return form;
+    };
     opener.registerWindow(grid);
 }
 

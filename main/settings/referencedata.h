@@ -1,9 +1,7 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
-
 #include <QString>
-#include <functional>
+#include <memory>
 
 namespace velorin {
 class MDIForm1;
@@ -13,16 +11,18 @@ struct Globals;
 namespace velorin::settings {
 
 // The resolutions of the main window's callsign control the windows use.
-struct CallResolution
+class CallResolution
 {
-    std::function<QString(const QString &call)> quickMasterPrefix; // the entity editor
-    std::function<QString(const QString &call)> masterPrefix;      // Select Entity
-    using Members = MemberList<&CallResolution::quickMasterPrefix, &CallResolution::masterPrefix>;
+public:
+    virtual ~CallResolution() = default;
+    virtual QString quickMasterPrefix(const QString &call) = 0; // the entity editor
+    virtual QString masterPrefix(const QString &call) = 0;      // Select Entity
 };
 
 // Registers the reference-data windows with the main window's openers:
 // the entity editor, the CTY comparator, the entity grid and the FCC data
 // conversion.
-void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g, const CallResolution &calls);
+void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g,
+                                  std::shared_ptr<CallResolution> calls);
 
 } // namespace velorin::settings

@@ -130,26 +130,19 @@ QString SettingsPageTree::visiblePage() const
     return QString();
 }
 
-QDialogButtonBox *SettingsDialogButtons(QDialog *dialog, const std::function<void()> &help)
+QDialogButtonBox *SettingsDialogButtons(QDialog *dialog, SettingsDialogHost &host)
 {
     auto *buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog, [help] {
-        if (help)
-            help();
-    });
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog,
+                     [&host] { host.showHelp(); });
     return buttons;
 }
 
-void SettingsDialogMessage(const std::function<void(const QString &, bool)> &hook, QWidget *dialog,
-                           const QString &text, bool exclamation)
+void SettingsDialogHost::message(QWidget *dialog, const QString &text, bool exclamation)
 {
-    if (hook) {
-        hook(text, exclamation);
-        return;
-    }
     ShowProgramMessage(dialog, exclamation ? QMessageBox::Warning : QMessageBox::Information, text,
                        QMessageBox::Ok);
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <span>
 
 class QDialog;
@@ -58,12 +57,19 @@ private:
     QList<QGroupBox *> m_pages;
 };
 
-// OK, Cancel and Help of a settings dialog; Help calls `help` when set.
-QDialogButtonBox *SettingsDialogButtons(QDialog *dialog, const std::function<void()> &help);
+// What every settings dialog asks of the main window.
+class SettingsDialogHost
+{
+public:
+    virtual ~SettingsDialogHost() = default;
+    // The main window's help for the page in view.
+    virtual void showHelp() = 0;
+    // A message (title "Velorin") over `dialog`, a warning when
+    // `exclamation`: a message box unless overridden.
+    virtual void message(QWidget *dialog, const QString &text, bool exclamation);
+};
 
-// A settings dialog's message: through `hook` when set, else in a box over
-// `dialog`, a warning when `exclamation`.
-void SettingsDialogMessage(const std::function<void(const QString &, bool)> &hook, QWidget *dialog,
-                           const QString &text, bool exclamation);
+// OK, Cancel and Help of a settings dialog; Help asks the host.
+QDialogButtonBox *SettingsDialogButtons(QDialog *dialog, SettingsDialogHost &host);
 
 } // namespace velorin::settings

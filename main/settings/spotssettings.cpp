@@ -106,22 +106,20 @@ int RadioHoldingPort(const Globals &g, const QString &port)
     return -1;
 }
 
-SpotsSettingsDialog::SpotsSettingsDialog(Globals &g, SpotsSettingsServices services,
+SpotsSettingsDialog::SpotsSettingsDialog(Globals &g,
+                                         std::unique_ptr<SpotsSettingsServices> services,
                                          QWidget *parent)
     : QDialog(parent), m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form44"));
     setWindowTitle(QStringLiteral("Spots Settings"));
     setModal(true);
     m_pages = new SettingsPageTree(SpotNodes, 31, this);
-    QDialogButtonBox *buttons = SettingsDialogButtons(this, m_s.showHelp);
+    QDialogButtonBox *buttons = SettingsDialogButtons(this, *m_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addWidget(buttons);
-    showAdvanced = [this] {
-        TncPortSettingsDialog advanced(*this, this);
-        advanced.exec();
-    };
     buildPages();
     setToolTips();
     // The load asks the radio and packet servers.
@@ -130,6 +128,12 @@ SpotsSettingsDialog::SpotsSettingsDialog(Globals &g, SpotsSettingsServices servi
     QApplication::restoreOverrideCursor();
     resize(10000 / 15, 5500 / 15);
     PopupHelp::attach(this);
+}
+
+void SpotsSettingsDialog::showAdvanced()
+{
+    TncPortSettingsDialog advanced(*this, this);
+    advanced.exec();
 }
 
 void SpotsSettingsDialog::setToolTips()
@@ -531,7 +535,7 @@ void SpotsSettingsDialog::fillPortList()
     m_port->clear();
     m_port->addItem(QStringLiteral("none"));
     const QString modem = m_g.ModemPort;
-    for (const QString &name : m_s.serialPorts ? m_s.serialPorts() : QStringList()) {
+    for (const QString &name : m_s->serialPorts()) {
         const QString entry = name + QLatin1Char(':');
         if (entry == modem || (!modem.isEmpty() && BarePortName(modem) == name))
             continue;
@@ -549,9 +553,10 @@ void SpotsSettingsDialog::fillModelList()
 {
     m_model->clear();
     m_model->addItem(QStringLiteral("none"));
-    const int rows = m_s.tnc.size ? m_s.tnc.size() : 0;
+    TncServerAccess &tnc = m_s->tnc();
+    const int rows = tnc.size();
     for (int row = 1; row <= rows; ++row)
-        m_model->addItem(m_s.tnc.data(row, 1));
+        m_model->addItem(tnc.data(row, 1));
     const int at = m_model->findText(sTNCModel);
     if (at >= 0)
         m_model->setCurrentIndex(at);
@@ -560,13 +565,12 @@ void SpotsSettingsDialog::fillModelList()
 void SpotsSettingsDialog::setModelDefaults(const QString &model)
 {
     sTNCModel = model;
-    if (!m_s.tnc.number || !m_s.tnc.data)
-        return;
-    const int row = m_s.tnc.number(model);
-    sTNCBaud = m_s.tnc.data(row, 3);
-    sTNCParity = m_s.tnc.data(row, 4);
-    sTNCData = m_s.tnc.data(row, 6);
-    sTNCStop = m_s.tnc.data(row, 5);
+    TncServerAccess &tnc = m_s->tnc();
+    const int row = tnc.number(model);
+    sTNCBaud = tnc.data(row, 3);
+    sTNCParity = tnc.data(row, 4);
+    sTNCData = tnc.data(row, 6);
+    sTNCStop = tnc.data(row, 5);
 }
 
 cluster::TelnetNodeTable SpotsSettingsDialog::nodesOnPage() const
@@ -587,13 +591,12 @@ QString SpotsSettingsDialog::popupInfoFromPage() const
 void SpotsSettingsDialog::testPopup()
 {
     m_g.PopupInfo = popupInfoFromPage();
-    if (m_s.popMessage)
-        m_s.popMessage(QStringLiteral("|K1ABC|14.245|DL2XYZ|21.003|JA3QRP|14.079|"));
+    m_s->popMessage(QStringLiteral("|K1ABC|14.245|DL2XYZ|21.003|JA3QRP|14.079|"));
 }
 
 void SpotsSettingsDialog::message(const QString &text, bool exclamation) const
 {
-    SettingsDialogMessage(m_s.message, const_cast<SpotsSettingsDialog *>(this), text, exclamation);
+    m_s->message(const_cast<SpotsSettingsDialog *>(this), text, exclamation);
 }
 
 void SpotsSettingsDialog::accept()
@@ -650,17 +653,14 @@ void SpotsSettingsDialog::accept()
     SetGlobalSetting(m_g, QStringLiteral("TNCParity"), sTNCParity);
     SetGlobalSetting(m_g, QStringLiteral("TNCData"), sTNCData);
     SetGlobalSetting(m_g, QStringLiteral("TNCStop"), sTNCStop);
-    if (m_s.tnc.number)
-        m_s.tnc.number(sTNCModel);
-    if (m_s.tnc.initializePort)
-        // The list's ":" is not part of a device path.
-        m_s.tnc.initializePort(BarePortName(sTNCPort), sTNCBaud, sTNCParity, sTNCData, sTNCStop);
-    if (m_s.tnc.setType)
-        m_s.tnc.setType(sTNCModel);
+    TncServerAccess &tnc = m_s->tnc();
+    tnc.number(sTNCModel);
+    // The list's ":" is not part of a device path.
+    tnc.initializePort(BarePortName(sTNCPort), sTNCBaud, sTNCParity, sTNCData, sTNCStop);
+    tnc.setType(sTNCModel);
     // The pop-up's look goes into the full save, not only the next one.
     m_g.PopupInfo = popupInfoFromPage();
-    if (m_s.saveAll)
-        m_s.saveAll();
+    m_s->saveAll();
     QDialog::accept();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/settings/boundcontrols.h"
+#include "main/settings/settingspagetree.h"
 #include "main/spots/cluster/telnetnodes.h"
 
 #include <QDialog>
 #include <array>
-#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -23,39 +23,28 @@ namespace velorin::settings {
 class SettingsPageTree;
 
 // The packet-node server's TNC table and port, as the dialog reaches it.
-struct TncServerAccess
+class TncServerAccess
 {
-    std::function<int()> size;
-    std::function<QString(int row, int field)> data;
-    std::function<int(const QString &model)> number;
-    std::function<int(const QString &port, const QString &baud, const QString &parity,
-                      const QString &data, const QString &stop)>
-        initializePort;
-    std::function<int(const QString &model)> setType;
-    using Members =
-        MemberList<&TncServerAccess::size, &TncServerAccess::data, &TncServerAccess::number,
-                   &TncServerAccess::initializePort, &TncServerAccess::setType>;
+public:
+    virtual ~TncServerAccess() = default;
+    virtual int size() = 0;
+    virtual QString data(int row, int field) = 0;
+    virtual int number(const QString &model) = 0;
+    virtual int initializePort(const QString &port, const QString &baud, const QString &parity,
+                               const QString &data, const QString &stop) = 0;
+    virtual int setType(const QString &model) = 0;
 };
 
-struct SpotsSettingsServices
+class SpotsSettingsServices : public SettingsDialogHost
 {
-    TncServerAccess tnc;
+public:
+    virtual TncServerAccess &tnc() = 0;
     // The serial ports that the radio server lists.
-    std::function<QStringList()> serialPorts;
+    virtual QStringList serialPorts() = 0;
     // The main window's alert pop-up.
-    std::function<void(const QString &stations)> popMessage;
+    virtual void popMessage(const QString &stations) = 0;
     // The full save of every global setting.
-    std::function<void()> saveAll;
-    // Message boxes (title "Velorin"); tests answer them.
-    std::function<void(const QString &text, bool exclamation)> message;
-    // The main window's help for the page in view.
-    std::function<void()> showHelp;
-    using Members = MemberList<&SpotsSettingsServices::tnc, &SpotsSettingsServices::serialPorts,
-                               &SpotsSettingsServices::popMessage, &SpotsSettingsServices::saveAll,
-                               &SpotsSettingsServices::message, &SpotsSettingsServices::showHelp>;
-    using Optional = MemberList<
-        // Empty: a message box; tests answer.
-        &SpotsSettingsServices::message>;
+    virtual void saveAll() = 0;
 };
 
 // A port text without its ":" and " used" marks, for comparing ports.
@@ -70,7 +59,8 @@ class SpotsSettingsDialog : public QDialog
     Q_OBJECT
 
 public:
-    SpotsSettingsDialog(Globals &g, SpotsSettingsServices services, QWidget *parent = nullptr);
+    SpotsSettingsDialog(Globals &g, std::unique_ptr<SpotsSettingsServices> services,
+                        QWidget *parent = nullptr);
 
     // The TNC's line, edited by "TNC Port Advanced Settings".
     QString sTNCBaud, sTNCStop, sTNCData, sTNCParity;
@@ -82,10 +72,9 @@ public:
     void accept() override;
     void done(int result) override;
 
-    // "Advanced...": the dialog, shown modally; overridable by tests.
-    std::function<void()> showAdvanced;
-
 private:
+    // "Advanced...": the dialog, shown modally.
+    void showAdvanced();
     void buildPages();
     void setToolTips();
     void load();
@@ -97,7 +86,7 @@ private:
     void message(const QString &text, bool exclamation) const;
 
     Globals &m_g;
-    SpotsSettingsServices m_s;
+    const std::unique_ptr<SpotsSettingsServices> m_s;
     SettingsPageTree *m_pages = nullptr;
     BoundControls m_bound;
     bool bLoading = true;

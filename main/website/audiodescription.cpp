@@ -100,12 +100,12 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent)
     layout->addWidget(credit);
     layout->addWidget(m_check);
     layout->addLayout(buttons);
-    refuse = [this](const QString &text) {
+    connect(this, &vlAudioDescr::refused, this, [this](const QString &text) {
         auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
                                     QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
-    };
+    });
 
     // The two prepared sets; the box starts from the setting.
     m_call[Last] = facts.lastCall;
@@ -186,15 +186,13 @@ void vlAudioDescr::ok()
     const QString bar = QStringLiteral("|");
     if (m_text1->text().contains(bar) || m_text2->text().contains(bar) ||
         m_text3->text().contains(bar)) {
-        if (refuse)
-            refuse(
-                QStringLiteral("The DX call, the description and the credit cannot hold \"|\"."));
+        emit refused(
+            QStringLiteral("The DX call, the description and the credit cannot hold \"|\"."));
         return;
     }
     m_result = m_text1->text().trimmed() + bar + m_text2->text().trimmed() + bar +
                m_text3->text().trimmed();
-    if (saveTimeDate)
-        saveTimeDate(m_check->isChecked());
+    emit saveTimeDate(m_check->isChecked());
     accept();
 }
 

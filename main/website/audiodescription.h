@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -42,10 +41,12 @@ public:
     explicit vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent = nullptr);
 
     QString result() const { return m_result; }
-    // Stores "DescrTimeDate" (on OK).
-    std::function<void(bool includeTimeDate)> saveTimeDate;
-    // The refusal of a "|" (tests replace it).
-    std::function<void(const QString &text)> refuse;
+
+signals:
+    // Store "DescrTimeDate" (on OK).
+    void saveTimeDate(bool includeTimeDate);
+    // A "|" was refused; the operator is told in a box that does not wait.
+    void refused(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -119,8 +119,7 @@ void ClipsPage::addClip()
         return;
     }
     const QString result = m_ctx.s.describeClip();
-    if (descriptionClosed)
-        descriptionClosed();
+    emit descriptionClosed();
     if (result.size() <= 1)
         return;
     const QStringList parts = result.split(QLatin1Char('|'));
@@ -140,8 +139,7 @@ void ClipsPage::play()
 {
     m_ctx.setStatus(QStringLiteral("Streaming..."));
     m_ctx.setProgress(0);
-    if (stopRecording)
-        stopRecording();
+    emit stopRecording();
     m_stop->setEnabled(true);
     m_ctx.s.player().stop();
     QSqlTableModel *m = m_ctx.db ? m_ctx.db->clips() : nullptr;

@@ -36,11 +36,6 @@ public:
     QStringList deletedClips() const { return m_deleted; }
     void bindGrid();
 
-    // Run when the clip description window has closed (the window's
-    // activation) and when a recording runs that Play must stop.
-    std::function<void()> descriptionClosed;
-    std::function<void()> stopRecording;
-
     void addClip();
     void play();
     void stop();
@@ -50,6 +45,12 @@ public:
     void GetPlaylistFromSite(std::function<void()> done = {});
     // `done` hears whether the save ran to its end.
     void SavePlaylistToSite(std::function<void(bool ranToEnd)> done = {});
+
+signals:
+    // The clip description window has closed (the window's activation);
+    // Play asks a running recording to stop.
+    void descriptionClosed();
+    void stopRecording();
 
 private:
     void uploadPlayerFiles(QStringList files, std::function<void(bool)> finish);

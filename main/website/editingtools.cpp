@@ -1,6 +1,7 @@
 #include "main/website/editingtools.h"
 
 #include "main/website/htmleditor.h"
+#include "main/website/livesettings.h"
 #include "main/website/livesettingscontext.h"
 
 #include <QAction>
@@ -37,11 +38,10 @@ constexpr ToolButton kButtons[] = {
 
 } // namespace
 
-EditingTools::EditingTools(LiveSettingsContext &ctx, QWidget *parent,
-                           std::function<QString()> activePage)
-    : QObject(parent), m_ctx(ctx), m_activePage(std::move(activePage)),
-      m_toolbar(new QToolBar(parent)), m_style(new QComboBox(parent)),
-      m_font(new QComboBox(parent)), m_size(new QComboBox(parent))
+EditingTools::EditingTools(LiveSettingsContext &ctx, vlLiveSettings &window)
+    : QObject(&window), m_ctx(ctx), m_window(window), m_toolbar(new QToolBar(&window)),
+      m_style(new QComboBox(&window)), m_font(new QComboBox(&window)),
+      m_size(new QComboBox(&window))
 {
     m_toolbar->setObjectName(QStringLiteral("Toolbar2"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -115,7 +115,7 @@ void EditingTools::EnableEditingTools(bool on)
 
 HtmlEditor *EditingTools::editorInView() const
 {
-    const QString page = m_activePage ? m_activePage() : QString();
+    const QString page = m_window.GetActiveFrameCaption();
     if (page == QLatin1String("Banner"))
         return m_banner;
     if (page == QLatin1String("About"))

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class QComboBox;
 class QToolBar;
@@ -12,6 +11,7 @@ namespace velorin::website {
 
 class HtmlEditor;
 class LiveSettingsContext;
+class vlLiveSettings;
 
 // The formatting toolbar and the style, font and size boxes that the
 // "Banner" and "About" pages share. They act on the editor of the page in
@@ -21,7 +21,8 @@ class EditingTools : public QObject
 {
     Q_OBJECT
 public:
-    EditingTools(LiveSettingsContext &ctx, QWidget *parent, std::function<QString()> activePage);
+    // On the settings window, whose page in view they act on.
+    EditingTools(LiveSettingsContext &ctx, vlLiveSettings &window);
 
     void setEditors(HtmlEditor *banner, HtmlEditor *biography);
     // The load's filling of the boxes.
@@ -39,7 +40,7 @@ private:
     void selectionMoved(HtmlEditor *editor);
 
     LiveSettingsContext &m_ctx;
-    std::function<QString()> m_activePage;
+    const vlLiveSettings &m_window;
     QToolBar *m_toolbar;
     QComboBox *m_style, *m_font, *m_size;
     HtmlEditor *m_banner = nullptr;

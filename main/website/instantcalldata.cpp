@@ -65,12 +65,10 @@ LateCallData GatherInstantWebData(IwpCallData &d, const QString &call, const Gat
                                   const CallDataSource &src)
 {
     LateCallData late;
-    const auto get = [&src, &call](const char *getter) {
-        return src.get ? src.get(getter, call) : QString();
-    };
+    const auto get = [&src, &call](const char *getter) { return src.get(getter, call); };
     d.Call = call;
     d.CallHasSlash = call.contains(QLatin1Char('/'));
-    if ((in.liveActive || in.orlimbActive) && src.clipCount)
+    if (in.liveActive || in.orlimbActive)
         d.ClipCount = src.clipCount(call);
     if (!in.contactEntryActive && call != in.focusCall) {
         // Nothing of another station may stay under this call.
@@ -90,10 +88,8 @@ LateCallData GatherInstantWebData(IwpCallData &d, const QString &call, const Gat
         d.FullName.clear();
         d.FirstName.clear();
     }
-    if (src.clearQuickCheckCall)
-        src.clearQuickCheckCall();
-    if (src.status)
-        src.status(QStringLiteral("Map Key: *") + get("GetQuickMasterPrefix"));
+    src.clearQuickCheckCall();
+    late.mapKey = QStringLiteral("Map Key: *") + get("GetQuickMasterPrefix");
     d.City = ToProperCase(get("GetCity"));
     d.County = ToProperCase(get("GetCounty"));
     d.State = get("GetState");
@@ -110,7 +106,7 @@ LateCallData GatherInstantWebData(IwpCallData &d, const QString &call, const Gat
     }
 
     d.BirthDate = get("GetBirthDate");
-    d.DataSource = src.dataSource ? src.dataSource() : QString();
+    d.DataSource = src.dataSource();
     if (d.DataSource.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
         d.DataSource =
             QStringLiteral("Not selected.  Go to Tools, Station Settings..., Callbook US or "
@@ -154,11 +150,11 @@ LateCallData GatherInstantWebData(IwpCallData &d, const QString &call, const Gat
     }
     if (fresh) {
         d.DXNews = DxNewsItem(news, call);
-    } else if (src.dxNewsLater) {
+    } else if (src.answersLater().news) {
         late.news = true;
         d.DXNews.clear();
     } else {
-        KeepDxNews(d, in.dataFolder, src.dxNews ? src.dxNews() : QString());
+        KeepDxNews(d, in.dataFolder, src.dxNews());
     }
 
     d.Sunset = SunTimeText(get("GetSunset"));
@@ -166,7 +162,7 @@ LateCallData GatherInstantWebData(IwpCallData &d, const QString &call, const Gat
 
     if (in.liveActive || in.orlimbActive) {
         // No other station's comments stand meanwhile.
-        late.spotComments = bool(src.spotCommentsLater);
+        late.spotComments = src.answersLater().spotComments;
         if (late.spotComments) {
             d.SpotComments.clear();
             WritePageFile(in.dataFolder + QStringLiteral("/html/iSpotComments.htm"), {QString()});
@@ -193,9 +189,7 @@ WeatherValues FetchWeatherValues(const QString &call, bool km, bool offline,
         w.temperature = QStringLiteral("Weather not found, not connected to net.");
         return w;
     }
-    const auto get = [&src, &call](const char *getter) {
-        return src.get ? src.get(getter, call) : QString();
-    };
+    const auto get = [&src, &call](const char *getter) { return src.get(getter, call); };
     w.distance = WeatherDistanceText(get("GetDistanceToWeatherStation"), km);
     w.station = get("GetWeatherStation");
     w.temperature = get("GetTemperature");

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/website/instantpages.h"
 
 #include <QDateTime>
@@ -9,36 +8,36 @@
 
 namespace velorin::website {
 
+// Which answers a call data source gives later, through its *Later calls,
+// rather than at once.
+struct LateAnswers
+{
+    bool news = false;
+    bool spotComments = false;
+    bool weather = false;
+};
+
 // Where the call data comes from: the callsign control's per-call getters
 // by name ("GetFullName", call), its data source, the DX news and the
-// site's clip count. Each may be empty (the step is passed over).
-struct CallDataSource
+// site's clip count.
+class CallDataSource
 {
-    std::function<QString(const char *getter, const QString &call)> get;
-    std::function<QString()> dataSource;
-    std::function<QString()> dxNews;
-    // The same without waiting, preferred when set: `done` gets the answer
-    // later.
-    std::function<void(std::function<void(const QString &news)> done)> dxNewsLater;
-    std::function<void(const QString &call, std::function<void(const QString &comments)> done)>
-        spotCommentsLater;
+public:
+    virtual ~CallDataSource() = default;
+    virtual QString get(const char *getter, const QString &call) const = 0;
+    virtual QString dataSource() const = 0;
+    // The DX news at once, where it does not come later.
+    virtual QString dxNews() const = 0;
+    virtual LateAnswers answersLater() const = 0;
+    // `done` gets the answer later.
+    virtual void dxNewsLater(std::function<void(const QString &news)> done) const = 0;
+    virtual void spotCommentsLater(const QString &call,
+                                   std::function<void(const QString &comments)> done) const = 0;
     // Asks the weather of the call; `done` once the weather getters answer
-    // for it. Unset: the getters are asked at once.
-    std::function<void(const QString &call, std::function<void()> done)> weatherLater;
-    std::function<void()> clearQuickCheckCall;
-    std::function<qint32(const QString &call)> clipCount;
-    // The status bar's third pane ("Map Key: *K").
-    std::function<void(const QString &)> status;
-    using Members =
-        MemberList<&CallDataSource::get, &CallDataSource::dataSource, &CallDataSource::dxNews,
-                   &CallDataSource::dxNewsLater, &CallDataSource::spotCommentsLater,
-                   &CallDataSource::weatherLater, &CallDataSource::clearQuickCheckCall,
-                   &CallDataSource::clipCount, &CallDataSource::status>;
-    using Optional = MemberList<
-        // The program fetches with dxNewsLater; tests answer at once.
-        &CallDataSource::dxNews,
-        // Set by the Instant Web Page as it builds its pages.
-        &CallDataSource::status>;
+    // for it.
+    virtual void weatherLater(const QString &call, std::function<void()> done) const = 0;
+    virtual void clearQuickCheckCall() const = 0;
+    virtual qint32 clipCount(const QString &call) const = 0;
 };
 
 struct GatherInputs
@@ -55,11 +54,13 @@ struct GatherInputs
 };
 
 // What GatherInstantWebData leaves to answers asked for later: the DX news
-// (dx.txt was too old) and the spot comments.
+// (dx.txt was too old) and the spot comments; and the status bar's third
+// pane ("Map Key: *K", empty for a call that is not the focus call).
 struct LateCallData
 {
     bool news = false;
     bool spotComments = false;
+    QString mapKey;
 };
 
 // Fills the record for the call, keeps dx.txt (one day) and writes

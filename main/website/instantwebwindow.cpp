@@ -49,9 +49,11 @@ constexpr Command kCommands[] = {
 
 } // namespace
 
-Form7::Form7(Globals &g, InstantWebLinks links, Options options, QWidget *parent)
-    : QWidget(parent), m_g(g), m_l(std::move(links)), m_o(options)
+Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
+             std::unique_ptr<CallDataSource> source, Options options, QWidget *parent)
+    : QWidget(parent), m_g(g), m_l(std::move(links)), m_source(std::move(source)), m_o(options)
 {
+    Q_ASSERT(m_l && m_source);
     setObjectName(m_o.outside ? QStringLiteral("Form80") : QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -225,8 +227,7 @@ void Form7::navigationComplete()
         m_navigationSeen = true;
     }
     m_tickCount = 0;
-    if (m_l.source.dataSource)
-        m_panels[1]->setText(m_l.source.dataSource());
+    m_panels[1]->setText(m_source->dataSource());
     emit pageLoaded(m_browser->url());
 }
 
@@ -290,7 +291,7 @@ void Form7::applyLargeButtons()
 
 PageFrame Form7::pageFrame() const
 {
-    PageFrame f = m_l.frame ? m_l.frame() : PageFrame{};
+    PageFrame f = m_l->frame();
     f.dataFolder = m_g.DataPath;
     return f;
 }
@@ -306,16 +307,15 @@ void Form7::BuildPagesForCall()
     in.orlimbActive = frame.orlimbActive;
     in.contactEntryActive = m_g.ContactInProgress;
     in.focusCall = GetFocusCallSign(m_g);
-    const PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
+    const PersonalInputs personal = m_l->personal();
     in.showBio = personal.showBio;
     in.km = personal.km;
     in.utcOffsetHours = m_g.UtcOffsetHours;
     in.nowLocal = QDateTime::currentDateTime();
     in.dataFolder = m_g.DataPath;
-    CallDataSource src = m_l.source;
-    src.status = [this](const QString &text) { m_panels[2]->setText(text); };
-    CheckHooksSet(src);
-    const LateCallData late = GatherInstantWebData(m_data, call, in, src);
+    const LateCallData late = GatherInstantWebData(m_data, call, in, *m_source);
+    if (!late.mapKey.isEmpty())
+        m_panels[2]->setText(late.mapKey);
     m_lastBuiltCall = call;
     BuildAllPages(frame);
     AskLateCallData(late);
@@ -338,7 +338,7 @@ void Form7::BuildAllPages(PageFrame &frame)
     if (frame.localFactbookMaps || frame.serviceActive())
         WritePageFile(folder + QStringLiteral("/iMaps.htm"), MapsPage(m_data, frame));
     WritePageFile(folder + QStringLiteral("/iLink.htm"),
-                  LinksPage(m_data, frame, m_l.homeAddress ? m_l.homeAddress() : QString()));
+                  LinksPage(m_data, frame, m_l->homeAddress()));
     WritePageFile(folder + QStringLiteral("/iCountry.htm"), CountryPage(m_data, frame));
     WritePageFile(folder + QStringLiteral("/iWeather.htm"), WeatherNotFoundPage(m_data, frame));
     if (m_g.ShowWeather)
@@ -347,19 +347,19 @@ void Form7::BuildAllPages(PageFrame &frame)
 
 void Form7::WritePersonalPage(const PageFrame &frame, bool speak)
 {
-    PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
+    PersonalInputs personal = m_l->personal();
     personal.notes = CallNotes(m_g.LogbookPath, m_data.Call);
-    personal.thanks = m_l.thanks ? m_l.thanks(m_data.Call) : std::nullopt;
-    if (personal.showGoogleMap && m_l.source.get) {
-        personal.latitude = m_l.source.get("GetDXLatitude", m_data.Call);
-        personal.longitude = m_l.source.get("GetDXLongitude", m_data.Call);
+    personal.thanks = m_l->thanks(m_data.Call);
+    if (personal.showGoogleMap) {
+        personal.latitude = m_source->get("GetDXLatitude", m_data.Call);
+        personal.longitude = m_source->get("GetDXLongitude", m_data.Call);
     }
     QStringList spoken;
     WritePageFile(htmlFolder() + QStringLiteral("/iPersonal.htm"),
                   PersonalPage(m_data, frame, personal, &spoken));
-    if (speak && m_l.speak)
+    if (speak)
         for (const QString &text : spoken)
-            m_l.speak(text);
+            m_l->speak(text);
 }
 
 void Form7::ClipCountHeard(const QString &call, qint32 count)
@@ -393,8 +393,8 @@ void Form7::AskLateCallData(const LateCallData &late)
     QPointer<Form7> self(this);
     // An answer for a call whose pages were built again meanwhile only
     // keeps what outlives the pages.
-    if (late.news && m_l.source.dxNewsLater)
-        m_l.source.dxNewsLater([self, call, dataFolder](const QString &news) {
+    if (late.news)
+        m_source->dxNewsLater([self, call, dataFolder](const QString &news) {
             IwpCallData kept;
             kept.Call = call;
             IwpCallData &d = self && self->m_data.Call == call ? self->m_data : kept;
@@ -404,8 +404,8 @@ void Form7::AskLateCallData(const LateCallData &late)
             self->WritePersonalPage(self->countryFrame(), false);
             self->ReloadIfShown(QStringLiteral("iPersonal.htm"));
         });
-    if (late.spotComments && m_l.source.spotCommentsLater)
-        m_l.source.spotCommentsLater(call, [self, call, dataFolder](const QString &comments) {
+    if (late.spotComments)
+        m_source->spotCommentsLater(call, [self, call, dataFolder](const QString &comments) {
             if (!self || self->m_data.Call != call)
                 return;
             KeepSpotComments(self->m_data, dataFolder, comments);
@@ -415,9 +415,9 @@ void Form7::AskLateCallData(const LateCallData &late)
 
 void Form7::UpdateWeatherPage(const PageFrame &frame, bool show)
 {
-    const PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
-    if (!m_g.WebOffline && m_l.source.get)
-        m_l.source.get("SetWeatherSourceSite", QStringLiteral("tgsv"));
+    const PersonalInputs personal = m_l->personal();
+    if (!m_g.WebOffline)
+        m_source->get("SetWeatherSourceSite", QStringLiteral("tgsv"));
     const QString call = m_data.Call;
     const bool km = personal.km;
     QPointer<Form7> self(this);
@@ -425,7 +425,7 @@ void Form7::UpdateWeatherPage(const PageFrame &frame, bool show)
         // Pages built for another call meanwhile keep their own weather.
         if (!self || self->m_data.Call != call)
             return;
-        self->m_weather = FetchWeatherValues(call, km, self->m_g.WebOffline, self->m_l.source);
+        self->m_weather = FetchWeatherValues(call, km, self->m_g.WebOffline, *self->m_source);
         const QString page = self->htmlFolder() + QStringLiteral("/iWeather.htm");
         WritePageFile(page, WeatherPage(self->m_data, frame, self->m_weather, km));
         if (show) {
@@ -435,10 +435,10 @@ void Form7::UpdateWeatherPage(const PageFrame &frame, bool show)
             self->ReloadIfShown(QStringLiteral("iWeather.htm"));
         }
     };
-    if (m_g.WebOffline || !m_l.source.weatherLater)
+    if (m_g.WebOffline || !m_source->answersLater().weather)
         write();
     else
-        m_l.source.weatherLater(call, write);
+        m_source->weatherLater(call, write);
 }
 
 void Form7::FetchWeatherNow()
@@ -481,12 +481,10 @@ bool Form7::execute(int id)
         return true;
     case 1026:
         busy(false);
-        if (m_l.stopWeb)
-            m_l.stopWeb();
+        m_l->stopWeb();
         return true;
     case 1027: {
-        if (m_l.forgetLastLookups)
-            m_l.forgetLastLookups();
+        m_l->forgetLastLookups();
         m_lastBuiltCall.clear();
         const QString call = m_g.ContactInProgress
                                  ? m_g.LatestFocusCall
@@ -499,9 +497,8 @@ bool Form7::execute(int id)
         m_panels[0]->setText(QStringLiteral("Getting weather..."));
         busy(true);
         if (m_g.WebOffline) {
-            if (m_l.askConnect && m_l.askConnect()) {
-                if (m_l.connect)
-                    m_l.connect();
+            if (m_l->askConnect()) {
+                m_l->connect();
             } else {
                 busy(false);
             }
@@ -529,8 +526,7 @@ void Form7::showEvent(QShowEvent *event)
 void Form7::closeEvent(QCloseEvent *event)
 {
     m_browser->stop();
-    if (m_l.stopWeb)
-        m_l.stopWeb();
+    m_l->stopWeb();
     Timer1->stop();
     KeepBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("IWP"));
     if (m_g.Settings && !m_g.NoInit) {
@@ -558,7 +554,7 @@ void Form7::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_Escape)
         m_browser->trigger(WebPaneAction::Unselect);
-    if (m_l.keyPressed && m_l.keyPressed(*event))
+    if (m_l->keyPressed(*event))
         return;
     QWidget::keyPressEvent(event);
 }
@@ -571,7 +567,7 @@ void Form7::keyReleaseEvent(QKeyEvent *event)
         else if (event->key() == Qt::Key_A)
             m_browser->trigger(WebPaneAction::SelectAll);
     }
-    if (m_l.keyReleased && m_l.keyReleased(*event))
+    if (m_l->keyReleased(*event))
         return;
     QWidget::keyReleaseEvent(event);
 }

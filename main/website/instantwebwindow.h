@@ -1,15 +1,16 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/website/instantcalldata.h"
 #include "main/website/instantpages.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
@@ -25,33 +26,29 @@ namespace velorin::website {
 
 class WebPane;
 
-// What the Instant Web Page window needs of the program around it.
-struct InstantWebLinks
+// What the Instant Web Page window needs of the program around it (the
+// call data comes apart, as a CallDataSource).
+class InstantWebLinks
 {
-    CallDataSource source;
+public:
+    virtual ~InstantWebLinks() = default;
     // The page frame's program-wide part (hosts, service states, local
     // factbook); the window adds the data folder and the country row.
-    std::function<PageFrame()> frame;
+    virtual PageFrame frame() = 0;
     // The personal page's options (notes and thank-you are added here).
-    std::function<PersonalInputs()> personal;
+    virtual PersonalInputs personal() = 0;
     // The thank-you line of an open log window; none when none is open.
-    std::function<std::optional<QString>(const QString &call)> thanks;
-    std::function<void(const QString &text)> speak;
-    std::function<void()> stopWeb;
-    std::function<void()> forgetLastLookups;
+    virtual std::optional<QString> thanks(const QString &call) = 0;
+    virtual void speak(const QString &text) = 0;
+    virtual void stopWeb() = 0;
+    virtual void forgetLastLookups() = 0;
     // Asked while offline before the weather: true connects.
-    std::function<bool()> askConnect;
-    std::function<void()> connect;
+    virtual bool askConnect() = 0;
+    virtual void connect() = 0;
     // The home link of the links page.
-    std::function<QString()> homeAddress;
-    std::function<bool(QKeyEvent &)> keyPressed;
-    std::function<bool(QKeyEvent &)> keyReleased;
-    using Members =
-        MemberList<&InstantWebLinks::source, &InstantWebLinks::frame, &InstantWebLinks::personal,
-                   &InstantWebLinks::thanks, &InstantWebLinks::speak, &InstantWebLinks::stopWeb,
-                   &InstantWebLinks::forgetLastLookups, &InstantWebLinks::askConnect,
-                   &InstantWebLinks::connect, &InstantWebLinks::homeAddress,
-                   &InstantWebLinks::keyPressed, &InstantWebLinks::keyReleased>;
+    virtual QString homeAddress() = 0;
+    virtual bool keyPressed(QKeyEvent &event) = 0;
+    virtual bool keyReleased(QKeyEvent &event) = 0;
 };
 
 // "Instant Web Page": generated pages about the focus call (personal,
@@ -66,7 +63,8 @@ public:
     {
         bool outside = false;
     };
-    Form7(Globals &g, InstantWebLinks links, Options options, QWidget *parent = nullptr);
+    Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
+          std::unique_ptr<CallDataSource> source, Options options, QWidget *parent = nullptr);
     ~Form7() override;
 
     // The tool bar's commands 1021 to 1028; false for other ids.
@@ -130,7 +128,8 @@ private:
     void applyLargeButtons();
 
     Globals &m_g;
-    InstantWebLinks m_l;
+    const std::unique_ptr<InstantWebLinks> m_l;
+    const std::unique_ptr<CallDataSource> m_source;
     Options m_o;
     QToolBar *CommandBars1;
     // Holds the bar where the operator moves it, round the page.

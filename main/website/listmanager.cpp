@@ -51,10 +51,13 @@ QString CharactersLeft(const QString &text)
 
 } // namespace
 
-vlListManager::vlListManager(Globals &g, ListManagerLinks links, Options options, QWidget *parent)
+vlListManager::vlListManager(Globals &g, std::unique_ptr<ListManagerLinks> links, Options options,
+                             QWidget *parent)
     : QWidget(parent), m_g(g), m_l(std::move(links)), m_o(options),
-      m_client(new SiteClient(m_l.siteAccess ? m_l.siteAccess() : SiteAccess(), this))
+      m_client(new SiteClient(SiteAccess(), this))
 {
+    Q_ASSERT(m_l);
+    refreshClient();
     setObjectName(m_o.outside ? QStringLiteral("Form100") : QStringLiteral("vlListManager"));
     setWindowTitle(QStringLiteral("vl:List Manager"));
     buildControls();
@@ -87,8 +90,8 @@ vlListManager::vlListManager(Globals &g, ListManagerLinks links, Options options
     }
     setAlertMode(m_g.ListAnnounce);
     Label2->setText(CharactersLeft(Text2->text()));
-    new radio::tracker::ActivationWatch(
-        this, [this] { activate(); }, [] {});
+    connect(new radio::tracker::ActivationWatch(this), &radio::tracker::ActivationWatch::activated,
+            this, [this] { activate(); });
 }
 
 vlListManager::~vlListManager() = default;
@@ -111,8 +114,8 @@ void vlListManager::buildControls()
         const int m = mode;
         connect(a, &QAction::triggered, this, [this, m] {
             setAlertMode(m);
-            if (m == 1 && m_l.voiceSpeak)
-                m_l.voiceSpeak(QStringLiteral("Voice alerts are now on"));
+            if (m == 1)
+                m_l->voiceSpeak(QStringLiteral("Voice alerts are now on"));
         });
     }
 
@@ -198,8 +201,7 @@ void vlListManager::setStatus(const QString &text)
 
 void vlListManager::refreshClient()
 {
-    if (m_l.siteAccess)
-        m_client->setAccess(m_l.siteAccess());
+    m_client->setAccess(m_l->siteAccess());
 }
 
 qint64 vlListManager::nowTag() const
@@ -302,8 +304,8 @@ void vlListManager::announce(const QList<WaitingEntry> &arrivals)
         return;
     if (m_g.ListAnnounce == 1) {
         for (const WaitingEntry &e : arrivals)
-            if (!IsMessageEntry(e.call) && m_l.voiceSpeak)
-                m_l.voiceSpeak(ArrivalSpeech(e.call, m_o.outside));
+            if (!IsMessageEntry(e.call))
+                m_l->voiceSpeak(ArrivalSpeech(e.call, m_o.outside));
     } else if (m_g.ListAnnounce == 2) {
         PlayListBeep();
     }
@@ -315,8 +317,7 @@ void vlListManager::PlayListBeep()
         return;
     const QString file = m_g.DataPath + QStringLiteral("/audio/beep.wav");
     if (!QFile::exists(file)) {
-        if (m_l.message)
-            m_l.message(QStringLiteral("File named 'beep.wav' not found in Velorin audio folder."));
+        m_l->message(QStringLiteral("File named 'beep.wav' not found in Velorin audio folder."));
         setAlertMode(0);
         return;
     }
@@ -391,8 +392,7 @@ void vlListManager::publicationEnded(bool ok, const QString &failure, std::funct
         const QString text = QStringLiteral("The waiting list was not published: ") + failure;
         TraceAlways(text);
         setStatus(text);
-        if (m_l.message)
-            m_l.message(text);
+        m_l->message(text);
     }
     emit published(ok);
     if (m_publishAgain) {
@@ -412,8 +412,7 @@ void vlListManager::RemoveSelected()
         return;
     const QList<QTreeWidgetItem *> selected = ListView1->selectedItems();
     if (selected.isEmpty()) {
-        if (m_l.message)
-            m_l.message(QStringLiteral("Please select a call to remove."));
+        m_l->message(QStringLiteral("Please select a call to remove."));
         return;
     }
     qDeleteAll(selected);
@@ -440,9 +439,8 @@ void vlListManager::HighlightChecked()
 void vlListManager::AddEndingMessage()
 {
     if (BreaksWaitingList(Text2->text())) {
-        if (m_l.message)
-            m_l.message(QStringLiteral(
-                "The ending message cannot hold \"|\", the list's separator; please remove it."));
+        m_l->message(QStringLiteral(
+            "The ending message cannot hold \"|\", the list's separator; please remove it."));
         return;
     }
     appendRow({EndingMessageCall(Text2->text()), QString::number(nowTag()), QString(), true});
@@ -487,9 +485,8 @@ void vlListManager::commitNote()
         return;
     m_noteChanged = false;
     if (BreaksWaitingList(Text1->text())) {
-        if (m_l.message)
-            m_l.message(
-                QStringLiteral("A note cannot hold \"|\", the list's separator; it was not sent."));
+        m_l->message(
+            QStringLiteral("A note cannot hold \"|\", the list's separator; it was not sent."));
         return;
     }
     item->setText(kNoteColumn, Text1->text());
@@ -498,11 +495,9 @@ void vlListManager::commitNote()
 
 bool vlListManager::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && m_l.keyPressed &&
-        m_l.keyPressed(*static_cast<QKeyEvent *>(event)))
+    if (event->type() == QEvent::KeyPress && m_l->keyPressed(*static_cast<QKeyEvent *>(event)))
         return true;
-    if (event->type() == QEvent::KeyRelease && m_l.keyReleased &&
-        m_l.keyReleased(*static_cast<QKeyEvent *>(event)))
+    if (event->type() == QEvent::KeyRelease && m_l->keyReleased(*static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }
@@ -562,8 +557,7 @@ void vlListManager::showEvent(QShowEvent *event)
 
 void vlListManager::closeEvent(QCloseEvent *event)
 {
-    if (m_g.LiveStatusCode == 10 && m_l.askYes &&
-        m_l.askYes(QStringLiteral("Turn off QSO List on your site?")))
+    if (m_g.LiveStatusCode == 10 && m_l->askYes(QStringLiteral("Turn off QSO List on your site?")))
         m_g.LiveStatusCode = 0;
     if (m_g.Settings && m_placed && !m_g.LoadErrorDetected) {
         const QRect r = FrameRect(this);

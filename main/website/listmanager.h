@@ -1,11 +1,11 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/website/waitinglist.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -31,20 +31,19 @@ struct SiteAccess;
 struct SiteAnswer;
 
 // What the waiting list window needs of the program around it.
-struct ListManagerLinks
+class ListManagerLinks
 {
-    std::function<SiteAccess()> siteAccess;
+public:
+    virtual ~ListManagerLinks() = default;
+    virtual SiteAccess siteAccess() = 0;
     // Spoken alerts (the main window's speech; silent without an engine).
-    std::function<void(const QString &text)> voiceSpeak;
+    virtual void voiceSpeak(const QString &text) = 0;
     // A question with Yes and No (true for Yes), and a message box.
-    std::function<bool(const QString &question)> askYes;
-    std::function<void(const QString &text)> message;
+    virtual bool askYes(const QString &question) = 0;
+    virtual void message(const QString &text) = 0;
     // The keys every window shares; true when a key was used.
-    std::function<bool(QKeyEvent &event)> keyPressed;
-    std::function<bool(QKeyEvent &event)> keyReleased;
-    using Members = MemberList<&ListManagerLinks::siteAccess, &ListManagerLinks::voiceSpeak,
-                               &ListManagerLinks::askYes, &ListManagerLinks::message,
-                               &ListManagerLinks::keyPressed, &ListManagerLinks::keyReleased>;
+    virtual bool keyPressed(QKeyEvent &event) = 0;
+    virtual bool keyReleased(QKeyEvent &event) = 0;
 };
 
 // "vl:List Manager": the stations waiting on the station's site for a
@@ -60,7 +59,8 @@ public:
         bool outside = false; // the free build Form100
     };
 
-    vlListManager(Globals &g, ListManagerLinks links, Options options, QWidget *parent = nullptr);
+    vlListManager(Globals &g, std::unique_ptr<ListManagerLinks> links, Options options,
+                  QWidget *parent = nullptr);
     ~vlListManager() override;
 
     void PollWaitingList();
@@ -116,7 +116,7 @@ private:
     qint64 nowTag() const;
 
     Globals &m_g;
-    ListManagerLinks m_l;
+    const std::unique_ptr<ListManagerLinks> m_l;
     Options m_o;
     SiteClient *m_client;
     QMenuBar *ActiveBar1;

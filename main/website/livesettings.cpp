@@ -145,7 +145,7 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     m_ctx->progress = m_progress;
     connect(&client, &SiteClient::progress, m_progress, &QProgressBar::setValue);
 
-    m_tools = new EditingTools(*m_ctx, this, [this] { return GetActiveFrameCaption(); });
+    m_tools = new EditingTools(*m_ctx, *this);
     m_banner = new BannerPage(*m_ctx, *m_tools, page(QStringLiteral("Banner")));
     m_bio = new BiographyPage(*m_ctx, page(QStringLiteral("About")));
     m_tools->setEditors(m_banner->editor(), m_bio->editor());
@@ -160,11 +160,11 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     m_recorder = new RecorderPages(*m_ctx, page(QStringLiteral("Audio Recorder")),
                                    page(QStringLiteral("Audio Voice Keyer")));
     m_voip = new VoipPage(*m_ctx, page(QStringLiteral("Audio VoIP")));
-    m_clips->descriptionClosed = [this] { activated(); };
-    m_clips->stopRecording = [this] {
+    connect(m_clips, &ClipsPage::descriptionClosed, this, [this] { activated(); });
+    connect(m_clips, &ClipsPage::stopRecording, this, [this] {
         if (m_recorder->rec().recording())
             m_recorder->rec().stop();
-    };
+    });
 
     auto *ok = Named<QPushButton>(this, "Button17", QStringLiteral("OK"));
     ok->setDefault(true);

@@ -48,7 +48,7 @@ public:
 
 // What the Live Settings window takes from the rest of the program; the
 // tests replace each one.
-class LiveSettingsServices
+class LiveSettingsServices : public SoundCards
 {
 public:
     virtual ~LiveSettingsServices() = default;
@@ -83,10 +83,7 @@ public:
     // Posts to the social service; `done` gets "" or why the post failed.
     virtual void putTwitter(const QString &text,
                             std::function<void(const QString &error)> done) = 0;
-    // The desktop's audio inputs and one of them opened (16-bit mono PCM at
-    // 22050 Hz).
-    virtual QList<AudioInput> soundCards() = 0;
-    virtual QIODevice *openSoundCard(int input, QObject *owner, QString *error) = 0;
+    // The desktop's audio inputs: SoundCards.
     // The SIP agent's audio devices.
     virtual QStringList voipInputs() = 0;
     virtual QStringList voipOutputs() = 0;

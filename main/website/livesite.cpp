@@ -156,7 +156,7 @@ bool LiveRecordEndsSplit(const LiveRecord &r)
     return !r.splitOn || r.txFrequency <= 0 || std::abs(r.txFrequency - r.rxFrequency) > 2500;
 }
 
-void FollowLiveRecord(Globals &g, const LiveRecord &r, const RadioSyncPorts &ports)
+void FollowLiveRecord(Globals &g, const LiveRecord &r, RadioSyncPorts &ports)
 {
     if (r.dxCall.size() >= 3)
         SetFocusCallSign(g, r.dxCall);
@@ -164,25 +164,21 @@ void FollowLiveRecord(Globals &g, const LiveRecord &r, const RadioSyncPorts &por
     // As the tracking of a watched station does: the target is pending too,
     // so the radio's next report does not undo it.
     rig.lPendingFrequency = r.rxFrequency;
-    if (ports.setFrequencyDirect)
-        ports.setFrequencyDirect(r.rxFrequency);
+    ports.setFrequencyDirect(r.rxFrequency);
     rig.lFrequency = r.rxFrequency;
     if (LiveRecordEndsSplit(r)) {
         rig.lPendingSplit = 0;
         if (g.Synchronize) {
-            if (ports.setSplitFreq)
-                ports.setSplitFreq(rig.lFrequency, true, true);
-            if (g.bModeTracking && ports.copyAtoB)
+            ports.setSplitFreq(rig.lFrequency, true, true);
+            if (g.bModeTracking)
                 ports.copyAtoB();
         }
-        if (ports.endSplitFreq)
-            ports.endSplitFreq();
-        if (g.EnableDualReceiver && ports.setRxDual)
+        ports.endSplitFreq();
+        if (g.EnableDualReceiver)
             ports.setRxDual(QStringLiteral("Off"));
     } else {
         rig.lPendingSplit = r.txFrequency;
-        if (ports.setSplitFrequencyDirect)
-            ports.setSplitFrequencyDirect(r.txFrequency);
+        ports.setSplitFrequencyDirect(r.txFrequency);
         rig.lSplitFrequency = r.txFrequency;
     }
     // An empty mode would send the radio an empty mode.

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
-
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace velorin {
@@ -65,25 +62,23 @@ std::optional<qint32> ActivityFrequency(const QString &answer);
 
 // What following a live record does to the radio server, besides the
 // direct setters.
-struct RadioSyncPorts
+class RadioSyncPorts
 {
-    std::function<void(qint32 frequency)> setFrequencyDirect;
-    std::function<void(qint32 frequency)> setSplitFrequencyDirect;
-    std::function<void(qint32 frequency, bool onlyFrequency, bool splitOff)> setSplitFreq;
-    std::function<void()> copyAtoB;
-    std::function<void()> endSplitFreq;
-    std::function<void(const QString &onOff)> setRxDual;
-    using Members =
-        MemberList<&RadioSyncPorts::setFrequencyDirect, &RadioSyncPorts::setSplitFrequencyDirect,
-                   &RadioSyncPorts::setSplitFreq, &RadioSyncPorts::copyAtoB,
-                   &RadioSyncPorts::endSplitFreq, &RadioSyncPorts::setRxDual>;
+public:
+    virtual ~RadioSyncPorts() = default;
+    virtual void setFrequencyDirect(qint32 frequency) = 0;
+    virtual void setSplitFrequencyDirect(qint32 frequency) = 0;
+    virtual void setSplitFreq(qint32 frequency, bool onlyFrequency, bool splitOff) = 0;
+    virtual void copyAtoB() = 0;
+    virtual void endSplitFreq() = 0;
+    virtual void setRxDual(const QString &onOff) = 0;
 };
 // Whether the record ends split: split off, no split frequency, or one more
 // than 25 kHz away.
 bool LiveRecordEndsSplit(const LiveRecord &r);
 // Tunes the radio to the record (frequency, split or its end, mode and,
 // from three characters on, the DX call as focus call).
-void FollowLiveRecord(Globals &g, const LiveRecord &r, const RadioSyncPorts &ports);
+void FollowLiveRecord(Globals &g, const LiveRecord &r, RadioSyncPorts &ports);
 // The activity page's frequency: tuned at the radio's next report, split
 // ended, dual receive kept off.
 void TuneToActivityFrequency(Globals &g, qint32 frequency);

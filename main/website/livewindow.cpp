@@ -130,8 +130,8 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [] {});
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [] {});
 
-    new radio::tracker::ActivationWatch(
-        this, [this] { activate(); }, [] {});
+    connect(new radio::tracker::ActivationWatch(this), &radio::tracker::ActivationWatch::activated,
+            this, [this] { activate(); });
     load();
 }
 

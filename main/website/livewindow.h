@@ -44,7 +44,7 @@ public:
     virtual SiteAccess siteAccess() = 0;
     virtual void openWeb(const QString &address) = 0;
     // The radio (Sync My Radio) and the spot command (Ctrl+S, 10 Hz units).
-    virtual const RadioSyncPorts &radio() = 0;
+    virtual RadioSyncPorts &radio() = 0;
     virtual void sendSpot(qint32 frequency) = 0;
     // The capture mail: the callbook's address of a call (it comes through
     // `found`, later when the callbook is on the web), an input box (nothing

@@ -297,11 +297,11 @@ LogSyncOutcome MergeLogSync(const QString &logbookPath, const QString &changeTyp
     return out;
 }
 
-LogSync::LogSync(std::function<SiteAccess()> access, std::function<QString()> logbookPath,
-                 QObject *parent)
-    : QObject(parent), m_access(std::move(access)), m_logbookPath(std::move(logbookPath)),
-      m_client(new SiteClient(m_access ? m_access() : SiteAccess(), this))
-{}
+LogSync::LogSync(std::unique_ptr<LogSyncLinks> links, QObject *parent)
+    : QObject(parent), m_links(std::move(links)), m_client(new SiteClient(SiteAccess(), this))
+{
+    Q_ASSERT(m_links);
+}
 
 LogSync::~LogSync() = default;
 
@@ -320,11 +320,11 @@ void LogSync::next()
     }
     m_running = true;
     const Request request = m_queue.takeFirst();
-    const SiteAccess access = m_access ? m_access() : SiteAccess();
+    const SiteAccess access = m_links->access();
     m_client->setAccess(access);
     const QString url =
         LogSyncUrl(access.host, access.myCall.toUpper(), access.installationId, request.type);
-    const QString logbook = m_logbookPath ? m_logbookPath() : QString();
+    const QString logbook = m_links->logbookPath();
     const QString type = request.type;
     m_client->run<LogSyncOutcome>(
         [url, logbook, type](const SiteClient::Job &job) {

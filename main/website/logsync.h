@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velorin::website {
@@ -54,14 +55,22 @@ struct LogSyncOutcome
 LogSyncOutcome MergeLogSync(const QString &logbookPath, const QString &changeType,
                             const QList<LogSyncContact> &contacts);
 
+// Where the log sync finds the site and the logbook, asked at each request.
+class LogSyncLinks
+{
+public:
+    virtual ~LogSyncLinks() = default;
+    virtual SiteAccess access() = 0;
+    virtual QString logbookPath() = 0;
+};
+
 // The log sync with the station web site: one request and one merge at a
 // time, off the window thread; later calls wait their turn.
 class LogSync : public QObject
 {
     Q_OBJECT
 public:
-    LogSync(std::function<SiteAccess()> access, std::function<QString()> logbookPath,
-            QObject *parent = nullptr);
+    explicit LogSync(std::unique_ptr<LogSyncLinks> links, QObject *parent = nullptr);
     ~LogSync() override;
 
     // Brings the site's contacts of the type into the logbook; `done` hears
@@ -80,8 +89,7 @@ private:
     };
     void next();
 
-    std::function<SiteAccess()> m_access;
-    std::function<QString()> m_logbookPath;
+    const std::unique_ptr<LogSyncLinks> m_links;
     SiteClient *m_client = nullptr;
     QList<Request> m_queue;
     bool m_running = false;

@@ -183,12 +183,6 @@ Dialog26::Dialog26(SiteClient &client, const QString &zipPath, bool automatic, Q
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
     layout->addLayout(buttons);
-    message = [this](int icon, const QString &text) {
-        auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    };
     connect(m_uploadButton, &QPushButton::clicked, this, &Dialog26::upload);
     connect(m_cancelButton, &QPushButton::clicked, this, &Dialog26::cancelUpload);
     connect(m_exitButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -205,6 +199,14 @@ Dialog26::Dialog26(SiteClient &client, const QString &zipPath, bool automatic, Q
 QString Dialog26::barText() const
 {
     return m_bar->format();
+}
+
+void Dialog26::message(int icon, const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void Dialog26::setBar(int value, const QColor &back, const QColor &bar, const QString &text)

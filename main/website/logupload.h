@@ -60,8 +60,9 @@ class Dialog26 : public QDialog
 public:
     Dialog26(SiteClient &client, const QString &zipPath, bool automatic, QWidget *parent = nullptr);
 
-    // The operator's message boxes (icon, text); tests replace it.
-    std::function<void(int icon, const QString &text)> message;
+    // The operator's message boxes (icon, text); they do not wait. Tests
+    // replace it.
+    virtual void message(int icon, const QString &text);
 
     QString barText() const;
 

@@ -101,14 +101,11 @@ QStringList RecorderFormats(int fileType)
     }
 }
 
-PageRecorder::PageRecorder(std::function<QList<AudioInput>()> inputs, OpenInput open,
-                           QObject *parent)
-    : QObject(parent), m_inputs(std::move(inputs)), m_open(std::move(open))
-{}
+PageRecorder::PageRecorder(SoundCards &cards, QObject *parent) : QObject(parent), m_cards(cards) {}
 
 QList<InputCard> PageRecorder::cards() const
 {
-    return m_inputs ? GroupInputCards(m_inputs()) : QList<InputCard>{};
+    return GroupInputCards(m_cards.soundCards());
 }
 
 PageRecorder::~PageRecorder()
@@ -146,7 +143,7 @@ QString PageRecorder::lineName(int line) const
     const QList<int> lines = cards().value(m_device).inputs;
     if (lines.isEmpty())
         return line == 0 ? QStringLiteral("Default") : QString();
-    const QList<AudioInput> inputs = m_inputs();
+    const QList<AudioInput> inputs = m_cards.soundCards();
     return line >= 0 && line < lines.size() ? inputs.value(lines.at(line)).description : QString();
 }
 
@@ -198,8 +195,8 @@ QString PageRecorder::start(int channels, int rate)
         return QStringLiteral("no such format");
     QString error;
     const QList<int> lines = cards().value(m_device).inputs;
-    QIODevice *input = m_open && !lines.isEmpty()
-                           ? m_open(lines.value(m_line, lines.first()), this, &error)
+    QIODevice *input = !lines.isEmpty()
+                           ? m_cards.openSoundCard(lines.value(m_line, lines.first()), this, &error)
                            : nullptr;
     if (!input)
         return error.isEmpty() ? QStringLiteral("the sound card cannot be opened") : error;

@@ -30,6 +30,16 @@ using recorder::AudioInput;
 using recorder::GroupInputCards;
 using recorder::InputCard;
 
+// The desktop's audio inputs and one of them opened (16-bit mono PCM at
+// 22050 Hz); `owner` keeps the device.
+class SoundCards
+{
+public:
+    virtual ~SoundCards() = default;
+    virtual QList<AudioInput> soundCards() = 0;
+    virtual QIODevice *openSoundCard(int input, QObject *owner, QString *error) = 0;
+};
+
 // The recording component of the Live Settings window: a sound card's input
 // (16-bit mono PCM at 22050 Hz) at the record level, written in the chosen
 // file type at the chosen channels and rate. The file is replaced when the recording
@@ -38,10 +48,8 @@ class PageRecorder : public QObject
 {
     Q_OBJECT
 public:
-    // Opens input `input` of the input list.
-    using OpenInput = std::function<QIODevice *(int input, QObject *owner, QString *error)>;
-    PageRecorder(std::function<QList<AudioInput>()> inputs, OpenInput open,
-                 QObject *parent = nullptr);
+    // The inputs are listed and opened through `cards`, which outlives it.
+    explicit PageRecorder(SoundCards &cards, QObject *parent = nullptr);
     ~PageRecorder() override;
 
     int deviceCount() const;
@@ -81,8 +89,7 @@ private:
 
     QList<InputCard> cards() const;
 
-    std::function<QList<AudioInput>()> m_inputs;
-    OpenInput m_open;
+    SoundCards &m_cards;
     int m_device = 0;
     int m_line = 0;
     int m_fileType = 1;

@@ -17,9 +17,10 @@ int LevelPercent(int level)
     return int(std::nearbyint(level * 100.0 / 32768.0));
 }
 
-vlRecorder::vlRecorder(std::function<RecorderReading()> read, QWidget *parent)
-    : QWidget(parent), m_read(std::move(read))
+vlRecorder::vlRecorder(std::unique_ptr<RecorderReader> reader, QWidget *parent)
+    : QWidget(parent), m_reader(std::move(reader))
 {
+    Q_ASSERT(m_reader);
     setObjectName(QStringLiteral("vlRecorder"));
     setWindowTitle(QStringLiteral("Recorder"));
     auto bar = [this](const char *name, int maximum) {
@@ -55,7 +56,7 @@ vlRecorder::vlRecorder(std::function<RecorderReading()> read, QWidget *parent)
 
 void vlRecorder::tick()
 {
-    const RecorderReading r = m_read ? m_read() : RecorderReading{};
+    const RecorderReading r = m_reader->read();
     if (!r.recording) {
         m_left->setValue(0);
         m_right->setValue(0);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
+#include <memory>
 
 class QProgressBar;
 class QTimer;
@@ -16,6 +16,14 @@ struct RecorderReading
     int seconds = 0;         // counted since the recorder last started
 };
 
+// Where the meter reads the clip recorder.
+class RecorderReader
+{
+public:
+    virtual ~RecorderReader() = default;
+    virtual RecorderReading read() = 0;
+};
+
 // A level in percent: level x 100 / 32768, rounded to the nearest whole
 // number, a half to the even neighbour.
 int LevelPercent(int level);
@@ -26,13 +34,13 @@ class vlRecorder : public QWidget
 {
     Q_OBJECT
 public:
-    explicit vlRecorder(std::function<RecorderReading()> read, QWidget *parent = nullptr);
+    explicit vlRecorder(std::unique_ptr<RecorderReader> reader, QWidget *parent = nullptr);
 
     QTimer *Timer1() const { return m_timer; }
     void tick();
 
 private:
-    std::function<RecorderReading()> m_read;
+    const std::unique_ptr<RecorderReader> m_reader;
     QProgressBar *m_left, *m_right, *m_buffer;
     QTimer *m_timer;
 };

@@ -46,13 +46,7 @@ QString KeyerLabelsText(const QStringList &captions)
 }
 
 RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *keyer)
-    : QObject(page), m_ctx(ctx),
-      m_rec(new PageRecorder([&s = ctx.s] { return s.soundCards(); },
-                             [&s = ctx.s](int input, QObject *owner, QString *error) {
-                                 return s.openSoundCard(input, owner, error);
-                             },
-                             this)),
-      m_timer(new QTimer(this))
+    : QObject(page), m_ctx(ctx), m_rec(new PageRecorder(ctx.s, this)), m_timer(new QTimer(this))
 {
     m_timer->setObjectName(QStringLiteral("Timer1"));
     connect(m_timer, &QTimer::timeout, this, &RecorderPages::Timer1_Timer);

@@ -250,20 +250,22 @@ Dialog27::Dialog27(SiteClient &client, const QString &logbookPath, const QString
     layout->addWidget(label);
     layout->addWidget(m_bar);
     layout->addLayout(buttons);
-    message = [this](int icon, const QString &text, std::function<void()> then) {
-        auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        connect(box, &QMessageBox::finished, this, [then](int) {
-            if (then)
-                then();
-        });
-        box->open();
-    };
     connect(m_ok, &QPushButton::clicked, this, &Dialog27::ok);
     connect(m_cancel, &QPushButton::clicked, this, &Dialog27::reject);
     connect(m_download, &LogRestoreDownload::progress, m_bar, &QProgressBar::setValue);
     connect(m_download, &LogRestoreDownload::finished, this, &Dialog27::finished);
+}
+
+void Dialog27::message(int icon, const QString &text, std::function<void()> then)
+{
+    auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [then](int) {
+        if (then)
+            then();
+    });
+    box->open();
 }
 
 void Dialog27::ok()

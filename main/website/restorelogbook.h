@@ -82,7 +82,8 @@ public:
     // no restore is due (a download only, a failure, Cancel).
     std::optional<QString> restoreFrom() const { return m_restoreFrom; }
     // The operator's message (icon, text); `then` runs once it is closed.
-    std::function<void(int icon, const QString &text, std::function<void()> then)> message;
+    // Tests replace it.
+    virtual void message(int icon, const QString &text, std::function<void()> then);
 
 protected:
     void reject() override;

@@ -1,5 +1,6 @@
 #include "main/website/socialpost.h"
 
+#include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "platform/httpclient.h"
 
@@ -55,13 +56,11 @@ QString SocialEndpointProblem(const QString &endpoint)
     return QStringLiteral("the Twitter endpoint \"%1\" is not https").arg(endpoint);
 }
 
-SocialPoster::SocialPoster(std::function<SocialAccount()> account, QObject *parent)
-    : QObject(parent), m_account(std::move(account))
-{}
+SocialPoster::SocialPoster(const Globals &g, QObject *parent) : QObject(parent), m_g(g) {}
 
 void SocialPoster::post(const QString &text, Done done)
 {
-    const SocialAccount a = m_account ? m_account() : SocialAccount{};
+    const SocialAccount a = m_g.Settings ? ReadSocialAccount(*m_g.Settings) : SocialAccount{};
     QString problem = SocialEndpointProblem(a.endpoint);
     if (a.token.isEmpty())
         problem = QStringLiteral("no Twitter access token is set");

@@ -6,7 +6,8 @@
 
 namespace velorin {
 class SettingsStore;
-}
+struct Globals;
+} // namespace velorin
 
 namespace velorin::website {
 
@@ -36,12 +37,13 @@ class SocialPoster : public QObject
     Q_OBJECT
 public:
     using Done = std::function<void(const QString &error)>;
-    explicit SocialPoster(std::function<SocialAccount()> account, QObject *parent = nullptr);
+    // The account is read from the program's settings at each post.
+    explicit SocialPoster(const Globals &g, QObject *parent = nullptr);
 
     void post(const QString &text, Done done);
 
 private:
-    std::function<SocialAccount()> m_account;
+    const Globals &m_g;
 };
 
 } // namespace velorin::website

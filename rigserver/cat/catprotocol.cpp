@@ -2,6 +2,22 @@
 
 namespace tavrix::cat {
 
+namespace {
+
+// The operator's mode names in the order of the mode tables; -1 for a name
+// the tables do not hold.
+int modeIndex(const QString &mode)
+{
+    static const char *const names[] = {"lsb",  "usb",   "cw",  "cwr",  "am",     "amsync", "fm",
+                                        "rtty", "rttyu", "pkt", "pktf", "lsb-d1", "psk",    "pskr"};
+    for (int i = 0; i < 14; ++i)
+        if (mode == QLatin1String(names[i]))
+            return i;
+    return -1;
+}
+
+} // namespace
+
 InitPlan CatProtocol::initSequence(const RigContext &, bool) const
 {
     InitPlan plan;

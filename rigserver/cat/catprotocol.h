@@ -6,9 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "rigserver/cat/frequencycommands.h"
-#include "rigserver/cat/replyparsers.h"
-#include "rigserver/cat/rigcommands.h"
+#include "rigserver/cat/commandvalues.h"
 #include "rigserver/cat/rigcontext.h"
 
 namespace tavrix::cat {

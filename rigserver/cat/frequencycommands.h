@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "rigserver/cat/commandvalues.h"
 #include "rigserver/cat/rigcontext.h"
 
 namespace tavrix::cat {
@@ -17,13 +18,6 @@ QByteArray widenFrequencyDigits(const RigContext &rig, qint32 frequency);
 // families that take no CAT frequency command.
 QByteArray setFrequencyCommand(const RigContext &rig, qint32 frequency);
 
-// The frequency query of the poll and the length of its reply (0: the reply
-// ends with the family's terminator).
-struct FrequencyQuery
-{
-    QByteArray command;
-    int replyLength = 0;
-};
 FrequencyQuery frequencyQuery(const RigContext &rig, bool askVfoB = false);
 
 // MixW's tuning macro: kHz with a point as decimal separator, less the audio

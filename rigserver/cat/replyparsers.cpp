@@ -44,11 +44,4 @@ std::optional<int> parseSMeterReply(const RigContext &rig, int catalogueRow,
     return rig.protocol().parseSMeterReply(rig, catalogueRow, reply);
 }
 
-RigReading unusable()
-{
-    RigReading r;
-    r.usable = false;
-    return r;
-}
-
 } // namespace tavrix::cat

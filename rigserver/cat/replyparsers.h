@@ -4,24 +4,10 @@
 #include <QString>
 #include <optional>
 
+#include "rigserver/cat/commandvalues.h"
 #include "rigserver/cat/rigcontext.h"
 
 namespace tavrix::cat {
-
-// What one poll reply says about the radio. A field without value was not in
-// the reply. `usable` false: the reply is too short or fails its frame check
-// and the exchange step stops without going on.
-struct RigReading
-{
-    bool usable = true;
-    qint32 frequency = 0; // VFO A, 10 Hz units; 0 = none
-    std::optional<qint32> splitFrequency;
-    std::optional<int> modeCode; // the common mode numbering (0 lsb, 1 usb, 2 cw, ...)
-    std::optional<int> splitState;
-};
-
-// A reading of a reply that cannot be used.
-RigReading unusable();
 
 // Whether a reply said anything the engine can use: a garbled reply frames
 // like a good one but reads as nothing.

@@ -8,7 +8,9 @@
 #include "rigserver/cat/catengine.h"
 #include "rigserver/cat/cathost.h"
 #include "rigserver/cat/catprotocol.h"
+#include "rigserver/cat/frequencycommands.h"
 #include "rigserver/cat/replyframer.h"
+#include "rigserver/cat/replyparsers.h"
 #include "rigserver/cat/rigcommands.h"
 
 class QTcpSocket;

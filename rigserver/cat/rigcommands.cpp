@@ -104,14 +104,4 @@ std::optional<QByteArray> decodeRadioCommand(const QString &text)
     return out;
 }
 
-int modeIndex(const QString &mode)
-{
-    static const char *const names[] = {"lsb",  "usb",   "cw",  "cwr",  "am",     "amsync", "fm",
-                                        "rtty", "rttyu", "pkt", "pktf", "lsb-d1", "psk",    "pskr"};
-    for (int i = 0; i < 14; ++i)
-        if (mode == QLatin1String(names[i]))
-            return i;
-    return -1;
-}
-
 } // namespace tavrix::cat

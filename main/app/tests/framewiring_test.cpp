@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/hookmembers.h"
+#include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
@@ -22,6 +23,7 @@
 #include "main/mainwindow/programicon.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/stretchplayer.h"
+#include "main/mainwindow/tests/testdesktop.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
 #include "main/modes/digital/modemframe.h"
@@ -90,15 +92,16 @@ struct LoadedFrame
         velorin::testing::WireProgramWindow(window, g);
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
         // Programs the frame would start (fldigi) are only noted.
-        window->startProgram = [this](const QString &path) {
+        velorin::testing::TestDesktopOf(*window).on.startProgram = [this](const QString &path) {
             started << path;
             return false;
         };
-        window->startProgramWith = [this](const QString &path, const QStringList &arguments) {
-            started << path;
-            startedArguments = arguments;
-            return false;
-        };
+        velorin::testing::TestDesktopOf(*window).on.startProgramWith =
+            [this](const QString &path, const QStringList &arguments) {
+                started << path;
+                startedArguments = arguments;
+                return false;
+            };
         window->load();
         window->show();
     }
@@ -973,7 +976,7 @@ TEST(FrameWiring, TheMapsBandFilterMenuMarksTheBandChosenInTheDialog)
             }
     });
     settings->trigger();
-    EXPECT_TRUE(f.g.SpotFilter.bands[5]);
+    EXPECT_TRUE(f.window->quickFilter().filter().bands[5]);
     EXPECT_TRUE(Eventually([&] { return twenty->isChecked(); }));
     EXPECT_FALSE(current->isChecked());
 }

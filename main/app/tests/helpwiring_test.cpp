@@ -9,6 +9,7 @@
 #include "main/mainwindow/help/tests/popupcoverage.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/tests/testdesktop.h"
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/tempfolder.h"
 
@@ -48,8 +49,6 @@ struct HelpFrame
     std::unique_ptr<MDIForm1> window;
     QStringList boxes;
     QList<QUrl> opened;
-    // What the program itself does with a page, before the test notes them.
-    std::function<bool(const QUrl &)> programOpen;
 
     HelpFrame()
     {
@@ -61,10 +60,12 @@ struct HelpFrame
         g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
                          QStringLiteral("False"));
         velorin::testing::WireProgramWindow(window, g);
-        programOpen = window->openUrl;
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
-        window->startProgram = [](const QString &) { return false; };
-        window->startProgramWith = [](const QString &, const QStringList &) { return false; };
+        velorin::testing::TestDesktopOf(*window).on.startProgram = [](const QString &) {
+            return false;
+        };
+        velorin::testing::TestDesktopOf(*window).on.startProgramWith =
+            [](const QString &, const QStringList &) { return false; };
         window->load();
         window->setHelpFolder(kHelp);
         window->show();
@@ -336,7 +337,8 @@ TEST(HelpWiring, ContentsIndexAndSearchWorkOnTheShippedPages)
 TEST(HelpWiring, PagesShowInTheProgramsHelpWindowAtTheirAnchor)
 {
     HelpFrame f;
-    f.window->openUrl = f.programOpen;
+    // The window's own opener again.
+    velorin::testing::TestDesktopOf(*f.window).on.openUrl = nullptr;
     f.command(1187);
     f.closeBoxes();
     f.bringForward(f.window->opener().loadedForm(QStringLiteral("Form54")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/mainwindow/tests/testdesktop.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QList>
@@ -56,7 +57,7 @@ inline void NoteWindowOutput(MDIForm1 &window, QStringList &boxes, QList<QUrl> &
         boxes << text;
         return int(QMessageBox::Ok);
     };
-    window.openUrl = [&opened](const QUrl &url) {
+    velorin::testing::TestDesktopOf(window).on.openUrl = [&opened](const QUrl &url) {
         opened << url;
         return true;
     };

@@ -13,6 +13,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/notresponding.h"
@@ -64,7 +65,9 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::ReplaceTickRequest;
 using velorin::testing::TempFolder;
+using velorin::testing::TestClockOf;
 
 // The program with radios A and B on a radio simulated on a pseudo-terminal:
 // it follows the radio from start-up, switches antennas and relay by band,
@@ -153,7 +156,7 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
 
     // Radio B from the toolbar: set up once the retry time has come.
     qint64 steady = 1000;
-    start.window->tick().monotonicSeconds = [&steady] { return steady; };
+    TestClockOf(start.window->tick()).on.monotonicSeconds = [&steady] { return steady; };
     start.window->commandBars().action(1065)->trigger();
     EXPECT_EQ(g.Rig.sRadioLetter, QStringLiteral("B"));
     start.window->tick().Timer1_Timer();
@@ -194,7 +197,7 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
 
     // No retry comes due while the radio is away: only the server's word counts.
     qint64 steady = 1000;
-    start.window->tick().monotonicSeconds = [&steady] { return steady; };
+    TestClockOf(start.window->tick()).on.monotonicSeconds = [&steady] { return steady; };
     radio.silent = true;
     ASSERT_TRUE(start.ticksUntil([&] { return !g.Rig.bRadioOK; }));
     EXPECT_NE(pane(), QStringLiteral("Rig A Online"));
@@ -454,7 +457,8 @@ TEST(WiredStartup, ExpressSetupTestsTheRadioAndDoneSetsItUp)
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     Globals &g = start.g;
     QStringList help;
-    start.window->tick().showHelp = [&help](const QString &topic) { help << topic; };
+    ReplaceTickRequest(start.window->tick(), &MainTick::showHelp,
+                       [&help](const QString &topic) { help << topic; });
     EXPECT_TRUE(start.comesReady());
     radio::config::Form63 *w = nullptr;
     EXPECT_TRUE(start.ticksUntil([&] {
@@ -722,6 +726,26 @@ TEST(WiredStartup, SpotHoldEndsAtTheNextTickUnlessAWindowKeepsIt)
     start.window->close();
 }
 
+// A radio that stops answering is asked about one prompt at a time; left
+// unanswered, the prompt leaves no radio current.
+TEST(WiredStartup, TheRadioPromptOpensOnceAndItsTimeOutLeavesNoRadio)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    start.window->hooks.radio->rigNotResponding();
+    start.window->hooks.radio->rigNotResponding();
+    const QList<radio::config::Dialog17 *> prompts =
+        start.window->findChildren<radio::config::Dialog17 *>();
+    ASSERT_EQ(prompts.size(), 1);
+    radio::config::Dialog17 &prompt = *prompts.front();
+    prompt.timer()->stop(); // the test drives the count-down
+    while (prompt.ticks() <= 150)
+        prompt.tick();
+    EXPECT_EQ(start.g.Rig.sRadioLetter, QStringLiteral("Z"));
+    start.window->close();
+}
+
 // A rotor that stops answering: the tick asks about it, then the rotors
 // are set up again and the band's antenna chooses the rotor anew.
 TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)
@@ -741,6 +765,10 @@ TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)
     }));
     EXPECT_TRUE(spy.calls(QStringLiteral("RotorInit")).isEmpty()) << "not before the answer";
     EXPECT_EQ(start.g.Antennas.RotorNumber, 2);
+    // Later ticks while it is open ask no second time.
+    for (int i = 0; i < 3; ++i)
+        start.window->tick().Timer1_Timer();
+    EXPECT_EQ(start.window->findChildren<radio::config::Dialog18 *>().size(), 1);
     prompt->done(QDialog::Accepted);
     EXPECT_TRUE(spy.waitFor(QStringLiteral("RotorInit")));
     EXPECT_EQ(spy.calls(QStringLiteral("RotorInit")), QStringList{QStringLiteral("RotorInit()")});

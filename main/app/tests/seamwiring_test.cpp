@@ -51,6 +51,7 @@
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/virtualkeys.h"
 #include "main/settings/programsettings.h"
+#include "main/settings/prompts.h"
 #include "main/settings/spotssettings.h"
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/cluster/internetcluster.h"
@@ -67,14 +68,9 @@
 #include "main/spots/spotintake.h"
 #include "main/spots/tracker/dxtracker.h"
 #include "main/spots/tracker/trackerwindows.h"
-#include "main/website/instantcalldata.h"
-#include "main/website/instantwebwindow.h"
-#include "main/website/listmanager.h"
 #include "main/website/livesettingscontext.h"
-#include "main/website/livesite.h"
 #include "main/website/livewindow.h"
-#include "main/website/phonelink/phonelink.h"
-#include "main/website/voip/voiplink.h"
+#include "main/website/stationweb/screencapture.h"
 
 #include "main/app/tests/programhome.h"
 #include "main/app/tests/wiredstart.h"
@@ -88,51 +84,14 @@ namespace {
 
 using namespace velorin;
 
-static_assert(ListsEveryMember<awards::Form70Services>());
-static_assert(ListsEveryMember<awards::AwardWindowHooks>());
-static_assert(ListsEveryMember<awards::Form54Services>());
-static_assert(ListsEveryMember<awards::Form27Services>());
-static_assert(ListsEveryMember<awards::Form49Services>());
-static_assert(ListsEveryMember<awards::MapWindowServices>());
-static_assert(ListsEveryMember<awards::Form87Services>());
-static_assert(ListsEveryMember<awards::Form86Services>());
-static_assert(ListsEveryMember<awards::Form90Services>());
 static_assert(ListsEveryMember<InternetLink>());
 static_assert(ListsEveryMember<RotorLink>());
-static_assert(ListsEveryMember<designers::DesignerLinks>());
 static_assert(ListsEveryMember<designers::EntityPictureSource>());
-static_assert(ListsEveryMember<designers::labels::LabelDesignerLinks>());
-static_assert(ListsEveryMember<designers::log::LogDesignerLinks>());
-static_assert(ListsEveryMember<designers::log::LogReportServices>());
-static_assert(ListsEveryMember<designers::log::ReportSettingsServices>());
-static_assert(ListsEveryMember<designers::qsl::QslDesignerLinks>());
-static_assert(ListsEveryMember<designers::qsl::QslDesignerServices>());
-static_assert(ListsEveryMember<RestoreHooks>());
-static_assert(ListsEveryMember<ImportEditorServices>());
-static_assert(ListsEveryMember<FieldCheckServices>());
-static_assert(ListsEveryMember<LogbookEditorServices>());
-static_assert(ListsEveryMember<LogFileServices>());
 static_assert(ListsEveryMember<CallFacts>());
-static_assert(ListsEveryMember<QsoEditServices>());
-static_assert(ListsEveryMember<quicklog::QuickLogServices>());
-static_assert(ListsEveryMember<LogWindowSeams>());
-static_assert(ListsEveryMember<LogWindowServices>());
-static_assert(ListsEveryMember<NotepadServices>());
-static_assert(ListsEveryMember<FileEditPorts>());
-static_assert(ListsEveryMember<LogbookSwitchPorts>());
 static_assert(ListsEveryMember<MainCommandPorts>());
-static_assert(ListsEveryMember<FldigiServices>());
 static_assert(ListsEveryMember<StartupHooks>());
-static_assert(ListsEveryMember<modes::analyzer::SpectrumServices>());
-static_assert(ListsEveryMember<modes::MmttyLink::Services>());
-static_assert(ListsEveryMember<radio::config::Form63Hooks>());
-static_assert(ListsEveryMember<radio::config::Form61Hooks>());
-static_assert(ListsEveryMember<radio::TuningServices>());
 static_assert(ListsEveryMember<radio::KeyHandlers>());
-static_assert(ListsEveryMember<settings::ProgramSettingsServices>());
-static_assert(ListsEveryMember<settings::SpotsSettingsServices>());
-static_assert(ListsEveryMember<settings::TncServerAccess>());
-static_assert(ListsEveryMember<station::StationSettingsLinks>());
+static_assert(ListsEveryMember<settings::Prompts>());
 static_assert(ListsEveryMember<cluster::Form5::Services>());
 static_assert(ListsEveryMember<cluster::Form3::Services>());
 static_assert(ListsEveryMember<cluster::Form64::Services>());
@@ -148,16 +107,10 @@ static_assert(ListsEveryMember<spots::RuleEngine::Hooks>());
 static_assert(ListsEveryMember<spots::SendSpotServices>());
 static_assert(ListsEveryMember<spots::SpotIntake::Hooks>());
 static_assert(ListsEveryMember<radio::tracker::TrackerServices>());
-static_assert(ListsEveryMember<website::CallDataSource>());
-static_assert(ListsEveryMember<website::InstantWebLinks>());
-static_assert(ListsEveryMember<website::ListManagerLinks>());
-static_assert(ListsEveryMember<website::RadioSyncPorts>());
-static_assert(ListsEveryMember<phonelink::PhoneLinkPorts>());
-static_assert(ListsEveryMember<voip::VoipPorts>());
+static_assert(ListsEveryMember<stationweb::CaptureMail>());
 
 // The program's wiring, as main() runs it, leaves no hook of the main window
-// (its start-up hooks among them), its tick, its station services or its
-// radio control unset.
+// (its start-up hooks among them) or its station services unset.
 TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
 {
     ForgetUnsetHooksSeen();
@@ -179,10 +132,8 @@ TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
     EXPECT_FALSE(IsUnwired(*window->hooks.settings)) << "the settings dialogs are not wired";
     EXPECT_FALSE(IsUnwired(*window->hooks.outside)) << "the outside links are not wired";
     EXPECT_FALSE(IsUnwired(*window->hooks.site)) << "the site account is not wired";
-    EXPECT_EQ(UnsetHooks(window->tick()), QStringList()) << "unset in its tick";
     EXPECT_EQ(UnsetHooks(services), QStringList()) << "unset in its station services";
     ASSERT_TRUE(services.radio);
-    EXPECT_EQ(UnsetHooks(*services.radio), QStringList()) << "unset in its radio control";
     // Nor any struct the wiring filled meanwhile.
     EXPECT_TRUE(UnsetHooksSeen().isEmpty()) << UnsetHooksSeen().join(u' ').toStdString();
 }

@@ -42,7 +42,7 @@ void MakeSpotList(const velorin::testing::TempFolder &home, Globals &g)
 // The program's services with the web server and the callsign control,
 // and the spot intake started over them.
 StationServices *StartedSpotServices(QObject &window, const velorin::testing::TempFolder &home,
-                                     Globals &g)
+                                     Globals &g, const QuickFilterState &filter)
 {
     auto *s = new StationServices(&window);
     s->cctWeb = std::make_unique<radio::WebConnector>();
@@ -50,7 +50,7 @@ StationServices *StartedSpotServices(QObject &window, const velorin::testing::Te
         return nullptr;
     s->Pellum = new calldata::PellumControl(
         calldata::PellumEnvironment{home.file(QStringLiteral("Documents")), home.path()}, s);
-    StartSpotIntake(*s, g);
+    StartSpotIntake(*s, g, filter);
     return s;
 }
 
@@ -66,12 +66,13 @@ TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWirin
     velorin::testing::UseScratchHome(home);
     Globals g;
     MakeSpotList(home, g);
+    QuickFilterState filter; // outlives the window and the rules
     QObject window;
-    StationServices *s = StartedSpotServices(window, home, g);
+    StationServices *s = StartedSpotServices(window, home, g, filter);
     ASSERT_TRUE(s) << "nimbrel did not start";
     ASSERT_TRUE(s->spotIntake);
     spots::SpotIntake *first = s->spotIntake.get();
-    StartSpotIntake(*s, g);
+    StartSpotIntake(*s, g, filter);
     EXPECT_EQ(s->spotIntake.get(), first);
 
     velorin::testing::TestClusterNode node;
@@ -100,9 +101,10 @@ TEST(SpotWiring, FailedAlertMailIsToldOnceWithoutBlocking)
     ASSERT_TRUE(CreateSpotList(g.SpotListDb));
     g.MailTo = QStringLiteral("no address");
     g.MailHost = QStringLiteral("127.0.0.1");
+    QuickFilterState filter; // outlives the window and the rules
     QObject window;
     auto *s = new StationServices(&window);
-    StartRuleEngine(*s, g);
+    StartRuleEngine(*s, g, filter);
     ASSERT_TRUE(s->ruleEngine);
     const auto boxes = [] {
         QList<QMessageBox *> found;
@@ -148,8 +150,9 @@ TEST(SpotWiring, AnOwnSpotByEmailGoesOutThroughTheSpotPump)
     g.MailMyAddress = QStringLiteral("op@example.org");
     g.SpotDestination = spots::ToEmail;
 
+    QuickFilterState filter; // outlives the window and the rules
     QObject window;
-    StationServices *s = StartedSpotServices(window, home, g);
+    StationServices *s = StartedSpotServices(window, home, g, filter);
     ASSERT_TRUE(s) << "nimbrel did not start";
     s->sendSpotDialog = [] {
         return std::optional<spots::OwnSpotEntry>(spots::OwnSpotEntry::fromDialog(
@@ -181,9 +184,10 @@ TEST(SpotWiring, TheRulesWaitForTheSpotManagerToBeOpen)
     g.CurrentLogName = QStringLiteral("Main");
     lists.addRule({{"Action0", 1}, {"ColorNumber", 3}});
     lists.addSpot({});
+    QuickFilterState filter; // outlives the window and the rules
     QObject window;
     auto *s = new StationServices(&window);
-    StartRuleEngine(*s, g);
+    StartRuleEngine(*s, g, filter);
     ASSERT_TRUE(s->ruleEngine);
     const auto tested = [&lists] {
         return lists.column(QStringLiteral("SELECT tested || ':' || ifnull(color, 0) FROM spots"));

@@ -8,6 +8,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -784,9 +785,10 @@ TEST(WiredStartup, TheQuickFilterNoticeIsAnInformationBox)
     start.window->OpenSpotManager();
     auto *manager = start.window->findChild<spots::manager::Form6 *>();
     ASSERT_TRUE(manager && manager->bandsPanel());
-    start.g.SpotFilter.engaged = false;
+    QuickFilterState &filter = start.window->quickFilter();
+    filter.update([](SpotQuickFilter &q) { q.engaged = false; });
     QTest::mouseClick(manager->bandsPanel()->bandButton(5), Qt::LeftButton);
-    EXPECT_TRUE(start.g.SpotFilter.engaged);
+    EXPECT_TRUE(filter.filter().engaged);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(
         boxes[0].first,
@@ -1269,9 +1271,10 @@ TEST(WiredStartup, SpotManagerFollowsAStoredBatchAndTheBandWithoutATimer)
     // The band: the quick filter follows the rig; the radio goes from 20 m
     // to 40 m. One turn of the loop that waits for nothing shows each band.
     g.Rig.sBand = GetBandFromFrequency(g, 1402500);
-    g.SpotFilter.currentBand = true;
+    QuickFilterState &filter = start.window->quickFilter();
+    filter.update([](SpotQuickFilter &q) { q.currentBand = true; });
     manager->ToggleQuickFilter();
-    ASSERT_TRUE(g.SpotFilter.engaged);
+    ASSERT_TRUE(filter.filter().engaged);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("JA1ABC")});
     g.Rig.sBand = GetBandFromFrequency(g, 701200);

@@ -13,6 +13,8 @@
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/swfwriter.h"
+#include "main/mainwindow/recorder/tests/testclipports.h"
+#include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/psk/pskwindows.h"
 #include "main/radio/radiocontrol.h"
@@ -44,10 +46,48 @@
 using namespace velorin;
 using velorin::testing::SitePeer;
 using velorin::testing::TempFolder;
+using velorin::testing::TestClockOf;
 
 namespace {
 
 constexpr int kSiteWaitMs = 60000;
+
+// The desktop as a test sets it; what the test leaves unset goes to the
+// program's own.
+struct TestStationDesk final : StationDesk
+{
+    std::unique_ptr<StationDesk> program;
+    struct
+    {
+        std::function<int(const QString &title, const QString &text, int icon, int buttons)> box;
+        std::function<QString(const QString &prompt)> inputBox;
+        std::function<void(const QString &to, const QString &subject, const QString &body,
+                           const QString &attachment, std::function<void(const QString &)> done)>
+            sendMail;
+        std::function<QPixmap(bool wholeScreen)> grab;
+    } on;
+    int box(const QString &title, const QString &text, int icon, int buttons) override
+    {
+        return on.box ? on.box(title, text, icon, buttons)
+                      : program->box(title, text, icon, buttons);
+    }
+    QString inputBox(const QString &prompt) override
+    {
+        return on.inputBox ? on.inputBox(prompt) : program->inputBox(prompt);
+    }
+    void sendMail(const QString &to, const QString &subject, const QString &body,
+                  const QString &attachment, std::function<void(const QString &)> done) override
+    {
+        if (on.sendMail)
+            on.sendMail(to, subject, body, attachment, std::move(done));
+        else
+            program->sendMail(to, subject, body, attachment, std::move(done));
+    }
+    QPixmap grab(bool wholeScreen) override
+    {
+        return on.grab ? on.grab(wholeScreen) : program->grab(wholeScreen);
+    }
+};
 
 // The wired main window with the station web site on 127.0.0.1; Nimbrel
 // sends its live status there too.
@@ -58,6 +98,7 @@ struct Wired
     Globals g;
     std::unique_ptr<MDIForm1> window;
     StationWeb *web = nullptr;
+    TestStationDesk *desk = nullptr;
     QStringList boxes;
     QList<QUrl> opened;
 
@@ -91,7 +132,10 @@ struct Wired
         window->show();
         g.StationSiteHost = site.webHost();
         web = window->findChild<StationWeb *>();
-        web->box = [this](const QString &title, const QString &text, int, int) {
+        auto testDesk = std::make_unique<TestStationDesk>();
+        desk = testDesk.get();
+        desk->program = web->replaceDesk(std::move(testDesk));
+        desk->on.box = [this](const QString &title, const QString &text, int, int) {
             boxes << title + QStringLiteral(": ") + text;
             return int(QMessageBox::Ok);
         };
@@ -222,7 +266,9 @@ TEST(StationWebWiring, TheStartShowsThePropagationLineWithoutWaitingForItsHour)
     Wired w({{QStringLiteral("/programs/GetSun1.php"), {QStringLiteral("131|5|1|102")}}});
     ASSERT_TRUE(w.site.up());
     // An hour the tick's own eight-hourly request does not come in.
-    w.window->tick().now = [] { return QDateTime(QDate(2026, 12, 29), QTime(1, 30)); };
+    TestClockOf(w.window->tick()).on.now = [] {
+        return QDateTime(QDate(2026, 12, 29), QTime(1, 30));
+    };
     auto *caption = w.window->findChild<QAction *>(QStringLiteral("cmd1027"));
     ASSERT_TRUE(caption);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -442,9 +488,11 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     w.g.AudioUpload = true;
     recorder::ClipRecorder *rec = w.web->clipRecorder();
     ASSERT_TRUE(rec);
-    rec->openInput = SilentInput;
-    w.web->clipConversion()->askYes = [](const QString &) { return true; };
-    w.web->clipConversion()->askDescription = [] {
+    velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
+    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askYes = [](const QString &) {
+        return true;
+    };
+    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askDescription = [] {
         return QStringLiteral("k1abc|Big & loud #1|Logged by W1AW");
     };
     w.window->commandBars().action(CommandId::RecordClip)->trigger();
@@ -667,7 +715,8 @@ TEST(StationWebWiring, TheRecorderMeterShowsEachChannel)
     recorder::ClipRecorder *rec = w.web->clipRecorder();
     ASSERT_TRUE(rec);
     velorin::testing::PcmSource *capture = nullptr;
-    rec->openInput = [&capture](QObject *owner, QString *) -> QIODevice * {
+    velorin::testing::TestHostOf(*rec).on.openInput = [&capture](QObject *owner,
+                                                                 QString *) -> QIODevice * {
         capture = new velorin::testing::PcmSource(nullptr);
         auto *card = new recorder::CardInput(capture, 2, owner);
         capture->setParent(card);
@@ -707,7 +756,7 @@ TEST(StationWebWiring, AScreenCaptureThatCannotBeSavedIsToldAndTheMailStillAsks)
     // Where the capture goes stands a folder: the picture cannot be written.
     ASSERT_TRUE(QDir().mkpath(w.g.DataPath + QStringLiteral("/html/velorin.jpg/x")));
     QStringList asked;
-    w.web->inputBox = [&asked](const QString &prompt) {
+    w.desk->on.inputBox = [&asked](const QString &prompt) {
         asked << prompt;
         return QString();
     };
@@ -724,7 +773,7 @@ TEST(StationWebWiring, ClosingStopsTheCycleAndTheRecordingOnlyOnceItGoesOn)
     w.window->hooks.setLiveStatus(true);
     recorder::ClipRecorder *rec = w.web->clipRecorder();
     ASSERT_TRUE(rec);
-    rec->openInput = SilentInput;
+    velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
     w.window->commandBars().action(CommandId::RecordAuto)->trigger();
     ASSERT_TRUE(rec->RecordingNow());
     ASSERT_TRUE(rec->Timer2()->isActive());

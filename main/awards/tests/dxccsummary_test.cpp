@@ -163,9 +163,9 @@ TEST(Form27, RefreshTwiceDeletedAndAllLogs)
     g.MyCall = QStringLiteral("W1AW");
     g.WindowLoadPending = true;
     QStringList informed;
-    Form27Services s;
-    s.inform = [&informed](const QString &t) { informed << t; };
-    Form27 w(g, s);
+    TestInform<Form27Services> s;
+    s.on.inform = [&informed](const QString &t) { informed << t; };
+    Form27 w(g, s.copy());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_FALSE(g.WindowLoadPending);
@@ -208,9 +208,9 @@ TEST(Form27, MissingBandPlanIsNamedNotTheLogbook)
     g.BandPlanDb = f.bandPlan + QStringLiteral(".gone");
     g.CurrentLogName = QStringLiteral("Main");
     QStringList informed;
-    Form27Services s;
-    s.inform = [&informed](const QString &t) { informed << t; };
-    Form27 w(g, s);
+    TestInform<Form27Services> s;
+    s.on.inform = [&informed](const QString &t) { informed << t; };
+    Form27 w(g, s.copy());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_FALSE(informed.isEmpty());

@@ -23,6 +23,29 @@ using namespace velorin::awards::testing;
 
 namespace {
 
+// The services as a test sets them; an unset one does nothing.
+struct TestForm54Services final : Form54Services
+{
+    struct
+    {
+        std::function<void(const AwardContactsRequest &request)> showContacts;
+        std::function<void(const QString &call)> showCall;
+        std::function<void(const QString &prefix)> editEntity;
+        std::function<void(const QString &text)> inform;
+    } on;
+    void showContacts(const AwardContactsRequest &request) override
+    {
+        Call(on.showContacts, request);
+    }
+    void showCall(const QString &call) override { Call(on.showCall, call); }
+    void editEntity(const QString &prefix) override { Call(on.editEntity, prefix); }
+    void inform(const QString &text) override { Call(on.inform, text); }
+};
+
+} // namespace
+
+namespace {
+
 Qso StatsQso(const char *call, int dxcc, const char *band, const char *mode, const QVariant &sent,
              const QVariant &received, const QString &log = QStringLiteral("Main"))
 {
@@ -189,11 +212,11 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     g.MyCall = QStringLiteral("W1AW");
     QList<AwardContactsRequest> requests;
     QStringList calls, edited;
-    Form54Services s;
-    s.showContacts = [&](const AwardContactsRequest &r) { requests << r; };
-    s.showCall = [&](const QString &c) { calls << c; };
-    s.editEntity = [&](const QString &p) { edited << p; };
-    Form54 w(g, s);
+    auto s = std::make_unique<TestForm54Services>();
+    s->on.showContacts = [&](const AwardContactsRequest &r) { requests << r; };
+    s->on.showCall = [&](const QString &c) { calls << c; };
+    s->on.editEntity = [&](const QString &p) { edited << p; };
+    Form54 w(g, std::move(s));
     QSignalSpy rebuilt(&w, &Form54::rebuilt);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -300,7 +323,7 @@ TEST(Form54, BottomRowFollowsTheTallerTitleBar)
         g.BandPlanDb = f.bandPlan;
         g.CurrentLogName = QStringLiteral("Main");
         g.CaptionHeightDelta = c.captionDelta;
-        Form54 w(g, Form54Services{});
+        Form54 w(g, std::make_unique<TestForm54Services>());
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         const int shown = w.deletedBox()->y();

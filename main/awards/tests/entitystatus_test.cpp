@@ -15,6 +15,7 @@
 
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Call;
 using velorin::awards::testing::Qso;
 using velorin::testing::WaitForEqual;
 
@@ -275,6 +276,51 @@ TEST(EntityStatusChart, EmptyChartGreysWhatCannotBeEarned)
 
 namespace {
 
+// The services as a test sets them; an unset one does nothing and answers
+// no entity.
+struct TestForm49Services final : Form49Services
+{
+    struct
+    {
+        std::function<int(const QString &call)> quickPrefixDxcc;
+        std::function<QString(const QString &call)> quickPrefixCountry;
+        std::function<int(const QString &call)> quickDxcc;
+        std::function<QString(int dxcc)> countryFromDxcc;
+        std::function<void()> clearQuickCheck;
+        std::function<bool(const QKeyEvent &key)> handleKeyDown;
+        std::function<void(const QKeyEvent &key)> handleKeyUp;
+        std::function<void(const AwardContactsRequest &request)> showContacts;
+        std::function<void(const QString &text)> inform;
+    } on;
+    int quickPrefixDxcc(const QString &call) override
+    {
+        return on.quickPrefixDxcc ? on.quickPrefixDxcc(call) : int{};
+    }
+    QString quickPrefixCountry(const QString &call) override
+    {
+        return on.quickPrefixCountry ? on.quickPrefixCountry(call) : QString{};
+    }
+    int quickDxcc(const QString &call) override
+    {
+        return on.quickDxcc ? on.quickDxcc(call) : int{};
+    }
+    QString countryFromDxcc(int dxcc) override
+    {
+        return on.countryFromDxcc ? on.countryFromDxcc(dxcc) : QString{};
+    }
+    void clearQuickCheck() override { Call(on.clearQuickCheck); }
+    bool handleKeyDown(const QKeyEvent &key) override
+    {
+        return on.handleKeyDown ? on.handleKeyDown(key) : bool{};
+    }
+    void handleKeyUp(const QKeyEvent &key) override { Call(on.handleKeyUp, key); }
+    void showContacts(const AwardContactsRequest &request) override
+    {
+        Call(on.showContacts, request);
+    }
+    void inform(const QString &text) override { Call(on.inform, text); }
+};
+
 struct EntityWindowSetup
 {
     AwardFixture f;
@@ -294,17 +340,17 @@ struct EntityWindowSetup
         g.EntityStatusAuto = true;
     }
 
-    Form49Services services()
+    std::unique_ptr<Form49Services> services()
     {
-        Form49Services s;
-        s.quickPrefixDxcc = [this](const QString &c) { return entities.value(c.toUpper()); };
-        s.quickDxcc = s.quickPrefixDxcc;
-        s.quickPrefixCountry = [this](const QString &c) {
+        auto s = std::make_unique<TestForm49Services>();
+        s->on.quickPrefixDxcc = [this](const QString &c) { return entities.value(c.toUpper()); };
+        s->on.quickDxcc = s->on.quickPrefixDxcc;
+        s->on.quickPrefixCountry = [this](const QString &c) {
             return names.value(entities.value(c.toUpper()));
         };
-        s.countryFromDxcc = [this](int n) { return names.value(n); };
-        s.showContacts = [this](const AwardContactsRequest &r) { requests << r; };
-        s.inform = [this](const QString &t) { informed << t; };
+        s->on.countryFromDxcc = [this](int n) { return names.value(n); };
+        s->on.showContacts = [this](const AwardContactsRequest &r) { requests << r; };
+        s->on.inform = [this](const QString &t) { informed << t; };
         return s;
     }
 };

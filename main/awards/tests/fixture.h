@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/awards/awardcontext.h"
+#include "main/awards/dxccawardcontroller.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -9,8 +10,46 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace velorin::awards::testing {
+
+// Runs a test's hook when it is set.
+template <class Hook, class... Args> void Call(const Hook &hook, Args &&...args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+// A window's messages as a test records them; unset, they go nowhere.
+template <class Services> struct TestInform final : Services
+{
+    struct
+    {
+        std::function<void(const QString &text)> inform;
+    } on;
+    void inform(const QString &text) override { Call(on.inform, text); }
+    // Each window takes a copy of its own.
+    std::unique_ptr<Services> copy() const { return std::make_unique<TestInform>(*this); }
+};
+
+// The award prompts as a test answers them; unanswered, OK.
+struct TestAwardPrompts final : AwardPrompts
+{
+    struct
+    {
+        std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString &text,
+                                                  QMessageBox::StandardButtons buttons)>
+            message;
+    } on;
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString &text,
+                                        QMessageBox::StandardButtons buttons) override
+    {
+        return on.message ? on.message(icon, text, buttons) : QMessageBox::Ok;
+    }
+};
 
 // A contact as the fixture logs it; a null QVariant stores NULL.
 struct Qso

@@ -19,8 +19,10 @@
 
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Call;
 using velorin::awards::testing::Link;
 using velorin::awards::testing::Qso;
+using velorin::awards::testing::TestAwardPrompts;
 
 namespace {
 
@@ -262,6 +264,30 @@ TEST(LogViewGrid, OrderShadingTipsAndKeys)
 
 namespace {
 
+// The window's hooks as a test sets them; an unset one does nothing.
+struct TestAwardWindowHooks final : AwardWindowHooks
+{
+    struct
+    {
+        std::function<void()> setAwardMenuStates;
+        std::function<void()> setCompositeMenuStates;
+        std::function<void()> setLogViewMenuStates;
+        std::function<void()> refreshAwardGrid;
+        std::function<void()> enableLookupTimer;
+        std::function<void()> clearOrderPreview;
+        std::function<void()> removeSubmittedStatus;
+        std::function<void()> chooseCompositeAwards;
+    } on;
+    void setAwardMenuStates() override { Call(on.setAwardMenuStates); }
+    void setCompositeMenuStates() override { Call(on.setCompositeMenuStates); }
+    void setLogViewMenuStates() override { Call(on.setLogViewMenuStates); }
+    void refreshAwardGrid() override { Call(on.refreshAwardGrid); }
+    void enableLookupTimer() override { Call(on.enableLookupTimer); }
+    void clearOrderPreview() override { Call(on.clearOrderPreview); }
+    void removeSubmittedStatus() override { Call(on.removeSubmittedStatus); }
+    void chooseCompositeAwards() override { Call(on.chooseCompositeAwards); }
+};
+
 // The controller with its grids in a host widget, the operator's answers
 // queued, and the status panels recorded.
 struct ControllerFixture
@@ -271,7 +297,8 @@ struct ControllerFixture
     QWidget host;
     EntityGrid *entityGrid = new EntityGrid(&host);
     LogViewGrid *logGrid = new LogViewGrid(&host);
-    DxccAwardController award{g, &host};
+    TestAwardWindowHooks hooks;
+    DxccAwardController award{g, &host, hooks};
     QStringList messages;
     bool progressShownWithAMessage = false;
     std::deque<QMessageBox::StandardButton> answers;
@@ -286,8 +313,11 @@ struct ControllerFixture
         g.AllLogSelected = QStringLiteral("Main|");
         g.DisplayToolTips = true;
         award.attachGrids(entityGrid, logGrid);
-        AwardPrompts p;
-        p.message = [this](QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+        // Without a window the log view refreshes itself.
+        hooks.on.refreshAwardGrid = [this] { award.buildLogViewTable(); };
+        auto p = std::make_shared<TestAwardPrompts>();
+        p->on.message = [this](QMessageBox::Icon, const QString &text,
+                               QMessageBox::StandardButtons) {
             messages << text;
             // A job's progress dialog must be gone before its messages.
             if (!host.findChildren<QProgressDialog *>().isEmpty())

@@ -19,6 +19,7 @@
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
 using velorin::awards::testing::Qso;
+using velorin::awards::testing::TestInform;
 using velorin::testing::WaitForEqual;
 
 namespace {
@@ -402,8 +403,8 @@ TEST(MapWindows, WasAndWacPaintTheirMaps)
     g.CurrentLogName = QStringLiteral("Main");
     g.MyCall = QStringLiteral("W1AW");
     QStringList informed;
-    MapWindowServices s;
-    s.inform = [&](const QString &t) { informed << t; };
+    TestInform<MapWindowServices> s;
+    s.on.inform = [&](const QString &t) { informed << t; };
     const auto at = [&](const QImage &m, int x, int y) { return m.pixel(x, y) & 0xFFFFFF; };
     // The colour around a point, its code written over it.
     const auto near = [&](const QImage &m, QPoint p, QRgb colour) {
@@ -415,7 +416,7 @@ TEST(MapWindows, WasAndWacPaintTheirMaps)
         return n;
     };
     {
-        Form50 was(g, s);
+        Form50 was(g, s.copy());
         was.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&was));
         ASSERT_TRUE(QTest::qWaitFor([&] { return was.refreshCount() >= 1; }));
@@ -447,7 +448,7 @@ TEST(MapWindows, WasAndWacPaintTheirMaps)
     }
     EXPECT_NE(g.AwardWASLeft, 0);
 
-    Form51 wac(g, s);
+    Form51 wac(g, s.copy());
     wac.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wac));
     ASSERT_TRUE(WaitForEqual([&] { return informed; }, QStringList{"No contacts found."}));
@@ -547,12 +548,12 @@ TEST(MapWindows, EveryAwardPaintsAllLandAndLeavesTheLegendItsInk)
         g.BandPlanDb = f.bandPlan;
         g.CurrentLogName = QStringLiteral("Main");
         g.MyCall = QStringLiteral("W1AW");
-        MapWindowServices s;
-        s.inform = [](const QString &) {};
-        Form50 was(g, s);
+        TestInform<MapWindowServices> s;
+        s.on.inform = [](const QString &) {};
+        Form50 was(g, s.copy());
         EveryAwardPaintsItsMap(was, QImage(velorin::data::WasMapResource()),
                                velorin::data::WasLegendBox(), velorin::data::WasLegendPoints());
-        Form51 wac(g, s);
+        Form51 wac(g, s.copy());
         EveryAwardPaintsItsMap(wac, QImage(velorin::data::WacMapResource()),
                                velorin::data::WacLegendBox(), velorin::data::WacLegendPoints());
     }
@@ -569,10 +570,10 @@ void OnTheFixture(velorin::Globals &g, const AwardFixture &f)
 }
 
 // Services whose messages go nowhere.
-MapWindowServices QuietServices()
+TestInform<MapWindowServices> QuietServices()
 {
-    MapWindowServices s;
-    s.inform = [](const QString &) {};
+    TestInform<MapWindowServices> s;
+    s.on.inform = [](const QString &) {};
     return s;
 }
 
@@ -585,7 +586,7 @@ TEST(MapWindows, WacHeightCountsTheTallerTitleBar)
     AwardFixture f;
     velorin::Globals g;
     OnTheFixture(g, f);
-    const MapWindowServices s = QuietServices();
+    const auto s = QuietServices();
     const struct
     {
         qint16 captionDelta;
@@ -593,7 +594,7 @@ TEST(MapWindows, WacHeightCountsTheTallerTitleBar)
     } cases[] = {{0, 273 * 15 + 1200}, {90, 273 * 15 + 1200 + 90}, {-15, 273 * 15 + 1200 - 15}};
     for (const auto &c : cases) {
         g.CaptionHeightDelta = c.captionDelta;
-        Form51 wac(g, s);
+        Form51 wac(g, s.copy());
         ASSERT_EQ(wac.pic()->height(), 273);
         EXPECT_EQ(wac.layoutHeightTwips(), c.heightTwips) << c.captionDelta;
     }
@@ -606,9 +607,9 @@ TEST(MapWindows, EachWindowReachesPastOkByItsOwnMargin)
     AwardFixture f;
     velorin::Globals g;
     OnTheFixture(g, f);
-    const MapWindowServices s = QuietServices();
-    Form50 was(g, s);
-    Form51 wac(g, s);
+    const auto s = QuietServices();
+    Form50 was(g, s.copy());
+    Form51 wac(g, s.copy());
     const auto reach = [](QWidget &w) {
         auto *ok = w.findChild<QPushButton *>(QStringLiteral("Command1"));
         auto *line = w.findChild<QFrame *>(QStringLiteral("Line1"));
@@ -623,14 +624,14 @@ TEST(MapWindows, EnterInTheBoxesPressesOk)
     AwardFixture f;
     velorin::Globals g;
     OnTheFixture(g, f);
-    const MapWindowServices s = QuietServices();
+    const auto s = QuietServices();
     for (const bool wac : {false, true})
         for (const char *box : {"Combo1", "Combo2"}) {
             std::unique_ptr<MapAwardWindow> w;
             if (wac)
-                w = std::make_unique<Form51>(g, s);
+                w = std::make_unique<Form51>(g, s.copy());
             else
-                w = std::make_unique<Form50>(g, s);
+                w = std::make_unique<Form50>(g, s.copy());
             w->setAttribute(Qt::WA_DeleteOnClose, false);
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -652,10 +653,10 @@ TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
     g.LogbookPath = f.logbook;
     g.BandPlanDb = f.bandPlan;
     g.CurrentLogName = QStringLiteral("Main");
-    MapWindowServices s;
-    s.inform = [](const QString &) {};
-    Form50 was(g, s);
-    Form51 wac(g, s);
+    TestInform<MapWindowServices> s;
+    s.on.inform = [](const QString &) {};
+    Form50 was(g, s.copy());
+    Form51 wac(g, s.copy());
     for (MapAwardWindow *w :
          {static_cast<MapAwardWindow *>(&was), static_cast<MapAwardWindow *>(&wac)}) {
         w->setAttribute(Qt::WA_DeleteOnClose, false);

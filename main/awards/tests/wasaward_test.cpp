@@ -27,10 +27,46 @@
 
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Call;
 using velorin::awards::testing::Link;
 using velorin::awards::testing::OtherShortcuts;
 using velorin::awards::testing::Qso;
 using velorin::printing::PrintSurface;
+
+namespace {
+
+// The services as a test sets them; an unset one does nothing and answers
+// false.
+struct TestForm87Services final : Form87Services
+{
+    struct
+    {
+        std::function<void(const QString &call)> displayContacts;
+        std::function<bool(const QUrl &url)> openUrl;
+        std::function<void(const QString &text, int icon)> message;
+    } on;
+    void displayContacts(const QString &call) override { Call(on.displayContacts, call); }
+    bool openUrl(const QUrl &url) override { return on.openUrl ? on.openUrl(url) : bool{}; }
+    void message(const QString &text, int icon) override { Call(on.message, text, icon); }
+};
+
+struct TestForm90Services final : Form90Services
+{
+    struct
+    {
+        std::function<bool(const QKeyEvent &key)> handleFunctionKey;
+        std::function<void(const QKeyEvent &key)> handleGlobalKey;
+        std::function<void(const QString &text)> inform;
+    } on;
+    bool handleFunctionKey(const QKeyEvent &key) override
+    {
+        return on.handleFunctionKey ? on.handleFunctionKey(key) : bool{};
+    }
+    void handleGlobalKey(const QKeyEvent &key) override { Call(on.handleGlobalKey, key); }
+    void inform(const QString &text) override { Call(on.inform, text); }
+};
+
+} // namespace
 
 namespace {
 
@@ -356,13 +392,13 @@ struct AwardWindow
 
     Form87 &open()
     {
-        Form87Services s;
-        s.displayContacts = [this](const QString &call) { displayed << call; };
-        s.openUrl = [this](const QUrl &u) {
+        auto s = std::make_unique<TestForm87Services>();
+        s->on.displayContacts = [this](const QString &call) { displayed << call; };
+        s->on.openUrl = [this](const QUrl &u) {
             urls << u;
             return true;
         };
-        s.message = [this](const QString &t, int) { messages << t; };
+        s->on.message = [this](const QString &t, int) { messages << t; };
         w = std::make_unique<Form87>(g, std::move(s));
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -665,9 +701,9 @@ TEST(WazSummary, WindowRefreshesWithoutTraces)
     g.MyCall = QStringLiteral("W1AW");
     g.WindowLoadPending = true;
     QStringList informed;
-    Form90Services s;
-    s.inform = [&informed](const QString &t) { informed << t; };
-    Form90 w(g, s);
+    auto s = std::make_unique<TestForm90Services>();
+    s->on.inform = [&informed](const QString &t) { informed << t; };
+    Form90 w(g, std::move(s));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_FALSE(g.WindowLoadPending);

@@ -22,9 +22,42 @@
 
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Call;
 using velorin::awards::testing::Link;
 using velorin::awards::testing::OtherShortcuts;
 using velorin::awards::testing::Qso;
+
+namespace {
+
+// The services as a test sets them; an unset one does nothing and answers
+// empty.
+struct TestForm86Services final : Form86Services
+{
+    struct
+    {
+        std::function<QString(const QString &call)> quickDxccNumber;
+        std::function<QString(const QString &call)> callbookState;
+        std::function<void(const AwardContactsRequest &request)> showContacts;
+        std::function<void(const QString &text)> inform;
+        std::function<void(bool busy)> busy;
+    } on;
+    QString quickDxccNumber(const QString &call) override
+    {
+        return on.quickDxccNumber ? on.quickDxccNumber(call) : QString{};
+    }
+    QString callbookState(const QString &call) override
+    {
+        return on.callbookState ? on.callbookState(call) : QString{};
+    }
+    void showContacts(const AwardContactsRequest &request) override
+    {
+        Call(on.showContacts, request);
+    }
+    void inform(const QString &text) override { Call(on.inform, text); }
+    void busy(bool busy) override { Call(on.busy, busy); }
+};
+
+} // namespace
 
 namespace {
 
@@ -395,8 +428,8 @@ struct StatusWindow
     open(const QString &parms = QStringLiteral("0|0|7500|3500|1234567890|ABDEGHIJKLMNOPQRS|0|0|"))
     {
         g.WASStatusParms = parms;
-        Form86Services s;
-        s.quickDxccNumber = [](const QString &call) {
+        auto s = std::make_unique<TestForm86Services>();
+        s->on.quickDxccNumber = [](const QString &call) {
             if (call.startsWith(QLatin1String("KL7")))
                 return QStringLiteral("6");
             if (call.startsWith(QLatin1String("KH6")))
@@ -405,12 +438,12 @@ struct StatusWindow
                 return QStringLiteral("223");
             return QStringLiteral("291");
         };
-        s.callbookState = [this](const QString &call) {
+        s->on.callbookState = [this](const QString &call) {
             callbook << call;
             return call == QLatin1String("W9NEW") ? QStringLiteral("IL") : QString();
         };
-        s.showContacts = [this](const AwardContactsRequest &r) { requests << r; };
-        s.inform = [this](const QString &t) { informed << t; };
+        s->on.showContacts = [this](const AwardContactsRequest &r) { requests << r; };
+        s->on.inform = [this](const QString &t) { informed << t; };
         w = std::make_unique<Form86>(g, std::move(s));
         w->setPictureFont(QStringLiteral("DejaVu Sans"));
         w->show();

@@ -35,6 +35,7 @@ using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
 using velorin::awards::testing::Link;
 using velorin::awards::testing::Qso;
+using velorin::awards::testing::TestAwardPrompts;
 using velorin::testing::TempFolder;
 
 namespace {
@@ -43,6 +44,38 @@ QString FormFixture(const char *name)
 {
     return QStringLiteral(AWARDS_FORMS_DATA "/") + QLatin1String(name);
 }
+
+// The award window's services as a test answers them; an unset one does
+// nothing and answers empty.
+struct TestForm70Services final : Form70Services
+{
+    struct
+    {
+        std::function<bool(const QString &opener)> openWindow;
+        std::function<bool(const QUrl &url)> openUrl;
+        std::function<bool(const QKeyEvent &key)> handleFunctionKey;
+        std::function<QString(const QString &call)> quickDxccNumber;
+        std::function<std::optional<QString>(const QString &current, AwardView view)>
+            chooseCompositeAwards;
+    } on;
+    bool openWindow(const QString &opener) override
+    {
+        return on.openWindow ? on.openWindow(opener) : false;
+    }
+    bool openUrl(const QUrl &url) override { return on.openUrl ? on.openUrl(url) : false; }
+    bool handleFunctionKey(const QKeyEvent &key) override
+    {
+        return on.handleFunctionKey ? on.handleFunctionKey(key) : false;
+    }
+    QString quickDxccNumber(const QString &call) override
+    {
+        return on.quickDxccNumber ? on.quickDxccNumber(call) : QString();
+    }
+    std::optional<QString> chooseCompositeAwards(const QString &current, AwardView view) override
+    {
+        return on.chooseCompositeAwards ? on.chooseCompositeAwards(current, view) : std::nullopt;
+    }
+};
 
 // The award window in a main window's MDI area, as the openers host it,
 // with the operator's answers queued and what it asks of the program
@@ -88,23 +121,24 @@ struct WindowFixture
 
     void open()
     {
-        Form70Services s;
-        s.openWindow = [this](const QString &o) {
+        auto s = std::make_unique<TestForm70Services>();
+        s->on.openWindow = [this](const QString &o) {
             openers << o;
             return true;
         };
-        s.openUrl = [this](const QUrl &u) {
+        s->on.openUrl = [this](const QUrl &u) {
             urls << u;
             return true;
         };
-        s.handleFunctionKey = [this](const QKeyEvent &k) {
+        s->on.handleFunctionKey = [this](const QKeyEvent &k) {
             keys << k.key();
             return false;
         };
-        s.quickDxccNumber = [this](const QString &call) { return dxcc.value(call); };
+        s->on.quickDxccNumber = [this](const QString &call) { return dxcc.value(call); };
         form = new Form70(g, std::move(s));
-        AwardPrompts p;
-        p.message = [this](QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+        auto p = std::make_shared<TestAwardPrompts>();
+        p->on.message = [this](QMessageBox::Icon, const QString &text,
+                               QMessageBox::StandardButtons) {
             messages << text;
             if (answers.empty())
                 return QMessageBox::Ok;

@@ -1,17 +1,19 @@
 #include "main/core/globals.h"
 #include "main/core/optionflags.h"
+#include "main/core/quickfilterstate.h"
 
 #include <gtest/gtest.h>
 
 using namespace velorin;
 
 namespace {
-QString bandFlags(const Globals &g)
+QString bandFlags(const QuickFilterState &state)
 {
-    QString s = g.SpotFilter.currentBand ? QStringLiteral("1") : QStringLiteral("0");
-    for (const bool b : g.SpotFilter.bands)
+    const SpotQuickFilter &f = state.filter();
+    QString s = f.currentBand ? QStringLiteral("1") : QStringLiteral("0");
+    for (const bool b : f.bands)
         s += b ? QLatin1Char('1') : QLatin1Char('0');
-    s += g.SpotFilter.engaged ? QLatin1Char('1') : QLatin1Char('0');
+    s += f.engaged ? QLatin1Char('1') : QLatin1Char('0');
     return s;
 }
 } // namespace
@@ -39,11 +41,12 @@ TEST(UnpackSpotBandFilter, Cases)
     };
     for (const Case &c : cases) {
         Globals g;
+        QuickFilterState filter;
         g.Devel = c.devel;
         g.DXSMBFilter = QString::fromLatin1(c.stored);
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(UnpackSpotBandFilter(g), c.ok);
-        EXPECT_EQ(bandFlags(g), QString::fromLatin1(c.flags));
+        EXPECT_EQ(UnpackSpotBandFilter(g, filter), c.ok);
+        EXPECT_EQ(bandFlags(filter), QString::fromLatin1(c.flags));
         EXPECT_EQ(g.DXSMBFilter, QString::fromLatin1(c.after));
     }
 }
@@ -51,35 +54,43 @@ TEST(UnpackSpotBandFilter, Cases)
 TEST(UnpackSpotModeFilter, Cases)
 {
     Globals g;
+    QuickFilterState filter;
     g.DXSMMFilter = QStringLiteral("1x1");
-    g.SpotFilter.rtty = true;
-    EXPECT_TRUE(UnpackSpotModeFilter(g));
-    EXPECT_TRUE(g.SpotFilter.phone);
-    EXPECT_TRUE(g.SpotFilter.rtty); // not a digit: left as it was
-    EXPECT_TRUE(g.SpotFilter.cw);
+    filter.update([](SpotQuickFilter &f) { f.rtty = true; });
+    EXPECT_TRUE(UnpackSpotModeFilter(g, filter));
+    EXPECT_TRUE(filter.filter().phone);
+    EXPECT_TRUE(filter.filter().rtty); // not a digit: left as it was
+    EXPECT_TRUE(filter.filter().cw);
 
     Globals empty;
-    EXPECT_TRUE(UnpackSpotModeFilter(empty));
-    EXPECT_FALSE(empty.SpotFilter.phone || empty.SpotFilter.rtty || empty.SpotFilter.cw);
+    QuickFilterState none;
+    EXPECT_TRUE(UnpackSpotModeFilter(empty, none));
+    EXPECT_FALSE(none.filter().phone || none.filter().rtty || none.filter().cw);
 
     Globals all;
+    QuickFilterState every;
     all.DXSMMFilter = QStringLiteral("111");
-    UnpackSpotModeFilter(all);
-    EXPECT_TRUE(all.SpotFilter.phone && all.SpotFilter.rtty && all.SpotFilter.cw);
+    UnpackSpotModeFilter(all, every);
+    EXPECT_TRUE(every.filter().phone && every.filter().rtty && every.filter().cw);
 }
 
 TEST(PackSpotFilters, FifteenAndThreeDigits)
 {
     Globals g;
+    QuickFilterState filter;
     g.DXSMBFilter = QStringLiteral("11111111111111");
-    UnpackSpotBandFilter(g);
-    g.SpotFilter.band60m = true; // has no position: lost at shutdown
-    PackSpotBandFilter(g);
+    UnpackSpotBandFilter(g, filter);
+    filter.update([](SpotQuickFilter &f) {
+        f.band60m = true; // has no position: lost at shutdown
+    });
+    PackSpotBandFilter(g, filter);
     EXPECT_EQ(g.DXSMBFilter, QStringLiteral("111111111111110"));
 
-    g.SpotFilter.phone = false;
-    g.SpotFilter.rtty = true;
-    g.SpotFilter.cw = false;
-    PackSpotModeFilter(g);
+    filter.update([](SpotQuickFilter &f) {
+        f.phone = false;
+        f.rtty = true;
+        f.cw = false;
+    });
+    PackSpotModeFilter(g, filter);
     EXPECT_EQ(g.DXSMMFilter, QStringLiteral("010"));
 }

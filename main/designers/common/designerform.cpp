@@ -425,8 +425,7 @@ void DesignerForm::FillToolbarFontList()
 void DesignerForm::notice(const QString &text, int icon)
 {
     DebugTrace(m_traits.traceName + QStringLiteral(": ") + text);
-    if (designerLinks().notice)
-        designerLinks().notice(text, icon);
+    designerLinks().notice(text, icon);
 }
 
 void DesignerForm::Form_KeyUp(int &keyCode, int shift)
@@ -583,20 +582,27 @@ QWidget *DesignerForm::host() const
 
 int DesignerForm::ask(const QString &text, int icon, int buttons)
 {
-    const DesignerLinks &l = designerLinks();
-    return l.ask ? l.ask(text, icon, buttons) : int(QMessageBox::No);
+    return designerLinks().ask(text, icon, buttons);
 }
 
 bool DesignerForm::designerActive() const
 {
-    const DesignerLinks &l = designerLinks();
-    return l.isActive ? l.isActive(this) : DesignerIsActive(this);
+    return designerLinks().isActive(this);
 }
 
 QTime DesignerForm::now() const
 {
-    const DesignerLinks &l = designerLinks();
-    return l.now ? l.now() : QTime::currentTime();
+    return designerLinks().now();
+}
+
+QTime DesignerLinks::now()
+{
+    return QTime::currentTime();
+}
+
+bool DesignerLinks::isActive(const QWidget *designer)
+{
+    return DesignerIsActive(designer);
 }
 
 void DesignerForm::setPointer(int pointer)

@@ -38,7 +38,7 @@ class FillStylePicker;
 class SelectionCommands;
 enum class CanvasRole;
 struct ToolSpec;
-struct DesignerLinks;
+class DesignerLinks;
 struct ToolFlags;
 
 // Where the two designers' shared behaviour differs.
@@ -189,7 +189,7 @@ protected:
     DesignerForm(Globals &g, DesignerTraits traits, QWidget *parent);
 
     // The designer's own links to the frame and the desktop.
-    virtual const DesignerLinks &designerLinks() const = 0;
+    virtual DesignerLinks &designerLinks() const = 0;
     // What the Delete key does to the selection.
     virtual void deleteSelected() = 0;
     // The canvas's mouse (0 move, 1 left press, 2 right press, 3 left

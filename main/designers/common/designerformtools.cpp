@@ -97,7 +97,8 @@ bool DesignerForm::commonToolClick(const QString &id)
 
 void DesignerForm::textCommand()
 {
-    if (m_selection->editSelectedText(designerLinks().editText)) {
+    if (m_selection->editSelectedText(
+            [this](const QString &start) { return designerLinks().editText(start); })) {
         ResetDrawTools();
         ActiveBar1->setChecked(Select, true);
         return;
@@ -323,8 +324,7 @@ QString DesignerForm::addShape(const QString &tool, int x, int y)
 bool DesignerForm::addText(int x, int y, int fitStep)
 {
     NewTextName.clear();
-    const auto &edit = designerLinks().editText;
-    const QString text = edit ? edit(QString()) : QString();
+    const QString text = designerLinks().editText(QString());
     Pic1->setChanged(true);
     if (text.isEmpty())
         return false;

@@ -79,8 +79,8 @@ QList<ToolSpec> SheetLooseTools()
 
 } // namespace
 
-Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
-               QWidget *parent)
+Form32::Form32(Globals &g, std::unique_ptr<LabelDesignerLinks> links,
+               std::unique_ptr<LabelPrinting> printing, QWidget *parent)
     : DesignerForm(g,
                    {.traceName = QStringLiteral("Label designer"),
                     .copyClearsClipboard = true,
@@ -97,6 +97,7 @@ Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinti
                    parent),
       m_links(std::move(links)), m_printing(std::move(printing))
 {
+    Q_ASSERT(m_links);
     setObjectName(QStringLiteral("Form32"));
     setWindowTitle(QStringLiteral("Label Designer"));
     lStartRecord = 1;
@@ -177,8 +178,7 @@ void Form32::Form_Load()
     iReportGrid = m_g.ReportGridFormat;
     lStartRecord = 1;
     lBackgroundColour = 16777215;
-    if (m_links.restoreMaximizedWindows)
-        m_links.restoreMaximizedWindows();
+    m_links->restoreMaximizedWindows();
     bDesignChanged = false;
     const bool tips = m_g.DisplayToolTips;
     Pic1->setToolTip(tips ? QStringLiteral("Label design canvas") : QString());

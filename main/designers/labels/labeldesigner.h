@@ -24,11 +24,11 @@ struct Globals;
 namespace velorin::designers::labels {
 
 // What the label designer asks of the frame and the desktop.
-struct LabelDesignerLinks : DesignerLinks
+class LabelDesignerLinks : public DesignerLinks
 {
+public:
     // The picture dialog: the chosen file, empty after Cancel.
-    std::function<QString(const QString &filter)> openPicture;
-    using Members = MemberList<BaseMembers<DesignerLinks>{}, &LabelDesignerLinks::openPicture>;
+    virtual QString openPicture(const QString &filter) = 0;
 };
 
 // The Label Designer: one label of the chosen stock at its printed size,
@@ -41,8 +41,8 @@ class Form32 : public DesignerForm
     Q_OBJECT
 
 public:
-    Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
-           QWidget *parent = nullptr);
+    Form32(Globals &g, std::unique_ptr<LabelDesignerLinks> links,
+           std::unique_ptr<LabelPrinting> printing, QWidget *parent = nullptr);
     ~Form32() override;
 
     LabelPrinting &printing() const { return *m_printing; }
@@ -94,7 +94,7 @@ public:
 
     double canvasPixelsWide() const; // the label canvas in pixels
     double canvasPixelsHigh() const;
-    const EntityPictureSource &entityPictures() const { return m_links.entityPictures; }
+    const EntityPictureSource &entityPictures() const { return m_links->entityPictures; }
 
     // --- Window state (names as label printing knows them) ---
     bool CloseOnActivate = false;
@@ -146,7 +146,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void followFrame() override;
-    const DesignerLinks &designerLinks() const override { return m_links; }
+    DesignerLinks &designerLinks() const override { return *m_links; }
     void deleteSelected() override { DeleteSelectedObjects(); }
     void mouseMoveEvent(QMouseEvent *event) override;
 
@@ -211,7 +211,7 @@ private:
     void openLabelSource();
     void showQsoList();
 
-    LabelDesignerLinks m_links;
+    const std::unique_ptr<LabelDesignerLinks> m_links;
     std::unique_ptr<LabelPrinting> m_printing;
     bool m_sheetNoticeShown = false;
     struct SeenKey

@@ -60,8 +60,7 @@ void Form32::SheetPopupOpen(const QString &band)
 void Form32::reportSettings(int page)
 {
     m_g.Report.ReportMode = qint16(page);
-    if (m_links.reportSettings)
-        m_links.reportSettings();
+    m_links->reportSettings();
 }
 
 // --- The canvas's pointer ------------------------------------------------------------------
@@ -83,8 +82,7 @@ void Form32::rightPress()
 
 QString Form32::choosePicture()
 {
-    return m_links.openPicture ? m_links.openPicture(QStringLiteral("Pictures (*.bmp *.jpg)"))
-                               : QString();
+    return m_links->openPicture(QStringLiteral("Pictures (*.bmp *.jpg)"));
 }
 
 void Form32::CreateToolObject(int x, int y, int shift)

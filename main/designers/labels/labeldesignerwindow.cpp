@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerhost.h"
+#include "main/designers/common/framedesignerlinks.h"
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelprintservice.h"
@@ -18,47 +19,60 @@ namespace velorin::designers::labels {
 
 namespace {
 
-LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g, std::function<bool()> printer,
-                            std::function<QString(const QString &)> abbreviation)
+// The label designer's links inside the main window.
+class FrameLabelLinks final : public FrameDesignerLinks<LabelDesignerLinks>
 {
-    MDIForm1 *w = &window;
-    LabelDesignerLinks l;
-    l.printerInstalled = printer ? std::move(printer) : [] { return IsPrinterInstalled(); };
-    // Told without waiting: nothing the operator answers.
-    l.notice = [w](const QString &text, int icon) { OpenNotice(w, text, icon); };
-    l.ask = [w](const QString &text, int icon, int buttons) {
-        return w->messageBox ? w->messageBox(text, icon, buttons) : int(QMessageBox::No);
-    };
-    l.editText = [w, &g](const QString &start) {
-        return Form29::Edit(w, start, g.DisplayToolTips);
-    };
-    l.openPicture = [w](const QString &filter) {
-        return QFileDialog::getOpenFileName(w, QString(), QString(), filter);
-    };
-    l.restoreMaximizedWindows = [w] { RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w); };
-    l.reportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
-    l.entityPictures = {QCoreApplication::applicationDirPath(), g.WorldFactsDb,
-                        std::move(abbreviation)};
-    CheckHooksSet(l);
-    return l;
-}
+public:
+    FrameLabelLinks(MDIForm1 &window, Globals &g, std::shared_ptr<LabelDesignerServices> services)
+        : FrameDesignerLinks(window, g), m_services(std::move(services))
+    {
+        pictureEntitiesOf(m_services);
+    }
+    bool printerInstalled() override { return m_services->printerInstalled(); }
+    QString openPicture(const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(&m_w, QString(), QString(), filter);
+    }
+
+private:
+    const std::shared_ptr<LabelDesignerServices> m_services;
+};
+
+// Qt's dialogs, and the log window's selection.
+class WindowLabelDialogs final : public LabelPrintingDialogs
+{
+public:
+    explicit WindowLabelDialogs(std::shared_ptr<LabelDesignerServices> services)
+        : m_services(std::move(services))
+    {}
+    std::optional<QList<qint64>> logSelectionIds() override
+    {
+        return m_services->logSelectionIds();
+    }
+
+private:
+    const std::shared_ptr<LabelDesignerServices> m_services;
+};
 
 } // namespace
 
-void RegisterLabelDesigner(MDIForm1 &window, Globals &g, std::function<bool()> printerInstalled,
-                           std::function<QList<qint64>()> logSelectionIds,
-                           std::function<QString(const QString &)> countryAbbreviation)
+bool LabelDesignerServices::printerInstalled()
 {
+    return IsPrinterInstalled();
+}
+
+void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
+                           std::shared_ptr<LabelDesignerServices> services)
+{
+    Q_ASSERT(services);
     MDIForm1 *w = &window;
     WindowKind kind;
     kind.opener = QStringLiteral("OpenLabelDesigner");
     kind.caption = QStringLiteral("Label Designer");
     kind.insideForm = QStringLiteral("Form32");
-    kind.create = [w, &g, printerInstalled, logSelectionIds, countryAbbreviation]() -> QWidget * {
-        LabelPrintingDialogs dialogs;
-        dialogs.logSelectionIds = logSelectionIds;
-        return new Form32(g, LinksFor(*w, g, printerInstalled, countryAbbreviation),
-                          MakeLabelPrinting(std::move(dialogs)));
+    kind.create = [w, &g, services]() -> QWidget * {
+        return new Form32(g, std::make_unique<FrameLabelLinks>(*w, g, services),
+                          MakeLabelPrinting(std::make_unique<WindowLabelDialogs>(services)));
     };
     window.opener().registerWindow(kind);
 }

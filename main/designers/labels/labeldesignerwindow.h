@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <functional>
+#include <QString>
+#include <memory>
 
 namespace velorin {
 class MDIForm1;
@@ -12,14 +13,23 @@ namespace velorin::designers::labels {
 
 class Form32;
 
+// What the label designer needs of the log window and the callsign control.
+class LabelDesignerServices
+{
+public:
+    virtual ~LabelDesignerServices() = default;
+    // Whether a system printer is installed (the system is asked).
+    virtual bool printerInstalled();
+    // The contacts the log window has selected.
+    virtual QList<qint64> logSelectionIds() = 0;
+    // The entity abbreviation of a call (the Flag and Map fields).
+    virtual QString countryAbbreviation(const QString &call) = 0;
+};
+
 // Registers the Label Designer ("OpenLabelDesigner", Form32, inside the
-// frame only) with the main window's openers; `printerInstalled` empty:
-// ask the system.
-// `logSelectionIds`: the contacts the log window has selected.
+// frame only) with the main window's openers.
 void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
-                           std::function<bool()> printerInstalled = {},
-                           std::function<QList<qint64>()> logSelectionIds = {},
-                           std::function<QString(const QString &)> countryAbbreviation = {});
+                           std::shared_ptr<LabelDesignerServices> services);
 
 // The loaded designer, nullptr when none.
 Form32 *LoadedLabelDesigner(MDIForm1 &window);

@@ -55,33 +55,6 @@ namespace {
 const QString MakerUrl = QStringLiteral("https://velorin.example.org");
 const QString DesignerMark = QStringLiteral("Designer");
 
-LabelPrintingDialogs WithDefaults(LabelPrintingDialogs d)
-{
-    if (!d.openTemplate)
-        d.openTemplate = [](const QString &folder, int *filter) {
-            return ChooseOpenFile(
-                QStringLiteral("Open Label"), folder,
-                {QStringLiteral("Label Template (*.lbt *.lbl)"), QStringLiteral("All files (*)")},
-                filter);
-        };
-    if (!d.saveFile)
-        d.saveFile = ChooseSaveFile;
-    if (!d.printDialog)
-        d.printDialog = [](QPrinter &printer, int first, int last, int choices) {
-            QPrintDialog dialog(&printer, qApp->activeWindow());
-            QAbstractPrintDialog::PrintDialogOptions options =
-                QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
-            if (choices & PrintChoicePages)
-                options |= QAbstractPrintDialog::PrintPageRange;
-            if (choices & PrintChoiceCurrentSheet)
-                options |= QAbstractPrintDialog::PrintCurrentPage;
-            dialog.setOptions(options);
-            dialog.setMinMax(first, last);
-            return dialog.exec() == QDialog::Accepted;
-        };
-    return d;
-}
-
 void SetDesignerCaption(Form32 &w)
 {
     w.setCaption(
@@ -117,8 +90,8 @@ SheetLayout DrawSheetRun(printing::PrintSurface &prt, const LabelPrintDesign &d,
 class LabelPrintingService final : public LabelPrinting
 {
 public:
-    explicit LabelPrintingService(LabelPrintingDialogs dialogs)
-        : m_dialogs(WithDefaults(std::move(dialogs)))
+    explicit LabelPrintingService(std::unique_ptr<LabelPrintingDialogs> dialogs)
+        : m_dialogs(std::move(dialogs))
     {}
     ~LabelPrintingService() override
     {
@@ -186,7 +159,7 @@ private:
     void savePreviewAs(Form32 &w);
     QImage labelFor(Form32 &w, const qsl::CardContact &c);
 
-    LabelPrintingDialogs m_dialogs;
+    const std::unique_ptr<LabelPrintingDialogs> m_dialogs;
     printing::LabelStockLayout m_layout; // zero until a known stock was set
     QString m_error;
     QList<qsl::CardContact> m_contacts;
@@ -305,9 +278,9 @@ bool LabelPrintingService::SaveQslScript(Form32 &w)
             return false;
         }
         int row = 1;
-        target = LabelSaveTarget(
-            m_dialogs.saveFile(QStringLiteral("Save Label Design Template"), qslFolder(w),
-                               {QStringLiteral("Label Design Template (*.lbt)")}, QString(), &row));
+        target = LabelSaveTarget(m_dialogs->saveFile(
+            QStringLiteral("Save Label Design Template"), qslFolder(w),
+            {QStringLiteral("Label Design Template (*.lbt)")}, QString(), &row));
         if (target.isEmpty() || !AskReplace(w, target))
             return false;
     }
@@ -336,8 +309,8 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
                               QStringLiteral("Bitmap Graphics File (*.bmp)"),
                               QStringLiteral("JPG Graphics File (*.jpg)")};
     int row = 1;
-    QString path = m_dialogs.saveFile(QStringLiteral("Save Label Template As"), qslFolder(w),
-                                      filters, LabelSaveAsSuggestion(w.sTemplateFile), &row);
+    QString path = m_dialogs->saveFile(QStringLiteral("Save Label Template As"), qslFolder(w),
+                                       filters, LabelSaveAsSuggestion(w.sTemplateFile), &row);
     if (path.isEmpty())
         return;
     static const char *extensions[] = {"lbt", "bmp", "jpg"};
@@ -410,7 +383,7 @@ bool LabelPrintingService::OpenLabelTemplate(Form32 &w, bool &ask)
         return false;
     int filter = 1;
     const QString path = TemplateToOpen(w.sTemplateFile, ask, filter, [&](int *chosen) {
-        return m_dialogs.openTemplate(qslFolder(w), chosen);
+        return m_dialogs->openTemplate(qslFolder(w), chosen);
     });
     if (path.isEmpty())
         return false;
@@ -580,11 +553,14 @@ int LabelPrintingService::OpenLabelSources(Form32 &w)
 bool LabelPrintingService::ImportLogSelection(Form32 &w)
 {
     const Globals &g = w.globals();
-    if (!g.Report.useSelection || !m_dialogs.logSelectionIds)
+    if (!g.Report.useSelection)
+        return false;
+    const std::optional<QList<qint64>> ids = m_dialogs->logSelectionIds();
+    if (!ids)
         return false;
     int missing = 0;
     QString error;
-    if (!CopySelectedToLogTemp(g.LogbookPath, m_dialogs.logSelectionIds(), &missing, &error)) {
+    if (!CopySelectedToLogTemp(g.LogbookPath, *ids, &missing, &error)) {
         DebugTrace(QStringLiteral("Label selection not copied: ") + error);
         return false;
     }
@@ -857,7 +833,7 @@ void LabelPrintingService::DoPrint(Form32 &w)
         if (!w.windowTitle().contains(DesignerMark))
             choices |= PrintChoiceCurrentSheet;
     }
-    if (!m_dialogs.printDialog(printer, 1, maxPage, choices))
+    if (!m_dialogs->printDialog(printer, 1, maxPage, choices))
         return;
     SheetRange range = SheetRange::All;
     if (printer.printRange() == QPrinter::PageRange && (choices & PrintChoicePages))
@@ -927,11 +903,11 @@ void LabelPrintingService::savePreviewAs(Form32 &w)
     QString suggested = chosen.call.toString();
     suggested.replace(QLatin1Char('/'), QLatin1Char('-'));
     int row = 1;
-    const QString path = m_dialogs.saveFile(QStringLiteral("Save Label As"), qslFolder(w),
-                                            {QStringLiteral("HTML (Web) File (*.htm)"),
-                                             QStringLiteral("Bitmap Graphics (*.bmp)"),
-                                             QStringLiteral("JPG Graphics (*.jpg)")},
-                                            suggested, &row);
+    const QString path = m_dialogs->saveFile(QStringLiteral("Save Label As"), qslFolder(w),
+                                             {QStringLiteral("HTML (Web) File (*.htm)"),
+                                              QStringLiteral("Bitmap Graphics (*.bmp)"),
+                                              QStringLiteral("JPG Graphics (*.jpg)")},
+                                             suggested, &row);
     if (path.isEmpty())
         return;
     const QString folder = qslFolder(w);
@@ -952,8 +928,42 @@ void LabelPrintingService::savePreviewAs(Form32 &w)
                  QMessageBox::Warning);
 }
 
-std::unique_ptr<LabelPrinting> MakeLabelPrinting(LabelPrintingDialogs dialogs)
+QString LabelPrintingDialogs::openTemplate(const QString &folder, int *filter)
 {
+    return ChooseOpenFile(
+        QStringLiteral("Open Label"), folder,
+        {QStringLiteral("Label Template (*.lbt *.lbl)"), QStringLiteral("All files (*)")}, filter);
+}
+
+QString LabelPrintingDialogs::saveFile(const QString &title, const QString &folder,
+                                       const QStringList &filters, const QString &suggested,
+                                       int *row)
+{
+    return ChooseSaveFile(title, folder, filters, suggested, row);
+}
+
+bool LabelPrintingDialogs::printDialog(QPrinter &printer, int first, int last, int choices)
+{
+    QPrintDialog dialog(&printer, qApp->activeWindow());
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
+    if (choices & PrintChoicePages)
+        options |= QAbstractPrintDialog::PrintPageRange;
+    if (choices & PrintChoiceCurrentSheet)
+        options |= QAbstractPrintDialog::PrintCurrentPage;
+    dialog.setOptions(options);
+    dialog.setMinMax(first, last);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QList<qint64>> LabelPrintingDialogs::logSelectionIds()
+{
+    return std::nullopt;
+}
+
+std::unique_ptr<LabelPrinting> MakeLabelPrinting(std::unique_ptr<LabelPrintingDialogs> dialogs)
+{
+    Q_ASSERT(dialogs);
     return std::make_unique<LabelPrintingService>(std::move(dialogs));
 }
 

@@ -115,10 +115,11 @@ ReportOrder OrderOf(const Globals &g)
 
 } // namespace
 
-Form30::Form30(Globals &g, std::shared_ptr<LogDesignerState> state, LogDesignerLinks links,
-               QWidget *parent)
+Form30::Form30(Globals &g, std::shared_ptr<LogDesignerState> state,
+               std::unique_ptr<LogDesignerLinks> links, QWidget *parent)
     : QWidget(parent), m_g(g), m_s(std::move(state)), m_links(std::move(links))
 {
+    Q_ASSERT(m_links);
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(DesignerCaption);
     buildControls();
@@ -250,19 +251,12 @@ void Form30::buildControls()
 
 void Form30::tell(const QString &text, int icon)
 {
-    if (m_links.notice) {
-        m_links.notice(text, icon);
-        return;
-    }
-    ShowProgramMessage(this, QMessageBox::Icon(icon), text, QMessageBox::Ok);
+    m_links->notice(text, icon);
 }
 
 int Form30::ask(const QString &text, int icon, int buttons)
 {
-    if (m_links.ask)
-        return m_links.ask(text, icon, buttons);
-    return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
-                              QMessageBox::StandardButtons(buttons));
+    return m_links->ask(text, icon, buttons);
 }
 
 void Form30::status(const QString &text)
@@ -295,7 +289,7 @@ void Form30::load()
     prt->setPageOrientation(m_s->previewOrientation);
 
     // The current log style's visible grid columns.
-    const NamedLayoutStore layouts(NamedLayoutStore::pathFor(m_g.DataPath, m_links.programFolder,
+    const NamedLayoutStore layouts(NamedLayoutStore::pathFor(m_g.DataPath, m_links->programFolder(),
                                                              QStringLiteral("VelorinLog")));
     const QString style =
         m_g.CurrentLogStyle.isEmpty() ? QStringLiteral("All Fields") : m_g.CurrentLogStyle;
@@ -499,7 +493,7 @@ void Form30::chooseElementFont()
                         : caption == QLatin1String("intro font...") ? &d.fntIntro
                         : caption == QLatin1String("log font...")   ? &d.fntLog
                                                                     : nullptr;
-    if (!f || !m_links.chooseFont)
+    if (!f)
         return;
     LogElementFont start = *f;
     if (f == &d.fntHeader) {
@@ -513,7 +507,7 @@ void Form30::chooseElementFont()
         if (prt1->HeaderColor >= 0)
             start.lColor = prt1->HeaderColor;
     }
-    if (const std::optional<LogElementFont> chosen = m_links.chooseFont(start))
+    if (const std::optional<LogElementFont> chosen = m_links->chooseFont(start))
         *f = *chosen;
 }
 
@@ -615,9 +609,9 @@ void Form30::RefreshDesignPreview()
 
 void Form30::importLogSelection()
 {
-    if (!m_g.Report.useSelection || !m_links.logSelection)
+    if (!m_g.Report.useSelection)
         return;
-    const std::optional<QList<qint64>> ids = m_links.logSelection();
+    const std::optional<QList<qint64>> ids = m_links->logSelection();
     if (!ids)
         return; // the log window is closed: LogTemp keeps what it held
     int missing = 0;
@@ -679,8 +673,7 @@ void Form30::buildPreview(bool askCap)
             return;
         if (answer == QMessageBox::Yes) {
             m_g.Report.ReportMode = 0;
-            if (m_links.openReportSettings)
-                m_links.openReportSettings();
+            m_links->openReportSettings();
             m_s->filterOn = true;
             ActiveBar1->setChecked(QStringLiteral("miFilter"), true);
             if (m_g.Report.useSelection)
@@ -837,8 +830,7 @@ void Form30::toolClick(const QString &id)
     const bool preview = windowTitle().contains(QLatin1String("Previe"));
     if (id == QLatin1String("miLogSettings")) {
         m_g.Report.ReportMode = 3;
-        if (m_links.openReportSettings)
-            m_links.openReportSettings();
+        m_links->openReportSettings();
         if (preview)
             PrintPreview();
     } else if (id == QLatin1String("miDefineFilter") ||
@@ -846,8 +838,7 @@ void Form30::toolClick(const QString &id)
         if (m_builder)
             m_builder->cancel();
         m_g.Report.ReportMode = 0;
-        if (m_links.openReportSettings)
-            m_links.openReportSettings();
+        m_links->openReportSettings();
         m_s->filterOn = true;
         ActiveBar1->setChecked(QStringLiteral("miFilter"), true);
         if (preview || id == QLatin1String("miFilter"))
@@ -949,15 +940,13 @@ bool Form30::saveDesign()
     const QString folder = m_g.DataPath + QStringLiteral("/logs");
     int filterIndex = 1;
     QString path;
-    if (m_links.saveFile) {
-        path = preview ? m_links.saveFile(QStringLiteral("Save Log As"), folder,
-                                          QStringLiteral("HTML (Web) File (*.htm);;Rich Text "
-                                                         "File (*.rtf)"),
-                                          QString(), &filterIndex)
-                       : m_links.saveFile(QStringLiteral("Save Log Design As"), folder,
-                                          QStringLiteral("Log Design File (*.ldf)"),
-                                          m_g.LogDefaultScript, &filterIndex);
-    }
+    path = preview ? m_links->saveFile(QStringLiteral("Save Log As"), folder,
+                                       QStringLiteral("HTML (Web) File (*.htm);;Rich Text "
+                                                      "File (*.rtf)"),
+                                       QString(), &filterIndex)
+                   : m_links->saveFile(QStringLiteral("Save Log Design As"), folder,
+                                       QStringLiteral("Log Design File (*.ldf)"),
+                                       m_g.LogDefaultScript, &filterIndex);
     if (path.isEmpty())
         return false; // cancelled: the design stays marked as changed
     return saveTo(path, filterIndex);
@@ -1007,9 +996,8 @@ bool Form30::saveTo(const QString &chosen, int filterIndex)
 void Form30::OpenLogDesignFile()
 {
     QString path;
-    if (m_links.openFile)
-        path = m_links.openFile(QString(), m_g.DataPath + QStringLiteral("/logs"),
-                                QStringLiteral("Log Design Files (*.ldf)"));
+    path = m_links->openFile(QString(), m_g.DataPath + QStringLiteral("/logs"),
+                             QStringLiteral("Log Design Files (*.ldf)"));
     if (path.isEmpty()) {
         m_g.LogDefaultScript.clear();
         ApplyDesignItems();
@@ -1070,7 +1058,7 @@ void Form30::DoPrint()
         return;
     }
     int from = prt->PreviewPage(), to = prt->PageCount();
-    if (!m_links.printDialog || !m_links.printDialog(*prt, &from, &to))
+    if (!m_links->printDialog(*prt, &from, &to))
         return;
     // "Print to file" saves the log as a web page or rich text instead; a
     // PDF file (all a station without a printer has) takes the pages.
@@ -1094,8 +1082,7 @@ void Form30::PrintmeLog()
 void Form30::ShowPrinterDialog(const QString &control)
 {
     printing::PrintSurface *s = control == QLatin1String("prt1") ? prt1 : prt;
-    if (m_links.pageSetup)
-        m_links.pageSetup(*s);
+    m_links->pageSetup(*s);
     if (s == prt) {
         m_s->previewPaper = prt->PaperSize();
         m_s->previewOrientation = prt->PageOrientation();

@@ -54,34 +54,29 @@ struct LogDesignerState
 
 // What the designer asks of the program around it. Tests answer without
 // dialogs.
-struct LogDesignerLinks
+class LogDesignerLinks
 {
-    std::function<bool()> printerInstalled;
-    std::function<void(const QString &text, int icon)> notice;
+public:
+    virtual ~LogDesignerLinks() = default;
+    virtual bool printerInstalled() = 0;
+    virtual void notice(const QString &text, int icon) = 0;
     // Yes, No or Cancel (QMessageBox buttons).
-    std::function<int(const QString &text, int icon, int buttons)> ask;
-    std::function<void()> openReportSettings;
+    virtual int ask(const QString &text, int icon, int buttons) = 0;
+    virtual void openReportSettings() = 0;
     // The log window's selected contacts; nothing when it is closed.
-    std::function<std::optional<QList<qint64>>()> logSelection;
+    virtual std::optional<QList<qint64>> logSelection() = 0;
     // File dialogs: the chosen path (empty for Cancel); `filterIndex`
     // gets the chosen filter, from 1.
-    std::function<QString(const QString &title, const QString &folder, const QString &filter)>
-        openFile;
-    std::function<QString(const QString &title, const QString &folder, const QString &filter,
-                          const QString &start, int *filterIndex)>
-        saveFile;
-    std::function<std::optional<LogElementFont>(const LogElementFont &start)> chooseFont;
+    virtual QString openFile(const QString &title, const QString &folder,
+                             const QString &filter) = 0;
+    virtual QString saveFile(const QString &title, const QString &folder, const QString &filter,
+                             const QString &start, int *filterIndex) = 0;
+    virtual std::optional<LogElementFont> chooseFont(const LogElementFont &start) = 0;
     // The printer dialog for the print document: pages from and to (0 for
     // every page); false for Cancel.
-    std::function<bool(printing::PrintSurface &prt, int *from, int *to)> printDialog;
-    std::function<bool(printing::PrintSurface &surface)> pageSetup;
-    QString programFolder;
-    using Members = MemberList<&LogDesignerLinks::printerInstalled, &LogDesignerLinks::notice,
-                               &LogDesignerLinks::ask, &LogDesignerLinks::openReportSettings,
-                               &LogDesignerLinks::logSelection, &LogDesignerLinks::openFile,
-                               &LogDesignerLinks::saveFile, &LogDesignerLinks::chooseFont,
-                               &LogDesignerLinks::printDialog, &LogDesignerLinks::pageSetup,
-                               &LogDesignerLinks::programFolder>;
+    virtual bool printDialog(printing::PrintSurface &prt, int *from, int *to) = 0;
+    virtual bool pageSetup(printing::PrintSurface &surface) = 0;
+    virtual QString programFolder() = 0;
 };
 
 // The Log Designer: the page elements and log columns of the printed log,
@@ -94,8 +89,8 @@ class Form30 : public QWidget
     Q_PROPERTY(int prtOrientation READ prtOrientation WRITE setPrtOrientation)
 
 public:
-    Form30(Globals &g, std::shared_ptr<LogDesignerState> state, LogDesignerLinks links,
-           QWidget *parent = nullptr);
+    Form30(Globals &g, std::shared_ptr<LogDesignerState> state,
+           std::unique_ptr<LogDesignerLinks> links, QWidget *parent = nullptr);
     ~Form30() override;
 
     Q_INVOKABLE void OpenLogDesignFile();
@@ -166,7 +161,7 @@ private:
 
     Globals &m_g;
     std::shared_ptr<LogDesignerState> m_s;
-    LogDesignerLinks m_links;
+    const std::unique_ptr<LogDesignerLinks> m_links;
     LogColumnTable vLogColumns;
     bool bNoPrinter = false;
     bool bListSetByCode = false;

@@ -35,32 +35,41 @@ QWidget *CallerWindow(MDIForm1 &main)
     return &main;
 }
 
-LogDesignerLinks DesignerLinks(MDIForm1 &main, Globals &g, const LogReportServices &services)
+// The designer's dialogs, the main window's boxes and the log window's
+// selection.
+class ProgramLogDesignerLinks final : public LogDesignerLinks
 {
-    MDIForm1 *w = &main;
-    LogDesignerLinks l;
-    l.printerInstalled = [] { return IsPrinterInstalled(); };
+public:
+    ProgramLogDesignerLinks(MDIForm1 &main, Globals &g, std::shared_ptr<LogReportServices> services)
+        : m_w(main), m_g(g), m_services(std::move(services))
+    {}
+    bool printerInstalled() override { return IsPrinterInstalled(); }
     // Told without waiting: the designer may open while last run's windows reopen.
-    l.notice = [w](const QString &text, int icon) {
+    void notice(const QString &text, int icon) override
+    {
         auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, w);
+                                    QMessageBox::Ok, &m_w);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
-    };
-    l.ask = [w](const QString &text, int icon, int buttons) {
-        return w->messageBox ? w->messageBox(text, icon, buttons) : int(QMessageBox::Cancel);
-    };
-    l.openReportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
-    l.logSelection = [&g, services]() -> std::optional<QList<qint64>> {
-        if (!g.LogWindowOpen || !services.selectedIds)
+    }
+    int ask(const QString &text, int icon, int buttons) override
+    {
+        return m_w.messageBox ? m_w.messageBox(text, icon, buttons) : int(QMessageBox::Cancel);
+    }
+    void openReportSettings() override { m_w.opener().open(QStringLiteral("OpenReportSettings")); }
+    std::optional<QList<qint64>> logSelection() override
+    {
+        if (!m_g.LogWindowOpen)
             return std::nullopt;
-        return services.selectedIds();
-    };
-    l.openFile = [](const QString &title, const QString &folder, const QString &filter) {
+        return m_services->selectedIds();
+    }
+    QString openFile(const QString &title, const QString &folder, const QString &filter) override
+    {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
-    };
-    l.saveFile = [](const QString &title, const QString &folder, const QString &filter,
-                    const QString &start, int *filterIndex) {
+    }
+    QString saveFile(const QString &title, const QString &folder, const QString &filter,
+                     const QString &start, int *filterIndex) override
+    {
         QString chosenFilter;
         const QString path =
             QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
@@ -70,14 +79,16 @@ LogDesignerLinks DesignerLinks(MDIForm1 &main, Globals &g, const LogReportServic
         if (*filterIndex < 1)
             *filterIndex = 1;
         return path;
-    };
-    l.chooseFont = [](const LogElementFont &start) -> std::optional<LogElementFont> {
+    }
+    std::optional<LogElementFont> chooseFont(const LogElementFont &start) override
+    {
         ElementFontDialog dialog(start, QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.chosen();
-    };
-    l.printDialog = [](printing::PrintSurface &prt, int *from, int *to) {
+    }
+    bool printDialog(printing::PrintSurface &prt, int *from, int *to) override
+    {
         QPrintDialog dialog(&prt.printer(), QApplication::activeWindow());
         dialog.setMinMax(1, qMax(1, prt.PageCount()));
         dialog.setFromTo(prt.PreviewPage(), prt.PreviewPage());
@@ -101,19 +112,56 @@ LogDesignerLinks DesignerLinks(MDIForm1 &main, Globals &g, const LogReportServic
             break;
         }
         return true;
-    };
-    l.pageSetup = [](printing::PrintSurface &s) {
-        return s.PageSetupDialog(QApplication::activeWindow());
-    };
-    l.programFolder = QCoreApplication::applicationDirPath();
-    CheckHooksSet(l);
-    return l;
-}
+    }
+    bool pageSetup(printing::PrintSurface &surface) override
+    {
+        return surface.PageSetupDialog(QApplication::activeWindow());
+    }
+    QString programFolder() override { return QCoreApplication::applicationDirPath(); }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    const std::shared_ptr<LogReportServices> m_services;
+};
+
+// Report Settings' caller, the log window's selection, the Dymo question and
+// the label designer.
+class ProgramReportSettingsServices final : public ReportSettingsServices
+{
+public:
+    ProgramReportSettingsServices(MDIForm1 &main, std::shared_ptr<LogReportServices> services,
+                                  const QString &callerCaption)
+        : m_w(main), m_services(std::move(services)), m_caller(callerCaption)
+    {}
+    QString callerCaption() override { return m_caller; }
+    int logSelectionCount() override { return m_services->logSelectionCount(); }
+    void askDymo(QObject *context, std::function<void(bool)> answer) override
+    {
+        m_services->askDymo(context, std::move(answer));
+    }
+    bool labelDesignerLoaded() override
+    {
+        return m_w.opener().loadedForm(QStringLiteral("Form32")) != nullptr;
+    }
+    // The label designer's own road for a Dymo sheet (it keeps unsaved changes).
+    void closeLabelDesigner() override
+    {
+        emit m_w.tick().closeLabelDesigner();
+    }
+    QString programFolder() override { return QCoreApplication::applicationDirPath(); }
+
+private:
+    MDIForm1 &m_w;
+    const std::shared_ptr<LogReportServices> m_services;
+    const QString m_caller;
+};
 
 } // namespace
 
-void RegisterLogReports(MDIForm1 &window, Globals &g, LogReportServices services)
+void RegisterLogReports(MDIForm1 &window, Globals &g, std::shared_ptr<LogReportServices> services)
 {
+    Q_ASSERT(services);
     MDIForm1 *w = &window;
     WindowKind settings;
     settings.opener = QStringLiteral("OpenReportSettings");
@@ -121,21 +169,9 @@ void RegisterLogReports(MDIForm1 &window, Globals &g, LogReportServices services
     settings.insideForm = QStringLiteral("Form31");
     settings.create = [w, &g, services]() -> QWidget * {
         QWidget *caller = CallerWindow(*w);
-        ReportSettingsServices s;
-        s.callerCaption = caller->windowTitle();
-        s.logSelectionCount = services.logSelectionCount;
-        s.askDymo = services.askDymo;
-        s.labelDesignerLoaded = [w] {
-            return w->opener().loadedForm(QStringLiteral("Form32")) != nullptr;
-        };
-        // The label designer's own road for a Dymo sheet (it keeps unsaved changes).
-        s.closeLabelDesigner = [w] {
-            if (w->tick().closeLabelDesigner)
-                w->tick().closeLabelDesigner();
-        };
-        s.programFolder = QCoreApplication::applicationDirPath();
-        CheckHooksSet(s);
-        RunReportSettings(g, s, caller);
+        RunReportSettings(
+            g, std::make_unique<ProgramReportSettingsServices>(*w, services, caller->windowTitle()),
+            caller);
         return nullptr;
     };
     window.opener().registerWindow(settings);
@@ -148,7 +184,7 @@ void RegisterLogReports(MDIForm1 &window, Globals &g, LogReportServices services
     designer.insideForm = QStringLiteral("Form30");
     // The designer keeps its own place: only a normal window's is stored.
     designer.create = [w, &g, services, state]() -> QWidget * {
-        return new Form30(g, state, DesignerLinks(*w, g, services));
+        return new Form30(g, state, std::make_unique<ProgramLogDesignerLinks>(*w, g, services));
     };
     window.opener().registerWindow(designer);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
-
 #include <QList>
 #include <functional>
+#include <memory>
 
 class QObject;
 
@@ -15,21 +14,21 @@ struct Globals;
 namespace velorin::designers::log {
 
 // What the report settings and the log designer take from the log window.
-struct LogReportServices
+class LogReportServices
 {
+public:
+    virtual ~LogReportServices() = default;
     // Rows selected in the log window; 0 when it is closed.
-    std::function<int()> logSelectionCount;
+    virtual int logSelectionCount() = 0;
     // The selected contacts' ids, in the grid's order.
-    std::function<QList<qint64>()> selectedIds;
+    virtual QList<qint64> selectedIds() = 0;
     // Whether a Dymo label printer is there, answered later on `context`'s
     // thread.
-    std::function<void(QObject *context, std::function<void(bool)> answer)> askDymo;
-    using Members = MemberList<&LogReportServices::logSelectionCount,
-                               &LogReportServices::selectedIds, &LogReportServices::askDymo>;
+    virtual void askDymo(QObject *context, std::function<void(bool)> answer) = 0;
 };
 
 // The openers "OpenReportSettings" (modal, over the active window) and
 // "OpenLogDesigner".
-void RegisterLogReports(MDIForm1 &window, Globals &g, LogReportServices services);
+void RegisterLogReports(MDIForm1 &window, Globals &g, std::shared_ptr<LogReportServices> services);
 
 } // namespace velorin::designers::log

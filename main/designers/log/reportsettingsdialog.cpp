@@ -81,9 +81,16 @@ private:
 
 } // namespace
 
-Form31::Form31(Globals &g, ReportSettingsServices services, QWidget *parent)
+void ReportSettingsServices::notice(const QString &text, int icon)
+{
+    ShowProgramMessage(QApplication::activeModalWidget(), QMessageBox::Icon(icon), text,
+                       QMessageBox::Ok);
+}
+
+Form31::Form31(Globals &g, std::unique_ptr<ReportSettingsServices> services, QWidget *parent)
     : QDialog(parent), m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form31"));
     setWindowTitle(QStringLiteral("Report Settings"));
     build();
@@ -309,11 +316,7 @@ void Form31::build()
 
 void Form31::tell(const QString &text, int icon)
 {
-    if (m_s.notice) {
-        m_s.notice(text, icon);
-        return;
-    }
-    ShowProgramMessage(this, QMessageBox::Icon(icon), text, QMessageBox::Ok);
+    m_s->notice(text, icon);
 }
 
 void Form31::enableQslFilterControls(bool enable)
@@ -384,10 +387,7 @@ void Form31::fillDymoLabelList()
 
 void Form31::askDymo(std::function<void(bool)> answer)
 {
-    if (m_s.askDymo)
-        m_s.askDymo(this, std::move(answer));
-    else
-        answer(false);
+    m_s->askDymo(this, std::move(answer));
 }
 
 void Form31::labelTabTest()
@@ -435,13 +435,13 @@ void Form31::load()
 {
     // 1, 3: the LoTW settings give the export's start date.
     QString iniPath = m_g.DataPath + QStringLiteral("/Settings/LoTW.ini");
-    if (m_g.DataPath.contains(QLatin1String("/Program Files/")) && !m_s.programFolder.isEmpty())
-        iniPath = m_s.programFolder + QStringLiteral("/LoTW.ini");
+    if (m_g.DataPath.contains(QLatin1String("/Program Files/")) && !m_s->programFolder().isEmpty())
+        iniPath = m_s->programFolder() + QStringLiteral("/LoTW.ini");
     Text10->setText(m_g.Report.QSLReceivedValue);
     Text11->setText(m_g.Report.QSLSentValue);
     Text4->setText(QString::number(m_g.LabelStartRow));
     Text9->setText(QString::number(m_g.LabelStartColumn));
-    const QString caller = m_s.callerCaption;
+    const QString caller = m_s->callerCaption();
     QString exportStart;
     bFromExport = caller.contains(QLatin1String("Export"));
     if (bFromExport)
@@ -570,7 +570,7 @@ void Form31::load()
     (m_g.QSLPortrait ? Option4 : Option5)->setChecked(true);
 
     // 24: the source of the report.
-    const int selected = m_s.logSelectionCount ? m_s.logSelectionCount() : 0;
+    const int selected = m_s->logSelectionCount();
     if (m_g.LogWindowOpen && selected > 0) {
         Option9->setText(QStringLiteral("Use ") + QString::number(selected) +
                          QStringLiteral(" selected QSO's from Advanced Log"));
@@ -704,15 +704,15 @@ void Form31::confirm()
 
 void Form31::done(int result)
 {
-    if (m_g.LabelSheetSize == 2 && m_s.labelDesignerLoaded && m_s.labelDesignerLoaded() &&
-        m_s.closeLabelDesigner)
-        m_s.closeLabelDesigner();
+    if (m_g.LabelSheetSize == 2 && m_s->labelDesignerLoaded())
+        m_s->closeLabelDesigner();
     QDialog::done(result);
 }
 
-bool RunReportSettings(Globals &g, const ReportSettingsServices &services, QWidget *parent)
+bool RunReportSettings(Globals &g, std::unique_ptr<ReportSettingsServices> services,
+                       QWidget *parent)
 {
-    Form31 dialog(g, services, parent);
+    Form31 dialog(g, std::move(services), parent);
     dialog.move(2000 / 15, 1000 / 15);
     return dialog.exec() == QDialog::Accepted;
 }

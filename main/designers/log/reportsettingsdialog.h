@@ -1,9 +1,8 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
-
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -22,31 +21,25 @@ struct Globals;
 namespace velorin::designers::log {
 
 // What Report Settings needs of the rest of the program.
-struct ReportSettingsServices
+class ReportSettingsServices
 {
+public:
+    virtual ~ReportSettingsServices() = default;
     // The caption of the window that opened the dialog ("Export", "Preview"
     // and "Design" decide the tabs).
-    QString callerCaption;
+    virtual QString callerCaption() = 0;
     // The rows selected in the log window; 0 when it is closed.
-    std::function<int()> logSelectionCount;
+    virtual int logSelectionCount() = 0;
     // Whether a Dymo label printer is there, answered later on `context`'s
     // thread (the print server may be slow).
-    std::function<void(QObject *context, std::function<void(bool)> answer)> askDymo;
+    virtual void askDymo(QObject *context, std::function<void(bool)> answer) = 0;
     // The label designer: whether it is open, and closing it.
-    std::function<bool()> labelDesignerLoaded;
-    std::function<void()> closeLabelDesigner;
-    // A message box (text, QMessageBox icon); tests answer without a box.
-    std::function<void(const QString &text, int icon)> notice;
-    QString programFolder;
-    using Members =
-        MemberList<&ReportSettingsServices::callerCaption,
-                   &ReportSettingsServices::logSelectionCount, &ReportSettingsServices::askDymo,
-                   &ReportSettingsServices::labelDesignerLoaded,
-                   &ReportSettingsServices::closeLabelDesigner, &ReportSettingsServices::notice,
-                   &ReportSettingsServices::programFolder>;
-    using Optional = MemberList<
-        // Empty: a message box; tests answer.
-        &ReportSettingsServices::notice>;
+    virtual bool labelDesignerLoaded() = 0;
+    virtual void closeLabelDesigner() = 0;
+    // A message box (text, QMessageBox icon) over the dialog; tests answer
+    // without a box.
+    virtual void notice(const QString &text, int icon);
+    virtual QString programFolder() = 0;
 };
 
 // "Report Settings": the one place the report settings record is edited.
@@ -57,7 +50,7 @@ class Form31 : public QDialog
     Q_OBJECT
 
 public:
-    Form31(Globals &g, ReportSettingsServices services, QWidget *parent = nullptr);
+    Form31(Globals &g, std::unique_ptr<ReportSettingsServices> services, QWidget *parent = nullptr);
     ~Form31() override;
 
     qint32 logQsoCount() const { return lLogQSOCount; }
@@ -84,7 +77,7 @@ private:
     int sheetSize() const;
 
     Globals &m_g;
-    ReportSettingsServices m_s;
+    const std::unique_ptr<ReportSettingsServices> m_s;
     bool bLoading = false;
     bool bFromExport = false;
     bool m_activated = false;
@@ -112,6 +105,7 @@ private:
 };
 
 // Runs Report Settings modally over `parent`; true when OK closed it.
-bool RunReportSettings(Globals &g, const ReportSettingsServices &services, QWidget *parent);
+bool RunReportSettings(Globals &g, std::unique_ptr<ReportSettingsServices> services,
+                       QWidget *parent);
 
 } // namespace velorin::designers::log

@@ -71,8 +71,8 @@ QRect Pixels(const QRect &twips, double tx, double ty)
 
 } // namespace
 
-Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing,
-               QWidget *parent)
+Form28::Form28(Globals &g, std::unique_ptr<QslDesignerLinks> links,
+               std::unique_ptr<QslCardPrinting> printing, QWidget *parent)
     : DesignerForm(g,
                    {.traceName = QStringLiteral("QSL designer"),
                     .editAfterReset = true,
@@ -86,6 +86,7 @@ Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinti
                    parent),
       m_links(std::move(links)), m_printing(std::move(printing))
 {
+    Q_ASSERT(m_links);
     setObjectName(QStringLiteral("Form28"));
     setWindowTitle(Caption);
     m_files = std::make_unique<FormPrinting<Form28>>(*this);
@@ -140,8 +141,7 @@ void Form28::Form_Load()
     Timer1->start();
     iReportGrid = m_g.ReportGridFormat;
     lStartRecord = 0;
-    if (m_links.restoreMaximizedWindows)
-        m_links.restoreMaximizedWindows();
+    m_links->restoreMaximizedWindows();
     lBackgroundColour = 16777215;
     bDesignChanged = false;
     const bool tips = m_g.DisplayToolTips;
@@ -324,7 +324,7 @@ void Form28::Form_Activate()
     if (!m_g.sCardRequestCall.isEmpty()) {
         bIgnoreListClick = true;
         m_printing->LeaveAllLogs(*this);
-        if (m_links.logSelectionCount && m_links.logSelectionCount() > 1) {
+        if (m_links->logSelectionCount() > 1) {
             m_g.Report.useSelection = true;
             m_g.sCardRequestCall.clear();
         }

@@ -26,19 +26,17 @@ namespace velorin::designers::qsl {
 class CardPrintingService;
 
 // What the QSL card designer asks of the frame and the desktop.
-struct QslDesignerLinks : DesignerLinks
+class QslDesignerLinks : public DesignerLinks
 {
+public:
     // The picture dialog: the chosen file, empty after Cancel.
-    std::function<QString(const QString &folder, const QString &filter)> openPicture;
+    virtual QString openPicture(const QString &folder, const QString &filter) = 0;
     // How many contacts the log window in use has selected.
-    std::function<int()> logSelectionCount;
+    virtual int logSelectionCount() = 0;
     // The ids of the contacts the log window has selected, in their order.
-    std::function<QList<qint64>()> logSelectionIds;
+    virtual QList<qint64> logSelectionIds() = 0;
     // Opens a file or address with the desktop's program for it.
-    std::function<bool(const QString &target)> shellOpen;
-    using Members = MemberList<BaseMembers<DesignerLinks>{}, &QslDesignerLinks::openPicture,
-                               &QslDesignerLinks::logSelectionCount,
-                               &QslDesignerLinks::logSelectionIds, &QslDesignerLinks::shellOpen>;
+    virtual bool shellOpen(const QString &target) = 0;
 };
 
 // The QSL Card Designer: the card canvas with its tools, field picker,
@@ -53,8 +51,8 @@ class Form28 : public DesignerForm
     Q_PROPERTY(bool bShowPreviewWindow MEMBER bShowPreviewWindow)
 
 public:
-    Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing,
-           QWidget *parent = nullptr);
+    Form28(Globals &g, std::unique_ptr<QslDesignerLinks> links,
+           std::unique_ptr<QslCardPrinting> printing, QWidget *parent = nullptr);
     ~Form28() override;
 
     QslCardPrinting &printing() const { return *m_printing; }
@@ -106,7 +104,7 @@ public:
 
     double cardPixelsWide() const; // the canvas control's width in pixels
     double cardPixelsHigh() const;
-    const EntityPictureSource &entityPictures() const { return m_links.entityPictures; }
+    const EntityPictureSource &entityPictures() const { return m_links->entityPictures; }
 
     // --- State (names as card printing knows them) ---
     QString sQSLScript;
@@ -133,7 +131,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void followFrame() override;
-    const DesignerLinks &designerLinks() const override { return m_links; }
+    DesignerLinks &designerLinks() const override { return *m_links; }
     void deleteSelected() override { DeleteSelection(); }
     void mousePressEvent(QMouseEvent *event) override;
 
@@ -176,7 +174,7 @@ private:
     // Works out the Fonts band's place (lFontBandTop).
     void placeFontBand();
 
-    QslDesignerLinks m_links;
+    const std::unique_ptr<QslDesignerLinks> m_links;
     std::unique_ptr<QslCardPrinting> m_printing;
     DesignerGeometry m_geometry;
     bool m_inLayout = false;

@@ -59,8 +59,8 @@ void Form28::DesignerToolClick(const QString &id)
         bool force = true;
         m_printing->OpenQslScript(*this, force);
     } else if (is("miEditPicture")) {
-        if (selected.contains(QLatin1String("bmp")) && m_links.shellOpen)
-            m_links.shellOpen(GetPicturePath(Pic1->ObjectIndex(selected)));
+        if (selected.contains(QLatin1String("bmp")))
+            m_links->shellOpen(GetPicturePath(Pic1->ObjectIndex(selected)));
     } else if (is("puQSLSettings")) {
         reportSettings(1);
     } else if (is("puFilterSettings")) {
@@ -71,8 +71,7 @@ void Form28::DesignerToolClick(const QString &id)
     } else if (is("puEmailTemplate") || is("puSubmitTemplate")) {
         shareTemplate(is("puSubmitTemplate"));
     } else if (is("mnuInstantQSLs")) {
-        if (m_links.shellOpen)
-            m_links.shellOpen(m_g.QSLTemplatesURL);
+        m_links->shellOpen(m_g.QSLTemplatesURL);
     }
 }
 
@@ -85,12 +84,10 @@ void Form28::DesignerPopupOpen(const QString &)
 void Form28::reportSettings(int page)
 {
     m_g.Report.ReportMode = qint16(page);
-    if (!m_links.reportSettings)
-        return;
     // The dialog is modal: its choices count as soon as it closes, not at
     // the designer's next activation (the window may have gone meanwhile).
     const QPointer<Form28> self(this);
-    m_links.reportSettings();
+    m_links->reportSettings();
     if (self && isVisible())
         Form_Activate();
 }
@@ -141,9 +138,7 @@ int Form28::fitTenths(const QString &text, double boxPixels, const QString &face
 QString Form28::choosePicture()
 {
     const QString path =
-        m_links.openPicture
-            ? m_links.openPicture(m_g.PhotoFolder, QStringLiteral("Pictures (*.bmp *.jpg)"))
-            : QString();
+        m_links->openPicture(m_g.PhotoFolder, QStringLiteral("Pictures (*.bmp *.jpg)"));
     // A cancelled dialog keeps the folder last used.
     if (!path.isEmpty()) {
         const qsizetype cut =

@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerhost.h"
+#include "main/designers/common/framedesignerlinks.h"
 #include "main/designers/common/pastepicture.h"
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/qsl/qsldesigner.h"
@@ -30,50 +31,51 @@ namespace {
 
 const QString Opener = QStringLiteral("OpenQslDesigner");
 
-QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g, const QslDesignerServices &services)
+// The QSL card designer's links inside the main window.
+class FrameQslLinks final : public FrameDesignerLinks<QslDesignerLinks>
 {
-    MDIForm1 *w = &window;
-    QslDesignerLinks l;
-    l.printerInstalled =
-        services.printerInstalled ? services.printerInstalled : [] { return IsPrinterInstalled(); };
-    // Told without waiting: the designer may open while the main tick
-    // reopens last run's windows.
-    l.notice = [w](const QString &text, int icon) { OpenNotice(w, text, icon); };
-    l.ask = [w](const QString &text, int icon, int buttons) {
-        return w->messageBox ? w->messageBox(text, icon, buttons) : int(QMessageBox::No);
-    };
-    l.editText = [w, &g](const QString &start) {
-        return Form29::Edit(w, start, g.DisplayToolTips);
-    };
-    l.openPicture = [w](const QString &folder, const QString &filter) {
-        return QFileDialog::getOpenFileName(w, QString(), folder, filter);
-    };
-    l.logSelectionCount = services.logSelectionCount;
-    l.logSelectionIds = services.logSelectionIds;
-    l.restoreMaximizedWindows = [w] { RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w); };
-    l.shellOpen = [](const QString &target) {
+public:
+    FrameQslLinks(MDIForm1 &window, Globals &g, std::shared_ptr<QslDesignerServices> services)
+        : FrameDesignerLinks(window, g), m_services(std::move(services))
+    {
+        pictureEntitiesOf(m_services);
+    }
+    bool printerInstalled() override { return m_services->printerInstalled(); }
+    QString openPicture(const QString &folder, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(&m_w, QString(), folder, filter);
+    }
+    int logSelectionCount() override { return m_services->logSelectionCount(); }
+    QList<qint64> logSelectionIds() override { return m_services->logSelectionIds(); }
+    bool shellOpen(const QString &target) override
+    {
         if (target.contains(QLatin1String("://")))
             return QDesktopServices::openUrl(QUrl(target));
         return ShellOpenFile(target);
-    };
-    l.reportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
-    l.entityPictures = {QCoreApplication::applicationDirPath(), g.WorldFactsDb,
-                        services.countryAbbreviation};
-    CheckHooksSet(l);
-    return l;
-}
+    }
+
+private:
+    const std::shared_ptr<QslDesignerServices> m_services;
+};
 
 } // namespace
 
-void RegisterQslDesigner(MDIForm1 &window, Globals &g, QslDesignerServices services)
+bool QslDesignerServices::printerInstalled()
 {
+    return IsPrinterInstalled();
+}
+
+void RegisterQslDesigner(MDIForm1 &window, Globals &g,
+                         std::shared_ptr<QslDesignerServices> services)
+{
+    Q_ASSERT(services);
     MDIForm1 *w = &window;
     WindowKind kind;
     kind.opener = Opener;
     kind.caption = QStringLiteral("QSL Card Designer");
     kind.insideForm = QStringLiteral("Form28");
     kind.create = [w, &g, services]() -> QWidget * {
-        return new Form28(g, LinksFor(*w, g, services), MakeCardPrinting());
+        return new Form28(g, std::make_unique<FrameQslLinks>(*w, g, services), MakeCardPrinting());
     };
     window.opener().registerWindow(kind);
 }

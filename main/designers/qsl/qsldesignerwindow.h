@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
+#include <memory>
 
 #include <QList>
 
@@ -18,28 +18,24 @@ namespace velorin::designers::qsl {
 class Form28;
 
 // What the designer needs of the log window.
-struct QslDesignerServices
+class QslDesignerServices
 {
+public:
+    virtual ~QslDesignerServices() = default;
     // How many contacts the log window in use has selected.
-    std::function<int()> logSelectionCount;
+    virtual int logSelectionCount() = 0;
     // The ids of the contacts it has selected.
-    std::function<QList<qint64>()> logSelectionIds;
-    // Whether a system printer is installed (empty: ask the system).
-    std::function<bool()> printerInstalled;
+    virtual QList<qint64> logSelectionIds() = 0;
+    // Whether a system printer is installed (the system is asked).
+    virtual bool printerInstalled();
     // The entity abbreviation of a call (the Flag and Map fields).
-    std::function<QString(const QString &call)> countryAbbreviation;
-    using Members =
-        MemberList<&QslDesignerServices::logSelectionCount, &QslDesignerServices::logSelectionIds,
-                   &QslDesignerServices::printerInstalled,
-                   &QslDesignerServices::countryAbbreviation>;
-    using Optional = MemberList<
-        // Empty: the system is asked.
-        &QslDesignerServices::printerInstalled>;
+    virtual QString countryAbbreviation(const QString &call) = 0;
 };
 
 // Registers the QSL Card Designer ("OpenQslDesigner", Form28, inside the
 // frame only) with the main window's openers.
-void RegisterQslDesigner(MDIForm1 &window, Globals &g, QslDesignerServices services = {});
+void RegisterQslDesigner(MDIForm1 &window, Globals &g,
+                         std::shared_ptr<QslDesignerServices> services);
 
 // The log window's card request: keeps the contact and shows the designer,
 // whose activation shows that contact's card.

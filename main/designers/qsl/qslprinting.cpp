@@ -68,66 +68,13 @@ QString DesignCaption(const QString &file)
            FileNameOf(file) + QLatin1Char(')');
 }
 
-CardPrintingDialogs WithDefaults(CardPrintingDialogs d)
-{
-    if (!d.openTemplate)
-        d.openTemplate = [](const QString &folder, int *filter) {
-            return ChooseOpenFile(QStringLiteral("Open QSL"), folder,
-                                  {QStringLiteral("QSL Template (*.qtt)"),
-                                   QStringLiteral("Compressed (*.zip)"),
-                                   QStringLiteral("All files (*)")},
-                                  filter);
-        };
-    if (!d.saveFile)
-        d.saveFile = ChooseSaveFile;
-    if (!d.printDialog)
-        d.printDialog = [](QPrinter &printer, PrintChoice &c) {
-            QPrintDialog dialog(&printer, qApp->activeWindow());
-            QAbstractPrintDialog::PrintDialogOptions options =
-                QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
-            if (c.allowSelection)
-                options |= QAbstractPrintDialog::PrintSelection;
-            if (c.allowPages)
-                options |= QAbstractPrintDialog::PrintPageRange;
-            dialog.setOptions(options);
-            dialog.setMinMax(c.minPage, c.maxPage);
-            printer.setFromTo(c.fromPage, c.toPage);
-            if (dialog.exec() != QDialog::Accepted)
-                return false;
-            switch (dialog.printRange()) {
-            case QAbstractPrintDialog::Selection:
-            case QAbstractPrintDialog::CurrentPage:
-                c.range = PrintChoice::Range::Selection;
-                break;
-            case QAbstractPrintDialog::PageRange:
-                c.range = PrintChoice::Range::Pages;
-                c.fromPage = printer.fromPage();
-                c.toPage = printer.toPage();
-                break;
-            default:
-                c.range = PrintChoice::Range::All;
-            }
-            return true;
-        };
-    if (!d.askRecipient)
-        d.askRecipient = [](const QString &suggested) {
-            bool ok = false;
-            const QString to = QInputDialog::getText(
-                qApp->activeWindow(), QStringLiteral("Velorin"),
-                QStringLiteral("Please enter the recipient's email address below:"),
-                QLineEdit::Normal, suggested, &ok);
-            return ok ? to.trimmed() : QString();
-        };
-    return d;
-}
-
 } // namespace
 
 class CardPrintingService final : public QslCardPrinting
 {
 public:
-    explicit CardPrintingService(CardPrintingDialogs dialogs)
-        : m_dialogs(WithDefaults(std::move(dialogs)))
+    explicit CardPrintingService(std::shared_ptr<CardPrintingDialogs> dialogs)
+        : m_dialogs(std::move(dialogs))
     {}
     ~CardPrintingService() override
     {
@@ -238,7 +185,8 @@ private:
         return m_current >= 0 && m_current < m_contacts.size() ? &m_contacts[m_current] : nullptr;
     }
 
-    CardPrintingDialogs m_dialogs;
+    // Shared with a mail still going out after the window closed.
+    const std::shared_ptr<CardPrintingDialogs> m_dialogs;
     QString m_error;
     QList<CardContact> m_contacts;
     int m_current = 0;
@@ -422,8 +370,7 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
             g.Report.useSelection = false;
         } else {
             m_filter = true;
-            g.Report.useSelection =
-                w.m_links.logSelectionCount && w.m_links.logSelectionCount() > 0;
+            g.Report.useSelection = w.m_links->logSelectionCount() > 0;
             // Report Settings opens on its filter page; its choices count when it closes.
             m_filterPending = true;
             w.reportSettings(0);
@@ -552,10 +499,10 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
     r.currentLog = g.CurrentLogName;
     r.allLogs = m_allLogs || everyCopiedRow;
     r.useSelection = g.Report.useSelection;
-    if (r.useSelection && w.m_links.logSelectionIds) {
+    if (r.useSelection) {
         int missing = 0;
         QString error;
-        if (!CopySelectedToLogTemp(g.LogbookPath, w.m_links.logSelectionIds(), &missing, &error))
+        if (!CopySelectedToLogTemp(g.LogbookPath, w.m_links->logSelectionIds(), &missing, &error))
             DebugTrace(QStringLiteral("QSL selection not copied: ") + error);
     }
     // With rows selected in the log those rows are the cards, whatever the
@@ -769,7 +716,7 @@ void CardPrintingService::DoPrint(Form28 &w)
               QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     PrintChoice choice = plan.choice;
-    if (!m_dialogs.printDialog(printer, choice))
+    if (!m_dialogs->printDialog(printer, choice))
         return;
     const PrintStart start =
         designMode ? PrintStart{1, 0} : StartOfChoice(choice, cardPaper, int(w.lStartRecord));
@@ -796,7 +743,7 @@ void CardPrintingService::DoPrint(Form28 &w)
         return GetBandFromFrequency(w.globals(), f);
     });
     m_run->Begin(paper, start.start, start.sheets);
-    if (!m_dialogs.slices) {
+    if (!m_dialogs->slices) {
         while (m_run->Sheet()) {
         }
         finishRun(w, false);
@@ -958,8 +905,8 @@ bool CardPrintingService::SaveQslScript(Form28 &w)
     if (target.isEmpty() || !QFile::exists(target)) {
         int row = 1;
         target =
-            m_dialogs.saveFile(QStringLiteral("Save QSL Design Template"), qslFolder(w),
-                               {QStringLiteral("QSL Design Template (*.qtt)")}, QString(), &row);
+            m_dialogs->saveFile(QStringLiteral("Save QSL Design Template"), qslFolder(w),
+                                {QStringLiteral("QSL Design Template (*.qtt)")}, QString(), &row);
         if (target.isEmpty())
             return false;
         if (!FileNameOf(target).contains(QLatin1Char('.')))
@@ -991,8 +938,8 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                                       ? name.section(QLatin1Char('.'), 0, 0) + ".qtt"
                                       : name + QStringLiteral(".qtt");
         int row = 1;
-        QString path = m_dialogs.saveFile(QStringLiteral("Save QSL Template As"), qslFolder(w),
-                                          filters, suggested, &row);
+        QString path = m_dialogs->saveFile(QStringLiteral("Save QSL Template As"), qslFolder(w),
+                                           filters, suggested, &row);
         if (path.isEmpty())
             return;
         static const char *extensions[] = {"qtt", "bmp", "jpg", "zip"};
@@ -1028,8 +975,8 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
             QStringLiteral("Bitmap Graphics (*.bmp)"), QStringLiteral("JPG Graphics (*.jpg)"),
             QStringLiteral("Compressed (*.zip)")};
         int row = 1;
-        QString path = m_dialogs.saveFile(QStringLiteral("Save QSL As"), qslFolder(w), filters,
-                                          w.globals().CurrentLogName, &row);
+        QString path = m_dialogs->saveFile(QStringLiteral("Save QSL As"), qslFolder(w), filters,
+                                           w.globals().CurrentLogName, &row);
         if (path.isEmpty())
             return;
         if (row == 5) {
@@ -1124,7 +1071,7 @@ bool CardPrintingService::OpenQslScript(Form28 &w, bool &force)
     }
     int filter = 1;
     const QString path = TemplateToOpen(w.sQSLScript, force, filter, [&](int *chosen) {
-        return m_dialogs.openTemplate(qslFolder(w), chosen);
+        return m_dialogs->openTemplate(qslFolder(w), chosen);
     });
     if (path.isEmpty())
         return false;
@@ -1413,7 +1360,7 @@ void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool 
         return;
     const Globals &g = w.globals();
     // Passing a template on goes to whom the operator names.
-    const QString to = submit ? g.QSLTemplatesMail : m_dialogs.askRecipient(QString());
+    const QString to = submit ? g.QSLTemplatesMail : m_dialogs->askRecipient(QString());
     if (!to.contains(QLatin1Char('@'))) {
         if (!submit && !to.isEmpty())
             w.notice(QStringLiteral("Email address not found."), QMessageBox::Warning);
@@ -1421,14 +1368,7 @@ void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool 
         return;
     }
     const TemplateMail mail = TemplateMailText(g.MyCall, submit, g.QSLTemplatesURL);
-    auto send = m_dialogs.sendMail;
-    if (!send) {
-        const MailSettings settings = MailSettingsFromStore(g.MailHost, g.MailMyAddress);
-        send = [settings](const QString &to, const QString &subject, const QString &body,
-                          const QString &attachment) {
-            return MailClient(settings).send(MailMessage{to, subject, body, attachment});
-        };
-    }
+    const MailSettings settings = MailSettingsFromStore(g.MailHost, g.MailMyAddress);
     m_sendingMail = true;
     QPointer<Form28> window(&w);
     auto *watcher = new QFutureWatcher<QString>(&w);
@@ -1441,12 +1381,76 @@ void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool 
             if (window && answer.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
                 window->notice(QStringLiteral("Mail error: ") + answer, QMessageBox::Warning);
         });
-    watcher->setFuture(QtConcurrent::run(
-        [send, to, mail, zipPath] { return send(to, mail.subject, mail.body, zipPath); }));
+    watcher->setFuture(QtConcurrent::run([dialogs = m_dialogs, settings, to, mail, zipPath] {
+        return dialogs->sendMail(settings, to, mail.subject, mail.body, zipPath);
+    }));
 }
 
-std::unique_ptr<QslCardPrinting> MakeCardPrinting(CardPrintingDialogs dialogs)
+QString CardPrintingDialogs::openTemplate(const QString &folder, int *filter)
 {
+    return ChooseOpenFile(QStringLiteral("Open QSL"), folder,
+                          {QStringLiteral("QSL Template (*.qtt)"),
+                           QStringLiteral("Compressed (*.zip)"), QStringLiteral("All files (*)")},
+                          filter);
+}
+
+QString CardPrintingDialogs::saveFile(const QString &title, const QString &folder,
+                                      const QStringList &filters, const QString &suggested,
+                                      int *row)
+{
+    return ChooseSaveFile(title, folder, filters, suggested, row);
+}
+
+bool CardPrintingDialogs::printDialog(QPrinter &printer, PrintChoice &c)
+{
+    QPrintDialog dialog(&printer, qApp->activeWindow());
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
+    if (c.allowSelection)
+        options |= QAbstractPrintDialog::PrintSelection;
+    if (c.allowPages)
+        options |= QAbstractPrintDialog::PrintPageRange;
+    dialog.setOptions(options);
+    dialog.setMinMax(c.minPage, c.maxPage);
+    printer.setFromTo(c.fromPage, c.toPage);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    switch (dialog.printRange()) {
+    case QAbstractPrintDialog::Selection:
+    case QAbstractPrintDialog::CurrentPage:
+        c.range = PrintChoice::Range::Selection;
+        break;
+    case QAbstractPrintDialog::PageRange:
+        c.range = PrintChoice::Range::Pages;
+        c.fromPage = printer.fromPage();
+        c.toPage = printer.toPage();
+        break;
+    default:
+        c.range = PrintChoice::Range::All;
+    }
+    return true;
+}
+
+QString CardPrintingDialogs::askRecipient(const QString &suggested)
+{
+    bool ok = false;
+    const QString to =
+        QInputDialog::getText(qApp->activeWindow(), QStringLiteral("Velorin"),
+                              QStringLiteral("Please enter the recipient's email address below:"),
+                              QLineEdit::Normal, suggested, &ok);
+    return ok ? to.trimmed() : QString();
+}
+
+QString CardPrintingDialogs::sendMail(const MailSettings &settings, const QString &to,
+                                      const QString &subject, const QString &body,
+                                      const QString &attachment)
+{
+    return MailClient(settings).send(MailMessage{to, subject, body, attachment});
+}
+
+std::unique_ptr<QslCardPrinting> MakeCardPrinting(std::shared_ptr<CardPrintingDialogs> dialogs)
+{
+    Q_ASSERT(dialogs);
     return std::make_unique<CardPrintingService>(std::move(dialogs));
 }
 

@@ -4,9 +4,13 @@
 #include "main/designers/qsl/qslcontacts.h"
 
 #include <QStringList>
-#include <functional>
+#include <memory>
 
 class QPrinter;
+
+namespace velorin {
+struct MailSettings;
+}
 
 namespace velorin::designers::qsl {
 
@@ -40,32 +44,35 @@ struct PrintStart
 PrintStart StartOfChoice(const PrintChoice &choice, bool cardPaper, int currentStart);
 
 // The dialogs and services card printing asks for; the defaults show Qt's
-// own dialogs. Tests replace them.
-struct CardPrintingDialogs
+// own dialogs and send through the station's mail server. Tests replace them.
+class CardPrintingDialogs
 {
+public:
+    virtual ~CardPrintingDialogs() = default;
     // The template to open: a path, empty after Cancel; `filter` 1 .qtt,
     // 2 .zip, 3 all files.
-    std::function<QString(const QString &folder, int *filter)> openTemplate;
+    virtual QString openTemplate(const QString &folder, int *filter);
     // A file to save: title, folder, filters, suggested name; the chosen
     // filter row from 1 in `row`.
-    std::function<QString(const QString &title, const QString &folder, const QStringList &filters,
-                          const QString &suggested, int *row)>
-        saveFile;
+    virtual QString saveFile(const QString &title, const QString &folder,
+                             const QStringList &filters, const QString &suggested, int *row);
     // The printer dialog on `printer`; false after Cancel.
-    std::function<bool(QPrinter &printer, PrintChoice &choice)> printDialog;
+    virtual bool printDialog(QPrinter &printer, PrintChoice &choice);
     // The recipient of a template e-mail; empty after Cancel.
-    std::function<QString(const QString &suggested)> askRecipient;
-    // Sends the mail; answers "ok" or what went wrong. Runs off the window thread.
-    std::function<QString(const QString &to, const QString &subject, const QString &body,
-                          const QString &attachment)>
-        sendMail;
+    virtual QString askRecipient(const QString &suggested);
+    // Sends the mail through `settings`' server; answers "ok" or what went
+    // wrong. Runs off the window thread.
+    virtual QString sendMail(const MailSettings &settings, const QString &to,
+                             const QString &subject, const QString &body,
+                             const QString &attachment);
     // The card run lays out its sheets in slices between the window's events
     // (false: at once, as tests want).
     bool slices = true;
 };
 
 // Card printing and the template files as the designer window uses them.
-std::unique_ptr<QslCardPrinting> MakeCardPrinting(CardPrintingDialogs dialogs = {});
+std::unique_ptr<QslCardPrinting> MakeCardPrinting(
+    std::shared_ptr<CardPrintingDialogs> dialogs = std::make_shared<CardPrintingDialogs>());
 
 // The text of a template e-mail.
 struct TemplateMail

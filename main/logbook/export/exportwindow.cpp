@@ -220,10 +220,7 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     for (QRadioButton *b : {Option3, Option4, Option5, Option6})
         connect(b, &QRadioButton::clicked, this, &Form33::kindClicked);
     connect(Option9, &QRadioButton::clicked, Command4, [this] { Command4->setEnabled(true); });
-    connect(Command4, &QPushButton::clicked, this, [this] {
-        if (openReportSettings)
-            openReportSettings(this);
-    });
+    connect(Command4, &QPushButton::clicked, this, &Form33::openReportSettings);
     connect(TXband, &QCheckBox::toggled, this, [this](bool on) { m_omitFrequencies = on; });
     connect(Text1, &QLineEdit::textChanged, this, &Form33::pathChanged);
     connect(Command2, &QPushButton::clicked, this, &Form33::browse);
@@ -548,8 +545,8 @@ void Form33::writerEnded()
                         QString error;
                         if (!MarkSentViaLotw(m_g.LogbookPath, m_run->writtenIds(), &error))
                             warn(QStringLiteral("The contacts could not be marked: ") + error);
-                        else if (logChanged)
-                            logChanged();
+                        else
+                            emit logChanged();
                     }
                     afterMark();
                 });
@@ -729,8 +726,8 @@ void Form33::offerMail()
                                                          &error))
                                         warn(QStringLiteral("The contacts could not be marked: ") +
                                              error);
-                                    else if (logChanged)
-                                        logChanged();
+                                    else
+                                        emit logChanged();
                                 }
                                 finishCommand();
                             });

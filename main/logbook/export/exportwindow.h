@@ -46,12 +46,8 @@ public:
     // Mails the signed file; the answer is "ok" or what went wrong.
     std::function<void(const QString &file, std::function<void(const QString &result)> answer)>
         mailTq8;
-    // The Report Settings dialog ("Filter...").
-    std::function<void(QWidget *parent)> openReportSettings;
     // Opens a text file for reading (the error list).
     std::function<void(const QString &path)> viewFile;
-    // The log window shows changed QSL marks.
-    std::function<void()> logChanged;
     // Browse: the chosen file, empty when cancelled.
     std::function<QString(const QString &title, const QString &folder, const QString &filter)>
         browseDialog;
@@ -73,6 +69,10 @@ public:
     void cancelClicked();
 
 signals:
+    // The Report Settings dialog is asked for ("Filter...").
+    void openReportSettings();
+    // QSL marks changed: the log window is to show them.
+    void logChanged();
     // The command ran to its end (or stopped); tests wait on it.
     void exportEnded();
 

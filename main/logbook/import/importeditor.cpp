@@ -72,9 +72,10 @@ QPushButton *Button(QWidget *parent, const char *name, const char *text)
 
 } // namespace
 
-Form60::Form60(Globals &g, ImportEditorServices services, QWidget *parent)
+Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidget *parent)
     : QWidget(parent), m_g(g), m_services(std::move(services))
 {
+    Q_ASSERT(m_services);
     setObjectName(QStringLiteral("Form60"));
     setWindowTitle(QStringLiteral("Import Editor"));
     auto *layout = new QGridLayout(this);
@@ -295,9 +296,8 @@ QString Form60::ShowCheckLine(qint32 n)
         Label8->hide();
     } else {
         const QString call = GetCheckCall(line);
-        if (m_services.prefixOf)
-            moveGridTo(m_services.prefixOf(call));
-        Label1->setText(m_services.entityText ? m_services.entityText(call) : QString());
+        moveGridTo(m_services->prefixOf(call));
+        Label1->setText(m_services->entityText(call));
         Label8->show();
         Command3->setEnabled(true);
         Command8->setEnabled(true);
@@ -396,8 +396,8 @@ void Form60::UpdateLogEntries()
                            "WHERE log_name = ? COLLATE NOCASE AND call = ?"));
         q.addBindValue(country);
         q.addBindValue(dxcc);
-        q.addBindValue(m_services.cqZoneFromDxcc ? m_services.cqZoneFromDxcc(dxcc) : QString());
-        q.addBindValue(m_services.ituZoneFromDxcc ? m_services.ituZoneFromDxcc(dxcc) : QString());
+        q.addBindValue(m_services->cqZoneFromDxcc(dxcc));
+        q.addBindValue(m_services->ituZoneFromDxcc(dxcc));
         q.addBindValue(logName);
         q.addBindValue(call);
         const bool ok = t.isOpen() && q.exec();
@@ -434,8 +434,7 @@ void Form60::ShowLogbook()
         m_g.LogbookPath,
         QStringLiteral("SELECT log_name FROM LogList WHERE log_name = ? COLLATE NOCASE LIMIT 1"),
         {logName}, [&](const QSqlQuery &q) { m_g.CurrentLogName = q.value(0).toString(); });
-    if (m_services.showLogbook)
-        m_services.showLogbook(call);
+    m_services->showLogbook(call);
 }
 
 void Form60::OpenCheckFile()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/logbook/import/messagebox.h"
 
 #include "main/logbook/dbconnection.h"
@@ -23,18 +22,16 @@ struct Globals;
 
 // What the Import Editor asks the callsign control, and how it opens the
 // log window on a call.
-struct ImportEditorServices
+class ImportEditorServices
 {
-    std::function<QString(const QString &call)> prefixOf;
+public:
+    virtual ~ImportEditorServices() = default;
+    virtual QString prefixOf(const QString &call) = 0;
     // Country, five blanks, "#", DXCC number, five blanks, continent.
-    std::function<QString(const QString &call)> entityText;
-    std::function<QString(qint16 dxcc)> cqZoneFromDxcc;
-    std::function<QString(qint16 dxcc)> ituZoneFromDxcc;
-    std::function<void(const QString &call)> showLogbook;
-    using Members =
-        MemberList<&ImportEditorServices::prefixOf, &ImportEditorServices::entityText,
-                   &ImportEditorServices::cqZoneFromDxcc, &ImportEditorServices::ituZoneFromDxcc,
-                   &ImportEditorServices::showLogbook>;
+    virtual QString entityText(const QString &call) = 0;
+    virtual QString cqZoneFromDxcc(qint16 dxcc) = 0;
+    virtual QString ituZoneFromDxcc(qint16 dxcc) = 0;
+    virtual void showLogbook(const QString &call) = 0;
 };
 
 // The Import Editor: works through the checks of the last import's check
@@ -45,7 +42,7 @@ class Form60 : public QWidget
     Q_OBJECT
 
 public:
-    Form60(Globals &g, ImportEditorServices services, QWidget *parent = nullptr);
+    Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidget *parent = nullptr);
     ~Form60() override;
 
     AskFunction messageBox;
@@ -79,7 +76,7 @@ private:
     void setCheckBoxState(const QString &line);
 
     Globals &m_g;
-    ImportEditorServices m_services;
+    const std::unique_ptr<ImportEditorServices> m_services;
     CheckFile m_file;
     QString m_path;
     qint32 m_current = 0;

@@ -492,12 +492,10 @@ void Form26::closeEvent(QCloseEvent *event)
     if (isImporting()) {
         cancelImport();
     }
-    if (updateMainCaption)
-        updateMainCaption();
+    emit updateMainCaption();
     if (m_g.CurrentLogName != m_logNameAtLoad)
         m_g.LogRefreshPending = true;
-    if (refreshLatestContacts)
-        refreshLatestContacts();
+    emit refreshLatestContacts();
     QDialog::closeEvent(event);
 }
 

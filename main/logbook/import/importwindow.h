@@ -52,10 +52,6 @@ public:
     // Shows the LoTW Download window; the saved report's path, empty when
     // nothing was downloaded.
     std::function<QString()> downloadLotw;
-    // The closing steps on the main window: its caption (an import may have
-    // changed the current log) and its list of the newest contacts.
-    std::function<void()> updateMainCaption;
-    std::function<void()> refreshLatestContacts;
 
     QString sImportFileName;
     QString sImportType;
@@ -71,6 +67,10 @@ public:
 
 signals:
     void importFinished();
+    // The closing steps on the main window: its caption (an import may have
+    // changed the current log) and its list of the newest contacts.
+    void updateMainCaption();
+    void refreshLatestContacts();
 
 protected:
     void showEvent(QShowEvent *event) override;

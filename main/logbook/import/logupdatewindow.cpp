@@ -191,8 +191,7 @@ void Form91::ShowInLog()
     // contact being logged there asks before it takes the call.
     SetFocusCallSign(m_g, call);
     m_g.LogAllContacts = false;
-    if (showInLog)
-        showInLog(call);
+    emit showInLog(call);
 }
 
 void Form91::closeEvent(QCloseEvent *event)

@@ -28,12 +28,14 @@ public:
     explicit Form91(Globals &g, QProgressBar *importProgress = nullptr, QWidget *parent = nullptr);
 
     AskFunction messageBox;
-    // Opens the log window on the call (the focus call is already set).
-    std::function<void(const QString &call)> showInLog;
 
     void Repair();
     void SelectAll(bool checked);
     void ShowInLog();
+
+signals:
+    // The log window is to show the call (the focus call is already set).
+    void showInLog(const QString &call);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

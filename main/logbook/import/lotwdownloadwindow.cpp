@@ -21,9 +21,10 @@
 
 namespace velorin {
 
-Form92::Form92(Globals &g, Download download, QWidget *parent)
+Form92::Form92(Globals &g, std::unique_ptr<Download> download, QWidget *parent)
     : QDialog(parent), m_g(g), m_download(std::move(download))
 {
+    Q_ASSERT(m_download);
     setObjectName(QStringLiteral("Form92"));
     setWindowTitle(QStringLiteral("LoTW Download"));
     auto *layout = new QVBoxLayout(this);
@@ -104,8 +105,6 @@ void Form92::ok()
     const QString file = QStringLiteral("LoTW") + user + start +
                          QString(call).replace(QLatin1Char('/'), QLatin1Char('-')) +
                          QStringLiteral(".adi");
-    if (!m_download)
-        return downloaded(1, file);
     m_downloading = true;
     Command1->setEnabled(false);
     for (QLineEdit *box : {Text1, Text2, Text3, Text4})
@@ -113,11 +112,11 @@ void Form92::ok()
     setDownloading(true);
     // The busy pointer while the control fetches; Cancel stays within reach.
     setCursor(Qt::BusyCursor);
-    m_download(user, Text2->text(), start, file, call,
-               [self = QPointer<Form92>(this)](qint32 result, const QString &saved) {
-                   if (self)
-                       self->downloaded(result, saved);
-               });
+    m_download->download(user, Text2->text(), start, file, call,
+                         [self = QPointer<Form92>(this)](qint32 result, const QString &saved) {
+                             if (self)
+                                 self->downloaded(result, saved);
+                         });
 }
 
 void Form92::downloaded(qint32 result, const QString &file)
@@ -164,27 +163,39 @@ void Form92::downloaded(qint32 result, const QString &file)
 
 void Form92::done(int result)
 {
-    if (cancelDownload)
-        cancelDownload();
+    m_download->cancelDownload();
     unsetCursor();
     if (result != QDialog::Accepted)
         m_report.clear();
     QDialog::done(result);
 }
 
+namespace {
+
+// The download through the callsign control.
+class PellumDownload final : public Form92::Download
+{
+public:
+    explicit PellumDownload(calldata::PellumControl &pellum) : m_pellum(pellum) {}
+    void download(const QString &user, const QString &password, const QString &startDate,
+                  const QString &file, const QString &call,
+                  std::function<void(qint32 result, const QString &file)> done) override
+    {
+        m_pellum.GetLoTWLater(user, password, startDate, file, call, std::move(done));
+    }
+    void cancelDownload() override { m_pellum.CancelLoTWImport(); }
+
+private:
+    calldata::PellumControl &m_pellum;
+};
+
+} // namespace
+
 QString DownloadLotwReport(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
 {
     if (!pellum)
         return {};
-    Form92 download(
-        g,
-        [pellum](const QString &user, const QString &password, const QString &start,
-                 const QString &file, const QString &call,
-                 std::function<void(qint32, const QString &)> done) {
-            pellum->GetLoTWLater(user, password, start, file, call, std::move(done));
-        },
-        parent);
-    download.cancelDownload = [pellum] { pellum->CancelLoTWImport(); };
+    Form92 download(g, std::make_unique<PellumDownload>(*pellum), parent);
     QObject::connect(pellum, &calldata::PellumControl::LoTWDownloadStatus, &download,
                      [&download](qint32 percent) { download.setDownloading(percent == 100); });
     download.exec();

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QProgressBar;
@@ -25,15 +26,21 @@ class Form92 : public QDialog
     Q_OBJECT
 
 public:
-    // The download, without waiting: `done` gets its result (1 is a
-    // failure) and the report's full path.
-    using Download = std::function<void(
-        const QString &user, const QString &password, const QString &startDate, const QString &file,
-        const QString &call, std::function<void(qint32 result, const QString &file)> done)>;
+    // How the window reaches LoTW.
+    class Download
+    {
+    public:
+        virtual ~Download() = default;
+        // The download, without waiting: `done` gets its result (1 is a
+        // failure) and the report's full path.
+        virtual void download(const QString &user, const QString &password,
+                              const QString &startDate, const QString &file, const QString &call,
+                              std::function<void(qint32 result, const QString &file)> done) = 0;
+        virtual void cancelDownload() = 0;
+    };
 
-    Form92(Globals &g, Download download, QWidget *parent = nullptr);
+    Form92(Globals &g, std::unique_ptr<Download> download, QWidget *parent = nullptr);
 
-    std::function<void()> cancelDownload;
     AskFunction messageBox;
 
     // The saved report after OK; empty after Cancel or a failure.
@@ -50,7 +57,7 @@ private:
     void downloaded(qint32 result, const QString &file);
 
     Globals &m_g;
-    Download m_download;
+    const std::unique_ptr<Download> m_download;
     QString m_report;
     QString m_option;
     bool m_downloading = false;

@@ -319,8 +319,8 @@ ModificationRun::Status ModificationRun::change()
         if (!update.exec())
             return failed(update);
         m_done.store(int(qMin<qsizetype>(m_ids.size(), next + m_chunk)));
-        if (m_hook)
-            m_hook(m_done.load());
+        if (m_watch)
+            m_watch->chunkDone(*this, m_done.load());
     }
     if (m_cancel.load()) {
         q.exec(QStringLiteral("ROLLBACK"));

@@ -77,6 +77,17 @@ QString IdArray(const QList<qint64> &ids, qsizetype from, qsizetype count);
 // it was. The window thread only asks how far it is; the logbook is held for
 // the few statements of the change alone, never across the window's turns,
 // and the grid reads on meanwhile.
+class ModificationRun;
+
+// Told on a modification's thread after each statement with the contacts
+// done (tests hold or cancel a run there).
+class ModificationWatch
+{
+public:
+    virtual ~ModificationWatch() = default;
+    virtual void chunkDone(const ModificationRun &run, int done) = 0;
+};
+
 class ModificationRun
 {
 public:
@@ -89,9 +100,8 @@ public:
 
     // Contacts changed per statement; the worker looks for a cancel between.
     void setChunkSize(int contacts) { m_chunk = qMax(1, contacts); }
-    // Called on the worker thread after each statement with the contacts done
-    // (tests hold or cancel a run there).
-    void setChunkHook(std::function<void(int done)> hook) { m_hook = std::move(hook); }
+    // Told on the worker thread after each statement; set before start().
+    void setWatch(ModificationWatch *watch) { m_watch = watch; }
 
     // Reads the logbook's columns and starts the worker; false (with
     // `error()`) when the logbook cannot be read.
@@ -125,7 +135,7 @@ private:
     QString m_sql;
     QVariantList m_binds;
     int m_chunk = 2000;
-    std::function<void(int)> m_hook;
+    ModificationWatch *m_watch = nullptr;
     std::atomic<Status> m_status{Status::Running};
     std::atomic<int> m_done{0};
     std::atomic<bool> m_cancel{false};

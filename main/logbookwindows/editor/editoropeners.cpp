@@ -38,25 +38,32 @@ EditorLogWindow EditorSideOf(Form23 &window, const QString &logbookPath)
         if (w && w->grid())
             w->grid()->resyncTo(id);
     };
-    if (calldata::PellumControl *p = window.services().pellum)
+    if (calldata::PellumControl *p = window.services().pellum())
         e.callbook = std::make_shared<PellumGetters>(*p);
     return e;
 }
 
-void OpenLogbookEditor(MDIForm1 &main, Globals &g)
+namespace {
+
+// The editor beside the log window in use: its grid, callsign control and
+// the main window's voice.
+class StationEditorServices final : public LogbookEditorServices
 {
-    MDIForm1 *m = &main;
-    LogbookEditorServices s;
-    s.logWindow = [m, &g]() -> std::optional<EditorLogWindow> {
-        Form23 *w = LogWindowInUse(*m, g);
+public:
+    StationEditorServices(MDIForm1 &main, Globals &g) : m_main(main), m_g(g) {}
+
+    std::optional<EditorLogWindow> logWindow() override
+    {
+        Form23 *w = LogWindowInUse(m_main, m_g);
         if (!w)
             return std::nullopt;
-        return EditorSideOf(*w, g.LogbookPath);
-    };
-    s.entity = [m, &g](qint16 dxcc) {
+        return EditorSideOf(*w, m_g.LogbookPath);
+    }
+    EntityFacts entity(qint16 dxcc) override
+    {
         EntityFacts f;
-        Form23 *w = LogWindowInUse(*m, g);
-        calldata::PellumControl *p = w ? w->services().pellum : nullptr;
+        Form23 *w = LogWindowInUse(m_main, m_g);
+        calldata::PellumControl *p = w ? w->services().pellum() : nullptr;
         if (!p)
             return f;
         f.country = p->GetCountryFromDXCC(dxcc);
@@ -64,7 +71,28 @@ void OpenLogbookEditor(MDIForm1 &main, Globals &g)
         f.cqZone = p->GetCQZoneFromDXCC(dxcc);
         f.ituZone = p->GetITUZoneFromDXCC(dxcc);
         return f;
-    };
+    }
+    QString addMode(QWidget *parent, const QString &mode) override
+    {
+        Form46 add(m_g.BandPlanDb, mode, parent);
+        add.exec();
+        return add.sTransfer();
+    }
+    void speak(const QString &text) override
+    {
+        m_main.hooks.speech->voicePurge();
+        m_main.hooks.speech->speakQueued(text);
+    }
+
+private:
+    MDIForm1 &m_main;
+    Globals &m_g;
+};
+
+} // namespace
+
+void OpenLogbookEditor(MDIForm1 &main, Globals &g)
+{
     // One editor, beside the log window: rows can be picked there while it
     // is open.
     if (Form89 *open = main.findChild<Form89 *>()) {
@@ -72,30 +100,18 @@ void OpenLogbookEditor(MDIForm1 &main, Globals &g)
         open->activateWindow();
         return;
     }
-    auto editor = std::make_shared<QPointer<Form89>>();
-    s.addMode = [&g, editor](const QString &mode) {
-        Form46 add(g.BandPlanDb, mode, editor->data());
-        add.exec();
-        return add.sTransfer();
-    };
-    s.speak = [m](const QString &text) {
-        m->hooks.speech->voicePurge();
-        m->hooks.speech->speakQueued(text);
-    };
-    CheckHooksSet(s);
-    auto *dialog = new Form89(g, std::move(s), &main);
-    *editor = dialog;
+    auto *dialog = new Form89(g, std::make_unique<StationEditorServices>(main, g), &main);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
 
-void RegisterPhotoViewer(MDIForm1 &main, std::function<void(const QImage &)> print)
+void RegisterPhotoViewer(MDIForm1 &main, std::unique_ptr<PicturePrinter> printer)
 {
     WindowKind k = NamedWindowKind(QStringLiteral("OpenPhotoViewer"),
                                    QStringLiteral("Photo Viewer"), QStringLiteral("Form88"));
-    k.create = [print] {
+    k.create = [printer = std::shared_ptr<PicturePrinter>(std::move(printer))] {
         auto *viewer = new Form88;
-        viewer->setPrintPicture(print);
+        viewer->setPrinter(printer.get());
         return viewer;
     };
     main.opener().registerWindow(k);

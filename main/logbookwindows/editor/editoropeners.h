@@ -4,11 +4,13 @@
 
 #include <QImage>
 #include <functional>
+#include <memory>
 
 namespace velorin {
 
 class Form23;
 class Form88;
+class PicturePrinter;
 class MDIForm1;
 struct Globals;
 
@@ -24,7 +26,8 @@ EditorLogWindow EditorSideOf(Form23 &window, const QString &logbookPath);
 void OpenLogbookEditor(MDIForm1 &main, Globals &g);
 
 // The Photo Viewer ("OpenPhotoViewer", Form88, inside only).
-void RegisterPhotoViewer(MDIForm1 &main, std::function<void(const QImage &)> print = {});
+// `printer` takes the pictures to print; without one Print is off.
+void RegisterPhotoViewer(MDIForm1 &main, std::unique_ptr<PicturePrinter> printer = nullptr);
 Form88 *LoadedPhotoViewer(MDIForm1 &main);
 // Hands a picture to the viewer: opens it when `open` is set, else only
 // refreshes a viewer that is open.

@@ -46,8 +46,7 @@ QDate ReadNumeric(const QString &t, const QString &order, bool shortYear)
 
 void Warn(const FieldCheckServices &s, const QString &shown, const QString &spoken)
 {
-    if (s.warn)
-        s.warn(shown, spoken);
+    s.warn(shown, spoken);
 }
 
 const FieldRow *RowOf(const QList<FieldRow> &rows, const QString &caption)
@@ -137,13 +136,13 @@ bool ValidateFieldGrid(QList<FieldRow> &rows, const FieldCheckServices &s, int *
         if (r.value.isEmpty())
             continue;
         if (r.caption == QLatin1String("Date End")) {
-            if (r.value.trimmed().size() > 1 && !ReadTypedDate(r.value, s.locale).isValid()) {
+            if (r.value.trimmed().size() > 1 && !ReadTypedDate(r.value, s.locale()).isValid()) {
                 const QString text = QStringLiteral("QSO ending date is invalid.");
                 Warn(s, text, text);
                 return true;
             }
         } else if (r.caption == QLatin1String("Date")) {
-            if (!ReadTypedDate(r.value, s.locale).isValid()) {
+            if (!ReadTypedDate(r.value, s.locale()).isValid()) {
                 const QString text = QStringLiteral("QSO starting date is invalid.");
                 Warn(s, text, text);
                 return true;
@@ -159,20 +158,20 @@ bool ValidateFieldGrid(QList<FieldRow> &rows, const FieldCheckServices &s, int *
                 return true;
             }
             const qint16 number = dxcc > 32767 || dxcc < -32768 ? 0 : qint16(dxcc);
-            ApplyEntity(rows, s.entity ? s.entity(number) : EntityFacts{});
+            ApplyEntity(rows, s.entity(number));
         } else if (r.caption == QLatin1String("Mode")) {
             r.value = r.value.toUpper();
-            if (s.modes.contains(r.value))
+            if (s.modes().contains(r.value))
                 continue;
             const QString mode = r.value;
-            const int answer = s.askUnknownMode ? s.askUnknownMode(mode) : QMessageBox::Cancel;
+            const int answer = s.askUnknownMode(mode);
             if (answer == QMessageBox::Cancel)
                 return true;
             if (answer == QMessageBox::No) {
                 rows[i].value = QStringLiteral("UNK");
                 continue;
             }
-            const QString added = s.addMode ? s.addMode(mode) : QString();
+            const QString added = s.addMode(mode);
             if (added.isEmpty()) {
                 rows[i].value = QStringLiteral("UNK");
                 return false;

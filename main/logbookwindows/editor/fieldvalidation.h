@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/logbookwindows/editor/fieldgrid.h"
 
 #include <QDate>
@@ -28,20 +27,21 @@ struct EntityFacts
 };
 
 // What the check of typed values asks of the rest of the program.
-struct FieldCheckServices
+class FieldCheckServices
 {
-    std::function<EntityFacts(qint16 dxcc)> entity;
-    QStringList modes; // the mode table's short names
+public:
+    virtual ~FieldCheckServices() = default;
+    virtual EntityFacts entity(qint16 dxcc) const = 0;
+    // The mode table's short names.
+    virtual const QStringList &modes() const = 0;
     // The question on an unknown mode: QMessageBox::Yes, No or Cancel.
-    std::function<int(const QString &mode)> askUnknownMode;
+    virtual int askUnknownMode(const QString &mode) const = 0;
     // The Add Mode window on a proposed mode: the mode added, or empty text.
-    std::function<QString(const QString &mode)> addMode;
+    virtual QString addMode(const QString &mode) const = 0;
     // A refusal: the text shown and the text spoken before it.
-    std::function<void(const QString &shown, const QString &spoken)> warn;
-    QLocale locale;
-    using Members = MemberList<&FieldCheckServices::entity, &FieldCheckServices::modes,
-                               &FieldCheckServices::askUnknownMode, &FieldCheckServices::addMode,
-                               &FieldCheckServices::warn, &FieldCheckServices::locale>;
+    virtual void warn(const QString &shown, const QString &spoken) const = 0;
+    // The dates are typed in this locale's order.
+    virtual QLocale locale() const { return QLocale(); }
 };
 
 // Checks the typed values; true when they hold bad data and no contact may

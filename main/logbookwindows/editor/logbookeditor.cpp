@@ -73,9 +73,10 @@ private:
 
 } // namespace
 
-Form89::Form89(Globals &g, LogbookEditorServices services, QWidget *parent)
+Form89::Form89(Globals &g, std::unique_ptr<LogbookEditorServices> services, QWidget *parent)
     : QDialog(parent), m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form89"));
     setWindowTitle(QStringLiteral("Logbook Editor"));
     setModal(true);
@@ -171,7 +172,7 @@ void Form89::refreshSelection()
         return;
     // The log window stays usable beside the editor: contacts picked there
     // now count.
-    const std::optional<EditorLogWindow> w = m_s.logWindow ? m_s.logWindow() : std::nullopt;
+    const std::optional<EditorLogWindow> w = m_s->logWindow();
     m_useSelected->setEnabled(w && !w->selected.isEmpty());
 }
 
@@ -190,7 +191,7 @@ Form89::~Form89()
 
 void Form89::LoadFieldGrid()
 {
-    const std::optional<EditorLogWindow> w = m_s.logWindow ? m_s.logWindow() : std::nullopt;
+    const std::optional<EditorLogWindow> w = m_s->logWindow();
     if (!w || !w->hasQuery || !w->hasRecords) {
         m_model->setRows({});
         return;
@@ -200,24 +201,36 @@ void Form89::LoadFieldGrid()
 
 bool Form89::ValidateFieldGrid()
 {
-    FieldCheckServices s;
-    s.entity = m_s.entity;
-    s.modes = ModeShortNames(m_g.BandPlanDb);
-    s.askUnknownMode = [this](const QString &mode) {
-        speak(mode + QStringLiteral(" is an unrecognized mode. Do you wish to add this mode to "
-                                    "Velorin?  Press Enter to accept or escape to discard."));
-        return message(mode + QStringLiteral(" is an unrecognized mode.\r\n\r\nDo you wish to add "
-                                             "this mode to Velorin?"),
-                       QMessageBox::Warning,
-                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    // The editor's services, its boxes and voice, and the band plan's modes.
+    class EditorChecks final : public FieldCheckServices
+    {
+    public:
+        explicit EditorChecks(Form89 &w) : m_w(w), m_modes(ModeShortNames(w.m_g.BandPlanDb)) {}
+        EntityFacts entity(qint16 dxcc) const override { return m_w.m_s->entity(dxcc); }
+        const QStringList &modes() const override { return m_modes; }
+        int askUnknownMode(const QString &mode) const override
+        {
+            m_w.speak(mode + QStringLiteral(" is an unrecognized mode. Do you wish to add this "
+                                            "mode to Velorin?  Press Enter to accept or escape "
+                                            "to discard."));
+            return m_w.message(mode + QStringLiteral(" is an unrecognized mode.\r\n\r\nDo you "
+                                                     "wish to add this mode to Velorin?"),
+                               QMessageBox::Warning,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        QString addMode(const QString &mode) const override { return m_w.m_s->addMode(&m_w, mode); }
+        void warn(const QString &shown, const QString &spoken) const override
+        {
+            m_w.speak(spoken);
+            m_w.message(shown, QMessageBox::Warning, QMessageBox::Ok);
+        }
+
+    private:
+        Form89 &m_w;
+        const QStringList m_modes;
     };
-    s.addMode = m_s.addMode;
-    s.warn = [this](const QString &shown, const QString &spoken) {
-        speak(spoken);
-        message(shown, QMessageBox::Warning, QMessageBox::Ok);
-    };
+    const EditorChecks s(*this);
     int focus = -1;
-    CheckHooksSet(s);
     const bool bad = velorin::ValidateFieldGrid(m_model->rows(), s, &focus);
     m_model->reread();
     if (focus >= 0) {
@@ -231,7 +244,7 @@ std::optional<QList<qint64>> Form89::beginAction()
 {
     m_completed = false;
     showProgress(0, 0);
-    m_window = m_s.logWindow ? m_s.logWindow() : std::nullopt;
+    m_window = m_s->logWindow();
     if (!m_window || !m_window->hasQuery)
         return std::nullopt;
     return LoadWorkingSet(*m_window);
@@ -276,9 +289,7 @@ void Form89::ModifyLogData()
     }
     m_modifyRun = std::make_unique<ModificationRun>(m_g.LogbookPath, *plan, *ids);
     m_modifyRun->setChunkSize(ModifySlice);
-    if (modificationHook)
-        m_modifyRun->setChunkHook(
-            [hook = modificationHook, run = m_modifyRun.get()](int done) { hook(*run, done); });
+    m_modifyRun->setWatch(m_modificationWatch);
     if (!m_modifyRun->start()) {
         const QString error = m_modifyRun->error();
         m_modifyRun.reset();
@@ -532,33 +543,38 @@ void Form89::reject()
 
 int Form89::message(const QString &text, int icon, int buttons)
 {
-    if (m_s.messageBox)
-        return m_s.messageBox(text, icon, buttons);
-    return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
-                              QMessageBox::StandardButtons(buttons));
+    return m_s->messageBox(this, text, icon, buttons);
 }
 
 void Form89::messageLater(const QString &text, int icon, int buttons,
                           std::function<void(int)> answered)
 {
-    if (m_s.messageLater) {
-        m_s.messageLater(text, icon, buttons, std::move(answered));
-        return;
-    }
-    auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                QMessageBox::StandardButtons(buttons), this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [answered](int result) {
-        if (answered)
-            answered(result);
-    });
-    box->open();
+    m_s->messageLater(this, text, icon, buttons, std::move(answered));
 }
 
 void Form89::speak(const QString &text)
 {
-    if (m_s.speak && m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")))
-        m_s.speak(text);
+    if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")))
+        m_s->speak(text);
+}
+
+int LogbookEditorServices::messageBox(QWidget *parent, const QString &text, int icon, int buttons)
+{
+    return ShowProgramMessage(parent, QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
+}
+
+void LogbookEditorServices::messageLater(QWidget *parent, const QString &text, int icon,
+                                         int buttons, std::function<void(int)> answered)
+{
+    auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                                QMessageBox::StandardButtons(buttons), parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [answered](int result) {
+        if (answered)
+            answered(result);
+    });
+    box->open();
 }
 
 } // namespace velorin

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/logbookwindows/editor/bulkmodification.h"
 #include "main/logbookwindows/editor/callbookfill.h"
 #include "main/logbookwindows/editor/fieldgrid.h"
@@ -39,24 +38,25 @@ struct EditorLogWindow
     std::shared_ptr<CallbookGetters> callbook;
 };
 
-struct LogbookEditorServices
+// What the editor asks of the program.
+class LogbookEditorServices
 {
-    std::function<std::optional<EditorLogWindow>()> logWindow;
-    std::function<EntityFacts(qint16 dxcc)> entity;
-    // The Add Mode window on a proposed mode: the mode added or empty text.
-    std::function<QString(const QString &mode)> addMode;
+public:
+    virtual ~LogbookEditorServices() = default;
+    // The log window in use; nullopt when none is open.
+    virtual std::optional<EditorLogWindow> logWindow() = 0;
+    virtual EntityFacts entity(qint16 dxcc) = 0;
+    // The Add Mode window over `parent` on a proposed mode: the mode added
+    // or empty text.
+    virtual QString addMode(QWidget *parent, const QString &mode) = 0;
     // Speech through the main window's voice, cutting off what it says.
-    std::function<void(const QString &text)> speak;
-    // Message boxes (title "Velorin"): asked from the operator's own action,
-    // and shown while a run goes on (the answer comes later).
-    std::function<int(const QString &text, int icon, int buttons)> messageBox;
-    std::function<void(const QString &text, int icon, int buttons,
-                       std::function<void(int answer)> answered)>
-        messageLater;
-    using Members =
-        MemberList<&LogbookEditorServices::logWindow, &LogbookEditorServices::entity,
-                   &LogbookEditorServices::addMode, &LogbookEditorServices::speak,
-                   &LogbookEditorServices::messageBox, &LogbookEditorServices::messageLater>;
+    virtual void speak(const QString &text) = 0;
+    // Message boxes (title "Velorin") over `parent`: asked from the
+    // operator's own action, and shown while a run goes on (the answer comes
+    // later, not at all once `parent` is gone).
+    virtual int messageBox(QWidget *parent, const QString &text, int icon, int buttons);
+    virtual void messageLater(QWidget *parent, const QString &text, int icon, int buttons,
+                              std::function<void(int answer)> answered);
 };
 
 // The Logbook Editor: typed values and a comment written into many contacts
@@ -68,11 +68,11 @@ class Form89 : public QDialog
 public:
     // How many contacts one statement of a modification changes.
     static constexpr int ModifySlice = 2000;
-    // Called on a modification's thread after each statement (tests hold a
-    // run there).
-    std::function<void(const ModificationRun &run, int done)> modificationHook;
+    // Told on a modification's thread after each statement of each run
+    // (tests hold a run there); set before a run starts.
+    void setModificationWatch(ModificationWatch *watch) { m_modificationWatch = watch; }
 
-    Form89(Globals &g, LogbookEditorServices services, QWidget *parent = nullptr);
+    Form89(Globals &g, std::unique_ptr<LogbookEditorServices> services, QWidget *parent = nullptr);
     ~Form89() override;
 
     FieldGridModel &fieldGrid() { return *m_model; }
@@ -128,7 +128,8 @@ private:
     void speak(const QString &text);
 
     Globals &m_g;
-    LogbookEditorServices m_s;
+    const std::unique_ptr<LogbookEditorServices> m_s;
+    ModificationWatch *m_modificationWatch = nullptr;
     FieldGridModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QLineEdit *m_comment = nullptr;

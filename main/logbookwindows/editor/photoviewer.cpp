@@ -71,10 +71,10 @@ bool Form88::DisplayPic(const QImage &picture)
     return true;
 }
 
-void Form88::setPrintPicture(std::function<void(const QImage &)> print)
+void Form88::setPrinter(PicturePrinter *printer)
 {
-    m_printPicture = std::move(print);
-    m_print->setEnabled(bool(m_printPicture));
+    m_printer = printer;
+    m_print->setEnabled(m_printer != nullptr);
 }
 
 void Form88::toolClicked(const QString &tool)
@@ -83,8 +83,8 @@ void Form88::toolClicked(const QString &tool)
         return;
     if (tool == QLatin1String("puCopy") || tool == QLatin1String("puPrint"))
         QApplication::clipboard()->setImage(m_picture);
-    if (tool == QLatin1String("puPrint") && m_printPicture)
-        m_printPicture(m_picture);
+    if (tool == QLatin1String("puPrint") && m_printer)
+        m_printer->printPicture(m_picture);
 }
 
 bool Form88::eventFilter(QObject *watched, QEvent *event)

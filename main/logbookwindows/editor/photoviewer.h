@@ -19,6 +19,14 @@ struct PhotoViewerSize
 PhotoViewerSize PhotoViewerSizeFor(const QSize &picturePixels, double twipsPerPixelX,
                                    double twipsPerPixelY);
 
+// Takes a picture to print (the QSL card designer).
+class PicturePrinter
+{
+public:
+    virtual ~PicturePrinter() = default;
+    virtual void printPicture(const QImage &picture) = 0;
+};
+
 // The Photo Viewer: the log window's current contact's picture at its own
 // size, with Copy (to the clipboard) and Print on its right-click menu.
 class Form88 : public QWidget
@@ -34,8 +42,8 @@ public:
     const QImage &picture() const { return m_picture; }
 
     QMenu *puRightMouse() const { return m_menu; }
-    // Print hands the picture to the QSL card designer; without it Print is off.
-    void setPrintPicture(std::function<void(const QImage &)> print);
+    // Print hands the picture to `printer`; without one Print is off.
+    void setPrinter(PicturePrinter *printer);
     void toolClicked(const QString &tool);
 
 protected:
@@ -47,7 +55,7 @@ private:
     QAction *m_copy = nullptr;
     QAction *m_print = nullptr;
     QImage m_picture;
-    std::function<void(const QImage &)> m_printPicture;
+    PicturePrinter *m_printer = nullptr;
 };
 
 } // namespace velorin

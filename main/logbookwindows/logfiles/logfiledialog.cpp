@@ -16,9 +16,9 @@
 
 namespace velorin {
 
-LogFileDialog::LogFileDialog(Globals &g, LogFileServices services, RememberedPlace remembered,
+LogFileDialog::LogFileDialog(Globals &g, LogFileServices &services, RememberedPlace remembered,
                              QWidget *parent)
-    : QDialog(parent), m_g(g), m_s(std::move(services)), m_place(remembered)
+    : QDialog(parent), m_g(g), m_s(services), m_place(remembered)
 {
     setModal(true);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
@@ -40,10 +40,7 @@ void LogFileDialog::setOkReady(bool ready)
 
 int LogFileDialog::message(const QString &text, int icon, int buttons, const QString &title) const
 {
-    if (m_s.messageBox)
-        return m_s.messageBox(text, icon, buttons);
-    return ShowTitledMessage(const_cast<LogFileDialog *>(this), QMessageBox::Icon(icon), title,
-                             text, QMessageBox::StandardButtons(buttons));
+    return m_s.messageBox(const_cast<LogFileDialog *>(this), title, text, icon, buttons);
 }
 
 void LogFileDialog::refuseName(QLineEdit *box, const QString &text, const QString &title)
@@ -135,8 +132,7 @@ void LogFileDialog::restoreSize(int designWidth, int designHeight, int minimumHe
 
 void LogFileDialog::done(int result)
 {
-    if (m_s.updateMainCaption)
-        m_s.updateMainCaption();
+    m_s.updateMainCaption();
     m_place.width = width();
     m_place.height = height();
     m_place.left = x();
@@ -151,6 +147,13 @@ QString TrimBox(QPlainTextEdit *box)
     if (trimmed != text)
         box->setPlainText(trimmed);
     return trimmed;
+}
+
+int LogFileServices::messageBox(QWidget *parent, const QString &title, const QString &text,
+                                int icon, int buttons)
+{
+    return ShowTitledMessage(parent, QMessageBox::Icon(icon), title, text,
+                             QMessageBox::StandardButtons(buttons));
 }
 
 } // namespace velorin

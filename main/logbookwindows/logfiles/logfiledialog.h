@@ -38,7 +38,7 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
 
 protected:
-    LogFileDialog(Globals &g, LogFileServices services, RememberedPlace remembered,
+    LogFileDialog(Globals &g, LogFileServices &services, RememberedPlace remembered,
                   QWidget *parent);
 
     // OK enabled and default, or disabled with Cancel the default.
@@ -68,7 +68,7 @@ protected:
     void done(int result) override;
 
     Globals &m_g;
-    LogFileServices m_s;
+    LogFileServices &m_s;
 
 private:
     RememberedPlace m_place;

@@ -16,8 +16,8 @@
 
 namespace velorin {
 
-Form24::Form24(Globals &g, LogFileServices services, const QString &layoutFile, QWidget *parent)
-    : LogFileDialog(g, std::move(services),
+Form24::Form24(Globals &g, LogFileServices &services, const QString &layoutFile, QWidget *parent)
+    : LogFileDialog(g, services,
                     {g.NewLogLeft, g.NewLogTop, g.NewLogDialogWidth, g.NewLogDialogHeight}, parent),
       m_logAtOpening(g.CurrentLogName)
 {
@@ -178,8 +178,7 @@ void Form24::okClicked()
     m_g.DefaultQslSent = log.qslSent;
     m_g.DefaultQslReceived = log.qslReceived;
     m_g.AllLogsView = false;
-    if (m_s.startLogEdit)
-        m_s.startLogEdit();
+    m_s.startLogEdit();
     accept();
 }
 

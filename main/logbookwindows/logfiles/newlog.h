@@ -17,7 +17,7 @@ class Form24 : public LogFileDialog
 
 public:
     // `layoutFile` holds the log styles' grid layouts, one per style.
-    Form24(Globals &g, LogFileServices services, const QString &layoutFile,
+    Form24(Globals &g, LogFileServices &services, const QString &layoutFile,
            QWidget *parent = nullptr);
 
     void done(int result) override;

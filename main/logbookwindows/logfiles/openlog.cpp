@@ -14,9 +14,9 @@
 
 namespace velorin {
 
-Form25::Form25(Globals &g, LogFileServices services, QWidget *parent)
-    : LogFileDialog(g, std::move(services),
-                    {g.OpenLogLeft, g.OpenLogTop, g.LogDialogWidth, g.LogDialogHeight}, parent)
+Form25::Form25(Globals &g, LogFileServices &services, QWidget *parent)
+    : LogFileDialog(g, services, {g.OpenLogLeft, g.OpenLogTop, g.LogDialogWidth, g.LogDialogHeight},
+                    parent)
 {
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("Open Log"));
@@ -130,11 +130,10 @@ void Form25::okClicked()
     // The click that moved the focus out of a refused name does not open it.
     if (m_nameRefused || !OpenNamedLog())
         return;
-    if (m_s.startLogEdit)
-        m_s.startLogEdit();
+    m_s.startLogEdit();
     m_g.AllLogsView = false;
     m_g.LogAllContacts = true;
-    if (m_g.LogWindowOpen && m_s.logAllContacts)
+    if (m_g.LogWindowOpen)
         m_s.logAllContacts();
     accept();
 }

@@ -17,7 +17,7 @@ class Form25 : public LogFileDialog
     Q_OBJECT
 
 public:
-    Form25(Globals &g, LogFileServices services, QWidget *parent = nullptr);
+    Form25(Globals &g, LogFileServices &services, QWidget *parent = nullptr);
 
     // The open action of OK and of a double click in the list; false when the
     // logbook refused the change (the current log then stays as it was).

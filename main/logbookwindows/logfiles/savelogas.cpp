@@ -19,9 +19,9 @@
 
 namespace velorin {
 
-Form69::Form69(Globals &g, LogFileServices services, QWidget *parent)
-    : LogFileDialog(g, std::move(services),
-                    {g.OpenLogLeft, g.OpenLogTop, g.LogDialogWidth, g.LogDialogHeight}, parent),
+Form69::Form69(Globals &g, LogFileServices &services, QWidget *parent)
+    : LogFileDialog(g, services, {g.OpenLogLeft, g.OpenLogTop, g.LogDialogWidth, g.LogDialogHeight},
+                    parent),
       m_styleAtOpening(g.CurrentLogStyle)
 {
     setObjectName(QStringLiteral("Form69"));
@@ -63,8 +63,7 @@ Form69::Form69(Globals &g, LogFileServices services, QWidget *parent)
     setOkReady(false);
     m_g.CurrentLogStyle = AllFieldsStyle();
 
-    const int selected =
-        m_g.LogWindowOpen && m_s.selectedContacts ? int(m_s.selectedContacts().size()) : 0;
+    const int selected = m_g.LogWindowOpen ? int(m_s.selectedContacts().size()) : 0;
     m_selection->setEnabled(selected > 0);
     if (selected > 0) {
         m_selection->setChecked(true);
@@ -129,7 +128,7 @@ bool Form69::SaveLogAs()
         if (request.logs.isEmpty())
             return refuse(QStringLiteral("No logbooks selected."), QMessageBox::Information, false);
     } else if (m_selection->isChecked()) {
-        if (!m_g.LogWindowOpen || !m_s.selectedContacts)
+        if (!m_g.LogWindowOpen)
             return refuse(QStringLiteral("Selected QSO's not found."), QMessageBox::Information,
                           false);
         int missing = 0;
@@ -167,8 +166,7 @@ void Form69::okClicked()
 {
     if (!SaveLogAs())
         return;
-    if (m_s.startLogEdit)
-        m_s.startLogEdit();
+    m_s.startLogEdit();
     m_g.AllLogsView = false;
     accept();
 }

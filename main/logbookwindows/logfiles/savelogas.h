@@ -20,7 +20,7 @@ class Form69 : public LogFileDialog
     Q_OBJECT
 
 public:
-    Form69(Globals &g, LogFileServices services, QWidget *parent = nullptr);
+    Form69(Globals &g, LogFileServices &services, QWidget *parent = nullptr);
 
     // The OK action; true when the new log was saved.
     bool SaveLogAs();

@@ -3,7 +3,6 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/widgets/busypointer.h"
-#include "main/core/widgets/programmessage.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
@@ -516,10 +515,7 @@ bool Dialog8::eventFilter(QObject *watched, QEvent *event)
 
 int Dialog8::message(const QString &text, int icon, int buttons) const
 {
-    if (m_log.services().messageBox)
-        return m_log.services().messageBox(text, icon, buttons);
-    return ShowProgramMessage(const_cast<Dialog8 *>(this), QMessageBox::Icon(icon), text,
-                              QMessageBox::StandardButtons(buttons));
+    return m_log.services().messageBox(const_cast<Dialog8 *>(this), text, icon, buttons);
 }
 
 bool ShowFindQso(Globals &g, Form23 &log)

@@ -70,22 +70,35 @@ const Tool kTools[] = {
 
 } // namespace
 
-Form35::Form35(Globals &g, Form23 &logWindow, StyleEditorPrompts prompts, QWidget *parent)
-    : QDialog(parent), m_g(g), m_log(&logWindow), m_prompts(std::move(prompts))
+StyleMessage StyleEditorPrompts::message(QWidget *parent)
+{
+    return StyleMessageBox(parent);
+}
+
+void StyleEditorPrompts::saveAs(Dialog1 &dialog)
+{
+    dialog.exec();
+}
+
+void StyleEditorPrompts::open(Dialog9 &dialog)
+{
+    dialog.exec();
+}
+
+std::optional<QColor> StyleEditorPrompts::pickColour(QWidget *parent, const QColor &start)
+{
+    const QColor c = QColorDialog::getColor(start, parent);
+    return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+}
+
+Form35::Form35(Globals &g, Form23 &logWindow, std::unique_ptr<StyleEditorPrompts> prompts,
+               QWidget *parent)
+    : QDialog(parent), m_g(g), m_log(&logWindow),
+      m_prompts(prompts ? std::move(prompts) : std::make_unique<StyleEditorPrompts>()),
+      m_message(m_prompts->message(this))
 {
     setObjectName(QStringLiteral("Form35"));
     setWindowTitle(QStringLiteral("Log Style Editor"));
-    if (!m_prompts.message)
-        m_prompts.message = StyleMessageBox(this);
-    if (!m_prompts.saveAs)
-        m_prompts.saveAs = [](Dialog1 &d) { d.exec(); };
-    if (!m_prompts.open)
-        m_prompts.open = [](Dialog9 &d) { d.exec(); };
-    if (!m_prompts.pickColour)
-        m_prompts.pickColour = [this](const QColor &start) -> std::optional<QColor> {
-            const QColor c = QColorDialog::getColor(start, this);
-            return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
-        };
 
     auto *layout = new QVBoxLayout(this);
     buildBars();
@@ -249,9 +262,9 @@ void Form35::takeCurrentStyleRow()
 {
     std::optional<QVariantMap> row = FindStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle);
     if (!row) {
-        m_prompts.message(QStringLiteral("Can't find ") + m_g.CurrentLogStyle +
-                              QStringLiteral(".  Reverting to 'All Fields'."),
-                          QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
+        m_message(QStringLiteral("Can't find ") + m_g.CurrentLogStyle +
+                      QStringLiteral(".  Reverting to 'All Fields'."),
+                  QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
         m_g.CurrentLogStyle = kAllFieldsStyle;
         row = FindStyleRow(m_g.LogbookPath, kAllFieldsStyle);
     }
@@ -261,7 +274,7 @@ void Form35::takeCurrentStyleRow()
 void Form35::report(const QString &text)
 {
     DebugTrace(QStringLiteral("Log style editor: ") + text);
-    m_prompts.message(text, QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
+    m_message(text, QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void Form35::setCaption(const QString &style)
@@ -413,8 +426,8 @@ void Form35::SaveStyleAs()
         return;
     const QString before = m_g.CurrentLogStyle;
     commitPendingEdit();
-    Dialog1 dialog(m_g, TargetOf(*m_log), m_prompts.message, this);
-    m_prompts.saveAs(dialog);
+    Dialog1 dialog(m_g, TargetOf(*m_log), m_message, this);
+    m_prompts->saveAs(dialog);
     // Cancelled, declined or closed: nothing is written.
     if (!dialog.saved()) {
         if (m_g.CurrentLogStyle.isEmpty())
@@ -466,7 +479,7 @@ void Form35::OpenStyle()
         return;
     const QString before = m_g.CurrentLogStyle;
     Dialog9 dialog(m_g, m_log->layoutStore(), this);
-    m_prompts.open(dialog);
+    m_prompts->open(dialog);
     if (m_g.CurrentLogStyle == before)
         return;
     takeCurrentStyleRow();
@@ -494,13 +507,13 @@ void Form35::DeleteStyle()
 {
     const QString name = m_g.CurrentLogStyle;
     if (IsAllFieldsStyle(name)) {
-        m_prompts.message(QStringLiteral("'All Fields' style cannot be deleted."),
-                          QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
+        m_message(QStringLiteral("'All Fields' style cannot be deleted."),
+                  QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    if (m_prompts.message(QStringLiteral("Delete log style ") + name + QStringLiteral("?"),
-                          QStringLiteral("Velorin"), QMessageBox::Question,
-                          QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    if (m_message(QStringLiteral("Delete log style ") + name + QStringLiteral("?"),
+                  QStringLiteral("Velorin"), QMessageBox::Question,
+                  QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     if (!m_log)
         return;
@@ -618,7 +631,7 @@ void Form35::SetProgramDefaults()
 
 void Form35::pick(qint32 &colour, QLabel *swatch)
 {
-    const std::optional<QColor> c = m_prompts.pickColour(ColourOf(colour));
+    const std::optional<QColor> c = m_prompts->pickColour(this, ColourOf(colour));
     if (!c)
         return;
     colour = canvas::ColourNumber(*c);

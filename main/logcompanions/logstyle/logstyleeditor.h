@@ -20,15 +20,20 @@ namespace velorin {
 class Form23;
 class StyleFieldModel;
 
-// How the editor asks the operator beyond its own window; tests answer.
-struct StyleEditorPrompts
+// How the editor asks the operator beyond its own window: the real boxes
+// and dialogs; tests answer.
+class StyleEditorPrompts
 {
-    StyleMessage message;
-    // Shows the dialog modally (default: exec()).
-    std::function<void(Dialog1 &)> saveAs;
-    std::function<void(Dialog9 &)> open;
-    // A colour picked from a start colour; nothing when cancelled.
-    std::function<std::optional<QColor>(const QColor &start)> pickColour;
+public:
+    virtual ~StyleEditorPrompts() = default;
+    // The message boxes over `parent`.
+    virtual StyleMessage message(QWidget *parent);
+    // Shows the dialog modally.
+    virtual void saveAs(Dialog1 &dialog);
+    virtual void open(Dialog9 &dialog);
+    // A colour picked over `parent` from a start colour; nothing when
+    // cancelled.
+    virtual std::optional<QColor> pickColour(QWidget *parent, const QColor &start);
 };
 
 // The Log Style Editor: the style in effect of the log window in use, its
@@ -38,7 +43,7 @@ class Form35 : public QDialog
     Q_OBJECT
 
 public:
-    Form35(Globals &g, Form23 &logWindow, StyleEditorPrompts prompts = {},
+    Form35(Globals &g, Form23 &logWindow, std::unique_ptr<StyleEditorPrompts> prompts = nullptr,
            QWidget *parent = nullptr);
     ~Form35() override;
 
@@ -92,7 +97,8 @@ private:
 
     Globals &m_g;
     QPointer<Form23> m_log;
-    StyleEditorPrompts m_prompts;
+    const std::unique_ptr<StyleEditorPrompts> m_prompts;
+    const StyleMessage m_message;
     StyleFieldModel *m_model = nullptr;
     QMenuBar *m_bar = nullptr;
     QTableView *m_table = nullptr;

@@ -96,11 +96,12 @@ QListWidget *Picker(QWidget *parent, const char *name, int widthTwips, int heigh
 
 } // namespace
 
-Form34::Form34(Globals &g, QsoEditServices services, QWidget *parent)
+Form34::Form34(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
       m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form34"));
     setWindowTitle(QStringLiteral("QSO Edit"));
     setSizeGripEnabled(true);
@@ -181,7 +182,7 @@ void Form34::buildWindow()
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGrid1"));
     m_model = new QsoEditModel(aQSOData, this);
-    m_model->edited = [this](int row) { cellEdited(row); };
+    connect(m_model, &QsoEditModel::edited, this, [this](int row) { cellEdited(row); });
     m_grid->setModel(m_model);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
@@ -266,7 +267,7 @@ void Form34::buildWindow()
 
 Form23 *Form34::logWindow() const
 {
-    return m_s.logWindow ? m_s.logWindow() : nullptr;
+    return m_s->logWindow();
 }
 
 LogGrid *Form34::logGrid() const
@@ -277,12 +278,7 @@ LogGrid *Form34::logGrid() const
 
 int Form34::message(const QString &text, int icon, int buttons) const
 {
-    if (m_s.messageBox)
-        return m_s.messageBox(text, icon, buttons);
-    if (Form23 *w = logWindow(); w && w->services().messageBox)
-        return w->services().messageBox(text, icon, buttons);
-    return ShowProgramMessage(const_cast<Form34 *>(this), QMessageBox::Icon(icon), text,
-                              QMessageBox::StandardButtons(buttons));
+    return m_s->messageBox(const_cast<Form34 *>(this), text, icon, buttons);
 }
 
 bool Form34::speechOn() const
@@ -293,7 +289,7 @@ bool Form34::speechOn() const
 void Form34::speak(const QString &text) const
 {
     Form23 *w = logWindow();
-    if (speechOn() && w && w->services().speak)
+    if (speechOn() && w)
         w->services().speak(text, true);
 }
 
@@ -351,7 +347,7 @@ void Form34::LoadQSOGrid()
     if (m_comment->toPlainText() != comment)
         m_comment->setPlainText(comment);
     showAdifFields(id);
-    sWPX = m_s.facts(QStringLiteral("GetPrefixMasterPrefix"), sCall);
+    sWPX = m_s->facts()(QStringLiteral("GetPrefixMasterPrefix"), sCall);
     m_loading = false;
     m_grid->viewport()->update();
     currentFieldChanged();
@@ -536,21 +532,33 @@ void Form34::SetQsoFieldValue(const QString &caption, const QVariant &value)
 
 QString Form34::CheckQsoFields()
 {
-    CheckPrompts p;
-    p.warn = [this](const QString &text) { message(text, QMessageBox::Warning, QMessageBox::Ok); };
-    p.askReplace = [this](const QString &text) {
-        return message(text, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) !=
-               QMessageBox::No;
+    // The window's own boxes and, while the log window speaks, its voice.
+    class WindowPrompts final : public CheckPrompts
+    {
+    public:
+        explicit WindowPrompts(const Form34 &w) : m_w(w) {}
+        void warn(const QString &text) const override
+        {
+            m_w.message(text, QMessageBox::Warning, QMessageBox::Ok);
+        }
+        bool askReplace(const QString &text) const override
+        {
+            return m_w.message(text, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) !=
+                   QMessageBox::No;
+        }
+        int askUpdate(const QString &text) const override
+        {
+            return m_w.message(text, QMessageBox::Question,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        void speak(const QString &text) const override { m_w.speak(text); }
+
+    private:
+        const Form34 &m_w;
     };
-    p.askUpdate = [this](const QString &text) {
-        return message(text, QMessageBox::Question,
-                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    };
-    if (speechOn())
-        p.speak = [this](const QString &text) { speak(text); };
-    CheckHooksSet(p);
+    const WindowPrompts p(*this);
     const int row = currentFieldRow();
-    const CheckResult r = velorin::CheckQsoFields(aQSOData, m_s.facts, p);
+    const CheckResult r = velorin::CheckQsoFields(aQSOData, m_s->facts(), p);
     if (r.changed)
         markEdited();
     m_model->reload();
@@ -677,9 +685,7 @@ void Form34::PickDXCCNumber()
 {
     iNewDXCC = 0;
     sNewCountry.clear();
-    if (!m_s.pickEntity)
-        return;
-    std::tie(iNewDXCC, sNewCountry) = m_s.pickEntity(sWPX);
+    std::tie(iNewDXCC, sNewCountry) = m_s->pickEntity(sWPX);
     if (iNewDXCC <= 0)
         return;
     for (QsoEditRow &r : aQSOData) {
@@ -722,7 +728,7 @@ void Form34::DeleteShownContact()
     LogGrid *lg = logGrid();
     if (!lg || lg->model().rowCount() == 0)
         return;
-    if (!ConfirmContactDelete(m_g, this, m_s.deleteConfirmation))
+    if (!ConfirmContactDelete(m_g, this, [this] { m_s->deleteConfirmation(m_g, this); }))
         return;
     const qint64 id = lg->currentId();
     const QVariantMap contact = ReadContact(m_g.LogbookPath, id);
@@ -774,8 +780,7 @@ void Form34::afterDelete(qint64 keepId, bool requery, const QStringList &deleted
     lg->setCurrentRow(row >= 0 ? row : 0);
     lg->view()->viewport()->update();
     lg->ShowRecordCount();
-    if (w->services().refreshLatestContacts)
-        w->services().refreshLatestContacts();
+    w->services().refreshLatestContacts();
     if (lg->model().rowCount() == 0) {
         done(QDialog::Accepted);
         return;
@@ -810,7 +815,7 @@ void Form34::DeleteAllListedContacts()
     lg->ShowRecordCount();
     if (Form23 *w = logWindow(); w && r.ok())
         w->ForgetDeletedCalls(calls);
-    if (Form23 *w = logWindow(); w && w->services().refreshLatestContacts)
+    if (Form23 *w = logWindow())
         w->services().refreshLatestContacts();
     done(QDialog::Accepted);
 }
@@ -866,7 +871,7 @@ void Form34::FillFromCallLookup()
     fill.goListManager = [self](const QString &call) {
         if (!self)
             return QString();
-        self->sDXManager = self->m_s.goListManager ? self->m_s.goListManager(call) : QString();
+        self->sDXManager = self->m_s->goListManager(call);
         return self->sDXManager;
     };
     fill.countyList = [self](const QString &state, const QString &county) {
@@ -883,7 +888,7 @@ void Form34::FillFromCallLookup()
     const qint64 shownId = lg ? lg->currentId() : -1;
     setEnabled(false); // no edit, save or move while the callbook answers
     setCursor(Qt::WaitCursor);
-    FillRowsFromCallLater(aQSOData, sCall, m_s.facts, fill,
+    FillRowsFromCallLater(aQSOData, sCall, m_s->facts(), fill,
                           [self, row, shownId](QsoEditRows rows, bool changed) {
                               if (!self)
                                   return;
@@ -1022,14 +1027,28 @@ void Form34::done(int result)
     QDialog::done(result);
 }
 
-bool OpenQsoEdit(Globals &g, QsoEditServices services, QWidget *parent)
+bool OpenQsoEdit(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *parent)
 {
-    Form23 *log = services.logWindow ? services.logWindow() : nullptr;
+    Form23 *log = services->logWindow();
     if (!log || !log->grid()->model().hasQuery() || log->grid()->model().rowCount() == 0)
         return false;
     Form34 window(g, std::move(services), parent ? parent : log);
     window.exec();
     return true;
+}
+
+int QsoEditServices::messageBox(QWidget *parent, const QString &text, int icon, int buttons)
+{
+    if (Form23 *w = logWindow())
+        return w->services().messageBox(parent, text, icon, buttons);
+    return ShowProgramMessage(parent, QMessageBox::Icon(icon), text,
+                              QMessageBox::StandardButtons(buttons));
+}
+
+void QsoEditServices::deleteConfirmation(Globals &g, QWidget *parent)
+{
+    Dialog6 dialog(g, parent);
+    dialog.exec();
 }
 
 } // namespace velorin

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/logcompanions/qsoedit/callfacts.h"
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
 
 #include <QDialog>
 #include <QHash>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QAction;
@@ -28,29 +28,24 @@ class LogGrid;
 class QsoEditModel;
 struct Globals;
 
-// What QSO Edit reaches outside itself. Empty members fall back to the log
-// window's own services or do nothing.
-struct QsoEditServices
+// What QSO Edit reaches outside itself, implemented by the program.
+class QsoEditServices
 {
+public:
+    virtual ~QsoEditServices() = default;
     // The log window in use (the child or its outside twin), asked afresh.
-    std::function<Form23 *()> logWindow;
-    CallFacts facts;
-    // Message boxes, title "Velorin"; tests answer them.
-    std::function<int(const QString &text, int icon, int buttons)> messageBox;
-    // Shows the delete confirmation; it leaves its answer in iDeleteAnswer.
-    std::function<void()> deleteConfirmation;
+    virtual Form23 *logWindow() = 0;
+    virtual const CallFacts &facts() = 0;
+    // Message boxes over `parent`, title "Velorin"; tests answer them. The
+    // log window's own boxes, or the program's without one.
+    virtual int messageBox(QWidget *parent, const QString &text, int icon, int buttons);
+    // Shows the delete confirmation over `parent`; it leaves its answer in
+    // iDeleteAnswer.
+    virtual void deleteConfirmation(Globals &g, QWidget *parent);
     // The Prefix Grid: entity number (0 for no pick) and country.
-    std::function<std::pair<qint16, QString>(const QString &wpx)> pickEntity;
+    virtual std::pair<qint16, QString> pickEntity(const QString &wpx) = 0;
     // The QSL manager picked from GoList for a call.
-    std::function<QString(const QString &call)> goListManager;
-    using Members = MemberList<&QsoEditServices::logWindow, &QsoEditServices::facts,
-                               &QsoEditServices::messageBox, &QsoEditServices::deleteConfirmation,
-                               &QsoEditServices::pickEntity, &QsoEditServices::goListManager>;
-    using Optional = MemberList<
-        // Empty: the program's message box; tests answer.
-        &QsoEditServices::messageBox,
-        // Empty: the delete confirmation dialog; tests answer.
-        &QsoEditServices::deleteConfirmation>;
+    virtual QString goListManager(const QString &call) = 0;
 };
 
 // "QSO Edit": one contact of the log window as a Field/Data grid with its
@@ -60,7 +55,7 @@ class Form34 : public QDialog
     Q_OBJECT
 
 public:
-    Form34(Globals &g, QsoEditServices services, QWidget *parent = nullptr);
+    Form34(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *parent = nullptr);
     ~Form34() override;
 
     // State other windows read or set.
@@ -125,7 +120,7 @@ private:
     void setText2Roles(bool inBox);
 
     Globals &m_g;
-    QsoEditServices m_s;
+    const std::unique_ptr<QsoEditServices> m_s;
     QsoEditModel *m_model = nullptr;
     QToolBar *m_bar = nullptr;
     QMenu *m_popup = nullptr;
@@ -148,6 +143,6 @@ private:
 
 // Shows QSO Edit modally over the log window in use; false when no log
 // window has a query to edit.
-bool OpenQsoEdit(Globals &g, QsoEditServices services, QWidget *parent);
+bool OpenQsoEdit(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *parent);
 
 } // namespace velorin

@@ -42,8 +42,7 @@ bool QsoEditModel::setData(const QModelIndex &index, const QVariant &value, int 
         return true;
     r.value = text;
     emit dataChanged(index, index);
-    if (edited)
-        edited(index.row());
+    emit edited(index.row());
     return true;
 }
 

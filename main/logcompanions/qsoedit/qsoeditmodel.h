@@ -3,7 +3,6 @@
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
 
 #include <QAbstractTableModel>
-#include <functional>
 
 namespace velorin {
 
@@ -19,9 +18,6 @@ public:
     // The rows were replaced or changed outside the grid.
     void reload();
 
-    // A Data cell the operator typed (row index).
-    std::function<void(int row)> edited;
-
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -29,6 +25,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+
+signals:
+    // A Data cell the operator typed (row index).
+    void edited(int row);
 
 private:
     QsoEditRows &m_rows;

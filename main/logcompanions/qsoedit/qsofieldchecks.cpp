@@ -10,16 +10,14 @@ namespace {
 
 void Say(const CheckPrompts &p, const QString &text)
 {
-    if (p.speak)
-        p.speak(text);
+    p.speak(text);
 }
 
 // A field the save cannot go on without: spoken, shown, and the grid goes there.
 CheckResult Refused(const CheckPrompts &p, const QString &text, const QString &outcome, int row)
 {
     Say(p, text + QStringLiteral(" Press escape to continue."));
-    if (p.warn)
-        p.warn(text);
+    p.warn(text);
     CheckResult r;
     r.outcome = outcome;
     r.focusRow = row;
@@ -50,7 +48,7 @@ void CheckZone(QsoEditRows &rows, const QString &caption, const QString &zone,
             const QString question = QStringLiteral("Do you want to replace ") + caption +
                                      QLatin1Char(' ') + value + QStringLiteral(" with ") + zone +
                                      QStringLiteral(" based on lookup?");
-            if (!p.askReplace || p.askReplace(question)) {
+            if (p.askReplace(question)) {
                 row.value = zone;
                 r.changed = true;
             }
@@ -129,10 +127,8 @@ CheckResult CheckQsoFields(QsoEditRows &rows, const CallFacts &facts, const Chec
         return r;
     Say(p, QStringLiteral(
                "Update Country or Continent based on DXCC number?  Press Enter to accept."));
-    const int answer = p.askUpdate
-                           ? p.askUpdate(QStringLiteral("Update Country or Continent based on DXCC "
-                                                        "number, or zones based on call lookup?"))
-                           : int(QMessageBox::Yes);
+    const int answer = p.askUpdate(QStringLiteral(
+        "Update Country or Continent based on DXCC number, or zones based on call lookup?"));
     if (answer == QMessageBox::No) {
         r.outcome = QStringLiteral("NO");
     } else if (answer == QMessageBox::Cancel) {

@@ -10,21 +10,18 @@
 namespace velorin {
 
 // How the checks talk to the operator.
-struct CheckPrompts
+class CheckPrompts
 {
+public:
+    virtual ~CheckPrompts() = default;
     // An exclamation box with OK.
-    std::function<void(const QString &text)> warn;
+    virtual void warn(const QString &text) const = 0;
     // Yes and No; true unless the answer is No.
-    std::function<bool(const QString &text)> askReplace;
+    virtual bool askReplace(const QString &text) const = 0;
     // Yes, No and Cancel: QMessageBox::Yes, No or Cancel.
-    std::function<int(const QString &text)> askUpdate;
-    // Speech while the log window speaks; empty otherwise.
-    std::function<void(const QString &text)> speak;
-    using Members = MemberList<&CheckPrompts::warn, &CheckPrompts::askReplace,
-                               &CheckPrompts::askUpdate, &CheckPrompts::speak>;
-    using Optional = MemberList<
-        // Empty while the log window does not speak.
-        &CheckPrompts::speak>;
+    virtual int askUpdate(const QString &text) const = 0;
+    // Speech while the log window speaks; nothing otherwise.
+    virtual void speak(const QString &text) const = 0;
 };
 
 struct CheckResult

@@ -6,7 +6,6 @@
 #include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
-#include "main/core/widgets/programmessage.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
@@ -89,9 +88,10 @@ QSize BoxSizeFor(const QWidget &box, const QString &text)
 
 } // namespace
 
-Form65::Form65(Globals &g, QuickLogServices services, QWidget *parent)
+Form65::Form65(Globals &g, std::unique_ptr<QuickLogServices> services, QWidget *parent)
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form65"));
     setWindowTitle(kCaption);
     buildControls();
@@ -355,10 +355,7 @@ void Form65::setCaption(const QString &text)
 
 int Form65::message(const QString &text, int icon, int buttons)
 {
-    if (m_s.messageBox)
-        return m_s.messageBox(text, icon, buttons);
-    return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
-                              QMessageBox::StandardButtons(buttons));
+    return m_s->messageBox(this, text, icon, buttons);
 }
 
 void Form65::mousePressEvent(QMouseEvent *event)
@@ -554,9 +551,9 @@ bool Form65::eventFilter(QObject *watched, QEvent *event)
 bool Form65::keyDown(qint16 code, qint16 shift)
 {
     qint16 key = code;
-    qint16 result = m_s.handleSplitKey ? m_s.handleSplitKey(key, shift) : qint16(1);
+    qint16 result = m_s->handleSplitKey(key, shift);
     if (result > 0)
-        result = m_s.handleFunctionKey ? m_s.handleFunctionKey(key, shift) : qint16(1);
+        result = m_s->handleFunctionKey(key, shift);
     return result == 0 || key == 0;
 }
 
@@ -570,7 +567,7 @@ bool Form65::keyUp(qint16 code, qint16 shift)
         return true;
     }
     qint16 key = code;
-    const qint16 result = m_s.handleGlobalKey ? m_s.handleGlobalKey(key, shift) : qint16(1);
+    const qint16 result = m_s->handleGlobalKey(key, shift);
     return result == 0 || key == 0;
 }
 
@@ -622,27 +619,28 @@ void Form65::Command1_Click()
     setCaption(kSavedCaption);
     // The look-up on logging may ask the web: the save goes on when the
     // callbook has answered, the call box held meanwhile.
-    if (m_g.LogLookupType == 4 && !m_s.callbook && m_s.pellum) {
+    if (m_g.LogLookupType == 4) {
         m_savePending = true;
         m_call->setEnabled(false);
-        m_s.pellum->LookupLater(call.toUpper(), true, [self = QPointer<Form65>(this)] {
-            if (!self)
-                return;
-            self->m_savePending = false;
-            self->m_call->setEnabled(true);
-            self->finishSave();
-        });
+        m_s->callbook(call.toUpper(),
+                      [self = QPointer<Form65>(this)](std::optional<CallbookRecord> callbook) {
+                          if (!self)
+                              return;
+                          self->m_savePending = false;
+                          self->m_call->setEnabled(true);
+                          self->finishSave(callbook);
+                      });
         return;
     }
-    finishSave();
+    finishSave(std::nullopt);
 }
 
-void Form65::finishSave()
+void Form65::finishSave(const std::optional<CallbookRecord> &callbook)
 {
     SaveResult result;
     {
         const BusyPointer busy;
-        result = SaveQuickLogEntry();
+        result = SaveQuickLogEntry(callbook);
     }
     m_save->setEnabled(true);
     m_call->setFocus();
@@ -680,9 +678,9 @@ QDateTime Form65::startOfContact()
 
 std::optional<qint16> Form65::bearingTo(const QString &call)
 {
-    if (!m_s.pellum)
+    if (!m_s->pellum())
         return std::nullopt;
-    calldata::PellumControl &p = *m_s.pellum;
+    calldata::PellumControl &p = *m_s->pellum();
     p.ClearQuickCheckCall();
     const double lat = SignedLeadingNumber(p.GetQuickPrefixLatitude(call));
     const double lon = SignedLeadingNumber(p.GetQuickPrefixLongitude(call));
@@ -697,12 +695,15 @@ std::optional<qint16> Form65::bearingTo(const QString &call)
 QuickLogEntity Form65::resolveEntity(const QString &call, QString *prefixCountry)
 {
     QuickLogEntity e;
-    if (!m_s.pellum)
+    if (!m_s->pellum())
         return e;
-    const PrefixFacts facts = PellumPrefixFacts(*m_s.pellum, call);
+    const PrefixFacts facts = PellumPrefixFacts(*m_s->pellum(), call);
     *prefixCountry = facts.country;
     const EntityResolution r =
-        ResolveEntityChoice(*m_s.pellum, call, m_g.BandPlanDb, m_s.chooseEntity);
+        ResolveEntityChoice(*m_s->pellum(), call, m_g.BandPlanDb,
+                            [this, &call](const QList<EntityCandidate> &candidates) {
+                                return m_s->chooseEntity(call, candidates);
+                            });
     if (r.ambiguous && !r.chosen)
         return e; // several entities and none to pick: the row keeps no entity
     e.cqZone = facts.cqZone;
@@ -721,7 +722,7 @@ QuickLogEntity Form65::resolveEntity(const QString &call, QString *prefixCountry
     return e;
 }
 
-Form65::SaveResult Form65::SaveQuickLogEntry()
+Form65::SaveResult Form65::SaveQuickLogEntry(const std::optional<CallbookRecord> &callbook)
 {
     const QString typed = m_call->text();
     if (m_callLogged && typed.compare(LastSavedCall, Qt::CaseInsensitive) == 0 &&
@@ -749,12 +750,8 @@ Form65::SaveResult Form65::SaveQuickLogEntry()
     c.entity = resolveEntity(call, &c.prefixCountry);
     c.cqZoneSize = MainLogTextSize(m_g.LogbookPath, QStringLiteral("cqzone"));
     c.ituZoneSize = MainLogTextSize(m_g.LogbookPath, QStringLiteral("ituzone"));
-    if (m_g.LogLookupType == 4) {
-        if (m_s.callbook)
-            c.callbook = m_s.callbook(call);
-        else if (m_s.pellum)
-            c.callbook = PellumCallbook(*m_s.pellum, call);
-    }
+    if (m_g.LogLookupType == 4)
+        c.callbook = callbook;
     const InsertResult stored =
         InsertContact(m_g.LogbookPath, QuickLogRow(m_g, entry, c), QuickLogUncutColumns());
     if (!stored.ok()) {
@@ -780,8 +777,7 @@ Form65::SaveResult Form65::SaveQuickLogEntry()
     m_call->setText(call);
     setCallLogged(true);
     m_call->setSelection(0, 30);
-    if (m_s.refreshLatestContacts)
-        m_s.refreshLatestContacts();
+    m_s->refreshLatestContacts();
     emit contactSaved(stored.id);
     return SaveResult::Stored;
 }
@@ -793,15 +789,15 @@ void Form65::addLocalSpot()
     // The local spots table alone, whatever the destinations are otherwise.
     const qint16 keep = m_g.SpotDestination;
     m_g.SpotDestination = 8;
-    if (m_g.LogFromRadio && m_s.sendSpot)
-        m_s.sendSpot(true, 0);
+    if (m_g.LogFromRadio)
+        m_s->sendSpot(true, 0);
     m_g.SpotDestination = keep;
 }
 
 void Form65::countForBackup()
 {
-    if (CountContactForBackup(m_g.BackupCounter, m_g.BackupAutoType) && m_s.offerBackup)
-        m_s.offerBackup();
+    if (CountContactForBackup(m_g.BackupCounter, m_g.BackupAutoType))
+        m_s->offerBackup();
 }
 
 } // namespace velorin::quicklog

@@ -30,7 +30,7 @@ class Form65 : public QWidget
     Q_OBJECT
 
 public:
-    Form65(Globals &g, QuickLogServices services, QWidget *parent = nullptr);
+    Form65(Globals &g, std::unique_ptr<QuickLogServices> services, QWidget *parent = nullptr);
     ~Form65() override;
 
     // 1 vertical with labels, 2 vertical, 3 horizontal with labels, 4 horizontal.
@@ -51,8 +51,8 @@ public:
     void Timer1_Timer();
     void Command1_Click();
     enum class SaveResult { Stored, Cancelled, Failed };
-    SaveResult SaveQuickLogEntry();
-    void finishSave();
+    SaveResult SaveQuickLogEntry(const std::optional<CallbookRecord> &callbook);
+    void finishSave(const std::optional<CallbookRecord> &callbook);
     void ArrangeQuickLog();
     void ApplyDefaultRst();
     void CaptureStartTime();
@@ -100,7 +100,7 @@ private:
     void countForBackup();
 
     Globals &m_g;
-    QuickLogServices m_s;
+    const std::unique_ptr<QuickLogServices> m_s;
     QLineEdit *m_call = nullptr;
     QLineEdit *m_time = nullptr;
     QLineEdit *m_date = nullptr;

@@ -7,22 +7,7 @@
 
 namespace velorin::quicklog {
 
-QuickLogServices QuickLogServicesFrom(const LogWindowServices &log)
-{
-    QuickLogServices q;
-    q.pellum = log.pellum;
-    q.chooseEntity = log.chooseEntity;
-    q.callbook = log.callbook;
-    q.sendSpot = log.sendSpot;
-    q.offerBackup = log.offerBackup;
-    q.refreshLatestContacts = log.refreshLatestContacts;
-    q.handleFunctionKey = log.handleFunctionKey;
-    q.handleGlobalKey = log.handleGlobalKey;
-    q.messageBox = log.messageBox;
-    return q;
-}
-
-WindowKind QuickLogKind(Globals &g, std::function<QuickLogServices()> services)
+WindowKind QuickLogKind(Globals &g, std::function<std::unique_ptr<QuickLogServices>()> services)
 {
     WindowKind k;
     k.opener = QStringLiteral("OpenBasicLog");
@@ -31,11 +16,14 @@ WindowKind QuickLogKind(Globals &g, std::function<QuickLogServices()> services)
                 QString::number(qint32(OutsideWindowToken::LogWindow))};
     k.insideForm = QStringLiteral("Form65");
     k.outsideForm = QStringLiteral("Form81");
-    k.create = [&g, services] { return new Form65(g, services ? services() : QuickLogServices{}); };
+    k.create = [&g, services] {
+        return new Form65(g, services ? services() : std::make_unique<DefaultQuickLogServices>());
+    };
     return k;
 }
 
-void RegisterQuickLog(MDIForm1 &main, Globals &g, std::function<QuickLogServices()> services)
+void RegisterQuickLog(MDIForm1 &main, Globals &g,
+                      std::function<std::unique_ptr<QuickLogServices>()> services)
 {
     main.opener().registerWindow(QuickLogKind(g, std::move(services)));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/logwindow/logwindowservices.h"
 
 #include <QList>
@@ -8,49 +7,61 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace velorin::calldata {
 class PellumControl;
 }
 
 namespace velorin::quicklog {
 
-// The Quick Log's reach into the rest of the program; each member may stay
-// empty (tests, a program without that part).
-struct QuickLogServices
+// The Quick Log's reach into the rest of the program, implemented by the
+// program.
+class QuickLogServices
 {
-    calldata::PellumControl *pellum = nullptr;
-    // The Select Entity dialog over the candidates; the index picked.
-    std::function<int(const QList<EntityCandidate> &)> chooseEntity;
-    // The callbook's answer for a call; empty: the callsign control's.
-    std::function<std::optional<CallbookRecord>(const QString &call)> callbook;
+public:
+    virtual ~QuickLogServices() = default;
+    virtual calldata::PellumControl *pellum() = 0;
+    // The Select Entity dialog over the candidates of `call`; the index
+    // picked.
+    virtual int chooseEntity(const QString &call, const QList<EntityCandidate> &candidates) = 0;
+    // The callbook's answer for a call, handed to `answer` once known: the
+    // callsign control's, which may be on the web.
+    virtual void callbook(const QString &call,
+                          std::function<void(std::optional<CallbookRecord>)> answer);
     // The own local spot of the focus call (frequency in 100 Hz units, 0:
     // the radio's).
-    std::function<void(bool takeFocus, qint32 frequency100Hz)> sendSpot;
+    virtual void sendSpot(bool takeFocus, qint32 frequency100Hz) = 0;
     // The periodic backup offer (it sets the contact count back to 0).
-    std::function<void()> offerBackup;
+    virtual void offerBackup() = 0;
     // The main window's list of the newest contacts.
-    std::function<void()> refreshLatestContacts;
+    virtual void refreshLatestContacts() = 0;
     // The keys shared by every window; 0 when the key was used.
-    std::function<qint16(qint16 key, qint16 shift)> handleSplitKey;
-    std::function<qint16(qint16 &key, qint16 shift)> handleFunctionKey;
-    std::function<qint16(qint16 &key, qint16 shift)> handleGlobalKey;
-    // Message boxes (title "Velorin"); tests answer them.
-    std::function<int(const QString &text, int icon, int buttons)> messageBox;
-    using Members =
-        MemberList<&QuickLogServices::pellum, &QuickLogServices::chooseEntity,
-                   &QuickLogServices::callbook, &QuickLogServices::sendSpot,
-                   &QuickLogServices::offerBackup, &QuickLogServices::refreshLatestContacts,
-                   &QuickLogServices::handleSplitKey, &QuickLogServices::handleFunctionKey,
-                   &QuickLogServices::handleGlobalKey, &QuickLogServices::messageBox>;
-    using Optional = MemberList<
-        // Empty: the callsign control answers.
-        &QuickLogServices::callbook,
-        // Empty: the program's message box; tests answer.
-        &QuickLogServices::messageBox>;
+    virtual qint16 handleSplitKey(qint16 key, qint16 shift) = 0;
+    virtual qint16 handleFunctionKey(qint16 &key, qint16 shift) = 0;
+    virtual qint16 handleGlobalKey(qint16 &key, qint16 shift) = 0;
+    // Message boxes (title "Velorin") over `parent`; tests answer them.
+    virtual int messageBox(QWidget *parent, const QString &text, int icon, int buttons);
 };
 
-// The services the log window has that the Quick Log uses as well (the
-// split keys are the Quick Log's own).
-QuickLogServices QuickLogServicesFrom(const LogWindowServices &log);
+// A Quick Log without the rest of the program: no radio, spots or backups;
+// the first candidate of an ambiguous prefix.
+class DefaultQuickLogServices : public QuickLogServices
+{
+public:
+    explicit DefaultQuickLogServices(calldata::PellumControl *pellum = nullptr) : m_pellum(pellum)
+    {}
+    calldata::PellumControl *pellum() override { return m_pellum; }
+    int chooseEntity(const QString &, const QList<EntityCandidate> &) override { return 0; }
+    void sendSpot(bool, qint32) override {}
+    void offerBackup() override {}
+    void refreshLatestContacts() override {}
+    qint16 handleSplitKey(qint16, qint16) override { return 1; }
+    qint16 handleFunctionKey(qint16 &, qint16) override { return 1; }
+    qint16 handleGlobalKey(qint16 &, qint16) override { return 1; }
+
+private:
+    calldata::PellumControl *m_pellum = nullptr;
+};
 
 } // namespace velorin::quicklog

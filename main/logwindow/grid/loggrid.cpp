@@ -10,7 +10,6 @@
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
-#include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -38,7 +37,6 @@
 #include <QDrag>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,37 +88,22 @@ struct BusyCursor
 LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     : QObject(&window.portWidget()), m_w(window), m_g(g), m_s(services)
 {
-    m_model = new LogGridModel(this);
+    m_model = new LogGridModel(this, this);
     m_model->setDisplay({g.FrequencyFormat, g.DateFormat, g.UseLocalTime, g.UtcOffsetHours});
-    m_view = new LogGridView(&window.portWidget());
+    m_view = new LogGridView(*this, &window.portWidget());
     m_view->setObjectName(QStringLiteral("TDBGrid1"));
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    m_model->beforeWrite = [this](const QString &field, const QVariant &value) {
-        if (field.compare(QLatin1String("call"), Qt::CaseInsensitive) != 0 ||
-            !value.toString().trimmed().isEmpty())
-            return true;
-        const QString text = QStringLiteral("Call field must not be empty.");
-        if (m_s.speakDialog)
-            m_s.speakDialog(text, true, false);
-        message(text, QMessageBox::Warning, QMessageBox::Ok);
-        m_view->setFocus();
-        return false;
-    };
-    m_model->writeFailed = [this](const QString &error) {
+    connect(m_model, &LogGridModel::writeFailed, this, [this](const QString &error) {
         message(error, QMessageBox::Warning, QMessageBox::Ok);
         m_view->setFocus();
-    };
+    });
     m_view->setAlternatingRowColors(true);
     // A row dragged onto the Notes panels or the Notepad carries the contact.
     m_view->setDragEnabled(true);
     m_view->setDragDropMode(QAbstractItemView::DragOnly);
-    m_view->dragData = [this]() -> QMimeData * {
-        const std::optional<DraggedRow> row = currentDraggedRow();
-        return row ? GridRowMimeData(*row) : nullptr;
-    };
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->horizontalHeader()->setSectionsClickable(true);
@@ -137,7 +120,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
     // The row change a click causes must know it came from a click: the
     // view moves the current row before it emits pressed().
-    m_view->rowPressed = [this] { bGridClicked = true; };
+    connect(m_view, &LogGridView::rowPressed, this, [this] { bGridClicked = true; });
     connect(m_view, &QAbstractItemView::pressed, this, [this] { highlight(false); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RowColChange(); });
@@ -177,11 +160,20 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
         m_queuesKnown = true;
         updateCommands();
     };
-    if (m_s.askPrintQueues)
-        m_s.askPrintQueues(this, answer);
-    else
-        AskPrintQueues(this, answer);
+    m_s.askPrintQueues(this, answer);
     updateCommands();
+}
+
+bool LogGrid::mayWrite(const QString &field, const QVariant &value)
+{
+    if (field.compare(QLatin1String("call"), Qt::CaseInsensitive) != 0 ||
+        !value.toString().trimmed().isEmpty())
+        return true;
+    const QString text = QStringLiteral("Call field must not be empty.");
+    m_s.speakDialog(text, true, false);
+    message(text, QMessageBox::Warning, QMessageBox::Ok);
+    m_view->setFocus();
+    return false;
 }
 
 LogGrid::~LogGrid()
@@ -209,15 +201,12 @@ void LogGrid::trace(const QString &text) const
 
 int LogGrid::message(const QString &text, int icon, int buttons) const
 {
-    if (m_s.messageBox)
-        return m_s.messageBox(text, icon, buttons);
-    return ShowProgramMessage(&m_w.portWidget(), QMessageBox::Icon(icon), text,
-                              QMessageBox::StandardButtons(buttons));
+    return m_s.messageBox(&m_w.portWidget(), text, icon, buttons);
 }
 
 bool LogGrid::openWindow(const QString &window, const QString &page) const
 {
-    if (m_s.openWindow && m_s.openWindow(window, page))
+    if (m_s.openWindow(window, page))
         return true;
     trace(QStringLiteral("AL window not available: ") + window);
     return false;
@@ -231,7 +220,7 @@ void LogGrid::speakFieldName(const QString &controlName) const
 
 void LogGrid::speak(const QString &text, bool purge) const
 {
-    if (m_s.speak && m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")))
+    if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")))
         m_s.speak(text, purge);
 }
 
@@ -778,8 +767,7 @@ void LogGrid::popupChosen(const QString &name)
     if (name == QLatin1String("tbOutside")) {
         // Only a request: the main window's tick reopens the window a moment later.
         ToggleWindowOutside(m_g, 23);
-        if (m_s.reopenWindow)
-            m_s.reopenWindow();
+        m_s.reopenWindow();
     } else if (name == QLatin1String("puShowSelected")) {
         showSelectedToggled();
     } else if (name == QLatin1String("puUseLocalTime")) {
@@ -809,8 +797,7 @@ void LogGrid::popupChosen(const QString &name)
     } else if (name == QLatin1String("puLogTune")) {
         tune();
     } else if (name == QLatin1String("puSendSpotAnnouncement")) {
-        if (m_s.sendSpot)
-            m_s.sendSpot(false, 0);
+        m_s.sendSpot(false, 0);
     } else if (name == QLatin1String("pueQSLReceived")) {
         markEqslReceived();
     } else if (name == QLatin1String("pueQSLSend")) {
@@ -1049,8 +1036,7 @@ void LogGrid::Execute(int id)
         PrintOrSubmitCurrent();
         break;
     case 1041:
-        if (m_s.sendSpot)
-            m_s.sendSpot(false, 0);
+        m_s.sendSpot(false, 0);
         break;
     case 1062:
     case 1063:
@@ -1360,8 +1346,7 @@ void LogGrid::DoCut()
         m_listIsCut = true;
         requery();
         ShowRecordCount();
-        if (m_s.refreshLatestContacts)
-            m_s.refreshLatestContacts();
+        m_s.refreshLatestContacts();
         return;
     }
     if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
@@ -1394,8 +1379,7 @@ void LogGrid::DoPaste()
         const qint64 id = currentId();
         reloadKeeping(id);
         ShowRecordCount();
-        if (m_s.refreshLatestContacts)
-            m_s.refreshLatestContacts();
+        m_s.refreshLatestContacts();
         return;
     }
     if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
@@ -1436,8 +1420,7 @@ void LogGrid::DeleteSelectedContacts()
         if (r.ok())
             emit contactsDeleted(calls);
     }
-    if (m_s.refreshLatestContacts)
-        m_s.refreshLatestContacts();
+    m_s.refreshLatestContacts();
     bLogChanged = true;
     CallTree();
 }
@@ -1495,7 +1478,7 @@ void LogGrid::EmailQSOList()
         if (self)
             self->emailQsoListTo(lines, found);
     };
-    QPointer<calldata::PellumControl> pellum(m_s.pellum);
+    QPointer<calldata::PellumControl> pellum(m_s.pellum());
     if (!pellum || call.trimmed().isEmpty())
         return withAddress(QString());
     pellum->LookupLater(call, true, [pellum, call, withAddress] {
@@ -1512,17 +1495,7 @@ void LogGrid::emailQsoListTo(const QStringList &lines, QString recipient)
     if (!usable(recipient)) {
         const QString prompt =
             QStringLiteral("Recipient's e-mail address not found. Please enter it below:");
-        std::optional<QString> typed;
-        if (m_s.askText) {
-            typed = m_s.askText(prompt, recipient);
-        } else {
-            bool ok = false;
-            const QString t = QInputDialog::getText(&m_w.portWidget(), QStringLiteral("Velorin"),
-                                                    prompt, QLineEdit::Normal, recipient, &ok);
-            if (ok)
-                typed = t;
-        }
-        recipient = typed.value_or(QString());
+        recipient = m_s.askText(&m_w.portWidget(), prompt, recipient).value_or(QString());
         if (!usable(recipient)) {
             message(QStringLiteral("Email address not found."), QMessageBox::NoIcon,
                     QMessageBox::Ok);
@@ -1542,12 +1515,8 @@ void LogGrid::emailQsoListTo(const QStringList &lines, QString recipient)
                                            "settings."),
                       QMessageBox::NoIcon, QMessageBox::Ok);
     };
-    if (m_s.sendEmail)
-        m_s.sendEmail(recipient, subject, body, sent);
-    else
-        SendEmail(recipient, subject, body, QString(),
-                  MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress), this,
-                  [sent](const MailOutcome &o) { sent(o.result); });
+    m_s.sendEmail(this, MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress), recipient, subject,
+                  body, sent);
 }
 
 namespace {
@@ -1631,16 +1600,24 @@ void LogGrid::PrintBrotherLabel()
 
 // --- Drag ---------------------------------------------------------------------
 
+LogGridView::LogGridView(const LogGrid &grid, QWidget *parent) : QTableView(parent), m_grid(grid) {}
+
+QMimeData *LogGridView::dragData() const
+{
+    const std::optional<DraggedRow> row = m_grid.currentDraggedRow();
+    return row ? GridRowMimeData(*row) : nullptr;
+}
+
 void LogGridView::mousePressEvent(QMouseEvent *event)
 {
-    if (rowPressed && indexAt(event->position().toPoint()).isValid())
-        rowPressed();
+    if (indexAt(event->position().toPoint()).isValid())
+        emit rowPressed();
     QTableView::mousePressEvent(event);
 }
 
 void LogGridView::startDrag(Qt::DropActions)
 {
-    QMimeData *mime = dragData ? dragData() : nullptr;
+    QMimeData *mime = dragData();
     if (!mime)
         return;
     auto *drag = new QDrag(this);
@@ -1708,7 +1685,7 @@ void LogGrid::CallTree()
 
 void LogGrid::SpeakGridRow()
 {
-    if (!m_s.speak || !m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")))
+    if (!m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")))
         return;
     QList<SpokenCell> cells;
     const int row = currentRow();

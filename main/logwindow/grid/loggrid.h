@@ -24,31 +24,38 @@ namespace velorin {
 
 class LogWindowPort;
 struct Globals;
-struct LogWindowServices;
+class LogWindowServices;
 struct LabelContact;
 struct LabelRun;
 enum class QslItem;
 
 // The grid view of the log window: keys, clicks and the header reach the
 // LogGrid that owns it.
+class LogGrid;
+
 class LogGridView : public QTableView
 {
     Q_OBJECT
 public:
-    using QTableView::QTableView;
+    LogGridView(const LogGrid &grid, QWidget *parent);
     // What a row dragged out of the grid carries; nothing starts without it.
-    std::function<QMimeData *()> dragData;
+    QMimeData *dragData() const;
+
+signals:
     // A press on a row, told before the press moves the current row.
-    std::function<void()> rowPressed;
+    void rowPressed();
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    const LogGrid &m_grid;
 };
 
 // The log window's grid of contacts with its query, sort, menus, command
 // bars, history tree and the commands on selected contacts.
-class LogGrid : public QObject
+class LogGrid : public QObject, private LogGridModel::WriteCheck
 {
     Q_OBJECT
 
@@ -243,6 +250,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A typed call may not be emptied.
+    bool mayWrite(const QString &field, const QVariant &value) override;
     // The row change has nothing to do: the window moves the grid itself, the
     // entry keeps what it holds, or a spot's call waits.
     bool rowChangeIgnored() const;

@@ -126,7 +126,8 @@ QString GridCellText(const GridColumn &c, const QVariantMap &row, const GridDisp
     return v.toString();
 }
 
-LogGridModel::LogGridModel(QObject *parent) : QAbstractTableModel(parent)
+LogGridModel::LogGridModel(QObject *parent, WriteCheck *check)
+    : QAbstractTableModel(parent), m_check(check)
 {
     m_columns = DefaultGridColumns();
 }
@@ -471,12 +472,11 @@ bool LogGridModel::setData(const QModelIndex &index, const QVariant &value, int 
         if (stored.isValid())
             stored = value.toString().remove(QLatin1Char('.')).trimmed().toLongLong(&ok);
         if (!ok) {
-            if (writeFailed)
-                writeFailed(QStringLiteral("\"%1\" is not a frequency.").arg(value.toString()));
+            emit writeFailed(QStringLiteral("\"%1\" is not a frequency.").arg(value.toString()));
             return false;
         }
     }
-    if (beforeWrite && !beforeWrite(field, stored))
+    if (m_check && !m_check->mayWrite(field, stored))
         return false;
     {
         DbConnection c(m_path);
@@ -486,8 +486,7 @@ bool LogGridModel::setData(const QModelIndex &index, const QVariant &value, int 
         q.addBindValue(stored);
         q.addBindValue(id);
         if (!c.isOpen() || !q.exec()) {
-            if (writeFailed)
-                writeFailed(c.isOpen() ? q.lastError().text() : c.errorText());
+            emit writeFailed(c.isOpen() ? q.lastError().text() : c.errorText());
             return false;
         }
     }

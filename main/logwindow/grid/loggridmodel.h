@@ -44,7 +44,17 @@ public:
     static constexpr int WindowRows = 128;
     static constexpr int HeldWindows = 12;
 
-    explicit LogGridModel(QObject *parent = nullptr);
+    // Asked before a cell typed in the grid is written: false refuses it
+    // (the row then stays as it was).
+    class WriteCheck
+    {
+    public:
+        virtual ~WriteCheck() = default;
+        virtual bool mayWrite(const QString &field, const QVariant &value) = 0;
+    };
+
+    // Without a check every typed cell is written.
+    explicit LogGridModel(QObject *parent = nullptr, WriteCheck *check = nullptr);
 
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
@@ -72,11 +82,8 @@ public:
     int lastRowMatching(const QList<QueryCondition> &conditions, const QStringList &columns) const;
     int firstRowMatching(const QList<QueryCondition> &conditions, const QStringList &columns) const;
 
-    // A cell typed in the grid is written to its contact at once. The check
-    // may refuse it (the row then stays as it was); a write the database
-    // refuses is reported with its reason.
-    std::function<bool(const QString &field, const QVariant &value)> beforeWrite;
-    std::function<void(const QString &error)> writeFailed;
+    // A cell typed in the grid is written to its contact at once; a write
+    // the database refuses is reported with its reason (writeFailed).
 
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -91,6 +98,10 @@ public:
     double longestFetchMs() const { return m_longestFetchMs; }
     int heldRows() const;
 
+signals:
+    // A typed cell was not written: why.
+    void writeFailed(const QString &error);
+
 private:
     using Row = QVector<QVariant>;
     const Row *rowAt(int row) const;
@@ -102,6 +113,7 @@ private:
     QStringList fetchedFields() const;
 
     QString m_path;
+    WriteCheck *m_check = nullptr;
     BuiltQuery m_query;
     QList<GridColumn> m_columns;
     GridDisplay m_display;

@@ -84,9 +84,10 @@ bool IsUnderlined(const QTextCharFormat &f)
 
 } // namespace
 
-Form74::Form74(Globals &g, NotepadServices services, QWidget *parent)
+Form74::Form74(Globals &g, std::unique_ptr<NotepadServices> services, QWidget *parent)
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
+    Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form74"));
     setWindowTitle(QStringLiteral("Notepad"));
     auto *layout = new QVBoxLayout(this);
@@ -165,8 +166,7 @@ QAction *Form74::tool(const QString &name) const
 void Form74::report(const QString &text) const
 {
     DebugTrace(QStringLiteral("Notepad: ") + text);
-    if (m_s.message)
-        m_s.message(text);
+    m_s->message(text);
 }
 
 void Form74::loadPages()
@@ -315,7 +315,7 @@ void Form74::prepareMenu()
     lLineFrequency = NoteLineFrequency(sMenuLine);
     tool(QStringLiteral("puTune"))->setEnabled(lLineFrequency > 0);
     tool(QStringLiteral("puCurrentSpot"))->setEnabled(m_g.SpotManagerOpen);
-    Form23 *log = m_s.logWindow ? m_s.logWindow() : nullptr;
+    Form23 *log = m_s->logWindow();
     tool(QStringLiteral("puCurrentLog"))
         ->setEnabled(log && log->grid() && log->grid()->model().rowCount() > 0);
 }
@@ -339,7 +339,7 @@ void Form74::appendSummary(int tab, const QString &summary)
 
 QString Form74::contactSummary() const
 {
-    Form23 *log = m_s.logWindow ? m_s.logWindow() : nullptr;
+    Form23 *log = m_s->logWindow();
     if (!log || !log->grid())
         return {};
     const std::optional<DraggedRow> row = log->grid()->currentDraggedRow();
@@ -353,7 +353,7 @@ QString Form74::contactSummary() const
 
 QString Form74::spotSummary() const
 {
-    const std::optional<QStringList> spot = m_s.currentSpot ? m_s.currentSpot() : std::nullopt;
+    const std::optional<QStringList> spot = m_s->currentSpot();
     return spot ? JoinSummary(QStringLiteral("DX: "), *spot) : QString();
 }
 
@@ -399,11 +399,7 @@ void Form74::toolClicked(const QString &name)
         if (tab == FocusTab)
             return;
         const std::optional<QString> answer =
-            m_s.askText
-                ? m_s.askText(QStringLiteral("Enter new tab label:"), m_tabs->tabText(tab))
-                : std::optional<QString>(QInputDialog::getText(
-                      this, QStringLiteral("Velorin"), QStringLiteral("Enter new tab label:"),
-                      QLineEdit::Normal, m_tabs->tabText(tab)));
+            m_s->askText(this, QStringLiteral("Enter new tab label:"), m_tabs->tabText(tab));
         m_tabs->setTabText(tab, answer.value_or(QString()));
     } else if (name == QLatin1String("puCurrentLog")) {
         appendSummary(tab, contactSummary());
@@ -422,8 +418,8 @@ void Form74::ApplyNoteLine(const QString &line)
         m_g.Rig.sNewMode = a.mode;
         m_g.Rig.bModeCommanded = true;
     }
-    if (lLineFrequency > 0 && m_s.setFrequencyDirect)
-        m_s.setFrequencyDirect(lLineFrequency);
+    if (lLineFrequency > 0)
+        m_s->setFrequencyDirect(lLineFrequency);
 }
 
 void Form74::pasteText(const QString &text)
@@ -484,17 +480,17 @@ bool Form74::pageHasFocus() const
 bool Form74::passKeyDown(const QKeyEvent &key)
 {
     const radio::VirtualKey vk = radio::ToVirtualKey(key);
-    if (vk.code == 0 || vk.code == radio::VK::Escape || !m_s.keys.function)
+    if (vk.code == 0 || vk.code == radio::VK::Escape || !m_s->keys().function)
         return false;
     qint16 code = vk.code;
-    return m_s.keys.function(code, vk.shift) == 0;
+    return m_s->keys().function(code, vk.shift) == 0;
 }
 
 void Form74::passKeyUp(const QKeyEvent &key)
 {
     radio::VirtualKey vk = radio::ToVirtualKey(key);
-    if (vk.code != 0 && vk.code != radio::VK::Escape && !key.isAutoRepeat() && m_s.keys.global)
-        m_s.keys.global(vk.code, vk.shift);
+    if (vk.code != 0 && vk.code != radio::VK::Escape && !key.isAutoRepeat() && m_s->keys().global)
+        m_s->keys().global(vk.code, vk.shift);
 }
 
 bool Form74::eventFilter(QObject *watched, QEvent *event)
@@ -541,6 +537,14 @@ bool Form74::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+std::optional<QString> NotepadServices::askText(QWidget *parent, const QString &prompt,
+                                                const QString &preset)
+{
+    // Cancel leaves the label empty, as the input box answers it.
+    return QInputDialog::getText(parent, QStringLiteral("Velorin"), prompt, QLineEdit::Normal,
+                                 preset);
 }
 
 } // namespace velorin

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/logwindow/notepad/notepadtext.h"
 #include "main/radio/virtualkeys.h"
 
@@ -9,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -23,29 +23,28 @@ namespace velorin {
 class Form23;
 struct Globals;
 
-// What the Notepad reaches of the rest of the program.
-struct NotepadServices
+// What the Notepad reaches of the rest of the program, implemented by the
+// program.
+class NotepadServices
 {
+public:
+    virtual ~NotepadServices() = default;
     // Tunes the current radio (10 Hz units).
-    std::function<void(qint32 frequency)> setFrequencyDirect;
+    virtual void setFrequencyDirect(qint32 frequency) = 0;
     // The live log window (the child or its outside twin), nullptr when closed.
-    std::function<Form23 *()> logWindow;
+    virtual Form23 *logWindow() = 0;
     // The spot manager grid's current row: "DX Call", "Frequency", "Note",
     // "Time" and "Date"; nullopt when there is none.
-    std::function<std::optional<QStringList>()> currentSpot;
-    // Asks for a text (the tab label); nullopt for Cancel.
-    std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
+    virtual std::optional<QStringList> currentSpot() = 0;
+    // Asks for a text (the tab label) in an input box over `parent`;
+    // nullopt for Cancel.
+    virtual std::optional<QString> askText(QWidget *parent, const QString &prompt,
+                                           const QString &preset);
     // Message boxes (title "Velorin").
-    std::function<void(const QString &text)> message;
+    virtual void message(const QString &text) = 0;
     // The radio control's shared keys: key-downs to its function keys,
     // key-ups to its global keys.
-    radio::KeyHandlers keys;
-    using Members = MemberList<&NotepadServices::setFrequencyDirect, &NotepadServices::logWindow,
-                               &NotepadServices::currentSpot, &NotepadServices::askText,
-                               &NotepadServices::message, &NotepadServices::keys>;
-    using Optional = MemberList<
-        // Empty: an input box.
-        &NotepadServices::askText>;
+    virtual const radio::KeyHandlers &keys() = 0;
 };
 
 // The Notepad (`Form74`): three rich-text pages of the current log and a
@@ -57,7 +56,7 @@ class Form74 : public QWidget
 public:
     static constexpr int FocusTab = 3;
 
-    Form74(Globals &g, NotepadServices services, QWidget *parent = nullptr);
+    Form74(Globals &g, std::unique_ptr<NotepadServices> services, QWidget *parent = nullptr);
     ~Form74() override;
 
     QTabWidget *SSTab1() const { return m_tabs; }
@@ -107,7 +106,7 @@ private:
     QWidget *frameWidget() const;
 
     Globals &m_g;
-    NotepadServices m_s;
+    const std::unique_ptr<NotepadServices> m_s;
     QTabWidget *m_tabs = nullptr;
     std::array<QTextEdit *, 4> m_pages{};
     QMenu *m_menu = nullptr;

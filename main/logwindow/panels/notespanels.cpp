@@ -24,9 +24,7 @@ namespace {
 
 int ShowMessage(LogWindowPort &w, const QString &text)
 {
-    if (w.services().messageBox)
-        return w.services().messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-    return QMessageBox::warning(&w.portWidget(), QStringLiteral("Velorin"), text);
+    return w.services().messageBox(&w.portWidget(), text, QMessageBox::Warning, QMessageBox::Ok);
 }
 
 } // namespace
@@ -195,13 +193,13 @@ void ImagePanel::showContact(qint64 id, const QString &call)
     m_picture = id >= 0 ? ReadContactPicture(m_g.LogbookPath, id) : QImage();
     ResizeImage();
     // An open Photo Viewer follows the current contact.
-    if (!m_picture.isNull() && m_w.services().showPhoto)
+    if (!m_picture.isNull())
         m_w.services().showPhoto(m_picture, false);
 }
 
 void ImagePanel::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (!m_picture.isNull() && m_w.services().showPhoto)
+    if (!m_picture.isNull())
         m_w.services().showPhoto(m_picture, true);
     SidePanel::mouseDoubleClickEvent(event);
 }
@@ -243,8 +241,7 @@ bool ImagePanel::dropPicture(const QMimeData *mime)
     m_picture = picture;
     ResizeImage();
     // An open Photo Viewer shows the new picture too.
-    if (m_w.services().showPhoto)
-        m_w.services().showPhoto(m_picture, false);
+    m_w.services().showPhoto(m_picture, false);
     if (LogGrid *grid = m_w.grid())
         grid->model().refresh();
     return true;

@@ -76,10 +76,8 @@ SidePanelHost::SidePanelHost(LogWindowPort &window, Globals &g, QWidget *parent)
 SidePanelHost::~SidePanelHost()
 {
     // An outside side bar that outlives the window keeps no way back to it.
-    if (m_outside) {
-        m_outside->unloadPanels = nullptr;
-        m_outside->setFolderShows = nullptr;
-    }
+    if (m_outside)
+        disconnect(m_outside, nullptr, this, nullptr);
     UnloadSidePanels();
 }
 
@@ -123,11 +121,10 @@ QWidget *SidePanelHost::createPanel(int id)
     if (!own) {
         // The ID Timer and the Convert panel are shared with the spot
         // manager; the program hands them in.
-        if (const auto &make = m_w.services().makeSidePanel)
-            if (QWidget *w = make(id, *this)) {
-                w->setParent(this);
-                return w;
-            }
+        if (QWidget *w = m_w.services().makeSidePanel(id, *this)) {
+            w->setParent(this);
+            return w;
+        }
         const int index = ShortcutIndex(id);
         const ShortcutItem &s = ShortcutItems().at(index);
         own =
@@ -275,26 +272,19 @@ QWidget *SidePanelHost::outsidePanel(const QString &panelName)
 
 void SidePanelHost::showOutsideBar()
 {
-    const auto &showOutside = m_w.services().showOutsideSidebar;
-    if (!showOutside)
-        return;
     // The bar shows the items the window's bar shows.
     m_g.ALShortcutStatus = shortcutStatus();
     QPointer<SidePanelHost> self(this);
-    vlExternalSidebar *bar = showOutside([self](const QString &name) -> QWidget * {
-        return self ? self->outsidePanel(name) : nullptr;
-    });
+    vlExternalSidebar *bar =
+        m_w.services().showOutsideSidebar([self](const QString &name) -> QWidget * {
+            return self ? self->outsidePanel(name) : nullptr;
+        });
     m_outside = bar;
     if (!bar)
         return;
-    bar->unloadPanels = [self] {
-        if (self)
-            self->UnloadSidePanels();
-    };
-    bar->setFolderShows = [self, bar](bool shows) {
-        if (self)
-            self->outsideBarClosed(*bar, shows);
-    };
+    connect(bar, &vlExternalSidebar::unloadPanels, this, &SidePanelHost::UnloadSidePanels);
+    connect(bar, &vlExternalSidebar::setFolderShows, this,
+            [this, bar](bool shows) { outsideBarClosed(*bar, shows); });
 }
 
 void SidePanelHost::outsideBarClosed(vlExternalSidebar &bar, bool folderShows)
@@ -312,10 +302,7 @@ void SidePanelHost::unloadOutsideBar(bool keepFolderShows)
 {
     const bool keep = m_w.sidePaneOpen();
     m_keepFolderShows = keepFolderShows;
-    if (const auto &unload = m_w.services().unloadOutsideSidebar)
-        unload();
-    else if (m_outside)
-        m_outside->close();
+    m_w.services().unloadOutsideSidebar(m_outside);
     m_keepFolderShows = false;
     if (keepFolderShows)
         m_w.setSidePaneFlag(keep);

@@ -582,8 +582,8 @@ TEST_F(EntryFlowTest, TheStationsBoxesFollowTheRadioSetUp)
 TEST_F(EntryFlowTest, TheLiveStatusFollowsATimedContact)
 {
     int flashes = 0;
-    LogWindowServices s = services();
-    s.sendFlash = [&flashes] { ++flashes; };
+    TestLogWindowServices s = services();
+    s.on.sendFlash = [&flashes] { ++flashes; };
     open(std::move(s));
     const struct
     {

@@ -867,7 +867,7 @@ TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
     QMdiArea mdi;
     mdi.resize(1000, 800);
     WindowOpener opener(g, &mdi);
-    opener.registerWindow(LogWindowKind(g, [this] { return services(); }));
+    opener.registerWindow(LogWindowKind(g, [this] { return ownServices(); }));
     ASSERT_TRUE(opener.open(QStringLiteral("OpenAdvancedLog")));
     QWidget *twin = opener.loadedForm(QStringLiteral("Form85"));
     ASSERT_TRUE(twin);

@@ -715,11 +715,11 @@ auto LocalMail(int port)
 
 // Services that mail to `server` and take `typed` as the recipient the
 // operator enters, noting each prompt in `asked`.
-LogWindowServices MailingServices(LogWindowServices s, const SmtpSink &server, const char *typed,
-                                  QStringList &asked)
+TestLogWindowServices MailingServices(TestLogWindowServices s, const SmtpSink &server,
+                                      const char *typed, QStringList &asked)
 {
-    s.sendEmail = LocalMail(server.port());
-    s.askText = [&asked, typed](const QString &prompt, const QString &) {
+    s.on.sendEmail = LocalMail(server.port());
+    s.on.askText = [&asked, typed](const QString &prompt, const QString &) {
         asked << prompt;
         return std::optional<QString>(QString::fromLatin1(typed));
     };
@@ -786,9 +786,9 @@ TEST_F(LogGridTest, RefusingMailServerGivesAClearMessageAndChangesNothing)
 {
     add({"K1ABC", "Main"});
     TinySmtpServer server(TinySmtpServer::Mode::RefuseRecipient);
-    LogWindowServices s = services();
-    s.sendEmail = LocalMail(server.port());
-    s.askText = [](const QString &, const QString &) { return std::optional<QString>(); };
+    TestLogWindowServices s = services();
+    s.on.sendEmail = LocalMail(server.port());
+    s.on.askText = [](const QString &, const QString &) { return std::optional<QString>(); };
     open(s);
     query("K1ABC");
     grid().view()->clearSelection();
@@ -799,11 +799,13 @@ TEST_F(LogGridTest, RefusingMailServerGivesAClearMessageAndChangesNothing)
     boxes.clear();
     grid().EmailQSOList(); // Cancel on the address
     EXPECT_EQ(boxes, QStringList{"Email address not found."});
-    s.askText = nullptr;
+    s.on.askText = nullptr;
     window.reset();
-    LogWindowServices s2 = services();
-    s2.sendEmail = LocalMail(server.port());
-    s2.askText = [](const QString &, const QString &) { return std::optional<QString>("a@b.c"); };
+    TestLogWindowServices s2 = services();
+    s2.on.sendEmail = LocalMail(server.port());
+    s2.on.askText = [](const QString &, const QString &) {
+        return std::optional<QString>("a@b.c");
+    };
     open(s2);
     query("K1ABC");
     selectRows({0});
@@ -1113,8 +1115,8 @@ TEST_F(LogGridTest, LabelCommandsComeOnWhenThePrintServerAnswers)
     add({"VK2QQ", "Main", "2024-01-02T10:00:00Z", "20M", "CW"});
     std::function<void(const QList<PrintQueue> &)> pending;
     QPointer<QObject> asker;
-    LogWindowServices s = services();
-    s.askPrintQueues = [&](QObject *context, std::function<void(const QList<PrintQueue> &)> a) {
+    TestLogWindowServices s = services();
+    s.on.askPrintQueues = [&](QObject *context, std::function<void(const QList<PrintQueue> &)> a) {
         asker = context;
         pending = std::move(a);
     };

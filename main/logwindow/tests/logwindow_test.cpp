@@ -75,7 +75,7 @@ TEST_F(Form23Test, OpensThroughTheOpener)
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MoveOutside"),
                      QStringLiteral("||"));
     MDIForm1 main(g);
-    RegisterLogWindow(main, g, [this] { return services(); });
+    RegisterLogWindow(main, g, [this] { return ownServices(); });
     ASSERT_TRUE(main.OpenAdvancedLog());
     auto *form = main.findChild<Form23 *>(QStringLiteral("Form23"));
     ASSERT_NE(form, nullptr);
@@ -95,7 +95,7 @@ TEST_F(Form23Test, TheWebStateOfTheLookUpShowsOnTheMainWindowsNetPane)
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MoveOutside"),
                      QStringLiteral("||"));
     MDIForm1 main(g);
-    RegisterLogWindow(main, g, [this] { return services(); });
+    RegisterLogWindow(main, g, [this] { return ownServices(); });
     bool connected = true;
     int asked = 0;
     main.hooks.activeConnection = [&](std::function<void(bool)> answer) {
@@ -208,8 +208,8 @@ TEST_F(Form23Test, TypedCallIsLookedUpAndEnterStoresOneWholeRow)
 TEST_F(Form23Test, TheStationSiteLogReceivesTheStoredContact)
 {
     QList<NetLogRecord> posted;
-    LogWindowServices s = services();
-    s.putNetLog = [&posted](const NetLogRecord &r) { posted << r; };
+    TestLogWindowServices s = services();
+    s.on.putNetLog = [&posted](const NetLogRecord &r) { posted << r; };
     Form23 &w = open(std::move(s));
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("JA1XYZ"));
     w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Taro"));
@@ -245,8 +245,8 @@ TEST_F(Form23Test, AnOwnLocalSpotFollowsTheSaveWhenAskedFor)
         g.SpotDestination = 3;
         QList<std::pair<bool, qint32>> spots;
         qint16 destinationSeen = -1;
-        LogWindowServices s = services();
-        s.sendSpot = [&](bool take, qint32 f) {
+        TestLogWindowServices s = services();
+        s.on.sendSpot = [&](bool take, qint32 f) {
             spots.append({take, f});
             destinationSeen = g.SpotDestination;
         };
@@ -352,8 +352,8 @@ TEST_F(Form23Test, AnAmbiguousPrefixStoresTheEntityPicked)
     EXPECT_EQ(EntityCandidates(g.BandPlanDb, QStringLiteral("VP8")).size(), 5);
     EXPECT_EQ(EntityCandidates(g.BandPlanDb, QStringLiteral("FR")).size(), 4);
     QList<EntityCandidate> listed;
-    LogWindowServices s = services();
-    s.chooseEntity = [&listed](const QList<EntityCandidate> &c) {
+    TestLogWindowServices s = services();
+    s.on.chooseEntity = [&listed](const QList<EntityCandidate> &c) {
         listed = c;
         return 1;
     };
@@ -378,8 +378,8 @@ TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
     ru.country = QStringLiteral("Russia");
     ru.email = QStringLiteral("not found");
     ru.gridSquare = QStringLiteral("KO85");
-    LogWindowServices s = services();
-    s.callbook = [ru](const QString &call) -> std::optional<CallbookRecord> {
+    TestLogWindowServices s = services();
+    s.on.callbook = [ru](const QString &call) -> std::optional<CallbookRecord> {
         if (call == QLatin1String("UA3ABC"))
             return ru;
         return std::nullopt;
@@ -574,8 +574,8 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eQSLSendWhenLogged"),
                      QStringLiteral("True"));
     QList<qint64> uploads;
-    LogWindowServices s = services();
-    s.submitEqsl = [&uploads](qint64 id) { uploads << id; };
+    TestLogWindowServices s = services();
+    s.on.submitEqsl = [&uploads](qint64 id) { uploads << id; };
     Form23 &w = open(std::move(s));
     for (const char *call : {"DL1ABC", "G3XYZ"}) {
         w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
@@ -612,7 +612,9 @@ TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
 
     // Yes: the waiting call and its frequency take over.
     QList<qint32> tuned;
-    w.services().setFrequencyDirect = [&tuned](qint32 f) { tuned << f; };
+    static_cast<TestLogWindowServices &>(w.services()).on.setFrequencyDirect = [&tuned](qint32 f) {
+        tuned << f;
+    };
     g.Rig.lParkedFrequency = 1410000;
     SetFocusCallSign(g, QStringLiteral("G3XYZ"));
     boxAnswer = 0x4000; // Yes
@@ -673,17 +675,18 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
     QStringList posts;
     int offers = 0, trees = 0;
     QStringList queried;
-    LogWindowServices s = services();
-    s.putTwitter = [&posts](const QString &text) { posts << text; };
-    s.offerBackup = [&] {
+    TestLogWindowServices s = services();
+    s.on.putTwitter = [&posts](const QString &text) { posts << text; };
+    s.on.offerBackup = [&] {
         ++offers;
         g.BackupCounter = 0;
     };
     Form23 &w = open(std::move(s));
-    w.seams.makeQuery = [&queried](const QString &log, bool, const QString &call) {
+    TestLogWindowSeams &seams = WatchSeams(w);
+    seams.on.makeQuery = [&queried](const QString &log, bool, const QString &call) {
         queried << log + QLatin1Char('/') + call;
     };
-    w.seams.callTree = [&trees] { ++trees; };
+    seams.on.callTree = [&trees] { ++trees; };
     for (const char *call : {"DL1ABC", "G3XYZ", "JA1XYZ"}) {
         w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
         w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
@@ -724,16 +727,16 @@ TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
     g.SpeechAvailable = true;
     g.SpeakControl = QStringLiteral("|al|");
     QStringList spoken, dialogs;
-    LogWindowServices s = services();
-    s.speak = [&spoken](const QString &text, bool) { spoken << text; };
+    TestLogWindowServices s = services();
+    s.on.speak = [&spoken](const QString &text, bool) { spoken << text; };
     QList<std::pair<bool, bool>> dialogKeys;
-    s.speakDialog = [&dialogs, &dialogKeys](const QString &text, bool escape, bool enter) {
+    s.on.speakDialog = [&dialogs, &dialogKeys](const QString &text, bool escape, bool enter) {
         dialogs << text;
         dialogKeys.append({escape, enter});
     };
     Form23 &w = open(std::move(s));
     QStringList fieldNames;
-    w.seams.speakFieldName = [&fieldNames](const QString &name) { fieldNames << name; };
+    WatchSeams(w).on.speakFieldName = [&fieldNames](const QString &name) { fieldNames << name; };
     type("Calltext", QStringLiteral("k1"));
     EXPECT_EQ(spoken, QStringList({QStringLiteral("Keylo"), QStringLiteral("one")}));
     EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("K1"));
@@ -1002,7 +1005,7 @@ TEST_F(Form23Test, TheFrameAroundTheWindowNamesTheLog)
     MDIForm1 main(g);
     main.resize(1200, 900);
     main.show();
-    RegisterLogWindow(main, g, [this] { return services(); });
+    RegisterLogWindow(main, g, [this] { return ownServices(); });
     g.CurrentLogName = QStringLiteral("Contest 2026");
     ASSERT_TRUE(main.OpenAdvancedLog());
     QWidget *host = main.opener().loadedForm(QStringLiteral("Form23"));

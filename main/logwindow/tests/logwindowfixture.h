@@ -7,16 +7,71 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logwindow/logwindow.h"
+#include "main/logwindow/tests/testlogwindowservices.h"
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace velorin::testing {
+
+// The log window's seams as a test watches them: a member set stands in for
+// the window's own, the others go on to it.
+struct TestLogWindowSeams final : LogWindowSeams
+{
+    struct
+    {
+        std::function<void(const QString &logName, bool queryMode, const QString &call)> makeQuery;
+        std::function<void()> callTree;
+        std::function<void(const QString &call)> typedCall;
+        std::function<void(qint64 id)> moveGridToContact;
+        std::function<void()> applySidebarAttachment;
+        std::function<void()> applyLayout;
+        std::function<void()> applyFonts;
+        std::function<void(const QString &controlName)> speakFieldName;
+    } on;
+    std::unique_ptr<LogWindowSeams> own;
+
+    void makeQuery(const QString &logName, bool queryMode, const QString &call) override
+    {
+        if (on.makeQuery)
+            return on.makeQuery(logName, queryMode, call);
+        own->makeQuery(logName, queryMode, call);
+    }
+    void callTree() override { on.callTree ? on.callTree() : own->callTree(); }
+    void typedCall(const QString &call) override
+    {
+        on.typedCall ? on.typedCall(call) : own->typedCall(call);
+    }
+    void moveGridToContact(qint64 id) override
+    {
+        on.moveGridToContact ? on.moveGridToContact(id) : own->moveGridToContact(id);
+    }
+    void applySidebarAttachment() override
+    {
+        on.applySidebarAttachment ? on.applySidebarAttachment() : own->applySidebarAttachment();
+    }
+    void applyLayout() override { on.applyLayout ? on.applyLayout() : own->applyLayout(); }
+    void applyFonts() override { on.applyFonts ? on.applyFonts() : own->applyFonts(); }
+    void speakFieldName(const QString &controlName) override
+    {
+        on.speakFieldName ? on.speakFieldName(controlName) : own->speakFieldName(controlName);
+    }
+};
+
+// Puts a watching fake into the window's seams.
+inline TestLogWindowSeams &WatchSeams(Form23 &w)
+{
+    auto fake = std::make_unique<TestLogWindowSeams>();
+    TestLogWindowSeams &watching = *fake;
+    watching.own = w.replaceSeams(std::move(fake));
+    return watching;
+}
 
 // A data folder with an empty logbook and the generated band plan, the
 // callsign control on it and the global state a log window needs.
@@ -68,20 +123,25 @@ protected:
         calldata::ResetPellumShared();
     }
 
-    LogWindowServices services()
+    TestLogWindowServices services()
     {
-        LogWindowServices s;
-        s.pellum = pellum.get();
-        s.messageBox = [this](const QString &text, int, int) {
+        TestLogWindowServices s;
+        s.on.pellum = pellum.get();
+        s.on.messageBox = [this](const QString &text, int, int) {
             boxes << text;
             return boxAnswer;
         };
         return s;
     }
 
-    Form23 &open(LogWindowServices s)
+    // The services as the window owns them.
+    std::unique_ptr<LogWindowServices> ownServices()
     {
-        window = std::make_unique<Form23>(g, std::move(s));
+        return std::make_unique<TestLogWindowServices>(services());
+    }
+    Form23 &open(TestLogWindowServices s)
+    {
+        window = std::make_unique<Form23>(g, std::make_unique<TestLogWindowServices>(std::move(s)));
         window->show();
         // Focus events reach only the active window.
         QApplication::setActiveWindow(window.get());

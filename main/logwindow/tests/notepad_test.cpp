@@ -23,24 +23,61 @@
 namespace velorin::testing {
 namespace {
 
+// The Notepad's services as a test sets them; an empty one does nothing.
+struct TestNotepadServices final : NotepadServices
+{
+    struct
+    {
+        std::function<void(qint32 frequency)> setFrequencyDirect;
+        std::function<Form23 *()> logWindow;
+        std::function<std::optional<QStringList>()> currentSpot;
+        std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
+        std::function<void(const QString &text)> message;
+        radio::KeyHandlers keys;
+    } on;
+
+    void setFrequencyDirect(qint32 frequency) override
+    {
+        if (on.setFrequencyDirect)
+            on.setFrequencyDirect(frequency);
+    }
+    Form23 *logWindow() override { return on.logWindow ? on.logWindow() : nullptr; }
+    std::optional<QStringList> currentSpot() override
+    {
+        return on.currentSpot ? on.currentSpot() : std::nullopt;
+    }
+    std::optional<QString> askText(QWidget *parent, const QString &prompt,
+                                   const QString &preset) override
+    {
+        return on.askText ? on.askText(prompt, preset)
+                          : NotepadServices::askText(parent, prompt, preset);
+    }
+    void message(const QString &text) override
+    {
+        if (on.message)
+            on.message(text);
+    }
+    const radio::KeyHandlers &keys() override { return on.keys; }
+};
+
 class NotepadTest : public LogWindowTest
 {
 protected:
     Form74 &openNotepad()
     {
-        NotepadServices s;
-        s.setFrequencyDirect = [this](qint32 f) { tuned << f; };
-        s.message = [this](const QString &text) { boxes << text; };
-        s.askText = [this](const QString &, const QString &) { return answer; };
-        s.keys.function = [this](qint16 &key, qint16) {
+        TestNotepadServices s;
+        s.on.setFrequencyDirect = [this](qint32 f) { tuned << f; };
+        s.on.message = [this](const QString &text) { boxes << text; };
+        s.on.askText = [this](const QString &, const QString &) { return answer; };
+        s.on.keys.function = [this](qint16 &key, qint16) {
             keys << QStringLiteral("down %1").arg(key);
             return qint16(key == radio::VK::function(5) ? 0 : 1);
         };
-        s.keys.global = [this](qint16 &key, qint16) {
+        s.on.keys.global = [this](qint16 &key, qint16) {
             keys << QStringLiteral("up %1").arg(key);
             return qint16(1);
         };
-        notepad = std::make_unique<Form74>(g, std::move(s));
+        notepad = std::make_unique<Form74>(g, std::make_unique<TestNotepadServices>(std::move(s)));
         notepad->show();
         return *notepad;
     }
@@ -215,8 +252,8 @@ TEST_F(NotepadTest, OpenedOverAMaximisedWindowRestoresToItsOwnPlace)
     area.show();
     auto *other = area.addSubWindow(new QWidget);
     other->showMaximized();
-    NotepadServices s;
-    auto *pad = new Form74(g, std::move(s));
+    TestNotepadServices s;
+    auto *pad = new Form74(g, std::make_unique<TestNotepadServices>(std::move(s)));
     QMdiSubWindow *frame = area.addSubWindow(pad);
     frame->show();
     frame->showNormal();
@@ -324,7 +361,7 @@ TEST_F(NotepadTest, EditPasteOfTheMainWindowLandsOnTheShownPage)
     n.page(0)->setPlainText(QStringLiteral("sked"));
     n.page(0)->moveCursor(QTextCursor::End);
     QGuiApplication::clipboard()->setText(QStringLiteral(" 14025"));
-    const FileEditPorts p = OneFormPorts(&n, QStringLiteral("Form74"));
+    const velorin::testing::TestFileEditPorts p = OneFormPorts(&n, QStringLiteral("Form74"));
     n.clearFocus();
     EXPECT_TRUE(RunFileEditCommand(57637, p));
     EXPECT_EQ(n.page(0)->toPlainText(), QStringLiteral("sked 14025"));

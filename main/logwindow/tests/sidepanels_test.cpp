@@ -387,9 +387,9 @@ TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
 TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
 {
     g.ALShortcut = 2;
-    LogWindowServices s = services();
+    TestLogWindowServices s = services();
     QList<std::pair<QSize, bool>> handed;
-    s.showPhoto = [&handed](const QImage &picture, bool open) {
+    s.on.showPhoto = [&handed](const QImage &picture, bool open) {
         handed.append({picture.size(), open});
     };
     open(std::move(s));
@@ -464,16 +464,16 @@ protected:
         delete bar.data();
     }
 
-    LogWindowServices outside()
+    TestLogWindowServices outside()
     {
-        LogWindowServices s = services();
-        s.showOutsideSidebar = [this](std::function<QWidget *(const QString &)> panels) {
+        TestLogWindowServices s = services();
+        s.on.showOutsideSidebar = [this](std::function<QWidget *(const QString &)> panels) {
             bar = new vlExternalSidebar(g, std::move(panels));
             bar->setAttribute(Qt::WA_DeleteOnClose);
             bar->show();
             return bar.data();
         };
-        s.unloadOutsideSidebar = [this] {
+        s.on.unloadOutsideSidebar = [this] {
             if (bar)
                 bar->close();
         };

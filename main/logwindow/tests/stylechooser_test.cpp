@@ -66,7 +66,7 @@ TEST_F(StyleChooserTest, ChoiceSwitchesTheCurrentLogAndTheGrid)
 {
     Form23 &w = open();
     QStringList layouts; // the grid layout goes by the style's name
-    w.seams.applyFonts = [&] { layouts << g.CurrentLogStyle; };
+    WatchSeams(w).on.applyFonts = [&] { layouts << g.CurrentLogStyle; };
     choose(QStringLiteral("Contest"));
     EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
     EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("Contest"));
@@ -132,7 +132,7 @@ TEST_F(StyleChooserTest, InertUntilTheWindowIsActivated)
         SCOPED_TRACE(c.name);
         g.CurrentLogStyle = QStringLiteral("All Fields");
         exec(g.LogbookPath, QStringLiteral("UPDATE LogList SET log_style = 'All Fields'"));
-        window = std::make_unique<Form23>(g, services());
+        window = std::make_unique<Form23>(g, ownServices());
         if (c.activated)
             window->Form_Activate();
         window->bLoading = c.loading;

@@ -8,9 +8,11 @@
 
 namespace velorin {
 
-CommandStateRefresh::CommandStateRefresh(Globals &g, CommandBars &bars, QObject *parent)
-    : QObject(parent), m_g(g), m_bars(bars)
+CommandStateRefresh::CommandStateRefresh(Globals &g, CommandBars &bars,
+                                         std::unique_ptr<CommandStateLinks> links, QObject *parent)
+    : QObject(parent), m_g(g), m_bars(bars), m_links(std::move(links))
 {
+    Q_ASSERT(m_links);
     connect(&bars, &CommandBars::menuAboutToShow, this, &CommandStateRefresh::refreshMenu);
 }
 
@@ -18,16 +20,16 @@ CommandStateInputs CommandStateRefresh::inputs()
 {
     CommandStateInputs in;
     ++m_questions;
-    in.sliceB = usingSliceB ? usingSliceB().value_or(false) : false;
-    in.playerState = playerState ? playerState() : QStringLiteral("stop");
-    in.ptt = ptt && ptt();
-    in.voipLineUp = voipLineUp && voipLineUp();
-    in.dxAtlasReady = dxAtlasReady && dxAtlasReady();
-    in.activeForm = activeForm ? activeForm() : QString();
-    in.activeCaption = activeCaption ? activeCaption() : QString();
+    in.sliceB = m_links->usingSliceB().value_or(false);
+    in.playerState = m_links->playerState();
+    in.ptt = m_links->ptt();
+    in.voipLineUp = m_links->voipLineUp();
+    in.dxAtlasReady = m_links->dxAtlasReady();
+    in.activeForm = m_links->activeForm();
+    in.activeCaption = m_links->activeCaption();
     in.largeButtons = m_g.ButtonText;
-    in.iconsToArrange = iconsToArrange && iconsToArrange();
-    in.subWindowsShown = subWindowsShown && subWindowsShown();
+    in.iconsToArrange = m_links->iconsToArrange();
+    in.subWindowsShown = m_links->subWindowsShown();
     return in;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
+#include <memory>
 #include <optional>
 
 #include "main/mainwindow/commands/commandstate.h"
@@ -14,6 +14,22 @@ namespace velorin {
 struct Globals;
 class CommandBars;
 
+// What the refresh asks of the servers and the frame.
+class CommandStateLinks
+{
+public:
+    virtual ~CommandStateLinks() = default;
+    virtual std::optional<bool> usingSliceB() = 0;
+    virtual QString playerState() = 0;
+    virtual bool ptt() = 0;
+    virtual bool voipLineUp() = 0;
+    virtual bool dxAtlasReady() = 0;
+    virtual QString activeForm() = 0;
+    virtual QString activeCaption() = 0;
+    virtual bool iconsToArrange() = 0;
+    virtual bool subWindowsShown() = 0;
+};
+
 // Keeps the bars' controls in step with the program: on the main tick and
 // before a menu opens. The radio server is asked about slice B once per
 // refresh.
@@ -22,17 +38,8 @@ class CommandStateRefresh : public QObject
     Q_OBJECT
 
 public:
-    CommandStateRefresh(Globals &g, CommandBars &bars, QObject *parent = nullptr);
-
-    std::function<std::optional<bool>()> usingSliceB;
-    std::function<QString()> playerState;
-    std::function<bool()> ptt;
-    std::function<bool()> voipLineUp;
-    std::function<bool()> dxAtlasReady;
-    std::function<QString()> activeForm;
-    std::function<QString()> activeCaption;
-    std::function<bool()> iconsToArrange;
-    std::function<bool()> subWindowsShown;
+    CommandStateRefresh(Globals &g, CommandBars &bars, std::unique_ptr<CommandStateLinks> links,
+                        QObject *parent = nullptr);
 
     // Refreshes every control of the bars, or those of one menu.
     void refresh();
@@ -46,6 +53,7 @@ private:
 
     Globals &m_g;
     CommandBars &m_bars;
+    std::unique_ptr<CommandStateLinks> m_links;
     int m_questions = 0;
 };
 

@@ -52,7 +52,7 @@ template <typename T> bool call(QWidget *form, const char *method, const T &arg)
 
 ActiveWindow activeNow(const FileEditPorts &p)
 {
-    return p.active ? p.active() : ActiveWindow{};
+    return p.active();
 }
 
 bool captionHas(const FileEditPorts &p, const char *text)
@@ -62,13 +62,13 @@ bool captionHas(const FileEditPorts &p, const char *text)
 
 QWidget *form(const FileEditPorts &p, const char *name)
 {
-    return p.form ? p.form(QLatin1String(name)) : nullptr;
+    return p.form(QLatin1String(name));
 }
 
 // The inside or the outside build, as the outside-window set chooses.
 QWidget *formInUse(const FileEditPorts &p, int token, const char *inside, const char *outside)
 {
-    const bool out = p.moveOutside && IsOutside(p.moveOutside(), token);
+    const bool out = IsOutside(p.moveOutside(), token);
     return form(p, out ? outside : inside);
 }
 
@@ -176,9 +176,8 @@ void pastePicture(const FileEditPorts &p, QWidget *designer, const QString &fold
     Pic *pic = canvasOf(designer);
     if (!pic)
         return;
-    const canvas::PastedPicture pasted =
-        canvas::PastePictureObject(*pic, folder, p.now ? p.now() : QTime::currentTime());
-    if (!pasted.error.isEmpty() && p.message)
+    const canvas::PastedPicture pasted = canvas::PastePictureObject(*pic, folder, p.now());
+    if (!pasted.error.isEmpty())
         p.message(pasted.error);
 }
 
@@ -278,9 +277,9 @@ void runCopy(const FileEditPorts &p)
 void runPaste(const FileEditPorts &p)
 {
     if (captionHas(p, "QSL Card Design"))
-        pastePicture(p, form(p, FormName::QslDesigner), platform::SuiteQslFolder(p.dataFolder));
+        pastePicture(p, form(p, FormName::QslDesigner), platform::SuiteQslFolder(p.dataFolder()));
     if (captionHas(p, "Label Design"))
-        pastePicture(p, form(p, FormName::LabelDesigner), p.dataFolder + QStringLiteral("/bmps"));
+        pastePicture(p, form(p, FormName::LabelDesigner), p.dataFolder() + QStringLiteral("/bmps"));
     if (captionHas(p, "Packet"))
         pasteText(form(p, FormName::PacketCluster));
     if (captionHas(p, "Internet"))
@@ -352,6 +351,11 @@ QString PastedPictureName(const QTime &time)
     return canvas::TimedName(QStringLiteral("bmp"), time);
 }
 
+QTime FileEditPorts::now() const
+{
+    return QTime::currentTime();
+}
+
 bool RunFileEditCommand(int id, const FileEditPorts &p)
 {
     switch (id) {
@@ -416,8 +420,7 @@ void RunPrintSetup(const FileEditPorts &p)
             call(w, "ResizePage");
         w->setProperty("prt1PaperSize", value("prtPaperSize"));
     } else if (n == QLatin1String(FormName::LabelDesigner)) {
-        if (p.openWindow)
-            p.openWindow(QStringLiteral("OpenReportSettings"));
+        p.openWindow(QStringLiteral("OpenReportSettings"));
     }
 }
 

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
-
 #include <QString>
 #include <QTime>
-#include <functional>
 
 class QWidget;
 
@@ -19,23 +16,21 @@ struct ActiveWindow
 };
 
 // What the file, edit and print set-up commands need of the frame.
-struct FileEditPorts
+class FileEditPorts
 {
-    std::function<ActiveWindow()> active;
+public:
+    virtual ~FileEditPorts() = default;
+    virtual ActiveWindow active() const = 0;
     // The loaded form of that name (its content), null when not loaded.
-    std::function<QWidget *(const QString &formName)> form;
+    virtual QWidget *form(const QString &formName) const = 0;
     // The outside-window set ("MoveOutside").
-    std::function<QString()> moveOutside;
-    QString dataFolder;
+    virtual QString moveOutside() const = 0;
+    virtual QString dataFolder() const = 0;
     // Opens a window through its opener (the label designer's Report Settings).
-    std::function<void(const QString &opener)> openWindow;
-    std::function<QTime()> now = [] { return QTime::currentTime(); };
+    virtual void openWindow(const QString &opener) const = 0;
+    virtual QTime now() const;
     // Tells the operator why a command did nothing (a paste that failed).
-    std::function<void(const QString &text)> message;
-    using Members =
-        MemberList<&FileEditPorts::active, &FileEditPorts::form, &FileEditPorts::moveOutside,
-                   &FileEditPorts::dataFolder, &FileEditPorts::openWindow, &FileEditPorts::now,
-                   &FileEditPorts::message>;
+    virtual void message(const QString &text) const = 0;
 };
 
 // Runs 57600 to 57643: the command goes to the window the operator works

@@ -15,20 +15,20 @@ namespace velorin {
 
 namespace {
 
-int ask(const LogbookSwitchPorts &p, const QString &text, int icon, int buttons)
+int ask(LogbookSwitchPorts &p, const QString &text, int icon, int buttons)
 {
-    return p.ask ? p.ask(text, icon, buttons) : QMessageBox::No;
+    return p.ask(text, icon, buttons);
 }
 
-bool check(const LogbookSwitchPorts &p, const QString &path, Globals &g)
+bool check(LogbookSwitchPorts &p, const QString &path)
 {
     if (!IsLogbookFile(path))
         return false;
-    return p.checkLogIntegrity ? p.checkLogIntegrity(path) : CheckLogIntegrity(path, g);
+    return p.checkLogIntegrity(path);
 }
 
 // Rejection: the old logbook stays in use.
-void reject(Globals &g, const LogbookSwitchPorts &p, const QString &oldPath)
+void reject(Globals &g, LogbookSwitchPorts &p, const QString &oldPath)
 {
     g.Logbook = oldPath;
     g.LogbookPath = oldPath;
@@ -37,22 +37,21 @@ void reject(Globals &g, const LogbookSwitchPorts &p, const QString &oldPath)
 
 // The chosen file becomes the logbook when it passes the check; otherwise
 // the old one stays and the operator is told.
-bool adopt(Globals &g, const LogbookSwitchPorts &p, const QString &path)
+bool adopt(Globals &g, LogbookSwitchPorts &p, const QString &path)
 {
     const QString oldPath = g.LogbookPath;
     g.Logbook = path;
     g.LogbookPath = path;
-    if (check(p, path, g))
+    if (check(p, path))
         return true;
     reject(g, p, oldPath);
     return false;
 }
 
-void offerReopen(const LogbookSwitchPorts &p, bool savedList)
+void offerReopen(LogbookSwitchPorts &p, bool savedList)
 {
     if (ask(p, QStringLiteral("Reopen Velorin windows?"), QMessageBox::Question,
-            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
-        p.reopenWindows)
+            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         p.reopenWindows(savedList);
 }
 
@@ -87,19 +86,18 @@ QString allLogsSelection(const QString &path)
 }
 
 // S1 to S5: the new file becomes the logbook of every window.
-void switchTo(Globals &g, const LogbookSwitchPorts &p, const QString &path, bool rebuildAllLogs)
+void switchTo(Globals &g, LogbookSwitchPorts &p, const QString &path, bool rebuildAllLogs)
 {
     UpdateLogbookFields(path);
     const FirstLog first = readFirstLog(path);
-    g.MyCall = first.op.isEmpty() ? (p.startupCall ? p.startupCall() : g.MyCall) : first.op;
+    g.MyCall = first.op.isEmpty() ? p.startupCall() : first.op;
     if (!first.logName.isEmpty())
         g.MyName = first.logName;
     if (rebuildAllLogs)
         if (const QString all = allLogsSelection(path); !all.isEmpty())
             g.AllLogSelected = all;
     g.CurrentLogName = QStringLiteral("Main");
-    if (p.updateCaption)
-        p.updateCaption();
+    p.updateCaption();
     g.LogChanged = true;
     g.LogSwitchPending = true;
     g.LogRefreshPending = true;
@@ -114,12 +112,10 @@ QString LogbookShortcutName(const QString &logbookPath)
     return dot < 0 ? file : file.left(dot);
 }
 
-void NewMasterLogbook(Globals &g, const LogbookSwitchPorts &p)
+void NewMasterLogbook(Globals &g, LogbookSwitchPorts &p)
 {
-    const QString path = p.chooseFile
-                             ? p.chooseFile(QStringLiteral("New Master Logbook"),
-                                            g.DataPath + QStringLiteral("/Databases"), true)
-                             : QString();
+    const QString path = p.chooseFile(QStringLiteral("New Master Logbook"),
+                                      g.DataPath + QStringLiteral("/Databases"), true);
     if (path.isEmpty())
         return;
     if (path == g.LogbookPath) {
@@ -137,23 +133,20 @@ void NewMasterLogbook(Globals &g, const LogbookSwitchPorts &p)
     if (!adopt(g, p, path))
         return;
     switchTo(g, p, path, false);
-    if (p.closeOtherWindows)
-        p.closeOtherWindows();
+    p.closeOtherWindows();
     if (ask(p, QStringLiteral("Do you want to create a shortcut on your Desktop for this log?"),
             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-        if (!p.createShortcut || !p.createShortcut(LogbookShortcutName(path), path))
+        if (!p.createShortcut(LogbookShortcutName(path), path))
             ask(p, QStringLiteral("Velorin encountered a problem, shortcut not created."),
                 QMessageBox::Information, QMessageBox::Ok);
     }
     offerReopen(p, true);
 }
 
-void OpenMasterLogbook(Globals &g, const LogbookSwitchPorts &p)
+void OpenMasterLogbook(Globals &g, LogbookSwitchPorts &p)
 {
-    const QString path = p.chooseFile
-                             ? p.chooseFile(QStringLiteral("Open Master Logbook"),
-                                            g.DataPath + QStringLiteral("/Databases"), false)
-                             : QString();
+    const QString path = p.chooseFile(QStringLiteral("Open Master Logbook"),
+                                      g.DataPath + QStringLiteral("/Databases"), false);
     if (path.isEmpty() || path == g.LogbookPath) {
         g.bMenuBusy = false;
         return;
@@ -161,12 +154,9 @@ void OpenMasterLogbook(Globals &g, const LogbookSwitchPorts &p)
     if (!adopt(g, p, path))
         return;
     switchTo(g, p, path, true);
-    if (p.saveOpenWindows)
-        p.saveOpenWindows();
-    if (p.closeOtherWindows)
-        p.closeOtherWindows();
-    if (p.setMyCall)
-        p.setMyCall(g.MyCall);
+    p.saveOpenWindows();
+    p.closeOtherWindows();
+    p.setMyCall(g.MyCall);
     offerReopen(p, false);
 }
 

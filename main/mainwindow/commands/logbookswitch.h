@@ -1,49 +1,37 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
-
 #include <QString>
-#include <functional>
 
 namespace velorin {
 
 struct Globals;
 
-// What switching the master logbook needs of the frame; a missing member
-// does nothing.
-struct LogbookSwitchPorts
+// What switching the master logbook needs of the frame.
+class LogbookSwitchPorts
 {
+public:
+    virtual ~LogbookSwitchPorts() = default;
     // The file chosen in the dialog; empty when none was.
-    std::function<QString(const QString &title, const QString &startFolder, bool forNew)>
-        chooseFile;
-    std::function<int(const QString &text, int icon, int buttons)> ask;
+    virtual QString chooseFile(const QString &title, const QString &startFolder, bool forNew) = 0;
+    virtual int ask(const QString &text, int icon, int buttons) = 0;
     // The own call with which the program started.
-    std::function<QString()> startupCall;
+    virtual QString startupCall() = 0;
     // Records the open windows (for the reopen offer) and closes them.
-    std::function<void()> saveOpenWindows;
+    virtual void saveOpenWindows() = 0;
     // Closes every window but the main window.
-    std::function<void()> closeOtherWindows;
+    virtual void closeOtherWindows() = 0;
     // Reopens the windows recorded last (true: those of the saved list).
-    std::function<void(bool savedList)> reopenWindows;
-    std::function<void(const QString &call)> setMyCall;
-    std::function<void()> updateCaption;
-    std::function<bool(const QString &name, const QString &logbookPath)> createShortcut;
-    std::function<bool(const QString &logbookPath)> checkLogIntegrity;
-    using Members =
-        MemberList<&LogbookSwitchPorts::chooseFile, &LogbookSwitchPorts::ask,
-                   &LogbookSwitchPorts::startupCall, &LogbookSwitchPorts::saveOpenWindows,
-                   &LogbookSwitchPorts::closeOtherWindows, &LogbookSwitchPorts::reopenWindows,
-                   &LogbookSwitchPorts::setMyCall, &LogbookSwitchPorts::updateCaption,
-                   &LogbookSwitchPorts::createShortcut, &LogbookSwitchPorts::checkLogIntegrity>;
-    using Optional = MemberList<
-        // Empty: the logbook's own check; tests stand in.
-        &LogbookSwitchPorts::checkLogIntegrity>;
+    virtual void reopenWindows(bool savedList) = 0;
+    virtual void setMyCall(const QString &call) = 0;
+    virtual void updateCaption() = 0;
+    virtual bool createShortcut(const QString &name, const QString &logbookPath) = 0;
+    virtual bool checkLogIntegrity(const QString &logbookPath) = 0;
 };
 
 // 1056: a new master logbook made from the schema, then the switch to it.
-void NewMasterLogbook(Globals &g, const LogbookSwitchPorts &ports);
+void NewMasterLogbook(Globals &g, LogbookSwitchPorts &ports);
 // 1055: switches to an existing master logbook.
-void OpenMasterLogbook(Globals &g, const LogbookSwitchPorts &ports);
+void OpenMasterLogbook(Globals &g, LogbookSwitchPorts &ports);
 
 // The desktop shortcut's name: the file name up to its first ".".
 QString LogbookShortcutName(const QString &logbookPath);

@@ -32,6 +32,8 @@ public:
     virtual void applyVoIPMute(int line, bool mute) = 0;
     virtual void voipCallRemote() = 0;
     virtual void voipHangUp() = 0;
+    // A call is up on the SIP line.
+    virtual bool voipLineUp() = 0;
     virtual void busyCursor(bool busy) = 0;
     // Sets the main window's caption.
     virtual void setCaption(const QString &caption) = 0;

@@ -107,12 +107,79 @@ void BuildFunctionKeyMenu(MDIForm1 &w, std::function<void(qint16, qint16)> messa
     item(QStringLiteral("Log"), QStringLiteral("F12"), [messageKey] { messageKey(123, 0); });
 }
 
+namespace {
+
+// The file and edit commands reach the main window's windows.
+class FrameFileEdit final : public FileEditPorts
+{
+public:
+    FrameFileEdit(MDIForm1 &w, Globals &g) : m_w(w), m_g(g), m_dataFolder(g.DataPath) {}
+    ActiveWindow active() const override { return ActiveWindowOf(m_w); }
+    QWidget *form(const QString &name) const override
+    {
+        return contentOf(m_w.opener().loadedForm(name));
+    }
+    QString moveOutside() const override { return m_g.MoveOutside; }
+    QString dataFolder() const override { return m_dataFolder; }
+    void openWindow(const QString &opener) const override { m_w.opener().open(opener); }
+    void message(const QString &text) const override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    // As the commands were added (the data folder is set before).
+    const QString m_dataFolder;
+};
+
+// The bars' states as the frame, the radio server and the SIP line have them.
+class FrameCommandState final : public CommandStateLinks
+{
+public:
+    FrameCommandState(MDIForm1 &w, Globals &g, std::shared_ptr<RadioCommandPorts> radio,
+                      std::shared_ptr<LogCommandPorts> log)
+        : m_w(w), m_g(g), m_radio(std::move(radio)), m_log(std::move(log))
+    {}
+    std::optional<bool> usingSliceB() override { return m_radio->smartSdrUsingSliceB(); }
+    QString playerState() override { return m_w.playerStateText(); }
+    bool ptt() override { return m_radio->pttOn(); }
+    bool voipLineUp() override { return m_log->voipLineUp(); }
+    bool dxAtlasReady() override { return m_g.DXAtlasEnabled; }
+    QString activeForm() override { return ActiveWindowOf(m_w).name; }
+    QString activeCaption() override { return ActiveWindowOf(m_w).caption; }
+    bool iconsToArrange() override
+    {
+        return anySubWindow([](const QMdiSubWindow *s) { return s->isMinimized(); });
+    }
+    bool subWindowsShown() override
+    {
+        return anySubWindow([](const QMdiSubWindow *s) { return s->isVisible(); });
+    }
+
+private:
+    bool anySubWindow(bool (*test)(const QMdiSubWindow *)) const
+    {
+        const QList<QMdiSubWindow *> subs = m_w.mdiArea()->subWindowList();
+        return std::any_of(subs.cbegin(), subs.cend(), test);
+    }
+
+    MDIForm1 &m_w;
+    Globals &m_g;
+    const std::shared_ptr<RadioCommandPorts> m_radio;
+    const std::shared_ptr<LogCommandPorts> m_log;
+};
+
+} // namespace
+
 MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
 {
     CommandTable &t = w.commands();
     CommandBars &bars = w.commandBars();
     MDIForm1 *window = &w;
-    Q_ASSERT(ports.radio && ports.log);
+    Q_ASSERT(ports.radio && ports.log && ports.logbook && ports.backup);
     CheckHooksSet(ports);
 
     const auto checks = std::make_shared<BarChecks>(bars);
@@ -124,67 +191,35 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     t.route({1060, 1082, 1083, 1200, 1208, 1216, 1217, 1218, 1219},
             [&g, log, checks](int id) { RunLogCommand(id, g, *log, *checks); });
 
-    FileEditPorts files;
-    files.active = [window] { return ActiveWindowOf(*window); };
-    files.form = [window](const QString &name) {
-        return contentOf(window->opener().loadedForm(name));
-    };
-    files.moveOutside = [&g] { return g.MoveOutside; };
-    files.dataFolder = g.DataPath;
-    files.openWindow = [window](const QString &opener) { window->opener().open(opener); };
-    files.message = [window](const QString &text) {
-        if (window->messageBox)
-            window->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-    };
-    CheckHooksSet(files);
+    const auto files = std::make_shared<const FrameFileEdit>(w, g);
     t.route({57600, 57601, 57603, 57604, 57607, 57634, 57635, 57636, 57637, 57643},
-            [files](int id) { RunFileEditCommand(id, files); });
-    t.route(1062, [files](int) { RunPrintSetup(files); });
+            [files](int id) { RunFileEditCommand(id, *files); });
+    t.route(1062, [files](int) { RunPrintSetup(*files); });
 
-    const auto logbook = std::make_shared<LogbookSwitchPorts>(ports.logbook);
+    const std::shared_ptr<LogbookSwitchPorts> logbook = ports.logbook;
     t.route(1056, [&g, logbook](int) { NewMasterLogbook(g, *logbook); });
     t.route(1055, [&g, logbook](int) { OpenMasterLogbook(g, *logbook); });
 
     t.route(1087, [window, &g, ports](int) {
-        auto *backup = new ManualBackup(g, window);
-        backup->ask = window->messageBox;
-        backup->speakDialog = [window](const QString &text, bool escapeToClose, bool okToAccept) {
-            window->hooks.speech->speakDialog(text, escapeToClose, okToAccept);
-        };
-        backup->chooseFolder = ports.chooseBackupFolder;
-        backup->makeArchive = ports.makeBackupArchive;
+        auto *backup = new ManualBackup(g, ports.backup, window);
         backup->burnerProgram = ports.burnerProgram;
         QObject::connect(backup, &ManualBackup::finished, backup, &QObject::deleteLater);
         backup->run();
     });
 
     MainCommands made;
-    made.voiceKeyer = new VoiceKeyerPtt(
-        g, [radio](bool on) { radio->setPTT(on); }, &w);
+    made.voiceKeyer = new VoiceKeyerPtt(g, &w);
+    QObject::connect(made.voiceKeyer, &VoiceKeyerPtt::setPTT, made.voiceKeyer,
+                     [radio](bool on) { radio->setPTT(on); });
     made.voiceKeyer->bars = &bars;
     QObject::connect(&w, &MDIForm1::voicePlaybackChanged, made.voiceKeyer,
                      &VoiceKeyerPtt::playbackChanged);
 
-    made.refresh = new CommandStateRefresh(g, bars, &w);
-    made.refresh->usingSliceB = ports.usingSliceB;
-    made.refresh->playerState = [window] { return window->playerStateText(); };
-    made.refresh->ptt = [radio] { return radio->pttOn(); };
-    made.refresh->voipLineUp = ports.voipLineUp;
-    made.refresh->dxAtlasReady = ports.dxAtlasReady;
-    made.refresh->activeForm = [window] { return ActiveWindowOf(*window).name; };
-    made.refresh->activeCaption = [window] { return ActiveWindowOf(*window).caption; };
-    const auto anySubWindow = [window](bool (*test)(const QMdiSubWindow *)) {
-        const QList<QMdiSubWindow *> subs = window->mdiArea()->subWindowList();
-        return std::any_of(subs.cbegin(), subs.cend(), test);
-    };
-    made.refresh->iconsToArrange = [anySubWindow] {
-        return anySubWindow([](const QMdiSubWindow *s) { return s->isMinimized(); });
-    };
-    made.refresh->subWindowsShown = [anySubWindow] {
-        return anySubWindow([](const QMdiSubWindow *s) { return s->isVisible(); });
-    };
+    made.refresh =
+        new CommandStateRefresh(g, bars, std::make_unique<FrameCommandState>(w, g, radio, log), &w);
     CommandStateRefresh *refresh = made.refresh;
-    w.tick().refreshCommandStates = [refresh] { refresh->refresh(); };
+    QObject::connect(&w.tick(), &MainTick::refreshCommandStates, refresh,
+                     &CommandStateRefresh::refresh);
 
     BuildFunctionKeyMenu(
         w, [radio](qint16 code, qint16 shift) { radio->handleMessageKey(code, shift); });

@@ -15,6 +15,7 @@ namespace velorin {
 struct Globals;
 class MDIForm1;
 class ManualBackup;
+class ManualBackupPorts;
 class CommandStateRefresh;
 class VoiceKeyerPtt;
 
@@ -24,22 +25,13 @@ struct MainCommandPorts
 {
     std::shared_ptr<RadioCommandPorts> radio;
     std::shared_ptr<LogCommandPorts> log;
-    LogbookSwitchPorts logbook;
-    // The manual backup's archive and folder dialog.
-    // `done` gets true when the archive was written.
-    std::function<void(const QString &archivePath, std::function<void(bool written)> done)>
-        makeBackupArchive;
-    std::function<std::optional<QString>(const QString &preset)> chooseBackupFolder;
+    std::shared_ptr<LogbookSwitchPorts> logbook;
+    // The manual backup's boxes, archive and folder dialog.
+    std::shared_ptr<ManualBackupPorts> backup;
     QString burnerProgram;
-    // The state refresh's questions to the servers and the frame.
-    std::function<std::optional<bool>()> usingSliceB;
-    std::function<bool()> voipLineUp;
-    std::function<bool()> dxAtlasReady;
     using Members =
         MemberList<&MainCommandPorts::radio, &MainCommandPorts::log, &MainCommandPorts::logbook,
-                   &MainCommandPorts::makeBackupArchive, &MainCommandPorts::chooseBackupFolder,
-                   &MainCommandPorts::burnerProgram, &MainCommandPorts::usingSliceB,
-                   &MainCommandPorts::voipLineUp, &MainCommandPorts::dxAtlasReady>;
+                   &MainCommandPorts::backup, &MainCommandPorts::burnerProgram>;
 };
 
 // What AddMainCommands made; children of the window.

@@ -36,7 +36,11 @@ QString ReplaceFile(const QString &from, const QString &to)
            QLatin1Char('.');
 }
 
-ManualBackup::ManualBackup(Globals &g, QObject *parent) : QObject(parent), m_g(g) {}
+ManualBackup::ManualBackup(Globals &g, std::shared_ptr<ManualBackupPorts> ports, QObject *parent)
+    : QObject(parent), m_g(g), m_ports(std::move(ports))
+{
+    Q_ASSERT(m_ports);
+}
 ManualBackup::~ManualBackup() = default;
 
 QString ManualBackup::zipName() const
@@ -46,8 +50,7 @@ QString ManualBackup::zipName() const
 
 void ManualBackup::report(const QString &text, int icon)
 {
-    if (ask)
-        ask(text, icon, QMessageBox::Ok);
+    m_ports->ask(text, icon, QMessageBox::Ok);
 }
 
 void ManualBackup::run()
@@ -73,11 +76,9 @@ void ManualBackup::run()
         which == Case::Default
             ? QStringLiteral("Back up Log and support databases to Velorin Backup directory?")
             : QStringLiteral("Back up Log and support databases to ") + folder + QLatin1Char('?');
-    if (speakDialog)
-        speakDialog(question, true, true);
-    const int answer = ask ? ask(question, QMessageBox::Question,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-                           : QMessageBox::Cancel;
+    m_ports->speakDialog(question, true, true);
+    const int answer = m_ports->ask(question, QMessageBox::Question,
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     const auto afterAnswer = [&] {
         DebugTrace((which == Case::Manual
                         ? QStringLiteral("BackupLogManualPath(2): ") + folder
@@ -107,7 +108,7 @@ void ManualBackup::run()
         chosen = QDir::homePath();
     DebugTrace(QStringLiteral("sPathReturned(4): ") + chosen);
     // Cancel in the folder dialog backs nothing up and keeps the setting.
-    const std::optional<QString> picked = chooseFolder ? chooseFolder(chosen) : std::nullopt;
+    const std::optional<QString> picked = m_ports->chooseFolder(chosen);
     DebugTrace(QStringLiteral("sPathReturned(5): ") + picked.value_or(QString()));
     if (!picked || picked->isEmpty()) {
         emit finished(QString());
@@ -127,12 +128,8 @@ void ManualBackup::run()
 
 void ManualBackup::archiveAndPlace(const QString &staging, const QString &folder, bool traceZip)
 {
-    if (!makeArchive) {
-        emit finished(QString());
-        return;
-    }
     // The archive is written while the window goes on; this object waits.
-    makeArchive(
+    m_ports->makeArchive(
         staging, [self = QPointer<ManualBackup>(this), staging, folder, traceZip](bool written) {
             if (!self)
                 return;

@@ -11,6 +11,21 @@ namespace velorin {
 struct Globals;
 class cSimpleCDBurner;
 
+// What the manual backup needs of the frame and the backup.
+class ManualBackupPorts
+{
+public:
+    virtual ~ManualBackupPorts() = default;
+    virtual int ask(const QString &text, int icon, int buttons) = 0;
+    virtual void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) = 0;
+    // The backup folder dialog: the folder chosen, nothing on Cancel.
+    virtual std::optional<QString> chooseFolder(const QString &preset) = 0;
+    // Writes the archive; `done` gets false when it was not written (it said
+    // why).
+    virtual void makeArchive(const QString &archivePath,
+                             std::function<void(bool written)> done) = 0;
+};
+
 // The operator's immediate backup (1087): the logbook and the support
 // databases as one ZIP into the manual backup folder, the exit backup
 // folder, the program's backup folder, a folder picked in the backup folder
@@ -20,17 +35,9 @@ class ManualBackup : public QObject
     Q_OBJECT
 
 public:
-    ManualBackup(Globals &g, QObject *parent = nullptr);
+    ManualBackup(Globals &g, std::shared_ptr<ManualBackupPorts> ports, QObject *parent = nullptr);
     ~ManualBackup() override;
 
-    std::function<int(const QString &text, int icon, int buttons)> ask;
-    std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
-    // The backup folder dialog: the folder chosen, nothing on Cancel.
-    std::function<std::optional<QString>(const QString &preset)> chooseFolder;
-    // Writes the archive; `done` gets false when it was not written (it said
-    // why).
-    std::function<void(const QString &archivePath, std::function<void(bool written)> done)>
-        makeArchive;
     // The xorriso program (empty: the PATH's).
     QString burnerProgram;
 
@@ -48,6 +55,7 @@ private:
     QString zipName() const;
 
     Globals &m_g;
+    const std::shared_ptr<ManualBackupPorts> m_ports;
     std::unique_ptr<cSimpleCDBurner> m_burner;
 };
 

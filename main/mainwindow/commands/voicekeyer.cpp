@@ -8,25 +8,21 @@
 
 namespace velorin {
 
-VoiceKeyerPtt::VoiceKeyerPtt(Globals &g, std::function<void(bool)> setPTT, QObject *parent)
-    : QObject(parent), m_g(g), m_setPTT(std::move(setPTT))
-{}
+VoiceKeyerPtt::VoiceKeyerPtt(Globals &g, QObject *parent) : QObject(parent), m_g(g) {}
 
 void VoiceKeyerPtt::playbackChanged(bool playing)
 {
     if (playing) {
         if (m_g.bVoiceKeyerActive && !m_keyed && !m_g.VoiceKeyerLabels.isEmpty()) {
             m_keyed = true;
-            if (m_setPTT)
-                m_setPTT(true);
+            emit setPTT(true);
         }
         return;
     }
     m_g.bVoiceKeyerActive = false;
     if (m_keyed) {
         m_keyed = false;
-        if (m_setPTT)
-            m_setPTT(false);
+        emit setPTT(false);
     }
     if (bars)
         for (QAction *a : bars->allActions())

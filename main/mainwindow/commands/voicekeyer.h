@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 
 namespace velorin {
 
@@ -17,7 +16,7 @@ class VoiceKeyerPtt : public QObject
     Q_OBJECT
 
 public:
-    VoiceKeyerPtt(Globals &g, std::function<void(bool transmit)> setPTT, QObject *parent = nullptr);
+    explicit VoiceKeyerPtt(Globals &g, QObject *parent = nullptr);
 
     // The player started (true) or ended a message.
     void playbackChanged(bool playing);
@@ -26,9 +25,12 @@ public:
     // Unchecks the keyer's buttons once the message is over.
     CommandBars *bars = nullptr;
 
+signals:
+    // Keys (true) or lets go of the transmitter.
+    void setPTT(bool transmit);
+
 private:
     Globals &m_g;
-    std::function<void(bool)> m_setPTT;
     bool m_keyed = false; // PTT was raised here for the voice keyer
 };
 

@@ -62,9 +62,10 @@ struct FldigiLink::PushPlan
     bool needModems = false;
 };
 
-FldigiLink::FldigiLink(Globals &g, FldigiServices services, QObject *parent)
+FldigiLink::FldigiLink(Globals &g, std::unique_ptr<FldigiServices> services, QObject *parent)
     : QObject(parent), m_g(g), m_services(std::move(services))
 {
+    Q_ASSERT(m_services);
     setEndpoint(QStringLiteral("127.0.0.1"), 7362);
 }
 
@@ -123,13 +124,11 @@ void FldigiLink::applySnapshot(const Snapshot &s)
         m_g.FocusCall = call;
         m_lastCallSent = call;
         if (const std::optional<qint32> f10 = FldigiFrequency10Hz(frequency)) {
-            if (m_services.setFrequencyDirect)
-                m_services.setFrequencyDirect(*f10);
+            m_services->setFrequencyDirect(*f10);
             m_g.Rig.sBand = GetBandFromFrequency(m_g, *f10);
             m_lastFrequencySeen = *f10;
         }
-        if (m_services.setCurrentMode)
-            m_services.setCurrentMode(s.mode.value_or(QString()));
+        m_services->setCurrentMode(s.mode.value_or(QString()));
         m_changeKey = key;
     }
 
@@ -142,7 +141,7 @@ void FldigiLink::applySnapshot(const Snapshot &s)
         if (m_g.Rig.lFrequency != m_lastFrequencySeen) {
             m_lastFrequencySeen = m_g.Rig.lFrequency;
             plan.frequency = m_g.Rig.lFrequency;
-            plan.mode = m_services.setMode ? m_services.setMode() : m_g.Rig.sMode;
+            plan.mode = m_services->setMode();
             plan.needModems = m_modems.isEmpty();
         }
     }
@@ -230,7 +229,7 @@ void FldigiLink::logContact()
     r.call = f.call;
     r.txFrequencyHz = FldigiFrequencyHz(f.frequency);
     r.rxFrequencyHz = r.txFrequencyHz;
-    r.mode = m_services.logMode ? m_services.logMode(f.mode) : f.mode;
+    r.mode = m_services->logMode(f.mode);
     r.rstSent = f.rstOut;
     r.rstReceived = f.rstIn;
     r.timeHhmm = FldigiTimeOn(f.timeOn);
@@ -245,12 +244,12 @@ void FldigiLink::logContact()
     r.comment = f.notes;
     r.qth = f.qth;
     qint32 stage = CallTooShort;
-    if (m_services.logContext)
-        stage = CreateLogRecord(r, m_services.logContext());
+    if (const std::optional<LogRecordContext> context = m_services->logContext())
+        stage = CreateLogRecord(r, *context);
     DebugTrace(QStringLiteral("Log now ") + QString::number(stage) + QStringLiteral(" call: ") +
                f.call);
-    if (m_g.LeaveQSOData == 2 && m_services.clearLogWindow)
-        m_services.clearLogWindow();
+    if (m_g.LeaveQSOData == 2)
+        m_services->clearLogWindow();
     m_fields.name.clear();
     m_fields.state.clear();
     m_fields.notes.clear();

@@ -3,33 +3,31 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <memory>
 #include <optional>
 
 #include "main/core/globals.h"
-#include "main/core/hookmembers.h"
 #include "main/logbook/createlogrecord.h"
 
 namespace velorin {
 
 // What the link does to the rest of the program.
-struct FldigiServices
+class FldigiServices
 {
+public:
+    virtual ~FldigiServices() = default;
     // The direct frequency setter of the radio control (10 Hz units).
-    std::function<void(qint32 frequency)> setFrequencyDirect;
+    virtual void setFrequencyDirect(qint32 frequency) = 0;
     // The current mode, as fldigi names its modem.
-    std::function<void(const QString &mode)> setCurrentMode;
+    virtual void setCurrentMode(const QString &mode) = 0;
     // The mode the mode setter last chose; fldigi is told it after a tune.
-    std::function<QString()> setMode;
-    // Where a contact fldigi logged is stored.
-    std::function<LogRecordContext()> logContext;
+    virtual QString setMode() = 0;
+    // Where a contact fldigi logged is stored; none leaves it unstored.
+    virtual std::optional<LogRecordContext> logContext() = 0;
     // The log window in use empties its entry boxes (LeaveQSOData 2).
-    std::function<void()> clearLogWindow;
+    virtual void clearLogWindow() = 0;
     // The logbook's mode for an fldigi modem name ("BPSK31").
-    std::function<QString(const QString &modem)> logMode;
-    using Members = MemberList<&FldigiServices::setFrequencyDirect, &FldigiServices::setCurrentMode,
-                               &FldigiServices::setMode, &FldigiServices::logContext,
-                               &FldigiServices::clearLogWindow, &FldigiServices::logMode>;
+    virtual QString logMode(const QString &modem) = 0;
 };
 
 // The fields fldigi's log panel holds, as last read.
@@ -47,7 +45,7 @@ class FldigiLink : public QObject
 {
     Q_OBJECT
 public:
-    FldigiLink(Globals &g, FldigiServices services, QObject *parent = nullptr);
+    FldigiLink(Globals &g, std::unique_ptr<FldigiServices> services, QObject *parent = nullptr);
     ~FldigiLink() override;
 
     // fldigi's server; 127.0.0.1:7362 unless changed (tests).
@@ -78,7 +76,7 @@ private:
     void finish(bool present);
 
     Globals &m_g;
-    FldigiServices m_services;
+    std::unique_ptr<FldigiServices> m_services;
     QString m_host;
     int m_port = 7362;
     FldigiFields m_fields;

@@ -1,15 +1,14 @@
 #include "main/mainwindow/help/dialoghelpkey.h"
 
+#include "main/core/globals.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
 namespace velorin {
 
-DialogHelpKey::DialogHelpKey(std::function<bool()> helpIsF1, std::function<void()> showHelp,
-                             QObject *parent)
-    : QObject(parent), m_helpIsF1(std::move(helpIsF1)), m_showHelp(std::move(showHelp))
-{}
+DialogHelpKey::DialogHelpKey(const Globals &g, QObject *parent) : QObject(parent), m_g(g) {}
 
 bool DialogHelpKey::eventFilter(QObject *watched, QEvent *event)
 {
@@ -25,10 +24,9 @@ bool DialogHelpKey::eventFilter(QObject *watched, QEvent *event)
     // only the widget it was sent to answers.
     if (!modal || !widget || (widget != QApplication::focusWidget() && widget != modal))
         return false;
-    if (widget->window() != modal || !m_helpIsF1 || !m_helpIsF1())
+    if (widget->window() != modal || !m_g.HelpIsF1)
         return false;
-    if (m_showHelp)
-        m_showHelp();
+    emit showHelp();
     return true;
 }
 

@@ -80,9 +80,8 @@ QList<HelpPageHit> SearchHelpPages(const QString &helpFolder, const QString &que
     return hits;
 }
 
-HelpSearchDialog::HelpSearchDialog(const QString &helpFolder,
-                                   std::function<void(const QUrl &)> open, QWidget *parent)
-    : QDialog(parent), m_folder(helpFolder), m_open(std::move(open))
+HelpSearchDialog::HelpSearchDialog(const QString &helpFolder, QWidget *parent)
+    : QDialog(parent), m_folder(helpFolder)
 {
     setObjectName(QStringLiteral("frmHelpSearch"));
     setWindowTitle(QStringLiteral("Search Help"));
@@ -131,10 +130,10 @@ void HelpSearchDialog::search()
 void HelpSearchDialog::openSelected()
 {
     const QListWidgetItem *item = m_list->currentItem();
-    if (!item || !m_open)
+    if (!item)
         return;
     const QString path = QDir(m_folder).absoluteFilePath(item->data(Qt::UserRole).toString());
-    m_open(QUrl::fromLocalFile(path));
+    emit open(QUrl::fromLocalFile(path));
 }
 
 } // namespace velorin

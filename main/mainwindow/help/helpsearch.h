@@ -30,20 +30,21 @@ struct HelpPageHit
 QList<HelpPageHit> SearchHelpPages(const QString &helpFolder, const QString &query);
 
 // The help's search: a text, the pages that hold it, and the chosen page
-// opened through `open`.
+// asked for by `open`.
 class HelpSearchDialog : public QDialog
 {
     Q_OBJECT
 public:
-    HelpSearchDialog(const QString &helpFolder, std::function<void(const QUrl &)> open,
-                     QWidget *parent = nullptr);
+    explicit HelpSearchDialog(const QString &helpFolder, QWidget *parent = nullptr);
 
     void search();
     void openSelected();
 
+signals:
+    void open(const QUrl &page);
+
 private:
     QString m_folder;
-    std::function<void(const QUrl &)> m_open;
     QLineEdit *m_text;
     QListWidget *m_list;
     QLabel *m_status;

@@ -96,13 +96,8 @@ void HelpViewer::follow(const QUrl &link)
 
 void HelpViewer::showSearch()
 {
-    auto *dialog = new HelpSearchDialog(
-        m_folder,
-        [viewer = QPointer<HelpViewer>(this)](const QUrl &url) {
-            if (viewer)
-                viewer->showPage(url);
-        },
-        this);
+    auto *dialog = new HelpSearchDialog(m_folder, this);
+    connect(dialog, &HelpSearchDialog::open, this, &HelpViewer::showPage);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     dialog->activateWindow();

@@ -1,6 +1,7 @@
 #include "main/mainwindow/popups/alertpopups.h"
 
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/core/tracelog.h"
 
 #include <QFontMetrics>
@@ -153,7 +154,9 @@ void PopupWindow::hideEvent(QHideEvent *event)
     emit stateChanged();
 }
 
-AlertPopups::AlertPopups(Globals &g, QObject *parent) : QObject(parent), m_g(g) {}
+AlertPopups::AlertPopups(Globals &g, QuickFilterState &filter, QObject *parent)
+    : QObject(parent), m_g(g), m_filter(filter)
+{}
 
 AlertPopups::~AlertPopups()
 {
@@ -213,19 +216,17 @@ void AlertPopups::clicked(int index)
     if (item.role == PopupItem::Role::Other)
         return;
     if (const std::optional<qint32> f = PopupClickFrequency(item.text)) {
-        if (tune)
-            tune(*f);
+        emit tune(*f);
         return;
     }
     if (item.role != PopupItem::Role::Calls)
         return;
     // The clicked calls filter the spot list.
-    m_g.SpotFilter.watchCalls = PopupClickCalls(item.text);
-    m_g.SpotFilter.watchMode = false;
-    m_g.SpotFilter.engaged = true;
-    m_g.SpotFilter.markChanged();
-    if (watchListChanged)
-        watchListChanged();
+    m_filter.update([&item](SpotQuickFilter &f) {
+        f.watchCalls = PopupClickCalls(item.text);
+        f.watchMode = false;
+        f.engaged = true;
+    });
 }
 
 } // namespace velorin

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
 #include "main/mainwindow/popups/popuplayout.h"
 
@@ -12,6 +11,7 @@ class QTimer;
 namespace velorin {
 
 struct Globals;
+class QuickFilterState;
 
 // The alert pop-up: a small frameless window kept above the others that
 // draws its items, fades in, hides after its display time and may be
@@ -53,18 +53,19 @@ class AlertPopups : public QObject
 {
     Q_OBJECT
 public:
-    explicit AlertPopups(Globals &g, QObject *parent = nullptr);
+    AlertPopups(Globals &g, QuickFilterState &filter, QObject *parent = nullptr);
     ~AlertPopups() override;
 
     void PopMessage(const QString &what);
     void PopStateMessage(const QString &what);
 
-    // The direct frequency setter of the radio control.
-    std::function<void(qint32 frequency)> tune;
-    // The spot manager rebuilds its list for the new watch list.
-    std::function<void()> watchListChanged;
-
     PopupWindow *current() const { return m_popup; }
+
+signals:
+    // For the direct frequency setter of the radio control.
+    void tune(qint32 frequency);
+    // The spot manager rebuilds its list for the new watch list.
+    void watchListChanged();
 
 private:
     void show(const PopupLayout &layout);
@@ -72,6 +73,7 @@ private:
     void recordPosition();
 
     Globals &m_g;
+    QuickFilterState &m_filter;
     QPointer<PopupWindow> m_popup;
 };
 

@@ -28,9 +28,19 @@ int EditorSetting(const QVariant &v)
 
 } // namespace
 
-ClipConversion::ClipConversion(Globals &g, ClipRecorder &recorder, QObject *parent)
-    : QObject(parent), m_g(g), m_recorder(recorder)
-{}
+ClipConversion::ClipConversion(Globals &g, ClipRecorder &recorder,
+                               std::unique_ptr<ClipDialogs> dialogs, QObject *parent)
+    : QObject(parent), m_g(g), m_recorder(recorder), m_dialogs(std::move(dialogs))
+{
+    Q_ASSERT(m_dialogs);
+}
+
+std::unique_ptr<ClipDialogs> ClipConversion::replaceDialogs(std::unique_ptr<ClipDialogs> dialogs)
+{
+    Q_ASSERT(dialogs);
+    std::swap(m_dialogs, dialogs);
+    return dialogs;
+}
 
 QString ClipConversion::file(const QString &name) const
 {
@@ -58,8 +68,8 @@ int ClipConversion::ConvertAudio(std::function<void(int result)> done)
     const QString clip = file(QStringLiteral("output.mp3"));
     const bool editor = EditorSetting(m_g.UseExternalAudioEditor) != 0 && !m_g.AutoRecord;
     const auto fail = [&](const QString &text) {
-        if (inform && !text.isEmpty())
-            inform(text);
+        if (!text.isEmpty())
+            emit inform(text);
         m_recorder.ring().clearFull();
         if (done)
             done(0);
@@ -80,16 +90,14 @@ int ClipConversion::ConvertAudio(std::function<void(int result)> done)
     if (editor) {
         // The editor's file is the clip from here on.
         QFile::remove(recording);
-        if (runEditor) {
-            const QString line =
-                m_g.ExternalAudioEditorPath + QStringLiteral(" \"") + clip + QLatin1Char('"');
-            runEditor(line, [this, done = std::move(done)] {
-                finishConversion();
-                if (done)
-                    done(1);
-            });
-            return 1;
-        }
+        const QString line =
+            m_g.ExternalAudioEditorPath + QStringLiteral(" \"") + clip + QLatin1Char('"');
+        m_dialogs->runEditor(line, [this, done = std::move(done)] {
+            finishConversion();
+            if (done)
+                done(1);
+        });
+        return 1;
     }
     finishConversion();
     if (done)
@@ -135,17 +143,17 @@ void ClipConversion::offerUpload(int result)
 {
     if (!m_g.AudioUpload || result == 0)
         return;
-    if (askYes && askYes(QStringLiteral("Upload to Live?"))) {
-        QString description = askDescription ? askDescription() : QString();
-        if (description.isEmpty() && askYes &&
-            !askYes(QStringLiteral("Description not found. Cancel upload?"))) {
-            description = askDescription ? askDescription() : QString();
-            if (description.isEmpty() && inform)
-                inform(QStringLiteral("Description must be included, upload cancelled."));
+    if (m_dialogs->askYes(QStringLiteral("Upload to Live?"))) {
+        QString description = m_dialogs->askDescription();
+        if (description.isEmpty() &&
+            !m_dialogs->askYes(QStringLiteral("Description not found. Cancel upload?"))) {
+            description = m_dialogs->askDescription();
+            if (description.isEmpty())
+                emit inform(QStringLiteral("Description must be included, upload cancelled."));
         }
         m_g.sAudioDescr = description;
-        if (!description.isEmpty() && saveAudioToWeb)
-            saveAudioToWeb(description);
+        if (!description.isEmpty())
+            emit saveAudioToWeb(description);
     }
     endOfSave();
 }
@@ -155,21 +163,21 @@ void ClipConversion::endOfSave()
     m_recorder.Timer2()->stop();
     if (m_recorder.RecordingNow())
         m_recorder.StopRecorder();
-    if (uploadAudioStream)
-        uploadAudioStream();
+    emit uploadAudioStream();
 }
 
-ClipPlayer::ClipPlayer(Globals &g, std::function<QMediaPlayer *()> player, QString audioFolder)
-    : m_g(g), m_player(std::move(player)), m_folder(std::move(audioFolder))
-{}
+ClipPlayer::ClipPlayer(Globals &g, std::unique_ptr<ClipPlayerHost> host, QString audioFolder)
+    : m_g(g), m_host(std::move(host)), m_folder(std::move(audioFolder))
+{
+    Q_ASSERT(m_host);
+}
 
 void ClipPlayer::play(double rate)
 {
-    QMediaPlayer *player = m_player ? m_player() : nullptr;
+    QMediaPlayer *player = m_host->player();
     if (!player) {
         const QString problem = platform::MediaPlaybackProblem();
-        if (inform)
-            inform(problem.isEmpty() ? QStringLiteral("No sound player can start.") : problem);
+        m_host->inform(problem.isEmpty() ? QStringLiteral("No sound player can start.") : problem);
         return;
     }
     player->stop();
@@ -199,7 +207,7 @@ void ClipPlayer::PlayClipAlternate()
 void ClipPlayer::StopPlayback()
 {
     m_g.AutoRecord = false;
-    if (QMediaPlayer *player = m_player ? m_player() : nullptr) {
+    if (QMediaPlayer *player = m_host->player()) {
         player->stop();
         player->setPlaybackRate(1.0);
     }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QMediaPlayer;
 
@@ -15,6 +16,19 @@ namespace velorin::recorder {
 
 class ClipRecorder;
 
+// What the conversion asks the operator and the station for.
+class ClipDialogs
+{
+public:
+    virtual ~ClipDialogs() = default;
+    // A message box (title "Velorin"): Yes.
+    virtual bool askYes(const QString &question) = 0;
+    // The Audio Description window: "call|text|credit", or empty.
+    virtual QString askDescription() = 0;
+    // The outside editor on output.mp3; `finished` runs when it has ended.
+    virtual void runEditor(const QString &commandLine, std::function<void()> finished) = 0;
+};
+
 // A finished recording becomes a clip in the audio folder: the ring as
 // output.raw, the recording copied to output.mp3, optionally edited in an
 // outside editor, and the Flash file output.swf / output1.swf for the site's
@@ -23,18 +37,12 @@ class ClipConversion : public QObject
 {
     Q_OBJECT
 public:
-    ClipConversion(Globals &g, ClipRecorder &recorder, QObject *parent = nullptr);
+    ClipConversion(Globals &g, ClipRecorder &recorder, std::unique_ptr<ClipDialogs> dialogs,
+                   QObject *parent = nullptr);
 
-    // Message boxes (title "Velorin").
-    std::function<void(const QString &text)> inform;
-    std::function<bool(const QString &question)> askYes;
-    // The Audio Description window: "call|text|credit", or empty.
-    std::function<QString()> askDescription;
-    // The outside editor on output.mp3; `finished` runs when it has ended.
-    std::function<void(const QString &commandLine, std::function<void()> finished)> runEditor;
-    // Publication on the station web site.
-    std::function<void(const QString &description)> saveAudioToWeb;
-    std::function<void()> uploadAudioStream;
+    // The dialogs; a test may put its own in their place.
+    ClipDialogs &dialogs() { return *m_dialogs; }
+    std::unique_ptr<ClipDialogs> replaceDialogs(std::unique_ptr<ClipDialogs> dialogs);
 
     // Writes the ring to output.raw when it has wrapped; always 0.
     int SaveAudio();
@@ -47,6 +55,13 @@ public:
 
     QString file(const QString &name) const;
 
+signals:
+    // A message box (title "Velorin").
+    void inform(const QString &text);
+    // Publication on the station web site.
+    void saveAudioToWeb(const QString &description);
+    void uploadAudioStream();
+
 private:
     void finishConversion();
     void makeFlashFile();
@@ -55,6 +70,18 @@ private:
 
     Globals &m_g;
     ClipRecorder &m_recorder;
+    std::unique_ptr<ClipDialogs> m_dialogs;
+};
+
+// The main window's player and the operator, for the clip player.
+class ClipPlayerHost
+{
+public:
+    virtual ~ClipPlayerHost() = default;
+    // The player, asked for only when a clip plays; none when it cannot be had.
+    virtual QMediaPlayer *player() = 0;
+    // Tells the operator why nothing plays.
+    virtual void inform(const QString &text) = 0;
 };
 
 // Plays the last clip on the main window's player, in the normal or the
@@ -62,20 +89,16 @@ private:
 class ClipPlayer
 {
 public:
-    // The player is asked for only when a clip plays.
-    ClipPlayer(Globals &g, std::function<QMediaPlayer *()> player, QString audioFolder);
+    ClipPlayer(Globals &g, std::unique_ptr<ClipPlayerHost> host, QString audioFolder);
     void PlayClip();
     void PlayClipAlternate();
     void StopPlayback();
-
-    // Tells the operator why nothing plays.
-    std::function<void(const QString &text)> inform;
 
 private:
     void play(double rate);
 
     Globals &m_g;
-    std::function<QMediaPlayer *()> m_player;
+    std::unique_ptr<ClipPlayerHost> m_host;
     QString m_folder;
 };
 

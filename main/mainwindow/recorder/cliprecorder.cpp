@@ -56,20 +56,31 @@ QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QStrin
     return new CardInput(capture, format.channelCount(), owner, source);
 }
 
-ClipRecorder::ClipRecorder(Globals &g, QString audioFolder, QObject *parent)
-    : QObject(parent), m_g(g), m_folder(std::move(audioFolder)), m_timer2(new QTimer(this))
+QIODevice *OpenRecorderInput(const Globals &g, QObject *owner, QString *error)
 {
+    const int input = InputOfCardLine(DesktopAudioInputs(), g.SoundCardIdx, g.MixerIdx);
+    if (input == -2) {
+        *error = kMixerFailure;
+        return nullptr;
+    }
+    return OpenSoundCard(input, g.AudioRecordLevel, owner, error);
+}
+
+ClipRecorder::ClipRecorder(Globals &g, QString audioFolder, std::unique_ptr<ClipRecorderHost> host,
+                           QObject *parent)
+    : QObject(parent), m_g(g), m_folder(std::move(audioFolder)), m_host(std::move(host)),
+      m_timer2(new QTimer(this))
+{
+    Q_ASSERT(m_host);
     m_timer2->setInterval(1000);
     connect(m_timer2, &QTimer::timeout, this, &ClipRecorder::Timer2_Timer);
-    // The card and line the Live Settings recorder page chose.
-    openInput = [this](QObject *owner, QString *error) -> QIODevice * {
-        const int input = InputOfCardLine(DesktopAudioInputs(), m_g.SoundCardIdx, m_g.MixerIdx);
-        if (input == -2) {
-            *error = kMixerFailure;
-            return nullptr;
-        }
-        return OpenSoundCard(input, m_g.AudioRecordLevel, owner, error);
-    };
+}
+
+std::unique_ptr<ClipRecorderHost> ClipRecorder::replaceHost(std::unique_ptr<ClipRecorderHost> host)
+{
+    Q_ASSERT(host);
+    std::swap(m_host, host);
+    return host;
 }
 
 ClipRecorder::~ClipRecorder()
@@ -90,8 +101,7 @@ bool ClipRecorder::RecordingNow() const
 
 void ClipRecorder::failed(const QString &line)
 {
-    if (inform)
-        inform(line + QStringLiteral("\r\n\r\nPlease check your Soundcard in Live settings."));
+    emit inform(line + QStringLiteral("\r\n\r\nPlease check your Soundcard in Live settings."));
 }
 
 void ClipRecorder::StartRecorder()
@@ -103,7 +113,7 @@ void ClipRecorder::StartRecorder()
     if (!m_g.AutoRecord)
         QFile::remove(recordingFile());
     QString error;
-    QIODevice *input = openInput ? openInput(this, &error) : nullptr;
+    QIODevice *input = m_host->openInput(this, &error);
     if (!input) {
         failed(error.isEmpty() ? kSoundcardFailure : error);
         return;
@@ -189,13 +199,12 @@ void ClipRecorder::StopRecorder()
 
 void ClipRecorder::Timer2_Timer()
 {
-    if (windowActivated && !windowActivated())
+    if (!m_host->windowActivated())
         return;
     ++m_g.lAudioTimer;
-    if (m_g.AutoRecord && m_g.lAudioTimer > 4 && pieceCycle)
-        pieceCycle();
-    if (showSeconds)
-        showSeconds(QString::number(m_g.lAudioTimer));
+    if (m_g.AutoRecord && m_g.lAudioTimer > 4)
+        emit pieceCycle();
+    emit showSeconds(QString::number(m_g.lAudioTimer));
 }
 
 } // namespace velorin::recorder

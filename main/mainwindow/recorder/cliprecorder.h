@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "main/mainwindow/recorder/recordformat.h"
@@ -21,6 +20,21 @@ class Mp3Encoder;
 
 namespace velorin::recorder {
 
+// What the recorder needs of the station: the sound card and the main window.
+class ClipRecorderHost
+{
+public:
+    virtual ~ClipRecorderHost() = default;
+    // Opens the sound card input; nothing (with the failure line in `error`)
+    // when it cannot be used.
+    virtual QIODevice *openInput(QObject *owner, QString *error) = 0;
+    // The clock waits for the main window's first activation.
+    virtual bool windowActivated() = 0;
+};
+
+// The card and line the Live Settings recorder page chose.
+QIODevice *OpenRecorderInput(const Globals &g, QObject *owner, QString *error);
+
 // The clip recorder: the sound card's audio into "audio/temprec.mp3" of the
 // data folder, in the MP3 format the Live Settings recorder page chose
 // (WaveFormatIdx), and at the same time, as PCM of that format's channels at
@@ -33,20 +47,13 @@ class ClipRecorder : public QObject
 public:
     static constexpr int kSampleRate = kInputRate;
 
-    ClipRecorder(Globals &g, QString audioFolder, QObject *parent = nullptr);
+    ClipRecorder(Globals &g, QString audioFolder, std::unique_ptr<ClipRecorderHost> host,
+                 QObject *parent = nullptr);
     ~ClipRecorder() override;
 
-    // Opens the sound card input; nothing (with the failure line in `error`)
-    // when it cannot be used. Replaceable (tests feed blocks themselves).
-    std::function<QIODevice *(QObject *owner, QString *error)> openInput;
-    // The operator's message box (information icon, title "Velorin").
-    std::function<void(const QString &text)> inform;
-    // The record command's caption (the seconds counted).
-    std::function<void(const QString &text)> showSeconds;
-    // The clock waits for the main window's first activation.
-    std::function<bool()> windowActivated;
-    // The auto-record piece: stop, convert, start, then publish.
-    std::function<void()> pieceCycle;
+    // The host; a test may put its own in its place (it feeds blocks itself).
+    ClipRecorderHost &host() { return *m_host; }
+    std::unique_ptr<ClipRecorderHost> replaceHost(std::unique_ptr<ClipRecorderHost> host);
 
     void StartRecorder();
     void StopRecorder();
@@ -66,6 +73,14 @@ public:
     QString recordingFile() const;
     QString audioFolder() const { return m_folder; }
 
+signals:
+    // The operator's message box (information icon, title "Velorin").
+    void inform(const QString &text);
+    // The record command's caption (the seconds counted).
+    void showSeconds(const QString &text);
+    // The auto-record piece: stop, convert, start, then publish.
+    void pieceCycle();
+
 private:
     void Timer2_Timer();
     void readInput();
@@ -73,6 +88,7 @@ private:
 
     Globals &m_g;
     QString m_folder;
+    std::unique_ptr<ClipRecorderHost> m_host;
     RecordRing m_ring;
     QTimer *m_timer2 = nullptr;
     QPointer<QIODevice> m_input;

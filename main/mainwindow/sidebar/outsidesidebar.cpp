@@ -115,8 +115,7 @@ void vlExternalSidebar::runOptionsCommand(int command)
 
 void vlExternalSidebar::UnloadSidePanels()
 {
-    if (unloadPanels)
-        unloadPanels();
+    emit unloadPanels();
     for (const SidebarPane &p : SidebarPanes())
         if (QWidget *panel = m_panels.take(p.id))
             panel->deleteLater();
@@ -133,8 +132,7 @@ void vlExternalSidebar::closeEvent(QCloseEvent *event)
     }
     m_g.LogSidebarOpen = false;
     UnloadSidePanels();
-    if (setFolderShows)
-        setFolderShows(m_g.ShuttingDown);
+    emit setFolderShows(m_g.ShuttingDown);
     QWidget::closeEvent(event);
 }
 

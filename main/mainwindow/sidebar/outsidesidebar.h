@@ -36,11 +36,12 @@ public:
     QMenu *buildOptionsMenu();
     void runOptionsCommand(int command);
 
+signals:
     // Tells the log window whether its side panels show at shutdown.
-    std::function<void(bool shows)> setFolderShows;
+    void setFolderShows(bool shows);
     // The owner of the panels unloads them (their unsaved work first); what
     // is left goes with the bar.
-    std::function<void()> unloadPanels;
+    void unloadPanels();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

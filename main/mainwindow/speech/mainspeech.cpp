@@ -146,8 +146,7 @@ void MainSpeech::VoicePurge()
         m_engine->stop();
         m_busy = false;
     }
-    if (stopSpotManagerWave)
-        stopSpotManagerWave();
+    emit stopSpotManagerWave();
     m_g.AnnounceQueue.clear();
 }
 

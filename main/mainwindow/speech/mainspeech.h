@@ -56,13 +56,15 @@ public:
     void PlayPhoneAnnouncement(const ClipPlayer &player);
 
     // The clock for local time announcements (tests set it).
-    std::function<QTime()> localTime = [] { return QTime::currentTime(); };
-    // The spot manager's sound, stopped by VoicePurge.
-    std::function<void()> stopSpotManagerWave;
+    QTime (*localTime)() = &QTime::currentTime;
 
     bool busy() const { return m_busy; }
     QStringList queued() const { return m_queue; }
     QString pendingFrequencyPhrase() const { return m_pendingFrequency; }
+
+signals:
+    // The spot manager's sound, stopped by VoicePurge.
+    void stopSpotManagerWave();
 
 private:
     void onStarted();

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "main/mainwindow/tests/ticktesting.h"
 
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -16,6 +17,9 @@
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
+using velorin::testing::ReplaceTickRequest;
+using velorin::testing::TestClockOf;
+using velorin::testing::TestLinksOf;
 
 namespace {
 
@@ -86,7 +90,7 @@ TEST(MainTick, TheRadioPaneTellsTheRadioServer)
     g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
     g.Rig.bSignalMeterOn = true;
     s.w->tick().s.lRigRetryAt = 0;
-    s.w->tick().monotonicSeconds = [] { return qint64(100); };
+    TestClockOf(s.w->tick()).on.monotonicSeconds = [] { return qint64(100); };
     s.tick();
     EXPECT_EQ(pitches, 1) << "after the good set-up";
     g.Rig.bRadioOK = true;
@@ -170,8 +174,8 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     // Just before midnight: the retry still comes after the delay.
     QDateTime clock = QDateTime(QDate(2026, 12, 16), QTime(23, 59, 58));
     qint64 steady = 1000;
-    s.w->tick().now = [&clock] { return clock; };
-    s.w->tick().monotonicSeconds = [&steady] { return steady; };
+    TestClockOf(s.w->tick()).on.now = [&clock] { return clock; };
+    TestClockOf(s.w->tick()).on.monotonicSeconds = [&steady] { return steady; };
     s.w->tick().s.lRigRetryAt = 0;
     s.f.g.Rig.sRadioLetter = QStringLiteral("A");
     s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
@@ -221,7 +225,7 @@ TEST(MainTick, TheRadioSetUpRunsBetweenTurnsOfTheEventLoop)
     s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
     s.f.g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
     s.w->tick().s.lRigRetryAt = 0;
-    s.w->tick().monotonicSeconds = [] { return qint64(100); };
+    TestClockOf(s.w->tick()).on.monotonicSeconds = [] { return qint64(100); };
     QStringList order;
     RadioFake(*s.w).on.setUpRig = [&] {
         order << QStringLiteral("set-up");
@@ -264,7 +268,9 @@ TEST(MainTick, FrequencyPaneAndClockPanes)
 {
     Started s;
     s.f.g.UtcOffsetHours = 0;
-    s.w->tick().now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::UTC); };
+    TestClockOf(s.w->tick()).on.now = [] {
+        return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::UTC);
+    };
     s.f.g.Rig.lFrequency = 1402500;
     s.f.g.Rig.sMode = QStringLiteral("cw");
     s.w->tick().Timer1_Timer();
@@ -281,7 +287,7 @@ TEST(MainTick, DatePaneFollowsTheLocalTimeSettingAsItChanges)
 {
     Started s;
     QDateTime clock(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::OffsetFromUTC, 3600);
-    s.w->tick().now = [&clock] { return clock; };
+    TestClockOf(s.w->tick()).on.now = [&clock] { return clock; };
     const char *const panes[] = {"16 DEC", "0905 LOC", "16 DEC"};
     // As the log window's Local Time command switches it, without a save.
     const bool local[] = {false, true, false};
@@ -305,15 +311,21 @@ TEST(MainTick, DaylightSavingChangeWhileRunningTakesTheZoneDataAgain)
     };
     const QDate day(2026, 3, 29);
     // The clock first sees the winter offset.
-    s.w->tick().now = [day] { return QDateTime(day, QTime(1, 59, 58), Qt::OffsetFromUTC, 3600); };
+    TestClockOf(s.w->tick()).on.now = [day] {
+        return QDateTime(day, QTime(1, 59, 58), Qt::OffsetFromUTC, 3600);
+    };
     s.w->tick().Timer1_Timer();
     refreshed = 0;
     s.f.g.UtcOffsetHours = 1;
-    s.w->tick().now = [day] { return QDateTime(day, QTime(1, 59, 59), Qt::OffsetFromUTC, 3600); };
+    TestClockOf(s.w->tick()).on.now = [day] {
+        return QDateTime(day, QTime(1, 59, 59), Qt::OffsetFromUTC, 3600);
+    };
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Time), QStringLiteral("0059 UTC"));
     EXPECT_EQ(refreshed, 0);
-    s.w->tick().now = [day] { return QDateTime(day, QTime(3, 0, 0), Qt::OffsetFromUTC, 7200); };
+    TestClockOf(s.w->tick()).on.now = [day] {
+        return QDateTime(day, QTime(3, 0, 0), Qt::OffsetFromUTC, 7200);
+    };
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Time), QStringLiteral("0100 UTC"));
@@ -340,7 +352,7 @@ TEST(MainTick, ClockTakesUtcFromTheMomentNotFromAKeptOffset)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.time);
-        s.w->tick().now = [&c] { return c.local; };
+        TestClockOf(s.w->tick()).on.now = [&c] { return c.local; };
         s.w->tick().s.lastUtcOffsetSeconds = c.local.offsetFromUtc();
         s.f.g.UtcOffsetHours = c.keptOffsetHours;
         s.w->tick().Timer1_Timer();
@@ -356,7 +368,8 @@ TEST(MainTick, PreferredLogWindowForTheOpenDialogsAndForARequestByCommand)
 {
     Started s;
     QStringList opened;
-    s.w->tick().openWindow = [&opened](const QString &name) { opened << name; };
+    ReplaceTickRequest(s.w->tick(), &MainTick::openWindow,
+                       [&opened](const QString &name) { opened << name; });
     const struct
     {
         const char *stored; // nullptr: never stored
@@ -561,7 +574,8 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
             ++shown;
             closed = std::move(whenClosed);
         };
-        s.w->tick().showHelp = [&help](const QString &topic) { help = topic; };
+        ReplaceTickRequest(s.w->tick(), &MainTick::showHelp,
+                           [&help](const QString &topic) { help = topic; });
         s.f.g.Rig.sRigModel = QStringLiteral("none");
         s.w->tick().s.bRigOKPending = true;
         s.w->tick().Timer1_Timer();
@@ -599,7 +613,7 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     WebFake(*s.w).on.sendFlash = [&flashes] { ++flashes; };
     QDateTime clock = s.w->tick().s.LastBackupOffer;
     clock = clock.addMSecs(60000 - clock.time().second() * 1000 - clock.time().msec());
-    s.w->tick().now = [&clock] { return clock; };
+    TestClockOf(s.w->tick()).on.now = [&clock] { return clock; };
     s.f.g.UtcOffsetHours = 0;
     s.f.g.LiveStatusCode = 4; // QSO
     for (int i = 0; i < 9; ++i) {
@@ -687,7 +701,7 @@ TEST(MainTick, SpokenStepsAndTheFldigiPoll)
     speech.on.speakCurrentRig = [&] { said << QStringLiteral("rig"); };
     speech.on.speakRigFrequency = [&] { said << QStringLiteral("frequency"); };
     frame.on.pollFldigi = [&] { ++polls; };
-    s.w->tick().activeCaption = [] { return QStringLiteral("Log - Main"); };
+    TestLinksOf(s.w->tick()).on.activeCaption = [] { return QStringLiteral("Log - Main"); };
     s.f.g.SpeechAvailable = true;
     s.f.g.SpeakControl = QStringLiteral("|awc||rs|");
     s.f.g.Rig.sRigModel = QStringLiteral("fldigi");
@@ -722,7 +736,7 @@ TEST(MainTick, TheBandSpotterHasTheFocusWhileItIsTheActiveWindow)
 {
     Started s;
     QString active = QStringLiteral("Form62");
-    s.w->tick().activeFormName = [&active] { return active; };
+    TestLinksOf(s.w->tick()).on.activeFormName = [&active] { return active; };
     s.f.g.BandSpotterActive = true;
     s.w->tick().Timer1_Timer();
     EXPECT_FALSE(s.f.g.BandSpotterActive) << "no band spotter open";
@@ -740,7 +754,7 @@ TEST(MainTick, ADymoSheetClosesTheLabelDesigner)
 {
     Started s;
     int closes = 0;
-    s.w->tick().closeLabelDesigner = [&closes] { ++closes; };
+    ReplaceTickRequest(s.w->tick(), &MainTick::closeLabelDesigner, [&closes] { ++closes; });
     const struct
     {
         bool loaded;
@@ -873,8 +887,9 @@ struct BusyTick
         TestServerStages &servers = ServerFake(*s.w);
         MainTick &t = s.w->tick();
         radio.on.radioTick = [this](RadioTickStep step) { done << QLatin1String(StepName(step)); };
-        t.openWindow = [this](const QString &name) { done << QStringLiteral("open ") + name; };
-        t.activeFormName = [this] {
+        ReplaceTickRequest(t, &MainTick::openWindow,
+                           [this](const QString &name) { done << QStringLiteral("open ") + name; });
+        TestLinksOf(t).on.activeFormName = [this] {
             done << QStringLiteral("band spotter");
             return QStringLiteral("Form23");
         };
@@ -890,8 +905,8 @@ struct BusyTick
         radio.on.radioConfirmed = [this] { done << QStringLiteral("radio confirmed"); };
         cluster.on.setUpTncPort = [this] { done << QStringLiteral("packet node"); };
         servers.on.initPellum = [this] { done << QStringLiteral("callsign control"); };
-        t.closeSplash = [this] { done << QStringLiteral("splash closed"); };
-        t.reopenStep = [this] {
+        TestLinksOf(t).on.closeSplash = [this] { done << QStringLiteral("splash closed"); };
+        TestLinksOf(t).on.reopenStep = [this] {
             done << QStringLiteral("reopen");
             return reopenOpens;
         };
@@ -908,7 +923,8 @@ struct BusyTick
             if (dxAtlasFails)
                 throw std::runtime_error("DX Atlas is gone");
         };
-        t.closeLabelDesigner = [this] { done << QStringLiteral("label designer"); };
+        ReplaceTickRequest(t, &MainTick::closeLabelDesigner,
+                           [this] { done << QStringLiteral("label designer"); });
 
         g.bShowForm91 = true;
         g.BandSpotterState = 1;
@@ -919,7 +935,7 @@ struct BusyTick
         g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
         g.Rig.bRadioOK = false;
         t.s.lRigRetryAt = 0;
-        t.monotonicSeconds = [] { return qint64(100); };
+        TestClockOf(t).on.monotonicSeconds = [] { return qint64(100); };
         g.VelorinLive = true;
         g.LiveStatusCode = 0;
         t.s.vLastSecond = -1;

@@ -1,10 +1,12 @@
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/tests/testdesktop.h"
 #include "main/mainwindow/windowarrangement.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/virtualdisplay.h"
@@ -57,8 +59,8 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     w.show();
     EXPECT_EQ(w.objectName(), QStringLiteral("MDIForm1"));
     EXPECT_NE(w.findChild<QMdiArea *>(), nullptr);
-    EXPECT_TRUE(f.g.SpotFilter.bands[12]);
-    EXPECT_FALSE(f.g.SpotFilter.engaged);
+    EXPECT_TRUE(w.quickFilter().filter().bands[12]);
+    EXPECT_FALSE(w.quickFilter().filter().engaged);
     // The keying speed of the last run is the one in use, and the one the
     // operator keyed at last goes back.
     EXPECT_EQ(f.g.CwElementMs, 48);
@@ -138,7 +140,8 @@ TEST(MDIForm1, StoredMessageInCwGoesToTheRadio)
     Fixture f;
     MDIForm1 w(f.g);
     std::vector<std::pair<qint16, qint16>> sent;
-    w.sendCwMacro = [&sent](qint16 m, qint16 s) { sent.emplace_back(m, s); };
+    QObject::connect(&w, &MDIForm1::sendCwMacro,
+                     [&sent](qint16 m, qint16 s) { sent.emplace_back(m, s); });
     f.g.Rig.sMode = QStringLiteral("CW");
     w.SendStoredMessageF1(1);
     w.SendStoredMessage(5);
@@ -412,12 +415,12 @@ TEST(MDIForm1, APageWithoutABrowserSaysSo)
     w.load();
     QStringList said;
     RecordBoxes(w, said);
-    w.openUrl = [](const QUrl &) { return false; };
+    velorin::testing::TestDesktopOf(w).on.openUrl = [](const QUrl &) { return false; };
     EXPECT_FALSE(w.openPage(QUrl(QStringLiteral("https://example.org/forum"))));
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].startsWith(QStringLiteral("No web browser could be started")));
     EXPECT_TRUE(said[0].endsWith(QStringLiteral("https://example.org/forum")));
-    w.openUrl = [](const QUrl &) { return true; };
+    velorin::testing::TestDesktopOf(w).on.openUrl = [](const QUrl &) { return true; };
     EXPECT_TRUE(w.openPage(QUrl(QStringLiteral("https://example.org/"))));
     EXPECT_EQ(said.size(), 1);
 }

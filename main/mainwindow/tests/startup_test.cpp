@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "main/mainwindow/tests/testdesktop.h"
 
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/splash.h"
@@ -457,14 +458,15 @@ TEST(Startup, FldigiIsLookedForOnItsPortWithoutWaitingAndStartedOnlyWhenSilent)
         f.setSetting("FldigiPort", QString::number(port));
         auto w = f.makeWindow();
         QStringList started;
-        w->startProgram = [&started](const QString &path) {
+        velorin::testing::TestDesktopOf(*w).on.startProgram = [&started](const QString &path) {
             started << QStringLiteral("without arguments ") + path;
             return true;
         };
-        w->startProgramWith = [&started](const QString &path, const QStringList &arguments) {
-            started << path + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
-            return true;
-        };
+        velorin::testing::TestDesktopOf(*w).on.startProgramWith =
+            [&started](const QString &path, const QStringList &arguments) {
+                started << path + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+                return true;
+            };
         f.start(*w, 0);
         w->OpenRTTY();
         w->OpenRTTY(); // again while the first look goes on
@@ -487,7 +489,8 @@ TEST(Startup, EveryCallerOfTheFldigiStarterHearsTheOutcome)
     MainWindowFixture f;
     f.setSetting("FldigiPort", QString::number(velorin::testing::FreeLoopbackPort()));
     auto w = f.makeWindow();
-    w->startProgramWith = [](const QString &, const QStringList &) { return true; };
+    velorin::testing::TestDesktopOf(*w).on.startProgramWith =
+        [](const QString &, const QStringList &) { return true; };
     QList<bool> heard;
     // No program: false at once.
     w->startFldigiUnlessRunning(QString(), [&](bool ok) { heard << ok; });

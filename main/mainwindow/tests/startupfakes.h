@@ -599,7 +599,6 @@ struct TestSpotManagerLinks final : SpotManagerLinks
     struct
     {
         std::function<void()> stopSpotManagerWave;
-        std::function<void()> spotWatchListChanged;
         std::function<bool(int commandId)> spotDialogCommand;
     } on;
     // What the window held before: it answers what `on` leaves unset.
@@ -610,13 +609,6 @@ struct TestSpotManagerLinks final : SpotManagerLinks
             on.stopSpotManagerWave();
         else
             base->stopSpotManagerWave();
-    }
-    void spotWatchListChanged() override
-    {
-        if (on.spotWatchListChanged)
-            on.spotWatchListChanged();
-        else
-            base->spotWatchListChanged();
     }
     bool spotDialogCommand(int commandId) override
     {

@@ -290,8 +290,8 @@ Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
             child->installEventFilter(this);
     Pic1->viewport()->installEventFilter(this);
     SpectrumTimer->start();
-    new radio::tracker::ActivationWatch(
-        this, [this] { activate(); }, [] {});
+    connect(new radio::tracker::ActivationWatch(this), &radio::tracker::ActivationWatch::activated,
+            this, [this] { activate(); });
 }
 
 Form1::~Form1() = default;

@@ -25,11 +25,7 @@ namespace {
 class RadioSpectrumLinks final : public SpectrumLinks
 {
 public:
-    RadioSpectrumLinks(MDIForm1 &window, radio::RadioControl &radio, SpectrumServices services)
-        : m_w(window), m_r(radio), m_services(std::move(services))
-    {
-        CheckHooksSet(m_services);
-    }
+    RadioSpectrumLinks(MDIForm1 &window, radio::RadioControl &radio) : m_w(window), m_r(radio) {}
 
     void setFrequencyDirect(qint32 f) override { m_r.SetFrequencyDirect(f); }
     void setSplitFrequencyDirect(qint32 f) override { m_r.SetSplitFrequencyDirect(f); }
@@ -80,11 +76,7 @@ public:
     {
         return radio::tracker::LoadedTrackerMeters(m_w.opener());
     }
-    void sendSpot() override
-    {
-        if (m_services.sendSpot)
-            m_services.sendSpot();
-    }
+    void sendSpot() override { m_r.sendOwnSpot(); }
     // Asked from the operator's own popup click; the box names the command.
     bool askYesNo(const QString &question) override
     {
@@ -101,13 +93,11 @@ public:
 private:
     MDIForm1 &m_w;
     radio::RadioControl &m_r;
-    const SpectrumServices m_services;
 };
 
 } // namespace
 
-void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &radio,
-                            SpectrumServices services)
+void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &radio)
 {
     MDIForm1 *w = &window;
     radio::RadioControl *r = &radio;
@@ -118,11 +108,11 @@ void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &r
                                 QStringLiteral("Form1"),
                                 QStringLiteral("Form75"),
                                 QString()};
-    RegisterModeWindow(window, names, [w, &g, r, services]() -> QWidget * {
+    RegisterModeWindow(window, names, [w, &g, r]() -> QWidget * {
         DebugTrace(QStringLiteral("Open spectrum analyzer window"));
         // A maximized window would hide the new one behind it.
         RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w);
-        auto *f = new Form1(g, std::make_unique<RadioSpectrumLinks>(*w, *r, services));
+        auto *f = new Form1(g, std::make_unique<RadioSpectrumLinks>(*w, *r));
         radio::HoldServers(*f, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server()) {
             QObject::connect(rig, &TavrixProxy::NewFrequency, f,

@@ -1,6 +1,7 @@
 #include "main/modes/digital/colorsandfonts.h"
 
 #include "main/modes/digital/modemmacrostore.h"
+#include "main/modes/digital/modemwindow.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -38,21 +39,26 @@ void Paint(QPushButton *swatch, const QColor &c)
 
 } // namespace
 
+std::optional<QColor> ColourAndFontChooser::chooseColour(const QColor &current, QWidget *parent)
+{
+    const QColor c = QColorDialog::getColor(current, parent);
+    return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+}
+
+std::optional<QFont> ColourAndFontChooser::chooseFont(const QFont &current, QWidget *parent)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, current, parent);
+    return ok ? std::optional<QFont>(f) : std::nullopt;
+}
+
 Form103::Form103(SettingsStore *store, ColorsAndFontsTarget target, QWidget *parent)
     : QDialog(parent), m_store(store), m_target(std::move(target)),
+      m_chooser(std::make_unique<ColourAndFontChooser>()),
       m_settings(ModemDisplaySettings::Load(store))
 {
     setObjectName(QStringLiteral("Form103"));
     setWindowTitle(QStringLiteral("Colors and Fonts"));
-    chooseColour = [this](const QColor &current) -> std::optional<QColor> {
-        const QColor c = QColorDialog::getColor(current, this);
-        return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
-    };
-    chooseFont = [this](const QFont &current) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, current, this);
-        return ok ? std::optional<QFont>(f) : std::nullopt;
-    };
 
     for (int n = 1; n <= 10; ++n) {
         auto *b = new QPushButton(this);
@@ -162,9 +168,7 @@ QPushButton *Form103::swatch(int n) const
 
 void Form103::pickColour(int n)
 {
-    if (!chooseColour)
-        return;
-    const std::optional<QColor> c = chooseColour(m_colours[n - 1]);
+    const std::optional<QColor> c = m_chooser->chooseColour(m_colours[n - 1], this);
     if (!c)
         return;
     m_colours[n - 1] = *c;
@@ -173,9 +177,7 @@ void Form103::pickColour(int n)
 
 void Form103::pickFont()
 {
-    if (!chooseFont)
-        return;
-    const std::optional<QFont> f = chooseFont(m_settings.font());
+    const std::optional<QFont> f = m_chooser->chooseFont(m_settings.font(), this);
     if (!f)
         return;
     m_settings.fontName = f->family();
@@ -209,20 +211,21 @@ void Form103::accept()
         ModemMacroStore(ModemEngine::Rtty, m_target.rttyFolder)
             .setValue(QStringLiteral("Velorin"), QStringLiteral("ColorWaterfall"),
                       m_monochrome->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
-    if (m_target.apply)
-        m_target.apply();
+    emit apply();
     QDialog::accept();
 }
 
-void EditColorsAndFonts(SettingsStore *store, ColorsAndFontsTarget target, QWidget *window,
+void Form103::setChooser(std::unique_ptr<ColourAndFontChooser> chooser)
+{
+    Q_ASSERT(chooser);
+    m_chooser = std::move(chooser);
+}
+
+void EditColorsAndFonts(SettingsStore *store, ColorsAndFontsTarget target, ModemWindow &window,
                         const std::function<void(QDialog &dialog)> &show)
 {
-    QPointer<QWidget> alive(window);
-    target.apply = [alive, apply = std::move(target.apply)] {
-        if (alive && apply)
-            apply();
-    };
-    Form103 dialog(store, target, window);
+    Form103 dialog(store, std::move(target), &window);
+    QObject::connect(&dialog, &Form103::apply, &window, &ModemWindow::applyDisplaySettings);
     show(dialog);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -19,18 +20,29 @@ class SettingsStore;
 
 namespace velorin::modes {
 
+class ModemWindow;
+
 // The modem window the dialog serves.
 struct ColorsAndFontsTarget
 {
-    int window = 1;              // the open modem window: 1 RTTY, 2 PSK
-    QString rttyFolder;          // RTTY: the engine's files folder (ColorWaterfall)
-    std::function<void()> apply; // the window's UpdateSettings / UpdateSettingsVARI
+    int window = 1;     // the open modem window: 1 RTTY, 2 PSK
+    QString rttyFolder; // RTTY: the engine's files folder (ColorWaterfall)
 };
 
 // Shows "Colors and Fonts" for a modem window through `show` (modal); the
-// target's apply runs only while the window lives.
-void EditColorsAndFonts(SettingsStore *store, ColorsAndFontsTarget target, QWidget *window,
+// window takes the new look (its UpdateSettings / UpdateSettingsVARI) while
+// it lives.
+void EditColorsAndFonts(SettingsStore *store, ColorsAndFontsTarget target, ModemWindow &window,
                         const std::function<void(QDialog &dialog)> &show);
+
+// The colour and font choosers; nothing when the operator cancels.
+class ColourAndFontChooser
+{
+public:
+    virtual ~ColourAndFontChooser() = default;
+    virtual std::optional<QColor> chooseColour(const QColor &current, QWidget *parent);
+    virtual std::optional<QFont> chooseFont(const QFont &current, QWidget *parent);
+};
 
 // "Colors and Fonts": the colours, font and worked-before options of both
 // modem windows, and the RTTY waterfall's colour mode.
@@ -40,11 +52,14 @@ class Form103 : public QDialog
 public:
     Form103(SettingsStore *store, ColorsAndFontsTarget target, QWidget *parent = nullptr);
 
-    // The choosers; nothing when the operator cancels. Tests replace them.
-    std::function<std::optional<QColor>(const QColor &current)> chooseColour;
-    std::function<std::optional<QFont>(const QFont &current)> chooseFont;
+    // The choosers (tests put theirs in place of the dialogs).
+    void setChooser(std::unique_ptr<ColourAndFontChooser> chooser);
 
     QPushButton *swatch(int n) const; // Picture1 .. Picture10
+
+signals:
+    // The window takes the new look.
+    void apply();
 
 private:
     void pickColour(int n);
@@ -54,6 +69,7 @@ private:
 
     SettingsStore *m_store;
     ColorsAndFontsTarget m_target;
+    std::unique_ptr<ColourAndFontChooser> m_chooser;
     ModemDisplaySettings m_settings;
     QList<QPushButton *> m_swatches;
     QList<QColor> m_colours;

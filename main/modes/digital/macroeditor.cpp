@@ -54,14 +54,7 @@ Form101::Form101(Globals &g, MacroEditorCaller caller, QWidget *parent)
     connect(m_ok, &QPushButton::clicked, this, &Form101::save);
     connect(m_cancel, &QPushButton::clicked, this, &Form101::reject);
     connect(m_clear, &QPushButton::clicked, m_text, &QPlainTextEdit::clear);
-    connect(m_commands, &QPushButton::clicked, this, [this] {
-        if (showKeywords)
-            showKeywords(*this);
-    });
-    showKeywords = [](Form101 &editor) {
-        Form102 list(editor.m_g, editor.textBox(), &editor);
-        list.exec();
-    };
+    connect(m_commands, &QPushButton::clicked, this, &Form101::showKeywords);
 
     // The engine the operator chose; the open modem window's own when one
     // is open, so the editor writes the file that window reads.
@@ -95,9 +88,8 @@ void Form101::save()
     const int n = m_caller.lMacro;
     if (!m_store || !m_store->hasMacro(n)) {
         // Nothing is stored, so no button may show a new name.
-        if (message)
-            message(QStringLiteral("No RTTY or PSK engine is chosen in Station Settings: the "
-                                   "macro was not saved."));
+        emit message(QStringLiteral("No RTTY or PSK engine is chosen in Station Settings: the "
+                                    "macro was not saved."));
         reject();
         return;
     }
@@ -105,12 +97,12 @@ void Form101::save()
     const QString name = m_name->text();
     const QString why = QStringLiteral("cannot write ") + m_store->file();
     const auto saveText = [&] {
-        if (!m_store->setText(n, text) && message)
-            message(QStringLiteral("Error saving Macro: ") + why);
+        if (!m_store->setText(n, text))
+            emit message(QStringLiteral("Error saving Macro: ") + why);
     };
     const auto saveName = [&] {
-        if (!m_store->setName(n, name) && message)
-            message(QStringLiteral("Error saving Macro name: ") + why);
+        if (!m_store->setName(n, name))
+            emit message(QStringLiteral("Error saving Macro name: ") + why);
     };
     if (m_store->engine() == ModemEngine::Rtty) {
         saveText();
@@ -120,9 +112,15 @@ void Form101::save()
         saveText();
     }
     // The button shows the name the file now holds.
-    if (n >= 1 && n <= 16 && m_caller.setButtonCaption)
-        m_caller.setButtonCaption(n, MacroCaptionPrefix(n) + m_store->name(n));
+    if (n >= 1 && n <= 16)
+        emit setButtonCaption(n, MacroCaptionPrefix(n) + m_store->name(n));
     accept();
+}
+
+void Form101::showKeywords()
+{
+    Form102 list(m_g, textBox(), this);
+    list.exec();
 }
 
 void Form101::resizeEvent(QResizeEvent *event)
@@ -150,12 +148,14 @@ void EditWindowMacro(Globals &g, int macro, QWidget *window, const QList<QPushBu
     MacroEditorCaller caller;
     caller.lMacro = macro;
     QPointer<QWidget> alive(window);
-    caller.setButtonCaption = [alive, buttons](int n, const QString &caption) {
-        if (alive)
-            SetMacroButtonCaption(buttons, n, caption);
-    };
     Form101 editor(g, caller, window);
-    editor.message = message;
+    QObject::connect(&editor, &Form101::setButtonCaption, &editor,
+                     [alive, buttons](int n, const QString &caption) {
+                         if (alive)
+                             SetMacroButtonCaption(buttons, n, caption);
+                     });
+    if (message)
+        QObject::connect(&editor, &Form101::message, &editor, message);
     show(editor);
 }
 

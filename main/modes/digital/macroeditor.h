@@ -21,8 +21,6 @@ namespace velorin::modes {
 struct MacroEditorCaller
 {
     int lMacro = 0;
-    // Sets the caption of the caller's button of a macro (1..16).
-    std::function<void(int macro, const QString &caption)> setButtonCaption;
 };
 
 // "Macro Edit": the name and text of one macro of the open modem window.
@@ -38,18 +36,21 @@ public:
     std::optional<ModemEngine> engine() const { return m_engine; }
     QString file() const;
 
-    // A message the operator must see (title "Velorin").
-    std::function<void(const QString &text)> message;
-    // Shows the keyword list over the editor; tests replace it.
-    std::function<void(Form101 &editor)> showKeywords;
-
     QPlainTextEdit *textBox() const { return m_text; }
+
+signals:
+    // A message the operator must see (title "Velorin").
+    void message(const QString &text);
+    // Sets the caption of the caller's button of a macro (1..16).
+    void setButtonCaption(int macro, const QString &caption);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void save();
+    // Shows the keyword list over the editor.
+    void showKeywords();
 
     Globals &m_g;
     MacroEditorCaller m_caller;

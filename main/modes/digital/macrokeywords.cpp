@@ -330,18 +330,14 @@ MacroText ActOnTransmitKeywords(const MacroText &text, const PskMacroActions &a)
         offNow = offNow || (f.step == Step::Off && !f.afterText);
         transmitFirst = transmitFirst || f.step == Step::Transmit;
     }
-    const auto run = [](const std::function<void()> &action) {
-        if (action)
-            action();
-    };
     if (offNow)
-        run(a.transmitOff);
+        a.transmitOff();
     if (last.step == Step::Transmit) {
-        run(a.transmit);
+        a.transmit();
     } else if (last.step == Step::Receive || last.afterText) {
         if (transmitFirst)
-            run(a.transmit);
-        run(a.receive);
+            a.transmit();
+        a.receive();
     }
     MacroText out = text;
     for (const auto &k : keywords)
@@ -373,20 +369,17 @@ PskExpansion ExpandPskMacro(const QString &stored, const PskMacroValues &v,
     t = ReplaceBoth(t, u"<%HisCall>", u"<%HISCALL>", v.focusCall);
     t = ReplaceBoth(t, u"<%HisRST>", u"<%HISRST>", v.hisRst);
     t = ReplaceBoth(t, u"<%MyRST>", u"<%MYRST>", v.myRst);
-    t = Act(t, {u"<%ClearTXW>", u"<%CLEARTXW>"}, a.clearTransmit);
-    t = Act(t, {u"<%ClearRXW>", u"<%CLEARRXW>"}, a.clearReceive);
+    t = Act(t, {u"<%ClearTXW>", u"<%CLEARTXW>"}, [&a] { a.clearTransmit(); });
+    t = Act(t, {u"<%ClearRXW>", u"<%CLEARRXW>"}, [&a] { a.clearReceive(); });
     t = TakeCwId(t, out.cwId);
     t = ActOnTransmitKeywords(t, a);
     t = ReplaceKeyword(t, u"<%FREQ>", v.frequency);
     t = ReplaceKeyword(t, u"<%BAND>", v.band);
     t = ReplaceKeyword(t, u"<%MODE>", v.mode);
-    const auto switchTo = [](const std::function<void(bool)> &f, bool on) {
-        return std::function<void()>(f ? [f, on] { f(on); } : std::function<void()>());
-    };
-    t = Act(t, {u"<%NETON>"}, switchTo(a.net, true));
-    t = Act(t, {u"<%NETOFF>"}, switchTo(a.net, false));
-    t = Act(t, {u"<%AFCON>"}, switchTo(a.afc, true));
-    t = Act(t, {u"<%AFCOFF>"}, switchTo(a.afc, false));
+    t = Act(t, {u"<%NETON>"}, [&a] { a.net(true); });
+    t = Act(t, {u"<%NETOFF>"}, [&a] { a.net(false); });
+    t = Act(t, {u"<%AFCON>"}, [&a] { a.afc(true); });
+    t = Act(t, {u"<%AFCOFF>"}, [&a] { a.afc(false); });
     t = ReplaceBoth(t, u"<%HisName>", u"<%HISNAME>", v.name);
     t = ReplaceBoth(t, u"<%HisQTH>", u"<%HISQTH>", v.qth);
     t = ReplaceKeyword(t, u"%g", Greeting(v.hour));

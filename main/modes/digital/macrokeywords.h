@@ -81,21 +81,18 @@ struct PskMacroValues : ModemMacroValues
     QString frequency, band, mode; // as the window shows them
 };
 
-// What the PSK keywords do to the window and its engine; a missing one is
-// skipped.
-struct PskMacroActions
+// What the PSK keywords do to the window and its engine.
+class PskMacroActions
 {
-    std::function<void()> clearTransmit; // "<%ClearTXW>": pane, count, engine buffer
-    std::function<void()> clearReceive;  // "<%ClearRXW>"
-    std::function<void()> transmitOff;   // off at once ("<%TXOFF>" before any text)
-    std::function<void()> transmit;      // transmit now, whatever the state
-    std::function<void()> receive;       // back to receive once the text is sent
-    std::function<void(bool on)> net;    // "<%NETON>", "<%NETOFF>"
-    std::function<void(bool on)> afc;    // "<%AFCON>", "<%AFCOFF>"
-    using Members =
-        MemberList<&PskMacroActions::clearTransmit, &PskMacroActions::clearReceive,
-                   &PskMacroActions::transmitOff, &PskMacroActions::transmit,
-                   &PskMacroActions::receive, &PskMacroActions::net, &PskMacroActions::afc>;
+public:
+    virtual ~PskMacroActions() = default;
+    virtual void clearTransmit() const = 0; // "<%ClearTXW>": pane, count, engine buffer
+    virtual void clearReceive() const = 0;  // "<%ClearRXW>"
+    virtual void transmitOff() const = 0;   // off at once ("<%TXOFF>" before any text)
+    virtual void transmit() const = 0;      // transmit now, whatever the state
+    virtual void receive() const = 0;       // back to receive once the text is sent
+    virtual void net(bool on) const = 0;    // "<%NETON>", "<%NETOFF>"
+    virtual void afc(bool on) const = 0;    // "<%AFCON>", "<%AFCOFF>"
 };
 
 struct PskExpansion

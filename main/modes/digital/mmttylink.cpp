@@ -56,9 +56,10 @@ qint32 Scaled(double value, double from, double to)
 
 } // namespace
 
-MmttyLink::MmttyLink(Services services, QObject *parent)
+MmttyLink::MmttyLink(std::unique_ptr<Services> services, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_startTimer(new QTimer(this))
 {
+    Q_ASSERT(m_services);
     m_requests = new FldigiRequestQueue(
         [this] { return FldigiEndpoint(m_host, m_port, timeoutMs); }, TextRequests, this);
     connect(m_requests, &FldigiRequestQueue::settled, this, &MmttyLink::settled);
@@ -96,18 +97,14 @@ void MmttyLink::StartMMTTY()
                 return;
             if (!ok) {
                 m_state = State::Silent;
-                if (m_services.message)
-                    m_services.message(FldigiSilentMessage(false, m_host, m_port));
+                m_services->message(FldigiSilentMessage(false, m_host, m_port));
                 return;
             }
             m_ownEngine = true;
             m_startClock.start();
             m_startTimer->start(startAskMs);
         };
-        if (m_services.startEngine)
-            m_services.startEngine(started);
-        else
-            started(false);
+        m_services->startEngine(started);
     });
 }
 
@@ -124,8 +121,7 @@ void MmttyLink::waitForEngine()
             m_startTimer->start(startAskMs);
         } else {
             m_state = State::Silent;
-            if (m_services.message)
-                m_services.message(FldigiSilentMessage(true, m_host, m_port));
+            m_services->message(FldigiSilentMessage(true, m_host, m_port));
         }
     });
 }
@@ -376,7 +372,7 @@ void MmttyLink::setPresent(bool present)
 
 void MmttyLink::notify(int kind, qint32 value)
 {
-    if (m_services.handsOn && !m_services.handsOn())
+    if (!m_services->handsOn())
         return;
     emit notification(kind, value);
 }

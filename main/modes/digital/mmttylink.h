@@ -90,21 +90,22 @@ class MmttyLink : public QObject
     Q_OBJECT
 
 public:
-    struct Services
+    class Services
     {
-        // Starts fldigi (it did not answer); `started` false when it could not.
-        std::function<void(std::function<void(bool started)> done)> startEngine;
+    public:
+        virtual ~Services() = default;
+        // Starts fldigi (it did not answer); `done` hears false when it could not.
+        virtual void startEngine(std::function<void(bool started)> done) = 0;
         // The start failure the operator must see.
-        std::function<void(const QString &text)> message;
+        virtual void message(const QString &text) = 0;
         // Whether the RTTY window is the open modem window: notifications
         // reach it only then.
-        std::function<bool()> handsOn;
-        using Members = MemberList<&Services::startEngine, &Services::message, &Services::handsOn>;
+        virtual bool handsOn() = 0;
     };
 
     enum class State { Closed, Starting, Linked, Silent };
 
-    explicit MmttyLink(Services services, QObject *parent = nullptr);
+    explicit MmttyLink(std::unique_ptr<Services> services, QObject *parent = nullptr);
     ~MmttyLink() override;
 
     // fldigi's server; 127.0.0.1:7362 unless changed.
@@ -175,7 +176,7 @@ private:
     void setPresent(bool present);
     void notify(int kind, qint32 value);
 
-    Services m_services;
+    std::unique_ptr<Services> m_services;
     QString m_host = QStringLiteral("127.0.0.1");
     int m_port = 7362;
     State m_state = State::Closed;

@@ -40,6 +40,18 @@ void ModemLinks::showDialog(QDialog &dialog)
     dialog.exec();
 }
 
+// The receive pane's words, tested by this window.
+class ModemWindow::WindowCallWords final : public ReceivePane::CallWords
+{
+public:
+    explicit WindowCallWords(ModemWindow &w) : m_w(w) {}
+    bool isCallSign(const QString &word) override { return m_w.isCallSignWord(word); }
+    bool isWorkedBefore(const QString &call) override { return m_w.WasWorkedBefore(call); }
+
+private:
+    ModemWindow &m_w;
+};
+
 ModemWindow::ModemWindow(Globals &g, std::unique_ptr<ModemLinks> links, ModemEngine engine,
                          const QString &trace, const QString &caption, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links)), m_engine(engine), m_trace(trace),
@@ -100,8 +112,8 @@ void ModemWindow::buildPanes(QTextEdit *&receive, const QString &receiveName, QT
     transmit = new QTextEdit(Splitter1);
     transmit->setObjectName(transmitName);
     transmit->setAcceptRichText(false);
-    m_receive = new ReceivePane(receive, this);
-    m_receive->isWorkedBefore = [this](const QString &c) { return WasWorkedBefore(c); };
+    m_callWords = std::make_unique<WindowCallWords>(*this);
+    m_receive = new ReceivePane(receive, *m_callWords, this);
 }
 
 bool ModemWindow::WasWorkedBefore(const QString &call)

@@ -5,6 +5,7 @@
 #include "main/modes/digital/modemdisplaysettings.h"
 #include "main/modes/digital/modemlinks.h"
 #include "main/modes/digital/modemmacrostore.h"
+#include "main/modes/digital/receivepane.h"
 
 #include <QHash>
 #include <QList>
@@ -47,6 +48,9 @@ class ModemWindow : public QWidget
 
 public:
     ~ModemWindow() override;
+
+    // Takes the colours and font "Colors and Fonts" stored.
+    virtual void applyDisplaySettings() = 0;
 
     // Public variables other windows read or set.
     int lMacro = 0;
@@ -94,6 +98,8 @@ protected:
     // What the window does with an expanded macro and an expanded file.
     virtual void sendMacroText(const MacroText &text) = 0;
     virtual void sendFileText(const MacroText &text) = 0;
+    // Whether a received word is a call sign (the window may grab it).
+    virtual bool isCallSignWord(const QString &word) = 0;
 
     ModemMacroStore store() const;
     // Splitter1 with the receive pane over the transmit pane, and the
@@ -127,6 +133,7 @@ protected:
 
     Globals &m_g;
     const std::unique_ptr<ModemLinks> m_links;
+    std::unique_ptr<ReceivePane::CallWords> m_callWords;
     ReceivePane *m_receive = nullptr;
     WorkedBeforeTest *m_workedBefore = nullptr;
     ModemDisplaySettings m_settings;
@@ -148,6 +155,7 @@ protected:
     QTimer *Timer1 = nullptr;
 
 private:
+    class WindowCallWords;
     void expandThen(const QString &stored, std::function<void(const MacroText &)> send);
 
     ModemEngine m_engine;

@@ -19,7 +19,9 @@ constexpr int KeptCharacters = 100000;
 
 } // namespace
 
-ReceivePane::ReceivePane(QTextEdit *pane, QObject *parent) : QObject(parent), m_pane(pane) {}
+ReceivePane::ReceivePane(QTextEdit *pane, CallWords &words, QObject *parent)
+    : QObject(parent), m_pane(pane), m_words(words)
+{}
 
 bool ReceivePane::atBottom() const
 {
@@ -76,14 +78,14 @@ void ReceivePane::testWord()
     while (start > 0 && wordEnd - start <= LongestWord && !PartsWords(doc->characterAt(start - 1)))
         --start;
     const int length = wordEnd - start;
-    if (length < 4 || length > LongestWord || !isCallSign)
+    if (length < 4 || length > LongestWord)
         return;
     QString word;
     for (int i = start; i < wordEnd; ++i)
         word += doc->characterAt(i);
-    if (!isCallSign(word))
+    if (!m_words.isCallSign(word))
         return;
-    const bool worked = isWorkedBefore && isWorkedBefore(word);
+    const bool worked = m_words.isWorkedBefore(word);
     QTextCursor cursor(m_pane->document());
     cursor.setPosition(start);
     cursor.setPosition(wordEnd, QTextCursor::KeepAnchor);

@@ -19,16 +19,22 @@ class ReceivePane : public QObject
 {
     Q_OBJECT
 public:
-    explicit ReceivePane(QTextEdit *pane, QObject *parent = nullptr);
+    // The call-sign test (which may add the call to a grab list) and the
+    // worked-before test; a word of 4 to 11 characters is offered.
+    class CallWords
+    {
+    public:
+        virtual ~CallWords() = default;
+        virtual bool isCallSign(const QString &word) = 0;
+        virtual bool isWorkedBefore(const QString &call) = 0;
+    };
+
+    ReceivePane(QTextEdit *pane, CallWords &words, QObject *parent = nullptr);
 
     QColor textColour = Qt::black;
     QColor sentColour = Qt::red;
     QColor callColour = Qt::green;
     QColor workedColour = Qt::blue;
-    // The call-sign test (which may add the call to a grab list) and the
-    // worked-before test; a word of 4 to 11 characters is offered.
-    std::function<bool(const QString &word)> isCallSign;
-    std::function<bool(const QString &call)> isWorkedBefore;
 
     // A received character: a carriage return is not shown; a line feed
     // starts a new line.
@@ -49,6 +55,7 @@ private:
     void testWord();
 
     QTextEdit *m_pane;
+    CallWords &m_words;
     QTextCharFormat m_format;
     bool m_lastWasCr = false;
 };

@@ -278,7 +278,6 @@ void Form401::buildControls()
     buildPanes(RXWindow, QStringLiteral("RXWindow"), TXWindow, QStringLiteral("TXWindow"));
     RXWindow->viewport()->installEventFilter(this);
     TXWindow->installEventFilter(this);
-    m_receive->isCallSign = [this](const QString &w) { return CheckCallSignWord(w); };
 
     auto *group = new QGroupBox(QStringLiteral("Macros (S = Shift)"), this);
     group->setObjectName(QStringLiteral("GroupBox"));
@@ -891,6 +890,57 @@ void Form401::receiveAfterText()
         m_engine->requestReceive();
 }
 
+// What the keywords do to this window and its engine, while it is open.
+class Form401::WindowMacroActions final : public PskMacroActions
+{
+public:
+    explicit WindowMacroActions(QPointer<Form401> window) : m_w(std::move(window)) {}
+    void clearTransmit() const override
+    {
+        if (m_w)
+            m_w->clearTransmit();
+    }
+    void clearReceive() const override
+    {
+        if (m_w)
+            m_w->m_receive->clear();
+    }
+    void transmitOff() const override
+    {
+        if (m_w)
+            m_w->transmitOff();
+    }
+    // Each says what it wants, not a change: a macro never leaves the
+    // transmitter keyed because the state was not the one expected.
+    void transmit() const override
+    {
+        if (m_w)
+            m_w->startTransmitting();
+    }
+    void receive() const override
+    {
+        if (m_w)
+            m_w->m_receiveAfterText = true;
+    }
+    void net(bool on) const override
+    {
+        if (m_w) {
+            m_w->BtnNET->setChecked(on);
+            m_w->m_engine->setNet(on);
+        }
+    }
+    void afc(bool on) const override
+    {
+        if (m_w) {
+            m_w->BtnAFC->setChecked(on);
+            m_w->m_engine->setAfc(on);
+        }
+    }
+
+private:
+    const QPointer<Form401> m_w;
+};
+
 void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done)
 {
     PskMacroValues v{macroValues(*FlatEdit2, *FlatEdit1)};
@@ -898,49 +948,14 @@ void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
     v.band = m_g.Rig.sBand;
     v.mode = sCurrentRTTYMode;
     v.frequency = QString::number(m_g.Rig.lFrequency / 100000.0, 'f', 3);
-    PskMacroActions actions;
     QPointer<Form401> self(this);
-    actions.clearTransmit = [self] {
-        if (self)
-            self->clearTransmit();
-    };
-    actions.clearReceive = [self] {
-        if (self)
-            self->m_receive->clear();
-    };
-    actions.transmitOff = [self] {
-        if (self)
-            self->transmitOff();
-    };
-    // Each says what it wants, not a change: a macro never leaves the
-    // transmitter keyed because the state was not the one expected.
-    actions.transmit = [self] {
-        if (self)
-            self->startTransmitting();
-    };
-    actions.receive = [self] {
-        if (self)
-            self->m_receiveAfterText = true;
-    };
-    actions.net = [self](bool on) {
-        if (self) {
-            self->BtnNET->setChecked(on);
-            self->m_engine->setNet(on);
-        }
-    };
-    actions.afc = [self](bool on) {
-        if (self) {
-            self->BtnAFC->setChecked(on);
-            self->m_engine->setAfc(on);
-        }
-    };
-    CheckHooksSet(actions);
+    const auto actions = std::make_shared<const WindowMacroActions>(self);
     const bool needName = PskMacroNeedsName(stored, v.name);
     const bool needQth = PskMacroNeedsQth(stored, v.qth);
     const auto finish = [self, stored, actions, done](const PskMacroValues &values) {
         if (!self)
             return;
-        const PskExpansion e = ExpandPskMacro(stored, values, actions);
+        const PskExpansion e = ExpandPskMacro(stored, values, *actions);
         done(e.text);
         // After the text it follows.
         if (self && !e.cwId.isEmpty())
@@ -1056,8 +1071,7 @@ void Form401::runCommand(int id)
     case 1070: {
         ColorsAndFontsTarget target;
         target.window = 2;
-        target.apply = [this] { ApplySettingsVARI(); };
-        EditColorsAndFonts(m_g.Settings.get(), target, this, showDialogLink());
+        EditColorsAndFonts(m_g.Settings.get(), target, *this, showDialogLink());
         break;
     }
     case 1086:

@@ -96,12 +96,17 @@ public:
     // The window's key preview; true when it took the key.
     bool Form_KeyDown(QKeyEvent &event);
 
+public:
+    void applyDisplaySettings() override { ApplySettingsVARI(); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool isCallSignWord(const QString &word) override { return CheckCallSignWord(word); }
 
 private:
+    class WindowMacroActions;
     void buildControls();
     void buildCommandBars();
     void openingSequence();

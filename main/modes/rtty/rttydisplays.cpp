@@ -70,8 +70,7 @@ void PictureBox::resizeEvent(QResizeEvent *event)
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
-    if (mousePressed)
-        mousePressed(event->button(), event->position() * Twips, event->position().toPoint());
+    emit mousePressed(event->button(), event->position() * Twips, event->position().toPoint());
 }
 
 TuningDisplays::TuningDisplays(PictureBox *spectrum, PictureBox *waterfall, PictureBox *scope,

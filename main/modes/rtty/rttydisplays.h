@@ -27,9 +27,10 @@ public:
     double widthTwips() const;
     double heightTwips() const;
 
+signals:
     // A mouse button went down: button, and the position in twips and
     // pixels.
-    std::function<void(Qt::MouseButton button, QPointF twips, QPoint pixels)> mousePressed;
+    void mousePressed(Qt::MouseButton button, QPointF twips, QPoint pixels);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

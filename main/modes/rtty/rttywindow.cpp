@@ -108,20 +108,29 @@ qint32 CodeOf(QChar c)
 
 } // namespace
 
+// The link's starts and messages go through the window's links.
+class Form400::LinkServices final : public MmttyLink::Services
+{
+public:
+    explicit LinkServices(Form400 &w) : m_w(w) {}
+    void startEngine(std::function<void(bool started)> done) override
+    {
+        m_w.m_links->startEngine(std::move(done));
+    }
+    void message(const QString &text) override { m_w.m_links->message(text); }
+    bool handsOn() override { return m_w.m_g.OpenDigitalWindow == 1; }
+
+private:
+    Form400 &m_w;
+};
+
 Form400::Form400(Globals &g, std::unique_ptr<RttyLinks> links, QWidget *parent)
     : ModemWindow(g, std::move(links), ModemEngine::Rtty, QStringLiteral("RTTY"),
                   QStringLiteral("RTTY "), parent)
 {
     setObjectName(QStringLiteral("Form400"));
     setWindowTitle(QStringLiteral("RTTY"));
-    MmttyLink::Services services;
-    services.startEngine = [this](std::function<void(bool)> done) {
-        m_links->startEngine(std::move(done));
-    };
-    services.message = [this](const QString &text) { m_links->message(text); };
-    services.handsOn = [&g] { return g.OpenDigitalWindow == 1; };
-    CheckHooksSet(services);
-    m_link = new MmttyLink(services, this);
+    m_link = new MmttyLink(std::make_unique<LinkServices>(*this), this);
     m_link->setEndpoint(m_links->fldigiHost(), m_links->fldigiPort());
     connect(m_link, &MmttyLink::notification, this, &Form400::onNotification);
     connect(m_link, &MmttyLink::presenceChanged, this, [this](bool present) {
@@ -225,7 +234,6 @@ void Form400::buildControls()
     Text->setFocusPolicy(Qt::NoFocus);
     Text->setUndoRedoEnabled(false);
     Text1->setUndoRedoEnabled(false);
-    m_receive->isCallSign = [this](const QString &w) { return IsCallSign(w); };
 
     GroupBox1 = new QGroupBox(QStringLiteral("Macros (S = Shift)"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -324,25 +332,27 @@ void Form400::buildControls()
     });
 
     // Clicks on the displays.
-    Picture1->mousePressed = [this](Qt::MouseButton button, QPointF at, QPoint) {
-        const double w = Picture1->widthTwips();
-        if (button == Qt::LeftButton) {
-            m_links->setFrequencyDirect(m_g.Rig.lFrequency + TuneOffset(at.x(), w));
-        } else if (button == Qt::RightButton) {
-            const int n = NotchFromClick(at.x(), w);
-            m_displays->notch = n;
-            m_switchWord |= MmttySwitch::NotchOn | MmttySwitch::Notch;
-            RefreshSwitchButtons();
-            postEngine(MmttyKind::Switches, m_switchWord);
-            postEngine(MmttyKind::Notch, n);
-        }
-    };
-    Pic1->mousePressed = [this](Qt::MouseButton button, QPointF, QPoint pixels) {
-        if (button != Qt::LeftButton)
-            return;
-        postEngine(MmttyKind::SquelchLevel,
-                   MeterSquelchLevel(pixels.y(), m_logDisplay, Pic1->height()));
-    };
+    connect(Picture1, &PictureBox::mousePressed, this,
+            [this](Qt::MouseButton button, QPointF at, QPoint) {
+                const double w = Picture1->widthTwips();
+                if (button == Qt::LeftButton) {
+                    m_links->setFrequencyDirect(m_g.Rig.lFrequency + TuneOffset(at.x(), w));
+                } else if (button == Qt::RightButton) {
+                    const int n = NotchFromClick(at.x(), w);
+                    m_displays->notch = n;
+                    m_switchWord |= MmttySwitch::NotchOn | MmttySwitch::Notch;
+                    RefreshSwitchButtons();
+                    postEngine(MmttyKind::Switches, m_switchWord);
+                    postEngine(MmttyKind::Notch, n);
+                }
+            });
+    connect(Pic1, &PictureBox::mousePressed, this,
+            [this](Qt::MouseButton button, QPointF, QPoint pixels) {
+                if (button != Qt::LeftButton)
+                    return;
+                postEngine(MmttyKind::SquelchLevel,
+                           MeterSquelchLevel(pixels.y(), m_logDisplay, Pic1->height()));
+            });
 
     // Key preview: the window sees key presses before its controls.
     installEventFilter(this);
@@ -350,15 +360,15 @@ void Form400::buildControls()
         w->installEventFilter(this);
     Text->viewport()->installEventFilter(this);
     Text1->setFocus();
-    new ActivationWatch(
-        this,
-        [this] {
-            QTextCursor c = Text1->textCursor();
-            c.setPosition(qMin(1000, Text1->document()->characterCount() - 1));
-            Text1->setTextCursor(c);
-            ModemWindowActivated(m_g);
-        },
-        [this] { m_g.DigitalModeWindowActive = false; });
+    auto *watch = new ActivationWatch(this);
+    connect(watch, &ActivationWatch::activated, this, [this] {
+        QTextCursor c = Text1->textCursor();
+        c.setPosition(qMin(1000, Text1->document()->characterCount() - 1));
+        Text1->setTextCursor(c);
+        ModemWindowActivated(m_g);
+    });
+    connect(watch, &ActivationWatch::deactivated, this,
+            [this] { m_g.DigitalModeWindowActive = false; });
 }
 
 void Form400::buildCommandBars()
@@ -1141,8 +1151,7 @@ void Form400::runCommand(int id, int parentBar)
         ColorsAndFontsTarget target;
         target.window = 1;
         target.rttyFolder = sMMTTYPath;
-        target.apply = [this] { UpdateSettings(); };
-        EditColorsAndFonts(m_g.Settings.get(), target, this, showDialogLink());
+        EditColorsAndFonts(m_g.Settings.get(), target, *this, showDialogLink());
         break;
     }
     case 1086:

@@ -73,6 +73,7 @@ public:
     void LogRttyContact();
     // Settings and command bar.
     void UpdateSettings();
+    void applyDisplaySettings() override { UpdateSettings(); }
     void SetProfileCaption(int profile, QAction *control, int parentBar);
     void runCommand(int id, int parentBar = 0);
     // The window's key preview; true when it took the key.
@@ -90,9 +91,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool isCallSignWord(const QString &word) override { return IsCallSign(word); }
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    class LinkServices;
     void buildControls();
     void buildCommandBars();
     void openingSequence();

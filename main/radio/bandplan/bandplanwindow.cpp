@@ -241,8 +241,7 @@ bool BandPlanWindow::ok()
         return false;
     }
     m_done = true;
-    if (planChanged)
-        planChanged();
+    emit planChanged();
     // The frame goes with the window: the menu then opens a fresh one.
     HostWindowOf(this)->close();
     return true;

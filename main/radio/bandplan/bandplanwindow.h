@@ -34,9 +34,6 @@ public:
 
     // Message boxes (title "Velorin"); answers the button pressed.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
-    // Called after OK wrote the plan.
-    std::function<void()> planChanged;
-
     QTableView *TDBGrid1 = nullptr;
     QSqlTableModel *Data1 = nullptr;
     QPushButton *Command1 = nullptr; // Tune
@@ -55,6 +52,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+Q_SIGNALS:
+    // OK wrote the plan.
+    void planChanged();
 
 private:
     void currentCellChanged();

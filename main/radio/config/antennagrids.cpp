@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace velorin::radio::config {
 
@@ -155,7 +156,7 @@ bool SeedAntennas(const QString &path, QString *error)
 }
 
 AntennaGrids::AntennaGrids(const QString &path, QStringList rotorModels, QStringList rotorPorts,
-                           std::function<void(const QString &)> message, QWidget *parent)
+                           QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -199,13 +200,12 @@ AntennaGrids::AntennaGrids(const QString &path, QStringList rotorModels, QString
         else if (model == m_bands)
             SetCaptions(*model, {{"Band", "Band"}, {"Preferred", "#"}});
         else
-            setUpRotorGrid(*view, rotorModels, rotorPorts, message);
+            setUpRotorGrid(*view, rotorModels, rotorPorts);
     }
 }
 
 void AntennaGrids::setUpRotorGrid(QTableView &view, const QStringList &models,
-                                  const QStringList &ports,
-                                  const std::function<void(const QString &)> &message)
+                                  const QStringList &ports)
 {
     QSqlTableModel &model = *m_rotors;
     SetCaptions(model, {{"Number", "No"},
@@ -218,11 +218,10 @@ void AntennaGrids::setUpRotorGrid(QTableView &view, const QStringList &models,
                         {"Stop", "Stop Bits"}});
     // A port a radio or the TNC holds is marked " used": no cell of the
     // rotor grid takes such a value.
-    const auto refuse = [message](const QString &value) {
+    const auto refuse = [this](const QString &value) {
         if (!value.contains(QLatin1String("used")))
             return false;
-        if (message)
-            message(QStringLiteral("Rotor port conflict, please check."));
+        emit message(QStringLiteral("Rotor port conflict, please check."));
         return true;
     };
     const auto cell = [&](const char *field, const QStringList &choices) {

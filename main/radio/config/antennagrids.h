@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 
 class QSqlTableModel;
 class QStyledItemDelegate;
@@ -27,7 +26,7 @@ class AntennaGrids : public QWidget
 public:
     // `rotorPorts`: "none" and the serial ports, marked where a radio holds them.
     AntennaGrids(const QString &path, QStringList rotorModels, QStringList rotorPorts,
-                 std::function<void(const QString &)> message, QWidget *parent = nullptr);
+                 QWidget *parent = nullptr);
     ~AntennaGrids() override;
 
     // The open error ("Error encountered ..."), empty when the grids opened.
@@ -40,9 +39,12 @@ public:
     // at the cell it stood on.
     void reread();
 
+Q_SIGNALS:
+    // A refusal the operator is to be told of.
+    void message(const QString &text);
+
 private:
-    void setUpRotorGrid(QTableView &view, const QStringList &models, const QStringList &ports,
-                        const std::function<void(const QString &)> &message);
+    void setUpRotorGrid(QTableView &view, const QStringList &models, const QStringList &ports);
 
     QString m_connection;
     QString m_error;

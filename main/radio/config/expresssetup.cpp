@@ -88,9 +88,18 @@ const FrameText kFrames[12] = {
 
 } // namespace
 
-Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, Form63Hooks hooks, QWidget *parent)
+QMessageBox::StandardButton Form63Hooks::message(QWidget *parent, const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::Icon icon)
+{
+    return ShowProgramMessage(parent, icon, text, buttons);
+}
+
+Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, std::unique_ptr<Form63Hooks> hooks,
+               QWidget *parent)
     : QDialog(parent), m_g(g), m_server(std::move(server)), m_hooks(std::move(hooks))
 {
+    Q_ASSERT(m_hooks);
     setObjectName(QStringLiteral("Form63"));
     setWindowTitle(QStringLiteral("Express Setup"));
     setModal(true);
@@ -169,9 +178,7 @@ Form63::~Form63()
 QMessageBox::StandardButton Form63::say(const QString &text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::Icon icon)
 {
-    if (m_hooks.message)
-        return m_hooks.message(text, buttons, icon);
-    return ShowProgramMessage(this, icon, text, buttons);
+    return m_hooks->message(this, text, buttons, icon);
 }
 
 void Form63::buildFrames()
@@ -321,7 +328,7 @@ void Form63::fillSetupLists()
     const int maker = m_g.Rigs[0].CurrentRigManufacturer;
     m_makers->setCurrentRow(maker >= 0 && maker < m_makers->count() ? maker : 0);
     m_ports->addItem(kNone);
-    for (const QString &p : m_hooks.serialPorts)
+    for (const QString &p : m_hooks->serialPorts())
         if (p != m_g.ModemPort)
             m_ports->addItem(p);
     m_bauds->addItems({QStringLiteral("1200"), QStringLiteral("4800"), QStringLiteral("9600"),
@@ -410,8 +417,8 @@ bool Form63::takeNameAndCall()
     const bool changed = call != m_g.MyCall || m_name->text().trimmed() != m_g.MyName;
     m_g.MyCall = call;
     m_g.MyName = m_name->text().trimmed();
-    if (changed && m_hooks.saveSettings)
-        m_hooks.saveSettings();
+    if (changed)
+        m_hooks->saveSettings();
     return true;
 }
 
@@ -555,7 +562,7 @@ void Form63::computeFromZip()
         return;
     }
     const std::optional<station::ZipPlace> place =
-        station::LookUpZipCode(m_hooks.bandPlanPath, m_zip->text());
+        station::LookUpZipCode(m_hooks->bandPlanPath(), m_zip->text());
     if (!place) {
         say(QStringLiteral("Longitude and Latitude not found."), QMessageBox::Ok,
             QMessageBox::Information);
@@ -586,8 +593,7 @@ void Form63::test()
     if (!m_address->text().isEmpty())
         m_server->setRigAddress(HexAddressValue(m_address->text()));
     m_server->rigInit(a.CurrentRigManufacturer, a.CurrentRig);
-    if (m_hooks.assignCurrentRig)
-        m_hooks.assignCurrentRig(QStringLiteral("A"));
+    m_hooks->assignCurrentRig(QStringLiteral("A"));
     m_deadline->start(testDeadlineMs);
 }
 
@@ -606,7 +612,7 @@ void Form63::storeRadioChoices()
 
 void Form63::NewFrequency(qint32 frequency)
 {
-    const qint32 shown = m_hooks.shownFrequency ? m_hooks.shownFrequency(frequency) : frequency;
+    const qint32 shown = m_hooks->shownFrequency(frequency);
     m_frequency->setText(FormatFrequency(shown, m_g.FrequencyFormat));
     if (!m_frequencyReceived) {
         unsetCursor();
@@ -614,8 +620,7 @@ void Form63::NewFrequency(qint32 frequency)
         m_frequencyReceived = true;
     }
     m_deadline->stop();
-    if (m_hooks.updateRigToolbar)
-        m_hooks.updateRigToolbar(QStringLiteral("A"));
+    m_hooks->updateRigToolbar(QStringLiteral("A"));
 }
 
 void Form63::testTimedOut()
@@ -659,14 +664,11 @@ void Form63::finish()
     // the server get radio A's new values.
     a.CWPassivePitch = 600;
     a.SignalLevelMeterOn = true;
-    if (m_hooks.assignCurrentRig)
-        m_hooks.assignCurrentRig(m_g.Rig.sRadioLetter);
+    m_hooks->assignCurrentRig(m_g.Rig.sRadioLetter);
     m_g.Rig.lPendingFrequency = m_g.Rig.lFrequency;
     m_g.Rig.lFrequency = 0;
-    if (m_hooks.setRigFault)
-        m_hooks.setRigFault(false);
-    if (m_hooks.setUpRig)
-        m_hooks.setUpRig();
+    m_hooks->setRigFault(false);
+    m_hooks->setUpRig();
     m_server->setPassiveCWPitch(m_g.Rig.iCWPassivePitch);
     m_server->setSignalMeterOn(a.SignalLevelMeterOn);
 }
@@ -674,12 +676,9 @@ void Form63::finish()
 void Form63::restoreRadioA()
 {
     m_g.Rigs[0] = m_savedRadioA;
-    if (m_hooks.assignCurrentRig)
-        m_hooks.assignCurrentRig(m_savedLetter);
-    if (m_hooks.setRigFault)
-        m_hooks.setRigFault(true);
-    if (m_hooks.setUpRig)
-        m_hooks.setUpRig();
+    m_hooks->assignCurrentRig(m_savedLetter);
+    m_hooks->setRigFault(true);
+    m_hooks->setUpRig();
 }
 
 void Form63::cancel()

@@ -3,11 +3,9 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "main/core/globals.h"
-#include "main/core/hookmembers.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,30 +20,25 @@ namespace velorin::radio::config {
 class ConfigServer;
 
 // What the express set-up needs of the main window.
-struct Form63Hooks
+class Form63Hooks
 {
-    std::function<void(const QString &letter)> assignCurrentRig;
-    std::function<int()> setUpRig;
+public:
+    virtual ~Form63Hooks() = default;
+    virtual void assignCurrentRig(const QString &letter) = 0;
+    virtual int setUpRig() = 0;
     // Stores the settings (the own call and name entered here).
-    std::function<bool()> saveSettings;
-    std::function<void(bool fault)> setRigFault;
-    std::function<void(const QString &letter)> updateRigToolbar;
+    virtual bool saveSettings() = 0;
+    virtual void setRigFault(bool fault) = 0;
+    virtual void updateRigToolbar(const QString &letter) = 0;
     // A reported frequency as shown (the RTTY offset where it applies).
-    std::function<qint32(qint32 frequency)> shownFrequency;
-    // Shows a message from an operator's action; answers the button pressed.
-    std::function<QMessageBox::StandardButton(const QString &text, QMessageBox::StandardButtons,
-                                              QMessageBox::Icon)>
-        message;
-    QStringList serialPorts; // "COM3:" ...
-    QString bandPlanPath;    // its `zipcodes` table
-    using Members =
-        MemberList<&Form63Hooks::assignCurrentRig, &Form63Hooks::setUpRig,
-                   &Form63Hooks::saveSettings, &Form63Hooks::setRigFault,
-                   &Form63Hooks::updateRigToolbar, &Form63Hooks::shownFrequency,
-                   &Form63Hooks::message, &Form63Hooks::serialPorts, &Form63Hooks::bandPlanPath>;
-    using Optional = MemberList<
-        // Empty: a message box; tests answer.
-        &Form63Hooks::message>;
+    virtual qint32 shownFrequency(qint32 frequency) = 0;
+    // Shows a message from an operator's action over `parent`; answers the
+    // button pressed. A message box unless overridden.
+    virtual QMessageBox::StandardButton message(QWidget *parent, const QString &text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::Icon icon);
+    virtual QStringList serialPorts() = 0; // "COM3:" ...
+    virtual QString bandPlanPath() = 0;    // its `zipcodes` table
 };
 
 // "Express Setup": the first-run wizard for the station's location and
@@ -55,7 +48,7 @@ class Form63 : public QDialog
     Q_OBJECT
 
 public:
-    Form63(Globals &g, std::shared_ptr<ConfigServer> server, Form63Hooks hooks,
+    Form63(Globals &g, std::shared_ptr<ConfigServer> server, std::unique_ptr<Form63Hooks> hooks,
            QWidget *parent = nullptr);
     ~Form63() override;
 
@@ -104,7 +97,7 @@ private:
 
     Globals &m_g;
     std::shared_ptr<ConfigServer> m_server;
-    Form63Hooks m_hooks;
+    const std::unique_ptr<Form63Hooks> m_hooks;
     int m_step = 1;
     int m_previous = 1;
     bool m_inUs = false;

@@ -72,11 +72,9 @@ void NotRespondingPrompt::tick()
     }
 }
 
-Dialog17::Dialog17(std::function<void()> selectNoRadio, std::function<void()> speak,
-                   QWidget *parent)
+Dialog17::Dialog17(QWidget *parent)
     : NotRespondingPrompt(QStringLiteral("Rig is not responding, keep trying?"),
-                          QStringLiteral("Rig has been set to None."), parent),
-      m_selectNoRadio(std::move(selectNoRadio)), m_speak(std::move(speak))
+                          QStringLiteral("Rig has been set to None."), parent)
 {
     setObjectName(QStringLiteral("Dialog17"));
 }
@@ -84,16 +82,15 @@ Dialog17::Dialog17(std::function<void()> selectNoRadio, std::function<void()> sp
 void Dialog17::changeEvent(QEvent *event)
 {
     NotRespondingPrompt::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_speak)
-        m_speak();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        emit speak();
 }
 
 void Dialog17::yes() {}
 
 void Dialog17::no()
 {
-    if (m_selectNoRadio)
-        m_selectNoRadio();
+    emit selectNoRadio();
 }
 
 void Dialog17::timedOut()

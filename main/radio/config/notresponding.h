@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -43,8 +42,13 @@ class Dialog17 : public NotRespondingPrompt
     Q_OBJECT
 
 public:
-    Dialog17(std::function<void()> selectNoRadio, std::function<void()> speak,
-             QWidget *parent = nullptr);
+    explicit Dialog17(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    // No or the time-out: no radio is to be current.
+    void selectNoRadio();
+    // The prompt became the active window again: its question is to be spoken.
+    void speak();
 
 protected:
     // Spoken each time the prompt becomes the active window again.
@@ -52,9 +56,6 @@ protected:
     void yes() override;
     void no() override;
     void timedOut() override;
-
-private:
-    std::function<void()> m_selectNoRadio, m_speak;
 };
 
 // The rotor prompt; `rotorError` is the main window's flag, `retrySuspended`

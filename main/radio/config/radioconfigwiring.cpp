@@ -1,7 +1,5 @@
 #include "main/radio/config/radioconfigwiring.h"
 
-#include <QPointer>
-
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/commandbars.h"
@@ -30,27 +28,69 @@ QStringList serialPorts(const Globals &g)
     return SerialPortNames([&g](const QString &com) { return comDevice(g, com); });
 }
 
+// The radio settings window's hooks in the program: the radio control and
+// the main window.
+class MainWindowRadioSettings final : public Form61Hooks
+{
+public:
+    MainWindowRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
+        : m_radio(radio), m_window(window), m_g(g), m_myCall(g.MyCall), m_antennas(g.AntennasDb)
+    {}
+
+    void assignCurrentRig(const QString &letter) override { m_radio.AssignCurrentRig(letter); }
+    int setUpRig() override { return int(m_radio.SetUpRig()); }
+    bool saveSettings() override { return m_window.SaveGlobalSettings(); }
+    void clearRigFault() override { m_window.tick().s.bRigFault = false; }
+    void reapplyKeying() override { m_radio.SetCWPort(); }
+    void resetRotorPorts() override { m_g.Antennas.RotorReady.fill(false); }
+    QString myCall() override { return m_myCall; }
+    QString antennasPath() override { return m_antennas; }
+    void showHelp(const QString &topic) override { emit m_window.tick().showHelp(topic); }
+
+private:
+    RadioControl &m_radio;
+    MDIForm1 &m_window;
+    Globals &m_g;
+    // As the window opens.
+    const QString m_myCall, m_antennas;
+};
+
+// The express set-up's hooks in the program: the radio control and the main
+// window.
+class MainWindowExpressSetup final : public Form63Hooks
+{
+public:
+    MainWindowExpressSetup(RadioControl &radio, MDIForm1 &window, QStringList ports,
+                           QString bandPlan)
+        : m_radio(radio), m_window(window), m_serialPorts(std::move(ports)),
+          m_bandPlan(std::move(bandPlan))
+    {}
+
+    void assignCurrentRig(const QString &letter) override { m_radio.AssignCurrentRig(letter); }
+    int setUpRig() override { return int(m_radio.SetUpRig()); }
+    bool saveSettings() override { return m_window.SaveGlobalSettings(); }
+    void setRigFault(bool fault) override { m_window.tick().s.bRigFault = fault; }
+    void updateRigToolbar(const QString &letter) override { m_radio.UpdateRigToolbar(letter); }
+    qint32 shownFrequency(qint32 f) override { return m_radio.ShownFrequency(f); }
+    QStringList serialPorts() override { return m_serialPorts; }
+    QString bandPlanPath() override { return m_bandPlan; }
+
+private:
+    RadioControl &m_radio;
+    MDIForm1 &m_window;
+    // As the window opens.
+    const QStringList m_serialPorts;
+    const QString m_bandPlan;
+};
+
 } // namespace
 
 void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
 {
     const std::unique_ptr<ConfigServer> server = MakeTavrixConfigServer(radio.server());
-    Form61Hooks hooks;
-    hooks.assignCurrentRig = [&radio](const QString &letter) { radio.AssignCurrentRig(letter); };
-    hooks.setUpRig = [&radio] { return int(radio.SetUpRig()); };
-    hooks.saveSettings = [&window] { return window.SaveGlobalSettings(); };
-    hooks.clearRigFault = [&window] { window.tick().s.bRigFault = false; };
-    hooks.reapplyKeying = [&radio] { radio.SetCWPort(); };
-    hooks.resetRotorPorts = [&g] { g.Antennas.RotorReady.fill(false); };
-    hooks.myCall = g.MyCall;
-    hooks.antennasPath = g.AntennasDb;
-    hooks.showHelp = [&window](const QString &topic) {
-        if (window.tick().showHelp)
-            window.tick().showHelp(topic);
-    };
     QStringList parallel = ParallelPortNames();
-    CheckHooksSet(hooks);
-    Form61 form(g, *server, serialPorts(g), parallel, hooks, &window);
+    Form61 form(g, *server, serialPorts(g), parallel,
+                std::make_unique<MainWindowRadioSettings>(radio, window, g), &window);
     HoldServers(form, SharedServer::Tavrix);
     form.exec();
 }
@@ -60,18 +100,11 @@ Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
 {
     if (window.findChild<Form63 *>())
         return nullptr;
-    Form63Hooks hooks;
-    hooks.assignCurrentRig = [&radio](const QString &letter) { radio.AssignCurrentRig(letter); };
-    hooks.setUpRig = [&radio] { return int(radio.SetUpRig()); };
-    hooks.saveSettings = [&window] { return window.SaveGlobalSettings(); };
-    hooks.setRigFault = [&window](bool fault) { window.tick().s.bRigFault = fault; };
-    hooks.updateRigToolbar = [&radio](const QString &letter) { radio.UpdateRigToolbar(letter); };
-    hooks.shownFrequency = [&radio](qint32 f) { return radio.ShownFrequency(f); };
-    hooks.serialPorts = serialPorts(g);
-    hooks.bandPlanPath = g.BandPlanDb;
     std::shared_ptr<ConfigServer> server = MakeTavrixConfigServer(radio.server());
-    CheckHooksSet(hooks);
-    auto *form = new Form63(g, server, hooks, &window);
+    auto *form = new Form63(
+        g, server,
+        std::make_unique<MainWindowExpressSetup>(radio, window, serialPorts(g), g.BandPlanDb),
+        &window);
     HoldServers(*form, SharedServer::Tavrix);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setWindowModality(Qt::ApplicationModal);
@@ -85,43 +118,40 @@ Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
     return form;
 }
 
-void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g)
+// The prompts open from the main tick: shown window-modal without a nested
+// loop, one at a time.
+void PromptRigNotResponding(RadioControl &radio, MDIForm1 &window, Globals &g)
 {
-    // The prompt opens from the main tick: shown window-modal without a
-    // nested loop, one at a time.
-    auto prompt = std::make_shared<QPointer<Dialog17>>();
-    radio.rigNotRespondingPrompt = [&radio, &window, &g, prompt] {
-        if (*prompt)
-            return;
-        auto speak = [&window, &g] {
-            if (g.SpeechAvailable && g.SpeakControl.contains(QLatin1String("|rs|")))
-                window.hooks.speech->voiceSpeak(QStringLiteral(
-                    "rig is not responding.  keep trying?  press enter to keep trying."));
-        };
-        auto *d = new Dialog17([&radio] { radio.RadioSelect(QStringLiteral("Z")); },
-                               std::move(speak), &window);
-        d->setAttribute(Qt::WA_DeleteOnClose);
-        d->setWindowModality(Qt::ApplicationModal);
-        *prompt = d;
-        d->open();
-    };
-    auto rotor = std::make_shared<QPointer<Dialog18>>();
-    radio.rotorErrorPrompt = [&radio, &window, &g, rotor] {
-        if (*rotor)
-            return;
-        auto *d = new Dialog18(radio.sRotorMessage, radio.bRotorError, g.RigRetryStopped, &window);
-        d->setAttribute(Qt::WA_DeleteOnClose);
-        d->setWindowModality(Qt::ApplicationModal);
-        QObject::connect(d, &QDialog::finished, &radio, [&radio, &g] {
-            if (TavrixProxy *rig = radio.server())
-                rig->RotorInit(QString());
-            // The band's antenna chooses the rotor again.
-            g.Antennas.RotorNumber = 0;
-            radio.bRotorError = false;
-        });
-        *rotor = d;
-        d->open();
-    };
+    if (window.findChild<Dialog17 *>())
+        return;
+    auto *d = new Dialog17(&window);
+    QObject::connect(d, &Dialog17::selectNoRadio, &radio,
+                     [&radio] { radio.RadioSelect(QStringLiteral("Z")); });
+    QObject::connect(d, &Dialog17::speak, &window, [&window, &g] {
+        if (g.SpeechAvailable && g.SpeakControl.contains(QLatin1String("|rs|")))
+            window.hooks.speech->voiceSpeak(QStringLiteral(
+                "rig is not responding.  keep trying?  press enter to keep trying."));
+    });
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowModality(Qt::ApplicationModal);
+    d->open();
+}
+
+void PromptRotorError(RadioControl &radio, MDIForm1 &window, Globals &g)
+{
+    if (window.findChild<Dialog18 *>())
+        return;
+    auto *d = new Dialog18(radio.sRotorMessage, radio.bRotorError, g.RigRetryStopped, &window);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(d, &QDialog::finished, &radio, [&radio, &g] {
+        if (TavrixProxy *rig = radio.server())
+            rig->RotorInit(QString());
+        // The band's antenna chooses the rotor again.
+        g.Antennas.RotorNumber = 0;
+        radio.bRotorError = false;
+    });
+    d->open();
 }
 
 } // namespace velorin::radio::config

@@ -6,9 +6,10 @@
 
 namespace velorin::radio::config {
 
-// Brings the radio configuration's not-responding prompts into the radio
-// control.
-void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g);
+// The radio-not-responding and rotor-not-responding prompts, shown without
+// waiting; one of each at a time.
+void PromptRigNotResponding(RadioControl &radio, MDIForm1 &window, Globals &g);
+void PromptRotorError(RadioControl &radio, MDIForm1 &window, Globals &g);
 
 // Opens the "Radio and Antenna Settings" window modally.
 void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g);

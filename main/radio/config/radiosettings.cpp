@@ -1,5 +1,6 @@
 #include "main/radio/config/radiosettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -85,11 +86,21 @@ QString &Form61::sShowThisPanel()
     return panel;
 }
 
+QMessageBox::StandardButton Form61Hooks::message(QWidget *parent, const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::Icon icon)
+{
+    return icon == QMessageBox::Warning
+               ? QMessageBox::warning(parent, QStringLiteral("Velorin"), text, buttons)
+               : QMessageBox::information(parent, QStringLiteral("Velorin"), text, buttons);
+}
+
 Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStringList parallelPorts,
-               Form61Hooks hooks, QWidget *parent)
+               std::unique_ptr<Form61Hooks> hooks, QWidget *parent)
     : QDialog(parent), m_g(g), m_server(server), m_serialPorts(std::move(serialPorts)),
       m_parallelPorts(std::move(parallelPorts)), m_hooks(std::move(hooks))
 {
+    Q_ASSERT(m_hooks);
     setObjectName(QStringLiteral("Form61"));
     setWindowTitle(QStringLiteral("Radio and Antenna Settings"));
     setModal(true);
@@ -158,15 +169,13 @@ void Form61::helpClicked()
 {
     // The page F1 opens for the node chosen; some nodes have none.
     const std::optional<QString> topic = HelpTopicFor(objectName(), selectedKey());
-    if (topic && m_hooks.showHelp)
-        m_hooks.showHelp(*topic);
+    if (topic)
+        m_hooks->showHelp(*topic);
 }
 
 QMessageBox::StandardButton Form61::say(const QString &text, QMessageBox::StandardButtons buttons)
 {
-    if (m_hooks.message)
-        return m_hooks.message(text, buttons);
-    return QMessageBox::information(this, QStringLiteral("Velorin"), text, buttons);
+    return m_hooks->message(this, text, buttons, QMessageBox::Information);
 }
 
 QGroupBox *Form61::addPage(const QString &key)
@@ -518,10 +527,11 @@ void Form61::storePstRotator()
 
 void Form61::buildAntennaGrids()
 {
-    if (m_hooks.antennasPath.isEmpty())
+    const QString antennas = m_hooks->antennasPath();
+    if (antennas.isEmpty())
         return;
     QString error;
-    if (!SeedAntennas(m_hooks.antennasPath, &error))
+    if (!SeedAntennas(antennas, &error))
         DebugTrace(QStringLiteral("Antennas not seeded: ") + error);
     // The server's rotor table; its known types when the server gives none.
     QStringList models = m_server.rotorModels();
@@ -534,9 +544,8 @@ void Form61::buildAntennaGrids()
     }
     models.prepend(QStringLiteral("none"));
     QGroupBox *page = findChild<QGroupBox *>(QStringLiteral("Ant/Rotor"));
-    auto *grids = new AntennaGrids(
-        m_hooks.antennasPath, models, rotorPortChoices(),
-        [this](const QString &text) { say(text); }, page);
+    auto *grids = new AntennaGrids(antennas, models, rotorPortChoices(), page);
+    connect(grids, &AntennaGrids::message, this, [this](const QString &text) { say(text); });
     page->layout()->addWidget(grids);
     if (!grids->error().isEmpty())
         say(grids->error());
@@ -658,7 +667,8 @@ void Form61::testWinKeyer()
     const QString text = winKeyerText();
     DebugTrace(QStringLiteral("Winkey on exit from settings: ") + text);
     m_server.setCWWinKeyer(text);
-    m_server.sendCW(m_hooks.myCall.isEmpty() ? QStringLiteral("V") : m_hooks.myCall);
+    const QString call = m_hooks->myCall();
+    m_server.sendCW(call.isEmpty() ? QStringLiteral("V") : call);
 }
 
 void Form61::fillPortLists()
@@ -907,10 +917,6 @@ void Form61::advancedClicked(int r)
     sRigBeingSet = letter(r);
     const int pos = m_server.arrayPos(x.manufacturer->currentRow(), listText(x.model));
     sRigNameBeingSet = pos > 0 ? m_server.rigData(pos, 1).toLower() : QString();
-    if (openAdvanced) {
-        openAdvanced(AdvancedDialogFor(sRigNameBeingSet), r);
-        return;
-    }
     // The dialog shows what a model choice proposed; its OK writes the record.
     RigSetup working = m_g.Rigs[r];
     if (x.serial.pending) {
@@ -920,10 +926,11 @@ void Form61::advancedClicked(int r)
         working.RigStop = x.serial.stop;
     }
     if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::TenTec) {
-        // Without a message hook the dialog warns with its own box.
-        std::function<void(const QString &)> warn;
-        if (m_hooks.message)
-            warn = [this](const QString &text) { say(text); };
+        // The warning stands over the dialog that is showing.
+        const auto warn = [this](const QString &text) {
+            m_hooks->message(QApplication::activeModalWidget(), text, QMessageBox::Ok,
+                             QMessageBox::Warning);
+        };
         Dialog23 tenTec(m_g.TenTecPath, warn, this);
         tenTec.exec();
         return;
@@ -1226,24 +1233,20 @@ void Form61::okClicked()
 
     // 10-16: the current radio again, with its new record.
     const QString now = m_g.Rig.sRadioLetter;
-    if (m_hooks.assignCurrentRig)
-        m_hooks.assignCurrentRig(now);
+    m_hooks->assignCurrentRig(now);
     const int current = kLetters.indexOf(now);
     m_g.CWWinKeyer = current >= 0 && now.size() == 1 ? *keyerText(m_g, current) : QString();
     m_g.Rig.lPendingFrequency = m_g.Rig.lFrequency;
     m_g.Rig.lFrequency = 0;
-    if (m_hooks.clearRigFault)
-        m_hooks.clearRigFault();
-    if (m_hooks.setUpRig)
-        m_hooks.setUpRig();
+    m_hooks->clearRigFault();
+    m_hooks->setUpRig();
     m_server.setPassiveCWPitch(m_g.Rig.iCWPassivePitch);
     m_g.Rig.bSignalMeterOn =
         current >= 0 && now.size() == 1 && m_g.Rigs[current].SignalLevelMeterOn;
     m_server.setSignalMeterOn(m_g.Rig.bSignalMeterOn);
     m_g.TunerSignalLevel = 0;
-    if (m_hooks.resetRotorPorts)
-        m_hooks.resetRotorPorts();
-    if (m_hooks.saveSettings && !m_hooks.saveSettings())
+    m_hooks->resetRotorPorts();
+    if (!m_hooks->saveSettings())
         say(QStringLiteral("The settings could not be saved."));
     storePstRotator();
     accept();
@@ -1253,8 +1256,7 @@ void Form61::done(int result)
 {
     m_g.SettingsDialogOpen = false;
     // Keying tests and port choices may have re-set the server's keying.
-    if (m_hooks.reapplyKeying)
-        m_hooks.reapplyKeying();
+    m_hooks->reapplyKeying();
     QDialog::done(result);
 }
 

@@ -3,9 +3,8 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <array>
-#include <functional>
+#include <memory>
 
-#include "main/core/hookmembers.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/config/radioconfigrules.h"
 
@@ -32,30 +31,26 @@ namespace velorin::radio::config {
 class AntennaGrids;
 
 // What the window needs of the main window.
-struct Form61Hooks
+class Form61Hooks
 {
-    std::function<void(const QString &letter)> assignCurrentRig;
-    std::function<int()> setUpRig;
-    std::function<bool()> saveSettings;
-    std::function<void()> clearRigFault;
-    std::function<void()> reapplyKeying; // the current radio's keying, at close
-    std::function<void()> resetRotorPorts;
-    QString myCall; // sent by the WinKeyer test ("V" when empty)
-    // Shows a message; answers the button pressed.
-    std::function<QMessageBox::StandardButton(const QString &text, QMessageBox::StandardButtons)>
-        message;
+public:
+    virtual ~Form61Hooks() = default;
+    virtual void assignCurrentRig(const QString &letter) = 0;
+    virtual int setUpRig() = 0;
+    virtual bool saveSettings() = 0;
+    virtual void clearRigFault() = 0;
+    virtual void reapplyKeying() = 0; // the current radio's keying, at close
+    virtual void resetRotorPorts() = 0;
+    virtual QString myCall() = 0; // sent by the WinKeyer test ("V" when empty)
+    // Shows a message over `parent`; answers the button pressed. A message
+    // box unless overridden.
+    virtual QMessageBox::StandardButton message(QWidget *parent, const QString &text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::Icon icon);
     // The antenna database (empty: the grids stay empty).
-    QString antennasPath;
+    virtual QString antennasPath() = 0;
     // Opens the help at a topic (the Help button).
-    std::function<void(const QString &topic)> showHelp;
-    using Members =
-        MemberList<&Form61Hooks::assignCurrentRig, &Form61Hooks::setUpRig,
-                   &Form61Hooks::saveSettings, &Form61Hooks::clearRigFault,
-                   &Form61Hooks::reapplyKeying, &Form61Hooks::resetRotorPorts, &Form61Hooks::myCall,
-                   &Form61Hooks::message, &Form61Hooks::antennasPath, &Form61Hooks::showHelp>;
-    using Optional = MemberList<
-        // Empty: a message box; tests answer.
-        &Form61Hooks::message>;
+    virtual void showHelp(const QString &topic) = 0;
 };
 
 // The "Radio and Antenna Settings" window: a tree of pages for radios A to D,
@@ -67,14 +62,11 @@ class Form61 : public QDialog
 
 public:
     Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStringList parallelPorts,
-           Form61Hooks hooks, QWidget *parent = nullptr);
+           std::unique_ptr<Form61Hooks> hooks, QWidget *parent = nullptr);
     ~Form61() override;
 
     // The page the window opens on ("Radio A Radio" when empty).
     static QString &sShowThisPanel();
-
-    // Opens the advanced dialog that fits the radio (radio 0..3).
-    std::function<void(AdvancedDialog, int radio)> openAdvanced;
 
     QString sRigBeingSet;
     QString sRigNameBeingSet;
@@ -163,7 +155,7 @@ private:
     Globals &m_g;
     ConfigServer &m_server;
     QStringList m_serialPorts, m_parallelPorts;
-    Form61Hooks m_hooks;
+    const std::unique_ptr<Form61Hooks> m_hooks;
     bool m_loading = true;
     QTreeWidget *m_tree = nullptr;
     QVBoxLayout *m_pageArea = nullptr;

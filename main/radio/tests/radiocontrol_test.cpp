@@ -5,11 +5,13 @@
 #include "main/mainwindow/commands/tests/testcommandports.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/tests/ticktesting.h"
 #include "main/radio/config/antennagrids.h"
 #include "main/radio/ddelink.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tests/testradiolinks.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
 #include "testsupport/privatebus.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::TestClockOf;
 using namespace velorin::radio;
 using velorin::testing::MainWindowFixture;
 using velorin::testing::TestLogCommandPorts;
@@ -65,7 +68,9 @@ protected:
         };
         connector = std::make_unique<RigConnector>();
         ASSERT_TRUE(connector->clsTavrix()) << "tavrix did not start";
-        radio = new RadioControl(f.g, *w);
+        auto made = std::make_unique<TestRadioControlLinks>();
+        links = made.get();
+        radio = new RadioControl(f.g, *w, std::move(made));
         radio->setServer(connector->clsTavrix());
         RadioFake(*w).on.radioCommand = [this](int id) { return radio->radioCommand(id); };
         pty = std::make_unique<velorin::testing::PtyPair>(f.tmp.path());
@@ -135,6 +140,7 @@ protected:
     std::unique_ptr<MDIForm1> w;
     std::unique_ptr<RigConnector> connector;
     RadioControl *radio = nullptr;
+    TestRadioControlLinks *links = nullptr;
     std::unique_ptr<velorin::testing::PtyPair> pty;
     QSerialPort far;
     std::unique_ptr<KenwoodSimulator> rig;
@@ -494,8 +500,9 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
 {
     QStringList played;
     int stops = 0;
-    w->voicePlay = [&played](const QString &file) { played << file; };
-    w->voiceStop = [&stops] { ++stops; };
+    velorin::testing::TestVoiceOutput &output = velorin::testing::UseTestVoiceOutput(*w);
+    output.on.voicePlay = [&played](const QString &file) { played << file; };
+    output.on.voiceStop = [&stops] { ++stops; };
     f.g.HelpIsF1 = true;
     f.g.FKeyCodeSlowInterval = 50;
     f.g.FKeyCodeFastInterval = 40;
@@ -559,7 +566,7 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     EXPECT_EQ(played, QStringList{voice.fileName()});
     // F1 as the help key asks for the page once, and its release plays no clip.
     int helps = 0;
-    radio->contextHelp = [&helps] { ++helps; };
+    links->on.contextHelp = [&helps] { ++helps; };
     QFile first(f.tmp.file(QStringLiteral("audio/F1.mp3")));
     ASSERT_TRUE(first.open(QIODevice::WriteOnly));
     first.write("ID3");
@@ -567,7 +574,7 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     QTest::keyClick(w.get(), Qt::Key_F1);
     EXPECT_EQ(helps, 1);
     EXPECT_EQ(played, QStringList{voice.fileName()});
-    radio->contextHelp = nullptr;
+    links->on.contextHelp = nullptr;
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_GE(stops, 1) << "Esc stops the voice keyer";
 
@@ -638,7 +645,7 @@ TEST_F(RadioControlTest, F11TurnsTheRotorOrTellsTheBearing)
     f.g.Antennas.RotorNumber = 1;
     f.g.Antennas.AntennaOffset = 30;
     f.g.FocusCall = QStringLiteral("JA1ABC");
-    radio->bearingToCall = [](const QString &) { return std::optional<double>(10.7); };
+    links->on.bearingToCall = [](const QString &) { return std::optional<double>(10.7); };
     settle();
     QTest::keyClick(w.get(), Qt::Key_F11);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRotorAzimuth(3,340)")));
@@ -656,7 +663,7 @@ TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
     f.g.Rigs[2].CurrentRig = QStringLiteral("none");
     f.g.Rigs[3].CurrentRig = QStringLiteral("none");
     qint64 steady = 500;
-    w->tick().monotonicSeconds = [&steady] { return steady; };
+    TestClockOf(w->tick()).on.monotonicSeconds = [&steady] { return steady; };
     CommandBars &bars = w->commandBars();
     bars.action(1065)->trigger();
     EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("B"));
@@ -735,7 +742,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     // Phone pushes: CW progress and the scaled S-meter; a calibration that
     // cannot scale falls back to "128|212".
     QStringList pushed;
-    radio->pushToPhone = [&pushed](const QString &text) {
+    links->on.pushToPhone = [&pushed](const QString &text) {
         pushed << text;
         return true;
     };
@@ -751,7 +758,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     EXPECT_EQ(pushed, (QStringList{QStringLiteral("^C=CQ|2|"), QStringLiteral("^S=149"),
                                    QStringLiteral("^S=149"), QStringLiteral("^S=20")}));
     // Without the phone link the last reading stays.
-    radio->pushToPhone = nullptr;
+    links->on.pushToPhone = nullptr;
     radio->cmnTavrix_RigSignalStrength(60);
     EXPECT_EQ(f.g.LastRawSMeter, 20);
 
@@ -764,7 +771,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     EXPECT_EQ(f.g.FocusCall, QStringLiteral("G4XYZ"));
 
     // A fault schedules the retry on the steady clock.
-    w->tick().monotonicSeconds = [] { return qint64(86399); };
+    TestClockOf(w->tick()).on.monotonicSeconds = [] { return qint64(86399); };
     radio->cmnTavrix_RigFault(1);
     EXPECT_EQ(w->tick().s.lRigRetryAt, 86404);
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig Fault"));
@@ -806,7 +813,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
 
     // A rotor fault is told once by the next tick.
     QStringList popped;
-    radio->popStateMessage = [&popped](const QString &text) { popped << text; };
+    links->on.popStateMessage = [&popped](const QString &text) { popped << text; };
     radio->cmnTavrix_RotorStatus(true, QStringLiteral("no answer"));
     radio->mainTickStep(RadioTickStep::Rotor);
     radio->mainTickStep(RadioTickStep::Rotor);
@@ -945,7 +952,7 @@ TEST_F(RadioControlTest, SeventyCentimetresFindTheirAntennas)
 TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
 {
     QList<LinkedLogRecord> records;
-    radio->createLogRecord = [&records](const LinkedLogRecord &r) {
+    links->on.createLogRecord = [&records](const LinkedLogRecord &r) {
         records << r;
         return 1;
     };
@@ -971,7 +978,9 @@ TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
     EXPECT_EQ(f.g.FocusCall, QStringLiteral("G4XYZ"));
 
     // Another program pokes a frequency as text over the bus.
-    DdeLink link([this](const QString &text) { radio->SetLinkText(text); });
+    DdeLink link;
+    QObject::connect(&link, &DdeLink::linkTextSet,
+                     [this](const QString &text) { radio->SetLinkText(text); });
     ASSERT_TRUE(link.publish());
     QDBusMessage poke = QDBusMessage::createMethodCall(
         QDBusConnection::sessionBus().baseService(), QStringLiteral("/DDELink"),

@@ -31,11 +31,10 @@ namespace {
 class RadioTunerLinks final : public tuner::TunerLinks
 {
 public:
-    RadioTunerLinks(MDIForm1 &window, Globals &g, RadioControl &radio, TuningServices services)
+    RadioTunerLinks(MDIForm1 &window, Globals &g, RadioControl &radio,
+                    std::shared_ptr<TuningServices> services)
         : m_w(window), m_g(g), m_radio(radio), m_services(std::move(services))
-    {
-        CheckHooksSet(m_services);
-    }
+    {}
 
     void setFrequencyDirect(qint32 f) override { m_radio.SetFrequencyDirect(f); }
     void setSplitFrequencyDirect(qint32 f) override { m_radio.SetSplitFrequencyDirect(f); }
@@ -64,30 +63,22 @@ public:
         MDIForm1 *w = &m_w;
         QTimer::singleShot(0, w, [w] { w->OpenTuner(); });
     }
-    qint16 beaconBaseSlot() override
-    {
-        return m_services.beaconBaseSlot ? m_services.beaconBaseSlot() : 0;
-    }
-    void setBeaconBandOffset(qint16 offset) override
-    {
-        if (m_services.setBeaconBandOffset)
-            m_services.setBeaconBandOffset(offset);
-    }
+    qint16 beaconBaseSlot() override { return m_services->beaconBaseSlot(); }
+    void setBeaconBandOffset(qint16 offset) override { m_services->setBeaconBandOffset(offset); }
     QString beaconData(qint16 slot, qint16 field) override
     {
-        return m_services.beaconData ? m_services.beaconData(slot, field) : QString();
+        return m_services->beaconData(slot, field);
     }
     void startTimeFind(const QString &timeServer) override
     {
-        if (m_services.startTimeFind)
-            m_services.startTimeFind(timeServer);
+        m_services->startTimeFind(timeServer);
     }
 
 private:
     MDIForm1 &m_w;
     Globals &m_g;
     RadioControl &m_radio;
-    const TuningServices m_services;
+    const std::shared_ptr<TuningServices> m_services;
 };
 
 // The Morse window's links in the program: the radio control, its server
@@ -162,8 +153,9 @@ private:
 } // namespace
 
 void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
-                           TuningServices services)
+                           std::shared_ptr<TuningServices> services)
 {
+    Q_ASSERT(services);
     MDIForm1 *w = &window;
     RadioControl *r = &radio;
 
@@ -179,13 +171,8 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         if (TavrixProxy *rig = r->server())
             QObject::connect(rig, &TavrixProxy::RigSignalStrength, t,
                              [t](short v) { t->cmnTavrix_RigSignalStrength(v); });
-        if (services.onNewLocalTime)
-            services.onNewLocalTime(t, [t](const QString &v) { t->cmnWeb_NewLocalTime(v); });
-        if (services.onBeaconChange)
-            services.onBeaconChange(
-                t, [t](const QString &slot, const QString &call, const QString &entity) {
-                    t->BeaconChange(slot, call, entity);
-                });
+        services->onNewLocalTime(*t);
+        services->onBeaconChange(*t);
         return t;
     };
     window.opener().registerWindow(tunerKind);
@@ -226,22 +213,11 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         RestoreMaximizedWindows(w->mdiArea(), w);
         auto *p = new bandplan::BandPlanWindow(g, g.BandPlanDb);
         p->messageBox = w->messageBox;
-        p->planChanged = [r] { r->reloadBandPlan(); };
+        QObject::connect(p, &bandplan::BandPlanWindow::planChanged, r,
+                         [r] { r->reloadBandPlan(); });
         return p;
     };
     window.opener().registerWindow(planKind);
-
-    // The CW hold release and the stored messages ask which window is
-    // active; inside the frame that is the active child's caption.
-    if (!radio.activeWindowCaption)
-        radio.activeWindowCaption = [w]() -> QString {
-            QWidget *active = QApplication::activeWindow();
-            if (active == w) {
-                QMdiSubWindow *sub = w->mdiArea()->activeSubWindow();
-                return sub ? sub->windowTitle() : w->windowTitle();
-            }
-            return active ? active->windowTitle() : QString();
-        };
 }
 
 bool TuningWindowCommand(MDIForm1 &window, int id)

@@ -70,10 +70,34 @@ QString numberText(double v)
 
 } // namespace
 
-frmOptions::frmOptions(Globals &g, StationSettingsLinks links, const QString &showThisPanel,
-                       QWidget *parent)
+QMessageBox::StandardButton StationSettingsLinks::message(QWidget *parent, QMessageBox::Icon icon,
+                                                          const QString &title, const QString &text,
+                                                          QMessageBox::StandardButtons buttons)
+{
+    return ShowTitledMessage(parent, icon, title, text, buttons);
+}
+
+std::optional<QString> StationSettingsLinks::askText(QWidget *parent, const QString &prompt,
+                                                     const QString &preset)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent, QStringLiteral("Velorin"), prompt,
+                                                QLineEdit::Normal, preset, &ok);
+    return ok ? std::optional<QString>(typed) : std::nullopt;
+}
+
+QString StationSettingsLinks::openFile(QWidget *parent, const QString &title, const QString &folder,
+                                       const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr,
+                                        QFileDialog::ReadOnly);
+}
+
+frmOptions::frmOptions(Globals &g, std::unique_ptr<StationSettingsLinks> links,
+                       const QString &showThisPanel, QWidget *parent)
     : QDialog(parent), m_g(g), m_links(std::move(links))
 {
+    Q_ASSERT(m_links);
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Station Settings"));
     setModal(true);
@@ -94,19 +118,12 @@ QMessageBox::StandardButton frmOptions::say(QMessageBox::Icon icon, const QStrin
                                             const QString &text,
                                             QMessageBox::StandardButtons buttons)
 {
-    if (m_links.message)
-        return m_links.message(icon, title, text, buttons);
-    return ShowTitledMessage(this, icon, title, text, buttons);
+    return m_links->message(this, icon, title, text, buttons);
 }
 
 std::optional<QString> frmOptions::ask(const QString &prompt, const QString &preset)
 {
-    if (m_links.askText)
-        return m_links.askText(prompt, preset);
-    bool ok = false;
-    const QString typed = QInputDialog::getText(this, QStringLiteral("Velorin"), prompt,
-                                                QLineEdit::Normal, preset, &ok);
-    return ok ? std::optional<QString>(typed) : std::nullopt;
+    return m_links->askText(this, prompt, preset);
 }
 
 QString frmOptions::stored(const QString &key, const QVariant &def) const
@@ -527,8 +544,8 @@ void frmOptions::buildPages()
     });
     connect(help, &QPushButton::clicked, this, [this] {
         const std::optional<QString> topic = HelpTopicFor(objectName(), currentPageKey());
-        if (topic && m_links.showHelp)
-            m_links.showHelp(*topic);
+        if (topic)
+            m_links->showHelp(*topic);
     });
 
     // The tree.
@@ -788,12 +805,9 @@ void frmOptions::load(const QString &showThisPanel)
 void frmOptions::fillComputed()
 {
     const QString call = c<QLineEdit>("Text1")->text();
-    if (m_links.gridLocator)
-        c<QLabel>("Label45")->setText(m_links.gridLocator(m_g.MyLongitude, m_g.MyLatitude));
-    if (m_links.cqZone)
-        c<QLabel>("Label50")->setText(m_links.cqZone(call));
-    if (m_links.ituZone)
-        c<QLabel>("Label51")->setText(m_links.ituZone(call));
+    c<QLabel>("Label45")->setText(m_links->gridLocator(m_g.MyLongitude, m_g.MyLatitude));
+    c<QLabel>("Label50")->setText(m_links->cqZone(call));
+    c<QLabel>("Label51")->setText(m_links->ituZone(call));
     // A zone the control could not find is no zone: the box stays empty.
     auto computed = [](const QLabel *caption) {
         return caption->text() == NotFound ? QString() : caption->text();
@@ -973,14 +987,15 @@ void frmOptions::SendTestEmail()
     // Mail host the service's host: the service mails the text; a recipient
     // without "@" gets nothing, and nobody is asked for one.
     if (station::MailGoesToService(g.MailHost, g.StationSiteHost)) {
-        if (!g.MailTo.contains(QLatin1Char('@')) || !m_links.postToService) {
+        const bool running = m_links->canPostToService();
+        if (!g.MailTo.contains(QLatin1Char('@')) || !running) {
             DebugTrace(QStringLiteral("Mail error:") +
-                       (m_links.postToService ? QStringLiteral("no recipient address in MailTo")
-                                              : QStringLiteral("the web server is not running")));
+                       (running ? QStringLiteral("no recipient address in MailTo")
+                                : QStringLiteral("the web server is not running")));
             finish(1);
             return;
         }
-        m_links.postToService(station::AlertMailAddress(g.StationSiteHost, g.MailTo, text));
+        m_links->postToService(station::AlertMailAddress(g.StationSiteHost, g.MailTo, text));
         finish(0);
         return;
     }
@@ -1128,11 +1143,9 @@ void frmOptions::spinnerChanged(QLineEdit *box, int value, qint16 &interval)
 
 void frmOptions::askQrzPassword()
 {
-    if (!m_links.askQrzPassword)
-        return;
     const QString current = c<QLineEdit>("Pwd2")->text().isEmpty() ? c<QLineEdit>("Pwd1")->text()
                                                                    : c<QLineEdit>("Pwd2")->text();
-    const std::optional<QString> typed = m_links.askQrzPassword(current, this);
+    const std::optional<QString> typed = m_links->askQrzPassword(current, this);
     if (!typed)
         return;
     sPassword = *typed;
@@ -1187,24 +1200,11 @@ void frmOptions::engineClicked(int engine)
     ShowEnginePathControls();
 }
 
-namespace {
-
-QString pickFile(const StationSettingsLinks &links, QWidget *parent, const QString &title,
-                 const QString &folder, const QString &filter)
-{
-    if (links.openFile)
-        return links.openFile(title, folder, filter);
-    return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr,
-                                        QFileDialog::ReadOnly);
-}
-
-} // namespace
-
 void frmOptions::pickEnginePath()
 {
     const bool fldigi = c<QRadioButton>("RadioButton13")->isChecked();
-    const QString path = pickFile(
-        m_links, this, fldigi ? QStringLiteral("Locate fldigi") : QStringLiteral("Locate MMTTY"),
+    const QString path = m_links->openFile(
+        this, fldigi ? QStringLiteral("Locate fldigi") : QStringLiteral("Locate MMTTY"),
         QStringLiteral("/usr/bin"), QStringLiteral("Programs (*)"));
     if (path.isEmpty())
         return;
@@ -1214,8 +1214,9 @@ void frmOptions::pickEnginePath()
 
 void frmOptions::pickMmvariPath()
 {
-    const QString path = pickFile(m_links, this, QStringLiteral("Locate MMVARI"),
-                                  QStringLiteral("/usr/bin"), QStringLiteral("Programs (*)"));
+    const QString path =
+        m_links->openFile(this, QStringLiteral("Locate MMVARI"), QStringLiteral("/usr/bin"),
+                          QStringLiteral("Programs (*)"));
     if (!path.isEmpty())
         m_g.MMVARIPath = path;
     c<QLineEdit>("Text45")->setText(m_g.MMVARIPath);
@@ -1223,9 +1224,9 @@ void frmOptions::pickMmvariPath()
 
 void frmOptions::pickGoListPath()
 {
-    const QString path =
-        pickFile(m_links, this, QStringLiteral("Import File"),
-                 m_g.DataPath + QStringLiteral("/golist"), QStringLiteral("GoList (*.rec)"));
+    const QString path = m_links->openFile(this, QStringLiteral("Import File"),
+                                           m_g.DataPath + QStringLiteral("/golist"),
+                                           QStringLiteral("GoList (*.rec)"));
     if (!path.isEmpty())
         c<QLineEdit>("Text19")->setText(path);
 }
@@ -1234,9 +1235,7 @@ void frmOptions::pickGoListPath()
 
 void frmOptions::tellDigitalWindows(int engine)
 {
-    if (!m_links.digitalWindows)
-        return;
-    for (QObject *w : m_links.digitalWindows()) {
+    for (QObject *w : m_links->digitalWindows()) {
         const bool rtty = w->property("bUnloadMe").isValid();
         const bool psk = w->property("bMMVARIExit").isValid();
         bool close = false;
@@ -1461,12 +1460,10 @@ bool frmOptions::Apply()
                         : c<QRadioButton>("Option12")->isChecked() ? 1
                                                                    : 2;
     // 21. The radio server.
-    if (m_links.tellRadio)
-        m_links.tellRadio({g.MyCall, g.Sidetone, g.CwElementMs, g.FKeyCodeFastInterval,
-                           g.FahrnsworthOn, SerialText(g.ContestCounter, g.SerialLength)});
+    m_links->tellRadio({g.MyCall, g.Sidetone, g.CwElementMs, g.FKeyCodeFastInterval,
+                        g.FahrnsworthOn, SerialText(g.ContestCounter, g.SerialLength)});
     // 22.
-    if (m_links.markClockPane)
-        m_links.markClockPane();
+    m_links->markClockPane();
     // 23, 24. Dupe alert, mode tracking and GoList.
     g.LogDupeAlert = c<QCheckBox>("Check4")->isChecked();
     g.ModeTracking = c<QCheckBox>("Check5")->isChecked();
@@ -1492,8 +1489,7 @@ bool frmOptions::Apply()
     const QString eqslUser = c<QLineEdit>("Text33")->text();
     const QString eqslPassword = c<QLineEdit>("Text37")->text();
     g.EQSLParms = SealSecret(g, QStringLiteral("EQSLParms"), EqslParms(eqslUser, eqslPassword));
-    if (m_links.setEqslParms)
-        m_links.setEqslParms(eqslUser, eqslPassword);
+    m_links->setEqslParms(eqslUser, eqslPassword);
     // 28, 29. All Logs and the station in the logbook.
     g.AllLogSelected = selected.join(QLatin1Char('|'));
     bool logListFound = false;
@@ -1511,9 +1507,8 @@ bool frmOptions::Apply()
     g.MMVARIPath = c<QLineEdit>("Text45")->text();
     g.LogAllCaps = c<QCheckBox>("Check9")->isChecked();
     // 34, 35. The callsign control, then every global setting.
-    if (m_links.initPellum)
-        m_links.initPellum();
-    if (m_links.saveGlobalSettings && !m_links.saveGlobalSettings())
+    m_links->initPellum();
+    if (!m_links->saveGlobalSettings())
         say(QMessageBox::Warning, QStringLiteral("Velorin Error"),
             QStringLiteral("The settings could not be saved."));
     // 36. The keys the dialog keeps itself.

@@ -3,10 +3,9 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <functional>
+#include <memory>
 #include <optional>
 
-#include "main/core/hookmembers.h"
 #include "main/logbook/stationrules.h"
 #include "main/settings/station/modecopy.h"
 
@@ -40,58 +39,46 @@ struct RadioStationSettings
     QString serialNumber;
 };
 
-// How the dialog reaches the rest of the program and the operator. Empty
-// members do nothing (the operator's boxes fall back to dialogs).
-struct StationSettingsLinks
+// How the dialog reaches the rest of the program and the operator. The
+// operator's boxes are dialogs over the given parent unless overridden.
+class StationSettingsLinks
 {
+public:
+    virtual ~StationSettingsLinks() = default;
     // The callsign control.
-    std::function<QString(const QVariant &longitude, const QVariant &latitude)> gridLocator;
-    std::function<QString(const QString &call)> cqZone;
-    std::function<QString(const QString &call)> ituZone;
-    std::function<void(const QString &user, const QString &password)> setEqslParms;
-    std::function<void()> initPellum;
+    virtual QString gridLocator(const QVariant &longitude, const QVariant &latitude) = 0;
+    virtual QString cqZone(const QString &call) = 0;
+    virtual QString ituZone(const QString &call) = 0;
+    virtual void setEqslParms(const QString &user, const QString &password) = 0;
+    virtual void initPellum() = 0;
     // The radio server's six calls.
-    std::function<void(const RadioStationSettings &)> tellRadio;
+    virtual void tellRadio(const RadioStationSettings &settings) = 0;
     // Writes every global setting; false when that failed.
-    std::function<bool()> saveGlobalSettings;
+    virtual bool saveGlobalSettings() = 0;
     // Pane 7 of the main window's status bar shows the settings changed.
-    std::function<void()> markClockPane;
+    virtual void markClockPane() = 0;
     // Hands a request to the station web site service (the web server's
-    // queue); unset when the web server is not running.
-    std::function<void(const QString &address)> postToService;
+    // queue); it can only while the web server is running.
+    virtual bool canPostToService() = 0;
+    virtual void postToService(const QString &address) = 0;
     // Opens a help topic of the program's help file.
-    std::function<void(const QString &topic)> showHelp;
+    virtual void showHelp(const QString &topic) = 0;
     // The open RTTY and PSK windows, in window order; each carries the
     // property "bUnloadMe" (RTTY) or "bMMVARIExit" (PSK).
-    std::function<QList<QObject *>()> digitalWindows;
+    virtual QList<QObject *> digitalWindows() = 0;
 
     // The operator's side: message boxes (title given), text input, file
     // picker.
-    std::function<QMessageBox::StandardButton(QMessageBox::Icon, const QString &title,
-                                              const QString &text, QMessageBox::StandardButtons)>
-        message;
-    std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
-    std::function<QString(const QString &title, const QString &folder, const QString &filter)>
-        openFile;
+    virtual QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon,
+                                                const QString &title, const QString &text,
+                                                QMessageBox::StandardButtons buttons);
+    virtual std::optional<QString> askText(QWidget *parent, const QString &prompt,
+                                           const QString &preset);
+    virtual QString openFile(QWidget *parent, const QString &title, const QString &folder,
+                             const QString &filter);
     // The "QRZ Password" prompt over the dialog: what was typed on OK,
     // nothing on Cancel.
-    std::function<std::optional<QString>(const QString &current, QWidget *parent)> askQrzPassword;
-    using Members =
-        MemberList<&StationSettingsLinks::gridLocator, &StationSettingsLinks::cqZone,
-                   &StationSettingsLinks::ituZone, &StationSettingsLinks::setEqslParms,
-                   &StationSettingsLinks::initPellum, &StationSettingsLinks::tellRadio,
-                   &StationSettingsLinks::saveGlobalSettings, &StationSettingsLinks::markClockPane,
-                   &StationSettingsLinks::postToService, &StationSettingsLinks::showHelp,
-                   &StationSettingsLinks::digitalWindows, &StationSettingsLinks::message,
-                   &StationSettingsLinks::askText, &StationSettingsLinks::openFile,
-                   &StationSettingsLinks::askQrzPassword>;
-    using Optional = MemberList<
-        // Empty: a message box; tests answer.
-        &StationSettingsLinks::message,
-        // Empty: an input box; tests answer.
-        &StationSettingsLinks::askText,
-        // Empty: a file dialog; tests answer.
-        &StationSettingsLinks::openFile>;
+    virtual std::optional<QString> askQrzPassword(const QString &current, QWidget *parent) = 0;
 };
 
 // The Station Settings dialog: a tree of pages on the left, one page shown
@@ -103,8 +90,8 @@ class frmOptions : public QDialog
 
 public:
     // `showThisPanel`: the page to start on, empty for the usual choice.
-    frmOptions(Globals &g, StationSettingsLinks links, const QString &showThisPanel = {},
-               QWidget *parent = nullptr);
+    frmOptions(Globals &g, std::unique_ptr<StationSettingsLinks> links,
+               const QString &showThisPanel = {}, QWidget *parent = nullptr);
     ~frmOptions() override;
 
     // The page shown and the tree's selected key.
@@ -180,7 +167,7 @@ private:
     std::optional<QString> ask(const QString &prompt, const QString &preset);
 
     Globals &m_g;
-    StationSettingsLinks m_links;
+    const std::unique_ptr<StationSettingsLinks> m_links;
     bool bLoading = true;
     bool bMacrosChanged = false;
     bool m_fillingModes = false;

@@ -45,7 +45,8 @@ TEST(EntityGrid, CountsOrderEditorAndPrint)
                                                   "'ZZ', 0, 1)"))
                     .isEmpty());
     int editorOpened = 0;
-    Form53 w(g, [&] { ++editorOpened; });
+    Form53 w(g);
+    QObject::connect(&w, &Form53::openEditor, [&] { ++editorOpened; });
     EXPECT_EQ(w.counts().active, 3);
     EXPECT_EQ(w.counts().inactive, 2);
     auto *model = qobject_cast<QSqlQueryModel *>(w.grid()->model());

@@ -50,6 +50,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWhatsThis>
+#include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -57,6 +58,154 @@ using namespace velorin;
 using namespace velorin::settings;
 
 namespace {
+
+// A settings dialog's host as a test sets it (`on` holds the hooks): an
+// empty hook does nothing, and the operator's boxes come up as dialogs.
+template <class Services, class Hooks> struct TestSettingsHost : Services
+{
+    Hooks on;
+    void showHelp() override
+    {
+        if (on.showHelp)
+            on.showHelp();
+    }
+    void message(QWidget *dialog, const QString &text, bool exclamation) override
+    {
+        if (on.message)
+            on.message(text, exclamation);
+        else
+            Services::message(dialog, text, exclamation);
+    }
+};
+
+struct ProgramSettingsHooks
+{
+    std::function<void(qint32 port)> setMobile;
+    const PhoneLinkState *mobileState = nullptr;
+    std::function<void(bool live)> setLiveStatus;
+    std::function<void(qint32 skinIndex)> applySkin;
+    std::function<QString(const QUrl &)> httpGet;
+    std::function<QStringList()> audioInputs;
+    std::function<void(const QString &text, bool exclamation)> message;
+    std::function<bool(const QString &commandLine)> startProgram;
+    std::function<void()> refreshMainWindow;
+    WindowOpener *opener = nullptr;
+    std::function<QString(const QString &title, const QString &filter, const QString &folder)>
+        openFile;
+    std::function<std::optional<QString>(qint32 request)> chooseBackupFolder;
+    std::function<void()> showHelp;
+    std::function<void(const QString &text)> speak;
+    std::function<void(const QString &path)> storeMixWPath;
+};
+
+struct TestProgramSettingsServices final
+    : TestSettingsHost<ProgramSettingsServices, ProgramSettingsHooks>
+{
+    void setMobile(qint32 port) override
+    {
+        if (on.setMobile)
+            on.setMobile(port);
+    }
+    const PhoneLinkState *mobileState() override { return on.mobileState; }
+    void setLiveStatus(bool live) override
+    {
+        if (on.setLiveStatus)
+            on.setLiveStatus(live);
+    }
+    void applySkin(qint32 skinIndex) override
+    {
+        if (on.applySkin)
+            on.applySkin(skinIndex);
+    }
+    QString httpGet(const QUrl &url) override { return on.httpGet ? on.httpGet(url) : QString(); }
+    QStringList audioInputs() override { return on.audioInputs ? on.audioInputs() : QStringList(); }
+    bool startProgram(const QString &commandLine) override
+    {
+        return on.startProgram ? on.startProgram(commandLine) : false;
+    }
+    void refreshMainWindow() override
+    {
+        if (on.refreshMainWindow)
+            on.refreshMainWindow();
+    }
+    WindowOpener *opener() override { return on.opener; }
+    QString openFile(QWidget *parent, const QString &title, const QString &filter,
+                     const QString &folder) override
+    {
+        return on.openFile ? on.openFile(title, filter, folder)
+                           : ProgramSettingsServices::openFile(parent, title, filter, folder);
+    }
+    std::optional<QString> chooseBackupFolder(QWidget *parent, qint32 request,
+                                              const QString &current) override
+    {
+        return on.chooseBackupFolder
+                   ? on.chooseBackupFolder(request)
+                   : ProgramSettingsServices::chooseBackupFolder(parent, request, current);
+    }
+    void speak(const QString &text) override
+    {
+        if (on.speak)
+            on.speak(text);
+    }
+    void storeMixWPath(const QString &path) override
+    {
+        if (on.storeMixWPath)
+            on.storeMixWPath(path);
+    }
+};
+
+// The same for the Spots Settings dialog, the TNC table among them.
+struct SpotsSettingsHooks
+{
+    struct
+    {
+        std::function<int()> size;
+        std::function<QString(int row, int field)> data;
+        std::function<int(const QString &model)> number;
+        std::function<int(const QString &port, const QString &baud, const QString &parity,
+                          const QString &data, const QString &stop)>
+            initializePort;
+        std::function<int(const QString &model)> setType;
+    } tnc;
+    std::function<QStringList()> serialPorts;
+    std::function<void(const QString &stations)> popMessage;
+    std::function<void()> saveAll;
+    std::function<void(const QString &text, bool exclamation)> message;
+    std::function<void()> showHelp;
+};
+
+struct TestSpotsSettingsServices final
+    : TestSettingsHost<SpotsSettingsServices, SpotsSettingsHooks>,
+      TncServerAccess
+{
+    TncServerAccess &tnc() override { return *this; }
+    QStringList serialPorts() override { return on.serialPorts ? on.serialPorts() : QStringList(); }
+    void popMessage(const QString &stations) override
+    {
+        if (on.popMessage)
+            on.popMessage(stations);
+    }
+    void saveAll() override
+    {
+        if (on.saveAll)
+            on.saveAll();
+    }
+    int size() override { return on.tnc.size ? on.tnc.size() : 0; }
+    QString data(int row, int field) override
+    {
+        return on.tnc.data ? on.tnc.data(row, field) : QString();
+    }
+    int number(const QString &model) override { return on.tnc.number ? on.tnc.number(model) : 0; }
+    int initializePort(const QString &port, const QString &baud, const QString &parity,
+                       const QString &data, const QString &stop) override
+    {
+        return on.tnc.initializePort ? on.tnc.initializePort(port, baud, parity, data, stop) : 0;
+    }
+    int setType(const QString &model) override
+    {
+        return on.tnc.setType ? on.tnc.setType(model) : 0;
+    }
+};
 
 struct Station
 {
@@ -150,7 +299,7 @@ TEST(SettingsPageTree, ProgramSettingsOpensOnTheAskedPage)
 {
     Station st;
     {
-        ProgramSettingsDialog d(st.g, {});
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         EXPECT_EQ(d.pages()->selectedKey(), QStringLiteral("Startup General"));
         EXPECT_EQ(d.pages()->visiblePage(), QStringLiteral("Startup General"));
         EXPECT_TRUE(d.pages()->tree()->topLevelItem(0)->isExpanded());
@@ -166,11 +315,12 @@ TEST(SettingsPageTree, ProgramSettingsOpensOnTheAskedPage)
                  {"Nothing Here", "", "Startup General"},
                  {"Instant Web Page", "Instant Web Page", "Instant Web Page"}};
     for (const auto &c : cases) {
-        ProgramSettingsDialog d(st.g, {}, QLatin1String(c.panel));
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(),
+                                QLatin1String(c.panel));
         EXPECT_EQ(d.pages()->visiblePage(), QLatin1String(c.page)) << c.panel;
         EXPECT_EQ(d.pages()->selectedKey(), QLatin1String(c.selected)) << c.panel;
     }
-    SpotsSettingsDialog spots(st.g, {});
+    SpotsSettingsDialog spots(st.g, std::make_unique<TestSpotsSettingsServices>());
     EXPECT_EQ(spots.pages()->selectedKey(), QStringLiteral("DX Spot Manager List"));
     spots.pages()->selectKey(QStringLiteral("Telnet"));
     spots.pages()->ShowPage(spots.pages()->selectedKey());
@@ -192,7 +342,7 @@ TEST(ProgramSettings, ControlsShowTheSettingsAndOkWritesThemBack)
         SetGlobalFlag(st.g, QLatin1String(c.key), c.stored);
     st.g.MoveOutside = QStringLiteral("||65|");
     {
-        ProgramSettingsDialog d(st.g, {});
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         for (const auto &c : cases) {
             QCheckBox *box = Named<QCheckBox>(&d, c.control);
             ASSERT_NE(box, nullptr) << c.control;
@@ -205,7 +355,7 @@ TEST(ProgramSettings, ControlsShowTheSettingsAndOkWritesThemBack)
     for (const auto &c : cases)
         EXPECT_EQ(GlobalSettingFlag(st.g, QLatin1String(c.key)), c.stored) << "Cancel " << c.key;
     {
-        ProgramSettingsDialog d(st.g, {});
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         for (const auto &c : cases)
             Named<QCheckBox>(&d, c.control)->setChecked(!c.stored);
         d.accept();
@@ -220,9 +370,9 @@ TEST(ProgramSettings, AFailedProgramCheckAppliesNothing)
 {
     Station st;
     st.g.FastSystem = true;
-    ProgramSettingsServices s;
-    s.message = st.recordMessages();
-    ProgramSettingsDialog d(st.g, s);
+    TestProgramSettingsServices s;
+    s.on.message = st.recordMessages();
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
     Named<QCheckBox>(&d, "Check4")->setChecked(false);
     Named<QCheckBox>(&d, "Check35")->setChecked(true);
     Named<QLineEdit>(&d, "Text3")->setText(st.dir.file(QStringLiteral("missing.exe")));
@@ -248,13 +398,13 @@ TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
     SiteService site;
     site.body = "Reached|Error (60) on connect|done ";
     QList<qint32> listened;
-    ProgramSettingsServices s;
-    s.setMobile = [&](qint32 port) { listened << port; };
-    s.httpGet = Get;
+    TestProgramSettingsServices s;
+    s.on.setMobile = [&](qint32 port) { listened << port; };
+    s.on.httpGet = Get;
     SaveSettingNow(st.g, QStringLiteral("MobileEnabled"), QStringLiteral("0"));
     SaveSettingNow(st.g, QStringLiteral("MobilePort"), QStringLiteral("30001"));
     {
-        ProgramSettingsDialog d(st.g, s);
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
         d.siteBase = site.base();
         EXPECT_TRUE(listened.isEmpty());
         Named<QLineEdit>(&d, "MyIP")->setText(QStringLiteral("my host&x=1"));
@@ -275,7 +425,7 @@ TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
     site.targets.clear();
     site.body = "OK";
     {
-        ProgramSettingsDialog d(st.g, s);
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
         d.siteBase = site.base();
         Named<QCheckBox>(&d, "Check4")->setChecked(true);
         d.accept();
@@ -286,7 +436,7 @@ TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
 
     // Unreachable service: the box names the failure, nothing is lost.
     site.server.close();
-    ProgramSettingsDialog d(st.g, s);
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
     d.siteBase = site.base();
     d.testPortForwarding();
     EXPECT_TRUE(
@@ -319,12 +469,12 @@ TEST(ProgramSettings, AutoConnectTriesTheListenerOnceMoreWhenItIsDown)
         Listener listener;
         listener.up = c.up;
         QList<qint32> listened;
-        ProgramSettingsServices s;
-        s.setMobile = [&](qint32 port) { listened << port; };
-        s.mobileState = &listener;
-        s.httpGet = Get;
+        TestProgramSettingsServices s;
+        s.on.setMobile = [&](qint32 port) { listened << port; };
+        s.on.mobileState = &listener;
+        s.on.httpGet = Get;
         SaveSettingNow(st.g, QStringLiteral("MobileEnabled"), QStringLiteral("0"));
-        ProgramSettingsDialog d(st.g, s);
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
         d.siteBase = site.base();
         Named<QCheckBox>(&d, "CheckBox")->setChecked(c.enabled);
         Named<QCheckBox>(&d, "Auto1")->setChecked(c.autoConnect);
@@ -343,7 +493,7 @@ TEST(ProgramSettings, LoadShowsUnsetAndOddValuesAsStored)
     {
         // An empty store, loaded as the start-up does: the phone link
         // connects by itself.
-        ProgramSettingsDialog d(st.g, {});
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         EXPECT_TRUE(Named<QCheckBox>(&d, "Auto1")->isChecked());
         EXPECT_TRUE(Named<QRadioButton>(&d, "Option1")->isChecked());
         EXPECT_TRUE(Named<QRadioButton>(&d, "Option6")->isChecked());
@@ -354,14 +504,14 @@ TEST(ProgramSettings, LoadShowsUnsetAndOddValuesAsStored)
     st.g.BackupLogAutoPrompt = 3;
     SetGlobalSetting(st.g, QStringLiteral("BackupLogShutdownPrompt"), QStringLiteral("0"));
     st.g.SkinIndex = 9;
-    ProgramSettingsServices s;
+    TestProgramSettingsServices s;
     // The listener saves the address it serves on, as the phone link does.
-    s.setMobile = [&](qint32) {
+    s.on.setMobile = [&](qint32) {
         st.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobileIP"),
                             QStringLiteral("192.0.2.7"));
     };
     {
-        ProgramSettingsDialog d(st.g, s);
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
         EXPECT_FALSE(Named<QCheckBox>(&d, "Auto1")->isChecked());
         EXPECT_EQ(Named<QLabel>(&d, "cBIP1")->text(), QStringLiteral("192.0.2.7"));
         for (const char *option : {"Option1", "Option2", "Option5", "Option6"})
@@ -383,7 +533,7 @@ TEST(ProgramSettings, OkWritesTheAnnouncementsInTheirOrderAndForcedSiteLinkDrops
     st.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("IncludeSmeterData"),
                         QStringLiteral("True"));
     {
-        ProgramSettingsDialog d(st.g, {});
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         for (const char *box : {"Check48", "Check46", "Check40", "Check39"})
             Named<QCheckBox>(&d, box)->setChecked(true);
         Named<QRadioButton>(&d, "Option4")->setChecked(true); // Local
@@ -394,7 +544,7 @@ TEST(ProgramSettings, OkWritesTheAnnouncementsInTheirOrderAndForcedSiteLinkDrops
     EXPECT_TRUE(st.g.ForceOrlimb);
     EXPECT_FALSE(st.g.IncludeSmeterData);
     {
-        ProgramSettingsDialog d(st.g, {});
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         EXPECT_TRUE(Named<QCheckBox>(&d, "Check40")->isChecked());
         EXPECT_TRUE(Named<QRadioButton>(&d, "Option4")->isChecked());
         Named<QCheckBox>(&d, "Check58")->setChecked(false);
@@ -407,7 +557,7 @@ TEST(ProgramSettings, OkWritesTheAnnouncementsInTheirOrderAndForcedSiteLinkDrops
 TEST(ProgramSettings, FontPickersClearTheNoticeAndTakeTheChosenFont)
 {
     Station st;
-    ProgramSettingsDialog d(st.g, {});
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
     const struct
     {
         const char *picker, *box;
@@ -448,7 +598,7 @@ TEST(ProgramSettings, SMeterPointsFollowTheInstructions)
 {
     Station st;
     st.g.SMeterCalibrationMobile = QStringLiteral("128|212");
-    ProgramSettingsDialog d(st.g, {});
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
     QGroupBox *page = Named<QGroupBox>(&d, "Frame24");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->title(), QStringLiteral("Mobile S-Meter"));
@@ -490,11 +640,11 @@ TEST(ProgramSettings, SMeterPointsFollowTheInstructions)
 TEST(ProgramSettings, PortOutsideTheRangeIsRefused)
 {
     Station st;
-    ProgramSettingsServices s;
-    s.message = st.recordMessages();
+    TestProgramSettingsServices s;
+    s.on.message = st.recordMessages();
     for (const char *port : {"0", "65536", "abc", ""}) {
         st.messages.clear();
-        ProgramSettingsDialog d(st.g, s);
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
         Named<QCheckBox>(&d, "Check4")->setChecked(!st.g.FastSystem);
         const bool before = st.g.FastSystem;
         for (QCheckBox *b : d.findChildren<QCheckBox *>())
@@ -548,12 +698,12 @@ TEST(ProgramSettings, BackgroundPreviewShowsScalesAndDragsThePicture)
     st.g.DisplayBackgroundPicture = true;
     st.g.DisplayPictureScale = 0;
     st.g.DisplayPicturePosition = QStringLiteral("25x50y");
-    ProgramSettingsServices s;
-    s.openFile = [&](const QString &title, const QString &, const QString &) {
+    TestProgramSettingsServices s;
+    s.on.openFile = [&](const QString &title, const QString &, const QString &) {
         EXPECT_EQ(title, QStringLiteral("Locate Image"));
         return QString(); // Cancel
     };
-    ProgramSettingsDialog d(st.g, s);
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
     auto *preview = Named<BackgroundPreview>(&d, "Picture1");
     ASSERT_NE(preview, nullptr);
     auto *shown = Named<QLabel>(preview, "image1");
@@ -608,7 +758,7 @@ TEST(ProgramSettings, BackgroundPreviewShowsScalesAndDragsThePicture)
 TEST(ProgramSettings, EveryPageFitsTheDialogAndTheArrowKeysWalkTheTree)
 {
     Station st;
-    ProgramSettingsDialog d(st.g, ProgramSettingsServices{});
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
     d.show();
     const QSize first = d.size();
     auto *tree = d.findChild<QTreeWidget *>(QStringLiteral("TreeV"));
@@ -657,7 +807,7 @@ TEST(ProgramSettings, EveryPageFitsTheDialogAndTheArrowKeysWalkTheTree)
 TEST(ProgramSettings, CaptionsCarryNoSlips)
 {
     Station st;
-    ProgramSettingsDialog d(st.g, ProgramSettingsServices{});
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
     QStringList texts;
     for (QAbstractButton *b : d.findChildren<QAbstractButton *>())
         texts << b->text();
@@ -676,7 +826,7 @@ TEST(ProgramSettings, OutsideProgramsStartWithoutWindowsPaths)
     for (const char *key : {"ExtParms", "Ext1Parms", "Ext2Parms", "MixWParms", "DXAtlasParms"})
         EXPECT_FALSE(GlobalSettingText(st.g, QLatin1String(key)).contains(QLatin1Char('\\')))
             << key;
-    ProgramSettingsDialog d(st.g, ProgramSettingsServices{});
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
     for (const char *box : {"Text3", "Text8", "Text2", "Text4"})
         EXPECT_FALSE(Named<QLineEdit>(&d, box)->text().contains(QLatin1Char('\\'))) << box;
 }
@@ -691,12 +841,12 @@ TEST(ProgramSettings, BrowseCancelPutsTheStoredPathBack)
     st.g.MixWParms = QStringLiteral("/opt/mixw|7");
     QString answer;
     QStringList titles;
-    ProgramSettingsServices s;
-    s.openFile = [&](const QString &title, const QString &, const QString &) {
+    TestProgramSettingsServices s;
+    s.on.openFile = [&](const QString &title, const QString &, const QString &) {
         titles << title;
         return answer;
     };
-    ProgramSettingsDialog d(st.g, s);
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
     const struct
     {
         const char *button, *box, *afterCancel;
@@ -725,18 +875,18 @@ TEST(ProgramSettings, HelpPreviewBackupFolderAndTheMixWPath)
     QStringList spoken, stored;
     std::optional<QString> folder;
     QList<qint32> requests;
-    ProgramSettingsServices s;
-    s.message = st.recordMessages();
-    s.showHelp = [&] { ++helps; };
-    s.speak = [&](const QString &text) { spoken << text; };
-    s.chooseBackupFolder = [&](qint32 request) {
+    TestProgramSettingsServices s;
+    s.on.message = st.recordMessages();
+    s.on.showHelp = [&] { ++helps; };
+    s.on.speak = [&](const QString &text) { spoken << text; };
+    s.on.chooseBackupFolder = [&](qint32 request) {
         requests << request;
         return folder;
     };
-    s.storeMixWPath = [&](const QString &path) { stored << path; };
+    s.on.storeMixWPath = [&](const QString &path) { stored << path; };
     st.g.SpeechAvailable = true;
     {
-        ProgramSettingsDialog d(st.g, s);
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
         d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help)->click();
         EXPECT_EQ(helps, 1);
 
@@ -819,9 +969,9 @@ TEST(OutsideWindows, TickingDxSpotManagerMovesTheOpenWindowOutAndBack)
     ASSERT_NE(w.opener().loadedForm(QStringLiteral("Form6")), nullptr);
 
     for (const bool outside : {true, false}) {
-        ProgramSettingsServices s;
-        s.opener = &w.opener();
-        ProgramSettingsDialog d(st.g, s);
+        TestProgramSettingsServices s;
+        s.on.opener = &w.opener();
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
         Named<QCheckBox>(&d, "Check23")->setChecked(outside);
         d.accept();
         EXPECT_EQ(st.g.MoveOutside.contains(QStringLiteral("|6|")), outside);
@@ -880,10 +1030,10 @@ TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)
     // Through the dialog: the page shows the stored nodes and OK keeps them.
     Station st;
     st.g.TelnetURL = stored;
-    SpotsSettingsServices s;
-    s.message = st.recordMessages();
+    TestSpotsSettingsServices s;
+    s.on.message = st.recordMessages();
     {
-        SpotsSettingsDialog d(st.g, s);
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
         EXPECT_EQ(Named<QLineEdit>(&d, "Text402")->text(), QStringLiteral("secret3"));
         EXPECT_EQ(Named<QLineEdit>(&d, "Text402")->echoMode(), QLineEdit::Password);
         // The page shown as the operator sees it: every host from its start,
@@ -913,7 +1063,7 @@ TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)
     };
     for (const auto &r : refusals) {
         st.messages.clear();
-        SpotsSettingsDialog d(st.g, s);
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
         if (QLatin1String(r.message) == QLatin1String("URL not found"))
             Named<QLineEdit>(&d, "Text15")->clear();
         else if (QLatin1String(r.message) == QLatin1String("Name not found"))
@@ -941,23 +1091,23 @@ TEST(SpotsSettings, OkReopensTheTncPortOnAPtyAndRefusesRadioPorts)
     st.g.TelnetURL = QStringLiteral("node.example|7300@Node^");
     st.g.Rigs[3].RigPort = QStringLiteral("/dev/ttyRADIO");
     QStringList opened;
-    SpotsSettingsServices s;
-    s.message = st.recordMessages();
-    s.serialPorts = [&] { return QStringList{pty.rigEnd(), QStringLiteral("/dev/ttyRADIO")}; };
-    s.tnc.size = [&] { return int(tnc.GetTNCSize()); };
-    s.tnc.data = [&](int row, int field) { return tnc.GetTNCData(short(row), short(field)); };
-    s.tnc.number = [&](const QString &m) { return int(tnc.GetTNCNumber(m)); };
-    s.tnc.initializePort = [&](const QString &port, const QString &baud, const QString &parity,
-                               const QString &data, const QString &stop) {
+    TestSpotsSettingsServices s;
+    s.on.message = st.recordMessages();
+    s.on.serialPorts = [&] { return QStringList{pty.rigEnd(), QStringLiteral("/dev/ttyRADIO")}; };
+    s.on.tnc.size = [&] { return int(tnc.GetTNCSize()); };
+    s.on.tnc.data = [&](int row, int field) { return tnc.GetTNCData(short(row), short(field)); };
+    s.on.tnc.number = [&](const QString &m) { return int(tnc.GetTNCNumber(m)); };
+    s.on.tnc.initializePort = [&](const QString &port, const QString &baud, const QString &parity,
+                                  const QString &data, const QString &stop) {
         opened << QStringList{port, baud, parity, data, stop}.join(QLatin1Char(','));
         return int(tnc.InitializeTNCPort(port, baud, parity, data, stop));
     };
-    s.tnc.setType = [&](const QString &m) { return int(tnc.SetTNCType(m)); };
+    s.on.tnc.setType = [&](const QString &m) { return int(tnc.SetTNCType(m)); };
     int saves = 0;
-    s.saveAll = [&] { ++saves; };
+    s.on.saveAll = [&] { ++saves; };
 
     {
-        SpotsSettingsDialog d(st.g, s);
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
         auto *port = Named<QComboBox>(&d, "Combo9");
         EXPECT_NE(port->findText(QStringLiteral("/dev/ttyRADIO: used")), -1);
         port->setCurrentIndex(0);
@@ -992,7 +1142,7 @@ TEST(SpotsSettings, OkReopensTheTncPortOnAPtyAndRefusesRadioPorts)
     // A pseudo-terminal takes only eight bits without parity, so the port is really opened
     // with those.
     {
-        SpotsSettingsDialog d(st.g, s);
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
         TncPortSettingsDialog advanced(d);
         Named<QComboBox>(&advanced, "Combo5")->setEditText(QStringLiteral("none"));
         Named<QComboBox>(&advanced, "Combo6")->setEditText(QStringLiteral("8"));
@@ -1011,12 +1161,12 @@ TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
     st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
     st.g.PopupInfo = QStringLiteral("damaged");
     QStringList shown;
-    SpotsSettingsServices s;
-    s.popMessage = [&](const QString &text) { shown << text; };
+    TestSpotsSettingsServices s;
+    s.on.popMessage = [&](const QString &text) { shown << text; };
     QStringList messages;
-    s.message = [&messages](const QString &text, bool) { messages << text; };
+    s.on.message = [&messages](const QString &text, bool) { messages << text; };
     {
-        SpotsSettingsDialog d(st.g, s);
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
         EXPECT_EQ(st.g.PopupInfo, QStringLiteral("||black|255|Y|5|"));
         Named<QComboBox>(&d, "ComboBox1")->setCurrentText(QStringLiteral("Red"));
         Named<QSlider>(&d, "Slider1")->setValue(50);
@@ -1031,9 +1181,9 @@ TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
     EXPECT_EQ(st.g.PopupInfo, QStringLiteral("||black|255|Y|5|"));
     // OK's full save already holds the new look.
     QString saved;
-    s.saveAll = [&] { saved = st.g.PopupInfo; };
+    s.on.saveAll = [&] { saved = st.g.PopupInfo; };
     {
-        SpotsSettingsDialog d(st.g, s);
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
         Named<QComboBox>(&d, "ComboBox1")->setCurrentText(QStringLiteral("Blue"));
         d.accept();
     }
@@ -1058,10 +1208,10 @@ TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
     SetGlobalFlag(st.g, QStringLiteral("CommandEsc"), false);
     st.g.MaxDaysRetain = 90;
     const qint16 pins = st.g.NumberMapPins;
-    SpotsSettingsServices services;
-    services.message = st.recordMessages();
+    TestSpotsSettingsServices services;
+    services.on.message = st.recordMessages();
     {
-        SpotsSettingsDialog d(st.g, services);
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
         QComboBox *from = nullptr;
         for (QComboBox *c : d.findChildren<QComboBox *>())
             if (c->findText(QStringLiteral("Oceania")) >= 0)
@@ -1088,7 +1238,7 @@ TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
     EXPECT_EQ(st.g.MinSpotsRetain, 12) << "halves to even";
     EXPECT_EQ(st.g.NumberMapPins, pins) << "out of range keeps the setting";
     {
-        SpotsSettingsDialog d(st.g, services);
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
         Named<QLineEdit>(&d, "Text48")->setText(QStringLiteral("many"));
         Captioned<QRadioButton>(&d, "Use Escape")->setChecked(true);
         d.accept();
@@ -1104,7 +1254,7 @@ TEST(SpotsSettings, GridColoursAreStoredAsTheGridReadsThem)
     Station st;
     st.g.DXSMFore = 0;
     st.g.DXSMBack = 255; // red, as the grid reads it
-    SpotsSettingsDialog d(st.g, {});
+    SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>());
     EXPECT_EQ(Named<QFrame>(&d, "Picture4")->palette().color(QPalette::Window), QColor(Qt::red));
     for (const bool take : {false, true}) {
         QTimer::singleShot(0, [take] {
@@ -1126,7 +1276,7 @@ TEST(SpotsSettings, NodeBoxesSelectTheirFirstThirtyCharactersWhenEntered)
     Station st;
     const QString host = QStringLiteral("dxcluster.a-rather-long-host.example");
     st.g.TelnetURL = host + QStringLiteral("|7300@Forty^");
-    SpotsSettingsDialog d(st.g, {});
+    SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>());
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     d.pages()->selectKey(QStringLiteral("Telnet URLs"));
@@ -1147,9 +1297,9 @@ TEST(SpotsSettings, TooltipsAndHelp)
 {
     Station st;
     int helps = 0;
-    SpotsSettingsServices s;
-    s.showHelp = [&] { ++helps; };
-    SpotsSettingsDialog d(st.g, s);
+    TestSpotsSettingsServices s;
+    s.on.showHelp = [&] { ++helps; };
+    SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
     const char *const tips[][2] = {{"Text16", "URL for Web Cluster"},
                                    {"Combo9", "TNC communications port"},
                                    {"Text41", "Code to show users"},
@@ -1188,7 +1338,7 @@ TEST(SettingsDialogs, ControlsCarryTheirNamesAndCaptions)
         {"Pwd_prot", "Password protect remote control"},
     };
     {
-        ProgramSettingsDialog d(st.g, ProgramSettingsServices{});
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         for (const auto &[name, caption] : program) {
             auto *b = Named<QAbstractButton>(&d, name);
             ASSERT_NE(b, nullptr) << name;
@@ -1197,7 +1347,7 @@ TEST(SettingsDialogs, ControlsCarryTheirNamesAndCaptions)
         EXPECT_EQ(Named<QWidget>(&d, "Check3")->toolTip(), "Show text on buttons");
     }
     st.g.DXSMBack = 0xff8000;
-    SpotsSettingsDialog d(st.g, SpotsSettingsServices{});
+    SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>());
     for (const auto &[name, key] :
          {std::pair{"Text38", "PacketConnect"}, std::pair{"Text39", "PacketDisconnect"},
           std::pair{"Text40", "PacketGetDX"}, std::pair{"Text1", "PacketGetWWV"},
@@ -1236,14 +1386,14 @@ QWidget *ShownWhatsThis()
 TEST(SettingsPopupHelp, WhatsThisShowsTheControlsText)
 {
     Station st;
-    ProgramSettingsServices ps;
-    ps.message = st.recordMessages();
-    SpotsSettingsServices ss;
-    ss.message = st.recordMessages();
+    TestProgramSettingsServices ps;
+    ps.on.message = st.recordMessages();
+    TestSpotsSettingsServices ss;
+    ss.on.message = st.recordMessages();
     const PopupTexts texts =
         PopupTexts::fromFile(PopupTextPath(FindHelpFolder(QCoreApplication::applicationDirPath())));
-    ProgramSettingsDialog program(st.g, ps);
-    SpotsSettingsDialog spots(st.g, ss);
+    ProgramSettingsDialog program(st.g, std::make_unique<TestProgramSettingsServices>(ps));
+    SpotsSettingsDialog spots(st.g, std::make_unique<TestSpotsSettingsServices>(ss));
     const struct
     {
         QDialog *dialog;

@@ -12,6 +12,17 @@
 
 using namespace velorin;
 
+namespace {
+
+// No callsign control: no call resolves.
+struct NoCallResolution final : settings::CallResolution
+{
+    QString quickMasterPrefix(const QString &) override { return {}; }
+    QString masterPrefix(const QString &) override { return {}; }
+};
+
+} // namespace
+
 TEST(ReferenceDataWiring, CommandsReachTheWindowsThroughTheOpeners)
 {
     velorin::testing::TempFolder dir;
@@ -24,7 +35,7 @@ TEST(ReferenceDataWiring, CommandsReachTheWindowsThroughTheOpeners)
     MDIForm1 w(g);
     w.show();
     w.commandBars().build(); // as the start-up does
-    settings::RegisterReferenceDataWindows(w, g, {});
+    settings::RegisterReferenceDataWindows(w, g, std::make_shared<NoCallResolution>());
     for (const char *name :
          {"OpenEntityEditor", "OpenCtyComparator", "OpenEntityGrid", "OpenFCCConversion"})
         EXPECT_NE(w.commandBars().actionNamed(QLatin1String(name)), nullptr) << name;

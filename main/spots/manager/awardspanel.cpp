@@ -91,8 +91,8 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, std::function<void(const Q
             m_zones->setObjectName(QStringLiteral("CheckBox1"));
             v->addWidget(m_zones);
             connect(m_zones, &QCheckBox::toggled, this, [this](bool on) {
-                m_g.SpotFilter.ignoreAmbiguousZones = on;
-                markChanged();
+                m_host.quickFilter().update(
+                    [on](SpotQuickFilter &f) { f.ignoreAmbiguousZones = on; });
             });
         }
         auto *count = new QLabel(page);
@@ -129,15 +129,14 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, std::function<void(const Q
         }
         v->addStretch();
         m_tabs->addTab(page, captions.at(tab));
-        AddPanelMenu(
-            page, m_host, QStringLiteral("&Reset Award filters"), [this] { ClearDXCCButtons(); },
-            [this] { markChanged(); });
+        AddPanelMenu(page, m_host, QStringLiteral("&Reset Award filters"),
+                     [this] { ClearDXCCButtons(); }, {});
     }
-    const qsizetype shown = captions.indexOf(m_g.SpotFilter.awardTab);
+    const qsizetype shown = captions.indexOf(m_host.quickFilter().filter().awardTab);
     m_tabs->setCurrentIndex(shown < 0 ? 0 : int(shown));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        m_g.SpotFilter.awardTab = m_tabs->tabText(index);
-        markChanged();
+        m_host.quickFilter().update(
+            [tab = m_tabs->tabText(index)](SpotQuickFilter &f) { f.awardTab = tab; });
         SyncPreFilterButtons();
         m_host.FocusSpotGrid();
     });
@@ -158,14 +157,9 @@ int AwardsPanel::selectedTab() const
     return int(spots::AwardTabs().indexOf(m_tabs->tabText(m_tabs->currentIndex())));
 }
 
-void AwardsPanel::markChanged()
-{
-    m_g.SpotFilter.markChanged();
-}
-
 void AwardsPanel::SyncPreFilterButtons()
 {
-    const SpotListFilter f = spots::SpotListFilterOf(m_g);
+    const SpotListFilter f = spots::SpotListFilterOf(m_g, m_host.quickFilter().filter());
     const bool bandMode = spots::IsBandOrModeFilterActive(f);
     const bool continent = spots::IsContinentFilterActive(f);
     const bool bearing = spots::IsBearingFilterActive(f);
@@ -203,11 +197,12 @@ void AwardsPanel::ClearDXCCButtons()
             b->setEnabled(false);
         }
     }
-    m_g.SpotFilter.awards.fill(AwardNeedFlags{});
+    m_host.quickFilter().update([](SpotQuickFilter &f) { f.awards.fill(AwardNeedFlags{}); });
 }
 
 void AwardsPanel::modePressed(int mode)
 {
+    const QuickFilterState::Edit f(m_host.quickFilter());
     const int tab = selectedTab();
     if (tab >= 0)
         m_count[size_t(tab)]->clear();
@@ -221,20 +216,20 @@ void AwardsPanel::modePressed(int mode)
         modes[size_t(mode)]->setOn(on);
         for (PanelButton *b : m_bands[size_t(tab)])
             b->setEnabled(on);
-        AwardNeedFlags &need = m_g.SpotFilter.awards[size_t(tab)];
+        AwardNeedFlags &need = f->awards[size_t(tab)];
         for (int m = 0; m < 4; ++m)
             ModeFlag(need, m) = modes[size_t(m)]->isPressedOn();
     }
-    markChanged();
 }
 
 void AwardsPanel::SelectNeedBand(int band, int shift)
 {
+    const QuickFilterState::Edit f(m_host.quickFilter());
     m_host.EngageQuickFilter(nullptr);
     const int tab = selectedTab();
     if (tab >= 0) {
         auto &bands = m_bands[size_t(tab)];
-        AwardNeedFlags &need = m_g.SpotFilter.awards[size_t(tab)];
+        AwardNeedFlags &need = f->awards[size_t(tab)];
         if (shift == 0) {
             for (int b = 0; b < 12; ++b)
                 if (b != band)
@@ -247,7 +242,6 @@ void AwardsPanel::SelectNeedBand(int band, int shift)
             need.onBand[size_t(band)] = on;
         }
     }
-    markChanged();
 }
 
 } // namespace velorin::spots::manager

@@ -47,7 +47,6 @@ public:
 
 private:
     int selectedTab() const;
-    void markChanged();
 
     Globals &m_g;
     PanelHost &m_host;

@@ -1,6 +1,6 @@
 #include "main/spots/manager/bandfilter.h"
 
-#include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -19,14 +19,14 @@ const char *const kCaptions[] = {"Current &Band", "1&60 M",  "&80 M",    "7&5 M"
 
 } // namespace
 
-Form68::Form68(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
+Form68::Form68(QuickFilterState &filter, QWidget *parent) : QDialog(parent), m_filter(filter)
 {
     setObjectName(QStringLiteral("Form68"));
     setWindowTitle(QStringLiteral("Band Filter"));
     auto *layout = new QVBoxLayout(this);
     auto *frame = new QGroupBox(QStringLiteral("Bands"), this);
     auto *grid = new QGridLayout(frame);
-    const SpotQuickFilter &f = m_g.SpotFilter;
+    const SpotQuickFilter &f = m_filter.filter();
     for (int i = 0; i < 14; ++i) {
         auto *b = new QCheckBox(QLatin1String(kCaptions[i]), frame);
         b->setObjectName(QStringLiteral("Check%1").arg(i));
@@ -87,12 +87,12 @@ void Form68::quickChoice(const QString &caption)
 
 void Form68::accept()
 {
-    SpotQuickFilter &f = m_g.SpotFilter;
-    f.currentBand = m_boxes[0]->isChecked();
-    for (int i = 1; i < 14; ++i)
-        f.bands[size_t(i - 1)] = m_boxes[size_t(i)]->isChecked();
-    f.bands[2] = false; // 75 m: no spot carries it
-    f.markChanged();
+    m_filter.update([this](SpotQuickFilter &f) {
+        f.currentBand = m_boxes[0]->isChecked();
+        for (int i = 1; i < 14; ++i)
+            f.bands[size_t(i - 1)] = m_boxes[size_t(i)]->isChecked();
+        f.bands[2] = false; // 75 m: no spot carries it
+    });
     QDialog::accept();
 }
 

@@ -6,19 +6,19 @@
 class QCheckBox;
 
 namespace velorin {
-struct Globals;
+class QuickFilterState;
 }
 
 namespace velorin::spots::manager {
 
 // The Band Filter dialog: the bands of the spot list and the map, or the
-// radio's current band. OK writes the quick-filter record; Cancel nothing.
+// radio's current band. OK changes the quick filter; Cancel nothing.
 class Form68 : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit Form68(Globals &g, QWidget *parent = nullptr);
+    explicit Form68(QuickFilterState &filter, QWidget *parent = nullptr);
 
     // 0 "Current &Band", then 160, 80, 75, 40, 30, 20, 17, 15, 12, 10, 6, 2, 1.25 m.
     QCheckBox *box(int index) const { return m_boxes.at(size_t(index)); }
@@ -26,7 +26,7 @@ public:
     void accept() override;
 
 private:
-    Globals &m_g;
+    QuickFilterState &m_filter;
     std::array<QCheckBox *, 14> m_boxes{};
 };
 

@@ -1,6 +1,7 @@
 #include "main/spots/manager/bandspanel.h"
 
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 
 #include <QGridLayout>
 #include <QTabWidget>
@@ -14,6 +15,18 @@ const char *const kBandCaptions[] = {"160", "80", "60", "40", "30", "20",
                                      "17",  "15", "12", "10", "6",  "2"};
 const char *const kModeCaptions[] = {"SSB", "Digital", "CW"};
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The record's flag of a band button (160 and 80 first, then 40; 75 sits
+// where 60 is here) and of a mode button.
+template <typename Filter> auto &BandFlag(Filter &f, int index)
+{
+    return index == 2 ? f.band60m : f.bands[size_t(index)];
+}
+
+template <typename Filter> auto &ModeFlag(Filter &f, int index)
+{
+    return index == 0 ? f.phone : index == 1 ? f.rtty : f.cw;
+}
 
 } // namespace
 
@@ -87,26 +100,26 @@ BandsPanel::BandsPanel(Globals &g, PanelHost &host, QWidget *parent)
             b->setToolTip(QStringLiteral("MODE FILTER: Click ") + b->text() +
                           QStringLiteral(" to see ") + b->text() + QStringLiteral(" spots."));
     }
-    button(QStringLiteral("Follow Rig"))->setPressedOn(m_g.SpotFilter.currentBand);
+    button(QStringLiteral("Follow Rig"))->setPressedOn(filter().filter().currentBand);
     for (int i = 0; i < 3; ++i)
         m_modes[size_t(i)]->setPressedOn(modeFlag(i));
 
     startSequenceTimer();
 
-    AddPanelMenu(
-        bandsPage, m_host, QStringLiteral("&Reset Band/Mode filters"),
-        [this] {
-            ClearButtons();
-            ClearModeButtons();
-        },
-        [this] { markChanged(); });
-    AddPanelMenu(
-        modesPage, m_host, QStringLiteral("&Reset Band/Mode filters"),
-        [this] {
-            ClearButtons();
-            ClearModeButtons();
-        },
-        [this] { markChanged(); });
+    AddPanelMenu(bandsPage, m_host, QStringLiteral("&Reset Band/Mode filters"),
+                 [this] {
+                     const QuickFilterState::Edit change(filter());
+                     ClearButtons();
+                     ClearModeButtons();
+                 },
+                 {});
+    AddPanelMenu(modesPage, m_host, QStringLiteral("&Reset Band/Mode filters"),
+                 [this] {
+                     const QuickFilterState::Edit change(filter());
+                     ClearButtons();
+                     ClearModeButtons();
+                 },
+                 {});
 }
 
 PanelButton *BandsPanel::button(const QString &caption) const
@@ -117,23 +130,14 @@ PanelButton *BandsPanel::button(const QString &caption) const
     return nullptr;
 }
 
-bool &BandsPanel::bandFlag(int index) const
+bool BandsPanel::bandFlag(int index) const
 {
-    SpotQuickFilter &f = m_g.SpotFilter;
-    if (index == 2)
-        return f.band60m;
-    return f.bands[size_t(index)]; // 160 and 80 first, then 40 (75 sits where 60 is here)
+    return BandFlag(filter().filter(), index);
 }
 
-bool &BandsPanel::modeFlag(int index) const
+bool BandsPanel::modeFlag(int index) const
 {
-    SpotQuickFilter &f = m_g.SpotFilter;
-    return index == 0 ? f.phone : index == 1 ? f.rtty : f.cw;
-}
-
-void BandsPanel::markChanged()
-{
-    m_g.SpotFilter.markChanged();
+    return ModeFlag(filter().filter(), index);
 }
 
 void BandsPanel::showBandButtons()
@@ -144,29 +148,33 @@ void BandsPanel::showBandButtons()
 
 void BandsPanel::resetGroupButtons()
 {
-    m_g.SpotFilter.currentBand = false;
+    filter().update([](SpotQuickFilter &f) { f.currentBand = false; });
     for (const char *caption : {"HF", "WARC", "VHF/UHF", "Follow Rig"})
         button(QLatin1String(caption))->setOn(false);
 }
 
 void BandsPanel::ClearButtons()
 {
+    const QuickFilterState::Edit f(filter());
     for (int i = 0; i < 12; ++i) {
         m_bands[size_t(i)]->setOn(false);
-        bandFlag(i) = false;
+        BandFlag(*f, i) = false;
     }
 }
 
 void BandsPanel::ClearModeButtons()
 {
+    const QuickFilterState::Edit f(filter());
     for (int i = 0; i < 3; ++i) {
         m_modes[size_t(i)]->setOn(false);
-        modeFlag(i) = false;
+        ModeFlag(*f, i) = false;
     }
 }
 
 void BandsPanel::bandClicked(int index, Qt::KeyboardModifiers modifiers)
 {
+    // The click and the switch it may turn on are one change.
+    const QuickFilterState::Edit f(filter());
     modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     resetGroupButtons();
     PanelButton *b = m_bands[size_t(index)];
@@ -174,25 +182,25 @@ void BandsPanel::bandClicked(int index, Qt::KeyboardModifiers modifiers)
         for (int i = 0; i < 12; ++i) {
             if (i != index)
                 m_bands[size_t(i)]->setOn(false);
-            bandFlag(i) = false;
+            BandFlag(*f, i) = false;
         }
     }
     if (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier) {
         const bool on = !b->isPressedOn();
         b->setOn(on);
-        bandFlag(index) = on;
+        BandFlag(*f, index) = on;
     }
-    markChanged();
     m_host.EngageQuickFilter(nullptr);
 }
 
 void BandsPanel::modeClicked(int index, Qt::KeyboardModifiers modifiers)
 {
+    const QuickFilterState::Edit f(filter());
     modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     PanelButton *b = m_modes[size_t(index)];
     b->setPressedOn(!b->isPressedOn());
     if (modifiers == Qt::ControlModifier) {
-        modeFlag(index) = b->isPressedOn();
+        ModeFlag(*f, index) = b->isPressedOn();
     } else if (modifiers == Qt::NoModifier) {
         for (PanelButton *m : m_modes)
             m->setBold(false);
@@ -200,27 +208,46 @@ void BandsPanel::modeClicked(int index, Qt::KeyboardModifiers modifiers)
             ClearModeButtons();
         } else {
             for (int i = 0; i < 3; ++i) {
-                modeFlag(i) = i == index;
+                ModeFlag(*f, i) = i == index;
                 if (i != index)
                     m_modes[size_t(i)]->setOn(false);
             }
             b->setBold(true);
         }
     }
-    markChanged();
     m_host.EngageQuickFilter(nullptr);
 }
 
 void BandsPanel::groupClicked(const QString &caption)
 {
     PanelButton *self = button(caption);
-    const auto group = [this](std::initializer_list<int> bands) {
+    if (caption == QLatin1String("AutoTune")) {
+        const bool on = !self->isPressedOn();
+        self->setOn(on);
+        m_g.AutoTune = on;
+        return;
+    }
+    if (caption == QLatin1String("Sequence") && !m_sequence) {
+        m_sequence = true;
+        followSequence();
+        self->setPressedOn(true);
+        for (int i = 0; i < 12; ++i)
+            m_sequenceSaved[size_t(i)] = bandFlag(i);
+        return;
+    }
+    static const QStringList filterCaptions = {
+        QStringLiteral("HF"),         QStringLiteral("WARC"),      QStringLiteral("VHF/UHF"),
+        QStringLiteral("Select All"), QStringLiteral("Clear All"), QStringLiteral("Follow Rig"),
+        QStringLiteral("Sequence")};
+    if (!filterCaptions.contains(caption))
+        return;
+    const QuickFilterState::Edit f(filter());
+    const auto group = [this, &f](std::initializer_list<int> bands) {
         ClearButtons();
         resetGroupButtons();
         for (const int i : bands)
-            bandFlag(i) = true;
+            BandFlag(*f, i) = true;
         showBandButtons();
-        markChanged();
     };
     if (caption == QLatin1String("HF")) {
         group({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -230,35 +257,22 @@ void BandsPanel::groupClicked(const QString &caption)
         group({10, 11});
     } else if (caption == QLatin1String("Select All")) {
         for (int i = 0; i < 12; ++i)
-            bandFlag(i) = true;
+            BandFlag(*f, i) = true;
         showBandButtons();
-        markChanged();
     } else if (caption == QLatin1String("Clear All")) {
         ClearButtons();
-        markChanged();
     } else if (caption == QLatin1String("Follow Rig")) {
         ClearButtons();
         const bool on = !self->isPressedOn();
         self->setOn(on);
-        m_g.SpotFilter.currentBand = on;
-        markChanged();
-    } else if (caption == QLatin1String("AutoTune")) {
-        const bool on = !self->isPressedOn();
-        self->setOn(on);
-        m_g.AutoTune = on;
+        f->currentBand = on;
     } else if (caption == QLatin1String("Sequence")) {
-        m_sequence = !m_sequence;
+        m_sequence = false;
         followSequence();
-        self->setPressedOn(m_sequence);
-        if (m_sequence) {
-            for (int i = 0; i < 12; ++i)
-                m_sequenceSaved[size_t(i)] = bandFlag(i);
-        } else {
-            for (int i = 0; i < 12; ++i) {
-                bandFlag(i) = m_sequenceSaved[size_t(i)];
-                m_bands[size_t(i)]->setBold(bandFlag(i));
-            }
-            markChanged();
+        self->setPressedOn(false);
+        for (int i = 0; i < 12; ++i) {
+            BandFlag(*f, i) = m_sequenceSaved[size_t(i)];
+            m_bands[size_t(i)]->setBold(BandFlag(*f, i));
         }
     }
 }
@@ -267,20 +281,20 @@ void BandsPanel::sequenceTick()
 {
     if (!m_sequence)
         return;
+    const QuickFilterState::Edit f(filter());
     for (int i = 0; i < 12; ++i) {
-        bandFlag(i) = false;
+        BandFlag(*f, i) = false;
         m_bands[size_t(i)]->setBold(false);
     }
     for (int step = 1; step <= 12; ++step) {
         const int i = (m_sequencePlace + step) % 12;
         if (m_bands[size_t(i)]->isPressedOn()) {
-            bandFlag(i) = true;
+            BandFlag(*f, i) = true;
             m_bands[size_t(i)]->setBold(true);
             m_sequencePlace = i;
             break;
         }
     }
-    markChanged();
 }
 
 } // namespace velorin::spots::manager

@@ -7,8 +7,8 @@
 namespace velorin::spots::manager {
 
 // The "Bands" side panel: band buttons 160 to 2 m, group buttons, Follow
-// Rig, Sequence and AutoTune, and the mode buttons of its Modes tab. It
-// writes the quick-filter record and marks it changed.
+// Rig, Sequence and AutoTune, and the mode buttons of its Modes tab. Each
+// action is one change of the quick filter.
 class BandsPanel : public SequencePanel
 {
     Q_OBJECT
@@ -31,9 +31,8 @@ public:
     bool sequenceRunning() const { return m_sequence; }
 
 private:
-    bool &bandFlag(int index) const;
-    bool &modeFlag(int index) const;
-    void markChanged();
+    bool bandFlag(int index) const;
+    bool modeFlag(int index) const;
     void showBandButtons();
     void resetGroupButtons();
 

@@ -1,6 +1,7 @@
 #include "main/spots/manager/bearingpanel.h"
 
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/radio/radiorules.h"
 
 #include <QGridLayout>
@@ -33,9 +34,8 @@ BearingPanel::BearingPanel(Globals &g, PanelHost &host,
     grid->addWidget(m_rotate, 5, 0, 1, 5);
     grid->setRowStretch(6, 1);
     connect(m_rotate, &QPushButton::clicked, this, &BearingPanel::rotateClicked);
-    AddPanelMenu(
-        this, m_host, QStringLiteral("&Reset Bearing filters"), [this] { ClearDirButtons(); },
-        [this] { m_g.SpotFilter.markChanged(); });
+    AddPanelMenu(this, m_host, QStringLiteral("&Reset Bearing filters"),
+                 [this] { ClearDirButtons(); }, {});
     ClearDirButtons();
 }
 
@@ -43,7 +43,7 @@ void BearingPanel::ClearDirButtons()
 {
     for (PanelButton *b : m_sectors)
         b->setOn(false);
-    m_g.SpotFilter.bearings.fill(false);
+    m_host.quickFilter().update([](SpotQuickFilter &f) { f.bearings.fill(false); });
     m_rotate->setEnabled(false);
     m_rotate->setText(QStringLiteral("Click Bearing"));
 }
@@ -52,14 +52,14 @@ void BearingPanel::sectorClicked(int index, Qt::KeyboardModifiers modifiers)
 {
     modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     const bool on = !m_sectors[size_t(index)]->isPressedOn();
+    const QuickFilterState::Edit f(m_host.quickFilter());
     if (modifiers != Qt::ControlModifier) {
-        m_g.SpotFilter.bearings.fill(false);
+        f->bearings.fill(false);
         for (PanelButton *b : m_sectors)
             b->setOn(false);
     }
     m_sectors[size_t(index)]->setOn(on);
-    m_g.SpotFilter.bearings[size_t(index)] = on;
-    m_g.SpotFilter.markChanged();
+    f->bearings[size_t(index)] = on;
     updateRotateButton();
 }
 

@@ -1,6 +1,7 @@
 #include "main/spots/manager/continentpanel.h"
 
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 
 #include <QGridLayout>
 #include <QTabWidget>
@@ -13,6 +14,12 @@ const char *const kContinents[] = {"NA", "SA", "EU", "AF", "AS", "OC", "AN"};
 const char *const kBackgrounds[] = {"rgb(192,255,192)", "rgb(0,192,0)", "rgb(255,128,128)",
                                     "rgb(255,255,0)",   "rgb(255,0,0)", "rgb(255,192,255)",
                                     "rgb(128,128,255)"};
+
+// The continents of a tab: of the spotted stations (0) or of the spotters.
+std::array<bool, 7> &Continents(SpotQuickFilter &f, int tab)
+{
+    return tab == 0 ? f.dxContinents : f.spotterContinents;
+}
 
 } // namespace
 
@@ -39,17 +46,11 @@ ContinentPanel::ContinentPanel(Globals &g, PanelHost &host, QWidget *parent)
         connect(seq, &PanelButton::activated, this, [this, tab] { sequenceClicked(tab); });
         grid->setRowStretch(5, 1);
         m_tabs->addTab(page, tab == 0 ? QStringLiteral("DX") : QStringLiteral("Spotter"));
-        AddPanelMenu(
-            page, m_host, QStringLiteral("&Reset Continent filters"), [this] { ClearDXButtons(); },
-            [this] { m_g.SpotFilter.markChanged(); });
+        AddPanelMenu(page, m_host, QStringLiteral("&Reset Continent filters"),
+                     [this] { ClearDXButtons(); }, {});
     }
     startSequenceTimer();
     ClearDXButtons();
-}
-
-std::array<bool, 7> &ContinentPanel::flags(int tab) const
-{
-    return tab == 0 ? m_g.SpotFilter.dxContinents : m_g.SpotFilter.spotterContinents;
 }
 
 bool ContinentPanel::captionBlack(int element) const
@@ -76,12 +77,15 @@ void ContinentPanel::ClearDXButtons()
 {
     for (int e = 0; e < 14; ++e)
         setLook(e, false);
-    m_g.SpotFilter.dxContinents.fill(false);
-    m_g.SpotFilter.spotterContinents.fill(false);
+    filter().update([](SpotQuickFilter &f) {
+        f.dxContinents.fill(false);
+        f.spotterContinents.fill(false);
+    });
 }
 
 void ContinentPanel::continentClicked(int element, Qt::KeyboardModifiers modifiers)
 {
+    const QuickFilterState::Edit f(filter());
     m_host.EngageQuickFilter(nullptr);
     const int tab = m_tabs->currentIndex();
     if (tab == 0 || tab == 1) {
@@ -91,15 +95,14 @@ void ContinentPanel::continentClicked(int element, Qt::KeyboardModifiers modifie
         const bool on = !m_buttons[size_t(e)]->isPressedOn();
         modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
         if (modifiers != Qt::ControlModifier) {
-            flags(tab).fill(false);
+            Continents(*f, tab).fill(false);
             for (int k = 0; k < 7; ++k)
                 if (k != place)
                     setLook(tab * 7 + k, false);
         }
-        flags(tab)[size_t(place)] = on;
+        Continents(*f, tab)[size_t(place)] = on;
         setLook(e, on);
     }
-    m_g.SpotFilter.markChanged();
 }
 
 void ContinentPanel::sequenceClicked(int tab)
@@ -109,30 +112,33 @@ void ContinentPanel::sequenceClicked(int tab)
     m_sequence = b->isPressedOn();
     followSequence();
     if (m_sequence) {
+        const SpotQuickFilter &f = filter().filter();
+        const std::array<bool, 7> &shown = tab == 0 ? f.dxContinents : f.spotterContinents;
         for (int k = 0; k < 7; ++k)
-            m_sequenceSaved[size_t(tab * 7 + k)] = flags(tab)[size_t(k)];
+            m_sequenceSaved[size_t(tab * 7 + k)] = shown[size_t(k)];
         return;
     }
+    const QuickFilterState::Edit f(filter());
     for (int k = 0; k < 7; ++k) {
-        flags(tab)[size_t(k)] = m_sequenceSaved[size_t(tab * 7 + k)];
+        Continents(*f, tab)[size_t(k)] = m_sequenceSaved[size_t(tab * 7 + k)];
         if (m_sequenceSaved[size_t(tab * 7 + k)])
             setCaptionBlack(tab * 7 + k, true);
     }
-    m_g.SpotFilter.markChanged();
 }
 
 void ContinentPanel::sequenceTick()
 {
     if (!isVisible() || !m_sequence)
         return;
+    const QuickFilterState::Edit f(filter());
     const int tab = m_tabs->currentIndex();
     if (tab == 0 || tab == 1) {
-        flags(tab).fill(false);
+        Continents(*f, tab).fill(false);
         for (int step = 1; step <= 7; ++step) {
             const int k = (m_sequencePlace + step) % 7;
             if (!m_sequenceSaved[size_t(tab * 7 + k)])
                 continue;
-            flags(tab)[size_t(k)] = true;
+            Continents(*f, tab)[size_t(k)] = true;
             for (int j = 0; j < 7; ++j)
                 setCaptionBlack(tab * 7 + j, false);
             setCaptionBlack(tab * 7 + k, true);
@@ -140,7 +146,6 @@ void ContinentPanel::sequenceTick()
             break;
         }
     }
-    m_g.SpotFilter.markChanged();
 }
 
 } // namespace velorin::spots::manager

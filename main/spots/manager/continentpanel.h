@@ -26,7 +26,6 @@ public:
     bool captionBlack(int element) const;
 
 private:
-    std::array<bool, 7> &flags(int tab) const;
     void setLook(int element, bool selected);
     void setCaptionBlack(int element, bool black);
 

@@ -9,7 +9,8 @@ class QTimer;
 
 namespace velorin {
 struct Globals;
-}
+class QuickFilterState;
+} // namespace velorin
 
 namespace velorin::spots::manager {
 
@@ -25,6 +26,8 @@ public:
     // tip beside that box, so no message box takes the keys.
     virtual void EngageQuickFilter(QWidget *typingIn) = 0;
     virtual void FocusSpotGrid() = 0; // the keyboard focus back to the spot grid
+    // The program's quick filter, which the panels show and change.
+    virtual QuickFilterState &quickFilter() = 0;
 
 protected:
     ~PanelHost() = default;
@@ -77,6 +80,7 @@ protected:
     void startSequenceTimer();
     // The timer runs while the Sequence does.
     void followSequence();
+    QuickFilterState &filter() const { return m_host.quickFilter(); }
 
     Globals &m_g;
     PanelHost &m_host;

@@ -55,8 +55,8 @@ QString Yn(bool b)
 
 } // namespace
 
-Form6::Form6(Globals &g, Services services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_s(std::move(services))
+Form6::Form6(Globals &g, QuickFilterState &filter, Services services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_filter(filter), m_s(std::move(services))
 {
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -79,7 +79,7 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
     FillMissingRuleProfiles(m_g.SpotListDb);
     if (m_s.rules)
         m_s.rules->loadActiveRules();
-    m_list = m_s.rules ? &m_s.rules->spotList() : new spots::SpotListBuilder(m_g, this);
+    m_list = m_s.rules ? &m_s.rules->spotList() : new spots::SpotListBuilder(m_g, m_filter, this);
     m_model = new SpotListModel(this);
     m_g.TuneHistory.clear();
     buildWindow();
@@ -137,6 +137,12 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
                 [this](const QString &text) { m_status->showMessage(text); });
     }
     connect(m_list, &spots::SpotListBuilder::built, this, &Form6::showList);
+    // A change of the quick filter anywhere requeries the list once, on the
+    // next turn: the writer's action has finished by then.
+    connect(&m_filter, &QuickFilterState::changed, this, [this] {
+        if (!std::exchange(m_filterChangeQueued, true))
+            QMetaObject::invokeMethod(this, &Form6::followQuickFilter, Qt::QueuedConnection);
+    });
     if (m_s.rules)
         connect(m_s.rules, &RuleEngine::passFinished, this, [this] { afterRulePass(); });
 

@@ -199,7 +199,8 @@ public:
             &Services::stopClip>;
     };
 
-    Form6(Globals &g, Services services, QWidget *parent = nullptr);
+    // `filter` is the program's quick filter; it outlives the window.
+    Form6(Globals &g, QuickFilterState &filter, Services services, QWidget *parent = nullptr);
     ~Form6() override;
 
     // --- Commands, keys and the grid ---
@@ -272,6 +273,9 @@ public:
     // folder counts and the selected spot's age. It runs after each turn of
     // the event loop, when what it reads may have changed, never on a timer.
     void pumpTick();
+    // The quick filter changed: the list requeries when the filter is on,
+    // or was on when the list was built.
+    void followQuickFilter();
     // The release and announcement timer; it runs while it has announcements,
     // pop-ups, a pause or an information refresh to serve.
     void timer2Tick();
@@ -314,7 +318,9 @@ public:
     qint16 spotBearing() const { return m_spotBearing; }
     void setSpotBearing(qint16 b) { m_spotBearing = b; }
     bool rotorOK() const { return m_rotorOK; }
-    int quickFilterBand() const; // the band of the list's last quick-filter rebuild
+    // The band of the list's last quick-filter rebuild; 1000 for none.
+    int quickFilterBand() const { return m_lastSpotListBand; }
+    QuickFilterState &quickFilter() override { return m_filter; }
     BandsPanel *bandsPanel() const { return m_bandsPanel; }
     ContinentPanel *continentPanel() const { return m_continentPanel; }
     BearingPanel *bearingPanel() const { return m_bearingPanel; }
@@ -405,6 +411,8 @@ private:
                            const QString &spotter);
     // A list the builder handed on: the grid shows it, keeping its spot.
     void showList(const spots::SpotListQuery &query);
+    // The list again with the quick filter as it is, for the radio's band.
+    void requeryForQuickFilter();
     void afterRulePass();
     void showMessage(const QString &text);
     QString setting(const QString &key, const QString &def = {}) const;
@@ -412,6 +420,7 @@ private:
     QString dataFile(const QString &relative) const;
 
     Globals &m_g;
+    QuickFilterState &m_filter;
     Services m_s;
     bool m_outside = false;
     SpotListModel *m_model = nullptr;
@@ -443,8 +452,15 @@ private:
     int m_gridControl = 0; // 1 while Ctrl and Alt are held in the grid
     int m_statusStyle = 1;
     int m_selectedSpotSource = 1049;
-    bool m_rebuildRequest = false; // the window's own list rebuild, at the next pump tick
-    bool m_listScanned = false;    // the rule engine ran the watch scan for this list
+    // The list's quick-filter memory: the band it followed and whether it
+    // was built with the filter on.
+    qint16 m_lastSpotListBand = 1000;
+    bool m_listEngaged = false;
+    bool m_filterChangeQueued = false; // one requery for the changes of one turn
+    // The window's own switch asks for a requery also when two flips leave
+    // the switch as it was.
+    bool m_requeryAsked = false;
+    bool m_listScanned = false; // the rule engine ran the watch scan for this list
     BandsPanel *m_bandsPanel = nullptr;
     ContinentPanel *m_continentPanel = nullptr;
     BearingPanel *m_bearingPanel = nullptr;

@@ -457,7 +457,7 @@ void Form6::updateCommands()
         if (QAction *a = m_commands.value(id))
             a->setEnabled(on);
     };
-    tick(1023, m_g.SpotFilter.engaged);
+    tick(1023, m_filter.filter().engaged);
     tick(1027, m_hold);
     tick(1107, m_hold);
     enable(1029, !m_g.TuneHistory.isEmpty());

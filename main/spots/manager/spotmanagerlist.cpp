@@ -94,6 +94,7 @@ void Form6::BuildSpotListQuery(int order)
 void Form6::showList(const SpotListQuery &query)
 {
     m_listQuery = query;
+    m_listEngaged = m_filter.filter().engaged;
     // The builder scanned the list for the watched calls already.
     m_listScanned = true;
     if (m_ownBuild)
@@ -129,7 +130,7 @@ void Form6::RefreshData1()
 
 void Form6::scanWatchList()
 {
-    const SpotQuickFilter &f = m_g.SpotFilter;
+    const SpotQuickFilter &f = m_filter.filter();
     // A list the rule engine built has been scanned already.
     if (std::exchange(m_listScanned, false) || !f.watchMode || m_g.WatchResponse <= 0 ||
         f.watchCalls.trimmed().isEmpty())

@@ -150,7 +150,8 @@ QWidget *Form6::spotGrid() const
 
 void Form6::MarkQuickFilterChanged()
 {
-    m_g.SpotFilter.markChanged();
+    // An edit that writes nothing is still told: the list and the map rebuild.
+    const QuickFilterState::Edit told(m_filter);
 }
 
 void Form6::FolderView()
@@ -167,11 +168,8 @@ void Form6::FolderView()
 
 void Form6::ToggleQuickFilter()
 {
-    SpotQuickFilter &f = m_g.SpotFilter;
-    f.engaged = !f.engaged;
-    m_rebuildRequest = true;
-    f.changed = true;
-    f.spotListBand = 1000;
+    m_requeryAsked = true;
+    m_filter.update([](SpotQuickFilter &f) { f.engaged = !f.engaged; });
 }
 
 void Form6::FocusSpotGrid()
@@ -181,7 +179,7 @@ void Form6::FocusSpotGrid()
 
 void Form6::EngageQuickFilter(QWidget *typingIn)
 {
-    if (m_g.SpotFilter.engaged)
+    if (m_filter.filter().engaged)
         return;
     const QString notice =
         QStringLiteral("Velorin has turned on the Quick Filter (see DX Spot Manager menu bar).");
@@ -197,47 +195,42 @@ void Form6::EngageQuickFilter(QWidget *typingIn)
 
 void Form6::ResetAllFilters()
 {
-    SpotQuickFilter &f = m_g.SpotFilter;
+    // One change for the list and the map, however many panels clear.
+    const QuickFilterState::Edit f(m_filter);
     // Each panel clears its buttons with its flags; a missing one its flags.
     if (m_bandsPanel) {
         m_bandsPanel->ClearButtons();
         m_bandsPanel->ClearModeButtons();
     } else {
         for (const int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11})
-            f.bands[size_t(i)] = false;
-        f.band60m = f.phone = f.rtty = f.cw = false;
+            f->bands[size_t(i)] = false;
+        f->band60m = f->phone = f->rtty = f->cw = false;
     }
     if (m_continentPanel) {
         m_continentPanel->ClearDXButtons();
     } else {
-        f.dxContinents.fill(false);
-        f.spotterContinents.fill(false);
+        f->dxContinents.fill(false);
+        f->spotterContinents.fill(false);
     }
     if (m_bearingPanel)
         m_bearingPanel->ClearDirButtons();
     else
-        f.bearings.fill(false);
+        f->bearings.fill(false);
     if (m_awardsPanel)
         m_awardsPanel->ClearDXCCButtons();
     else
-        f.awards.fill(AwardNeedFlags{});
+        f->awards.fill(AwardNeedFlags{});
     if (m_watchPanel) {
         m_watchPanel->ClearWatch();
     } else {
-        f.watchCalls.clear();
-        f.watchMode = false;
+        f->watchCalls.clear();
+        f->watchMode = false;
     }
-    f.markChanged();
-}
-
-int Form6::quickFilterBand() const
-{
-    return m_g.SpotFilter.spotListBand;
 }
 
 void Form6::OpenBandFilter()
 {
-    Form68 dialog(m_g, this);
+    Form68 dialog(m_filter, this);
     runDialog(dialog);
 }
 

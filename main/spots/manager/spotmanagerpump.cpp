@@ -18,6 +18,25 @@
 // windows set, read once the window thread has handled what woke it.
 namespace velorin::spots::manager {
 
+void Form6::followQuickFilter()
+{
+    m_filterChangeQueued = false;
+    const bool asked = std::exchange(m_requeryAsked, false);
+    if (m_closing || m_g.ShuttingDown)
+        return;
+    m_lastSpotListBand = 1000;
+    const bool engaged = m_filter.filter().engaged;
+    if (asked || engaged || engaged != m_listEngaged)
+        requeryForQuickFilter();
+}
+
+void Form6::requeryForQuickFilter()
+{
+    m_lastSpotListBand = qint16(LeadingValue(m_g.Rig.sBand));
+    m_g.CurrentRadioBand = m_g.Rig.sBand;
+    BuildSpotListQuery(m_g.GridIndex);
+}
+
 void Form6::pumpTick()
 {
     // A look never runs inside another (a rebuild may let events run), nor
@@ -30,22 +49,9 @@ void Form6::pumpTick()
     const bool working = busy();
     m_busy->setVisible(working && !m_webStopped);
     m_country->setVisible(!m_busy->isVisible());
-    SpotQuickFilter &f = m_g.SpotFilter;
-    // The map asks for its filter on the list.
-    if (f.mapRefreshList) {
-        f.mapRefreshList = false;
-        m_rebuildRequest = true;
-        f.spotListBand = 1000;
-    }
-    // The quick filter's triggers: the window's own request, or with the
-    // filter on a band other than the list's (1000 after any change).
-    const int band = int(LeadingValue(m_g.Rig.sBand));
-    if (m_rebuildRequest || (f.engaged && band != f.spotListBand)) {
-        m_rebuildRequest = false;
-        f.spotListBand = qint16(band);
-        m_g.CurrentRadioBand = m_g.Rig.sBand;
-        BuildSpotListQuery(m_g.GridIndex);
-    }
+    // With the quick filter on, the list follows the radio's band.
+    if (m_filter.filter().engaged && int(LeadingValue(m_g.Rig.sBand)) != m_lastSpotListBand)
+        requeryForQuickFilter();
     // A spot another window stored (an own spot, the DX tracker, an outside
     // program) shows as a refresh of the list does.
     if (std::exchange(m_g.SpotListRequeried, false))

@@ -112,7 +112,7 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
         // Band, tune history and antennas follow a real tune only: with the
         // frequency kept there is no spot frequency to follow.
         r.sBand = GetBandFromFrequency(m_g, freq);
-        m_g.SpotFilter.spotListBand = qint16(BandNumber(r.sBand));
+        m_lastSpotListBand = qint16(BandNumber(r.sBand));
         AddToTuneHistory(m_g.TuneHistory, GetFocusCallSign(m_g), freq, r.lPendingSplit);
         rebuildTuneHistoryMenu();
     }

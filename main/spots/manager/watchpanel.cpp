@@ -1,6 +1,7 @@
 #include "main/spots/manager/watchpanel.h"
 
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/spots/manager/sidepanel.h"
 
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velorin::spots::manager {
@@ -81,7 +81,8 @@ WatchPanel::WatchPanel(Globals &g, PanelHost &host, std::function<void(const QSt
     m_popup->setChecked(m_g.WatchResponse & watch::Popup);
     m_mail->setChecked(m_g.WatchResponse & watch::Mail);
     m_audio->setChecked(m_g.WatchResponse & watch::Audio);
-    m_g.SpotFilter.watchMode = false;
+    if (m_host.quickFilter().filter().watchMode)
+        m_host.quickFilter().update([](SpotQuickFilter &f) { f.watchMode = false; });
     m_loading = false;
 
     for (const auto &[check, bit] :
@@ -97,17 +98,15 @@ WatchPanel::WatchPanel(Globals &g, PanelHost &host, std::function<void(const QSt
     connect(m_watch, &QRadioButton::clicked, this, [this] { modeChosen(true); });
     connect(m_test, &QPushButton::clicked, this, &WatchPanel::testResponse);
 
-    m_timer = new QTimer(this);
-    m_timer->setInterval(100);
-    connect(m_timer, &QTimer::timeout, this, &WatchPanel::syncMode);
+    // A pop-up elsewhere may end watch mode.
+    connect(&m_host.quickFilter(), &QuickFilterState::changed, this, &WatchPanel::syncMode);
     syncMode();
-    AddPanelMenu(
-        this, m_host, QStringLiteral("&Reset Watch filters"),
-        [this] {
-            ClearWatch();
-            m_text1->setFocus();
-        },
-        [this] { m_g.SpotFilter.markChanged(); });
+    AddPanelMenu(this, m_host, QStringLiteral("&Reset Watch filters"),
+                 [this] {
+                     ClearWatch();
+                     m_text1->setFocus();
+                 },
+                 {});
 }
 
 QCheckBox *WatchPanel::responseBox(int bit) const
@@ -127,43 +126,31 @@ void WatchPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     syncMode();
-    followMode();
-}
-
-void WatchPanel::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    followMode();
-}
-
-// Only a shown panel, or watch mode (which a pop-up elsewhere ends), has
-// anything for the tick to follow; a hidden panel catches up when shown.
-void WatchPanel::followMode()
-{
-    if (isVisible() || m_g.SpotFilter.watchMode) {
-        if (!m_timer->isActive())
-            m_timer->start();
-    } else {
-        m_timer->stop();
-    }
 }
 
 void WatchPanel::syncMode()
 {
-    const bool watching = m_g.SpotFilter.watchMode;
+    const bool watching = m_host.quickFilter().filter().watchMode;
     (watching ? m_watch : m_filter)->setChecked(true);
     enableResponses(watching);
-    followMode();
 }
 
 void WatchPanel::callTextChanged()
 {
     // Typed keys keep coming: the notice must not take them.
-    m_host.EngageQuickFilter(m_text1->hasFocus() ? m_text1 : nullptr);
-    m_g.SpotFilter.watchCalls = m_text1->toPlainText().toUpper();
-    if (!m_filter->isChecked())
-        return; // watched calls count at the next rebuild
-    m_g.SpotFilter.markChanged();
+    QuickFilterState &state = m_host.quickFilter();
+    const QString calls = m_text1->toPlainText().toUpper();
+    const auto setCalls = [&calls](SpotQuickFilter &f) { f.watchCalls = calls; };
+    if (!m_filter->isChecked()) {
+        m_host.EngageQuickFilter(m_text1->hasFocus() ? m_text1 : nullptr);
+        state.updateQuietly(setCalls); // watched calls count at the next rebuild
+        return;
+    }
+    {
+        const QuickFilterState::Edit change(state);
+        m_host.EngageQuickFilter(m_text1->hasFocus() ? m_text1 : nullptr);
+        state.update(setCalls);
+    }
     // The panel keeps the keyboard, in its call box, for the next letter.
     if (isVisible())
         m_text1->setFocus();
@@ -172,10 +159,7 @@ void WatchPanel::callTextChanged()
 void WatchPanel::modeChosen(bool watchMode)
 {
     enableResponses(watchMode);
-    m_g.SpotFilter.watchMode = watchMode;
-    m_g.SpotFilter.spotListBand = 1000;
-    m_g.SpotFilter.mapSpotBand = 1000;
-    followMode();
+    m_host.quickFilter().update([watchMode](SpotQuickFilter &f) { f.watchMode = watchMode; });
     m_text1->setFocus();
 }
 
@@ -219,8 +203,10 @@ void WatchPanel::ClearWatch()
     }
     m_g.WatchResponse = 0;
     enableResponses(false);
-    m_g.SpotFilter.watchCalls.clear();
-    m_g.SpotFilter.watchMode = false;
+    m_host.quickFilter().update([](SpotQuickFilter &f) {
+        f.watchCalls.clear();
+        f.watchMode = false;
+    });
 }
 
 bool WatchPanel::eventFilter(QObject *watched, QEvent *event)

@@ -9,7 +9,6 @@ class QCheckBox;
 class QGroupBox;
 class QRadioButton;
 class QTextEdit;
-class QTimer;
 
 class QMimeData;
 
@@ -40,7 +39,7 @@ public:
     void dropValue(const QString &value);
     // A drop: a grid row gives its call, anything else its plain text.
     void dropMime(const QMimeData *mime);
-    // The 100 ms tick: the options follow the watch mode set elsewhere.
+    // The options follow the watch mode, also when it was set elsewhere.
     void syncMode();
 
     QTextEdit *callBox() const { return m_text1; }
@@ -52,13 +51,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void callTextChanged();
     void modeChosen(bool watch);
     void enableResponses(bool on);
-    void followMode();
 
     Globals &m_g;
     PanelHost &m_host;
@@ -72,7 +69,6 @@ private:
     QCheckBox *m_mail = nullptr;
     QCheckBox *m_audio = nullptr;
     QPushButton *m_test = nullptr;
-    QTimer *m_timer = nullptr;
 };
 
 } // namespace velorin::spots::manager

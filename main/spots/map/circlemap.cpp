@@ -5,6 +5,7 @@
 #include "main/canvas/canvasobject.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
@@ -123,8 +124,8 @@ double StationCoordinate(const QVariant &stored, double limit, const char *what)
 
 } // namespace
 
-Form8::Form8(Globals &g, std::unique_ptr<MapLinks> links, QWidget *parent)
-    : QWidget(parent), m_g(g), m_links(std::move(links))
+Form8::Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> links, QWidget *parent)
+    : QWidget(parent), m_g(g), m_filter(filter), m_links(std::move(links))
 {
     Q_ASSERT(m_links);
     setObjectName(QStringLiteral("Form8"));
@@ -158,6 +159,12 @@ Form8::Form8(Globals &g, std::unique_ptr<MapLinks> links, QWidget *parent)
         menu->setToolTipsVisible(m_g.DisplayToolTips);
     if (m_g.Antennas.RotorNumber == 0)
         noRotorPanel();
+    // The spot manager's quick filter changed: the pins follow on the next
+    // turn, once the writer's action is done.
+    connect(&m_filter, &QuickFilterState::changed, this, [this] {
+        if (!std::exchange(m_filterChangeQueued, true))
+            QMetaObject::invokeMethod(this, &Form8::followQuickFilter, Qt::QueuedConnection);
+    });
     Timer1->start();
 }
 
@@ -317,7 +324,7 @@ void Form8::setChecks()
     m_commands.value(1043)->setChecked(m_g.MapTrackRotor);
     m_commands.value(1044)->setChecked(!m_selectedFolderOnly);
     m_commands.value(1045)->setChecked(m_selectedFolderOnly);
-    m_commands.value(1020)->setChecked(m_g.SpotFilter.engaged);
+    m_commands.value(1020)->setChecked(m_filter.filter().engaged);
 }
 
 // --- Layers and redraw ------------------------------------------------------------
@@ -457,7 +464,8 @@ void Form8::DrawSpotPins()
         Pic1->CopyBitmap(QString(), Pins);
         return;
     }
-    const MapSpotQuery query = BuildMapSpotQuery(ignored, m_g.SpotFilter, bandNumber());
+    const MapSpotQuery query = BuildMapSpotQuery(ignored, m_filter.filter(), bandNumber());
+    ++m_pinReads;
     QString error;
     const std::vector<MapPin> pins =
         ReadMapPins(spots.db(), query, {m_selectedFolderOnly, m_g.MapSpotFolder}, m_numberMapPins,
@@ -663,7 +671,7 @@ void Form8::cmnTavrix_RotorPosition(int bearing)
 
 void Form8::ShowSpotFilterState()
 {
-    const SpotQuickFilter &f = m_g.SpotFilter;
+    const SpotQuickFilter &f = m_filter.filter();
     m_commands.value(1020)->setChecked(f.engaged);
     m_items.value(QStringLiteral("DXCurrent"))->setChecked(f.currentBand);
     for (size_t i = 0; i < std::size(BandItems); ++i)
@@ -672,11 +680,11 @@ void Form8::ShowSpotFilterState()
 
 void Form8::ToggleSpotFilter()
 {
-    m_g.SpotFilter.engaged = !m_g.SpotFilter.engaged;
-    m_commands.value(1020)->setChecked(m_g.SpotFilter.engaged);
+    // The spot list follows through the filter's change.
+    m_filter.update([](SpotQuickFilter &f) { f.engaged = !f.engaged; });
+    m_commands.value(1020)->setChecked(m_filter.filter().engaged);
     m_bandFilterChanged = true;
-    m_g.SpotFilter.mapRefreshList = true; // the spot list rebuilds its filter
-    m_g.SpotFilter.mapSpotBand = 1000;
+    m_lastMapBand = 1000;
 }
 
 void Form8::ToggleGrayLine()
@@ -895,11 +903,11 @@ void Form8::execute(int id)
 void Form8::itemClicked(const QString &name)
 {
     if (name == QLatin1String("DXCurrent")) {
-        SpotQuickFilter &f = m_g.SpotFilter;
-        f.currentBand = true;
-        f.bands.fill(false);
-        f.mapRefreshList = true;
-        f.mapSpotBand = 1000;
+        m_filter.update([](SpotQuickFilter &f) {
+            f.currentBand = true;
+            f.bands.fill(false);
+        });
+        m_lastMapBand = 1000;
         ShowSpotFilterState();
         return;
     }
@@ -1014,20 +1022,41 @@ void Form8::focusSearch()
     m_lastFocusCall = focus;
 }
 
+bool Form8::tickHeld() const
+{
+    return isMinimized() || m_g.SpotHold || width() * Twips < 2500;
+}
+
+void Form8::followBand()
+{
+    const int band = bandNumber();
+    if ((m_filter.filter().engaged && band != m_lastMapBand) || m_bandFilterChanged) {
+        m_lastMapBand = qint16(band);
+        ComposeMap();
+        Pic1->Redraw();
+        m_bandFilterChanged = false;
+        m_lastFocusCall.clear();
+    }
+}
+
+void Form8::followQuickFilter()
+{
+    m_filterChangeQueued = false;
+    m_lastMapBand = 1000;
+    m_bandFilterChanged = true;
+    ShowSpotFilterState();
+    if (!tickHeld())
+        followBand();
+}
+
 void Form8::timerTick()
 {
-    if (isMinimized() || m_g.SpotHold || width() * Twips < 2500)
+    if (tickHeld())
         return;
     m_resizePending = false;
     if (m_g.MapSpotFolder != m_lastSelectedFolder) {
         m_lastSelectedFolder = m_g.MapSpotFolder;
         m_g.MapSpotsChanged = true;
-    }
-    if (m_g.SpotFilter.changed) {
-        // The spot manager's quick filter changed: the pins follow.
-        m_g.SpotFilter.changed = false;
-        m_bandFilterChanged = true;
-        ShowSpotFilterState();
     }
     if (m_g.MapSpotsChanged) {
         m_g.MapSpotsChanged = false;
@@ -1036,14 +1065,7 @@ void Form8::timerTick()
         Pic1->Redraw();
     }
     focusSearch();
-    const int band = bandNumber();
-    if ((m_g.SpotFilter.engaged && band != m_g.SpotFilter.mapSpotBand) || m_bandFilterChanged) {
-        m_g.SpotFilter.mapSpotBand = qint16(band);
-        ComposeMap();
-        Pic1->Redraw();
-        m_bandFilterChanged = false;
-        m_lastFocusCall.clear();
-    }
+    followBand();
     const auto &a = m_g.Antennas;
     if (a.RxAntennaDescription != m_lastRxAntenna || a.TxAntennaDescription != m_lastTxAntenna) {
         if (a.RxAntennaDescription == a.TxAntennaDescription) {

@@ -21,6 +21,7 @@ struct Globals;
 namespace canvas {
 class Pic;
 }
+class QuickFilterState;
 } // namespace velorin
 
 namespace velorin::radio::map {
@@ -59,7 +60,9 @@ class Form8 : public QWidget
     Q_OBJECT
 
 public:
-    Form8(Globals &g, std::unique_ptr<MapLinks> links, QWidget *parent = nullptr);
+    // `filter` is the program's quick filter; it outlives the window.
+    Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> links,
+          QWidget *parent = nullptr);
     ~Form8() override;
 
     // --- Controls ---
@@ -103,6 +106,11 @@ public:
     void execute(int id);
     void itemClicked(const QString &name);
     void timerTick();
+    // The quick filter changed: the pins are read again (on the map's next
+    // tick while the map is held).
+    void followQuickFilter();
+    // The band the pins last followed; 1000 for none.
+    int lastMapBand() const { return m_lastMapBand; }
     void canvasMouse(int action, int keyFlags, int x, int y);
     void contextMenuAbout(); // the context menu's state before it opens
     void cmnTavrix_RotorPosition(int bearing);
@@ -116,6 +124,7 @@ public:
     double needle(int which) const { return which == 0 ? m_needle : m_needle1; }
     bool mapHeld() const { return m_mapHeld; }
     int coastlineReads() const { return m_coastlineReads; }
+    int pinReads() const { return m_pinReads; } // spot-list reads for the pins
     QString tooltipOf(const QString &marker) const { return m_tooltips.value(marker); }
     QString markerLabel(int index) const;
     int markerIndexByLabel(const QString &label) const;
@@ -145,10 +154,16 @@ private:
     void newMapAtPointer();
     void focusSearch();
     int bandNumber() const;
+    // Minimised, spots held or too narrow: the map waits.
+    bool tickHeld() const;
+    // With the filter on the pins follow the radio's band; after a filter
+    // change they are read again.
+    void followBand();
     void setChecks();
     bool rotorPresent() const;
 
     Globals &m_g;
+    QuickFilterState &m_filter;
     const std::unique_ptr<MapLinks> m_links;
     MapGeometry m_geo;
     QHash<int, QAction *> m_commands;
@@ -169,6 +184,7 @@ private:
     int m_pointerX = 0;
     int m_pointerY = 0;
     int m_coastlineReads = 0;
+    int m_pinReads = 0;
     bool m_gaugeShown = false;
     bool m_mapHeld = false;
     bool m_grayLineOn = true;
@@ -177,6 +193,8 @@ private:
     bool m_showAngles = true;
     bool m_selectedFolderOnly = false;
     bool m_bandFilterChanged = false;
+    bool m_filterChangeQueued = false; // one re-read for the changes of one turn
+    qint16 m_lastMapBand = 1000;       // the band the pins last followed; 1000: none
     bool m_resizePending = false;
     int m_numberMapPins = 25;
     qint32 m_lastFrequency = 0;

@@ -80,7 +80,7 @@ public:
     }
     void showBandFilterDialog() override
     {
-        spots::manager::Form68 dialog(m_g, &m_w);
+        spots::manager::Form68 dialog(m_w.quickFilter(), &m_w);
         dialog.exec();
     }
     void message(const QString &text) override
@@ -118,7 +118,8 @@ void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio, MapSe
     kind.zeroPlaceIsDefault = true;
     kind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open great circle map window"));
-        auto *f = new Form8(g, std::make_unique<RadioMapLinks>(*w, g, *r, services));
+        auto *f =
+            new Form8(g, w->quickFilter(), std::make_unique<RadioMapLinks>(*w, g, *r, services));
         radio::HoldServers(*f, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server())
             QObject::connect(rig, &TavrixProxy::RotorPosition, f,

@@ -28,8 +28,8 @@ constexpr qint64 kBulletinRetrySeconds = 600;
 
 } // namespace
 
-RuleEngine::RuleEngine(Globals &g, Hooks hooks, QObject *parent)
-    : QObject(parent), m_g(g), m_hooks(std::move(hooks)), m_spotList(g)
+RuleEngine::RuleEngine(Globals &g, const QuickFilterState &filter, Hooks hooks, QObject *parent)
+    : QObject(parent), m_g(g), m_hooks(std::move(hooks)), m_spotList(g, filter)
 {
     connect(&m_spotList, &SpotListBuilder::awardCounted, this, &RuleEngine::awardCounted);
 }

@@ -64,7 +64,8 @@ public:
             &Hooks::sendMail>;
     };
 
-    RuleEngine(Globals &g, Hooks hooks, QObject *parent = nullptr);
+    // The list follows `filter`, which outlives the engine.
+    RuleEngine(Globals &g, const QuickFilterState &filter, Hooks hooks, QObject *parent = nullptr);
     ~RuleEngine() override;
 
     // Reads the rules of CurrentRuleProfile into the active rule table.

@@ -2,7 +2,6 @@
 
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
-#include "main/spots/rules/spotwalk.h"
 #include "main/spots/spotlisttransaction.h"
 
 #include <QHash>
@@ -263,6 +262,13 @@ bool AddStandardFolders(QSqlDatabase &db, QString *error)
 }
 
 } // namespace
+
+QString OpenSpotCondition()
+{
+    return QStringLiteral(
+        "NOT (coalesce(tested, 0) <> 0 AND coalesce(age5, 0) <> 0 AND coalesce(age10, 0) <> 0 "
+        "AND coalesce(age15, 0) <> 0 AND coalesce(age30, 0) <> 0 AND coalesce(age60, 0) <> 0)");
+}
 
 bool MigrateRuleTables(const QString &spotListPath, QString *error)
 {

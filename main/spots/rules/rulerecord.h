@@ -69,6 +69,10 @@ ActiveRuleTable LoadActiveRules(const QSqlDatabase &spotList, const QString &pro
 // of rules named; -1 when the spot list cannot be written.
 int FillMissingRuleProfiles(const QString &spotListPath);
 
+// The spots a pass still has to visit: not yet tested, or an age flag still
+// open. The walk's partial index is built on exactly this text.
+QString OpenSpotCondition();
+
 // Brings `response` and `folders` of the spot list to the layouts the rule
 // engine and the folder tree read, keeping every row, and adds the index the
 // rule walk uses. Nothing changes when they are in that layout already.

@@ -2,7 +2,7 @@
 
 #include "main/core/frequency.h"
 #include "main/core/textencoders.h"
-#include "main/spots/rules/spotwalk.h"
+#include "main/spots/rules/rulepass.h"
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/spotxml.h"
 

@@ -1,22 +1,24 @@
 #include "main/spots/rules/spotlistbuilder.h"
 
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/rules/watchscan.h"
 
 namespace velorin::spots {
 
-SpotListBuilder::SpotListBuilder(Globals &g, QObject *parent) : QObject(parent), m_g(g) {}
+SpotListBuilder::SpotListBuilder(Globals &g, const QuickFilterState &filter, QObject *parent)
+    : QObject(parent), m_g(g), m_filter(filter)
+{}
 
 SpotListBuilder::~SpotListBuilder() = default;
 
 SpotListQuery SpotListBuilder::build(int orderCode)
 {
-    m_g.SpotFilter.watchCalls.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    SpotListFilter f = SpotListFilterOf(m_g);
+    SpotListFilter f = SpotListFilterOf(m_g, m_filter.filter());
     m_g.BandSpotterRefresh[0] = true;
     m_g.GridIndex = qint16(orderCode);
-    const AwardPanelFilter awardPanel = AwardPanelOf(m_g);
+    const AwardPanelFilter awardPanel = AwardPanelOf(m_g, m_filter.filter());
     if (const std::optional<Award> award = ListedAward(awardPanel)) {
         NeededSpotContext context;
         context.logbookPath = m_g.LogbookPath;

@@ -10,6 +10,7 @@
 namespace velorin {
 struct Globals;
 class DbConnection;
+class QuickFilterState;
 } // namespace velorin
 
 namespace velorin::spots {
@@ -23,7 +24,7 @@ class SpotListBuilder : public QObject
     Q_OBJECT
 
 public:
-    explicit SpotListBuilder(Globals &g, QObject *parent = nullptr);
+    SpotListBuilder(Globals &g, const QuickFilterState &filter, QObject *parent = nullptr);
     ~SpotListBuilder() override;
 
     // Builds the query of the order code, then, while the Watch panel
@@ -42,6 +43,7 @@ signals:
 
 private:
     Globals &m_g;
+    const QuickFilterState &m_filter;
     SpotListQuery m_query;
     std::unique_ptr<DbConnection> m_list;
     QString m_listPath;

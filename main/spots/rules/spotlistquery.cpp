@@ -199,10 +199,9 @@ const QStringList &AwardTabs()
     return tabs;
 }
 
-AwardPanelFilter AwardPanelOf(const Globals &g)
+AwardPanelFilter AwardPanelOf(const Globals &g, const SpotQuickFilter &q)
 {
     AwardPanelFilter p;
-    const SpotQuickFilter &q = g.SpotFilter;
     p.onTop = g.DXShortcut == 5;
     p.award = q.awardTab;
     const qsizetype tab = AwardTabs().indexOf(q.awardTab);
@@ -218,10 +217,9 @@ AwardPanelFilter AwardPanelOf(const Globals &g)
     return p;
 }
 
-SpotListFilter SpotListFilterOf(const Globals &g)
+SpotListFilter SpotListFilterOf(const Globals &g, const SpotQuickFilter &q)
 {
     SpotListFilter f;
-    const SpotQuickFilter &q = g.SpotFilter;
     f.quickFilterOn = q.engaged;
     f.currentBandOnly = q.currentBand;
     f.currentRadioBand = g.CurrentRadioBand;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/spots/neededspots.h"
 
 #include <QString>
@@ -46,7 +47,7 @@ struct AwardPanelFilter
 // The Awards panel's tab names in its order, and the panel as the global
 // quick-filter record and the shown side panel (5) give it.
 const QStringList &AwardTabs();
-AwardPanelFilter AwardPanelOf(const Globals &g);
+AwardPanelFilter AwardPanelOf(const Globals &g, const SpotQuickFilter &q);
 
 // The award whose needed spots narrow the list: the panel is on top, its tab
 // names an award and one of the award's mode options (Mixed, Phone, Digital,
@@ -75,7 +76,7 @@ SpotListQuery BuildSpotListQuery(int orderCode, const SpotListFilter &filter);
 
 // The side panels' quick-filter record, the current folder and the radio's
 // band as the spot list reads them; the award part stays empty.
-SpotListFilter SpotListFilterOf(const Globals &g);
+SpotListFilter SpotListFilterOf(const Globals &g, const SpotQuickFilter &q);
 
 // Whether a group of the quick filters narrows the list: the award panels'
 // indicators.

@@ -22,13 +22,6 @@
 
 namespace velorin::spots {
 
-QString OpenSpotCondition()
-{
-    return QStringLiteral(
-        "NOT (coalesce(tested, 0) <> 0 AND coalesce(age5, 0) <> 0 AND coalesce(age10, 0) <> 0 "
-        "AND coalesce(age15, 0) <> 0 AND coalesce(age30, 0) <> 0 AND coalesce(age60, 0) <> 0)");
-}
-
 namespace {
 
 bool Bool(const QVariant &v)

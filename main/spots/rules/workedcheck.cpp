@@ -1,7 +1,7 @@
 #include "main/spots/rules/workedcheck.h"
 
 #include "main/logbook/modetable.h"
-#include "main/spots/rules/spotwalk.h"
+#include "main/spots/rules/rulepass.h"
 #include "main/spots/rules/textmatch.h"
 
 #include <QRegularExpression>

@@ -66,6 +66,7 @@ protected:
     }
 
     Globals g;
+    QuickFilterState filter; // the engine's list follows it
     RuleEngine::Hooks hooks;
     QStringList posted;
 };
@@ -99,7 +100,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
         s.timeoutSeconds = 5;
         return MailClient(s).send({to, subject, body, {}});
     };
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, filter, hooks);
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
     storeLines(
@@ -139,7 +140,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
 TEST_F(RuleEngineTest, ServiceMailNeedsARecipientAndKeepsTheQueueOtherwise)
 {
     g.MailHost = QStringLiteral("SERVICE.example");
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, filter, hooks);
     QSignalSpy mailed(&engine, &RuleEngine::alertMailFinished);
     g.AlertMailQueue = QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n");
     engine.sendAlertMail();
@@ -162,7 +163,7 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
 {
     addRule({{"Action0", 1}, {"ColorNumber", 3}});
     addSpot({});
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, filter, hooks);
     engine.loadActiveRules();
     EXPECT_FALSE(engine.applySpotRules()); // no spot list query yet
     engine.buildSpotListQuery(0);
@@ -173,7 +174,7 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
     {
         RuleEngine::Hooks h = hooks;
         h.cleanUpSpots = [&cleanUps] { ++cleanUps; };
-        RuleEngine off(g, h);
+        RuleEngine off(g, filter, h);
         off.loadActiveRules();
         g.SpotNotify = false;
         EXPECT_FALSE(off.applySpotRules());
@@ -240,7 +241,7 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
     g.DXTrackerActive = true;
     g.Rig.lFrequency = 1402500;
     g.FocusCall = g.LatestFocusCall = QStringLiteral("QQ5EE");
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, filter, hooks);
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
     ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
@@ -274,7 +275,7 @@ TEST_F(RuleEngineTest, TheBulletinIsFetchedBeforeThePassWithoutWaitingAndKeptWhe
         // The answer comes later, as from the network.
         QTimer::singleShot(0, [done, answer = answers.takeFirst()] { done(answer); });
     };
-    RuleEngine engine(g, hooks);
+    RuleEngine engine(g, filter, hooks);
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
 
@@ -325,10 +326,11 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
     addSpot({{"dx", "QQ1AA"}, {"frequency", 702500}, {"webtime", "1405"}});
     addSpot({{"dx", "QQ3CC"}, {"frequency", 2107400}, {"note", "up 1"}});
     addSpot({{"dx", "QQ4DD"}, {"Foldername", "Deleted Spots"}});
-    RuleEngine engine(g, hooks);
-    g.SpotFilter.watchCalls = QStringLiteral("qq1aa, QQ3CC;QQ4DD O'Brien");
+    RuleEngine engine(g, filter, hooks);
+    filter.update(
+        [](SpotQuickFilter &f) { f.watchCalls = QStringLiteral("qq1aa, QQ3CC;QQ4DD O'Brien"); });
     g.WatchResponse = 0;
-    g.SpotFilter.watchMode = true;
+    filter.update([](SpotQuickFilter &f) { f.watchMode = true; });
     engine.buildSpotListQuery(0);
     EXPECT_TRUE(g.AlertPopupQueue.isEmpty()); // no response ticked
 
@@ -347,7 +349,7 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
 
     // Filter mode narrows the list instead and raises nothing.
     g.AlertPopupQueue.clear();
-    g.SpotFilter.watchMode = false;
+    filter.update([](SpotQuickFilter &f) { f.watchMode = false; });
     engine.buildSpotListQuery(0);
     EXPECT_TRUE(g.AlertPopupQueue.isEmpty());
 }
@@ -356,14 +358,15 @@ TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
 {
     addSpot({{"dx", "QQ1AA"}, {"dxccnumber", 291}});
     g.DXShortcut = 5; // the Awards panel on top
-    g.SpotFilter.awardTab = QStringLiteral("DXCC");
-    g.SpotFilter.awards[0].mixed = true;
-    RuleEngine engine(g, hooks);
+    filter.update([](SpotQuickFilter &f) {
+        f.awardTab = QStringLiteral("DXCC");
+        f.awards[0].mixed = true;
+    });
+    RuleEngine engine(g, filter, hooks);
     QSignalSpy counted(&engine, &RuleEngine::awardCounted);
     const auto listed = [this, &engine] {
         QSqlQuery q(engine.spotListConnection());
-        EXPECT_TRUE(q.prepare(engine.spotList().query().sql))
-            << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.prepare(engine.spotList().query().sql)) << q.lastError().text().toStdString();
         for (const QVariant &b : engine.spotList().query().binds)
             q.addBindValue(b);
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();

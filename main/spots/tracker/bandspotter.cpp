@@ -137,8 +137,9 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
 
     SpectrumTimer =
         RunningTimer(this, QStringLiteral("SpectrumTimer"), 100, [this] { refreshTick(); });
-    new ActivationWatch(
-        this, [this] { activate(); }, [this] { m_g.BandSpotterActive = false; });
+    auto *watch = new ActivationWatch(this);
+    connect(watch, &ActivationWatch::activated, this, [this] { activate(); });
+    connect(watch, &ActivationWatch::deactivated, this, [this] { m_g.BandSpotterActive = false; });
     refreshCommands();
 }
 

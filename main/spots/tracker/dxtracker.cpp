@@ -132,8 +132,7 @@ Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
     refreshCommandChecks();
 
     Timer1 = RunningTimer(this, QStringLiteral("Timer1"), 100, [this] { scanTick(); });
-    new ActivationWatch(
-        this, [this] { activate(); }, [] {});
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] { activate(); });
     m_loaded = true;
     m_g.DXTrackerLoaded = true;
 }

@@ -9,6 +9,7 @@
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
 #include "main/website/external/externalcodes.h"
+#include "main/website/external/externalhost.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -162,7 +163,7 @@ void External::runTick()
 
 void External::deliver()
 {
-    const bool delivers = !m_delivers || m_delivers();
+    const bool delivers = !m_host || m_host->heldCount() == 0;
     if (delivers && !m_g.ExternalSpotText.isEmpty()) {
         const QString lines = m_g.ExternalSpotText;
         m_g.ExternalSpotText.clear();

@@ -19,6 +19,8 @@ struct LogRecordRequest;
 
 namespace velorin::external {
 
+class ExternalHost;
+
 // What External reaches in the running program; a facility missing there
 // does nothing or answers empty (no PTT, an empty CW buffer, no window).
 class ExternalPorts
@@ -78,9 +80,10 @@ public:
 
     bool CheckCloseOK() const { return m_closeOK; }
     bool held() const { return m_held; }
-    // Whether this object's tick delivers the program-wide spot lines and
-    // deletion notice now (the host decides; default: yes).
-    void setDeliveryRule(std::function<bool()> rule) { m_delivers = std::move(rule); }
+    // The host whose own object this is: its tick delivers the program-wide
+    // spot lines and deletion notice only while the host holds no other
+    // (without a host: always).
+    void setDeliveryHost(const ExternalHost *host) { m_host = host; }
 
     // The 500 ms tick and the change tick (public for tests).
     void runTick();
@@ -196,7 +199,7 @@ private:
     bool m_lastSplitOn = false;
     QString m_lastFocusCall;
     QTimer *m_run = nullptr;
-    std::function<bool()> m_delivers;
+    const ExternalHost *m_host = nullptr;
 };
 
 } // namespace velorin::external

@@ -29,7 +29,7 @@ ExternalHost::ExternalHost(Globals &g, std::shared_ptr<ExternalPorts> ports, QTi
     m_run->setInterval(500);
     m_own = new External(m_g, m_ports, m_timerForExt, false, this, m_run);
     m_own->setObjectName(QStringLiteral("External"));
-    m_own->setDeliveryRule([this] { return heldCount() == 0; });
+    m_own->setDeliveryHost(this);
     updateAlive();
     // A program's first call comes in on the bus: the tick follows it.
     AfterEachEventLoopTurn(this, [this] { followListeners(); });

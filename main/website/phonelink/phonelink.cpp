@@ -31,10 +31,11 @@ QHostAddress PhoneListenAddress(const QString &setting)
     return a.isNull() ? QHostAddress(QHostAddress::LocalHost) : a;
 }
 
-PhoneLink::PhoneLink(Globals &g, PhoneLinkPorts ports, QObject *parent)
+PhoneLink::PhoneLink(Globals &g, std::unique_ptr<PhoneLinkPorts> ports, QObject *parent)
     : QObject(parent), m_g(g), m_p(std::move(ports)), m_server(new QTcpServer(this)),
       m_timer3(new QTimer(this))
 {
+    Q_ASSERT(m_p);
     setObjectName(QStringLiteral("PhoneLink"));
     m_timer3->setObjectName(QStringLiteral("Timer3"));
     connect(m_server, &QTcpServer::newConnection, this, &PhoneLink::accept);
@@ -94,7 +95,7 @@ void PhoneLink::SetMobile(quint16 wanted)
     const QString local = m_server->serverAddress().toString();
     if (m_g.Settings)
         m_g.Settings->save(Section, QStringLiteral("MobileIP"), local);
-    if (m_p.viaVirtualPort && m_p.viaVirtualPort())
+    if (m_p->viaVirtualPort())
         return;
     publish(QStringLiteral("RemoteIP"), local);
     publish(QStringLiteral("RemotePort"), QString::number(m_server->serverPort()));
@@ -104,9 +105,9 @@ void PhoneLink::SetMobile(quint16 wanted)
         (internet.contains(QStringLiteral(".COM")) || internet.contains(QStringLiteral(".NET")) ||
          internet.contains(QStringLiteral(".ORG")))) {
         publish(QStringLiteral("InternetIP"), s->get(Section, QStringLiteral("InternetIP")));
-    } else if (m_p.publicAddress) {
+    } else {
         QPointer<PhoneLink> self(this);
-        m_p.publicAddress([self](const QString &answer) {
+        m_p->publicAddress([self](const QString &answer) {
             if (!self)
                 return;
             if (self->m_g.Settings)
@@ -119,8 +120,7 @@ void PhoneLink::SetMobile(quint16 wanted)
 
 void PhoneLink::publish(const QString &field, const QString &value)
 {
-    if (m_p.sendSiteField)
-        m_p.sendSiteField(field, value);
+    m_p->sendSiteField(field, value);
 }
 
 bool PhoneLink::Send(const QString &text)
@@ -252,10 +252,8 @@ void PhoneLink::serve(QTcpSocket *socket)
     m_served = socket;
     m_connected = true;
     m_timer3->setInterval(100);
-    if (m_p.popState)
-        m_p.popState(QStringLiteral("iPhone is connected"));
-    if (m_p.hangUpVoip)
-        m_p.hangUpVoip();
+    m_p->popState(QStringLiteral("iPhone is connected"));
+    m_p->hangUpVoip();
     emit servedChanged(true);
 }
 
@@ -264,22 +262,20 @@ void PhoneLink::dropped(QTcpSocket *socket)
     if (!socket || socket != m_served)
         return;
     m_connected = false;
-    if (m_p.setPTT)
-        m_p.setPTT(false);
+    m_p->setPTT(false);
     if (m_keyDown || m_tune)
         key(false);
     m_tune = false;
-    if (m_p.popState)
-        m_p.popState(QStringLiteral("iPhone is disconnected"));
+    m_p->popState(QStringLiteral("iPhone is disconnected"));
     const bool alert =
         m_g.Settings &&
         m_g.Settings->get(Section, QStringLiteral("MobileDisconnectAlert"), 0).toInt() == 1;
-    if (alert && m_p.postMessage && m_p.siteHost) {
-        const QString url = QStringLiteral("https://") + m_p.siteHost() +
+    if (alert) {
+        const QString url = QStringLiteral("https://") + m_p->siteHost() +
                             QStringLiteral("/pem/Mobile_Push.php?call=") +
                             QString::fromLatin1(QUrl::toPercentEncoding(m_g.MyCall)) +
                             QStringLiteral("&dx=MOBILE_DISCONNECT");
-        m_p.postMessage(url);
+        m_p->postMessage(url);
         DebugTrace(QStringLiteral("iPhone push: ") + url);
     }
     emit servedChanged(false);
@@ -308,29 +304,25 @@ void PhoneLink::mobile(const QStringList &f)
     Send(QStringLiteral("^OK"));
     m_g.Rig.sNewMode = f.value(4);
     m_g.Rig.bModeCommanded = true;
-    if (m_p.retune)
-        m_p.retune();
+    m_p->retune();
     const qint32 rx = PhoneNumber(f.value(1));
     const qint32 tx = PhoneNumber(f.value(2));
     if (rx > 0) {
         m_g.ContactInProgress = false;
-        if (m_p.setFrequencyDirect)
-            m_p.setFrequencyDirect(rx);
+        m_p->setFrequencyDirect(rx);
         m_snapshot.frequency = rx;
     }
     m_g.ContactInProgress = false;
     if (tx > 0 && PhoneNumber(f.value(3)) == 1) {
         const bool dual = m_g.EnableDualReceiver;
         m_g.EnableDualReceiver = false;
-        if (m_p.setSplitFrequencyDirect)
-            m_p.setSplitFrequencyDirect(tx);
+        m_p->setSplitFrequencyDirect(tx);
         m_g.EnableDualReceiver = dual;
         m_g.Rig.bSplitOn = true;
         m_snapshot.split = tx;
         m_snapshot.splitOn = true;
     } else {
-        if (m_p.endSplit)
-            m_p.endSplit();
+        m_p->endSplit();
         m_snapshot.splitOn = false;
         m_g.Rig.bSplitOn = false;
     }
@@ -340,8 +332,8 @@ void PhoneLink::mobile(const QStringList &f)
     const QString radio = f.value(7);
     if (radio.contains(QStringLiteral("velorin"), Qt::CaseInsensitive)) {
         const QString letter = radio.right(1).toLower();
-        if (letter != m_g.Rig.sRadioLetter.toLower() && m_p.radioSelect)
-            m_p.radioSelect(letter.toUpper());
+        if (letter != m_g.Rig.sRadioLetter.toLower())
+            m_p->radioSelect(letter.toUpper());
     }
 }
 
@@ -349,14 +341,13 @@ void PhoneLink::key(bool down)
 {
     m_keyDown = down;
     if (m_g.CWWinKeyer.contains(QStringLiteral("ON=1"))) {
-        if (m_p.sendCW)
-            m_p.sendCW(down ? QStringLiteral("[") : QStringLiteral("]"));
+        m_p->sendCW(down ? QStringLiteral("[") : QStringLiteral("]"));
         return;
     }
-    if (down && m_p.keyDown)
-        m_p.keyDown();
-    if (!down && m_p.keyUp)
-        m_p.keyUp();
+    if (down)
+        m_p->keyDown();
+    else
+        m_p->keyUp();
 }
 
 void PhoneLink::macro(const QStringList &f)
@@ -372,13 +363,11 @@ void PhoneLink::macro(const QStringList &f)
         return;
     case MacroRequest::RadioCommand:
         Send(QStringLiteral("^OK"));
-        if (m_p.sendRadioCommand)
-            m_p.sendRadioCommand(QUrl::fromPercentEncoding(argument.toLatin1()).mid(1));
+        m_p->sendRadioCommand(QUrl::fromPercentEncoding(argument.toLatin1()).mid(1));
         return;
     case MacroRequest::StoredMessage:
         Send(QStringLiteral("^OK"));
-        if (m_p.sendStoredMessage)
-            m_p.sendStoredMessage(qint16(PhoneNumber(f.value(1))));
+        m_p->sendStoredMessage(qint16(PhoneNumber(f.value(1))));
         return;
     default:
         break;
@@ -386,20 +375,17 @@ void PhoneLink::macro(const QStringList &f)
     Send(QStringLiteral("^OK"));
     switch (r.kind) {
     case MacroRequest::Tx:
-        if (m_p.setPTT)
-            m_p.setPTT(true);
+        m_p->setPTT(true);
         break;
     case MacroRequest::Rx:
-        if (m_p.setPTT)
-            m_p.setPTT(false);
+        m_p->setPTT(false);
         break;
     case MacroRequest::RotorStop:
-        if (m_g.pRotorEnabled && m_p.rotorStop)
-            m_p.rotorStop();
+        if (m_g.pRotorEnabled)
+            m_p->rotorStop();
         break;
     case MacroRequest::Rotor:
-        if (m_p.rotorAzimuth)
-            m_p.rotorAzimuth(qint16(r.number));
+        m_p->rotorAzimuth(qint16(r.number));
         break;
     case MacroRequest::Tune:
         m_tune = !m_tune;
@@ -411,13 +397,11 @@ void PhoneLink::macro(const QStringList &f)
     case MacroRequest::CwSpeed:
         if (const auto ms = PhoneCwElementMs(r.number)) {
             m_g.CodeSpeed = qint16(r.number);
-            if (m_p.setCWInterval)
-                m_p.setCWInterval(*ms);
+            m_p->setCWInterval(*ms);
         }
         break;
     case MacroRequest::Escape:
-        if (m_p.sendCW)
-            m_p.sendCW(QString(QChar(27)));
+        m_p->sendCW(QString(QChar(27)));
         break;
     default:
         break;
@@ -426,18 +410,16 @@ void PhoneLink::macro(const QStringList &f)
 
 void PhoneLink::sendCwText(const QString &raw)
 {
-    if (m_p.sendCW)
-        m_p.sendCW(PhoneCwText(raw, m_g.MyCall, GetFocusCallSign(m_g)));
+    m_p->sendCW(PhoneCwText(raw, m_g.MyCall, GetFocusCallSign(m_g)));
 }
 
 void PhoneLink::sync(const QStringList &f)
 {
-    if (m_p.rigComm && !m_p.rigComm(true) && m_p.setUpRig)
-        m_p.setUpRig();
+    if (!m_p->rigComm(true))
+        m_p->setUpRig();
     const QString which = f.value(1);
     if (which == QLatin1String("1") || which == QLatin1String("2")) {
-        if (m_p.getSyncLog)
-            m_p.getSyncLog(which);
+        m_p->getSyncLog(which);
         return;
     }
     PhoneStatus s = current();
@@ -455,7 +437,7 @@ PhoneStatus PhoneLink::current() const
     s.mode = m_g.Rig.sMode;
     s.splitOn = m_g.Rig.bSplitOn;
     s.focusCall = GetFocusCallSign(m_g);
-    s.transmit = m_p.ptt && m_p.ptt();
+    s.transmit = m_p->ptt();
     return s;
 }
 
@@ -498,10 +480,10 @@ void PhoneLink::webMeter()
         return;
     }
     m_g.bSMeterSent = false;
-    if (m_g.IncludeSmeterData && m_p.meterWindow) {
+    if (m_g.IncludeSmeterData) {
         QString lowest = QStringLiteral("255"), highest = QStringLiteral("0"),
                 average = QStringLiteral("0");
-        m_p.meterWindow(lowest, highest, average);
+        m_p->meterWindow(lowest, highest, average);
         QString low = QStringLiteral("0"), high = QStringLiteral("0"), avg = QStringLiteral("0");
         if (!(lowest == QLatin1String("255") && highest == QLatin1String("0"))) {
             const QString cal = m_g.SMeterCalibration;
@@ -509,19 +491,17 @@ void PhoneLink::webMeter()
             high = QString::number(SMeterScale(highest.toInt(), cal));
             avg = QString::number(SMeterScale(average.toInt(), cal));
         }
-        const QString status = m_p.siteStatusText ? m_p.siteStatusText() : QString();
-        if (!status.contains(QStringLiteral("Data")) && m_p.postMessage && m_p.siteHost &&
-            m_p.accountCall) {
-            m_p.postMessage(
-                QStringLiteral("https://") + m_p.siteHost() + QLatin1Char('/') +
-                QString::fromLatin1(QUrl::toPercentEncoding(m_p.accountCall().toLower())) +
+        const QString status = m_p->siteStatusText();
+        if (!status.contains(QStringLiteral("Data"))) {
+            m_p->postMessage(
+                QStringLiteral("https://") + m_p->siteHost() + QLatin1Char('/') +
+                QString::fromLatin1(QUrl::toPercentEncoding(m_p->accountCall().toLower())) +
                 QStringLiteral("/submeter.php?") + WebMeterQuery(low, high, avg));
             publish(QStringLiteral("Smeter"),
                     high + QLatin1Char(':') + avg + QLatin1Char(':') + low + QLatin1Char(':'));
         }
     }
-    if (m_p.clearMeterWindow)
-        m_p.clearMeterWindow();
+    m_p->clearMeterWindow();
     m_meterTicks = 0;
 }
 

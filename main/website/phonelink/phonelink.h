@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
 #include "main/core/phonelinkstate.h"
 #include "main/website/phonelink/phonelinkprotocol.h"
 
@@ -9,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QTcpServer;
 class QTcpSocket;
@@ -20,52 +20,46 @@ struct Globals;
 
 namespace velorin::phonelink {
 
-// What the phone link reaches in the program; each may stay empty.
-struct PhoneLinkPorts
+// What the phone link reaches in the program.
+class PhoneLinkPorts
 {
+public:
+    virtual ~PhoneLinkPorts() = default;
     // Radio (10 Hz units).
-    std::function<void(qint32)> setFrequencyDirect, setSplitFrequencyDirect;
-    std::function<void()> endSplit;
-    std::function<void(bool)> setPTT;
-    std::function<bool()> ptt;
-    std::function<void(const QString &letter)> radioSelect;
-    std::function<bool(bool on)> rigComm; // false: the link did not come up
-    std::function<void()> setUpRig;
-    std::function<void()> retune; // re-tune to the current frequency with the pending mode
-    std::function<void()> rotorStop;
-    std::function<void(qint16 degrees)> rotorAzimuth;
-    std::function<void()> keyDown, keyUp;
-    std::function<void(const QString &text)> sendCW;
-    std::function<void(qint16 elementMs)> setCWInterval;
-    std::function<void(const QString &command)> sendRadioCommand;
-    std::function<void(qint16 message)> sendStoredMessage;
-    std::function<void(const QString &type)> getSyncLog;
+    virtual void setFrequencyDirect(qint32 frequency) = 0;
+    virtual void setSplitFrequencyDirect(qint32 frequency) = 0;
+    virtual void endSplit() = 0;
+    virtual void setPTT(bool on) = 0;
+    virtual bool ptt() = 0;
+    virtual void radioSelect(const QString &letter) = 0;
+    virtual bool rigComm(bool on) = 0; // false: the link did not come up
+    virtual void setUpRig() = 0;
+    virtual void retune() = 0; // re-tune to the current frequency with the pending mode
+    virtual void rotorStop() = 0;
+    virtual void rotorAzimuth(qint16 degrees) = 0;
+    virtual void keyDown() = 0;
+    virtual void keyUp() = 0;
+    virtual void sendCW(const QString &text) = 0;
+    virtual void setCWInterval(qint16 elementMs) = 0;
+    virtual void sendRadioCommand(const QString &command) = 0;
+    virtual void sendStoredMessage(qint16 message) = 0;
+    virtual void getSyncLog(const QString &type) = 0;
     // The main window's state pop-up; the SIP agent's line 0 hang-up.
-    std::function<void(const QString &text)> popState;
-    std::function<void()> hangUpVoip;
+    virtual void popState(const QString &text) = 0;
+    virtual void hangUpVoip() = 0;
     // The site: a queued request (disconnect notice, S-meter upload), an
     // account field, the public address (asynchronous).
-    std::function<void(const QString &address)> postMessage;
-    std::function<void(const QString &field, const QString &value)> sendSiteField;
-    std::function<void(std::function<void(const QString &)> done)> publicAddress;
-    std::function<QString()> siteHost, accountCall, siteStatusText;
+    virtual void postMessage(const QString &address) = 0;
+    virtual void sendSiteField(const QString &field, const QString &value) = 0;
+    virtual void publicAddress(std::function<void(const QString &)> done) = 0;
+    virtual QString siteHost() = 0;
+    virtual QString accountCall() = 0;
+    virtual QString siteStatusText() = 0;
     // The radio's S-meter window since the last upload; emptied after it.
-    std::function<void(QString &lowest, QString &highest, QString &average)> meterWindow;
-    std::function<void()> clearMeterWindow;
+    virtual void meterWindow(QString &lowest, QString &highest, QString &average) = 0;
+    virtual void clearMeterWindow() = 0;
     // True when a radio set-up uses the "Velorin VP" interface.
-    std::function<bool()> viaVirtualPort;
-    using Members = MemberList<
-        &PhoneLinkPorts::setFrequencyDirect, &PhoneLinkPorts::setSplitFrequencyDirect,
-        &PhoneLinkPorts::endSplit, &PhoneLinkPorts::setPTT, &PhoneLinkPorts::ptt,
-        &PhoneLinkPorts::radioSelect, &PhoneLinkPorts::rigComm, &PhoneLinkPorts::setUpRig,
-        &PhoneLinkPorts::retune, &PhoneLinkPorts::rotorStop, &PhoneLinkPorts::rotorAzimuth,
-        &PhoneLinkPorts::keyDown, &PhoneLinkPorts::keyUp, &PhoneLinkPorts::sendCW,
-        &PhoneLinkPorts::setCWInterval, &PhoneLinkPorts::sendRadioCommand,
-        &PhoneLinkPorts::sendStoredMessage, &PhoneLinkPorts::getSyncLog, &PhoneLinkPorts::popState,
-        &PhoneLinkPorts::hangUpVoip, &PhoneLinkPorts::postMessage, &PhoneLinkPorts::sendSiteField,
-        &PhoneLinkPorts::publicAddress, &PhoneLinkPorts::siteHost, &PhoneLinkPorts::accountCall,
-        &PhoneLinkPorts::siteStatusText, &PhoneLinkPorts::meterWindow,
-        &PhoneLinkPorts::clearMeterWindow, &PhoneLinkPorts::viaVirtualPort>;
+    virtual bool viaVirtualPort() = 0;
 };
 
 // What one connection may cost the window thread.
@@ -84,7 +78,7 @@ class PhoneLink : public QObject, public PhoneLinkState
 {
     Q_OBJECT
 public:
-    PhoneLink(Globals &g, PhoneLinkPorts ports, QObject *parent = nullptr);
+    PhoneLink(Globals &g, std::unique_ptr<PhoneLinkPorts> ports, QObject *parent = nullptr);
     ~PhoneLink() override;
 
     // Listens on the port (0: setting MobilePort), unless a phone is served
@@ -129,7 +123,7 @@ private:
     void publish(const QString &field, const QString &value);
 
     Globals &m_g;
-    PhoneLinkPorts m_p;
+    const std::unique_ptr<PhoneLinkPorts> m_p;
     QTcpServer *m_server;
     QTimer *m_timer3;
     bool m_asleep = false; // the tick stopped itself: nothing to send

@@ -3,6 +3,7 @@
 #include "main/website/instantpages.h"
 #include "main/website/instantwebwindow.h"
 #include "main/website/safehtml.h"
+#include "testsupport/fakehooks.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -28,6 +29,8 @@
 
 using namespace velorin;
 using namespace velorin::website;
+using velorin::testing::AnswerOr;
+using velorin::testing::CallIfSet;
 using velorin::testing::TempFolder;
 
 namespace {
@@ -433,25 +436,71 @@ TEST(InstantPages, CallDataTreatments)
     EXPECT_TRUE(SpotCommentsPage("").contains("No spots found."));
 }
 
+// The call data as a test sets it; what it leaves unset answers empty, and
+// only the later answers it sets come later.
+struct TestCallDataSource final : CallDataSource
+{
+    struct
+    {
+        std::function<QString(const char *getter, const QString &call)> get;
+        std::function<QString()> dataSource;
+        std::function<QString()> dxNews;
+        std::function<void(std::function<void(const QString &news)> done)> dxNewsLater;
+        std::function<void(const QString &call, std::function<void(const QString &comments)> done)>
+            spotCommentsLater;
+        std::function<void(const QString &call, std::function<void()> done)> weatherLater;
+        std::function<void()> clearQuickCheckCall;
+        std::function<qint32(const QString &call)> clipCount;
+    } on;
+    QString get(const char *getter, const QString &call) const override
+    {
+        return AnswerOr(QString(), on.get, getter, call);
+    }
+    QString dataSource() const override { return AnswerOr(QString(), on.dataSource); }
+    QString dxNews() const override { return AnswerOr(QString(), on.dxNews); }
+    LateAnswers answersLater() const override
+    {
+        return {bool(on.dxNewsLater), bool(on.spotCommentsLater), bool(on.weatherLater)};
+    }
+    void dxNewsLater(std::function<void(const QString &news)> done) const override
+    {
+        CallIfSet(on.dxNewsLater, std::move(done));
+    }
+    void spotCommentsLater(const QString &call,
+                           std::function<void(const QString &comments)> done) const override
+    {
+        CallIfSet(on.spotCommentsLater, call, std::move(done));
+    }
+    void weatherLater(const QString &call, std::function<void()> done) const override
+    {
+        CallIfSet(on.weatherLater, call, std::move(done));
+    }
+    void clearQuickCheckCall() const override { CallIfSet(on.clearQuickCheckCall); }
+    qint32 clipCount(const QString &call) const override
+    {
+        return AnswerOr(qint32(0), on.clipCount, call);
+    }
+};
+
 // A callsign control of fixed answers.
 struct FakeControl
 {
     QHash<QString, QString> answers;
     QStringList asked;
     int newsAsked = 0;
-    CallDataSource source()
+    TestCallDataSource source()
     {
-        CallDataSource s;
-        s.get = [this](const char *getter, const QString &) {
+        TestCallDataSource s;
+        s.on.get = [this](const char *getter, const QString &) {
             asked << QLatin1String(getter);
             return answers.value(QLatin1String(getter));
         };
-        s.dataSource = [] { return QStringLiteral("QRZ"); };
-        s.dxNews = [this] {
+        s.on.dataSource = [] { return QStringLiteral("QRZ"); };
+        s.on.dxNews = [this] {
             ++newsAsked;
             return QStringLiteral("x||K1ABC is QRV||y");
         };
-        s.clipCount = [](const QString &) { return 3; };
+        s.on.clipCount = [](const QString &) { return 3; };
         return s;
     }
 };
@@ -506,8 +555,8 @@ TEST(InstantCallData, GatherAndNewsCache)
     EXPECT_TRUE(d.DXNews.isEmpty());
 
     // No callbook chosen: the page names this program's way to choose one.
-    CallDataSource none = c.source();
-    none.dataSource = [] { return QStringLiteral("none"); };
+    TestCallDataSource none = c.source();
+    none.on.dataSource = [] { return QStringLiteral("none"); };
     GatherInstantWebData(d, QStringLiteral("K1ABC"), in, none);
     EXPECT_EQ(d.DataSource, "Not selected.  Go to Tools, Station Settings..., Callbook US or "
                             "Callbook International to configure.");
@@ -544,6 +593,41 @@ TEST(InstantPages, PageFileIsWindows1252WithCrLf)
 
 // ---- the window's build cycle ----
 
+// The links as a test sets them, with the call data the window is given
+// beside them; an empty one answers empty and does nothing.
+struct TestInstantWebLinks final : InstantWebLinks
+{
+    TestCallDataSource source;
+    struct
+    {
+        std::function<PageFrame()> frame;
+        std::function<PersonalInputs()> personal;
+        std::function<std::optional<QString>(const QString &call)> thanks;
+        std::function<void(const QString &text)> speak;
+        std::function<void()> stopWeb;
+        std::function<void()> forgetLastLookups;
+        std::function<bool()> askConnect;
+        std::function<void()> connect;
+        std::function<QString()> homeAddress;
+        std::function<bool(QKeyEvent &event)> keyPressed;
+        std::function<bool(QKeyEvent &event)> keyReleased;
+    } on;
+    PageFrame frame() override { return AnswerOr(PageFrame{}, on.frame); }
+    PersonalInputs personal() override { return AnswerOr(PersonalInputs{}, on.personal); }
+    std::optional<QString> thanks(const QString &call) override
+    {
+        return AnswerOr(std::optional<QString>(), on.thanks, call);
+    }
+    void speak(const QString &text) override { CallIfSet(on.speak, text); }
+    void stopWeb() override { CallIfSet(on.stopWeb); }
+    void forgetLastLookups() override { CallIfSet(on.forgetLastLookups); }
+    bool askConnect() override { return AnswerOr(false, on.askConnect); }
+    void connect() override { CallIfSet(on.connect); }
+    QString homeAddress() override { return AnswerOr(QString(), on.homeAddress); }
+    bool keyPressed(QKeyEvent &event) override { return AnswerOr(false, on.keyPressed, event); }
+    bool keyReleased(QKeyEvent &event) override { return AnswerOr(false, on.keyReleased, event); }
+};
+
 struct WindowFixture
 {
     TempFolder tmp;
@@ -561,19 +645,20 @@ struct WindowFixture
     bool connectAnswer = false;
     int asked = 0, connected = 0;
 
-    std::unique_ptr<Form7> window(const std::function<void(InstantWebLinks &)> &adjust = {})
+    std::unique_ptr<Form7> window(const std::function<void(TestInstantWebLinks &)> &adjust = {})
     {
-        InstantWebLinks l;
-        l.source = control.source();
+        auto l = std::make_unique<TestInstantWebLinks>();
+        l->source = control.source();
         if (adjust)
-            adjust(l);
-        l.speak = [this](const QString &t) { spoken << t; };
-        l.askConnect = [this] {
+            adjust(*l);
+        l->on.speak = [this](const QString &t) { spoken << t; };
+        l->on.askConnect = [this] {
             ++asked;
             return connectAnswer;
         };
-        l.connect = [this] { ++connected; };
-        auto w = std::make_unique<Form7>(g, std::move(l), Form7::Options{});
+        l->on.connect = [this] { ++connected; };
+        auto source = std::make_unique<TestCallDataSource>(l->source);
+        auto w = std::make_unique<Form7>(g, std::move(l), std::move(source), Form7::Options{});
         // The test drives the ticks.
         w->findChild<QTimer *>("Timer1")->stop();
         return w;
@@ -753,8 +838,8 @@ TEST(InstantWebWindow, WeatherPageWaitsForItsAnswerWithoutHoldingTheWindow)
     WindowFixture f;
     f.control.answers.insert("GetTemperature", "21 C");
     QList<std::pair<QString, std::function<void()>>> asked;
-    auto w = f.window([&asked](InstantWebLinks &l) {
-        l.source.weatherLater = [&asked](const QString &call, std::function<void()> done) {
+    auto w = f.window([&asked](TestInstantWebLinks &l) {
+        l.source.on.weatherLater = [&asked](const QString &call, std::function<void()> done) {
             asked.append({call, std::move(done)});
         };
     });
@@ -800,17 +885,17 @@ TEST(InstantWebWindow, LateNewsAndSpotCommentsAreWrittenIn)
 {
     WindowFixture f;
     std::function<void(const QString &)> news, comments;
-    auto w = f.window([&](InstantWebLinks &l) {
-        l.frame = [] {
+    auto w = f.window([&](TestInstantWebLinks &l) {
+        l.on.frame = [] {
             PageFrame frame;
             frame.liveActive = true;
             return frame;
         };
-        l.source.dxNewsLater = [&news](std::function<void(const QString &)> done) {
+        l.source.on.dxNewsLater = [&news](std::function<void(const QString &)> done) {
             news = std::move(done);
         };
-        l.source.spotCommentsLater = [&comments](const QString &call,
-                                                 std::function<void(const QString &)> done) {
+        l.source.on.spotCommentsLater = [&comments](const QString &call,
+                                                    std::function<void(const QString &)> done) {
             EXPECT_EQ(call, "K1ABC");
             comments = std::move(done);
         };
@@ -902,8 +987,8 @@ TEST(InstantWebWindow, FlagShowsAndCountryTabLeadsToAPage)
             ASSERT_TRUE(q.exec("INSERT INTO Country VALUES ('DL', 'Germany', 1, 0, 1, 'Europe')"));
         }
         QSqlDatabase::removeDatabase("facts-window");
-        auto w = f.window([&](InstantWebLinks &l) {
-            l.frame = [program] {
+        auto w = f.window([&](TestInstantWebLinks &l) {
+            l.on.frame = [program] {
                 PageFrame frame;
                 frame.programFolder = program;
                 frame.localFactbookMaps = true;

@@ -4,6 +4,7 @@
 #include "main/website/listmanager.h"
 #include "main/website/siteclient.h"
 #include "main/website/tests/sitetests.h"
+#include "testsupport/fakehooks.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,8 +20,30 @@
 using namespace velorin;
 using namespace velorin::website;
 using namespace velorin::website::sitetests;
+using velorin::testing::AnswerOr;
+using velorin::testing::CallIfSet;
 
 namespace {
+
+// The links as a test sets them; an empty one answers No and takes no key.
+struct TestListManagerLinks final : ListManagerLinks
+{
+    struct
+    {
+        std::function<SiteAccess()> siteAccess;
+        std::function<void(const QString &text)> voiceSpeak;
+        std::function<bool(const QString &question)> askYes;
+        std::function<void(const QString &text)> message;
+        std::function<bool(QKeyEvent &event)> keyPressed;
+        std::function<bool(QKeyEvent &event)> keyReleased;
+    } on;
+    SiteAccess siteAccess() override { return AnswerOr(SiteAccess(), on.siteAccess); }
+    void voiceSpeak(const QString &text) override { CallIfSet(on.voiceSpeak, text); }
+    bool askYes(const QString &question) override { return AnswerOr(false, on.askYes, question); }
+    void message(const QString &text) override { CallIfSet(on.message, text); }
+    bool keyPressed(QKeyEvent &event) override { return AnswerOr(false, on.keyPressed, event); }
+    bool keyReleased(QKeyEvent &event) override { return AnswerOr(false, on.keyReleased, event); }
+};
 
 struct ListFixture
 {
@@ -47,24 +70,24 @@ struct ListFixture
 
     std::unique_ptr<vlListManager> window(bool outside = false)
     {
-        ListManagerLinks l;
-        l.siteAccess = [this] { return access; };
-        l.voiceSpeak = [this](const QString &t) { spoken << t; };
-        l.askYes = [this](const QString &q) {
+        auto l = std::make_unique<TestListManagerLinks>();
+        l->on.siteAccess = [this] { return access; };
+        l->on.voiceSpeak = [this](const QString &t) { spoken << t; };
+        l->on.askYes = [this](const QString &q) {
             asked << q;
             return answerYes;
         };
-        l.message = [this](const QString &t) { messages << t; };
+        l->on.message = [this](const QString &t) { messages << t; };
         // The shared key handlers take the function keys only.
-        l.keyPressed = [this](QKeyEvent &e) {
+        l->on.keyPressed = [this](QKeyEvent &e) {
             keysDown << e.key();
             return e.key() >= Qt::Key_F1 && e.key() <= Qt::Key_F12;
         };
-        l.keyReleased = [this](QKeyEvent &e) {
+        l->on.keyReleased = [this](QKeyEvent &e) {
             keysUp << e.key();
             return false;
         };
-        auto w = std::make_unique<vlListManager>(g, l, vlListManager::Options{outside});
+        auto w = std::make_unique<vlListManager>(g, std::move(l), vlListManager::Options{outside});
         // The tests poll by hand: a timed poll in flight would swallow theirs
         // and answer with the list as it was before they changed it.
         if (auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer1")))

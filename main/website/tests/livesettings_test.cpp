@@ -798,7 +798,7 @@ TEST(LiveSettings, AudioClips)
     ASSERT_TRUE(t.open());
     t.show(QStringLiteral("Audio Clips"));
     // A real MP3: a second of the tone through the page recorder.
-    PageRecorder rec(t.sv.on.soundCards, t.sv.on.openSoundCard);
+    PageRecorder rec(t.sv);
     rec.setOutputFile(t.home.file(QStringLiteral("audio/k1abc.mp3")));
     ASSERT_TRUE(rec.start(2, 11025).isEmpty());
     ASSERT_TRUE(t.toneFor(600));

@@ -12,6 +12,7 @@
 #include "main/website/siteclient.h"
 #include "main/website/sitelayout.h"
 #include "main/website/smeterpages.h"
+#include "main/website/tests/testsoundcards.h"
 #include "main/website/voippage.h"
 #include "testsupport/tempfolder.h"
 
@@ -359,12 +360,14 @@ TEST(RecorderLines, TheDesktopsInputsAreTheCardsAndTheirLines)
 
     // The recorder records the line chosen on the card chosen.
     QList<int> opened;
-    PageRecorder rec([&] { return inputs; },
-                     [&](int input, QObject *, QString *error) -> QIODevice * {
-                         opened << input;
-                         *error = QStringLiteral("no sound here");
-                         return nullptr;
-                     });
+    tests::TestSoundCards sound;
+    sound.on.soundCards = [&] { return inputs; };
+    sound.on.openSoundCard = [&](int input, QObject *, QString *error) -> QIODevice * {
+        opened << input;
+        *error = QStringLiteral("no sound here");
+        return nullptr;
+    };
+    PageRecorder rec(sound);
     rec.setOutputFile(QStringLiteral("/nonexistent/rec.mp3"));
     EXPECT_EQ(rec.deviceCount(), 4);
     ASSERT_TRUE(rec.selectDevice(0));
@@ -381,7 +384,9 @@ TEST(RecorderLines, TheDesktopsInputsAreTheCardsAndTheirLines)
     EXPECT_EQ(opened, (QList<int>{5, 1}));
 
     // No inputs at all: one line, "Default", and nothing to open.
-    PageRecorder none([] { return QList<AudioInput>{}; }, {});
+    tests::TestSoundCards noSound;
+    noSound.on.soundCards = [] { return QList<AudioInput>{}; };
+    PageRecorder none(noSound);
     EXPECT_EQ(none.lineCount(), 1);
     EXPECT_EQ(none.lineName(0), QStringLiteral("Default"));
 }

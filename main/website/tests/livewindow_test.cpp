@@ -6,6 +6,7 @@
 #include "main/website/livewindow.h"
 #include "main/website/siteclient.h"
 #include "main/website/tests/sitetests.h"
+#include "testsupport/fakehooks.h"
 #include "testsupport/smtpsink.h"
 
 #include <QAction>
@@ -23,9 +24,39 @@
 using namespace velorin;
 using namespace velorin::website;
 using namespace velorin::website::sitetests;
+using velorin::testing::CallIfSet;
 using velorin::testing::SmtpSink;
 
 namespace {
+
+// The radio as a test sets it; an empty one does nothing.
+struct TestRadioSyncPorts final : RadioSyncPorts
+{
+    struct
+    {
+        std::function<void(qint32 frequency)> setFrequencyDirect;
+        std::function<void(qint32 frequency)> setSplitFrequencyDirect;
+        std::function<void(qint32 frequency, bool onlyFrequency, bool splitOff)> setSplitFreq;
+        std::function<void()> copyAtoB;
+        std::function<void()> endSplitFreq;
+        std::function<void(const QString &onOff)> setRxDual;
+    } on;
+    void setFrequencyDirect(qint32 frequency) override
+    {
+        CallIfSet(on.setFrequencyDirect, frequency);
+    }
+    void setSplitFrequencyDirect(qint32 frequency) override
+    {
+        CallIfSet(on.setSplitFrequencyDirect, frequency);
+    }
+    void setSplitFreq(qint32 frequency, bool onlyFrequency, bool splitOff) override
+    {
+        CallIfSet(on.setSplitFreq, frequency, onlyFrequency, splitOff);
+    }
+    void copyAtoB() override { CallIfSet(on.copyAtoB); }
+    void endSplitFreq() override { CallIfSet(on.endSplitFreq); }
+    void setRxDual(const QString &onOff) override { CallIfSet(on.setRxDual, onOff); }
+};
 
 // ---- the window's rules, without the window ----
 
@@ -136,15 +167,15 @@ TEST(LiveSite, FollowingARecordTunesAndSplits)
         g.bModeTracking = c.modeTracking;
         g.EnableDualReceiver = c.dualReceiver;
         QStringList log;
-        RadioSyncPorts p;
-        p.setFrequencyDirect = [&](qint32 f) { log << QStringLiteral("freq %1").arg(f); };
-        p.setSplitFrequencyDirect = [&](qint32 f) { log << QStringLiteral("split %1").arg(f); };
-        p.setSplitFreq = [&](qint32 f, bool only, bool off) {
+        TestRadioSyncPorts p;
+        p.on.setFrequencyDirect = [&](qint32 f) { log << QStringLiteral("freq %1").arg(f); };
+        p.on.setSplitFrequencyDirect = [&](qint32 f) { log << QStringLiteral("split %1").arg(f); };
+        p.on.setSplitFreq = [&](qint32 f, bool only, bool off) {
             log << QStringLiteral("splitfreq %1 %2 %3").arg(f).arg(only).arg(off);
         };
-        p.copyAtoB = [&] { log << QStringLiteral("AtoB"); };
-        p.endSplitFreq = [&] { log << QStringLiteral("end"); };
-        p.setRxDual = [&](const QString &s) { log << QStringLiteral("dual ") + s; };
+        p.on.copyAtoB = [&] { log << QStringLiteral("AtoB"); };
+        p.on.endSplitFreq = [&] { log << QStringLiteral("end"); };
+        p.on.setRxDual = [&](const QString &s) { log << QStringLiteral("dual ") + s; };
         FollowLiveRecord(g, *ParseLiveRecord(QLatin1String(c.record)), p);
         EXPECT_EQ(log.join(u';'), QLatin1String(c.commands)) << c.record;
         EXPECT_EQ(GetFocusCallSign(g), QLatin1String(c.focus)) << c.record;
@@ -201,7 +232,7 @@ struct TestLiveLinks final : LiveLinks
         std::function<void()> getChatUsers;
         std::function<SiteAccess()> siteAccess;
         std::function<void(const QString &address)> openWeb;
-        RadioSyncPorts radio;
+        TestRadioSyncPorts radio;
         std::function<void(qint32 frequency)> sendSpot;
         std::function<void(const QString &call, std::function<void(const QString &address)> found)>
             emailAddress;
@@ -234,7 +265,7 @@ struct TestLiveLinks final : LiveLinks
         if (on.openWeb)
             on.openWeb(address);
     }
-    const RadioSyncPorts &radio() override { return on.radio; }
+    RadioSyncPorts &radio() override { return on.radio; }
     void sendSpot(qint32 frequency) override
     {
         if (on.sendSpot)
@@ -304,13 +335,13 @@ struct LiveFixture
         l->on.getChatUsers = [&c] { c.log << QStringLiteral("GetChatUsers"); };
         l->on.siteAccess = [this] { return access; };
         l->on.openWeb = [&c](const QString &a) { c.opened << a; };
-        l->on.radio.setFrequencyDirect = [&c](qint32 f) {
+        l->on.radio.on.setFrequencyDirect = [&c](qint32 f) {
             c.radio << QStringLiteral("freq %1").arg(f);
         };
-        l->on.radio.setSplitFrequencyDirect = [&c](qint32 f) {
+        l->on.radio.on.setSplitFrequencyDirect = [&c](qint32 f) {
             c.radio << QStringLiteral("split %1").arg(f);
         };
-        l->on.radio.endSplitFreq = [&c] { c.radio << QStringLiteral("end"); };
+        l->on.radio.on.endSplitFreq = [&c] { c.radio << QStringLiteral("end"); };
         l->on.sendSpot = [&c](qint32 f) { c.log << QStringLiteral("SendSpot %1").arg(f); };
         l->on.emailAddress = [&c](const QString &, std::function<void(const QString &)> found) {
             ++c.emailAsked;

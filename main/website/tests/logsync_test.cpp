@@ -4,6 +4,7 @@
 #include "main/website/logsync.h"
 #include "main/website/siteclient.h"
 #include "main/website/tests/sitetests.h"
+#include "testsupport/fakehooks.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -11,8 +12,21 @@
 using namespace velorin;
 using namespace velorin::website;
 using namespace velorin::website::sitetests;
+using velorin::testing::AnswerOr;
 
 namespace {
+
+// Where the test's sync finds the site and the logbook.
+struct TestLogSyncLinks final : LogSyncLinks
+{
+    struct
+    {
+        std::function<SiteAccess()> access;
+        std::function<QString()> logbookPath;
+    } on;
+    SiteAccess access() override { return AnswerOr(SiteAccess(), on.access); }
+    QString logbookPath() override { return AnswerOr(QString(), on.logbookPath); }
+};
 
 // 2024-03-01 12:00:00 UTC.
 constexpr qint64 kStart = 1709294400;
@@ -246,7 +260,10 @@ TEST(LogSyncService, AsksTheSiteAndMergesInTurn)
     a.accountCall = a.myCall = QStringLiteral("w1aw");
     a.installationId = QStringLiteral("id&1");
     a.textTimeoutMs = 3000;
-    LogSync sync([a] { return a; }, [&] { return book.path; });
+    auto links = std::make_unique<TestLogSyncLinks>();
+    links->on.access = [a] { return a; };
+    links->on.logbookPath = [&] { return book.path; };
+    LogSync sync(std::move(links));
     const QString path = QStringLiteral("/programs/get_log_sync.php");
     const QString one = QString::fromUtf8(
         Answer({Contact({{"call", "K1ABC"}, {"start", QString::number(kStart)}})}));

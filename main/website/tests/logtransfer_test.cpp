@@ -20,6 +20,40 @@ using Reply = SitePeer::Reply;
 
 namespace {
 
+// The dialogs with the operator's messages as a test takes them; unset, the
+// real box opens.
+struct TestDialog26 final : Dialog26
+{
+    using Dialog26::Dialog26;
+    struct
+    {
+        std::function<void(int icon, const QString &text)> message;
+    } on;
+    void message(int icon, const QString &text) override
+    {
+        if (on.message)
+            on.message(icon, text);
+        else
+            Dialog26::message(icon, text);
+    }
+};
+
+struct TestDialog27 final : Dialog27
+{
+    using Dialog27::Dialog27;
+    struct
+    {
+        std::function<void(int icon, const QString &text, std::function<void()> then)> message;
+    } on;
+    void message(int icon, const QString &text, std::function<void()> then) override
+    {
+        if (on.message)
+            on.message(icon, text, std::move(then));
+        else
+            Dialog27::message(icon, text, std::move(then));
+    }
+};
+
 constexpr int kTransferWaitMs = 60000;
 
 SiteAccess UploadAccessTo(const SitePeer &site)
@@ -236,9 +270,9 @@ TEST(LogBackupUpload, Dialog26AutomaticAndCancel)
 
     // Asked: Upload, then Cancel while the part hangs.
     site.setReplies({{QStringLiteral("/w1aw/up_file.php"), {Reply{200, "late", -1, 0, true}}}});
-    Dialog26 dialog(client, local.file(QStringLiteral("Logbook.zip")), false);
+    TestDialog26 dialog(client, local.file(QStringLiteral("Logbook.zip")), false);
     QStringList messages;
-    dialog.message = [&](int, const QString &text) { messages << text; };
+    dialog.on.message = [&](int, const QString &text) { messages << text; };
     dialog.show();
     auto *upload = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
     auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("Button2"));
@@ -290,9 +324,9 @@ TEST(LogRestore, NamesInOrderAndPartsJoined)
     site.setAnswers({{QStringLiteral("/programs/CountFiles.php"),
                       {QStringLiteral("<html>busy</html>"), QStringLiteral("3")}}});
     local.writeFile(QStringLiteral("backup/logbook.zip"), "an earlier download");
-    Dialog27 dialog(client, QStringLiteral("/data/Databases/Logbook.db"), backup);
+    TestDialog27 dialog(client, QStringLiteral("/data/Databases/Logbook.db"), backup);
     QStringList messages;
-    dialog.message = [&](int, const QString &text, std::function<void()> then) {
+    dialog.on.message = [&](int, const QString &text, std::function<void()> then) {
         messages << text;
         then();
     };
@@ -389,10 +423,10 @@ TEST(LogRestore, RestoreOnlyAfterAWholeDownload)
     SiteClient client(UploadAccessTo(site));
     const auto run = [&](const QString &count) {
         site.setAnswers({{QStringLiteral("/programs/CountFiles.php"), {count}}});
-        auto dialog = std::make_unique<Dialog27>(
+        auto dialog = std::make_unique<TestDialog27>(
             client, QStringLiteral("/data/Databases/Logbook.db"), backup);
         auto messages = std::make_shared<QStringList>();
-        dialog->message = [messages](int, const QString &text, std::function<void()> then) {
+        dialog->on.message = [messages](int, const QString &text, std::function<void()> then) {
             *messages << text;
             then();
         };
@@ -423,10 +457,10 @@ TEST(LogRestore, RestoreOnlyAfterAWholeDownload)
     site.setReplies({{QStringLiteral("/programs/CountFiles.php"), {Reply{200, "1"}}},
                      {QStringLiteral("/w1aw/log/Logbook.zip.1"), {Reply{200, {}, 20 << 20}}}});
     const auto huge = [&] {
-        auto dialog = std::make_unique<Dialog27>(
+        auto dialog = std::make_unique<TestDialog27>(
             client, QStringLiteral("/data/Databases/Logbook.db"), backup);
         QString text;
-        dialog->message = [&](int, const QString &t, std::function<void()> then) {
+        dialog->on.message = [&](int, const QString &t, std::function<void()> then) {
             text = t;
             then();
         };

@@ -3,6 +3,7 @@
 #include "main/core/settingsstore.h"
 #include "main/website/phonelink/phonelink.h"
 #include "main/website/phonelink/phonelinkprotocol.h"
+#include "testsupport/fakehooks.h"
 #include "testsupport/tempfolder.h"
 
 #include <QSignalSpy>
@@ -14,9 +15,96 @@
 
 using namespace velorin;
 using namespace velorin::phonelink;
+using velorin::testing::AnswerOr;
+using velorin::testing::CallIfSet;
 using velorin::testing::TempFolder;
 
 namespace {
+
+// The ports as a test sets them; an empty one does nothing and answers
+// empty (the radio link comes up, no virtual port).
+struct TestPhoneLinkPorts final : PhoneLinkPorts
+{
+    struct
+    {
+        std::function<void(qint32 frequency)> setFrequencyDirect;
+        std::function<void(qint32 frequency)> setSplitFrequencyDirect;
+        std::function<void()> endSplit;
+        std::function<void(bool on)> setPTT;
+        std::function<bool()> ptt;
+        std::function<void(const QString &letter)> radioSelect;
+        std::function<bool(bool on)> rigComm;
+        std::function<void()> setUpRig;
+        std::function<void()> retune;
+        std::function<void()> rotorStop;
+        std::function<void(qint16 degrees)> rotorAzimuth;
+        std::function<void()> keyDown;
+        std::function<void()> keyUp;
+        std::function<void(const QString &text)> sendCW;
+        std::function<void(qint16 elementMs)> setCWInterval;
+        std::function<void(const QString &command)> sendRadioCommand;
+        std::function<void(qint16 message)> sendStoredMessage;
+        std::function<void(const QString &type)> getSyncLog;
+        std::function<void(const QString &text)> popState;
+        std::function<void()> hangUpVoip;
+        std::function<void(const QString &address)> postMessage;
+        std::function<void(const QString &field, const QString &value)> sendSiteField;
+        std::function<void(std::function<void(const QString &)> done)> publicAddress;
+        std::function<QString()> siteHost;
+        std::function<QString()> accountCall;
+        std::function<QString()> siteStatusText;
+        std::function<void(QString &lowest, QString &highest, QString &average)> meterWindow;
+        std::function<void()> clearMeterWindow;
+        std::function<bool()> viaVirtualPort;
+    } on;
+    void setFrequencyDirect(qint32 frequency) override
+    {
+        CallIfSet(on.setFrequencyDirect, frequency);
+    }
+    void setSplitFrequencyDirect(qint32 frequency) override
+    {
+        CallIfSet(on.setSplitFrequencyDirect, frequency);
+    }
+    void endSplit() override { CallIfSet(on.endSplit); }
+    void setPTT(bool value) override { CallIfSet(on.setPTT, value); }
+    bool ptt() override { return AnswerOr(false, on.ptt); }
+    void radioSelect(const QString &letter) override { CallIfSet(on.radioSelect, letter); }
+    bool rigComm(bool value) override { return AnswerOr(true, on.rigComm, value); }
+    void setUpRig() override { CallIfSet(on.setUpRig); }
+    void retune() override { CallIfSet(on.retune); }
+    void rotorStop() override { CallIfSet(on.rotorStop); }
+    void rotorAzimuth(qint16 degrees) override { CallIfSet(on.rotorAzimuth, degrees); }
+    void keyDown() override { CallIfSet(on.keyDown); }
+    void keyUp() override { CallIfSet(on.keyUp); }
+    void sendCW(const QString &t) override { CallIfSet(on.sendCW, t); }
+    void setCWInterval(qint16 elementMs) override { CallIfSet(on.setCWInterval, elementMs); }
+    void sendRadioCommand(const QString &command) override
+    {
+        CallIfSet(on.sendRadioCommand, command);
+    }
+    void sendStoredMessage(qint16 message) override { CallIfSet(on.sendStoredMessage, message); }
+    void getSyncLog(const QString &type) override { CallIfSet(on.getSyncLog, type); }
+    void popState(const QString &t) override { CallIfSet(on.popState, t); }
+    void hangUpVoip() override { CallIfSet(on.hangUpVoip); }
+    void postMessage(const QString &address) override { CallIfSet(on.postMessage, address); }
+    void sendSiteField(const QString &field, const QString &value) override
+    {
+        CallIfSet(on.sendSiteField, field, value);
+    }
+    void publicAddress(std::function<void(const QString &)> done) override
+    {
+        CallIfSet(on.publicAddress, std::move(done));
+    }
+    QString siteHost() override { return AnswerOr(QString(), on.siteHost); }
+    QString accountCall() override { return AnswerOr(QString(), on.accountCall); }
+    QString siteStatusText() override { return AnswerOr(QString(), on.siteStatusText); }
+    void meterWindow(QString &lowest, QString &highest, QString &average) override
+    {
+        CallIfSet(on.meterWindow, lowest, highest, average);
+    }
+    void clearMeterWindow() override { CallIfSet(on.clearMeterWindow); }
+    bool viaVirtualPort() override { return AnswerOr(false, on.viaVirtualPort); }
+};
 
 constexpr int kPhoneWaitMs = 5000;
 
@@ -133,29 +221,29 @@ struct PhoneFixture
         g.Rig.lFrequency = 1402500;
         g.Rig.sMode = "CW";
         g.Rig.sRadioLetter = "A";
-        PhoneLinkPorts p;
-        p.setFrequencyDirect = [this](qint32 f) {
+        auto p = std::make_unique<TestPhoneLinkPorts>();
+        p->on.setFrequencyDirect = [this](qint32 f) {
             calls << QString("freq %1").arg(f);
             g.Rig.lFrequency = f;
         };
-        p.setSplitFrequencyDirect = [this](qint32 f) {
+        p->on.setSplitFrequencyDirect = [this](qint32 f) {
             calls << QString("split %1").arg(f);
             g.Rig.lSplitFrequency = f;
         };
-        p.endSplit = [this] { calls << "endsplit"; };
-        p.setPTT = [this](bool on) {
+        p->on.endSplit = [this] { calls << "endsplit"; };
+        p->on.setPTT = [this](bool on) {
             calls << QString("ptt %1").arg(on);
             ptt = on;
         };
-        p.ptt = [this] { return ptt; };
-        p.radioSelect = [this](const QString &l) { calls << "radio " + l; };
-        p.keyDown = [this] { calls << "keydown"; };
-        p.keyUp = [this] { calls << "keyup"; };
-        p.sendCW = [this](const QString &t) { calls << "cw " + t; };
-        p.setCWInterval = [this](qint16 ms) { calls << QString("interval %1").arg(ms); };
-        p.rotorAzimuth = [this](qint16 d) { calls << QString("rotor %1").arg(d); };
-        p.sendStoredMessage = [this](qint16 m) { calls << QString("message %1").arg(m); };
-        p.popState = [this](const QString &t) { calls << "pop " + t; };
+        p->on.ptt = [this] { return ptt; };
+        p->on.radioSelect = [this](const QString &l) { calls << "radio " + l; };
+        p->on.keyDown = [this] { calls << "keydown"; };
+        p->on.keyUp = [this] { calls << "keyup"; };
+        p->on.sendCW = [this](const QString &t) { calls << "cw " + t; };
+        p->on.setCWInterval = [this](qint16 ms) { calls << QString("interval %1").arg(ms); };
+        p->on.rotorAzimuth = [this](qint16 d) { calls << QString("rotor %1").arg(d); };
+        p->on.sendStoredMessage = [this](qint16 m) { calls << QString("message %1").arg(m); };
+        p->on.popState = [this](const QString &t) { calls << "pop " + t; };
         link = std::make_unique<PhoneLink>(g, std::move(p));
         link->SetMobile(0);
         // The tests drive the 100 ms ticks themselves.
@@ -347,9 +435,11 @@ TEST(PhoneLink, PublishesTheStationsAddresses)
         g.VersionText = "1.2.3";
         QStringList fields;
         bool asked = false;
-        PhoneLinkPorts p;
-        p.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
-        p.publicAddress = [&asked](std::function<void(const QString &)> done) {
+        auto p = std::make_unique<TestPhoneLinkPorts>();
+        p->on.sendSiteField = [&fields](const QString &f, const QString &v) {
+            fields << f + "=" + v;
+        };
+        p->on.publicAddress = [&asked](std::function<void(const QString &)> done) {
             asked = true;
             done("198.51.100.7");
         };
@@ -368,9 +458,9 @@ TEST(PhoneLink, PublishesTheStationsAddresses)
                                                  platform::DataProtection::Backend::KeyFileOnly);
     g.Settings->save("Settings", "MobilePort", 0);
     QStringList fields;
-    PhoneLinkPorts p;
-    p.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
-    p.viaVirtualPort = [] { return true; };
+    auto p = std::make_unique<TestPhoneLinkPorts>();
+    p->on.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
+    p->on.viaVirtualPort = [] { return true; };
     PhoneLink link(g, std::move(p));
     link.SetMobile(0);
     EXPECT_TRUE(fields.isEmpty());
@@ -386,7 +476,7 @@ TEST(PhoneLink, StatusIsUpOnlyWhileTheServerListens)
     QTcpServer holder;
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost));
     const quint16 port = holder.serverPort();
-    PhoneLink link(g, PhoneLinkPorts{});
+    PhoneLink link(g, std::make_unique<TestPhoneLinkPorts>());
     EXPECT_EQ(link.GetMobileStatus(), 0) << "nothing opened yet";
     link.SetMobile(port);
     EXPECT_EQ(link.GetMobileStatus(), 0);
@@ -410,18 +500,18 @@ TEST(PhoneLink, WebSMeterUploadsOnTime)
     QStringList posted, fields;
     int cleared = 0;
     QString status;
-    PhoneLinkPorts p;
-    p.postMessage = [&posted](const QString &a) { posted << a; };
-    p.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
-    p.siteHost = [] { return QString("site.example"); };
-    p.accountCall = [] { return QString("W1AW"); };
-    p.siteStatusText = [&status] { return status; };
-    p.meterWindow = [](QString &low, QString &high, QString &avg) {
+    auto p = std::make_unique<TestPhoneLinkPorts>();
+    p->on.postMessage = [&posted](const QString &a) { posted << a; };
+    p->on.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
+    p->on.siteHost = [] { return QString("site.example"); };
+    p->on.accountCall = [] { return QString("W1AW"); };
+    p->on.siteStatusText = [&status] { return status; };
+    p->on.meterWindow = [](QString &low, QString &high, QString &avg) {
         low = "100";
         high = "150";
         avg = "120";
     };
-    p.clearMeterWindow = [&cleared] { ++cleared; };
+    p->on.clearMeterWindow = [&cleared] { ++cleared; };
     PhoneLink link(g, std::move(p));
     link.findChild<QTimer *>("Timer3")->stop();
     // Unconfirmed: the 42nd tick uploads.

@@ -1,4 +1,5 @@
 #include "main/website/pagerecorder.h"
+#include "main/website/tests/testsoundcards.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/tonesource.h"
 
@@ -38,14 +39,15 @@ TEST(RecorderFileTypes, EachTypeRecordsTheToneIntoItsFile)
         {"AU", SF_FORMAT_AU, 2},   {"AIFF", SF_FORMAT_AIFF, 2}, {"FLAC", SF_FORMAT_FLAC, 2},
         {"OGG", SF_FORMAT_OGG, 2}, {"VOX", SF_FORMAT_RAW, 1},
     };
-    PageRecorder rec(
-        [] {
-            return QList<AudioInput>{{QStringLiteral("tone.mono"), QStringLiteral("Tone card")}};
-        },
-        [&](int, QObject *owner, QString *) {
-            tone = new ToneSource(owner);
-            return tone.data();
-        });
+    tests::TestSoundCards sound;
+    sound.on.soundCards = [] {
+        return QList<AudioInput>{{QStringLiteral("tone.mono"), QStringLiteral("Tone card")}};
+    };
+    sound.on.openSoundCard = [&](int, QObject *owner, QString *) -> QIODevice * {
+        tone = new ToneSource(owner);
+        return tone.data();
+    };
+    PageRecorder rec(sound);
     QDir().mkpath(home.file(QStringLiteral("audio")));
     // Its one format, stereo at 11025 Hz, 400 ms of the tone.
     const auto recordTone = [&](const QString &type, const QString &path) {

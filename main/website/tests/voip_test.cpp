@@ -7,6 +7,7 @@
 #include "main/website/voip/sipcallers.h"
 #include "main/website/voip/sipcontact.h"
 #include "main/website/voip/voiplink.h"
+#include "testsupport/fakehooks.h"
 #include "testsupport/tempfolder.h"
 
 #include <QCoreApplication>
@@ -25,9 +26,41 @@
 
 using namespace velorin;
 using namespace velorin::voip;
+using velorin::testing::CallIfSet;
 using velorin::testing::TempFolder;
 
 namespace {
+
+// The ports as a test sets them; an empty one does nothing, and an account
+// field it was not given comes back empty.
+struct TestVoipPorts final : VoipPorts
+{
+    struct
+    {
+        std::function<void(const QString &field, std::function<void(const QString &)> done)>
+            accountField;
+        std::function<void(const QString &text, const QString &title)> message;
+        std::function<void()> voicePurge;
+        std::function<void(const QString &text)> say;
+        std::function<void()> playAnnouncements;
+        std::function<void(const QString &file)> playSound;
+    } on;
+    void accountField(const QString &field, std::function<void(const QString &)> done) override
+    {
+        if (on.accountField)
+            on.accountField(field, std::move(done));
+        else
+            done(QString());
+    }
+    void message(const QString &text, const QString &title) override
+    {
+        CallIfSet(on.message, text, title);
+    }
+    void voicePurge() override { CallIfSet(on.voicePurge); }
+    void say(const QString &text) override { CallIfSet(on.say, text); }
+    void playAnnouncements() override { CallIfSet(on.playAnnouncements); }
+    void playSound(const QString &file) override { CallIfSet(on.playSound, file); }
+};
 
 constexpr int kCallWaitMs = 20000;
 
@@ -222,12 +255,12 @@ struct VoipFixture
             tmp.file("Velorin.ini"), platform::DataProtection::Backend::KeyFileOnly);
         g.pVoIPEnabled = true;
         g.Rig.sRadioLetter = "A";
-        VoipPorts p;
-        p.message = [this](const QString &text, const QString &title) {
+        auto p = std::make_unique<TestVoipPorts>();
+        p->on.message = [this](const QString &text, const QString &title) {
             messages << title + ": " + text;
         };
-        p.callUp = [this](bool on) { up = on; };
         link = std::make_unique<VoipLink>(g, std::move(p));
+        QObject::connect(link.get(), &VoipLink::callUp, [this](bool on) { up = on; });
     }
 };
 
@@ -290,8 +323,8 @@ TEST(Voip, AccountFromTheSite)
     f.g.pVoIPEnabled = false;
     f.g.Settings->save("Settings", "VoIPDefaultDomain", "sip.example");
     QStringList asked;
-    VoipPorts p;
-    p.accountField = [&asked](const QString &field, std::function<void(const QString &)> done) {
+    auto p = std::make_unique<TestVoipPorts>();
+    p->on.accountField = [&asked](const QString &field, std::function<void(const QString &)> done) {
         asked << field;
         done(field == "SIPExtension" ? "1234" : "");
     };
@@ -324,9 +357,9 @@ TEST(Voip, StarKeyStopsAnnouncements)
 {
     VoipFixture f;
     QStringList heard;
-    VoipPorts p;
-    p.voicePurge = [&heard] { heard << "purge"; };
-    p.playSound = [&heard](const QString &file) { heard << file; };
+    auto p = std::make_unique<TestVoipPorts>();
+    p->on.voicePurge = [&heard] { heard << "purge"; };
+    p->on.playSound = [&heard](const QString &file) { heard << file; };
     f.link = std::make_unique<VoipLink>(f.g, std::move(p));
     ASSERT_TRUE(f.link->agent()->openLine(7000) || f.link->agent()->audio()->bind(7000));
     const quint16 port = f.link->agent()->audio()->port();
@@ -461,13 +494,13 @@ struct CallFixture : VoipFixture
     CallFixture()
     {
         g.Settings->save("Settings", "VoIPPort", ours);
-        VoipPorts p;
-        p.callUp = [this](bool on) { up = on; };
-        p.playSound = [this](const QString &file) { keys << file; };
-        p.message = [this](const QString &text, const QString &title) {
+        auto p = std::make_unique<TestVoipPorts>();
+        p->on.playSound = [this](const QString &file) { keys << file; };
+        p->on.message = [this](const QString &text, const QString &title) {
             messages << title + ": " + text;
         };
         link = std::make_unique<VoipLink>(g, std::move(p));
+        QObject::connect(link.get(), &VoipLink::callUp, [this](bool on) { up = on; });
     }
     RtpAudio *audio() const { return link->agent()->audio(); }
 };

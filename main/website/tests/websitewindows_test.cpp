@@ -4,6 +4,7 @@
 #include "main/website/siteclient.h"
 #include "main/website/stationnote.h"
 #include "main/website/tests/sitetests.h"
+#include "testsupport/fakehooks.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,8 +20,19 @@
 
 using namespace velorin::website;
 using namespace velorin::website::sitetests;
+using velorin::testing::AnswerOr;
 
 namespace {
+
+// The recorder as the test's meter reads it; unset, nothing records.
+struct TestRecorderReader final : RecorderReader
+{
+    struct
+    {
+        std::function<RecorderReading()> read;
+    } on;
+    RecorderReading read() override { return AnswerOr(RecorderReading{}, on.read); }
+};
 
 SiteAccess WindowAccessTo(const QString &host)
 {
@@ -181,7 +193,7 @@ TEST(AudioDescription, LoggedByTheNewestContact)
 
     vlAudioDescr dialog(f);
     std::optional<bool> saved;
-    dialog.saveTimeDate = [&](bool on) { saved = on; };
+    QObject::connect(&dialog, &vlAudioDescr::saveTimeDate, [&](bool on) { saved = on; });
     dialog.show();
     auto *call = dialog.findChild<QLineEdit *>(QStringLiteral("Text1"));
     auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("Text2"));
@@ -212,7 +224,8 @@ TEST(AudioDescription, EmptyFieldsCancelAndBars)
                          QStringList *refusals = nullptr) {
         auto dialog = std::make_unique<vlAudioDescr>(f);
         if (refusals)
-            dialog->refuse = [refusals](const QString &t) { *refusals << t; };
+            QObject::connect(dialog.get(), &vlAudioDescr::refused,
+                             [refusals](const QString &t) { *refusals << t; });
         dialog->show();
         dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(call);
         dialog->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(text);
@@ -251,7 +264,9 @@ TEST(RecorderMeter, LevelsAndBuffer)
         EXPECT_EQ(LevelPercent(l.level), l.percent) << l.level;
 
     RecorderReading now{true, 16384, 4096, 12};
-    vlRecorder meter([&] { return now; });
+    auto reader = std::make_unique<TestRecorderReader>();
+    reader->on.read = [&] { return now; };
+    vlRecorder meter(std::move(reader));
     EXPECT_EQ(meter.Timer1()->interval(), 200);
     EXPECT_TRUE(meter.Timer1()->isActive());
     auto *left = meter.findChild<QProgressBar *>(QStringLiteral("akProgressBar1"));
@@ -272,6 +287,6 @@ TEST(RecorderMeter, LevelsAndBuffer)
     EXPECT_EQ(left->value(), 0);
     EXPECT_EQ(right->value(), 0);
     EXPECT_EQ(buffer->value(), 0);
-    vlRecorder nothing({});
+    vlRecorder nothing(std::make_unique<TestRecorderReader>());
     nothing.tick();
 }

@@ -66,33 +66,30 @@ QString VoipErrorText(int code)
     return it == texts.constEnd() ? QString() : QString::fromLatin1(it.value());
 }
 
-VoipLink::VoipLink(Globals &g, VoipPorts ports, QObject *parent)
+VoipLink::VoipLink(Globals &g, std::unique_ptr<VoipPorts> ports, QObject *parent)
     : QObject(parent), m_g(g), m_p(std::move(ports)), m_agent(new SipAgent(this))
 {
+    Q_ASSERT(m_p);
     setObjectName(QStringLiteral("VoipLink"));
     connect(m_agent, &SipAgent::incomingCall, this, &VoipLink::incoming);
     connect(m_agent, &SipAgent::connected, this, &VoipLink::connectedTo);
     connect(m_agent, &SipAgent::dtmf, this, &VoipLink::digit);
     connect(m_agent, &SipAgent::callDisconnected, this, [this](int line) {
-        if (m_p.callUp)
-            m_p.callUp(false);
+        emit callUp(false);
         DebugTrace(QStringLiteral("Call on line %1 disconnected.").arg(line));
     });
     connect(m_agent, &SipAgent::callFailed, this,
             [this](const QString &target, int status, const QString &reason) {
-                if (m_p.message)
-                    m_p.message(CallFailedText(target, status, reason), Title);
+                m_p->message(CallFailedText(target, status, reason), Title);
             });
     connect(m_agent, &SipAgent::connectionLost, this, [this] {
-        if (m_p.callUp)
-            m_p.callUp(false);
+        emit callUp(false);
         DebugTrace(QStringLiteral("VoIP session lost."));
     });
     connect(m_agent, &SipAgent::registrationFailed, this, [this](const QString &reason) {
         m_g.pVoIPRegistered = false;
-        if (m_p.message)
-            m_p.message(QStringLiteral("Failed to register your VoIP connection.\r\n\r\n") + reason,
-                        Title);
+        m_p->message(QStringLiteral("Failed to register your VoIP connection.\r\n\r\n") + reason,
+                     Title);
     });
     connect(m_agent, &SipAgent::tryingToRegister, this,
             [] { DebugTrace(QStringLiteral("VoIP is trying to register")); });
@@ -107,25 +104,21 @@ VoipLink::~VoipLink() = default;
 void VoipLink::ShowVoIPError()
 {
     const QString text = VoipErrorText(m_agent->lastError());
-    if (!text.isEmpty() && m_p.message)
-        m_p.message(text, Title);
+    if (!text.isEmpty())
+        m_p->message(text, Title);
 }
 
 void VoipLink::ConnectVoIP()
 {
     if (m_agent->lineBusy())
         m_agent->hangUp();
-    if (!m_p.accountField) {
-        startAndRegister({}, {}, {});
-        return;
-    }
     // The three answers come one after another; the link may be gone by then.
     QPointer<VoipLink> self(this);
-    m_p.accountField(QStringLiteral("SIPExtension"), [self](const QString &extension) {
+    m_p->accountField(QStringLiteral("SIPExtension"), [self](const QString &extension) {
         if (!self)
             return;
-        self->m_p.accountField(QStringLiteral("SIPDomain"), [self,
-                                                             extension](const QString &domain) {
+        self->m_p->accountField(QStringLiteral("SIPDomain"), [self,
+                                                              extension](const QString &domain) {
             if (!self)
                 return;
             if (domain.isEmpty()) {
@@ -141,11 +134,11 @@ void VoipLink::ConnectVoIP()
                       : QString());
                 return;
             }
-            self->m_p.accountField(QStringLiteral("SIPPassword"),
-                                   [self, extension, domain](const QString &password) {
-                                       if (self)
-                                           self->startAndRegister(extension, domain, password);
-                                   });
+            self->m_p->accountField(QStringLiteral("SIPPassword"),
+                                    [self, extension, domain](const QString &password) {
+                                        if (self)
+                                            self->startAndRegister(extension, domain, password);
+                                    });
         });
     });
 }
@@ -244,17 +237,16 @@ bool VoipLink::StartVoIPAgent()
     }
     DebugTrace(QStringLiteral("VoIP is listening on port ") + QString::number(port));
     if (port >= 7000) {
-        if (m_p.message)
-            m_p.message(QStringLiteral("Can't open SIP communication port."),
-                        QStringLiteral("Velorin"));
+        m_p->message(QStringLiteral("Can't open SIP communication port."),
+                     QStringLiteral("Velorin"));
         return false;
     }
     DebugTrace(QStringLiteral("VoIP setting up codecs."));
     DebugTrace(QStringLiteral("VoIP opening lines."));
     DebugTrace(QStringLiteral("VoIP now opening line."));
     const bool open = m_agent->openLine(7000);
-    if (!open && m_agent->lastError() == SipAgent::PortTaken && m_p.message)
-        m_p.message(QStringLiteral("Unable to open VoIP RTP communication port."), Title);
+    if (!open && m_agent->lastError() == SipAgent::PortTaken)
+        m_p->message(QStringLiteral("Unable to open VoIP RTP communication port."), Title);
     DebugTrace(QStringLiteral("VoIP open line 0 returned: ") +
                (open ? QStringLiteral("True") : QStringLiteral("False")));
     const bool kept = m_agent->setKeepAlive(10);
@@ -292,20 +284,19 @@ void VoipLink::incoming(const QString &callId, const QString &caller)
                               "%3 %4 with connection result = %5")
                    .arg(caller, m_g.Rig.sRadioLetter, QString::number(m_in), QString::number(m_out),
                         ok ? QStringLiteral("True") : QStringLiteral("False")));
-    if (!ok && m_p.message)
-        m_p.message(QStringLiteral("Incoming call failed, no input device specified.\r\n\r\n"
-                                   "Check Fle>Settings>Live>Audio>VoIP."),
-                    QStringLiteral("Velorin"));
+    if (!ok)
+        m_p->message(QStringLiteral("Incoming call failed, no input device specified.\r\n\r\n"
+                                    "Check Fle>Settings>Live>Audio>VoIP."),
+                     QStringLiteral("Velorin"));
 }
 
 void VoipLink::connectedTo(const QString &address)
 {
-    if (m_p.callUp)
-        m_p.callUp(true);
+    emit callUp(true);
     if (m_announceCall) {
         m_announceCall = false;
-        if (!m_g.AnnounceQueue.isEmpty() && m_p.playAnnouncements)
-            m_p.playAnnouncements();
+        if (!m_g.AnnounceQueue.isEmpty())
+            m_p->playAnnouncements();
     } else {
         // A call not placed for announcements discards what waited.
         m_g.AnnounceQueue.clear();
@@ -318,14 +309,12 @@ void VoipLink::digit(const QString &d)
     QString name = d;
     if (d == QLatin1String("*")) {
         m_g.AnnounceQueue.clear();
-        if (m_p.voicePurge)
-            m_p.voicePurge();
+        m_p->voicePurge();
         name = QStringLiteral("star");
-    } else if (d == QLatin1String("0") && m_p.say) {
-        m_p.say(QStringLiteral("hello"));
+    } else if (d == QLatin1String("0")) {
+        m_p->say(QStringLiteral("hello"));
     }
-    if (m_p.playSound)
-        m_p.playSound(QStringLiteral("./DTMF/") + name + QStringLiteral(".wav"));
+    m_p->playSound(QStringLiteral("./DTMF/") + name + QStringLiteral(".wav"));
 }
 
 void VoipLink::dialTarget(const QString &target, int in, int out, bool announce)

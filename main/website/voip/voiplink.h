@@ -1,10 +1,9 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
-
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace velorin {
 struct Globals;
@@ -20,25 +19,20 @@ QString VoipErrorText(int code);
 // The operator's text for a call we placed that ended before it came up.
 QString CallFailedText(const QString &target, int status, const QString &reason);
 
-// What the VoIP link needs of the program; each may stay empty.
-struct VoipPorts
+// What the VoIP link needs of the program.
+class VoipPorts
 {
+public:
+    virtual ~VoipPorts() = default;
     // A field of the station's site account ("SIPExtension", "SIPDomain",
     // "SIPPassword"); `done` hears the value (empty when none came).
-    std::function<void(const QString &field, std::function<void(const QString &)> done)>
-        accountField;
+    virtual void accountField(const QString &field, std::function<void(const QString &)> done) = 0;
     // A message box (text, title); never waits for the answer.
-    std::function<void(const QString &text, const QString &title)> message;
-    std::function<void()> voicePurge;
-    std::function<void(const QString &text)> say;
-    std::function<void()> playAnnouncements;
-    std::function<void(const QString &file)> playSound;
-    // A call came up or ended (the radio control's pVoIPConnected).
-    std::function<void(bool)> callUp;
-    using Members =
-        MemberList<&VoipPorts::accountField, &VoipPorts::message, &VoipPorts::voicePurge,
-                   &VoipPorts::say, &VoipPorts::playAnnouncements, &VoipPorts::playSound,
-                   &VoipPorts::callUp>;
+    virtual void message(const QString &text, const QString &title) = 0;
+    virtual void voicePurge() = 0;
+    virtual void say(const QString &text) = 0;
+    virtual void playAnnouncements() = 0;
+    virtual void playSound(const QString &file) = 0;
 };
 
 // The station's voice link to the phone app and between a remote station
@@ -49,7 +43,7 @@ class VoipLink : public QObject
 {
     Q_OBJECT
 public:
-    VoipLink(Globals &g, VoipPorts ports, QObject *parent = nullptr);
+    VoipLink(Globals &g, std::unique_ptr<VoipPorts> ports, QObject *parent = nullptr);
     ~VoipLink() override;
 
     // Fetches the account, starts the agent and registers; without waiting.
@@ -75,6 +69,8 @@ public:
 signals:
     // The sequence of ConnectVoIP has finished (registered or not).
     void connectDone();
+    // A call came up or ended.
+    void callUp(bool up);
 
 private:
     void startWith(const CallerPolicy &callers);
@@ -86,7 +82,7 @@ private:
     void dialTarget(const QString &target, int in, int out, bool announce);
 
     Globals &m_g;
-    VoipPorts m_p;
+    const std::unique_ptr<VoipPorts> m_p;
     SipAgent *m_agent;
     QString m_extension, m_domain, m_password;
     bool m_announceCall = false;

@@ -18,6 +18,56 @@
 
 namespace velorin::designers::testing {
 
+// What every designer's links answer in a test, set by the test.
+struct DesignerLinksOn
+{
+    std::function<bool()> printerInstalled;
+    std::function<void(const QString &text, int icon)> notice;
+    std::function<int(const QString &text, int icon, int buttons)> ask;
+    std::function<QString(const QString &startText)> editText;
+    std::function<void()> restoreMaximizedWindows;
+    std::function<void()> reportSettings;
+    std::function<QTime()> now;
+    std::function<bool(const QWidget *designer)> isActive;
+};
+
+// A designer's links as a test sets them in `on` (an `On` that adds the
+// designer's own); an unset one does nothing, answers No or empty, and the
+// clock and the active window are the real ones.
+template <class Links, class On> struct TestDesignerLinks : Links
+{
+    On on;
+    bool printerInstalled() override { return on.printerInstalled && on.printerInstalled(); }
+    void notice(const QString &text, int icon) override
+    {
+        if (on.notice)
+            on.notice(text, icon);
+    }
+    int ask(const QString &text, int icon, int buttons) override
+    {
+        return on.ask ? on.ask(text, icon, buttons) : int(QMessageBox::No);
+    }
+    QString editText(const QString &startText) override
+    {
+        return on.editText ? on.editText(startText) : QString();
+    }
+    void restoreMaximizedWindows() override
+    {
+        if (on.restoreMaximizedWindows)
+            on.restoreMaximizedWindows();
+    }
+    void reportSettings() override
+    {
+        if (on.reportSettings)
+            on.reportSettings();
+    }
+    QTime now() override { return on.now ? on.now() : Links::now(); }
+    bool isActive(const QWidget *designer) override
+    {
+        return on.isActive ? on.isActive(designer) : Links::isActive(designer);
+    }
+};
+
 // What the designer tests do alike on either designer window (`Fixture::w`):
 // the operator's mouse on the canvas, in canvas pixels, the toolbar, the
 // canvas objects in one line each and the picker's ticks.
@@ -49,25 +99,25 @@ template <class Fixture> struct DesignerDriver
 
     // The links every designer has, answered from the fields above;
     // `reportSettings` records the dialog's opening its own way.
-    void answerLinks(DesignerLinks &l, std::function<void()> reportSettings)
+    template <class Links> void answerLinks(Links &l, std::function<void()> reportSettings)
     {
-        l.printerInstalled = [this] { return printer; };
-        l.notice = [this](const QString &text, int) { notices << text; };
-        l.ask = [this](const QString &text, int, int) {
+        l.on.printerInstalled = [this] { return printer; };
+        l.on.notice = [this](const QString &text, int) { notices << text; };
+        l.on.ask = [this](const QString &text, int, int) {
             questions << text;
             return answer;
         };
-        l.editText = [this](const QString &start) {
+        l.on.editText = [this](const QString &start) {
             edits << start;
             return texts.isEmpty() ? QString() : texts.takeFirst();
         };
-        l.reportSettings = [this, reportSettings] {
+        l.on.reportSettings = [this, reportSettings] {
             reportSettings();
             if (onReportSettings)
                 onReportSettings();
         };
-        l.now = [this] { return now; };
-        l.isActive = [this](const QWidget *) { return active; };
+        l.on.now = [this] { return now; };
+        l.on.isActive = [this](const QWidget *) { return active; };
         l.dpi = 96;
     }
 

@@ -225,11 +225,11 @@ TEST(LabelFieldObjects, FlagAndMapOfTheStationsEntityAsShipped)
 {
     LabelDesigner d;
     d.g.MyCall = QStringLiteral("KL7AA");
-    LabelDesignerLinks l = d.links();
+    auto l = d.links();
     // Alaska flies the flag of the United States.
-    l.entityPictures = {QStringLiteral(SHIPPED_PROGRAM_FOLDER), QStringLiteral(SHIPPED_WORLDFACTS),
-                        [](const QString &) { return QStringLiteral("KL"); }};
-    d.w = std::make_unique<Form32>(d.g, l, MakeLabelPrintingStandIn());
+    l->entityPictures = {QStringLiteral(SHIPPED_PROGRAM_FOLDER), QStringLiteral(SHIPPED_WORLDFACTS),
+                         [](const QString &) { return QStringLiteral("KL"); }};
+    d.w = std::make_unique<Form32>(d.g, std::move(l), MakeLabelPrintingStandIn());
     d.w->show();
     QApplication::processEvents();
     for (int i = 0; i < d.w->List1->count(); ++i)
@@ -580,9 +580,10 @@ TEST(LabelDesigner, FileMenuCommandsReachTheDesigner)
 {
     LabelDesigner d;
     Form32 &w = d.open();
-    FileEditPorts p = velorin::testing::OneFormPorts(&w, QStringLiteral("Form32"));
+    velorin::testing::TestFileEditPorts p =
+        velorin::testing::OneFormPorts(&w, QStringLiteral("Form32"));
     QStringList opened;
-    p.openWindow = [&opened](const QString &opener) { opened << opener; };
+    p.on.openWindow = [&opened](const QString &opener) { opened << opener; };
     ASSERT_TRUE(w.windowTitle().contains(QLatin1String("Label Design")));
     const std::pair<int, const char *> cases[] = {
         {57601, "OpenLabelTemplate 1"},

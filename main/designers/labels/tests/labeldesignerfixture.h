@@ -77,6 +77,22 @@ public:
     void ShowPreviewPage(Form32 &) override {}
 };
 
+// The label designer's own links as a test sets them.
+struct LabelLinksOn : designers::testing::DesignerLinksOn
+{
+    std::function<QString(const QString &filter)> openPicture;
+};
+
+// The label designer's links as a test answers them; unset, no picture.
+struct TestLabelDesignerLinks final
+    : designers::testing::TestDesignerLinks<LabelDesignerLinks, LabelLinksOn>
+{
+    QString openPicture(const QString &filter) override
+    {
+        return on.openPicture ? on.openPicture(filter) : QString();
+    }
+};
+
 // A designer on its own global state, with the operator's answers at hand.
 struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
 {
@@ -92,11 +108,11 @@ struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
         g.MainWindowHeight = 12000;
     }
 
-    LabelDesignerLinks links()
+    std::unique_ptr<TestLabelDesignerLinks> links()
     {
-        LabelDesignerLinks l;
-        answerLinks(l, [this] { reportPages << g.Report.ReportMode; });
-        l.openPicture = [this](const QString &) { return picture; };
+        auto l = std::make_unique<TestLabelDesignerLinks>();
+        answerLinks(*l, [this] { reportPages << g.Report.ReportMode; });
+        l->on.openPicture = [this](const QString &) { return picture; };
         return l;
     }
 

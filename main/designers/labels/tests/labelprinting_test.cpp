@@ -27,6 +27,42 @@
 namespace velorin::designers::labels::testing {
 namespace {
 
+// The dialogs as a test answers them; unset, Qt's own and no log window.
+struct TestLabelPrintingDialogs final : LabelPrintingDialogs
+{
+    struct
+    {
+        std::function<QString(const QString &folder, int *filter)> openTemplate;
+        std::function<QString(const QString &title, const QString &folder,
+                              const QStringList &filters, const QString &suggested, int *row)>
+            saveFile;
+        std::function<bool(QPrinter &printer, int first, int last, int choices)> printDialog;
+        std::function<QList<qint64>()> logSelectionIds;
+    } on;
+    QString openTemplate(const QString &folder, int *filter) override
+    {
+        return on.openTemplate ? on.openTemplate(folder, filter)
+                               : LabelPrintingDialogs::openTemplate(folder, filter);
+    }
+    QString saveFile(const QString &title, const QString &folder, const QStringList &filters,
+                     const QString &suggested, int *row) override
+    {
+        return on.saveFile ? on.saveFile(title, folder, filters, suggested, row)
+                           : LabelPrintingDialogs::saveFile(title, folder, filters, suggested, row);
+    }
+    bool printDialog(QPrinter &printer, int first, int last, int choices) override
+    {
+        return on.printDialog ? on.printDialog(printer, first, last, choices)
+                              : LabelPrintingDialogs::printDialog(printer, first, last, choices);
+    }
+    std::optional<QList<qint64>> logSelectionIds() override
+    {
+        if (on.logSelectionIds)
+            return on.logSelectionIds();
+        return LabelPrintingDialogs::logSelectionIds();
+    }
+};
+
 TEST(LabelBandText, EdgesOfTheTable)
 {
     const std::pair<qint32, const char *> cases[] = {
@@ -249,14 +285,14 @@ struct RealDesigner : LabelDesigner
 
     Form32 &openReal()
     {
-        LabelPrintingDialogs d;
-        d.saveFile = [this](const QString &title, const QString &, const QStringList &,
-                            const QString &, int *row) {
+        auto d = std::make_unique<TestLabelPrintingDialogs>();
+        d->on.saveFile = [this](const QString &title, const QString &, const QStringList &,
+                                const QString &, int *row) {
             saveTitles << title;
             *row = saveRow;
             return saveAnswer;
         };
-        d.openTemplate = [this](const QString &, int *filter) {
+        d->on.openTemplate = [this](const QString &, int *filter) {
             *filter = openFilter;
             return openAnswer;
         };
@@ -517,8 +553,8 @@ TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
     }
     d.logbook(calls, sent);
     const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
-    LabelPrintingDialogs dialogs;
-    dialogs.printDialog = [&pdf](QPrinter &printer, int, int last, int choices) {
+    auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+    dialogs->on.printDialog = [&pdf](QPrinter &printer, int, int last, int choices) {
         EXPECT_EQ(last, 20);
         EXPECT_EQ(choices, PrintChoicePages | PrintChoiceCurrentSheet) << "from the preview";
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -762,8 +798,8 @@ TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
     d.logbook(calls, QStringList(501, QStringLiteral("P")));
     bool dialogShown = false;
     int lastOffered = 0, choicesOffered = -1;
-    LabelPrintingDialogs dialogs;
-    dialogs.printDialog = [&](QPrinter &, int, int last, int choices) {
+    auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+    dialogs->on.printDialog = [&](QPrinter &, int, int last, int choices) {
         dialogShown = true;
         lastOffered = last;
         choicesOffered = choices;
@@ -1005,8 +1041,8 @@ TEST(LabelPrintingService, WithoutAPrinterTheLabelsGoToAPdfFile)
     d.printer = false;
     d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
     const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
-    LabelPrintingDialogs dialogs;
-    dialogs.printDialog = [&pdf](QPrinter &printer, int, int, int) {
+    auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+    dialogs->on.printDialog = [&pdf](QPrinter &printer, int, int, int) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
@@ -1026,8 +1062,8 @@ TEST(LabelPrintingService, WithoutAPrinterTheLabelsGoToAPdfFile)
 // A designer whose printer dialog writes `pdf`.
 std::unique_ptr<Form32> PrintingToPdf(RealDesigner &d, const QString &pdf)
 {
-    LabelPrintingDialogs dialogs;
-    dialogs.printDialog = [pdf](QPrinter &printer, int, int, int) {
+    auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+    dialogs->on.printDialog = [pdf](QPrinter &printer, int, int, int) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
@@ -1282,8 +1318,8 @@ TEST(LabelPrintingService, ThePreviewCopiesTheLogWindowsSelectionAnew)
     RealDesigner d;
     d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N1XX")});
     QList<qint64> selection{2};
-    LabelPrintingDialogs dialogs;
-    dialogs.logSelectionIds = [&selection] { return selection; };
+    auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+    dialogs->on.logSelectionIds = [&selection] { return selection; };
     d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
     d.w->show();
     Form32 &w = *d.w;

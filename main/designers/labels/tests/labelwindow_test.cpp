@@ -25,12 +25,39 @@ using namespace velorin::designers::labels;
 
 namespace {
 
+// The log window as a test answers it; unset, nothing is selected and the
+// system is asked for a printer.
+struct TestLabelDesignerServices final : LabelDesignerServices
+{
+    struct
+    {
+        std::function<bool()> printerInstalled;
+        std::function<QList<qint64>()> logSelectionIds;
+        std::function<QString(const QString &call)> countryAbbreviation;
+    } on;
+    bool printerInstalled() override
+    {
+        return on.printerInstalled ? on.printerInstalled()
+                                   : LabelDesignerServices::printerInstalled();
+    }
+    QList<qint64> logSelectionIds() override
+    {
+        return on.logSelectionIds ? on.logSelectionIds() : QList<qint64>();
+    }
+    QString countryAbbreviation(const QString &call) override
+    {
+        return on.countryAbbreviation ? on.countryAbbreviation(call) : QString();
+    }
+};
+
 struct Frame : designers::testing::DesignerFrame
 {
     explicit Frame(const velorin::testing::TempFolder *sharedHome = nullptr)
         : DesignerFrame(sharedHome)
     {
-        RegisterLabelDesigner(*window, g, [] { return true; });
+        auto services = std::make_shared<TestLabelDesignerServices>();
+        services->on.printerInstalled = [] { return true; };
+        RegisterLabelDesigner(*window, g, services);
         start();
     }
 };

@@ -28,6 +28,70 @@ using namespace velorin::designers::log;
 
 namespace {
 
+// The links as a test sets them; an unset one does nothing, answers Cancel
+// or empty.
+struct TestLogDesignerLinks final : LogDesignerLinks
+{
+    struct
+    {
+        std::function<bool()> printerInstalled;
+        std::function<void(const QString &text, int icon)> notice;
+        std::function<int(const QString &text, int icon, int buttons)> ask;
+        std::function<void()> openReportSettings;
+        std::function<std::optional<QList<qint64>>()> logSelection;
+        std::function<QString(const QString &title, const QString &folder, const QString &filter)>
+            openFile;
+        std::function<QString(const QString &title, const QString &folder, const QString &filter,
+                              const QString &start, int *filterIndex)>
+            saveFile;
+        std::function<std::optional<LogElementFont>(const LogElementFont &start)> chooseFont;
+        std::function<bool(printing::PrintSurface &prt, int *from, int *to)> printDialog;
+        std::function<bool(printing::PrintSurface &surface)> pageSetup;
+        std::function<QString()> programFolder;
+    } on;
+    bool printerInstalled() override { return on.printerInstalled ? on.printerInstalled() : false; }
+    void notice(const QString &text, int icon) override
+    {
+        if (on.notice)
+            on.notice(text, icon);
+    }
+    int ask(const QString &text, int icon, int buttons) override
+    {
+        return on.ask ? on.ask(text, icon, buttons) : int(QMessageBox::Cancel);
+    }
+    void openReportSettings() override
+    {
+        if (on.openReportSettings)
+            on.openReportSettings();
+    }
+    std::optional<QList<qint64>> logSelection() override
+    {
+        return on.logSelection ? on.logSelection() : std::optional<QList<qint64>>();
+    }
+    QString openFile(const QString &title, const QString &folder, const QString &filter) override
+    {
+        return on.openFile ? on.openFile(title, folder, filter) : QString();
+    }
+    QString saveFile(const QString &title, const QString &folder, const QString &filter,
+                     const QString &start, int *filterIndex) override
+    {
+        return on.saveFile ? on.saveFile(title, folder, filter, start, filterIndex) : QString();
+    }
+    std::optional<LogElementFont> chooseFont(const LogElementFont &start) override
+    {
+        return on.chooseFont ? on.chooseFont(start) : std::optional<LogElementFont>();
+    }
+    bool printDialog(printing::PrintSurface &prt, int *from, int *to) override
+    {
+        return on.printDialog ? on.printDialog(prt, from, to) : false;
+    }
+    bool pageSetup(printing::PrintSurface &surface) override
+    {
+        return on.pageSetup ? on.pageSetup(surface) : false;
+    }
+    QString programFolder() override { return on.programFolder ? on.programFolder() : QString(); }
+};
+
 class LogDesignerTest : public velorin::designers::log::testing::LogbookTest
 {
 protected:
@@ -59,37 +123,37 @@ protected:
 
     std::unique_ptr<Form30> open()
     {
-        LogDesignerLinks l;
-        l.printerInstalled = [] { return true; };
-        l.notice = [this](const QString &text, int) { notices << text; };
-        l.ask = [this](const QString &text, int, int) {
+        auto l = std::make_unique<TestLogDesignerLinks>();
+        l->on.printerInstalled = [] { return true; };
+        l->on.notice = [this](const QString &text, int) { notices << text; };
+        l->on.ask = [this](const QString &text, int, int) {
             questions << text;
             return answers.isEmpty() ? int(QMessageBox::No) : answers.takeFirst();
         };
-        l.openReportSettings = [this] {
+        l->on.openReportSettings = [this] {
             ++settingsOpened;
             if (onSettings)
                 onSettings();
         };
-        l.saveFile = [this](const QString &title, const QString &, const QString &, const QString &,
-                            int *index) {
+        l->on.saveFile = [this](const QString &title, const QString &, const QString &,
+                                const QString &, int *index) {
             asked << title;
             *index = saveFilter;
             return savePath;
         };
-        l.openFile = [this](const QString &, const QString &, const QString &) {
+        l->on.openFile = [this](const QString &, const QString &, const QString &) {
             asked << QStringLiteral("open");
             return openPath;
         };
-        l.pageSetup = [this](printing::PrintSurface &surface) {
+        l->on.pageSetup = [this](printing::PrintSurface &surface) {
             asked << QStringLiteral("page setup ") + surface.objectName();
             return false;
         };
-        l.printDialog = [this](printing::PrintSurface &, int *, int *) {
+        l->on.printDialog = [this](printing::PrintSurface &, int *, int *) {
             asked << QStringLiteral("print");
             return false;
         };
-        auto f = std::make_unique<Form30>(g, state, l);
+        auto f = std::make_unique<Form30>(g, state, std::move(l));
         f->resize(900, 600);
         f->show();
         return f;
@@ -405,11 +469,11 @@ TEST_F(LogDesignerTest, RangeIsPrintedToPdfAndTheMainWindowsPreviewReachesIt)
 
 TEST_F(LogDesignerTest, FontButtonFollowsTheEntryAndStoresTheChoice)
 {
-    LogDesignerLinks l;
-    l.printerInstalled = [] { return true; };
-    l.notice = [](const QString &, int) {};
+    auto l = std::make_unique<TestLogDesignerLinks>();
+    l->on.printerInstalled = [] { return true; };
+    l->on.notice = [](const QString &, int) {};
     LogElementFont asked;
-    l.chooseFont = [&asked](const LogElementFont &start) -> std::optional<LogElementFont> {
+    l->on.chooseFont = [&asked](const LogElementFont &start) -> std::optional<LogElementFont> {
         asked = start;
         LogElementFont f = start;
         f.sName = QStringLiteral("DejaVu Serif");
@@ -417,7 +481,7 @@ TEST_F(LogDesignerTest, FontButtonFollowsTheEntryAndStoresTheChoice)
         f.bUnderline = true;
         return f;
     };
-    Form30 f(g, state, l);
+    Form30 f(g, state, std::move(l));
     auto *list = f.findChild<QListWidget *>(QStringLiteral("List3"));
     auto *button = f.findChild<QPushButton *>(QStringLiteral("Command2"));
     const std::pair<const char *, const char *> cases[] = {{"Header: Log Name", "Header Font..."},
@@ -443,18 +507,18 @@ TEST_F(LogDesignerTest, ElementFontsTakeTheirColourFromTheFontDialog)
 {
     if (!velorin::testing::HavePdfToPpm())
         GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
-    LogDesignerLinks l;
-    l.printerInstalled = [] { return true; };
-    l.notice = [](const QString &, int) {};
+    auto l = std::make_unique<TestLogDesignerLinks>();
+    l->on.printerInstalled = [] { return true; };
+    l->on.notice = [](const QString &, int) {};
     QList<qint32> primed;
-    l.chooseFont = [&primed](const LogElementFont &start) -> std::optional<LogElementFont> {
+    l->on.chooseFont = [&primed](const LogElementFont &start) -> std::optional<LogElementFont> {
         ElementFontDialog dialog(start);
         primed << dialog.colour();
         dialog.setColour(0x0000FF); // red
         dialog.accept();
         return dialog.chosen();
     };
-    Form30 f(g, state, l);
+    Form30 f(g, state, std::move(l));
     f.show();
     auto *list = f.findChild<QListWidget *>(QStringLiteral("List3"));
     auto *font = f.findChild<QPushButton *>(QStringLiteral("Command2"));
@@ -511,17 +575,17 @@ TEST(ElementFontDialogTest, ChosenFontAndColour)
 // into a PDF file.
 TEST_F(LogDesignerTest, WithoutAPrinterTheLogGoesToAPdfFile)
 {
-    LogDesignerLinks l;
-    l.printerInstalled = [] { return false; };
-    l.notice = [this](const QString &text, int) { notices << text; };
+    auto l = std::make_unique<TestLogDesignerLinks>();
+    l->on.printerInstalled = [] { return false; };
+    l->on.notice = [this](const QString &text, int) { notices << text; };
     const QString pdf = dir.file(QStringLiteral("log.pdf"));
-    l.printDialog = [&pdf](printing::PrintSurface &prt, int *, int *) {
+    l->on.printDialog = [&pdf](printing::PrintSurface &prt, int *, int *) {
         prt.printer().setOutputFormat(QPrinter::PdfFormat);
         prt.printer().setOutputFileName(pdf);
         return true;
     };
     QWidget host;
-    auto *f = new Form30(g, state, l, &host);
+    auto *f = new Form30(g, state, std::move(l), &host);
     host.show();
     QTest::qWait(50);
     EXPECT_TRUE(host.isVisible());
@@ -539,12 +603,12 @@ TEST_F(LogDesignerTest, PlaceKeptFromANormalWindowOnly)
 {
     g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")));
     g.MainWindowHeight = 15000;
-    LogDesignerLinks l;
-    l.printerInstalled = [] { return true; };
-    l.notice = [](const QString &, int) {};
+    TestLogDesignerLinks l;
+    l.on.printerInstalled = [] { return true; };
+    l.on.notice = [](const QString &, int) {};
     {
         QWidget host;
-        auto *f = new Form30(g, state, l, &host);
+        auto *f = new Form30(g, state, std::make_unique<TestLogDesignerLinks>(l), &host);
         host.show();
         // First opening: 10500 x 6800 twips, 500 from the left, a tenth down.
         EXPECT_EQ(host.geometry(), QRect(33, 100, 700, 453));
@@ -558,7 +622,7 @@ TEST_F(LogDesignerTest, PlaceKeptFromANormalWindowOnly)
     EXPECT_EQ(stored("LogDesignerWidth"), 12000);
     {
         QWidget host;
-        auto *f = new Form30(g, state, l, &host);
+        auto *f = new Form30(g, state, std::make_unique<TestLogDesignerLinks>(l), &host);
         host.show();
         EXPECT_EQ(host.geometry(), QRect(60, 90, 800, 500));
         host.showMaximized();
@@ -573,7 +637,8 @@ TEST_F(LogDesignerTest, FileMenuCommandsReachTheDesigner)
 {
     auto f = open();
     Form30 *w = f.get();
-    const FileEditPorts p = velorin::testing::OneFormPorts(w, QStringLiteral("Form30"));
+    const velorin::testing::TestFileEditPorts p =
+        velorin::testing::OneFormPorts(w, QStringLiteral("Form30"));
     ASSERT_TRUE(w->windowTitle().contains(QLatin1String("Designer")));
     EXPECT_TRUE(RunFileEditCommand(57601, p));
     EXPECT_TRUE(RunFileEditCommand(57604, p));

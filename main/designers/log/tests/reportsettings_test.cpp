@@ -23,6 +23,47 @@ using namespace velorin::designers::log;
 
 namespace {
 
+// The services as a test sets them; unset, no rows are selected, there is
+// no Dymo printer and no label designer.
+struct TestReportSettingsServices final : ReportSettingsServices
+{
+    QString caller;
+    struct
+    {
+        std::function<int()> logSelectionCount;
+        std::function<void(QObject *context, std::function<void(bool)> answer)> askDymo;
+        std::function<bool()> labelDesignerLoaded;
+        std::function<void()> closeLabelDesigner;
+        std::function<void(const QString &text, int icon)> notice;
+    } on;
+    QString callerCaption() override { return caller; }
+    int logSelectionCount() override { return on.logSelectionCount ? on.logSelectionCount() : 0; }
+    void askDymo(QObject *context, std::function<void(bool)> answer) override
+    {
+        if (on.askDymo)
+            on.askDymo(context, std::move(answer));
+        else
+            answer(false);
+    }
+    bool labelDesignerLoaded() override
+    {
+        return on.labelDesignerLoaded ? on.labelDesignerLoaded() : false;
+    }
+    void closeLabelDesigner() override
+    {
+        if (on.closeLabelDesigner)
+            on.closeLabelDesigner();
+    }
+    void notice(const QString &text, int icon) override
+    {
+        if (on.notice)
+            on.notice(text, icon);
+        else
+            ReportSettingsServices::notice(text, icon);
+    }
+    QString programFolder() override { return QString(); }
+};
+
 class ReportSettingsTest : public velorin::designers::log::testing::LogbookTest
 {
 protected:
@@ -54,17 +95,17 @@ protected:
 
     std::unique_ptr<Form31> open(const QString &caller = QStringLiteral("Log Designer"))
     {
-        ReportSettingsServices s;
-        s.callerCaption = caller;
-        s.notice = [this](const QString &text, int) { messages << text; };
-        s.logSelectionCount = [this] { return selected; };
-        s.askDymo = [this](QObject *context, std::function<void(bool)> answer) {
+        auto s = std::make_unique<TestReportSettingsServices>();
+        s->caller = caller;
+        s->on.notice = [this](const QString &text, int) { messages << text; };
+        s->on.logSelectionCount = [this] { return selected; };
+        s->on.askDymo = [this](QObject *context, std::function<void(bool)> answer) {
             dymoAnswers << [context = QPointer<QObject>(context), answer](bool dymo) {
                 if (context)
                     answer(dymo);
             };
         };
-        auto d = std::make_unique<Form31>(g, s);
+        auto d = std::make_unique<Form31>(g, std::move(s));
         d->show();
         return d;
     }

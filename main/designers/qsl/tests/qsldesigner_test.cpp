@@ -328,7 +328,8 @@ TEST(QslDesigner, FileMenuCommandsReachTheDesigner)
 {
     Designer d;
     Form28 &w = d.open();
-    const FileEditPorts p = velorin::testing::OneFormPorts(&w, QStringLiteral("Form28"));
+    const velorin::testing::TestFileEditPorts p =
+        velorin::testing::OneFormPorts(&w, QStringLiteral("Form28"));
     ASSERT_TRUE(w.windowTitle().contains(QLatin1String("QSL Card Design")));
     const std::pair<int, const char *> cases[] = {
         {57601, "OpenQslScript 1"}, {57604, "SaveAsQslScript"},      {57607, "DoPrint"},

@@ -61,6 +61,32 @@ public:
     }
 };
 
+// The QSL designer's own links as a test sets them.
+struct QslLinksOn : designers::testing::DesignerLinksOn
+{
+    std::function<QString(const QString &folder, const QString &filter)> openPicture;
+    std::function<int()> logSelectionCount;
+    std::function<QList<qint64>()> logSelectionIds;
+    std::function<bool(const QString &target)> shellOpen;
+};
+
+// The QSL designer's links as a test answers them; unset, nothing chosen,
+// selected or opened.
+struct TestQslDesignerLinks final
+    : designers::testing::TestDesignerLinks<QslDesignerLinks, QslLinksOn>
+{
+    QString openPicture(const QString &folder, const QString &filter) override
+    {
+        return on.openPicture ? on.openPicture(folder, filter) : QString();
+    }
+    int logSelectionCount() override { return on.logSelectionCount ? on.logSelectionCount() : 0; }
+    QList<qint64> logSelectionIds() override
+    {
+        return on.logSelectionIds ? on.logSelectionIds() : QList<qint64>();
+    }
+    bool shellOpen(const QString &target) override { return on.shellOpen && on.shellOpen(target); }
+};
+
 // A designer on its own global state, with the operator's answers at hand.
 struct Designer : designers::testing::DesignerDriver<Designer>
 {
@@ -79,16 +105,16 @@ struct Designer : designers::testing::DesignerDriver<Designer>
         g.QSLIndexCardV = 100;
     }
 
-    QslDesignerLinks links()
+    std::unique_ptr<TestQslDesignerLinks> links()
     {
-        QslDesignerLinks l;
-        answerLinks(l, [this] { ++reportSettings; });
-        l.openPicture = [this](const QString &folderAsked, const QString &) {
+        auto l = std::make_unique<TestQslDesignerLinks>();
+        answerLinks(*l, [this] { ++reportSettings; });
+        l->on.openPicture = [this](const QString &folderAsked, const QString &) {
             pictureFolderAsked = folderAsked;
             return picture;
         };
-        l.logSelectionCount = [this] { return selections; };
-        l.shellOpen = [this](const QString &target) {
+        l->on.logSelectionCount = [this] { return selections; };
+        l->on.shellOpen = [this](const QString &target) {
             opened << target;
             return true;
         };

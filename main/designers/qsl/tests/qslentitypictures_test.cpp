@@ -15,18 +15,18 @@ struct EntityCard : Designer
     explicit EntityCard(const QString &call)
     {
         g.MyCall = call;
-        QslDesignerLinks l = links();
-        l.entityPictures = {QStringLiteral(SHIPPED_PROGRAM_FOLDER),
-                            QStringLiteral(SHIPPED_WORLDFACTS), [](const QString &c) {
-                                if (c.startsWith(QLatin1String("KL7")))
-                                    return QStringLiteral("KL");
-                                if (c.startsWith(QLatin1String("DL")))
-                                    return QStringLiteral("DL");
-                                if (c.startsWith(QLatin1String("CU")))
-                                    return QStringLiteral("CU");
-                                return QString();
-                            }};
-        w = std::make_unique<Form28>(g, l, MakePrintingStandIn());
+        auto l = links();
+        l->entityPictures = {QStringLiteral(SHIPPED_PROGRAM_FOLDER),
+                             QStringLiteral(SHIPPED_WORLDFACTS), [](const QString &c) {
+                                 if (c.startsWith(QLatin1String("KL7")))
+                                     return QStringLiteral("KL");
+                                 if (c.startsWith(QLatin1String("DL")))
+                                     return QStringLiteral("DL");
+                                 if (c.startsWith(QLatin1String("CU")))
+                                     return QStringLiteral("CU");
+                                 return QString();
+                             }};
+        w = std::make_unique<Form28>(g, std::move(l), MakePrintingStandIn());
         w->show();
         QApplication::processEvents();
         for (int i = 0; i < w->List1->count(); ++i)

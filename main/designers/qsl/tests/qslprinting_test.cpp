@@ -433,10 +433,56 @@ TEST(QslPrintRun, PrintsToPdfInBothOrientationsAndOnCardStock)
 
 namespace {
 
+// The dialogs as a test answers them; unset, Qt's own and the station's
+// mail server.
+struct TestCardPrintingDialogs final : CardPrintingDialogs
+{
+    struct
+    {
+        std::function<QString(const QString &folder, int *filter)> openTemplate;
+        std::function<QString(const QString &title, const QString &folder,
+                              const QStringList &filters, const QString &suggested, int *row)>
+            saveFile;
+        std::function<bool(QPrinter &printer, PrintChoice &choice)> printDialog;
+        std::function<QString(const QString &suggested)> askRecipient;
+        std::function<QString(const MailSettings &settings, const QString &to,
+                              const QString &subject, const QString &body,
+                              const QString &attachment)>
+            sendMail;
+    } on;
+    QString openTemplate(const QString &folder, int *filter) override
+    {
+        return on.openTemplate ? on.openTemplate(folder, filter)
+                               : CardPrintingDialogs::openTemplate(folder, filter);
+    }
+    QString saveFile(const QString &title, const QString &folder, const QStringList &filters,
+                     const QString &suggested, int *row) override
+    {
+        return on.saveFile ? on.saveFile(title, folder, filters, suggested, row)
+                           : CardPrintingDialogs::saveFile(title, folder, filters, suggested, row);
+    }
+    bool printDialog(QPrinter &printer, PrintChoice &choice) override
+    {
+        return on.printDialog ? on.printDialog(printer, choice)
+                              : CardPrintingDialogs::printDialog(printer, choice);
+    }
+    QString askRecipient(const QString &suggested) override
+    {
+        return on.askRecipient ? on.askRecipient(suggested)
+                               : CardPrintingDialogs::askRecipient(suggested);
+    }
+    QString sendMail(const MailSettings &settings, const QString &to, const QString &subject,
+                     const QString &body, const QString &attachment) override
+    {
+        return on.sendMail ? on.sendMail(settings, to, subject, body, attachment)
+                           : CardPrintingDialogs::sendMail(settings, to, subject, body, attachment);
+    }
+};
+
 // A designer with card printing itself, the dialogs answered by the test.
 struct PrintingDesigner : Designer
 {
-    CardPrintingDialogs dialogs;
+    TestCardPrintingDialogs dialogs;
     QString openPath, savePath;
     int openFilter = 1, saveRow = 1;
     QStringList saveTitles;
@@ -454,19 +500,19 @@ struct PrintingDesigner : Designer
         g.CurrentLogName = QStringLiteral("Main");
         g.ConvertPtoYQSL = true;
         dialogs.slices = false;
-        dialogs.openTemplate = [this](const QString &folder, int *filter) {
+        dialogs.on.openTemplate = [this](const QString &folder, int *filter) {
             dialogFolders << folder;
             *filter = openFilter;
             return openPath;
         };
-        dialogs.saveFile = [this](const QString &title, const QString &folder, const QStringList &,
-                                  const QString &, int *row) {
+        dialogs.on.saveFile = [this](const QString &title, const QString &folder,
+                                     const QStringList &, const QString &, int *row) {
             dialogFolders << folder;
             saveTitles << title;
             *row = saveRow;
             return savePath;
         };
-        dialogs.printDialog = [this](QPrinter &printer, PrintChoice &choice) {
+        dialogs.on.printDialog = [this](QPrinter &printer, PrintChoice &choice) {
             offered = choice;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(printFile);
@@ -477,9 +523,10 @@ struct PrintingDesigner : Designer
 
     Form28 &openPrinting()
     {
-        QslDesignerLinks l = links();
-        l.logSelectionIds = [this] { return selection; };
-        w = std::make_unique<Form28>(g, l, MakeCardPrinting(dialogs));
+        auto l = links();
+        l->on.logSelectionIds = [this] { return selection; };
+        w = std::make_unique<Form28>(
+            g, std::move(l), MakeCardPrinting(std::make_shared<TestCardPrintingDialogs>(dialogs)));
         w->show();
         QApplication::processEvents();
         return *w;
@@ -860,9 +907,9 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     mail.from = QStringLiteral("w1aw@example.org");
     mail.timeoutSeconds = 5;
     QString recipient = QStringLiteral("k1abc@example.net");
-    d.dialogs.askRecipient = [&recipient](const QString &) { return recipient; };
-    d.dialogs.sendMail = [&mail](const QString &to, const QString &subject, const QString &body,
-                                 const QString &attachment) {
+    d.dialogs.on.askRecipient = [&recipient](const QString &) { return recipient; };
+    d.dialogs.on.sendMail = [&mail](const MailSettings &, const QString &to, const QString &subject,
+                                    const QString &body, const QString &attachment) {
         return MailClient(mail).send({to, subject, body, attachment});
     };
     d.g.QSLTemplatesMail = QStringLiteral("templates@example.org");

@@ -20,15 +20,42 @@ using namespace velorin::designers::qsl;
 
 namespace {
 
+// The log window as a test answers it; unset, nothing is selected and the
+// system is asked for a printer.
+struct TestQslDesignerServices final : QslDesignerServices
+{
+    struct
+    {
+        std::function<int()> logSelectionCount;
+        std::function<QList<qint64>()> logSelectionIds;
+        std::function<bool()> printerInstalled;
+        std::function<QString(const QString &call)> countryAbbreviation;
+    } on;
+    int logSelectionCount() override { return on.logSelectionCount ? on.logSelectionCount() : 0; }
+    QList<qint64> logSelectionIds() override
+    {
+        return on.logSelectionIds ? on.logSelectionIds() : QList<qint64>();
+    }
+    bool printerInstalled() override
+    {
+        return on.printerInstalled ? on.printerInstalled()
+                                   : QslDesignerServices::printerInstalled();
+    }
+    QString countryAbbreviation(const QString &call) override
+    {
+        return on.countryAbbreviation ? on.countryAbbreviation(call) : QString();
+    }
+};
+
 struct Frame : designers::testing::DesignerFrame
 {
     bool printer = true;
 
     Frame()
     {
-        QslDesignerServices services;
-        services.printerInstalled = [this] { return printer; };
-        services.logSelectionCount = [] { return 1; };
+        auto services = std::make_shared<TestQslDesignerServices>();
+        services->on.printerInstalled = [this] { return printer; };
+        services->on.logSelectionCount = [] { return 1; };
         RegisterQslDesigner(*window, g, services);
         start();
     }

@@ -131,28 +131,18 @@ void SpotBackupCommand::burnTo(const QString &device)
     });
 }
 
-void RestoreLogFromZip(Globals &g, QWidget *window, bool quiet, const QString &startFolder,
-                       const RestoreHooks &hooks)
+void RestoreLogFromZip(Globals &g, bool quiet, const QString &startFolder, RestoreHooks &hooks)
 {
     QString folder = startFolder;
     if (folder.isEmpty())
         folder = g.BackupLogManualPath;
     if (folder.isEmpty())
         folder = ProgramBackupFolder(g.DataPath);
-    const QString archive =
-        hooks.openArchive
-            ? hooks.openArchive(folder)
-            : QFileDialog::getOpenFileName(window, QStringLiteral("Restore Log From"), folder,
-                                           QStringLiteral("Zip (Compressed) File (*.zip *.ZIP)"));
+    const QString archive = hooks.openArchive(folder);
     if (archive.isEmpty())
         return;
-    const auto show = [&hooks, window](const QString &text, int icon, int buttons) {
-        int answer = QMessageBox::Cancel;
-        if (hooks.messageBox)
-            return hooks.messageBox(text, icon, buttons);
-        answer = ShowProgramMessage(window, QMessageBox::Icon(icon), text,
-                                    QMessageBox::StandardButtons(buttons));
-        return answer;
+    const auto show = [&hooks](const QString &text, int icon, int buttons) {
+        return hooks.messageBox(text, icon, buttons);
     };
     const QString nameMessage = RestoreNameMessage(g.LogbookPath, archive);
     if (!nameMessage.isEmpty()) {
@@ -186,8 +176,7 @@ void RestoreLogFromZip(Globals &g, QWidget *window, bool quiet, const QString &s
         return;
     show(QStringLiteral("Please restart Velorin to complete Logbook restore."),
          QMessageBox::Information, QMessageBox::Ok);
-    if (hooks.closeWindow)
-        hooks.closeWindow();
+    hooks.closeWindow();
 }
 
 } // namespace velorin

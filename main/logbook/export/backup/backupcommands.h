@@ -55,15 +55,15 @@ private:
 // name must match the logbook's, the operator confirms, the archive is
 // extracted apart and its logbook kept as the pending restore only when it
 // opens. Unless `quiet`, the restart message follows and `closeWindow` runs.
-struct RestoreHooks
+class RestoreHooks
 {
-    MessageHook messageBox;
-    std::function<QString(const QString &folder)> openArchive; // empty: cancelled
-    std::function<void()> closeWindow;
-    using Members = MemberList<&RestoreHooks::messageBox, &RestoreHooks::openArchive,
-                               &RestoreHooks::closeWindow>;
+public:
+    virtual ~RestoreHooks() = default;
+    // A message box (title "Velorin"): the button pressed.
+    virtual int messageBox(const QString &text, int icon, int buttons) = 0;
+    virtual QString openArchive(const QString &folder) = 0; // empty: cancelled
+    virtual void closeWindow() = 0;
 };
-void RestoreLogFromZip(Globals &g, QWidget *window, bool quiet, const QString &startFolder,
-                       const RestoreHooks &hooks);
+void RestoreLogFromZip(Globals &g, bool quiet, const QString &startFolder, RestoreHooks &hooks);
 
 } // namespace velorin

@@ -221,10 +221,8 @@ void PrefixGridView::run()
         setCurrentIndex(m_model->index(0, 0));
 }
 
-PrefixGridWindow::PrefixGridWindow(const QString &bandPlanPath, PrefixLinks links,
-                                   std::function<void(const QString &prefix)> openEditor,
-                                   QWidget *parent)
-    : QWidget(parent), m_openEditor(std::move(openEditor))
+PrefixGridWindow::PrefixGridWindow(const QString &bandPlanPath, PrefixLinks links, QWidget *parent)
+    : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -238,22 +236,20 @@ PrefixGridWindow::PrefixGridWindow(const QString &bandPlanPath, PrefixLinks link
 void PrefixGridWindow::openCurrent()
 {
     const QModelIndex current = m_grid->currentIndex();
-    if (!current.isValid() || !m_openEditor)
+    if (!current.isValid())
         return;
-    m_openEditor(m_grid->rows()->index(current.row(), 0).data().toString());
+    emit openEditor(m_grid->rows()->index(current.row(), 0).data().toString());
 }
 
-Form58::Form58(const QString &bandPlanPath, std::function<void(const QString &)> openEditor,
-               QWidget *parent)
-    : PrefixGridWindow(bandPlanPath, PrefixLinks::Active, std::move(openEditor), parent)
+Form58::Form58(const QString &bandPlanPath, QWidget *parent)
+    : PrefixGridWindow(bandPlanPath, PrefixLinks::Active, parent)
 {
     setObjectName(QStringLiteral("Form58"));
     setWindowTitle(QStringLiteral("Active Prefix Grid"));
 }
 
-Form59::Form59(const QString &bandPlanPath, std::function<void(const QString &)> openEditor,
-               QWidget *parent)
-    : PrefixGridWindow(bandPlanPath, PrefixLinks::Inactive, std::move(openEditor), parent)
+Form59::Form59(const QString &bandPlanPath, QWidget *parent)
+    : PrefixGridWindow(bandPlanPath, PrefixLinks::Inactive, parent)
 {
     setObjectName(QStringLiteral("Form59"));
     setWindowTitle(QStringLiteral("Inactive Prefix Grid"));

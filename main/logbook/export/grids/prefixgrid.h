@@ -55,31 +55,30 @@ class PrefixGridWindow : public QWidget
     Q_OBJECT
 
 public:
-    PrefixGridWindow(const QString &bandPlanPath, PrefixLinks links,
-                     std::function<void(const QString &prefix)> openEditor,
-                     QWidget *parent = nullptr);
+    PrefixGridWindow(const QString &bandPlanPath, PrefixLinks links, QWidget *parent = nullptr);
     PrefixGridView *grid() const { return m_grid; }
     void openCurrent();
 
+signals:
+    // The Entity Editor is asked for on a prefix.
+    void openEditor(const QString &prefix);
+
 private:
     PrefixGridView *m_grid;
-    std::function<void(const QString &prefix)> m_openEditor;
 };
 
 class Form58 : public PrefixGridWindow
 {
     Q_OBJECT
 public:
-    Form58(const QString &bandPlanPath, std::function<void(const QString &)> openEditor,
-           QWidget *parent = nullptr);
+    explicit Form58(const QString &bandPlanPath, QWidget *parent = nullptr);
 };
 
 class Form59 : public PrefixGridWindow
 {
     Q_OBJECT
 public:
-    Form59(const QString &bandPlanPath, std::function<void(const QString &)> openEditor,
-           QWidget *parent = nullptr);
+    explicit Form59(const QString &bandPlanPath, QWidget *parent = nullptr);
 };
 
 // "Prefix Grid", the QSO Edit's entity picker: both link tables, retired

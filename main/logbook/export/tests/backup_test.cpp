@@ -18,6 +18,31 @@
 namespace velorin {
 namespace {
 
+// The restore's boxes and dialog as a test answers them; unset, Cancel and
+// no archive.
+struct TestRestoreHooks final : RestoreHooks
+{
+    struct
+    {
+        std::function<int(const QString &text, int icon, int buttons)> messageBox;
+        std::function<QString(const QString &folder)> openArchive;
+        std::function<void()> closeWindow;
+    } on;
+    int messageBox(const QString &text, int icon, int buttons) override
+    {
+        return on.messageBox ? on.messageBox(text, icon, buttons) : int(QMessageBox::Cancel);
+    }
+    QString openArchive(const QString &folder) override
+    {
+        return on.openArchive ? on.openArchive(folder) : QString();
+    }
+    void closeWindow() override
+    {
+        if (on.closeWindow)
+            on.closeWindow();
+    }
+};
+
 using testing::ExportFolder;
 
 // Writes a ZIP holding the named entries.
@@ -192,17 +217,17 @@ TEST_F(Restore, TheOperationAsksAndEndsWithTheRestartMessage)
     MakeZip(archive, {{"Logbook.db", goodLogbook()}});
     QStringList said;
     bool closed = false;
-    RestoreHooks h;
-    h.messageBox = [&said](const QString &text, int, int buttons) {
+    TestRestoreHooks h;
+    h.on.messageBox = [&said](const QString &text, int, int buttons) {
         said << text;
         return buttons & QMessageBox::Yes ? int(QMessageBox::Yes) : int(QMessageBox::Ok);
     };
-    h.openArchive = [&](const QString &folder) {
+    h.on.openArchive = [&](const QString &folder) {
         EXPECT_EQ(folder, "/start");
         return archive;
     };
-    h.closeWindow = [&closed] { closed = true; };
-    RestoreLogFromZip(g, nullptr, false, "/start", h);
+    h.on.closeWindow = [&closed] { closed = true; };
+    RestoreLogFromZip(g, false, "/start", h);
     EXPECT_TRUE(QFile::exists(pending()));
     EXPECT_TRUE(said.last() == "Please restart Velorin to complete Logbook restore.");
     EXPECT_TRUE(closed);
@@ -212,8 +237,8 @@ TEST_F(Restore, TheOperationAsksAndEndsWithTheRestartMessage)
     QFile::remove(pending());
     const QString other = f.dir.filePath("Other.zip");
     QFile::copy(archive, other);
-    h.openArchive = [&](const QString &) { return other; };
-    RestoreLogFromZip(g, nullptr, false, {}, h);
+    h.on.openArchive = [&](const QString &) { return other; };
+    RestoreLogFromZip(g, false, {}, h);
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].startsWith("The current log file name (Logbook)"));
     EXPECT_FALSE(QFile::exists(pending()));

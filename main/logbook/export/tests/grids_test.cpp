@@ -49,7 +49,9 @@ struct Grids : ::testing::Test
 TEST_F(Grids, ActiveGridSortsByTheClickedHeading)
 {
     QStringList opened;
-    Form58 w(bandPlan, [&opened](const QString &p) { opened << p; });
+    Form58 w(bandPlan);
+    QObject::connect(&w, &PrefixGridWindow::openEditor,
+                     [&opened](const QString &p) { opened << p; });
     EXPECT_EQ(w.windowTitle(), "Active Prefix Grid");
     EXPECT_EQ(column(w.grid(), 0), (QStringList{"DA", "DL", "K", "KG4"})); // plink 0 left out
     w.grid()->horizontalHeader()->sectionClicked(2);
@@ -62,7 +64,7 @@ TEST_F(Grids, ActiveGridSortsByTheClickedHeading)
     w.grid()->setCurrentIndex(w.grid()->rows()->index(2, 0));
     w.openCurrent();
     EXPECT_EQ(opened, QStringList{"K"});
-    Form59 inactive(bandPlan, {});
+    Form59 inactive(bandPlan);
     EXPECT_EQ(column(inactive.grid(), 0), (QStringList{"DL", "Y2"}));
 }
 
@@ -88,7 +90,7 @@ TEST_F(Grids, ActiveAndInactiveGridsTakeEditsInPlace)
         QSqlQuery q(c.db());
         return q.exec(QLatin1String(sql)) && q.next() ? q.value(0).toString() : QString();
     };
-    Form58 w(bandPlan, {});
+    Form58 w(bandPlan);
     w.show();
     QApplication::setActiveWindow(&w);
     PrefixGridView *g = w.grid();
@@ -106,7 +108,7 @@ TEST_F(Grids, ActiveAndInactiveGridsTakeEditsInPlace)
     EXPECT_EQ(stored("SELECT DXCC FROM prefixes WHERE ID = 2"), "231");
     EXPECT_EQ(column(g, 1), (QStringList{"231", "231", "291", "291"}));
 
-    Form59 inactive(bandPlan, {});
+    Form59 inactive(bandPlan);
     inactive.show();
     QApplication::setActiveWindow(&inactive);
     ASSERT_EQ(column(inactive.grid(), 0), (QStringList{"DL", "Y2"}));

@@ -22,6 +22,40 @@
 namespace velorin {
 namespace {
 
+// The callsign control as a test answers it; unset, empty.
+struct TestImportEditorServices final : ImportEditorServices
+{
+    struct
+    {
+        std::function<QString(const QString &call)> prefixOf;
+        std::function<QString(const QString &call)> entityText;
+        std::function<QString(qint16 dxcc)> cqZoneFromDxcc;
+        std::function<QString(qint16 dxcc)> ituZoneFromDxcc;
+        std::function<void(const QString &call)> showLogbook;
+    } on;
+    QString prefixOf(const QString &call) override
+    {
+        return on.prefixOf ? on.prefixOf(call) : QString{};
+    }
+    QString entityText(const QString &call) override
+    {
+        return on.entityText ? on.entityText(call) : QString{};
+    }
+    QString cqZoneFromDxcc(qint16 dxcc) override
+    {
+        return on.cqZoneFromDxcc ? on.cqZoneFromDxcc(dxcc) : QString{};
+    }
+    QString ituZoneFromDxcc(qint16 dxcc) override
+    {
+        return on.ituZoneFromDxcc ? on.ituZoneFromDxcc(dxcc) : QString{};
+    }
+    void showLogbook(const QString &call) override
+    {
+        if (on.showLogbook)
+            on.showLogbook(call);
+    }
+};
+
 using testing::FakeEntities;
 using testing::ImportFolder;
 
@@ -69,8 +103,10 @@ struct Windows : ::testing::Test
         answer(w);
         // The closing steps: the main window's caption sees the log the
         // import made current, then the newest contacts are read again.
-        w.updateMainCaption = [this] { closing << "caption " + g.CurrentLogName; };
-        w.refreshLatestContacts = [this] { closing << QStringLiteral("latest"); };
+        QObject::connect(&w, &Form26::updateMainCaption,
+                         [this] { closing << "caption " + g.CurrentLogName; });
+        QObject::connect(&w, &Form26::refreshLatestContacts,
+                         [this] { closing << QStringLiteral("latest"); });
         w.show();
         w.findChild<QListWidget *>("List1")->setCurrentRow(2);
         w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", bytes));
@@ -310,11 +346,11 @@ TEST_F(Windows, ImportEditorTakesTheLogWhateverTheLetterCaseTyped)
     importAdif(File, "Main");
     importAdif(File, "main");
     said.clear();
-    ImportEditorServices services;
-    services.prefixOf = [](const QString &call) { return call.left(2) == "DL" ? "DL" : "K"; };
-    services.entityText = [](const QString &call) { return "Entity of " + call; };
-    services.showLogbook = [](const QString &) {};
-    auto *w = new Form60(g, services);
+    auto services = std::make_unique<TestImportEditorServices>();
+    services->on.prefixOf = [](const QString &call) { return call.left(2) == "DL" ? "DL" : "K"; };
+    services->on.entityText = [](const QString &call) { return "Entity of " + call; };
+    services->on.showLogbook = [](const QString &) {};
+    auto *w = new Form60(g, std::move(services));
     answer(*w);
     w->Next();
     w->UpdateLogEntries();
@@ -336,13 +372,13 @@ TEST_F(Windows, ImportEditorGridOrdersByTheHeadingClicked)
         ASSERT_TRUE(q.exec("INSERT INTO prefixes VALUES (3, 'VK', 150, 'Australia', '', '')"));
         ASSERT_TRUE(q.exec("INSERT INTO plink VALUES ('VK', 3, ''), ('AX', 3, '')"));
     }
-    ImportEditorServices services;
-    services.prefixOf = [](const QString &) { return QString(); };
-    services.entityText = services.prefixOf;
-    services.cqZoneFromDxcc = [](qint16) { return QString(); };
-    services.ituZoneFromDxcc = services.cqZoneFromDxcc;
-    services.showLogbook = [](const QString &) {};
-    Form60 w(g, services);
+    auto services = std::make_unique<TestImportEditorServices>();
+    services->on.prefixOf = [](const QString &) { return QString(); };
+    services->on.entityText = services->on.prefixOf;
+    services->on.cqZoneFromDxcc = [](qint16) { return QString(); };
+    services->on.ituZoneFromDxcc = services->on.cqZoneFromDxcc;
+    services->on.showLogbook = [](const QString &) {};
+    Form60 w(g, std::move(services));
     w.show();
     auto *grid = w.findChild<QTableView *>("TDBGrid1");
     QAbstractItemModel *m = grid->model();
@@ -378,14 +414,14 @@ TEST_F(Windows, ImportEditorWorksThroughTheChecks)
 {
     importAdif(File, "Main");
     said.clear();
-    ImportEditorServices services;
-    services.prefixOf = [](const QString &call) { return call.left(2) == "DL" ? "DL" : "K"; };
-    services.entityText = [](const QString &call) { return "Entity of " + call; };
-    services.cqZoneFromDxcc = [](qint16 d) { return d == 230 ? "14" : "05"; };
-    services.ituZoneFromDxcc = [](qint16 d) { return d == 230 ? "28" : "08"; };
+    auto services = std::make_unique<TestImportEditorServices>();
+    services->on.prefixOf = [](const QString &call) { return call.left(2) == "DL" ? "DL" : "K"; };
+    services->on.entityText = [](const QString &call) { return "Entity of " + call; };
+    services->on.cqZoneFromDxcc = [](qint16 d) { return d == 230 ? "14" : "05"; };
+    services->on.ituZoneFromDxcc = [](qint16 d) { return d == 230 ? "28" : "08"; };
     QString shown;
-    services.showLogbook = [&](const QString &call) { shown = call; };
-    auto *w = new Form60(g, services);
+    services->on.showLogbook = [&](const QString &call) { shown = call; };
+    auto *w = new Form60(g, std::move(services));
     answer(*w);
     auto *check = w->findChild<QLineEdit *>("Text3");
     const QString letter = ": Letter 'O' converted to number '0' in start time.";
@@ -516,7 +552,7 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     Form91 w(g);
     answer(w);
     QStringList shown;
-    w.showInLog = [&shown](const QString &call) { shown << call; };
+    QObject::connect(&w, &Form91::showInLog, [&shown](const QString &call) { shown << call; });
     g.FocusCall = QStringLiteral("DL1ABC");
     g.LogAllContacts = true;
     g.ContactInProgress = true;

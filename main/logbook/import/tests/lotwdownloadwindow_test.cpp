@@ -15,6 +15,31 @@
 namespace velorin {
 namespace {
 
+// The download as a test answers it; unset, it never answers.
+struct TestDownload final : Form92::Download
+{
+    struct
+    {
+        std::function<void(const QString &user, const QString &password, const QString &startDate,
+                           const QString &file, const QString &call,
+                           std::function<void(qint32 result, const QString &file)> done)>
+            download;
+        std::function<void()> cancelDownload;
+    } on;
+    void download(const QString &user, const QString &password, const QString &startDate,
+                  const QString &file, const QString &call,
+                  std::function<void(qint32 result, const QString &file)> done) override
+    {
+        if (on.download)
+            on.download(user, password, startDate, file, call, std::move(done));
+    }
+    void cancelDownload() override
+    {
+        if (on.cancelDownload)
+            on.cancelDownload();
+    }
+};
+
 TEST(LotwDownload, StoresTheAccountAfterADownloadAndNeverThePasswordInClear)
 {
     QTemporaryDir dir;
@@ -28,15 +53,17 @@ TEST(LotwDownload, StoresTheAccountAfterADownloadAndNeverThePasswordInClear)
     qint32 result = 1;
     int downloads = 0;
     std::function<void(qint32, const QString &)> answer;
-    Form92 w(g, [&](const QString &user, const QString &password, const QString &start,
-                    const QString &file, const QString &call,
-                    std::function<void(qint32, const QString &)> done) {
+    auto download = std::make_unique<TestDownload>();
+    download->on.download = [&](const QString &user, const QString &password, const QString &start,
+                                const QString &file, const QString &call,
+                                std::function<void(qint32, const QString &)> done) {
         ++downloads;
         seen = {user, password, start, file, call};
         answer = [done, path = dir.filePath("adif/" + file)](qint32 r, const QString &) {
             done(r, path);
         };
-    });
+    };
+    Form92 w(g, std::move(download));
     w.messageBox = [&](const QString &text, int, int) {
         said << text;
         return int(QMessageBox::Cancel);
@@ -122,9 +149,13 @@ TEST(LotwDownload, ErrorReportIsLookedForInBothPlaces)
             QFile(dir.filePath(c.report)).open(QIODevice::WriteOnly);
         }
         viewer.shown.clear();
-        Form92 w(g, [](const QString &, const QString &, const QString &, const QString &file,
-                       const QString &,
-                       std::function<void(qint32, const QString &)> done) { done(1, file); });
+        auto download = std::make_unique<TestDownload>();
+        download->on.download = [](const QString &, const QString &, const QString &,
+                                   const QString &file, const QString &,
+                                   std::function<void(qint32, const QString &)> done) {
+            done(1, file);
+        };
+        Form92 w(g, std::move(download));
         QStringList said;
         w.messageBox = [&](const QString &text, int, int) {
             said << text;

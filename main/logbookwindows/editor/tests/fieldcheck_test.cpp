@@ -2,10 +2,46 @@
 #include "main/logbookwindows/editor/fieldvalidation.h"
 
 #include <QMessageBox>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace velorin::testing {
 namespace {
+
+// The check's services as a test sets them; an empty one knows no entity
+// and no mode and cancels at an unknown mode.
+struct TestFieldCheckServices final : FieldCheckServices
+{
+    struct
+    {
+        std::function<EntityFacts(qint16 dxcc)> entity;
+        QStringList modes;
+        std::function<int(const QString &mode)> askUnknownMode;
+        std::function<QString(const QString &mode)> addMode;
+        std::function<void(const QString &shown, const QString &spoken)> warn;
+        QLocale locale;
+    } on;
+
+    EntityFacts entity(qint16 dxcc) const override
+    {
+        return on.entity ? on.entity(dxcc) : EntityFacts{};
+    }
+    const QStringList &modes() const override { return on.modes; }
+    int askUnknownMode(const QString &mode) const override
+    {
+        return on.askUnknownMode ? on.askUnknownMode(mode) : int(QMessageBox::Cancel);
+    }
+    QString addMode(const QString &mode) const override
+    {
+        return on.addMode ? on.addMode(mode) : QString();
+    }
+    void warn(const QString &shown, const QString &spoken) const override
+    {
+        if (on.warn)
+            on.warn(shown, spoken);
+    }
+    QLocale locale() const override { return on.locale; }
+};
 
 TEST(FieldGrid, VisibleColumnsInDisplayOrder)
 {
@@ -170,20 +206,20 @@ TEST(ValidateFieldGrid, Table)
         QList<FieldRow> rows;
         for (const auto &[caption, value] : c.rows)
             rows.append({QLatin1String(caption), QLatin1String(value), int(rows.size()), {}});
-        FieldCheckServices s;
-        s.locale = gb;
-        s.modes = {QStringLiteral("CW"), QStringLiteral("SSB")};
-        s.entity = [](qint16 dxcc) {
+        TestFieldCheckServices s;
+        s.on.locale = gb;
+        s.on.modes = {QStringLiteral("CW"), QStringLiteral("SSB")};
+        s.on.entity = [](qint16 dxcc) {
             return dxcc == 291 ? EntityFacts{"United States", "NA", "05", "08"} : EntityFacts{};
         };
         QStringList asked;
-        s.askUnknownMode = [&](const QString &mode) {
+        s.on.askUnknownMode = [&](const QString &mode) {
             asked << mode;
             return c.modeAnswer;
         };
-        s.addMode = [&](const QString &) { return QString::fromLatin1(c.added); };
+        s.on.addMode = [&](const QString &) { return QString::fromLatin1(c.added); };
         QString warned;
-        s.warn = [&](const QString &shown, const QString &) { warned = shown; };
+        s.on.warn = [&](const QString &shown, const QString &) { warned = shown; };
         int focus = -2;
         EXPECT_EQ(ValidateFieldGrid(rows, s, &focus), c.bad);
         EXPECT_EQ(warned, QLatin1String(c.warning));

@@ -2,6 +2,7 @@
 #include "editorfixture.h"
 #include "main/core/globals.h"
 #include "main/logbookwindows/editor/logbookeditor.h"
+#include "testmodificationwatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,56 @@ namespace velorin::testing {
 namespace {
 
 using G = CallbookGetter;
+
+// The editor's services as a test sets them; an empty one does what the
+// program does without that part.
+struct TestLogbookEditorServices final : LogbookEditorServices
+{
+    struct
+    {
+        std::function<std::optional<EditorLogWindow>()> logWindow;
+        std::function<EntityFacts(qint16 dxcc)> entity;
+        std::function<QString(const QString &mode)> addMode;
+        std::function<void(const QString &text)> speak;
+        std::function<int(const QString &text, int icon, int buttons)> messageBox;
+        std::function<void(const QString &text, int icon, int buttons,
+                           std::function<void(int answer)> answered)>
+            messageLater;
+    } on;
+
+    std::optional<EditorLogWindow> logWindow() override
+    {
+        return on.logWindow ? on.logWindow() : std::nullopt;
+    }
+    EntityFacts entity(qint16 dxcc) override { return on.entity ? on.entity(dxcc) : EntityFacts(); }
+    QString addMode(QWidget *, const QString &mode) override
+    {
+        return on.addMode ? on.addMode(mode) : QString();
+    }
+    void speak(const QString &text) override
+    {
+        if (on.speak)
+            on.speak(text);
+    }
+    int messageBox(QWidget *parent, const QString &text, int icon, int buttons) override
+    {
+        return on.messageBox ? on.messageBox(text, icon, buttons)
+                             : LogbookEditorServices::messageBox(parent, text, icon, buttons);
+    }
+    void messageLater(QWidget *parent, const QString &text, int icon, int buttons,
+                      std::function<void(int answer)> answered) override
+    {
+        if (on.messageLater)
+            return on.messageLater(text, icon, buttons, std::move(answered));
+        LogbookEditorServices::messageLater(parent, text, icon, buttons, std::move(answered));
+    }
+};
+
+// The services as the editor owns them.
+std::unique_ptr<LogbookEditorServices> Owned(TestLogbookEditorServices s)
+{
+    return std::make_unique<TestLogbookEditorServices>(std::move(s));
+}
 
 class EditorWindow : public EditorTest
 {
@@ -35,10 +86,10 @@ protected:
         selected = ids;
     }
 
-    LogbookEditorServices services()
+    TestLogbookEditorServices services()
     {
-        LogbookEditorServices s;
-        s.logWindow = [this]() -> std::optional<EditorLogWindow> {
+        TestLogbookEditorServices s;
+        s.on.logWindow = [this]() -> std::optional<EditorLogWindow> {
             EditorLogWindow w;
             w.columns = {{"Call", "call", true, 0},
                          {"Name", "his_name", true, 1},
@@ -52,11 +103,12 @@ protected:
             w.callbook = callbook;
             return w;
         };
-        s.messageBox = [this](const QString &text, int, int) {
+        s.on.messageBox = [this](const QString &text, int, int) {
             shown << text;
             return QMessageBox::Ok;
         };
-        s.messageLater = [this](const QString &text, int, int, std::function<void(int)> answered) {
+        s.on.messageLater = [this](const QString &text, int, int,
+                                   std::function<void(int)> answered) {
             shown << text;
             if (answered)
                 answered(text == QLatin1String("Cancel updating?") ? cancelAnswer
@@ -83,7 +135,7 @@ protected:
 
 TEST_F(EditorWindow, ListsTheVisibleFieldsAndArmsOnAKey)
 {
-    Form89 f(g, services());
+    Form89 f(g, Owned(services()));
     ASSERT_EQ(f.fieldGrid().rowCount(), 3);
     EXPECT_EQ(f.fieldGrid().rows()[1].caption, QStringLiteral("Name"));
     auto *modify = f.findChild<QPushButton *>(QStringLiteral("cmdModify"));
@@ -104,7 +156,7 @@ TEST_F(EditorWindow, ListsTheVisibleFieldsAndArmsOnAKey)
 TEST_F(EditorWindow, ModifiesTheSelectedContactsAndResyncs)
 {
     selected = {ids[0], ids[2]};
-    Form89 f(g, services());
+    Form89 f(g, Owned(services()));
     setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
     f.comment()->setText(QStringLiteral("bulk"));
     QSignalSpy finished(&f, &Form89::runFinished);
@@ -124,12 +176,14 @@ TEST_F(EditorWindow, ModifiesTheSelectedContactsAndResyncs)
 
 TEST_F(EditorWindow, CancelledModificationChangesNothing)
 {
-    Form89 f(g, services());
+    TestModificationWatch watch; // outlives the editor's run
+    Form89 f(g, Owned(services()));
     // The change waits, its statements done, until the operator's cancel.
-    f.modificationHook = [](const ModificationRun &run, int) {
+    watch.on.chunkDone = [](const ModificationRun &run, int) {
         while (!run.cancelRequested())
             QThread::msleep(1);
     };
+    f.setModificationWatch(&watch);
     setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
     QSignalSpy finished(&f, &Form89::runFinished);
     f.ModifyLogData();
@@ -147,7 +201,7 @@ TEST_F(EditorWindow, CancelledModificationChangesNothing)
 TEST_F(EditorWindow, NothingSelectedChangesNothing)
 {
     selected.clear();
-    Form89 f(g, services());
+    Form89 f(g, Owned(services()));
     EXPECT_FALSE(f.useSelected()->isEnabled());
     setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
     f.ModifyLogData();
@@ -162,7 +216,7 @@ TEST_F(EditorWindow, NothingSelectedChangesNothing)
 TEST_F(EditorWindow, ContactsPickedWhileItIsOpenAreUsedAndCancelCloses)
 {
     selected.clear();
-    Form89 f(g, services());
+    Form89 f(g, Owned(services()));
     f.show();
     EXPECT_FALSE(f.useSelected()->isEnabled());
     // The operator picks a contact in the log window, then comes back.
@@ -182,7 +236,7 @@ TEST_F(EditorWindow, ContactsPickedWhileItIsOpenAreUsedAndCancelCloses)
 TEST_F(EditorWindow, ListedContactsWhenNotUsingTheSelection)
 {
     selected = {ids[0]};
-    Form89 f(g, services());
+    Form89 f(g, Owned(services()));
     f.useSelected()->setChecked(false);
     setValue(f, QStringLiteral("Name"), QStringLiteral("All"));
     QSignalSpy finished(&f, &Form89::runFinished);
@@ -194,7 +248,7 @@ TEST_F(EditorWindow, ListedContactsWhenNotUsingTheSelection)
 
 TEST_F(EditorWindow, CallbookFillCancelledBetweenContactsKeepsThoseDone)
 {
-    Form89 f(g, services());
+    Form89 f(g, Owned(services()));
     auto *modify = f.findChild<QPushButton *>(QStringLiteral("cmdLookup"));
     auto *cancel = f.findChild<QPushButton *>(QStringLiteral("cmdCancel"));
     // The press arrives while the second contact is being looked up.
@@ -222,7 +276,7 @@ TEST_F(EditorWindow, CallbookFillCancelledBetweenContactsKeepsThoseDone)
 TEST_F(EditorWindow, CallbookFillGoesOnWhenTheCancelIsTakenBack)
 {
     cancelAnswer = QMessageBox::Cancel;
-    Form89 f(g, services());
+    Form89 f(g, Owned(services()));
     callbook->onAnswer = [&](const QString &call) {
         if (call == QLatin1String("DL1ABC"))
             f.Cancel();
@@ -251,14 +305,14 @@ TEST_F(EditorWindow, CallbookFillWithoutAnswersSaysWhatFailed)
     for (const char *call : {"DL1ABC", "UA3XYZ", "W1AW"})
         silent->add(QLatin1String(call), {{G::PrefixCountry, "Somewhere"}, {G::CqZone, "14"}});
     callbook = silent;
-    LogbookEditorServices s = services();
-    s.logWindow = [base = s.logWindow]() -> std::optional<EditorLogWindow> {
+    TestLogbookEditorServices s = services();
+    s.on.logWindow = [base = s.on.logWindow]() -> std::optional<EditorLogWindow> {
         std::optional<EditorLogWindow> w = base();
         w->columns << GridColumnInfo{"Country", "country", true, 4}
                    << GridColumnInfo{"CQ Zone", "cqzone", true, 5};
         return w;
     };
-    Form89 f(g, s);
+    Form89 f(g, Owned(s));
     QSignalSpy finished(&f, &Form89::runFinished);
     f.LookUpCallbookData();
     ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
@@ -276,7 +330,7 @@ TEST_F(EditorWindow, CallbookFillWithoutAnswersSaysWhatFailed)
 // second Callbook Lookup meanwhile starts nothing.
 TEST_F(EditorWindow, ASecondCallbookLookupWhileTheCallbookIsAskedStartsNothing)
 {
-    Form89 f(g, services());
+    Form89 f(g, Owned(services()));
     auto *lookup = f.findChild<QPushButton *>(QStringLiteral("cmdLookup"));
     callbook->answerLater = true;
     QSignalSpy finished(&f, &Form89::runFinished);
@@ -312,15 +366,15 @@ TEST(CallbookFillReport, SaysHowManyGotNothing)
 
 TEST_F(EditorWindow, CancelAtTheQuestionLooksNothingUp)
 {
-    LogbookEditorServices s = services();
+    TestLogbookEditorServices s = services();
     int asked = 0;
-    Form89 refusing(g, [&] {
-        s.messageBox = [&](const QString &, int, int) {
-            ++asked;
-            return asked == 2 ? QMessageBox::Cancel : QMessageBox::Ok;
-        };
-        return s;
-    }());
+    Form89 refusing(g, Owned([&] {
+                        s.on.messageBox = [&](const QString &, int, int) {
+                            ++asked;
+                            return asked == 2 ? QMessageBox::Cancel : QMessageBox::Ok;
+                        };
+                        return s;
+                    }()));
     int lookups = 0;
     callbook->onAnswer = [&](const QString &) { ++lookups; };
     refusing.LookUpCallbookData();

@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 #include "main/logbookwindows/editor/bulkmodification.h"
+#include "testmodificationwatch.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -195,13 +196,15 @@ TEST_F(Modification, CancelLeavesEveryContactAsItWas)
         ids << add({{QStringLiteral("call"), QStringLiteral("K%1X").arg(i)}});
     ModificationPlan plan;
     plan.values.append({QStringLiteral("his_name"), QStringLiteral("Changed")});
+    TestModificationWatch watch; // outlives the run
     ModificationRun run(logbook, plan, ids);
     run.setChunkSize(3);
     // The operator cancels once half of the contacts are changed.
-    run.setChunkHook([&run](int done) {
+    watch.on.chunkDone = [&run](const ModificationRun &, int done) {
         if (done >= 3)
             run.requestCancel();
-    });
+    };
+    run.setWatch(&watch);
     ASSERT_TRUE(run.start());
     while (run.poll() == ModificationRun::Status::Running)
         QThread::msleep(1);
@@ -219,15 +222,17 @@ TEST_F(Modification, TheLogbookIsHeldOnlyForTheChangeItself)
         ids << add({{QStringLiteral("call"), QStringLiteral("K%1X").arg(i)}});
     ModificationPlan plan;
     plan.values.append({QStringLiteral("his_name"), QStringLiteral("Changed")});
+    TestModificationWatch watch; // outlives the run
     ModificationRun run(logbook, plan, ids);
     run.setChunkSize(10);
     std::atomic<bool> release{false};
     std::atomic<int> reached{0};
-    run.setChunkHook([&](int done) {
+    watch.on.chunkDone = [&](const ModificationRun &, int done) {
         reached = done;
         while (done == 20 && !release.load())
             QThread::msleep(1);
-    });
+    };
+    run.setWatch(&watch);
     ASSERT_TRUE(run.start());
     while (reached.load() < 20)
         QThread::msleep(1);

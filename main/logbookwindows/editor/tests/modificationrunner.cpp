@@ -3,6 +3,7 @@
 // waits, mid-transaction, to be killed; with "all" it ends the run and says
 // "done".
 #include "main/logbookwindows/editor/bulkmodification.h"
+#include "testmodificationwatch.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -21,16 +22,18 @@ int main(int argc, char **argv)
         ids << id;
     velorin::ModificationPlan plan;
     plan.values.append({QStringLiteral("his_name"), QStringLiteral("Changed")});
+    velorin::testing::TestModificationWatch watch; // outlives the run
     velorin::ModificationRun run(path, plan, ids);
     QTextStream out(stdout);
     run.setChunkSize(10);
+    watch.on.chunkDone = [&out](const velorin::ModificationRun &run, int done) {
+        if (done >= run.total() / 2) {
+            out << "halfway" << Qt::endl;
+            std::getchar(); // killed while waiting
+        }
+    };
     if (!all)
-        run.setChunkHook([&out, &run](int done) {
-            if (done >= run.total() / 2) {
-                out << "halfway" << Qt::endl;
-                std::getchar(); // killed while waiting
-            }
-        });
+        run.setWatch(&watch);
     if (!run.start()) {
         out << "failed " << run.error() << Qt::endl;
         return 1;

@@ -4,10 +4,25 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace velorin::testing {
 namespace {
+
+// The printer as the test sets it; an empty one takes nothing.
+struct TestPicturePrinter final : PicturePrinter
+{
+    struct
+    {
+        std::function<void(const QImage &picture)> printPicture;
+    } on;
+    void printPicture(const QImage &picture) override
+    {
+        if (on.printPicture)
+            on.printPicture(picture);
+    }
+};
 
 TEST(PhotoViewer, WindowSizeFollowsThePicture)
 {
@@ -37,7 +52,9 @@ TEST(PhotoViewer, ShowsTheHandedPictureAndCopiesIt)
 
     // With a designer to take it, Print hands the picture over.
     QImage printed;
-    viewer.setPrintPicture([&printed](const QImage &p) { printed = p; });
+    TestPicturePrinter printer;
+    printer.on.printPicture = [&printed](const QImage &p) { printed = p; };
+    viewer.setPrinter(&printer);
     EXPECT_TRUE(print->isEnabled());
     viewer.toolClicked(QStringLiteral("puPrint"));
     EXPECT_EQ(printed, picture);

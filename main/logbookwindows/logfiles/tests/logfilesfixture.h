@@ -7,9 +7,49 @@
 #include "testsupport/tempfolder.h"
 
 #include <QMessageBox>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace velorin::testing {
+
+// The log dialogs' services as a test sets them; an empty one does nothing.
+struct TestLogFileServices final : LogFileServices
+{
+    struct
+    {
+        std::function<void()> updateMainCaption;
+        std::function<void()> startLogEdit;
+        std::function<void()> logAllContacts;
+        std::function<QList<qint64>()> selectedContacts;
+        std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    } on;
+
+    void updateMainCaption() override
+    {
+        if (on.updateMainCaption)
+            on.updateMainCaption();
+    }
+    void startLogEdit() override
+    {
+        if (on.startLogEdit)
+            on.startLogEdit();
+    }
+    void logAllContacts() override
+    {
+        if (on.logAllContacts)
+            on.logAllContacts();
+    }
+    QList<qint64> selectedContacts() override
+    {
+        return on.selectedContacts ? on.selectedContacts() : QList<qint64>();
+    }
+    int messageBox(QWidget *parent, const QString &title, const QString &text, int icon,
+                   int buttons) override
+    {
+        return on.messageBox ? on.messageBox(text, icon, buttons)
+                             : LogFileServices::messageBox(parent, title, text, icon, buttons);
+    }
+};
 
 // A logbook with the logs "Main", "O'Brien DX" (style "Contest Style") and
 // "Field Day", and the styles "All Fields" (QSL N/N) and "Contest Style"
@@ -52,14 +92,14 @@ protected:
 
     // Services that record what the dialogs ask of the program; message
     // boxes are answered with `answer`.
-    LogFileServices services()
+    LogFileServices &services()
     {
-        LogFileServices s;
-        s.updateMainCaption = [this] { ++captions; };
-        s.startLogEdit = [this] { startLogEdit = true; };
-        s.logAllContacts = [this] { ++logAllContacts; };
-        s.selectedContacts = [this] { return selection; };
-        s.messageBox = [this](const QString &text, int, int) {
+        TestLogFileServices &s = fileServices;
+        s.on.updateMainCaption = [this] { ++captions; };
+        s.on.startLogEdit = [this] { startLogEdit = true; };
+        s.on.logAllContacts = [this] { ++logAllContacts; };
+        s.on.selectedContacts = [this] { return selection; };
+        s.on.messageBox = [this](const QString &text, int, int) {
             messages << text;
             return answer;
         };
@@ -86,6 +126,7 @@ protected:
     QList<qint64> selection;
     QStringList messages;
     int answer = QMessageBox::Ok;
+    TestLogFileServices fileServices;
 };
 
 } // namespace velorin::testing

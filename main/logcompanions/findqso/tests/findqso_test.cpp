@@ -368,8 +368,8 @@ TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContact
 {
     const qint64 a = add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
     add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
-    LogWindowServices s = services();
-    s.openWindow = [this](const QString &name, const QString &) {
+    TestLogWindowServices s = services();
+    s.on.openWindow = [this](const QString &name, const QString &) {
         return name == "FindQSO" && findqso::ShowFindQso(g, *window);
     };
     g.LogAllContacts = true;

@@ -16,6 +16,36 @@
 namespace velorin::testing {
 namespace {
 
+// The editor's prompts as a test answers them; an empty one asks the
+// operator.
+struct TestStyleEditorPrompts final : StyleEditorPrompts
+{
+    struct
+    {
+        StyleMessage message;
+        std::function<void(Dialog1 &)> saveAs;
+        std::function<void(Dialog9 &)> open;
+        std::function<std::optional<QColor>(const QColor &start)> pickColour;
+    } on;
+
+    StyleMessage message(QWidget *parent) override
+    {
+        return on.message ? on.message : StyleEditorPrompts::message(parent);
+    }
+    void saveAs(Dialog1 &dialog) override
+    {
+        on.saveAs ? on.saveAs(dialog) : StyleEditorPrompts::saveAs(dialog);
+    }
+    void open(Dialog9 &dialog) override
+    {
+        on.open ? on.open(dialog) : StyleEditorPrompts::open(dialog);
+    }
+    std::optional<QColor> pickColour(QWidget *parent, const QColor &start) override
+    {
+        return on.pickColour ? on.pickColour(start) : StyleEditorPrompts::pickColour(parent, start);
+    }
+};
+
 class LogStyleEditorTest : public LogWindowTest
 {
 protected:
@@ -38,13 +68,13 @@ protected:
 
     std::unique_ptr<Form35> editor()
     {
-        StyleEditorPrompts p;
-        p.message = [this](const QString &text, const QString &, QMessageBox::Icon,
-                           QMessageBox::StandardButtons) {
+        TestStyleEditorPrompts p;
+        p.on.message = [this](const QString &text, const QString &, QMessageBox::Icon,
+                              QMessageBox::StandardButtons) {
             asked << text;
             return answer;
         };
-        p.saveAs = [this](Dialog1 &d) {
+        p.on.saveAs = [this](Dialog1 &d) {
             ++dialogs;
             if (saveAsName.isEmpty()) {
                 QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
@@ -53,14 +83,14 @@ protected:
             d.nameBox()->setText(saveAsName);
             QTest::mouseClick(d.okButton(), Qt::LeftButton);
         };
-        p.open = [this](Dialog9 &d) {
+        p.on.open = [this](Dialog9 &d) {
             const QList<QListWidgetItem *> found =
                 d.styleList()->findItems(openName, Qt::MatchExactly);
             if (!found.isEmpty())
                 d.styleList()->setCurrentItem(found.first());
             d.OKButton_Click();
         };
-        auto e = std::make_unique<Form35>(g, *window, p);
+        auto e = std::make_unique<Form35>(g, *window, std::make_unique<TestStyleEditorPrompts>(p));
         e->Form_Load();
         return e;
     }
@@ -371,9 +401,9 @@ TEST_F(LogStyleEditorTest, LockedCellsRefuseEdits)
 TEST_F(LogStyleEditorTest, LogWindowToolSavesTheStyleForTheLog)
 {
     window.reset();
-    LogWindowServices s = services();
+    TestLogWindowServices s = services();
     QString asking;
-    s.openWindow = [this, &asking](const QString &name, const QString &) {
+    s.on.openWindow = [this, &asking](const QString &name, const QString &) {
         asking = name;
         Dialog1 d(g,
                   {&window->layoutStore(), [this] { return window->grid()->currentLayout(); },

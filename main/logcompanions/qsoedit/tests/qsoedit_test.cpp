@@ -24,6 +24,49 @@ using namespace velorin::testing;
 
 namespace {
 
+// QSO Edit's services as a test sets them; an empty one does what the
+// program does without that part.
+struct TestQsoEditServices final : QsoEditServices
+{
+    struct
+    {
+        std::function<Form23 *()> logWindow;
+        CallFacts facts;
+        std::function<int(const QString &text, int icon, int buttons)> messageBox;
+        std::function<void()> deleteConfirmation;
+        std::function<std::pair<qint16, QString>(const QString &wpx)> pickEntity;
+        std::function<QString(const QString &call)> goListManager;
+    } on;
+
+    Form23 *logWindow() override { return on.logWindow ? on.logWindow() : nullptr; }
+    const CallFacts &facts() override { return on.facts; }
+    int messageBox(QWidget *parent, const QString &text, int icon, int buttons) override
+    {
+        return on.messageBox ? on.messageBox(text, icon, buttons)
+                             : QsoEditServices::messageBox(parent, text, icon, buttons);
+    }
+    void deleteConfirmation(Globals &g, QWidget *parent) override
+    {
+        if (on.deleteConfirmation)
+            return on.deleteConfirmation();
+        QsoEditServices::deleteConfirmation(g, parent);
+    }
+    std::pair<qint16, QString> pickEntity(const QString &wpx) override
+    {
+        return on.pickEntity ? on.pickEntity(wpx) : std::pair<qint16, QString>{0, QString()};
+    }
+    QString goListManager(const QString &call) override
+    {
+        return on.goListManager ? on.goListManager(call) : QString();
+    }
+};
+
+// The services as the window owns them.
+std::unique_ptr<QsoEditServices> Owned(TestQsoEditServices s)
+{
+    return std::make_unique<TestQsoEditServices>(std::move(s));
+}
+
 class QsoEditTest : public LogWindowTest
 {
 protected:
@@ -58,22 +101,22 @@ protected:
                                                         QItemSelectionModel::Rows);
     }
 
-    QsoEditServices editServices()
+    TestQsoEditServices editServices()
     {
-        QsoEditServices s;
-        s.logWindow = [this] { return window.get(); };
-        s.facts.ask = [](const QString &getter, const QString &argument) -> QString {
+        TestQsoEditServices s;
+        s.on.logWindow = [this] { return window.get(); };
+        s.on.facts.ask = [](const QString &getter, const QString &argument) -> QString {
             if (getter == QLatin1String("GetCountryFromDXCC") && argument == QLatin1String("291"))
                 return QStringLiteral("United States");
             if (getter == QLatin1String("GetContinentFromDXCC"))
                 return QStringLiteral("NA");
             return QStringLiteral("not found");
         };
-        s.messageBox = [this](const QString &text, int, int) {
+        s.on.messageBox = [this](const QString &text, int, int) {
             asked << text;
             return answers.isEmpty() ? int(QMessageBox::Yes) : answers.takeFirst();
         };
-        s.deleteConfirmation = [this] {
+        s.on.deleteConfirmation = [this] {
             ++confirmations;
             g.iDeleteAnswer = confirmAnswer;
         };
@@ -82,7 +125,7 @@ protected:
 
     Form34 &edit()
     {
-        form = std::make_unique<Form34>(g, editServices());
+        form = std::make_unique<Form34>(g, Owned(editServices()));
         form->show();
         QApplication::setActiveWindow(form.get());
         return *form;
@@ -448,8 +491,8 @@ TEST_F(QsoEditTest, ADeleteTheLogbookRefusesIsNotAnnouncedAsDone)
     g.SpeechAvailable = true;
     g.SpeakControl = QStringLiteral("|al|");
     QStringList spoken;
-    LogWindowServices s = services();
-    s.speak = [&spoken](const QString &text, bool) { spoken << text; };
+    TestLogWindowServices s = services();
+    s.on.speak = [&spoken](const QString &text, bool) { spoken << text; };
     g.LogAllContacts = true;
     open(s);
     QString call;
@@ -588,9 +631,9 @@ TEST_F(QsoEditTest, PrefixGridChoiceFillsNumberAndCountry)
 {
     add(W1aw());
     showLog();
-    QsoEditServices s = editServices();
-    s.pickEntity = [](const QString &) { return std::pair<qint16, QString>{1, "Canada"}; };
-    form = std::make_unique<Form34>(g, s);
+    TestQsoEditServices s = editServices();
+    s.on.pickEntity = [](const QString &) { return std::pair<qint16, QString>{1, "Canada"}; };
+    form = std::make_unique<Form34>(g, Owned(s));
     form->show();
     form->PickDXCCNumber();
     EXPECT_EQ(data("DXCC Num"), "1");
@@ -658,9 +701,9 @@ TEST_F(QsoEditWebLookupTest, ASecondLookupWhileTheCallbookIsAskedStartsNothing)
 {
     add({"K1AAA"});
     showLog();
-    QsoEditServices services = editServices();
-    services.facts = PellumCallFacts(*pellum);
-    form = std::make_unique<Form34>(g, services);
+    TestQsoEditServices services = editServices();
+    services.on.facts = PellumCallFacts(*pellum);
+    form = std::make_unique<Form34>(g, Owned(services));
     form->show();
     const auto filled = [this] { return data("Name") == QLatin1String("Ann"); };
     const int before = CallbookQueries(*server);

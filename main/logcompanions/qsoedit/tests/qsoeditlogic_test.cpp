@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMessageBox>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -31,20 +32,52 @@ QsoEditRows Rows(const QList<std::pair<QString, QVariant>> &values)
     return rows;
 }
 
+// The checks' prompts as a test answers them; an empty one says nothing and
+// answers Yes.
+struct TestCheckPrompts final : CheckPrompts
+{
+    struct
+    {
+        std::function<void(const QString &text)> warn;
+        std::function<bool(const QString &text)> askReplace;
+        std::function<int(const QString &text)> askUpdate;
+        std::function<void(const QString &text)> speak;
+    } on;
+
+    void warn(const QString &text) const override
+    {
+        if (on.warn)
+            on.warn(text);
+    }
+    bool askReplace(const QString &text) const override
+    {
+        return on.askReplace ? on.askReplace(text) : true;
+    }
+    int askUpdate(const QString &text) const override
+    {
+        return on.askUpdate ? on.askUpdate(text) : int(QMessageBox::Yes);
+    }
+    void speak(const QString &text) const override
+    {
+        if (on.speak)
+            on.speak(text);
+    }
+};
+
 struct Prompts
 {
     QStringList asked;
     bool replace = true;
     int update = QMessageBox::Yes;
-    CheckPrompts get()
+    TestCheckPrompts get()
     {
-        CheckPrompts p;
-        p.warn = [this](const QString &t) { asked << t; };
-        p.askReplace = [this](const QString &t) {
+        TestCheckPrompts p;
+        p.on.warn = [this](const QString &t) { asked << t; };
+        p.on.askReplace = [this](const QString &t) {
             asked << t;
             return replace;
         };
-        p.askUpdate = [this](const QString &t) {
+        p.on.askUpdate = [this](const QString &t) {
             asked << t;
             return update;
         };

@@ -6,7 +6,9 @@
 #include "main/logwindow/tests/logwindowfixture.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/tests/ticktesting.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/tests/testradiolinks.h"
 #include "rigserver/host/tavrixserver.h"
 #include "testsupport/waitfor.h"
 
@@ -28,7 +30,70 @@ namespace {
 using quicklog::Form65;
 using quicklog::QuickLogControl;
 using quicklog::QuickLogControls;
-using quicklog::QuickLogServices;
+
+// The Quick Log's services as a test sets them; an empty one does what a
+// Quick Log without the rest of the program does.
+struct TestQuickLogServices final : quicklog::DefaultQuickLogServices
+{
+    struct
+    {
+        calldata::PellumControl *pellum = nullptr;
+        std::function<int(const QList<EntityCandidate> &)> chooseEntity;
+        std::function<std::optional<CallbookRecord>(const QString &call)> callbook;
+        std::function<void(bool takeFocus, qint32 frequency100Hz)> sendSpot;
+        std::function<void()> offerBackup;
+        std::function<void()> refreshLatestContacts;
+        std::function<qint16(qint16 key, qint16 shift)> handleSplitKey;
+        std::function<qint16(qint16 &key, qint16 shift)> handleFunctionKey;
+        std::function<qint16(qint16 &key, qint16 shift)> handleGlobalKey;
+        std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    } on;
+
+    calldata::PellumControl *pellum() override { return on.pellum; }
+    int chooseEntity(const QString &, const QList<EntityCandidate> &candidates) override
+    {
+        return on.chooseEntity ? on.chooseEntity(candidates) : 0;
+    }
+    void callbook(const QString &call,
+                  std::function<void(std::optional<CallbookRecord>)> answer) override
+    {
+        if (on.callbook)
+            return answer(on.callbook(call));
+        DefaultQuickLogServices::callbook(call, std::move(answer));
+    }
+    void sendSpot(bool takeFocus, qint32 frequency100Hz) override
+    {
+        if (on.sendSpot)
+            on.sendSpot(takeFocus, frequency100Hz);
+    }
+    void offerBackup() override
+    {
+        if (on.offerBackup)
+            on.offerBackup();
+    }
+    void refreshLatestContacts() override
+    {
+        if (on.refreshLatestContacts)
+            on.refreshLatestContacts();
+    }
+    qint16 handleSplitKey(qint16 key, qint16 shift) override
+    {
+        return on.handleSplitKey ? on.handleSplitKey(key, shift) : qint16(1);
+    }
+    qint16 handleFunctionKey(qint16 &key, qint16 shift) override
+    {
+        return on.handleFunctionKey ? on.handleFunctionKey(key, shift) : qint16(1);
+    }
+    qint16 handleGlobalKey(qint16 &key, qint16 shift) override
+    {
+        return on.handleGlobalKey ? on.handleGlobalKey(key, shift) : qint16(1);
+    }
+    int messageBox(QWidget *parent, const QString &text, int icon, int buttons) override
+    {
+        return on.messageBox ? on.messageBox(text, icon, buttons)
+                             : DefaultQuickLogServices::messageBox(parent, text, icon, buttons);
+    }
+};
 
 int Px(int twips)
 {
@@ -64,35 +129,35 @@ protected:
         LogWindowTest::TearDown();
     }
 
-    QuickLogServices qservices()
+    TestQuickLogServices qservices()
     {
-        QuickLogServices s;
-        s.pellum = pellum.get();
-        s.messageBox = [this](const QString &text, int, int) {
+        TestQuickLogServices s;
+        s.on.pellum = pellum.get();
+        s.on.messageBox = [this](const QString &text, int, int) {
             boxes << text;
             return boxAnswer;
         };
-        s.offerBackup = [this] {
+        s.on.offerBackup = [this] {
             ++offers;
             g.BackupCounter = 0;
         };
         return s;
     }
     // The outside twin: a window of its own.
-    Form65 &openTwin(QuickLogServices s)
+    Form65 &openTwin(TestQuickLogServices s)
     {
-        quick = std::make_unique<Form65>(g, std::move(s));
+        quick = std::make_unique<Form65>(g, std::make_unique<TestQuickLogServices>(std::move(s)));
         quick->show();
         QApplication::setActiveWindow(quick.get());
         return *quick;
     }
     Form65 &openTwin() { return openTwin(qservices()); }
     // The child window, in a window area of its own.
-    Form65 &openChild(QuickLogServices s)
+    Form65 &openChild(TestQuickLogServices s)
     {
         area = std::make_unique<QMdiArea>();
         area->resize(1200, 900);
-        auto *form = new Form65(g, std::move(s));
+        auto *form = new Form65(g, std::make_unique<TestQuickLogServices>(std::move(s)));
         QMdiSubWindow *sub = area->addSubWindow(form);
         area->show();
         sub->show();
@@ -315,8 +380,8 @@ TEST_F(QuickLogTest, AnAmbiguousPrefixIsResolvedFromTheCallSaved)
     g.FocusCall = QStringLiteral("K1ABC");
     const QString call = QStringLiteral("3D2/K1ZZZ");
     QList<EntityCandidate> listed;
-    QuickLogServices s = qservices();
-    s.chooseEntity = [&listed](const QList<EntityCandidate> &c) {
+    TestQuickLogServices s = qservices();
+    s.on.chooseEntity = [&listed](const QList<EntityCandidate> &c) {
         listed = c;
         return 1;
     };
@@ -491,8 +556,8 @@ TEST_F(QuickLogTest, CallbookFieldsWhenContactsAreLookedUpAsTheyAreLogged)
     rec.url = QStringLiteral("https://example.org/w9abc");
     rec.email = QStringLiteral("w9abc@example.org");
     rec.qslManager = QStringLiteral(" W9XYZ ");
-    QuickLogServices s = qservices();
-    s.callbook = [rec](const QString &) { return std::optional<CallbookRecord>(rec); };
+    TestQuickLogServices s = qservices();
+    s.on.callbook = [rec](const QString &) { return std::optional<CallbookRecord>(rec); };
     Form65 &w = openTwin(std::move(s));
     fill(w, QStringLiteral("W9ABC"));
     save(w);
@@ -517,8 +582,8 @@ TEST_F(QuickLogTest, CallbookFieldsWhenContactsAreLookedUpAsTheyAreLogged)
 TEST_F(QuickLogTest, LocalSpotAndBackupOffer)
 {
     QList<qint16> destinations;
-    QuickLogServices s = qservices();
-    s.sendSpot = [this, &destinations](bool takeFocus, qint32 frequency) {
+    TestQuickLogServices s = qservices();
+    s.on.sendSpot = [this, &destinations](bool takeFocus, qint32 frequency) {
         EXPECT_TRUE(takeFocus);
         EXPECT_EQ(frequency, 0);
         EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
@@ -598,7 +663,7 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     // The main tick sets the clock each second: it reads the test's clock, so
     // the Quick Log never shows the machine's time.
     QDateTime clock(QDate(2026, 12, 16), QTime(9, 5, 30), Qt::UTC);
-    w->tick().now = [&clock] { return clock; };
+    TestClockOf(w->tick()).on.now = [&clock] { return clock; };
     const auto setClock = [&](int hour, int minute) {
         clock.setTime(QTime(hour, minute, 30));
         SetClock(f.g, hour, minute);
@@ -612,7 +677,8 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     f.g.RstPhoneSent = f.g.RstPhoneReceived = QStringLiteral("59");
     setClock(9, 5);
     f.g.MoveOutside = QStringLiteral("||");
-    auto *radio = new radio::RadioControl(f.g, *w);
+    auto *radio =
+        new radio::RadioControl(f.g, *w, std::make_unique<radio::TestRadioControlLinks>());
     tavrix::TavrixOptions options;
     options.logFolder = f.tmp.path();
     options.settingsFile = f.tmp.file(QStringLiteral("Tavrix.ini"));

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/commandrefresh.h"
+#include "main/mainwindow/commands/tests/testcommandports.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::TestCommandStateLinks;
 
 namespace {
 
@@ -231,7 +233,7 @@ TEST(CommandState, TheRttyEntryShowsEnabledOnceAnEngineIsChosen)
     Globals g;
     QMainWindow window;
     CommandBars bars(&window);
-    CommandStateRefresh refresh(g, bars);
+    CommandStateRefresh refresh(g, bars, std::make_unique<TestCommandStateLinks>());
     QMenu menu;
     QAction *rtty = menu.addAction(QStringLiteral("RTTY"));
     rtty->setProperty("commandId", 1201);

@@ -4,6 +4,8 @@
 #include "main/mainwindow/commandtable.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/tests/testdesktop.h"
+#include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAction>
@@ -13,7 +15,10 @@
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
+using velorin::testing::ReplaceTickRequest;
+using velorin::testing::TestLogbookSwitchPorts;
 using velorin::testing::TestLogCommandPorts;
+using velorin::testing::TestManualBackupPorts;
 using velorin::testing::TestRadioCommandPorts;
 
 namespace {
@@ -61,6 +66,8 @@ TEST(CommandDispatcher, EveryCommandIdIsRoutedOnceTheCommandsAreAdded)
     MainCommandPorts ports;
     ports.radio = std::make_unique<TestRadioCommandPorts>();
     ports.log = std::make_unique<TestLogCommandPorts>();
+    ports.logbook = std::make_unique<TestLogbookSwitchPorts>(f.g);
+    ports.backup = std::make_unique<TestManualBackupPorts>();
     AddMainCommands(*w, f.g, std::move(ports));
     f.start(*w, 1);
     ASSERT_FALSE(w->commandBars().allActions().isEmpty());
@@ -109,7 +116,7 @@ TEST(CommandDispatcher, WindowsReachTheirOpenersAndDeferredOnesComeOnTheThirdTic
 
     // MixW: twice before the tick starts it once and frees the menu.
     int mixw = 0;
-    w->tick().runMixW = [&mixw] { ++mixw; };
+    ReplaceTickRequest(w->tick(), &MainTick::runMixW, [&mixw] { ++mixw; });
     f.g.bMenuBusy = true;
     w->executeCommand(1037);
     w->executeCommand(1037);
@@ -184,7 +191,7 @@ TEST(FunctionKeyMenu, ItemsHandTheirKeysToTheMessageHandler)
     EXPECT_TRUE(item("CWF1")->text().endsWith(QStringLiteral("\tF1")));
     // F1 is the help, whatever "HelpIsF1" says: no message key.
     f.g.HelpIsF1 = false;
-    w->openUrl = [](const QUrl &) { return true; };
+    velorin::testing::TestDesktopOf(*w).on.openUrl = [](const QUrl &) { return true; };
     item("CWF1")->trigger();
     EXPECT_EQ(keys.size(), 6);
 }

@@ -1,4 +1,5 @@
 #include "main/mainwindow/commands/fileedit.h"
+#include "main/mainwindow/commands/tests/oneformports.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,7 +45,7 @@ template <class Form> struct WindowsOf
     Form form;
     QLineEdit *edit;
     ActiveWindow active;
-    FileEditPorts p;
+    velorin::testing::TestFileEditPorts p;
 
     WindowsOf(const char *name, const char *caption)
     {
@@ -56,11 +57,11 @@ template <class Form> struct WindowsOf
         form.show();
         edit->setFocus();
         active = {form.objectName(), form.windowTitle(), &form};
-        p.active = [this] { return active; };
-        p.form = [this](const QString &n) -> QWidget * {
+        p.on.active = [this] { return active; };
+        p.on.form = [this](const QString &n) -> QWidget * {
             return n == form.objectName() ? &form : nullptr;
         };
-        p.moveOutside = [] { return QStringLiteral("||"); };
+        p.on.moveOutside = [] { return QStringLiteral("||"); };
     }
 };
 

@@ -2,6 +2,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/mainwindow/commands/logbookswitch.h"
+#include "main/mainwindow/commands/tests/testcommandports.h"
 #include "testsupport/tempfolder.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 
 using namespace velorin;
 using velorin::testing::TempFolder;
+using velorin::testing::TestLogbookSwitchPorts;
 
 namespace {
 
@@ -18,7 +20,7 @@ struct Switch
 {
     TempFolder tmp;
     Globals g;
-    LogbookSwitchPorts p;
+    TestLogbookSwitchPorts p{g};
     QString chosen;
     QStringList boxes;
     QStringList steps;
@@ -35,19 +37,19 @@ struct Switch
         g.MyName = QStringLiteral("Ann");
         g.CurrentLogName = QStringLiteral("Contest");
         g.AllLogSelected = QStringLiteral("Old|");
-        p.chooseFile = [this](const QString &, const QString &, bool) { return chosen; };
-        p.ask = [this](const QString &text, int, int) {
+        p.on.chooseFile = [this](const QString &, const QString &, bool) { return chosen; };
+        p.on.ask = [this](const QString &text, int, int) {
             boxes << text;
             return answer;
         };
-        p.startupCall = [] { return QStringLiteral("W1START"); };
-        p.saveOpenWindows = [this] { steps << QStringLiteral("save windows"); };
-        p.closeOtherWindows = [this] { steps << QStringLiteral("close windows"); };
-        p.reopenWindows = [this](bool saved) {
+        p.on.startupCall = [] { return QStringLiteral("W1START"); };
+        p.on.saveOpenWindows = [this] { steps << QStringLiteral("save windows"); };
+        p.on.closeOtherWindows = [this] { steps << QStringLiteral("close windows"); };
+        p.on.reopenWindows = [this](bool saved) {
             steps << (saved ? QStringLiteral("reopen saved") : QStringLiteral("reopen"));
         };
-        p.setMyCall = [this](const QString &c) { steps << QStringLiteral("call ") + c; };
-        p.createShortcut = [this](const QString &name, const QString &path) {
+        p.on.setMyCall = [this](const QString &c) { steps << QStringLiteral("call ") + c; };
+        p.on.createShortcut = [this](const QString &name, const QString &path) {
             steps << QStringLiteral("shortcut ") + name + QLatin1Char(' ') + path.section('/', -1);
             return true;
         };

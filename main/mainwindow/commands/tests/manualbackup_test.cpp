@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/mainwindow/commands/manualbackup.h"
+#include "main/mainwindow/commands/tests/testcommandports.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 using namespace velorin;
 using velorin::testing::TempFolder;
+using velorin::testing::TestManualBackupPorts;
 
 namespace {
 
@@ -33,20 +35,21 @@ struct Backup
 
     void run()
     {
-        ManualBackup b(g);
-        b.ask = [this](const QString &text, int, int) {
+        auto ports = std::make_shared<TestManualBackupPorts>();
+        ports->on.ask = [this](const QString &text, int, int) {
             boxes << text;
             return answers.isEmpty() ? int(QMessageBox::Ok) : answers.takeFirst();
         };
-        b.chooseFolder = [this](const QString &preset) {
+        ports->on.chooseFolder = [this](const QString &preset) {
             offered = preset;
             return picked;
         };
-        b.makeArchive = [this](const QString &path, std::function<void(bool)> done) {
+        ports->on.makeArchive = [this](const QString &path, std::function<void(bool)> done) {
             archives << path;
             QFile f(path);
             done(f.open(QIODevice::WriteOnly) && f.write("PK new") > 0);
         };
+        ManualBackup b(g, ports);
         QObject::connect(&b, &ManualBackup::finished, [this](const QString &at) { placed = at; });
         b.run();
     }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "main/core/globals.h"
+#include "main/logbook/logoperations.h"
+#include "main/mainwindow/commands/commandrefresh.h"
+#include "main/mainwindow/commands/logbookswitch.h"
 #include "main/mainwindow/commands/logcommands.h"
+#include "main/mainwindow/commands/manualbackup.h"
 #include "main/mainwindow/commands/radiocommands.h"
 
 #include <QMap>
@@ -107,6 +112,7 @@ struct TestLogCommandPorts final : LogCommandPorts
         std::function<void(int line, bool mute)> applyVoIPMute;
         std::function<void()> voipCallRemote;
         std::function<void()> voipHangUp;
+        std::function<bool()> voipLineUp;
         std::function<void(bool busy)> busyCursor;
         std::function<void(const QString &caption)> setCaption;
     } on;
@@ -135,8 +141,120 @@ struct TestLogCommandPorts final : LogCommandPorts
     void applyVoIPMute(int line, bool mute) override { CallIfSet(on.applyVoIPMute, line, mute); }
     void voipCallRemote() override { CallIfSet(on.voipCallRemote); }
     void voipHangUp() override { CallIfSet(on.voipHangUp); }
+    bool voipLineUp() override { return on.voipLineUp && on.voipLineUp(); }
     void busyCursor(bool busy) override { CallIfSet(on.busyCursor, busy); }
     void setCaption(const QString &caption) override { CallIfSet(on.setCaption, caption); }
+};
+
+// The logbook switch's ports as a test sets them; an unset one does nothing,
+// answers "No", keeps the own call and checks the file as the logbook does.
+struct TestLogbookSwitchPorts final : LogbookSwitchPorts
+{
+    explicit TestLogbookSwitchPorts(Globals &g) : g(g) {}
+    Globals &g;
+    struct
+    {
+        std::function<QString(const QString &title, const QString &startFolder, bool forNew)>
+            chooseFile;
+        std::function<int(const QString &text, int icon, int buttons)> ask;
+        std::function<QString()> startupCall;
+        std::function<void()> saveOpenWindows;
+        std::function<void()> closeOtherWindows;
+        std::function<void(bool savedList)> reopenWindows;
+        std::function<void(const QString &call)> setMyCall;
+        std::function<void()> updateCaption;
+        std::function<bool(const QString &name, const QString &logbookPath)> createShortcut;
+        std::function<bool(const QString &logbookPath)> checkLogIntegrity;
+    } on;
+    QString chooseFile(const QString &title, const QString &startFolder, bool forNew) override
+    {
+        return on.chooseFile ? on.chooseFile(title, startFolder, forNew) : QString();
+    }
+    int ask(const QString &text, int icon, int buttons) override
+    {
+        return on.ask ? on.ask(text, icon, buttons) : int(QMessageBox::No);
+    }
+    QString startupCall() override { return on.startupCall ? on.startupCall() : g.MyCall; }
+    void saveOpenWindows() override { CallIfSet(on.saveOpenWindows); }
+    void closeOtherWindows() override { CallIfSet(on.closeOtherWindows); }
+    void reopenWindows(bool savedList) override { CallIfSet(on.reopenWindows, savedList); }
+    void setMyCall(const QString &call) override { CallIfSet(on.setMyCall, call); }
+    void updateCaption() override { CallIfSet(on.updateCaption); }
+    bool createShortcut(const QString &name, const QString &logbookPath) override
+    {
+        return on.createShortcut && on.createShortcut(name, logbookPath);
+    }
+    bool checkLogIntegrity(const QString &logbookPath) override
+    {
+        return on.checkLogIntegrity ? on.checkLogIntegrity(logbookPath)
+                                    : CheckLogIntegrity(logbookPath, g);
+    }
+};
+
+// The state refresh's questions as a test answers them; an unset one
+// answers no slice B, a stopped player and nothing active.
+struct TestCommandStateLinks final : CommandStateLinks
+{
+    struct
+    {
+        std::function<std::optional<bool>()> usingSliceB;
+        std::function<QString()> playerState;
+        std::function<bool()> ptt;
+        std::function<bool()> voipLineUp;
+        std::function<bool()> dxAtlasReady;
+        std::function<QString()> activeForm;
+        std::function<QString()> activeCaption;
+        std::function<bool()> iconsToArrange;
+        std::function<bool()> subWindowsShown;
+    } on;
+    std::optional<bool> usingSliceB() override
+    {
+        return on.usingSliceB ? on.usingSliceB() : std::nullopt;
+    }
+    QString playerState() override
+    {
+        return on.playerState ? on.playerState() : QStringLiteral("stop");
+    }
+    bool ptt() override { return on.ptt && on.ptt(); }
+    bool voipLineUp() override { return on.voipLineUp && on.voipLineUp(); }
+    bool dxAtlasReady() override { return on.dxAtlasReady && on.dxAtlasReady(); }
+    QString activeForm() override { return on.activeForm ? on.activeForm() : QString(); }
+    QString activeCaption() override { return on.activeCaption ? on.activeCaption() : QString(); }
+    bool iconsToArrange() override { return on.iconsToArrange && on.iconsToArrange(); }
+    bool subWindowsShown() override { return on.subWindowsShown && on.subWindowsShown(); }
+};
+
+// The manual backup's ports as a test sets them; an unset one does nothing,
+// answers Cancel, picks no folder and writes no archive.
+struct TestManualBackupPorts final : ManualBackupPorts
+{
+    struct
+    {
+        std::function<int(const QString &text, int icon, int buttons)> ask;
+        std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
+        std::function<std::optional<QString>(const QString &preset)> chooseFolder;
+        std::function<void(const QString &archivePath, std::function<void(bool written)> done)>
+            makeArchive;
+    } on;
+    int ask(const QString &text, int icon, int buttons) override
+    {
+        return on.ask ? on.ask(text, icon, buttons) : int(QMessageBox::Cancel);
+    }
+    void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
+    {
+        CallIfSet(on.speakDialog, text, escapeToClose, okToAccept);
+    }
+    std::optional<QString> chooseFolder(const QString &preset) override
+    {
+        return on.chooseFolder ? on.chooseFolder(preset) : std::nullopt;
+    }
+    void makeArchive(const QString &archivePath, std::function<void(bool written)> done) override
+    {
+        if (on.makeArchive)
+            on.makeArchive(archivePath, std::move(done));
+        else
+            done(false);
+    }
 };
 
 // The bars' marks as a test keeps them; none is checked at first.

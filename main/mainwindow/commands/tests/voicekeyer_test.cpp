@@ -9,7 +9,9 @@
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
+using velorin::testing::TestLogbookSwitchPorts;
 using velorin::testing::TestLogCommandPorts;
+using velorin::testing::TestManualBackupPorts;
 using velorin::testing::TestRadioCommandPorts;
 
 namespace {
@@ -31,7 +33,9 @@ struct Keyer
             f.tmp.writeFile(QStringLiteral("audio/F%1.mp3").arg(n), "ID3");
         f.g.VoiceKeyerLabels = QStringLiteral("A|B|C|D|E|F|G|H|I|");
         w = f.makeWindow();
-        w->voicePlay = [this](const QString &file) { played << file.section('/', -1); };
+        velorin::testing::UseTestVoiceOutput(*w).on.voicePlay = [this](const QString &file) {
+            played << file.section('/', -1);
+        };
         MainCommandPorts ports;
         auto radio = std::make_unique<TestRadioCommandPorts>();
         radio->on.setPTT = [this](bool on) {
@@ -43,6 +47,8 @@ struct Keyer
         };
         ports.radio = std::move(radio);
         ports.log = std::make_unique<TestLogCommandPorts>();
+        ports.logbook = std::make_unique<TestLogbookSwitchPorts>(f.g);
+        ports.backup = std::make_unique<TestManualBackupPorts>();
         AddMainCommands(*w, f.g, std::move(ports));
         f.start(*w, 1);
     }

@@ -21,6 +21,49 @@
 namespace velorin {
 namespace {
 
+// The link's services as a test sets them; an unset one does nothing, keeps
+// the modes as they are and stores nothing.
+struct TestFldigiServices final : FldigiServices
+{
+    explicit TestFldigiServices(Globals &g) : g(g) {}
+    Globals &g;
+    struct
+    {
+        std::function<void(qint32 frequency)> setFrequencyDirect;
+        std::function<void(const QString &mode)> setCurrentMode;
+        std::function<QString()> setMode;
+        std::function<LogRecordContext()> logContext;
+        std::function<void()> clearLogWindow;
+        std::function<QString(const QString &modem)> logMode;
+    } on;
+    void setFrequencyDirect(qint32 frequency) override
+    {
+        if (on.setFrequencyDirect)
+            on.setFrequencyDirect(frequency);
+    }
+    void setCurrentMode(const QString &mode) override
+    {
+        if (on.setCurrentMode)
+            on.setCurrentMode(mode);
+    }
+    QString setMode() override { return on.setMode ? on.setMode() : g.Rig.sMode; }
+    std::optional<LogRecordContext> logContext() override
+    {
+        if (!on.logContext)
+            return std::nullopt;
+        return on.logContext();
+    }
+    void clearLogWindow() override
+    {
+        if (on.clearLogWindow)
+            on.clearLogWindow();
+    }
+    QString logMode(const QString &modem) override
+    {
+        return on.logMode ? on.logMode(modem) : modem;
+    }
+};
+
 using testing::TempFolder;
 
 // Debian's fldigi under its own X server, with its own configuration
@@ -74,15 +117,15 @@ TEST_F(RealFldigi, FollowsFldigiTunesItAndLogsWhatItLogs)
 {
     QList<qint32> tuned;
     QString currentMode;
-    FldigiServices services;
-    services.setFrequencyDirect = [&](qint32 f) {
+    TestFldigiServices services(g);
+    services.on.setFrequencyDirect = [&](qint32 f) {
         tuned.append(f);
         g.Rig.lFrequency = f;
     };
-    services.setCurrentMode = [&](const QString &mode) { currentMode = mode; };
-    services.setMode = [] { return QStringLiteral("PSK63"); };
-    services.logContext = [&] { return LogRecordContext{g, logbook, bandPlan}; };
-    FldigiLink link(g, services);
+    services.on.setCurrentMode = [&](const QString &mode) { currentMode = mode; };
+    services.on.setMode = [] { return QStringLiteral("PSK63"); };
+    services.on.logContext = [&] { return LogRecordContext{g, logbook, bandPlan}; };
+    FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
     link.setEndpoint(QStringLiteral("127.0.0.1"), port);
 
     // fldigi takes a few seconds to come up; until then a poll finds nobody.
@@ -148,9 +191,9 @@ TEST(FldigiAbsent, APollFindsNobodyAndSendsNothing)
 {
     Globals g;
     bool tuned = false;
-    FldigiServices services;
-    services.setFrequencyDirect = [&](qint32) { tuned = true; };
-    FldigiLink link(g, services);
+    TestFldigiServices services(g);
+    services.on.setFrequencyDirect = [&](qint32) { tuned = true; };
+    FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
     link.setEndpoint(QStringLiteral("127.0.0.1"), testing::FreeLoopbackPort());
     QSignalSpy done(&link, &FldigiLink::pollDone);
     link.PollFldigi();
@@ -192,16 +235,16 @@ TEST(FldigiBadReplies, FaultsCutAndHugeRepliesNeverBecomeACallOrAContact)
     tmp.writeFile(QStringLiteral("status_log.txt"), "fldigi started\nno logbook named here\n");
     QList<qint32> tuned;
     int logged = 0;
-    FldigiServices services;
-    services.setFrequencyDirect = [&](qint32 f) {
+    TestFldigiServices services(g);
+    services.on.setFrequencyDirect = [&](qint32 f) {
         tuned << f;
         g.Rig.lFrequency = f;
     };
-    services.logContext = [&] {
+    services.on.logContext = [&] {
         ++logged;
         return LogRecordContext{g, tmp.file(QStringLiteral("none.db")), {}};
     };
-    FldigiLink link(g, services);
+    FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
     link.setEndpoint(QStringLiteral("127.0.0.1"), server.serverPort());
     QSignalSpy done(&link, &FldigiLink::pollDone);
     link.PollFldigi();
@@ -229,8 +272,8 @@ TEST(FldigiPresence, GoneAndBackAreSaidOnceEach)
     auto server = std::make_unique<ScriptedServer>();
     server->replies["fldigi.name"] = Value("fldigi");
     const quint16 port = server->serverPort();
-    FldigiServices services;
-    FldigiLink link(g, services);
+    TestFldigiServices services(g);
+    FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
     link.timeoutMs = 500;
     link.setEndpoint(QStringLiteral("127.0.0.1"), port);
     QSignalSpy said(&link, &FldigiLink::presenceChanged);

@@ -60,7 +60,8 @@ TEST(HelpSearch, TheDialogListsThePagesAndOpensTheChosenOne)
 {
     HelpFolder h;
     QList<QUrl> opened;
-    HelpSearchDialog d(h.dir.path(), [&](const QUrl &url) { opened << url; });
+    HelpSearchDialog d(h.dir.path());
+    QObject::connect(&d, &HelpSearchDialog::open, [&](const QUrl &url) { opened << url; });
     d.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("contact"));
     d.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     auto *list = d.findChild<QListWidget *>(QStringLiteral("List1"));

@@ -3,6 +3,7 @@
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/recordformat.h"
 #include "main/mainwindow/recorder/swfwriter.h"
+#include "main/mainwindow/recorder/tests/testclipports.h"
 #include "testsupport/pcmsource.h"
 #include "testsupport/tempfolder.h"
 
@@ -41,18 +42,19 @@ struct Recording
 {
     TempFolder home;
     Globals g;
-    ClipRecorder rec{g, home.makeFolder(QStringLiteral("audio"))};
+    ClipRecorder rec{g, home.makeFolder(QStringLiteral("audio")),
+                     std::make_unique<velorin::testing::TestClipRecorderHost>()};
     velorin::testing::PcmSource *card = nullptr;
     QStringList told;
 
     Recording()
     {
         g.MyCall = QStringLiteral("W1AW");
-        rec.openInput = [this](QObject *owner, QString *) {
+        velorin::testing::TestHostOf(rec).on.openInput = [this](QObject *owner, QString *) {
             card = new velorin::testing::PcmSource(owner);
             return card;
         };
-        rec.inform = [this](const QString &t) { told << t; };
+        QObject::connect(&rec, &ClipRecorder::inform, [this](const QString &t) { told << t; });
     }
 
     // `blocks` tone blocks through the card, then stop.
@@ -132,8 +134,8 @@ TEST(ClipRecorder, TheFileAppearsWhenTheRecordingStops)
 TEST(ClipConversion, TheRecordingIsTheClip)
 {
     Recording t;
-    ClipConversion conv(t.g, t.rec);
-    conv.inform = [&](const QString &text) { t.told << text; };
+    ClipConversion conv(t.g, t.rec, std::make_unique<velorin::testing::TestClipDialogs>());
+    QObject::connect(&conv, &ClipConversion::inform, [&](const QString &text) { t.told << text; });
     t.record(40);
     QList<int> results;
     EXPECT_EQ(conv.ConvertAudio([&](int r) { results << r; }), 1);
@@ -156,8 +158,8 @@ TEST(ClipConversion, TheRecordingIsTheClip)
 TEST(ClipConversion, NoRecordingNoClip)
 {
     Recording t;
-    ClipConversion conv(t.g, t.rec);
-    conv.inform = [&](const QString &text) { t.told << text; };
+    ClipConversion conv(t.g, t.rec, std::make_unique<velorin::testing::TestClipDialogs>());
+    QObject::connect(&conv, &ClipConversion::inform, [&](const QString &text) { t.told << text; });
     t.home.writeFile(QStringLiteral("audio/output.mp3"), "the last clip");
     QList<int> results;
     EXPECT_EQ(conv.ConvertAudio([&](int r) { results << r; }), 0);
@@ -171,8 +173,8 @@ TEST(ClipConversion, NoRecordingNoClip)
 TEST(ClipConversion, TheEditorGetsTheClip)
 {
     Recording t;
-    ClipConversion conv(t.g, t.rec);
-    conv.inform = [&](const QString &text) { t.told << text; };
+    ClipConversion conv(t.g, t.rec, std::make_unique<velorin::testing::TestClipDialogs>());
+    QObject::connect(&conv, &ClipConversion::inform, [&](const QString &text) { t.told << text; });
     t.g.UseExternalAudioEditor = 1;
     t.g.ExternalAudioEditorPath = t.home.file(QStringLiteral("no-editor"));
     t.record(10);
@@ -184,7 +186,8 @@ TEST(ClipConversion, TheEditorGetsTheClip)
     const QByteArray recording = t.file(QStringLiteral("temprec.mp3"));
     QString line;
     std::function<void()> editorEnds;
-    conv.runEditor = [&](const QString &l, std::function<void()> finished) {
+    velorin::testing::TestDialogsOf(conv).on.runEditor = [&](const QString &l,
+                                                             std::function<void()> finished) {
         line = l;
         editorEnds = std::move(finished);
     };
@@ -212,8 +215,9 @@ TEST(ClipPlayer, PlaysTheClipOrElseTheRecording)
 {
     Recording t;
     QMediaPlayer player;
-    ClipPlayer clips(
-        t.g, [&] { return &player; }, t.rec.audioFolder());
+    auto host = std::make_unique<velorin::testing::TestClipPlayerHost>();
+    host->on.player = [&] { return &player; };
+    ClipPlayer clips(t.g, std::move(host), t.rec.audioFolder());
     t.record(5);
     clips.PlayClip();
     EXPECT_EQ(player.source(), QUrl::fromLocalFile(t.rec.recordingFile()));

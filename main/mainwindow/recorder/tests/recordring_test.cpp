@@ -1,6 +1,7 @@
 #include "main/core/globals.h"
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/recordring.h"
+#include "main/mainwindow/recorder/tests/testclipports.h"
 
 #include <QMediaPlayer>
 #include <gtest/gtest.h>
@@ -75,10 +76,10 @@ TEST(RecordRing, BlocksTooBigForTheBufferAreCutButStillCounted)
 TEST(ClipPlayer, WithoutAPlayerTheOperatorIsTold)
 {
     velorin::Globals g;
-    velorin::recorder::ClipPlayer player(
-        g, [] { return nullptr; }, QStringLiteral("/nowhere"));
     QStringList told;
-    player.inform = [&](const QString &text) { told << text; };
+    auto host = std::make_unique<velorin::testing::TestClipPlayerHost>();
+    host->on.inform = [&](const QString &text) { told << text; };
+    velorin::recorder::ClipPlayer player(g, std::move(host), QStringLiteral("/nowhere"));
     player.PlayClipAlternate();
     ASSERT_EQ(told.size(), 1);
     EXPECT_FALSE(told.first().isEmpty());

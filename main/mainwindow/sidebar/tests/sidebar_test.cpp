@@ -53,7 +53,7 @@ TEST(LogSidebar, PanesByStatusSelectionAndOptions)
     EXPECT_EQ(g.ALShortcut, 5);
 
     bool shows = true;
-    bar.setFolderShows = [&](bool s) { shows = s; };
+    QObject::connect(&bar, &vlExternalSidebar::setFolderShows, [&](bool s) { shows = s; });
     bar.close();
     EXPECT_EQ(g.ALShortcutStatus, QStringLiteral("||400|401"));
     EXPECT_FALSE(g.LogSidebarOpen);

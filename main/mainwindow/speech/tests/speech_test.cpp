@@ -149,7 +149,7 @@ TEST_F(SpeechFixture, RigModeSpeaksTheModeTheRadioReported)
 TEST_F(SpeechFixture, PurgeStopsTheTextAndEmptiesQueueAndPendingPhrase)
 {
     bool waveStopped = false;
-    speech.stopSpotManagerWave = [&] { waveStopped = true; };
+    QObject::connect(&speech, &MainSpeech::stopSpotManagerWave, [&] { waveStopped = true; });
     g.AnnounceQueue = QStringLiteral("'AB1");
     speech.SpeakQueued(QStringLiteral("one"));
     speech.SpeakQueued(QStringLiteral("two"));

@@ -7,6 +7,7 @@
 #include "main/modes/analyzer/analyzerwindows.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tests/testradiolinks.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/tracker/dxtracker.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
@@ -72,7 +73,8 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
 
     radio::RigConnector connector;
     ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
-    auto *radio = new radio::RadioControl(f.g, *w);
+    auto *radio =
+        new radio::RadioControl(f.g, *w, std::make_unique<radio::TestRadioControlLinks>());
     radio->setServer(connector.clsTavrix());
     velorin::testing::KenwoodOnPty kenwood(f.tmp.path());
     ASSERT_TRUE(kenwood.ready());
@@ -196,7 +198,8 @@ TEST(SpectrumInTheFrame, RestoresAMaximizedChildAndAsksWhoIsHereUnderItsName)
     Exec(f.g.SpotListDb,
          QStringLiteral("INSERT INTO spots (dx, dxcc, frequency, webtime, note, foldername, hide) "
                         "VALUES ('JA1ABC', 'Japan', 1402150, '1234', 'cq', 'Inbox', 0)"));
-    auto *radio = new radio::RadioControl(f.g, *w);
+    auto *radio =
+        new radio::RadioControl(f.g, *w, std::make_unique<radio::TestRadioControlLinks>());
     RegisterSpectrumWindow(*w, f.g, *radio);
 
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenMap")));

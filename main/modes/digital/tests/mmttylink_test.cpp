@@ -11,6 +11,31 @@
 namespace velorin::modes {
 namespace {
 
+// The link's services as a test sets them; an unset one cannot start fldigi,
+// says nothing and hands every notification on.
+struct TestMmttyServices final : MmttyLink::Services
+{
+    struct
+    {
+        std::function<void(std::function<void(bool started)> done)> startEngine;
+        std::function<void(const QString &text)> message;
+        std::function<bool()> handsOn;
+    } on;
+    void startEngine(std::function<void(bool started)> done) override
+    {
+        if (on.startEngine)
+            on.startEngine(std::move(done));
+        else
+            done(false);
+    }
+    void message(const QString &text) override
+    {
+        if (on.message)
+            on.message(text);
+    }
+    bool handsOn() override { return !on.handsOn || on.handsOn(); }
+};
+
 using testing::XmlRpcPeer;
 
 QString Base64Of(const QByteArray &bytes)
@@ -37,17 +62,17 @@ struct LinkOnPeer
         peer.faultUnknown = false;
         if (answering)
             peer.values[QStringLiteral("fldigi.name")] = "fldigi";
-        MmttyLink::Services s;
-        s.handsOn = [this] { return handsOn; };
-        s.message = [this](const QString &t) { messages << t; };
-        s.startEngine = [this](std::function<void(bool)> done) {
+        auto s = std::make_unique<TestMmttyServices>();
+        s->on.handsOn = [this] { return handsOn; };
+        s->on.message = [this](const QString &t) { messages << t; };
+        s->on.startEngine = [this](std::function<void(bool)> done) {
             ++starts;
             if (starter)
                 starter(std::move(done));
             else
                 done(false);
         };
-        link = std::make_unique<MmttyLink>(s);
+        link = std::make_unique<MmttyLink>(std::move(s));
         link->setEndpoint(QStringLiteral("127.0.0.1"), peer.serverPort());
         link->pollSpacingMs = 0;
         QObject::connect(link.get(), &MmttyLink::notification, link.get(),

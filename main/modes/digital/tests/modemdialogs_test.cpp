@@ -36,14 +36,37 @@ struct Station
 
 // ---------------------------------------------------------------- Colors and Fonts
 
+// The choosers as a test answers them; unset, the operator cancels.
+struct TestChooser final : ColourAndFontChooser
+{
+    struct
+    {
+        std::function<std::optional<QColor>(const QColor &current)> chooseColour;
+        std::function<std::optional<QFont>(const QFont &current)> chooseFont;
+    } on;
+    std::optional<QColor> chooseColour(const QColor &current, QWidget *) override
+    {
+        return on.chooseColour ? on.chooseColour(current) : std::nullopt;
+    }
+    std::optional<QFont> chooseFont(const QFont &current, QWidget *) override
+    {
+        return on.chooseFont ? on.chooseFont(current) : std::nullopt;
+    }
+};
+
 TEST(ColorsAndFonts, LookupMaskAndColoursAreStoredAndShownAgain)
 {
     Station s;
     const QString folder = EngineFilesFolder(ModemEngine::Rtty, {}, s.g.DataPath);
     int applied = 0;
     {
-        Form103 d(s.g.Settings.get(), {1, folder, [&] { ++applied; }});
-        d.chooseColour = [](const QColor &) { return std::optional<QColor>(QColor(1, 2, 3)); };
+        Form103 d(s.g.Settings.get(), {1, folder});
+        QObject::connect(&d, &Form103::apply, [&] { ++applied; });
+        auto chooser = std::make_unique<TestChooser>();
+        chooser->on.chooseColour = [](const QColor &) {
+            return std::optional<QColor>(QColor(1, 2, 3));
+        };
+        d.setChooser(std::move(chooser));
         d.findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(true); // current log
         d.findChild<QCheckBox *>(QStringLiteral("CheckBox3"))->setChecked(true); // this band
         d.swatch(3)->click();                                                    // the call colour
@@ -60,7 +83,7 @@ TEST(ColorsAndFonts, LookupMaskAndColoursAreStoredAndShownAgain)
                   .value(QStringLiteral("Velorin"), QStringLiteral("ColorWaterfall")),
               QStringLiteral("0"));
 
-    Form103 again(s.g.Settings.get(), {1, folder, {}});
+    Form103 again(s.g.Settings.get(), {1, folder});
     const bool ticked[] = {false, true, true, false};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(
@@ -73,7 +96,7 @@ TEST(ColorsAndFonts, FromThePskWindowNothingGoesToTheRttyFile)
 {
     Station s;
     const QString folder = EngineFilesFolder(ModemEngine::Rtty, {}, s.g.DataPath);
-    Form103 d(s.g.Settings.get(), {2, folder, {}});
+    Form103 d(s.g.Settings.get(), {2, folder});
     EXPECT_TRUE(d.findChild<QWidget *>(QStringLiteral("GroupBox3"))->isHidden());
     d.findChild<QPushButton *>(QStringLiteral("PushButton2"))->click();
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("Mmtty.ini")));
@@ -107,10 +130,12 @@ TEST(MacroEditor, SavesWhereTheWindowReadsAndRenamesItsButton)
     s.g.UseMMTTY = 1;
     s.g.OpenDigitalWindow = 1;
     QStringList captions;
-    MacroEditorCaller caller{
-        9, [&](int n, const QString &c) { captions << QStringLiteral("%1 %2").arg(n).arg(c); }};
+    MacroEditorCaller caller{9};
     {
         Form101 editor(s.g, caller);
+        QObject::connect(&editor, &Form101::setButtonCaption, [&](int n, const QString &c) {
+            captions << QStringLiteral("%1 %2").arg(n).arg(c);
+        });
         EXPECT_EQ(editor.windowTitle().left(21), QStringLiteral("Shift + F2 Macro Edit"));
         EXPECT_EQ(editor.findChild<QLineEdit *>(QStringLiteral("FlatEdit1"))->text(),
                   QStringLiteral("Macro 9"));
@@ -131,9 +156,11 @@ TEST(MacroEditor, NoEngineChosenSaysSoAndRenamesNothing)
     Station s;
     s.g.UseMMTTY = 3; // fldigi alone
     QStringList captions, messages;
-    MacroEditorCaller caller{1, [&](int, const QString &c) { captions << c; }};
+    MacroEditorCaller caller{1};
     Form101 editor(s.g, caller);
-    editor.message = [&](const QString &t) { messages << t; };
+    QObject::connect(&editor, &Form101::setButtonCaption,
+                     [&](int, const QString &c) { captions << c; });
+    QObject::connect(&editor, &Form101::message, [&](const QString &t) { messages << t; });
     EXPECT_FALSE(editor.engine());
     editor.findChild<QLineEdit *>(QStringLiteral("FlatEdit1"))->setText(QStringLiteral("CQ"));
     editor.findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();

@@ -1,3 +1,4 @@
+#include "main/modes/digital/tests/testcallwords.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -173,7 +174,8 @@ TEST(ModemFrame, FunctionKeysNameTheirMacroAndTheHandOverHappensOnce)
 TEST(ModemFrame, TheReceivePopupActsOnTheWordAtTheCaret)
 {
     QTextEdit pane;
-    ReceivePane words(&pane);
+    velorin::testing::TestCallWords calls;
+    ReceivePane words(&pane, calls);
     QMenu menu;
     menu.addAction(QStringLiteral("Name"));
     ReceivePopup popup(&menu, &pane, words);

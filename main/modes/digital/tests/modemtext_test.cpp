@@ -1,3 +1,4 @@
+#include "main/modes/digital/tests/testcallwords.h"
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
@@ -241,22 +242,25 @@ TEST(MacroKeywords, CallbookOnlyForEmptyBoxes)
 struct PskRecorder
 {
     QStringList done;
-    PskMacroActions actions()
+    struct Actions final : PskMacroActions
     {
-        PskMacroActions a;
-        a.clearTransmit = [this] { done << QStringLiteral("clear tx"); };
-        a.clearReceive = [this] { done << QStringLiteral("clear rx"); };
-        a.transmitOff = [this] { done << QStringLiteral("tx off"); };
-        a.transmit = [this] { done << QStringLiteral("tx"); };
-        a.receive = [this] { done << QStringLiteral("rx"); };
-        a.net = [this](bool on) {
+        QStringList &done;
+        explicit Actions(QStringList &done) : done(done) {}
+        void clearTransmit() const override { done << QStringLiteral("clear tx"); }
+        void clearReceive() const override { done << QStringLiteral("clear rx"); }
+        void transmitOff() const override { done << QStringLiteral("tx off"); }
+        void transmit() const override { done << QStringLiteral("tx"); }
+        void receive() const override { done << QStringLiteral("rx"); }
+        void net(bool on) const override
+        {
             done << (on ? QStringLiteral("net on") : QStringLiteral("net off"));
-        };
-        a.afc = [this](bool on) {
+        }
+        void afc(bool on) const override
+        {
             done << (on ? QStringLiteral("afc on") : QStringLiteral("afc off"));
-        };
-        return a;
-    }
+        }
+    };
+    Actions actions() { return Actions(done); }
 };
 
 PskMacroValues PskStation()
@@ -435,15 +439,16 @@ TEST(ReceivePane, CallsColouredWorkedPerLogbookAndEchoApart)
     Logbook book;
     WorkedBeforeTest test;
     QTextEdit edit;
-    ReceivePane pane(&edit);
+    velorin::testing::TestCallWords words;
+    ReceivePane pane(&edit, words);
     GrabList grab;
-    pane.isCallSign = [&](const QString &w) {
+    words.on.isCallSign = [&](const QString &w) {
         if (!IsCallSignShape(w))
             return false;
         grab.add(w);
         return true;
     };
-    pane.isWorkedBefore = [&](const QString &c) {
+    words.on.isWorkedBefore = [&](const QString &c) {
         return test.isWorkedBefore(book.path, c, 1, QStringLiteral("Main"), QStringLiteral("20"));
     };
     for (const QChar c : QStringLiteral("CQ CQ DE QA1BC QA1BC K\r\nQB2XY/P DE 123A \r\n"))
@@ -471,7 +476,8 @@ TEST(ReceivePane, CallsColouredWorkedPerLogbookAndEchoApart)
 TEST(ReceivePane, ControlAndWideCharactersLoseNothing)
 {
     QTextEdit edit;
-    ReceivePane pane(&edit);
+    velorin::testing::TestCallWords words;
+    ReceivePane pane(&edit, words);
     for (const QChar c : QStringLiteral("A\x01\u00E9\u4E2D\tB"))
         pane.receive(c);
     pane.receive(QChar());

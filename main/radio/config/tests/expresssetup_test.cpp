@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "fakeconfigserver.h"
@@ -14,6 +15,7 @@
 #include "main/core/globals.h"
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/radioconfigrules.h"
+#include "testrigsetup.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -21,12 +23,56 @@ using namespace velorin::radio::config;
 
 namespace {
 
+// The hooks as a test sets them; an empty one does nothing (a frequency is
+// shown as reported), and messages come up as boxes.
+struct Form63On
+{
+    std::function<void(const QString &letter)> assignCurrentRig;
+    std::function<int()> setUpRig;
+    std::function<bool()> saveSettings;
+    std::function<void(bool fault)> setRigFault;
+    std::function<void(const QString &letter)> updateRigToolbar;
+    std::function<qint32(qint32 frequency)> shownFrequency;
+    std::function<QMessageBox::StandardButton(const QString &text, QMessageBox::StandardButtons,
+                                              QMessageBox::Icon)>
+        message;
+    QStringList serialPorts;
+    QString bandPlanPath;
+};
+
+struct TestForm63Hooks final : TestRigSetUp<Form63Hooks, Form63On>
+{
+    void setRigFault(bool fault) override
+    {
+        if (on.setRigFault)
+            on.setRigFault(fault);
+    }
+    void updateRigToolbar(const QString &letter) override
+    {
+        if (on.updateRigToolbar)
+            on.updateRigToolbar(letter);
+    }
+    qint32 shownFrequency(qint32 frequency) override
+    {
+        return on.shownFrequency ? on.shownFrequency(frequency) : frequency;
+    }
+    QMessageBox::StandardButton message(QWidget *parent, const QString &text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::Icon icon) override
+    {
+        return on.message ? on.message(text, buttons, icon)
+                          : Form63Hooks::message(parent, text, buttons, icon);
+    }
+    QStringList serialPorts() override { return on.serialPorts; }
+    QString bandPlanPath() override { return on.bandPlanPath; }
+};
+
 // A first start: no radios; the main window's side recorded.
 struct Wizard
 {
     Globals g;
     std::shared_ptr<FakeConfigServer> server = std::make_shared<FakeConfigServer>();
-    Form63Hooks hooks;
+    TestForm63Hooks hooks;
     QStringList calls, messages;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     std::unique_ptr<Form63> w;
@@ -43,30 +89,30 @@ struct Wizard
         g.MyCall = QStringLiteral("K1ABC");
         g.ModemPort = QStringLiteral("COM2:");
         g.Rig.lFrequency = 1402500;
-        hooks.serialPorts = {QStringLiteral("COM1:"), QStringLiteral("COM2:"),
-                             QStringLiteral("COM3:")};
-        hooks.message = [this](const QString &text, QMessageBox::StandardButtons,
-                               QMessageBox::Icon) {
+        hooks.on.serialPorts = {QStringLiteral("COM1:"), QStringLiteral("COM2:"),
+                                QStringLiteral("COM3:")};
+        hooks.on.message = [this](const QString &text, QMessageBox::StandardButtons,
+                                  QMessageBox::Icon) {
             messages << text;
             return answer;
         };
         // Assigning copies the record's model, as the radio control does.
-        hooks.assignCurrentRig = [this](const QString &l) {
+        hooks.on.assignCurrentRig = [this](const QString &l) {
             calls << "assign " + l;
             g.Rig.sRadioLetter = l;
             const int r = QStringLiteral("ABCD").indexOf(l);
             g.Rig.sRigModel = r >= 0 ? g.Rigs[size_t(r)].CurrentRig : QStringLiteral("none");
             g.Rig.iCWPassivePitch = r >= 0 ? g.Rigs[size_t(r)].CWPassivePitch : 0;
         };
-        hooks.setUpRig = [this] {
+        hooks.on.setUpRig = [this] {
             calls << "setup " + g.Rig.sRigModel;
             return 1;
         };
-        hooks.setRigFault = [this](bool f) { calls << QStringLiteral("fault %1").arg(f); };
+        hooks.on.setRigFault = [this](bool f) { calls << QStringLiteral("fault %1").arg(f); };
     }
     Form63 &open()
     {
-        w = std::make_unique<Form63>(g, server, hooks);
+        w = std::make_unique<Form63>(g, server, std::make_unique<TestForm63Hooks>(hooks));
         w->show();
         return *w;
     }
@@ -377,7 +423,7 @@ TEST(Form63, ComputeForMeReadsTheZipCodeTable)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.zip);
         Wizard t;
-        t.hooks.bandPlanPath = plan;
+        t.hooks.on.bandPlanPath = plan;
         t.open();
         auto *compute = t.find<QPushButton>("Command7");
         EXPECT_FALSE(compute->isEnabled()) << "until the ZIP box changes";
@@ -467,7 +513,7 @@ TEST(Form63, ANewOperatorEntersTheOwnCall)
     t.g.MyCall.clear();
     t.g.MyName.clear();
     int saves = 0;
-    t.hooks.saveSettings = [&] {
+    t.hooks.on.saveSettings = [&] {
         ++saves;
         return true;
     };

@@ -12,7 +12,8 @@ using namespace velorin::radio::config;
 TEST(NotRespondingPrompt, CountsDownAnnouncesAndTimesOut)
 {
     int noRadio = 0;
-    Dialog17 prompt([&] { ++noRadio; }, {});
+    Dialog17 prompt;
+    QObject::connect(&prompt, &Dialog17::selectNoRadio, [&] { ++noRadio; });
     prompt.timer()->stop(); // the test drives the ticks
     prompt.show();
     auto *announcement = prompt.findChild<QLabel *>(QStringLiteral("Label2"));
@@ -57,7 +58,8 @@ TEST(NotRespondingPrompt, RotorAnswersSetTheFlags)
 TEST(NotRespondingPrompt, RadioQuestionIsSpokenOnEveryActivation)
 {
     int spoken = 0;
-    Dialog17 prompt({}, [&] { ++spoken; });
+    Dialog17 prompt;
+    QObject::connect(&prompt, &Dialog17::speak, [&] { ++spoken; });
     prompt.timer()->stop();
     QWidget other;
     prompt.show();

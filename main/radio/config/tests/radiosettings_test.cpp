@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUuid>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "fakeconfigserver.h"
@@ -26,12 +27,63 @@
 #include "main/radio/config/antennagrids.h"
 #include "main/radio/config/radiosettings.h"
 #include "main/radio/config/tentecadvanced.h"
+#include "testrigsetup.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
 using namespace velorin::radio::config;
 
 namespace {
+
+// The hooks as a test sets them; an empty one does nothing, and messages
+// come up as boxes.
+struct Form61On
+{
+    std::function<void(const QString &letter)> assignCurrentRig;
+    std::function<int()> setUpRig;
+    std::function<bool()> saveSettings;
+    std::function<void()> clearRigFault;
+    std::function<void()> reapplyKeying;
+    std::function<void()> resetRotorPorts;
+    QString myCall;
+    std::function<QMessageBox::StandardButton(const QString &text, QMessageBox::StandardButtons)>
+        message;
+    QString antennasPath;
+    std::function<void(const QString &topic)> showHelp;
+};
+
+struct TestForm61Hooks final : TestRigSetUp<Form61Hooks, Form61On>
+{
+    void clearRigFault() override
+    {
+        if (on.clearRigFault)
+            on.clearRigFault();
+    }
+    void reapplyKeying() override
+    {
+        if (on.reapplyKeying)
+            on.reapplyKeying();
+    }
+    void resetRotorPorts() override
+    {
+        if (on.resetRotorPorts)
+            on.resetRotorPorts();
+    }
+    QString myCall() override { return on.myCall; }
+    QMessageBox::StandardButton message(QWidget *parent, const QString &text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::Icon icon) override
+    {
+        return on.message ? on.message(text, buttons)
+                          : Form61Hooks::message(parent, text, buttons, icon);
+    }
+    QString antennasPath() override { return on.antennasPath; }
+    void showHelp(const QString &topic) override
+    {
+        if (on.showHelp)
+            on.showHelp(topic);
+    }
+};
 
 // Globals of a station with an Icom on COM3: as radio A, nothing else.
 struct Station
@@ -54,26 +106,26 @@ struct Station
         g.Rig.sRadioLetter = QStringLiteral("A");
         g.RigRefreshFactor = QStringLiteral("1.0");
         g.CWWinKeyerC = QStringLiteral("K3");
-        hooks.message = [this](const QString &text, QMessageBox::StandardButtons) {
+        hooks.on.message = [this](const QString &text, QMessageBox::StandardButtons) {
             messages << text;
             return answer;
         };
-        hooks.assignCurrentRig = [this](const QString &l) { calls << "assign " + l; };
-        hooks.setUpRig = [this] {
+        hooks.on.assignCurrentRig = [this](const QString &l) { calls << "assign " + l; };
+        hooks.on.setUpRig = [this] {
             calls << "setup";
             return 1;
         };
-        hooks.saveSettings = [this] {
+        hooks.on.saveSettings = [this] {
             calls << "save";
             return true;
         };
-        hooks.reapplyKeying = [this] { calls << "keying"; };
+        hooks.on.reapplyKeying = [this] { calls << "keying"; };
     }
     std::unique_ptr<Form61> open()
     {
         return std::make_unique<Form61>(
             g, server, QStringList{QStringLiteral("COM1:"), QStringLiteral("COM3:")},
-            QStringList{QStringLiteral("LPT1:")}, hooks);
+            QStringList{QStringLiteral("LPT1:")}, std::make_unique<TestForm61Hooks>(hooks));
     }
     template <typename T> static T *find(Form61 &w, const char *name)
     {
@@ -91,7 +143,7 @@ struct Station
 
     Globals g;
     FakeConfigServer server;
-    Form61Hooks hooks;
+    TestForm61Hooks hooks;
     QStringList messages, calls;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
 };
@@ -99,7 +151,7 @@ struct Station
 // The same station with an antenna database of its own.
 struct AntennaStation : Station
 {
-    AntennaStation() { hooks.antennasPath = path; }
+    AntennaStation() { hooks.on.antennasPath = path; }
     velorin::testing::TempFolder folder;
     QString path = folder.file(QStringLiteral("Antennas.db"));
     bool created = CreateAntennas(path);
@@ -133,7 +185,7 @@ TEST(Form61, LogNameRequestsHelpToolTipsAndTheRestingTick)
 {
     Station s;
     QStringList topics;
-    s.hooks.showHelp = [&topics](const QString &topic) { topics << topic; };
+    s.hooks.on.showHelp = [&topics](const QString &topic) { topics << topic; };
     s.g.DisplayToolTips = false;
     {
         Form61::sShowThisPanel() = QStringLiteral("Radio B Log Name");
@@ -327,7 +379,7 @@ TEST(Form61, EachRadioKeepsItsOwnKeyerAndTheBandRelayIsStoredBeforeSetUp)
     Station s;
     s.g.Rig.sRadioLetter = QStringLiteral("C");
     QString relayAtSetUp, keyerAtSetUp;
-    s.hooks.setUpRig = [&] {
+    s.hooks.on.setUpRig = [&] {
         relayAtSetUp = s.g.LPTControlParms;
         keyerAtSetUp = s.g.CWWinKeyer;
         return 1;
@@ -495,7 +547,7 @@ TEST(Form61, AntennaGridsAreSeededOnceAndADamagedFileStillOpens)
         ASSERT_TRUE(CreateAntennas(path, &error)) << error.toStdString();
     }
     Station s;
-    s.hooks.antennasPath = path;
+    s.hooks.on.antennasPath = path;
     s.g.Rigs[3].RigPort = QStringLiteral("COM1:");
     {
         auto w = s.open();

@@ -24,6 +24,7 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -31,6 +32,106 @@ using namespace velorin::station;
 using velorin::testing::TinySmtpServer;
 
 namespace {
+
+// The links as the test sets them; an empty one does nothing, and the
+// operator's boxes come up as dialogs.
+struct TestStationSettingsLinks final : StationSettingsLinks
+{
+    struct
+    {
+        std::function<QString(const QVariant &longitude, const QVariant &latitude)> gridLocator;
+        std::function<QString(const QString &call)> cqZone;
+        std::function<QString(const QString &call)> ituZone;
+        std::function<void(const QString &user, const QString &password)> setEqslParms;
+        std::function<void()> initPellum;
+        std::function<void(const RadioStationSettings &)> tellRadio;
+        std::function<bool()> saveGlobalSettings;
+        std::function<void()> markClockPane;
+        std::function<void(const QString &address)> postToService;
+        std::function<void(const QString &topic)> showHelp;
+        std::function<QList<QObject *>()> digitalWindows;
+        std::function<QMessageBox::StandardButton(QMessageBox::Icon, const QString &title,
+                                                  const QString &text,
+                                                  QMessageBox::StandardButtons)>
+            message;
+        std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
+        std::function<QString(const QString &title, const QString &folder, const QString &filter)>
+            openFile;
+        std::function<std::optional<QString>(const QString &current, QWidget *parent)>
+            askQrzPassword;
+    } on;
+    QString gridLocator(const QVariant &longitude, const QVariant &latitude) override
+    {
+        return on.gridLocator ? on.gridLocator(longitude, latitude) : QString();
+    }
+    QString cqZone(const QString &call) override { return on.cqZone ? on.cqZone(call) : QString(); }
+    QString ituZone(const QString &call) override
+    {
+        return on.ituZone ? on.ituZone(call) : QString();
+    }
+    void setEqslParms(const QString &user, const QString &password) override
+    {
+        if (on.setEqslParms)
+            on.setEqslParms(user, password);
+    }
+    void initPellum() override
+    {
+        if (on.initPellum)
+            on.initPellum();
+    }
+    void tellRadio(const RadioStationSettings &settings) override
+    {
+        if (on.tellRadio)
+            on.tellRadio(settings);
+    }
+    bool saveGlobalSettings() override
+    {
+        return on.saveGlobalSettings ? on.saveGlobalSettings() : true;
+    }
+    void markClockPane() override
+    {
+        if (on.markClockPane)
+            on.markClockPane();
+    }
+    bool canPostToService() override { return bool(on.postToService); }
+    void postToService(const QString &address) override
+    {
+        if (on.postToService)
+            on.postToService(address);
+    }
+    void showHelp(const QString &topic) override
+    {
+        if (on.showHelp)
+            on.showHelp(topic);
+    }
+    QList<QObject *> digitalWindows() override
+    {
+        return on.digitalWindows ? on.digitalWindows() : QList<QObject *>();
+    }
+    QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon,
+                                        const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons) override
+    {
+        return on.message ? on.message(icon, title, text, buttons)
+                          : StationSettingsLinks::message(parent, icon, title, text, buttons);
+    }
+    std::optional<QString> askText(QWidget *parent, const QString &prompt,
+                                   const QString &preset) override
+    {
+        return on.askText ? on.askText(prompt, preset)
+                          : StationSettingsLinks::askText(parent, prompt, preset);
+    }
+    QString openFile(QWidget *parent, const QString &title, const QString &folder,
+                     const QString &filter) override
+    {
+        return on.openFile ? on.openFile(title, folder, filter)
+                           : StationSettingsLinks::openFile(parent, title, folder, filter);
+    }
+    std::optional<QString> askQrzPassword(const QString &current, QWidget *parent) override
+    {
+        return on.askQrzPassword ? on.askQrzPassword(current, parent) : std::nullopt;
+    }
+};
 
 // A first start: an empty settings file, a band plan with three modes and
 // two ZIP codes, a logbook with the logs "Main" and "Main2".
@@ -72,30 +173,30 @@ protected:
         QSqlQuery q(c.db());
         EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO LogList (Log_Name, log_style, AllLogs) "
                                           "VALUES ('Main2', 'All Fields', 0)")));
-        links.message = [this](QMessageBox::Icon, const QString &title, const QString &text,
-                               QMessageBox::StandardButtons) {
+        links.on.message = [this](QMessageBox::Icon, const QString &title, const QString &text,
+                                  QMessageBox::StandardButtons) {
             messages << title + QStringLiteral(": ") + text;
             return answer;
         };
-        links.askText = [this](const QString &prompt, const QString &) {
+        links.on.askText = [this](const QString &prompt, const QString &) {
             prompts << prompt;
             return typed;
         };
-        links.gridLocator = [](const QVariant &lon, const QVariant &lat) {
+        links.on.gridLocator = [](const QVariant &lon, const QVariant &lat) {
             return lon.toString() + QLatin1Char('/') + lat.toString();
         };
-        links.cqZone = [](const QString &call) {
+        links.on.cqZone = [](const QString &call) {
             return call.startsWith(QLatin1Char('K')) ? QStringLiteral("05")
                                                      : QStringLiteral("not found");
         };
-        links.ituZone = [](const QString &call) {
+        links.on.ituZone = [](const QString &call) {
             return call.startsWith(QLatin1Char('K')) ? QStringLiteral("08")
                                                      : QStringLiteral("not found");
         };
-        links.tellRadio = [this](const RadioStationSettings &r) { radio << r; };
-        links.initPellum = [this] { ++pellumInits; };
-        links.setEqslParms = [this](const QString &u, const QString &p) { eqsl = u + '|' + p; };
-        links.saveGlobalSettings = [this] {
+        links.on.tellRadio = [this](const RadioStationSettings &r) { radio << r; };
+        links.on.initPellum = [this] { ++pellumInits; };
+        links.on.setEqslParms = [this](const QString &u, const QString &p) { eqsl = u + '|' + p; };
+        links.on.saveGlobalSettings = [this] {
             return SaveGlobalSettings(*store, globals(), MainWindowPlacement{});
         };
     }
@@ -119,7 +220,7 @@ protected:
 
     velorin::testing::TempFolder folder;
     std::shared_ptr<SettingsStore> store;
-    StationSettingsLinks links;
+    TestStationSettingsLinks links;
     QStringList messages, prompts;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     std::optional<QString> typed;
@@ -134,7 +235,7 @@ TEST_F(StationSettings, FirstStartTypedValuesAreStoredAndPassedOn)
 {
     Globals &g = globals();
     {
-        frmOptions d(g, links);
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
         EXPECT_TRUE(g.SettingsDialogOpen);
         EXPECT_EQ(shownPage(d), QStringLiteral("Station Call"));
         EXPECT_EQ(d.currentPageKey(), QStringLiteral("Station Call"));
@@ -193,7 +294,8 @@ TEST_F(StationSettings, TheTimeServerGroupEditsTheServerAndItsTimes)
     Globals &g = globals();
     g.MyCall = QStringLiteral("K1ABC");
     {
-        frmOptions d(g, links, QStringLiteral("Time Offset"));
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links),
+                     QStringLiteral("Time Offset"));
         EXPECT_EQ(shownPage(d), QStringLiteral("Time Offset"));
         EXPECT_TRUE(find<QLineEdit>(d, "TextTimeServer")->text().isEmpty());
         EXPECT_EQ(find<QLineEdit>(d, "TextTimeServer")->placeholderText(),
@@ -215,7 +317,7 @@ TEST_F(StationSettings, TheTimeServerGroupEditsTheServerAndItsTimes)
     EXPECT_TRUE(g.TimeAtBeacon);
     EXPECT_TRUE(iniText().contains(QStringLiteral("TimeAtBeacon=True"))) << iniText().toStdString();
     {
-        frmOptions d(g, links);
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
         EXPECT_EQ(find<QLineEdit>(d, "TextTimeServer")->text(), QStringLiteral("time.example.org"));
         EXPECT_TRUE(find<QCheckBox>(d, "CheckTimeSync")->isChecked());
         EXPECT_TRUE(find<QCheckBox>(d, "CheckTimeAtBeacon")->isChecked());
@@ -232,7 +334,7 @@ TEST_F(StationSettings, TheTimeServerGroupEditsTheServerAndItsTimes)
 TEST_F(StationSettings, AGridSquareAloneGivesThePosition)
 {
     Globals &g = globals();
-    frmOptions d(g, links);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     find<QLineEdit>(d, "Text1")->setText(QStringLiteral("DL1ABC"));
     find<QLineEdit>(d, "Text38")->setText(QStringLiteral("JO62"));
     find<QLineEdit>(d, "Text7")->clear();
@@ -265,14 +367,15 @@ TEST_F(StationSettings, FirstPageFollowsTheRequests)
     for (const auto &c : cases) {
         g.OpenCwMacrosPage = c.cw;
         g.OpenRttyOptionsPage = c.rtty;
-        frmOptions d(g, links, QString::fromLatin1(c.panel));
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links),
+                     QString::fromLatin1(c.panel));
         EXPECT_EQ(shownPage(d), QString::fromLatin1(c.page)) << c.panel;
         EXPECT_EQ(d.currentPageKey(), QString::fromLatin1(c.node)) << c.panel;
         EXPECT_FALSE(g.OpenCwMacrosPage) << c.panel;
         EXPECT_EQ(g.OpenRttyOptionsPage, c.rtty);
     }
     // Group nodes without a page of their own empty the page area.
-    frmOptions d(g, links);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     auto *tree = find<QTreeWidget>(d, "TreeV");
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *group = tree->topLevelItem(i);
@@ -287,8 +390,8 @@ TEST_F(StationSettings, FirstPageFollowsTheRequests)
 TEST_F(StationSettings, HelpOpensThePageOfTheChosenNode)
 {
     QStringList topics;
-    links.showHelp = [&topics](const QString &topic) { topics << topic; };
-    frmOptions d(globals(), links);
+    links.on.showHelp = [&topics](const QString &topic) { topics << topic; };
+    frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
     auto *tree = find<QTreeWidget>(d, "TreeV");
     auto *help = find<QPushButton>(d, "cmdHelp");
     const struct
@@ -313,7 +416,7 @@ TEST_F(StationSettings, HelpOpensThePageOfTheChosenNode)
 
 TEST_F(StationSettings, LeaveChecksRefuseAndUpperCase)
 {
-    frmOptions d(globals(), links);
+    frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
     const struct
     {
         const char *box;
@@ -353,7 +456,7 @@ TEST_F(StationSettings, ComputeFromZipAndUpdateComputed)
 {
     Globals &g = globals();
     g.MyCQZone = QStringLiteral("04");
-    frmOptions d(g, links);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     const struct
     {
         const char *zip;
@@ -442,7 +545,7 @@ TEST_F(StationSettings, TestEmailAgainstALocalServer)
             port = tls->port();
         }
         messages.clear();
-        frmOptions d(globals(), links);
+        frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
         find<QLineEdit>(d, "Text14")->setText(QStringLiteral(" 127.0.0.1 "));
         find<QLineEdit>(d, "Text15")->setText(QStringLiteral("k1abc@example.org"));
         find<QPlainTextEdit>(d, "Text43")->setPlainText(QStringLiteral(" dx@example.net "));
@@ -478,7 +581,7 @@ TEST_F(StationSettings, TestEmailAgainstALocalServer)
     }
     EXPECT_FALSE(iniText().contains(QStringLiteral("pa55")));
     // Letters in the port box store 0.
-    frmOptions d(globals(), links);
+    frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
     find<QLineEdit>(d, "Text202")->setText(QStringLiteral("abc"));
     find<QPlainTextEdit>(d, "Text43")->clear();
     messages.clear();
@@ -514,10 +617,10 @@ TEST_F(StationSettings, MailHostOfTheServiceSendsTheTestThroughTheService)
         posted.clear();
         messages.clear();
         prompts.clear();
-        links.postToService = nullptr;
+        links.on.postToService = nullptr;
         if (c.web)
-            links.postToService = [&](const QString &address) { posted << address; };
-        frmOptions d(globals(), links);
+            links.on.postToService = [&](const QString &address) { posted << address; };
+        frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
         find<QLineEdit>(d, "Text14")->setText(QLatin1String(c.host));
         find<QPlainTextEdit>(d, "Text43")->setPlainText(QLatin1String(c.to));
         QSignalSpy done(&d, &frmOptions::emailTestFinished);
@@ -550,7 +653,7 @@ TEST_F(StationSettings, ModesEditorWorksOnACopyUntilOk)
         return rows;
     };
     {
-        frmOptions d(g, links);
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
         auto *list = find<QListWidget>(d, "List1");
         // The row without a short name is gone at once.
         EXPECT_EQ(tableRows(),
@@ -575,7 +678,7 @@ TEST_F(StationSettings, ModesEditorWorksOnACopyUntilOk)
     EXPECT_EQ(tableRows(),
               (QStringList{"CW/Morse/CW", "USB/Upper side band/SSB", "RTTY/Teletype/RTTY"}));
     {
-        frmOptions d(g, links);
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
         auto *list = find<QListWidget>(d, "List1");
         typed = QStringLiteral("ft8");
         d.AddMode();
@@ -589,7 +692,7 @@ TEST_F(StationSettings, ModesEditorWorksOnACopyUntilOk)
     EXPECT_EQ(tableRows(),
               (QStringList{"USB/Upper side band/SSB", "RTTY/Teletype/RTTY", "FT8//FT8"}));
     // Nothing selected, or an empty list: Delete does nothing.
-    frmOptions d(g, links);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     auto *list = find<QListWidget>(d, "List1");
     list->setCurrentRow(-1);
     messages.clear();
@@ -603,7 +706,7 @@ TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)
     Globals &g = globals();
     g.FKeyCodeFastInterval = 40;
     g.FKeyCodeSlowInterval = 66;
-    frmOptions d(g, links);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     auto *fast = find<QLineEdit>(d, "Text28");
     auto *slow = find<QLineEdit>(d, "Text42");
     EXPECT_EQ(fast->text(), QStringLiteral("25"));
@@ -653,7 +756,7 @@ TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)
 TEST_F(StationSettings, MacroEditsCountAfterTheDialogIsActivatedAgain)
 {
     Globals &g = globals();
-    frmOptions d(g, links);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     d.show();
     QApplication::setActiveWindow(&d);
     find<QLineEdit>(d, "Text22")->setText(QStringLiteral("TU 73"));
@@ -675,7 +778,7 @@ TEST_F(StationSettings, CallbookSourcesShowTheirControls)
     Globals &g = globals();
     g.CDSource = QStringLiteral("qrz SUBSCRIPTION");
     g.CDDXSource = QStringLiteral("FCC");
-    frmOptions d(g, links);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     d.show();
     EXPECT_EQ(find<QComboBox>(d, "Combo6")->currentText(), QStringLiteral("QRZ Subscription"));
     EXPECT_EQ(find<QComboBox>(d, "Combo4")->currentText(), QStringLiteral("None"));
@@ -725,11 +828,11 @@ TEST_F(StationSettings, QrzPasswordPromptFillsThePasswordBoxes)
     g.QRZPassword = QStringLiteral("old");
     QStringList shown;
     std::optional<QString> reply;
-    links.askQrzPassword = [&](const QString &current, QWidget *parent) {
+    links.on.askQrzPassword = [&](const QString &current, QWidget *parent) {
         shown << current + (parent ? QStringLiteral(" over the dialog") : QString());
         return reply;
     };
-    frmOptions d(g, links);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     d.show();
     d.ShowSettingsPage(QStringLiteral("Callbook International"));
     auto *prompt = find<QPushButton>(d, "cmdQRZPassword2");
@@ -757,7 +860,7 @@ TEST_F(StationSettings, AllLogsCompareWholeNamesAndRefuseAnEmptyChoice)
     g.AllLogSelected = QStringLiteral("Main2");
     g.MyName = QStringLiteral("Old Name");
     {
-        frmOptions d(g, links);
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
         auto *logs = find<QListWidget>(d, "List2");
         ASSERT_EQ(logs->count(), 2);
         EXPECT_FALSE(logs->item(0)->isSelected()); // "Main" is not "Main2"
@@ -789,7 +892,7 @@ TEST_F(StationSettings, GoListAndEnginesOnLinux)
     g.UseMMTTY = 3;
     g.FldigiPath = QStringLiteral("/usr/bin/fldigi");
     g.MMTTYPath = QStringLiteral("/opt/mmtty");
-    frmOptions d(g, links);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     d.show();
     d.ShowSettingsPage(QStringLiteral("Modes RTTY Options"));
     EXPECT_EQ(find<QLineEdit>(d, "Text44")->text(), QStringLiteral("/usr/bin/fldigi"));
@@ -816,7 +919,7 @@ TEST_F(StationSettings, TheFldigiPortIsASettingAndBadTextKeepsIt)
 {
     Globals &g = globals();
     EXPECT_EQ(g.FldigiPort, 7362);
-    frmOptions d(g, links);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     d.show();
     find<QListWidget>(d, "List2")->item(0)->setSelected(true);
     auto *port = find<QLineEdit>(d, "TextFldigiPort");
@@ -843,7 +946,7 @@ TEST_F(StationSettings, UnreadableModeTableLeavesTheDialogUsable)
         QSqlQuery q(c.db());
         ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE modes")));
     }
-    frmOptions d(g, links);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     EXPECT_EQ(find<QListWidget>(d, "List1")->count(), 0);
     EXPECT_TRUE(find<QLineEdit>(d, "Text9")->text().isEmpty());
     typed = QStringLiteral("cw");

@@ -28,7 +28,7 @@ protected:
         frame = std::make_unique<QMainWindow>();
         area = new QMdiArea(frame.get());
         frame->setCentralWidget(area);
-        w = new Form6(g, std::move(s));
+        w = new Form6(g, filter, std::move(s));
         managerSub = area->addSubWindow(w);
         logBox = new QLineEdit;
         logSub = area->addSubWindow(logBox);
@@ -219,7 +219,7 @@ TEST_F(Form6Test, AfterNotifyRulesTheListIsRebuiltAndKeepsItsSpot)
     for (const Case c : {Case{false, "no pass"}, Case{true, "a pass"}}) {
         g.SpotNotify = c.notify;
         g.CurrentRuleProfile = QStringLiteral("Test");
-        spots::RuleEngine rules(g, {});
+        spots::RuleEngine rules(g, filter, {});
         Form6::Services s = servicesWithIntake();
         s.rules = &rules;
         int shown = 0;

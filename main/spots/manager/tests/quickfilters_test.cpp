@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -56,7 +57,7 @@ protected:
         g.Settings =
             std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
                                             platform::DataProtection::Backend::KeyFileOnly);
-        g.SpotFilter.currentBand = false;
+        filter.update([](SpotQuickFilter &q) { q.currentBand = false; });
         struct Spot
         {
             const char *dx;
@@ -106,14 +107,15 @@ protected:
         s.radio.turnRotor = [this](qint16 rotor, qint16 az) {
             calls << QStringLiteral("TurnRotor(%1,%2)").arg(rotor).arg(az);
         };
-        w = new Form6(g, std::move(s));
+        w = new Form6(g, filter, std::move(s));
         w->show();
         return *w;
     }
 
-    // The calls the list shows after the next pump tick, sorted.
+    // The calls the list shows after the next turn and pump tick, sorted.
     QStringList shown()
     {
+        QCoreApplication::processEvents();
         w->pumpTick();
         QStringList out;
         for (int r = 0; r < w->model()->rowCount(); ++r)
@@ -125,7 +127,10 @@ protected:
     fakes::RuleFixture db;
     velorin::testing::TempFolder home;
     Globals g;
-    spots::RuleEngine rules{g, {}};
+    // The program's quick filter, and each change it told.
+    QuickFilterState filter;
+    QSignalSpy filterChanged{&filter, &QuickFilterState::changed};
+    spots::RuleEngine rules{g, filter, {}};
     QPointer<Form6> w;
     QStringList messages, calls;
 };
@@ -221,8 +226,8 @@ TEST_F(QuickFilterPanelsTest, QuickFiltersNarrowTheList)
     for (const Case &c : cases) {
         f.ResetAllFilters();
         g.Rig.sBand = QStringLiteral("20M");
-        g.SpotFilter.currentBand = false;
-        if (!g.SpotFilter.engaged)
+        filter.update([](SpotQuickFilter &q) { q.currentBand = false; });
+        if (!filter.filter().engaged)
             f.ToggleQuickFilter();
         c.set();
         EXPECT_EQ(shown(), Calls(c.calls)) << c.what;
@@ -233,28 +238,70 @@ TEST_F(QuickFilterPanelsTest, QuickFiltersNarrowTheList)
               0);
 }
 
+// What the list does on the turn after the switch or a reset: one requery
+// when the filter is on or was flipped, none for a reset with it off.
+TEST_F(QuickFilterPanelsTest, TheListRequeriesOnceOnTheTurnAfterAChange)
+{
+    Form6 &f = open();
+    QSignalSpy built(&rules.spotList(), &spots::SpotListBuilder::built);
+    struct Case
+    {
+        const char *what;
+        bool onBefore;
+        std::function<void()> act;
+        int changes, builds;
+        bool onAfter;
+    };
+    const Case cases[] = {
+        {"reset with the filter off", false, [&] { f.ResetAllFilters(); }, 1, 0, false},
+        {"reset with the filter on", true, [&] { f.ResetAllFilters(); }, 1, 1, true},
+        {"the switch turned on", false, [&] { f.ToggleQuickFilter(); }, 1, 1, true},
+        {"two flips from off", false,
+         [&] {
+             f.ToggleQuickFilter();
+             f.ToggleQuickFilter();
+         },
+         2, 1, false},
+        {"engaging a filter that is on", true, [&] { f.EngageQuickFilter(); }, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        filter.update([&c](SpotQuickFilter &q) { q.engaged = c.onBefore; });
+        QCoreApplication::processEvents();
+        built.clear();
+        filterChanged.clear();
+        c.act();
+        EXPECT_TRUE(built.isEmpty()) << c.what << ": not before the next turn";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(built.count(), c.builds) << c.what;
+        EXPECT_EQ(filter.filter().engaged, c.onAfter) << c.what;
+        EXPECT_EQ(filterChanged.count(), c.changes) << c.what;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 TEST_F(QuickFilterPanelsTest, PanelButtonsAndResets)
 {
     Form6 &f = open();
     BandsPanel &bands = *f.bandsPanel();
     // A band button engages the quick filter, with its notice.
     QTest::mouseClick(bands.bandButton(5), Qt::LeftButton);
-    EXPECT_TRUE(g.SpotFilter.engaged);
+    EXPECT_TRUE(filter.filter().engaged);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(bands.bandButton(5)->isPressedOn() && bands.bandButton(5)->isBold());
-    EXPECT_TRUE(g.SpotFilter.bands[5]);
+    EXPECT_TRUE(filter.filter().bands[5]);
     // Ctrl+click adds; a right click is a click; Shift changes no band.
     QTest::mouseClick(bands.bandButton(3), Qt::RightButton, Qt::ControlModifier);
-    EXPECT_TRUE(g.SpotFilter.bands[3] && g.SpotFilter.bands[5]);
-    g.SpotFilter.currentBand = true;
+    EXPECT_TRUE(filter.filter().bands[3] && filter.filter().bands[5]);
+    filter.update([](SpotQuickFilter &q) { q.currentBand = true; });
+    filterChanged.clear();
     QTest::mouseClick(bands.bandButton(7), Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_FALSE(g.SpotFilter.currentBand);
-    EXPECT_FALSE(g.SpotFilter.bands[7]);
-    EXPECT_EQ(g.SpotFilter.spotListBand, 1000);
+    EXPECT_FALSE(filter.filter().currentBand);
+    EXPECT_FALSE(filter.filter().bands[7]);
+    EXPECT_EQ(filterChanged.count(), 1);
     // HF: ten bands, 60 m among them.
     bands.groupClicked(QStringLiteral("HF"));
-    EXPECT_TRUE(g.SpotFilter.band60m && g.SpotFilter.bands[0] && g.SpotFilter.bands[9]);
-    EXPECT_FALSE(g.SpotFilter.bands[10] || g.SpotFilter.bands[11]);
+    EXPECT_TRUE(filter.filter().band60m && filter.filter().bands[0] && filter.filter().bands[9]);
+    EXPECT_FALSE(filter.filter().bands[10] || filter.filter().bands[11]);
     // Sequence over 160, 40 and 20 m: 40, 20, 160, 40 ...; stopping restores.
     bands.groupClicked(QStringLiteral("Clear All"));
     bands.bandClicked(0, Qt::NoModifier);
@@ -270,35 +317,39 @@ TEST_F(QuickFilterPanelsTest, PanelButtonsAndResets)
     }
     EXPECT_EQ(order, QStringList({"40", "20", "160", "40"}));
     bands.groupClicked(QStringLiteral("Sequence"));
-    EXPECT_TRUE(g.SpotFilter.bands[0] && g.SpotFilter.bands[3] && g.SpotFilter.bands[5]);
+    EXPECT_TRUE(filter.filter().bands[0] && filter.filter().bands[3] && filter.filter().bands[5]);
 
     // "Reset all filters" from a panel's menu clears every panel; 75 m, 1.25 m
     // and the radio's band stay.
     f.continentPanel()->continentClicked(2, Qt::NoModifier);
     f.bearingPanel()->sectorClicked(2, Qt::NoModifier);
     EXPECT_EQ(f.bearingPanel()->rotateButton()->text(), QStringLiteral("Rotate 90"));
-    g.SpotFilter.bands[2] = g.SpotFilter.bands[12] = true;
-    g.SpotFilter.changed = false;
+    filter.update([](SpotQuickFilter &q) { q.bands[2] = q.bands[12] = true; });
+    filterChanged.clear();
     auto *menu = f.bearingPanel()->findChild<QMenu *>(QStringLiteral("TreeContext"));
     ASSERT_TRUE(menu);
     menu->findChild<QAction *>(QStringLiteral("puResetAllFilters"))->trigger();
-    EXPECT_FALSE(g.SpotFilter.bands[0] || g.SpotFilter.dxContinents[2] || g.SpotFilter.bearings[2]);
-    EXPECT_TRUE(g.SpotFilter.bands[2] && g.SpotFilter.bands[12]);
+    EXPECT_FALSE(filter.filter().bands[0] || filter.filter().dxContinents[2] ||
+                 filter.filter().bearings[2]);
+    EXPECT_TRUE(filter.filter().bands[2] && filter.filter().bands[12]);
     EXPECT_FALSE(f.bearingPanel()->rotateButton()->isEnabled());
     EXPECT_EQ(f.bearingPanel()->rotateButton()->text(), QStringLiteral("Click Bearing"));
-    EXPECT_TRUE(g.SpotFilter.changed);
+    EXPECT_EQ(filterChanged.count(), 1);
     // A panel's own reset clears only its buttons but always rebuilds.
     f.bearingPanel()->sectorClicked(1, Qt::NoModifier);
     f.continentPanel()->continentClicked(0, Qt::NoModifier);
-    g.SpotFilter.changed = false;
-    g.SpotFilter.spotListBand = 20;
+    QCoreApplication::processEvents();
+    filterChanged.clear();
+    QSignalSpy built(&rules.spotList(), &spots::SpotListBuilder::built);
     f.bearingPanel()
         ->findChild<QMenu *>(QStringLiteral("TreeContext"))
         ->findChild<QAction *>(QStringLiteral("puResetThisFilter"))
         ->trigger();
-    EXPECT_FALSE(g.SpotFilter.bearings[1]);
-    EXPECT_TRUE(g.SpotFilter.dxContinents[0]);
-    EXPECT_TRUE(g.SpotFilter.changed && g.SpotFilter.spotListBand == 1000);
+    EXPECT_FALSE(filter.filter().bearings[1]);
+    EXPECT_TRUE(filter.filter().dxContinents[0]);
+    EXPECT_EQ(filterChanged.count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(built.count(), 1);
 }
 
 TEST(RotateHeading, OffsetsBroughtIntoRangeOnce)
@@ -401,7 +452,7 @@ TEST_F(QuickFilterPanelsTest, WatchFilterTakesAWholeTypedCall)
 {
     Form6 &f = open();
     WatchPanel &watch = *f.watchPanel();
-    ASSERT_FALSE(g.SpotFilter.engaged);
+    ASSERT_FALSE(filter.filter().engaged);
     watch.filterOption()->click();
     QApplication::setActiveWindow(&f);
     watch.callBox()->setFocus();
@@ -412,8 +463,8 @@ TEST_F(QuickFilterPanelsTest, WatchFilterTakesAWholeTypedCall)
         f.pumpTick();
     }
     EXPECT_EQ(watch.callBox()->toPlainText(), QStringLiteral("JA1ABC"));
-    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("JA1ABC"));
-    EXPECT_TRUE(g.SpotFilter.engaged);
+    EXPECT_EQ(filter.filter().watchCalls, QStringLiteral("JA1ABC"));
+    EXPECT_TRUE(filter.filter().engaged);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Velorin has turned on the Quick Filter (see DX "
                                                "Spot Manager menu bar)."));
@@ -446,21 +497,21 @@ TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
     watch.callBox()->setFocus();
     QTest::keyClicks(watch.callBox(), QStringLiteral("vk0ek"));
     EXPECT_EQ(watch.callBox()->toPlainText(), QStringLiteral("VK0EK"));
-    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("VK0EK"));
+    EXPECT_EQ(filter.filter().watchCalls, QStringLiteral("VK0EK"));
     // A dropped grid cell is added after a comma.
     QMimeData mime;
     mime.setText(QStringLiteral("JA1ABC"));
     watch.dropMime(&mime);
-    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("VK0EK,JA1ABC"));
+    EXPECT_EQ(filter.filter().watchCalls, QStringLiteral("VK0EK,JA1ABC"));
     // A spot row dragged from the grid adds its call only.
     std::unique_ptr<QMimeData> row(
         GridRowMimeData({7, QStringLiteral("3D2AG"), QStringLiteral("14025.0")}));
     watch.dropMime(row.get());
-    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("VK0EK,JA1ABC,3D2AG"));
+    EXPECT_EQ(filter.filter().watchCalls, QStringLiteral("VK0EK,JA1ABC,3D2AG"));
     EXPECT_FALSE(watch.testButton()->isEnabled());
 
     watch.watchOption()->click();
-    EXPECT_TRUE(g.SpotFilter.watchMode);
+    EXPECT_TRUE(filter.filter().watchMode);
     EXPECT_TRUE(watch.testButton()->isEnabled());
     watch.responseBox(1)->click();
     watch.responseBox(2)->click();
@@ -494,11 +545,11 @@ TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
     EXPECT_EQ(messages.last(), QStringLiteral("Watch Response not specified."));
 
     // A pop-up click elsewhere returns the panel to Filter within a tick.
-    g.SpotFilter.watchMode = false;
+    filter.update([](SpotQuickFilter &q) { q.watchMode = false; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return watch.filterOption()->isChecked(); }, 2000));
     EXPECT_FALSE(watch.testButton()->isEnabled());
     watch.ClearWatch();
-    EXPECT_TRUE(g.SpotFilter.watchCalls.isEmpty());
+    EXPECT_TRUE(filter.filter().watchCalls.isEmpty());
     EXPECT_TRUE(watch.callBox()->toPlainText().isEmpty());
 }
 
@@ -514,27 +565,27 @@ TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)
     EXPECT_FALSE(awards.bandButton(0, 5)->isEnabled());
     awards.tabs()->setCurrentIndex(0);
     awards.modePressed(3); // CW
-    EXPECT_TRUE(g.SpotFilter.awards[0].cw);
+    EXPECT_TRUE(filter.filter().awards[0].cw);
     EXPECT_TRUE(awards.bandButton(0, 5)->isEnabled());
     awards.modePressed(0); // Mixed: only Mixed stays
-    EXPECT_TRUE(g.SpotFilter.awards[0].mixed);
-    EXPECT_FALSE(g.SpotFilter.awards[0].cw);
+    EXPECT_TRUE(filter.filter().awards[0].mixed);
+    EXPECT_FALSE(filter.filter().awards[0].cw);
     // Another side panel shown: the award clause leaves the list.
     g.DXShortcut = 2;
     EXPECT_EQ(shown(), Calls("DL1XX JA1ABC K1AB VK0EK ZS6XY"));
     g.DXShortcut = 5;
-    g.SpotFilter.markChanged();
+    f.MarkQuickFilterChanged();
     EXPECT_EQ(shown(), Calls("DL1XX JA1ABC VK0EK ZS6XY"));
     EXPECT_FALSE(awards.countLabel(0)->text().isEmpty());
     // Bands: plain click one, Ctrl adds, Shift changes nothing.
     awards.SelectNeedBand(5, 0);
     awards.SelectNeedBand(3, 2);
     awards.SelectNeedBand(7, 1);
-    EXPECT_TRUE(g.SpotFilter.awards[0].onBand[5] && g.SpotFilter.awards[0].onBand[3]);
-    EXPECT_FALSE(g.SpotFilter.awards[0].onBand[7]);
+    EXPECT_TRUE(filter.filter().awards[0].onBand[5] && filter.filter().awards[0].onBand[3]);
+    EXPECT_FALSE(filter.filter().awards[0].onBand[7]);
     // The pressed mode again: no clause, band choice kept but disabled.
     awards.modePressed(0);
-    EXPECT_FALSE(g.SpotFilter.awards[0].mixed);
+    EXPECT_FALSE(filter.filter().awards[0].mixed);
     EXPECT_TRUE(awards.bandButton(0, 5)->isPressedOn());
     EXPECT_FALSE(awards.bandButton(0, 5)->isEnabled());
     // Indicators show the other panels' filters.
@@ -582,20 +633,22 @@ TEST_F(QuickFilterPanelsTest, AwardIndicatorsFollowTheBandFilterDialog)
         EXPECT_TRUE(awards.indicator(tab, 1)->isChecked()) << tab;
     // A stored 75 m flag (the dialog keeps it off) counts as well.
     chooseOnly(1);
-    g.SpotFilter.bands[0] = false;
-    g.SpotFilter.bands[2] = true;
+    filter.update([](SpotQuickFilter &q) {
+        q.bands[0] = false;
+        q.bands[2] = true;
+    });
     bar->setCurrentIndex(2);
     bar->setCurrentIndex(5);
     EXPECT_TRUE(awards.indicator(0, 1)->isChecked());
-    g.SpotFilter.bands[2] = false;
+    filter.update([](SpotQuickFilter &q) { q.bands[2] = false; });
     awards.tabs()->setCurrentIndex(1);
     EXPECT_FALSE(awards.indicator(1, 1)->isChecked());
-    g.SpotFilter.rtty = true;
+    filter.update([](SpotQuickFilter &q) { q.rtty = true; });
     awards.tabs()->setCurrentIndex(0);
     EXPECT_TRUE(awards.indicator(0, 1)->isChecked());
     // With the Awards panel shown, the list the dialog narrows brings the
     // indicator with it.
-    g.SpotFilter.rtty = false;
+    filter.update([](SpotQuickFilter &q) { q.rtty = false; });
     awards.tabs()->setCurrentIndex(1);
     ASSERT_FALSE(awards.indicator(1, 1)->isChecked());
     f.ToggleQuickFilter();
@@ -606,19 +659,22 @@ TEST_F(QuickFilterPanelsTest, AwardIndicatorsFollowTheBandFilterDialog)
 
 TEST(Form68, BandFilterDialog)
 {
-    Globals g;
-    g.SpotFilter.bands[2] = true; // 75 m
-    g.SpotFilter.band60m = true;
-    g.SpotFilter.currentBand = false;
+    QuickFilterState filter;
+    filter.update([](SpotQuickFilter &q) {
+        q.bands[2] = true; // 75 m
+        q.band60m = true;
+        q.currentBand = false;
+    });
+    QSignalSpy changed(&filter, &QuickFilterState::changed);
     {
-        Form68 d(g);
+        Form68 d(filter);
         EXPECT_FALSE(d.box(3)->isEnabled());
         d.accept(); // nothing changed: 75 m goes
-        EXPECT_FALSE(g.SpotFilter.bands[2]);
-        EXPECT_TRUE(g.SpotFilter.band60m && g.SpotFilter.changed);
+        EXPECT_FALSE(filter.filter().bands[2]);
+        EXPECT_TRUE(filter.filter().band60m && changed.count() == 1);
     }
     {
-        Form68 d(g);
+        Form68 d(filter);
         d.quickChoice(QStringLiteral("&WARC"));
         d.quickChoice(QStringLiteral("&High"));
         int checked = 0;
@@ -629,24 +685,25 @@ TEST(Form68, BandFilterDialog)
         for (int i = 1; i < 14; ++i)
             EXPECT_FALSE(d.box(i)->isChecked());
         d.accept();
-        EXPECT_TRUE(g.SpotFilter.currentBand);
-        EXPECT_TRUE(g.SpotFilter.band60m); // the dialog has no 60 m
+        EXPECT_TRUE(filter.filter().currentBand);
+        EXPECT_TRUE(filter.filter().band60m); // the dialog has no 60 m
     }
     {
-        Form68 d(g);
+        Form68 d(filter);
         d.quickChoice(QStringLiteral("&Low"));
         EXPECT_FALSE(d.box(0)->isChecked());
-        g.SpotFilter.changed = false;
+        changed.clear();
         d.reject();
-        EXPECT_TRUE(g.SpotFilter.currentBand);
-        EXPECT_FALSE(g.SpotFilter.changed);
+        EXPECT_TRUE(filter.filter().currentBand);
+        EXPECT_TRUE(changed.isEmpty());
     }
     {
-        Form68 d(g);
+        Form68 d(filter);
         d.quickChoice(QStringLiteral("&Low"));
         d.accept();
-        EXPECT_TRUE(g.SpotFilter.bands[0] && g.SpotFilter.bands[1] && g.SpotFilter.bands[3]);
-        EXPECT_FALSE(g.SpotFilter.bands[2] || g.SpotFilter.currentBand);
+        EXPECT_TRUE(filter.filter().bands[0] && filter.filter().bands[1] &&
+                    filter.filter().bands[3]);
+        EXPECT_FALSE(filter.filter().bands[2] || filter.filter().currentBand);
     }
 }
 

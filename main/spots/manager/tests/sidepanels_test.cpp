@@ -815,11 +815,11 @@ TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
     EXPECT_TRUE(bands->panelMenu()->actions().isEmpty());
     auto *menu = w->bandsPanel()->findChild<QMenu *>(QStringLiteral("TreeContext"));
     ASSERT_TRUE(menu);
-    g.SpotFilter.bands[5] = true;
-    g.SpotFilter.changed = false;
+    filter.update([](SpotQuickFilter &q) { q.bands[5] = true; });
+    filterChanged.clear();
     menu->findChild<QAction *>(QStringLiteral("puResetThisFilter"))->trigger();
-    EXPECT_FALSE(g.SpotFilter.bands[5]);
-    EXPECT_TRUE(g.SpotFilter.changed);
+    EXPECT_FALSE(filter.filter().bands[5]);
+    EXPECT_EQ(filterChanged.count(), 1);
     // A panel without a menu of its own keeps the frame's.
     auto *timer = qobject_cast<SidePanel *>(bar->widget(8));
     ASSERT_TRUE(timer);
@@ -827,13 +827,17 @@ TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
     for (QAction *a : timer->panelMenu()->actions())
         tools << a->text();
     EXPECT_EQ(tools, (QStringList{QStringLiteral("&Reset &all filters")}));
-    g.SpotFilter.bands[5] = true;
-    g.SpotFilter.spotListBand = 20;
+    filter.update([](SpotQuickFilter &q) { q.bands[5] = true; });
+    filterChanged.clear();
     timer->toolClicked(QStringLiteral("puResetAllFilters"));
-    EXPECT_FALSE(g.SpotFilter.bands[5]);
-    EXPECT_EQ(g.SpotFilter.spotListBand, 1000);
-    g.SpotFilter.changed = false;
+    EXPECT_FALSE(filter.filter().bands[5]);
+    EXPECT_EQ(filterChanged.count(), 1);
+    // With the filter off the list forgets its band and is not rebuilt.
+    ASSERT_FALSE(filter.filter().engaged);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->quickFilterBand(), 1000);
+    filterChanged.clear();
     w->MarkQuickFilterChanged();
-    EXPECT_TRUE(g.SpotFilter.changed);
+    EXPECT_EQ(filterChanged.count(), 1);
     EXPECT_FALSE(w->notesPanel()->findChild<QWidget *>(QStringLiteral("Button1")));
 }

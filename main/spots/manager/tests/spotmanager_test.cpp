@@ -92,12 +92,12 @@ TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
     g.AltTooltips = 3;
     EXPECT_EQ(w->cellTip(2), QStringLiteral("JA1ABC not worked on this band and mode"));
     // A watched call in the list alerts after the refresh.
-    g.SpotFilter.watchMode = true;
+    filter.update([](SpotQuickFilter &q) { q.watchMode = true; });
     g.WatchResponse = 1;
-    g.SpotFilter.watchCalls = QStringLiteral("zs6xy, VK0EK");
+    filter.update([](SpotQuickFilter &q) { q.watchCalls = QStringLiteral("zs6xy, VK0EK"); });
     w->RefreshSpotGrid();
     EXPECT_TRUE(g.AlertPopupQueue.startsWith(QStringLiteral("|zs6xy|")));
-    g.SpotFilter.watchMode = false;
+    filter.update([](SpotQuickFilter &q) { q.watchMode = false; });
     // The header page carries the station's call, as text.
     g.MyCall = QStringLiteral("K1<X>");
     w->close();
@@ -145,9 +145,14 @@ TEST_F(Form6Test, EveryCommandActsAsItsTableSays)
         {1093, [&] { return !f.moveColumns(); }, [&] { return f.moveColumns(); }},
         {1104, [&] { return !g.AutoTune; },
          [&] { return g.AutoTune && f.command(1104)->isChecked(); }},
-        {1023, [&] { return !g.SpotFilter.engaged; },
+        {1023,
          [&] {
-             return g.SpotFilter.engaged && g.SpotFilter.changed && f.quickFilterBand() == 1000;
+             filterChanged.clear();
+             return !filter.filter().engaged;
+         },
+         [&] {
+             return filter.filter().engaged && filterChanged.count() == 1 &&
+                    f.quickFilterBand() == 1000;
          }},
         {1031, [&] { return !f.webStopped(); },
          [&] { return f.webStopped() && calls.contains(QStringLiteral("WebOperations(0)")); }},
@@ -329,7 +334,7 @@ TEST_F(Form6Test, KeysOfTheWindow)
     f.moveSelection(3);
     EXPECT_EQ(f.currentRow(), 0);
     QTest::keyRelease(f.grid(), Qt::Key_Q, Qt::AltModifier);
-    EXPECT_TRUE(g.SpotFilter.engaged);
+    EXPECT_TRUE(filter.filter().engaged);
     f.execute(1023);
     // Space tunes the selected spot: ZS6XY with its split.
     f.selectRow(0);
@@ -601,16 +606,19 @@ TEST_F(Form6Test, OpenedWhileTheProgramEndsItStaysEmpty)
 TEST_F(Form6Test, FilterResetAndTheQuickFilterPrompt)
 {
     Form6 &f = open();
-    g.SpotFilter.dxContinents[2] = true;
-    g.SpotFilter.cw = true;
-    g.SpotFilter.watchCalls = QStringLiteral("K1AB");
+    filter.update([](SpotQuickFilter &q) {
+        q.dxContinents[2] = true;
+        q.cw = true;
+        q.watchCalls = QStringLiteral("K1AB");
+    });
+    filterChanged.clear();
     f.execute(1025);
-    EXPECT_FALSE(g.SpotFilter.dxContinents[2] || g.SpotFilter.cw);
-    EXPECT_TRUE(g.SpotFilter.watchCalls.isEmpty());
-    EXPECT_TRUE(g.SpotFilter.changed);
-    EXPECT_FALSE(g.SpotFilter.engaged); // a reset leaves the switch alone
+    EXPECT_FALSE(filter.filter().dxContinents[2] || filter.filter().cw);
+    EXPECT_TRUE(filter.filter().watchCalls.isEmpty());
+    EXPECT_EQ(filterChanged.count(), 1);   // one change however many panels cleared
+    EXPECT_FALSE(filter.filter().engaged); // a reset leaves the switch alone
     f.EngageQuickFilter();
-    EXPECT_TRUE(g.SpotFilter.engaged);
+    EXPECT_TRUE(filter.filter().engaged);
     EXPECT_EQ(messages,
               QStringList{QStringLiteral(
                   "Velorin has turned on the Quick Filter (see DX Spot Manager menu bar).")});
@@ -625,7 +633,7 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
     db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
-    spots::RuleEngine rules(g, {});
+    spots::RuleEngine rules(g, filter, {});
     rules.loadActiveRules();
     // A rule stored while the window was closed is read when it opens.
     db.addRule({{"Used0", 1}, {"Condition0", "ZS*"}, {"Action0", 1}, {"ColorNumber", 65280}});
@@ -660,7 +668,7 @@ TEST_F(Form6Test, EditedRulesRunAlsoWithAnEmptyList)
     g.CurrentRuleProfile = QStringLiteral("Test");
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
             {{QStringLiteral("foldername"), QStringLiteral("Contest")}});
-    spots::RuleEngine rules(g, {});
+    spots::RuleEngine rules(g, filter, {});
     rules.loadActiveRules();
     Form6::Services s = services();
     s.rules = &rules;

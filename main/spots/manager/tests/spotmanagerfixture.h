@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
@@ -140,7 +141,7 @@ protected:
 
     Form6 &open(Form6::Services s)
     {
-        w = new Form6(g, std::move(s));
+        w = new Form6(g, filter, std::move(s));
         w->show();
         return *w;
     }
@@ -196,6 +197,9 @@ protected:
     std::unique_ptr<spots::SpotIntake> m_intake;
     fakes::RuleFixture db;
     velorin::testing::TempFolder home;
+    // The program's quick filter, and each change it told.
+    QuickFilterState filter;
+    QSignalSpy filterChanged{&filter, &QuickFilterState::changed};
     Globals g;
     QPointer<Form6> w;
     QStringList messages, calls, spoken, popups, clips;

@@ -148,19 +148,22 @@ TEST_F(MapFixture, TheBandFilterNarrowsThePins)
     addSpot("W5AW", 43210000, 41, -72, 0, "Inbox", 1); // 70 cm also carries band 1
     auto f = open();
     EXPECT_EQ(f->Pic1->ObjectCount(), 5);
-    g.SpotFilter.engaged = true;
-    g.SpotFilter.currentBand = true;
+    filter.update([](SpotQuickFilter &q) {
+        q.engaged = true;
+        q.currentBand = true;
+    });
     f->execute(1026);
     ASSERT_EQ(f->Pic1->ObjectCount(), 1);
     EXPECT_TRUE(f->tooltipOf("Ball1").startsWith("W2AW on 14.025.00"));
     // A band text without a number: the chosen bands, 1.25 m among them.
     g.Rig.sBand = QStringLiteral("UNK");
-    g.SpotFilter.bands.fill(false);
-    g.SpotFilter.bands[12] = true;
-    g.SpotFilter.bands[3] = true;
-    // The spot manager says its filter changed: the map's timer follows.
-    g.SpotFilter.changed = true;
-    f->timerTick();
+    // The spot manager changes its filter: the map follows on the next turn.
+    filter.update([](SpotQuickFilter &q) {
+        q.bands.fill(false);
+        q.bands[12] = true;
+        q.bands[3] = true;
+    });
+    QCoreApplication::processEvents();
     ASSERT_EQ(f->Pic1->ObjectCount(), 2);
     EXPECT_TRUE(f->tooltipOf("Ball1").startsWith("W4AW on 223.100.00"));
     EXPECT_TRUE(f->tooltipOf("Ball2").startsWith("W1AW on 7.025.00"));
@@ -321,10 +324,10 @@ TEST_F(MapFixture, ViewCommandsAndKeys)
     EXPECT_FALSE(g.ShowMapAngles);
     EXPECT_EQ(f->coastlineReads(), reads + 1);
     QTest::keyClick(f.get(), Qt::Key_B, Qt::AltModifier);
-    EXPECT_TRUE(g.SpotFilter.engaged);
+    EXPECT_TRUE(filter.filter().engaged);
     EXPECT_TRUE(f->command(1020)->isChecked());
     QTest::keyRelease(f.get(), Qt::Key_B, Qt::AltModifier);
-    EXPECT_FALSE(g.SpotFilter.engaged);
+    EXPECT_FALSE(filter.filter().engaged);
     g.DxBearing = 45;
     QTest::keyRelease(f.get(), Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(turns.last().second, 45);
@@ -369,11 +372,13 @@ TEST_F(MapFixture, TimerStepsFollowSpotsFocusBandAndAntennas)
     EXPECT_EQ(f->panelText(5), "No Rotor");
     EXPECT_FALSE(f->rotorPictureReady());
     // The band filter: the band of the radio rebuilds the pins.
-    g.SpotFilter.engaged = true;
-    g.SpotFilter.currentBand = true;
+    filter.update([](SpotQuickFilter &q) {
+        q.engaged = true;
+        q.currentBand = true;
+    });
     g.Rig.sBand = "15M";
     f->timerTick();
-    EXPECT_EQ(g.SpotFilter.mapSpotBand, 15);
+    EXPECT_EQ(f->lastMapBand(), 15);
     EXPECT_EQ(f->Pic1->ObjectCount(), 1);
     g.Rig.sBand = "20M";
     f->timerTick();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/core/quickfilterstate.h"
 #include "main/spots/map/circlemap.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "testsupport/tempfolder.h"
@@ -85,6 +86,7 @@ struct MapFixture : ::testing::Test
 {
     TempFolder dir;
     Globals g;
+    QuickFilterState filter; // the spot manager's quick filter
     QStringList messages;
     QList<std::pair<int, int>> turns;
     QList<int> stops;
@@ -141,7 +143,8 @@ struct MapFixture : ::testing::Test
 
     std::unique_ptr<radio::map::Form8> open()
     {
-        auto f = std::make_unique<radio::map::Form8>(g, std::make_unique<TestMapLinks>(links()));
+        auto f =
+            std::make_unique<radio::map::Form8>(g, filter, std::make_unique<TestMapLinks>(links()));
         f->Timer1->stop(); // ticks are driven by the tests
         return f;
     }

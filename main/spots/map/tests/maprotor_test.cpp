@@ -2,6 +2,7 @@
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tests/testradiolinks.h"
 #include "main/spots/map/circlemap.h"
 #include "main/spots/map/mapwindows.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
@@ -40,7 +41,7 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
 
     RigConnector connector;
     ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
-    auto *radio = new RadioControl(f.g, *w);
+    auto *radio = new RadioControl(f.g, *w, std::make_unique<TestRadioControlLinks>());
     radio->setServer(connector.clsTavrix());
     velorin::testing::PtyPair pty(f.tmp.path());
     ASSERT_TRUE(pty.ready());
@@ -100,7 +101,7 @@ TEST(DetailMapWindow, OpensAtItsDefaultPlaceThenWhereItWasLeft)
     velorin::testing::UseScratchHome(f.tmp);
     auto w = f.makeWindow();
     f.start(*w, 1);
-    auto *radio = new RadioControl(f.g, *w);
+    auto *radio = new RadioControl(f.g, *w, std::make_unique<TestRadioControlLinks>());
     map::RegisterMapWindows(*w, f.g, *radio, {});
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDetailMap")));
     QWidget *host = w->opener().loadedForm(QStringLiteral("Form19"));

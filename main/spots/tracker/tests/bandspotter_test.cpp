@@ -485,13 +485,25 @@ TEST_F(SpotterFixture, TheWheelStepsByWholeNotches)
     EXPECT_EQ(w->lHoldFrequency, w->lLockFrequency);
 }
 
+// The window to take the wheel as a test names it; unset, none.
+struct TestWheelTarget final : WheelTarget
+{
+    struct
+    {
+        std::function<QWidget *()> target;
+    } on;
+    QWidget *target() override { return on.target ? on.target() : nullptr; }
+};
+
 // The main window hands the band spotter the wheel turned over another of
 // its windows while the spotter is the active one: it steps and tunes as a
 // wheel over the spotter itself does.
 TEST_F(SpotterFixture, TheWheelTurnedOverAnotherWindowTunesTheActiveSpotter)
 {
     g.BandSpotterActive = true;
-    WheelRoute route([this] { return g.BandSpotterActive ? w.get() : nullptr; });
+    auto target = std::make_unique<TestWheelTarget>();
+    target->on.target = [this]() -> QWidget * { return g.BandSpotterActive ? w.get() : nullptr; };
+    WheelRoute route(std::move(target));
     qApp->installEventFilter(&route);
     QWidget other;
     other.resize(100, 100);

@@ -863,7 +863,8 @@ TEST_F(TrackerFixture, FileMenuCommandsReachTheTracker)
     add(14025000, QStringLiteral("W1AW"));
     ASSERT_TRUE(w->windowTitle().contains(QLatin1String("DX Tracker")))
         << w->windowTitle().toStdString();
-    const FileEditPorts p = velorin::testing::OneFormPorts(w.get(), QStringLiteral("Form57"));
+    const velorin::testing::TestFileEditPorts p =
+        velorin::testing::OneFormPorts(w.get(), QStringLiteral("Form57"));
     EXPECT_TRUE(RunFileEditCommand(57601, p));
     saveAnswer = folder.file(QStringLiteral("mine.sca"));
     EXPECT_TRUE(RunFileEditCommand(57604, p));

@@ -2,6 +2,7 @@
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tests/testradiolinks.h"
 #include "main/spots/tracker/dxtracker.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/tracker/trackerlogic.h"
@@ -48,7 +49,7 @@ TEST(TrackerOnTheRadio, ScansThreeBinsSplitsAndAlarmsOnce)
 
     RigConnector connector;
     ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
-    auto *radio = new RadioControl(f.g, *w);
+    auto *radio = new RadioControl(f.g, *w, std::make_unique<TestRadioControlLinks>());
     radio->setServer(connector.clsTavrix());
     velorin::testing::KenwoodOnPty kenwood(f.tmp.path());
     ASSERT_TRUE(kenwood.ready());

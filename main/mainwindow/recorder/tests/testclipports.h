@@ -1,0 +1,109 @@
+#pragma once
+
+#include "main/mainwindow/recorder/clipconversion.h"
+#include "main/mainwindow/recorder/cliprecorder.h"
+#include "testsupport/standin.h"
+
+#include <functional>
+#include <memory>
+
+namespace velorin::testing {
+
+// The recorder's host as a test sets it; an unset one goes to the host it
+// stands in front of, else opens no input and finds the window activated.
+struct TestClipRecorderHost final : recorder::ClipRecorderHost
+{
+    explicit TestClipRecorderHost(std::unique_ptr<recorder::ClipRecorderHost> behind = nullptr)
+        : behind(std::move(behind))
+    {}
+    std::unique_ptr<recorder::ClipRecorderHost> behind;
+    struct
+    {
+        std::function<QIODevice *(QObject *owner, QString *error)> openInput;
+        std::function<bool()> windowActivated;
+    } on;
+    QIODevice *openInput(QObject *owner, QString *error) override
+    {
+        if (on.openInput)
+            return on.openInput(owner, error);
+        return behind ? behind->openInput(owner, error) : nullptr;
+    }
+    bool windowActivated() override
+    {
+        if (on.windowActivated)
+            return on.windowActivated();
+        return !behind || behind->windowActivated();
+    }
+};
+
+// The conversion's dialogs as a test answers them; an unset one goes to the
+// dialogs it stands in front of, else answers No, gives no description and
+// runs no editor.
+struct TestClipDialogs final : recorder::ClipDialogs
+{
+    explicit TestClipDialogs(std::unique_ptr<recorder::ClipDialogs> behind = nullptr)
+        : behind(std::move(behind))
+    {}
+    std::unique_ptr<recorder::ClipDialogs> behind;
+    struct
+    {
+        std::function<bool(const QString &question)> askYes;
+        std::function<QString()> askDescription;
+        std::function<void(const QString &commandLine, std::function<void()> finished)> runEditor;
+    } on;
+    bool askYes(const QString &question) override
+    {
+        if (on.askYes)
+            return on.askYes(question);
+        return behind && behind->askYes(question);
+    }
+    QString askDescription() override
+    {
+        if (on.askDescription)
+            return on.askDescription();
+        return behind ? behind->askDescription() : QString();
+    }
+    void runEditor(const QString &commandLine, std::function<void()> finished) override
+    {
+        if (on.runEditor)
+            on.runEditor(commandLine, std::move(finished));
+        else if (behind)
+            behind->runEditor(commandLine, std::move(finished));
+        else
+            finished();
+    }
+};
+
+// The clip player's host as a test sets it; unset, no player and no word.
+struct TestClipPlayerHost final : recorder::ClipPlayerHost
+{
+    struct
+    {
+        std::function<QMediaPlayer *()> player;
+        std::function<void(const QString &text)> inform;
+    } on;
+    QMediaPlayer *player() override { return on.player ? on.player() : nullptr; }
+    void inform(const QString &text) override
+    {
+        if (on.inform)
+            on.inform(text);
+    }
+};
+
+// The test host of a recorder, put in front of its own on first use.
+inline TestClipRecorderHost &TestHostOf(recorder::ClipRecorder &recorder)
+{
+    return StandInFront<TestClipRecorderHost>(
+        [&recorder]() -> recorder::ClipRecorderHost & { return recorder.host(); },
+        [&recorder](auto host) { return recorder.replaceHost(std::move(host)); });
+}
+
+// The test dialogs of a conversion, put in front of its own on first use.
+inline TestClipDialogs &TestDialogsOf(recorder::ClipConversion &conversion)
+{
+    return StandInFront<TestClipDialogs>(
+        [&conversion]() -> recorder::ClipDialogs & { return conversion.dialogs(); },
+        [&conversion](auto dialogs) { return conversion.replaceDialogs(std::move(dialogs)); });
+}
+
+} // namespace velorin::testing
