@@ -8,6 +8,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/logbookschema.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/tests/startupfakes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -143,9 +144,12 @@ void BM_WiredStartupToFirstActivation(benchmark::State &state)
         velorin::MDIForm1 w(g);
         velorin::WireStartupHooks(
             w, g, {QCoreApplication::applicationDirPath(), QStringLiteral(SHIPPED_DATABASES)});
-        w.hooks.createWebServer = nullptr;
-        w.hooks.createRigServer = nullptr;
-        w.hooks.initTnc = nullptr;
+        // No servers: each reports itself unavailable, none starts ahead.
+        velorin::TestServerStages &servers = velorin::ServerFake(w);
+        servers.on.startServersAhead = [] {};
+        servers.on.createWebServer = [] { return 429; };
+        servers.on.createRigServer = [] { return 429; };
+        servers.on.initTnc = [] { return 429; };
         w.hooks.endProgram = [&state](int) { state.SkipWithError("start-up failed"); };
         w.messageBox = [](const QString &, int, int) { return 0; };
         w.load();

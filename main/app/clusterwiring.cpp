@@ -32,6 +32,55 @@ void ShowWebClusterOffline(MDIForm1 &window, int picture, const QString &text)
     box->open();
 }
 
+namespace {
+
+// The telnet link is the web server's; the packet node is the TNC server's.
+class ServerClusterLinks final : public ClusterLinks
+{
+public:
+    ServerClusterLinks(StationServices &services, const Globals &g) : m_s(services), m_g(g) {}
+    void telnetSend(const QString &text) override
+    {
+        if (const auto server = WebServer(m_s))
+            server->TelnetSend(text);
+    }
+    void telnetClose() override
+    {
+        if (const auto server = WebServer(m_s))
+            server->TelnetClose();
+    }
+    void telnetConnect(const QString &host, int port) override
+    {
+        const auto server = WebServer(m_s);
+        // Nimbrel reads the 16-bit port unsigned.
+        if (server && port >= 1 && port <= 65535)
+            server->TelnetConnect(host, short(quint16(port)));
+    }
+    void sendTextToTnc(const QString &text) override
+    {
+        if (const auto tnc = PacketNodeServer(m_s))
+            tnc->SendTextToTNC(text);
+    }
+    void setUpTncPort() override
+    {
+        const auto tnc = PacketNodeServer(m_s);
+        if (!tnc)
+            return;
+        tnc->InitializeTNCPort(m_g.TNCPort, m_g.TNCBaud, m_g.TNCParity, m_g.TNCData, m_g.TNCStop);
+        tnc->SetTNCType(m_g.TNCModel);
+        if (m_g.CommandCtlc)
+            tnc->GoToCommandMode();
+        else
+            tnc->GoToCommandModeEsc();
+    }
+
+private:
+    StationServices &m_s;
+    const Globals &m_g;
+};
+
+} // namespace
+
 void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
 {
     MDIForm1 *w = &window;
@@ -112,36 +161,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     };
     registerAs(web, {"OpenInternetCluster", "Form5"});
 
-    StartupHooks &h = window.hooks;
-    h.telnetSend = [services](const QString &text) {
-        if (const auto server = WebServer(*services))
-            server->TelnetSend(text);
-    };
-    h.telnetClose = [services] {
-        if (const auto server = WebServer(*services))
-            server->TelnetClose();
-    };
-    h.telnetConnect = [services](const QString &host, int port) {
-        const auto server = WebServer(*services);
-        // Nimbrel reads the 16-bit port unsigned.
-        if (server && port >= 1 && port <= 65535)
-            server->TelnetConnect(host, short(quint16(port)));
-    };
-    h.sendTextToTnc = [services](const QString &text) {
-        if (const auto tnc = PacketNodeServer(*services))
-            tnc->SendTextToTNC(text);
-    };
-    h.setUpTncPort = [services, &g] {
-        const auto tnc = PacketNodeServer(*services);
-        if (!tnc)
-            return;
-        tnc->InitializeTNCPort(g.TNCPort, g.TNCBaud, g.TNCParity, g.TNCData, g.TNCStop);
-        tnc->SetTNCType(g.TNCModel);
-        if (g.CommandCtlc)
-            tnc->GoToCommandMode();
-        else
-            tnc->GoToCommandModeEsc();
-    };
+    window.hooks.cluster = std::make_unique<ServerClusterLinks>(s, g);
 }
 
 } // namespace velorin

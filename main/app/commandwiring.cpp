@@ -182,8 +182,7 @@ public:
     }
     void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
     {
-        if (m_w.hooks.speakDialog)
-            m_w.hooks.speakDialog(text, escapeToClose, okToAccept);
+        m_w.hooks.speech->speakDialog(text, escapeToClose, okToAccept);
     }
     void rebuildSpotListQuery() override
     {
@@ -192,17 +191,9 @@ public:
     }
     void getSyncLog(const QString &changeType, std::function<void(int contacts)> done) override
     {
-        if (!m_w.hooks.getSyncLog) {
-            DebugTrace(QStringLiteral("Log sync: the station web site window is not built yet"));
-            done(-1);
-            return;
-        }
-        m_w.hooks.getSyncLog(changeType, std::move(done));
+        m_w.hooks.site->getSyncLog(changeType, std::move(done));
     }
-    bool siteAccountSet() override
-    {
-        return m_w.hooks.siteAccountSet && m_w.hooks.siteAccountSet();
-    }
+    bool siteAccountSet() override { return m_w.hooks.site->siteAccountSet(); }
     void disconnectModem() override
     {
         if (NimbrelProxy *web = webOf(m_s))
@@ -340,8 +331,7 @@ public:
     }
     void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
     {
-        if (m_w.hooks.speakDialog)
-            m_w.hooks.speakDialog(text, escapeToClose, okToAccept);
+        m_w.hooks.speech->speakDialog(text, escapeToClose, okToAccept);
     }
     std::optional<QString> chooseFolder(const QString &preset) override
     {
@@ -356,7 +346,8 @@ public:
     void makeArchive(const QString &archive, std::function<void(bool written)> done) override
     {
         BackupUi ui;
-        ui.offerUpload = m_w.hooks.offerLogUpload;
+        MDIForm1 *w = &m_w;
+        ui.offerUpload = [w](const QString &archive) { w->hooks.site->offerLogUpload(archive); };
         CheckHooksSet(ui);
         BackupDatabases(m_g, &m_w, false, archive, BackupSettingsOf(m_g), ui, std::move(done));
     }

@@ -116,16 +116,8 @@ public:
             tnc->SendTextToTNC(text);
     }
     bool speechAvailable() override { return m_g.SpeechAvailable; }
-    void speak(const QString &text) override
-    {
-        if (m_window.hooks.voiceSpeak)
-            m_window.hooks.voiceSpeak(text);
-    }
-    void purge() override
-    {
-        if (m_window.hooks.voicePurge)
-            m_window.hooks.voicePurge();
-    }
+    void speak(const QString &text) override { m_window.hooks.speech->voiceSpeak(text); }
+    void purge() override { m_window.hooks.speech->voicePurge(); }
     QWidget *mainWindow() override { return &m_window; }
     qint32 createLogRecord(LogRecordRequest &request) override
     {
@@ -166,17 +158,18 @@ private:
 void WireExternal(MDIForm1 &window, StationServices &services, Globals &g)
 {
     new BusNameOwner(&window);
+}
+
+void CreateExternalHost(MDIForm1 &window, StationServices &services, Globals &g)
+{
     MDIForm1 *w = &window;
     StationServices *s = &services;
-    window.hooks.createExternal = [w, s, &g] {
-        if (w->findChild<external::ExternalHost *>())
-            return;
-        auto *host =
-            new external::ExternalHost(g, std::make_shared<StationExternalPorts>(*w, *s, g),
-                                       s->radio ? s->radio->TimerForExt() : nullptr, w);
-        host->setObjectName(QStringLiteral("ExternalHost"));
-        host->publish(QDBusConnection::sessionBus());
-    };
+    if (w->findChild<external::ExternalHost *>())
+        return;
+    auto *host = new external::ExternalHost(g, std::make_shared<StationExternalPorts>(*w, *s, g),
+                                            s->radio ? s->radio->TimerForExt() : nullptr, w);
+    host->setObjectName(QStringLiteral("ExternalHost"));
+    host->publish(QDBusConnection::sessionBus());
 }
 
 } // namespace velorin

@@ -9,5 +9,7 @@ namespace velorin {
 // cluster links, the logbook and the spot list; and the program's one bus
 // name, which the text link and External share.
 void WireExternal(MDIForm1 &window, StationServices &services, Globals &g);
+// The External object on the session bus, made once.
+void CreateExternalHost(MDIForm1 &window, StationServices &services, Globals &g);
 
 } // namespace velorin

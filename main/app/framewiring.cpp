@@ -203,66 +203,102 @@ private:
     radio::RadioControl *const m_radio;
 };
 
-} // namespace
-
-void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
+// The main window's speech, made at its start-up stage; announcements into
+// a phone call are clips of the spot manager's clip file or whole sound
+// files, played by the main window's wave player.
+class FrameSpeech final : public WindowSpeech
 {
-    StartupHooks &h = window.hooks;
-    MDIForm1 *w = &window;
-    radio::RadioControl *radio = s.radio;
-
-    // Speech: made at its start-up stage; silent until then and without an engine.
-    auto speech = std::make_shared<QPointer<MainSpeech>>();
-    h.createSpeechEngine = [speech, w, &g] {
+public:
+    FrameSpeech(MDIForm1 &window, Globals &g)
+        : m_w(window), m_g(g), m_wave(new StretchPlayer(&window))
+    {
+        m_wave->setObjectName(QStringLiteral("Wave1"));
+    }
+    bool createSpeechEngine() override
+    {
         std::unique_ptr<SpeechEngine> engine = CreateSystemSpeechEngine();
         SpeechEngine *raw = engine.release();
-        auto *main = new MainSpeech(g, raw, w);
+        auto *main = new MainSpeech(m_g, raw, &m_w);
         if (raw)
             raw->setParent(main);
-        QObject::connect(main, &MainSpeech::stopSpotManagerWave, main, [w] {
-            if (w->hooks.stopSpotManagerWave)
-                w->hooks.stopSpotManagerWave();
-        });
-        *speech = main;
+        MDIForm1 *w = &m_w;
+        QObject::connect(main, &MainSpeech::stopSpotManagerWave, main,
+                         [w] { w->hooks.spotManager->stopSpotManagerWave(); });
+        m_speech = main;
         return raw != nullptr;
-    };
-    auto with = [speech](auto action) {
-        return [speech, action](auto &&...args) {
-            if (MainSpeech *m = speech->data())
-                action(*m, args...);
-        };
-    };
-    h.speakQueued = with([](MainSpeech &m, const QString &t) {
-        if (m.available())
-            m.SpeakQueued(t);
-    });
-    h.speakDialog = with([](MainSpeech &m, const QString &t, bool escape, bool accept) {
-        m.SpeakDialog(t, escape, accept);
-    });
-    h.speakTime = with([](MainSpeech &m) { m.SpeakTime(); });
-    h.voiceSpeak = with([](MainSpeech &m, const QString &t) { m.VoiceSpeak(t); });
-    h.voicePurge = [speech, w, &g] {
-        if (MainSpeech *m = speech->data())
+    }
+    void speakQueued(const QString &text) override
+    {
+        if (MainSpeech *m = m_speech.data(); m && m->available())
+            m->SpeakQueued(text);
+    }
+    void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
+    {
+        if (MainSpeech *m = m_speech.data())
+            m->SpeakDialog(text, escapeToClose, okToAccept);
+    }
+    void speakTime() override
+    {
+        if (MainSpeech *m = m_speech.data())
+            m->SpeakTime();
+    }
+    void voiceSpeak(const QString &text) override
+    {
+        if (MainSpeech *m = m_speech.data())
+            m->VoiceSpeak(text);
+    }
+    void voicePurge() override
+    {
+        if (MainSpeech *m = m_speech.data())
             m->VoicePurge();
         else
-            g.AnnounceQueue.clear();
-        w->stopVoiceMessage();
-    };
-    h.speakActiveWindow = with([](MainSpeech &m, const QString &c) { m.SpeakActiveWindow(c); });
-    h.speakRigFrequency = with([](MainSpeech &m) { m.SpeakRigFrequency(); });
-    h.speakRigMode = with([](MainSpeech &m, const QString &mode) { m.SpeakRigMode(mode); });
-    h.speakCurrentRig = with([](MainSpeech &m) { m.SpeakCurrentRig(); });
-    h.speakBearing = with([](MainSpeech &m, qint16 d) { m.SpeakBearing(d); });
-    h.speakSetBearing = with([](MainSpeech &m, qint16 d) { m.SpeakSetBearing(d); });
-    h.speakInstantWebPage = with([](MainSpeech &m, const QString &t) { m.SpeakInstantWebPage(t); });
-    // Announcements into a phone call: clips of the spot manager's clip file
-    // or whole sound files, played by the main window's wave player.
-    auto *wave = new StretchPlayer(w);
-    wave->setObjectName(QStringLiteral("Wave1"));
-    h.playPhoneAnnouncement = with([&g, wave](MainSpeech &m) {
+            m_g.AnnounceQueue.clear();
+        m_w.stopVoiceMessage();
+    }
+    void speakActiveWindow(const QString &caption) override
+    {
+        if (MainSpeech *m = m_speech.data())
+            m->SpeakActiveWindow(caption);
+    }
+    void speakRigFrequency() override
+    {
+        if (MainSpeech *m = m_speech.data())
+            m->SpeakRigFrequency();
+    }
+    void speakRigMode(const QString &reportedMode) override
+    {
+        if (MainSpeech *m = m_speech.data())
+            m->SpeakRigMode(reportedMode);
+    }
+    void speakCurrentRig() override
+    {
+        if (MainSpeech *m = m_speech.data())
+            m->SpeakCurrentRig();
+    }
+    void speakBearing(qint16 degrees) override
+    {
+        if (MainSpeech *m = m_speech.data())
+            m->SpeakBearing(degrees);
+    }
+    void speakSetBearing(qint16 degrees) override
+    {
+        if (MainSpeech *m = m_speech.data())
+            m->SpeakSetBearing(degrees);
+    }
+    void speakInstantWebPage(const QString &text) override
+    {
+        if (MainSpeech *m = m_speech.data())
+            m->SpeakInstantWebPage(text);
+    }
+    void playPhoneAnnouncement() override
+    {
+        MainSpeech *m = m_speech.data();
+        if (!m)
+            return;
         MainSpeech::ClipPlayer player;
-        const QString clips = g.DataPath + QStringLiteral("/audio/comb3.wav");
+        const QString clips = m_g.DataPath + QStringLiteral("/audio/comb3.wav");
         player.clipFileUsable = QFileInfo(clips).isFile();
+        StretchPlayer *wave = m_wave;
         player.play = [wave, clips](const AnnouncementClip &c) {
             if (c.kind == AnnouncementClip::Kind::File) {
                 if (QFileInfo(c.file).isFile())
@@ -276,25 +312,153 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
                 wave->play(clips, bound(c.clip, 1), end);
         };
         player.stop = [wave] { wave->stop(); };
-        m.PlayPhoneAnnouncement(player);
-    });
+        m->PlayPhoneAnnouncement(player);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    StretchPlayer *m_wave;
+    QPointer<MainSpeech> m_speech;
+};
+
+// The frame's links: the caption and the pop-ups, Worked Before, the fldigi
+// link and DX Atlas, started on first use (there is none on Linux, so a
+// show costs only the attempt).
+class FrameWindowLinks final : public FrameLinks
+{
+public:
+    FrameWindowLinks(MDIForm1 &window, Globals &g, StationServices &s, AlertPopups *popups,
+                     FldigiLink *fldigi)
+        : m_w(window), m_g(g), m_s(s), m_popups(popups), m_fldigi(fldigi)
+    {}
+    void setupDymoPrinter() override
+    {
+        m_g.QSLDymoLabel = DymoLabelFile(m_g.QSLDymoLabel, m_g.DataPath);
+    }
+    // The caption names the focus call's entity; the callsign control places it.
+    void updateMainCaption() override
+    {
+        std::optional<PellumPlaces> places;
+        if (m_s.Pellum)
+            places.emplace(*m_s.Pellum);
+        m_w.setWindowTitle(UpdateMainCaption(m_g, m_g.LogbookPath, m_g.CurrentLogName,
+                                             m_g.MyLatitude.toDouble(), m_g.MyLongitude.toDouble(),
+                                             places ? &*places : nullptr));
+    }
+    void setRigDXCall(const QString &call) override
+    {
+        if (TavrixProxy *rig = m_s.radio ? m_s.radio->server() : nullptr)
+            rig->SetDXCall(call);
+    }
+    // The focus call follows on the map once the operator has it showing.
+    void followFocusOnDXAtlas(const QString &call) override
+    {
+        if (m_g.DXAtlasEnabled && m_atlas && m_atlas->visible())
+            showOnDXAtlas(call, 0);
+    }
+    bool showDXAtlas(const QString &call, qint32 colour) override
+    {
+        showOnDXAtlas(call, colour);
+        return bool(m_atlas);
+    }
+    bool frameCommand(int id) override
+    {
+        switch (id) {
+        case CommandId::SpeakTime:
+            m_w.hooks.speech->speakTime();
+            return true;
+        case CommandId::ToggleNoAudio:
+            m_g.NoAudio = !m_g.NoAudio;
+            if (QAction *a = m_w.commandBars().action(CommandId::ToggleNoAudio))
+                a->setChecked(m_g.NoAudio);
+            return true;
+        case CommandId::ShowDXAtlas:
+            showOnDXAtlas(m_g.FocusCall, 0);
+            if (!m_atlas && m_w.messageBox)
+                m_w.messageBox(QStringLiteral("DX Atlas could not be started: it does not run on "
+                                              "this system."),
+                               QMessageBox::Information, QMessageBox::Ok);
+            return true;
+        case FillWacApplicationCommand:
+            FillWACApplication(m_w, m_g);
+            return true;
+        default:
+            return false;
+        }
+    }
+    void popMessage(const QString &what) override { m_popups->PopMessage(what); }
+    void popStateMessage(const QString &what) override { m_popups->PopStateMessage(what); }
+    void workedBeforeSync(const QString &call) override
+    {
+        if (Form95 *f = workedBeforeWindow(m_w))
+            f->doWB4Sync(call);
+        else
+            m_g.WorkedBeforeCall = call;
+    }
+    // The fldigi the program starts and the modem windows talk to.
+    void pollFldigi() override
+    {
+        const int port = m_g.FldigiPort > 0 && m_g.FldigiPort <= 65535 ? m_g.FldigiPort : 7362;
+        m_fldigi->setEndpoint(QStringLiteral("127.0.0.1"), port);
+        m_fldigi->PollFldigi();
+    }
+
+private:
+    void showOnDXAtlas(const QString &call, qint32 colour)
+    {
+        if (!m_atlasStarted) {
+            m_atlasStarted = true;
+            m_atlas = StartDXAtlas();
+            if (m_atlas) {
+                m_atlas->setHome(m_g.MyLatitude.toDouble(), m_g.MyLongitude.toDouble());
+                m_atlas->loadConfiguration(m_g.DataPath + QStringLiteral("/Settings/DXAtlas.cfg"));
+            }
+        }
+        DXAtlasMap *map = m_atlas.get();
+        if (!map)
+            return;
+        map->clearLayers();
+        std::optional<PellumPlaces> places;
+        NoPlaces none;
+        if (m_s.Pellum)
+            places.emplace(*m_s.Pellum);
+        DXAtlasLookups &l = places ? static_cast<DXAtlasLookups &>(*places) : none;
+        const QPointF home(m_g.MyLongitude.toDouble(), m_g.MyLatitude.toDouble());
+        if (const std::optional<DXAtlasPlot> plot = PlanDXAtlasPlot(call, home, l))
+            map->draw(*plot, colour);
+        if (!map->visible())
+            map->show();
+    }
+
+    MDIForm1 &m_w;
+    Globals &m_g;
+    StationServices &m_s;
+    AlertPopups *m_popups;
+    FldigiLink *m_fldigi;
+    std::unique_ptr<DXAtlasMap> m_atlas;
+    bool m_atlasStarted = false;
+};
+
+} // namespace
+
+void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
+{
+    MDIForm1 *w = &window;
+    radio::RadioControl *radio = s.radio;
+
+    // Speech: made at its start-up stage; silent until then and without an engine.
+    window.hooks.speech = std::make_unique<FrameSpeech>(window, g);
     // Alert pop-ups.
     auto *popups = new AlertPopups(g, w->quickFilter(), w);
     QObject::connect(popups, &AlertPopups::tune, popups, [radio](qint32 f) {
         if (radio)
             radio->SetFrequencyDirect(f);
     });
-    h.popMessage = [popups](const QString &what) { popups->PopMessage(what); };
-    h.popStateMessage = [popups](const QString &what) { popups->PopStateMessage(what); };
 
     // The fldigi link: fldigi stands in for the radio.
     auto *fldigi = new FldigiLink(g, std::make_unique<StationFldigiServices>(w, s, g), w);
     // The fldigi the program starts and the modem windows talk to.
-    h.pollFldigi = [fldigi, &g] {
-        const int port = g.FldigiPort > 0 && g.FldigiPort <= 65535 ? g.FldigiPort : 7362;
-        fldigi->setEndpoint(QStringLiteral("127.0.0.1"), port);
-        fldigi->PollFldigi();
-    };
     // fldigi gone or back: said once each time, in the radio pane and a
     // pop-up that closes by itself.
     QObject::connect(fldigi, &FldigiLink::presenceChanged, w, [w, &g, popups](bool present) {
@@ -327,12 +491,6 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     wb4.defaultPlacement = QRect(4000, 2000, 9900, 4000);
     wb4.create = [&g]() -> QWidget * { return new Form95(g); };
     window.opener().registerWindow(wb4);
-    h.workedBeforeSync = [w, &g](const QString &call) {
-        if (Form95 *f = workedBeforeWindow(*w))
-            f->doWB4Sync(call);
-        else
-            g.WorkedBeforeCall = call;
-    };
 
     // The log sidebar: the log window's panels when they are not attached to it.
     WindowKind sidebar =
@@ -346,22 +504,6 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     };
     window.opener().registerWindow(sidebar);
 
-    h.setupDymoPrinter = [&g] { g.QSLDymoLabel = DymoLabelFile(g.QSLDymoLabel, g.DataPath); };
-
-    // The caption names the focus call's entity; the callsign control places it.
-    h.updateMainCaption = [w, &g, &s] {
-        std::optional<PellumPlaces> places;
-        if (s.Pellum)
-            places.emplace(*s.Pellum);
-        w->setWindowTitle(UpdateMainCaption(g, g.LogbookPath, g.CurrentLogName,
-                                            g.MyLatitude.toDouble(), g.MyLongitude.toDouble(),
-                                            places ? &*places : nullptr));
-    };
-    h.setRigDXCall = [radio](const QString &call) {
-        if (TavrixProxy *rig = radio ? radio->server() : nullptr)
-            rig->SetDXCall(call);
-    };
-
     // MixW through the radio server (Ctrl+M and the tick's request).
     if (radio)
         QObject::connect(&w->tick(), &MainTick::runMixW, radio, [radio, w, &g] {
@@ -369,70 +511,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
             RunMixW(g, radio->sRadioBeforeMixW, launch);
         });
 
-    // DX Atlas: started on first use; there is none on Linux, so a show
-    // costs only the attempt.
-    auto atlas = std::make_shared<std::unique_ptr<DXAtlasMap>>();
-    auto atlasStarted = std::make_shared<bool>(false);
-    auto showDXAtlas = [atlas, atlasStarted, &g, &s](const QString &call, qint32 colour) {
-        if (!*atlasStarted) {
-            *atlasStarted = true;
-            *atlas = StartDXAtlas();
-            if (*atlas) {
-                (*atlas)->setHome(g.MyLatitude.toDouble(), g.MyLongitude.toDouble());
-                (*atlas)->loadConfiguration(g.DataPath + QStringLiteral("/Settings/DXAtlas.cfg"));
-            }
-        }
-        DXAtlasMap *map = atlas->get();
-        if (!map)
-            return;
-        map->clearLayers();
-        std::optional<PellumPlaces> places;
-        NoPlaces none;
-        if (s.Pellum)
-            places.emplace(*s.Pellum);
-        DXAtlasLookups &l = places ? static_cast<DXAtlasLookups &>(*places) : none;
-        const QPointF home(g.MyLongitude.toDouble(), g.MyLatitude.toDouble());
-        if (const std::optional<DXAtlasPlot> plot = PlanDXAtlasPlot(call, home, l))
-            map->draw(*plot, colour);
-        if (!map->visible())
-            map->show();
-    };
-
-    h.showDXAtlas = [showDXAtlas, atlas](const QString &call, qint32 colour) {
-        showDXAtlas(call, colour);
-        return bool(*atlas);
-    };
-    // The focus call follows on the map once the operator has it showing.
-    h.followFocusOnDXAtlas = [atlas, showDXAtlas, &g](const QString &call) {
-        if (g.DXAtlasEnabled && *atlas && (*atlas)->visible())
-            showDXAtlas(call, 0);
-    };
-
-    h.frameCommand = [w, &g, showDXAtlas, atlas](int id) {
-        switch (id) {
-        case CommandId::SpeakTime:
-            if (w->hooks.speakTime)
-                w->hooks.speakTime();
-            return true;
-        case CommandId::ToggleNoAudio:
-            g.NoAudio = !g.NoAudio;
-            if (QAction *a = w->commandBars().action(CommandId::ToggleNoAudio))
-                a->setChecked(g.NoAudio);
-            return true;
-        case CommandId::ShowDXAtlas:
-            showDXAtlas(g.FocusCall, 0);
-            if (!*atlas && w->messageBox)
-                w->messageBox(QStringLiteral("DX Atlas could not be started: it does not run on "
-                                             "this system."),
-                              QMessageBox::Information, QMessageBox::Ok);
-            return true;
-        case FillWacApplicationCommand:
-            FillWACApplication(*w, g);
-            return true;
-        default:
-            return false;
-        }
-    };
+    window.hooks.frame = std::make_unique<FrameWindowLinks>(window, g, s, popups, fldigi);
 }
 
 } // namespace velorin

@@ -129,11 +129,7 @@ public:
     {
         return ThanksFromLogWindow(m_w, call);
     }
-    void speak(const QString &text) override
-    {
-        if (m_w.hooks.speakInstantWebPage)
-            m_w.hooks.speakInstantWebPage(text);
-    }
+    void speak(const QString &text) override { m_w.hooks.speech->speakInstantWebPage(text); }
     void stopWeb() override
     {
         if (m_s.Pellum)
@@ -156,8 +152,7 @@ public:
     void connect() override
     {
         m_g.WebOffline = false;
-        if (m_w.hooks.connectToInternet)
-            m_w.hooks.connectToInternet({});
+        m_w.hooks.servers->connectToInternet({});
     }
     QString homeAddress() override
     {

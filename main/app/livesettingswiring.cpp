@@ -145,21 +145,14 @@ public:
         if (m_s.radio)
             m_s.radio->cmnTavrix_RigSignalStrength(raw);
     }
-    void updateVoIPLevels() override
-    {
-        if (m_w.hooks.updateVoIPLevels)
-            m_w.hooks.updateVoIPLevels();
-    }
+    void updateVoIPLevels() override { m_w.hooks.outside->updateVoIPLevels(); }
     bool clipRecorderBusy() override
     {
         return m_web.clipRecorder() && m_web.clipRecorder()->RecordingNow();
     }
     void putTwitter(const QString &text, std::function<void(const QString &)> done) override
     {
-        if (m_w.hooks.putTwitter)
-            m_w.hooks.putTwitter(text, std::move(done));
-        else if (done)
-            done(QStringLiteral("posting is not available"));
+        m_w.hooks.web->putTwitter(text, std::move(done));
     }
     QList<website::AudioInput> soundCards() override { return recorder::DesktopAudioInputs(); }
     QIODevice *openSoundCard(int card, QObject *owner, QString *error) override

@@ -16,6 +16,7 @@
 #include "main/website/listmanager.h"
 #include "main/website/livewindow.h"
 #include "main/website/logsync.h"
+#include "main/website/logupload.h"
 #include "main/website/siteclient.h"
 #include "main/website/stationnote.h"
 #include "nimbrelproxy.h"
@@ -168,11 +169,7 @@ public:
     {}
 
     website::SiteAccess siteAccess() override { return m_site.siteAccess(); }
-    void voiceSpeak(const QString &text) override
-    {
-        if (m_w.hooks.voiceSpeak)
-            m_w.hooks.voiceSpeak(text);
-    }
+    void voiceSpeak(const QString &text) override { m_w.hooks.speech->voiceSpeak(text); }
     // Asked when the operator closes the window.
     bool askYes(const QString &question) override
     {
@@ -212,6 +209,45 @@ private:
 
 } // namespace
 
+namespace {
+
+// The station's account: the log sync, the account check and the log upload.
+class StationSiteAccount final : public SiteAccountLinks
+{
+public:
+    StationSiteAccount(MDIForm1 &window, StationWeb &site, const Globals &g, website::LogSync &sync)
+        : m_w(window), m_site(site), m_g(g), m_sync(sync)
+    {}
+    void getSyncLog(const QString &changeType, std::function<void(int)> done) override
+    {
+        m_sync.GetSyncLog(changeType, std::move(done));
+    }
+    // The account is the station's call on the service, while the
+    // station web site is switched on.
+    bool siteAccountSet() override
+    {
+        return m_g.LiveServiceEnabled && !m_site.siteAccess().accountCall.trimmed().isEmpty();
+    }
+    // Shown without waiting: the periodic backup may run from the main tick.
+    void offerLogUpload(const QString &archive) override
+    {
+        auto *client = new website::SiteClient(m_site.siteAccess());
+        auto *dialog =
+            new website::Dialog26(*client, archive, m_g.BackupLogShutdownPrompt == 2, &m_w);
+        client->setParent(dialog);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    }
+
+private:
+    MDIForm1 &m_w;
+    StationWeb &m_site;
+    const Globals &m_g;
+    website::LogSync &m_sync;
+};
+
+} // namespace
+
 void WireLiveWindows(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
 {
     MDIForm1 *w = &window;
@@ -232,14 +268,7 @@ void WireLiveWindows(MDIForm1 &window, StationWeb &web, StationServices &service
 
     auto *sync = new website::LogSync(std::make_unique<StationLogSyncLinks>(web, g), &window);
     sync->setObjectName(QStringLiteral("LogSync"));
-    window.hooks.getSyncLog = [sync](const QString &type, std::function<void(int)> done) {
-        sync->GetSyncLog(type, std::move(done));
-    };
-    // The account is the station's call on the service, while the
-    // station web site is switched on.
-    window.hooks.siteAccountSet = [site, &g] {
-        return g.LiveServiceEnabled && !site->siteAccess().accountCall.trimmed().isEmpty();
-    };
+    window.hooks.site = std::make_unique<StationSiteAccount>(window, web, g, *sync);
 }
 
 } // namespace velorin

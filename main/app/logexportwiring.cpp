@@ -73,74 +73,74 @@ void WireLogExport(MDIForm1 &window, Globals &g)
          [&g, linked] { return linked(new Form58(g.BandPlanDb)); });
     grid("OpenInactivePrefixGrid", "Inactive Prefix Grid", "Form59",
          [&g, linked] { return linked(new Form59(g.BandPlanDb)); });
+}
 
-    window.hooks.exportCommand = [w, &g](int id) {
-        switch (id) {
-        case CommandId::ExportLog: {
-            Form33 dialog(g, w);
-            dialog.showUploadWindow = [&g](QWidget *parent, std::function<void(bool)> answer) {
-                ShowLotwUploadWindow(g.DataPath, parent, std::move(answer));
-            };
-            dialog.mailTq8 = [&g, &dialog](const QString &file,
-                                           std::function<void(const QString &)> answer) {
-                const QString to = g.Settings
-                                       ? g.Settings->get(QStringLiteral("Settings"),
-                                                         QStringLiteral("LoTWMailAddress"),
-                                                         QStringLiteral("lotw-logs@arrl.org"))
-                                       : QStringLiteral("lotw-logs@arrl.org");
-                MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall,
-                               &dialog, file, std::move(answer));
-            };
-            QObject::connect(&dialog, &Form33::logChanged, &dialog,
-                             [&g] { g.LogNeedsRequery = true; });
-            QObject::connect(&dialog, &Form33::openReportSettings, &dialog,
-                             [w] { w->opener().open(QStringLiteral("OpenReportSettings")); });
-            // The log window's selection, when it is open.
-            dialog.selectedIds = [w]() -> std::optional<QList<qint64>> {
-                Form23 *log = LiveLogWindow(*w);
-                if (!log || !log->grid())
-                    return std::nullopt;
-                return log->grid()->selectedIds();
-            };
+bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
+{
+    MDIForm1 *w = &window;
+    switch (id) {
+    case CommandId::ExportLog: {
+        Form33 dialog(g, w);
+        dialog.showUploadWindow = [&g](QWidget *parent, std::function<void(bool)> answer) {
+            ShowLotwUploadWindow(g.DataPath, parent, std::move(answer));
+        };
+        dialog.mailTq8 = [&g, &dialog](const QString &file,
+                                       std::function<void(const QString &)> answer) {
+            const QString to = g.Settings ? g.Settings->get(QStringLiteral("Settings"),
+                                                            QStringLiteral("LoTWMailAddress"),
+                                                            QStringLiteral("lotw-logs@arrl.org"))
+                                          : QStringLiteral("lotw-logs@arrl.org");
+            MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall,
+                           &dialog, file, std::move(answer));
+        };
+        QObject::connect(&dialog, &Form33::logChanged, &dialog, [&g] { g.LogNeedsRequery = true; });
+        QObject::connect(&dialog, &Form33::openReportSettings, &dialog,
+                         [w] { w->opener().open(QStringLiteral("OpenReportSettings")); });
+        // The log window's selection, when it is open.
+        dialog.selectedIds = [w]() -> std::optional<QList<qint64>> {
+            Form23 *log = LiveLogWindow(*w);
+            if (!log || !log->grid())
+                return std::nullopt;
+            return log->grid()->selectedIds();
+        };
+        dialog.exec();
+        return true;
+    }
+    case CommandId::DeleteDuplicates: {
+        // No owner, nothing handed over, nothing done afterwards.
+        vlDupes dialog(g);
+        dialog.exec();
+        return true;
+    }
+    case CommandId::BackupSpotData: {
+        auto *command = new SpotBackupCommand(g, w, w);
+        command->pickFolder = [w, &g](const QString &preset) -> std::optional<QString> {
+            g.BackupFolderKind = 3;
+            Form108 dialog(3, true,
+                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), w);
+            dialog.goTo(preset);
             dialog.exec();
-            return true;
-        }
-        case CommandId::DeleteDuplicates: {
-            // No owner, nothing handed over, nothing done afterwards.
-            vlDupes dialog(g);
-            dialog.exec();
-            return true;
-        }
-        case CommandId::BackupSpotData: {
-            auto *command = new SpotBackupCommand(g, w, w);
-            command->pickFolder = [w, &g](const QString &preset) -> std::optional<QString> {
-                g.BackupFolderKind = 3;
-                Form108 dialog(3, true,
-                               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                               w);
-                dialog.goTo(preset);
-                dialog.exec();
-                return dialog.chosenFolder();
-            };
-            QObject::connect(command, &SpotBackupCommand::finished, command, &QObject::deleteLater);
-            command->BackupSpotData();
-            return true;
-        }
-        case CommandId::ActivePrefixGrid:
-            w->opener().open(QStringLiteral("OpenActivePrefixGrid"));
-            return true;
-        case CommandId::InactivePrefixGrid:
-            w->opener().open(QStringLiteral("OpenInactivePrefixGrid"));
-            return true;
-        default:
-            return false;
-        }
-    };
+            return dialog.chosenFolder();
+        };
+        QObject::connect(command, &SpotBackupCommand::finished, command, &QObject::deleteLater);
+        command->BackupSpotData();
+        return true;
+    }
+    case CommandId::ActivePrefixGrid:
+        w->opener().open(QStringLiteral("OpenActivePrefixGrid"));
+        return true;
+    case CommandId::InactivePrefixGrid:
+        w->opener().open(QStringLiteral("OpenInactivePrefixGrid"));
+        return true;
+    default:
+        return false;
+    }
+}
 
-    window.hooks.restoreLogFromZip = [w, &g](bool quiet, const QString &startFolder) {
-        MainRestoreHooks h(*w);
-        RestoreLogFromZip(g, quiet, startFolder, h);
-    };
+void RestoreLogbookFromZip(MDIForm1 &window, Globals &g, bool quiet, const QString &startFolder)
+{
+    MainRestoreHooks h(window);
+    RestoreLogFromZip(g, quiet, startFolder, h);
 }
 
 } // namespace velorin

@@ -62,11 +62,7 @@ void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const
 
 void ShowCurrentLogInCaption(MDIForm1 &window, const Globals &g)
 {
-    if (window.hooks.updateMainCaption)
-        window.hooks.updateMainCaption();
-    else
-        window.setWindowTitle(
-            MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
+    window.hooks.frame->updateMainCaption();
 }
 
 void WireLogFiles(MDIForm1 &window, Globals &g)

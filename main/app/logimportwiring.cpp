@@ -105,56 +105,6 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
         return new Form60(g, std::make_unique<MainImportEditorServices>(*w, g, *s));
     };
     window.opener().registerWindow(editor);
-
-    // The Import window's format and file last chosen, for the next opening.
-    auto lastChoice = std::make_shared<ImportChoice>();
-    window.hooks.importCommand = [w, &g, s, lastChoice](int id) {
-        switch (id) {
-        case CommandId::ImportLog: {
-            PellumEntitySource entities(s->Pellum, g.BandPlanDb);
-            Form26 dialog(g, entities, w);
-            dialog.restoreChoice(*lastChoice);
-            dialog.downloadLotw = [&dialog, &g, s]() -> QString {
-                return DownloadLotwReport(g, s->Pellum, &dialog);
-            };
-            QObject::connect(&dialog, &Form26::updateMainCaption, w,
-                             [w, &g] { ShowCurrentLogInCaption(*w, g); });
-            QObject::connect(&dialog, &Form26::refreshLatestContacts, w,
-                             [s, &g] { s->refreshLatestContacts(g.LogbookPath); });
-            dialog.exec();
-            *lastChoice = dialog.choice();
-            // The Import Editor the import asked for.
-            if (g.bShowImportEditor) {
-                g.bShowImportEditor = false;
-                w->opener().open(QStringLiteral("Form60"));
-            }
-            return true;
-        }
-        case CommandId::ImportLotwUsers: {
-            QDialog dialog(w);
-            dialog.setWindowTitle(QStringLiteral("Import LoTW Users"));
-            auto *layout = new QVBoxLayout(&dialog);
-            const QString address =
-                g.Settings
-                    ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LoTWUsersUrl"),
-                                      QStringLiteral("https://lotw.arrl.org/"
-                                                     "lotw-user-activity.csv"))
-                    : QString();
-            auto *form = new Form105(g, address, &dialog);
-            form->isLotw = [s](const QString &call) {
-                return s->Pellum ? s->Pellum->GetIsLoTW(call) : QStringLiteral("N");
-            };
-            layout->addWidget(form);
-            dialog.exec();
-            return true;
-        }
-        case CommandId::ImportEditor:
-            w->opener().open(QStringLiteral("Form60"));
-            return true;
-        default:
-            return false;
-        }
-    };
 }
 
 namespace {
@@ -191,6 +141,57 @@ bool Repaired(const Globals &g, const QString &repair, const QString &logbook)
 }
 
 } // namespace
+
+bool RunLogImportCommand(MDIForm1 &window, Globals &g, StationServices &services,
+                         ImportChoice &lastChoice, int id)
+{
+    MDIForm1 *w = &window;
+    StationServices *s = &services;
+    switch (id) {
+    case CommandId::ImportLog: {
+        PellumEntitySource entities(s->Pellum, g.BandPlanDb);
+        Form26 dialog(g, entities, w);
+        dialog.restoreChoice(lastChoice);
+        dialog.downloadLotw = [&dialog, &g, s]() -> QString {
+            return DownloadLotwReport(g, s->Pellum, &dialog);
+        };
+        QObject::connect(&dialog, &Form26::updateMainCaption, w,
+                         [w, &g] { ShowCurrentLogInCaption(*w, g); });
+        QObject::connect(&dialog, &Form26::refreshLatestContacts, w,
+                         [s, &g] { s->refreshLatestContacts(g.LogbookPath); });
+        dialog.exec();
+        lastChoice = dialog.choice();
+        // The Import Editor the import asked for.
+        if (g.bShowImportEditor) {
+            g.bShowImportEditor = false;
+            w->opener().open(QStringLiteral("Form60"));
+        }
+        return true;
+    }
+    case CommandId::ImportLotwUsers: {
+        QDialog dialog(w);
+        dialog.setWindowTitle(QStringLiteral("Import LoTW Users"));
+        auto *layout = new QVBoxLayout(&dialog);
+        const QString address =
+            g.Settings ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LoTWUsersUrl"),
+                                         QStringLiteral("https://lotw.arrl.org/"
+                                                        "lotw-user-activity.csv"))
+                       : QString();
+        auto *form = new Form105(g, address, &dialog);
+        form->isLotw = [s](const QString &call) {
+            return s->Pellum ? s->Pellum->GetIsLoTW(call) : QStringLiteral("N");
+        };
+        layout->addWidget(form);
+        dialog.exec();
+        return true;
+    }
+    case CommandId::ImportEditor:
+        w->opener().open(QStringLiteral("Form60"));
+        return true;
+    default:
+        return false;
+    }
+}
 
 void StartEntityDateRepair(StationServices &services, Globals &g)
 {

@@ -8,6 +8,12 @@ namespace velorin {
 // the Import Editor when the import asked for it; the Log Update window the
 // main tick opens after a LoTW import.
 void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services);
+struct ImportChoice;
+// A command of the log import (1053 the Import window, 1090 LoTW users,
+// 1207 the Import Editor); true when handled. `lastChoice` holds the Import
+// window's format and file for its next opening.
+bool RunLogImportCommand(MDIForm1 &window, Globals &g, StationServices &services,
+                         ImportChoice &lastChoice, int id);
 
 // Once for each logbook, after the main window shows: contacts stored under
 // an entity that had ended by their date get the entity of their date. The

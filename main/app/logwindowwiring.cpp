@@ -5,7 +5,6 @@
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
-#include "main/core/tracelog.h"
 #include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
@@ -63,46 +62,30 @@ public:
     {
         spots::SendSpot(m_g, takeFocus, frequency100Hz, SendSpotServicesFor(m_s, m_g));
     }
-    void putNetLog(const NetLogRecord &r) override
-    {
-        if (m_w.hooks.putNetLog)
-            m_w.hooks.putNetLog(r);
-        else
-            DebugTrace(QStringLiteral("AL net log: ") + r.call + QStringLiteral(" not sent"));
-    }
+    void putNetLog(const NetLogRecord &r) override { m_w.hooks.web->putNetLog(r); }
     void setFrequencyDirect(qint32 frequency) override
     {
         if (m_s.radio)
             m_s.radio->SetFrequencyDirect(frequency);
     }
     void refreshLatestContacts() override { m_s.refreshLatestContacts(m_g.LogbookPath); }
-    void putTwitter(const QString &text) override
-    {
-        if (m_w.hooks.putTwitter)
-            m_w.hooks.putTwitter(text, {});
-    }
+    void putTwitter(const QString &text) override { m_w.hooks.web->putTwitter(text, {}); }
     void offerBackup() override
     {
         if (m_w.hooks.offerLogbookBackup)
             m_w.hooks.offerLogbookBackup();
     }
-    void sendFlash() override
-    {
-        if (m_w.hooks.sendFlash)
-            m_w.hooks.sendFlash();
-    }
+    void sendFlash() override { m_w.hooks.web->sendFlash(); }
     void reopenWindow() override { m_w.tick().s.bOpenLog.pending = true; }
     void speak(const QString &text, bool purge) override
     {
-        if (purge && m_w.hooks.voicePurge)
-            m_w.hooks.voicePurge();
-        if (m_w.hooks.speakQueued)
-            m_w.hooks.speakQueued(text);
+        if (purge)
+            m_w.hooks.speech->voicePurge();
+        m_w.hooks.speech->speakQueued(text);
     }
     void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
     {
-        if (m_w.hooks.speakDialog)
-            m_w.hooks.speakDialog(text, escapeToClose, okToAccept);
+        m_w.hooks.speech->speakDialog(text, escapeToClose, okToAccept);
     }
     bool openWindow(const QString &name, const QString &page) override;
     qint16 handleFunctionKey(qint16 &key, qint16 shift) override
@@ -144,10 +127,7 @@ QWidget *StationLogWindowServices::makeSidePanel(int id, SidePanelHost &host)
     panels::PanelCalls calls;
     calls.closePanel = [&host] { host.closePane(); };
     MDIForm1 *w = &m_w;
-    calls.sendFlash = [w] {
-        if (w->hooks.sendFlash)
-            w->hooks.sendFlash();
-    };
+    calls.sendFlash = [w] { w->hooks.web->sendFlash(); };
     Globals &g = m_g;
     calls.alertTone = [&g] { g.AnnounceQueue = QStringLiteral("|"); };
     CheckHooksSet(calls);
@@ -171,10 +151,10 @@ bool StationLogWindowServices::openWindow(const QString &name, const QString &pa
         m_w.hooks.stationSettings(page);
         return true;
     }
-    if (name == QLatin1String("RadioSettings") && m_w.hooks.radioCommand)
-        return m_w.hooks.radioCommand(CommandId::RadioSettings);
-    if (name == QLatin1String("ProgramSettings") && m_w.hooks.programSettings) {
-        m_w.hooks.programSettings(page);
+    if (name == QLatin1String("RadioSettings"))
+        return m_w.hooks.radio->radioCommand(CommandId::RadioSettings);
+    if (name == QLatin1String("ProgramSettings")) {
+        m_w.hooks.settings->programSettings(page);
         return true;
     }
     // Find QSO, modal over the log window in use (the child or its twin).

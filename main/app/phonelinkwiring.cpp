@@ -101,14 +101,9 @@ public:
     void sendStoredMessage(qint16 message) override { m_w.SendStoredMessage(message); }
     void getSyncLog(const QString &type) override
     {
-        if (m_w.hooks.getSyncLog)
-            m_w.hooks.getSyncLog(type, [](int) {});
+        m_w.hooks.site->getSyncLog(type, [](int) {});
     }
-    void popState(const QString &text) override
-    {
-        if (m_w.hooks.popStateMessage)
-            m_w.hooks.popStateMessage(text);
-    }
+    void popState(const QString &text) override { m_w.hooks.frame->popStateMessage(text); }
     void hangUpVoip() override
     {
         if (auto *r = m_s.radio) {
@@ -173,11 +168,12 @@ private:
 
 } // namespace
 
-void WirePhoneLink(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
+phonelink::PhoneLink &WirePhoneLink(MDIForm1 &window, StationWeb &web, StationServices &services,
+                                    Globals &g)
 {
     auto *link = new phonelink::PhoneLink(
         g, std::make_unique<StationPhoneLinkPorts>(window, web, services, g), &window);
-    window.hooks.startMobile = [link](qint32 port) { link->SetMobile(quint16(port)); };
+    return *link;
 }
 
 } // namespace velorin

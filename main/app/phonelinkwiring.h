@@ -4,9 +4,14 @@
 
 namespace velorin {
 
-// The phone app's link: the server behind StartupHooks::startMobile (and
-// Program Settings), bound to the radio, the keyer, the rotor, the log sync
-// and the site; the radio's pushes to the phone.
-void WirePhoneLink(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g);
+namespace phonelink {
+class PhoneLink;
+}
+
+// The phone app's link, bound to the radio, the keyer, the rotor, the log
+// sync and the site; the radio's pushes to the phone. The main window's
+// outside links (and Program Settings) start its server.
+phonelink::PhoneLink &WirePhoneLink(MDIForm1 &window, StationWeb &web, StationServices &services,
+                                    Globals &g);
 
 } // namespace velorin

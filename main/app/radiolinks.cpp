@@ -92,27 +92,15 @@ public:
         if (voip::VoipLink *link = voipLink())
             link->hangUp();
     }
-    void voicePurge() override
-    {
-        if (m_w.hooks.voicePurge)
-            m_w.hooks.voicePurge();
-    }
-    void speakRigMode(const QString &mode) override
-    {
-        if (m_w.hooks.speakRigMode)
-            m_w.hooks.speakRigMode(mode);
-    }
-    void speakBearing(qint16 bearing) override
-    {
-        if (m_w.hooks.speakBearing)
-            m_w.hooks.speakBearing(bearing);
-    }
+    void voicePurge() override { m_w.hooks.speech->voicePurge(); }
+    void speakRigMode(const QString &mode) override { m_w.hooks.speech->speakRigMode(mode); }
+    void speakBearing(qint16 bearing) override { m_w.hooks.speech->speakBearing(bearing); }
     // The radio server's telnet-link state shows in the pop-up.
     bool popStateMessage(const QString &text) override
     {
-        if (!m_w.hooks.popStateMessage)
+        if (IsUnwired(*m_w.hooks.frame))
             return false;
-        m_w.hooks.popStateMessage(text);
+        m_w.hooks.frame->popStateMessage(text);
         return true;
     }
     std::optional<double> bearingToCall(const QString &call) override

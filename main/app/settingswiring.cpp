@@ -121,11 +121,7 @@ public:
     ProgramSettingsLinks(MDIForm1 &window, Globals &g) : m_w(window), m_g(g) {}
 
     void showHelp() override { m_w.ShowContextHelp(true); }
-    void setMobile(qint32 port) override
-    {
-        if (m_w.hooks.startMobile)
-            m_w.hooks.startMobile(port);
-    }
+    void setMobile(qint32 port) override { m_w.hooks.outside->startMobile(port); }
     const PhoneLinkState *mobileState() override { return m_w.findChild<phonelink::PhoneLink *>(); }
     void setLiveStatus(bool live) override
     {
@@ -173,11 +169,7 @@ public:
         dialog.exec();
         return dialog.chosenFolder();
     }
-    void speak(const QString &text) override
-    {
-        if (m_w.hooks.voiceSpeak)
-            m_w.hooks.voiceSpeak(text);
-    }
+    void speak(const QString &text) override { m_w.hooks.speech->voiceSpeak(text); }
     void storeMixWPath(const QString &path) override
     {
         if (!StoreMixWPath(m_g.LogbookPath, path))
@@ -201,11 +193,7 @@ public:
     void showHelp() override { m_w.ShowContextHelp(true); }
     settings::TncServerAccess &tnc() override { return m_tnc; }
     QStringList serialPorts() override { return SerialPorts(m_s); }
-    void popMessage(const QString &stations) override
-    {
-        if (m_w.hooks.popMessage)
-            m_w.hooks.popMessage(stations);
-    }
+    void popMessage(const QString &stations) override { m_w.hooks.frame->popMessage(stations); }
     void saveAll() override { m_w.SaveGlobalSettings(); }
 
 private:
@@ -214,26 +202,14 @@ private:
     ProgramTncAccess m_tnc;
 };
 
-} // namespace
-
-void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
+// Program Settings and Spots Settings, modal over the main window.
+class ProgramDialogs final : public SettingsDialogs
 {
-    MDIForm1 *w = &window;
-    StationServices *services = &s;
-    if (!window.hooks.setLiveStatus)
-        window.hooks.setLiveStatus = [services](bool live) {
-            if (const auto web = WebServer(*services))
-                web->SetLiveStatus(live);
-        };
-
-    auto programSettings = [w, &g](const QString &page) {
-        settings::ProgramSettingsDialog dialog(g, std::make_unique<ProgramSettingsLinks>(*w, g),
-                                               page, w);
-        dialog.exec();
-    };
-
-    window.hooks.programSettings = programSettings;
-    window.hooks.settingsCommand = [w, services, &g, programSettings](int id) {
+public:
+    ProgramDialogs(MDIForm1 &window, StationServices &s, Globals &g) : m_w(window), m_s(s), m_g(g)
+    {}
+    bool settingsCommand(int id) override
+    {
         if (id == CommandId::ProgramSettings) {
             programSettings(QString());
             return true;
@@ -241,11 +217,36 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
         if (id != CommandId::SpotsSettings)
             return false;
         settings::SpotsSettingsDialog dialog(
-            g, std::make_unique<ProgramSpotsSettingsLinks>(*w, *services), w);
+            m_g, std::make_unique<ProgramSpotsSettingsLinks>(m_w, m_s), &m_w);
         radio::HoldServers(dialog, radio::SharedServer::Dunmere);
         dialog.exec();
         return true;
-    };
+    }
+    void programSettings(const QString &page) override
+    {
+        settings::ProgramSettingsDialog dialog(
+            m_g, std::make_unique<ProgramSettingsLinks>(m_w, m_g), page, &m_w);
+        dialog.exec();
+    }
+
+private:
+    MDIForm1 &m_w;
+    StationServices &m_s;
+    Globals &m_g;
+};
+
+} // namespace
+
+void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
+{
+    StationServices *services = &s;
+    if (!window.hooks.setLiveStatus)
+        window.hooks.setLiveStatus = [services](bool live) {
+            if (const auto web = WebServer(*services))
+                web->SetLiveStatus(live);
+        };
+
+    window.hooks.settings = std::make_unique<ProgramDialogs>(window, s, g);
 }
 
 } // namespace velorin

@@ -358,24 +358,20 @@ public:
     }
     void speak(const QString &text) override
     {
-        if (m_w.hooks.speakQueued)
-            m_w.hooks.speakQueued(text);
+        m_w.hooks.speech->speakQueued(text);
     }
     void voicePurge() override
     {
-        if (m_w.hooks.voicePurge)
-            m_w.hooks.voicePurge();
+        m_w.hooks.speech->voicePurge();
     }
     // The main window's DX alert pop-up: one at a time, closing by itself.
     void popMessage(const QString &text) override
     {
-        if (m_w.hooks.popMessage)
-            m_w.hooks.popMessage(text);
+        m_w.hooks.frame->popMessage(text);
     }
     void cleanUpSpots() override
     {
-        if (m_w.hooks.cleanUpSpots)
-            m_w.hooks.cleanUpSpots();
+        m_w.hooks.web->cleanUpSpots();
     }
     void openNotifyRules() override { OpenNotifyRules(&m_w, &m_services, m_g); }
     void moveOutside() override
@@ -389,7 +385,7 @@ public:
     void openInstantWeb() override { m_w.opener().open(QStringLiteral("OpenInstantWebPage")); }
     bool showDXAtlas(const QString &call, qint32 colour) override
     {
-        return m_w.hooks.showDXAtlas && m_w.hooks.showDXAtlas(call, colour);
+        return m_w.hooks.frame->showDXAtlas(call, colour);
     }
     spots::DXTrackerMeters *dxTracker() override
     {
@@ -470,8 +466,7 @@ public:
     }
     void sendFlash() override
     {
-        if (m_w.hooks.sendFlash)
-            m_w.hooks.sendFlash();
+        m_w.hooks.web->sendFlash();
     }
     bool callPhone() override
     {
@@ -527,6 +522,42 @@ private:
 
 } // namespace
 
+namespace {
+
+// The spot manager windows open in the frame, and its dialogs.
+class FormSpotManagerLinks final : public SpotManagerLinks
+{
+public:
+    FormSpotManagerLinks(MDIForm1 &window, StationServices &s, Globals &g)
+        : m_w(window), m_s(s), m_g(g)
+    {}
+    void stopSpotManagerWave() override
+    {
+        ForEachSpotManager(&m_w, [](Form6 &m) { m.StopWave(); });
+    }
+    // The main window's Spotter Distance command.
+    bool spotDialogCommand(int id) override
+    {
+        if (id != 1092)
+            return false;
+        MDIForm1 *w = &m_w;
+        spots::manager::Dialog25::Services ds;
+        ds.locate = SpotterLocator(m_s.Pellum);
+        ds.help = [w] { w->ShowContextHelp(true); };
+        CheckHooksSet(ds);
+        spots::manager::Dialog25 dialog(m_g, ds, w);
+        dialog.exec();
+        return true;
+    }
+
+private:
+    MDIForm1 &m_w;
+    StationServices &m_s;
+    Globals &m_g;
+};
+
+} // namespace
+
 void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QString &programFolder)
 {
     MDIForm1 *w = &window;
@@ -554,21 +585,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     };
     window.opener().registerWindow(kind);
     WireRuleEditorDialogs(g);
-    window.hooks.stopSpotManagerWave = [w] {
-        ForEachSpotManager(w, [](Form6 &m) { m.StopWave(); });
-    };
-    // The main window's Spotter Distance command.
-    window.hooks.spotDialogCommand = [w, services, &g](int id) {
-        if (id != 1092)
-            return false;
-        spots::manager::Dialog25::Services ds;
-        ds.locate = SpotterLocator(services->Pellum);
-        ds.help = [w] { w->ShowContextHelp(true); };
-        CheckHooksSet(ds);
-        spots::manager::Dialog25 dialog(g, ds, w);
-        dialog.exec();
-        return true;
-    };
+    window.hooks.spotManager = std::make_unique<FormSpotManagerLinks>(window, s, g);
 }
 
 } // namespace velorin

@@ -37,6 +37,7 @@
 #include "main/designers/log/logdesignerwindow.h"
 #include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/logbook/databaseprep.h"
+#include "main/logbook/import/importwindow.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logbookwindows/editor/photoviewer.h"
@@ -71,6 +72,8 @@
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/tracker/trackerwindows.h"
+#include "main/website/phonelink/phonelink.h"
+#include "main/website/voip/voiplink.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
@@ -235,57 +238,66 @@ private:
     StationServices &m_s;
 };
 
-// The radio control behind the window's radio hooks, keys and messages.
-void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
+// The radio control does the radio's stages; the radio settings, the
+// express set-up and the radio windows answer their commands.
+class ControlRadioStages final : public RadioStages
 {
-    auto *radio = new radio::RadioControl(g, window, StationRadioLinks(window, s, g));
-    s.radio = radio;
-    QObject::connect(&window, &MDIForm1::firstFrequencyAwaited, radio,
-                     [radio] { radio->bFirstReport = true; });
-    StartupHooks &h = window.hooks;
-    h.assignCurrentRig = [radio](const QString &letter) { radio->AssignCurrentRig(letter); };
-    h.updateRigToolbar = [radio](const QString &letter) { radio->UpdateRigToolbar(letter); };
-    h.setUpRig = [radio] { return int(radio->SetUpRig()); };
-    h.setMode = [radio] { radio->SetMode(); };
-    h.radioTick = [radio](RadioTickStep step) { radio->mainTickStep(step); };
-    h.setRadioPolling = [radio](bool on) { radio->SetRigComm(on); };
-    h.askRigMode = [radio] { radio->RequestMode(); };
-    h.passCwSettings = [radio] { radio->PassCwSettings(); };
-    h.setPassiveCwPitch = [radio] { radio->SendPassiveCwPitch(); };
-    h.radioConfirmed = [radio] { radio->RadioConfirmed(); };
-    h.setSignalMeterOn = [radio](bool on) {
-        if (TavrixProxy *rig = radio->server())
+public:
+    ControlRadioStages(radio::RadioControl &radio, MDIForm1 &window, Globals &g,
+                       StationServices &services)
+        : m_radio(radio), m_w(window), m_g(g), m_s(services)
+    {}
+    void assignCurrentRig(const QString &letter) override { m_radio.AssignCurrentRig(letter); }
+    void updateRigToolbar(const QString &letter) override { m_radio.UpdateRigToolbar(letter); }
+    int setUpRig() override { return int(m_radio.SetUpRig()); }
+    void rigNotResponding() override { radio::config::PromptRigNotResponding(m_radio, m_w, m_g); }
+    void expressSetup(std::function<void(bool cancelled)> closed) override
+    {
+        radio::config::OpenExpressSetup(m_radio, m_w, m_g, std::move(closed));
+    }
+    void setMode() override { m_radio.SetMode(); }
+    void radioTick(RadioTickStep step) override { m_radio.mainTickStep(step); }
+    void setRadioPolling(bool on) override { m_radio.SetRigComm(on); }
+    void askRigMode() override { m_radio.RequestMode(); }
+    void passCwSettings() override { m_radio.PassCwSettings(); }
+    void setPassiveCwPitch() override { m_radio.SendPassiveCwPitch(); }
+    void radioConfirmed() override { m_radio.RadioConfirmed(); }
+    void setSignalMeterOn(bool on) override
+    {
+        if (TavrixProxy *rig = m_radio.server())
             rig->SetSignalMeterOn(on);
-    };
-    MDIForm1 *w = &window;
-    radio::config::WireRadioConfiguration(*radio, window, g);
-    h.radioCommand = [radio, w, &g](int id) {
+    }
+    bool radioCommand(int id) override
+    {
+        if (radio::TuningWindowCommand(m_w, id))
+            return true;
         if (id == CommandId::RadioSettings) {
-            radio::config::OpenRadioSettings(*radio, *w, g);
+            radio::config::OpenRadioSettings(m_radio, m_w, m_g);
             return true;
         }
         if (id == CommandId::ExpressSetup) {
-            radio::config::OpenExpressSetup(*radio, *w, g);
+            radio::config::OpenExpressSetup(m_radio, m_w, m_g);
             return true;
         }
-        return radio->radioCommand(id);
-    };
-    h.rigNotResponding = [radio, w, &g] { radio::config::PromptRigNotResponding(*radio, *w, g); };
-    // Closing: a radio left in CW goes back to USB when its set-up asks
-    // for it, then the keying stops.
-    h.radioCwToUsb = [radio, &g](std::function<void()> done) {
-        TavrixProxy *rig = radio->server();
-        if (!rig || !g.Rig.bNoCWOnExit ||
-            !g.Rig.sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive)) {
+        return m_radio.radioCommand(id);
+    }
+    // A radio left in CW goes back to USB when its set-up asks for it.
+    void radioCwToUsb(std::function<void()> done) override
+    {
+        TavrixProxy *rig = m_radio.server();
+        if (!rig || !m_g.Rig.bNoCWOnExit ||
+            !m_g.Rig.sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive)) {
             done();
             return;
         }
-        g.Rig.bModeWaitConfirm = true;
+        m_g.Rig.bModeWaitConfirm = true;
         rig->SetMode(QStringLiteral("USB"));
         // The server sends the mode at its next poll of the radio: the exit
         // waits for the radio to report USB, at most a second, before the
         // server is told to close the radio's port. Nothing waits in place:
         // the closing goes on from the report or the timeout.
+        radio::RadioControl *radio = &m_radio;
+        Globals &g = m_g;
         auto *wait = new QObject(radio);
         auto once = std::make_shared<std::function<void()>>(std::move(done));
         auto finish = [wait, once, radio, &g] {
@@ -303,32 +315,45 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
                 finish();
         });
         QTimer::singleShot(1000, wait, finish);
-    };
-    h.stopKeying = [radio] {
-        if (TavrixProxy *rig = radio->server())
+    }
+    void stopKeying() override
+    {
+        if (TavrixProxy *rig = m_radio.server())
             rig->SendCW(QString(QChar(27)), 0);
-        radio->RigKeyUp();
-        if (radio->bPTT)
-            radio->SetPTT(false);
-    };
-    h.serverVersions = [&s] {
-        // A server that is not running, or does not answer within a second,
-        // says so: the closing never waits longer on a hung server.
-        const auto version = [](auto server) -> QString {
-            if (!server)
-                return QStringLiteral("not running");
-            const int usual = server->timeout();
-            server->setTimeout(1000);
-            QDBusPendingReply<QString> reply = server->GetVersion();
-            server->setTimeout(usual);
-            reply.waitForFinished();
-            return reply.isValid() ? reply.value() : QStringLiteral("unknown");
-        };
-        return QStringList{QStringLiteral("Dunmere version: ") + version(PacketNodeServer(s)),
-                           QStringLiteral("Nimbrel version: ") + version(WebServer(s)),
-                           QStringLiteral("Pellum version: ") +
-                               (s.Pellum ? s.Pellum->GetVersion() : QStringLiteral("not running"))};
-    };
+        m_radio.RigKeyUp();
+        if (m_radio.bPTT)
+            m_radio.SetPTT(false);
+    }
+    // The radio server stops its work, then the window lets it go. The wait
+    // runs no event loop and is short: a server that does not answer in
+    // time is let go all the same.
+    void shutDownRig() override
+    {
+        if (std::shared_ptr<TavrixProxy> rig = rigServer(m_s)) {
+            const QDBusMessage call = QDBusMessage::createMethodCall(
+                rig->service(), rig->path(), rig->interface(), QStringLiteral("ShutDownRig"));
+            rig->connection().asyncCall(call, ShutDownRigWaitMs).waitForFinished();
+        }
+        m_radio.setServer(nullptr);
+        m_s.cctTavrix.reset();
+    }
+
+private:
+    radio::RadioControl &m_radio;
+    MDIForm1 &m_w;
+    Globals &m_g;
+    StationServices &m_s;
+};
+
+// The radio control behind the window's radio hooks, keys and messages.
+void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
+{
+    auto *radio = new radio::RadioControl(g, window, StationRadioLinks(window, s, g));
+    s.radio = radio;
+    QObject::connect(&window, &MDIForm1::firstFrequencyAwaited, radio,
+                     [radio] { radio->bFirstReport = true; });
+    MDIForm1 *w = &window;
+    window.hooks.radio = std::make_unique<ControlRadioStages>(*radio, window, g, s);
     QObject::connect(&window, &MDIForm1::sendCwMacro, radio,
                      [radio](qint16 message, qint16 shift) { radio->SendCWMacro(message, shift); });
     s.ddeLink = new radio::DdeLink(&window);
@@ -344,8 +369,6 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     modes::analyzer::RegisterSpectrumWindow(window, g, *radio);
 }
 
-// The servers the start will attach come up side by side while the
-// databases are prepared; each attach then only waits for its own.
 // The Station Settings dialog's links in the program: the callsign control,
 // the radio and web servers and the main window. The web server is the one
 // running when the dialog opens.
@@ -373,11 +396,7 @@ public:
         if (m_s.Pellum)
             m_s.Pellum->SetEQSLParms(user, password);
     }
-    void initPellum() override
-    {
-        if (m_w.hooks.initPellum)
-            m_w.hooks.initPellum();
-    }
+    void initPellum() override { m_w.hooks.servers->initPellum(); }
     void tellRadio(const station::RadioStationSettings &r) override
     {
         std::shared_ptr<TavrixProxy> rig = rigServer(m_s);
@@ -449,18 +468,6 @@ private:
     StationServices &m_s;
 };
 
-void StartServersAhead(const StartupHooks &h)
-{
-    QList<radio::BusServerSpec> specs;
-    if (h.createWebServer)
-        specs << radio::NimbrelServerTraits::spec();
-    if (h.createRigServer)
-        specs << radio::TavrixServerTraits::spec();
-    if (h.initTnc)
-        specs << radio::DunmereServerTraits::spec();
-    radio::startBusServers(specs);
-}
-
 // The Photo Viewer prints a picture through the QSL card designer.
 class DesignerPicturePrinter final : public PicturePrinter
 {
@@ -521,6 +528,266 @@ private:
     StationServices &m_s;
 };
 
+// The databases prepared as the program starts: the shipped ones copied in,
+// the logbook checked.
+class PreparedDatabases final : public DatabaseStages
+{
+public:
+    PreparedDatabases(StationServices &s, Globals &g, ProgramFolders folders)
+        : m_s(s), m_g(g), m_folders(std::move(folders))
+    {}
+    void prepareDatabases(MDIForm1 &form) override
+    {
+        DatabasePrepOptions options;
+        options.shippedDatabases = m_folders.shippedDatabases;
+        options.programFolder = m_folders.programFolder;
+        options.warn = [&form](const QString &text) {
+            if (form.messageBox)
+                form.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+        };
+        options.onStage = [&form](int number, const QString &text) { form.setStage(number, text); };
+        options.lastRunEndedCleanly = m_g.LastRunEndedCleanly;
+        form.hooks.servers->startServersAhead();
+        const DatabasePrepResult result = PrepareDatabases(m_g, options);
+        m_s.logCheckPassed = result.logCheckPassed;
+        if (!result.ok)
+            throw StartupError(DatabasePreparationFailed, result.error,
+                               QStringLiteral("Databases"));
+    }
+    // The preparation has already checked the log; its answer is reported.
+    bool checkLogIntegrity(const QString &) override { return m_s.logCheckPassed; }
+    bool updateTimeData() override
+    {
+        const CTimeZoneInfo zone;
+        if (zone.isValid())
+            UpdateTimeData(m_g, zone);
+        else // a zone the system cannot name: its offset now
+            m_g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
+        return true;
+    }
+    // The log of the last run is the current log again: the caption names it.
+    void loadLogList(MDIForm1 &form) override
+    {
+        m_s.refreshLatestContacts(m_g.LogbookPath);
+        ShowCurrentLogInCaption(form, m_g);
+    }
+
+private:
+    StationServices &m_s;
+    Globals &m_g;
+    const ProgramFolders m_folders;
+};
+
+// The servers and the callsign control the station's services hold; the
+// station web binds to each as it comes up.
+class StationServers final : public ServerStages
+{
+public:
+    StationServers(StationServices &s, MDIForm1 &window, Globals &g, ProgramFolders folders)
+        : m_s(s), m_w(window), m_g(g), m_folders(std::move(folders))
+    {}
+    void startServersAhead() override
+    {
+        radio::startBusServers({radio::NimbrelServerTraits::spec(),
+                                radio::TavrixServerTraits::spec(),
+                                radio::DunmereServerTraits::spec()});
+    }
+    int createWebServer() override { return CreateConnector(m_s.cctWeb); }
+    int createRigServer() override
+    {
+        const int error = CreateConnector(m_s.cctTavrix);
+        m_s.radio->setServer(rigServer(m_s));
+        return error;
+    }
+    int initTnc() override
+    {
+        const int error = CreateConnector(m_s.cctTNC);
+        if (std::shared_ptr<DunmereProxy> tnc = m_s.cctTNC->clsTNC()) {
+            MDIForm1 *w = &m_w;
+            QObject::connect(tnc.get(), &DunmereProxy::DunmereOK, &m_s, [w](bool) {
+                w->tick().s.bTNCOK = true;
+                w->tickSoon();
+            });
+            tnc->CheckDunmereOK();
+        }
+        emit m_s.packetNodeStarted();
+        return error;
+    }
+    // One control for the program's life: the spot intake, the log window and
+    // the site keep it, so a later run only passes the settings again.
+    void initPellum() override
+    {
+        if (!m_s.Pellum)
+            m_s.Pellum = new calldata::PellumControl(PellumFolders(m_g, m_folders), &m_s);
+        calldata::PellumControl &p = *m_s.Pellum;
+        p.SetQRZPassword(OpenSecret(m_g, QStringLiteral("QRZPassword"), m_g.QRZPassword));
+        p.SetVelorinPath(m_folders.programFolder);
+        p.SetHomeLatitude(m_g.MyLatitude);
+        p.SetHomeLongitude(m_g.MyLongitude);
+        p.SetCDDrive(m_g.CDDrive);
+        p.SetCDSource(m_g.CDSource);
+        p.SetCDDXDrive(m_g.CDDXDrive);
+        p.SetCDDXSource(m_g.CDDXSource);
+        p.SetMyCall(m_g.MyCall);
+        p.SetDevel(m_g.Devel);
+        emit m_s.callsignControlStarted();
+    }
+    // Binds the radio and web sinks, then asks both servers to confirm.
+    void greetServers() override
+    {
+        emit m_s.greetingServers();
+        StationServices *s = &m_s;
+        MDIForm1 *w = &m_w;
+        // The radio control's sink answers the server's OK.
+        if (std::shared_ptr<TavrixProxy> rig = rigServer(m_s))
+            rig->TavrixOK();
+        if (std::shared_ptr<NimbrelProxy> web = WebServer(m_s)) {
+            QObject::connect(web.get(), qOverload<bool>(&NimbrelProxy::NimbrelOK), s, [w](bool) {
+                w->tick().s.bWebOK = true;
+                w->tickSoon();
+            });
+            web->NimbrelOK();
+        }
+        const bool intakeRunning = s->spotIntake != nullptr;
+        StartSpotIntake(*s, m_g, m_w.quickFilter());
+        // The web requests of the spot intake show on the connection pane.
+        if (!intakeRunning && s->spotIntake)
+            QObject::connect(
+                s->spotIntake.get(), &spots::SpotIntake::connectionPicture, w, [w](int picture) {
+                    w->statusPanes().setPanePicture(MainStatusBar::Net, PanePicture(picture));
+                });
+        StartEntityDateRepair(*s, m_g);
+        StartZoneRepair(*s, m_g);
+    }
+    void setWatchDogHandle(QWidget *mainWindow) override
+    {
+        if (std::shared_ptr<TavrixProxy> rig = rigServer(m_s))
+            rig->SetWatchDogHandle(qint32(mainWindow->effectiveWinId()));
+    }
+    // Bearings and distances count from the location set in the settings
+    // or the express set-up at once, not from the next start.
+    void followStationLocation() override
+    {
+        calldata::PellumControl *p = m_s.Pellum;
+        if (!p || (m_applied.first == m_g.MyLatitude && m_applied.second == m_g.MyLongitude))
+            return;
+        p->SetHomeLatitude(m_g.MyLatitude);
+        p->SetHomeLongitude(m_g.MyLongitude);
+        m_applied = {m_g.MyLatitude, m_g.MyLongitude};
+    }
+    // The web server dials (its answer comes as a signal), then the status
+    // pane, the web server and the callsign control hear it.
+    void connectToInternet(std::function<void(bool)> done) override
+    {
+        StationServices *s = &m_s;
+        MDIForm1 *w = &m_w;
+        InternetLink link;
+        link.dial = [s](std::function<void(bool)> answer) {
+            std::shared_ptr<NimbrelProxy> web = WebServer(*s);
+            if (!web)
+                return answer(false);
+            auto *watcher = new QDBusPendingCallWatcher(web->DialInternet(), s);
+            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, s,
+                             [answer](QDBusPendingCallWatcher *call) {
+                                 call->deleteLater();
+                                 const QDBusPendingReply<bool> reply = *call;
+                                 answer(reply.isValid() && reply.value());
+                             });
+        };
+        link.showStatus = [s, w](bool online) {
+            w->statusPanes().setPanePicture(MainStatusBar::Net,
+                                            online ? PanePicture::On : PanePicture::Off);
+            if (std::shared_ptr<NimbrelProxy> web = WebServer(*s))
+                web->SetWebConnectionStatus(online);
+            if (s->Pellum)
+                s->Pellum->SetWebConnectionStatus(online);
+        };
+        CheckHooksSet(link);
+        ConnectToInternet(m_g, m_g.IgnoreInternetErrors, m_g.ConnectOnStart, link, std::move(done));
+    }
+    void stopWebWork() override
+    {
+        if (std::shared_ptr<NimbrelProxy> web = WebServer(m_s))
+            web->CancelWebOperation();
+        if (m_s.Pellum)
+            m_s.Pellum->StopWeb();
+        emit m_s.webWorkStopped();
+    }
+    // A server that is not running, or does not answer within a second,
+    // says so: the closing never waits longer on a hung server.
+    QStringList serverVersions() override
+    {
+        const auto version = [](auto server) -> QString {
+            if (!server)
+                return QStringLiteral("not running");
+            const int usual = server->timeout();
+            server->setTimeout(1000);
+            QDBusPendingReply<QString> reply = server->GetVersion();
+            server->setTimeout(usual);
+            reply.waitForFinished();
+            return reply.isValid() ? reply.value() : QStringLiteral("unknown");
+        };
+        return QStringList{
+            QStringLiteral("Dunmere version: ") + version(PacketNodeServer(m_s)),
+            QStringLiteral("Nimbrel version: ") + version(WebServer(m_s)),
+            QStringLiteral("Pellum version: ") +
+                (m_s.Pellum ? m_s.Pellum->GetVersion() : QStringLiteral("not running"))};
+    }
+
+private:
+    StationServices &m_s;
+    MDIForm1 &m_w;
+    Globals &m_g;
+    const ProgramFolders m_folders;
+    QPair<QVariant, QVariant> m_applied;
+};
+
+// The log import's and export's commands; the Import window's last choice
+// is kept for its next opening.
+class LogbookFileCommands final : public LogbookCommands
+{
+public:
+    LogbookFileCommands(MDIForm1 &window, Globals &g, StationServices &s)
+        : m_w(window), m_g(g), m_s(s)
+    {}
+    bool importCommand(int id) override
+    {
+        return RunLogImportCommand(m_w, m_g, m_s, m_lastChoice, id);
+    }
+    bool exportCommand(int id) override { return RunLogExportCommand(m_w, m_g, id); }
+    void restoreLogFromZip(bool quiet, const QString &startFolder) override
+    {
+        RestoreLogbookFromZip(m_w, m_g, quiet, startFolder);
+    }
+
+private:
+    MDIForm1 &m_w;
+    Globals &m_g;
+    StationServices &m_s;
+    ImportChoice m_lastChoice;
+};
+
+// The External object, the phone app's server and the SIP voice link.
+class StationOutsideLinks final : public OutsideLinks
+{
+public:
+    StationOutsideLinks(MDIForm1 &window, StationServices &s, Globals &g,
+                        phonelink::PhoneLink &phone, voip::VoipLink &voice)
+        : m_w(window), m_s(s), m_g(g), m_phone(phone), m_voice(voice)
+    {}
+    void createExternal() override { CreateExternalHost(m_w, m_s, m_g); }
+    void startMobile(qint32 port) override { m_phone.SetMobile(quint16(port)); }
+    void startVoip() override { m_voice.ConnectVoIP(); }
+    void updateVoIPLevels() override { m_voice.UpdateVoIPLevels(); }
+
+private:
+    MDIForm1 &m_w;
+    StationServices &m_s;
+    Globals &m_g;
+    phonelink::PhoneLink &m_phone;
+    voip::VoipLink &m_voice;
+};
+
 } // namespace
 
 ProgramFolders ProgramFolders::fromRunningProgram()
@@ -536,110 +803,15 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     MDIForm1 *w = &window;
     EnsurePasteGuard();
     QObject::connect(
-        s, &StationServices::cleanUpSpots, w,
-        [w] {
-            if (w->hooks.cleanUpSpots)
-                w->hooks.cleanUpSpots();
-        },
+        s, &StationServices::cleanUpSpots, w, [w] { w->hooks.web->cleanUpSpots(); },
         Qt::DirectConnection);
 
-    h.prepareDatabases = [s, &g, folders](MDIForm1 &form) {
-        DatabasePrepOptions options;
-        options.shippedDatabases = folders.shippedDatabases;
-        options.programFolder = folders.programFolder;
-        options.warn = [&form](const QString &text) {
-            if (form.messageBox)
-                form.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
-        };
-        options.onStage = [&form](int number, const QString &text) { form.setStage(number, text); };
-        options.lastRunEndedCleanly = g.LastRunEndedCleanly;
-        StartServersAhead(form.hooks);
-        const DatabasePrepResult result = PrepareDatabases(g, options);
-        s->logCheckPassed = result.logCheckPassed;
-        if (!result.ok)
-            throw StartupError(DatabasePreparationFailed, result.error,
-                               QStringLiteral("Databases"));
-    };
-    // The preparation has already checked the log; its answer is reported.
-    h.checkLogIntegrity = [s](const QString &) { return s->logCheckPassed; };
+    h.databases = std::make_unique<PreparedDatabases>(*s, g, folders);
 
     WireRadioControl(*s, window, g);
     WireFrame(window, g, *s);
-    h.createWebServer = [s] { return CreateConnector(s->cctWeb); };
-    h.createRigServer = [s] {
-        const int error = CreateConnector(s->cctTavrix);
-        s->radio->setServer(rigServer(*s));
-        return error;
-    };
-    h.initTnc = [s, w] {
-        const int error = CreateConnector(s->cctTNC);
-        if (std::shared_ptr<DunmereProxy> tnc = s->cctTNC->clsTNC()) {
-            QObject::connect(tnc.get(), &DunmereProxy::DunmereOK, s, [w](bool) {
-                w->tick().s.bTNCOK = true;
-                w->tickSoon();
-            });
-            tnc->CheckDunmereOK();
-        }
-        return error;
-    };
+    h.servers = std::make_unique<StationServers>(*s, window, g, folders);
 
-    // First activation: bind the radio and web sinks, then ask both servers
-    // to confirm.
-    h.greetServers = [s, w, &g] {
-        // The radio control's sink answers the server's OK.
-        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))
-            rig->TavrixOK();
-        if (std::shared_ptr<NimbrelProxy> web = WebServer(*s)) {
-            QObject::connect(web.get(), qOverload<bool>(&NimbrelProxy::NimbrelOK), s, [w](bool) {
-                w->tick().s.bWebOK = true;
-                w->tickSoon();
-            });
-            web->NimbrelOK();
-        }
-        const bool intakeRunning = s->spotIntake != nullptr;
-        StartSpotIntake(*s, g, w->quickFilter());
-        // The web requests of the spot intake show on the connection pane.
-        if (!intakeRunning && s->spotIntake)
-            QObject::connect(
-                s->spotIntake.get(), &spots::SpotIntake::connectionPicture, w, [w](int picture) {
-                    w->statusPanes().setPanePicture(MainStatusBar::Net, PanePicture(picture));
-                });
-        StartEntityDateRepair(*s, g);
-        StartZoneRepair(*s, g);
-    };
-    h.setWatchDogHandle = [s](QWidget *mainWindow) {
-        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))
-            rig->SetWatchDogHandle(qint32(mainWindow->effectiveWinId()));
-    };
-
-    // Bearings and distances count from the location set in the settings
-    // or the express set-up at once, not from the next start.
-    h.followStationLocation = [s, &g, applied = std::make_shared<QPair<QVariant, QVariant>>()] {
-        calldata::PellumControl *p = s->Pellum;
-        if (!p || (applied->first == g.MyLatitude && applied->second == g.MyLongitude))
-            return;
-        p->SetHomeLatitude(g.MyLatitude);
-        p->SetHomeLongitude(g.MyLongitude);
-        *applied = {g.MyLatitude, g.MyLongitude};
-    };
-
-    // One control for the program's life: the spot intake, the log window and
-    // the site keep it, so a later run only passes the settings again.
-    h.initPellum = [s, &g, folders] {
-        if (!s->Pellum)
-            s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
-        calldata::PellumControl &p = *s->Pellum;
-        p.SetQRZPassword(OpenSecret(g, QStringLiteral("QRZPassword"), g.QRZPassword));
-        p.SetVelorinPath(folders.programFolder);
-        p.SetHomeLatitude(g.MyLatitude);
-        p.SetHomeLongitude(g.MyLongitude);
-        p.SetCDDrive(g.CDDrive);
-        p.SetCDSource(g.CDSource);
-        p.SetCDDXDrive(g.CDDXDrive);
-        p.SetCDDXSource(g.CDDXSource);
-        p.SetMyCall(g.MyCall);
-        p.SetDevel(g.Devel);
-    };
     // The reference-data windows resolve calls through the main callsign control.
     settings::RegisterReferenceDataWindows(window, g, std::make_shared<PellumCallResolution>(*s));
     // The dialog's Cancel flag outlives the dialog, as its other kept
@@ -664,20 +836,19 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         w->hooks.stationSettings(QString());
     });
 
-    // The log of the last run is the current log again: the caption names it.
-    h.loadLogList = [s, &g](MDIForm1 &form) {
-        s->refreshLatestContacts(g.LogbookPath);
-        ShowCurrentLogInCaption(form, g);
+    // A backup just written may go to the station web site.
+    const auto offerUpload = [w](const QString &archive) {
+        w->hooks.site->offerLogUpload(archive);
     };
     // The periodic backup offer (hourly from the tick, per contact from the log).
-    h.offerLogbookBackup = [w, &g] {
+    h.offerLogbookBackup = [w, &g, offerUpload] {
         BackupUi ui;
-        ui.offerUpload = w->hooks.offerLogUpload;
+        ui.offerUpload = offerUpload;
         CheckHooksSet(ui);
         OfferLogbookBackup(g, w, BackupSettingsOf(g), ui);
     };
     // The exit backup of the closing window, with its own progress.
-    h.exitBackup = [w, &g](std::function<void(bool)> done) {
+    h.exitBackup = [w, &g, offerUpload](std::function<void(bool)> done) {
         ExitBackupUi ui;
         ui.ask = [w](const QString &question) {
             return w->messageBox
@@ -686,12 +857,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                        : int(QMessageBox::No);
         };
         ui.speak = [w](const QString &question) {
-            if (w->hooks.speakDialog)
-                w->hooks.speakDialog(question, true, true);
+            w->hooks.speech->speakDialog(question, true, true);
         };
         // The same upload offer as the periodic backup; RunExitBackup itself asks
         // for none while the program closes.
-        ui.backup.offerUpload = w->hooks.offerLogUpload;
+        ui.backup.offerUpload = offerUpload;
         CheckHooksSet(ui);
         RunExitBackup(g, w, ui, std::move(done));
     };
@@ -718,13 +888,6 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             w->messageBox(failure, QMessageBox::Warning, QMessageBox::Ok);
         return stage;
     };
-    h.updateTimeData = [&g] {
-        const CTimeZoneInfo zone;
-        if (zone.isValid())
-            UpdateTimeData(g, zone);
-        else // a zone the system cannot name: its offset now
-            g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
-    };
 
     h.activeConnection = [s](std::function<void(bool)> answer) {
         std::shared_ptr<NimbrelProxy> web = WebServer(*s);
@@ -746,53 +909,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         if (std::shared_ptr<NimbrelProxy> web = WebServer(*s))
             web->SetWebConnectionStatus(connected);
     });
-    // Going online: the web server dials (its answer comes as a signal),
-    // then the status pane, the web server and the callsign control hear it.
-    h.connectToInternet = [s, w, &g](std::function<void(bool)> done) {
-        InternetLink link;
-        link.dial = [s](std::function<void(bool)> answer) {
-            std::shared_ptr<NimbrelProxy> web = WebServer(*s);
-            if (!web)
-                return answer(false);
-            auto *watcher = new QDBusPendingCallWatcher(web->DialInternet(), s);
-            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, s,
-                             [answer](QDBusPendingCallWatcher *call) {
-                                 call->deleteLater();
-                                 const QDBusPendingReply<bool> reply = *call;
-                                 answer(reply.isValid() && reply.value());
-                             });
-        };
-        link.showStatus = [s, w](bool online) {
-            w->statusPanes().setPanePicture(MainStatusBar::Net,
-                                            online ? PanePicture::On : PanePicture::Off);
-            if (std::shared_ptr<NimbrelProxy> web = WebServer(*s))
-                web->SetWebConnectionStatus(online);
-            if (s->Pellum)
-                s->Pellum->SetWebConnectionStatus(online);
-        };
-        CheckHooksSet(link);
-        ConnectToInternet(g, g.IgnoreInternetErrors, g.ConnectOnStart, link, std::move(done));
-    };
-    h.stopWebWork = [s] {
-        if (std::shared_ptr<NimbrelProxy> web = WebServer(*s))
-            web->CancelWebOperation();
-        if (s->Pellum)
-            s->Pellum->StopWeb();
-    };
-    // Closing: the radio server stops its work, then the window lets it go.
-    // The wait runs no event loop and is short: a server that does not
-    // answer in time is let go all the same.
-    h.shutDownRig = [s] {
-        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s)) {
-            const QDBusMessage call = QDBusMessage::createMethodCall(
-                rig->service(), rig->path(), rig->interface(), QStringLiteral("ShutDownRig"));
-            rig->connection().asyncCall(call, ShutDownRigWaitMs).waitForFinished();
-        }
-        s->radio->setServer(nullptr);
-        s->cctTavrix.reset();
-    };
     WireLogImport(window, g, *s);
     WireLogExport(window, g);
+    h.logbook = std::make_unique<LogbookFileCommands>(window, g, *s);
     WireLogFiles(window, g);
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
@@ -803,8 +922,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireLiveWindows(window, web, *s, g);
     WireInstantWebPage(window, web, *s, g);
     WireExternal(window, *s, g);
-    WirePhoneLink(window, web, *s, g);
-    WireVoip(window, web, *s, g);
+    phonelink::PhoneLink &phone = WirePhoneLink(window, web, *s, g);
+    voip::VoipLink &voice = WireVoip(window, web, *s, g);
+    h.outside = std::make_unique<StationOutsideLinks>(window, *s, g, phone, voice);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     CheckHooksSet(window);

@@ -67,7 +67,7 @@ LogRecordContext StationLogRecordContext(StationServices &services, MDIForm1 &wi
         // The web log gets what the record builder itself stored; the
         // station's own entries (name, rig, notes) stay with the log window.
         NetLogRecord r = ReadNetLogRecord(g.LogbookPath, id);
-        if (r.id == 0 || !w->hooks.putNetLog)
+        if (r.id == 0)
             return;
         r.call = r.call.toUpper();
         r.name.clear();
@@ -78,7 +78,7 @@ LogRecordContext StationLogRecordContext(StationServices &services, MDIForm1 &wi
         r.txAntenna.clear();
         r.comment.clear();
         r.changeCode = QStringLiteral("1");
-        w->hooks.putNetLog(r);
+        w->hooks.web->putNetLog(r);
     };
     return c;
 }

@@ -99,6 +99,13 @@ signals:
     // The main window's spot clean-up (its start-up hook), also asked at the
     // end of a rule pass.
     void cleanUpSpots();
+    // The packet-node connector and the callsign control came up, the
+    // servers are about to be greeted, the web work stopped: the station
+    // web binds to each server once it exists.
+    void packetNodeStarted();
+    void greetingServers();
+    void callsignControlStarted();
+    void webWorkStopped();
 };
 
 // Where a contact from a modem window, fldigi, a linked program or an

@@ -275,8 +275,7 @@ bool StationWeb::helpMissing()
         return false;
     const QString text = QStringLiteral(
         "Unable to display Help Contents. There is no Help associated with Velorin.");
-    if (m_w.hooks.speakDialog)
-        m_w.hooks.speakDialog(text, true, false);
+    m_w.hooks.speech->speakDialog(text, true, false);
     // Titled as every box of the program: the caption names logs and calls.
     m_desk->box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
     return true;
@@ -366,16 +365,14 @@ void StationWeb::versionAnswer(const QString &url, bool quietWhenCurrent, const 
         return;
     }
     auto say = [this](const QString &text) {
-        if (m_w.hooks.speakDialog)
-            m_w.hooks.speakDialog(text, true, false);
+        m_w.hooks.speech->speakDialog(text, true, false);
         m_desk->box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
     };
     switch (CompareVersions(published, runningVersion)) {
     case VersionVerdict::Newer: {
         const QString text = QStringLiteral("New Velorin version ") + published +
                              QStringLiteral(" is available.  Download now?");
-        if (m_w.hooks.speakDialog)
-            m_w.hooks.speakDialog(text, true, true);
+        m_w.hooks.speech->speakDialog(text, true, true);
         if (m_desk->box(QStringLiteral("Velorin"), text, QMessageBox::Question,
                         QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
             OpenWeb(QStringLiteral("https://") + makerHost + QStringLiteral("/vlldownloads.php"));
@@ -965,29 +962,26 @@ void StationWeb::bindCallsignControl()
             [this](bool status) { m_g.bCallDataOK = m_g.bCallDataOKForPage = status; });
 }
 
-StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals &g)
+namespace {
+
+// What the station web does for the main window; a post that fails
+// says so on the status line, never in a box.
+class SiteLinks final : public StationWebLinks
 {
-    auto *web = new StationWeb(window, services, g);
-    StartupHooks &h = window.hooks;
-    h.stationCommand = [web](int id) { return web->command(id); };
-    h.cleanUpSpots = [web] { web->CleanUpSpots(); };
-    h.createRecorder = [web] { web->CreateRecorder(); };
-    h.checkNewVersion = [web] { web->CheckNewVersion(true); };
-    h.sendFlash = [web] { web->SendFlash(); };
-    h.sendOrlimb = [web] { web->SendOrlimb(); };
-    h.updatePropagationText = [web] { web->ShowPropagation(); };
-    h.putNetLog = [web](const NetLogRecord &r) { web->PutNetLog(r); };
-    // Closing: the site's transfers are abandoned with the others.
-    h.stopWebWork = [web, base = h.stopWebWork] {
-        if (base)
-            base();
-        web->stopSiteTransfers();
-    };
-    // A post that fails says so on the status line, never in a box.
-    auto *poster = new website::SocialPoster(g, web);
-    h.putTwitter = [poster, w = &window](const QString &text,
-                                         std::function<void(const QString &)> done) {
-        poster->post(text, [w = QPointer<MDIForm1>(w), done](const QString &error) {
+public:
+    SiteLinks(StationWeb &web, MDIForm1 &window, Globals &g)
+        : m_web(web), m_w(window), m_poster(new website::SocialPoster(g, &web))
+    {}
+    void cleanUpSpots() override { m_web.CleanUpSpots(); }
+    void createRecorder() override { m_web.CreateRecorder(); }
+    void checkNewVersion() override { m_web.CheckNewVersion(true); }
+    void sendFlash() override { m_web.SendFlash(); }
+    void sendOrlimb() override { m_web.SendOrlimb(); }
+    void updatePropagationText() override { m_web.ShowPropagation(); }
+    void putNetLog(const NetLogRecord &record) override { m_web.PutNetLog(record); }
+    void putTwitter(const QString &text, std::function<void(const QString &)> done) override
+    {
+        m_poster->post(text, [w = QPointer<MDIForm1>(&m_w), done](const QString &error) {
             if (!error.isEmpty()) {
                 DebugTrace(QStringLiteral("Twitter post: ") + error);
                 if (w)
@@ -997,23 +991,31 @@ StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals 
             if (done)
                 done(error);
         });
-    };
+    }
+    bool stationCommand(int id) override { return m_web.command(id); }
+
+private:
+    StationWeb &m_web;
+    MDIForm1 &m_w;
+    website::SocialPoster *m_poster;
+};
+
+} // namespace
+
+StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals &g)
+{
+    auto *web = new StationWeb(window, services, g);
+    StartupHooks &h = window.hooks;
+    h.web = std::make_unique<SiteLinks>(*web, window, g);
+    // Closing: the site's transfers are abandoned with the others.
+    QObject::connect(&services, &StationServices::webWorkStopped, web,
+                     &StationWeb::stopSiteTransfers);
     // The servers' and the control's events bind once they exist.
-    h.initTnc = [web, base = h.initTnc] {
-        const int error = base ? base() : 1;
-        web->bindPacketNode();
-        return error;
-    };
-    h.greetServers = [web, base = h.greetServers] {
-        web->bindWebServer();
-        if (base)
-            base();
-    };
-    h.initPellum = [web, base = h.initPellum] {
-        if (base)
-            base();
-        web->bindCallsignControl();
-    };
+    QObject::connect(&services, &StationServices::packetNodeStarted, web,
+                     &StationWeb::bindPacketNode);
+    QObject::connect(&services, &StationServices::greetingServers, web, &StationWeb::bindWebServer);
+    QObject::connect(&services, &StationServices::callsignControlStarted, web,
+                     &StationWeb::bindCallsignControl);
     h.setLiveStatus = [&g, base = h.setLiveStatus](bool live) {
         g.LiveServiceEnabled = live;
         if (base)

@@ -46,21 +46,9 @@ public:
         AskAsync(QApplication::activeWindow(), {}, text, QMessageBox::NoIcon, QMessageBox::Ok, {},
                  title);
     }
-    void voicePurge() override
-    {
-        if (m_w.hooks.voicePurge)
-            m_w.hooks.voicePurge();
-    }
-    void say(const QString &text) override
-    {
-        if (m_w.hooks.voiceSpeak)
-            m_w.hooks.voiceSpeak(text);
-    }
-    void playAnnouncements() override
-    {
-        if (m_w.hooks.playPhoneAnnouncement)
-            m_w.hooks.playPhoneAnnouncement();
-    }
+    void voicePurge() override { m_w.hooks.speech->voicePurge(); }
+    void say(const QString &text) override { m_w.hooks.speech->voiceSpeak(text); }
+    void playAnnouncements() override { m_w.hooks.speech->playPhoneAnnouncement(); }
     void playSound(const QString &file) override
     {
         if (!QFileInfo::exists(file))
@@ -77,7 +65,7 @@ private:
 
 } // namespace
 
-void WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
+voip::VoipLink &WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
 {
     MDIForm1 *w = &window;
     StationServices *s = &services;
@@ -87,19 +75,18 @@ void WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Glob
         if (s->radio)
             s->radio->pVoIPConnected = up;
     });
-    w->hooks.startVoip = [link] { link->ConnectVoIP(); };
     // Closing hangs up a call first: the backup that may follow can take long.
     QObject::connect(w, &MDIForm1::closingStarted, link, [link] {
         if (link->lineBusy())
             link->hangUp();
     });
-    w->hooks.updateVoIPLevels = [link] { link->UpdateVoIPLevels(); };
     if (radio::RadioControl *radio = s->radio) {
         // The extension the last connection read decides whether a radio
         // selection connects again.
         QObject::connect(link, &voip::VoipLink::connectDone, radio,
                          [radio, link] { radio->sVoIPExtension = link->extension(); });
     }
+    return *link;
 }
 
 } // namespace velorin

@@ -4,9 +4,13 @@
 
 namespace velorin {
 
-// The SIP voice link (StartupHooks::startVoip, updateVoIPLevels; the radio
-// control's connectVoIP, voipLineBusy, hangUpVoIP), bound to the site's
-// account fields, speech and the announcement queue.
-void WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g);
+namespace voip {
+class VoipLink;
+}
+
+// The SIP voice link (the radio control's connectVoIP, voipLineBusy,
+// hangUpVoIP), bound to the site's account fields, speech and the
+// announcement queue; the main window's outside links start it.
+voip::VoipLink &WireVoip(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g);
 
 } // namespace velorin

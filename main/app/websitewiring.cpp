@@ -52,9 +52,8 @@ void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
         website::Dialog27 dialog(client, g.LogbookPath, g.DataPath + QStringLiteral("/backup"),
                                  QApplication::activeWindow());
         dialog.exec();
-        if (const std::optional<QString> folder = dialog.restoreFrom();
-            folder && w->hooks.restoreLogFromZip)
-            w->hooks.restoreLogFromZip(false, *folder);
+        if (const std::optional<QString> folder = dialog.restoreFrom(); folder)
+            w->hooks.logbook->restoreLogFromZip(false, *folder);
     });
 
     WindowKind test =
@@ -76,15 +75,6 @@ void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
         return new website::vlRecorder(std::make_unique<ClipRecorderReader>(*site, g));
     };
     window.opener().registerWindow(meter);
-
-    // Shown without waiting: the periodic backup may run from the main tick.
-    window.hooks.offerLogUpload = [w, site, &g](const QString &archive) {
-        auto *client = new website::SiteClient(site->siteAccess());
-        auto *dialog = new website::Dialog26(*client, archive, g.BackupLogShutdownPrompt == 2, w);
-        client->setParent(dialog);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
-    };
 }
 
 } // namespace velorin

@@ -55,10 +55,15 @@ template <class T> constexpr std::string_view TypeName()
     return space == std::string_view::npos ? s : s.substr(space + 9);
 }
 
-// Stands for any member in an aggregate initialisation (never evaluated).
+// Stands for any member in an aggregate initialisation (never evaluated); a
+// member that cannot be copied (a unique_ptr) is moved into.
 struct AnyMember
 {
-    template <class T> operator T &() const;
+    template <class T>
+    requires std::is_copy_constructible_v<std::remove_cv_t<T>>
+    operator T &() const;
+    template <class T>
+    requires(!std::is_copy_constructible_v<std::remove_cv_t<T>>) operator T &&() const;
 };
 
 // The number of members (and bases) of an aggregate.

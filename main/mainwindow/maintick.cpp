@@ -134,8 +134,8 @@ void MainTick::Timer1_Timer()
         return;
     if (s.bNoTimer)
         return;
-    if (m_g.Rig.sRigModel == QLatin1String("fldigi") && m_hooks.pollFldigi)
-        m_hooks.pollFldigi();
+    if (m_g.Rig.sRigModel == QLatin1String("fldigi"))
+        m_hooks.frame->pollFldigi();
     try {
         MainTickBody();
     } catch (const std::exception &e) {
@@ -156,8 +156,7 @@ bool MainTick::startStepWaiting() const
 
 void MainTick::radioStep(RadioTickStep step)
 {
-    if (m_hooks.radioTick)
-        m_hooks.radioTick(step);
+    m_hooks.radio->radioTick(step);
 }
 
 // The Log Update window a LoTW import asked for.
@@ -173,8 +172,7 @@ void MainTick::MainTickBody()
 {
     if (!s.bWasActivated || m_g.SettingsDialogOpen)
         return;
-    if (m_hooks.followStationLocation)
-        m_hooks.followStationLocation();
+    m_hooks.servers->followStationLocation();
     radioStep(RadioTickStep::NewDXFocus);
     radioStep(RadioTickStep::CwHoldStart);
     showLogUpdate();
@@ -219,8 +217,7 @@ void MainTick::MainTickBody()
     // The station settings changed a callbook source or drive.
     if (m_g.CallbookChanged) {
         m_g.CallbookChanged = false;
-        if (m_hooks.initPellum)
-            m_hooks.initPellum();
+        m_hooks.servers->initPellum();
     }
     startupCompletion();
     if (s.ReopenPending && m_g.StationReady && m_g.OpenWindowsOnStart && !m_g.WindowLoadPending) {
@@ -252,8 +249,7 @@ void MainTick::radioConfirmation()
         s.bRigOKPending = false;
         m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + m_g.Rig.sRadioLetter +
                                                     QStringLiteral(" Online"));
-        if (m_hooks.radioConfirmed)
-            m_hooks.radioConfirmed();
+        m_hooks.radio->radioConfirmed();
         m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
     } else if (iface != QLatin1String("none") && iface != QLatin1String("omni-rig 1") &&
                iface != QLatin1String("kwm380") && iface != QLatin1String("pegasus") &&
@@ -286,11 +282,9 @@ void MainTick::serversConfirmed()
     if (m_g.ConnectOnStart) {
         // The web server works as online while the dial-up is tried.
         emit webConnectionStatus(true);
-        if (m_hooks.connectToInternet)
-            m_hooks.connectToInternet({});
+        m_hooks.servers->connectToInternet({});
     }
-    if (m_hooks.setSignalMeterOn)
-        m_hooks.setSignalMeterOn(m_g.Rig.bSignalMeterOn);
+    m_hooks.radio->setSignalMeterOn(m_g.Rig.bSignalMeterOn);
     DebugTrace(QStringLiteral("S-meter turned on from timer."));
 }
 
@@ -301,13 +295,10 @@ void MainTick::focusCallStep()
     const QString call = m_g.FocusCall;
     if (call == s.sLastFocusCall || call.contains(QLatin1Char('*')) || call.size() < 3)
         return;
-    if (m_hooks.updateMainCaption)
-        m_hooks.updateMainCaption();
+    m_hooks.frame->updateMainCaption();
     s.sLastFocusCall = call;
-    if (m_hooks.setRigDXCall)
-        m_hooks.setRigDXCall(call);
-    if (m_hooks.followFocusOnDXAtlas)
-        m_hooks.followFocusOnDXAtlas(call);
+    m_hooks.frame->setRigDXCall(call);
+    m_hooks.frame->followFocusOnDXAtlas(call);
 }
 
 // Once the packet-node server has answered, its port opens unless a radio
@@ -324,8 +315,7 @@ void MainTick::packetNodeStep()
         if (m_g.Rigs[i].RigPort == port)
             conflicts << QString(QChar(u'A' + i));
     if (conflicts.isEmpty()) {
-        if (m_hooks.setUpTncPort)
-            m_hooks.setUpTncPort();
+        m_hooks.cluster->setUpTncPort();
         DebugTrace(QStringLiteral("TNC initialized: ") + m_g.TNCModel + QStringLiteral(" on ") +
                    port);
         return;
@@ -335,8 +325,7 @@ void MainTick::packetNodeStep()
         const QString text = QStringLiteral("TNC on port ") + port +
                              QStringLiteral(" disconnected due to port conflict with radio ") +
                              letter + QLatin1Char('.');
-        if (m_hooks.speakDialog)
-            m_hooks.speakDialog(text, true, false);
+        m_hooks.speech->speakDialog(text, true, false);
         m_links->warn(text);
     }
     m_g.TNCPort = QStringLiteral("none");
@@ -361,8 +350,7 @@ bool MainTick::rigStatusSpoken() const
 
 void MainTick::speak(const QString &text)
 {
-    if (m_hooks.speakQueued)
-        m_hooks.speakQueued(text);
+    m_hooks.speech->speakQueued(text);
 }
 
 void MainTick::spokenSteps()
@@ -371,8 +359,7 @@ void MainTick::spokenSteps()
         const QString caption = m_links->activeCaption();
         if (caption != s.sLastActiveCaption) {
             s.sLastActiveCaption = caption;
-            if (m_hooks.speakActiveWindow)
-                m_hooks.speakActiveWindow(caption);
+            m_hooks.speech->speakActiveWindow(caption);
         }
         // Then what the control with the focus holds, when it changed.
         const QString value = ActiveControlValue(QApplication::focusWidget());
@@ -383,8 +370,7 @@ void MainTick::spokenSteps()
     }
     if (m_g.SpeechAvailable && m_g.Rig.sRigModel != s.sLastSpokenRig) {
         s.sLastSpokenRig = m_g.Rig.sRigModel;
-        if (m_hooks.speakCurrentRig)
-            m_hooks.speakCurrentRig();
+        m_hooks.speech->speakCurrentRig();
     }
 }
 
@@ -402,11 +388,9 @@ bool MainTick::expressSetupStep()
         !noRig("CurrentRigB") || !noRig("CurrentRigC"))
         return false;
     s.bExpressDone = true;
-    if (!m_hooks.expressSetup)
-        return true;
     // The window is modal; its closing comes back here later.
     // The wizard's own rule: help unless it was cancelled ("Set Up Later").
-    m_hooks.expressSetup([this](bool cancelled) {
+    m_hooks.radio->expressSetup([this](bool cancelled) {
         if (!cancelled)
             emit showHelp(QLatin1String(kOverviewTopic));
     });
@@ -462,11 +446,9 @@ void MainTick::radioPane()
     if (iface != QLatin1String("none") && m_g.Rig.bRadioOK && m_g.StationReady) {
         // The server polls the radio while nothing else holds the port
         // (the FCC data conversion pauses it); asked only on a change.
-        if (m_hooks.setRadioPolling)
-            m_hooks.setRadioPolling(m_g.RadioPollOn);
+        m_hooks.radio->setRadioPolling(m_g.RadioPollOn);
         if (m_g.RadioPollOn) {
-            if (m_hooks.askRigMode)
-                m_hooks.askRigMode();
+            m_hooks.radio->askRigMode();
             if (iface.toLower() == QLatin1String("none")) {
                 if (!paneText.contains(QStringLiteral("Not Selected"))) {
                     m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
@@ -509,15 +491,13 @@ void MainTick::radioPane()
         if (paneText != QLatin1String("Rig not selected")) {
             // CW from the Morse window keys without a radio: the server
             // has the station's call and CW speeds once.
-            if (m_hooks.passCwSettings)
-                m_hooks.passCwSettings();
+            m_hooks.radio->passCwSettings();
             m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig not selected"));
             m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
         }
     } else if (++s.vRigRetryCount > 50) {
         s.vRigRetryCount = 0;
-        if (m_hooks.rigNotResponding)
-            m_hooks.rigNotResponding();
+        m_hooks.radio->rigNotResponding();
     }
     armRigRetry();
 }
@@ -540,7 +520,7 @@ void MainTick::startRigSetUp()
             const QString iface = m_g.Rig.sRigModel;
             const QString letter = m_g.Rig.sRadioLetter;
             DebugTrace(QStringLiteral("Timer Setuprig executed."));
-            const int result = m_hooks.setUpRig ? m_hooks.setUpRig() : 0;
+            const int result = m_hooks.radio->setUpRig();
             QMetaObject::invokeMethod(
                 &m_steps,
                 [this, iface, letter, result] {
@@ -567,8 +547,7 @@ void MainTick::rigSetUpDone(const QString &iface, const QString &letter, int res
             speak(QStringLiteral("rig waiting"));
         if (++s.vRigRetryCount > 5) {
             s.vRigRetryCount = 0;
-            if (m_hooks.rigNotResponding)
-                m_hooks.rigNotResponding();
+            m_hooks.radio->rigNotResponding();
         }
     } else {
         s.bRigFault = false;
@@ -582,8 +561,7 @@ void MainTick::rigSetUpDone(const QString &iface, const QString &letter, int res
                           QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
         if (rigStatusSpoken())
             speak(QStringLiteral("rig ") + letter + QStringLiteral(" on line"));
-        if (m_hooks.setPassiveCwPitch)
-            m_hooks.setPassiveCwPitch();
+        m_hooks.radio->setPassiveCwPitch();
         m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
     }
     armRigRetry();
@@ -610,8 +588,7 @@ void MainTick::frequencyPane()
          (r.bSplitOn && r.lSplitFrequency != s.lLastSpokenSplit))) {
         s.lLastSpokenFreq = r.lFrequency;
         s.lLastSpokenSplit = r.lSplitFrequency;
-        if (m_hooks.speakRigFrequency)
-            m_hooks.speakRigFrequency();
+        m_hooks.speech->speakRigFrequency();
     }
     const QString text = m_bar.paneText(MainStatusBar::Frequency);
     if (!text.contains(QStringLiteral("A =")) && !text.contains(QStringLiteral("Waiting")) &&
@@ -633,9 +610,7 @@ void MainTick::clockStep(const QDateTime &t)
     // stamped with it) would be an hour off until the next start.
     const int offset = t.offsetFromUtc();
     if (s.lastUtcOffsetSeconds && *s.lastUtcOffsetSeconds != offset) {
-        if (m_hooks.updateTimeData)
-            m_hooks.updateTimeData();
-        else
+        if (!m_hooks.databases->updateTimeData())
             m_g.UtcOffsetHours = offset / 3600.0;
     }
     s.lastUtcOffsetSeconds = offset;
@@ -662,17 +637,16 @@ void MainTick::clockStep(const QDateTime &t)
             if (post)
                 s.lLastFlashSecond = sec;
         }
-        if (post && !s.bRemote && m_hooks.sendFlash)
-            m_hooks.sendFlash();
-    } else if (m_g.ForceOrlimb && m_hooks.sendOrlimb) {
-        m_hooks.sendOrlimb();
+        if (post && !s.bRemote)
+            m_hooks.web->sendFlash();
+    } else if (m_g.ForceOrlimb) {
+        m_hooks.web->sendOrlimb();
     }
     // The propagation line every eight hours.
     if (t.time().hour() % 8 == 0) {
         if (!s.bPropagationShown) {
             s.bPropagationShown = true;
-            if (m_hooks.updatePropagationText)
-                m_hooks.updatePropagationText();
+            m_hooks.web->updatePropagationText();
         }
     } else {
         s.bPropagationShown = false;
@@ -683,15 +657,15 @@ void MainTick::clockStep(const QDateTime &t)
     const bool hours = halfHours || speakControl.contains(QStringLiteral("|h|"));
     const int minute = utc.time().minute();
     if (halfHours && minute == 30) {
-        if (!s.bSpokeHalfHour && m_hooks.speakTime)
-            m_hooks.speakTime();
+        if (!s.bSpokeHalfHour)
+            m_hooks.speech->speakTime();
         s.bSpokeHalfHour = true;
     } else {
         s.bSpokeHalfHour = false;
     }
     if (hours && minute == 0) {
-        if (!s.bSpokeHour && m_hooks.speakTime)
-            m_hooks.speakTime();
+        if (!s.bSpokeHour)
+            m_hooks.speech->speakTime();
         s.bSpokeHour = true;
     } else {
         s.bSpokeHour = false;

@@ -306,8 +306,7 @@ void MDIForm1::runStages()
     stage(100, QStringLiteral("Errors beyond here go to exit"));
     // The tick ends the start once the current radio is up.
     m_tick->s.bStartupPending = true;
-    if (hooks.prepareDatabases)
-        hooks.prepareDatabases(*this);
+    hooks.databases->prepareDatabases(*this);
     stage8();
     stage9();
     stage(10, QStringLiteral("Set variable"));
@@ -315,29 +314,25 @@ void MDIForm1::runStages()
     servers();
     stage(13, QStringLiteral("Init Pellum"));
     DebugTrace(QStringLiteral("Initializing Pellum"));
-    if (hooks.initPellum)
-        hooks.initPellum();
+    hooks.servers->initPellum();
     stage(14, QStringLiteral("Clean up spots in SpotList.mdb"));
     DebugTrace(QStringLiteral("Cleaning up spots"));
-    if (hooks.cleanUpSpots)
-        hooks.cleanUpSpots();
+    hooks.web->cleanUpSpots();
     stage(141, QStringLiteral("Check op system version"));
     m_g.Rig.lFrequency = 0;
     m_g.Rig.lPendingFrequency = 0;
     m_g.OSPlatformNumber = 2;
     stage(142, m_stage.text);
     stage(143, QStringLiteral("Update Velorin time variables"));
-    if (hooks.updateTimeData)
-        hooks.updateTimeData();
-    else // the system's own zone until the time-zone settings take over
+    if (!hooks.databases->updateTimeData())
+        // the system's own zone until the time-zone settings take over
         m_g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
     stage(144, QStringLiteral("Loading buttons"));
     stage(145, m_stage.text);
     m_g.AllowPings = false;
     stage(16, QStringLiteral("Configure menus"));
     stage(17, QStringLiteral("Update rig toolbar"));
-    if (hooks.updateRigToolbar)
-        hooks.updateRigToolbar(m_g.Rig.sRadioLetter);
+    hooks.radio->updateRigToolbar(m_g.Rig.sRadioLetter);
     stage(171, QStringLiteral("Set GoList"));
     stage(172, m_stage.text);
     // The manager list learns its folder; its answer is not needed here.
@@ -351,21 +346,18 @@ void MDIForm1::runStages()
                       &fileExistsSafe);
     stage(186, QStringLiteral("Set up log list from logbook.mdb"));
     stage(19, QStringLiteral("Find latest 4 contacts in logbook.mdb"));
-    if (hooks.loadLogList)
-        hooks.loadLogList(*this);
+    hooks.databases->loadLogList(*this);
     stage(20, QStringLiteral("Set up Dymo printer"));
-    if (hooks.setupDymoPrinter)
-        hooks.setupDymoPrinter();
+    hooks.frame->setupDymoPrinter();
     stage(21, m_stage.text);
     stage(22, QStringLiteral("Load recorder"));
-    if (hooks.createRecorder)
-        hooks.createRecorder();
+    hooks.web->createRecorder();
     stage(23, m_stage.text);
     stage(24, QStringLiteral("Set up text to speech engine"));
     // Block D: speech is optional.
     bool speech = false;
     try {
-        speech = hooks.createSpeechEngine ? hooks.createSpeechEngine() : false;
+        speech = hooks.speech->createSpeechEngine();
     } catch (...) {
         speech = false;
     }
@@ -381,8 +373,7 @@ void MDIForm1::runStages()
 void MDIForm1::prelude()
 {
     // Outside programs find the automation object before anything else.
-    if (hooks.createExternal)
-        hooks.createExternal();
+    hooks.outside->createExternal();
     m_bNoSplash = m_g.NoSplash;
     if (!m_bNoSplash) {
         m_splash = new frmSplash1(m_g.DataPath);
@@ -451,7 +442,7 @@ void MDIForm1::stage8()
         DebugTrace(QStringLiteral("Got Global Settings"));
     }
     m_logCheckName = m_g.CurrentLogName;
-    m_logCheckResult = hooks.checkLogIntegrity ? hooks.checkLogIntegrity(m_logCheckName) : true;
+    m_logCheckResult = hooks.databases->checkLogIntegrity(m_logCheckName);
     DebugTrace(m_logCheckResult ? QStringLiteral("Log check passed")
                                 : QStringLiteral("Log check failed"));
     // The setting itself reads "xxxx" from now on (and is written back so).
@@ -463,8 +454,7 @@ void MDIForm1::stage8()
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
     if (m_g.NoRadio)
         m_g.Rig.sRadioLetter = QStringLiteral("Z");
-    if (hooks.assignCurrentRig)
-        hooks.assignCurrentRig(m_g.Rig.sRadioLetter);
+    hooks.radio->assignCurrentRig(m_g.Rig.sRadioLetter);
 }
 
 void MDIForm1::stage9()
@@ -486,9 +476,9 @@ void MDIForm1::servers()
 {
     // A server that cannot be created leaves the start-up running; the
     // station then comes ready without it.
-    auto create = [this](const std::function<int()> &hook, const QString &name, bool &answered) {
+    auto create = [this](int (ServerStages::*connect)(), const QString &name, bool &answered) {
         DebugTrace(QStringLiteral("Initializing ") + name);
-        m_connectorError = hook ? hook() : 429; // cannot create the object
+        m_connectorError = (*hooks.servers.*connect)();
         if (m_connectorError > 0) {
             DebugTrace(QStringLiteral("Error ") + QString::number(m_connectorError) +
                        QStringLiteral(" Initializing ") + name);
@@ -498,10 +488,10 @@ void MDIForm1::servers()
         }
     };
     stage(11, QStringLiteral("Init Nimbrel"));
-    create(hooks.createWebServer, QStringLiteral("Nimbrel"), m_tick->s.bWebOK);
+    create(&ServerStages::createWebServer, QStringLiteral("Nimbrel"), m_tick->s.bWebOK);
     stage(12, QStringLiteral("Init Tavrix"));
-    create(hooks.createRigServer, QStringLiteral("Tavrix"), m_tick->s.bRigOK);
-    create(hooks.initTnc, QStringLiteral("Dunmere"), m_tick->s.bTNCOK);
+    create(&ServerStages::createRigServer, QStringLiteral("Tavrix"), m_tick->s.bRigOK);
+    create(&ServerStages::initTnc, QStringLiteral("Dunmere"), m_tick->s.bTNCOK);
 }
 
 void MDIForm1::stage25()
@@ -511,8 +501,7 @@ void MDIForm1::stage25()
         ReadPhoneLinkOptions(*m_g.Settings, m_options);
     // The line is asked for now; its figures come with the site's answer.
     m_bars->setPropagationText(QStringLiteral("Sendora Propagation:"));
-    if (hooks.updatePropagationText)
-        hooks.updatePropagationText();
+    hooks.web->updatePropagationText();
     // The command toggles the global: it starts from what the bars show.
     m_g.ButtonText = m_options.ButtonText;
     m_bars->setButtonText(m_g.ButtonText);
@@ -522,12 +511,12 @@ void MDIForm1::stage25()
     bool voip = false;
     ParseStoredBool(setting(QStringLiteral("VoIPEnabled"), QStringLiteral("False")), voip);
     if (m_options.lMobileEnabled == 1 || voip) {
-        if (m_options.lMobileEnabled == 1 && hooks.startMobile)
-            hooks.startMobile(m_options.lPort);
+        if (m_options.lMobileEnabled == 1)
+            hooks.outside->startMobile(m_options.lPort);
         bool live = false;
         ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
-        if (live && hooks.startVoip)
-            hooks.startVoip();
+        if (live)
+            hooks.outside->startVoip();
     }
 }
 
@@ -605,28 +594,24 @@ void MDIForm1::Form_Activate()
     if (!m_firstActivationDone) {
         m_g.MainWindowHeight = height() * TwipsPerPixel;
         m_g.MainWindowWidth = width() * TwipsPerPixel;
-        if (hooks.greetServers)
-            hooks.greetServers();
+        hooks.servers->greetServers();
         if (!m_logCheckResult) {
             const QString text =
                 m_logCheckName + QStringLiteral(" logbook not found in current log "
                                                 "file.  Reverting to Main");
             CloseSplash();
-            if (hooks.speakDialog)
-                hooks.speakDialog(text, true, false);
+            hooks.speech->speakDialog(text, true, false);
             messageBox(text, QMessageBox::Information, QMessageBox::Ok);
         }
-        if (hooks.checkNewVersion)
-            hooks.checkNewVersion();
+        hooks.web->checkNewVersion();
         const QString greeting = setting(QStringLiteral("SpeakGreeting"));
-        if (!greeting.isEmpty() && m_g.SpeechAvailable && !m_options.NoAudio && hooks.speakQueued)
-            hooks.speakQueued(greeting);
+        if (!greeting.isEmpty() && m_g.SpeechAvailable && !m_options.NoAudio)
+            hooks.speech->speakQueued(greeting);
     }
     m_firstActivationDone = true;
     m_tick->s.bWasActivated = true;
     m_timer1->start(500);
-    if (hooks.setWatchDogHandle)
-        hooks.setWatchDogHandle(this);
+    hooks.servers->setWatchDogHandle(this);
     m_tick->s.bNoTimer = false;
     CloseSplash();
     if (hooks.setLiveStatus) {
@@ -711,8 +696,8 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     // The link as it is now (the Live pane and Program Settings switch it).
     if (m_g.VelorinLive) {
         m_g.LiveStatusCode = 7; // QRT
-        if (!m_tick->s.bRemote && hooks.sendFlash)
-            hooks.sendFlash();
+        if (!m_tick->s.bRemote)
+            hooks.web->sendFlash();
     }
     if (!SaveOpenWindows()) {
         event->ignore();
@@ -722,8 +707,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     emit closingWindowsClosed();
     if (m_g.Settings && !m_g.LoadErrorDetected)
         m_bars->saveLayout(*m_g.Settings);
-    if (hooks.stopWebWork)
-        hooks.stopWebWork();
+    hooks.servers->stopWebWork();
     RestoreDefaultPointer();
     // The backup and the radio run without holding the window; a closing
     // that ends at once closes within this event, a later one closes the
@@ -788,16 +772,12 @@ void MDIForm1::finishClosing(std::function<void()> closed)
         closed();
     };
     m_closingRadioWait = true;
-    if (hooks.radioCwToUsb)
-        hooks.radioCwToUsb(std::move(rest));
-    else
-        rest();
+    hooks.radio->radioCwToUsb(std::move(rest));
 }
 
 void MDIForm1::closeRadioAndSave()
 {
-    if (hooks.stopKeying)
-        hooks.stopKeying();
+    hooks.radio->stopKeying();
     m_timer1->stop();
     traceClosing();
     emit closingDecided();
@@ -809,11 +789,9 @@ void MDIForm1::closeRadioAndSave()
     m_g.CodeInterval = m_g.CwElementMs;
     if (!m_g.MyCall.isEmpty() && !SaveGlobalSettings())
         DebugTrace(QStringLiteral("SaveGlobalSettings failed"));
-    if (hooks.assignCurrentRig)
-        hooks.assignCurrentRig(QStringLiteral("Z"));
+    hooks.radio->assignCurrentRig(QStringLiteral("Z"));
     m_g.Rig.sRigModel = QStringLiteral("none");
-    if (hooks.shutDownRig)
-        hooks.shutDownRig();
+    hooks.radio->shutDownRig();
     CloseSplash();
 }
 
@@ -823,9 +801,8 @@ void MDIForm1::traceClosing()
     if (!globals().Devel)
         return;
     DebugTrace(QStringLiteral("Velorin is shutting down"));
-    if (hooks.serverVersions)
-        for (const QString &line : hooks.serverVersions())
-            DebugTrace(line);
+    for (const QString &line : hooks.servers->serverVersions())
+        DebugTrace(line);
     for (const char *letter : {"A", "B", "C"})
         DebugTrace(
             QStringLiteral("Rig %1 is ").arg(QLatin1String(letter)) +
@@ -890,12 +867,6 @@ void MDIForm1::routeFrameCommands()
         return [this, n](int id) {
             if (windowAvailable(n, id))
                 openNamed(n);
-        };
-    };
-    auto hook = [this](std::function<bool(int)> StartupHooks::*member) {
-        return [this, member](int id) {
-            if (const auto &h = hooks.*member)
-                h(id);
         };
     };
     auto deferred = [this](MainTick::State::Request MainTick::State::*request, const char *name) {
@@ -1000,43 +971,42 @@ void MDIForm1::routeFrameCommands()
         if (hooks.stationSettings)
             hooks.stationSettings(QString());
     });
-    t.route({1064, 1065, 1066, 1067, 1068, 1071, 1193}, hook(&StartupHooks::radioCommand));
-    t.route({1072, 1073}, hook(&StartupHooks::settingsCommand));
+    t.route({1064, 1065, 1066, 1067, 1068, 1071, 1193},
+            [this](int id) { hooks.radio->radioCommand(id); });
+    t.route({1072, 1073}, [this](int id) { hooks.settings->settingsCommand(id); });
     t.route(1074, opener("OpenLiveSettings"));
-    t.route(1092, hook(&StartupHooks::spotDialogCommand));
+    t.route(1092, [this](int id) { hooks.spotManager->spotDialogCommand(id); });
     t.route({1061, 1097}, opener("OpenReportSettings"));
     // Log dialogs.
     t.route(1089, [this](int) {
         // Without the station site's restore window, the local ZIP restore.
         if (m_opener->isRegistered(QStringLiteral("OpenRestoreLogbook")))
             openNamed(QStringLiteral("OpenRestoreLogbook"));
-        else if (hooks.restoreLogFromZip)
-            hooks.restoreLogFromZip(false, QString());
+        else
+            hooks.logbook->restoreLogFromZip(false, QString());
     });
     auto logDialog = [this](const char *name) {
         const QString n = QLatin1String(name);
         return [this, n](int) {
             openNamed(n);
-            if (hooks.checkLogIntegrity)
-                hooks.checkLogIntegrity(m_g.CurrentLogName);
+            hooks.databases->checkLogIntegrity(m_g.CurrentLogName);
         };
     };
     t.route(1049, logDialog("OpenNewLog"));
     t.route(1051, logDialog("OpenOpenLog"));
     t.route(1052, opener("OpenSaveLogAs"));
     t.route(1053, [this](int id) {
-        if (hooks.importCommand)
-            hooks.importCommand(id);
+        hooks.logbook->importCommand(id);
         if (hooks.applyPendingRadioChanges)
             hooks.applyPendingRadioChanges();
     });
-    t.route({1090, 1207}, hook(&StartupHooks::importCommand));
-    t.route({1054, 1088, 1199}, hook(&StartupHooks::exportCommand));
+    t.route({1090, 1207}, [this](int id) { hooks.logbook->importCommand(id); });
+    t.route({1054, 1088, 1199}, [this](int id) { hooks.logbook->exportCommand(id); });
     // Frame links, speech and general commands.
-    t.route({1042, 1047, 1147, 1181}, hook(&StartupHooks::frameCommand));
+    t.route({1042, 1047, 1147, 1181}, [this](int id) { hooks.frame->frameCommand(id); });
     t.route(1048, [this](int) {
-        if (QClipboard *clip = QGuiApplication::clipboard(); clip && hooks.speakQueued)
-            hooks.speakQueued(clip->text());
+        if (QClipboard *clip = QGuiApplication::clipboard())
+            hooks.speech->speakQueued(clip->text());
     });
     t.route(1029, [this](int) {
         m_g.ButtonText = !m_g.ButtonText;
@@ -1084,7 +1054,7 @@ void MDIForm1::routeFrameCommands()
              1210,
              CommandId::ContextHelp,
              CommandId::HelpContents},
-            hook(&StartupHooks::stationCommand));
+            [this](int id) { hooks.web->stationCommand(id); });
     t.route(CommandId::SelectAll, [this](int) {
         QWidget *active = m_mdi->activeSubWindow() ? m_mdi->activeSubWindow()->widget() : nullptr;
         QWidget *control = active ? active->focusWidget() : nullptr;
@@ -1253,16 +1223,15 @@ void MDIForm1::OfferWebConnect(std::function<void(bool connected)> done)
     const int answer = messageBox(QStringLiteral("Velorin is not connected to the Web.\n\n"
                                                  "Connect now?"),
                                   QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok || !hooks.connectToInternet)
+    if (answer != QMessageBox::Ok)
         return done(false);
-    hooks.connectToInternet(std::move(done));
+    hooks.servers->connectToInternet(std::move(done));
 }
 
 void MDIForm1::StatusBar_PaneClick(int id)
 {
     auto speak = [this](const QString &text, bool escape, bool accept) {
-        if (hooks.speakDialog)
-            hooks.speakDialog(text, escape, accept);
+        hooks.speech->speakDialog(text, escape, accept);
     };
     auto ask = [&](const QString &text) {
         speak(text, true, true);
@@ -1284,8 +1253,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
             if (!self || !connected)
                 return;
             const QString text = QStringLiteral("Velorin is connected to the Internet.");
-            if (self->hooks.speakDialog)
-                self->hooks.speakDialog(text, true, false);
+            self->hooks.speech->speakDialog(text, true, false);
             self->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
         };
         const auto answered = [this, tellConnected](bool connected) {
@@ -1334,8 +1302,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
         if (m_status->paneText(MainStatusBar::Telnet) == QLatin1String("Telnet On")) {
             if (ask(QStringLiteral("Telnet is connected to ") + node.node +
                     QStringLiteral(".\n\nDisconnect now?"))) {
-                if (hooks.telnetSend)
-                    hooks.telnetSend(QStringLiteral("Q"));
+                hooks.cluster->telnetSend(QStringLiteral("Q"));
                 t.bTelnetOpen = false;
                 m_status->setPaneText(MainStatusBar::Telnet, QStringLiteral("Telnet Closed"));
                 m_status->setPanePicture(MainStatusBar::Telnet, PanePicture::Off);
@@ -1345,10 +1312,8 @@ void MDIForm1::StatusBar_PaneClick(int id)
                  QMessageBox::Ok | QMessageBox::Cancel);
         } else if (ask(QStringLiteral("Telnet is closed.\n\nConnect to ") + node.node +
                        QStringLiteral(" now?"))) {
-            if (hooks.telnetClose)
-                hooks.telnetClose();
-            if (hooks.telnetConnect)
-                hooks.telnetConnect(node.host, 23);
+            hooks.cluster->telnetClose();
+            hooks.cluster->telnetConnect(node.host, 23);
             t.bTelnetOpen = true;
             // The operator types to the node next.
             if (m_opener->open(QStringLiteral("OpenTelnet")))
@@ -1365,15 +1330,13 @@ void MDIForm1::StatusBar_PaneClick(int id)
         const QString prefix = QStringLiteral("TNC (") + m_g.TNCModel;
         if (t.bTNCPortOnline && t.bNodeConnected) {
             if (ask(prefix +
-                    QStringLiteral(") is connected to Packet Cluster.\n\nDisconnect now?")) &&
-                hooks.sendTextToTnc)
-                hooks.sendTextToTnc(PacketNodeCommand(m_g.PacketDisconnect, node));
+                    QStringLiteral(") is connected to Packet Cluster.\n\nDisconnect now?")))
+                hooks.cluster->sendTextToTnc(PacketNodeCommand(m_g.PacketDisconnect, node));
         } else if (t.bTNCPortOnline) {
-            if (ask(prefix + QStringLiteral(") is online.\n\nConnect to Packet Cluster now?")) &&
-                hooks.sendTextToTnc)
-                hooks.sendTextToTnc(PacketNodeCommand(m_g.PacketConnect, node));
-        } else if (ask(prefix + QStringLiteral(") is offline.\n\nRestart TNC?")) && hooks.initTnc) {
-            hooks.initTnc();
+            if (ask(prefix + QStringLiteral(") is online.\n\nConnect to Packet Cluster now?")))
+                hooks.cluster->sendTextToTnc(PacketNodeCommand(m_g.PacketConnect, node));
+        } else if (ask(prefix + QStringLiteral(") is offline.\n\nRestart TNC?"))) {
+            hooks.servers->initTnc();
         }
         break;
     }
@@ -1450,8 +1413,7 @@ bool MDIForm1::OpenRTTY()
     default:
         break;
     }
-    if (hooks.setMode)
-        hooks.setMode();
+    hooks.radio->setMode();
     return shown;
 }
 void MDIForm1::startFldigiUnlessRunning(const QString &program,

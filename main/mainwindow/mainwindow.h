@@ -155,8 +155,7 @@ public:
     // web site's Restore Logbook dialog calls it).
     void RestoreLogFromZip(bool quiet, const QString &startFolder)
     {
-        if (hooks.restoreLogFromZip)
-            hooks.restoreLogFromZip(quiet, startFolder);
+        hooks.logbook->restoreLogFromZip(quiet, startFolder);
     }
     // Every message box of the frame goes through here (title "Velorin");
     // tests answer it.

@@ -463,8 +463,8 @@ void RadioControl::cmnTavrix_RigFault(qint16 value)
     scheduleRetry();
     // A radio that keeps failing to answer: the operator is asked, once
     // (the prompt stays until answered).
-    if (++m_faultsInARow == FaultsBeforePrompt && m_w.hooks.rigNotResponding)
-        m_w.hooks.rigNotResponding();
+    if (++m_faultsInARow == FaultsBeforePrompt)
+        m_w.hooks.radio->rigNotResponding();
 }
 
 void RadioControl::cmnTavrix_RigStatus(const QString &value)

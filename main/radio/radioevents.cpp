@@ -228,9 +228,9 @@ void RadioControl::cmnTavrix_RigSplit(qint16 value)
     const QString t =
         value == 1 ? QStringLiteral("split is now on ") : QStringLiteral("split is now off ");
     if (t != sSplitAnnounced && !m_g.NoAudio && m_g.SpeechAvailable &&
-        m_g.SpeakControl.contains(QLatin1String("|rs|")) && m_w.hooks.speakQueued) {
+        m_g.SpeakControl.contains(QLatin1String("|rs|"))) {
         sSplitAnnounced = t;
-        m_w.hooks.speakQueued(t);
+        m_w.hooks.speech->speakQueued(t);
     }
     enableTimerForExt();
 }

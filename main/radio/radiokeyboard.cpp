@@ -173,12 +173,11 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
     } else if (keyCode == VK::letter('I') && shift == ShiftMask::Ctrl) {
         m_w.opener().openInside(QStringLiteral("Form49"));
     } else if (keyCode == VK::letter('T') && shift == ShiftMask::Ctrl) {
-        if (m_w.hooks.speakTime)
-            m_w.hooks.speakTime();
+        m_w.hooks.speech->speakTime();
         keyCode = 0;
     } else if (keyCode == VK::letter('T') && shift == (ShiftMask::Ctrl | ShiftMask::Shift)) {
-        if (QClipboard *clip = QGuiApplication::clipboard(); clip && m_w.hooks.speakQueued)
-            m_w.hooks.speakQueued(clip->text());
+        if (QClipboard *clip = QGuiApplication::clipboard())
+            m_w.hooks.speech->speakQueued(clip->text());
         keyCode = 0;
     } else if (keyCode == VK::letter('S') && shift == ShiftMask::Ctrl) {
         m_links->sendSpot();

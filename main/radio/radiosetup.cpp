@@ -34,8 +34,7 @@ void RadioControl::warn(const QString &text)
 void RadioControl::portConflict(const QString &text)
 {
     m_w.CloseSplash();
-    if (m_w.hooks.speakDialog)
-        m_w.hooks.speakDialog(text, true, false);
+    m_w.hooks.speech->speakDialog(text, true, false);
     warn(text);
 }
 
@@ -412,8 +411,7 @@ bool RadioControl::SetRotorPort(qint16 rotor)
         const QString text = QStringLiteral("Rotor on port ") + port +
                              QStringLiteral(" disconnected due to port conflict with radio ") +
                              QLatin1String(letters[x]) + QLatin1Char('.');
-        if (m_w.hooks.speakDialog)
-            m_w.hooks.speakDialog(text, true, false);
+        m_w.hooks.speech->speakDialog(text, true, false);
         warn(text);
         m_g.pRotorEnabled = false;
         a.sRotorPort = QStringLiteral("none");

@@ -55,10 +55,10 @@ TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
     // The frame names the node the window is on.
     EXPECT_EQ(window.opener().loadedForm(QStringLiteral("Form64"))->windowTitle(),
               QStringLiteral("Telnet (LOOP)"));
-    window.hooks.telnetSend(QStringLiteral("sh/u"));
+    window.hooks.cluster->telnetSend(QStringLiteral("sh/u"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return node.received() == "W1AW\r\nsh/u\r\n"; }, 10000));
     // A port out of range never reaches the server.
-    window.hooks.telnetConnect(QStringLiteral("127.0.0.1"), 70000);
+    window.hooks.cluster->telnetConnect(QStringLiteral("127.0.0.1"), 70000);
     // The other two terminals come up through their View commands as well.
     for (const auto &[command, form] : {std::pair{1098, "Form3"}, {1100, "Form5"}}) {
         EXPECT_TRUE(window.commands().execute(command)) << command;

@@ -324,7 +324,7 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
         closer->start(50);
         return true;
     };
-    ASSERT_TRUE(second.window->hooks.exportCommand(CommandId::ExportLog));
+    ASSERT_TRUE(second.window->hooks.logbook->exportCommand(CommandId::ExportLog));
     ASSERT_TRUE(exported) << op.said.join('|').toStdString();
     QFile adif(file);
     ASSERT_TRUE(adif.open(QIODevice::ReadOnly));

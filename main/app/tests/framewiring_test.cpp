@@ -137,7 +137,7 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form95"));
     ASSERT_TRUE(host);
     EXPECT_TRUE(f.g.WorkedBeforeIsOpen);
-    f.window->hooks.workedBeforeSync(QStringLiteral("N0CALL"));
+    f.window->hooks.frame->workedBeforeSync(QStringLiteral("N0CALL"));
     auto *wb4 = host->findChild<Form95 *>();
     ASSERT_TRUE(wb4);
     EXPECT_EQ(wb4->caption(), QStringLiteral("N0CALL Not Worked Before"));
@@ -159,7 +159,7 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     ASSERT_TRUE(sidebarHost);
     EXPECT_EQ(sidebarHost->size(), QSize(TwipsToPixels(6000), TwipsToPixels(6000)));
 
-    f.window->hooks.popStateMessage(QStringLiteral("iPhone is connected"));
+    f.window->hooks.frame->popStateMessage(QStringLiteral("iPhone is connected"));
     bool shown = false;
     for (QWidget *top : QApplication::topLevelWidgets())
         shown = shown || (top->objectName() == QLatin1String("PopupControl1") && top->isVisible());
@@ -171,12 +171,12 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
 
     // Speech without an engine is silent; a purge still empties the announcements.
     f.g.AnnounceQueue = QStringLiteral("'AB");
-    f.window->hooks.voicePurge();
+    f.window->hooks.speech->voicePurge();
     EXPECT_TRUE(f.g.AnnounceQueue.isEmpty());
 
     // No WAC form in the award folder: a message, and nothing opened.
     f.g.MyName = QStringLiteral("Ann (Op)");
-    ASSERT_TRUE(f.window->hooks.frameCommand(1181));
+    ASSERT_TRUE(f.window->hooks.frame->frameCommand(1181));
     EXPECT_TRUE(f.opened.isEmpty());
     ASSERT_FALSE(f.boxes.isEmpty());
     EXPECT_TRUE(f.boxes.last().contains(QStringLiteral("was not found")));
@@ -184,7 +184,7 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     const QString award = f.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Award"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(LINKS_TEST_DATA "/WACApplication.pdf"),
                             award + QStringLiteral("/WACApplication.pdf")));
-    ASSERT_TRUE(f.window->hooks.frameCommand(1181));
+    ASSERT_TRUE(f.window->hooks.frame->frameCommand(1181));
     ASSERT_EQ(f.opened.size(), 1);
     EXPECT_EQ(f.opened.first().toLocalFile(), award + QStringLiteral("/WACApplication-filled.pdf"));
     QFile fdf(award + QStringLiteral("/WACApplication.fdf"));
@@ -761,7 +761,7 @@ TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
     f.g.SpeakControl = QStringLiteral("|");
     f.g.Voice = ParseSpeakControl(f.g.SpeakControl);
     f.g.AnnounceQueue = QStringLiteral("AB");
-    f.window->hooks.playPhoneAnnouncement();
+    f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_TRUE(f.g.AnnounceQueue.isEmpty()) << "no clip file: dropped";
     EXPECT_TRUE(wave->file().isEmpty());
 
@@ -770,26 +770,26 @@ TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
         f.home.makeFolder(QStringLiteral("data/audio")) + QStringLiteral("/comb3.wav");
     QFile(clips).open(QIODevice::WriteOnly);
     f.g.AnnounceQueue = QStringLiteral("AB");
-    f.window->hooks.playPhoneAnnouncement();
+    f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_EQ(f.g.AnnounceQueue, QStringLiteral("B"));
     EXPECT_EQ(wave->file(), clips);
     EXPECT_EQ(wave->start(), spots::manager::GetLetterClipBounds(1, 1));
     EXPECT_EQ(wave->end(), spots::manager::GetLetterClipBounds(1, 2));
     f.g.AnnounceQueue = QStringLiteral("7");
-    f.window->hooks.playPhoneAnnouncement();
+    f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_EQ(wave->start(), spots::manager::GetSymbolClipBounds(8, 1));
     EXPECT_EQ(wave->end(), spots::manager::GetSymbolClipBounds(8, 2));
 
     const QString note = f.home.file(QStringLiteral("note.wav"));
     QFile(note).open(QIODevice::WriteOnly);
     f.g.AnnounceQueue = QLatin1Char('*') + note + QStringLiteral("*A");
-    f.window->hooks.playPhoneAnnouncement();
+    f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_EQ(wave->file(), note);
     EXPECT_EQ(wave->end(), 0) << "the whole file";
     EXPECT_EQ(f.g.AnnounceQueue, QStringLiteral("A"));
 
     f.g.NoAudio = true;
-    f.window->hooks.playPhoneAnnouncement();
+    f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_TRUE(f.g.AnnounceQueue.isEmpty());
     EXPECT_EQ(wave->file(), note);
 }
@@ -878,8 +878,8 @@ TEST(FrameWiring, TheGridsReadOutCutsInWhileTheLogWindowIsTheActiveChild)
     LoadedFrame f;
     QStringList said;
     int purges = 0;
-    f.window->hooks.voicePurge = [&purges] { ++purges; };
-    f.window->hooks.speakQueued = [&said](const QString &text) { said << text; };
+    SpeechFake(*f.window).on.voicePurge = [&purges] { ++purges; };
+    SpeechFake(*f.window).on.speakQueued = [&said](const QString &text) { said << text; };
     f.g.SpeechAvailable = true;
     f.g.SpeakControl = QStringLiteral("|al|");
     f.window->activateWindow();
@@ -1010,7 +1010,7 @@ TEST(FrameWiring, TheBandPlanEditorRestoresAMaximizedChild)
     ASSERT_TRUE(map);
     map->showMaximized();
     ASSERT_TRUE(map->isMaximized());
-    ASSERT_TRUE(f.window->hooks.radioCommand(1084));
+    ASSERT_TRUE(f.window->hooks.radio->radioCommand(1084));
     ASSERT_TRUE(Eventually([&] { return opener.loadedForm(QStringLiteral("frmBandPlan")); }));
     EXPECT_FALSE(map->isMaximized());
     EXPECT_FALSE(opener.loadedForm(QStringLiteral("frmBandPlan"))->isMaximized());
@@ -1025,7 +1025,7 @@ TEST(FrameWiring, TheMorseWindowFirstOpensAFifthInAndATenthDown)
     f.window->resize(1400, 900);
     f.g.MainWindowWidth = 15000;
     f.g.MainWindowHeight = 12000;
-    ASSERT_TRUE(f.window->hooks.radioCommand(1033));
+    ASSERT_TRUE(f.window->hooks.radio->radioCommand(1033));
     QWidget *morse = f.window->opener().loadedForm(QStringLiteral("Form2"));
     ASSERT_TRUE(morse);
     EXPECT_EQ(morse->geometry().topLeft(), QPoint(3000 / 15, 1200 / 15));

@@ -18,6 +18,7 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/tests/startupfakes.h"
 #include "testsupport/tempfolder.h"
 
 namespace velorin::testing {

@@ -189,7 +189,7 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
         return start.window->statusPanes().panePicture(MainStatusBar::Radio);
     };
     int prompts = 0;
-    start.window->hooks.rigNotResponding = [&] { ++prompts; };
+    RadioFake(*start.window).on.rigNotResponding = [&] { ++prompts; };
     ASSERT_TRUE(start.comesReady());
     ASSERT_TRUE(start.ticksUntil([&] {
         return g.Rig.bRadioOK && pane() == QStringLiteral("Rig A Online");
@@ -635,7 +635,7 @@ TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
     EXPECT_TRUE(start.comesReady());
     BusSpy spy;
     ASSERT_TRUE(spy.ready());
-    ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+    ASSERT_TRUE(start.window->hooks.radio->radioCommand(1033));
     auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
     ASSERT_NE(morse, nullptr);
     // Its activation holds the radio's poll and stamps CW activity two
@@ -675,7 +675,7 @@ TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
     EXPECT_EQ(start.g.CodeSpeed, 25);
 
     // The Tuner command is deferred to the main tick.
-    ASSERT_TRUE(start.window->hooks.radioCommand(1025));
+    ASSERT_TRUE(start.window->hooks.radio->radioCommand(1025));
     EXPECT_TRUE(start.window->tick().s.bOpenTuner.pending);
     start.window->close();
 }
@@ -733,8 +733,8 @@ TEST(WiredStartup, TheRadioPromptOpensOnceAndItsTimeOutLeavesNoRadio)
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
     ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
-    start.window->hooks.rigNotResponding();
-    start.window->hooks.rigNotResponding();
+    start.window->hooks.radio->rigNotResponding();
+    start.window->hooks.radio->rigNotResponding();
     const QList<radio::config::Dialog17 *> prompts =
         start.window->findChildren<radio::config::Dialog17 *>();
     ASSERT_EQ(prompts.size(), 1);

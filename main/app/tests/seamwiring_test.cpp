@@ -110,6 +110,18 @@ TEST(SeamWiring, TheProgramsWiringSetsEveryStartupHook)
     std::unique_ptr<MDIForm1> window;
     StationServices &services = velorin::testing::WireProgramWindow(window, g);
     EXPECT_EQ(UnsetHooks(*window), QStringList()) << "unset in the main window";
+    EXPECT_FALSE(IsUnwired(*window->hooks.databases)) << "the database stages are not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.servers)) << "the server stages are not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.radio)) << "the radio stages are not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.speech)) << "the speech is not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.frame)) << "the frame's links are not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.web)) << "the station web links are not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.cluster)) << "the cluster links are not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.spotManager)) << "the spot manager links are not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.logbook)) << "the logbook commands are not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.settings)) << "the settings dialogs are not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.outside)) << "the outside links are not wired";
+    EXPECT_FALSE(IsUnwired(*window->hooks.site)) << "the site account is not wired";
     EXPECT_EQ(UnsetHooks(services), QStringList()) << "unset in its station services";
     ASSERT_TRUE(services.radio);
     // Nor any struct the wiring filled meanwhile.

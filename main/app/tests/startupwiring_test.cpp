@@ -135,7 +135,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_TRUE(onBus("org.quorvane.Tavrix"));
         EXPECT_TRUE(onBus("org.quorvane.Nimbrel"));
         EXPECT_TRUE(onBus("org.quorvane.Dunmere"));
-        EXPECT_EQ(start.window->hooks.createRigServer(), 0);
+        EXPECT_EQ(start.window->hooks.servers->createRigServer(), 0);
         EXPECT_EQ(velorin::radio::RigConnector::connectorCount(), 1);
         EXPECT_EQ(globals().LastConnectorError, 0);
         ASSERT_NE(start.services->Pellum, nullptr);
@@ -158,7 +158,9 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         ASSERT_TRUE(log);
         // Its backup command opens Program Settings on that page.
         QStringList pages;
-        start.window->hooks.programSettings = [&pages](const QString &page) { pages << page; };
+        SettingsFake(*start.window).on.programSettings = [&pages](const QString &page) {
+            pages << page;
+        };
         log->grid()->Execute(1058);
         EXPECT_EQ(pages, QStringList{QStringLiteral("Backup Periodic")});
         log->setBoxText(QStringLiteral("Calltext"), QStringLiteral("dl1abc"));
@@ -296,7 +298,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
 
         // The closing's trace names the versions of the running servers and
         // of the callsign control.
-        const QStringList versions = start.window->hooks.serverVersions();
+        const QStringList versions = start.window->hooks.servers->serverVersions();
         const std::shared_ptr<DunmereProxy> node = PacketNodeServer(*start.services);
         const std::shared_ptr<NimbrelProxy> web = WebServer(*start.services);
         ASSERT_TRUE(node && web);
@@ -515,12 +517,12 @@ TEST(WiredStartup, LogImportCommandsAndWindowsAreWired)
     WindowOpener &opener = start.window->opener();
     EXPECT_TRUE(opener.isRegistered(QStringLiteral("Form60")));
     EXPECT_TRUE(opener.isRegistered(QStringLiteral("Form91")));
-    ASSERT_TRUE(start.window->hooks.importCommand);
+    ASSERT_FALSE(IsUnwired(*start.window->hooks.logbook));
     QSignalSpy shown(&opener, &WindowOpener::windowShown);
-    EXPECT_TRUE(start.window->hooks.importCommand(CommandId::ImportEditor));
+    EXPECT_TRUE(start.window->hooks.logbook->importCommand(CommandId::ImportEditor));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0][0].toString(), QStringLiteral("Form60"));
-    EXPECT_FALSE(start.window->hooks.importCommand(CommandId::Exit));
+    EXPECT_FALSE(start.window->hooks.logbook->importCommand(CommandId::Exit));
 
     // The Log Update window a LoTW import asks for takes the Import window's
     // place: the Import window shows the reading of the import log on its
@@ -548,7 +550,7 @@ TEST(WiredStartup, LogImportCommandsAndWindowsAreWired)
         if (import && import->isVisible())
             import->reject(); // the test goes on all the same
     });
-    EXPECT_TRUE(start.window->hooks.importCommand(CommandId::ImportLog));
+    EXPECT_TRUE(start.window->hooks.logbook->importCommand(CommandId::ImportLog));
     EXPECT_TRUE(importShown);
     EXPECT_TRUE(importClosed);
     EXPECT_EQ(barAfterReading, 100);
@@ -561,13 +563,12 @@ TEST(WiredStartup, LogExportCommandsAndWindowsAreWired)
     WindowOpener &opener = start.window->opener();
     EXPECT_TRUE(opener.isRegistered(QStringLiteral("Form58")));
     EXPECT_TRUE(opener.isRegistered(QStringLiteral("Form59")));
-    ASSERT_TRUE(start.window->hooks.exportCommand);
-    ASSERT_TRUE(start.window->hooks.restoreLogFromZip);
+    ASSERT_FALSE(IsUnwired(*start.window->hooks.logbook));
     QSignalSpy shown(&opener, &WindowOpener::windowShown);
-    EXPECT_TRUE(start.window->hooks.exportCommand(CommandId::ActivePrefixGrid));
+    EXPECT_TRUE(start.window->hooks.logbook->exportCommand(CommandId::ActivePrefixGrid));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0][0].toString(), QStringLiteral("OpenActivePrefixGrid"));
-    EXPECT_FALSE(start.window->hooks.exportCommand(CommandId::Exit));
+    EXPECT_FALSE(start.window->hooks.logbook->exportCommand(CommandId::Exit));
 }
 
 TEST(WiredStartup, LogDesignerAndReportSettingsAreRegistered)
@@ -1198,8 +1199,8 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     watch->ClearWatch();
     web.TelnetClose();
     // The main window's Spotter Distance command reaches its dialog.
-    EXPECT_TRUE(start.window->hooks.spotDialogCommand);
-    EXPECT_FALSE(start.window->hooks.spotDialogCommand(1091));
+    EXPECT_FALSE(IsUnwired(*start.window->hooks.spotManager));
+    EXPECT_FALSE(start.window->hooks.spotManager->spotDialogCommand(1091));
     // The rule editor opens the spot manager's own value dialogs.
     const auto &dialogs = velorin::spots::ruleeditor::RuleEditorSpotDialogs();
     ASSERT_TRUE(dialogs.priority && dialogs.mode && dialogs.band && dialogs.distance);
@@ -1721,7 +1722,7 @@ TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
                 << start.warnings[0].toStdString();
         }
         // The Morse keyboard says the same while it is open.
-        ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+        ASSERT_TRUE(start.window->hooks.radio->radioCommand(1033));
         auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
         ASSERT_NE(morse, nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return morse->KeyerNotice->isVisible(); }, kWaitMs));
@@ -1746,7 +1747,7 @@ TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
         << radio.received.toStdString();
     EXPECT_FALSE(radio.received.contains('>'));
     // The Morse keyboard's keys go out through the radio the same way.
-    ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+    ASSERT_TRUE(start.window->hooks.radio->radioCommand(1033));
     auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
     ASSERT_NE(morse, nullptr);
     QTest::keyClick(morse->sendmex, Qt::Key_E);

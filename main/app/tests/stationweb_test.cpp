@@ -127,7 +127,7 @@ struct Wired
         velorin::testing::WireProgramWindow(window, g);
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
         // The commands' checks alone ask the version here.
-        window->hooks.checkNewVersion = {};
+        WebFake(*window).on.checkNewVersion = [] {};
         window->load();
         window->show();
         g.StationSiteHost = site.webHost();
@@ -292,10 +292,10 @@ TEST(StationWebWiring, PropagationAndTheNetworkLog)
     ASSERT_TRUE(caption);
     const QString expected = QStringLiteral("Sendora Propagation: SFI=120   A=8   K=2   SSN=95");
     QSignalSpy shown(w.web, &StationWeb::propagationShown);
-    w.window->hooks.updatePropagationText();
+    w.window->hooks.web->updatePropagationText();
     ASSERT_TRUE(shown.wait(kSiteWaitMs));
     EXPECT_EQ(caption->text(), expected);
-    w.window->hooks.updatePropagationText(); // a failed answer keeps the figures
+    w.window->hooks.web->updatePropagationText(); // a failed answer keeps the figures
     ASSERT_TRUE(shown.wait(kSiteWaitMs));
     EXPECT_EQ(caption->text(), expected);
 
@@ -305,8 +305,8 @@ TEST(StationWebWiring, PropagationAndTheNetworkLog)
     NetLogRecord r;
     r.call = QStringLiteral("K1ABC");
     r.comment = QStringLiteral("fine\r\nsignal & 100%");
-    w.window->hooks.putNetLog(r);
-    w.window->hooks.putNetLog(r);
+    w.window->hooks.web->putNetLog(r);
+    w.window->hooks.web->putNetLog(r);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return w.site.requestsTo(QStringLiteral("/programs/log.php")).size() == 2; },
         kSiteWaitMs));
@@ -321,7 +321,7 @@ TEST(StationWebWiring, PropagationAndTheNetworkLog)
               QStringLiteral("fine\r<P>signal & 100%"));
     EXPECT_EQ(SitePeer::values(sent.at(0)).value("mycall"), QStringLiteral("W1AW"));
     w.g.MirrorLog = false;
-    w.window->hooks.putNetLog(r);
+    w.window->hooks.web->putNetLog(r);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/programs/log.php")).size(), 2);
 }
 
@@ -383,15 +383,15 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
     w.g.Rig.lFrequency = 1402500;
     w.g.Rig.sMode = QStringLiteral("CW");
     w.window->hooks.setLiveStatus(true);
-    w.window->hooks.sendFlash();
+    w.window->hooks.web->sendFlash();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).size() == 1; },
         kSiteWaitMs));
     // Unchanged: no call reaches the web server. The account status that
     // follows would have been sent after a pending live record.
-    w.window->hooks.sendFlash();
+    w.window->hooks.web->sendFlash();
     w.g.Rig.sMode = QStringLiteral("USB");
-    w.window->hooks.sendOrlimb();
+    w.window->hooks.web->sendOrlimb();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).isEmpty(); },
         kSiteWaitMs));
@@ -443,7 +443,7 @@ TEST(StationWebWiring, WithThePskWindowOpenTheLiveStatusNamesItsMode)
         return all;
     };
     w.window->hooks.setLiveStatus(true);
-    w.window->hooks.sendFlash();
+    w.window->hooks.web->sendFlash();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return records().join(QLatin1Char('\n')).contains(QStringLiteral("|PSK63|")); },
         kSiteWaitMs))
@@ -617,8 +617,8 @@ TEST(StationWebWiring, TwitterPostsGoToTheServiceApiAndAFailureIsAStatusLine)
     EXPECT_EQ(website::ReadSocialAccount(*w.g.Settings).token, QStringLiteral("tok-7Q"));
 
     std::optional<QString> result;
-    w.window->hooks.putTwitter(QStringLiteral("W1AW worked K1ABC on 14.025 \"CW\""),
-                               [&](const QString &error) { result = error; });
+    w.window->hooks.web->putTwitter(QStringLiteral("W1AW worked K1ABC on 14.025 \"CW\""),
+                                    [&](const QString &error) { result = error; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kSiteWaitMs));
     EXPECT_EQ(*result, QString());
     ASSERT_EQ(service.requests.size(), 1);
@@ -632,13 +632,13 @@ TEST(StationWebWiring, TwitterPostsGoToTheServiceApiAndAFailureIsAStatusLine)
     service.answers << std::pair{401,
                                  QByteArray(R"({"title":"Unauthorized","detail":"Bad token"})")};
     result.reset();
-    w.window->hooks.putTwitter(QStringLiteral("W1AW worked DL1ABC"),
-                               [&](const QString &error) { result = error; });
+    w.window->hooks.web->putTwitter(QStringLiteral("W1AW worked DL1ABC"),
+                                    [&](const QString &error) { result = error; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kSiteWaitMs));
     EXPECT_TRUE(result->contains(QStringLiteral("401"))) << result->toStdString();
     result.reset();
-    w.window->hooks.putTwitter(QStringLiteral("W1AW worked G4ABC"),
-                               [&](const QString &error) { result = error; });
+    w.window->hooks.web->putTwitter(QStringLiteral("W1AW worked G4ABC"),
+                                    [&](const QString &error) { result = error; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kSiteWaitMs));
     EXPECT_EQ(*result, QString());
     EXPECT_TRUE(w.window->statusBar()->currentMessage().contains(QStringLiteral("401")))
@@ -653,8 +653,8 @@ TEST(StationWebWiring, TwitterPostsGoToTheServiceApiAndAFailureIsAStatusLine)
         w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TwitterEndpoint"), endpoint);
         w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TwitterToken"), token);
         result.reset();
-        w.window->hooks.putTwitter(QStringLiteral("W1AW worked JA1ABC"),
-                                   [&](const QString &error) { result = error; });
+        w.window->hooks.web->putTwitter(QStringLiteral("W1AW worked JA1ABC"),
+                                        [&](const QString &error) { result = error; });
         ASSERT_TRUE(result.has_value());
         EXPECT_FALSE(result->isEmpty());
     }

@@ -80,10 +80,8 @@ public:
     }
     void speak(const QString &text) override
     {
-        if (m_main.hooks.voicePurge)
-            m_main.hooks.voicePurge();
-        if (m_main.hooks.speakQueued)
-            m_main.hooks.speakQueued(text);
+        m_main.hooks.speech->voicePurge();
+        m_main.hooks.speech->speakQueued(text);
     }
 
 private:

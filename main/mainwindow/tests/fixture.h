@@ -5,6 +5,7 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/tests/startupfakes.h"
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/tempfolder.h"
 

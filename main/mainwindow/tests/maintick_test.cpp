@@ -70,13 +70,13 @@ TEST(MainTick, TheRadioPaneTellsTheRadioServer)
     QList<bool> polling;
     int modesAsked = 0, cwSettings = 0, pitches = 0, confirmed = 0;
     QList<bool> meter;
-    s.w->hooks.setRadioPolling = [&](bool on) { polling << on; };
-    s.w->hooks.askRigMode = [&] { ++modesAsked; };
-    s.w->hooks.passCwSettings = [&] { ++cwSettings; };
-    s.w->hooks.setPassiveCwPitch = [&] { ++pitches; };
-    s.w->hooks.radioConfirmed = [&] { ++confirmed; };
-    s.w->hooks.setSignalMeterOn = [&](bool on) { meter << on; };
-    s.w->hooks.setUpRig = [] { return 1; };
+    RadioFake(*s.w).on.setRadioPolling = [&](bool on) { polling << on; };
+    RadioFake(*s.w).on.askRigMode = [&] { ++modesAsked; };
+    RadioFake(*s.w).on.passCwSettings = [&] { ++cwSettings; };
+    RadioFake(*s.w).on.setPassiveCwPitch = [&] { ++pitches; };
+    RadioFake(*s.w).on.radioConfirmed = [&] { ++confirmed; };
+    RadioFake(*s.w).on.setSignalMeterOn = [&](bool on) { meter << on; };
+    RadioFake(*s.w).on.setUpRig = [] { return 1; };
     Globals &g = s.f.g;
 
     g.Rig.sRigModel = QStringLiteral("none");
@@ -138,7 +138,7 @@ TEST(MainTick, SilentFldigiIsShownNotOnline)
     s.w->tick().s.bFldigiSilent = true;
     s.f.g.Rig.bRadioOK = false;
     int setUps = 0;
-    s.w->hooks.setUpRig = [&] { return ++setUps; };
+    RadioFake(*s.w).on.setUpRig = [&] { return ++setUps; };
     s.tick();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A: fldigi silent"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
@@ -167,7 +167,7 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
 {
     Started s;
     int attempts = 0;
-    s.w->hooks.setUpRig = [&attempts] {
+    RadioFake(*s.w).on.setUpRig = [&attempts] {
         ++attempts;
         return 0;
     };
@@ -195,7 +195,7 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     EXPECT_EQ(attempts, 2);
 
     int dialogs = 0;
-    s.w->hooks.rigNotResponding = [&dialogs] { ++dialogs; };
+    RadioFake(*s.w).on.rigNotResponding = [&dialogs] { ++dialogs; };
     for (int i = 0; i < 4; ++i) {
         clock = clock.addSecs(6);
         steady += 6;
@@ -227,7 +227,7 @@ TEST(MainTick, TheRadioSetUpRunsBetweenTurnsOfTheEventLoop)
     s.w->tick().s.lRigRetryAt = 0;
     TestClockOf(s.w->tick()).on.monotonicSeconds = [] { return qint64(100); };
     QStringList order;
-    s.w->hooks.setUpRig = [&] {
+    RadioFake(*s.w).on.setUpRig = [&] {
         order << QStringLiteral("set-up");
         // Comes while the server is asked: handled before the result.
         QMetaObject::invokeMethod(
@@ -304,9 +304,10 @@ TEST(MainTick, DaylightSavingChangeWhileRunningTakesTheZoneDataAgain)
 {
     Started s;
     int refreshed = 0;
-    s.w->hooks.updateTimeData = [&] {
+    DatabaseFake(*s.w).on.updateTimeData = [&] {
         ++refreshed;
         s.f.g.UtcOffsetHours = 2;
+        return true;
     };
     const QDate day(2026, 3, 29);
     // The clock first sees the winter offset.
@@ -489,7 +490,7 @@ TEST(StatusPaneClick, TncPaneSendsTheConnectWordsOfTheSettingsNow)
     s.f.g.PacketConnect = QStringLiteral("C");
     s.f.g.PacketDisconnect = QStringLiteral("B");
     QStringList sent;
-    s.w->hooks.sendTextToTnc = [&sent](const QString &t) { sent << t; };
+    ClusterFake(*s.w).on.sendTextToTnc = [&sent](const QString &t) { sent << t; };
     QString last;
     s.w->messageBox = [&last](const QString &text, int, int) {
         last = text;
@@ -512,11 +513,11 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     QString host;
     int port = 0;
     QString sent;
-    s.w->hooks.telnetConnect = [&](const QString &h, int p) {
+    ClusterFake(*s.w).on.telnetConnect = [&](const QString &h, int p) {
         host = h;
         port = p;
     };
-    s.w->hooks.telnetSend = [&](const QString &t) { sent = t; };
+    ClusterFake(*s.w).on.telnetSend = [&](const QString &t) { sent = t; };
     WindowKind telnet = NamedWindowKind(QStringLiteral("OpenTelnet"), QStringLiteral("Telnet"),
                                         QStringLiteral("Form64"));
     telnet.create = [] {
@@ -569,7 +570,7 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
         int shown = 0;
         QString help;
         std::function<void(bool)> closed;
-        s.w->hooks.expressSetup = [&](std::function<void(bool)> whenClosed) {
+        RadioFake(*s.w).on.expressSetup = [&](std::function<void(bool)> whenClosed) {
             ++shown;
             closed = std::move(whenClosed);
         };
@@ -591,7 +592,7 @@ TEST(MainTick, NoExpressSetupWhileTheProgramCloses)
 {
     Started s;
     int shown = 0;
-    s.w->hooks.expressSetup = [&shown](std::function<void(bool)>) { ++shown; };
+    RadioFake(*s.w).on.expressSetup = [&shown](std::function<void(bool)>) { ++shown; };
     s.f.g.Rig.sRigModel = QStringLiteral("none");
     s.w->tick().s.bRigOKPending = true;
     s.f.g.ShuttingDown = true; // e.g. while the exit backup runs
@@ -609,7 +610,7 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     s.f.g.VelorinLive = true;
     int offers = 0, flashes = 0;
     s.w->hooks.offerLogbookBackup = [&offers] { ++offers; };
-    s.w->hooks.sendFlash = [&flashes] { ++flashes; };
+    WebFake(*s.w).on.sendFlash = [&flashes] { ++flashes; };
     QDateTime clock = s.w->tick().s.LastBackupOffer;
     clock = clock.addMSecs(60000 - clock.time().second() * 1000 - clock.time().msec());
     TestClockOf(s.w->tick()).on.now = [&clock] { return clock; };
@@ -669,7 +670,7 @@ TEST(MainTick, ChangedCallbookHandsTheCallsignControlItsSettingsOnceTheSettingsC
 {
     Started s;
     int inits = 0;
-    s.w->hooks.initPellum = [&] { ++inits; };
+    ServerFake(*s.w).on.initPellum = [&] { ++inits; };
     QStringList firstPages;
     s.w->hooks.stationSettings = [&](const QString &page) {
         firstPages << page;
@@ -694,11 +695,12 @@ TEST(MainTick, SpokenStepsAndTheFldigiPoll)
     Started s;
     QStringList said;
     int polls = 0;
-    StartupHooks &h = s.w->hooks;
-    h.speakActiveWindow = [&](const QString &c) { said << QStringLiteral("window ") + c; };
-    h.speakCurrentRig = [&] { said << QStringLiteral("rig"); };
-    h.speakRigFrequency = [&] { said << QStringLiteral("frequency"); };
-    h.pollFldigi = [&] { ++polls; };
+    TestWindowSpeech &speech = SpeechFake(*s.w);
+    TestFrameLinks &frame = FrameFake(*s.w);
+    speech.on.speakActiveWindow = [&](const QString &c) { said << QStringLiteral("window ") + c; };
+    speech.on.speakCurrentRig = [&] { said << QStringLiteral("rig"); };
+    speech.on.speakRigFrequency = [&] { said << QStringLiteral("frequency"); };
+    frame.on.pollFldigi = [&] { ++polls; };
     TestLinksOf(s.w->tick()).on.activeCaption = [] { return QStringLiteral("Log - Main"); };
     s.f.g.SpeechAvailable = true;
     s.f.g.SpeakControl = QStringLiteral("|awc||rs|");
@@ -714,7 +716,7 @@ TEST(MainTick, SpokenStepsAndTheFldigiPoll)
     EXPECT_EQ(said.last(), QStringLiteral("frequency"));
     EXPECT_EQ(said.size(), 4);
     // What the box with the focus holds is read out when it changes.
-    h.speakQueued = [&](const QString &text) { said << QStringLiteral("value ") + text; };
+    speech.on.speakQueued = [&](const QString &text) { said << QStringLiteral("value ") + text; };
     QWidget form;
     auto *box = new QLineEdit(QStringLiteral("DL1ABC"), &form);
     form.show();
@@ -796,8 +798,8 @@ TEST(MainTick, PacketNodePortIsSetUpUnlessARadioUsesIt)
         ASSERT_TRUE(s.f.g.StationReady);
         int setUps = 0;
         QStringList spoken;
-        s.w->hooks.setUpTncPort = [&] { ++setUps; };
-        s.w->hooks.speakDialog = [&](const QString &text, bool, bool) { spoken << text; };
+        ClusterFake(*s.w).on.setUpTncPort = [&] { ++setUps; };
+        SpeechFake(*s.w).on.speakDialog = [&](const QString &text, bool, bool) { spoken << text; };
         for (int i = 0; i < 3; ++i)
             s.f.g.Rigs[i].RigPort = c.radioPorts[i];
         s.f.g.TNCPort = port;
@@ -826,7 +828,7 @@ TEST(MainTick, ConnectOnStartGoesOnlineOnceTheServersHaveAnswered)
         auto w = f.makeWindow();
         int dials = 0;
         QStringList order;
-        w->hooks.connectToInternet = [&](std::function<void(bool)> done) {
+        ServerFake(*w).on.connectToInternet = [&](std::function<void(bool)> done) {
             ++dials;
             order << QStringLiteral("dial");
             if (done)
@@ -877,25 +879,32 @@ struct BusyTick
     BusyTick()
     {
         Globals &g = s.f.g;
-        StartupHooks &h = s.w->hooks;
+        TestRadioStages &radio = RadioFake(*s.w);
+        TestWindowSpeech &speech = SpeechFake(*s.w);
+        TestFrameLinks &frame = FrameFake(*s.w);
+        TestStationWebLinks &web = WebFake(*s.w);
+        TestClusterLinks &cluster = ClusterFake(*s.w);
+        TestServerStages &servers = ServerFake(*s.w);
         MainTick &t = s.w->tick();
-        h.radioTick = [this](RadioTickStep step) { done << QLatin1String(StepName(step)); };
+        radio.on.radioTick = [this](RadioTickStep step) { done << QLatin1String(StepName(step)); };
         ReplaceTickRequest(t, &MainTick::openWindow,
                            [this](const QString &name) { done << QStringLiteral("open ") + name; });
         TestLinksOf(t).on.activeFormName = [this] {
             done << QStringLiteral("band spotter");
             return QStringLiteral("Form23");
         };
-        h.expressSetup = [this](std::function<void(bool)>) { done << QStringLiteral("express"); };
-        h.speakCurrentRig = [this] { done << QStringLiteral("rig spoken"); };
-        h.setUpRig = [this] {
+        radio.on.expressSetup = [this](std::function<void(bool)>) {
+            done << QStringLiteral("express");
+        };
+        speech.on.speakCurrentRig = [this] { done << QStringLiteral("rig spoken"); };
+        radio.on.setUpRig = [this] {
             done << QStringLiteral("set up rig");
             return 1;
         };
-        h.sendFlash = [this] { done << QStringLiteral("clock"); };
-        h.radioConfirmed = [this] { done << QStringLiteral("radio confirmed"); };
-        h.setUpTncPort = [this] { done << QStringLiteral("packet node"); };
-        h.initPellum = [this] { done << QStringLiteral("callsign control"); };
+        web.on.sendFlash = [this] { done << QStringLiteral("clock"); };
+        radio.on.radioConfirmed = [this] { done << QStringLiteral("radio confirmed"); };
+        cluster.on.setUpTncPort = [this] { done << QStringLiteral("packet node"); };
+        servers.on.initPellum = [this] { done << QStringLiteral("callsign control"); };
         TestLinksOf(t).on.closeSplash = [this] { done << QStringLiteral("splash closed"); };
         TestLinksOf(t).on.reopenStep = [this] {
             done << QStringLiteral("reopen");
@@ -904,12 +913,12 @@ struct BusyTick
         QObject::connect(&t, &MainTick::webConnectionStatus, &t, [this](bool connected) {
             done << QStringLiteral("web status ") + QString::number(connected);
         });
-        h.connectToInternet = [this](std::function<void(bool)>) {
+        servers.on.connectToInternet = [this](std::function<void(bool)>) {
             done << QStringLiteral("online");
         };
-        h.setSignalMeterOn = [this](bool) { done << QStringLiteral("S-meter"); };
-        h.updateMainCaption = [this] { done << QStringLiteral("caption"); };
-        h.followFocusOnDXAtlas = [this](const QString &) {
+        radio.on.setSignalMeterOn = [this](bool) { done << QStringLiteral("S-meter"); };
+        frame.on.updateMainCaption = [this] { done << QStringLiteral("caption"); };
+        frame.on.followFocusOnDXAtlas = [this](const QString &) {
             done << QStringLiteral("DX Atlas");
             if (dxAtlasFails)
                 throw std::runtime_error("DX Atlas is gone");

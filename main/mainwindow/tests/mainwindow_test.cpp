@@ -68,7 +68,7 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     // The station web site link switched on in this run says QRT at the close.
     f.g.VelorinLive = true;
     int flashes = 0;
-    w.hooks.sendFlash = [&] {
+    WebFake(w).on.sendFlash = [&] {
         EXPECT_EQ(f.g.LiveStatusCode, 7);
         ++flashes;
     };
@@ -256,7 +256,7 @@ TEST(MDIForm1, RestoreLogbookRunsTheLocalRestoreWithoutTheSiteWindow)
     MDIForm1 w(f.g);
     w.load();
     QStringList calls;
-    w.hooks.restoreLogFromZip = [&](bool quiet, const QString &folder) {
+    LogbookFake(w).on.restoreLogFromZip = [&](bool quiet, const QString &folder) {
         calls << QStringLiteral("%1 [%2]").arg(quiet).arg(folder);
     };
     w.commandBars().action(1089)->trigger();
@@ -334,7 +334,7 @@ TEST(MDIForm1, ClosingWaitsForTheExitBackupAndGoesOnWhenItFails)
             else
                 finish = std::move(done);
         };
-        w.hooks.radioCwToUsb = [&](std::function<void()> done) {
+        RadioFake(w).on.radioCwToUsb = [&](std::function<void()> done) {
             ++radioSteps;
             done();
         };
@@ -376,8 +376,8 @@ TEST(MDIForm1, ClosingWaitsForTheRadioWithoutHoldingTheWindow)
     w.load();
     std::function<void()> radioDone;
     int shutDowns = 0;
-    w.hooks.radioCwToUsb = [&](std::function<void()> done) { radioDone = std::move(done); };
-    w.hooks.shutDownRig = [&] { ++shutDowns; };
+    RadioFake(w).on.radioCwToUsb = [&](std::function<void()> done) { radioDone = std::move(done); };
+    RadioFake(w).on.shutDownRig = [&] { ++shutDowns; };
     EXPECT_FALSE(w.close()) << "the closing waits for the radio";
     EXPECT_FALSE(w.close()) << "a second close waits for the same end";
     EXPECT_EQ(shutDowns, 0);
@@ -464,7 +464,7 @@ TEST(MDIForm1, ClosingTracesTheStationInOrderWhileTracing)
         w->load();
         f.g.Antennas.RotorReady = {true, false, false, true};
         int asked = 0;
-        w->hooks.serverVersions = [&asked] {
+        ServerFake(*w).on.serverVersions = [&asked] {
             ++asked;
             return QStringList{QStringLiteral("Dunmere version: 2.1"),
                                QStringLiteral("Nimbrel version: 3.4"),

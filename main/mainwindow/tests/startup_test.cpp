@@ -70,11 +70,11 @@ TEST(Startup, FirstActivationRunsOnceWhileItsBoxIsOpen)
 {
     MainWindowFixture f;
     auto w = f.makeWindow();
-    w->hooks.checkLogIntegrity = [](const QString &) { return false; };
+    DatabaseFake(*w).on.checkLogIntegrity = [](const QString &) { return false; };
     int greeted = 0;
-    w->hooks.greetServers = [&greeted] { ++greeted; };
+    ServerFake(*w).on.greetServers = [&greeted] { ++greeted; };
     QStringList spoken;
-    w->hooks.speakDialog = [&spoken](const QString &text, bool escape, bool accept) {
+    SpeechFake(*w).on.speakDialog = [&spoken](const QString &text, bool escape, bool accept) {
         spoken << text + (escape ? QStringLiteral(" [Esc]") : QString()) +
                       (accept ? QStringLiteral(" [Enter]") : QString());
     };
@@ -112,7 +112,7 @@ TEST(Startup, ShownWindowActivatesOnTheFirstTurnOnceWhateverActivatesIt)
         MainWindowFixture f;
         auto w = f.makeWindow();
         int greeted = 0;
-        w->hooks.greetServers = [&greeted] { ++greeted; };
+        ServerFake(*w).on.greetServers = [&greeted] { ++greeted; };
         w->load();
         w->showAtStart();
         EXPECT_TRUE(w->isVisible());
@@ -154,7 +154,7 @@ TEST(Startup, TheAutomationObjectComesFirstOfAll)
     {
         bool called = false, stageEmpty = false, splashShown = true, settingsRead = true;
     } seen;
-    w->hooks.createExternal = [&] {
+    OutsideFake(*w).on.createExternal = [&] {
         seen.called = true;
         seen.stageEmpty = !w->stage().number.has_value() && w->stage().text.isEmpty();
         seen.splashShown = w->splash() != nullptr;
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"BandPlanBinding",
                     [](MainWindowFixture &, MDIForm1 &w) {
-                        w.hooks.prepareDatabases = [](MDIForm1 &form) {
+                        DatabaseFake(w).on.prepareDatabases = [](MDIForm1 &form) {
                             form.setStage(4, QStringLiteral("Open BandPlan.mdb"));
                             throw StartupError(3024, QStringLiteral("Could not find BandPlan.db"),
                                                QStringLiteral("Database"));
@@ -249,21 +249,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Before the first stage the line begins with the empty stage.
         FailureCase{"AutomationObjectThrows",
                     [](MainWindowFixture &, MDIForm1 &w) {
-                        w.hooks.createExternal = [] {
+                        OutsideFake(w).on.createExternal = [] {
                             throw std::runtime_error("bus refused the object");
                         };
                     },
                     "  Startup 440 bus refused the object Velorin"},
         FailureCase{"LogListThrows",
                     [](MainWindowFixture &, MDIForm1 &w) {
-                        w.hooks.loadLogList = [](MDIForm1 &) {
+                        DatabaseFake(w).on.loadLogList = [](MDIForm1 &) {
                             throw std::runtime_error("no log list");
                         };
                     },
                     "19 Find latest 4 contacts in logbook.mdb Startup 440 no log list Velorin"},
         FailureCase{"ServerHookThrows",
                     [](MainWindowFixture &, MDIForm1 &w) {
-                        w.hooks.createRigServer = []() -> int {
+                        ServerFake(w).on.createRigServer = []() -> int {
                             throw std::runtime_error("connector broke");
                         };
                     },
@@ -283,9 +283,9 @@ TEST(Startup, ServersThatAnswerAreNotCountedMissing)
 {
     MainWindowFixture f;
     auto w = f.makeWindow();
-    w->hooks.createWebServer = [] { return 0; };
-    w->hooks.createRigServer = [] { return 0; };
-    w->hooks.initTnc = [] { return 0; };
+    ServerFake(*w).on.createWebServer = [] { return 0; };
+    ServerFake(*w).on.createRigServer = [] { return 0; };
+    ServerFake(*w).on.initTnc = [] { return 0; };
     f.start(*w, 3);
     EXPECT_FALSE(f.g.StationReady) << "ready only once the servers confirm";
 }

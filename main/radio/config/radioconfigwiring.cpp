@@ -45,10 +45,7 @@ public:
     void resetRotorPorts() override { m_g.Antennas.RotorReady.fill(false); }
     QString myCall() override { return m_myCall; }
     QString antennasPath() override { return m_antennas; }
-    void showHelp(const QString &topic) override
-    {
-        emit m_window.tick().showHelp(topic);
-    }
+    void showHelp(const QString &topic) override { emit m_window.tick().showHelp(topic); }
 
 private:
     RadioControl &m_radio;
@@ -121,13 +118,6 @@ Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
     return form;
 }
 
-void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g)
-{
-    window.hooks.expressSetup = [&radio, &window, &g](std::function<void(bool)> closed) {
-        OpenExpressSetup(radio, window, g, std::move(closed));
-    };
-}
-
 // The prompts open from the main tick: shown window-modal without a nested
 // loop, one at a time.
 void PromptRigNotResponding(RadioControl &radio, MDIForm1 &window, Globals &g)
@@ -138,9 +128,8 @@ void PromptRigNotResponding(RadioControl &radio, MDIForm1 &window, Globals &g)
     QObject::connect(d, &Dialog17::selectNoRadio, &radio,
                      [&radio] { radio.RadioSelect(QStringLiteral("Z")); });
     QObject::connect(d, &Dialog17::speak, &window, [&window, &g] {
-        if (g.SpeechAvailable && g.SpeakControl.contains(QLatin1String("|rs|")) &&
-            window.hooks.voiceSpeak)
-            window.hooks.voiceSpeak(QStringLiteral(
+        if (g.SpeechAvailable && g.SpeakControl.contains(QLatin1String("|rs|")))
+            window.hooks.speech->voiceSpeak(QStringLiteral(
                 "rig is not responding.  keep trying?  press enter to keep trying."));
     });
     d->setAttribute(Qt::WA_DeleteOnClose);

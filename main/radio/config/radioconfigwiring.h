@@ -6,10 +6,6 @@
 
 namespace velorin::radio::config {
 
-// Brings the radio configuration into the main window: the express set-up
-// command.
-void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g);
-
 // The radio-not-responding and rotor-not-responding prompts, shown without
 // waiting; one of each at a time.
 void PromptRigNotResponding(RadioControl &radio, MDIForm1 &window, Globals &g);

@@ -72,7 +72,7 @@ protected:
         links = made.get();
         radio = new RadioControl(f.g, *w, std::move(made));
         radio->setServer(connector->clsTavrix());
-        w->hooks.radioCommand = [this](int id) { return radio->radioCommand(id); };
+        RadioFake(*w).on.radioCommand = [this](int id) { return radio->radioCommand(id); };
         pty = std::make_unique<velorin::testing::PtyPair>(f.tmp.path());
         ASSERT_TRUE(pty->ready());
         far.setPortName(pty->farEnd());

@@ -218,24 +218,23 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         return p;
     };
     window.opener().registerWindow(planKind);
+}
 
-    StartupHooks &h = window.hooks;
-    auto previous = h.radioCommand;
-    h.radioCommand = [w, previous](int id) {
-        switch (id) {
-        case 1025:
-            w->tick().s.bOpenTuner.pending = true;
-            return true;
-        case 1033:
-            w->OpenMorseCode();
-            return true;
-        case 1084:
-            w->opener().open(QStringLiteral("frmBandPlan"));
-            return true;
-        default:
-            return previous ? previous(id) : false;
-        }
-    };
+bool TuningWindowCommand(MDIForm1 &window, int id)
+{
+    switch (id) {
+    case 1025:
+        window.tick().s.bOpenTuner.pending = true;
+        return true;
+    case 1033:
+        window.OpenMorseCode();
+        return true;
+    case 1084:
+        window.opener().open(QStringLiteral("frmBandPlan"));
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace velorin::radio

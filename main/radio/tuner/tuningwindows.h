@@ -28,9 +28,12 @@ public:
 };
 
 // Registers the Tuner, the Morse Code window and the band plan editor with
-// the main window's openers, routes their commands (1025 deferred Tuner,
-// 1033 Morse Code, 1084 band plan) and ties them to the radio control.
+// the main window's openers and ties them to the radio control.
 void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
                            std::shared_ptr<TuningServices> services);
+
+// Their commands (1025 deferred Tuner, 1033 Morse Code, 1084 band plan);
+// false for any other.
+bool TuningWindowCommand(MDIForm1 &window, int id);
 
 } // namespace velorin::radio

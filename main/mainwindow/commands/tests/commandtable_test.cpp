@@ -156,18 +156,18 @@ TEST(CommandDispatcher, HooksOfTheWiredSubsystemsGetTheirIds)
         seen << id;
         return true;
     };
-    w->hooks.importCommand = record;
-    w->hooks.exportCommand = record;
-    w->hooks.settingsCommand = record;
-    w->hooks.radioCommand = record;
-    w->hooks.frameCommand = record;
-    w->hooks.stationCommand = record;
+    LogbookFake(*w).on.importCommand = record;
+    LogbookFake(*w).on.exportCommand = record;
+    SettingsFake(*w).on.settingsCommand = record;
+    RadioFake(*w).on.radioCommand = record;
+    FrameFake(*w).on.frameCommand = record;
+    WebFake(*w).on.stationCommand = record;
     for (int id : {1053, 1054, 1072, 1071, 1042, 1044, 1115, 1141, 1163, 1195, 1189, 1206})
         w->executeCommand(id);
     EXPECT_EQ(seen,
               (QList<int>{1053, 1054, 1072, 1071, 1042, 1044, 1115, 1141, 1163, 1195, 1189, 1206}));
     // The help keys are the services' alone (their tests show the help).
-    w->hooks.stationCommand = nullptr;
+    WebFake(*w).on.stationCommand = nullptr;
     w->executeCommand(1206);
     EXPECT_TRUE(f.boxes.isEmpty());
 }
