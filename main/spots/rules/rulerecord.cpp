@@ -270,6 +270,27 @@ QString OpenSpotCondition()
         "AND coalesce(age15, 0) <> 0 AND coalesce(age30, 0) <> 0 AND coalesce(age60, 0) <> 0)");
 }
 
+bool DropOpenSpotIndex(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral(
+            "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'spots_open'")) ||
+        !q.next())
+        return false;
+    return q.exec(QStringLiteral("DROP INDEX spots_open"));
+}
+
+bool CreateOpenSpotIndex(QSqlDatabase &db, QString *error)
+{
+    QSqlQuery q(db);
+    const bool ok =
+        q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS spots_open ON spots (id) WHERE ") +
+               OpenSpotCondition());
+    if (!ok && error)
+        *error = q.lastError().text();
+    return ok;
+}
+
 bool MigrateRuleTables(const QString &spotListPath, QString *error)
 {
     DbConnection c(spotListPath);
@@ -303,11 +324,7 @@ bool MigrateRuleTables(const QString &spotListPath, QString *error)
               AddStandardFolders(db, error);
     if (ok && ColumnNames(db, QStringLiteral("spots"))
                   .contains(QStringLiteral("age60"), Qt::CaseInsensitive)) {
-        QSqlQuery q(db);
-        ok = q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS spots_open ON spots (id) WHERE ") +
-                    OpenSpotCondition());
-        if (!ok && error)
-            *error = q.lastError().text();
+        ok = CreateOpenSpotIndex(db, error);
     }
     if (!ok) {
         db.rollback();

@@ -73,6 +73,12 @@ int FillMissingRuleProfiles(const QString &spotListPath);
 // open. The walk's partial index is built on exactly this text.
 QString OpenSpotCondition();
 
+// The index of the open spots (id order): made on that condition. A pass that
+// rewrites most spots drops it and makes it again in its own transaction, so
+// that each save need not move an index entry. Drop answers whether there was one.
+bool DropOpenSpotIndex(QSqlDatabase &db);
+bool CreateOpenSpotIndex(QSqlDatabase &db, QString *error = nullptr);
+
 // Brings `response` and `folders` of the spot list to the layouts the rule
 // engine and the folder tree read, keeping every row, and adds the index the
 // rule walk uses. Nothing changes when they are in that layout already.

@@ -313,6 +313,7 @@ private:
     QSqlQuery m_folderSeek{m_db}, m_folderCount{m_db}, m_folderSet{m_db};
     QStringList m_spotColumns;
     bool m_retest = false;
+    bool m_scanned = false; // the read went through the table, not the open-spot index
     bool m_workedChecked = false;
     QSet<QString> m_announced;
     int m_popups = 0;
@@ -360,6 +361,7 @@ QString Pass::openSpotsFilter()
                                     OpenSpotCondition() +
                                     QStringLiteral("), (SELECT count(*) FROM spots)"));
     const bool mostOpen = count.next() && count.integer(0) * 2 > count.integer(1);
+    m_scanned = mostOpen;
     return (mostOpen ? QStringLiteral(" NOT INDEXED WHERE ") : QStringLiteral(" WHERE ")) +
            OpenSpotCondition();
 }
@@ -421,6 +423,7 @@ RulePassOutcome Pass::run()
         ok = readSpots(sql, spots);
         spots.removeIf([](const Spot &s) { return s.tested && s.allAged(); });
     }
+    const bool rebuildIndex = ok && m_scanned && DropOpenSpotIndex(m_db);
     for (qsizetype i = 0; ok && i < spots.size(); ++i) {
         if (cancelled()) {
             ok = false;
@@ -430,6 +433,8 @@ RulePassOutcome Pass::run()
         ++m_out.visited;
     }
     ok = ok && !cancelled() && endOfPass();
+    if (ok && rebuildIndex)
+        ok = CreateOpenSpotIndex(m_db, &m_out.error);
     if (!ok || !m_db.commit()) {
         if (m_out.error.isEmpty())
             m_out.error = cancelled() ? QStringLiteral("cancelled") : m_db.lastError().text();
