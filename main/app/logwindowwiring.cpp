@@ -4,6 +4,7 @@
 #include "main/app/spotmanagerwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/logbook/netlogrecord.h"
@@ -128,8 +129,7 @@ QWidget *StationLogWindowServices::makeSidePanel(int id, SidePanelHost &host)
     calls.closePanel = [&host] { host.closePane(); };
     MDIForm1 *w = &m_w;
     calls.sendFlash = [w] { w->hooks.web->sendFlash(); };
-    Globals &g = m_g;
-    calls.alertTone = [&g] { g.AnnounceQueue = QStringLiteral("|"); };
+    calls.alertTone = [w] { w->alertQueues().announceTone(); };
     CheckHooksSet(calls);
     QWidget *panel = nullptr;
     if (id == 411)

@@ -1,5 +1,6 @@
 #include "main/mainwindow/mainwindow.h"
 
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/optionflags.h"
 #include "main/core/quickfilterstate.h"
@@ -155,7 +156,8 @@ private:
 };
 
 MDIForm1::MDIForm1(Globals &g, QWidget *parent)
-    : QMainWindow(parent), m_g(g), m_quickFilter(std::make_unique<QuickFilterState>())
+    : QMainWindow(parent), m_g(g), m_quickFilter(std::make_unique<QuickFilterState>()),
+      m_alertQueues(std::make_unique<AlertQueues>())
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Velorin"));

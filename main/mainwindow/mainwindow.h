@@ -27,6 +27,7 @@ class ScreenSaverInhibitor;
 namespace velorin {
 
 struct Globals;
+class AlertQueues;
 class QuickFilterState;
 class SettingsStore;
 class CommandBars;
@@ -71,6 +72,8 @@ public:
     // The spot quick filter of the program: restored at start-up and kept
     // at exit here, read and changed by the spot windows.
     QuickFilterState &quickFilter() const { return *m_quickFilter; }
+    // The announcements, pop-ups and alert mail waiting for the operator.
+    AlertQueues &alertQueues() const { return *m_alertQueues; }
 
     // The staged start-up. Returns normally, or after the failure path when
     // hooks.endProgram returns (tests).
@@ -280,6 +283,7 @@ private:
 
     Globals &m_g;
     std::unique_ptr<QuickFilterState> m_quickFilter;
+    std::unique_ptr<AlertQueues> m_alertQueues;
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;
     QAudioOutput *m_audioOut = nullptr;
