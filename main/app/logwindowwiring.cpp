@@ -59,9 +59,10 @@ public:
                 return int(i);
         return 0;
     }
-    void sendSpot(bool takeFocus, qint32 frequency100Hz) override
+    void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) override
     {
-        spots::SendSpot(m_g, takeFocus, frequency100Hz, SendSpotServicesFor(m_s, m_g));
+        spots::SendSpot(m_g, takeFocus, frequency100Hz, SendSpotServicesFor(m_s, m_g),
+                        destinations);
     }
     void putNetLog(const NetLogRecord &r) override { m_w.hooks.web->putNetLog(r); }
     void setFrequencyDirect(qint32 frequency) override
@@ -200,9 +201,9 @@ public:
     {
         return m_log.chooseEntity(call, candidates);
     }
-    void sendSpot(bool takeFocus, qint32 frequency100Hz) override
+    void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) override
     {
-        m_log.sendSpot(takeFocus, frequency100Hz);
+        m_log.sendSpot(takeFocus, frequency100Hz, destinations);
     }
     void offerBackup() override { m_log.offerBackup(); }
     void refreshLatestContacts() override { m_log.refreshLatestContacts(); }

@@ -352,9 +352,9 @@ public:
         else
             m_web->CancelWebOperation();
     }
-    void sendSpot() override
+    void sendSpot(qint16 destinations) override
     {
-        spots::SendSpot(m_g, false, 0, SendSpotServicesFor(m_services, m_g));
+        spots::SendSpot(m_g, false, 0, SendSpotServicesFor(m_services, m_g), destinations);
     }
     void speak(const QString &text) override { m_w.hooks.speech->speakQueued(text); }
     void voicePurge() override { m_w.hooks.speech->voicePurge(); }

@@ -121,9 +121,9 @@ public:
         // None (nullptr) without a callsign control: the spot's own bearing shows.
         virtual Callbook *callbook() = 0;
         virtual void webOperations(bool enable) = 0; // CancelWebOperation / EnableWebOperation
-        // Sends the operator's own spot (the Send DX Spot dialog) where the
-        // spot destination says.
-        virtual void sendSpot() = 0;
+        // Sends the operator's own spot (the Send DX Spot dialog) to
+        // `destinations` (bits of "SpotDestination").
+        virtual void sendSpot(qint16 destinations) = 0;
         virtual void speak(const QString &text) = 0; // asynchronous, pause marks allowed
         virtual void voicePurge() = 0;
         virtual void popMessage(const QString &text) = 0;
