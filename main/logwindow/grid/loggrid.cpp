@@ -24,6 +24,7 @@
 #include "main/logwindow/grid/qsolistmailer.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowservices.h"
+#include "main/radio/rigdesk.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -693,13 +694,13 @@ void LogGrid::tune()
     const qint32 f = rx.toString().remove(QLatin1Char('.')).toInt(&ok);
     if (rx.isNull() || !ok || f <= 0)
         return;
-    m_g.Rig.lPendingFrequency = f;
+    radio::RigDesk(m_g).tune(f);
     const QVariant tx = m_model->value(row, QStringLiteral("tx_frequency"));
     const qint32 t = tx.toString().remove(QLatin1Char('.')).toInt(&ok);
     if (!tx.isNull() && ok && t > 0 && t != f)
-        m_g.Rig.lPendingSplit = t;
+        radio::RigDesk(m_g).tuneSplit(t);
     else
-        m_g.Rig.bEndSplitPending = true;
+        radio::RigDesk(m_g).endSplit();
 }
 
 void LogGrid::Execute(int id)

@@ -1,24 +1,25 @@
 #include "main/modes/digital/modemwindowstate.h"
 
 #include "main/core/globals.h"
+#include "main/radio/rigdesk.h"
 
 namespace velorin::modes {
 
 void SetOpenDigitalWindow(Globals &g, int window)
 {
     g.OpenDigitalWindow = qint16(window);
-    g.Rig.iModemWindow = window;
+    radio::RigDesk(g).modemWindow(window);
     g.DigitalModeKind = qint16(window);
     if (window == 0) {
         g.DigitalModeWindowActive = false;
-        g.Rig.sModemMode.clear();
+        radio::RigDesk(g).modemMode({});
     }
 }
 
 void ModemWindowActivated(Globals &g)
 {
     g.DigitalModeWindowActive = true;
-    g.Rig.bModemTuning = true;
+    radio::RigDesk(g).modemTuning(true);
 }
 
 } // namespace velorin::modes

@@ -5,6 +5,7 @@
 #include "main/core/tunehistory.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/logoperations.h"
+#include "main/radio/rigdesk.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/spotcommands.h"
@@ -229,9 +230,9 @@ void Form6::execute(int id)
             SetFocusCallSign(m_g, e.call);
         m_s->radio().setFrequencyDirect(e.frequency);
         if (e.split > 0)
-            m_g.Rig.lPendingSplit = e.split;
+            radio::RigDesk(m_g).tuneSplit(e.split);
         else
-            m_g.Rig.bEndSplitPending = true;
+            radio::RigDesk(m_g).endSplit();
         return;
     }
     const int row = currentRow();
@@ -280,8 +281,8 @@ void Form6::execute(int id)
         break;
     case 1038:
         if (m_prevFrequency > 0) {
-            m_g.Rig.lPendingFrequency = m_prevFrequency;
-            m_g.Rig.sNewMode = m_prevMode;
+            radio::RigDesk(m_g).tune(m_prevFrequency);
+            radio::RigDesk(m_g).newMode(m_prevMode);
             selectRow(m_model->findRow(QStringLiteral("id"), m_selectedSpot));
             TuneToSelectedSpot(false);
             m_selectedSpot = 0;
