@@ -840,6 +840,7 @@ void StationWeb::captureAndMail(bool wholeScreen)
 
 void StationWeb::trackData(const QString &path)
 {
+    radio::RigDesk desk(m_g);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
@@ -849,18 +850,18 @@ void StationWeb::trackData(const QString &path)
     if (t->call)
         SetFocusCallSign(m_g, *t->call);
     if (t->frequency && m_s.radio) {
-        radio::RigDesk(m_g).tune(*t->frequency);
+        desk.tune(*t->frequency);
         m_s.radio->SetFrequencyDirect(*t->frequency);
-        radio::RigDesk(m_g).frequencyKnown(*t->frequency);
+        desk.frequencyKnown(*t->frequency);
     }
     // Split only for a frequency above 0: an empty field leaves split alone.
     if (t->split && m_s.radio) {
-        radio::RigDesk(m_g).tuneSplit(*t->split);
+        desk.tuneSplit(*t->split);
         m_s.radio->SetSplitFrequencyDirect(*t->split);
-        radio::RigDesk(m_g).splitKnown(*t->split);
+        desk.splitKnown(*t->split);
     }
     if (t->mode)
-        radio::RigDesk(m_g).newMode(*t->mode);
+        desk.newMode(*t->mode);
 }
 
 void StationWeb::bindWebServer()

@@ -258,6 +258,7 @@ EntrySnapshot Form23::snapshot() const
 
 bool Form23::SaveEditFields()
 {
+    radio::RigDesk desk(m_g);
     bLogChanged = true;
     const QString call = m_call->text();
     if (IsNoCall(call)) {
@@ -290,8 +291,8 @@ bool Form23::SaveEditFields()
     if (!radio && LeadingNumber(boxText(QStringLiteral("Rx_Frequencytext"))) > 0) {
         if (const auto f = ReadFrequencyBox(boxText(QStringLiteral("Rx_Frequencytext")))) {
             if (m_g.LogFromRadio) {
-                radio::RigDesk(m_g).tune(*f);
-                radio::RigDesk(m_g).frequencyKnown(*f);
+                desk.tune(*f);
+                desk.frequencyKnown(*f);
             } else if (m_mode->currentText() == QLatin1String("UNK")) {
                 BandPlanIndex plan;
                 DbConnection conn(m_g.BandPlanDb);

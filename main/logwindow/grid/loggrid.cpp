@@ -686,6 +686,7 @@ void LogGrid::toggleSatelliteMode()
 
 void LogGrid::tune()
 {
+    radio::RigDesk desk(m_g);
     const int row = currentRow();
     if (row < 0)
         return;
@@ -694,13 +695,13 @@ void LogGrid::tune()
     const qint32 f = rx.toString().remove(QLatin1Char('.')).toInt(&ok);
     if (rx.isNull() || !ok || f <= 0)
         return;
-    radio::RigDesk(m_g).tune(f);
+    desk.tune(f);
     const QVariant tx = m_model->value(row, QStringLiteral("tx_frequency"));
     const qint32 t = tx.toString().remove(QLatin1Char('.')).toInt(&ok);
     if (!tx.isNull() && ok && t > 0 && t != f)
-        radio::RigDesk(m_g).tuneSplit(t);
+        desk.tuneSplit(t);
     else
-        radio::RigDesk(m_g).endSplit();
+        desk.endSplit();
 }
 
 void LogGrid::Execute(int id)

@@ -7,12 +7,13 @@ namespace velorin::modes {
 
 void SetOpenDigitalWindow(Globals &g, int window)
 {
+    radio::RigDesk desk(g);
     g.OpenDigitalWindow = qint16(window);
-    radio::RigDesk(g).modemWindow(window);
+    desk.modemWindow(window);
     g.DigitalModeKind = qint16(window);
     if (window == 0) {
         g.DigitalModeWindowActive = false;
-        radio::RigDesk(g).modemMode({});
+        desk.modemMode({});
     }
 }
 

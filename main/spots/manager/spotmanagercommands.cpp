@@ -198,6 +198,7 @@ void Form6::stopWeb()
 
 void Form6::execute(int id)
 {
+    radio::RigDesk desk(m_g);
     for (const auto &[command, order] : kOrderCommands)
         if (id == command) {
             BuildSpotListQuery(order);
@@ -230,9 +231,9 @@ void Form6::execute(int id)
             SetFocusCallSign(m_g, e.call);
         m_s->radio().setFrequencyDirect(e.frequency);
         if (e.split > 0)
-            radio::RigDesk(m_g).tuneSplit(e.split);
+            desk.tuneSplit(e.split);
         else
-            radio::RigDesk(m_g).endSplit();
+            desk.endSplit();
         return;
     }
     const int row = currentRow();
@@ -281,8 +282,8 @@ void Form6::execute(int id)
         break;
     case 1038:
         if (m_prevFrequency > 0) {
-            radio::RigDesk(m_g).tune(m_prevFrequency);
-            radio::RigDesk(m_g).newMode(m_prevMode);
+            desk.tune(m_prevFrequency);
+            desk.newMode(m_prevMode);
             selectRow(m_model->findRow(QStringLiteral("id"), m_selectedSpot));
             TuneToSelectedSpot(false);
             m_selectedSpot = 0;

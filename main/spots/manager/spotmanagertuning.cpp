@@ -232,12 +232,13 @@ void Form6::rebuildTuneHistoryMenu()
 
 bool Form6::keyDown(int key, int modifiers)
 {
+    radio::RigDesk desk(m_g);
     const int rows = m_model->rowCount();
     switch (key) {
     case 'Z':
         if (modifiers == 2 && m_prevFrequency > 0) {
-            radio::RigDesk(m_g).tune(m_prevFrequency);
-            radio::RigDesk(m_g).newMode(m_prevMode);
+            desk.tune(m_prevFrequency);
+            desk.newMode(m_prevMode);
         }
         return false;
     case 'Y':

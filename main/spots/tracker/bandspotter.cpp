@@ -963,6 +963,7 @@ QString Form62::ruleName(qint32 fore, qint32 back)
 
 void Form62::canvasMouse(int action, int keyFlags, int x, int y)
 {
+    radio::RigDesk desk(m_g);
     const int hit = HitLabel(vSpotLabels, x, y, iLabelLeft, lLabelHeight);
     if (action == 0 && !(keyFlags & canvas::Pic::KeyLeft)) {
         if (hit < 0) {
@@ -982,13 +983,13 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
     if (action != 1 || !(keyFlags & canvas::Pic::KeyLeft))
         return;
     m_g.DigitalModeWindowActive = false;
-    radio::RigDesk(m_g).modemTuning(false);
+    desk.modemTuning(false);
     if (hit >= 0 && vSpotLabels[hit].frequency >= 1) {
         const DrawnLabel l = vSpotLabels[hit];
         lFollowFrequency = l.frequency;
         echo.tuned();
         if (bHold)
-            radio::RigDesk(m_g).parkFrequency(l.frequency);
+            desk.parkFrequency(l.frequency);
         else
             m_links->setFrequencyDirect(l.frequency);
         RememberBandFrequency(m_g.LastBandFrequency, l.frequency);

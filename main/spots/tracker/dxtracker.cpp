@@ -974,20 +974,22 @@ void Form57::setTrackerSplit(bool on)
 
 void Form57::tuneToRow(int y, int height)
 {
+    radio::RigDesk desk(m_g);
     const RadioFrequency f = FrequencyAtRow(y, lCenterFrequency, lSpan, vCenterPixel, height);
     lLastSpan = lSpan;
     if (bSplitScan)
-        radio::RigDesk(m_g).tuneSplit(f);
+        desk.tuneSplit(f);
     else
-        radio::RigDesk(m_g).tune(f);
+        desk.tune(f);
 }
 
 void Form57::tuneTo(int meter)
 {
+    radio::RigDesk desk(m_g);
     const Meter &m = m_meters[meter - 1];
-    radio::RigDesk(m_g).tune(m.frequency);
+    desk.tune(m.frequency);
     if (m.hasSplit())
-        radio::RigDesk(m_g).tuneSplit(m.split);
+        desk.tuneSplit(m.split);
     setTrackerSplit(m.hasSplit());
 }
 

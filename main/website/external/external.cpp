@@ -320,6 +320,7 @@ qint32 External::SetSplitStatus(const QString &On_Off)
 
 qint32 External::SetMode(const QString &mode)
 {
+    radio::RigDesk desk(m_g);
     if (m_g.ShuttingDown)
         return 0;
     if (m_g.Rig().bModeHold)
@@ -340,8 +341,8 @@ qint32 External::SetMode(const QString &mode)
         if (!q.next())
             return ModeNotFound;
     }
-    radio::RigDesk(m_g).tune(m_g.Rig().lFrequency);
-    radio::RigDesk(m_g).commandMode(mode.toLower());
+    desk.tune(m_g.Rig().lFrequency);
+    desk.commandMode(mode.toLower());
     m_p->sendMode();
     return 1;
 }

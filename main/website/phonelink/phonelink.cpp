@@ -301,9 +301,10 @@ void PhoneLink::handle(const QStringList &fields)
 
 void PhoneLink::mobile(const QStringList &f)
 {
+    radio::RigDesk desk(m_g);
     m_hold = 20;
     Send(QStringLiteral("^OK"));
-    radio::RigDesk(m_g).commandMode(f.value(4));
+    desk.commandMode(f.value(4));
     m_p->retune();
     const qint32 rx = PhoneNumber(f.value(1));
     const qint32 tx = PhoneNumber(f.value(2));
@@ -318,13 +319,13 @@ void PhoneLink::mobile(const QStringList &f)
         m_g.EnableDualReceiver = false;
         m_p->setSplitFrequencyDirect(tx);
         m_g.EnableDualReceiver = dual;
-        radio::RigDesk(m_g).splitOn(true);
+        desk.splitOn(true);
         m_snapshot.split = tx;
         m_snapshot.splitOn = true;
     } else {
         m_p->endSplit();
         m_snapshot.splitOn = false;
-        radio::RigDesk(m_g).splitOn(false);
+        desk.splitOn(false);
     }
     if (!f.value(6).isEmpty())
         SetFocusCallSign(m_g, f.value(6));
