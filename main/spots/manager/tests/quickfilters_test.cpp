@@ -1,5 +1,6 @@
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
 #include "main/core/widgets/pasteguard.h"
@@ -219,7 +220,7 @@ TEST_F(QuickFilterPanelsTest, QuickFiltersNarrowTheList)
          "DL1XX JA1ABC K1AB VK0EK ZS6XY"},
         {"the radio's band",
          [&] {
-             g.Rig.sBand = QStringLiteral("40M");
+             WritableRig(g).sBand = QStringLiteral("40M");
              bands.groupClicked(QStringLiteral("Follow Rig"));
          },
          "DL1XX ZS6XY"},
@@ -233,7 +234,7 @@ TEST_F(QuickFilterPanelsTest, QuickFiltersNarrowTheList)
     };
     for (const Case &c : cases) {
         f.ResetAllFilters();
-        g.Rig.sBand = QStringLiteral("20M");
+        WritableRig(g).sBand = QStringLiteral("20M");
         filter.update([](SpotQuickFilter &q) { q.currentBand = false; });
         if (!filter.filter().engaged)
             f.ToggleQuickFilter();
