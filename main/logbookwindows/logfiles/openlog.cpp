@@ -1,6 +1,7 @@
 #include "main/logbookwindows/logfiles/openlog.h"
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
 #include <QEvent>
@@ -132,8 +133,8 @@ void Form25::okClicked()
         return;
     m_s.startLogEdit();
     m_g.AllLogsView = false;
-    m_g.LogAllContacts = true;
-    if (m_g.LogWindowOpen)
+    m_s.logView().setAllContacts(true);
+    if (m_s.logView().windowOpen())
         m_s.logAllContacts();
     accept();
 }

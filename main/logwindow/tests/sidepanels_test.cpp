@@ -50,7 +50,7 @@ protected:
               Contact{"VE3FD", "Field Day", "2024-03-05T10:00:00Z", "12M", "SSB"},
               Contact{"W1VHF", "Main", "2024-04-01T10:00:00Z", "2M", "FM"}})
             ids << InsertContact(g.LogbookPath, c);
-        g.ALShortcut = 1;
+        logView.setSidePanel(1);
         // The panels in the window's own pane, left open at the last close.
         g.LogSidebarAttached = true;
         g.Settings->save("Settings", "ALFolderShows", QStringLiteral("True"));
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(SidePanelsTest, HostBuildsTheSevenItemsAndKeepsTheChoice)
 {
-    g.ALShortcut = 4;
+    logView.setSidePanel(4);
     open();
     ASSERT_TRUE(window->sidePane());
     EXPECT_EQ(pane().objectName(), QStringLiteral("ShortcutBar1"));
@@ -87,7 +87,7 @@ TEST_F(SidePanelsTest, HostBuildsTheSevenItemsAndKeepsTheChoice)
               QStringList({"alPanelHistory", "alPanelFilter", "alPanelPicture", "alPanelFlag",
                            "alPanelTimer", "alPanelNotes", "alPanelConvert"}));
     pane().itemButton(401)->click();
-    EXPECT_EQ(g.ALShortcut, 5);
+    EXPECT_EQ(logView.sidePanel(), 5);
     EXPECT_EQ(pane().selectedId(), 401);
 }
 
@@ -241,7 +241,7 @@ TEST(FilterConditions, ModeGroupWithoutModesIsLeftOut)
 
 TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
 {
-    g.ALShortcut = 0;
+    logView.setSidePanel(0);
     open();
     HistoryPanel *h = pane().history();
     ASSERT_TRUE(h);
@@ -282,7 +282,7 @@ TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
 // is drawn otherwise (underlined); with it off hovering changes nothing.
 TEST_F(SidePanelsTest, HistoryHotTrackingFollowsTheStyleChoice)
 {
-    g.ALShortcut = 0;
+    logView.setSidePanel(0);
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
         g.Settings->save("Settings", "ALHotTracking", on ? 1 : 0);
@@ -317,7 +317,7 @@ TEST(HistoryPanelText, HintsAndNodeCalls)
 // the Image panel's caption and the comments box follow it.
 TEST_F(SidePanelsTest, AQueryWithoutContactsLeavesNoContactShown)
 {
-    g.ALShortcut = 2;
+    logView.setSidePanel(2);
     open();
     ImagePanel *image = pane().image();
     ASSERT_TRUE(image);
@@ -331,7 +331,7 @@ TEST_F(SidePanelsTest, AQueryWithoutContactsLeavesNoContactShown)
     window->ShowCallComments(call);
     ASSERT_FALSE(comments->toPlainText().isEmpty());
 
-    g.LogAllContacts = false;
+    logView.setAllContacts(false);
     QString none = QStringLiteral("K9NONE");
     window->MakeQuery(g.CurrentLogName, true, none);
     ASSERT_EQ(window->grid()->model().rowCount(), 0);
@@ -341,7 +341,7 @@ TEST_F(SidePanelsTest, AQueryWithoutContactsLeavesNoContactShown)
 
 TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
 {
-    g.ALShortcut = 2;
+    logView.setSidePanel(2);
     open();
     ImagePanel *image = pane().image();
     ASSERT_TRUE(image);
@@ -386,7 +386,7 @@ TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
 // change of contact only refreshes it.
 TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
 {
-    g.ALShortcut = 2;
+    logView.setSidePanel(2);
     TestLogWindowServices s = services();
     QList<std::pair<QSize, bool>> handed;
     s.on.showPhoto = [&handed](const QImage &picture, bool open) {
@@ -424,7 +424,7 @@ TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
 
 TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
 {
-    g.ALShortcut = 5;
+    logView.setSidePanel(5);
     open();
     NotesPanel *notes = pane().notes();
     ASSERT_TRUE(notes);
@@ -468,7 +468,7 @@ protected:
     {
         TestLogWindowServices s = services();
         s.on.showOutsideSidebar = [this](std::function<QWidget *(const QString &)> panels) {
-            bar = new vlExternalSidebar(g, std::move(panels));
+            bar = new vlExternalSidebar(g, logView, std::move(panels));
             bar->setAttribute(Qt::WA_DeleteOnClose);
             bar->show();
             return bar.data();
@@ -503,7 +503,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
     g.LogSidebarAttached = false;
     open(outside());
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(g.LogSidebarOpen);
+    EXPECT_TRUE(logView.outsideBarOpen());
     EXPECT_TRUE(historyIn(bar));
     EXPECT_EQ(bar->findChild<ShortcutBar *>(QStringLiteral("ShortcutBar1"))->shownPanes().size(),
               7);
@@ -515,7 +515,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
     EXPECT_TRUE(sidePaneChecked());
 
     window->grid()->Execute(1038);
-    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_FALSE(pane().history());
     EXPECT_FALSE(window->bALFolderShows);
     EXPECT_FALSE(sidePaneChecked());
@@ -524,7 +524,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
 
     window->grid()->Execute(1038);
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(g.LogSidebarOpen);
+    EXPECT_TRUE(logView.outsideBarOpen());
     EXPECT_TRUE(historyIn(bar));
     EXPECT_TRUE(sidePaneChecked());
     EXPECT_EQ(splitter1(), 100);
@@ -533,7 +533,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
     ASSERT_TRUE(pane().filter());
     filter().findChild<QToolButton *>(QStringLiteral("cmdClose"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
-    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_FALSE(pane().filter());
     EXPECT_FALSE(window->bALFolderShows);
 }
@@ -550,7 +550,7 @@ TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
     g.LogSidebarAttached = false;
     EXPECT_FALSE(bar); // nothing before the tick
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(bar); }));
-    EXPECT_TRUE(g.LogSidebarOpen);
+    EXPECT_TRUE(logView.outsideBarOpen());
     EXPECT_GE(tick.size(), 1);
     EXPECT_TRUE(historyIn(bar));
     EXPECT_FALSE(window->isAncestorOf(pane().history()));
@@ -558,7 +558,7 @@ TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
     EXPECT_TRUE(window->grid()->sidePanelsShown());
 
     g.LogSidebarAttached = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.LogSidebarOpen; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !logView.outsideBarOpen(); }));
     EXPECT_TRUE(historyIn(window.get()));
     EXPECT_EQ(splitter1(), openAt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
@@ -570,7 +570,7 @@ TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
     tick.clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tick.size() >= 2; })) << tick.size();
     EXPECT_FALSE(bar);
-    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_FALSE(pane().history());
 }
 
@@ -588,7 +588,7 @@ TEST_F(OutsideSidebarTest, AClosedWindowsClockNoLongerMovesThePanels)
     EXPECT_FALSE(window->Timer1()->isActive());
     QTest::qWait(2 * window->Timer1()->interval());
     EXPECT_FALSE(bar);
-    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_FALSE(pane().history());
     window.reset();
 }
@@ -596,7 +596,7 @@ TEST_F(OutsideSidebarTest, AClosedWindowsClockNoLongerMovesThePanels)
 TEST_F(OutsideSidebarTest, ClosingTheWindowUnloadsThePanelsAndTheBarComesBack)
 {
     g.LogSidebarAttached = false;
-    g.ALShortcut = 5;
+    logView.setSidePanel(5);
     open(outside());
     ASSERT_TRUE(bar);
     ASSERT_TRUE(pane().notes());
@@ -606,7 +606,7 @@ TEST_F(OutsideSidebarTest, ClosingTheWindowUnloadsThePanelsAndTheBarComesBack)
 
     closeWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
-    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_TRUE(ReadLogNote(g.LogbookPath, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
     // The bar went with the window, not by the operator: it comes back.
     EXPECT_EQ(g.Settings->get("Settings", "ALFolderShows"), QStringLiteral("True"));
