@@ -350,12 +350,7 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
 
 bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request)
 {
-    const auto loadedLog = [&window] {
-        QWidget *host = window.opener().loadedForm(QStringLiteral("Form23"));
-        if (!host)
-            host = window.opener().loadedForm(QStringLiteral("Form85"));
-        return FormContent<Form23>(host);
-    };
+    const auto loadedLog = [&window] { return LiveLogWindow(window); };
     // The request waits on the log window, which lists it when it is
     // activated.
     const auto post = [&g, &request](Form23 &log) {
