@@ -596,9 +596,9 @@ void Form49::followStep(bool rowMoved)
     const QString focus = GetFocusCallSign(m_g);
     if (focus.isEmpty() || !m_autoFollow)
         return;
-    if (focus == m_lastCall && !rowMoved && m_g.Rig.sMode == m_lastMode)
+    if (focus == m_lastCall && !rowMoved && m_g.Rig().sMode == m_lastMode)
         return;
-    m_lastMode = m_g.Rig.sMode;
+    m_lastMode = m_g.Rig().sMode;
     m_lastCall = focus;
     m_text->setText(focus);
     int n = LoggedEntityOfCall(m_g.LogbookPath, focus);
