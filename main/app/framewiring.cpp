@@ -501,8 +501,8 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     sidebar.placementKey = QStringLiteral("LogSidebar");
     sidebar.defaultPlacement = QRect(1000, 1000, 6000, 6000);
     sidebar.topLevel = true;
-    sidebar.create = [&g, &s]() -> QWidget * {
-        return new vlExternalSidebar(g, s.createSidePanel);
+    sidebar.create = [&g, &s, w]() -> QWidget * {
+        return new vlExternalSidebar(g, w->logView(), s.createSidePanel);
     };
     window.opener().registerWindow(sidebar);
 

@@ -35,6 +35,7 @@ public:
         if (Form23 *log = LiveLogWindow(m_w); log && log->grid())
             log->grid()->ShowCurrentLog();
     }
+    LogViewState &logView() override { return m_w.logView(); }
     QList<qint64> selectedContacts() override
     {
         Form23 *log = LiveLogWindow(m_w);

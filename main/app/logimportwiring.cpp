@@ -88,7 +88,7 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
         auto *import = w->findChild<Form26 *>();
         if (import && !import->isVisible())
             import = nullptr;
-        auto *form = new Form91(g, import ? import->progressBar() : nullptr);
+        auto *form = new Form91(g, w->logView(), import ? import->progressBar() : nullptr);
         if (import)
             import->close();
         // The window has made the call the focus call already.

@@ -639,10 +639,9 @@ bool Form70::editEntity()
     const EntityTableModel *model = m_award->entityModel();
     for (int r = 0; r < model->rowCount(); ++r)
         if (model->entityRow(r).dxcc.toInt() == dxcc) {
-            m_g.QueryCall = model->entityRow(r).prefix;
+            m_s->editEntity(model->entityRow(r).prefix);
             break;
         }
-    m_s->openWindow(QStringLiteral("OpenEntityEditor"));
     return true;
 }
 
@@ -728,7 +727,7 @@ void Form70::submitLogViewContact()
 
 void Form70::showLogForCall()
 {
-    m_g.LogQueryByText = false;
+    m_s->dropLogTextQuery();
     QString call;
     if (m_award->categoryItemData() > 7090) {
         const int row = m_grid2->currentIndex().row();

@@ -586,14 +586,18 @@ void Form49::Form_Activate()
         m_grid->setFocus();
 }
 
-void Form49::followStep()
+void Form49::logRowMoved()
+{
+    followStep(true);
+}
+
+void Form49::followStep(bool rowMoved)
 {
     const QString focus = GetFocusCallSign(m_g);
     if (focus.isEmpty() || !m_autoFollow)
         return;
-    if (focus == m_lastCall && !m_g.LogGridRowChanged && m_g.Rig().sMode == m_lastMode)
+    if (focus == m_lastCall && !rowMoved && m_g.Rig().sMode == m_lastMode)
         return;
-    m_g.LogGridRowChanged = false;
     m_lastMode = m_g.Rig().sMode;
     m_lastCall = focus;
     m_text->setText(focus);
@@ -615,7 +619,7 @@ void Form49::followStep()
 
 void Form49::Timer1_Timer()
 {
-    followStep();
+    followStep(false);
     if (m_layoutPending) {
         m_layoutPending = false;
         ScaleCompactChart();

@@ -267,10 +267,6 @@ struct Globals
     // The focus call was set from outside the log window (fldigi, other
     // windows); the log window's timer takes it up.
     bool NewFocusCallPending = false;
-    // The log sidebar: the panes switched on ("||400|414"), and whether it
-    // shows (the log window's side-panel command opens or closes it).
-    QString ALShortcutStatus;
-    bool LogSidebarOpen = false;
     // The call or prefix a window hands to the next window it opens (the
     // entity editor reads it; the spot windows' hand-off call).
     QString QueryCall;
@@ -289,6 +285,8 @@ struct Globals
     std::array<RigSetup, 4> Rigs{};
 
     // Main window, toolbars and general options.
+    // The log grid's All Contacts as last saved; LogViewState keeps it
+    // while the program runs.
     bool LogAllContacts = false;
     bool bRemote = false; // "VoIPRemote": the current radio is a remote one
     bool ButtonText = false;
@@ -466,7 +464,7 @@ struct Globals
     bool ShowWeather = false;
     bool NoAudio = false;
     qint32 DXShortcut = 0;
-    qint32 ALShortcut = 0;
+    qint32 ALShortcut = 0; // as last saved; LogViewState keeps it while the program runs
     QString LPTControlParms;
 
     // Window placement and view choices.
@@ -532,10 +530,8 @@ struct Globals
     qint32 EditQSOLeft = 0;
     qint32 EditQSOHeight = 0;
     qint32 EditQSOWidth = 0;
-    // QSO Edit: the field row it reopens on (not kept between runs), the
-    // answer of its delete confirmation (0 delete, 1 keep) and the contact
-    // its single delete removed, for outside programs.
-    qint16 iEditQSORow = 0;
+    // QSO Edit: the answer of its delete confirmation (0 delete, 1 keep) and
+    // the contact its single delete removed, for outside programs.
     qint16 iDeleteAnswer = 0;
     struct DeletedContact
     {
@@ -620,16 +616,9 @@ struct Globals
     bool SpotterAuto = false;
 
     // Log window grid: the selected-contacts view that reports and printing
-    // follow, the grid's order for printed logs.
+    // follow.
     bool ShowSelectedActive = false;
-    bool LogWindowOpen = false;
-    bool LogGridRowChanged = false;
     bool DymoReady = false;
-    QString LogGridOrder;
-    // A call or prefix an award or entity window wants the log window to
-    // list at its next activation (sLogQueryText / bLogQueryByText).
-    QString LogQueryText;
-    bool LogQueryByText = false;
     // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
     double PSKSpeed = 0;
 
@@ -919,9 +908,6 @@ struct Globals
     qint64 pWB4LogID = 0;
     QString sWB4Name, sWB4QTH, sWB4Email;
     bool bWB4YL = false;
-    // The contest serial advanced: the log window's clock hands it to the
-    // radio server.
-    bool ContestSerialPending = false;
     // --- Program Settings (settings/) ---
     // Raised by the dialog's OK; each window's timer applies its font and clears it.
     bool SpotFontChanged = false;

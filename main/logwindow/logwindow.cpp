@@ -81,8 +81,9 @@ const QStringList &KeptOnClear()
 
 } // namespace
 
-Form23::Form23(Globals &g, std::unique_ptr<LogWindowServices> services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_s(std::move(services)), m_seams(ownSeams())
+Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices> services,
+               QWidget *parent)
+    : QWidget(parent), m_g(g), m_logView(view), m_s(std::move(services)), m_seams(ownSeams())
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form23"));
@@ -561,7 +562,8 @@ bool Form23::keyInBox(QObject *box, QKeyEvent *key)
 
 void Form23::connectKeys()
 {
-    m_keys = new LogWindowKeys(m_g, *m_s, *m_grid, *m_call, *m_area, *m_text1, m_boxes, this);
+    m_keys =
+        new LogWindowKeys(m_g, m_logView, *m_s, *m_grid, *m_call, *m_area, *m_text1, m_boxes, this);
     connect(m_keys, &LogWindowKeys::lookupAsked, this, [this](const QString &call) {
         tcall = tDXCall = call;
         if (!call.contains(QLatin1Char('*')))
@@ -921,7 +923,6 @@ void Form23::Timer1_Timer()
     }
     FollowOwnChanges();
     newDxFocus();
-    serialToRadio();
     followModemWindowMode();
 }
 
@@ -986,9 +987,6 @@ void Form23::localTimeSwitched()
 
 void Form23::serialToRadio()
 {
-    if (!m_g.ContestSerialPending)
-        return;
-    m_g.ContestSerialPending = false;
     if (m_rigServer)
         QMetaObject::invokeMethod(
             m_rigServer, "SetSerialNumber", Qt::DirectConnection,

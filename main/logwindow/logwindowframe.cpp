@@ -101,7 +101,7 @@ void Form23::restoreSidePane()
         m_sidePane->BuildSidePanels();
     else
         SetSplitterPos(m_splitter1, 100);
-    m_sidePane->restoreState(m_g.ALShortcutStatus, lShortcutCount);
+    m_sidePane->restoreState(m_logView.shownSidePanels(), lShortcutCount);
     // An outside bar left from before holds no panels of this window: the
     // pane's opening below shows it afresh.
     if (bALFolderShows && !m_g.LogSidebarAttached && m_sidePane->outsideShown())
@@ -182,9 +182,9 @@ void Form23::readFrameSettings()
     lLogWidth = number("LogWidth", 8000, 0, Big);
     m_sizeStored = m_g.Settings && m_g.Settings->contains(kSettings, QStringLiteral("LogWidth"));
     lShortcutCount = number("ALShortcutCount", 1, 0, 7);
-    m_g.ALShortcutStatus =
+    m_logView.setShownSidePanels(
         m_g.Settings ? m_g.Settings->get(kSettings, QStringLiteral("ALShortcutStatus"), QString())
-                     : QString();
+                     : QString());
 }
 
 void Form23::Form_Load()
@@ -192,7 +192,7 @@ void Form23::Form_Load()
     bLogChanged = true;
     bStartNow = true;
     m_timer->stop();
-    m_g.LogWindowOpen = true;
+    m_logView.setWindowOpen(true);
     bLoading = true;
     bSkipStyleChoice = true;
     readFrameSettings();
@@ -292,7 +292,7 @@ void Form23::Form_QueryUnload()
     m_timer->stop();
     // Contacts cut and not yet pasted wait in the holding log: a close
     // leaves them there.
-    m_g.LogAllContacts = true;
+    m_logView.setAllContacts(true);
     SettingsStore *s = m_g.Settings.get();
     const auto save = [s](const char *key, const QVariant &value) {
         if (s)
@@ -339,7 +339,7 @@ void Form23::Form_QueryUnload()
         !m_layouts.store(m_g.Log.style(), m_grid->currentLayout(), &error))
         trace(QStringLiteral("AL QUn err: ") + error);
     SaveCurrentLogStyle();
-    m_g.LogWindowOpen = false;
+    m_logView.setWindowOpen(false);
     sCall.clear();
     save("ALNotesSplitter", lNotesSplitterPos);
 }
@@ -664,6 +664,12 @@ bool Form23::LogbookHoldsContacts() const
     return any;
 }
 
+void Form23::requestTextQuery(const QString &text)
+{
+    m_textQuery = text;
+    m_textQueryWaiting = true;
+}
+
 void Form23::Form_Activate()
 {
     // An activation the window system queued before the close can arrive
@@ -697,18 +703,18 @@ void Form23::Form_Activate()
                 m_grid->setCurrentRow(m_grid->model().rowCount() - 1);
         }
     }
-    const bool request = !m_g.LogQueryText.isEmpty() && m_g.LogQueryByText;
+    const bool request = !m_textQuery.isEmpty() && m_textQueryWaiting;
     if (black && automatic &&
         ((m_call->text() != sCall && sCall != QLatin1String("new")) || request)) {
         if (request) {
-            sCall = tDXCall = tcall = m_g.LogQueryText;
-            QString text = m_g.LogQueryText;
+            sCall = tDXCall = tcall = m_textQuery;
+            QString text = m_textQuery;
             MakeQuery(m_g.Log.logName(), true, text);
-            m_g.LogQueryText.clear();
-            m_g.LogQueryByText = false;
+            m_textQuery.clear();
+            m_textQueryWaiting = false;
             sCall.clear();
         } else {
-            sCall = tDXCall = tcall = m_g.LogQueryText;
+            sCall = tDXCall = tcall = m_textQuery;
             setCallAsTyped(focus);
             QString call = focus;
             MakeQuery(m_g.Log.logName(), true, call);

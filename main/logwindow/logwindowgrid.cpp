@@ -241,7 +241,7 @@ void Form23::Combo1_Click()
         return;
     m_g.Log.setStyle(style);
     // Another style shows other fields: QSO Edit starts again at its first.
-    m_g.iEditQSORow = 0;
+    m_logView.setEditRow(0);
     // The grid layout of the style's name, then the style's colours and the font.
     applyStyleLayout();
     m_grid->applyStyleLook();

@@ -49,8 +49,8 @@ void Form23::LookupCall()
     // leaving the call box, a new focus call, the command bars).
     m_grid->endNarrowing();
     if (!m_g.WorkedBeforeIsOpen) {
-        m_grid->setLookupShowedAll(m_g.LogAllContacts);
-        m_g.LogAllContacts = false;
+        m_grid->setLookupShowedAll(m_logView.allContacts());
+        m_logView.setAllContacts(false);
     }
     m_grid->ShowCallContacts();
     LogLookup();

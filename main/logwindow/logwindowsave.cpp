@@ -147,10 +147,10 @@ void Form23::advanceSerial()
     if (m_g.ContestCounter == std::numeric_limits<qint32>::max())
         return;
     ++m_g.ContestCounter;
-    m_g.ContestSerialPending = true;
     lSerialApplied = m_g.ContestCounter;
     SetEditField(QStringLiteral("serial_sent"),
                  radio::SerialNumberText(m_g.ContestCounter, m_g.SerialLength));
+    serialToRadio();
 }
 
 bool Form23::MakeNewQSO(bool lookup, std::function<void(bool stored)> then)

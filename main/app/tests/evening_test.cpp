@@ -229,7 +229,7 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
         log->Timer1_Timer(); // the clock runs on while the next call is typed
     }
     LogGrid &grid = *log->grid();
-    if (!g.LogAllContacts)
+    if (!first->window->logView().allContacts())
         log->LogAllContacts();
     ASSERT_EQ(grid.model().rowCount(), 10) << first->boxes.join('|').toStdString();
 
@@ -252,7 +252,7 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
               QStringLiteral("Taro Yamada"));
 
     // A delete: W1AW, with the Delete key and the box's OK.
-    if (!g.LogAllContacts)
+    if (!first->window->logView().allContacts())
         log->LogAllContacts();
     ChooseRow(grid, RowOf(grid, QStringLiteral("W1AW")));
     QTest::keyClick(grid.view(), Qt::Key_Delete);
@@ -298,7 +298,7 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
     EXPECT_NE(Box(*again, "Calltext")->text(), QStringLiteral("W1AW"));
     EXPECT_NE(second.g.FocusCall, QStringLiteral("W1AW"));
     QString all;
-    second.g.LogAllContacts = true;
+    second.window->logView().setAllContacts(true);
     again->MakeQuery(second.g.Log.logName(), false, all);
     EXPECT_EQ(again->grid()->model().rowCount(), 9);
 
@@ -386,7 +386,7 @@ TEST(Evening, DeletingTheCurrentLogSaysSoAndTheLogWindowShowsMain)
     AddLogsAndContacts(g.Log.path(), {"Evening"},
                        {"'Evening', 'W1AW'", "'Main', 'K1ABC'", "'Main', 'G3XYZ'"});
     g.Log.setLogName(QStringLiteral("Evening"));
-    g.LogAllContacts = true;
+    station.window->logView().setAllContacts(true);
     Form23 *log = station.openLog();
     ASSERT_TRUE(log);
     ASSERT_EQ(log->grid()->model().rowCount(), 1);
@@ -455,7 +455,7 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
                                               "time_start) VALUES ('Main', %1)")
                                    .arg(QLatin1String(row))));
     }
-    g.LogAllContacts = true;
+    station.window->logView().setAllContacts(true);
     Form23 *log = station.openLog();
     ASSERT_TRUE(log);
     LogGrid &grid = *log->grid();

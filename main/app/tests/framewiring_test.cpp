@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/hookmembers.h"
+#include "main/core/logviewstate.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -154,7 +155,7 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     EXPECT_EQ(f.window->opener().loadedForms().count(QStringLiteral("Form107")), 1);
 
     EXPECT_TRUE(f.window->opener().open(QStringLiteral("vlExternalSidebar")));
-    EXPECT_TRUE(f.g.LogSidebarOpen);
+    EXPECT_TRUE(f.window->logView().outsideBarOpen());
     // Opened the first time: 6000 twips square, 1000 twips in from the left and the top.
     QWidget *sidebarHost = f.window->opener().loadedForm(QStringLiteral("vlExternalSidebar"));
     ASSERT_TRUE(sidebarHost);

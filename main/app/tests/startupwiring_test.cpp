@@ -8,6 +8,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -209,7 +210,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         }
         // The log window's Find QSO shows the dialog modally over it; its search
         // narrows the log's grid.
-        if (!start.g.LogAllContacts)
+        if (!start.window->logView().allContacts())
             log->LogAllContacts();
         int foundRows = -1;
         QTimer::singleShot(0, log, [&foundRows, &log] {
@@ -257,11 +258,11 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         ASSERT_TRUE(sidebar);
         EXPECT_TRUE(sidebar->isWindow());
         EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("alPanelHistory")));
-        EXPECT_TRUE(start.g.LogSidebarOpen);
+        EXPECT_TRUE(start.window->logView().outsideBarOpen());
         EXPECT_TRUE(start.window->opener().closeForm(QStringLiteral("Form23")));
         EXPECT_TRUE(QTest::qWaitFor([&log] { return log.isNull(); }, kWaitMs));
         EXPECT_FALSE(start.window->opener().loadedForm(QStringLiteral("vlExternalSidebar")));
-        EXPECT_FALSE(start.g.LogSidebarOpen);
+        EXPECT_FALSE(start.window->logView().outsideBarOpen());
         start.g.LogSidebarAttached = true;
 
         // The web server's connection state comes back as a signal, not

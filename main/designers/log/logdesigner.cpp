@@ -536,7 +536,7 @@ PrintedLogQuery Form30::query(bool designer)
     in.filterSql = m_g.Report.filterSql;
     in.filterValues = m_g.Report.filterValues;
     in.order = OrderOf(m_g);
-    in.logGridOrder = m_g.LogGridOrder;
+    in.logGridOrder = m_links->logGridOrder();
     in.first = m_g.Report.firstQso;
     in.last = m_g.Report.lastQso;
     DbConnection c(m_g.Log.path());

@@ -571,7 +571,7 @@ void Form31::load()
 
     // 24: the source of the report.
     const int selected = m_s->logSelectionCount();
-    if (m_g.LogWindowOpen && selected > 0) {
+    if (selected > 0) {
         Option9->setText(QStringLiteral("Use ") + QString::number(selected) +
                          QStringLiteral(" selected QSO's from Advanced Log"));
         Option9->setEnabled(true);

@@ -1,6 +1,7 @@
 #include "main/logbookwindows/logfiles/openlog.h"
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
 #include <QEvent>
@@ -128,8 +129,8 @@ void Form25::okClicked()
     m_s.startLogEdit();
     m_g.Log.setAllLogsView(false);
     m_g.Log.tellLogSwitched();
-    m_g.LogAllContacts = true;
-    if (m_g.LogWindowOpen)
+    m_s.logView().setAllContacts(true);
+    if (m_s.logView().windowOpen())
         m_s.logAllContacts();
     accept();
 }

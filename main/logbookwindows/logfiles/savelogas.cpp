@@ -1,6 +1,7 @@
 #include "main/logbookwindows/logfiles/savelogas.h"
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
@@ -63,7 +64,7 @@ Form69::Form69(Globals &g, LogFileServices &services, QWidget *parent)
     setOkReady(false);
     m_g.Log.setStyle(AllFieldsStyle());
 
-    const int selected = m_g.LogWindowOpen ? int(m_s.selectedContacts().size()) : 0;
+    const int selected = m_s.logView().windowOpen() ? int(m_s.selectedContacts().size()) : 0;
     m_selection->setEnabled(selected > 0);
     if (selected > 0) {
         m_selection->setChecked(true);
@@ -128,7 +129,7 @@ bool Form69::SaveLogAs()
         if (request.logs.isEmpty())
             return refuse(QStringLiteral("No logbooks selected."), QMessageBox::Information, false);
     } else if (m_selection->isChecked()) {
-        if (!m_g.LogWindowOpen)
+        if (!m_s.logView().windowOpen())
             return refuse(QStringLiteral("Selected QSO's not found."), QMessageBox::Information,
                           false);
         int missing = 0;

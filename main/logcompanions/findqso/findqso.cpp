@@ -353,7 +353,7 @@ void Dialog8::Find()
     p.setColor(QPalette::Highlight, FoundRowColour);
     p.setColor(QPalette::HighlightedText, Qt::black);
     grid().view()->setPalette(p);
-    if (rowCount() > 0 && !m_g.LogAllContacts) {
+    if (rowCount() > 0 && !m_log.logView().allContacts()) {
         grid().setCurrentRow(0);
         m_next->setEnabled(true);
         m_previous->setEnabled(false);

@@ -96,10 +96,11 @@ QListWidget *Picker(QWidget *parent, const char *name, int widthTwips, int heigh
 
 } // namespace
 
-Form34::Form34(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *parent)
+Form34::Form34(Globals &g, LogViewState &view, std::unique_ptr<QsoEditServices> services,
+               QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
-      m_g(g), m_s(std::move(services))
+      m_g(g), m_logView(view), m_s(std::move(services))
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form34"));
@@ -133,7 +134,7 @@ Form34::Form34(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *p
     } else {
         m_counties->clear();
     }
-    moveToFieldRow(m_g.iEditQSORow);
+    moveToFieldRow(m_logView.editRow());
 }
 
 Form34::~Form34()
@@ -198,7 +199,7 @@ void Form34::buildWindow()
             [this] { commitPicker(true); });
     connect(m_grid, &QTableView::clicked, this, [this] {
         if (const int row = currentFieldRow(); row >= 0)
-            m_g.iEditQSORow = qint16(row);
+            m_logView.setEditRow(row);
     });
     m_cellButton = new QToolButton(m_grid->viewport());
     m_cellButton->setObjectName(QStringLiteral("CellButton"));
@@ -338,7 +339,7 @@ void Form34::LoadQSOGrid()
     // row it stood on before, the first one included.
     if (!aQSOData.isEmpty())
         m_grid->setCurrentIndex(m_model->index(
-            std::clamp<int>(m_g.iEditQSORow, 0, int(aQSOData.size()) - 1), keepColumn));
+            std::clamp<int>(m_logView.editRow(), 0, int(aQSOData.size()) - 1), keepColumn));
     sCall = contact.value(QStringLiteral("call")).toString();
     setWindowTitle(QStringLiteral("Edit QSO: ") + sCall + QStringLiteral("  ID") +
                    QString::number(id) + QStringLiteral(" Log: ") +
@@ -411,7 +412,7 @@ void Form34::currentFieldChanged()
         m_cellButton->hide();
         return;
     }
-    m_g.iEditQSORow = qint16(row);
+    m_logView.setEditRow(row);
     const QsoEditRow &r = aQSOData.at(row);
     if (!PickerOf(r.caption).isEmpty()) {
         const QRect cell = m_grid->visualRect(m_model->index(row, 1));
@@ -450,7 +451,7 @@ void Form34::openPicker()
         picker->raise();
         picker->setFocus();
     }
-    m_g.iEditQSORow = qint16(row);
+    m_logView.setEditRow(row);
 }
 
 void Form34::setCell(int row, const QString &text)
@@ -1022,7 +1023,7 @@ void Form34::done(int result)
     m_g.EditQSOHeight = (height() - m_adifExtraHeight) * TwipsPerPixel;
     m_g.EditQSOLeft = x() * TwipsPerPixel;
     if (const int row = currentFieldRow(); row >= 0)
-        m_g.iEditQSORow = qint16(row);
+        m_logView.setEditRow(row);
     m_g.SpotHold = false;
     QDialog::done(result);
 }
@@ -1032,7 +1033,7 @@ bool OpenQsoEdit(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget 
     Form23 *log = services->logWindow();
     if (!log || !log->grid()->model().hasQuery() || log->grid()->model().rowCount() == 0)
         return false;
-    Form34 window(g, std::move(services), parent ? parent : log);
+    Form34 window(g, log->logView(), std::move(services), parent ? parent : log);
     window.exec();
     return true;
 }

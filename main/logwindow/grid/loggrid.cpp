@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/namedlayouts.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
@@ -67,8 +68,8 @@ struct BusyCursor
 } // namespace
 
 LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
-    : QObject(&window.portWidget()), m_w(window), m_g(g), m_s(services), m_contacts(g.Log.path()),
-      m_eqsl(g)
+    : QObject(&window.portWidget()), m_w(window), m_g(g), m_logView(window.logView()),
+      m_s(services), m_contacts(g.Log.path()), m_eqsl(g)
 {
     m_model = new LogGridModel(this, this);
     m_model->setDisplay({g.FrequencyFormat, g.DateFormat, g.UseLocalTime, g.UtcOffsetHours});
@@ -127,7 +128,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
         if (!m_model->hasQuery())
             requery();
     });
-    m_g.LogWindowOpen = true;
+    m_logView.setWindowOpen(true);
     m_labels = new GridLabelPrinter(g, services, window.portWidget(), this);
     m_mailer = new QsoListMailer(g, services, window.portWidget(), this);
     connect(m_labels, &GridLabelPrinter::queuesAnswered, this, &LogGrid::updateCommands);
@@ -149,7 +150,7 @@ bool LogGrid::mayWrite(const QString &field, const QVariant &value)
 
 LogGrid::~LogGrid()
 {
-    m_g.LogWindowOpen = false;
+    m_logView.setWindowOpen(false);
     if (m_g.Settings) {
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALQSLNow"), QSLNowMode);
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogComplexOrder"),
@@ -304,7 +305,7 @@ void LogGrid::HeadClick(int column)
     m_view->horizontalScrollBar()->setValue(across);
     m_positioning = false;
     bBypassUpdate = false;
-    m_g.LogGridOrder = SortOrderText(*shown).remove(QStringLiteral("mainlog."));
+    m_logView.setGridOrder(SortOrderText(*shown).remove(QStringLiteral("mainlog.")));
 }
 
 void LogGrid::HeaderRightClick()
@@ -358,7 +359,7 @@ void LogGrid::RowColChange()
             m_w.setCallAsTyped(call);
             SetFocusCallSign(m_g, call);
         }
-        m_g.LogGridRowChanged = true;
+        m_logView.tellRowMoved();
         m_w.ShowCallComments(boxText(QStringLiteral("Calltext")));
     }
     if (row >= 0 && (bGridClicked || !m_w.entryBox(QStringLiteral("Calltext"))->hasFocus())) {
@@ -650,7 +651,7 @@ void LogGrid::showSelectedToggled()
     QString call = m_w.filterCall();
     MakeQuery(m_g.Log.logName(), true, call);
     if (bUseSelected)
-        m_g.LogAllContacts = false;
+        m_logView.setAllContacts(false);
 }
 
 void LogGrid::withoutRowEffects(const std::function<void()> &step)
@@ -737,7 +738,7 @@ void LogGrid::Execute(int id)
         break;
     case 1025: {
         const bool keep = bBypassUpdate;
-        bBypassUpdate = !m_g.LogAllContacts;
+        bBypassUpdate = !m_logView.allContacts();
         LogAllContacts();
         bBypassUpdate = keep;
         break;
@@ -823,7 +824,7 @@ void LogGrid::updateCommands()
     CommandState state;
     state.qslNowMode = QSLNowMode;
     state.allLogs = m_g.Log.allLogsView();
-    state.allContacts = m_g.LogAllContacts;
+    state.allContacts = m_logView.allContacts();
     state.fromRadio = m_g.LogFromRadio;
     state.inProgress = m_g.ContactInProgress;
     state.eqslReady = eqslPasswordSet(true) && m_model->rowCount() > 0;
@@ -849,7 +850,7 @@ bool LogGrid::ShowCallContacts()
 
 void LogGrid::ShowNextStation()
 {
-    if (m_g.LogAllContacts) {
+    if (m_logView.allContacts()) {
         const int count = m_model->rowCount();
         if (count > 0)
             setCurrentRow(
@@ -864,7 +865,7 @@ void LogGrid::ShowNextStation()
 
 bool LogGrid::CopySelectionToLogTemp()
 {
-    if (!m_g.ShowSelectedActive || !m_g.LogWindowOpen)
+    if (!m_g.ShowSelectedActive || !m_logView.windowOpen())
         return false;
     if (!RecreateLogTemp(m_g.Log.path()))
         trace(QStringLiteral("AL copy to LogTemp: LogTemp not made anew"));
@@ -895,13 +896,13 @@ void LogGrid::DoFindQSO()
 {
     m_w.setBoxText(QStringLiteral("Calltext"),
                    boxText(QStringLiteral("Calltext")).trimmed().toUpper());
-    if (m_model->hasQuery() && m_g.LogAllContacts) {
+    if (m_model->hasQuery() && m_logView.allContacts()) {
         if (!openWindow(QStringLiteral("FindQSO")))
             return;
         if (selectedCount() == 0)
             return;
         bUseSelected = true;
-        m_g.LogAllContacts = false;
+        m_logView.setAllContacts(false);
         updateCommands();
     } else {
         message(QStringLiteral("Please select All Contacts before searching."), QMessageBox::NoIcon,
@@ -914,8 +915,8 @@ void LogGrid::LogAllContacts()
     BusyCursor busy;
     m_w.setFilterCall(boxText(QStringLiteral("Calltext")).trimmed().toUpper());
     QString call = m_w.filterCall();
-    if (m_g.LogAllContacts) {
-        m_g.LogAllContacts = false;
+    if (m_logView.allContacts()) {
+        m_logView.setAllContacts(false);
         if (call != QLatin1String("NEW"))
             SetFocusCallSign(m_g, call);
         m_w.AcceptCallEntry();
@@ -924,7 +925,7 @@ void LogGrid::LogAllContacts()
               true);
     } else {
         EndShowSelected();
-        m_g.LogAllContacts = true;
+        m_logView.setAllContacts(true);
         if (call != QLatin1String("NEW"))
             SetFocusCallSign(m_g, call);
         m_w.AcceptCallEntry();
@@ -938,7 +939,7 @@ void LogGrid::ReturnToAllContacts()
 {
     if (m_g.WorkedBeforeIsOpen || !bLookupShowedAll)
         return;
-    m_g.LogAllContacts = true;
+    m_logView.setAllContacts(true);
     QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
     MakeQuery(m_g.Log.logName(), true, call);
 }
@@ -950,12 +951,12 @@ void LogGrid::ShowCurrentLog()
     const bool noCall = IsNoCall(call);
     // No call to show the contacts of: this query shows the log's contacts,
     // not none; the operator's All Contacts choice stays as it was.
-    const bool allContacts = m_g.LogAllContacts;
+    const bool allContacts = m_logView.allContacts();
     if (noCall)
-        m_g.LogAllContacts = true;
+        m_logView.setAllContacts(true);
     MakeQuery(m_g.Log.logName(), false, call);
     if (noCall)
-        m_g.LogAllContacts = allContacts;
+        m_logView.setAllContacts(allContacts);
     updateCommands();
 }
 

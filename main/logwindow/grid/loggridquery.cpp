@@ -3,6 +3,7 @@
 // reads.
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/textencoders.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logwindow/entrybox.h"
@@ -34,7 +35,7 @@ QueryInputs LogGrid::queryInputs(const QString &call) const
     in.allLogs = m_g.Log.allLogsView();
     if (in.allLogs)
         in.allLogNames = BuildAllLogsFilter(m_g.Log.allLogSelected(), m_g.Log.logName()).names;
-    in.allContacts = m_g.LogAllContacts;
+    in.allContacts = m_logView.allContacts();
     in.useSelected = bUseSelected;
     in.modeBandOnly = bModeBandOnly;
     in.modeBox = boxText(QStringLiteral("Modetext"));
@@ -117,19 +118,19 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     QueryInputs in = queryInputs(call);
     const bool wildcard = call.contains(QLatin1Char('*')) && !m_request.awardWaiting();
     if (wildcard) {
-        m_g.LogAllContacts = false;
+        m_logView.setAllContacts(false);
         bSkipCarryOver = true;
         in.allContacts = false;
     }
     if (m_request.takeAward()) {
-        m_g.LogAllContacts = false;
+        m_logView.setAllContacts(false);
         if (m_request.awardDxcc() == 0)
             message(QStringLiteral("Velorin could not determine the entity for this call.\n\nAll "
                                    "contacts with undefined entities will be shown."),
                     QMessageBox::Warning, QMessageBox::Ok);
     }
     if (in.hasAwardFilter)
-        m_g.LogAllContacts = false;
+        m_logView.setAllContacts(false);
     m_request.used();
 
     const BuiltQuery q = BuildLogQuery(in, m_columns);
@@ -138,7 +139,7 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
         trace(QStringLiteral("AL MQ err: ") + m_model->lastError());
     const int count = m_model->rowCount();
     m_listedContacts = m_listedContacts || count > 0;
-    const bool allContacts = m_g.LogAllContacts;
+    const bool allContacts = m_logView.allContacts();
     int row = -1;
     bDupeFound = false;
     // The carry-over of the station's data leaves the grid on the result's
@@ -206,10 +207,10 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     if (!wasNew)
         m_w.FillEntityBoxes(call);
     bGridReady = count > 0 && !bDupeFound;
-    m_g.LogGridOrder = SortOrderText(q.order).remove(QStringLiteral("mainlog."));
+    m_logView.setGridOrder(SortOrderText(q.order).remove(QStringLiteral("mainlog.")));
     ShowRecordCount();
     if (QAction *all = command(1025))
-        all->setChecked(m_g.LogAllContacts);
+        all->setChecked(m_logView.allContacts());
     emit queryPlaced(currentCallColumnText());
     return true;
 }

@@ -36,7 +36,7 @@ protected:
     {
         LogWindowTest::SetUp();
         // The contacts of the call alone, whatever the earlier test left.
-        g.LogAllContacts = false;
+        logView.setAllContacts(false);
     }
     // A contact of the logbook; its start orders the grid's rows.
     void add(const QString &call, const QString &log, const QString &start,
@@ -249,7 +249,7 @@ TEST_F(CarryOverTest, ASkippedCarryOverSkipsOnce)
 // latest contact fills the boxes, and the Image panel names the call.
 TEST_F(CarryOverTest, TheSecondContactOfACallIsCarriedAndNamedOnTheImagePanel)
 {
-    g.ALShortcut = 2;
+    logView.setSidePanel(2);
     add("G3USB", "Main", "2026-01-01T10:00:00Z", {{"his_name", "Ian"}, {"qth", "London"}});
     add("G3USB", "Main", "2026-01-02T10:00:00Z", {{"his_name", "Iain"}, {"qth", "Leeds"}});
     add("DL1ABC", "Main", "2026-01-03T10:00:00Z", {{"his_name", "Hans"}});

@@ -157,7 +157,7 @@ TEST_F(EntryFlowTest, TheGridFollowsOtherWindowsAndAnotherCurrentLog)
          QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES ('Evening', "
                         "'All Fields')"));
     addContact(QStringLiteral("Main"), QStringLiteral("DL1ABC"));
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     window->Form_Activate();
     ASSERT_EQ(window->grid()->model().rowCount(), 1);
@@ -188,7 +188,7 @@ TEST_F(EntryFlowTest, TheGridFollowsOtherWindowsAndAnotherCurrentLog)
 
 TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
 {
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     window->Form_Activate();
     for (const char *call : {"K1ABC", "W1AW"}) {
@@ -242,7 +242,7 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
 TEST_F(EntryFlowTest, TheFocusCallTakenOnActivationReplacesTheStationBoxesOfTheCallBefore)
 {
     addContact(QStringLiteral("Main"), QStringLiteral("K1ABC"));
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     window->Form_Activate();
     // A call typed and carried over, the focus call empty: coming back to
@@ -362,7 +362,7 @@ TEST_F(EntryFlowTest, NextStationFocusesWhereTheEntryStarts)
 // window handed over just before: the next tick leaves the boxes empty.
 TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
 {
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     addContact(g.Log.logName(), QStringLiteral("K1ABC"));
     open();
     window->Form_Activate();
@@ -390,7 +390,7 @@ TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
 TEST_F(EntryFlowTest, LeavingTheCallBoxForTheGridRunsNoLookup)
 {
     addContact(QStringLiteral("Main"), QStringLiteral("W1AW"));
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     g.LogLookupType = 2; // look up when the call box loses the focus
     open();
     window->Form_Activate();
@@ -530,7 +530,7 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
 {
     for (const char *call : {"K1ABC", "G3XYZ", "JA1XYZ"})
         addContact(QStringLiteral("Main"), QString::fromLatin1(call));
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     window->Form_Activate();
     LogGrid &grid = *window->grid();
@@ -548,16 +548,16 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
     EXPECT_FALSE(grid.popupItem(QStringLiteral("puShowSelected"))->isChecked());
 
     // A look-up turns the all-contacts view off, the save brings it back.
-    if (!g.LogAllContacts)
+    if (!logView.allContacts())
         window->LogAllContacts();
     ASSERT_EQ(grid.model().rowCount(), 4);
     window->setCallAsTyped(QStringLiteral("W1AW"));
     window->LookupCall();
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     EXPECT_EQ(grid.model().rowCount(), 0);
     window->Timer1_Timer();
     ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
-    EXPECT_TRUE(g.LogAllContacts);
+    EXPECT_TRUE(logView.allContacts());
     EXPECT_EQ(grid.model().rowCount(), 5);
 }
 

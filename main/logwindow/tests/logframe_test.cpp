@@ -338,9 +338,9 @@ TEST_F(LogFrameTest, FirstRunDefaultsAndCloseWritesThem)
     EXPECT_EQ(layouts().names(), QStringList{"All Fields"});
     EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_TRUE(w.entryBox(QStringLiteral("QTHtext"))->isVisible());
-    EXPECT_TRUE(g.LogWindowOpen);
+    EXPECT_TRUE(logView.windowOpen());
     closeWindow();
-    EXPECT_FALSE(g.LogWindowOpen);
+    EXPECT_FALSE(logView.windowOpen());
     EXPECT_EQ(setting("LogLeft"), QStringLiteral("195")); // 13 pixels
     EXPECT_EQ(setting("LogTop"), QStringLiteral("0"));
     EXPECT_EQ(setting("LogWindowState"), QStringLiteral("0"));
@@ -363,7 +363,7 @@ TEST_F(LogFrameTest, CloseAndReopenRestoreTheFrame)
     Form23 &w = open();
     EXPECT_TRUE(w.bALFolderShows);
     EXPECT_EQ(splitterPos(w.Splitter1()), 60);
-    EXPECT_EQ(g.ALShortcutStatus, QStringLiteral("|400|414|"));
+    EXPECT_EQ(logView.shownSidePanels(), QStringLiteral("|400|414|"));
     w.setGeometry(40, 50, 700, 420);
     // The operator drags the side pane wider.
     w.Splitter1()->setSizes({550, 150});
@@ -716,7 +716,7 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         const char *focusCall; // the focus call
         bool pending;          // a window set a new focus call
         qint16 useFocusCall;   // LogUseFocusCall
-        const char *request;   // LogQueryText with LogQueryByText
+        const char *request;   // an award window's text query, none when empty
         const char *callAfter;
         const char *queried; // the grid's call after, "-" when not asked
     };
@@ -740,8 +740,8 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         g.FocusCall = QLatin1String(c.focusCall);
         g.NewFocusCallPending = c.pending;
         g.LogUseFocusCall = c.useFocusCall;
-        g.LogQueryText = QLatin1String(c.request);
-        g.LogQueryByText = !g.LogQueryText.isEmpty();
+        if (*c.request)
+            w.requestTextQuery(QLatin1String(c.request));
         w.Form_Activate();
         EXPECT_TRUE(w.pAdvLogHasFocus);
         EXPECT_FALSE(w.grid()->movingColumns());
@@ -752,8 +752,7 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         } else {
             EXPECT_EQ(w.grid()->model().query().baseCall, QString());
         }
-        EXPECT_TRUE(g.LogQueryText.isEmpty());
-        EXPECT_FALSE(g.LogQueryByText);
+        EXPECT_FALSE(w.textQueryWaiting());
         EXPECT_FALSE(g.NewFocusCallPending);
         w.Form_Deactivate();
         EXPECT_FALSE(w.pAdvLogHasFocus);
@@ -868,7 +867,7 @@ TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
     QMdiArea mdi;
     mdi.resize(1000, 800);
     WindowOpener opener(g, &mdi);
-    opener.registerWindow(LogWindowKind(g, [this] { return ownServices(); }));
+    opener.registerWindow(LogWindowKind(g, logView, [this] { return ownServices(); }));
     ASSERT_TRUE(opener.open(QStringLiteral("OpenAdvancedLog")));
     QWidget *twin = opener.loadedForm(QStringLiteral("Form85"));
     ASSERT_TRUE(twin);

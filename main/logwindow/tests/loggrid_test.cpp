@@ -138,7 +138,7 @@ TEST_F(LogGridTest, CallQueryEndsOnTheLastRowUnlessTheCheckFindsARow)
         exec(g.Log.path(),
              "UPDATE LogConfig SET callDupe = ?, bandDupe = ?, modeDupe = ? WHERE style_name = ?",
              {int(c.dupeColumns), int(c.dupeColumns), int(c.dupeColumns), "All Fields"});
-        g.LogAllContacts = false;
+        logView.setAllContacts(false);
         open();
         WritableRig(g).lSplitFrequency = 0;
         window->setBoxText("Calltext", c.call);
@@ -170,7 +170,7 @@ TEST_F(LogGridTest, AllContactsComeBackToTheirRowOrStartAtTheFirst)
     query("K1ABC");
     ASSERT_TRUE(grid().dupeFound());
 
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     query("K1ABC");
     EXPECT_EQ(shown(), (QList<qint64>{k1, w1}));
     EXPECT_EQ(grid().currentId(), k1); // the row it stood on
@@ -206,7 +206,7 @@ TEST_F(LogGridTest, TheQueryFillsTheEntityOfItsCallUnlessItIsNew)
                  {true, "NEW", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.allContacts << " " << c.call);
-        g.LogAllContacts = c.allContacts;
+        logView.setAllContacts(c.allContacts);
         open();
         window->setBoxText("Calltext", c.call);
         window->setBoxText("Countrytext", "");
@@ -245,7 +245,7 @@ TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
         many.append({"K1ABC", "Main", t.constData()});
     InsertContacts(g.Log.path(), many);
     const qint64 newest = add({"W1AW", "Main", "2025-01-01T00:00:00Z"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     EXPECT_EQ(grid().model().rowCount(), 301);
@@ -254,7 +254,7 @@ TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
     query("*");
     EXPECT_EQ(shown(), QList<qint64>{newest});
     EXPECT_TRUE(grid().nextQueryFilter().isEmpty());
-    EXPECT_FALSE(g.LogAllContacts); // the wildcard form leaves all contacts
+    EXPECT_FALSE(logView.allContacts()); // the wildcard form leaves all contacts
 }
 
 // A row dragged out of the grid carries its contact: the call and the
@@ -263,7 +263,7 @@ TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
 TEST_F(LogGridTest, DraggedRowCarriesTheContactToTheNotes)
 {
     add({"DL1ABC", "Main", "2024-01-01T10:00:00Z", "40M", "CW", "", 230, "N", "N", 701200});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 1);
@@ -278,7 +278,7 @@ TEST_F(LogGridTest, DraggedRowCarriesTheContactToTheNotes)
     EXPECT_FALSE(row->frequency().isEmpty());
     EXPECT_EQ(mime->text(), QStringLiteral("DL1ABC ") + row->frequency());
     // A grid without a current row starts no drag.
-    g.LogAllContacts = false;
+    logView.setAllContacts(false);
     query("NOSUCH");
     EXPECT_EQ(grid().model().rowCount(), 0);
     EXPECT_EQ(std::unique_ptr<QMimeData>(view->dragData()), nullptr);
@@ -289,7 +289,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     const qint64 k1 = add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
     const qint64 w1 = add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
     const qint64 newest = add({"DL1AB", "Main", "2024-01-03T10:00:00Z"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(shown().size(), 3);
@@ -301,7 +301,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     window->setBoxText("Calltext", "K1ABC");
     window->LookupCall();
     EXPECT_EQ(shown(), QList<qint64>{k1});
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     EXPECT_TRUE(grid().lookupShowedAll());
     EXPECT_FALSE(grid().showsSelected());
     EXPECT_FALSE(grid().modeBandOnly());
@@ -313,7 +313,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     EXPECT_TRUE(shown().isEmpty());
 
     // In the all-contacts view it stands on the newest contact.
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     query("");
     grid().setCurrentRow(0);
     window->LogNextStation();
@@ -325,7 +325,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     grid().setLookupShowedAll(false);
     window->setBoxText("Calltext", "W1AW");
     window->LookupCall();
-    EXPECT_TRUE(g.LogAllContacts);
+    EXPECT_TRUE(logView.allContacts());
     EXPECT_FALSE(grid().lookupShowedAll());
     EXPECT_EQ(shown().size(), 3);
     Q_UNUSED(w1)
@@ -335,7 +335,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
 TEST_F(LogGridTest, LabelPrintingWithoutAChosenContactSaysSo)
 {
     add({"K1ABC", "Main", "2024-01-03T10:00:00Z", "20M"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     g.QSLDymoLabel = tmp.file(QStringLiteral("qsl.label"));
     QFile label(g.QSLDymoLabel);
     ASSERT_TRUE(label.open(QIODevice::WriteOnly));
@@ -354,7 +354,7 @@ TEST_F(LogGridTest, ASortKeepsTheColumnsScrolledTo)
 {
     for (const char *call : {"K2B", "K1A", "K3C"})
         add({call, "Main", "2024-01-03T10:00:00Z", "40M"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     window->resize(400, 500);
@@ -374,7 +374,7 @@ TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)
     const qint64 a = add({"K2B", "Main", "2024-01-03T10:00:00Z", "40M"});
     const qint64 b = add({"K1A", "Main", "2024-01-01T10:00:00Z", "160M"});
     const qint64 c = add({"K3C", "Main", "2024-01-02T10:00:00Z", "20M"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     EXPECT_EQ(shown(), (QList<qint64>{b, c, a}));
@@ -415,7 +415,7 @@ TEST_F(LogGridTest, CopyAndPasteBetweenLogsKeepEveryColumn)
     const qint64 a = add({"K1ABC", "A", "2024-01-01T10:00:00Z", "20M", "CW", "MA", 291, "P", "Y"});
     add({"W1AW", "A", "2024-01-02T10:00:00Z"});
     g.Log.setLogName("A");
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     selectRows({0});
@@ -448,7 +448,7 @@ TEST_F(LogGridTest, CutContactsSurviveADeleteAndARestartUntilPasted)
     const qint64 b = add({"W1AW", "A", "2024-01-02T10:00:00Z"});
     const qint64 c = add({"G4ABC", "A", "2024-01-03T10:00:00Z"});
     g.Log.setLogName("A");
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     selectRows({0, 1});
@@ -480,7 +480,7 @@ TEST_F(LogGridTest, DeleteCancelledChangesNothing)
 {
     add({"K1ABC", "Main"});
     add({"W1AW", "Main"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     selectRows({0, 1});
@@ -500,7 +500,7 @@ TEST_F(LogGridTest, DeleteQsoIsOfferedOnlyWithTheGridFocused)
 {
     add({"K1ABC", "Main"});
     add({"W1AW", "Main"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     selectRows({0});
@@ -594,9 +594,9 @@ TEST_F(LogGridTest, CommandStatesFollowTheWindow)
     lg.updateCommands();
     EXPECT_TRUE(lg.command(1028)->isChecked());
     lg.Execute(9999); // unknown: nothing
-    const bool all = g.LogAllContacts;
+    const bool all = logView.allContacts();
     lg.Execute(1025);
-    EXPECT_NE(g.LogAllContacts, all);
+    EXPECT_NE(logView.allContacts(), all);
 }
 
 // Flags that other windows set reach the grid's commands on the window's own
@@ -613,16 +613,16 @@ TEST_F(LogGridTest, CommandStatesFollowOtherWindowsOnTheWindowsClock)
     struct Case
     {
         int id;
-        void (*set)(Globals &, bool);
+        std::function<void(bool)> set;
         bool checkedWhenSet;
     };
-    const Case cases[] = {{1025, [](Globals &g, bool on) { g.LogAllContacts = on; }, true},
-                          {1029, [](Globals &g, bool on) { g.ContactInProgress = on; }, true},
-                          {1028, [](Globals &g, bool on) { g.LogFromRadio = on; }, false},
-                          {1024, [](Globals &g, bool on) { g.Log.setAllLogsView(on); }, true}};
+    const Case cases[] = {{1025, [this](bool on) { logView.setAllContacts(on); }, true},
+                          {1029, [this](bool on) { g.ContactInProgress = on; }, true},
+                          {1028, [this](bool on) { g.LogFromRadio = on; }, false},
+                          {1024, [this](bool on) { g.Log.setAllLogsView(on); }, true}};
     for (const bool set : {true, false}) {
         for (const Case &c : cases)
-            c.set(g, set);
+            c.set(set);
         QSignalSpy tick(clock, &QTimer::timeout);
         ASSERT_TRUE(tick.wait(2000));
         for (const Case &c : cases)
@@ -857,6 +857,23 @@ TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
     calldata::PellumControl::setServiceHosts(calldata::ServiceHosts{});
 }
 
+// The windows that follow the grid's contact (DXCC Entity Status) hear of
+// each move to another row, not a clock's later look.
+TEST_F(LogGridTest, EachMoveToAnotherContactIsTold)
+{
+    add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
+    add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
+    open();
+    logView.setAllContacts(true);
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 2);
+    grid().setCurrentRow(0);
+    QSignalSpy moved(&logView, &LogViewState::rowMoved);
+    grid().setCurrentRow(1);
+    grid().setCurrentRow(0);
+    EXPECT_EQ(moved.count(), 2);
+}
+
 TEST_F(LogGridTest, BadRowsShowSortAndPositionWithoutHarm)
 {
     const qint64 bad = add({"K1ABC", "Main"});
@@ -867,7 +884,7 @@ TEST_F(LogGridTest, BadRowsShowSortAndPositionWithoutHarm)
          {QString(5000, 'n'), QString(3000, 'i'), bad});
     exec(g.Log.path(), "INSERT INTO MainLog (log_name) VALUES ('Main')");
     add({"W1AW", "Main"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 3);
@@ -909,7 +926,7 @@ TEST_F(LogGridTest, KeyboardRowChangeFillsTheEntityOfTheRowsCall)
 {
     add({"GS7A", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
     add({"JA1XYZ", "Main", "2024-01-02T10:00:00Z", "20M", "CW"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 2);
@@ -932,7 +949,7 @@ TEST_F(LogGridTest, ReloadAfterABulkChangeKeepsTheSelection)
 {
     for (const char *call : {"K1AB", "K2AB", "K3AB", "K4AB"})
         add({call, "Main", "2024-01-01T10:00:00Z"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 4);
@@ -957,12 +974,12 @@ TEST_F(LogGridTest, ShowCurrentLogShowsTheCallsContactsOrAllOfThem)
     add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
     add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
     add({"K1ABC", "Other", "2024-01-03T10:00:00Z"});
-    g.LogAllContacts = false;
+    logView.setAllContacts(false);
     open();
     window->setBoxText("Calltext", QString());
     grid().ShowCurrentLog();
     EXPECT_EQ(grid().model().rowCount(), 2);
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(), "QSOs: 2");
     window->setBoxText("Calltext", "K1ABC");
     grid().ShowCurrentLog();
@@ -971,7 +988,7 @@ TEST_F(LogGridTest, ShowCurrentLogShowsTheCallsContactsOrAllOfThem)
     window->setBoxText("Calltext", QString());
     grid().ShowCurrentLog();
     EXPECT_EQ(grid().model().rowCount(), 1);
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
 }
 
 namespace {
@@ -1001,12 +1018,12 @@ void ClickRow(QTableView *view, int row, Qt::KeyboardModifiers mods = {})
 TEST_F(LogGridTest, ClickedRowOfAnotherCallShowsThatCallsEntity)
 {
     InsertContacts(g.Log.path(), {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
-                                  {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"},
-                                  {"VK2QQ", "Main", "2024-01-03T10:00:00Z"},
-                                  {"QQ0QQQ", "Main", "2024-01-04T10:00:00Z"}});
+                                   {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"},
+                                   {"VK2QQ", "Main", "2024-01-03T10:00:00Z"},
+                                   {"QQ0QQQ", "Main", "2024-01-04T10:00:00Z"}});
     exec(g.Log.path(), "UPDATE MainLog SET his_name = 'Hans' WHERE call = 'DL1ABC'");
     exec(g.Log.path(), "UPDATE MainLog SET his_name = 'Bruce' WHERE call = 'VK2QQ'");
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 4);
@@ -1087,8 +1104,8 @@ TEST_F(LogGridTest, ClickedRowOfAnotherCallShowsThatCallsEntity)
 TEST_F(LogGridTest, KeyboardRowMoveKeepsTheTypedCallsEntity)
 {
     InsertContacts(g.Log.path(), {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
-                                  {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"}});
-    g.LogAllContacts = true;
+                                   {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"}});
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 2);
@@ -1122,7 +1139,7 @@ TEST_F(LogGridTest, LabelCommandsComeOnWhenThePrintServerAnswers)
         asker = context;
         pending = std::move(a);
     };
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open(std::move(s));
     ASSERT_TRUE(pending);
     // Still waiting: the grid fills and a click takes a row into the entry.

@@ -718,9 +718,6 @@ TEST_F(Form23Test, TheNextContestSerialReachesTheRadioServer)
     w.bindRigServer(&rig);
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
     ASSERT_TRUE(w.LogContact());
-    EXPECT_TRUE(g.ContestSerialPending);
-    w.Timer1_Timer();
-    EXPECT_FALSE(g.ContestSerialPending);
     EXPECT_EQ(rig.state().CWSerialNumber, QStringLiteral("008"));
 }
 

@@ -142,7 +142,8 @@ protected:
     }
     Form23 &open(TestLogWindowServices s)
     {
-        window = std::make_unique<Form23>(g, std::make_unique<TestLogWindowServices>(std::move(s)));
+        window = std::make_unique<Form23>(g, logView,
+                                          std::make_unique<TestLogWindowServices>(std::move(s)));
         window->show();
         // Focus events reach only the active window.
         QApplication::setActiveWindow(window.get());
@@ -186,6 +187,7 @@ protected:
 
     TempFolder tmp;
     Globals g;
+    LogViewState logView;
     std::unique_ptr<calldata::PellumControl> pellum;
     std::unique_ptr<Form23> window;
     QStringList boxes;

@@ -132,7 +132,7 @@ TEST_F(StyleChooserTest, InertUntilTheWindowIsActivated)
         SCOPED_TRACE(c.name);
         g.Log.setStyle(QStringLiteral("All Fields"));
         exec(g.Log.path(), QStringLiteral("UPDATE LogList SET log_style = 'All Fields'"));
-        window = std::make_unique<Form23>(g, ownServices());
+        window = std::make_unique<Form23>(g, logView, ownServices());
         if (c.activated)
             window->Form_Activate();
         window->bLoading = c.loading;

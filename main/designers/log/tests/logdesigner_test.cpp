@@ -39,6 +39,7 @@ struct TestLogDesignerLinks final : LogDesignerLinks
         std::function<int(const QString &text, int icon, int buttons)> ask;
         std::function<void()> openReportSettings;
         std::function<std::optional<QList<qint64>>()> logSelection;
+        QString logGridOrder;
         std::function<QString(const QString &title, const QString &folder, const QString &filter)>
             openFile;
         std::function<QString(const QString &title, const QString &folder, const QString &filter,
@@ -68,6 +69,7 @@ struct TestLogDesignerLinks final : LogDesignerLinks
     {
         return on.logSelection ? on.logSelection() : std::optional<QList<qint64>>();
     }
+    QString logGridOrder() override { return on.logGridOrder; }
     QString openFile(const QString &title, const QString &folder, const QString &filter) override
     {
         return on.openFile ? on.openFile(title, folder, filter) : QString();

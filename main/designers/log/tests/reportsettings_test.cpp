@@ -207,7 +207,6 @@ TEST_F(ReportSettingsTest, ExportCallerReadsLotwDateAndDisablesQsl)
 TEST_F(ReportSettingsTest, ExportCallerTakesTheLogWindowsSelection)
 {
     addContacts(6);
-    g.LogWindowOpen = true;
     selected = 2;
     auto d = open(QStringLiteral("Export"));
     EXPECT_TRUE(child<QRadioButton>(*d, "Option9")->isChecked());
@@ -302,7 +301,6 @@ TEST_F(ReportSettingsTest, OrderAndMirrors)
 TEST_F(ReportSettingsTest, SelectionFromTheLogWindow)
 {
     addContacts(9);
-    g.LogWindowOpen = true;
     selected = 3;
     auto d = open();
     auto *option9 = child<QRadioButton>(*d, "Option9");

@@ -1312,7 +1312,6 @@ TEST(QslPrinting, TheFilterSwitchWithSelectedRowsPrintsThoseRows)
     PrintingDesigner d;
     d.selection = {6, 2, 8}; // CC3 and AA1 of Main, BB2 of Other
     d.selections = 3;
-    d.g.LogWindowOpen = true;
     Form28 &w = d.openPrinting();
     w.printing().DoPrintPreview(w);
     auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));

@@ -1,5 +1,6 @@
 #include "importfixture.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importeditor.h"
 #include "main/logbook/import/importwindow.h"
@@ -63,6 +64,7 @@ struct Windows : ::testing::Test
 {
     ImportFolder f;
     Globals g;
+    LogViewState logView;
     FakeEntities entities;
     QStringList said;
     QStringList closing;
@@ -493,7 +495,7 @@ TEST_F(Windows, LogUpdateRepairsTheCheckedWarnings)
     log.plain(QString(54, '-'));
     log.plain("Not found in any log: 1");
     ASSERT_TRUE(log.close());
-    Form91 w(g);
+    Form91 w(g, logView);
     answer(w);
     w.resize(10, 10); // never narrower than 800 or lower than 2500 twips
     EXPECT_EQ(w.size(), QSize(800 / 15, 2500 / 15));
@@ -521,7 +523,7 @@ TEST_F(Windows, LogUpdateShowsItsReadingOnTheImportWindowsBar)
     QList<int> shown;
     QObject::connect(&bar, &QProgressBar::valueChanged, [&shown](int v) { shown << v; });
     {
-        Form91 none(g, &bar);
+        Form91 none(g, logView, &bar);
         EXPECT_TRUE(shown.isEmpty()) << "no import log, nothing read";
     }
     CheckLog log;
@@ -537,7 +539,7 @@ TEST_F(Windows, LogUpdateShowsItsReadingOnTheImportWindowsBar)
     for (qsizetype i = 1; i <= lines; ++i)
         if (const int v = int(i * 100 / lines); expected.isEmpty() || expected.last() != v)
             expected << v;
-    Form91 w(g, &bar);
+    Form91 w(g, logView, &bar);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(bar.value(), 100);
     EXPECT_EQ(w.findChild<QListWidget *>("List1")->count(), 1);
@@ -553,17 +555,17 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     log.plain("WARNING State mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:MA LoTW:CT) rec#7");
     log.plain(QString(54, '-'));
     ASSERT_TRUE(log.close());
-    Form91 w(g);
+    Form91 w(g, logView);
     answer(w);
     QStringList shown;
     QObject::connect(&w, &Form91::showInLog, [&shown](const QString &call) { shown << call; });
     g.FocusCall = QStringLiteral("DL1ABC");
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     g.ContactInProgress = true;
     w.ShowInLog();
     EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.LatestFocusCall, QStringLiteral("K1AB"));
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     g.ContactInProgress = false;
     w.ShowInLog();
     EXPECT_EQ(g.FocusCall, QStringLiteral("K1AB"));

@@ -4,6 +4,7 @@
 #include "importfixture.h"
 #include "main/core/globals.h"
 #include "main/core/inifile.h"
+#include "main/core/logviewstate.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
@@ -79,6 +80,7 @@ struct LotwHttpsDownload : ::testing::Test
     ImportFolder f;
     QString data = f.dir.filePath("Quorvane/Velorin");
     Globals g;
+    LogViewState logView;
     FakeEntities entities;
     QProcess server;
     QString base;
@@ -250,7 +252,7 @@ TEST_F(LotwHttpsDownload, DownloadOverHttpsIsImportedAndRepairedInTheLog)
     // The Log Update window the import asks its opener for: the state LoTW
     // reported.
     ASSERT_EQ(updateWanted.count(), 1);
-    Form91 update(g);
+    Form91 update(g, logView);
     update.messageBox = w.messageBox;
     auto *warnings = update.findChild<QListWidget *>("List1");
     ASSERT_EQ(warnings->count(), 1);

@@ -91,7 +91,7 @@ TEST_F(LogDialogs, OpenLogRefusesANameNotInTheListExactlyWhenTheFocusLeaves)
 
 TEST_F(LogDialogs, OpenLogWithEnterTrimsTheNameAndOpensTheLog)
 {
-    g.LogWindowOpen = true;
+    fileServices.view.setWindowOpen(true);
     g.Log.setAllLogsView(true);
     Form25 d(g, services());
     show(d, "Text1");
@@ -106,7 +106,7 @@ TEST_F(LogDialogs, OpenLogWithEnterTrimsTheNameAndOpensTheLog)
     EXPECT_EQ(switched.count(), 1);
     EXPECT_TRUE(startLogEdit);
     EXPECT_FALSE(g.Log.allLogsView());
-    EXPECT_TRUE(g.LogAllContacts);
+    EXPECT_TRUE(fileServices.view.allContacts());
     EXPECT_EQ(logAllContacts, 1);
     EXPECT_EQ(captions, 1);
 }
@@ -233,7 +233,7 @@ TEST_F(LogDialogs, NewLogTakesThePickedLogsStyleAfterTheQuestion)
     NamedLayoutStore styles(layoutFile());
     ASSERT_TRUE(styles.store(QStringLiteral("All Fields"), QJsonObject{}));
     ASSERT_TRUE(styles.store(QStringLiteral("Contest Style"), QJsonObject{}));
-    g.LogAllContacts = false;
+    fileServices.view.setAllContacts(false);
     g.Log.setAllLogsView(true);
     Form24 d(g, services(), layoutFile());
     auto *styleList = child<QListWidget>(d, "List2");
@@ -357,7 +357,7 @@ TEST_F(LogDialogs, SaveLogAsCopiesTheCombinationPicked)
 
 TEST_F(LogDialogs, SaveLogAsCopiesExactlyTheSelectedContacts)
 {
-    g.LogWindowOpen = true;
+    fileServices.view.setWindowOpen(true);
     selection = {3, 1, 4};
     Form69 d(g, services());
     auto *option = child<QRadioButton>(d, "Option3");
@@ -376,7 +376,7 @@ TEST_F(LogDialogs, SaveLogAsCopiesExactlyTheSelectedContacts)
 TEST_F(LogDialogs, SaveLogAsRefusalsWriteNothingAndCancelRestoresTheStyle)
 {
     g.Log.setStyle(QStringLiteral("Contest Style"));
-    g.LogWindowOpen = true;
+    fileServices.view.setWindowOpen(true);
     selection = {2, 77}; // 77 was deleted meanwhile
     Form69 d(g, services());
     show(d, "Text1");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/logbookwindows/logfiles/logfileservices.h"
@@ -24,6 +25,7 @@ struct TestLogFileServices final : LogFileServices
         std::function<QList<qint64>()> selectedContacts;
         std::function<int(const QString &text, int icon, int buttons)> messageBox;
     } on;
+    LogViewState view;
 
     void updateMainCaption() override
     {
@@ -40,6 +42,7 @@ struct TestLogFileServices final : LogFileServices
         if (on.logAllContacts)
             on.logAllContacts();
     }
+    LogViewState &logView() override { return view; }
     QList<qint64> selectedContacts() override
     {
         return on.selectedContacts ? on.selectedContacts() : QList<qint64>();

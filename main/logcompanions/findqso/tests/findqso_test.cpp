@@ -31,7 +31,7 @@ protected:
     // The log window showing all contacts of its log, on `row`.
     void openLog(int row = -1)
     {
-        g.LogAllContacts = true;
+        logView.setAllContacts(true);
         open();
         QString all;
         window->MakeQuery(g.Log.logName(), false, all);
@@ -95,7 +95,7 @@ TEST_F(FindQsoTest, OpensOnTheCurrentCallAndMatchesWholeFirstPartOrAnywhere)
 
     dialog().Find();
     EXPECT_EQ(shown(), QList<qint64>{k1ab});
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     EXPECT_EQ(found(), "QSOs found: 1");
 
     setText("Text1", "k1ab"); // letter case does not matter
@@ -372,7 +372,7 @@ TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContact
     s.on.openWindow = [this](const QString &name, const QString &) {
         return name == "FindQSO" && findqso::ShowFindQso(g, *window);
     };
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open(std::move(s));
     QString all;
     window->MakeQuery(g.Log.logName(), false, all);
@@ -392,7 +392,7 @@ TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContact
     window->LogFindQSO();
     EXPECT_TRUE(shownModal);
     EXPECT_EQ(shown(), QList<qint64>{a});
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     EXPECT_FALSE(grid().showsSelected());
 
     // Not on all contacts: refused before the dialog.

@@ -84,7 +84,7 @@ protected:
     // The log window on every contact of the log, its current row set.
     void showLog(int currentRow = 0)
     {
-        g.LogAllContacts = true;
+        logView.setAllContacts(true);
         open();
         QString call;
         window->MakeQuery(g.Log.logName(), false, call);
@@ -125,7 +125,7 @@ protected:
 
     Form34 &edit()
     {
-        form = std::make_unique<Form34>(g, Owned(editServices()));
+        form = std::make_unique<Form34>(g, logView, Owned(editServices()));
         form->show();
         QApplication::setActiveWindow(form.get());
         return *form;
@@ -446,7 +446,7 @@ TEST_F(QsoEditTest, EscapeDropsTheEdits)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Row(g.Log.path(), id), before);
     EXPECT_FALSE(g.SpotHold);
-    EXPECT_EQ(g.iEditQSORow, fieldRow("Name"));
+    EXPECT_EQ(logView.editRow(), fieldRow("Name"));
 }
 
 TEST_F(QsoEditTest, DeleteAsksUnlessSwitchedOffAndOneAltDDeletesOne)
@@ -493,7 +493,7 @@ TEST_F(QsoEditTest, ADeleteTheLogbookRefusesIsNotAnnouncedAsDone)
     QStringList spoken;
     TestLogWindowServices s = services();
     s.on.speak = [&spoken](const QString &text, bool) { spoken << text; };
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open(s);
     QString call;
     window->MakeQuery(g.Log.logName(), false, call);
@@ -633,7 +633,7 @@ TEST_F(QsoEditTest, PrefixGridChoiceFillsNumberAndCountry)
     showLog();
     TestQsoEditServices s = editServices();
     s.on.pickEntity = [](const QString &) { return std::pair<qint16, QString>{1, "Canada"}; };
-    form = std::make_unique<Form34>(g, Owned(s));
+    form = std::make_unique<Form34>(g, logView, Owned(s));
     form->show();
     form->PickDXCCNumber();
     EXPECT_EQ(data("DXCC Num"), "1");
@@ -703,7 +703,7 @@ TEST_F(QsoEditWebLookupTest, ASecondLookupWhileTheCallbookIsAskedStartsNothing)
     showLog();
     TestQsoEditServices services = editServices();
     services.on.facts = PellumCallFacts(*pellum);
-    form = std::make_unique<Form34>(g, Owned(services));
+    form = std::make_unique<Form34>(g, logView, Owned(services));
     form->show();
     const auto filled = [this] { return data("Name") == QLatin1String("Ann"); };
     const int before = CallbookQueries(*server);
