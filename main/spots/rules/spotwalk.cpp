@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -77,6 +78,8 @@ struct Rule
     RuleTextPattern dx, note, spotter;
     FrequencyRange frequency;
     BandCondition band;
+    ContinentCondition continent, spotterContinent;
+    ModeCondition mode;
     QString source, entity;
     bool action[15] = {};
     bool ageUsed = false;
@@ -110,6 +113,9 @@ Rule Compile(const ActiveRuleTable &t, int row)
     r.spotter = RuleTextPattern(r.value[4].toString());
     r.frequency = ParseFrequencyRange(r.value[1].toString());
     r.band = BandCondition(r.value[12]);
+    r.continent = ContinentCondition(r.value[7]);
+    r.spotterContinent = ContinentCondition(r.value[11]);
+    r.mode = ModeCondition(r.value[10]);
     r.source = r.value[5].toString();
     r.entity = r.value[6].toString();
     r.ageUsed = r.conditionUsed[8];
@@ -208,6 +214,23 @@ QString WalkRead(const QVector<Rule> &rules)
            QStringLiteral(" FROM spots");
 }
 
+// The whole-number columns a save writes, in the read's order from `keep`.
+constexpr int kWrittenNumbers = 16;
+constexpr int kFirstWrittenNumber = 23;
+const char *const kWrittenNumberColumns[kWrittenNumbers] = {
+    "keep",      "tested",   "age5",     "age10", "age15", "age30", "age60", "color",
+    "forecolor", "usecolor", "pinstyle", "voice", "tune",  "email", "page",  "priority"};
+
+// What the row holds in the columns a save writes, as read or last saved: a
+// save writes only the columns that differ from it.
+struct StoredSpot
+{
+    QVariant folder, qsx;
+    std::array<qint64, kWrittenNumbers> numbers = {};
+    quint32 exact = 0; // bit k: column k holds exactly numbers[k]
+};
+constexpr quint32 kAllExact = (1u << kWrittenNumbers) - 1;
+
 struct Spot
 {
     qint64 id = 0;
@@ -219,7 +242,8 @@ struct Spot
     bool useColor = false, voice = false, tune = false;
     qint64 email = 0, page = 0, priority = 0;
     double latitude = 0, longitude = 0;
-    bool dirty = false;
+    StoredSpot stored;
+    bool dirty = false; // the walk set values: the save compares them with the row
 
     bool allAged() const { return ages[0] && ages[1] && ages[2] && ages[3] && ages[4]; }
     QString text(const QVariant &v) const { return v.toString(); }
@@ -245,6 +269,13 @@ Spot ReadSpot(const SqliteStatement &q)
           &s.distance, &s.mode,      &s.datehere,   &s.prefix,    &s.zone,        &s.grid,
           &s.lotw,     &s.folder,    &s.index,      &s.qsx})
         *v = q.value(i++);
+    s.stored.folder = s.folder;
+    s.stored.qsx = s.qsx;
+    for (int k = 0; k < kWrittenNumbers; ++k)
+        if (q.kind(kFirstWrittenNumber + k) == SqliteStatement::Kind::Integer) {
+            s.stored.numbers[k] = q.integer(kFirstWrittenNumber + k);
+            s.stored.exact |= 1u << k;
+        }
     s.keep = FlagAt(q, i++);
     s.tested = FlagAt(q, i++);
     for (bool &a : s.ages)
@@ -314,6 +345,7 @@ private:
     QStringList m_spotColumns;
     bool m_retest = false;
     bool m_scanned = false; // the read went through the table, not the open-spot index
+    qint64 m_openSpots = 0;
     bool m_workedChecked = false;
     QSet<QString> m_announced;
     int m_popups = 0;
@@ -331,11 +363,13 @@ private:
 
 bool Pass::prepare()
 {
-    const QString update = QStringLiteral(
-        "UPDATE spots SET Foldername = ?, keep = ?, tested = ?, age5 = ?, age10 = ?, age15 = ?, "
-        "age30 = ?, age60 = ?, color = ?, forecolor = ?, usecolor = ?, pinstyle = ?, voice = ?, "
-        "tune = ?, email = ?, page = ?, priority = ?, qsx = ? WHERE id = ?");
-    m_update = SqliteStatement(m_db, update);
+    QStringList set = {QStringLiteral("Foldername = ?")};
+    for (const char *column : kWrittenNumberColumns)
+        set << QLatin1String(column) + QStringLiteral(" = ?");
+    set << QStringLiteral("qsx = ?");
+    m_update =
+        SqliteStatement(m_db, QStringLiteral("UPDATE spots SET ") + set.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" WHERE id = ?"));
     if (!m_update.isValid() ||
         !m_folderSeek.prepare(
             QStringLiteral("SELECT count FROM folders WHERE foldername = ? LIMIT 1")) ||
@@ -360,7 +394,9 @@ QString Pass::openSpotsFilter()
     SqliteStatement count(m_db, QStringLiteral("SELECT (SELECT count(*) FROM spots WHERE ") +
                                     OpenSpotCondition() +
                                     QStringLiteral("), (SELECT count(*) FROM spots)"));
-    const bool mostOpen = count.next() && count.integer(0) * 2 > count.integer(1);
+    const bool counted = count.next();
+    m_openSpots = counted ? count.integer(0) : 0;
+    const bool mostOpen = counted && m_openSpots * 2 > count.integer(1);
     m_scanned = mostOpen;
     return (mostOpen ? QStringLiteral(" NOT INDEXED WHERE ") : QStringLiteral(" WHERE ")) +
            OpenSpotCondition();
@@ -381,9 +417,18 @@ bool Pass::save(Spot &s)
 {
     if (!s.dirty)
         return true;
-    const qint64 numbers[] = {s.keep,    s.tested, s.ages[0],   s.ages[1],  s.ages[2],  s.ages[3],
-                              s.ages[4], s.color,  s.foreColor, s.useColor, s.pinStyle, s.voice,
-                              s.tune,    s.email,  s.page,      s.priority};
+    const std::array<qint64, kWrittenNumbers> numbers = {
+        s.keep,    s.tested, s.ages[0],   s.ages[1],  s.ages[2],  s.ages[3],
+        s.ages[4], s.color,  s.foreColor, s.useColor, s.pinStyle, s.voice,
+        s.tune,    s.email,  s.page,      s.priority};
+    StoredSpot &stored = s.stored;
+    s.dirty = false;
+    // A row the walk left as it was is not written again. SQLite rewrites
+    // the whole row for any column set, and binding a column costs less than
+    // its reading from the old row: a changed row gets all of them.
+    if (stored.exact == kAllExact && stored.numbers == numbers && s.folder == stored.folder &&
+        s.qsx == stored.qsx)
+        return true;
     int at = 0;
     m_update.bind(at++, s.folder);
     for (const qint64 n : numbers)
@@ -391,10 +436,11 @@ bool Pass::save(Spot &s)
     m_update.bind(at++, s.qsx);
     m_update.bindInteger(at, s.id);
     if (!m_update.exec()) {
+        s.dirty = true;
         m_out.error = m_update.error();
         return false;
     }
-    s.dirty = false;
+    stored = {s.folder, s.qsx, numbers, kAllExact};
     return true;
 }
 
@@ -420,6 +466,7 @@ RulePassOutcome Pass::run()
         const QString sql = WalkRead(m_rules) +
                             (m_in.readEverySpot ? QString() : openSpotsFilter()) +
                             QStringLiteral(" ORDER BY id DESC");
+        spots.reserve(m_openSpots);
         ok = readSpots(sql, spots);
         spots.removeIf([](const Spot &s) { return s.tested && s.allAged(); });
     }
@@ -526,7 +573,10 @@ void Pass::conditions(const Rule &rule, int row, Spot &s, bool &running, bool &m
         }
     };
     auto text = [&](int k, const RuleTextPattern &pattern, const QVariant &field) {
-        apply(k, [&] { return pattern.matches(field.toString()) ? Step::Pass : Step::Fail; });
+        apply(k, [&] {
+            QString scratch;
+            return pattern.matches(SpotText(field, scratch)) ? Step::Pass : Step::Fail;
+        });
     };
     text(0, rule.dx, s.dx);
     apply(1,
@@ -537,8 +587,8 @@ void Pass::conditions(const Rule &rule, int row, Spot &s, bool &running, bool &m
     apply(6, [&] {
         return rule.value[6].isNull() ? Step::Fail : EntityStep(rule.entity, s.dxcc, s.dxccNumber);
     });
-    apply(7, [&] { return ContinentStep(rule.value[7], s.continent); });
-    apply(11, [&] { return ContinentStep(rule.value[11], s.spotterCont); });
+    apply(7, [&] { return rule.continent.step(s.continent); });
+    apply(11, [&] { return rule.spotterContinent.step(s.spotterCont); });
     apply(12, [&] { return rule.band.step(s.band); });
     apply(13, [&] { return DistanceStep(rule.value[13], s.distance, m_in.lookupSpotter); });
     if (rule.conditionUsed[9] && !rule.workedKey.isNull() &&
@@ -557,7 +607,7 @@ void Pass::conditions(const Rule &rule, int row, Spot &s, bool &running, bool &m
             mark = false;
     }
     Q_UNUSED(row);
-    apply(10, [&] { return ModeStep(rule.value[10], s.mode); });
+    apply(10, [&] { return rule.mode.step(s.mode); });
     apply(3, [&] { return TimeStep(rule.value[3], s.webtime, s.datehere); });
 }
 
