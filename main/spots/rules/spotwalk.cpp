@@ -221,13 +221,30 @@ const char *const kWrittenNumberColumns[kWrittenNumbers] = {
     "keep",      "tested",   "age5",     "age10", "age15", "age30", "age60", "color",
     "forecolor", "usecolor", "pinstyle", "voice", "tune",  "email", "page",  "priority"};
 
-// What the row holds in the columns a save writes, as read or last saved: a
-// save writes only the columns that differ from it.
-struct StoredSpot
+// The values a save writes.
+struct SpotWrite
 {
     QVariant folder, qsx;
     std::array<qint64, kWrittenNumbers> numbers = {};
-    quint32 exact = 0; // bit k: column k holds exactly numbers[k]
+
+    bool operator==(const SpotWrite &o) const
+    {
+        return numbers == o.numbers && folder == o.folder && qsx == o.qsx;
+    }
+};
+
+size_t qHash(const SpotWrite &w, size_t seed = 0)
+{
+    return qHashMulti(seed, qHashRange(w.numbers.begin(), w.numbers.end()), w.folder.toString(),
+                      w.qsx.toLongLong());
+}
+
+// What the row holds in the columns a save writes, as read or last saved: a
+// save passes over a row the walk left as it was.
+struct StoredSpot
+{
+    SpotWrite values;
+    quint32 exact = 0; // bit k: column k holds exactly values.numbers[k]
 };
 constexpr quint32 kAllExact = (1u << kWrittenNumbers) - 1;
 
@@ -269,11 +286,11 @@ Spot ReadSpot(const SqliteStatement &q)
           &s.distance, &s.mode,      &s.datehere,   &s.prefix,    &s.zone,        &s.grid,
           &s.lotw,     &s.folder,    &s.index,      &s.qsx})
         *v = q.value(i++);
-    s.stored.folder = s.folder;
-    s.stored.qsx = s.qsx;
+    s.stored.values.folder = s.folder;
+    s.stored.values.qsx = s.qsx;
     for (int k = 0; k < kWrittenNumbers; ++k)
         if (q.kind(kFirstWrittenNumber + k) == SqliteStatement::Kind::Integer) {
-            s.stored.numbers[k] = q.integer(kFirstWrittenNumber + k);
+            s.stored.values.numbers[k] = q.integer(kFirstWrittenNumber + k);
             s.stored.exact |= 1u << k;
         }
     s.keep = FlagAt(q, i++);
@@ -322,6 +339,7 @@ private:
     QString openSpotsFilter();
     bool readSpots(const QString &sql, QList<Spot> &into);
     bool save(Spot &s);
+    bool writeSaved();
     bool walkSpot(Spot &s);
     void conditions(const Rule &rule, int row, Spot &s, bool &running, bool &mark);
     void actions(const Rule &rule, int row, Spot &s, bool first);
@@ -340,7 +358,11 @@ private:
     RulePassOutcome m_out;
     QVector<Rule> m_rules;
     int m_upper = 0; // R
+    // Saved rows wait here, by the values they get, to be written by one
+    // UPDATE each before anything reads the spots again: a statement run
+    // per row costs more than the row's own write.
     SqliteStatement m_update;
+    QHash<SpotWrite, QList<qint64>> m_saved;
     QSqlQuery m_folderSeek{m_db}, m_folderCount{m_db}, m_folderSet{m_db};
     QStringList m_spotColumns;
     bool m_retest = false;
@@ -369,7 +391,7 @@ bool Pass::prepare()
     set << QStringLiteral("qsx = ?");
     m_update =
         SqliteStatement(m_db, QStringLiteral("UPDATE spots SET ") + set.join(QStringLiteral(", ")) +
-                                  QStringLiteral(" WHERE id = ?"));
+                                  QStringLiteral(" WHERE id IN (SELECT value FROM json_each(?))"));
     if (!m_update.isValid() ||
         !m_folderSeek.prepare(
             QStringLiteral("SELECT count FROM folders WHERE foldername = ? LIMIT 1")) ||
@@ -417,30 +439,42 @@ bool Pass::save(Spot &s)
 {
     if (!s.dirty)
         return true;
-    const std::array<qint64, kWrittenNumbers> numbers = {
-        s.keep,    s.tested, s.ages[0],   s.ages[1],  s.ages[2],  s.ages[3],
-        s.ages[4], s.color,  s.foreColor, s.useColor, s.pinStyle, s.voice,
-        s.tune,    s.email,  s.page,      s.priority};
-    StoredSpot &stored = s.stored;
     s.dirty = false;
+    const SpotWrite values = {s.folder,
+                              s.qsx,
+                              {s.keep, s.tested, s.ages[0], s.ages[1], s.ages[2], s.ages[3],
+                               s.ages[4], s.color, s.foreColor, s.useColor, s.pinStyle, s.voice,
+                               s.tune, s.email, s.page, s.priority}};
     // A row the walk left as it was is not written again. SQLite rewrites
     // the whole row for any column set, and binding a column costs less than
     // its reading from the old row: a changed row gets all of them.
-    if (stored.exact == kAllExact && stored.numbers == numbers && s.folder == stored.folder &&
-        s.qsx == stored.qsx)
+    if (s.stored.exact == kAllExact && s.stored.values == values)
         return true;
-    int at = 0;
-    m_update.bind(at++, s.folder);
-    for (const qint64 n : numbers)
-        m_update.bindInteger(at++, n);
-    m_update.bind(at++, s.qsx);
-    m_update.bindInteger(at, s.id);
-    if (!m_update.exec()) {
-        s.dirty = true;
-        m_out.error = m_update.error();
-        return false;
+    m_saved[values].append(s.id);
+    s.stored = {values, kAllExact};
+    return true;
+}
+
+bool Pass::writeSaved()
+{
+    for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
+        const SpotWrite &w = it.key();
+        QByteArray ids = "[";
+        for (const qint64 id : it.value())
+            ids += QByteArray::number(id) + ',';
+        ids.back() = ']';
+        int at = 0;
+        m_update.bind(at++, w.folder);
+        for (const qint64 n : w.numbers)
+            m_update.bindInteger(at++, n);
+        m_update.bind(at++, w.qsx);
+        m_update.bind(at, QString::fromLatin1(ids));
+        if (!m_update.exec()) {
+            m_out.error = m_update.error();
+            return false;
+        }
     }
-    stored = {s.folder, s.qsx, numbers, kAllExact};
+    m_saved.clear();
     return true;
 }
 
@@ -805,7 +839,7 @@ void Pass::copy(const Rule &rule, Spot &s)
     if (s.folder.toString() != QLatin1String("Inbox") || !folderExists(rule.copyFolder) ||
         index.contains(QLatin1String("__")) || m_spotColumns.isEmpty())
         return;
-    if (!save(s))
+    if (!save(s) || !writeSaved())
         return;
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral(
@@ -841,6 +875,8 @@ void Pass::move(const Rule &rule, Spot &s)
     if (s.folder.toString() != QLatin1String("Inbox"))
         return;
     m_out.folderCountsChanged = true;
+    if (!writeSaved())
+        return;
     m_folderCount.bindValue(0, rule.moveFolder);
     if (!m_folderCount.exec() || !m_folderCount.next())
         return;
@@ -891,6 +927,8 @@ QString Pass::phoneText(const Spot &s) const
 
 bool Pass::endOfPass()
 {
+    if (!writeSaved())
+        return false;
     // Spots marked for the station service.
     if (m_in.activeConnection) {
         QList<Spot> marked;
@@ -922,6 +960,8 @@ bool Pass::endOfPass()
             m_out.uploads << u;
         }
     }
+    if (!writeSaved())
+        return false;
     if (m_in.spotHold)
         return true;
     // The alert walk: newest row first, as the rule walk went.
@@ -961,6 +1001,8 @@ bool Pass::endOfPass()
                 return false;
         }
     }
+    if (!writeSaved())
+        return false;
     // Moves to the end of the list: the spot alone gets a new key below the
     // lowest, so every other spot keeps its key and the table stays whole.
     for (const QString &key : std::as_const(m_endOfList)) {
