@@ -217,6 +217,8 @@ QString WalkRead(const QVector<Rule> &rules)
 // The whole-number columns a save writes, in the read's order from `keep`.
 constexpr int kWrittenNumbers = 16;
 constexpr int kFirstWrittenNumber = 23;
+// Which of them are flags (keep, tested, the ages, usecolor, voice, tune).
+constexpr quint32 kWrittenFlags = 0x7f | 1u << 9 | 1u << 11 | 1u << 12;
 const char *const kWrittenNumberColumns[kWrittenNumbers] = {
     "keep",      "tested",   "age5",     "age10", "age15", "age30", "age60", "color",
     "forecolor", "usecolor", "pinstyle", "voice", "tune",  "email", "page",  "priority"};
@@ -288,24 +290,31 @@ Spot ReadSpot(const SqliteStatement &q)
         *v = q.value(i++);
     s.stored.values.folder = s.folder;
     s.stored.values.qsx = s.qsx;
-    for (int k = 0; k < kWrittenNumbers; ++k)
-        if (q.kind(kFirstWrittenNumber + k) == SqliteStatement::Kind::Integer) {
-            s.stored.values.numbers[k] = q.integer(kFirstWrittenNumber + k);
+    // The written columns, each read once: a whole number as it stands,
+    // anything else as a flag or a number reads it.
+    Q_ASSERT(i == kFirstWrittenNumber);
+    std::array<qint64, kWrittenNumbers> &n = s.stored.values.numbers;
+    for (int k = 0; k < kWrittenNumbers; ++k, ++i) {
+        if (q.kind(i) == SqliteStatement::Kind::Integer) {
+            n[k] = q.integer(i);
             s.stored.exact |= 1u << k;
+        } else {
+            n[k] = kWrittenFlags & (1u << k) ? FlagAt(q, i) : NumberAt(q, i);
         }
-    s.keep = FlagAt(q, i++);
-    s.tested = FlagAt(q, i++);
-    for (bool &a : s.ages)
-        a = FlagAt(q, i++);
-    s.color = NumberAt(q, i++);
-    s.foreColor = NumberAt(q, i++);
-    s.useColor = FlagAt(q, i++);
-    s.pinStyle = NumberAt(q, i++);
-    s.voice = FlagAt(q, i++);
-    s.tune = FlagAt(q, i++);
-    s.email = NumberAt(q, i++);
-    s.page = NumberAt(q, i++);
-    s.priority = NumberAt(q, i++);
+    }
+    s.keep = n[0] != 0;
+    s.tested = n[1] != 0;
+    for (int a = 0; a < 5; ++a)
+        s.ages[a] = n[2 + a] != 0;
+    s.color = n[7];
+    s.foreColor = n[8];
+    s.useColor = n[9] != 0;
+    s.pinStyle = n[10];
+    s.voice = n[11] != 0;
+    s.tune = n[12] != 0;
+    s.email = n[13];
+    s.page = n[14];
+    s.priority = n[15];
     s.latitude = q.value(i++).toDouble();
     s.longitude = q.value(i++).toDouble();
     return s;
