@@ -29,6 +29,7 @@ namespace velorin {
 struct Globals;
 class AlertQueues;
 class QuickFilterState;
+class LogViewState;
 class SettingsStore;
 class CommandBars;
 class MainStatusBar;
@@ -74,6 +75,9 @@ public:
     QuickFilterState &quickFilter() const { return *m_quickFilter; }
     // The announcements, pop-ups and alert mail waiting for the operator.
     AlertQueues &alertQueues() const { return *m_alertQueues; }
+    // What the log window shows: restored with the settings and kept at
+    // each save here, changed by the log window and its side bar.
+    LogViewState &logView() const { return *m_logView; }
 
     // The staged start-up. Returns normally, or after the failure path when
     // hooks.endProgram returns (tests).
@@ -284,6 +288,7 @@ private:
     Globals &m_g;
     std::unique_ptr<QuickFilterState> m_quickFilter;
     std::unique_ptr<AlertQueues> m_alertQueues;
+    std::unique_ptr<LogViewState> m_logView;
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;
     QAudioOutput *m_audioOut = nullptr;
