@@ -29,7 +29,7 @@ protected:
         g.CurrentLogName = QStringLiteral("Main");
         g.DefaultQslSent = QStringLiteral("N");
         g.DefaultQslReceived = QStringLiteral("N");
-        g.DxBearingDegrees = 47;
+        g.focus().setBearingDegrees(47);
     }
 
     LogRecordContext context()

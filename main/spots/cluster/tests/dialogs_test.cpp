@@ -107,7 +107,7 @@ TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
     g.Rig.lFrequency = 1402500;
     g.Rig.lSplitFrequency = 1403000;
     g.Rig.bSplitOn = true;
-    g.FocusCall = QStringLiteral("  VP8XYZ ");
+    g.focus().setCall(QStringLiteral("  VP8XYZ "));
     g.SpotDestination = 8 | 32;
     Form21 dialog(g, nullptr);
     EXPECT_EQ(Box(dialog, "Text1"), QStringLiteral("VP8XYZ"));
