@@ -970,7 +970,9 @@ void Form23::focusHandedOver(FocusHandOver from)
 
 void Form23::takeHandOvers()
 {
-    if (m_unloaded || !m_timer->isActive() || m_g.SpotHold)
+    // While a message box asks (this window's or another's), the clock takes
+    // the call up after it.
+    if (m_unloaded || !m_timer->isActive() || m_g.SpotHold || QApplication::activeModalWidget())
         return;
     takePickedContact();
     newDxFocus();
