@@ -1,5 +1,6 @@
 #include "main/core/focuscall.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/rigwrite.h"
 #include "main/core/timezones.h"
 #include "main/logcompanions/quicklog/quicklog.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
@@ -121,7 +122,7 @@ protected:
         g.MyCall = QStringLiteral("K1ZZZ");
         g.DefaultQslSent = QStringLiteral("N");
         g.DefaultQslReceived = QStringLiteral("R");
-        g.Rig.lFrequency = 1402500;
+        WritableRig(g).lFrequency = 1402500;
     }
     void TearDown() override
     {
@@ -311,8 +312,8 @@ TEST_F(QuickLogTest, ChildAndTwinDifferByTheirHost)
 
 TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
 {
-    g.Rig.bSplitOn = true;
-    g.Rig.lSplitFrequency = 1402700;
+    WritableRig(g).bSplitOn = true;
+    WritableRig(g).lSplitFrequency = 1402700;
     g.focus().setCall(QStringLiteral("K1ABC"));
     Form65 &w = openTwin();
     // Pasted in small letters with blanks around it.
@@ -647,7 +648,7 @@ TEST_F(QuickLogTest, TheCallBoxFollowsTheFocusCallAsTheSettingAsks)
     line(w, "Calltext")->setText(QStringLiteral("G4ABC"));
     w.Timer1_Timer();
     EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("G4ABC"));
-    g.Rig.sBand = QStringLiteral("40M");
+    WritableRig(g).sBand = QStringLiteral("40M");
     w.Timer1_Timer();
     EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("JA1XYZ"));
     EXPECT_TRUE(w.CallEdited);

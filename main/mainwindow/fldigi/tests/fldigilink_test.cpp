@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "main/core/focuscallstate.h"
+#include "main/core/rigwrite.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/fldigi/fldigilink.h"
@@ -42,12 +43,14 @@ struct TestFldigiServices final : FldigiServices
         if (on.setFrequencyDirect)
             on.setFrequencyDirect(frequency);
     }
+    // As the radio takes fldigi's band.
+    void setCurrentBand(const QString &band) override { WritableRig(g).sBand = band; }
     void setCurrentMode(const QString &mode) override
     {
         if (on.setCurrentMode)
             on.setCurrentMode(mode);
     }
-    QString setMode() override { return on.setMode ? on.setMode() : g.Rig.sMode; }
+    QString setMode() override { return on.setMode ? on.setMode() : g.Rig().sMode; }
     std::optional<LogRecordContext> logContext() override
     {
         if (!on.logContext)
@@ -121,7 +124,7 @@ TEST_F(RealFldigi, FollowsFldigiTunesItAndLogsWhatItLogs)
     TestFldigiServices services(g);
     services.on.setFrequencyDirect = [&](qint32 f) {
         tuned.append(f);
-        g.Rig.lFrequency = f;
+        WritableRig(g).lFrequency = f;
     };
     services.on.setCurrentMode = [&](const QString &mode) { currentMode = mode; };
     services.on.setMode = [] { return QStringLiteral("PSK63"); };
@@ -159,7 +162,7 @@ TEST_F(RealFldigi, FollowsFldigiTunesItAndLogsWhatItLogs)
     // contact there and would take the frequency back from it.
     ASSERT_TRUE(QTest::qWaitFor([] { return QTime::currentTime().second() < 40; }, 30000));
     const QString carrier = call(FldigiRequest(QStringLiteral("modem.get_carrier")));
-    g.Rig.lFrequency = 704000;
+    WritableRig(g).lFrequency = 704000;
     g.focus().setCall(QStringLiteral("K1ABC"));
     ASSERT_TRUE(poll(link));
     // fldigi applies a tune on its own window thread.
@@ -242,7 +245,7 @@ TEST(FldigiBadReplies, FaultsCutAndHugeRepliesNeverBecomeACallOrAContact)
     TestFldigiServices services(g);
     services.on.setFrequencyDirect = [&](qint32 f) {
         tuned << f;
-        g.Rig.lFrequency = f;
+        WritableRig(g).lFrequency = f;
     };
     services.on.logContext = [&] {
         ++logged;
