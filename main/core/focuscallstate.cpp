@@ -6,7 +6,31 @@ namespace velorin {
 
 FocusCallState::FocusCallState(QObject *parent) : QObject(parent) {}
 
+FocusCallState::FocusCallState(const FocusCallState &other) : QObject()
+{
+    copyValues(other);
+}
+
+FocusCallState &FocusCallState::operator=(const FocusCallState &other)
+{
+    copyValues(other);
+    return *this;
+}
+
 FocusCallState::~FocusCallState() = default;
+
+void FocusCallState::copyValues(const FocusCallState &other)
+{
+    m_call = other.m_call;
+    m_latest = other.m_latest;
+    m_spotBand = other.m_spotBand;
+    m_spotMode = other.m_spotMode;
+    m_bearing = other.m_bearing;
+    m_bearingDegrees = other.m_bearingDegrees;
+    m_workedBeforeCall = other.m_workedBeforeCall;
+    m_workedBeforeOpen = other.m_workedBeforeOpen;
+    m_station = other.m_station;
+}
 
 void FocusCallState::choose(const QString &call, bool contactInProgress)
 {

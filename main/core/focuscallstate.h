@@ -27,12 +27,17 @@ struct WorkedBeforeStation
 // came from, its bearing, and the Worked Before window's view of it. Everyone
 // reads it here; the writers say what happened and the readers hear it by a
 // signal instead of finding a flag on their next tick.
+//
+// It sits in the program's Globals, which some code copies: as the open
+// logbook does, a copy holds the same values and tells no one.
 class FocusCallState : public QObject
 {
     Q_OBJECT
 
 public:
     explicit FocusCallState(QObject *parent = nullptr);
+    FocusCallState(const FocusCallState &other);
+    FocusCallState &operator=(const FocusCallState &other);
     ~FocusCallState() override;
 
     // The focus call kept while no contact is being entered, and the call
@@ -84,6 +89,8 @@ signals:
     void workedBeforePicked(qint64 contactId);
 
 private:
+    void copyValues(const FocusCallState &other);
+
     QString m_call;
     QString m_latest;
     QString m_spotBand;

@@ -262,10 +262,10 @@ struct Globals
     bool DXAtlasEnabled = true;
 
     // The focus call and what goes with it (its spot, its bearing, the Worked
-    // Before window); a moved-from Globals holds none.
-    FocusCallState &focus() { return *FocusOwner; }
-    const FocusCallState &focus() const { return *FocusOwner; }
-    std::unique_ptr<FocusCallState> FocusOwner = std::make_unique<FocusCallState>();
+    // Before window).
+    FocusCallState &focus() { return FocusOwner; }
+    const FocusCallState &focus() const { return FocusOwner; }
+    FocusCallState FocusOwner;
     // Whether a contact is being entered, and the outside windows.
     bool ContactInProgress = false;
     // The call or prefix a window hands to the next window it opens (the
