@@ -8,6 +8,7 @@
 #include "benchspotlist.h"
 #include "benchspotlookups.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/spotlistmodel.h"
@@ -199,7 +200,7 @@ public:
             hooks.on.rebuildList = [rules] { rules->listAfterStore(); };
         }
         m_intake = std::make_unique<SpotIntake>(
-            m_g, std::make_unique<SpotStore>(m_g.SpotListDb, QString()), m_lookups,
+            m_g, m_internet, std::make_unique<SpotStore>(m_g.SpotListDb, QString()), m_lookups,
             std::make_unique<velorin::spots::fakes::TestIntakeHooks>(hooks));
         // The arrival is stamped before the intake takes the text.
         QObject::connect(m_web.get(), &netservers::clsWeb::TelnetDXSpot, m_intake.get(),
@@ -306,6 +307,7 @@ private:
 
     QTemporaryDir m_dir;
     Globals m_g;
+    InternetState m_internet;
     QuickFilterState m_filter;
     TableSpotLookups m_lookups;
     std::unique_ptr<netservers::clsWeb> m_web;

@@ -8,6 +8,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
@@ -356,23 +357,11 @@ public:
     {
         spots::SendSpot(m_g, false, 0, SendSpotServicesFor(m_services, m_g));
     }
-    void speak(const QString &text) override
-    {
-        m_w.hooks.speech->speakQueued(text);
-    }
-    void voicePurge() override
-    {
-        m_w.hooks.speech->voicePurge();
-    }
+    void speak(const QString &text) override { m_w.hooks.speech->speakQueued(text); }
+    void voicePurge() override { m_w.hooks.speech->voicePurge(); }
     // The main window's DX alert pop-up: one at a time, closing by itself.
-    void popMessage(const QString &text) override
-    {
-        m_w.hooks.frame->popMessage(text);
-    }
-    void cleanUpSpots() override
-    {
-        m_w.hooks.web->cleanUpSpots();
-    }
+    void popMessage(const QString &text) override { m_w.hooks.frame->popMessage(text); }
+    void cleanUpSpots() override { m_w.hooks.web->cleanUpSpots(); }
     void openNotifyRules() override { OpenNotifyRules(&m_w, &m_services, m_g); }
     void moveOutside() override
     {
@@ -464,15 +453,12 @@ public:
     {
         m_locate(call, std::move(answer));
     }
-    void sendFlash() override
-    {
-        m_w.hooks.web->sendFlash();
-    }
+    void sendFlash() override { m_w.hooks.web->sendFlash(); }
     bool callPhone() override
     {
         auto *link = m_w.findChild<voip::VoipLink *>();
         const bool keyed = m_services.radio && m_services.radio->bPTT;
-        if (!link || m_g.pVoIPConnected || keyed || !m_g.pVoIPEnabled)
+        if (!link || m_w.internet().voipConnected() || keyed || !m_g.pVoIPEnabled)
             return false;
         link->VoIPCallMobile();
         return true;

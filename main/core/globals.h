@@ -145,10 +145,8 @@ struct Globals
     QString PingLength;
     QString PingRequest;
     QString WeatherSource;
-    bool InternetConnected = false;
     // The live status the station web site shows: 0 Auto, 1 Listen, 2 use
     // focus call, 3 CQ, 4 QSO, 5 QRX, 6 QRL, 7 QRT, 10 working the list.
-    qint16 LiveStatusCode = 0;
 
     // Logging.
     QString LogbookPath; // the setting "Logbook" as the start-up settled it
@@ -196,7 +194,6 @@ struct Globals
     // CW and keys.
     qint16 CwElementMs = 100;
     std::array<qint16, 12> MessageKeyCodes{};
-    bool OpenCwMacrosPage = false;
 
     // Radio state: the current radio, antennas and rotor of its band.
     CurrentRadio Rig;
@@ -229,10 +226,6 @@ struct Globals
     // Asks the next frequency report to switch dual receive on again when
     // the display follows receiver B.
     bool ReceiverSelectionChanged = false;
-    // The main window was minimized (freeze) or restored (thaw); the spectrum
-    // window carries them out and clears them.
-    bool SpectrumFreezeRequest = false;
-    bool SpectrumThawRequest = false;
     qint16 EdspLevel = 0;
     QString EdspMode;
 
@@ -824,7 +817,6 @@ struct Globals
     VoiceFlags Voice;
     double DxBearing = 0;
     qint16 DxBearingDegrees = 0;
-    bool InternetOffline = false;
     QList<TuneHistoryEntry> TuneHistory; // oldest first, at most ten
     bool BackupInProgress = false;
     // --- Main window frame: start-up, main tick, openers (mainwindow/) ---
@@ -835,13 +827,10 @@ struct Globals
     bool WindowHold = false;
     bool RadioPollOn = true;
     bool RigRetryStopped = false;
-    bool WindowLoadPending = false;
     // The label designer is loaded (the main tick closes it on a Dymo sheet).
     bool LabelDesignerLoaded = false;
     bool SpeechAvailable = false;
     bool LogChanged = false;
-    bool WebOnline = false;
-    bool WebOffline = false;
     bool SendoraSpotsDue = false;
     bool IntervalSpotsDue = false;
     qint16 CaptionHeightDelta = 0; // twips
@@ -922,7 +911,6 @@ struct Globals
     bool TelnetFontChanged = false;
     bool PacketFontChanged = false;
     bool DigitalModeWindowActive = false;
-    qint16 DigitalModeKind = 0; // 1 RTTY terminal, 2 PSK terminal
     // --- Log window contact entry (logwindow/) ---
     // The Worked Before window shows the contacts of WorkedBeforeCall ("::"
     // empties it) and hands name, QTH, e-mail, YL and a picked contact back.
@@ -976,8 +964,6 @@ struct Globals
     qint32 lCardRequestId = 0;
     QString QSLTemplatesURL;  // the maker's page of shared QSL templates
     QString QSLTemplatesMail; // where submitted QSL templates go
-    bool pVoIPRegistered = false;
-    bool pVoIPConnected = false;
     // --- DX tracker and band spotter (radio/tracker/) ---
     bool DXTrackerLoaded = false; // other windows add meters only while it is set
     // Band spotters: 0 none, 1 the MDI child, 2 the outside window open; how

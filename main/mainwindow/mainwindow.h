@@ -27,6 +27,7 @@ class ScreenSaverInhibitor;
 namespace velorin {
 
 struct Globals;
+class InternetState;
 class QuickFilterState;
 class SettingsStore;
 class CommandBars;
@@ -71,6 +72,8 @@ public:
     // The spot quick filter of the program: restored at start-up and kept
     // at exit here, read and changed by the spot windows.
     QuickFilterState &quickFilter() const { return *m_quickFilter; }
+    // The program's internet connection, live status and VoIP line.
+    InternetState &internet() const { return *m_internet; }
 
     // The staged start-up. Returns normally, or after the failure path when
     // hooks.endProgram returns (tests).
@@ -234,6 +237,9 @@ signals:
     void closingWindowsClosed();
     // The closing goes on past the exit backup: a recording ends.
     void closingDecided();
+    // The frame was minimized or restored (the spectrum display freezes
+    // meanwhile).
+    void minimizedChanged(bool minimized);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -280,6 +286,7 @@ private:
 
     Globals &m_g;
     std::unique_ptr<QuickFilterState> m_quickFilter;
+    std::unique_ptr<InternetState> m_internet;
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;
     QAudioOutput *m_audioOut = nullptr;

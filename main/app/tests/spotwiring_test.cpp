@@ -2,6 +2,7 @@
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tests/tinysmtpserver.h"
@@ -42,7 +43,8 @@ void MakeSpotList(const velorin::testing::TempFolder &home, Globals &g)
 // The program's services with the web server and the callsign control,
 // and the spot intake started over them.
 StationServices *StartedSpotServices(QObject &window, const velorin::testing::TempFolder &home,
-                                     Globals &g, const QuickFilterState &filter)
+                                     Globals &g, const QuickFilterState &filter,
+                                     InternetState &internet)
 {
     auto *s = new StationServices(&window);
     s->cctWeb = std::make_unique<radio::WebConnector>();
@@ -50,7 +52,7 @@ StationServices *StartedSpotServices(QObject &window, const velorin::testing::Te
         return nullptr;
     s->Pellum = new calldata::PellumControl(
         calldata::PellumEnvironment{home.file(QStringLiteral("Documents")), home.path()}, s);
-    StartSpotIntake(*s, g, filter);
+    StartSpotIntake(*s, g, filter, internet);
     return s;
 }
 
@@ -67,12 +69,13 @@ TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWirin
     Globals g;
     MakeSpotList(home, g);
     QuickFilterState filter; // outlives the window and the rules
+    InternetState internet;
     QObject window;
-    StationServices *s = StartedSpotServices(window, home, g, filter);
+    StationServices *s = StartedSpotServices(window, home, g, filter, internet);
     ASSERT_TRUE(s) << "nimbrel did not start";
     ASSERT_TRUE(s->spotIntake);
     spots::SpotIntake *first = s->spotIntake.get();
-    StartSpotIntake(*s, g, filter);
+    StartSpotIntake(*s, g, filter, internet);
     EXPECT_EQ(s->spotIntake.get(), first);
 
     velorin::testing::TestClusterNode node;
@@ -151,8 +154,9 @@ TEST(SpotWiring, AnOwnSpotByEmailGoesOutThroughTheSpotPump)
     g.SpotDestination = spots::ToEmail;
 
     QuickFilterState filter; // outlives the window and the rules
+    InternetState internet;
     QObject window;
-    StationServices *s = StartedSpotServices(window, home, g, filter);
+    StationServices *s = StartedSpotServices(window, home, g, filter, internet);
     ASSERT_TRUE(s) << "nimbrel did not start";
     s->sendSpotDialog = [] {
         return std::optional<spots::OwnSpotEntry>(spots::OwnSpotEntry::fromDialog(

@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "calldata/lookup/pellumshared.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -127,6 +128,7 @@ protected:
     {
         TestLogWindowServices s;
         s.on.pellum = pellum.get();
+        s.on.internet = &internet;
         s.on.messageBox = [this](const QString &text, int, int) {
             boxes << text;
             return boxAnswer;
@@ -185,6 +187,7 @@ protected:
 
     TempFolder tmp;
     Globals g;
+    InternetState internet;
     std::unique_ptr<calldata::PellumControl> pellum;
     std::unique_ptr<Form23> window;
     QStringList boxes;

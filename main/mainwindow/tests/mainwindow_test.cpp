@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -69,7 +70,7 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     f.g.VelorinLive = true;
     int flashes = 0;
     WebFake(w).on.sendFlash = [&] {
-        EXPECT_EQ(f.g.LiveStatusCode, 7);
+        EXPECT_EQ(w.internet().liveStatus(), 7);
         ++flashes;
     };
     w.close();

@@ -8,7 +8,6 @@ void SetOpenDigitalWindow(Globals &g, int window)
 {
     g.OpenDigitalWindow = qint16(window);
     g.Rig.iModemWindow = window;
-    g.DigitalModeKind = qint16(window);
     if (window == 0) {
         g.DigitalModeWindowActive = false;
         g.Rig.sModemMode.clear();
