@@ -145,8 +145,6 @@ struct Globals
     QString PingLength;
     QString PingRequest;
     QString WeatherSource;
-    // The live status the station web site shows: 0 Auto, 1 Listen, 2 use
-    // focus call, 3 CQ, 4 QSO, 5 QRX, 6 QRL, 7 QRT, 10 working the list.
 
     // Logging.
     QString LogbookPath; // the setting "Logbook" as the start-up settled it

@@ -27,8 +27,8 @@ public:
     bool offline() const { return m_offline; }
     void setOffline(bool offline);
 
-    // The status code the live site shows (0 none, 4 logging, 7 QRT, 10 the
-    // waiting list, ...).
+    // The live status the station web site shows: 0 Auto, 1 Listen, 2 use
+    // focus call, 3 CQ, 4 QSO, 5 QRX, 6 QRL, 7 QRT, 10 working the list.
     qint16 liveStatus() const { return m_liveStatus; }
     void setLiveStatus(qint16 code);
 
