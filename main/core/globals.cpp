@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 
 #include "platform/filecase.h"
 
@@ -57,7 +58,7 @@ void InitGlobals(Globals &g)
 
     g.CwElementMs = 100;
 
-    g.Rig = CurrentRadio{};
+    WritableRig(g) = CurrentRadio{};
     g.Antennas = AntennaRotorState{};
     g.TuneRequested = false;
     g.RadioRetryDelay = 5;

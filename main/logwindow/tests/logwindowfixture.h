@@ -4,6 +4,7 @@
 #include "calldata/lookup/pellumshared.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -102,7 +103,7 @@ protected:
         g.NoRadio = true;
         g.CurrentLogName = QStringLiteral("Main");
         g.CurrentLogStyle = QStringLiteral("All Fields");
-        g.Rig.sRigModel = QStringLiteral("none");
+        WritableRig(g).sRigModel = QStringLiteral("none");
         g.LogFromRadio = true;
         g.LeaveQSOData = 1;
         g.LogLookupType = 5;
