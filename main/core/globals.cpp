@@ -35,10 +35,9 @@ void InitGlobals(Globals &g)
     g.PingRequest = QStringLiteral("ECHO");
     g.WeatherSource = QStringLiteral("tgsv");
 
-    g.CurrentLogStyle = QStringLiteral("All Fields");
+    g.Log.setStyle(QStringLiteral("All Fields"));
     g.LogEntryLayout = 1;
     g.LogFromRadio = true;
-    g.LogNeedsRequery = false;
     g.BackupCounter = 0;
     g.ReportQslLetterA = QStringLiteral("P");
     g.ReportQslLetterB = QStringLiteral("N");

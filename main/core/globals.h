@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "main/core/currentradio.h"
+#include "main/core/openlogbook.h"
 
 namespace velorin {
 
@@ -147,11 +148,7 @@ struct Globals
     QString WeatherSource;
 
     // Logging.
-    QString LogbookPath; // the setting "Logbook" as the start-up settled it
-    QString CurrentLogStyle;
-    QString DefaultQslSent;
-    QString DefaultQslReceived;
-    bool LogRefreshPending = false;
+    OpenLogbook Log;
     // The places and sizes the log dialogs last closed at, for this run only
     // (pixels; 0: none yet). Open Log and Save Log As share theirs.
     qint32 OpenLogLeft = 0, OpenLogTop = 0, NewLogLeft = 0, NewLogTop = 0;
@@ -159,18 +156,11 @@ struct Globals
     qint32 LogDialogHeight = 0;
     qint32 NewLogDialogWidth = 0;
     qint32 NewLogDialogHeight = 0;
-    // Something was imported into the logbook (the import window sets it).
-    bool LogbookChanged = false;
-    // Hand-overs of the imports: open the Import Editor when the import
-    // window has closed, the Log Update window at the next tick.
-    bool bShowImportEditor = false;
-    bool bShowForm91 = false;
     qint16 LogEntryLayout = 1;
     // Automatic entry: the log window follows the clock and the radio; off,
     // its boxes show red and keep what the operator types. Station Settings'
     // "Time Entry" and the log window's manual-entry tool switch it.
     bool LogFromRadio = true;
-    bool LogNeedsRequery = false;
     qint16 BackupCounter = 0;
     QString ReportQslLetterA;
     QString ReportQslLetterB;
@@ -515,8 +505,6 @@ struct Globals
     bool LogLookupFullName = false;
     bool LogLookupAuto = false;
     bool LogSidebarAttached = true;
-    QString CurrentLogName;
-    QString Logbook;
     qint16 DXTrackerSplitter = 0;
     qint32 DXTrackerTop = 0;
     qint32 DXTrackerLeft = 0;
@@ -622,9 +610,8 @@ struct Globals
     bool LookupSpotter = false;
     bool SpotterAuto = false;
 
-    // Log window grid: the All Logs view, the selected-contacts view that
-    // reports and printing follow, the grid's order for printed logs.
-    bool AllLogsView = false;
+    // Log window grid: the selected-contacts view that reports and printing
+    // follow, the grid's order for printed logs.
     bool ShowSelectedActive = false;
     bool LogWindowOpen = false;
     bool LogGridRowChanged = false;
@@ -658,7 +645,6 @@ struct Globals
     // bInstantWebBusy).
     bool WASLookupBusy = false;
     bool InstantWebBusy = false;
-    QString AllLogSelected;
     QString TelnetURL;
     qint16 TelnetCurrentURL = 0;
     bool TimeAtStartup = false;
@@ -830,7 +816,6 @@ struct Globals
     // The label designer is loaded (the main tick closes it on a Dymo sheet).
     bool LabelDesignerLoaded = false;
     bool SpeechAvailable = false;
-    bool LogChanged = false;
     bool SendoraSpotsDue = false;
     bool IntervalSpotsDue = false;
     qint16 CaptionHeightDelta = 0; // twips
@@ -923,8 +908,6 @@ struct Globals
     // The contest serial advanced: the log window's clock hands it to the
     // radio server.
     bool ContestSerialPending = false;
-    // Another log was opened, created, imported or made current.
-    bool LogSwitchPending = false;
     // --- Program Settings (settings/) ---
     // Raised by the dialog's OK; each window's timer applies its font and clears it.
     bool SpotFontChanged = false;
