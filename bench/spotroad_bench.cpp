@@ -9,6 +9,7 @@
 #include "benchspotlookups.h"
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/spotlistmodel.h"
@@ -200,7 +201,7 @@ public:
             hooks.on.rebuildList = [rules] { rules->listAfterStore(); };
         }
         m_intake = std::make_unique<SpotIntake>(
-            m_g, std::make_unique<SpotStore>(m_g.SpotListDb, QString()), m_lookups,
+            m_g, m_internet, std::make_unique<SpotStore>(m_g.SpotListDb, QString()), m_lookups,
             std::make_unique<velorin::spots::fakes::TestIntakeHooks>(hooks));
         // The arrival is stamped before the intake takes the text.
         QObject::connect(m_web.get(), &netservers::clsWeb::TelnetDXSpot, m_intake.get(),
@@ -307,6 +308,7 @@ private:
 
     QTemporaryDir m_dir;
     Globals m_g;
+    InternetState m_internet;
     QuickFilterState m_filter;
     AlertQueues m_queues;
     TableSpotLookups m_lookups;

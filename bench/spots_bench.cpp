@@ -3,6 +3,7 @@
 #include "benchspotlookups.h"
 #include "corebenchmain.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
@@ -56,7 +57,9 @@ void BM_IntakeBytesToRows(benchmark::State &state)
         state.PauseTiming();
         Globals g;
         g.UtcOffsetHours = 0;
-        SpotIntake intake(g, std::make_unique<SpotStore>(FreshSpotList(dir, run++), QString()),
+        InternetState internet;
+        SpotIntake intake(g, internet,
+                          std::make_unique<SpotStore>(FreshSpotList(dir, run++), QString()),
                           lookups, {});
         netservers::TelnetSpotBatcher batcher;
         state.ResumeTiming();

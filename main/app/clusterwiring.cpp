@@ -153,7 +153,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     web.defaultPlacementNow = placeAt(8430, 6720);
     web.create = [linked, w, &g]() -> QWidget * {
         auto fs = linked(cluster::Form5::Services{});
-        auto *f = new cluster::Form5(g, std::move(fs));
+        auto *f = new cluster::Form5(g, w->internet(), std::move(fs));
         QObject::connect(f, &cluster::Form5::markOffline, w, [w](int picture, const QString &text) {
             ShowWebClusterOffline(*w, picture, text);
         });

@@ -5,6 +5,7 @@
 #include "main/app/stationwebwiring.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/speechtext.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
@@ -142,6 +143,7 @@ public:
             m_s.Pellum->ClearCDCall();
         }
     }
+    bool offline() override { return m_w.internet().offline(); }
     bool askConnect() override
     {
         return m_w.messageBox &&
@@ -151,7 +153,7 @@ public:
     }
     void connect() override
     {
-        m_g.WebOffline = false;
+        m_w.internet().setOffline(false);
         m_w.hooks.servers->connectToInternet({});
     }
     QString homeAddress() override

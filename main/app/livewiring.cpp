@@ -6,6 +6,7 @@
 #include "main/app/stationwebwiring.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/export/asyncask.h"
@@ -74,8 +75,9 @@ class ProgramLiveLinks final : public website::LiveLinks
 {
 public:
     ProgramLiveLinks(std::shared_ptr<radio::WebConnector> connector, StationWeb &web,
-                     StationServices &services, Globals &g)
-        : m_connector(std::move(connector)), m_web(web), m_s(services), m_g(g), m_radio(services)
+                     StationServices &services, Globals &g, InternetState &internet)
+        : m_connector(std::move(connector)), m_web(web), m_s(services), m_g(g),
+          m_internet(internet), m_radio(services)
     {
         const QString maker = web.makerHost;
         m_chatHost = g.Settings ? g.Settings->get(QStringLiteral("Settings"),
@@ -133,6 +135,7 @@ public:
         return dialog.note();
     }
     QString chatHost() override { return m_chatHost; }
+    InternetState &internet() override { return m_internet; }
 
 private:
     // The window's own connector keeps the shared web server while it is open.
@@ -140,16 +143,17 @@ private:
     StationWeb &m_web;
     StationServices &m_s;
     Globals &m_g;
+    InternetState &m_internet;
     StationRadioSyncPorts m_radio;
     QString m_chatHost;
 };
 
-QWidget *CreateLiveWindow(StationWeb &web, StationServices &s, Globals &g)
+QWidget *CreateLiveWindow(MDIForm1 &window, StationWeb &web, StationServices &s, Globals &g)
 {
     auto connector = std::make_shared<radio::WebConnector>();
-    auto *form =
-        new website::Form20(g, std::make_unique<ProgramLiveLinks>(connector, web, s, g),
-                            {IsWindowOutside(g, qint32(OutsideWindowToken::StationWebSite))});
+    auto *form = new website::Form20(
+        g, std::make_unique<ProgramLiveLinks>(connector, web, s, g, window.internet()),
+        {IsWindowOutside(g, qint32(OutsideWindowToken::StationWebSite))});
     if (std::shared_ptr<NimbrelProxy> w = connector->clsWeb()) {
         QObject::connect(w.get(), &NimbrelProxy::WebLiveDir, form,
                          &website::Form20::cmnWeb_WebLiveDir);
@@ -180,6 +184,7 @@ public:
     void message(const QString &text) override { Tell(text, QStringLiteral("Velorin")); }
     bool keyPressed(QKeyEvent &event) override { return RadioKeyPressed(m_s, event); }
     bool keyReleased(QKeyEvent &event) override { return RadioKeyReleased(m_s, event); }
+    InternetState &internet() override { return m_w.internet(); }
 
 private:
     MDIForm1 &m_w;
@@ -257,7 +262,7 @@ void WireLiveWindows(MDIForm1 &window, StationWeb &web, StationServices &service
     WindowKind live =
         NamedWindowKind(QStringLiteral("OpenLiveWindow"), QStringLiteral("VelorinLive!"),
                         QStringLiteral("Form20"), QStringLiteral("45"), QStringLiteral("Form45"));
-    live.create = [site, s, &g] { return CreateLiveWindow(*site, *s, g); };
+    live.create = [w, site, s, &g] { return CreateLiveWindow(*w, *site, *s, g); };
     window.opener().registerWindow(live);
 
     WindowKind list = NamedWindowKind(

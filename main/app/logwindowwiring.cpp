@@ -46,6 +46,7 @@ public:
     {}
 
     calldata::PellumControl *pellum() override { return m_s.Pellum; }
+    InternetState &internet() override { return m_w.internet(); }
 
     // An ambiguous prefix: the operator picks the entity of the call being saved.
     int chooseEntity(const QString &, const QList<EntityCandidate> &candidates) override

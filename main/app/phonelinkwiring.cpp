@@ -3,6 +3,7 @@
 #include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/mainwindow.h"
@@ -106,10 +107,10 @@ public:
     void popState(const QString &text) override { m_w.hooks.frame->popStateMessage(text); }
     void hangUpVoip() override
     {
-        if (auto *r = m_s.radio) {
+        if (m_s.radio) {
             if (auto *link = m_w.findChild<voip::VoipLink *>())
                 link->hangUp();
-            r->pVoIPConnected = false;
+            m_w.internet().setVoipConnected(false);
         }
     }
     void postMessage(const QString &address) override

@@ -8,6 +8,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
@@ -457,7 +458,7 @@ public:
     {
         auto *link = m_w.findChild<voip::VoipLink *>();
         const bool keyed = m_services.radio && m_services.radio->bPTT;
-        if (!link || m_g.pVoIPConnected || keyed || !m_g.pVoIPEnabled)
+        if (!link || m_w.internet().voipConnected() || keyed || !m_g.pVoIPEnabled)
             return false;
         link->VoIPCallMobile();
         return true;

@@ -6,6 +6,7 @@
 #include "main/core/alertqueues.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/radio/webconnector.h"
@@ -304,7 +305,8 @@ void StartRuleEngine(StationServices &s, Globals &g, const QuickFilterState &fil
     s.ruleEngine->buildSpotListQuery(g.GridIndex);
 }
 
-void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &filter)
+void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &filter,
+                     InternetState &internet)
 {
     if (s.spotIntake || !s.Pellum)
         return;
@@ -331,7 +333,7 @@ void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &fil
     StartRuleEngine(s, g, filter);
 
     s.spotIntake = std::make_unique<spots::SpotIntake>(
-        g, std::move(store), *s.spotLookups,
+        g, internet, std::move(store), *s.spotLookups,
         std::make_unique<StationIntakeHooks>(g, *s.ruleEngine, *s.alertMailer, *s.Pellum, web,
                                              tnc.get()));
     spots::SpotIntake *intake = s.spotIntake.get();

@@ -8,12 +8,14 @@ namespace velorin {
 
 struct Globals;
 class StationServices;
+class InternetState;
 class QuickFilterState;
 
 // Starts the spot intake and binds it to the web and packet-node servers'
 // events, once both servers and the callsign control are there. A second
 // call changes nothing.
-void StartSpotIntake(StationServices &services, Globals &g, const QuickFilterState &filter);
+void StartSpotIntake(StationServices &services, Globals &g, const QuickFilterState &filter,
+                     InternetState &internet);
 
 // Brings the spot list's rule and folder tables up to date and starts the
 // notify rule engine with the active profile; its spot list follows

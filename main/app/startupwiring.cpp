@@ -26,6 +26,7 @@
 #include "main/app/websitewiring.h"
 #include "main/core/globals.h"
 #include "main/core/internetconnection.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
@@ -649,7 +650,7 @@ public:
             web->NimbrelOK();
         }
         const bool intakeRunning = s->spotIntake != nullptr;
-        StartSpotIntake(*s, m_g, m_w.quickFilter());
+        StartSpotIntake(*s, m_g, m_w.quickFilter(), m_w.internet());
         // The web requests of the spot intake show on the connection pane.
         if (!intakeRunning && s->spotIntake)
             QObject::connect(
@@ -703,7 +704,8 @@ public:
                 s->Pellum->SetWebConnectionStatus(online);
         };
         CheckHooksSet(link);
-        ConnectToInternet(m_g, m_g.IgnoreInternetErrors, m_g.ConnectOnStart, link, std::move(done));
+        ConnectToInternet(m_w.internet(), m_g.IgnoreInternetErrors, m_g.ConnectOnStart, link,
+                          std::move(done));
     }
     void stopWebWork() override
     {
@@ -832,8 +834,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     QObject::connect(editMacros, &QShortcut::activated, w, [w, &g] {
         if (g.SettingsDialogOpen || !w->hooks.stationSettings)
             return;
-        g.OpenCwMacrosPage = true;
-        w->hooks.stationSettings(QString());
+        w->hooks.stationSettings(QStringLiteral("CW Macros"));
     });
 
     // A backup just written may go to the station web site.

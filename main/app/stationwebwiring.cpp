@@ -5,6 +5,7 @@
 #include "main/app/stationservices.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/mailclient.h"
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
@@ -203,7 +204,7 @@ SiteAccount StationWeb::account() const
 bool StationWeb::command(int id)
 {
     if (const int status = LiveStatusOf(id); status >= 0) {
-        m_g.LiveStatusCode = qint16(status);
+        m_w.internet().setLiveStatus(qint16(status));
         if (id == CommandId::LiveList)
             m_w.opener().open(QStringLiteral("OpenListManager"));
         return true;
@@ -419,9 +420,9 @@ FlashInputs StationWeb::flashInputs() const
     in.txFrequency = m_g.Rig().lSplitFrequency;
     in.splitOn = m_g.Rig().bSplitOn;
     in.radioMode = m_g.Rig().sMode;
-    if (m_g.DigitalModeKind == 1)
+    if (m_g.OpenDigitalWindow == 1)
         in.flashMode = QStringLiteral("RTTY");
-    else if (m_g.DigitalModeKind == 2) {
+    else if (m_g.OpenDigitalWindow == 2) {
         // The PSK window's own mode ("PSK63", "QPSK31"), not the RTTY setting.
         if (const auto *psk = modes::psk::LoadedPskWindow(m_w.opener()))
             in.flashMode = psk->sCurrentRTTYMode;
@@ -438,7 +439,7 @@ FlashInputs StationWeb::flashInputs() const
         in.liveDxCall = m_s.radio->sLiveDXCall;
         in.rotorBearing = m_s.radio->iRotorBearing;
     }
-    in.liveStatus = m_g.LiveStatusCode;
+    in.liveStatus = m_w.internet().liveStatus();
     in.rotorEnabled = m_g.pRotorEnabled;
     in.dxBearing = m_g.focus().bearingDegrees();
     in.recording = m_g.RecordingNow;
@@ -477,7 +478,7 @@ void StationWeb::SendFlash()
     DebugTrace(r->dxbearing + QLatin1Char('|') + r->rotorbearing + QLatin1Char('|') +
                QString::number(r->rxfreq) + QLatin1Char('|') + r->mode + QLatin1Char('|') +
                r->dxcall + QLatin1Char('|') + r->contacts.at(0).startText + QLatin1Char('|') +
-               QString::number(m_g.LiveStatusCode) + QLatin1Char('|') + r->record);
+               QString::number(m_w.internet().liveStatus()) + QLatin1Char('|') + r->record);
     const std::shared_ptr<NimbrelProxy> web = WebServer(m_s);
     if (!web)
         return;
@@ -883,8 +884,7 @@ void StationWeb::bindWebServer()
     connect(p, &NimbrelProxy::PingSuccess, this, [this, p, &bar](bool status) {
         if (m_g.ShuttingDown)
             return;
-        m_g.WebOnline = m_g.InternetConnected = status;
-        m_g.InternetOffline = !status;
+        m_w.internet().setOnline(status);
         if (!status)
             bar.setPanePicture(MainStatusBar::Net, PanePicture::Off);
         p->SetWebConnectionStatus(status);

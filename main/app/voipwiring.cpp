@@ -3,6 +3,7 @@
 #include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/logbook/export/asyncask.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/radio/radiocontrol.h"
@@ -71,11 +72,10 @@ voip::VoipLink &WireVoip(MDIForm1 &window, StationWeb &web, StationServices &ser
     StationServices *s = &services;
     auto *link = new voip::VoipLink(g, window.alertQueues(),
                                     std::make_unique<StationVoipPorts>(window, web), w);
-    QObject::connect(link, &voip::VoipLink::callUp, link, [s, &g](bool up) {
-        g.pVoIPConnected = up;
-        if (s->radio)
-            s->radio->pVoIPConnected = up;
-    });
+    InternetState &internet = window.internet();
+    QObject::connect(link, &voip::VoipLink::callUp, &internet, &InternetState::setVoipConnected);
+    QObject::connect(link, &voip::VoipLink::registration, &internet,
+                     &InternetState::setVoipRegistered);
     // Closing hangs up a call first: the backup that may follow can take long.
     QObject::connect(w, &MDIForm1::closingStarted, link, [link] {
         if (link->lineBusy())

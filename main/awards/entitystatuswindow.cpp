@@ -186,7 +186,6 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
     });
     connect(m_frame, &AwardWindowFrame::activated, this, [this] { Form_Activate(); });
     m_lastCall.clear();
-    m_g.WindowLoadPending = false;
     m_timer->start();
 }
 

@@ -115,7 +115,6 @@ void SummaryWindow::open()
     m_sheets->drawBlank();
     refresh();
     QApplication::restoreOverrideCursor();
-    m_g.WindowLoadPending = false;
 }
 
 LogScope SummaryWindow::scope(const std::function<void(const QString &)> &inform) const

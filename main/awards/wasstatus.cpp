@@ -155,7 +155,6 @@ void Form86::Form_Activate()
     if (m_closed)
         return;
     m_timer->start();
-    m_g.WindowLoadPending = false;
 }
 
 void Form86::resizeEvent(QResizeEvent *event)

@@ -34,8 +34,6 @@ void InitGlobals(Globals &g)
     g.PingLength = QStringLiteral("64");
     g.PingRequest = QStringLiteral("ECHO");
     g.WeatherSource = QStringLiteral("tgsv");
-    g.InternetConnected = false;
-    g.LiveStatusCode = 0;
 
     g.Log.setStyle(QStringLiteral("All Fields"));
     g.LogEntryLayout = 1;
@@ -58,7 +56,6 @@ void InitGlobals(Globals &g)
     g.RstAmFmSent = g.RstAmFmReceived = rst59;
 
     g.CwElementMs = 100;
-    g.OpenCwMacrosPage = false;
 
     WritableRig(g) = CurrentRadio{};
     g.Antennas = AntennaRotorState{};
@@ -74,8 +71,6 @@ void InitGlobals(Globals &g)
     g.SpectrumMarkers = false;
     g.SpectrumOnReceiverA = true;
     g.ReceiverSelectionChanged = false;
-    g.SpectrumFreezeRequest = false;
-    g.SpectrumThawRequest = false;
     g.EdspLevel = 0;
     g.EdspMode.clear();
 

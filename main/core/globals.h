@@ -147,10 +147,6 @@ struct Globals
     QString PingLength;
     QString PingRequest;
     QString WeatherSource;
-    bool InternetConnected = false;
-    // The live status the station web site shows: 0 Auto, 1 Listen, 2 use
-    // focus call, 3 CQ, 4 QSO, 5 QRX, 6 QRL, 7 QRT, 10 working the list.
-    qint16 LiveStatusCode = 0;
 
     // Logging.
     OpenLogbook Log;
@@ -187,7 +183,6 @@ struct Globals
     // CW and keys.
     qint16 CwElementMs = 100;
     std::array<qint16, 12> MessageKeyCodes{};
-    bool OpenCwMacrosPage = false;
 
     // Radio state: the current radio, antennas and rotor of its band. The
     // radio's own code writes the current radio (RigWriteAccess); the windows
@@ -222,10 +217,6 @@ struct Globals
     // Asks the next frequency report to switch dual receive on again when
     // the display follows receiver B.
     bool ReceiverSelectionChanged = false;
-    // The main window was minimized (freeze) or restored (thaw); the spectrum
-    // window carries them out and clears them.
-    bool SpectrumFreezeRequest = false;
-    bool SpectrumThawRequest = false;
     qint16 EdspLevel = 0;
     QString EdspMode;
 
@@ -800,7 +791,6 @@ struct Globals
     QString UtcTimeText; // "HHMM", kept by the main tick
     qint32 UtcTimeNumber = 0;
     VoiceFlags Voice;
-    bool InternetOffline = false;
     QList<TuneHistoryEntry> TuneHistory; // oldest first, at most ten
     bool BackupInProgress = false;
     // --- Main window frame: start-up, main tick, openers (mainwindow/) ---
@@ -811,12 +801,9 @@ struct Globals
     bool WindowHold = false;
     bool RadioPollOn = true;
     bool RigRetryStopped = false;
-    bool WindowLoadPending = false;
     // The label designer is loaded (the main tick closes it on a Dymo sheet).
     bool LabelDesignerLoaded = false;
     bool SpeechAvailable = false;
-    bool WebOnline = false;
-    bool WebOffline = false;
     bool SendoraSpotsDue = false;
     bool IntervalSpotsDue = false;
     qint16 CaptionHeightDelta = 0; // twips
@@ -888,7 +875,6 @@ struct Globals
     bool TelnetFontChanged = false;
     bool PacketFontChanged = false;
     bool DigitalModeWindowActive = false;
-    qint16 DigitalModeKind = 0; // 1 RTTY terminal, 2 PSK terminal
     // --- Log window contact entry (logwindow/) ---
     // --- Program Settings (settings/) ---
     // Raised by the dialog's OK; each window's timer applies its font and clears it.
@@ -929,8 +915,6 @@ struct Globals
     qint32 lCardRequestId = 0;
     QString QSLTemplatesURL;  // the maker's page of shared QSL templates
     QString QSLTemplatesMail; // where submitted QSL templates go
-    bool pVoIPRegistered = false;
-    bool pVoIPConnected = false;
     // --- DX tracker and band spotter (radio/tracker/) ---
     bool DXTrackerLoaded = false; // other windows add meters only while it is set
     // Band spotters: 0 none, 1 the MDI child, 2 the outside window open; how

@@ -1,15 +1,14 @@
 #include "main/core/internetconnection.h"
 
-#include "main/core/globals.h"
+#include "main/core/internetstate.h"
 
 namespace velorin {
 
-void ConnectToInternet(Globals &g, bool ignoreErrors, bool connectOnStart, const InternetLink &link,
-                       std::function<void(bool online)> done)
+void ConnectToInternet(InternetState &state, bool ignoreErrors, bool connectOnStart,
+                       const InternetLink &link, std::function<void(bool online)> done)
 {
-    const auto settle = [&g, show = link.showStatus, done = std::move(done)](bool online) {
-        g.InternetConnected = g.WebOnline = online;
-        g.InternetOffline = g.WebOffline = !online;
+    const auto settle = [&state, show = link.showStatus, done = std::move(done)](bool online) {
+        state.setOnline(online);
         if (show)
             show(online);
         if (done)

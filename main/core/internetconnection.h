@@ -6,7 +6,7 @@
 
 namespace velorin {
 
-struct Globals;
+class InternetState;
 
 // What going online needs of the web server, the callsign control and the
 // status bar.
@@ -21,7 +21,7 @@ struct InternetLink
 // Brings the program online, or records that it is offline, and tells
 // `done` the state after the attempt. With ignoreErrors the operator's
 // connectOnStart is taken as the answer without dialling.
-void ConnectToInternet(Globals &g, bool ignoreErrors, bool connectOnStart, const InternetLink &link,
-                       std::function<void(bool online)> done = {});
+void ConnectToInternet(InternetState &state, bool ignoreErrors, bool connectOnStart,
+                       const InternetLink &link, std::function<void(bool online)> done = {});
 
 } // namespace velorin

@@ -55,16 +55,12 @@ QStringList AllPageKeys()
     return keys;
 }
 
-QString ChooseFirstPage(QString &showThisPanel, bool &openCwMacros, bool openRttyOptions)
+QString ChooseFirstPage(QString &showThisPanel, bool openRttyOptions)
 {
     if (!showThisPanel.isEmpty()) {
         const QString key = showThisPanel;
         showThisPanel.clear();
         return key;
-    }
-    if (openCwMacros) {
-        openCwMacros = false;
-        return QStringLiteral("CW Macros");
     }
     if (openRttyOptions)
         return QStringLiteral("Modes RTTY Options");

@@ -23,9 +23,8 @@ QString PageKey(const SettingsGroup &group, const QString &page);
 QStringList AllPageKeys();
 
 // The page an opening starts on. A requested page wins and is used up; else
-// a pending CW request (used up), else the RTTY request (kept), else
-// "Station Call".
-QString ChooseFirstPage(QString &showThisPanel, bool &openCwMacros, bool openRttyOptions);
+// the RTTY request (kept), else "Station Call".
+QString ChooseFirstPage(QString &showThisPanel, bool openRttyOptions);
 
 // A refused entry: the message and its box.
 struct Refusal

@@ -407,7 +407,7 @@ void Form23::PellumControl1_WebStatus(const QString &status)
     if (m_g.IgnoreInternetErrors)
         return;
     const bool failed = status.contains(QLatin1String("error"), Qt::CaseInsensitive);
-    m_g.WebOffline = failed;
+    m_s->internet().setOffline(failed);
     // Back online only the picture changes: the main tick words the pane.
     emit netPaneChanged(failed ? 402 : 404, failed ? QStringLiteral("Net Waiting...") : QString());
 }
@@ -416,7 +416,7 @@ void Form23::InternetCheckAnswered(bool connected)
 {
     if (connected)
         return;
-    m_g.WebOffline = true;
+    m_s->internet().setOffline(true);
     if (m_s->pellum())
         m_s->pellum()->SetWebConnectionStatus(false);
     emit netPaneChanged(402, QString());
@@ -486,8 +486,8 @@ void Form23::StartContactTiming()
     m_stamp = s;
     sNow = entryDateText(s.date()) + QLatin1Char(' ') + s.toString(QStringLiteral("HH:mm:ss"));
     // The site shows the contact; the status before it comes back after.
-    m_liveStatusBefore = m_g.LiveStatusCode;
-    m_g.LiveStatusCode = 4;
+    m_liveStatusBefore = m_s->internet().liveStatus();
+    m_s->internet().setLiveStatus(4);
     m_s->sendFlash();
 }
 
@@ -516,7 +516,7 @@ void Form23::ResetContactTiming()
     sNow.clear();
     m_stamp = QDateTime();
     setStartBoxesToClock();
-    m_g.LiveStatusCode = m_liveStatusBefore == 4 ? 0 : m_liveStatusBefore;
+    m_s->internet().setLiveStatus(m_liveStatusBefore == 4 ? 0 : m_liveStatusBefore);
     m_g.ContactInProgress = false;
     m_s->sendFlash();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "main/core/internetstate.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velorin {
@@ -67,6 +70,9 @@ public:
     virtual void offerBackup() = 0;
     // Posts the station's live status (the start and end of a timed contact).
     virtual void sendFlash() = 0;
+    // The program's internet state: a failed web request marks it offline,
+    // a timed contact shows on the live site.
+    virtual InternetState &internet() = 0;
     // The main window reopens the log window as MDI child or free window,
     // as the outside-window set now asks.
     virtual void reopenWindow() = 0;
@@ -132,6 +138,7 @@ public:
     void putTwitter(const QString &text) override;
     void offerBackup() override {}
     void sendFlash() override {}
+    InternetState &internet() override { return *m_internet; }
     void reopenWindow() override {}
     void speak(const QString &, bool) override {}
     void speakDialog(const QString &, bool, bool) override {}
@@ -148,6 +155,8 @@ public:
 
 private:
     calldata::PellumControl *m_pellum = nullptr;
+    // A record of its own, shared by the copies of these services.
+    std::shared_ptr<InternetState> m_internet = std::make_shared<InternetState>();
 };
 
 class SettingsStore;

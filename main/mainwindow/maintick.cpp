@@ -1,6 +1,7 @@
 #include "main/mainwindow/maintick.h"
 
 #include "main/core/frequency.h"
+#include "main/core/internetstate.h"
 #include "main/core/rigrequests.h"
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
@@ -75,9 +76,9 @@ qint64 TickClock::monotonicSeconds() const
     return MainTick::SteadySeconds();
 }
 
-MainTick::MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks,
-                   std::unique_ptr<MainTickLinks> links)
-    : m_g(g), m_bar(bar), m_hooks(hooks), m_links(std::move(links)),
+MainTick::MainTick(Globals &g, InternetState &internet, MainStatusBar &bar,
+                   const StartupHooks &hooks, std::unique_ptr<MainTickLinks> links)
+    : m_g(g), m_internet(internet), m_bar(bar), m_hooks(hooks), m_links(std::move(links)),
       m_clock(std::make_unique<TickClock>())
 {
     Q_ASSERT(m_links);
@@ -151,8 +152,8 @@ bool MainTick::startStepWaiting() const
         return false;
     if (!s.bServersConfirmed)
         return s.bRigOK && s.bTNCOK && s.bWebOK;
-    return m_g.StationReady && (s.bStartupPending || (s.ReopenPending && m_g.OpenWindowsOnStart &&
-                                                      !m_g.WindowLoadPending));
+    return m_g.StationReady &&
+           (s.bStartupPending || (s.ReopenPending && m_g.OpenWindowsOnStart && !s.bWindowLoading));
 }
 
 void MainTick::radioStep(RadioTickStep step)
@@ -194,12 +195,12 @@ void MainTick::MainTickBody()
         s.bStartLogEdit = false;
         emit openWindow(PreferredLogOpener(logPreferred()));
     }
-    if (m_g.WebOnline) {
-        m_g.WebOffline = false;
+    // A failed request's offline mark lasts until here.
+    m_internet.setOffline(!m_internet.online());
+    if (m_internet.online()) {
         m_bar.setPanePicture(MainStatusBar::Net, PanePicture::On);
         m_bar.setPaneText(MainStatusBar::Net, QStringLiteral("Net OK"));
     } else {
-        m_g.WebOffline = true;
         m_bar.setPanePicture(MainStatusBar::Net, PanePicture::Off);
         m_bar.setPaneText(MainStatusBar::Net, QStringLiteral("Net Waiting..."));
     }
@@ -211,7 +212,7 @@ void MainTick::MainTickBody()
         m_hooks.servers->initPellum();
     }
     startupCompletion();
-    if (s.ReopenPending && m_g.StationReady && m_g.OpenWindowsOnStart && !m_g.WindowLoadPending) {
+    if (s.ReopenPending && m_g.StationReady && m_g.OpenWindowsOnStart && !s.bWindowLoading) {
         if (m_links->reopenStep())
             return;
         QApplication::restoreOverrideCursor();
@@ -622,7 +623,7 @@ void MainTick::clockStep(const QDateTime &t)
     if (m_g.VelorinLive && !m_g.ForceOrlimb) {
         const int sec = utc.time().second();
         bool post = true;
-        if (m_g.LiveStatusCode == 4) {
+        if (m_internet.liveStatus() == 4) {
             if (sec < 2)
                 s.lLastFlashSecond = 0;
             post = sec - s.lLastFlashSecond > 3;

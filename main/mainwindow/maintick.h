@@ -13,6 +13,7 @@
 
 namespace velorin {
 
+class InternetState;
 class MainStatusBar;
 
 // What the tick asks of the main window.
@@ -70,6 +71,9 @@ public:
         bool bServersConfirmed = false;
         bool bStartupPending = false;
         bool ReopenPending = false;
+        // A reopened window is being built: a tick its construction lets run
+        // does not open the next one.
+        bool bWindowLoading = false;
         bool bStartLogEdit = false;
         // Connection states the status panes show.
         bool bTelnetOpen = false;
@@ -97,7 +101,7 @@ public:
         int commandStateTicks = 0;
     };
 
-    MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks,
+    MainTick(Globals &g, InternetState &internet, MainStatusBar &bar, const StartupHooks &hooks,
              std::unique_ptr<MainTickLinks> links);
 
     // The window's links and the clock; a test may put its own in their place.
@@ -156,6 +160,7 @@ private:
     void serversConfirmed();
 
     Globals &m_g;
+    InternetState &m_internet;
     MainStatusBar &m_bar;
     const StartupHooks &m_hooks;
     std::unique_ptr<MainTickLinks> m_links;

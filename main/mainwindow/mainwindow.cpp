@@ -2,6 +2,7 @@
 
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/logviewstate.h"
 #include "main/core/optionflags.h"
 #include "main/core/quickfilterstate.h"
@@ -54,6 +55,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -159,8 +161,8 @@ private:
 
 MDIForm1::MDIForm1(Globals &g, QWidget *parent)
     : QMainWindow(parent), m_g(g), m_quickFilter(std::make_unique<QuickFilterState>()),
-      m_alertQueues(std::make_unique<AlertQueues>()),
-      m_logView(std::make_unique<LogViewState>())
+      m_alertQueues(std::make_unique<AlertQueues>()), m_logView(std::make_unique<LogViewState>()),
+      m_internet(std::make_unique<InternetState>())
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Velorin"));
@@ -172,7 +174,8 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent)
     m_status = new MainStatusBar(statusBar());
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_opener = new WindowOpener(m_g, m_mdi, this);
-    m_tick = std::make_unique<MainTick>(m_g, *m_status, hooks, std::make_unique<TickLinks>(*this));
+    m_tick = std::make_unique<MainTick>(m_g, *m_internet, *m_status, hooks,
+                                        std::make_unique<TickLinks>(*this));
     connect(m_tick.get(), &MainTick::openWindow, this, [this](const QString &name) {
         // The modem windows open through the engine choice.
         if (name == QLatin1String("OpenRTTY"))
@@ -636,15 +639,15 @@ bool MDIForm1::reopenStep()
         setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt(), m_g.MoveOutside);
     if (c.kind == ReopenChoice::Kind::Done)
         return false;
-    if (c.setsLoadPending)
-        m_g.WindowLoadPending = true;
-    if (c.opener == QLatin1String("OpenRTTY"))
-        OpenRTTY();
-    else
-        m_opener->open(c.opener);
-    // The window is up once the opener returns; one that could not be
-    // built does not hold back the rest of the list.
-    m_g.WindowLoadPending = false;
+    {
+        // The window is up once the opener returns; one that could not be
+        // built does not hold back the rest of the list.
+        const QScopedValueRollback loading(m_tick->s.bWindowLoading, c.setsLoadPending);
+        if (c.opener == QLatin1String("OpenRTTY"))
+            OpenRTTY();
+        else
+            m_opener->open(c.opener);
+    }
     return true;
 }
 
@@ -703,7 +706,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     EnableScreenSaver();
     // The link as it is now (the Live pane and Program Settings switch it).
     if (m_g.VelorinLive) {
-        m_g.LiveStatusCode = 7; // QRT
+        m_internet->setLiveStatus(7); // QRT
         if (!m_tick->s.bRemote)
             hooks.web->sendFlash();
     }
@@ -1182,13 +1185,10 @@ void MDIForm1::changeEvent(QEvent *e)
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange)
         return;
-    // The spectrum window freezes its display while the frame is minimized.
     const bool wasMinimized =
         static_cast<QWindowStateChangeEvent *>(e)->oldState() & Qt::WindowMinimized;
-    if (isMinimized() != wasMinimized) {
-        m_g.SpectrumFreezeRequest = isMinimized();
-        m_g.SpectrumThawRequest = !isMinimized();
-    }
+    if (isMinimized() != wasMinimized)
+        emit minimizedChanged(isMinimized());
     if (!isMinimized()) {
         lCurrentWindowState = windowState();
         return;
@@ -1225,7 +1225,7 @@ void MDIForm1::changeEvent(QEvent *e)
 
 void MDIForm1::OfferWebConnect(std::function<void(bool connected)> done)
 {
-    if (!m_g.WebOffline)
+    if (!m_internet->offline())
         return done(false);
     CloseSplash();
     const int answer = messageBox(QStringLiteral("Velorin is not connected to the Web.\n\n"

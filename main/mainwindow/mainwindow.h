@@ -28,6 +28,7 @@ namespace velorin {
 
 struct Globals;
 class AlertQueues;
+class InternetState;
 class QuickFilterState;
 class LogViewState;
 class SettingsStore;
@@ -78,6 +79,8 @@ public:
     // What the log window shows: restored with the settings and kept at
     // each save here, changed by the log window and its side bar.
     LogViewState &logView() const { return *m_logView; }
+    // The program's internet connection, live status and VoIP line.
+    InternetState &internet() const { return *m_internet; }
 
     // The staged start-up. Returns normally, or after the failure path when
     // hooks.endProgram returns (tests).
@@ -241,6 +244,9 @@ signals:
     void closingWindowsClosed();
     // The closing goes on past the exit backup: a recording ends.
     void closingDecided();
+    // The frame was minimized or restored (the spectrum display freezes
+    // meanwhile).
+    void minimizedChanged(bool minimized);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -289,6 +295,7 @@ private:
     std::unique_ptr<QuickFilterState> m_quickFilter;
     std::unique_ptr<AlertQueues> m_alertQueues;
     std::unique_ptr<LogViewState> m_logView;
+    std::unique_ptr<InternetState> m_internet;
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;
     QAudioOutput *m_audioOut = nullptr;

@@ -747,10 +747,8 @@ void RadioControl::RadioSelect(const QString &radio)
         bool anyRemote = false;
         for (const RigSetup &s : m_g.Rigs)
             anyRemote = anyRemote || s.CurrentRig == QLatin1String("Velorin VP");
-        if (anyRemote && m_links->voipLineBusy()) {
-            pVoIPConnected = false;
+        if (anyRemote && m_links->voipLineBusy())
             m_links->hangUpVoIP();
-        }
         if (radio != QLatin1String("Z"))
             m_g.bRemote = false;
         AssignCurrentRig(radio);

@@ -189,7 +189,6 @@ public:
     void setTXFreqOffset(qint32 hz);
     // The toolbar's command ids 1064..1068; true when the id was one of them.
     bool radioCommand(int commandId);
-    bool pVoIPConnected = false;
     QString sVoIPExtension;
 
     // --- Radio server events ---

@@ -155,12 +155,8 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
                (shift == ShiftMask::Ctrl || shift == ShiftMask::Alt)) {
         m_w.OpenMorseCode();
     } else if (keyCode == VK::letter('E') && shift == ShiftMask::Ctrl) {
-        // The dialog clears the page request when it loads: none is left
-        // behind while it cannot open.
-        if (!m_g.SettingsDialogOpen && m_w.hooks.stationSettings) {
-            m_g.OpenCwMacrosPage = true;
-            m_w.hooks.stationSettings(QString());
-        }
+        if (!m_g.SettingsDialogOpen && m_w.hooks.stationSettings)
+            m_w.hooks.stationSettings(QStringLiteral("CW Macros"));
     } else if (keyCode == VK::letter('O') && shift == ShiftMask::Ctrl) {
         m_w.opener().open(QStringLiteral("Form25"));
     } else if (keyCode == VK::letter('N') && shift == ShiftMask::Ctrl) {

@@ -2,6 +2,7 @@
 
 #include "main/core/eventloopturn.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/spotretest.h"
 #include "main/core/timezones.h"
@@ -67,9 +68,9 @@ QString ServiceSpotListAddress(const Globals &g)
            ServiceFilterText(g.SendoraSpotFilter);
 }
 
-SpotIntake::SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups &lookups,
-                       std::unique_ptr<Hooks> hooks, QObject *parent)
-    : QObject(parent), m_g(g), m_store(std::move(store)), m_lookups(lookups),
+SpotIntake::SpotIntake(Globals &g, InternetState &internet, std::unique_ptr<SpotStore> store,
+                       SpotLookups &lookups, std::unique_ptr<Hooks> hooks, QObject *parent)
+    : QObject(parent), m_g(g), m_internet(internet), m_store(std::move(store)), m_lookups(lookups),
       m_hooks(std::move(hooks)),
       m_rule(SpotDupeRule::fromSetting(
           GetSettingValue(SettingsStore::applicationName(), QStringLiteral("Settings"),
@@ -287,7 +288,7 @@ void SpotIntake::WebResponse(short status)
     case 2:
         showStatus(QStringLiteral("Successfully found the IP address of the web cluster..."));
         picture(404);
-        m_g.InternetOffline = false;
+        m_internet.setOffline(false);
         online(true);
         break;
     case 3:
@@ -318,7 +319,7 @@ void SpotIntake::WebResponse(short status)
         if (m_g.IgnoreInternetErrors)
             break;
         showStatus(QStringLiteral("An error occurred."));
-        m_g.InternetOffline = true;
+        m_internet.setOffline(true);
         m_stop = true;
         m_fetchPage = false;
         m_fetchList = false;
@@ -467,10 +468,11 @@ void SpotIntake::runRules()
 
 void SpotIntake::startWebRequests()
 {
-    if (m_g.WebSpotsDue && m_g.AutoWebUpdate && m_g.WebClusterEnable && m_g.WebOnline && !m_hold)
+    if (m_g.WebSpotsDue && m_g.AutoWebUpdate && m_g.WebClusterEnable && m_internet.online() &&
+        !m_hold)
         getWebSpots();
-    if (m_g.SendoraSpotsDue && m_g.AutoSendoraUpdate && m_g.SendoraSpotEnable && m_g.WebOnline &&
-        !m_hold && !m_serviceBusy)
+    if (m_g.SendoraSpotsDue && m_g.AutoSendoraUpdate && m_g.SendoraSpotEnable &&
+        m_internet.online() && !m_hold && !m_serviceBusy)
         getSendoraSpots();
     if (m_fetchPage && !m_hold) {
         m_wideColumns = m_g.WebClusterURL.toLower().contains(QLatin1String("summit"));
@@ -485,8 +487,7 @@ void SpotIntake::startWebRequests()
         const bool active = m_hooks->activeConnection();
         if (!active) {
             if (!m_g.IgnoreInternetErrors) {
-                m_g.WebOnline = false;
-                m_g.InternetOffline = true;
+                m_internet.setOnline(false);
                 emit connectionPicture(403);
                 m_hooks->setWebConnectionStatus(false);
             }

@@ -15,7 +15,8 @@ class QTimer;
 
 namespace velorin {
 struct Globals;
-}
+class InternetState;
+} // namespace velorin
 
 namespace velorin::spots {
 
@@ -77,8 +78,8 @@ public:
     // The notify rules run again after this long without a rule run.
     static constexpr int kRuleRunSeconds = 300;
 
-    SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups &lookups,
-               std::unique_ptr<Hooks> hooks, QObject *parent = nullptr);
+    SpotIntake(Globals &g, InternetState &internet, std::unique_ptr<SpotStore> store,
+               SpotLookups &lookups, std::unique_ptr<Hooks> hooks, QObject *parent = nullptr);
     ~SpotIntake() override;
 
     // One turn of the pump. Tests and the bench may call it.
@@ -187,6 +188,7 @@ private:
     bool telnetBatchDue() const;
 
     Globals &m_g;
+    InternetState &m_internet;
     std::unique_ptr<SpotStore> m_store;
     SpotLookups &m_lookups;
     const std::unique_ptr<Hooks> m_hooks;

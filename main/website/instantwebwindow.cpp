@@ -416,7 +416,7 @@ void Form7::AskLateCallData(const LateCallData &late)
 void Form7::UpdateWeatherPage(const PageFrame &frame, bool show)
 {
     const PersonalInputs personal = m_l->personal();
-    if (!m_g.WebOffline)
+    if (!m_l->offline())
         m_source->get("SetWeatherSourceSite", QStringLiteral("tgsv"));
     const QString call = m_data.Call;
     const bool km = personal.km;
@@ -425,7 +425,7 @@ void Form7::UpdateWeatherPage(const PageFrame &frame, bool show)
         // Pages built for another call meanwhile keep their own weather.
         if (!self || self->m_data.Call != call)
             return;
-        self->m_weather = FetchWeatherValues(call, km, self->m_g.WebOffline, *self->m_source);
+        self->m_weather = FetchWeatherValues(call, km, self->m_l->offline(), *self->m_source);
         const QString page = self->htmlFolder() + QStringLiteral("/iWeather.htm");
         WritePageFile(page, WeatherPage(self->m_data, frame, self->m_weather, km));
         if (show) {
@@ -435,7 +435,7 @@ void Form7::UpdateWeatherPage(const PageFrame &frame, bool show)
             self->ReloadIfShown(QStringLiteral("iWeather.htm"));
         }
     };
-    if (m_g.WebOffline || !m_source->answersLater().weather)
+    if (m_l->offline() || !m_source->answersLater().weather)
         write();
     else
         m_source->weatherLater(call, write);
@@ -497,7 +497,7 @@ bool Form7::execute(int id)
     case 1028:
         m_panels[0]->setText(QStringLiteral("Getting weather..."));
         busy(true);
-        if (m_g.WebOffline) {
+        if (m_l->offline()) {
             if (m_l->askConnect()) {
                 m_l->connect();
             } else {

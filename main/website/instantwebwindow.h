@@ -42,6 +42,8 @@ public:
     virtual void speak(const QString &text) = 0;
     virtual void stopWeb() = 0;
     virtual void forgetLastLookups() = 0;
+    // The program regards itself as offline: no weather is asked for.
+    virtual bool offline() = 0;
     // Asked while offline before the weather: true connects.
     virtual bool askConnect() = 0;
     virtual void connect() = 0;

@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/spots/tracker/windowhost.h"
@@ -557,8 +558,10 @@ void vlListManager::showEvent(QShowEvent *event)
 
 void vlListManager::closeEvent(QCloseEvent *event)
 {
-    if (m_g.LiveStatusCode == 10 && m_l->askYes(QStringLiteral("Turn off QSO List on your site?")))
-        m_g.LiveStatusCode = 0;
+    InternetState &internet = m_l->internet();
+    if (internet.liveStatus() == 10 &&
+        m_l->askYes(QStringLiteral("Turn off QSO List on your site?")))
+        internet.setLiveStatus(0);
     if (m_g.Settings && m_placed && !m_g.LoadErrorDetected) {
         const QRect r = FrameRect(this);
         ListManagerPlacement p;

@@ -22,7 +22,8 @@ class QTreeWidgetItem;
 
 namespace velorin {
 struct Globals;
-}
+class InternetState;
+} // namespace velorin
 
 namespace velorin::website {
 
@@ -44,6 +45,8 @@ public:
     // The keys every window shares; true when a key was used.
     virtual bool keyPressed(QKeyEvent &event) = 0;
     virtual bool keyReleased(QKeyEvent &event) = 0;
+    // The status the live site shows (10: the waiting list).
+    virtual InternetState &internet() = 0;
 };
 
 // "vl:List Manager": the stations waiting on the station's site for a

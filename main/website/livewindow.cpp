@@ -5,6 +5,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/spots/tracker/windowhost.h"
@@ -192,7 +193,8 @@ void Form20::buildBar()
         a->setCheckable(true);
         status->addAction(a);
         const int code = t.code;
-        connect(a, &QAction::triggered, this, [this, code] { m_g.LiveStatusCode = qint16(code); });
+        connect(a, &QAction::triggered, this,
+                [this, code] { m_l->internet().setLiveStatus(qint16(code)); });
     }
 }
 
@@ -289,7 +291,7 @@ void Form20::load()
     }
     m_watchedCall = m_g.vlLiveFocus.toLower();
     WebBrowser2->setSource(QUrl::fromLocalFile(chatPage));
-    if (QAction *a = tool(LiveStatusToolName(m_g.LiveStatusCode)))
+    if (QAction *a = tool(LiveStatusToolName(m_l->internet().liveStatus())))
         a->setChecked(true);
     if (QFile::exists(cursorFile))
         TreeView3->setProperty("handCursor", cursorFile);

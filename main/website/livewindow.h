@@ -23,7 +23,8 @@ class QTreeWidgetItem;
 
 namespace velorin {
 struct Globals;
-}
+class InternetState;
+} // namespace velorin
 
 namespace velorin::website {
 
@@ -60,6 +61,8 @@ public:
     virtual QString askNote() = 0;
     // The maker's chat host (plain http).
     virtual QString chatHost() = 0;
+    // The status the live site shows, set by the status tools.
+    virtual InternetState &internet() = 0;
 };
 
 // "VelorinLive!": the station web site service's pages of a watched

@@ -3,6 +3,7 @@
 #include "main/app/stationservices.h"
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
 #include "main/core/tests/settingsfilefixture.h"
@@ -47,7 +48,7 @@ void MakeSpotList(const velorin::testing::TempFolder &home, Globals &g)
 // and the spot intake started over them.
 StationServices *StartedSpotServices(QObject &window, const velorin::testing::TempFolder &home,
                                      Globals &g, const QuickFilterState &filter,
-                                     AlertQueues &queues)
+                                     AlertQueues &queues, InternetState &internet)
 {
     auto *s = new StationServices(&window, queues);
     s->cctWeb = std::make_unique<radio::WebConnector>();
@@ -55,7 +56,7 @@ StationServices *StartedSpotServices(QObject &window, const velorin::testing::Te
         return nullptr;
     s->Pellum = new calldata::PellumControl(
         calldata::PellumEnvironment{home.file(QStringLiteral("Documents")), home.path()}, s);
-    StartSpotIntake(*s, g, filter);
+    StartSpotIntake(*s, g, filter, internet);
     return s;
 }
 
@@ -73,12 +74,13 @@ TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWirin
     MakeSpotList(home, g);
     QuickFilterState filter; // outlives the window and the rules
     AlertQueues queues;      // as well
+    InternetState internet;
     QObject window;
-    StationServices *s = StartedSpotServices(window, home, g, filter, queues);
+    StationServices *s = StartedSpotServices(window, home, g, filter, queues, internet);
     ASSERT_TRUE(s) << "nimbrel did not start";
     ASSERT_TRUE(s->spotIntake);
     spots::SpotIntake *first = s->spotIntake.get();
-    StartSpotIntake(*s, g, filter);
+    StartSpotIntake(*s, g, filter, internet);
     EXPECT_EQ(s->spotIntake.get(), first);
 
     velorin::testing::TestClusterNode node;
@@ -159,8 +161,9 @@ TEST(SpotWiring, AnOwnSpotByEmailGoesOutThroughTheSpotPump)
 
     QuickFilterState filter; // outlives the window and the rules
     AlertQueues queues;      // as well
+    InternetState internet;
     QObject window;
-    StationServices *s = StartedSpotServices(window, home, g, filter, queues);
+    StationServices *s = StartedSpotServices(window, home, g, filter, queues, internet);
     ASSERT_TRUE(s) << "nimbrel did not start";
     s->sendSpotDialog = [] {
         return std::optional<spots::OwnSpotEntry>(spots::OwnSpotEntry::fromDialog(

@@ -9,6 +9,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/logviewstate.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
@@ -1642,7 +1643,7 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
 
     // Work List: the status for the site, and the waiting list window.
     start.window->commandBars().action(1122)->trigger();
-    EXPECT_EQ(g.LiveStatusCode, 10);
+    EXPECT_EQ(start.window->internet().liveStatus(), 10);
     EXPECT_TRUE(FormContent<website::vlListManager>(
         start.window->opener().loadedForm(QStringLiteral("vlListManager"))));
     // Outside: the twin replaces the window in the frame.
@@ -1670,17 +1671,13 @@ TEST(WiredStartup, ReleasedKeysShowTheirWindowsInsideAndTheCwMessages)
     EXPECT_TRUE(opener.loadedForm(QStringLiteral("Form49")));
     EXPECT_FALSE(opener.loadedForm(QStringLiteral("Form77")));
     QStringList pages;
-    start.window->hooks.stationSettings = [&](const QString &page) {
-        pages << (start.g.OpenCwMacrosPage ? QStringLiteral("CW Macros") : page);
-        start.g.OpenCwMacrosPage = false; // as the dialog does at its load
-    };
+    start.window->hooks.stationSettings = [&](const QString &page) { pages << page; };
     QTest::keyRelease(start.window.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(pages, QStringList{QStringLiteral("CW Macros")});
     // While a settings dialog is open, no request is left behind.
     start.g.SettingsDialogOpen = true;
     QTest::keyRelease(start.window.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(pages.size(), 1);
-    EXPECT_FALSE(start.g.OpenCwMacrosPage);
     start.g.SettingsDialogOpen = false;
     opener.closeAll();
 }

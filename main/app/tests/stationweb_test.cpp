@@ -3,6 +3,7 @@
 #include "main/app/stationwebwiring.h"
 #include "main/app/tests/programhome.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -257,9 +258,9 @@ TEST(StationWebWiring, VersionCheckHelpAndWebPages)
                                           QStringLiteral("/files/Velorin4Man.pdf"))}));
     // Live status commands.
     w.window->commandBars().action(CommandId::LiveCQ)->trigger();
-    EXPECT_EQ(w.g.LiveStatusCode, 3);
+    EXPECT_EQ(w.window->internet().liveStatus(), 3);
     w.window->commandBars().action(CommandId::LiveQRT)->trigger();
-    EXPECT_EQ(w.g.LiveStatusCode, 7);
+    EXPECT_EQ(w.window->internet().liveStatus(), 7);
 }
 
 TEST(StationWebWiring, TheStartShowsThePropagationLineWithoutWaitingForItsHour)
@@ -380,7 +381,7 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
     w.site.setAnswers({{QStringLiteral("/orlimb/suborlimb.php"), {QStringLiteral("OK")}}});
     // The station as the tick's own flashes see it too; "Listen" keeps the
     // status text still (Auto shows "!" and then "?" at rest).
-    w.g.LiveStatusCode = 1;
+    w.window->internet().setLiveStatus(1);
     WritableRig(w.g).lFrequency = 1402500;
     WritableRig(w.g).sMode = QStringLiteral("CW");
     w.window->hooks.setLiveStatus(true);
@@ -405,7 +406,7 @@ TEST(StationWebWiring, WithThePskWindowOpenTheLiveStatusNamesItsMode)
 {
     Wired w;
     ASSERT_TRUE(w.site.up());
-    w.g.LiveStatusCode = 1;
+    w.window->internet().setLiveStatus(1);
     w.g.RTTYMode = QStringLiteral("RTTY");
     WritableRig(w.g).sMode = QStringLiteral("USB");
     // fldigi on loopback, offering its PSK modems.

@@ -161,14 +161,12 @@ TEST(Form27, RefreshTwiceDeletedAndAllLogs)
     g.BandPlanDb = f.bandPlan;
     g.Log.setLogName(QStringLiteral("Main"));
     g.MyCall = QStringLiteral("W1AW");
-    g.WindowLoadPending = true;
     QStringList informed;
     TestInform<Form27Services> s;
     s.on.inform = [&informed](const QString &t) { informed << t; };
     Form27 w(g, s.copy());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_FALSE(g.WindowLoadPending);
     EXPECT_EQ(w.title()->text(), QStringLiteral("W1AW Mixed DXCC Summary"));
     EXPECT_EQ(w.activeLabel()->text(), QStringLiteral("Active entities: 4"));
     EXPECT_EQ(w.deletedLabel()->text(), QStringLiteral("Deleted entities: 1"));

@@ -699,14 +699,12 @@ TEST(WazSummary, WindowRefreshesWithoutTraces)
     g.Log.setLogName(QStringLiteral("Main"));
     g.Log.setAllLogSelected(QString());
     g.MyCall = QStringLiteral("W1AW");
-    g.WindowLoadPending = true;
     QStringList informed;
     auto s = std::make_unique<TestForm90Services>();
     s->on.inform = [&informed](const QString &t) { informed << t; };
     Form90 w(g, std::move(s));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_FALSE(g.WindowLoadPending);
     EXPECT_EQ(w.title()->text(), QStringLiteral("W1AW Mixed CQ Zone Summary"));
     EXPECT_EQ(w.zonesLabel()->text(), QStringLiteral("Zones: 40"));
     EXPECT_EQ(w.cellText(2, 2), QStringLiteral("2"));

@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/inifile.h"
 #include "main/core/internetconnection.h"
+#include "main/core/internetstate.h"
 #include "main/core/maincaption.h"
 #include "main/core/tunehistory.h"
 
@@ -102,7 +103,7 @@ TEST(ConnectToInternet, IgnoreErrorsSkipsTheDial)
                           {false, false, true, true, true},
                           {false, true, false, false, true}};
     for (const Case &c : cases) {
-        Globals g;
+        InternetState state;
         bool dialed = false;
         std::optional<bool> shown;
         InternetLink link;
@@ -112,14 +113,12 @@ TEST(ConnectToInternet, IgnoreErrorsSkipsTheDial)
         };
         link.showStatus = [&](bool online) { shown = online; };
         std::optional<bool> answered;
-        ConnectToInternet(g, c.ignore, c.connectOnStart, link,
+        ConnectToInternet(state, c.ignore, c.connectOnStart, link,
                           [&](bool online) { answered = online; });
         EXPECT_EQ(answered, c.online);
         EXPECT_EQ(dialed, c.dialed);
-        EXPECT_EQ(g.InternetConnected, c.online);
-        EXPECT_EQ(g.InternetOffline, !c.online);
-        EXPECT_EQ(g.WebOnline, c.online);
-        EXPECT_EQ(g.WebOffline, !c.online);
+        EXPECT_EQ(state.online(), c.online);
+        EXPECT_EQ(state.offline(), !c.online);
         EXPECT_EQ(shown, c.online);
     }
 }

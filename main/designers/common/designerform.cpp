@@ -299,7 +299,6 @@ void DesignerForm::endLoad()
     sFillStyle = QStringLiteral("1");
     Picture5->showSample(sFillStyle);
     Pic1->setBackColor(16777215);
-    m_g.WindowLoadPending = false;
     for (const char *id : {"miFront", "miBack", "miForward"})
         ActiveBar1->setEnabled(QLatin1String(id), false);
     Pic1->setMouseFlag(1);

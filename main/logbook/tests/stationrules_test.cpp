@@ -89,24 +89,21 @@ TEST(StationRules, FirstPageRules)
     const struct
     {
         const char *panel;
-        bool cw, rtty;
+        bool rtty;
         const char *first;
-        bool cwAfter;
     } cases[] = {
-        {"", false, false, "Station Call", false},
-        {"Log All Logs", false, false, "Log All Logs", false},
-        {"Log All Logs", true, true, "Log All Logs", true}, // a request waits for the next
-        {"Radio A Log Name", false, false, "Radio A Log Name", false},
-        {"", true, false, "CW Macros", false},
-        {"", true, true, "CW Macros", false},
-        {"", false, true, "Modes RTTY Options", false},
+        {"", false, "Station Call"},
+        {"Log All Logs", false, "Log All Logs"},
+        {"Log All Logs", true, "Log All Logs"},
+        {"Radio A Log Name", false, "Radio A Log Name"},
+        {"CW Macros", false, "CW Macros"},
+        {"CW Macros", true, "CW Macros"},
+        {"", true, "Modes RTTY Options"},
     };
     for (const auto &c : cases) {
         QString panel = QString::fromLatin1(c.panel);
-        bool cw = c.cw;
-        EXPECT_EQ(ChooseFirstPage(panel, cw, c.rtty), QString::fromLatin1(c.first)) << c.panel;
+        EXPECT_EQ(ChooseFirstPage(panel, c.rtty), QString::fromLatin1(c.first)) << c.panel;
         EXPECT_TRUE(panel.isEmpty());
-        EXPECT_EQ(cw, c.cwAfter) << c.panel;
     }
     EXPECT_EQ(AllPageKeys().size(), 22);
     EXPECT_TRUE(AllPageKeys().contains(QStringLiteral("eQSL/Club Log")));

@@ -350,7 +350,6 @@ void Form65::changeEvent(QEvent *event)
 
 void Form65::Form_Activate()
 {
-    m_g.WindowLoadPending = false;
     setCaption(kCaption);
 }
 

@@ -594,11 +594,11 @@ TEST_F(EntryFlowTest, TheLiveStatusFollowsATimedContact)
         qint16 before, after;
     } cases[] = {{3, 3}, {4, 0}, {0, 0}};
     for (const auto &c : cases) {
-        g.LiveStatusCode = c.before;
+        internet.setLiveStatus(c.before);
         window->StartContactTiming();
-        EXPECT_EQ(g.LiveStatusCode, 4);
+        EXPECT_EQ(internet.liveStatus(), 4);
         window->ResetContactTiming();
-        EXPECT_EQ(g.LiveStatusCode, c.after) << c.before;
+        EXPECT_EQ(internet.liveStatus(), c.after) << c.before;
     }
     EXPECT_EQ(flashes, 6);
 }

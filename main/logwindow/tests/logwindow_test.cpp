@@ -110,7 +110,7 @@ TEST_F(Form23Test, TheWebStateOfTheLookUpShowsOnTheMainWindowsNetPane)
     MainStatusBar &bar = main.statusPanes();
     bar.CreateStatusPanes(); // the start-up's first stage
     const auto showNetOk = [&] {
-        g.WebOffline = false;
+        internet.setOffline(false);
         calldata::pellumShared().WebConnected = true;
         bar.setPaneText(MainStatusBar::Net, QStringLiteral("Net OK"));
         bar.setPanePicture(MainStatusBar::Net, PanePicture::On);
@@ -123,7 +123,7 @@ TEST_F(Form23Test, TheWebStateOfTheLookUpShowsOnTheMainWindowsNetPane)
     form->LookupCall();
     EXPECT_EQ(asked, 1);
     QTest::qWait(20);
-    EXPECT_FALSE(g.WebOffline);
+    EXPECT_FALSE(internet.offline());
     EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::On);
 
     // No connection: offline, the callsign control too, the pane's picture
@@ -133,7 +133,7 @@ TEST_F(Form23Test, TheWebStateOfTheLookUpShowsOnTheMainWindowsNetPane)
     form->LookupCall();
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(form->boxText(QStringLiteral("DXCCtext")), QStringLiteral("339"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g.WebOffline; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return internet.offline(); }, 2000));
     EXPECT_FALSE(calldata::pellumShared().WebConnected);
     EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::Neutral);
     EXPECT_EQ(bar.paneText(MainStatusBar::Net), QStringLiteral("Net OK"));
@@ -142,17 +142,17 @@ TEST_F(Form23Test, TheWebStateOfTheLookUpShowsOnTheMainWindowsNetPane)
     // status without one.
     showNetOk();
     emit pellum->WebStatus(QStringLiteral("Lookup ERROR: no route"));
-    EXPECT_TRUE(g.WebOffline);
+    EXPECT_TRUE(internet.offline());
     EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::Neutral);
     EXPECT_EQ(bar.paneText(MainStatusBar::Net), QStringLiteral("Net Waiting..."));
     emit pellum->WebStatus(QStringLiteral("Connected"));
-    EXPECT_FALSE(g.WebOffline);
+    EXPECT_FALSE(internet.offline());
     EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::On);
     EXPECT_EQ(bar.paneText(MainStatusBar::Net), QStringLiteral("Net Waiting..."));
     // Internet errors ignored: the pane never changes through the event.
     g.IgnoreInternetErrors = true;
     emit pellum->WebStatus(QStringLiteral("error"));
-    EXPECT_FALSE(g.WebOffline);
+    EXPECT_FALSE(internet.offline());
     EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::On);
     main.opener().closeAll();
 }

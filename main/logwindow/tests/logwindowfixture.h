@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "calldata/lookup/pellumshared.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/dbconnection.h"
@@ -128,6 +129,7 @@ protected:
     {
         TestLogWindowServices s;
         s.on.pellum = pellum.get();
+        s.on.internet = &internet;
         s.on.messageBox = [this](const QString &text, int, int) {
             boxes << text;
             return boxAnswer;
@@ -188,6 +190,7 @@ protected:
     TempFolder tmp;
     Globals g;
     LogViewState logView;
+    InternetState internet;
     std::unique_ptr<calldata::PellumControl> pellum;
     std::unique_ptr<Form23> window;
     QStringList boxes;

@@ -14,6 +14,7 @@ struct TestLogWindowServices final : DefaultLogWindowServices
     struct
     {
         calldata::PellumControl *pellum = nullptr;
+        InternetState *internet = nullptr; // none: the services' own
         std::function<int(const QList<EntityCandidate> &)> chooseEntity;
         std::function<std::optional<CallbookRecord>(const QString &call)> callbook;
         std::function<void(bool takeFocus, qint32 frequency100Hz, qint16 destinations)> sendSpot;
@@ -45,6 +46,10 @@ struct TestLogWindowServices final : DefaultLogWindowServices
     } on;
 
     calldata::PellumControl *pellum() override { return on.pellum; }
+    InternetState &internet() override
+    {
+        return on.internet ? *on.internet : DefaultLogWindowServices::internet();
+    }
     int chooseEntity(const QString &call, const QList<EntityCandidate> &candidates) override
     {
         return on.chooseEntity ? on.chooseEntity(candidates)

@@ -1,6 +1,7 @@
 #include "main/mainwindow/commands/commandrefresh.h"
 
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/mainwindow/commandbars.h"
 
 #include <QAction>
@@ -8,9 +9,10 @@
 
 namespace velorin {
 
-CommandStateRefresh::CommandStateRefresh(Globals &g, CommandBars &bars,
+CommandStateRefresh::CommandStateRefresh(Globals &g, const InternetState &internet,
+                                         CommandBars &bars,
                                          std::unique_ptr<CommandStateLinks> links, QObject *parent)
-    : QObject(parent), m_g(g), m_bars(bars), m_links(std::move(links))
+    : QObject(parent), m_g(g), m_internet(internet), m_bars(bars), m_links(std::move(links))
 {
     Q_ASSERT(m_links);
     connect(&bars, &CommandBars::menuAboutToShow, this, &CommandStateRefresh::refreshMenu);
@@ -24,6 +26,9 @@ CommandStateInputs CommandStateRefresh::inputs()
     in.playerState = m_links->playerState();
     in.ptt = m_links->ptt();
     in.voipLineUp = m_links->voipLineUp();
+    in.voipRegistered = m_internet.voipRegistered();
+    in.voipConnected = m_internet.voipConnected();
+    in.liveStatus = m_internet.liveStatus();
     in.dxAtlasReady = m_links->dxAtlasReady();
     in.activeForm = m_links->activeForm();
     in.activeCaption = m_links->activeCaption();

@@ -13,6 +13,7 @@ namespace velorin {
 
 struct Globals;
 class CommandBars;
+class InternetState;
 class RigRequests;
 
 // What the refresh asks of the servers and the frame.
@@ -41,8 +42,8 @@ class CommandStateRefresh : public QObject
     Q_OBJECT
 
 public:
-    CommandStateRefresh(Globals &g, CommandBars &bars, std::unique_ptr<CommandStateLinks> links,
-                        QObject *parent = nullptr);
+    CommandStateRefresh(Globals &g, const InternetState &internet, CommandBars &bars,
+                        std::unique_ptr<CommandStateLinks> links, QObject *parent = nullptr);
 
     // Refreshes every control of the bars, or those of one menu.
     void refresh();
@@ -55,6 +56,7 @@ private:
     void apply(QAction *action, const CommandStateInputs &in);
 
     Globals &m_g;
+    const InternetState &m_internet;
     CommandBars &m_bars;
     std::unique_ptr<CommandStateLinks> m_links;
     int m_questions = 0;

@@ -91,11 +91,11 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
 {
     const CurrentRadio &r = g.Rig();
     const int splitDistance = std::abs(r.lSplitFrequency - r.lFrequency);
-    const bool voipUsable = g.pVoIPEnabled && g.LiveServiceEnabled && g.pVoIPRegistered;
+    const bool voipUsable = g.pVoIPEnabled && g.LiveServiceEnabled && in.voipRegistered;
 
     if (const int code = liveStatusOf(id); code >= 0) {
         c.enabled = g.LiveServiceEnabled;
-        c.checked = g.LiveStatusCode == code;
+        c.checked = in.liveStatus == code;
         return;
     }
     // The band, mode, split and PTT controls act on a radio: off without one.
@@ -153,7 +153,7 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
         return;
     case 1216:
         c.enabled = g.LiveServiceEnabled;
-        c.checked = g.pVoIPConnected;
+        c.checked = in.voipConnected;
         return;
     case 1217:
     case 1218:

@@ -26,10 +26,13 @@ struct CommandControlState
 // (the radio server is asked once, not once per control).
 struct CommandStateInputs
 {
-    bool sliceB = false;       // the server's SmartSDRUsingSliceB; false when it did not answer
-    QString playerState;       // "play", "stop" or "record"
-    bool largeButtons = false; // the bars' large-button option as they hold it
-    bool voipLineUp = false;   // the SIP line 0 is up
+    bool sliceB = false;         // the server's SmartSDRUsingSliceB; false when it did not answer
+    QString playerState;         // "play", "stop" or "record"
+    bool largeButtons = false;   // the bars' large-button option as they hold it
+    bool voipLineUp = false;     // the SIP line 0 is up
+    bool voipRegistered = false; // the VoIP line is registered
+    bool voipConnected = false;  // a VoIP call is up
+    qint16 liveStatus = 0;       // the status the live site shows
     bool dxAtlasReady = false;
     bool ptt = false;             // the program keys the transmitter
     QString activeForm;           // the form name of the window the operator works in

@@ -1,6 +1,7 @@
 #include "main/mainwindow/commands/logcommands.h"
 
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/logbook/logoperations.h"
 
 #include <QMessageBox>
@@ -27,7 +28,7 @@ bool confirmTwice(LogCommandPorts &p, const QString &first, const QString &secon
     return true;
 }
 
-void goOffline(Globals &g, LogCommandPorts &p)
+void goOffline(Globals &g, InternetState &internet, LogCommandPorts &p)
 {
     const QString q = QStringLiteral("Would you like to hang up the modem before going offline?");
     p.speakDialog(q, true, true);
@@ -39,9 +40,7 @@ void goOffline(Globals &g, LogCommandPorts &p)
     }
     if (answer == QMessageBox::Yes)
         p.disconnectModem();
-    g.InternetOffline = true;
-    g.WebOnline = false;
-    g.InternetConnected = false;
+    internet.setOnline(false);
     p.showOffline();
     p.setWebConnectionStatus(false);
 }
@@ -104,7 +103,8 @@ QString LogSyncText(int added, int updated)
     return QStringLiteral("Added %1 and updated %2 contacts").arg(added).arg(updated);
 }
 
-bool RunLogCommand(int id, Globals &g, LogCommandPorts &p, CommandChecks &checks)
+bool RunLogCommand(int id, Globals &g, InternetState &internet, LogCommandPorts &p,
+                   CommandChecks &checks)
 {
     switch (id) {
     case 1082:
@@ -143,7 +143,7 @@ bool RunLogCommand(int id, Globals &g, LogCommandPorts &p, CommandChecks &checks
         logSync(g, p);
         return true;
     case 1060:
-        goOffline(g, p);
+        goOffline(g, internet, p);
         return true;
     case 1216:
         p.registerVoIP();
@@ -158,7 +158,7 @@ bool RunLogCommand(int id, Globals &g, LogCommandPorts &p, CommandChecks &checks
     case 1219:
         if (checks.checked(1219)) {
             p.voipHangUp();
-            g.pVoIPConnected = false;
+            internet.setVoipConnected(false);
         } else {
             p.voipCallRemote();
         }

@@ -8,6 +8,7 @@
 namespace velorin {
 
 struct Globals;
+class InternetState;
 
 // What the log, spot and station-service commands need of the frame and
 // the servers.
@@ -40,7 +41,8 @@ public:
 };
 
 // Runs 1060, 1082, 1083, 1200, 1208 and 1216 to 1219; false for others.
-bool RunLogCommand(int id, Globals &g, LogCommandPorts &ports, CommandChecks &checks);
+bool RunLogCommand(int id, Globals &g, InternetState &internet, LogCommandPorts &ports,
+                   CommandChecks &checks);
 
 // "Added 3 and updated 1 contacts"; what the operator hears when the site
 // gave no answer (a count below 0).

@@ -1,6 +1,7 @@
 #include "main/mainwindow/commands/maincommands.h"
 
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/commandrefresh.h"
 #include "main/mainwindow/commands/manualbackup.h"
@@ -190,7 +191,9 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
 
     const std::shared_ptr<LogCommandPorts> log = ports.log;
     t.route({1060, 1082, 1083, 1200, 1208, 1216, 1217, 1218, 1219},
-            [&g, log, checks](int id) { RunLogCommand(id, g, *log, *checks); });
+            [&g, &internet = w.internet(), log, checks](int id) {
+                RunLogCommand(id, g, internet, *log, *checks);
+            });
 
     const auto files = std::make_shared<const FrameFileEdit>(w, g);
     t.route({57600, 57601, 57603, 57604, 57607, 57634, 57635, 57636, 57637, 57643},
@@ -216,8 +219,8 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     QObject::connect(&w, &MDIForm1::voicePlaybackChanged, made.voiceKeyer,
                      &VoiceKeyerPtt::playbackChanged);
 
-    made.refresh =
-        new CommandStateRefresh(g, bars, std::make_unique<FrameCommandState>(w, g, radio, log), &w);
+    made.refresh = new CommandStateRefresh(
+        g, w.internet(), bars, std::make_unique<FrameCommandState>(w, g, radio, log), &w);
     CommandStateRefresh *refresh = made.refresh;
     QObject::connect(&w.tick(), &MainTick::refreshCommandStates, refresh,
                      &CommandStateRefresh::refresh);

@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "main/mainwindow/tests/ticktesting.h"
 
+#include "main/core/internetstate.h"
 #include "main/core/rigwrite.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -616,7 +617,7 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     clock = clock.addMSecs(60000 - clock.time().second() * 1000 - clock.time().msec());
     TestClockOf(s.w->tick()).on.now = [&clock] { return clock; };
     s.f.g.UtcOffsetHours = 0;
-    s.f.g.LiveStatusCode = 4; // QSO
+    s.w->internet().setLiveStatus(4); // QSO
     for (int i = 0; i < 9; ++i) {
         s.w->tick().Timer1_Timer();
         clock = clock.addSecs(1);
@@ -650,7 +651,7 @@ TEST(StatusPaneClick, NetPaneAsksWithoutWaitingAndOnlyOnceAtATime)
     } cases[] = {{true, {connectedText}},
                  // not connected: the offer to connect, declined here
                  {false, {QStringLiteral("Velorin is not connected to the Web.\n\nConnect now?")}}};
-    s.f.g.WebOffline = true;
+    s.w->internet().setOffline(true);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.connected);
         asked.clear();
@@ -937,7 +938,7 @@ struct BusyTick
         t.s.lRigRetryAt = 0;
         TestClockOf(t).on.monotonicSeconds = [] { return qint64(100); };
         g.VelorinLive = true;
-        g.LiveStatusCode = 0;
+        s.w->internet().setLiveStatus(0);
         t.s.vLastSecond = -1;
         t.s.bStartLogEdit = true;
         t.s.bRigOKPending = true;
@@ -946,7 +947,7 @@ struct BusyTick
         g.CallbookChanged = true;
         t.s.bStartupPending = true;
         g.OpenWindowsOnStart = true;
-        g.WindowLoadPending = false;
+        t.s.bWindowLoading = false;
         t.s.bServersConfirmed = false;
         t.s.bRigOK = t.s.bWebOK = t.s.bTNCOK = true;
         g.ConnectOnStart = true;

@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/logviewstate.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
@@ -78,7 +79,7 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     f.g.VelorinLive = true;
     int flashes = 0;
     WebFake(w).on.sendFlash = [&] {
-        EXPECT_EQ(f.g.LiveStatusCode, 7);
+        EXPECT_EQ(w.internet().liveStatus(), 7);
         ++flashes;
     };
     w.close();

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <utility>
@@ -443,8 +444,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, Reopen,
                          });
 
 // Stand-ins for the station web site window and the waiting list window,
-// under their openers and forms.
-void RegisterSiteWindows(MDIForm1 &w)
+// under their openers and forms; `whileBuilt` runs inside each building.
+void RegisterSiteWindows(MDIForm1 &w, const std::function<void()> &whileBuilt = {})
 {
     for (const auto &[opener, inside, outside] :
          {std::tuple{"OpenLiveWindow", "Form20", "Form45"},
@@ -454,7 +455,11 @@ void RegisterSiteWindows(MDIForm1 &w)
         k.caption = QLatin1String(opener);
         k.insideForm = QLatin1String(inside);
         k.outsideForm = QLatin1String(outside);
-        k.create = [] { return new QLabel(QStringLiteral("site")); };
+        k.create = [whileBuilt] {
+            if (whileBuilt)
+                whileBuilt();
+            return new QLabel(QStringLiteral("site"));
+        };
         w.opener().registerWindow(k);
     }
 }
@@ -489,6 +494,28 @@ TEST(Reopen, TheLiveAndWaitingListWindowsComeBackWithTheOthers)
     QStringList loaded = w->opener().loadedForms();
     loaded.sort();
     EXPECT_EQ(loaded, (QStringList{"Form20", "Form8", "vlListManager"}));
+}
+
+// A window whose building lets the tick run (a dialog, a wait on a
+// server) does not have the next recorded window opened under it.
+TEST(Reopen, ATickWhileAWindowIsBuiltOpensNoOther)
+{
+    MainWindowFixture f;
+    f.setSetting("MyCall", QStringLiteral("K1ABC"));
+    f.setSetting("OpenWindowsOnStart", QStringLiteral("True"));
+    f.setSetting("LiveOpen", QStringLiteral("True"));
+    f.setSetting("ListManagerOpen", QStringLiteral("True"));
+    auto w = f.makeWindow();
+    QList<QStringList> openDuringBuild;
+    RegisterSiteWindows(*w, [&w, &openDuringBuild] {
+        MainWindowFixture::tick(*w);
+        openDuringBuild << w->opener().loadedForms();
+    });
+    f.start(*w, 10);
+    QStringList loaded = w->opener().loadedForms();
+    loaded.sort();
+    EXPECT_EQ(loaded, (QStringList{"Form20", "vlListManager"}));
+    EXPECT_EQ(openDuringBuild, (QList<QStringList>{{}, {"Form20"}}));
 }
 
 TEST(Reopen, NoWindowsSwitchKeepsTheRecordedWindowsClosed)

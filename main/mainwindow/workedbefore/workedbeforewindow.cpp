@@ -101,8 +101,6 @@ Form95::Form95(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
     connect(m_timer, &QTimer::timeout, this, &Form95::Timer1_Timer);
     m_timer->start();
 
-    // The next recorded window may open now.
-    m_g.WindowLoadPending = false;
     m_g.focus().setWorkedBeforeOpen(true);
     RefreshWorkedBefore();
 }

@@ -1466,6 +1466,14 @@ void Form1::cmnTavrix_RigChanged()
     ShowMainFrequency(m_g.Rig().lFrequency);
 }
 
+void Form1::frameMinimized(bool minimized)
+{
+    if (minimized)
+        Audio1->Freeze();
+    else
+        Audio1->Thaw();
+}
+
 void Form1::cmnTavrix_RigMode(const QString &mode)
 {
     if (!m_radioBound || mode == sLastRigMode)
@@ -1558,14 +1566,6 @@ void Form1::continueTick(bool)
             clearSplitDisplay();
         }
     }
-    if (m_g.SpectrumThawRequest && !m_g.SpectrumFreezeRequest) {
-        Audio1->Thaw();
-        m_g.SpectrumThawRequest = false;
-    }
-    if (m_g.SpectrumFreezeRequest) {
-        Audio1->Freeze();
-        m_g.SpectrumFreezeRequest = false;
-    }
     if (m_g.SpectrumSpotsChanged) {
         m_g.SpectrumSpotsChanged = false;
         DrawSpotMarks();
@@ -1590,7 +1590,6 @@ void Form1::continueTick(bool)
         if (!m_g.SpectrumOnReceiverA)
             DrawSpotMarks();
     }
-    m_g.WindowLoadPending = false;
     if (bFocusText) {
         Text1->setFocus();
         bFocusText = false;

@@ -108,6 +108,9 @@ public:
     void cmnTavrix_RigChanged();
     void cmnTavrix_RigMode(const QString &mode);
 
+    // The main frame was minimized (the display freezes) or restored.
+    void frameMinimized(bool minimized);
+
     // --- Mouse on the display (pixels of the control) and the spot canvas ---
     void Audio1_MouseDown(short button, short shift, int x, int y);
     void Audio1_MouseMove(short button, short shift, int x, int y);

@@ -113,6 +113,7 @@ void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &r
         // A maximized window would hide the new one behind it.
         RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w);
         auto *f = new Form1(g, std::make_unique<RadioSpectrumLinks>(*w, *r));
+        QObject::connect(w, &MDIForm1::minimizedChanged, f, &Form1::frameMinimized);
         radio::HoldServers(*f, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server()) {
             QObject::connect(rig, &TavrixProxy::NewFrequency, f,

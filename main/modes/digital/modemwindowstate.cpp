@@ -10,7 +10,6 @@ void SetOpenDigitalWindow(Globals &g, int window)
     radio::RigDesk desk(g);
     g.OpenDigitalWindow = qint16(window);
     desk.modemWindow(window);
-    g.DigitalModeKind = qint16(window);
     if (window == 0) {
         g.DigitalModeWindowActive = false;
         desk.modemMode({});

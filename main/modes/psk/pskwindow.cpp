@@ -438,7 +438,6 @@ void Form401::openingSequence()
     for (int n = 1; n <= 16; ++n)
         m_macroButtons[n - 1]->setText(MacroCaptionPrefix(n) + macros.name(n));
     m_links->setFrequencyDirect(0);
-    m_g.WindowLoadPending = false;
     Timer1->start();
     m_pollTimer->start();
 }

@@ -484,7 +484,6 @@ void Form400::openingSequence()
     m_switchWord = OpeningSwitchWord(m_switchWord, m_g.MMTTYSendMode);
     RefreshSwitchButtons();
     postEngine(MmttyKind::Switches, m_switchWord);
-    m_g.WindowLoadPending = false;
     bUnloadMe = false;
     const int scope =
         macros.value(QStringLiteral("Define"), QStringLiteral("XYScope")).toInt(&numeric);

@@ -221,7 +221,6 @@ QWidget *MorseWindow::host() const
 
 void MorseWindow::editCWMessages()
 {
-    m_g.OpenCwMacrosPage = true;
     m_links->editCWMessages();
 }
 

@@ -587,8 +587,7 @@ void TunerWindow::overlayTool(const QString &name)
         ShowWWVMarkers();
     } else if (name == QLatin1String("cBeacons")) {
         // Switching the beacons on may first set the clock by a time server.
-        if (!o.beacons && m_g.WebOnline && !m_g.WebOffline && m_g.TimeAutoUpdate &&
-            m_g.TimeAtBeacon)
+        if (!o.beacons && m_links->online() && m_g.TimeAutoUpdate && m_g.TimeAtBeacon)
             m_links->startTimeFind(TimeServerName(m_g));
         toggle("cBeacons", o.beacons);
         ShowBeaconMarkers();

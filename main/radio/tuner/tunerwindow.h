@@ -49,6 +49,8 @@ public:
     // Asks the web server for the time from the named time server (the
     // clock sync of the Beacons tool).
     virtual void startTimeFind(const QString &timeServer) = 0;
+    // The program is online and no web request has failed since.
+    virtual bool online() = 0;
 };
 
 // The time server the clock is set from: the "TimeServer" setting, else the

@@ -2,6 +2,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -74,6 +75,7 @@ public:
     {
         m_services->startTimeFind(timeServer);
     }
+    bool online() override { return m_w.internet().online() && !m_w.internet().offline(); }
 
 private:
     MDIForm1 &m_w;
@@ -127,7 +129,7 @@ public:
     void editCWMessages() override
     {
         if (!m_g.SettingsDialogOpen && m_w.hooks.stationSettings)
-            m_w.hooks.stationSettings(QString());
+            m_w.hooks.stationSettings(QStringLiteral("CW Macros"));
     }
     void askCanSendCw(std::function<void(bool)> answer) override
     {

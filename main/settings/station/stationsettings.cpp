@@ -731,7 +731,7 @@ void frmOptions::load(const QString &showThisPanel)
 
     // The first page.
     QString request = showThisPanel;
-    const QString first = ChooseFirstPage(request, g.OpenCwMacrosPage, g.OpenRttyOptionsPage);
+    const QString first = ChooseFirstPage(request, g.OpenRttyOptionsPage);
     ShowSettingsPage(first);
     for (QTreeWidgetItemIterator it(TreeV); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toString() == first) {

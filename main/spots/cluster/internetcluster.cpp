@@ -1,5 +1,6 @@
 #include "main/spots/cluster/internetcluster.h"
 
+#include "main/core/internetstate.h"
 #include "main/radio/rigdesk.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/finddialog.h"
@@ -106,8 +107,8 @@ std::optional<QString> WebProgressText(int status)
     }
 }
 
-Form5::Form5(Globals &g, Services services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_services(std::move(services))
+Form5::Form5(Globals &g, InternetState &internet, Services services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_internet(internet), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Internet Cluster"));
@@ -206,9 +207,7 @@ void Form5::ask(int tab, int kind, int tests, int icon, const QString &statusTex
                 }
                 if (m_g.IgnoreInternetErrors)
                     return;
-                m_g.WebOnline = false;
-                m_g.InternetOffline = true;
-                m_g.WebOffline = true;
+                m_internet.setOnline(false);
                 web->SetWebConnectionStatus(false);
                 emit markOffline(icon, statusText);
             });

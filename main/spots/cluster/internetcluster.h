@@ -18,6 +18,10 @@ class QTextEdit;
 class QTimer;
 class NimbrelProxy;
 
+namespace velorin {
+class InternetState;
+}
+
 namespace velorin::radio {
 class WebConnector;
 }
@@ -55,7 +59,7 @@ public:
         using Members = MemberList<&Services::sendSpot, &Services::keys>;
     };
 
-    Form5(Globals &g, Services services, QWidget *parent = nullptr);
+    Form5(Globals &g, InternetState &internet, Services services, QWidget *parent = nullptr);
     ~Form5() override;
 
     void getDXSpots();
@@ -94,6 +98,7 @@ private:
     NimbrelProxy *server() const;
 
     Globals &m_g;
+    InternetState &m_internet;
     Services m_services;
     std::unique_ptr<radio::WebConnector> m_connector;
     bool m_pingPending = false;

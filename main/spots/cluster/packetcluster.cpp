@@ -474,7 +474,6 @@ void Form3::activate()
     if (m_local->font() != PaneFontFromSettings(m_g, QStringLiteral("Packet")))
         applyFonts();
     m_g.ClusterTerminalActive = true;
-    m_g.WindowLoadPending = false;
     if (m_g.TNCPort == QLatin1String("none") && !(m_noPortBox && m_noPortBox->isVisible())) {
         // Shown without waiting: activation must not block in a nested loop.
         auto *box =

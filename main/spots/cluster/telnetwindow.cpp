@@ -74,7 +74,6 @@ Form64::Form64(Globals &g, Services services, QWidget *parent)
     applyFonts();
     setLinkTools(linkUp);
     setCaption(linkUp);
-    m_g.WindowLoadPending = false;
     applyColours(true);
 
     m_timer = StartWindowTimer(*this, 1000, [this] { tick(); });
@@ -331,7 +330,6 @@ void Form64::activate()
     if (m_local->font().family() != m_font.family())
         applyFonts();
     m_g.ClusterTerminalActive = true;
-    m_g.WindowLoadPending = false;
     parseNodes();
     if (!m_autoStarted && m_g.TelnetAutoStart) {
         m_autoStarted = true;

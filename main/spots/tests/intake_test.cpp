@@ -13,6 +13,7 @@
 #include "fakelookups.h"
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/spotretest.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -54,11 +55,12 @@ protected:
     {
         // The test drives the pump (its turns also run as the event loop turns).
         return std::make_unique<SpotIntake>(
-            g, std::make_unique<SpotStore>(spotList(), QString()), lookups,
+            g, internet, std::make_unique<SpotStore>(spotList(), QString()), lookups,
             std::make_unique<velorin::spots::fakes::TestIntakeHooks>(hooks));
     }
 
     Globals g;
+    InternetState internet;
     fakes::FakeLookups lookups;
 };
 
@@ -530,7 +532,7 @@ TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
     hooks.on.getSendoraSpots = [&lists](const QString &a) { lists << a; };
     hooks.on.activeConnection = [] { return true; };
     auto intake = makeIntake(lookups, hooks);
-    g.WebOnline = true;
+    internet.setOnline(true);
     g.AutoWebUpdate = g.WebClusterEnable = true;
     g.AutoSendoraUpdate = g.SendoraSpotEnable = true;
     g.WebClusterURL = QStringLiteral("http://www.dxsummit.fi/text");
@@ -577,7 +579,7 @@ TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
     QSignalSpy pictures(intake.get(), &SpotIntake::connectionPicture);
     intake->WebResponse(11);
     EXPECT_TRUE(intake->stopped());
-    EXPECT_TRUE(g.InternetOffline);
+    EXPECT_TRUE(internet.offline());
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_EQ(pictures.at(0).at(0).toInt(), 402);
 }
@@ -595,7 +597,7 @@ TEST_F(IntakeTest, AServiceListWithoutAConnectionShowsOffLine)
     hooks.on.setWebConnectionStatus = [&offline](bool on) { offline += on ? 0 : 1; };
     auto intake = makeIntake(lookups, hooks);
     QSignalSpy pictures(intake.get(), &SpotIntake::connectionPicture);
-    g.WebOnline = true;
+    internet.setOnline(true);
     g.StationSiteHost = QStringLiteral("live.example");
     for (const bool ignore : {true, false}) {
         SCOPED_TRACE(ignore);
@@ -605,8 +607,8 @@ TEST_F(IntakeTest, AServiceListWithoutAConnectionShowsOffLine)
         intake->tick();
     }
     EXPECT_TRUE(lists.isEmpty());
-    EXPECT_FALSE(g.WebOnline);
-    EXPECT_TRUE(g.InternetOffline);
+    EXPECT_FALSE(internet.online());
+    EXPECT_TRUE(internet.offline());
     EXPECT_EQ(offline, 1);
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_EQ(pictures.at(0).at(0).toInt(), 403);

@@ -312,7 +312,6 @@ int Form62::canvasWidth() const
 
 void Form62::activate()
 {
-    m_g.WindowLoadPending = false;
     m_g.BandSpotterActive = true;
 }
 

@@ -101,7 +101,6 @@ Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
     buildCommandBar();
     buildMenus();
     RestoreBarArrangement(*this, m_g.Settings.get(), QStringLiteral("Tracker"));
-    m_g.WindowLoadPending = false;
 
     // The alarm sound: the letters' sound file when both halves are there.
     const QString audio = m_g.DataPath + QStringLiteral("/audio/");
@@ -325,7 +324,6 @@ void Form57::activate()
     m_g.DXTrackerActive = true;
     bHoldMeters = false;
     bHoldFrequency = false;
-    m_g.WindowLoadPending = false;
     bSplitScan = m_g.Rig().bSplitOn;
     const CurrentRadio &r = m_g.Rig();
     takeCentre(r.bSplitOn ? r.lSplitFrequency : r.lFrequency);

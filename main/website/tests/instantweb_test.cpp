@@ -606,6 +606,7 @@ struct TestInstantWebLinks final : InstantWebLinks
         std::function<void(const QString &text)> speak;
         std::function<void()> stopWeb;
         std::function<void()> forgetLastLookups;
+        std::function<bool()> offline;
         std::function<bool()> askConnect;
         std::function<void()> connect;
         std::function<QString()> homeAddress;
@@ -621,6 +622,7 @@ struct TestInstantWebLinks final : InstantWebLinks
     void speak(const QString &text) override { CallIfSet(on.speak, text); }
     void stopWeb() override { CallIfSet(on.stopWeb); }
     void forgetLastLookups() override { CallIfSet(on.forgetLastLookups); }
+    bool offline() override { return AnswerOr(false, on.offline); }
     bool askConnect() override { return AnswerOr(false, on.askConnect); }
     void connect() override { CallIfSet(on.connect); }
     QString homeAddress() override { return AnswerOr(QString(), on.homeAddress); }
@@ -642,6 +644,7 @@ struct WindowFixture
         g.focus().setCall(QStringLiteral("K1ABC"));
         control.answers = {{"GetFullName", "Ann Smith"}};
     }
+    bool offline = false;
     bool connectAnswer = false;
     int asked = 0, connected = 0;
 
@@ -656,6 +659,7 @@ struct WindowFixture
             ++asked;
             return connectAnswer;
         };
+        l->on.offline = [this] { return offline; };
         l->on.connect = [this] { ++connected; };
         auto source = std::make_unique<TestCallDataSource>(l->source);
         auto w = std::make_unique<Form7>(g, std::move(l), std::move(source), Form7::Options{});
@@ -806,7 +810,7 @@ TEST(InstantWebWindow, WeatherCommand)
     f.control.answers.insert("GetDistanceToWeatherStation", "12.3456");
     auto w = f.window();
     // Offline: asked; Yes connects and fetches nothing.
-    f.g.WebOffline = true;
+    f.offline = true;
     f.connectAnswer = true;
     w->execute(1028);
     EXPECT_EQ(f.asked, 1);
@@ -814,7 +818,7 @@ TEST(InstantWebWindow, WeatherCommand)
     EXPECT_EQ(w->statusText(1), "Getting weather...");
     EXPECT_FALSE(f.control.asked.contains("GetTemperature"));
     // Online with the option off: only the status text.
-    f.g.WebOffline = false;
+    f.offline = false;
     f.g.ShowWeather = false;
     w->execute(1028);
     EXPECT_FALSE(f.control.asked.contains("GetTemperature"));

@@ -1,5 +1,6 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/website/listmanager.h"
 #include "main/website/siteclient.h"
@@ -43,6 +44,8 @@ struct TestListManagerLinks final : ListManagerLinks
     void message(const QString &text) override { CallIfSet(on.message, text); }
     bool keyPressed(QKeyEvent &event) override { return AnswerOr(false, on.keyPressed, event); }
     bool keyReleased(QKeyEvent &event) override { return AnswerOr(false, on.keyReleased, event); }
+    InternetState &internet() override { return *state; }
+    InternetState *state = nullptr;
 };
 
 struct ListFixture
@@ -50,6 +53,7 @@ struct ListFixture
     SitePeer site;
     TempFolder tmp;
     Globals g;
+    InternetState internet;
     SiteAccess access;
     QStringList spoken, messages, asked;
     QList<int> keysDown, keysUp;
@@ -71,6 +75,7 @@ struct ListFixture
     std::unique_ptr<vlListManager> window(bool outside = false)
     {
         auto l = std::make_unique<TestListManagerLinks>();
+        l->state = &internet;
         l->on.siteAccess = [this] { return access; };
         l->on.voiceSpeak = [this](const QString &t) { spoken << t; };
         l->on.askYes = [this](const QString &q) {
@@ -344,7 +349,7 @@ TEST(ListManager, WindowDetails)
     ListFixture f;
     f.g.SpeechAvailable = false;
     f.g.ListAnnounce = 1;
-    f.g.LiveStatusCode = 10;
+    f.internet.setLiveStatus(10);
     {
         auto w = f.window();
         EXPECT_EQ(w->objectName(), QStringLiteral("vlListManager"));
@@ -369,7 +374,7 @@ TEST(ListManager, WindowDetails)
         w->show();
         w->close();
         EXPECT_EQ(f.asked, QStringList{"Turn off QSO List on your site?"});
-        EXPECT_EQ(f.g.LiveStatusCode, 0);
+        EXPECT_EQ(f.internet.liveStatus(), 0);
         const QStringList key =
             f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ListManager"))
                 .split(u',');
@@ -390,7 +395,7 @@ TEST(ListManager, WindowDetails)
     f.setSiteList({f.entry("K1A", 5)});
     ASSERT_TRUE(Poll(*w));
     EXPECT_EQ(f.spoken.last(), QStringLiteral("Keylo    one    Alpha     is waiting"));
-    f.g.LiveStatusCode = 3;
+    f.internet.setLiveStatus(3);
     f.asked.clear();
     w->close();
     EXPECT_TRUE(f.asked.isEmpty());

@@ -1,5 +1,6 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/mailclient.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -299,12 +300,15 @@ struct TestLiveLinks final : LiveLinks
     }
     QString askNote() override { return on.askNote ? on.askNote() : QString(); }
     QString chatHost() override { return on.chatHost ? on.chatHost() : QString(); }
+    InternetState &internet() override { return *state; }
+    InternetState *state = nullptr;
 };
 
 struct LiveFixture
 {
     TempFolder tmp;
     Globals g;
+    InternetState internet;
     Calls calls;
     SiteAccess access;
 
@@ -326,6 +330,7 @@ struct LiveFixture
     std::unique_ptr<TestLiveLinks> links()
     {
         auto l = std::make_unique<TestLiveLinks>();
+        l->state = &internet;
         Calls &c = calls;
         l->on.setLiveOnline = [&c](bool on) {
             c.log << QStringLiteral("SetLiveOnline %1").arg(on);
@@ -468,9 +473,9 @@ TEST(LiveWindow, ViewChoicesAddressesAndChecks)
 
     // The status tools: one checked, the status taken.
     w->tool(QStringLiteral("tbCQ"))->trigger();
-    EXPECT_EQ(f.g.LiveStatusCode, 3);
+    EXPECT_EQ(f.internet.liveStatus(), 3);
     w->tool(QStringLiteral("tbQRT"))->trigger();
-    EXPECT_EQ(f.g.LiveStatusCode, 7);
+    EXPECT_EQ(f.internet.liveStatus(), 7);
     EXPECT_FALSE(w->tool(QStringLiteral("tbCQ"))->isChecked());
 }
 

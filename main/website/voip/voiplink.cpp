@@ -89,7 +89,7 @@ VoipLink::VoipLink(Globals &g, AlertQueues &queues, std::unique_ptr<VoipPorts> p
         DebugTrace(QStringLiteral("VoIP session lost."));
     });
     connect(m_agent, &SipAgent::registrationFailed, this, [this](const QString &reason) {
-        m_g.pVoIPRegistered = false;
+        emit registration(false);
         m_p->message(QStringLiteral("Failed to register your VoIP connection.\r\n\r\n") + reason,
                      Title);
     });
@@ -211,7 +211,7 @@ bool VoipLink::StartVoIPAgent()
 {
     if (!m_g.pVoIPEnabled)
         return false;
-    m_g.pVoIPRegistered = true;
+    emit registration(true);
     const int first =
         m_g.Settings
             ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("VoIPPort"), 5060)

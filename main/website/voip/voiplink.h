@@ -74,6 +74,8 @@ signals:
     void connectDone();
     // A call came up or ended.
     void callUp(bool up);
+    // The line took up its registration, or the registrar refused it.
+    void registration(bool registered);
 
 private:
     void startWith(const CallerPolicy &callers);

@@ -48,7 +48,6 @@ TEST(QslDesigner, FirstStartIsANewLandscapeCard)
     d.g.MainWindowHeight = 9000;
     d.g.MainWindowWidth = 12000;
     d.g.QSLPortrait = true;
-    d.g.WindowLoadPending = true;
     Form28 &w = d.open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Designer (Template new)"));
     EXPECT_EQ(d.names(), (QStringList{"Call", "Name", "Adr1", "Adr2", "Csz", "report"}));
@@ -56,7 +55,6 @@ TEST(QslDesigner, FirstStartIsANewLandscapeCard)
     EXPECT_EQ(d.ticked(), (QList<int>{0, 1, 2, 3, 4, 9, TrimGuidesEntry}));
     EXPECT_FALSE(d.g.QSLPortrait);
     EXPECT_EQ(d.g.ReportGridFormat, 2);
-    EXPECT_FALSE(d.g.WindowLoadPending);
     EXPECT_FALSE(w.bDesignChanged);
     EXPECT_EQ(w.vCardWidth, 5.5);
     EXPECT_EQ(w.vCardHeight, 3.5);
@@ -189,7 +187,6 @@ TEST(QslDesigner, WithoutAPrinterItOpensAndStays)
 {
     Designer d;
     d.printer = false;
-    d.g.WindowLoadPending = true;
     Form28 &w = d.open();
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
     EXPECT_FALSE(w.bNoPrinter);

@@ -1,6 +1,7 @@
 #include "main/mainwindow/commands/commandstate.h"
 
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/rigwrite.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/commandrefresh.h"
@@ -139,13 +140,14 @@ TEST(CommandState, VoiceKeyerCaptionsFromAShortLabelList)
 TEST(CommandState, StationServiceAndPlayerRules)
 {
     Globals g;
-    g.LiveStatusCode = 3;
-    EXPECT_FALSE(refreshed(1120, g).enabled);
+    CommandStateInputs live;
+    live.liveStatus = 3;
+    EXPECT_FALSE(refreshed(1120, g, live).enabled);
     g.LiveServiceEnabled = true;
-    EXPECT_TRUE(refreshed(1120, g).checked);
-    EXPECT_FALSE(refreshed(1116, g).checked);
-    g.LiveStatusCode = 10;
-    EXPECT_TRUE(refreshed(1122, g).checked);
+    EXPECT_TRUE(refreshed(1120, g, live).checked);
+    EXPECT_FALSE(refreshed(1116, g, live).checked);
+    live.liveStatus = 10;
+    EXPECT_TRUE(refreshed(1122, g, live).checked);
     CommandStateInputs in;
     in.playerState = QStringLiteral("play");
     EXPECT_TRUE(refreshed(1144, g, in).checked);
@@ -156,6 +158,15 @@ TEST(CommandState, StationServiceAndPlayerRules)
     g.bRemote = false;
     EXPECT_FALSE(refreshed(1219, g).visible);
     EXPECT_EQ(refreshed(1219, g).tooltip, QStringLiteral("Are Velorin Live and VoIP enabled?"));
+    // The VoIP line: mute usable once registered, the call shown while up.
+    g.pVoIPEnabled = true;
+    CommandStateInputs line;
+    EXPECT_FALSE(refreshed(1217, g, line).enabled);
+    line.voipRegistered = true;
+    EXPECT_TRUE(refreshed(1217, g, line).enabled);
+    EXPECT_FALSE(refreshed(1216, g, line).checked);
+    line.voipConnected = true;
+    EXPECT_TRUE(refreshed(1216, g, line).checked);
     g.HelpIsF1 = true;
     EXPECT_EQ(refreshed(1206, g).shortcut, QStringLiteral("F1"));
 }
@@ -233,9 +244,10 @@ TEST(CommandState, TheRttyEntryShowsEnabledOnceAnEngineIsChosen)
 {
     // Hidden while no engine is chosen, then shown: not left greyed.
     Globals g;
+    InternetState internet;
     QMainWindow window;
     CommandBars bars(&window);
-    CommandStateRefresh refresh(g, bars, std::make_unique<TestCommandStateLinks>());
+    CommandStateRefresh refresh(g, internet, bars, std::make_unique<TestCommandStateLinks>());
     QMenu menu;
     QAction *rtty = menu.addAction(QStringLiteral("RTTY"));
     rtty->setProperty("commandId", 1201);

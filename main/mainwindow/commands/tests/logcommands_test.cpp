@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/mainwindow/commands/logcommands.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
 
@@ -16,6 +17,7 @@ namespace {
 struct FakeStation
 {
     Globals g;
+    InternetState internet;
     TestLogCommandPorts p;
     MarkedCommandChecks checks;
     QStringList calls;
@@ -48,7 +50,7 @@ struct FakeStation
             done(siteCounts.value(type, -1));
         };
     }
-    void run(int id) { ASSERT_TRUE(RunLogCommand(id, g, p, checks)) << id; }
+    void run(int id) { ASSERT_TRUE(RunLogCommand(id, g, internet, p, checks)) << id; }
 };
 
 } // namespace
@@ -68,15 +70,14 @@ TEST(LogCommands, GoingOfflineHangsUpOnlyWhenAskedAndCancelStaysOnline)
     };
     for (const Case &c : cases) {
         FakeStation s;
-        s.g.InternetConnected = true;
-        s.g.WebOnline = true;
+        s.internet.setOnline(true);
         s.answer = c.answer;
         s.run(1060);
         ASSERT_FALSE(s.calls.isEmpty());
         EXPECT_TRUE(s.calls.takeFirst().contains(QStringLiteral("hang up the modem")));
         EXPECT_EQ(s.calls, c.calls) << c.answer;
-        EXPECT_EQ(s.g.InternetOffline, c.offline) << c.answer;
-        EXPECT_EQ(s.g.WebOnline, !c.offline) << c.answer;
+        EXPECT_EQ(s.internet.offline(), c.offline) << c.answer;
+        EXPECT_EQ(s.internet.online(), !c.offline) << c.answer;
     }
 }
 
@@ -126,20 +127,20 @@ TEST(LogCommands, VoipCommandsToggleTheMuteMarksAndCallOrHangUp)
     EXPECT_TRUE(s.marks.value(1218));
 
     s.calls.clear();
-    s.g.pVoIPConnected = true;
+    s.internet.setVoipConnected(true);
     s.run(1219);
     EXPECT_EQ(s.calls, QStringList{"call"});
-    EXPECT_TRUE(s.g.pVoIPConnected);
+    EXPECT_TRUE(s.internet.voipConnected());
     s.marks[1219] = true;
     s.run(1219);
     EXPECT_EQ(s.calls, (QStringList{"call", "hang up line"}));
-    EXPECT_FALSE(s.g.pVoIPConnected);
+    EXPECT_FALSE(s.internet.voipConnected());
 }
 
 TEST(LogCommands, OtherIdsAreNotLogCommands)
 {
     FakeStation s;
     for (int id : {1050, 1103, 1209})
-        EXPECT_FALSE(RunLogCommand(id, s.g, s.p, s.checks)) << id;
+        EXPECT_FALSE(RunLogCommand(id, s.g, s.internet, s.p, s.checks)) << id;
     EXPECT_TRUE(s.calls.isEmpty());
 }

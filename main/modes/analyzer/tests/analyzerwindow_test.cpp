@@ -693,27 +693,21 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
     tick();
     EXPECT_EQ(w->CurrentSplit->text(), QStringLiteral(" 0"));
 
-    // Minimized and restored on one tick: frozen; the thaw waits.
-    g.SpectrumFreezeRequest = true;
-    g.SpectrumThawRequest = true;
+    // The frame minimized: frozen, and through ticks; restored: running.
+    w->frameMinimized(true);
     tick();
     EXPECT_TRUE(audio::audioSettings().frozen.load());
-    EXPECT_TRUE(g.SpectrumThawRequest);
-    tick();
+    w->frameMinimized(false);
     EXPECT_FALSE(audio::audioSettings().frozen.load());
-    EXPECT_FALSE(g.SpectrumThawRequest);
 
     // While spots are held only the first steps run.
     g.SpotHold = true;
-    g.WindowLoadPending = true;
     WritableRig(g).bSplitOn = true;
     tick();
     EXPECT_FALSE(w->bSplitOn);
-    EXPECT_TRUE(g.WindowLoadPending);
     g.SpotHold = false;
     tick();
     EXPECT_TRUE(w->bSplitOn);
-    EXPECT_FALSE(g.WindowLoadPending);
 
     // A split asked for from the popup and not yet reported stays shown.
     WritableRig(g).bSplitOn = false;

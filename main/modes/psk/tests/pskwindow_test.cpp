@@ -289,7 +289,7 @@ TEST(PskWindow, StationSettingsFromTheWindowStartOnTheRttyOptions)
     QStringList firstPages;
     l.on.stationSettings = [&f, &firstPages] {
         QString none;
-        firstPages << station::ChooseFirstPage(none, f.g.OpenCwMacrosPage, f.g.OpenRttyOptionsPage);
+        firstPages << station::ChooseFirstPage(none, f.g.OpenRttyOptionsPage);
     };
     f.w = std::make_unique<Form401>(f.g, std::make_unique<TestModemLinks>(l),
                                     [](bool input) { return input ? Inputs : Outputs; });

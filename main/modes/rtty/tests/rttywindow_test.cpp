@@ -100,7 +100,6 @@ TEST(RttyWindow, OpeningSelectsRttyAndMarksTheWindowOpen)
     EXPECT_EQ(selected[0].params, QStringList{QStringLiteral("RTTY")});
     EXPECT_EQ(f.g.OpenDigitalWindow, 1);
     EXPECT_EQ(f.g.Rig().iModemWindow, 1);
-    EXPECT_EQ(f.g.DigitalModeKind, 1);
     EXPECT_EQ(f.w->sMMTTYPath, f.g.DataPath + QStringLiteral("/MMTTY/"))
         << "no engine program: the data folder's MMTTY";
     // Activated, the window holds the keyboard and takes over the tuning.

@@ -355,7 +355,6 @@ TEST(MorseWindowSettings, CodeFontWindowStateAndTheMessageEditor)
         EXPECT_EQ(w.button(1)->contextMenuPolicy(), Qt::CustomContextMenu);
         edit->trigger();
         EXPECT_EQ(edits, 1);
-        EXPECT_TRUE(g.OpenCwMacrosPage);
 
         // Closed in the normal state: the state read at load is written.
         g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeWindowState"), 7);

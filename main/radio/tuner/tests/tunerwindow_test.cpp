@@ -39,6 +39,7 @@ struct TestTunerLinks final : TunerLinks
         std::function<void(qint16 offset)> setBeaconBandOffset;
         std::function<QString(qint16 slot, qint16 field)> beaconData;
         std::function<void(const QString &timeServer)> startTimeFind;
+        std::function<bool()> online;
     } on;
     void setFrequencyDirect(qint32 frequency) override
     {
@@ -93,6 +94,7 @@ struct TestTunerLinks final : TunerLinks
         if (on.startTimeFind)
             on.startTimeFind(timeServer);
     }
+    bool online() override { return on.online ? on.online() : false; }
 };
 
 // A Tuner on its own global state, recording what it sends to the radio.
@@ -330,6 +332,7 @@ struct BeaconTuner : TunerFixture
 {
     std::vector<qint16> offsets;
     int timeFinds = 0;
+    bool online = false; // the program is online and no web request failed
     QStringList timeServers;
     qint16 baseSlot = 3;
 
@@ -351,6 +354,7 @@ struct BeaconTuner : TunerFixture
             ++timeFinds;
             timeServers << server;
         };
+        links.on.online = [this] { return online; };
         w = std::make_unique<TunerWindow>(g, std::make_unique<TestTunerLinks>(links), false);
     }
 };
@@ -423,8 +427,7 @@ TEST_F(BeaconTuner, TheBeaconsToolSetsTheClockOnlyOnlineAndWhenAsked)
     for (const auto &c : cases) {
         SessionOverlays() = {};
         timeFinds = 0;
-        g.WebOnline = c.online;
-        g.WebOffline = !c.online;
+        online = c.online;
         g.TimeAutoUpdate = c.enabled;
         g.TimeAtBeacon = c.atBeacon;
         w->overlayTool(QStringLiteral("cBeacons")); // on
@@ -436,8 +439,7 @@ TEST_F(BeaconTuner, TheBeaconsToolSetsTheClockOnlyOnlineAndWhenAsked)
 
 TEST_F(BeaconTuner, TheClockSyncNamesTheTimeServerOfTheSettings)
 {
-    g.WebOnline = true;
-    g.WebOffline = false;
+    online = true;
     g.TimeAutoUpdate = g.TimeAtBeacon = true;
     velorin::testing::TempFolder settings;
     for (const QString &named : {QString(), QStringLiteral("ntp.example.org")}) {

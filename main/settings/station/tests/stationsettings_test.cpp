@@ -352,26 +352,24 @@ TEST_F(StationSettings, FirstPageFollowsTheRequests)
     const struct
     {
         const char *panel;
-        bool cw, rtty;
+        bool rtty;
         const char *page;
         const char *node;
     } cases[] = {
-        {"Log All Logs", false, false, "Log All Logs", "Log All Logs"},
-        {"Radio A Log Name", false, false, "", ""},
-        {"", true, false, "CW Macros", "CW Macros"},
-        {"", false, false, "Station Call", "Station Call"},
-        {"", true, true, "CW Macros", "CW Macros"},
-        {"", false, true, "Modes RTTY Options", "Modes RTTY Options"},
-        {"Callbook US", false, true, "Callbook US", "Callbook US"},
+        {"Log All Logs", false, "Log All Logs", "Log All Logs"},
+        {"Radio A Log Name", false, "", ""},
+        {"CW Macros", false, "CW Macros", "CW Macros"},
+        {"", false, "Station Call", "Station Call"},
+        {"CW Macros", true, "CW Macros", "CW Macros"},
+        {"", true, "Modes RTTY Options", "Modes RTTY Options"},
+        {"Callbook US", true, "Callbook US", "Callbook US"},
     };
     for (const auto &c : cases) {
-        g.OpenCwMacrosPage = c.cw;
         g.OpenRttyOptionsPage = c.rtty;
         frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links),
                      QString::fromLatin1(c.panel));
         EXPECT_EQ(shownPage(d), QString::fromLatin1(c.page)) << c.panel;
         EXPECT_EQ(d.currentPageKey(), QString::fromLatin1(c.node)) << c.panel;
-        EXPECT_FALSE(g.OpenCwMacrosPage) << c.panel;
         EXPECT_EQ(g.OpenRttyOptionsPage, c.rtty);
     }
     // Group nodes without a page of their own empty the page area.

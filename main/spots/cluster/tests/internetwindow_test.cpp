@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/settingsfilefixture.h"
 #include "main/radio/webconnector.h"
@@ -89,7 +90,8 @@ TEST(InternetCluster, PagesFromALocalWebServer)
     g.PingHost = QStringLiteral("127.0.0.1");
     int offline = 0;
     Form5::Services services;
-    Form5 w(g, services);
+    InternetState internet;
+    Form5 w(g, internet, services);
     QObject::connect(&w, &Form5::markOffline, [&offline](int, const QString &) { ++offline; });
     auto *spotsPane = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
     NimbrelProxy &web = *connector.clsWeb();
@@ -132,8 +134,9 @@ TEST(InternetCluster, TheTextFontFollowsTheSettingsAtActivation)
     Globals g;
     g.Settings = velorin::testing::ScratchSettings(home);
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetFontSize"), 8);
+    InternetState internet;
     QMdiArea mdi;
-    QMdiSubWindow *cluster = mdi.addSubWindow(new Form5(g, Form5::Services{}));
+    QMdiSubWindow *cluster = mdi.addSubWindow(new Form5(g, internet, Form5::Services{}));
     QMdiSubWindow *other = mdi.addSubWindow(new QWidget);
     mdi.show();
     cluster->show();

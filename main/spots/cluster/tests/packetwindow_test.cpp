@@ -14,6 +14,7 @@
 
 #include "dunmereproxy.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/internetcluster.h"
 #include "main/spots/cluster/packetcluster.h"
@@ -309,7 +310,8 @@ TEST(ClusterKeys, UnusedKeysGoToTheRadioControl)
     {
         Form5::Services s;
         s.keys = keys(false);
-        Form5 w(g, std::move(s));
+        InternetState internet;
+        Form5 w(g, internet, std::move(s));
         typeInto(w, "RemoteText", Qt::Key_F5);
         EXPECT_EQ(calls, (QStringList{"function 116"}));
     }

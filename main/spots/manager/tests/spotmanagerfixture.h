@@ -2,6 +2,7 @@
 
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
 #include "main/logbook/dbconnection.h"
@@ -195,7 +196,7 @@ protected:
     TestServices servicesWithIntake()
     {
         m_intake = std::make_unique<spots::SpotIntake>(
-            g, std::make_unique<spots::SpotStore>(g.SpotListDb, QString()), m_lookups,
+            g, m_internet, std::make_unique<spots::SpotStore>(g.SpotListDb, QString()), m_lookups,
             std::make_unique<spots::fakes::TestIntakeHooks>());
         TestServices s = services();
         s.on.intake = m_intake.get();
@@ -203,6 +204,7 @@ protected:
     }
     spots::SpotIntake &intake() { return *m_intake; }
 
+    InternetState m_internet;
     spots::fakes::FakeLookups m_lookups;
     std::unique_ptr<spots::SpotIntake> m_intake;
     fakes::RuleFixture db;
