@@ -874,7 +874,7 @@ void Form23::Timer1_Timer()
     // clock, in the same wake-up, rather than on a clock of their own.
     if (m_grid->view()->isVisible())
         m_grid->updateCommands();
-    if (m_g.SpotHold)
+    if (m_g.SpotList->hold())
         return;
     if (m_g.LogFromRadio &&
         (m_g.Rig.lFrequency != lShownFrequency ||

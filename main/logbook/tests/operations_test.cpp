@@ -1,9 +1,9 @@
+#include "main/core/dbcompaction.h"
 #include "main/core/globals.h"
 #include "main/logbook/addmodewindow.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
 #include "main/logbook/modetable.h"
-#include "main/core/dbcompaction.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "testsupport/tempfolder.h"
 
@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -171,10 +172,12 @@ TEST(SpotDeletion, EmptiesSpotsAndResetsCounts)
         Exec(spots, {QStringLiteral("INSERT INTO spots (dx) VALUES ('K1A'), ('DL1B')"),
                      QStringLiteral("INSERT INTO folders (name, count) VALUES ('New', 5)")}));
     Globals g;
+    QSignalSpy counted(g.SpotList.get(), &SpotListState::folderCountsChanged);
     ASSERT_TRUE(DeleteSpots(spots, g));
     EXPECT_EQ(Scalar(spots, QStringLiteral("SELECT COUNT(*) FROM spots")).toInt(), 0);
     EXPECT_EQ(Scalar(spots, QStringLiteral("SELECT count FROM folders")).toInt(), 0);
-    EXPECT_TRUE(g.FolderCountsChanged);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counted.size(), 1);
 }
 
 class Modes : public ::testing::Test

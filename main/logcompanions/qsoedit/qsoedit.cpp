@@ -109,7 +109,7 @@ Form34::Form34(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *p
     qApp->installEventFilter(this);
 
     bBusy = false;
-    m_g.SpotHold = true;
+    m_g.SpotList->setHold(true);
     QSize size(4965 / TwipsPerPixel, 4380 / TwipsPerPixel);
     if (m_g.EditQSOWidth > 0)
         size.setWidth(m_g.EditQSOWidth / TwipsPerPixel);
@@ -1023,7 +1023,7 @@ void Form34::done(int result)
     m_g.EditQSOLeft = x() * TwipsPerPixel;
     if (const int row = currentFieldRow(); row >= 0)
         m_g.iEditQSORow = qint16(row);
-    m_g.SpotHold = false;
+    m_g.SpotList->setHold(false);
     QDialog::done(result);
 }
 

@@ -638,7 +638,7 @@ TEST_F(LogFrameTest, KeysOfTheWindow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         exec(g.LogbookPath, QStringLiteral("DELETE FROM MainLog"));
-        g.SpotHold = c.spotHold;
+        g.SpotList->setHold(c.spotHold);
         g.LogLookupType = c.lookupType;
         g.FocusCall.clear();
         Form23 &w = open();
@@ -675,7 +675,7 @@ TEST_F(LogFrameTest, KeysOfTheWindow)
         boxes.clear();
         window.reset();
     }
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
 }
 
 TEST_F(LogFrameTest, EntryAreaFollowsTheFocusedField)

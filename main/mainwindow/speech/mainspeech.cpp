@@ -156,7 +156,7 @@ void MainSpeech::PlayPhoneAnnouncement(const ClipPlayer &player)
         m_g.AnnounceQueue.clear();
         return;
     }
-    if (m_g.SpotHold) {
+    if (m_g.SpotList->hold()) {
         m_g.AnnounceQueue.clear();
         if (player.stop)
             player.stop();

@@ -122,7 +122,7 @@ void Form6::playNextAnnouncement()
             return;
         }
     }
-    if (m_g.SpotHold) {
+    if (m_g.SpotList->hold()) {
         queue.clear();
         StopWave();
         m_done = true;

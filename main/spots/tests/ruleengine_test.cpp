@@ -108,6 +108,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
         {QStringLiteral("DX de QQ9ZZ:     14025.0  QQ1ABC       up 2                  1200Z"),
          QStringLiteral("DX de QQ8YY:      7010.0  QQ5XYZ       tnx                   1201Z")});
     QSignalSpy mailed(&engine, &RuleEngine::alertMailFinished);
+    QSignalSpy counted(g.SpotList.get(), &SpotListState::folderCountsChanged);
     ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
 
     EXPECT_EQ(column(QStringLiteral("SELECT dx, usecolor, color, forecolor, Foldername, "
@@ -116,7 +117,8 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
     EXPECT_EQ(column(QStringLiteral("SELECT foldername, count FROM folders WHERE foldername IN "
                                     "('Rare', 'Inbox') ORDER BY foldername")),
               (QStringList{"Inbox|1", "Rare|1"}));
-    EXPECT_TRUE(g.FolderCountsChanged);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counted.size(), 1);
     ASSERT_EQ(posted.size(), 1);
     EXPECT_TRUE(posted.first().startsWith(
         QStringLiteral("https://service.example/pem/Mobile_Push.php?call=QQ0OP&dx=QQ1ABC"
@@ -253,7 +255,7 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
                            "GetBinFromFrequency 701000 QQ5EE", "ReDoMeters", "CurrentMeter 7 0"}));
     EXPECT_EQ(toBack, 1);
     EXPECT_EQ(g.Rig.lPendingFrequency, 701000);
-    EXPECT_EQ(g.SpotToSelect, QStringLiteral("QQ2BB"));
+    EXPECT_EQ(g.SpotList->takeSpotToSelect().call, QStringLiteral("QQ2BB"));
 
     // A closed tracker is left alone, and the pass does not ask for it.
     tracker.calls.clear();

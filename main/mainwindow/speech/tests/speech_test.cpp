@@ -234,12 +234,12 @@ TEST(PhoneAnnouncement, NoAudioAndSpotHoldDropTheQueue)
     speech.PlayPhoneAnnouncement(player);
     EXPECT_TRUE(g.AnnounceQueue.isEmpty());
     g.NoAudio = false;
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     g.AnnounceQueue = QStringLiteral("AB");
     speech.PlayPhoneAnnouncement(player);
     EXPECT_TRUE(g.AnnounceQueue.isEmpty());
     EXPECT_EQ(stopped, 1);
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     g.AnnounceQueue = QStringLiteral("AB");
     speech.PlayPhoneAnnouncement(player);
     EXPECT_EQ(played, 1);

@@ -584,9 +584,9 @@ TEST_F(SpectrumFixture, SpotLabelsFollowHideAndTheFolderTrees)
     addSpot(Base + 100, QVariant(), QStringLiteral("Inbox"), 0, QVariant());
     addSpot(0, QStringLiteral("K1ZERO"), QStringLiteral("Inbox"));
     addSpot(Base + 900, QStringLiteral("K1FAR"), QStringLiteral("Inbox"));
-    g.SpectrumSpotsChanged = true;
+    g.SpotList->tell(SpotListState::SpectrumSpots);
+    QCoreApplication::processEvents();
     tick();
-    EXPECT_FALSE(g.SpectrumSpotsChanged);
     EXPECT_EQ(labelNames(),
               (QStringList{QStringLiteral("JA1ABC Japan at 1234 cq"),
                            QStringLiteral("VK2XX Japan at 1234 cq"), QStringLiteral("cq"),
@@ -601,7 +601,7 @@ TEST_F(SpectrumFixture, SpotLabelsFollowHideAndTheFolderTrees)
     EXPECT_EQ(w->Pic1->toolTip(), QStringLiteral("JA1ABC Japan at 1234 cq"));
     w->Pic1_MouseAction(5, 5, first.top + 3);
     EXPECT_EQ(g.FocusCall, QStringLiteral("JA1ABC"));
-    EXPECT_EQ(g.SpotToSelect, QStringLiteral("JA1ABC"));
+    EXPECT_EQ(g.SpotList->takeSpotToSelect().call, QStringLiteral("JA1ABC"));
     ASSERT_EQ(calls.size(), 1);
     EXPECT_TRUE(calls[0].startsWith(QStringLiteral("freq "))) << calls[0].toStdString();
 
@@ -703,13 +703,13 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
     EXPECT_FALSE(g.SpectrumThawRequest);
 
     // While spots are held only the first steps run.
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     g.WindowLoadPending = true;
     g.Rig.bSplitOn = true;
     tick();
     EXPECT_FALSE(w->bSplitOn);
     EXPECT_TRUE(g.WindowLoadPending);
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     tick();
     EXPECT_TRUE(w->bSplitOn);
     EXPECT_FALSE(g.WindowLoadPending);
