@@ -5,6 +5,7 @@
 #include "benchspotlist.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/logbook/dbconnection.h"
 #include "main/modes/analyzer/analyzerwindow.h"
 #include "qtbenchmain.h"
@@ -67,9 +68,9 @@ void BM_DrawSpotMarks(benchmark::State &state)
 {
     Globals g;
     g.SpotListDb = SpotList();
-    g.Rig.lFrequency = kCentre;
-    g.Rig.sRigModel = QStringLiteral("TS-2000");
-    g.Rig.sMode = QStringLiteral("USB");
+    WritableRig(g).lFrequency = kCentre;
+    WritableRig(g).sRigModel = QStringLiteral("TS-2000");
+    WritableRig(g).sMode = QStringLiteral("USB");
     g.SpectrumView = QStringLiteral("waterfall");
     modes::analyzer::Form1 window(g, {});
     window.show();

@@ -4,6 +4,7 @@
 // under 50 ms.
 #include "benchspotlist.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/tracker/bandspotter.h"
 #include "qtbenchmain.h"
@@ -71,7 +72,7 @@ void BM_BandSpotterSpotPass(benchmark::State &state)
 {
     Globals g;
     g.SpotListDb = SpotList();
-    g.Rig.lFrequency = kCentre;
+    WritableRig(g).lFrequency = kCentre;
     g.BandSpotterBW = kSpanKHz;
     g.DXSMBack = 16777215;
     g.BandSpotterFilter = kFilter;

@@ -4,6 +4,7 @@
 // small multiple of it, with no database access per report.
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/mainwindow.h"
@@ -78,13 +79,13 @@ void BM_FrequencyReport(benchmark::State &state)
     QSqlDatabase::removeDatabase(QStringLiteral("b"));
     velorin::radio::RadioControl radio(g, w,
                                        std::make_unique<velorin::radio::TestRadioControlLinks>());
-    g.Rig.sRigModel = QStringLiteral("TS-2000");
-    g.Rig.bRadioOK = true;
-    g.Rig.bServerReady = true;
+    WritableRig(g).sRigModel = QStringLiteral("TS-2000");
+    WritableRig(g).bRadioOK = true;
+    WritableRig(g).bServerReady = true;
     qint64 i = 0;
     for (auto _ : state)
         radio.cmnTavrix_NewFrequency(frequencyAt(i++));
-    benchmark::DoNotOptimize(g.Rig.lFrequency);
+    benchmark::DoNotOptimize(g.Rig().lFrequency);
 }
 BENCHMARK(BM_FrequencyReport);
 

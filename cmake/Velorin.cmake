@@ -63,6 +63,13 @@ function(velorin_add_library name)
     velorin_target_defaults(${name})
 endfunction()
 
+# The current radio's record is written only by the radio's own libraries
+# (main/radio/) and the tests: main/core/rigwrite.h refuses every other
+# target.
+function(velorin_rig_writer target)
+    target_compile_definitions(${target} PRIVATE VELORIN_RIG_WRITER)
+endfunction()
+
 # Test stand-ins for web services run on Debian's python3, never on a
 # per-user shim found first on the PATH (slow to start, and not what CI has).
 find_program(VELORIN_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -112,6 +119,7 @@ function(velorin_add_test name)
         VERBATIM)
     target_sources(${name} PRIVATE ${stamp})
     target_compile_definitions(${name} PRIVATE VELORIN_PYTHON3="${VELORIN_PYTHON3}")
+    velorin_rig_writer(${name})
     set(lock)
     if(ARG_RESOURCE_LOCK)
         set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})

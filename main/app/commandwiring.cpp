@@ -23,6 +23,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/rigdesk.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/rules/ruleengine.h"
 #include "nimbrelproxy.h"
@@ -156,6 +157,8 @@ public:
         if (m_w.messageBox)
             m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
     }
+    // The requests wait in the record with or without a radio control.
+    RigRequests &rigRequests() override { return m_requests; }
 
 private:
     TavrixProxy *server() const { return m_radio ? m_radio->server() : nullptr; }
@@ -163,6 +166,7 @@ private:
     MDIForm1 &m_w;
     radio::RadioControl *const m_radio;
     Globals &m_g;
+    radio::RigDesk m_requests{m_g};
     const std::function<std::optional<bool>()> m_usingSliceB;
 };
 
@@ -382,7 +386,7 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
             return std::nullopt;
         }
         // Without a radio no slice is in use: the idle station asks nothing.
-        if (!RadioChosen(g.Rig)) {
+        if (!RadioChosen(g.Rig())) {
             sliceB->last = false;
             return sliceB->last;
         }

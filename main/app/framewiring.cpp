@@ -28,6 +28,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/rigdesk.h"
 #include "main/spots/manager/managerlogic.h"
 #include "platform/filecase.h"
 #include "tavrixproxy.h"
@@ -130,7 +131,7 @@ public:
     {}
 
     bool fileExists(const QString &path) override { return QFileInfo(path).isFile(); }
-    QString currentRadio() override { return m_g.Rig.sRadioLetter; }
+    QString currentRadio() override { return m_g.Rig().sRadioLetter; }
     void assignCurrentRig(const QString &letter) override { m_radio.AssignCurrentRig(letter); }
     void setUpRig() override { m_radio.SetUpRig(); }
     void updateRigToolbar(const QString &letter) override { m_radio.UpdateRigToolbar(letter); }
@@ -171,12 +172,13 @@ public:
             m_radio->SetFrequencyDirect(f);
         // No radio reports back: fldigi's frequency is the radio's.
         if (!m_g.ContactInProgress)
-            m_g.Rig.lFrequency = f;
+            radio::RigDesk(m_g).frequencyKnown(f);
     }
-    void setCurrentMode(const QString &mode) override { m_g.Rig.sMode = mode; }
+    void setCurrentBand(const QString &band) override { radio::RigDesk(m_g).bandKnown(band); }
+    void setCurrentMode(const QString &mode) override { radio::RigDesk(m_g).modeKnown(mode); }
     QString setMode() override
     {
-        return m_g.Rig.sNewMode.isEmpty() ? m_g.Rig.sMode : m_g.Rig.sNewMode;
+        return m_g.Rig().sNewMode.isEmpty() ? m_g.Rig().sMode : m_g.Rig().sNewMode;
     }
     std::optional<LogRecordContext> logContext() override
     {
@@ -463,7 +465,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     // pop-up that closes by itself.
     QObject::connect(fldigi, &FldigiLink::presenceChanged, w, [w, &g, popups](bool present) {
         w->tick().s.bFldigiSilent = !present;
-        g.Rig.bRadioOK = present;
+        radio::RigDesk(g).radioAnswers(present);
         popups->PopStateMessage(present ? QStringLiteral("fldigi answers again")
                                         : QStringLiteral("fldigi is not answering"));
     });

@@ -285,27 +285,26 @@ public:
     void radioCwToUsb(std::function<void()> done) override
     {
         TavrixProxy *rig = m_radio.server();
-        if (!rig || !m_g.Rig.bNoCWOnExit ||
-            !m_g.Rig.sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive)) {
+        if (!rig || !m_g.Rig().bNoCWOnExit ||
+            !m_g.Rig().sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive)) {
             done();
             return;
         }
-        m_g.Rig.bModeWaitConfirm = true;
+        m_radio.requests().awaitModeConfirm();
         rig->SetMode(QStringLiteral("USB"));
         // The server sends the mode at its next poll of the radio: the exit
         // waits for the radio to report USB, at most a second, before the
         // server is told to close the radio's port. Nothing waits in place:
         // the closing goes on from the report or the timeout.
         radio::RadioControl *radio = &m_radio;
-        Globals &g = m_g;
         auto *wait = new QObject(radio);
         auto once = std::make_shared<std::function<void()>>(std::move(done));
-        auto finish = [wait, once, radio, &g] {
+        auto finish = [wait, once, radio] {
             if (!*once)
                 return;
             const std::function<void()> go = std::exchange(*once, {});
             wait->deleteLater();
-            g.Rig.sMode = QStringLiteral("usb");
+            radio->requests().modeKnown(QStringLiteral("usb"));
             // Not from within the radio server's signal or the timer: the
             // rest of the closing asks the servers and saves.
             QMetaObject::invokeMethod(radio, go, Qt::QueuedConnection);
@@ -337,6 +336,7 @@ public:
         m_radio.setServer(nullptr);
         m_s.cctTavrix.reset();
     }
+    RigRequests &rigRequests() override { return m_radio.requests(); }
 
 private:
     radio::RadioControl &m_radio;

@@ -23,6 +23,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/psk/pskwindows.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/rigdesk.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cleanupspots.h"
 #include "main/website/audiodescription.h"
@@ -71,7 +72,7 @@ QString AskAudioDescription(QWidget *owner, Globals &g)
     f.utcDate = g.UtcDateText;
     f.utcTime = g.UtcTimeText;
     f.band = g.CurrentRadioBand;
-    f.mode = g.Rig.sMode;
+    f.mode = g.Rig().sMode;
     f.accountCall = g.MyCall;
     f.includeTimeDate = Setting(g, "DescrTimeDate", QStringLiteral("1")) != QLatin1String("0");
     g.sAudioDescr.clear();
@@ -414,10 +415,10 @@ FlashInputs StationWeb::flashInputs() const
     in.myName = m_g.MyName;
     in.myCity = m_g.MyCity;
     in.myState = m_g.MyState;
-    in.rxFrequency = m_g.Rig.lFrequency;
-    in.txFrequency = m_g.Rig.lSplitFrequency;
-    in.splitOn = m_g.Rig.bSplitOn;
-    in.radioMode = m_g.Rig.sMode;
+    in.rxFrequency = m_g.Rig().lFrequency;
+    in.txFrequency = m_g.Rig().lSplitFrequency;
+    in.splitOn = m_g.Rig().bSplitOn;
+    in.radioMode = m_g.Rig().sMode;
     if (m_g.DigitalModeKind == 1)
         in.flashMode = QStringLiteral("RTTY");
     else if (m_g.DigitalModeKind == 2) {
@@ -426,9 +427,9 @@ FlashInputs StationWeb::flashInputs() const
             in.flashMode = psk->sCurrentRTTYMode;
     } else {
         // The band plan is asked only when the radio's mode changed.
-        if (m_g.Rig.sMode != m_modeAsked) {
-            m_modeAsked = m_g.Rig.sMode;
-            m_modeForLog = ConvertModeToLog(m_g.BandPlanDb, m_g.Rig.sMode);
+        if (m_g.Rig().sMode != m_modeAsked) {
+            m_modeAsked = m_g.Rig().sMode;
+            m_modeForLog = ConvertModeToLog(m_g.BandPlanDb, m_g.Rig().sMode);
         }
         in.flashMode = m_modeForLog;
     }
@@ -460,7 +461,7 @@ FlashInputs StationWeb::flashInputs() const
     in.utcOffset = QString::number(m_g.UtcOffsetHours);
     in.antenna = m_g.Antennas.TxAntennaDescription.isEmpty() ? QStringLiteral("Not specified")
                                                              : m_g.Antennas.TxAntennaDescription;
-    in.rig = m_g.Rig.sRigName.isEmpty() ? m_g.Rig.sRigModel : m_g.Rig.sRigName;
+    in.rig = m_g.Rig().sRigName.isEmpty() ? m_g.Rig().sRigModel : m_g.Rig().sRigName;
     in.version = m_g.VersionText;
     in.spotHold = m_g.SpotList->hold();
     return in;
@@ -686,8 +687,8 @@ void StationWeb::SaveAudioToWeb(const QString &description)
     ClipAnnouncement &a = p.announcement;
     a.host = m_g.StationSiteHost;
     a.myCall = m_g.MyCall;
-    a.mode = m_g.Rig.sMode;
-    a.frequency = m_g.Rig.lFrequency;
+    a.mode = m_g.Rig().sMode;
+    a.frequency = m_g.Rig().lFrequency;
     if (!p.streamMode) {
         const std::optional<ClipDescription> d = ParseClipDescription(description);
         if (!d)
@@ -839,6 +840,7 @@ void StationWeb::captureAndMail(bool wholeScreen)
 
 void StationWeb::trackData(const QString &path)
 {
+    radio::RigDesk desk(m_g);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
@@ -848,18 +850,18 @@ void StationWeb::trackData(const QString &path)
     if (t->call)
         SetFocusCallSign(m_g, *t->call);
     if (t->frequency && m_s.radio) {
-        m_g.Rig.lPendingFrequency = *t->frequency;
+        desk.tune(*t->frequency);
         m_s.radio->SetFrequencyDirect(*t->frequency);
-        m_g.Rig.lFrequency = *t->frequency;
+        desk.frequencyKnown(*t->frequency);
     }
     // Split only for a frequency above 0: an empty field leaves split alone.
     if (t->split && m_s.radio) {
-        m_g.Rig.lPendingSplit = *t->split;
+        desk.tuneSplit(*t->split);
         m_s.radio->SetSplitFrequencyDirect(*t->split);
-        m_g.Rig.lSplitFrequency = *t->split;
+        desk.splitKnown(*t->split);
     }
     if (t->mode)
-        m_g.Rig.sNewMode = *t->mode;
+        desk.newMode(*t->mode);
 }
 
 void StationWeb::bindWebServer()

@@ -591,10 +591,10 @@ void Form49::followStep()
     const QString focus = GetFocusCallSign(m_g);
     if (focus.isEmpty() || !m_autoFollow)
         return;
-    if (focus == m_lastCall && !m_g.LogGridRowChanged && m_g.Rig.sMode == m_lastMode)
+    if (focus == m_lastCall && !m_g.LogGridRowChanged && m_g.Rig().sMode == m_lastMode)
         return;
     m_g.LogGridRowChanged = false;
-    m_lastMode = m_g.Rig.sMode;
+    m_lastMode = m_g.Rig().sMode;
     m_lastCall = focus;
     m_text->setText(focus);
     int n = LoggedEntityOfCall(m_g.LogbookPath, focus);

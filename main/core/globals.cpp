@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 
 #include "platform/filecase.h"
 
@@ -59,7 +60,7 @@ void InitGlobals(Globals &g)
     g.CwElementMs = 100;
     g.OpenCwMacrosPage = false;
 
-    g.Rig = CurrentRadio{};
+    WritableRig(g) = CurrentRadio{};
     g.Antennas = AntennaRotorState{};
     g.TuneRequested = false;
     g.RadioRetryDelay = 5;

@@ -196,8 +196,10 @@ struct Globals
     std::array<qint16, 12> MessageKeyCodes{};
     bool OpenCwMacrosPage = false;
 
-    // Radio state: the current radio, antennas and rotor of its band.
-    CurrentRadio Rig;
+    // Radio state: the current radio, antennas and rotor of its band. The
+    // radio's own code writes the current radio (RigWriteAccess); the windows
+    // read it here and ask for changes through RigRequests.
+    const CurrentRadio &Rig() const { return m_rig; }
     AntennaRotorState Antennas;
     bool bRadioOffline = false; // the radio-waiting dialog took the radio offline
     bool bExpressSetupOpen = false;
@@ -959,6 +961,10 @@ struct Globals
     // "BandSpotterFontBold").
     qint32 BandSpotterFontSize = 10;
     bool BandSpotterFontBold = true;
+
+private:
+    friend struct RigWriteAccess;
+    CurrentRadio m_rig;
 };
 
 // The one instance of the program's global state.

@@ -1,6 +1,7 @@
 #include "main/core/settingkeys.h"
 
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/tracelog.h"
 #include "main/core/zipbackup.h"
 #include "platform/datafolder.h"
@@ -165,7 +166,7 @@ QString onOff(bool on)
 // Repairs and overrides right after a key is read.
 void upperCase(Globals &g)
 {
-    g.Rig.sRadioLetter = g.Rig.sRadioLetter.toUpper();
+    WritableRig(g).sRadioLetter = g.Rig().sRadioLetter.toUpper();
 }
 void traceModeTracking(Globals &g)
 {
@@ -254,6 +255,13 @@ using NoInit = NoInitRule;
 
 #define F(T, m) [](Globals &g) -> void * { return static_cast<T *>(&g.m); }
 
+// The current radio's letter is the one key of the radio's record: loaded at
+// the start, saved at the exit.
+void *RigLetterField(Globals &g)
+{
+    return &WritableRig(g).sRadioLetter;
+}
+
 // clang-format off
 const SettingKey Table[] = {
     // The station web site; read first, as the site addresses below default to it.
@@ -292,7 +300,7 @@ const SettingKey Table[] = {
     {.position = 31, .key = "RotorPstRotatorIP", .kind = K::Text, .defaultText = "127.0.0.1", .field = F(QString, RotorPstRotatorIP)},
     {.position = 32, .key = "RotorPstRotatorPort", .kind = K::Int32, .defaultText = "12040", .field = F(qint32, RotorPstRotatorPort)},
     {.position = 33, .key = "RunInSystemTray", .kind = K::Boolean, .defaultText = "False", .field = F(bool, RunInSystemTray)},
-    {.position = 34, .key = "RigNowOn", .kind = K::Text, .defaultText = "A", .field = F(QString, Rig.sRadioLetter), .noInit = NoInit::Default, .afterRead = upperCase},
+    {.position = 34, .key = "RigNowOn", .kind = K::Text, .defaultText = "A", .field = RigLetterField, .noInit = NoInit::Default, .afterRead = upperCase},
     {.position = 35, .key = "DisplayToolTips", .kind = K::Boolean, .defaultText = "True", .field = F(bool, DisplayToolTips), .noInit = NoInit::Default},
     {.position = 36, .key = "PhotoFolder", .kind = K::Text, .defaultText = nullptr, .field = F(QString, PhotoFolder), .defaultFn = photoFolder},
     {.position = 37, .key = "ReportCredit", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ReportCredit), .noInit = NoInit::Default},

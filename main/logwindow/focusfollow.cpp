@@ -53,8 +53,8 @@ void Form23::newDxFocus()
         SetFocusCallSign(m_g, m_g.LatestFocusCall);
         setBoxText(QStringLiteral("Calltext"), GetFocusCallSign(m_g));
         // The frequency that waited with the call.
-        if (m_g.Rig.lParkedFrequency > 0)
-            m_s->setFrequencyDirect(m_g.Rig.lParkedFrequency);
+        if (m_g.Rig().lParkedFrequency > 0)
+            m_s->setFrequencyDirect(m_g.Rig().lParkedFrequency);
     }
     // The start box no longer holds a started contact back: a contact started
     // before its call was emptied takes the new call as an entry of its own.

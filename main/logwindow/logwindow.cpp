@@ -29,6 +29,7 @@
 #include "main/logwindow/savedcontactposts.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/rigdesk.h"
 #include "platform/mediaplayback.h"
 #include "tavrixproxy.h"
 
@@ -667,7 +668,7 @@ void Form23::boxLostFocus(const QString &box)
     else if (box == QLatin1String("Tx_Frequencytext"))
         Tx_Frequencytext_LostFocus();
     else if (box == QLatin1String("TX_Powertext") && !e->text().isEmpty())
-        m_g.Rig.sRigPower = e->text();
+        radio::RigDesk(m_g).rigPower(e->text());
 }
 
 void Form23::Statetext_Validate()
@@ -699,8 +700,8 @@ void Form23::focusCallBox()
 
 bool Form23::hasRadio() const
 {
-    return m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty() &&
-           m_g.Rig.lFrequency != 0 && m_g.LogFromRadio;
+    return m_g.Rig().sRigModel != QLatin1String("none") && !m_g.Rig().sRigModel.isEmpty() &&
+           m_g.Rig().lFrequency != 0 && m_g.LogFromRadio;
 }
 
 void Form23::setBand(const QString &band, bool red)
@@ -724,7 +725,7 @@ void Form23::Rx_Frequencytext_LostFocus()
     QString source = QStringLiteral("Rx_Frequencytext");
     const QString text = boxText(source);
     if (LeadingNumber(text) <= 0) {
-        if (m_g.Rig.bSplitOn)
+        if (m_g.Rig().bSplitOn)
             return;
         setBoxText(QStringLiteral("Tx_Frequencytext"), m_rxFrequencyText);
         source = QStringLiteral("Tx_Frequencytext");
@@ -814,7 +815,7 @@ void Form23::SetDefaultRSTs(const QString &his, const QString &my, const QString
         setBoxText(QStringLiteral("My_RSTtext"), my);
     }
     if (mode.isEmpty())
-        mode = m_g.Rig.sMode;
+        mode = m_g.Rig().sMode;
     if (!mode.isEmpty())
         setBoxText(QStringLiteral("Modetext"), mode);
 }
@@ -877,17 +878,17 @@ void Form23::Timer1_Timer()
     if (m_g.SpotList->hold())
         return;
     if (m_g.LogFromRadio &&
-        (m_g.Rig.lFrequency != lShownFrequency ||
-         m_g.Rig.lSplitFrequency != lShownSplitFrequency) &&
-        m_g.Rig.lFrequency > 0) {
-        if (m_g.Rig.sRigModel == QLatin1String("none") || m_g.Rig.sRigModel.isEmpty())
-            m_g.Rig.bSplitOn = false;
-        ShowRxFrequency(m_g.Rig.lFrequency);
-        ShowSplitFrequency(m_g.Rig.lSplitFrequency);
-        if (!m_g.Rig.sMode.isEmpty())
-            FollowRadioMode(m_g.Rig.sMode);
-        lShownFrequency = m_g.Rig.lFrequency;
-        lShownSplitFrequency = m_g.Rig.lSplitFrequency;
+        (m_g.Rig().lFrequency != lShownFrequency ||
+         m_g.Rig().lSplitFrequency != lShownSplitFrequency) &&
+        m_g.Rig().lFrequency > 0) {
+        if (m_g.Rig().sRigModel == QLatin1String("none") || m_g.Rig().sRigModel.isEmpty())
+            radio::RigDesk(m_g).splitOn(false);
+        ShowRxFrequency(m_g.Rig().lFrequency);
+        ShowSplitFrequency(m_g.Rig().lSplitFrequency);
+        if (!m_g.Rig().sMode.isEmpty())
+            FollowRadioMode(m_g.Rig().sMode);
+        lShownFrequency = m_g.Rig().lFrequency;
+        lShownSplitFrequency = m_g.Rig().lSplitFrequency;
     }
     if (m_g.UseLocalTime != bShownLocalTime)
         localTimeSwitched();
@@ -1041,7 +1042,7 @@ namespace {
 RadioFrequency WithRttyOffset(const Globals &g, RadioFrequency f, bool modemOpen,
                               const QString &planMode)
 {
-    const bool rtty = g.RTTYMode.compare(g.Rig.sMode, Qt::CaseInsensitive) == 0 &&
+    const bool rtty = g.RTTYMode.compare(g.Rig().sMode, Qt::CaseInsensitive) == 0 &&
                       planMode == QLatin1String("RTTY");
     if (rtty || modemOpen)
         return f + DigitalOffsetHz(g) / 10;
@@ -1058,7 +1059,7 @@ RadioFrequency Form23::withRttyOffset(qint32 frequency)
         DbConnection conn(m_g.BandPlanDb);
         m_planLoaded = conn.isOpen() && m_plan.load(conn.db());
     }
-    return WithRttyOffset(m_g, frequency, m_g.Rig.iModemWindow > 0, m_plan.lookup(frequency));
+    return WithRttyOffset(m_g, frequency, m_g.Rig().iModemWindow > 0, m_plan.lookup(frequency));
 }
 
 void Form23::cmnTavrix_NewFrequency(qint32 frequency)
@@ -1080,8 +1081,8 @@ void Form23::cmnTavrix_RigMode(const QString &mode)
         return;
     // A mode the box shows already is not applied again: the reports the
     // operator typed stay.
-    QString shown = m_g.Rig.iModemWindow > 0
-                        ? ModemLogMode(m_g.RTTYLogMode, mode, m_g.Rig.sModemMode, m_g.PSKSpeed)
+    QString shown = m_g.Rig().iModemWindow > 0
+                        ? ModemLogMode(m_g.RTTYLogMode, mode, m_g.Rig().sModemMode, m_g.PSKSpeed)
                         : mode;
     if (shown == QLatin1String("cwr"))
         shown = QStringLiteral("cw");
@@ -1094,7 +1095,7 @@ void Form23::cmnTavrix_RigMode(const QString &mode)
 
 void Form23::cmnTavrix_RigChanged()
 {
-    setBoxText(QStringLiteral("Transmittertext"), m_g.Rig.sRigName);
+    setBoxText(QStringLiteral("Transmittertext"), m_g.Rig().sRigName);
 }
 
 void Form23::ShowRxFrequency(RadioFrequency f)
@@ -1105,7 +1106,7 @@ void Form23::ShowRxFrequency(RadioFrequency f)
         setBoxText(QStringLiteral("Rx_Frequencytext"), m_rxFrequencyText);
         lRxFrequency = f;
     }
-    if (!m_g.Rig.bSplitOn && m_g.LogFromRadio) {
+    if (!m_g.Rig().bSplitOn && m_g.LogFromRadio) {
         setBoxText(QStringLiteral("Tx_Frequencytext"), m_rxFrequencyText);
         if (bSatMode)
             return setBand(QStringLiteral("SAT"), true);
@@ -1123,7 +1124,7 @@ void Form23::ShowSplitFrequency(RadioFrequency f)
 {
     if (f == 0)
         return;
-    if ((!m_g.Rig.bSplitOn && m_g.Rig.lPendingSplit < 1) || !m_g.LogFromRadio) {
+    if ((!m_g.Rig().bSplitOn && m_g.Rig().lPendingSplit < 1) || !m_g.LogFromRadio) {
         setBoxText(QStringLiteral("Tx_Frequencytext"), boxText(QStringLiteral("Rx_Frequencytext")));
         lTxFrequency = 0;
     } else {
@@ -1140,7 +1141,7 @@ void Form23::ShowSplitFrequency(RadioFrequency f)
 
 void Form23::Modetext_Click()
 {
-    m_g.Rig.sMode = m_mode->currentText();
+    radio::RigDesk(m_g).modeKnown(m_mode->currentText());
     if (!sFixedMode.isEmpty())
         sFixedMode = m_mode->currentText();
 }
@@ -1148,7 +1149,7 @@ void Form23::Modetext_Click()
 QString Form23::GetDigitalLogMode()
 {
     const QString mode =
-        ModemLogMode(m_g.RTTYLogMode, m_radioMode, m_g.Rig.sModemMode, m_g.PSKSpeed);
+        ModemLogMode(m_g.RTTYLogMode, m_radioMode, m_g.Rig().sModemMode, m_g.PSKSpeed);
     // The trace tells when the modem window's own mode changes what is logged.
     if (m_g.RTTYLogMode.trimmed().compare(QLatin1String("mmvari mode"), Qt::CaseInsensitive) == 0 &&
         mode != sLastModemMode) {
@@ -1184,7 +1185,7 @@ void Form23::FollowRadioMode(const QString &modeIn)
     QString mode = modeIn;
     // An RTTY or PSK window logs its own mode; "same as radio" is the mode
     // the radio reported last.
-    if (m_g.Rig.iModemWindow > 0)
+    if (m_g.Rig().iModemWindow > 0)
         mode = GetDigitalLogMode();
     if (!sFixedMode.isEmpty())
         mode = sFixedMode;
@@ -1209,7 +1210,7 @@ void Form23::followModemWindowMode()
 {
     // While the PSK or RTTY window is the one in use, the mode box shows the
     // mode it logs, also when the radio reports nothing new.
-    if (m_g.Rig.iModemWindow > 0 && m_g.DigitalModeWindowActive && m_g.LogFromRadio) {
+    if (m_g.Rig().iModemWindow > 0 && m_g.DigitalModeWindowActive && m_g.LogFromRadio) {
         const QString mode = GetDigitalLogMode();
         if (!mode.isEmpty() && m_mode->currentText().compare(mode, Qt::CaseInsensitive) != 0)
             showModeInBox(mode);
@@ -1220,10 +1221,11 @@ void Form23::followModemWindowMode()
 
 void Form23::showSplitTransmitFrequency()
 {
-    if (!m_g.LogFromRadio || !m_g.Rig.bSplitOn || m_g.Rig.lSplitFrequency <= 0)
+    if (!m_g.LogFromRadio || !m_g.Rig().bSplitOn || m_g.Rig().lSplitFrequency <= 0)
         return;
     // The same carrier rule as the radio's own split report.
-    const QString t = FormatFrequency(withRttyOffset(m_g.Rig.lSplitFrequency), m_g.FrequencyFormat);
+    const QString t =
+        FormatFrequency(withRttyOffset(m_g.Rig().lSplitFrequency), m_g.FrequencyFormat);
     const QString tx = QStringLiteral("Tx_Frequencytext");
     if (t.isEmpty() || t == boxText(tx))
         return;

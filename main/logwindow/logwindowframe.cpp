@@ -524,7 +524,7 @@ void Form23::SetModeAndRST(const QString &sent, const QString &received, QString
         setBoxText(QStringLiteral("My_RSTtext"), report);
         setBoxText(QStringLiteral("His_RSTtext"), report);
     }
-    const QString wanted = (mode.isEmpty() ? m_g.Rig.sMode : mode).toUpper();
+    const QString wanted = (mode.isEmpty() ? m_g.Rig().sMode : mode).toUpper();
     int i = 0;
     while (i < m_mode->count() - 1 && m_mode->itemText(i) != wanted)
         ++i;

@@ -155,7 +155,7 @@ void Form23::ToggleSatelliteMode()
     bSatMode = !bSatMode;
     setBoxText(QStringLiteral("Bandtext"),
                bSatMode ? QStringLiteral("SAT")
-                        : GetBandFromFrequency(m_g, m_g.Rig.lSplitFrequency));
+                        : GetBandFromFrequency(m_g, m_g.Rig().lSplitFrequency));
     if (QWidget *band = entryBox(QStringLiteral("Bandtext"))) {
         QPalette p = band->palette();
         p.setColor(QPalette::Text, bSatMode ? QColor(Qt::red) : QColor(Qt::black));

@@ -100,7 +100,7 @@ void Form23::FillEntityBoxes(const QString &callIn)
                  p.GetQuickPrefixCountry(call).section(QLatin1Char(':'), 0, 0));
     SetDefaultRSTs(boxText(QStringLiteral("His_RSTtext")), boxText(QStringLiteral("My_RSTtext")),
                    m_mode->currentText());
-    if (m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty()) {
+    if (m_g.Rig().sRigModel != QLatin1String("none") && !m_g.Rig().sRigModel.isEmpty()) {
         if (lRxFrequency > 0)
             setBoxText(QStringLiteral("Bandtext"),
                        GetBandFromFrequency(m_g, lTxFrequency > 0 ? lTxFrequency : lRxFrequency));
@@ -290,12 +290,12 @@ void Form23::FillEditDefaults()
         }
     }
     // The station's own equipment from the current radio set-up.
-    SetEditField(QStringLiteral("tx_power"), m_g.Rig.sRigPower);
-    if (m_g.Rig.sAmplifier != QLatin1String("none"))
-        SetEditField(QStringLiteral("amplifier"), m_g.Rig.sAmplifier);
+    SetEditField(QStringLiteral("tx_power"), m_g.Rig().sRigPower);
+    if (m_g.Rig().sAmplifier != QLatin1String("none"))
+        SetEditField(QStringLiteral("amplifier"), m_g.Rig().sAmplifier);
     // The name the operator gave the radio, else its model.
-    if (m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty()) {
-        const QString rig = m_g.Rig.sRigName.isEmpty() ? m_g.Rig.sRigModel : m_g.Rig.sRigName;
+    if (m_g.Rig().sRigModel != QLatin1String("none") && !m_g.Rig().sRigModel.isEmpty()) {
+        const QString rig = m_g.Rig().sRigName.isEmpty() ? m_g.Rig().sRigModel : m_g.Rig().sRigName;
         SetEditField(QStringLiteral("transmitter"), rig);
         SetEditField(QStringLiteral("receiver"), rig);
     }

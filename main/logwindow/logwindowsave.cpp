@@ -25,6 +25,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/savedcontactposts.h"
 #include "main/radio/radiorules.h"
+#include "main/radio/rigdesk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -257,6 +258,7 @@ EntrySnapshot Form23::snapshot() const
 
 bool Form23::SaveEditFields()
 {
+    radio::RigDesk desk(m_g);
     bLogChanged = true;
     const QString call = m_call->text();
     if (IsNoCall(call)) {
@@ -271,8 +273,9 @@ bool Form23::SaveEditFields()
     ResolveAmbiguousEntity(call);
 
     // Frequency, band and mode from the receive box when no radio reports.
-    const bool radio = m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty() &&
-                       m_g.Rig.lFrequency != 0 && m_g.LogFromRadio;
+    const bool radio = m_g.Rig().sRigModel != QLatin1String("none") &&
+                       !m_g.Rig().sRigModel.isEmpty() && m_g.Rig().lFrequency != 0 &&
+                       m_g.LogFromRadio;
     if (!radio) {
         if (const std::optional<QString> box = normaliseTypedFrequencies()) {
             message(QStringLiteral("The contact with %1 was not stored.\n\nThe frequency %2 lies "
@@ -288,8 +291,8 @@ bool Form23::SaveEditFields()
     if (!radio && LeadingNumber(boxText(QStringLiteral("Rx_Frequencytext"))) > 0) {
         if (const auto f = ReadFrequencyBox(boxText(QStringLiteral("Rx_Frequencytext")))) {
             if (m_g.LogFromRadio) {
-                m_g.Rig.lPendingFrequency = *f;
-                m_g.Rig.lFrequency = *f;
+                desk.tune(*f);
+                desk.frequencyKnown(*f);
             } else if (m_mode->currentText() == QLatin1String("UNK")) {
                 BandPlanIndex plan;
                 DbConnection conn(m_g.BandPlanDb);

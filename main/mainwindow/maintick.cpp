@@ -1,6 +1,7 @@
 #include "main/mainwindow/maintick.h"
 
 #include "main/core/frequency.h"
+#include "main/core/rigrequests.h"
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
@@ -134,7 +135,7 @@ void MainTick::Timer1_Timer()
         return;
     if (s.bNoTimer)
         return;
-    if (m_g.Rig.sRigModel == QLatin1String("fldigi"))
+    if (m_g.Rig().sRigModel == QLatin1String("fldigi"))
         m_hooks.frame->pollFldigi();
     try {
         MainTickBody();
@@ -190,7 +191,7 @@ void MainTick::MainTickBody()
         emit refreshCommandStates();
     }
     spokenSteps();
-    s.bRemote = m_g.Rig.sRigModel == QLatin1String("Velorin VP");
+    s.bRemote = m_g.Rig().sRigModel == QLatin1String("Velorin VP");
     radioPane();
     frequencyPane();
     if (m_g.SpotList->hold())
@@ -242,12 +243,12 @@ void MainTick::MainTickBody()
 
 void MainTick::radioConfirmation()
 {
-    const QString iface = m_g.Rig.sRigModel.toLower();
-    const QString port = m_g.Rig.sRigPort.toLower();
+    const QString iface = m_g.Rig().sRigModel.toLower();
+    const QString port = m_g.Rig().sRigPort.toLower();
     if (iface != QLatin1String("none") && s.bRigOKPending && port != QLatin1String("none") &&
         m_g.StationReady) {
         s.bRigOKPending = false;
-        m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + m_g.Rig.sRadioLetter +
+        m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + m_g.Rig().sRadioLetter +
                                                     QStringLiteral(" Online"));
         m_hooks.radio->radioConfirmed();
         m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
@@ -284,7 +285,7 @@ void MainTick::serversConfirmed()
         emit webConnectionStatus(true);
         m_hooks.servers->connectToInternet({});
     }
-    m_hooks.radio->setSignalMeterOn(m_g.Rig.bSignalMeterOn);
+    m_hooks.radio->setSignalMeterOn(m_g.Rig().bSignalMeterOn);
     DebugTrace(QStringLiteral("S-meter turned on from timer."));
 }
 
@@ -368,8 +369,8 @@ void MainTick::spokenSteps()
             speak(value);
         }
     }
-    if (m_g.SpeechAvailable && m_g.Rig.sRigModel != s.sLastSpokenRig) {
-        s.sLastSpokenRig = m_g.Rig.sRigModel;
+    if (m_g.SpeechAvailable && m_g.Rig().sRigModel != s.sLastSpokenRig) {
+        s.sLastSpokenRig = m_g.Rig().sRigModel;
         m_hooks.speech->speakCurrentRig();
     }
 }
@@ -383,7 +384,7 @@ bool MainTick::expressSetupStep()
         return setting(QString::fromLatin1(key), QStringLiteral("none")) == QLatin1String("none");
     };
     // Not while the program closes: a modal window then would hold the exit.
-    if (m_g.ShuttingDown || m_g.Rig.sRigModel != QLatin1String("none") || on("ExpressSetupOff") ||
+    if (m_g.ShuttingDown || m_g.Rig().sRigModel != QLatin1String("none") || on("ExpressSetupOff") ||
         s.bExpressDone || !m_g.StationReady || !s.bRigOKPending || !noRig("CurrentRigA") ||
         !noRig("CurrentRigB") || !noRig("CurrentRigC"))
         return false;
@@ -432,8 +433,8 @@ void MainTick::deferredOpens()
 
 void MainTick::radioPane()
 {
-    const QString iface = m_g.Rig.sRigModel;
-    const QString letter = m_g.Rig.sRadioLetter;
+    const QString iface = m_g.Rig().sRigModel;
+    const QString letter = m_g.Rig().sRadioLetter;
     const QString paneText = m_bar.paneText(MainStatusBar::Radio);
     if (iface == QLatin1String("fldigi") && s.bFldigiSilent) {
         const QString silent = QStringLiteral("Rig ") + letter + QStringLiteral(": fldigi silent");
@@ -443,7 +444,7 @@ void MainTick::radioPane()
         }
         return;
     }
-    if (iface != QLatin1String("none") && m_g.Rig.bRadioOK && m_g.StationReady) {
+    if (iface != QLatin1String("none") && m_g.Rig().bRadioOK && m_g.StationReady) {
         // The server polls the radio while nothing else holds the port
         // (the FCC data conversion pauses it); asked only on a change.
         m_hooks.radio->setRadioPolling(m_g.RadioPollOn);
@@ -473,15 +474,16 @@ void MainTick::radioPane()
     }
     if (s.bRadioIniting || m_rigSetUpQueued)
         return;
-    if (m_g.Rig.lPendingFrequency > 0) {
-        m_g.Rig.lFrequency = m_g.Rig.lPendingFrequency;
-        m_g.Rig.lSplitFrequency = m_g.Rig.lPendingSplit;
+    if (const CurrentRadio &r = m_g.Rig(); r.lPendingFrequency > 0) {
+        RigRequests &rig = m_hooks.radio->rigRequests();
+        rig.frequencyKnown(r.lPendingFrequency);
+        rig.splitKnown(r.lPendingSplit);
     }
     const QString lowIface = iface.toLower();
     const bool due =
         (lowIface != QLatin1String("none") && m_clock->monotonicSeconds() > s.lRigRetryAt &&
-         m_g.Rig.sRigPort.toLower() != QLatin1String("none") && !m_g.RigRetryStopped) ||
-        m_g.Rig.iRigManufacturer == kOmniRigManufacturer || iface == QLatin1String("KWM380") ||
+         m_g.Rig().sRigPort.toLower() != QLatin1String("none") && !m_g.RigRetryStopped) ||
+        m_g.Rig().iRigManufacturer == kOmniRigManufacturer || iface == QLatin1String("KWM380") ||
         iface == QLatin1String("Pegasus") || iface == QLatin1String("fldigi");
     if (due) {
         startRigSetUp();
@@ -517,8 +519,8 @@ void MainTick::startRigSetUp()
                 s.bRadioIniting = false;
                 return;
             }
-            const QString iface = m_g.Rig.sRigModel;
-            const QString letter = m_g.Rig.sRadioLetter;
+            const QString iface = m_g.Rig().sRigModel;
+            const QString letter = m_g.Rig().sRadioLetter;
             DebugTrace(QStringLiteral("Timer Setuprig executed."));
             const int result = m_hooks.radio->setUpRig();
             QMetaObject::invokeMethod(
@@ -538,7 +540,7 @@ void MainTick::rigSetUpDone(const QString &iface, const QString &letter, int res
 {
     if (iface != QLatin1String("fldigi") && result != 1) {
         s.bRigFault = true;
-        m_g.Rig.bRadioOK = false;
+        m_hooks.radio->rigRequests().radioAnswers(false);
         s.lRigRetryAt = m_clock->monotonicSeconds() + m_g.RadioRetryDelay;
         m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
         m_bar.setPaneText(MainStatusBar::Radio,
@@ -556,7 +558,7 @@ void MainTick::rigSetUpDone(const QString &iface, const QString &letter, int res
                                                      "Omni-Rig 1", "Pegasus", "Omni-Rig 2"};
         for (const char *name : selfConfirming)
             if (iface == QLatin1String(name))
-                m_g.Rig.bRadioOK = true;
+                m_hooks.radio->rigRequests().radioAnswers(true);
         m_bar.setPaneText(MainStatusBar::Radio,
                           QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
         if (rigStatusSpoken())
@@ -580,9 +582,9 @@ void MainTick::frequencyPane()
 {
     // With no radio the Tuner's dial is no radio's frequency: the pane keeps
     // saying that no radio reports one.
-    if (m_g.Rig.lFrequency <= 0 || m_g.Rig.sRigModel == QLatin1String("none"))
+    if (m_g.Rig().lFrequency <= 0 || m_g.Rig().sRigModel == QLatin1String("none"))
         return;
-    const CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
     if (m_g.SpeakControl.contains(QLatin1String("|rs|")) &&
         (r.lFrequency != s.lLastSpokenFreq ||
          (r.bSplitOn && r.lSplitFrequency != s.lLastSpokenSplit))) {
@@ -597,8 +599,8 @@ void MainTick::frequencyPane()
         return;
     }
     m_bar.setPaneText(MainStatusBar::Frequency,
-                      FrequencyPaneText(m_g.Rig.lFrequency, m_g.Rig.bSplitOn,
-                                        m_g.Rig.lSplitFrequency, m_g.Rig.sMode));
+                      FrequencyPaneText(m_g.Rig().lFrequency, m_g.Rig().bSplitOn,
+                                        m_g.Rig().lSplitFrequency, m_g.Rig().sMode));
     m_bar.setPanePicture(MainStatusBar::Frequency, PanePicture::On);
 }
 

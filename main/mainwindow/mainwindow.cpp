@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/optionflags.h"
 #include "main/core/quickfilterstate.h"
+#include "main/core/rigrequests.h"
 #include "main/core/settingsstore.h"
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
@@ -276,7 +277,7 @@ void MDIForm1::runStages()
     stage(101, QStringLiteral("prevent sleep"));
     DisableScreenSaver();
     stage(102, QStringLiteral("Error oSniff"));
-    m_g.Rig.bServerReady = false;
+    hooks.radio->rigRequests().serverReady(false);
     stage(31, QStringLiteral("Error loading CommandBars"));
     m_bars->build();
     bool firstRun = false;
@@ -319,8 +320,8 @@ void MDIForm1::runStages()
     DebugTrace(QStringLiteral("Cleaning up spots"));
     hooks.web->cleanUpSpots();
     stage(141, QStringLiteral("Check op system version"));
-    m_g.Rig.lFrequency = 0;
-    m_g.Rig.lPendingFrequency = 0;
+    hooks.radio->rigRequests().frequencyKnown(0);
+    hooks.radio->rigRequests().tune(0);
     m_g.OSPlatformNumber = 2;
     stage(142, m_stage.text);
     stage(143, QStringLiteral("Update Velorin time variables"));
@@ -332,7 +333,7 @@ void MDIForm1::runStages()
     m_g.AllowPings = false;
     stage(16, QStringLiteral("Configure menus"));
     stage(17, QStringLiteral("Update rig toolbar"));
-    hooks.radio->updateRigToolbar(m_g.Rig.sRadioLetter);
+    hooks.radio->updateRigToolbar(m_g.Rig().sRadioLetter);
     stage(171, QStringLiteral("Set GoList"));
     stage(172, m_stage.text);
     // The manager list learns its folder; its answer is not needed here.
@@ -452,9 +453,7 @@ void MDIForm1::stage8()
     DebugTrace(QStringLiteral("Modem port is ") + m_modemPort);
     if (!UnpackSpotBandFilter(m_g, *m_quickFilter) || !UnpackSpotModeFilter(m_g, *m_quickFilter))
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
-    if (m_g.NoRadio)
-        m_g.Rig.sRadioLetter = QStringLiteral("Z");
-    hooks.radio->assignCurrentRig(m_g.Rig.sRadioLetter);
+    hooks.radio->assignCurrentRig(m_g.NoRadio ? QStringLiteral("Z") : m_g.Rig().sRadioLetter);
 }
 
 void MDIForm1::stage9()
@@ -789,8 +788,8 @@ void MDIForm1::closeRadioAndSave()
     m_g.CodeInterval = m_g.CwElementMs;
     if (!m_g.MyCall.isEmpty() && !SaveGlobalSettings())
         DebugTrace(QStringLiteral("SaveGlobalSettings failed"));
+    // Radio "Z" is no radio: the record's model reads "none" from here on.
     hooks.radio->assignCurrentRig(QStringLiteral("Z"));
-    m_g.Rig.sRigModel = QStringLiteral("none");
     hooks.radio->shutDownRig();
     CloseSplash();
 }
@@ -1018,7 +1017,7 @@ void MDIForm1::routeFrameCommands()
     });
     t.route(1063, [this](int) { PrintActiveWindow(m_mdi); });
     t.route(CommandId::About, [this](int) {
-        frmAbout about(m_g.MyCall, QString(), m_g.Rig.sRigModel, this);
+        frmAbout about(m_g.MyCall, QString(), m_g.Rig().sRigModel, this);
         about.exec();
     });
     t.route(CommandId::WindowCascade, [this](int) { m_mdi->cascadeSubWindows(); });
@@ -1341,7 +1340,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
         break;
     }
     case MainStatusBar::Radio: {
-        const QString iface = m_g.Rig.sRigModel;
+        const QString iface = m_g.Rig().sRigModel;
         if (iface == QLatin1String("none"))
             break;
         const QString rig = QStringLiteral("Rig (") + iface + QStringLiteral(") is ");
@@ -1360,7 +1359,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
                 m_g.pRotorEnabled = true;
                 m_g.Antennas.RotorNumber = 0;
             }
-        } else if (m_g.Rig.bServerReady && m_g.Rig.bRadioOK) {
+        } else if (m_g.Rig().bServerReady && m_g.Rig().bRadioOK) {
             tell(rig + QStringLiteral("online."));
             m_status->setPanePicture(MainStatusBar::Radio, PanePicture::On);
         } else {
@@ -1541,7 +1540,7 @@ void MDIForm1::SendStoredMessageF1(qint16 shift)
 void MDIForm1::sendStoredMessage(qint32 message, qint16 shift)
 {
     const StoredMessageAction action =
-        ChooseStoredMessageAction(m_g.Rig.sMode, m_g.DataPath, message);
+        ChooseStoredMessageAction(m_g.Rig().sMode, m_g.DataPath, message);
     switch (action.kind) {
     case StoredMessageAction::Kind::SendCw:
         emit sendCwMacro(action.message, shift);

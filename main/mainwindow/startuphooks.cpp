@@ -1,11 +1,45 @@
 #include "main/mainwindow/startuphooks.h"
 
+#include "main/core/rigrequests.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/netlogrecord.h"
 
 namespace velorin {
 
 namespace {
+
+// No radio: nothing carries a request out.
+class NoRigRequests final : public RigRequests
+{
+public:
+    void tune(qint32) override {}
+    void tuneSplit(qint32) override {}
+    void endSplit() override {}
+    void keepSplit() override {}
+    void splitOnlyFrequency(bool) override {}
+    void dualReceive(bool) override {}
+    void dualReceiveNextReport() override {}
+    void newMode(const QString &) override {}
+    void commandMode(const QString &) override {}
+    void markModeCommanded() override {}
+    void holdMode(bool) override {}
+    void awaitModeConfirm() override {}
+    void bandwidth(const QString &) override {}
+    void edsp(qint16, const QString &) override {}
+    void frequencyChangeSeen() override {}
+    void frequencyKnown(qint32) override {}
+    void splitKnown(qint32) override {}
+    void splitOn(bool) override {}
+    void modeKnown(const QString &) override {}
+    void bandKnown(const QString &) override {}
+    void rigPower(const QString &) override {}
+    void radioAnswers(bool) override {}
+    void serverReady(bool) override {}
+    void modemWindow(qint32) override {}
+    void modemMode(const QString &) override {}
+    void modemTuning(bool) override {}
+    void parkFrequency(qint32) override {}
+};
 
 class UnwiredRadio final : public RadioStages
 {
@@ -27,6 +61,10 @@ public:
     void radioCwToUsb(std::function<void()> done) override { done(); }
     void stopKeying() override {}
     void shutDownRig() override {}
+    RigRequests &rigRequests() override { return m_none; }
+
+private:
+    NoRigRequests m_none;
 };
 
 class UnwiredSpeech final : public WindowSpeech

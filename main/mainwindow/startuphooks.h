@@ -13,6 +13,7 @@ namespace velorin {
 
 class MDIForm1;
 struct NetLogRecord;
+class RigRequests;
 
 // The radio steps of the main tick, in the order it runs them: a linked
 // program's focus call, the start and the end of the wait that releases
@@ -57,10 +58,14 @@ public:
     virtual void radioCwToUsb(std::function<void()> done) = 0;
     virtual void stopKeying() = 0;
     virtual void shutDownRig() = 0;
+    // What the frame and its tick ask of the current radio (its start
+    // values, the radio's answer to a set-up), as the radio carries it out.
+    virtual RigRequests &rigRequests() = 0;
 };
 
 // What a window nothing was wired to does: no stage does anything, a set-up
-// fails, no command is handled, the closing goes straight on.
+// fails, no command is handled, no request reaches a radio, the closing goes
+// straight on.
 std::unique_ptr<RadioStages> UnwiredRadioStages();
 // Whether a window's stages are still the unwired ones.
 bool IsUnwired(const RadioStages &stages);

@@ -1,6 +1,7 @@
 #include "main/radio/assigncurrentrig.h"
 
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/tracelog.h"
 
 namespace velorin::radio {
@@ -13,7 +14,7 @@ int RigSetupIndex(const QString &letter)
 
 void AssignCurrentRig(Globals &g, const QString &letter)
 {
-    CurrentRadio &r = g.Rig;
+    CurrentRadio &r = WritableRig(g);
     r.sRadioLetter = letter.toUpper();
     const int x = RigSetupIndex(r.sRadioLetter);
     if (x >= 0) {

@@ -1,6 +1,7 @@
 // The stored CW and voice messages: the message keys, one CW message to the
 // radio server, and why a key sent nothing.
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/mainwindow.h"
@@ -28,7 +29,7 @@ QString RadioControl::storedMessage(qint16 message) const
 
 bool RadioControl::cwKeyerReady() const
 {
-    if (!m_rig || !RadioChosen(m_g.Rig))
+    if (!m_rig || !RadioChosen(m_g.Rig()))
         return false;
     return answer(m_rig->CanSendCW(), "CanSendCW").value_or(false);
 }
@@ -36,7 +37,7 @@ bool RadioControl::cwKeyerReady() const
 void RadioControl::tellRefusal(MessageRefusal reason, qint16 message)
 {
     const QString key = QStringLiteral("F%1").arg(message);
-    const CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = WritableRig(m_g);
     const QString radioName = QStringLiteral("Radio ") + r.sRadioLetter + QStringLiteral(" (") +
                               r.sRigModel + QLatin1Char(')');
     QString text;
@@ -81,7 +82,7 @@ void RadioControl::tellRefusal(MessageRefusal reason, qint16 message)
 // Whether message `message` with `text` cannot go out as CW; says why.
 bool RadioControl::refusedCw(qint16 message, const QString &text)
 {
-    if (!RadioChosen(m_g.Rig) || !m_rig) {
+    if (!RadioChosen(m_g.Rig()) || !m_rig) {
         tellRefusal(MessageRefusal::NoRadio, message);
         return true;
     }
@@ -90,7 +91,7 @@ bool RadioControl::refusedCw(qint16 message, const QString &text)
         return true;
     }
     if (!cwKeyerReady()) {
-        tellRefusal(m_g.Rig.bRadioOK ? MessageRefusal::NoKeyer : MessageRefusal::RadioSilent,
+        tellRefusal(m_g.Rig().bRadioOK ? MessageRefusal::NoKeyer : MessageRefusal::RadioSilent,
                     message);
         return true;
     }
@@ -126,7 +127,7 @@ void RadioControl::playVoice(qint16 message)
 
 qint16 RadioControl::HandleMessageKey(qint16 &keyCode, qint16 shift)
 {
-    const QString mode = m_g.Rig.sMode.toLower();
+    const QString mode = m_g.Rig().sMode.toLower();
     const bool cw = mode.contains(QLatin1String("cw"));
     const bool phone =
         mode.isEmpty() || mode == QLatin1String("usb") || mode == QLatin1String("lsb");
@@ -142,10 +143,10 @@ qint16 RadioControl::HandleMessageKey(qint16 &keyCode, qint16 shift)
             playVoice(n);
     } else if (keyCode == VK::function(11)) {
         // The code key has nothing of its own; without a keyer it says why.
-        if (!RadioChosen(m_g.Rig) || !m_rig)
+        if (!RadioChosen(m_g.Rig()) || !m_rig)
             tellRefusal(MessageRefusal::NoRadio, 11);
         else if (!cwKeyerReady())
-            tellRefusal(m_g.Rig.bRadioOK ? MessageRefusal::NoKeyer : MessageRefusal::RadioSilent,
+            tellRefusal(m_g.Rig().bRadioOK ? MessageRefusal::NoKeyer : MessageRefusal::RadioSilent,
                         11);
     } else if (keyCode == VK::letter('K') &&
                (shift == ShiftMask::Ctrl || shift == ShiftMask::Alt)) {

@@ -3,6 +3,7 @@
 #include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/spotretest.h"
 #include "main/core/tracelog.h"
@@ -159,7 +160,7 @@ void RadioControl::AssignCurrentRig(const QString &letter)
 
 qint32 RadioControl::ShownFrequency(qint32 reported)
 {
-    const CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = WritableRig(m_g);
     if ((r.sMode.toUpper() == m_g.RTTYMode.toUpper() &&
          lookupBandPlan(reported) == QLatin1String("RTTY")) ||
         r.iModemWindow > 0)
@@ -169,7 +170,7 @@ qint32 RadioControl::ShownFrequency(qint32 reported)
 
 void RadioControl::cmnTavrix_NewFrequency(qint32 frequency)
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     if (!activated() || frequency <= 0)
         return;
     const qint32 f = ShownFrequency(frequency);
@@ -213,7 +214,7 @@ void RadioControl::cmnTavrix_NewFrequency(qint32 frequency)
     // The spectrum window turned to the sub receiver: dual receive back on.
     if (m_g.ReceiverSelectionChanged) {
         m_g.ReceiverSelectionChanged = false;
-        if (m_g.EnableDualReceiver && !m_g.SpectrumOnReceiverA && !m_g.Rig.bTunedOnMain && m_rig)
+        if (m_g.EnableDualReceiver && !m_g.SpectrumOnReceiverA && !m_g.Rig().bTunedOnMain && m_rig)
             m_rig->SetRxDual(QStringLiteral("on"));
     }
     SetBw();
@@ -227,7 +228,7 @@ void RadioControl::cmnTavrix_NewFrequency(qint32 frequency)
 // Antennas, rotor and (from a full report) the band relay of a new band.
 void RadioControl::followBand(qint32 frequency, bool switchRelay)
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     r.sBand = GetBandFromFrequency(m_g, frequency);
     if (r.sBand == sLastBand)
         return;
@@ -241,7 +242,7 @@ void RadioControl::followBand(qint32 frequency, bool switchRelay)
 
 void RadioControl::ApplyPendingRadioRequests()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     if (m_g.ShuttingDown || m_applyingPending)
         return;
     m_applyingPending = true;
@@ -303,7 +304,7 @@ void RadioControl::ApplyPendingRadioRequests()
 
 void RadioControl::FindMode()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     if (r.lPendingFrequency > 0) {
         if (const BandPlanIndex::Segment *segment = bandPlan().segmentAt(r.lPendingFrequency)) {
             if (segment->mode.isEmpty()) {
@@ -328,7 +329,7 @@ void RadioControl::FindMode()
 
 void RadioControl::SetMode()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     DebugTrace(QStringLiteral("Setmode(): ") + r.sNewMode);
     if (m_g.ShuttingDown)
         return;
@@ -342,7 +343,7 @@ void RadioControl::SetMode()
 
 void RadioControl::SignalModeChange(const QString &mode)
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     if (r.bModeWaitConfirm) {
         if (mode.toLower() == r.sMode.toLower())
             r.bModeWaitConfirm = false;
@@ -356,7 +357,7 @@ void RadioControl::SignalModeChange(const QString &mode)
 
 void RadioControl::SetBw()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     if (m_g.ShuttingDown || r.sPendingBandwidth.isEmpty())
         return;
     if (m_rig)
@@ -400,12 +401,12 @@ QString RadioControl::GetRigCWUSB()
 
 qint16 RadioControl::GetCWPitch() const
 {
-    return m_g.ShuttingDown ? 0 : m_g.Rig.iCWPassivePitch;
+    return m_g.ShuttingDown ? 0 : m_g.Rig().iCWPassivePitch;
 }
 
 void RadioControl::cmnTavrix_NewSplitFrequency(qint32 frequency)
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     if (!activated() || m_g.ShuttingDown)
         return;
     qint32 f = frequency;
@@ -430,7 +431,7 @@ void RadioControl::scheduleRetry()
 
 void RadioControl::radioAnswers()
 {
-    m_g.Rig.bRadioOK = true;
+    WritableRig(m_g).bRadioOK = true;
     m_answeredSinceChosen = true;
     m_faultsInARow = 0;
     MainTick &tick = m_w.tick();
@@ -457,7 +458,7 @@ void RadioControl::cmnTavrix_RigFault(qint16 value)
     if (!why.isEmpty())
         DebugTrace(why);
     m_w.tick().s.bRadioIniting = false;
-    m_g.Rig.bRadioOK = false;
+    WritableRig(m_g).bRadioOK = false;
     m_w.statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig Fault"));
     m_w.statusPanes().setPanePicture(MainStatusBar::Radio, PanePicture::Off);
     scheduleRetry();
@@ -472,22 +473,22 @@ void RadioControl::cmnTavrix_RigStatus(const QString &value)
     const auto bits = ParseRigStatus(value);
     if (!bits)
         return;
-    m_g.Rig.bDualRxOff = bits->dualRxOff;
+    WritableRig(m_g).bDualRxOff = bits->dualRxOff;
     if (bits->splitOn)
-        m_g.Rig.bSplitOn = true;
+        WritableRig(m_g).bSplitOn = true;
 }
 
 void RadioControl::SetLinkText(const QString &text)
 {
     m_linkText = text;
-    m_g.Rig.lFrequency = qint32(std::nearbyint(LeadingNumber(text)));
+    WritableRig(m_g).lFrequency = qint32(std::nearbyint(LeadingNumber(text)));
 }
 
 // --- Direct tuning ---
 
 void RadioControl::SetFrequencyDirect(qint32 frequency)
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     qint32 f = frequency;
     if (m_g.ContactInProgress && !m_g.BandSpotterActive) {
         r.lParkedFrequency = f;
@@ -535,13 +536,13 @@ void RadioControl::SetFrequencyOnly(qint32 frequency)
     if (m_rig)
         m_rig->SetFreq(frequency);
     DebugTrace(QStringLiteral("Direct freq set to ") + QString::number(frequency));
-    if (!m_g.Rig.bSplitOn)
-        m_g.Rig.sBand = GetBandFromFrequency(m_g, frequency);
+    if (!m_g.Rig().bSplitOn)
+        WritableRig(m_g).sBand = GetBandFromFrequency(m_g, frequency);
 }
 
 void RadioControl::SetSplitFrequencyDirect(qint32 frequency)
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     r.bTunedOnMain = false;
     qint32 f = frequency;
     if (r.bModeCommanded && !r.bModeHold)
@@ -572,8 +573,8 @@ void RadioControl::SetSplitFrequencyOnly(qint32 frequency)
         m_rig->SetSplitFreq(frequency, true, false);
         m_rig->SetRxDual(m_g.EnableDualReceiver ? QStringLiteral("On") : QStringLiteral("Off"));
     }
-    if (m_g.Rig.bSplitOn)
-        m_g.Rig.sBand = GetBandFromFrequency(m_g, frequency);
+    if (m_g.Rig().bSplitOn)
+        WritableRig(m_g).sBand = GetBandFromFrequency(m_g, frequency);
 }
 
 qint16 RadioControl::CheckForDualRX()
@@ -602,7 +603,7 @@ KeyHandlers KeyHandlersOf(RadioControl *control)
 
 qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     r.lKeyTuneBase = r.lFrequency;
     qint16 result = 1;
     if (shift & ShiftMask::Ctrl) {
@@ -679,7 +680,7 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
 
 void RadioControl::ApplyCommandTuning()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     if (r.bEndSplitPending) {
         r.bEndSplitPending = false;
         r.lPendingSplit = 0;
@@ -718,7 +719,7 @@ void RadioControl::ApplyCommandTuning()
 
 void RadioControl::RadioSelect(const QString &radio)
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     if (m_rig && radio != QLatin1String("Z") && m_g.CATAutoSwitch &&
         answer(m_rig->IsMixWOpen(), "IsMixWOpen").value_or(false)) {
         QApplication::beep();
@@ -782,7 +783,7 @@ void RadioControl::UpdateRigToolbar(const QString &letter)
     for (size_t x = 0; x < 4; ++x)
         if (QAction *a = bars.action(RadioToolbarIds[x]))
             a->setEnabled(m_g.Rigs[x].CurrentRig != QLatin1String("none") || m_g.bRemote);
-    if (m_g.Rig.sRigModel == QLatin1String("none"))
+    if (m_g.Rig().sRigModel == QLatin1String("none"))
         if (QAction *a = bars.action(1068))
             a->setChecked(true);
     const int x = RigSetupIndex(letter);

@@ -11,6 +11,7 @@
 #include "main/core/frequency.h"
 #include "main/core/hookmembers.h"
 #include "main/mainwindow/startuphooks.h"
+#include "main/radio/rigdesk.h"
 
 class TavrixProxy;
 class QTimer;
@@ -107,6 +108,8 @@ public:
     // Binds the event sink to the shared server (empty: no server).
     void setServer(std::shared_ptr<TavrixProxy> server);
     TavrixProxy *server() const { return m_rig.get(); }
+    // What the windows handed the radio control ask of the current radio.
+    RigDesk &requests() { return m_desk; }
     // The operator's own spot, as Ctrl+S sends it, for the windows that offer it.
     void sendOwnSpot() { m_links->sendSpot(); }
 
@@ -302,6 +305,7 @@ private:
     bool settingOn(const QString &key, bool def) const;
 
     Globals &m_g;
+    RigDesk m_desk{m_g};
     MDIForm1 &m_w;
     const std::unique_ptr<RadioControlLinks> m_links;
     std::shared_ptr<TavrixProxy> m_rig;

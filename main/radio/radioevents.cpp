@@ -3,6 +3,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/spotretest.h"
 #include "main/core/tracelog.h"
@@ -62,7 +63,7 @@ void RadioControl::cmnTavrix_SendMacro(qint32 which)
 
 void RadioControl::cmnTavrix_MixWMode(const QString &mode)
 {
-    m_g.Rig.sMode = mode;
+    WritableRig(m_g).sMode = mode;
 }
 
 void RadioControl::cmnTavrix_MixWClosed()
@@ -75,7 +76,7 @@ void RadioControl::cmnTavrix_MixWClosed()
     AssignCurrentRig(sRadioBeforeMixW);
     DebugTrace(QStringLiteral("Setuprig as MixW closing."));
     SetUpRig();
-    UpdateRigToolbar(m_g.Rig.sRadioLetter.toUpper());
+    UpdateRigToolbar(m_g.Rig().sRadioLetter.toUpper());
 }
 
 void RadioControl::cmnTavrix_NewDXFocus(const QString &call)
@@ -158,7 +159,7 @@ void RadioControl::cmnTavrix_TavrixOK(bool status)
     tick.s.bRigOKPending = status;
     tick.s.bRadioIniting = false;
     m_g.RadioPollOn = status;
-    m_g.Rig.bServerReady = status;
+    WritableRig(m_g).bServerReady = status;
     if (status && m_rig)
         m_rig->SetDevel(m_g.Devel || m_g.LogTavrix);
     m_w.tickSoon();
@@ -181,7 +182,7 @@ void RadioControl::cmnTavrix_RigStatusAfterInit(bool status)
         cmnTavrix_RigFault(1);
         return;
     }
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     if (m_w.messageBox)
         m_w.messageBox(QStringLiteral("Velorin can't initialize ") + r.sRigPort +
                            QStringLiteral(" (") + r.sRigModel +
@@ -218,13 +219,13 @@ void RadioControl::cmnTavrix_RigMode(const QString &mode)
         sLastRigMode = mode;
         m_links->speakRigMode(mode);
     }
-    m_g.Rig.sOldMode = m_g.Rig.sMode;
+    WritableRig(m_g).sOldMode = m_g.Rig().sMode;
     enableTimerForExt();
 }
 
 void RadioControl::cmnTavrix_RigSplit(qint16 value)
 {
-    m_g.Rig.bSplitOn = value == 1;
+    WritableRig(m_g).bSplitOn = value == 1;
     const QString t =
         value == 1 ? QStringLiteral("split is now on ") : QStringLiteral("split is now off ");
     if (t != sSplitAnnounced && !m_g.NoAudio && m_g.SpeechAvailable &&

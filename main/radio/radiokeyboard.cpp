@@ -31,7 +31,7 @@ void RadioControl::selectSetup(const QString &letter, const QString &traceText)
     AssignCurrentRig(letter);
     DebugTrace(traceText);
     SetUpRig();
-    UpdateRigToolbar(m_g.Rig.sRadioLetter.toUpper());
+    UpdateRigToolbar(m_g.Rig().sRadioLetter.toUpper());
 }
 
 void RadioControl::sendEscape()

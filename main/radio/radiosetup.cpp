@@ -3,6 +3,7 @@
 #include "main/radio/radiocontrol.h"
 
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
@@ -54,7 +55,7 @@ void RadioControl::PassCwSettings()
 void RadioControl::SendPassiveCwPitch()
 {
     if (m_rig && !m_g.ShuttingDown)
-        m_rig->SetPassiveCWPitch(m_g.Rig.iCWPassivePitch);
+        m_rig->SetPassiveCWPitch(m_g.Rig().iCWPassivePitch);
 }
 
 void RadioControl::RadioConfirmed()
@@ -72,7 +73,7 @@ void RadioControl::RequestMode()
 
 qint16 RadioControl::SetUpRig()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     DebugTrace(QStringLiteral("Setuprig executed."));
     // A set-up starts the server polling the radio of its own accord.
     m_lastRigComm.reset();
@@ -242,7 +243,7 @@ qint16 RadioControl::SetUpRig()
 
 void RadioControl::SetCWPort()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     TavrixProxy *rig = m_rig.get();
     if (!rig)
         return;
@@ -285,7 +286,7 @@ void RadioControl::SetCWPort()
 
 void RadioControl::SetWinKeyerPort()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     TavrixProxy *rig = m_rig.get();
     if (!rig)
         return;
@@ -319,7 +320,7 @@ void RadioControl::SetWinKeyerPort()
 
 void RadioControl::SetPTTPort()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     TavrixProxy *rig = m_rig.get();
     if (m_g.bRemote)
         r.iPTTControl = 1;
@@ -454,7 +455,7 @@ void RadioControl::RigKeyUp()
 
 void RadioControl::SetPTT(bool transmit)
 {
-    const CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = WritableRig(m_g);
     if (r.iPTTControl > 0) {
         if (m_rig) {
             m_rig->SetPTTCustom(r.iPTTControl == 5 ? m_g.CustomPTTCATA : QString());

@@ -3,6 +3,7 @@
 #include "calldata/fcc/fccschema.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/selectonentry.h"
+#include "main/radio/rigdesk.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -107,7 +108,7 @@ Form52::Form52(Globals &g, Prompts prompts, QWidget *parent)
     grid->addWidget(ok, 11, 2);
 
     m_find->setEnabled(QFileInfo::exists(m_database));
-    m_g.Rig.bServerReady = false;
+    radio::RigDesk(m_g).serverReady(false);
     // The radio is not polled meanwhile: the radio pane says "Radio Pause".
     m_g.RadioPollOn = false;
 
@@ -138,7 +139,7 @@ Form52::~Form52()
 void Form52::done(int result)
 {
     *m_stop = true;
-    m_g.Rig.bServerReady = true;
+    radio::RigDesk(m_g).serverReady(true);
     m_g.RadioPollOn = true;
     QDialog::done(result);
 }

@@ -31,7 +31,7 @@ bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &
     SpotRowValues v;
     v.dx = entry.call.toUpper();
     v.frequency = OwnSpotFrequency(entry.frequencyText);
-    v.keyFrequency = g.Rig.lFrequency;
+    v.keyFrequency = g.Rig().lFrequency;
     v.from = g.MyCall;
     v.note = entry.note;
     v.source = QStringLiteral("L");
@@ -150,7 +150,7 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
     OwnSpotEntry entry;
     if (automatic) {
         entry.call = GetFocusCallSign(g);
-        const qint32 f = frequency100Hz > 0 ? frequency100Hz : g.Rig.lFrequency / 10;
+        const qint32 f = frequency100Hz > 0 ? frequency100Hz : g.Rig().lFrequency / 10;
         entry.frequencyText = QString::number(f);
         entry.note = g.LogAddLocalSpot.size() > 1 ? g.LogAddLocalSpot.mid(1)
                                                   : QStringLiteral("Worked and logged");

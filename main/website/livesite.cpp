@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/radio/rigdesk.h"
 
 #include <QUrl>
 #include <cmath>
@@ -160,14 +161,15 @@ void FollowLiveRecord(Globals &g, const LiveRecord &r, RadioSyncPorts &ports)
 {
     if (r.dxCall.size() >= 3)
         SetFocusCallSign(g, r.dxCall);
-    CurrentRadio &rig = g.Rig;
+    const CurrentRadio &rig = g.Rig();
+    radio::RigDesk desk(g);
     // As the tracking of a watched station does: the target is pending too,
     // so the radio's next report does not undo it.
-    rig.lPendingFrequency = r.rxFrequency;
+    desk.tune(r.rxFrequency);
     ports.setFrequencyDirect(r.rxFrequency);
-    rig.lFrequency = r.rxFrequency;
+    desk.frequencyKnown(r.rxFrequency);
     if (LiveRecordEndsSplit(r)) {
-        rig.lPendingSplit = 0;
+        desk.tuneSplit(0);
         if (g.Synchronize) {
             ports.setSplitFreq(rig.lFrequency, true, true);
             if (g.bModeTracking)
@@ -177,22 +179,23 @@ void FollowLiveRecord(Globals &g, const LiveRecord &r, RadioSyncPorts &ports)
         if (g.EnableDualReceiver)
             ports.setRxDual(QStringLiteral("Off"));
     } else {
-        rig.lPendingSplit = r.txFrequency;
+        desk.tuneSplit(r.txFrequency);
         ports.setSplitFrequencyDirect(r.txFrequency);
-        rig.lSplitFrequency = r.txFrequency;
+        desk.splitKnown(r.txFrequency);
     }
     // An empty mode would send the radio an empty mode.
     if (!r.mode.isEmpty())
-        rig.sNewMode = r.mode;
+        desk.newMode(r.mode);
 }
 
 void TuneToActivityFrequency(Globals &g, qint32 frequency)
 {
-    CurrentRadio &rig = g.Rig;
-    rig.lPendingFrequency = frequency;
-    rig.bEndSplitPending = true;
-    rig.bDualRxPending = true;
-    rig.bDualRxOff = true;
+    const CurrentRadio &rig = g.Rig();
+    radio::RigDesk desk(g);
+    desk.tune(frequency);
+    desk.endSplit();
+    desk.dualReceiveNextReport();
+    desk.dualReceive(false);
 }
 
 const QList<LiveStatusTool> &LiveStatusTools()

@@ -124,7 +124,7 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, std::move(run));
     };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_l->sendSpot(m_g.Rig.lFrequency); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_l->sendSpot(m_g.Rig().lFrequency); });
     shortcut(QKeySequence(Qt::ALT | Qt::Key_S), [this] { SyncMyRadio(); });
     // Kept from the page: a page must not open or save windows of its own.
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [] {});
@@ -626,7 +626,7 @@ void Form20::mailScreenCapture(const QString &file, QString to)
     stationweb::SendCaptureMail(
         mail,
         {to, wording.subject,
-         LiveCaptureBody(m_g.LivePanel, FormatFrequency(m_g.Rig.lFrequency, m_g.FrequencyFormat),
+         LiveCaptureBody(m_g.LivePanel, FormatFrequency(m_g.Rig().lFrequency, m_g.FrequencyFormat),
                          m_g.UtcTimeText, m_g.MyName, m_g.MyCall, host()),
          file, wording.sent, wording.notSent});
 }

@@ -178,7 +178,7 @@ void VoipPage::FillVoIPPage()
     m_out->addItems(m_ctx.s.voipOutputs());
     m_in->setCurrentIndex(-1);
     m_out->setCurrentIndex(-1);
-    const QString letter = m_ctx.g.Rig.sRadioLetter;
+    const QString letter = m_ctx.g.Rig().sRadioLetter;
     const int radio = letter.size() == 1 && QByteArray("ABCD").contains(letter.at(0).toLatin1())
                           ? letter.at(0).toLatin1() - 'A'
                           : 0;

@@ -8,6 +8,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/hookmembers.h"
 #include "main/core/quickfilterstate.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
@@ -220,7 +221,7 @@ TEST(ModesWiring, TheRttyCommandOpensTheWindowForTheRttyEngineOnly)
     modes::rtty::Form400 *w = f.rtty();
     ASSERT_TRUE(w);
     EXPECT_EQ(f.g.OpenDigitalWindow, 1);
-    EXPECT_EQ(f.g.Rig.iModemWindow, 1);
+    EXPECT_EQ(f.g.Rig().iModemWindow, 1);
     f.window->OpenRTTY();
     EXPECT_EQ(f.window->findChildren<modes::rtty::Form400 *>().size(), 1);
 
@@ -679,7 +680,7 @@ TEST(FrameWiring, FldigiOnItsPortLogsItsContactAndTheLogWindowStartsOver)
     a.CurrentRigManufacturer = 1;
     a.RigPort = QStringLiteral("none");
     radio::AssignCurrentRig(f.g, QStringLiteral("A"));
-    f.g.Rig.bRadioOK = true;
+    WritableRig(f.g).bRadioOK = true;
     f.g.LeaveQSOData = 2;
     ASSERT_TRUE(f.window->OpenAdvancedLog());
     Form23 *log = f.window->findChild<Form23 *>(QStringLiteral("Form23"));
@@ -699,7 +700,7 @@ TEST(FrameWiring, FldigiOnItsPortLogsItsContactAndTheLogWindowStartsOver)
     };
     ASSERT_TRUE(tickUntil([&] { return f.g.FocusCall == QLatin1String("K1ABC"); }))
         << "asked on its port: " << fldigi.asked.join(' ').toStdString();
-    EXPECT_EQ(f.g.Rig.lFrequency, 1407015);
+    EXPECT_EQ(f.g.Rig().lFrequency, 1407015);
     // The first look at fldigi's logbook only takes its length.
     ASSERT_TRUE(tickUntil([&] { return fldigi.asked.count(QStringLiteral("fldigi.name")) >= 3; }))
         << fldigi.asked.join(' ').toStdString();

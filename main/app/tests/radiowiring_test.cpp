@@ -6,6 +6,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
@@ -129,7 +130,7 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
 
     // A dial change at the radio, into another band.
     radio.frequencyHz = 21025000;
-    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 2102500; }));
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig().lFrequency == 2102500; }));
     EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetBandRelay(15M,1)")));
     EXPECT_EQ(g.Antennas.RxAntennaDescription, QStringLiteral("Tribander"));
     EXPECT_EQ(g.Antennas.RotorNumber, 1);
@@ -142,7 +143,7 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
         << radio.frequencyHz << " " << radio.modeDigit;
     start.g.ContactInProgress = true;
     control.SetFrequencyDirect(1410000);
-    EXPECT_EQ(g.Rig.lParkedFrequency, 1410000);
+    EXPECT_EQ(g.Rig().lParkedFrequency, 1410000);
     start.g.ContactInProgress = false;
     EXPECT_EQ(spy.calls().filter(QStringLiteral("SetBandRelay(15M")).size(), 1);
 
@@ -158,14 +159,14 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     qint64 steady = 1000;
     TestClockOf(start.window->tick()).on.monotonicSeconds = [&steady] { return steady; };
     start.window->commandBars().action(1065)->trigger();
-    EXPECT_EQ(g.Rig.sRadioLetter, QStringLiteral("B"));
+    EXPECT_EQ(g.Rig().sRadioLetter, QStringLiteral("B"));
     start.window->tick().Timer1_Timer();
     control.server()->GetVersion().waitForFinished();
     EXPECT_TRUE(spy.waitFor(QStringLiteral("GetVersion")));
     EXPECT_FALSE(spy.calls().contains(QStringLiteral("SetSelectedRigNumber(B)")))
         << "not before the retry time";
     steady += 6;
-    EXPECT_TRUE(ticksUntil([&] { return g.Rig.bRadioOK; }));
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig().bRadioOK; }));
     EXPECT_TRUE(spy.calls().contains(QStringLiteral("SetSelectedRigNumber(B)")));
     start.window->close();
 }
@@ -192,14 +193,14 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
     RadioFake(*start.window).on.rigNotResponding = [&] { ++prompts; };
     ASSERT_TRUE(start.comesReady());
     ASSERT_TRUE(start.ticksUntil([&] {
-        return g.Rig.bRadioOK && pane() == QStringLiteral("Rig A Online");
+        return g.Rig().bRadioOK && pane() == QStringLiteral("Rig A Online");
     })) << pane().toStdString();
 
     // No retry comes due while the radio is away: only the server's word counts.
     qint64 steady = 1000;
     TestClockOf(start.window->tick()).on.monotonicSeconds = [&steady] { return steady; };
     radio.silent = true;
-    ASSERT_TRUE(start.ticksUntil([&] { return !g.Rig.bRadioOK; }));
+    ASSERT_TRUE(start.ticksUntil([&] { return !g.Rig().bRadioOK; }));
     EXPECT_NE(pane(), QStringLiteral("Rig A Online"));
     EXPECT_EQ(picture(), PanePicture::Off) << "no green dot beside a fault";
     ASSERT_TRUE(start.ticksUntil([&] { return prompts > 0; })) << "the operator is asked";
@@ -207,7 +208,7 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
     radio.frequencyHz = 7025000;
     radio.silent = false;
     EXPECT_TRUE(start.ticksUntil([&] {
-        return pane() == QStringLiteral("Rig A Online") && g.Rig.lFrequency == 702500;
+        return pane() == QStringLiteral("Rig A Online") && g.Rig().lFrequency == 702500;
     })) << pane().toStdString();
     EXPECT_EQ(picture(), PanePicture::On);
 
@@ -216,7 +217,7 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
     steady += 6;
     radio.frequencyHz = 14074000;
     EXPECT_TRUE(start.ticksUntil([&] {
-        return pane() == QStringLiteral("Rig A Online") && g.Rig.lFrequency == 1407400;
+        return pane() == QStringLiteral("Rig A Online") && g.Rig().lFrequency == 1407400;
     })) << pane().toStdString();
     start.window->close();
 }
@@ -239,8 +240,8 @@ TEST(WiredStartup, ARadioLeftInCwGoesToUsbAtExitOnlyWhenItsSetUpAsks)
         const Globals &g = start.g;
         ASSERT_TRUE(start.comesReady());
         radio.modeDigit = 3; // CW at the radio
-        ASSERT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK && g.Rig.sMode == "cw"; }))
-            << g.Rig.sMode.toStdString();
+        ASSERT_TRUE(start.ticksUntil([&] { return g.Rig().bRadioOK && g.Rig().sMode == "cw"; }))
+            << g.Rig().sMode.toStdString();
         start.window->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return start.window->isHidden(); }, kWaitMs));
         if (switchOff)
@@ -300,7 +301,7 @@ TEST(WiredStartup, ExternalReportsAndTunesTheRadioForOutsidePrograms)
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     ASSERT_TRUE(start.comesReady());
     const Globals &g = start.g;
-    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK; }));
+    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig().bRadioOK; }));
     EXPECT_TRUE(g.ExternalPresent);
 
     QProcess monitor;
@@ -391,7 +392,7 @@ TEST(WiredStartup, RadioSettingsOkMovesTheRadioToItsNewPortAndCancelKeepsAll)
         return start.ticksUntil(done);
     };
     EXPECT_TRUE(start.comesReady());
-    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1402500 && g.Rig.bRadioOK; }));
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig().lFrequency == 1402500 && g.Rig().bRadioOK; }));
 
     // Cancel first: nothing changes anywhere.
     BusSpy spy;
@@ -435,7 +436,7 @@ TEST(WiredStartup, RadioSettingsOkMovesTheRadioToItsNewPortAndCancelKeepsAll)
     // The radio on COM5 is tuned to where the station was before the move,
     // and followed there.
     EXPECT_TRUE(ticksUntil([&] { return radio2.frequencyHz == 14025000; })) << radio2.frequencyHz;
-    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1402500 && g.Rig.bRadioOK; }));
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig().lFrequency == 1402500 && g.Rig().bRadioOK; }));
     start.window->close();
 }
 
@@ -521,8 +522,8 @@ TEST(WiredStartup, ExpressSetupTestsTheRadioAndDoneSetsItUp)
     EXPECT_EQ(g.MyLatitude.toString(), QStringLiteral("48.1"));
     EXPECT_EQ(g.Rigs[0].CurrentRig, QStringLiteral("TS-2000"));
     EXPECT_EQ(g.Rigs[0].RigPort, QStringLiteral("COM4:"));
-    EXPECT_EQ(g.Rig.sRigModel, QStringLiteral("TS-2000"));
-    EXPECT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK; }));
+    EXPECT_EQ(g.Rig().sRigModel, QStringLiteral("TS-2000"));
+    EXPECT_TRUE(start.ticksUntil([&] { return g.Rig().bRadioOK; }));
     start.window->close();
 }
 
@@ -544,7 +545,7 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
     auto ticksUntil = [&](const std::function<bool()> &done) {
         return start.ticksUntil(done, [tuner] { tuner->tick(); });
     };
-    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1402500 && g.Rig.bRadioOK; }));
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig().lFrequency == 1402500 && g.Rig().bRadioOK; }));
 
     tuner->coverageMouse(3, 200, 60); // segment 2, x 200: 846 kHz
     EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 846000; })) << radio.frequencyHz;
@@ -554,19 +555,19 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
     // still waiting does not switch the second receiver back on.
     tuner->PlaceCoveragePointer(1402500);
     g.EnableDualReceiver = true;
-    g.Rig.bTunedOnMain = false;
-    g.Rig.bDualRxPending = true;
-    g.Rig.bDualRxOff = false;
+    WritableRig(g).bTunedOnMain = false;
+    WritableRig(g).bDualRxPending = true;
+    WritableRig(g).bDualRxOff = false;
     g.DigitalModeWindowActive = true;
     BusSpy spy;
     ASSERT_TRUE(spy.ready());
     QTest::mouseClick(tuner->Pic3->viewport(), Qt::LeftButton, {}, QPoint(300, 20));
     EXPECT_EQ(tuner->iDialSegment, 5);
-    EXPECT_TRUE(g.Rig.bTunedOnMain);
+    EXPECT_TRUE(g.Rig().bTunedOnMain);
     EXPECT_FALSE(g.DigitalModeWindowActive);
     EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14250000; })) << radio.frequencyHz;
     EXPECT_EQ(g.LastBandFrequency[4], 1425000);
-    EXPECT_TRUE(ticksUntil([&] { return !g.Rig.bDualRxPending; }));
+    EXPECT_TRUE(ticksUntil([&] { return !g.Rig().bDualRxPending; }));
     EXPECT_TRUE(spy.calls().contains(QStringLiteral("SetRxDual(OFF)")));
     EXPECT_FALSE(spy.calls().contains(QStringLiteral("SetRxDual(on)")));
 
@@ -603,7 +604,7 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
                     return false;
             return true;
         })) << m.pad
-            << " mode " << g.Rig.sMode.toStdString();
+            << " mode " << g.Rig().sMode.toStdString();
     }
     start.window->close();
 }
@@ -743,7 +744,7 @@ TEST(WiredStartup, TheRadioPromptOpensOnceAndItsTimeOutLeavesNoRadio)
     prompt.timer()->stop(); // the test drives the count-down
     while (prompt.ticks() <= 150)
         prompt.tick();
-    EXPECT_EQ(start.g.Rig.sRadioLetter, QStringLiteral("Z"));
+    EXPECT_EQ(start.g.Rig().sRadioLetter, QStringLiteral("Z"));
     start.window->close();
 }
 

@@ -9,6 +9,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/quickfilterstate.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -843,7 +844,7 @@ TEST(WiredStartup, ASpotsNamedModeReachesTheRadioAndDeleteAllEmptiesTheList)
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     Globals &g = start.g;
     ASSERT_TRUE(start.comesReady());
-    ASSERT_TRUE(start.ticksUntil([&] { return start.services->spotIntake && g.Rig.bRadioOK; }));
+    ASSERT_TRUE(start.ticksUntil([&] { return start.services->spotIntake && g.Rig().bRadioOK; }));
     start.window->OpenSpotManager();
     auto *manager = start.window->findChild<spots::manager::Form6 *>();
     ASSERT_TRUE(manager);
@@ -872,7 +873,7 @@ TEST(WiredStartup, ASpotsNamedModeReachesTheRadioAndDeleteAllEmptiesTheList)
         EXPECT_EQ(list.text(row, QStringLiteral("mode")), QStringLiteral("RTTY")) << c.call;
         radio.modeDigit = 3;
         radio.frequencyHz = 7000000;
-        EXPECT_TRUE(start.ticksUntil([&] { return g.Rig.lFrequency == 700000; }));
+        EXPECT_TRUE(start.ticksUntil([&] { return g.Rig().lFrequency == 700000; }));
         QTableView *grid = manager->grid();
         manager->selectRow(row);
         const QRect cell = grid->visualRect(list.index(row, 0));
@@ -928,7 +929,7 @@ TEST(WiredStartup, TheTelnetWindowsTuneTakesTheModeTheSpotNames)
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     Globals &g = start.g;
     ASSERT_TRUE(start.comesReady());
-    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK; }));
+    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig().bRadioOK; }));
     ASSERT_FALSE(g.ModeUseSpotHint);
     ASSERT_TRUE(start.window->opener().open(QStringLiteral("OpenTelnet")));
     auto *telnet = start.window->findChild<cluster::Form64 *>();
@@ -955,7 +956,7 @@ TEST(WiredStartup, TheTelnetWindowsTuneTakesTheModeTheSpotNames)
                14025000}}) {
         radio.modeDigit = 2;
         radio.frequencyHz = 7200000;
-        EXPECT_TRUE(start.ticksUntil([&] { return g.Rig.lFrequency == 720000; }));
+        EXPECT_TRUE(start.ticksUntil([&] { return g.Rig().lFrequency == 720000; }));
         node.send(QByteArray(c.line) + "\r\n");
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return qint64(std::llround(g.LastSpot.frequencyKHz * 1000)) == c.hz; }, kWaitMs))
@@ -993,7 +994,7 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
             kWaitMs);
     };
     ASSERT_TRUE(start.comesReady());
-    ASSERT_TRUE(ticksUntil([&] { return start.services->spotIntake && g.Rig.bRadioOK; }));
+    ASSERT_TRUE(ticksUntil([&] { return start.services->spotIntake && g.Rig().bRadioOK; }));
     g.ModeUseSpotHint = true;
     // A rule that paints JA calls red.
     {
@@ -1130,12 +1131,12 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
             << ": " << radio.frequencyHz << " " << radio.split << " " << radio.vfoBHz << " "
             << radio.received.right(300).toStdString();
         if (rtty) {
-            EXPECT_TRUE(ticksUntil([&] { return g.Rig.sMode == g.RTTYMode; }))
-                << g.Rig.sMode.toStdString();
+            EXPECT_TRUE(ticksUntil([&] { return g.Rig().sMode == g.RTTYMode; }))
+                << g.Rig().sMode.toStdString();
             // The server still follows the radio after the mode change.
             radio.frequencyHz = 14083000;
-            EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1408300; }))
-                << g.Rig.lFrequency;
+            EXPECT_TRUE(ticksUntil([&] { return g.Rig().lFrequency == 1408300; }))
+                << g.Rig().lFrequency;
         }
     }
     EXPECT_EQ(g.TuneHistory.size(), 6);
@@ -1270,14 +1271,14 @@ TEST(WiredStartup, SpotManagerFollowsAStoredBatchAndTheBandWithoutATimer)
 
     // The band: the quick filter follows the rig; the radio goes from 20 m
     // to 40 m. One turn of the loop that waits for nothing shows each band.
-    g.Rig.sBand = GetBandFromFrequency(g, 1402500);
+    WritableRig(g).sBand = GetBandFromFrequency(g, 1402500);
     QuickFilterState &filter = start.window->quickFilter();
     filter.update([](SpotQuickFilter &q) { q.currentBand = true; });
     manager->ToggleQuickFilter();
     ASSERT_TRUE(filter.filter().engaged);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("JA1ABC")});
-    g.Rig.sBand = GetBandFromFrequency(g, 701200);
+    WritableRig(g).sBand = GetBandFromFrequency(g, 701200);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("K1AB")});
     EXPECT_TRUE(repeating().isEmpty()) << repeating().join(QLatin1Char(' ')).toStdString();
@@ -1579,7 +1580,8 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
     Globals &g = start.g;
     g.StationSiteHost = site.webHost();
     ASSERT_TRUE(start.comesReady());
-    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK && g.Rig.lFrequency == 1402500; }));
+    ASSERT_TRUE(
+        start.ticksUntil([&] { return g.Rig().bRadioOK && g.Rig().lFrequency == 1402500; }));
 
     start.window->commandBars().action(1148)->trigger();
     auto *live =
@@ -1709,7 +1711,7 @@ TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
         ASSERT_TRUE(start.loadsReady());
         Globals &g = start.g;
         for (const char *mode : {"", "cw"}) {
-            g.Rig.sMode = QLatin1String(mode);
+            WritableRig(g).sMode = QLatin1String(mode);
             start.warnings.clear();
             QTest::keyClick(start.window.get(), Qt::Key_F3);
             QTest::keyClick(start.window.get(), Qt::Key_F3, Qt::ShiftModifier);
@@ -1736,8 +1738,8 @@ TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
     start.radioA(sim.rigEnd());
     ASSERT_TRUE(start.loadsReady());
     EXPECT_TRUE(start.ticksUntil([&] {
-        return start.g.Rig.bRadioOK && start.g.Rig.sMode.toLower() == QLatin1String("cw");
-    })) << start.g.Rig.sMode.toStdString();
+        return start.g.Rig().bRadioOK && start.g.Rig().sMode.toLower() == QLatin1String("cw");
+    })) << start.g.Rig().sMode.toStdString();
     QTest::keyClick(start.window.get(), Qt::Key_F3);
     EXPECT_TRUE(start.ticksUntil([&] { return radio.received.contains("KY QSL DE"); }))
         << radio.received.toStdString();

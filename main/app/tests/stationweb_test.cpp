@@ -3,6 +3,7 @@
 #include "main/app/stationwebwiring.h"
 #include "main/app/tests/programhome.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/createlogrecord.h"
@@ -380,8 +381,8 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
     // The station as the tick's own flashes see it too; "Listen" keeps the
     // status text still (Auto shows "!" and then "?" at rest).
     w.g.LiveStatusCode = 1;
-    w.g.Rig.lFrequency = 1402500;
-    w.g.Rig.sMode = QStringLiteral("CW");
+    WritableRig(w.g).lFrequency = 1402500;
+    WritableRig(w.g).sMode = QStringLiteral("CW");
     w.window->hooks.setLiveStatus(true);
     w.window->hooks.web->sendFlash();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -390,7 +391,7 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
     // Unchanged: no call reaches the web server. The account status that
     // follows would have been sent after a pending live record.
     w.window->hooks.web->sendFlash();
-    w.g.Rig.sMode = QStringLiteral("USB");
+    WritableRig(w.g).sMode = QStringLiteral("USB");
     w.window->hooks.web->sendOrlimb();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).isEmpty(); },
@@ -406,7 +407,7 @@ TEST(StationWebWiring, WithThePskWindowOpenTheLiveStatusNamesItsMode)
     ASSERT_TRUE(w.site.up());
     w.g.LiveStatusCode = 1;
     w.g.RTTYMode = QStringLiteral("RTTY");
-    w.g.Rig.sMode = QStringLiteral("USB");
+    WritableRig(w.g).sMode = QStringLiteral("USB");
     // fldigi on loopback, offering its PSK modems.
     velorin::testing::XmlRpcPeer fldigi;
     fldigi.faultUnknown = false;
@@ -435,7 +436,7 @@ TEST(StationWebWiring, WithThePskWindowOpenTheLiveStatusNamesItsMode)
     // mode was chosen, and a flash goes out only when what it compares
     // changed (the digital mode is not among those): the radio moves, and
     // the records that count are those after the choice.
-    w.g.Rig.lFrequency = 1407000;
+    WritableRig(w.g).lFrequency = 1407000;
     const auto records = [&w] {
         QStringList all;
         for (const QString &r : w.site.requestsTo(QStringLiteral("/incoming/subdata.php")))
@@ -468,7 +469,7 @@ TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIs
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio->sVoIPExtension == QStringLiteral("1002"); },
                                 kSiteWaitMs))
         << w.site.requestsTo(account).join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(w.g.Rig.iPTTControl, 1);
+    EXPECT_EQ(w.g.Rig().iPTTControl, 1);
     const qsizetype asked = w.site.requestsTo(account).size();
     // Selected again: the extension ends in 2, so no new connection.
     radio->RadioSelect(QStringLiteral("C"));

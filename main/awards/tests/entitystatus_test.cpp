@@ -4,6 +4,7 @@
 #include "main/awards/tests/fixture.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "testsupport/waitfor.h"
 
 #include <QAction>
@@ -398,7 +399,7 @@ TEST(Form49, FollowsTheFocusCallANewModeAndTheLogGrid)
     w.ShowEntityStatus(1);
     w.Timer1_Timer();
     EXPECT_EQ(w.currentEntity(), 1);
-    s.g.Rig.sMode = QStringLiteral("USB");
+    WritableRig(s.g).sMode = QStringLiteral("USB");
     w.Timer1_Timer();
     EXPECT_EQ(w.currentEntity(), 223);
     w.ShowEntityStatus(1);

@@ -286,7 +286,7 @@ TEST(InitGlobals, StartValuesAndDatabasePaths)
     Globals g;
     g.DataPath = data.path();
     InitGlobals(g);
-    EXPECT_EQ(g.Rig.lFrequency, 1402500);
+    EXPECT_EQ(g.Rig().lFrequency, 1402500);
     EXPECT_EQ(g.SpotListUrl, QStringLiteral("https://") + g.StationSiteHost +
                                  QStringLiteral("/programs/spot_out.php?id="));
     EXPECT_EQ(g.MessageKeyCodes[0], 112);

@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/settingsfilefixture.h"
@@ -102,7 +103,7 @@ void setSpecialSamples(Globals &g)
 {
     g.DXSMBFilter = QStringLiteral("101010101010101");
     g.DXSMMFilter = QStringLiteral("010");
-    g.Rig.sRadioLetter = QStringLiteral("C");
+    WritableRig(g).sRadioLetter = QStringLiteral("C");
     g.WebClusterURLAnn = QStringLiteral("https://example.org/ann.aspx?a=7");
     g.RestoreDXCall = true;
     g.FocusCall = QStringLiteral("VP2E/K1ABC");
@@ -242,8 +243,9 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
         {"radio B keeps its keys in RigB",
          [](Globals &g) { g.Rigs[1].RigPort = QStringLiteral("ttyUSB1"); }, "RigB", "RigPortB",
          "ttyUSB1", [](const Globals &g) { return g.Rigs[1].RigPort; }, "ttyUSB1"},
-        {"RigNowOn is upper-cased", [](Globals &g) { g.Rig.sRadioLetter = QStringLiteral("b"); },
-         "Settings", "RigNowOn", "b", [](const Globals &g) { return g.Rig.sRadioLetter; }, "B"},
+        {"RigNowOn is upper-cased",
+         [](Globals &g) { WritableRig(g).sRadioLetter = QStringLiteral("b"); }, "Settings",
+         "RigNowOn", "b", [](const Globals &g) { return g.Rig().sRadioLetter; }, "B"},
         {"MaxDaysRetain below 2 is repaired", [](Globals &g) { g.MaxDaysRetain = 1; }, "Settings",
          "MaxDaysRetain", "1", field("MaxDaysRetain"), "60"},
         {"MaxDaysRetain of 2 stays", [](Globals &g) { g.MaxDaysRetain = 2; }, "Settings",
@@ -490,7 +492,7 @@ TEST(SettingKeys, EmptyStoreLoadsEveryDefault)
     };
     for (const Case &c : cases)
         EXPECT_EQ(textOf(c.key, g), c.expected) << c.key;
-    EXPECT_EQ(g.Rig.sRadioLetter, QStringLiteral("A"));
+    EXPECT_EQ(g.Rig().sRadioLetter, QStringLiteral("A"));
     EXPECT_TRUE(g.FocusCall.isEmpty());
     EXPECT_EQ(g.TelnetURL.count(QLatin1Char('^')), 4);
     EXPECT_TRUE(g.TelnetURL.endsWith(QLatin1String("``%%%%")));
@@ -548,7 +550,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
     EXPECT_EQ(g.lLoadedMainWidth, 777);
     EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
     EXPECT_EQ(g.LogAddLocalSpot, QStringLiteral("NWorked and logged"));
-    EXPECT_EQ(g.Rig.sRadioLetter, QStringLiteral("A"));
+    EXPECT_EQ(g.Rig().sRadioLetter, QStringLiteral("A"));
     EXPECT_EQ(g.DXSMBFilter, QStringLiteral("10000000000000"));
     EXPECT_FALSE(g.OpenWindowsOnStart);
     EXPECT_FALSE(g.ShowGrayline);

@@ -43,7 +43,7 @@ LabelFieldSources Form32::fieldSources() const
 {
     LabelFieldSources s = samples;
     static_cast<OwnerTexts &>(s) = OwnerTextsOf(m_g);
-    s.currentRig = m_g.Rig.sRigModel.isEmpty() ? QStringLiteral("none") : m_g.Rig.sRigModel;
+    s.currentRig = m_g.Rig().sRigModel.isEmpty() ? QStringLiteral("none") : m_g.Rig().sRigModel;
     return s;
 }
 

@@ -39,7 +39,7 @@ FieldSources Form28::fieldSources() const
     FieldSources s = placeholders;
     s.myCall = m_g.MyCall;
     static_cast<OwnerTexts &>(s) = OwnerTextsOf(m_g);
-    s.rigModel = m_g.Rig.sRigModel;
+    s.rigModel = m_g.Rig().sRigModel;
     return s;
 }
 

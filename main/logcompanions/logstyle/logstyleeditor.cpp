@@ -604,11 +604,11 @@ void Form35::SetProgramDefaults()
 {
     commitPendingEdit();
     const QList<std::pair<QString, QString>> defaults{
-        {"Receiver", m_g.Rig.sRigModel},
-        {"Transmitter", m_g.Rig.sRigModel},
-        {"Amplifier", m_g.Rig.sAmplifier},
+        {"Receiver", m_g.Rig().sRigModel},
+        {"Transmitter", m_g.Rig().sRigModel},
+        {"Amplifier", m_g.Rig().sAmplifier},
         {"My Call", m_g.MyCall},
-        {"TX Pwr", m_g.Rig.sRigPower},
+        {"TX Pwr", m_g.Rig().sRigPower},
         {"QSL Sent Via", "Buro"},
         {"QSL Received Via", "Buro"},
         {"QSL Sent Type", "Card"},

@@ -412,8 +412,8 @@ void Form65::layoutToolClicked(const QString &tool)
 
 void Form65::Timer1_Timer()
 {
-    const QString radioMode = m_g.Rig.sMode.toUpper();
-    const QString &radioBand = m_g.Rig.sBand;
+    const QString radioMode = m_g.Rig().sMode.toUpper();
+    const QString &radioBand = m_g.Rig().sBand;
     const QString focus = m_g.FocusCall;
     const bool radioOrFocusMoved =
         radioMode != ShownMode || radioBand != ShownBand || focus != ShownFocusCall;

@@ -9,8 +9,8 @@ namespace velorin::quicklog {
 
 ContactRow QuickLogRow(const Globals &g, const QuickLogEntry &e, const QuickLogRowContext &c)
 {
-    const RadioFrequency rx = g.Rig.lFrequency;
-    const RadioFrequency tx = g.Rig.bSplitOn ? g.Rig.lSplitFrequency : rx;
+    const RadioFrequency rx = g.Rig().lFrequency;
+    const RadioFrequency tx = g.Rig().bSplitOn ? g.Rig().lSplitFrequency : rx;
     ContactRow row{
         {QStringLiteral("call"), e.call},
         {QStringLiteral("mode"), e.mode},

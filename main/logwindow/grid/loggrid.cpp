@@ -24,6 +24,7 @@
 #include "main/logwindow/grid/qsolistmailer.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowservices.h"
+#include "main/radio/rigdesk.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -685,6 +686,7 @@ void LogGrid::toggleSatelliteMode()
 
 void LogGrid::tune()
 {
+    radio::RigDesk desk(m_g);
     const int row = currentRow();
     if (row < 0)
         return;
@@ -693,13 +695,13 @@ void LogGrid::tune()
     const qint32 f = rx.toString().remove(QLatin1Char('.')).toInt(&ok);
     if (rx.isNull() || !ok || f <= 0)
         return;
-    m_g.Rig.lPendingFrequency = f;
+    desk.tune(f);
     const QVariant tx = m_model->value(row, QStringLiteral("tx_frequency"));
     const qint32 t = tx.toString().remove(QLatin1Char('.')).toInt(&ok);
     if (!tx.isNull() && ok && t > 0 && t != f)
-        m_g.Rig.lPendingSplit = t;
+        desk.tuneSplit(t);
     else
-        m_g.Rig.bEndSplitPending = true;
+        desk.endSplit();
 }
 
 void LogGrid::Execute(int id)

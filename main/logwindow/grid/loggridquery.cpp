@@ -170,8 +170,8 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
             const EntryBoxDef *d = EntryBoxForColumn(column);
             return d ? boxText(d->box) : QString();
         };
-        src.radioMode = m_g.Rig.sMode;
-        src.radioBand = GetBandFromFrequency(m_g, m_g.Rig.lSplitFrequency);
+        src.radioMode = m_g.Rig().sMode;
+        src.radioBand = GetBandFromFrequency(m_g, m_g.Rig().lSplitFrequency);
         dupe = BuildDupeConditions(StyleDupeColumns(m_g.LogbookPath, m_g.CurrentLogStyle), src);
     }
     if (!dupe.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/notepad/notepadstore.h"
 #include "main/logwindow/panels/notehtml.h"
+#include "main/radio/rigdesk.h"
 #include "main/radio/virtualkeys.h"
 
 #include <QAction>
@@ -310,7 +311,7 @@ void Form74::prepareMenu()
     tool(QStringLiteral("puItalic"))->setChecked(SelectionThroughout(*page, IsItalic));
     tool(QStringLiteral("puUnderline"))->setChecked(SelectionThroughout(*page, IsUnderlined));
     tool(QStringLiteral("puEditTabLabel"))->setEnabled(m_tabs->currentIndex() != FocusTab);
-    tool(QStringLiteral("puCurrentFrequency"))->setEnabled(m_g.Rig.lFrequency > 0);
+    tool(QStringLiteral("puCurrentFrequency"))->setEnabled(m_g.Rig().lFrequency > 0);
     sMenuLine = page->textCursor().block().text();
     lLineFrequency = NoteLineFrequency(sMenuLine);
     tool(QStringLiteral("puTune"))->setEnabled(lLineFrequency > 0);
@@ -367,8 +368,8 @@ void Form74::toolClicked(const QString &name)
         appendToPage(tab, locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                               locale.toString(now.time(), QLocale::LongFormat));
     } else if (name == QLatin1String("puCurrentFrequency")) {
-        if (m_g.Rig.lFrequency > 0)
-            appendToPage(tab, FormatFrequency(m_g.Rig.lFrequency, m_g.FrequencyFormat));
+        if (m_g.Rig().lFrequency > 0)
+            appendToPage(tab, FormatFrequency(m_g.Rig().lFrequency, m_g.FrequencyFormat));
     } else if (name == QLatin1String("puCall")) {
         appendToPage(tab, m_g.FocusCall);
     } else if (name == QLatin1String("puTune")) {
@@ -377,7 +378,7 @@ void Form74::toolClicked(const QString &name)
     } else if (name == QLatin1String("puCurrentSpot")) {
         appendSummary(tab, spotSummary());
     } else if (name == QLatin1String("puMode")) {
-        appendToPage(tab, m_g.Rig.sMode);
+        appendToPage(tab, m_g.Rig().sMode);
     } else if (name == QLatin1String("puBold") || name == QLatin1String("puItalic") ||
                name == QLatin1String("puUnderline")) {
         // The opposite of what the menu showed, which is the selection's state:
@@ -415,8 +416,7 @@ void Form74::ApplyNoteLine(const QString &line)
     lLineFrequency = a.frequency;
     if (!a.mode.isEmpty()) {
         // The next direct frequency change uses this mode, not the band plan's.
-        m_g.Rig.sNewMode = a.mode;
-        m_g.Rig.bModeCommanded = true;
+        radio::RigDesk(m_g).commandMode(a.mode);
     }
     if (lLineFrequency > 0)
         m_s->setFrequencyDirect(lLineFrequency);

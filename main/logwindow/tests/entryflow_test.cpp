@@ -4,6 +4,7 @@
 // change in the logbook.
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
+#include "main/core/rigwrite.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -416,10 +417,10 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     open();
     window->Form_Activate();
     // As the PSK window leaves them when it is open on PSK63.
-    g.Rig.iModemWindow = 2;
-    g.Rig.sModemMode = QStringLiteral("PSK63");
-    g.Rig.sMode = QStringLiteral("USB");
-    g.Rig.lFrequency = 1407015;
+    WritableRig(g).iModemWindow = 2;
+    WritableRig(g).sModemMode = QStringLiteral("PSK63");
+    WritableRig(g).sMode = QStringLiteral("USB");
+    WritableRig(g).lFrequency = 1407015;
     // The trace tells each change of the modem's mode once.
     globals().Devel = true;
     globals().TraceFile = std::make_shared<TraceLog>();
@@ -432,13 +433,13 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows().first().value("mode").toString(), QStringLiteral("PSK63"));
-    g.Rig.sModemMode = QStringLiteral("RTTY-45");
-    g.Rig.lFrequency = 1408000;
+    WritableRig(g).sModemMode = QStringLiteral("RTTY-45");
+    WritableRig(g).lFrequency = 1408000;
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("RTTY"));
     // The window's own mode changes with the radio standing still: the mode
     // box follows it while the window is the one in use.
-    g.Rig.sModemMode = QStringLiteral("PSK31");
+    WritableRig(g).sModemMode = QStringLiteral("PSK31");
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("RTTY"));
     g.DigitalModeWindowActive = true;
@@ -459,8 +460,8 @@ TEST_F(EntryFlowTest, TheNextRadioReportAfterARearrangementIsShownAgain)
 {
     open();
     window->Form_Activate();
-    g.Rig.sRigModel = QStringLiteral("IC-7300");
-    g.Rig.lFrequency = 1402500;
+    WritableRig(g).sRigModel = QStringLiteral("IC-7300");
+    WritableRig(g).lFrequency = 1402500;
     window->Timer1_Timer();
     const QString shown = edit("Rx_Frequencytext")->text();
     ASSERT_FALSE(shown.isEmpty());
@@ -480,19 +481,19 @@ TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
          QStringLiteral("UPDATE LogConfig SET mode = 'cw' WHERE style_name = 'All Fields'"));
     open();
     window->Form_Activate();
-    g.Rig.sRigModel = QStringLiteral("IC-7300");
-    g.Rig.sMode = QStringLiteral("USB");
-    g.Rig.lFrequency = 1420000;
+    WritableRig(g).sRigModel = QStringLiteral("IC-7300");
+    WritableRig(g).sMode = QStringLiteral("USB");
+    WritableRig(g).lFrequency = 1420000;
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("CW"));
-    EXPECT_EQ(g.Rig.sMode, QStringLiteral("CW"));
+    EXPECT_EQ(g.Rig().sMode, QStringLiteral("CW"));
     const int lsb = mode()->findText(QStringLiteral("LSB"));
     ASSERT_GE(lsb, 0);
     mode()->setCurrentIndex(lsb);
     emit mode()->activated(lsb);
-    EXPECT_EQ(g.Rig.sMode, QStringLiteral("LSB"));
-    g.Rig.sMode = QStringLiteral("USB");
-    g.Rig.lFrequency = 1420300;
+    EXPECT_EQ(g.Rig().sMode, QStringLiteral("LSB"));
+    WritableRig(g).sMode = QStringLiteral("USB");
+    WritableRig(g).lFrequency = 1420300;
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("LSB"));
     // The style editor takes the mode out of the style.
@@ -500,8 +501,8 @@ TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
          QStringLiteral("UPDATE LogConfig SET mode = NULL WHERE style_name = 'All Fields'"));
     window->ArrangeEditFields();
     // The radio reports its mode and a new frequency.
-    g.Rig.sMode = QStringLiteral("USB");
-    g.Rig.lFrequency = 1420500;
+    WritableRig(g).sMode = QStringLiteral("USB");
+    WritableRig(g).lFrequency = 1420500;
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("USB"));
 }
@@ -563,10 +564,10 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
 // operator gave the radio, else its model, and its power.
 TEST_F(EntryFlowTest, TheStationsBoxesFollowTheRadioSetUp)
 {
-    g.Rig.sRigModel = QStringLiteral("TS-2000");
-    g.Rig.sRigPower = QStringLiteral("100");
+    WritableRig(g).sRigModel = QStringLiteral("TS-2000");
+    WritableRig(g).sRigPower = QStringLiteral("100");
     for (const char *name : {"Shack", ""}) {
-        g.Rig.sRigName = QLatin1String(name);
+        WritableRig(g).sRigName = QLatin1String(name);
         open();
         window->FillEditDefaults();
         const QString rig = *name ? QStringLiteral("Shack") : QStringLiteral("TS-2000");

@@ -534,7 +534,7 @@ TEST_F(LogFrameTest, ModeAndReports)
         EXPECT_EQ(w.boxText(QStringLiteral("My_RSTtext")), QLatin1String(c.my));
         EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QLatin1String(c.modeBox));
         // The mode shown is the station's current mode from then on.
-        EXPECT_EQ(g.Rig.sMode, QLatin1String(c.modeBox));
+        EXPECT_EQ(g.Rig().sMode, QLatin1String(c.modeBox));
     }
 }
 

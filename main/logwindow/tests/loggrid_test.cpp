@@ -4,6 +4,7 @@
 #include "gridfixture.h"
 #include "logwindowfixture.h"
 #include "main/core/griddrag.h"
+#include "main/core/rigwrite.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/grid/contacttransfer.h"
@@ -70,7 +71,7 @@ protected:
              "UPDATE LogConfig SET callDupe = 1, bandDupe = 1, modeDupe = 1 WHERE style_name = ?",
              {"All Fields"});
         open();
-        g.Rig.lSplitFrequency = 0;
+        WritableRig(g).lSplitFrequency = 0;
         window->setBoxText("Calltext", call);
         window->setBoxText("Bandtext", band);
         window->setBoxText("Modetext", mode);
@@ -139,7 +140,7 @@ TEST_F(LogGridTest, CallQueryEndsOnTheLastRowUnlessTheCheckFindsARow)
              {int(c.dupeColumns), int(c.dupeColumns), int(c.dupeColumns), "All Fields"});
         g.LogAllContacts = false;
         open();
-        g.Rig.lSplitFrequency = 0;
+        WritableRig(g).lSplitFrequency = 0;
         window->setBoxText("Calltext", c.call);
         window->setBoxText("Bandtext", c.band);
         window->setBoxText("Modetext", "CW");

@@ -12,6 +12,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
+#include "main/core/rigwrite.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/netlogrecord.h"
 
@@ -481,18 +482,18 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
 
     // RTTY: the offset moves the shown frequency to the carrier.
     g.RTTYMode = QStringLiteral("RTTY");
-    g.Rig.sMode = QStringLiteral("rtty");
+    WritableRig(g).sMode = QStringLiteral("rtty");
     g.RTTYOffset = 2125;
     emit rig.NewFrequency(1408000);
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("14082.12"));
     // The transmit frequency of a split takes the same offset.
-    g.Rig.bSplitOn = true;
+    WritableRig(g).bSplitOn = true;
     emit rig.NewSplitFrequency(1408500);
     EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("14087.12"));
     // While split is on the clock keeps the split frequency in the transmit
     // box, with the same offset.
-    g.Rig.sRigModel = QStringLiteral("IC-7300");
-    g.Rig.lSplitFrequency = 1408500;
+    WritableRig(g).sRigModel = QStringLiteral("IC-7300");
+    WritableRig(g).lSplitFrequency = 1408500;
     w.setBoxText(QStringLiteral("Tx_Frequencytext"), QStringLiteral("21090.00"));
     w.setBoxText(QStringLiteral("Bandtext"), QStringLiteral("15M"));
     w.Timer1_Timer();
@@ -501,20 +502,20 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     w.setBoxText(QStringLiteral("Tx_Frequencytext"), QStringLiteral("14090.00"));
     w.Timer1_Timer();
     EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("14087.12"));
-    g.Rig.sRigModel.clear();
-    g.Rig.bSplitOn = false;
+    WritableRig(g).sRigModel.clear();
+    WritableRig(g).bSplitOn = false;
 
     // An RTTY window logging "same as radio": the radio's last reported mode.
-    g.Rig.iModemWindow = 1;
+    WritableRig(g).iModemWindow = 1;
     g.RTTYLogMode = QStringLiteral("same as radio");
     emit rig.RigMode(QStringLiteral("usb"));
     EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
-    g.Rig.iModemWindow = 0;
+    WritableRig(g).iModemWindow = 0;
 
     // A frequency and mode set from outside with no radio reach the boxes
     // through the clock.
-    g.Rig.lFrequency = 1810000;
-    g.Rig.sMode = QStringLiteral("lsb");
+    WritableRig(g).lFrequency = 1810000;
+    WritableRig(g).sMode = QStringLiteral("lsb");
     w.Timer1_Timer();
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("18100.00"));
     EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("17M"));
@@ -615,7 +616,7 @@ TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
     static_cast<TestLogWindowServices &>(w.services()).on.setFrequencyDirect = [&tuned](qint32 f) {
         tuned << f;
     };
-    g.Rig.lParkedFrequency = 1410000;
+    WritableRig(g).lParkedFrequency = 1410000;
     SetFocusCallSign(g, QStringLiteral("G3XYZ"));
     boxAnswer = 0x4000; // Yes
     w.Timer1_Timer();
@@ -1025,17 +1026,17 @@ TEST_F(Form23Test, TheFrameAroundTheWindowNamesTheLog)
 // leaves the radio's mode (the main window's status bar) as it is.
 TEST_F(Form23Test, AModeFromALinkedProgramIsShownAsTheLogbooksOwn)
 {
-    g.Rig.sRigModel = QStringLiteral("fldigi");
-    g.Rig.sMode = QStringLiteral("BPSK31");
-    g.Rig.lFrequency = 1407015;
+    WritableRig(g).sRigModel = QStringLiteral("fldigi");
+    WritableRig(g).sMode = QStringLiteral("BPSK31");
+    WritableRig(g).lFrequency = 1407015;
     Form23 &w = open();
     w.Timer1_Timer();
-    EXPECT_EQ(g.Rig.sMode, QStringLiteral("BPSK31"));
+    EXPECT_EQ(g.Rig().sMode, QStringLiteral("BPSK31"));
     EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("PSK"));
     type("Calltext", QStringLiteral("dl1abc"));
     ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
     EXPECT_EQ(rows()[0]["mode"], QStringLiteral("PSK31"));
-    EXPECT_EQ(g.Rig.sMode, QStringLiteral("BPSK31"));
+    EXPECT_EQ(g.Rig().sMode, QStringLiteral("BPSK31"));
 }
 
 // The clock's tick after a click into a box must not select what the

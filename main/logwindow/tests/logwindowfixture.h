@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "calldata/lookup/pellumshared.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -101,7 +102,7 @@ protected:
         g.NoRadio = true;
         g.CurrentLogName = QStringLiteral("Main");
         g.CurrentLogStyle = QStringLiteral("All Fields");
-        g.Rig.sRigModel = QStringLiteral("none");
+        WritableRig(g).sRigModel = QStringLiteral("none");
         g.LogFromRadio = true;
         g.LeaveQSOData = 1;
         g.LogLookupType = 5;

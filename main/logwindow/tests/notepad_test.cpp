@@ -271,7 +271,7 @@ TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("DL1ABC"));
     n.ApplyNoteLine(QStringLiteral("DX: K1ABC 14.025.00 CW"));
     EXPECT_EQ(tuned, QList<qint32>({1402500}));
-    EXPECT_EQ(g.Rig.sNewMode, QStringLiteral("CW"));
+    EXPECT_EQ(g.Rig().sNewMode, QStringLiteral("CW"));
 
     // The context menu's Tune follows the caret's line.
     n.page(0)->setPlainText(QStringLiteral("first\nDX: W1AW 7.030.00"));

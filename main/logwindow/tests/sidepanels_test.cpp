@@ -2,6 +2,7 @@
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
 #include "main/core/griddrag.h"
+#include "main/core/rigwrite.h"
 #include "main/core/widgets/shortcutbar.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -160,7 +161,7 @@ TEST_F(SidePanelsTest, PanelCloseButtonClosesThePane)
 TEST_F(SidePanelsTest, FilterButtonsAndDaysAgainstTheLog)
 {
     open();
-    g.Rig.sBand = QStringLiteral("20M");
+    WritableRig(g).sBand = QStringLiteral("20M");
     FilterPanel &f = filter();
     const QStringList all{"DL1ABC", "DL1XYZ", "G3USB", "JA1RTY", "K1MID", "W1VHF"};
     struct Case

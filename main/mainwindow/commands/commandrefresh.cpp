@@ -52,7 +52,7 @@ void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
     c.shortcut = tab < 0 ? QString() : text.mid(tab + 1);
     c.tooltip = a->toolTip();
     if (id == 1211)
-        RefreshModeTracking(m_g, c);
+        RefreshModeTracking(m_g, m_links->rigRequests(), c);
     else
         UpdateCommandState(id, c, m_g, in);
     a->setProperty("commandEnabled", c.enabled);

@@ -13,6 +13,7 @@ namespace velorin {
 
 struct Globals;
 class CommandBars;
+class RigRequests;
 
 // What the refresh asks of the servers and the frame.
 class CommandStateLinks
@@ -28,6 +29,8 @@ public:
     virtual QString activeCaption() = 0;
     virtual bool iconsToArrange() = 0;
     virtual bool subWindowsShown() = 0;
+    // Where the mode-tracking control's mode hold goes.
+    virtual RigRequests &rigRequests() = 0;
 };
 
 // Keeps the bars' controls in step with the program: on the main tick and

@@ -1,5 +1,6 @@
 #include "main/mainwindow/commands/commandstate.h"
 
+#include "main/core/rigrequests.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/fileedit.h"
 
@@ -73,14 +74,14 @@ bool modeHoldsForBars(const Globals &g)
 
 } // namespace
 
-void RefreshModeTracking(Globals &g, CommandControlState &c)
+void RefreshModeTracking(Globals &g, RigRequests &rig, CommandControlState &c)
 {
     if ((g.OpenDigitalWindow > 0 && g.DigitalModeWindowActive) || g.bModeTracking) {
         c.checked = true;
-        g.Rig.bModeHold = true;
+        rig.holdMode(true);
     } else if (g.OpenDigitalWindow == 0) {
         c.checked = false;
-        g.Rig.bModeHold = false;
+        rig.holdMode(false);
         g.DigitalModeWindowActive = false;
     }
 }
@@ -88,7 +89,7 @@ void RefreshModeTracking(Globals &g, CommandControlState &c)
 void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
                         const CommandStateInputs &in)
 {
-    const CurrentRadio &r = g.Rig;
+    const CurrentRadio &r = g.Rig();
     const int splitDistance = std::abs(r.lSplitFrequency - r.lFrequency);
     const bool voipUsable = g.pVoIPEnabled && g.LiveServiceEnabled && g.pVoIPRegistered;
 

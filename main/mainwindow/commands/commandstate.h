@@ -8,6 +8,8 @@
 
 namespace velorin {
 
+class RigRequests;
+
 // The state of one command control as the bars show it. A rule sets only
 // what it names; the rest keeps its value.
 struct CommandControlState
@@ -43,6 +45,6 @@ void UpdateCommandState(int id, CommandControlState &control, const Globals &g,
 
 // The rule of 1211 also keeps the radio control's mode hold and the digital
 // window flag in step with the digital-mode windows.
-void RefreshModeTracking(Globals &g, CommandControlState &control);
+void RefreshModeTracking(Globals &g, RigRequests &rig, CommandControlState &control);
 
 } // namespace velorin

@@ -158,6 +158,7 @@ public:
     {
         return anySubWindow([](const QMdiSubWindow *s) { return s->isVisible(); });
     }
+    RigRequests &rigRequests() override { return m_radio->rigRequests(); }
 
 private:
     bool anySubWindow(bool (*test)(const QMdiSubWindow *)) const

@@ -42,7 +42,7 @@ void runOutsideProgram(const OutsideProgram &prog, Globals &g, RadioCommandPorts
         p.assignCurrentRig(QStringLiteral("Z"));
         p.trace(QLatin1String(prog.trace));
         p.setUpRig();
-        p.updateRigToolbar(g.Rig.sRadioLetter.toUpper());
+        p.updateRigToolbar(g.Rig().sRadioLetter.toUpper());
     }
     p.startProgram(line);
 }
@@ -74,9 +74,10 @@ void runVirtualPortUtility(RadioCommandPorts &p)
 void smartSdrSplit(Globals &g, RadioCommandPorts &p, CommandChecks &checks)
 {
     const bool c = checks.checked(1139);
-    CurrentRadio &r = g.Rig;
+    const CurrentRadio &r = g.Rig();
+    RigRequests &rig = p.rigRequests();
     if (c && r.bSplitOn) {
-        r.bEndSplitPending = true;
+        rig.endSplit();
         p.smartSdrUseTx(false);
         checks.setChecked(1220, false);
         checks.setChecked(1139, false);
@@ -88,7 +89,7 @@ void smartSdrSplit(Globals &g, RadioCommandPorts &p, CommandChecks &checks)
             p.smartSdrUseTx(false);
             checks.setChecked(1139, true);
         }
-        r.lPendingSplit = 0;
+        rig.tuneSplit(0);
     } else {
         checks.setChecked(1139, true);
     }
@@ -170,7 +171,8 @@ QList<int> RadioCommandIds()
 
 bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &checks)
 {
-    CurrentRadio &r = g.Rig;
+    const CurrentRadio &r = g.Rig();
+    RigRequests &rig = p.rigRequests();
     static const char *const letters[] = {"A", "B", "C", "D", "Z"};
     if (id >= 1064 && id <= 1068) {
         p.radioSelect(QLatin1String(letters[id - 1064]));
@@ -178,8 +180,8 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
     }
     if (const BandButton *band = FindBandButton(id)) {
         if (r.bSplitOn)
-            r.bEndSplitPending = true;
-        r.lPendingFrequency = BandButtonFrequency(*band, g.LastBandFrequency);
+            rig.endSplit();
+        rig.tune(BandButtonFrequency(*band, g.LastBandFrequency));
         // 2 m is tuned at the radio's next frequency report.
         if (id != 1113)
             p.applyPending();
@@ -187,21 +189,20 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
     }
     if (const QString mode = ModeButtonText(id); !mode.isEmpty()) {
         g.bReapplyFrequency = true;
-        r.bModeCommanded = true;
-        r.sNewMode = mode;
+        rig.commandMode(mode);
         p.applyPending();
         if (id != 1130)
             g.DigitalModeWindowActive = false;
         return true;
     }
     if (id == 1133) {
-        r.lPendingSplit = r.lFrequency;
+        rig.tuneSplit(r.lFrequency);
         p.applyPending();
         return true;
     }
     if (const RadioFrequency offset = SplitButtonOffset(id)) {
-        r.bSplitOn = true;
-        r.lPendingSplit = g.bSplitDown ? r.lFrequency - offset : r.lFrequency + offset;
+        rig.splitOn(true);
+        rig.tuneSplit(g.bSplitDown ? r.lFrequency - offset : r.lFrequency + offset);
         p.applyPending();
         return true;
     }
@@ -229,7 +230,7 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
         checks.setChecked(1212, g.bSplitDown);
         // Only a split that is on is mirrored to the other side.
         if (r.bSplitOn && r.lSplitFrequency > 0) {
-            r.lPendingSplit = r.lFrequency + (r.lFrequency - r.lSplitFrequency);
+            rig.tuneSplit(r.lFrequency + (r.lFrequency - r.lSplitFrequency));
             p.applyPending();
         }
         return true;
@@ -241,7 +242,7 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
             checks.setChecked(1220, true);
             p.smartSdrUseTx(true);
             p.trace(QStringLiteral("Switch B toggled ON."));
-            r.lPendingSplit = 0;
+            rig.tuneSplit(0);
         } else {
             p.smartSdrUseTx(false);
             checks.setChecked(1220, false);
@@ -251,11 +252,11 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
     case 1211:
         if (!checks.checked(1211)) {
             checks.setChecked(1211, true);
-            r.bModeHold = true;
+            rig.holdMode(true);
             g.bModeTracking = true;
         } else {
             checks.setChecked(1211, false);
-            r.bModeHold = false;
+            rig.holdMode(false);
             g.bModeTracking = false;
             g.DigitalModeWindowActive = false;
         }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "main/core/globals.h"
+#include "main/core/rigrequests.h"
 #include "main/mainwindow/commands/commandchecks.h"
 
 namespace velorin {
@@ -14,6 +15,8 @@ class RadioCommandPorts
 {
 public:
     virtual ~RadioCommandPorts() = default;
+    // Where the commands' tuning, split and mode requests go.
+    virtual RigRequests &rigRequests() = 0;
     // Applies the pending split end, re-tune, tune and split, in that order.
     virtual void applyPending() = 0;
     virtual void radioSelect(const QString &letter) = 0;

@@ -125,7 +125,7 @@ void FldigiLink::applySnapshot(const Snapshot &s)
         m_lastCallSent = call;
         if (const std::optional<qint32> f10 = FldigiFrequency10Hz(frequency)) {
             m_services->setFrequencyDirect(*f10);
-            m_g.Rig.sBand = GetBandFromFrequency(m_g, *f10);
+            m_services->setCurrentBand(GetBandFromFrequency(m_g, *f10));
             m_lastFrequencySeen = *f10;
         }
         m_services->setCurrentMode(s.mode.value_or(QString()));
@@ -138,9 +138,9 @@ void FldigiLink::applySnapshot(const Snapshot &s)
             m_lastCallSent = m_g.FocusCall;
             plan.call = m_g.FocusCall;
         }
-        if (m_g.Rig.lFrequency != m_lastFrequencySeen) {
-            m_lastFrequencySeen = m_g.Rig.lFrequency;
-            plan.frequency = m_g.Rig.lFrequency;
+        if (m_g.Rig().lFrequency != m_lastFrequencySeen) {
+            m_lastFrequencySeen = m_g.Rig().lFrequency;
+            plan.frequency = m_g.Rig().lFrequency;
             plan.mode = m_services->setMode();
             plan.needModems = m_modems.isEmpty();
         }

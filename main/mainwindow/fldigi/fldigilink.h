@@ -18,7 +18,9 @@ public:
     virtual ~FldigiServices() = default;
     // The direct frequency setter of the radio control (10 Hz units).
     virtual void setFrequencyDirect(qint32 frequency) = 0;
-    // The current mode, as fldigi names its modem.
+    // The current band and mode, as fldigi's frequency falls and as fldigi
+    // names its modem.
+    virtual void setCurrentBand(const QString &band) = 0;
     virtual void setCurrentMode(const QString &mode) = 0;
     // The mode the mode setter last chose; fldigi is told it after a tune.
     virtual QString setMode() = 0;

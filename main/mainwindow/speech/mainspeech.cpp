@@ -70,8 +70,8 @@ void MainSpeech::SpeakRigFrequency()
 {
     if (!available())
         return;
-    const QString phrase = FrequencyPhrase(m_g.Rig.lFrequency, m_g.Rig.bSplitOn,
-                                           m_g.Rig.lSplitFrequency, m_g.FrequencyFormat);
+    const QString phrase = FrequencyPhrase(m_g.Rig().lFrequency, m_g.Rig().bSplitOn,
+                                           m_g.Rig().lSplitFrequency, m_g.FrequencyFormat);
     if (phrase == m_lastFrequency)
         return;
     m_lastFrequency = phrase;
@@ -79,7 +79,7 @@ void MainSpeech::SpeakRigFrequency()
         m_pendingFrequency = phrase;
     else
         SpeakQueued(phrase);
-    if (m_g.Rig.sRigModel.toLower() == QLatin1String("none"))
+    if (m_g.Rig().sRigModel.toLower() == QLatin1String("none"))
         SpeakCurrentRig();
 }
 
@@ -114,7 +114,7 @@ void MainSpeech::SpeakCurrentRig()
 {
     if (!available() || !flags().VoiceRigStatus)
         return;
-    const QString phrase = CurrentRigPhrase(m_g.Rig.sRigModel, m_g.RemoteEnabled);
+    const QString phrase = CurrentRigPhrase(m_g.Rig().sRigModel, m_g.RemoteEnabled);
     if (!phrase.isEmpty())
         SpeakQueued(phrase);
 }

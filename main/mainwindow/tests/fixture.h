@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/recordedrigrequests.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
@@ -52,6 +53,9 @@ struct MainWindowFixture
 {
     TempFolder tmp;
     Globals g;
+    // The window's requests of the radio, taken into the record as the
+    // radio takes them.
+    RecordedRigRequests rigRequests{g};
     int endedWith = -1;
     // The texts of the window's message boxes, and the button each answers.
     QStringList boxes;
@@ -83,6 +87,7 @@ struct MainWindowFixture
     std::unique_ptr<MDIForm1> makeWindow()
     {
         auto w = std::make_unique<MDIForm1>(g);
+        RadioFake(*w).on.rigRequests = [this]() -> RigRequests & { return rigRequests; };
         w->hooks.endProgram = [this](int code) { endedWith = code; };
         w->messageBox = [this](const QString &text, int, int) {
             boxes << text;

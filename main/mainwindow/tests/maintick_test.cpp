@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "main/mainwindow/tests/ticktesting.h"
 
+#include "main/core/rigwrite.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/openwindows.h"
@@ -44,10 +45,10 @@ TEST(MainTick, ConnectedRadioShowsItsNameOnline)
 {
     Started s;
     s.f.setSetting("RigNameA", QStringLiteral("IC-7300 Shack"));
-    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
-    s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
-    s.f.g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
-    s.f.g.Rig.bRadioOK = true;
+    WritableRig(s.f.g).sRadioLetter = QStringLiteral("A");
+    WritableRig(s.f.g).sRigModel = QStringLiteral("IC-7300");
+    WritableRig(s.f.g).sRigPort = QStringLiteral("/dev/ttyUSB0");
+    WritableRig(s.f.g).bRadioOK = true;
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig IC-7300 Shack Online"));
     EXPECT_EQ(s.radioPicture(), PanePicture::On);
@@ -79,21 +80,21 @@ TEST(MainTick, TheRadioPaneTellsTheRadioServer)
     RadioFake(*s.w).on.setUpRig = [] { return 1; };
     Globals &g = s.f.g;
 
-    g.Rig.sRigModel = QStringLiteral("none");
+    WritableRig(g).sRigModel = QStringLiteral("none");
     for (int i = 0; i < 3; ++i)
         s.tick();
     EXPECT_EQ(cwSettings, 1) << "once, as the pane comes to say so";
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig not selected"));
 
-    g.Rig.sRadioLetter = QStringLiteral("A");
-    g.Rig.sRigModel = QStringLiteral("TS-2000");
-    g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
-    g.Rig.bSignalMeterOn = true;
+    WritableRig(g).sRadioLetter = QStringLiteral("A");
+    WritableRig(g).sRigModel = QStringLiteral("TS-2000");
+    WritableRig(g).sRigPort = QStringLiteral("/dev/ttyUSB0");
+    WritableRig(g).bSignalMeterOn = true;
     s.w->tick().s.lRigRetryAt = 0;
     TestClockOf(s.w->tick()).on.monotonicSeconds = [] { return qint64(100); };
     s.tick();
     EXPECT_EQ(pitches, 1) << "after the good set-up";
-    g.Rig.bRadioOK = true;
+    WritableRig(g).bRadioOK = true;
     s.w->tick().s.bRigOKPending = true;
     s.w->tick().s.bRigOK = s.w->tick().s.bWebOK = s.w->tick().s.bTNCOK = true;
     s.w->tick().s.bServersConfirmed = false;
@@ -120,9 +121,9 @@ TEST(MainTick, TheRadioPaneTellsTheRadioServer)
 TEST(MainTick, ConnectedRadioWithoutANameShowsItsLetter)
 {
     Started s;
-    s.f.g.Rig.sRadioLetter = QStringLiteral("B");
-    s.f.g.Rig.sRigModel = QStringLiteral("FT-991");
-    s.f.g.Rig.bRadioOK = true;
+    WritableRig(s.f.g).sRadioLetter = QStringLiteral("B");
+    WritableRig(s.f.g).sRigModel = QStringLiteral("FT-991");
+    WritableRig(s.f.g).bRadioOK = true;
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig B Online"));
 }
@@ -130,13 +131,13 @@ TEST(MainTick, ConnectedRadioWithoutANameShowsItsLetter)
 TEST(MainTick, SilentFldigiIsShownNotOnline)
 {
     Started s;
-    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
-    s.f.g.Rig.sRigModel = QStringLiteral("fldigi");
-    s.f.g.Rig.bRadioOK = true;
+    WritableRig(s.f.g).sRadioLetter = QStringLiteral("A");
+    WritableRig(s.f.g).sRigModel = QStringLiteral("fldigi");
+    WritableRig(s.f.g).bRadioOK = true;
     s.tick();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Online"));
     s.w->tick().s.bFldigiSilent = true;
-    s.f.g.Rig.bRadioOK = false;
+    WritableRig(s.f.g).bRadioOK = false;
     int setUps = 0;
     RadioFake(*s.w).on.setUpRig = [&] { return ++setUps; };
     s.tick();
@@ -144,7 +145,7 @@ TEST(MainTick, SilentFldigiIsShownNotOnline)
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
     EXPECT_EQ(setUps, 0) << "the link's own polls find fldigi back";
     s.w->tick().s.bFldigiSilent = false;
-    s.f.g.Rig.bRadioOK = true;
+    WritableRig(s.f.g).bRadioOK = true;
     s.tick();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Online"));
 }
@@ -152,9 +153,9 @@ TEST(MainTick, SilentFldigiIsShownNotOnline)
 TEST(MainTick, NoRadioSelectedShowsNotSelected)
 {
     Started s;
-    s.f.g.Rig.sRigModel = QStringLiteral("none");
+    WritableRig(s.f.g).sRigModel = QStringLiteral("none");
     // The Tuner's dial, tuned with no radio, is no radio frequency.
-    s.f.g.Rig.lFrequency = 1400000;
+    WritableRig(s.f.g).lFrequency = 1400000;
     const QString frequencyPane = s.w->statusPanes().paneText(MainStatusBar::Frequency);
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig not selected"));
@@ -177,14 +178,14 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     TestClockOf(s.w->tick()).on.now = [&clock] { return clock; };
     TestClockOf(s.w->tick()).on.monotonicSeconds = [&steady] { return steady; };
     s.w->tick().s.lRigRetryAt = 0;
-    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
-    s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
-    s.f.g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
+    WritableRig(s.f.g).sRadioLetter = QStringLiteral("A");
+    WritableRig(s.f.g).sRigModel = QStringLiteral("IC-7300");
+    WritableRig(s.f.g).sRigPort = QStringLiteral("/dev/ttyUSB0");
     s.tick();
     EXPECT_EQ(attempts, 1);
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Waiting"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
-    EXPECT_FALSE(s.f.g.Rig.bRadioOK);
+    EXPECT_FALSE(s.f.g.Rig().bRadioOK);
     clock = clock.addSecs(3);
     steady += 3;
     s.tick();
@@ -206,11 +207,11 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
 
     // A radio another program drives has no port: it is tried on every
     // tick, also while the retries of the others are stopped.
-    s.f.g.Rig.sRigPort = QStringLiteral("none");
+    WritableRig(s.f.g).sRigPort = QStringLiteral("none");
     s.f.g.RigRetryStopped = true;
     s.tick();
     EXPECT_EQ(attempts, 6);
-    s.f.g.Rig.iRigManufacturer = 10;
+    WritableRig(s.f.g).iRigManufacturer = 10;
     s.tick();
     EXPECT_EQ(attempts, 7);
 }
@@ -221,9 +222,9 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
 TEST(MainTick, TheRadioSetUpRunsBetweenTurnsOfTheEventLoop)
 {
     Started s;
-    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
-    s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
-    s.f.g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
+    WritableRig(s.f.g).sRadioLetter = QStringLiteral("A");
+    WritableRig(s.f.g).sRigModel = QStringLiteral("IC-7300");
+    WritableRig(s.f.g).sRigPort = QStringLiteral("/dev/ttyUSB0");
     s.w->tick().s.lRigRetryAt = 0;
     TestClockOf(s.w->tick()).on.monotonicSeconds = [] { return qint64(100); };
     QStringList order;
@@ -247,7 +248,7 @@ TEST(MainTick, TheRadioSetUpRunsBetweenTurnsOfTheEventLoop)
     EXPECT_FALSE(s.w->tick().s.bRadioIniting);
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Waiting"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
-    EXPECT_FALSE(s.f.g.Rig.bRadioOK);
+    EXPECT_FALSE(s.f.g.Rig().bRadioOK);
 }
 
 TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)
@@ -255,7 +256,7 @@ TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)
     MainWindowFixture f;
     auto w = f.makeWindow();
     w->load();
-    f.g.Rig.sRigModel = QStringLiteral("none");
+    WritableRig(f.g).sRigModel = QStringLiteral("none");
     w->tick().Timer1_Timer();
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Radio Waiting..."));
     w->Form_Activate();
@@ -271,8 +272,8 @@ TEST(MainTick, FrequencyPaneAndClockPanes)
     TestClockOf(s.w->tick()).on.now = [] {
         return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::UTC);
     };
-    s.f.g.Rig.lFrequency = 1402500;
-    s.f.g.Rig.sMode = QStringLiteral("cw");
+    WritableRig(s.f.g).lFrequency = 1402500;
+    WritableRig(s.f.g).sMode = QStringLiteral("cw");
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Frequency),
               QStringLiteral("A = 14025.00     M = CW"));
@@ -427,17 +428,17 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
         shown << text;
         return answer;
     };
-    s.f.g.Rig.sRigModel = QStringLiteral("none");
+    WritableRig(s.f.g).sRigModel = QStringLiteral("none");
     for (int id : {MainStatusBar::Frequency, MainStatusBar::Date, MainStatusBar::Time,
                    MainStatusBar::CapsLock, MainStatusBar::NumLock, MainStatusBar::Radio})
         s.w->StatusBar_PaneClick(id); // radio "none": nothing either
     EXPECT_TRUE(shown.isEmpty());
 
-    s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
-    s.f.g.Rig.bServerReady = true;
-    s.f.g.Rig.bRadioOK = true;
+    WritableRig(s.f.g).sRigModel = QStringLiteral("IC-7300");
+    WritableRig(s.f.g).bServerReady = true;
+    WritableRig(s.f.g).bRadioOK = true;
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
-    s.f.g.Rig.bRadioOK = false;
+    WritableRig(s.f.g).bRadioOK = false;
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
     s.f.g.RigRetryStopped = true;
     s.w->tick().s.lRigRetryAt = 999;
@@ -576,7 +577,7 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
         };
         ReplaceTickRequest(s.w->tick(), &MainTick::showHelp,
                            [&help](const QString &topic) { help = topic; });
-        s.f.g.Rig.sRigModel = QStringLiteral("none");
+        WritableRig(s.f.g).sRigModel = QStringLiteral("none");
         s.w->tick().s.bRigOKPending = true;
         s.w->tick().Timer1_Timer();
         s.w->tick().Timer1_Timer();
@@ -593,7 +594,7 @@ TEST(MainTick, NoExpressSetupWhileTheProgramCloses)
     Started s;
     int shown = 0;
     RadioFake(*s.w).on.expressSetup = [&shown](std::function<void(bool)>) { ++shown; };
-    s.f.g.Rig.sRigModel = QStringLiteral("none");
+    WritableRig(s.f.g).sRigModel = QStringLiteral("none");
     s.w->tick().s.bRigOKPending = true;
     s.f.g.ShuttingDown = true; // e.g. while the exit backup runs
     s.w->tick().Timer1_Timer();
@@ -704,14 +705,14 @@ TEST(MainTick, SpokenStepsAndTheFldigiPoll)
     TestLinksOf(s.w->tick()).on.activeCaption = [] { return QStringLiteral("Log - Main"); };
     s.f.g.SpeechAvailable = true;
     s.f.g.SpeakControl = QStringLiteral("|awc||rs|");
-    s.f.g.Rig.sRigModel = QStringLiteral("fldigi");
-    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
-    s.f.g.Rig.lFrequency = 1402500;
+    WritableRig(s.f.g).sRigModel = QStringLiteral("fldigi");
+    WritableRig(s.f.g).sRadioLetter = QStringLiteral("A");
+    WritableRig(s.f.g).lFrequency = 1402500;
     s.w->tick().Timer1_Timer();
     s.w->tick().Timer1_Timer(); // nothing changed: nothing said again
     EXPECT_EQ(polls, 2);
     EXPECT_EQ(said, (QStringList{"window Log - Main", "rig", "frequency"}));
-    s.f.g.Rig.lFrequency = 702000;
+    WritableRig(s.f.g).lFrequency = 702000;
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(said.last(), QStringLiteral("frequency"));
     EXPECT_EQ(said.size(), 4);
@@ -930,10 +931,10 @@ struct BusyTick
         g.BandSpotterState = 1;
         t.s.bOpenMap = {true, 2};
         g.SpeechAvailable = true;
-        g.Rig.sRadioLetter = QStringLiteral("A");
-        g.Rig.sRigModel = QStringLiteral("IC-7300");
-        g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
-        g.Rig.bRadioOK = false;
+        WritableRig(g).sRadioLetter = QStringLiteral("A");
+        WritableRig(g).sRigModel = QStringLiteral("IC-7300");
+        WritableRig(g).sRigPort = QStringLiteral("/dev/ttyUSB0");
+        WritableRig(g).bRadioOK = false;
         t.s.lRigRetryAt = 0;
         TestClockOf(t).on.monotonicSeconds = [] { return qint64(100); };
         g.VelorinLive = true;
@@ -1004,7 +1005,7 @@ TEST(MainTick, StepsComeInTheirOrderAndEndTheTickWhereTheyHold)
         b.reopenOpens = c.stop == Stop::WindowReopened;
         b.dxAtlasFails = c.stop == Stop::DXAtlasFails;
         if (c.stop == Stop::NoRadio)
-            b.s.f.g.Rig.sRigModel = QStringLiteral("none");
+            WritableRig(b.s.f.g).sRigModel = QStringLiteral("none");
         b.s.w->tick().Timer1_Timer();
         EXPECT_EQ(b.done, c.steps);
         QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/core/quickfilterstate.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
@@ -142,10 +143,10 @@ TEST(MDIForm1, StoredMessageInCwGoesToTheRadio)
     std::vector<std::pair<qint16, qint16>> sent;
     QObject::connect(&w, &MDIForm1::sendCwMacro,
                      [&sent](qint16 m, qint16 s) { sent.emplace_back(m, s); });
-    f.g.Rig.sMode = QStringLiteral("CW");
+    WritableRig(f.g).sMode = QStringLiteral("CW");
     w.SendStoredMessageF1(1);
     w.SendStoredMessage(5);
-    f.g.Rig.sMode = QStringLiteral("AM");
+    WritableRig(f.g).sMode = QStringLiteral("AM");
     w.SendStoredMessage(6);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], std::make_pair(qint16(1), qint16(1)));

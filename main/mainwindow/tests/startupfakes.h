@@ -150,6 +150,7 @@ struct TestRadioStages final : RadioStages
         std::function<void(std::function<void()> done)> radioCwToUsb;
         std::function<void()> stopKeying;
         std::function<void()> shutDownRig;
+        std::function<RigRequests &()> rigRequests;
     } on;
     // What the window held before: it answers what `on` leaves unset.
     std::unique_ptr<RadioStages> base;
@@ -262,6 +263,10 @@ struct TestRadioStages final : RadioStages
             on.shutDownRig();
         else
             base->shutDownRig();
+    }
+    RigRequests &rigRequests() override
+    {
+        return on.rigRequests ? on.rigRequests() : base->rigRequests();
     }
 };
 

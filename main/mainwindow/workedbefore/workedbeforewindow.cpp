@@ -187,13 +187,13 @@ void Form95::RefreshWorkedBefore()
 
 void Form95::colourRows()
 {
-    const QString key = m_g.Rig.sBand + QLatin1Char('|') + m_g.Rig.sMode;
+    const QString key = m_g.Rig().sBand + QLatin1Char('|') + m_g.Rig().sMode;
     if (key == m_colouredFor)
         return;
     m_colouredFor = key;
     for (int row = 0; row < m_rows.size(); ++row) {
         const WorkedBeforeMark mark =
-            MarkWorkedBefore(m_rows.at(row), m_g.Rig.sBand, m_g.Rig.sMode);
+            MarkWorkedBefore(m_rows.at(row), m_g.Rig().sBand, m_g.Rig().sMode);
         const QVariant background =
             mark == WorkedBeforeMark::BandAndMode ? QVariant::fromValue(BandAndModeColour)
             : mark == WorkedBeforeMark::Band      ? QVariant::fromValue(BandColour)

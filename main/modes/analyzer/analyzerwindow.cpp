@@ -13,6 +13,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/analyzer/analyzerspots.h"
 #include "main/modes/analyzer/inputpicker.h"
+#include "main/radio/rigdesk.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/tracker/windowhost.h"
@@ -250,15 +251,15 @@ Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
     sDisplayCode = QStringLiteral("wa");
     setToolEnabled(QStringLiteral("un"), false);
     setToolEnabled(QStringLiteral("re"), false);
-    lHistoryFrequency = m_g.Rig.lFrequency;
+    lHistoryFrequency = m_g.Rig().lFrequency;
     bMarkerOn = false;
     geometry = DisplayGeometry::forPixels(Audio1->width(), Audio1->height());
-    m_links->setPassiveCWPitch(m_g.Rig.iCWPassivePitch);
+    m_links->setPassiveCWPitch(m_g.Rig().iCWPassivePitch);
     if (m_g.SpectrumOnReceiverA)
         SelectMainReceiver();
     else
         SelectSubReceiver();
-    bSplitOn = m_g.Rig.bSplitOn;
+    bSplitOn = m_g.Rig().bSplitOn;
     setToolChecked(QStringLiteral("spl"), bSplitOn);
     if (m_g.SpectrumMarkers) {
         bMarkerOn = true;
@@ -540,7 +541,7 @@ void Form1::setPointer(int pointer)
 
 bool Form1::noRadio() const
 {
-    return m_g.Rig.sRigModel.isEmpty() || m_g.Rig.sRigModel == QLatin1String("none");
+    return m_g.Rig().sRigModel.isEmpty() || m_g.Rig().sRigModel == QLatin1String("none");
 }
 
 double Form1::nowTenths() const
@@ -551,8 +552,8 @@ double Form1::nowTenths() const
 RadioView Form1::radioView() const
 {
     RadioView r;
-    r.frequency = m_g.Rig.lFrequency;
-    r.split = m_g.Rig.lSplitFrequency;
+    r.frequency = m_g.Rig().lFrequency;
+    r.split = m_g.Rig().lSplitFrequency;
     r.onReceiverA = m_g.SpectrumOnReceiverA;
     r.cwPitch = m_links->cwPitch();
     r.rttyOffset = DigitalOffsetHz(m_g);
@@ -733,7 +734,7 @@ void Form1::activate()
         if (t.w != Slider1)
             t.w->setCursor(Qt::ArrowCursor);
     }
-    sMode = modeOfRadio(m_g.Rig.sMode);
+    sMode = modeOfRadio(m_g.Rig().sMode);
     if (bFirstActivate) {
         bFirstActivate = false;
         ShowSidebandView();
@@ -757,7 +758,7 @@ void Form1::addTrackerEntry(bool fromKey)
             w->setCursor(Qt::CrossCursor);
         if (!tracker || !m_g.DXTrackerActive)
             return;
-        const CurrentRadio &r = m_g.Rig;
+        const CurrentRadio &r = m_g.Rig();
         if (r.bSplitOn)
             tracker->SetMe(255, 0, 0, false, 0, TrackerLabel, 0);
         else
@@ -819,7 +820,8 @@ void Form1::commonTail()
 
 void Form1::runCommand(const QString &name)
 {
-    CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
     using Command = void (Form1::*)();
     static const std::pair<const char *, Command> Commands[] = {
         {"wa", &Form1::ShowWaterfall},       {"sp", &Form1::ShowAmplitude},
@@ -850,9 +852,9 @@ void Form1::runCommand(const QString &name)
         }
     for (const ModeItem &m : ModeItems)
         if (name == QLatin1String(m.name)) {
-            r.bModeCommanded = true;
-            r.lPendingFrequency = r.lFrequency;
-            r.sNewMode = QLatin1String(m.mode);
+            desk.markModeCommanded();
+            desk.tune(r.lFrequency);
+            desk.newMode(QLatin1String(m.mode));
             return;
         }
     if (name == QLatin1String("mar")) {
@@ -862,15 +864,15 @@ void Form1::runCommand(const QString &name)
         if (!bMarkerOn)
             Audio1->DrawMarker(0);
     } else if (name == QLatin1String("BtoA")) {
-        r.lPendingFrequency = r.lSplitFrequency;
+        desk.tune(r.lSplitFrequency);
     } else if (name == QLatin1String("AtoB")) {
-        r.lPendingSplit = r.lFrequency;
+        desk.tuneSplit(r.lFrequency);
         if (!bSplitOn)
-            r.bEndSplitPending = true;
+            desk.endSplit();
     } else if (name == QLatin1String("re")) {
         if (const auto next = history.redo())
             lHistoryFrequency = *next;
-        r.lPendingFrequency = lHistoryFrequency;
+        desk.tune(lHistoryFrequency);
         setToolEnabled(QStringLiteral("re"), false);
     } else if (name == QLatin1String("puTuneMain")) {
         bTuneMainRequested = true;
@@ -895,20 +897,20 @@ void Form1::runCommand(const QString &name)
 
 void Form1::splitStep(qint32 step)
 {
-    CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
     // Without a known frequency there is nothing to split from.
     if (r.lFrequency <= 0 || qint64(r.lFrequency) + step <= 0)
         return;
-    r.lPendingSplit = r.lFrequency + step;
+    desk.tuneSplit(r.lFrequency + step);
     setToolChecked(QStringLiteral("spl"), true);
     bSplitOn = true;
-    r.bSplitOnlyFreq = false;
+    desk.splitOnlyFrequency(false);
 }
 
 void Form1::edspRequest(qint16 bandwidth, const QString &mode)
 {
-    m_g.Rig.sEDSPMode = mode;
-    m_g.Rig.iEDSPBandwidth = bandwidth;
+    radio::RigDesk(m_g).edsp(bandwidth, mode);
 }
 
 void Form1::bandOpening(QMenu *menu)
@@ -943,9 +945,9 @@ void Form1::Audio1_MouseDown(short button, short, int x, int y)
 void Form1::Audio1_Click()
 {
     // The right button's release belongs to its popup.
-    if (m_lastButton == 2 || m_g.Rig.lPendingFrequency >= 1)
+    if (m_lastButton == 2 || m_g.Rig().lPendingFrequency >= 1)
         return;
-    m_g.Rig.bModeCommanded = true;
+    radio::RigDesk(m_g).markModeCommanded();
     TuneToClick(sngMouseX, sngMouseY);
     setPointer(2);
 }
@@ -1020,7 +1022,7 @@ void Form1::setScanDirection(qint16 direction)
 
 void Form1::ShowSidebandView()
 {
-    const SidebandView v = SidebandViewOf(sMode, m_g.Rig.sMode, noRadio());
+    const SidebandView v = SidebandViewOf(sMode, m_g.Rig().sMode, noRadio());
     bReversed = v.reversed;
     radio::tracker::SetHostCaption(this, v.caption);
     setScanDirection(v.scanDirection);
@@ -1123,7 +1125,8 @@ qint32 Form1::GetAudioFrequencyFromX(float x) const
 
 void Form1::TuneToClick(float x, float y)
 {
-    CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
     ClickTuneInput in;
     in.displayCode = sDisplayCode;
     in.mode = sMode;
@@ -1145,7 +1148,7 @@ void Form1::TuneToClick(float x, float y)
         bTuneMainRequested = false;
         lHistoryFrequency = n;
         m_links->setFrequencyDirect(n);
-        r.bFreqChanged = false;
+        desk.frequencyChangeSeen();
         history.pushClick(t.base, n);
         setToolEnabled(QStringLiteral("un"), true);
         break;
@@ -1154,13 +1157,13 @@ void Form1::TuneToClick(float x, float y)
         m_links->setSplitFrequencyDirect(n);
         break;
     case ClickTune::SubOnly:
-        r.bSplitOnlyFreq = true;
+        desk.splitOnlyFrequency(true);
         lHistoryFrequency = n;
         m_links->setSplitFrequencyDirect(n);
         break;
     case ClickTune::MainAsSplit:
         lHistoryFrequency = n;
-        r.lSplitFrequency = n;
+        desk.splitKnown(n);
         m_links->setFrequencyDirect(n);
         break;
     }
@@ -1175,7 +1178,7 @@ qint32 Form1::FindWhoIsHere()
         DebugTrace(QStringLiteral("Who Is Here: spot list not opened: ") + c.errorText());
         return 0;
     }
-    const qint32 f = m_g.Rig.lFrequency;
+    const qint32 f = m_g.Rig().lFrequency;
     const auto spot = FindNearbySpot(c.db(), f);
     if (!spot)
         return 0;
@@ -1199,7 +1202,7 @@ void Form1::clearSplitDisplay()
 void Form1::ClearSplitMarker()
 {
     clearSplitDisplay();
-    m_g.Rig.bEndSplitPending = true;
+    radio::RigDesk(m_g).endSplit();
 }
 
 void Form1::SelectMainReceiver()
@@ -1233,7 +1236,7 @@ void Form1::SelectSubReceiver()
 void Form1::DrawSplitMarker()
 {
     const SplitLine line =
-        SplitMarkerOf(bSplitOn, m_g.Rig.bSplitOn, sMode, sDisplayCode, radioView(), geometry);
+        SplitMarkerOf(bSplitOn, m_g.Rig().bSplitOn, sMode, sDisplayCode, radioView(), geometry);
     switch (line.kind) {
     case SplitLine::Remove:
         Audio1->DrawLine(0);
@@ -1299,43 +1302,44 @@ void Form1::DrawSpotMarks()
 
 void Form1::ToggleSplit()
 {
-    CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
     if (!bSplitOn) {
         // An end of split still waiting would end the new split at once.
-        r.bEndSplitPending = false;
-        r.lPendingSplit = std::abs(qint64(r.lSplitFrequency) - r.lFrequency) <= 3000
-                              ? r.lSplitFrequency
-                              : r.lFrequency;
+        desk.keepSplit();
+        desk.tuneSplit(std::abs(qint64(r.lSplitFrequency) - r.lFrequency) <= 3000
+                           ? r.lSplitFrequency
+                           : r.lFrequency);
         setToolChecked(QStringLiteral("spl"), true);
         SelectMainReceiver();
         bSplitOn = true;
-        r.bSplitOnlyFreq = false;
+        desk.splitOnlyFrequency(false);
     } else {
-        r.bEndSplitPending = true;
+        desk.endSplit();
         setToolChecked(QStringLiteral("spl"), false);
         bSplitOn = false;
         SelectMainReceiver();
         ClearSplitMarker();
     }
     if (r.bEndSplitPending) {
-        r.bEndSplitPending = false;
-        r.lPendingSplit = 0;
+        desk.keepSplit();
+        desk.tuneSplit(0);
         m_links->endSplitFreq();
         if (m_g.EnableDualReceiver)
             m_links->setRxDual(QStringLiteral("Off"));
-        r.bSplitOn = false;
+        desk.splitOn(false);
     }
     if (r.lPendingSplit > 0) {
         const qint32 split = r.lPendingSplit;
         m_links->setSplitFrequencyDirect(split);
-        r.lPendingSplit = 0;
+        desk.tuneSplit(0);
     }
 }
 
 void Form1::setBandwidth(const QString &width)
 {
     if (m_g.SpectrumOnReceiverA)
-        m_g.Rig.sPendingBandwidth = width;
+        radio::RigDesk(m_g).bandwidth(width);
     else
         m_links->setBandwidthB(width);
     sBandwidth = width;
@@ -1353,7 +1357,8 @@ void Form1::SetNarrowBandwidth()
 
 void Form1::stepTune(qint32 step)
 {
-    CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
     if (!m_g.SpectrumOnReceiverA) {
         if (qint64(r.lSplitFrequency) + step > 0 && r.lSplitFrequency > 0)
             m_links->setSplitFrequencyDirect(r.lSplitFrequency + step);
@@ -1365,10 +1370,10 @@ void Form1::stepTune(qint32 step)
     const qint32 v = r.lFrequency;
     history.push(v);
     m_links->setFrequencyDirect(v + step);
-    r.bFreqChanged = false;
+    desk.frequencyChangeSeen();
     setToolEnabled(QStringLiteral("un"), true);
     if (sBandwidth == QLatin1String("narrow")) {
-        r.sPendingBandwidth = QStringLiteral("wide");
+        desk.bandwidth(QStringLiteral("wide"));
         sBandwidth = QStringLiteral("wide");
     }
     if (bSplitOn)
@@ -1393,7 +1398,7 @@ void Form1::UndoFrequencyChange()
     const qint32 v = *history.undo();
     if (v > 0)
         m_links->setFrequencyDirect(v);
-    m_g.Rig.bFreqChanged = false;
+    radio::RigDesk(m_g).frequencyChangeSeen();
     if (history.empty())
         setToolEnabled(QStringLiteral("un"), false);
     setToolEnabled(QStringLiteral("re"), true);
@@ -1405,7 +1410,7 @@ void Form1::MonitorMainReceiver()
         setToolEnabled(QStringLiteral("un"), true);
     if (bDualRx) {
         SelectMainReceiver();
-        m_g.Rig.bSplitOnlyFreq = true;
+        radio::RigDesk(m_g).splitOnlyFrequency(true);
     } else {
         m_links->setSplit(QStringLiteral("A"));
         SelectMainReceiver();
@@ -1415,17 +1420,18 @@ void Form1::MonitorMainReceiver()
 
 void Form1::MonitorSubReceiver()
 {
-    CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
     bUndoEnabled = toolEnabled(QStringLiteral("un"));
     if (bDualRx) {
         SelectSubReceiver();
-        r.bSplitOnlyFreq = true;
+        desk.splitOnlyFrequency(true);
         setToolEnabled(QStringLiteral("un"), false);
     } else {
         m_links->setSplit(QStringLiteral("B"));
         SelectSubReceiver();
         if (r.lSplitFrequency == 0 && r.lFrequency > 0) {
-            r.lSplitFrequency = r.lFrequency;
+            desk.splitKnown(r.lFrequency);
             m_links->setFrequencyDirect(r.lFrequency);
         }
     }
@@ -1457,11 +1463,11 @@ void Form1::cmnTavrix_RigChanged()
 {
     if (!m_radioBound)
         return;
-    sMode = modeOfRadio(m_g.Rig.sMode);
+    sMode = modeOfRadio(m_g.Rig().sMode);
     bRadioHasEdsp = m_links->rigData(8) == QLatin1String("Y");
     RefreshModeView();
     ShowSidebandView();
-    ShowMainFrequency(m_g.Rig.lFrequency);
+    ShowMainFrequency(m_g.Rig().lFrequency);
 }
 
 void Form1::cmnTavrix_RigMode(const QString &mode)
@@ -1471,7 +1477,7 @@ void Form1::cmnTavrix_RigMode(const QString &mode)
     sLastRigMode = mode;
     sMode = modeOfRadio(mode);
     RefreshModeView();
-    ShowMainFrequency(m_g.Rig.lFrequency);
+    ShowMainFrequency(m_g.Rig().lFrequency);
 }
 
 // --- Refresh timer ------------------------------------------------------------------------
@@ -1506,7 +1512,8 @@ void Form1::SpectrumTimer_Timer()
 
 void Form1::continueTick(bool)
 {
-    CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
     // The receiver flag changed elsewhere (the split keys).
     if (!toolChecked(QStringLiteral("rxb")) && !m_g.SpectrumOnReceiverA) {
         SelectSubReceiver();
@@ -1541,7 +1548,7 @@ void Form1::continueTick(bool)
             const bool dual = bDualRx;
             SelectSubReceiver();
             if (dual) {
-                r.bSplitOnlyFreq = true;
+                desk.splitOnlyFrequency(true);
                 setToolEnabled(QStringLiteral("un"), false);
             } else if (r.lSplitFrequency == 0 && r.lFrequency > 0) {
                 const qint32 f = r.lFrequency;

@@ -31,8 +31,8 @@ LogRecordRequest ModemContactRequest(const Globals &g, const ModemContact &conta
     };
     LogRecordRequest r;
     r.call = g.FocusCall;
-    r.txFrequencyHz = hz(g.Rig.bSplitOn ? g.Rig.lSplitFrequency : g.Rig.lFrequency);
-    r.rxFrequencyHz = hz(g.Rig.lFrequency);
+    r.txFrequencyHz = hz(g.Rig().bSplitOn ? g.Rig().lSplitFrequency : g.Rig().lFrequency);
+    r.rxFrequencyHz = hz(g.Rig().lFrequency);
     r.mode = contact.mode;
     r.rstSent = contact.hisRst;
     r.rstReceived = contact.myRst;

@@ -10,6 +10,7 @@
 #include "main/modes/digital/receivepane.h"
 #include "main/modes/digital/receivepopup.h"
 #include "main/modes/digital/sendfile.h"
+#include "main/radio/rigdesk.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -79,7 +80,7 @@ ModemLogResult ModemWindow::logContactOnce(const ModemContact &contact, const QS
 void ModemWindow::publishMode(const QString &mode)
 {
     sCurrentRTTYMode = mode;
-    m_g.Rig.sModemMode = mode;
+    radio::RigDesk(m_g).modemMode(mode);
 }
 
 QSize ModemWindow::sizeHint() const
@@ -119,7 +120,7 @@ void ModemWindow::buildPanes(QTextEdit *&receive, const QString &receiveName, QT
 bool ModemWindow::WasWorkedBefore(const QString &call)
 {
     return m_workedBefore->isWorkedBefore(m_g.LogbookPath, call, m_settings.lookup,
-                                          m_g.CurrentLogName, m_g.Rig.sBand);
+                                          m_g.CurrentLogName, m_g.Rig().sBand);
 }
 
 bool ModemWindow::applyWordCommand(int id, const QHash<int, WordCommand> &commands,

@@ -1,24 +1,26 @@
 #include "main/modes/digital/modemwindowstate.h"
 
 #include "main/core/globals.h"
+#include "main/radio/rigdesk.h"
 
 namespace velorin::modes {
 
 void SetOpenDigitalWindow(Globals &g, int window)
 {
+    radio::RigDesk desk(g);
     g.OpenDigitalWindow = qint16(window);
-    g.Rig.iModemWindow = window;
+    desk.modemWindow(window);
     g.DigitalModeKind = qint16(window);
     if (window == 0) {
         g.DigitalModeWindowActive = false;
-        g.Rig.sModemMode.clear();
+        desk.modemMode({});
     }
 }
 
 void ModemWindowActivated(Globals &g)
 {
     g.DigitalModeWindowActive = true;
-    g.Rig.bModemTuning = true;
+    radio::RigDesk(g).modemTuning(true);
 }
 
 } // namespace velorin::modes

@@ -945,9 +945,9 @@ void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
 {
     PskMacroValues v{macroValues(*FlatEdit2, *FlatEdit1)};
     const QString focus = v.focusCall;
-    v.band = m_g.Rig.sBand;
+    v.band = m_g.Rig().sBand;
     v.mode = sCurrentRTTYMode;
-    v.frequency = QString::number(m_g.Rig.lFrequency / 100000.0, 'f', 3);
+    v.frequency = QString::number(m_g.Rig().lFrequency / 100000.0, 'f', 3);
     QPointer<Form401> self(this);
     const auto actions = std::make_shared<const WindowMacroActions>(self);
     const bool needName = PskMacroNeedsName(stored, v.name);

@@ -336,7 +336,7 @@ void Form400::buildControls()
             [this](Qt::MouseButton button, QPointF at, QPoint) {
                 const double w = Picture1->widthTwips();
                 if (button == Qt::LeftButton) {
-                    m_links->setFrequencyDirect(m_g.Rig.lFrequency + TuneOffset(at.x(), w));
+                    m_links->setFrequencyDirect(m_g.Rig().lFrequency + TuneOffset(at.x(), w));
                 } else if (button == Qt::RightButton) {
                     const int n = NotchFromClick(at.x(), w);
                     m_displays->notch = n;

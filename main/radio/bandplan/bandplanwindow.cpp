@@ -3,6 +3,7 @@
 #include "main/core/widgets/windowhelpers.h"
 
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 
@@ -218,7 +219,7 @@ void BandPlanWindow::currentCellChanged()
 void BandPlanWindow::tune()
 {
     if (lTuneFrequency > 1 && lTuneFrequency <= std::numeric_limits<qint32>::max() / 100)
-        m_g.Rig.lPendingFrequency = lTuneFrequency * 100;
+        WritableRig(m_g).lPendingFrequency = lTuneFrequency * 100;
 }
 
 bool BandPlanWindow::ok()

@@ -16,6 +16,7 @@
 #include "main/core/callsign.h"
 #include "main/core/frequency.h"
 #include "main/core/globalsettings.h"
+#include "main/core/rigwrite.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/stationrules.h"
 #include "main/radio/config/configserver.h"
@@ -107,7 +108,7 @@ Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, std::unique_ptr
     setCursor(Qt::WaitCursor);
     resize(TwipsToPixels(6400), TwipsToPixels(4920));
     m_savedRadioA = m_g.Rigs[0];
-    m_savedLetter = m_g.Rig.sRadioLetter;
+    m_savedLetter = m_g.Rig().sRadioLetter;
 
     auto *outer = new QVBoxLayout(this);
     auto *body = new QHBoxLayout;
@@ -165,7 +166,7 @@ Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, std::unique_ptr
         m_nameCallText->setText(QStringLiteral("Enter your name and callsign."));
     m_back->setEnabled(false);
     showStep(1);
-    m_g.Rig.sRigModel = kNone;
+    WritableRig(m_g).sRigModel = kNone;
     m_dontShow->setChecked(m_g.ExpressSetupOff);
     fillSetupLists();
 }
@@ -400,7 +401,7 @@ bool Form63::isIcom() const
 void Form63::storeModelChoice()
 {
     m_g.Rigs[0].CurrentRig = modelText();
-    m_g.Rig.iRigManufacturer = qint16(m_makers->currentRow());
+    WritableRig(m_g).iRigManufacturer = qint16(m_makers->currentRow());
 }
 
 bool Form63::takeNameAndCall()
@@ -607,7 +608,7 @@ void Form63::storeRadioChoices()
     a.CurrentRigManufacturer = qint16(qMax(0, m_makers->currentRow()));
     if (!m_address->text().isEmpty())
         a.RigAddress = m_address->text();
-    m_g.Rig.sRadioLetter = QStringLiteral("A");
+    WritableRig(m_g).sRadioLetter = QStringLiteral("A");
 }
 
 void Form63::NewFrequency(qint32 frequency)
@@ -664,12 +665,12 @@ void Form63::finish()
     // the server get radio A's new values.
     a.CWPassivePitch = 600;
     a.SignalLevelMeterOn = true;
-    m_hooks->assignCurrentRig(m_g.Rig.sRadioLetter);
-    m_g.Rig.lPendingFrequency = m_g.Rig.lFrequency;
-    m_g.Rig.lFrequency = 0;
+    m_hooks->assignCurrentRig(m_g.Rig().sRadioLetter);
+    WritableRig(m_g).lPendingFrequency = m_g.Rig().lFrequency;
+    WritableRig(m_g).lFrequency = 0;
     m_hooks->setRigFault(false);
     m_hooks->setUpRig();
-    m_server->setPassiveCWPitch(m_g.Rig.iCWPassivePitch);
+    m_server->setPassiveCWPitch(m_g.Rig().iCWPassivePitch);
     m_server->setSignalMeterOn(a.SignalLevelMeterOn);
 }
 

@@ -24,6 +24,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/help/contexthelp.h"
@@ -191,7 +192,7 @@ QGroupBox *Form61::addPage(const QString &key)
 void Form61::buildTree()
 {
     m_tree->clear();
-    const QString now = m_g.Rig.sRadioLetter;
+    const QString now = m_g.Rig().sRadioLetter;
     QTreeWidgetItem *selected = nullptr;
     auto add = [this](QTreeWidgetItem *parent, const QString &key, const QString &text) {
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
@@ -937,11 +938,11 @@ void Form61::advancedClicked(int r)
     }
     if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::Elecraft) {
         std::function<void(const QString &, const QString &)> apply;
-        if (m_g.Rig.sRadioLetter == letter(r))
+        if (m_g.Rig().sRadioLetter == letter(r))
             apply = [this](const QString &filters, const QString &sideband) {
-                m_g.Rig.sBWFilterChoices = filters;
+                WritableRig(m_g).sBWFilterChoices = filters;
                 m_server.setBWChoices(filters);
-                m_g.Rig.sCWSideband = sideband;
+                WritableRig(m_g).sCWSideband = sideband;
                 m_server.setCWSideband(sideband);
             };
         Dialog12 elecraft(working, sRigNameBeingSet.contains(QLatin1String("k3")), apply, this);
@@ -954,9 +955,9 @@ void Form61::advancedClicked(int r)
     if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::Yaesu) {
         // Only the current radio's sideband reaches the server at once.
         std::function<void(const QString &)> apply;
-        if (m_g.Rig.sRadioLetter == letter(r))
+        if (m_g.Rig().sRadioLetter == letter(r))
             apply = [this](const QString &sideband) {
-                m_g.Rig.sCWSideband = sideband;
+                WritableRig(m_g).sCWSideband = sideband;
                 m_server.setCWSideband(sideband);
             };
         Dialog13 yaesu(working, apply, this);
@@ -1038,7 +1039,7 @@ void Form61::load()
                 x.pttPort->addItem(p);
         // A port the modem, the TNC, the rotor or the current keying holds
         // cannot switch the transmitter.
-        const QStringList held{m_g.ModemPort, PortWithoutMark(m_g.Rig.sCWPort), m_g.TNCPort,
+        const QStringList held{m_g.ModemPort, PortWithoutMark(m_g.Rig().sCWPort), m_g.TNCPort,
                                m_g.Antennas.sRotorPort};
         x.pttSerial->addItem(QStringLiteral("none"));
         for (const QString &p : m_serialPorts)
@@ -1232,18 +1233,18 @@ void Form61::okClicked()
                            m_cwr->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 
     // 10-16: the current radio again, with its new record.
-    const QString now = m_g.Rig.sRadioLetter;
+    const QString now = m_g.Rig().sRadioLetter;
     m_hooks->assignCurrentRig(now);
     const int current = kLetters.indexOf(now);
     m_g.CWWinKeyer = current >= 0 && now.size() == 1 ? *keyerText(m_g, current) : QString();
-    m_g.Rig.lPendingFrequency = m_g.Rig.lFrequency;
-    m_g.Rig.lFrequency = 0;
+    WritableRig(m_g).lPendingFrequency = m_g.Rig().lFrequency;
+    WritableRig(m_g).lFrequency = 0;
     m_hooks->clearRigFault();
     m_hooks->setUpRig();
-    m_server.setPassiveCWPitch(m_g.Rig.iCWPassivePitch);
-    m_g.Rig.bSignalMeterOn =
+    m_server.setPassiveCWPitch(m_g.Rig().iCWPassivePitch);
+    WritableRig(m_g).bSignalMeterOn =
         current >= 0 && now.size() == 1 && m_g.Rigs[current].SignalLevelMeterOn;
-    m_server.setSignalMeterOn(m_g.Rig.bSignalMeterOn);
+    m_server.setSignalMeterOn(m_g.Rig().bSignalMeterOn);
     m_g.TunerSignalLevel = 0;
     m_hooks->resetRotorPorts();
     if (!m_hooks->saveSettings())

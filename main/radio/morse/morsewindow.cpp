@@ -1,6 +1,7 @@
 #include "main/radio/morse/morsewindow.h"
 
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/radio/morse/morselogic.h"
 
@@ -464,7 +465,7 @@ bool MorseWindow::event(QEvent *event)
         activated();
     // Leaving the window gives the radio back to the frequency handling.
     else if (event->type() == QEvent::WindowDeactivate)
-        m_g.Rig.bServerReady = true;
+        WritableRig(m_g).bServerReady = true;
     return QWidget::event(event);
 }
 
@@ -503,7 +504,7 @@ void MorseWindow::closeEvent(QCloseEvent *event)
     if (m_g.Settings && w && !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeWindowState"),
                            QString::number(iWindowState));
-    m_g.Rig.bServerReady = true;
+    WritableRig(m_g).bServerReady = true;
     QWidget::closeEvent(event);
 }
 

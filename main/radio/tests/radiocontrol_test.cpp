@@ -1,4 +1,5 @@
 #include "busspy.h"
+#include "main/core/rigwrite.h"
 #include "main/logbook/logbookschema.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/maincommands.h"
@@ -119,7 +120,9 @@ protected:
         ASSERT_EQ(radio->SetUpRig(), 1);
         radio->server()->TavrixOK();
         ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return f.g.Rig.bRadioOK && f.g.Rig.bServerReady && f.g.Rig.lFrequency > 0; },
+            [this] {
+                return f.g.Rig().bRadioOK && f.g.Rig().bServerReady && f.g.Rig().lFrequency > 0;
+            },
             Wait));
     }
 
@@ -156,10 +159,10 @@ TEST_F(RadioControlTest, SetUpRigHandsTheServerTheRadioAndItsOptions)
     f.g.ContestCounter = 7;
     f.g.SerialLength = 3;
     f.g.LPTControlParms = QStringLiteral("OFF|1|LPT1:");
-    f.g.Rig.sRigAddress = QStringLiteral("5E");
-    f.g.Rig.sRigPort = pty->rigEnd() + QStringLiteral(": used");
+    WritableRig(f.g).sRigAddress = QStringLiteral("5E");
+    WritableRig(f.g).sRigPort = pty->rigEnd() + QStringLiteral(": used");
     EXPECT_EQ(radio->SetUpRig(), 1);
-    EXPECT_EQ(f.g.Rig.sRigPort, pty->rigEnd()) << "the port list's marker is cleaned off";
+    EXPECT_EQ(f.g.Rig().sRigPort, pty->rigEnd()) << "the port list's marker is cleaned off";
     EXPECT_TRUE(spy->waitFor(QStringLiteral("SetBandRelay")));
     const QStringList calls = spy->calls();
     for (const QString &call :
@@ -187,16 +190,16 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
     const QString portSet = QStringLiteral("Set(org.quorvane.Tavrix,PortNo,") + port + ')';
     const Case cases[] = {
         {"no maker: radio Z",
-         [this] { f.g.Rig.iRigManufacturer = 0; },
+         [this] { WritableRig(f.g).iRigManufacturer = 0; },
          0,
          {QStringLiteral("CloseRig()")},
          {QStringLiteral("RigInit(2,TS-2000)")},
          {}},
         {"network radio",
          [this] {
-             f.g.Rig.sRigPort = QStringLiteral("Remote IP");
-             f.g.Rig.sRadioPort = QStringLiteral("4532");
-             f.g.Rig.sRadioIP = QStringLiteral("127.0.0.1");
+             WritableRig(f.g).sRigPort = QStringLiteral("Remote IP");
+             WritableRig(f.g).sRadioPort = QStringLiteral("4532");
+             WritableRig(f.g).sRadioIP = QStringLiteral("127.0.0.1");
          },
          -1,
          {QStringLiteral("InitRadioSocket(4532,127.0.0.1)")},
@@ -220,7 +223,7 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          QStringLiteral("Rotor on port ") + port +
              QStringLiteral(" disconnected due to port conflict with radio.")},
         {"a port that no longer exists",
-         [this] { f.g.Rig.sRigPort = f.tmp.file(QStringLiteral("gone")); },
+         [this] { WritableRig(f.g).sRigPort = f.tmp.file(QStringLiteral("gone")); },
          0,
          {},
          {QStringLiteral("RigInit(2,TS-2000)")},
@@ -232,15 +235,15 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          {},
          {}},
         {"address 00",
-         [this] { f.g.Rig.sRigAddress = QStringLiteral("00"); },
+         [this] { WritableRig(f.g).sRigAddress = QStringLiteral("00"); },
          1,
          {},
          {QStringLiteral("SetRigAddress(0)")},
          {}},
         {"radio port keying",
          [this] {
-             f.g.Rig.sCWPort = QStringLiteral("Radio Port");
-             f.g.Rig.sRigHandshaking = QStringLiteral("01");
+             WritableRig(f.g).sCWPort = QStringLiteral("Radio Port");
+             WritableRig(f.g).sRigHandshaking = QStringLiteral("01");
          },
          1,
          {QStringLiteral("CWSame(true)"), QStringLiteral("SetCWLine(dtr)")},
@@ -248,8 +251,8 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          {}},
         {"radio's own keyer",
          [this] {
-             f.g.Rig.sWinKeyer = QStringLiteral("K3");
-             f.g.Rig.sCWPort = QStringLiteral("COM2");
+             WritableRig(f.g).sWinKeyer = QStringLiteral("K3");
+             WritableRig(f.g).sCWPort = QStringLiteral("COM2");
          },
          1,
          {QStringLiteral("SetCWKeyer(2)"), QStringLiteral("CWSerialInit(x,1200,N,2)")},
@@ -258,8 +261,8 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
         // A keying port the lists offer by its device path keys like a COM port.
         {"keying on a device path",
          [this] {
-             f.g.Rig.sCWPort = QStringLiteral("/dev/ttyUSB7:");
-             f.g.Rig.sCWLine = QStringLiteral("rts");
+             WritableRig(f.g).sCWPort = QStringLiteral("/dev/ttyUSB7:");
+             WritableRig(f.g).sCWLine = QStringLiteral("rts");
          },
          1,
          {QStringLiteral("CWSerialInit(/dev/ttyUSB7:,1200,N,2)"), QStringLiteral("SetCWLine(rts)")},
@@ -267,7 +270,7 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          {}},
         // The keyer chosen for the radio before does not stay on.
         {"a keying line after the radio's own keyer",
-         [this] { f.g.Rig.sCWPort = QStringLiteral("COM2"); },
+         [this] { WritableRig(f.g).sCWPort = QStringLiteral("COM2"); },
          1,
          {QStringLiteral("SetCWKeyer(0)"), QStringLiteral("CWSerialInit(COM2,1200,N,2)")},
          {QStringLiteral("SetCWKeyer(2)")},
@@ -279,7 +282,7 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
         f.g.TNCPort = QStringLiteral("none");
         f.g.Antennas.sRotorPort = QStringLiteral("none");
         f.g.LPTControlParms = QStringLiteral("OFF|1|LPT1:");
-        f.g.Rig.bServerReady = true;
+        WritableRig(f.g).bServerReady = true;
         boxes.clear();
         c.prepare();
         settle();
@@ -297,7 +300,7 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
             EXPECT_FALSE(calls.contains(call)) << call.toStdString();
         EXPECT_EQ(boxes.value(0), c.box);
         if (c.result == 0) {
-            EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("Z"));
+            EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("Z"));
         }
     }
     EXPECT_FALSE(f.g.pRotorEnabled);
@@ -312,7 +315,7 @@ TEST_F(RadioControlTest, ALostRadioStaysChosenAndIsFoundAgain)
     // The server cannot open the port again.
     radio->cmnTavrix_RigStatusAfterInit(false);
     EXPECT_EQ(boxes, QStringList());
-    EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("A"));
+    EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("A"));
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig Fault"));
 
     // The port has gone altogether.
@@ -325,9 +328,9 @@ TEST_F(RadioControlTest, ALostRadioStaysChosenAndIsFoundAgain)
     radio->server()->GetVersion().waitForFinished(); // its events have come in
     QTest::qWait(50);
     EXPECT_EQ(boxes, QStringList());
-    EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("A"));
-    EXPECT_EQ(f.g.Rig.sRigModel, QStringLiteral("TS-2000"));
-    EXPECT_FALSE(f.g.Rig.bRadioOK);
+    EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("A"));
+    EXPECT_EQ(f.g.Rig().sRigModel, QStringLiteral("TS-2000"));
+    EXPECT_FALSE(f.g.Rig().bRadioOK);
 
     // It is back: the next retry finds it.
     pty = std::make_unique<velorin::testing::PtyPair>(f.tmp.path());
@@ -335,10 +338,10 @@ TEST_F(RadioControlTest, ALostRadioStaysChosenAndIsFoundAgain)
     far.setPortName(pty->farEnd());
     ASSERT_TRUE(far.open(QIODevice::ReadWrite));
     rig = std::make_unique<KenwoodSimulator>(&far);
-    f.g.Rig.lFrequency = 0;
+    WritableRig(f.g).lFrequency = 0;
     ASSERT_EQ(radio->SetUpRig(), 1);
     EXPECT_TRUE(
-        QTest::qWaitFor([this] { return f.g.Rig.bRadioOK && f.g.Rig.lFrequency > 0; }, Wait));
+        QTest::qWaitFor([this] { return f.g.Rig().bRadioOK && f.g.Rig().lFrequency > 0; }, Wait));
 
     // Chosen anew and failing before any answer: a wrong set-up, told once.
     for (const bool portListed : {true, false}) {
@@ -349,10 +352,10 @@ TEST_F(RadioControlTest, ALostRadioStaysChosenAndIsFoundAgain)
             radio->cmnTavrix_RigStatusAfterInit(false);
             EXPECT_EQ(boxes.size(), 1);
         } else {
-            f.g.Rig.sRigPort = f.tmp.file(QStringLiteral("gone"));
+            WritableRig(f.g).sRigPort = f.tmp.file(QStringLiteral("gone"));
             EXPECT_EQ(radio->SetUpRig(), 0);
         }
-        EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("Z"));
+        EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("Z"));
     }
 }
 
@@ -360,20 +363,20 @@ TEST_F(RadioControlTest, FollowsTheRadioAndCarriesOutAPendingRequestOnce)
 {
     f.g.LPTControlParms = QStringLiteral("ON|1|LPT1:");
     startRadio();
-    EXPECT_EQ(f.g.Rig.lFrequency, 1402500);
-    EXPECT_EQ(f.g.Rig.sBand, QStringLiteral("20M"));
+    EXPECT_EQ(f.g.Rig().lFrequency, 1402500);
+    EXPECT_EQ(f.g.Rig().sBand, QStringLiteral("20M"));
 
     // A dial change at the radio.
     settle();
     rig->frequencyHz = 21025000;
-    EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig.lFrequency == 2102500; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig().lFrequency == 2102500; }, Wait));
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetBandRelay(15M,1)")));
 
     // A pending request goes to the radio once, not again on its echo.
-    f.g.Rig.lPendingFrequency = 2103000;
+    radio->requests().tune(2103000);
     EXPECT_TRUE(QTest::qWaitFor([this] { return rig->frequencyHz == 21030000; }, Wait));
     EXPECT_TRUE(
-        QTest::qWaitFor([this] { return f.g.Rig.lLastReportedFrequency == 2103000; }, Wait));
+        QTest::qWaitFor([this] { return f.g.Rig().lLastReportedFrequency == 2103000; }, Wait));
     QSignalSpy reports(radio->server(), &TavrixProxy::NewFrequency);
     EXPECT_TRUE(QTest::qWaitFor([&] { return reports.size() >= 3; }, Wait));
     EXPECT_EQ(spy->calls(QStringLiteral("SetFreq")),
@@ -383,7 +386,7 @@ TEST_F(RadioControlTest, FollowsTheRadioAndCarriesOutAPendingRequestOnce)
     // Nothing of a report of nothing.
     radio->cmnTavrix_NewFrequency(0);
     radio->cmnTavrix_NewFrequency(-5);
-    EXPECT_EQ(f.g.Rig.lFrequency, 2103000);
+    EXPECT_EQ(f.g.Rig().lFrequency, 2103000);
 }
 
 // While a modem window tunes, the radio's own frequency needs no command; a
@@ -393,9 +396,9 @@ TEST_F(RadioControlTest, AModemWindowsTuningLetsOtherWindowsRequestsThrough)
     startRadio();
     f.g.RTTYMode = QStringLiteral("FSK");
     f.g.RTTYOffset = 0;
-    f.g.Rig.iModemWindow = 1;
-    f.g.Rig.bModeHold = true;
-    f.g.Rig.bModemTuning = true;
+    WritableRig(f.g).iModemWindow = 1;
+    WritableRig(f.g).bModeHold = true;
+    WritableRig(f.g).bModemTuning = true;
     const struct
     {
         qint32 pending, radioHz;
@@ -403,15 +406,15 @@ TEST_F(RadioControlTest, AModemWindowsTuningLetsOtherWindowsRequestsThrough)
     } cases[] = {{1402500, 14025000, false}, {1407000, 14070000, true}};
     for (const auto &c : cases) {
         settle();
-        f.g.Rig.lPendingFrequency = c.pending;
-        EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig.lPendingFrequency == 0; }, Wait))
+        radio->requests().tune(c.pending);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig().lPendingFrequency == 0; }, Wait))
             << c.pending;
         EXPECT_TRUE(QTest::qWaitFor([&] { return rig->frequencyHz == c.radioHz; }, Wait))
             << c.pending << " radio at " << rig->frequencyHz;
         radio->server()->GetVersion().waitForFinished();
         EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
         EXPECT_EQ(spy->calls(QStringLiteral("SetFreq")).size(), c.sent ? 1 : 0) << c.pending;
-        EXPECT_TRUE(f.g.Rig.bModemTuning);
+        EXPECT_TRUE(f.g.Rig().bModemTuning);
     }
 }
 
@@ -445,7 +448,7 @@ TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
         EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetFreq(%1)").arg(frequency)));
         EXPECT_TRUE(spy->calls().contains(QStringLiteral("SetMode(%1)").arg(QLatin1String(mode))))
             << spy->calls().join('\n').toStdString();
-        EXPECT_EQ(f.g.Rig.sMode, QLatin1String(mode));
+        EXPECT_EQ(f.g.Rig().sMode, QLatin1String(mode));
     }
     // Outside the band plan the radio keeps its mode.
     settle();
@@ -456,7 +459,7 @@ TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
     f.g.ContactInProgress = true;
     settle();
     radio->SetFrequencyDirect(1410000);
-    EXPECT_EQ(f.g.Rig.lParkedFrequency, 1410000);
+    EXPECT_EQ(f.g.Rig().lParkedFrequency, 1410000);
     radio->server()->GetVersion().waitForFinished();
     EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
     EXPECT_TRUE(spy->calls(QStringLiteral("SetFreq")).isEmpty());
@@ -468,7 +471,7 @@ TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
 
 TEST_F(RadioControlTest, ArrowAndSplitKeysQueueTheirSteps)
 {
-    f.g.Rig.lFrequency = 1402500;
+    WritableRig(f.g).lFrequency = 1402500;
     struct Case
     {
         Qt::Key key;
@@ -481,19 +484,19 @@ TEST_F(RadioControlTest, ArrowAndSplitKeysQueueTheirSteps)
                           {Qt::Key_Plus, Qt::KeypadModifier, 1402501},
                           {Qt::Key_Minus, Qt::ShiftModifier | Qt::KeypadModifier, 1402490}};
     for (const Case &c : cases) {
-        f.g.Rig.lPendingFrequency = 0;
+        WritableRig(f.g).lPendingFrequency = 0;
         QTest::keyClick(w.get(), c.key, c.mods);
-        EXPECT_EQ(f.g.Rig.lPendingFrequency, c.pending) << c.key;
+        EXPECT_EQ(f.g.Rig().lPendingFrequency, c.pending) << c.key;
     }
     EXPECT_EQ(radio->HandleSplitKey(9, 0), 1) << "other keys (Tab) stay the window's";
     // Without a second receiver a Ctrl step goes out at once.
-    f.g.Rig.lSplitFrequency = 1403000;
+    WritableRig(f.g).lSplitFrequency = 1403000;
     settle();
     QTest::keyClick(w.get(), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(1403100,false,false)")));
-    EXPECT_TRUE(f.g.Rig.bSplitOn);
+    EXPECT_TRUE(f.g.Rig().bSplitOn);
     QTest::keyClick(w.get(), Qt::Key_End, Qt::ControlModifier);
-    EXPECT_TRUE(f.g.Rig.bEndSplitPending);
+    EXPECT_TRUE(f.g.Rig().bEndSplitPending);
 }
 
 TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
@@ -520,7 +523,7 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     // The radio's own mode is the one the keys go by.
     const auto radioMode = [this](int digit, const char *mode) {
         rig->modeDigit = digit;
-        return QTest::qWaitFor([&] { return f.g.Rig.sMode.toLower() == QLatin1String(mode); },
+        return QTest::qWaitFor([&] { return f.g.Rig().sMode.toLower() == QLatin1String(mode); },
                                Wait);
     };
     rig->modeDigit = 3;
@@ -596,7 +599,7 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     f.g.Rigs[0].CurrentRig = QStringLiteral("TS-570");
     radio->AssignCurrentRig(QStringLiteral("A"));
     ASSERT_EQ(radio->SetUpRig(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return f.g.Rig.bRadioOK; }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return f.g.Rig().bRadioOK; }, Wait));
     settle();
     boxes.clear();
     for (qint16 key : {qint16(0x72), qint16(0x7A), qint16(0x72)}) {
@@ -611,7 +614,7 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     EXPECT_TRUE(spy->calls(QStringLiteral("SendCW")).isEmpty());
 
     // Without a radio the CW keys and the code key say that no radio is chosen.
-    f.g.Rig.sRigModel = QStringLiteral("none");
+    WritableRig(f.g).sRigModel = QStringLiteral("none");
     boxes.clear();
     for (qint16 key : {qint16(0x72), qint16(0x7A)}) {
         code = key;
@@ -666,8 +669,8 @@ TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
     TestClockOf(w->tick()).on.monotonicSeconds = [&steady] { return steady; };
     CommandBars &bars = w->commandBars();
     bars.action(1065)->trigger();
-    EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("B"));
-    EXPECT_EQ(f.g.Rig.sRigModel, QStringLiteral("IC-7300"));
+    EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("B"));
+    EXPECT_EQ(f.g.Rig().sRigModel, QStringLiteral("IC-7300"));
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig B Waiting..."));
     EXPECT_EQ(w->tick().s.lRigRetryAt, 505);
     const bool checked[] = {false, true, false, false, false};
@@ -678,19 +681,19 @@ TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
         EXPECT_EQ(bars.action(1064 + i)->isEnabled(), enabled[i]) << 1064 + i;
 
     bars.action(1068)->trigger();
-    EXPECT_EQ(f.g.Rig.sRigModel, QStringLiteral("none"));
+    EXPECT_EQ(f.g.Rig().sRigModel, QStringLiteral("none"));
     EXPECT_TRUE(bars.action(1068)->isChecked());
     EXPECT_FALSE(bars.action(1065)->isChecked());
 
     radio->RadioSelect(QStringLiteral("Q"));
-    EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("Z")) << "no such radio";
+    EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("Z")) << "no such radio";
     // A letter of no set-up leaves the radio in use open and chosen.
     bars.action(1065)->trigger();
     settle();
     radio->RadioSelect(QStringLiteral("Q"));
     settle();
     EXPECT_TRUE(spy->calls(QStringLiteral("CloseRig")).isEmpty());
-    EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("B"));
+    EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("B"));
     EXPECT_TRUE(bars.action(1065)->isChecked());
     radio->UpdateRigToolbar(QStringLiteral("a"));
     for (int i = 0; i < 4; ++i)
@@ -705,13 +708,13 @@ TEST_F(RadioControlTest, UnreadableAnswersAreAFaultThePaneExplainsUntilTheRadioA
     EXPECT_TRUE(radioPane->toolTip().isEmpty());
     for (int i = 0; i < 3; ++i) {
         radio->cmnTavrix_RigFault(3);
-        EXPECT_FALSE(f.g.Rig.bRadioOK);
+        EXPECT_FALSE(f.g.Rig().bRadioOK);
         EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig Fault"));
         EXPECT_TRUE(radioPane->toolTip().contains(QStringLiteral("cannot be read")));
     }
     EXPECT_EQ(boxes, QStringList());
     radio->cmnTavrix_RigFault(0);
-    EXPECT_TRUE(f.g.Rig.bRadioOK);
+    EXPECT_TRUE(f.g.Rig().bRadioOK);
     EXPECT_TRUE(radioPane->toolTip().isEmpty());
     // Each fault with its own reason.
     radio->cmnTavrix_RigFault(3);
@@ -725,11 +728,11 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
 {
     // The status byte.
     radio->cmnTavrix_RigStatus(QStringLiteral("3"));
-    EXPECT_TRUE(f.g.Rig.bSplitOn);
-    EXPECT_FALSE(f.g.Rig.bDualRxOff);
+    EXPECT_TRUE(f.g.Rig().bSplitOn);
+    EXPECT_FALSE(f.g.Rig().bDualRxOff);
     radio->cmnTavrix_RigStatus(QStringLiteral("0"));
-    EXPECT_TRUE(f.g.Rig.bSplitOn);
-    EXPECT_TRUE(f.g.Rig.bDualRxOff);
+    EXPECT_TRUE(f.g.Rig().bSplitOn);
+    EXPECT_TRUE(f.g.Rig().bDualRxOff);
 
     // A CW speed of 0 from the server sends no interval.
     settle();
@@ -822,9 +825,9 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     // The text link sets the frequency without tuning.
     settle();
     radio->SetLinkText(QStringLiteral("1402500"));
-    EXPECT_EQ(f.g.Rig.lFrequency, 1402500);
+    EXPECT_EQ(f.g.Rig().lFrequency, 1402500);
     radio->SetLinkText(QStringLiteral("abc"));
-    EXPECT_EQ(f.g.Rig.lFrequency, 0);
+    EXPECT_EQ(f.g.Rig().lFrequency, 0);
 }
 
 // While the spot manager owes its grid a refresh, a band change of the
@@ -836,7 +839,7 @@ TEST_F(RadioControlTest, BandFollowingWaitsForThePendingSpotGridRefresh)
                        "(1, 'Yagi', 0, 0), (2, 'Vertical', 0, 0), (3, 'Dipole', 0, 0)"));
     f.g.LPTControlParms = QStringLiteral("ON|1|LPT1:");
     startRadio();
-    ASSERT_EQ(f.g.Rig.sBand, QStringLiteral("20M"));
+    ASSERT_EQ(f.g.Rig().sBand, QStringLiteral("20M"));
     settle();
     radio->InitRadioRotorAntennas(QStringLiteral("20M"));
     ASSERT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Yagi"));
@@ -844,7 +847,7 @@ TEST_F(RadioControlTest, BandFollowingWaitsForThePendingSpotGridRefresh)
     f.g.SpotList->setGridRefreshOwed(true);
     rig->frequencyHz = 21025000;
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetBandRelay(15M,1)")));
-    EXPECT_EQ(f.g.Rig.sBand, QStringLiteral("15M"));
+    EXPECT_EQ(f.g.Rig().sBand, QStringLiteral("15M"));
     EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Yagi"));
 
     f.g.SpotList->setGridRefreshOwed(false);
@@ -988,7 +991,7 @@ TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
     poke << QStringLiteral("1402500");
     const QDBusMessage reply = QDBusConnection::sessionBus().call(poke);
     EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
-    EXPECT_EQ(f.g.Rig.lFrequency, 1402500);
+    EXPECT_EQ(f.g.Rig().lFrequency, 1402500);
     EXPECT_EQ(link.LinkText(), QStringLiteral("1402500"));
 }
 
@@ -998,6 +1001,7 @@ TEST_F(RadioControlTest, BarCommandsTuneSplitSwitchModesAndKeyTheRadio)
     startRadio();
     MainCommandPorts ports;
     auto radioPorts = std::make_unique<TestRadioCommandPorts>();
+    radioPorts->on.rigRequests = [this]() -> RigRequests & { return radio->requests(); };
     radioPorts->on.applyPending = [this] { radio->ApplyCommandTuning(); };
     radioPorts->on.setPTT = [this](bool on) { radio->SetPTT(on); };
     radioPorts->on.pttOn = [this] { return radio->bPTT; };
@@ -1013,13 +1017,13 @@ TEST_F(RadioControlTest, BarCommandsTuneSplitSwitchModesAndKeyTheRadio)
         << rig->frequencyHz;
     // After the radio reported 14.025 MHz, 20 m goes back there.
     rig->frequencyHz = 14025000;
-    EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig.lFrequency == 1402500; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig().lFrequency == 1402500; }, Wait));
     bars.action(1109)->trigger();
     EXPECT_TRUE(QTest::qWaitFor([this] { return rig->frequencyHz == 21000000; }, Wait));
     bars.action(1107)->trigger();
     EXPECT_TRUE(QTest::qWaitFor([this] { return rig->frequencyHz == 14025000; }, Wait))
         << rig->frequencyHz;
-    EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig.lFrequency == 1402500; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig().lFrequency == 1402500; }, Wait));
 
     // Split 5 kHz up, then down; the end of split comes before a band change.
     settle();
@@ -1043,14 +1047,14 @@ TEST_F(RadioControlTest, BarCommandsTuneSplitSwitchModesAndKeyTheRadio)
     // A split asked for without a frequency switches split on where the
     // second VFO stands.
     settle();
-    f.g.Rig.lPendingSplit = 1;
+    radio->requests().tuneSplit(1);
     radio->ApplyCommandTuning();
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(0,false,false)")))
         << spy->calls().join('\n').toStdString();
-    EXPECT_TRUE(f.g.Rig.bSplitOn);
-    EXPECT_EQ(f.g.Rig.lPendingSplit, 0);
+    EXPECT_TRUE(f.g.Rig().bSplitOn);
+    EXPECT_EQ(f.g.Rig().lPendingSplit, 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return rig->split; }, Wait));
-    f.g.Rig.bEndSplitPending = true;
+    radio->requests().endSplit();
     radio->ApplyCommandTuning();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !rig->split; }, Wait));
 

@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/radio/assigncurrentrig.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/virtualkeys.h"
@@ -157,34 +158,34 @@ TEST(AssignCurrentRig, LettersCopyTheirSetupAndZEmptiesTheRecord)
     g.CWWinKeyerD = QStringLiteral("ON=1;D");
 
     AssignCurrentRig(g, QStringLiteral("b"));
-    EXPECT_EQ(g.Rig.sRadioLetter, QStringLiteral("B"));
-    EXPECT_EQ(g.Rig.sRigModel, QStringLiteral("TS-2000"));
-    EXPECT_EQ(g.Rig.sRigPort, QStringLiteral("COM3"));
+    EXPECT_EQ(g.Rig().sRadioLetter, QStringLiteral("B"));
+    EXPECT_EQ(g.Rig().sRigModel, QStringLiteral("TS-2000"));
+    EXPECT_EQ(g.Rig().sRigPort, QStringLiteral("COM3"));
     // The radio's address, port and keyer become the program-wide ones.
     EXPECT_EQ(g.RadioIP, QStringLiteral("192.0.2.7"));
     EXPECT_EQ(g.CWWinKeyer, QString());
 
-    g.Rig.lFrequency = 1402500;
+    WritableRig(g).lFrequency = 1402500;
     AssignCurrentRig(g, QStringLiteral("Z"));
-    EXPECT_EQ(g.Rig.lFrequency, 0);
-    EXPECT_EQ(g.Rig.sRigModel, QStringLiteral("none"));
-    EXPECT_EQ(g.Rig.sRigPort, QStringLiteral("none"));
-    EXPECT_EQ(g.Rig.sAmplifier, QStringLiteral("none"));
-    EXPECT_EQ(g.Rig.sRadioIP, QStringLiteral("192.0.2.7")) << "the network address stays";
+    EXPECT_EQ(g.Rig().lFrequency, 0);
+    EXPECT_EQ(g.Rig().sRigModel, QStringLiteral("none"));
+    EXPECT_EQ(g.Rig().sRigPort, QStringLiteral("none"));
+    EXPECT_EQ(g.Rig().sAmplifier, QStringLiteral("none"));
+    EXPECT_EQ(g.Rig().sRadioIP, QStringLiteral("192.0.2.7")) << "the network address stays";
 
     AssignCurrentRig(g, QString());
-    EXPECT_EQ(g.Rig.sRadioLetter, QString());
-    EXPECT_EQ(g.Rig.sRigModel, QStringLiteral("none")) << "an empty letter copies nothing";
+    EXPECT_EQ(g.Rig().sRadioLetter, QString());
+    EXPECT_EQ(g.Rig().sRigModel, QStringLiteral("none")) << "an empty letter copies nothing";
 
     AssignCurrentRig(g, QStringLiteral("C"));
-    EXPECT_EQ(g.Rig.sWinKeyer, QStringLiteral("ON=1;C"));
+    EXPECT_EQ(g.Rig().sWinKeyer, QStringLiteral("ON=1;C"));
     EXPECT_EQ(g.CWWinKeyer, QStringLiteral("ON=1;C"));
     AssignCurrentRig(g, QStringLiteral("D"));
-    EXPECT_EQ(g.Rig.sWinKeyer, QStringLiteral("ON=1;D"));
-    EXPECT_EQ(g.Rig.sRigModel, QStringLiteral("K3"));
+    EXPECT_EQ(g.Rig().sWinKeyer, QStringLiteral("ON=1;D"));
+    EXPECT_EQ(g.Rig().sRigModel, QStringLiteral("K3"));
 
     AssignCurrentRig(g, QStringLiteral("Q"));
-    EXPECT_EQ(g.Rig.sRigModel, QStringLiteral("K3")) << "a letter other than A-D and Z";
+    EXPECT_EQ(g.Rig().sRigModel, QStringLiteral("K3")) << "a letter other than A-D and Z";
 }
 
 // The spot hold after CW: at once outside the Morse window or without a

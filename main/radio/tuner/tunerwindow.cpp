@@ -3,6 +3,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/namedchild.h"
@@ -118,7 +119,7 @@ TunerWindow::TunerWindow(Globals &g, std::unique_ptr<TunerLinks> links, bool out
     loadDials();
     bSmallSize = m_g.TunerSizeSmall;
     iTunerSize = m_g.TunerMeterOnly ? 3 : (bSmallSize ? 2 : 1);
-    const CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = WritableRig(m_g);
     PlaceCoveragePointer(!m_outside && r.bSplitOn ? r.lSplitFrequency : r.lFrequency);
     ShowWWVMarkers();
     ShowBeaconMarkers();
@@ -411,7 +412,7 @@ void TunerWindow::PlaceBandspreadPointer(qint32 khz)
 
 void TunerWindow::TuneCoverageDial(int segment, int x)
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     r.lPendingFrequency = CoverageKhzAt(segment, x) * 100;
     m_links->setFrequencyDirect(r.lPendingFrequency);
     iPointerOffset = x;
@@ -420,7 +421,7 @@ void TunerWindow::TuneCoverageDial(int segment, int x)
 
 void TunerWindow::TuneBandspreadSegment()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     if (r.bSplitOn)
         r.bEndSplitPending = true;
     const qint32 target = SegmentTarget(m_g.LastBandFrequency, iBandspreadIndex);
@@ -440,7 +441,7 @@ void TunerWindow::coverageMouse(int action, int x, int y)
     }
     if (action != 3)
         return;
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     bRefocus = true;
     startTuningClick();
     bBeaconMode = false;
@@ -509,7 +510,7 @@ void TunerWindow::BeaconChange(const QString &slot, const QString &callsign, con
 // the one tuned, the second receiver goes off and split ends.
 void TunerWindow::startTuningClick()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     r.bTunedOnMain = true;
     r.bModemTuning = false;
     if (m_g.EnableDualReceiver)
@@ -519,7 +520,7 @@ void TunerWindow::startTuningClick()
 
 void TunerWindow::bandspreadMouse(int action, int x, int y)
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     if (r.lFrequency == 0)
         return;
     if (action == 2) {
@@ -609,7 +610,7 @@ void TunerWindow::overlayTool(const QString &name)
 
 void TunerWindow::mainEntry()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     const std::optional<qint32> target = ParseFrequencyText(FreqLabel->text());
     if (!target) {
         // Nothing to tune: the box shows the radio again and no older
@@ -624,7 +625,7 @@ void TunerWindow::mainEntry()
 
 void TunerWindow::subEntry()
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     const std::optional<qint32> target = ParseFrequencyText(SplitFrequencyLabel->text());
     if (!target) {
         SplitFrequencyLabel->setText(lLastSplitFrequency > 0
@@ -655,7 +656,7 @@ qint16 TunerWindow::UpdateFreqPad(const QString &pad)
 
 void TunerWindow::keypadCommand(const QString &name)
 {
-    CurrentRadio &r = m_g.Rig;
+    CurrentRadio &r = WritableRig(m_g);
     // Pads keep their marks from the radio's state, not from the click.
     if (QAction *a = tool(name); a && a->isCheckable())
         a->setChecked(!a->isChecked());
@@ -886,7 +887,7 @@ void TunerWindow::tick()
     }
     if (m_g.SpotList->hold())
         return;
-    const CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = WritableRig(m_g);
     if (r.lFrequency == lWheelFrequency)
         lWheelFrequency = 0;
     if (r.lFrequency != lLastFrequency && r.lFrequency > 0 && lWheelFrequency == 0) {
@@ -998,8 +999,8 @@ void TunerWindow::keyReleaseEvent(QKeyEvent *event)
     const bool taken = m_links->keyReleased(*event);
     if (!taken && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
         arrowKey(event->key() == Qt::Key_Up);
-    if (m_g.Rig.lPendingFrequency > 0)
-        m_links->setFrequencyDirect(m_g.Rig.lPendingFrequency);
+    if (m_g.Rig().lPendingFrequency > 0)
+        m_links->setFrequencyDirect(m_g.Rig().lPendingFrequency);
     event->accept();
 }
 

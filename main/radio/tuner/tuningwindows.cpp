@@ -2,6 +2,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/mainwindow/maintick.h"
@@ -51,7 +52,7 @@ public:
     void stopSubRxWatch() override
     {
         m_g.SpectrumOnReceiverA = true;
-        m_g.Rig.bSplitOnlyFreq = false;
+        WritableRig(m_g).bSplitOnlyFreq = false;
     }
     void moveOutside() override
     {
@@ -131,7 +132,7 @@ public:
     void askCanSendCw(std::function<void(bool)> answer) override
     {
         TavrixProxy *rig = m_radio.server();
-        if (!rig || !RadioChosen(m_g.Rig)) {
+        if (!rig || !RadioChosen(m_g.Rig())) {
             answer(false);
             return;
         }

@@ -139,7 +139,7 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
     ScriptedOperator op;
     {
         Form52 w(g, op.prompts());
-        EXPECT_FALSE(g.Rig.bServerReady);
+        EXPECT_FALSE(g.Rig().bServerReady);
         auto *import = w.findChild<QPushButton *>(QStringLiteral("Command1"));
         EXPECT_FALSE(import->isEnabled());
         w.selectArchive(zip);
@@ -150,8 +150,7 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
         ASSERT_TRUE(finished.wait(10000));
         EXPECT_TRUE(finished.at(0).at(0).toBool());
         EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("Image5"))->isVisibleTo(&w));
-        EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label8"))->text(),
-                  QStringLiteral("2 of 2"))
+        EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label8"))->text(), QStringLiteral("2 of 2"))
             << "the history file's two records";
         // The call box selects its first ten characters when entered.
         auto *call = w.findChild<QLineEdit *>(QStringLiteral("Text2"));
@@ -168,7 +167,7 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
                   QStringLiteral("John Q Public\r\nPO Box 123\r\nBuffalo, NY 14201"));
         w.findChild<QPushButton *>(QStringLiteral("Command5"))->click();
     }
-    EXPECT_TRUE(g.Rig.bServerReady);
+    EXPECT_TRUE(g.Rig().bServerReady);
     EXPECT_EQ(ShortenedPath(QStringLiteral("/home/op/Downloads/fcc/l_amat.zip")),
               QStringLiteral("/home/.../l_amat.zip"));
     EXPECT_EQ(ShortenedPath(QStringLiteral("/tmp/l_amat.zip")), QStringLiteral("/tmp/l_amat.zip"));

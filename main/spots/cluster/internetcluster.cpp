@@ -1,5 +1,6 @@
 #include "main/spots/cluster/internetcluster.h"
 
+#include "main/radio/rigdesk.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/terminalpanes.h"
@@ -332,7 +333,7 @@ void Form5::toggleHold()
 void Form5::tuneToNewestSpot()
 {
     if (const RadioFrequency f = NewestSpotFrequency(m_remote->toPlainText()); f > 0)
-        m_g.Rig.lPendingFrequency = f;
+        radio::RigDesk(m_g).tune(f);
 }
 
 void Form5::clearPane()

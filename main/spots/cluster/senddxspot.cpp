@@ -147,7 +147,7 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     grid->addWidget(cancel, 6, 2);
 
     // Load.
-    m_mode->setText(m_g.Rig.sMode);
+    m_mode->setText(m_g.Rig().sMode);
     m_call->setText(GetFocusCallSign(m_g).trimmed());
     const bool service = m_g.SpotDestination & spots::ToStationService;
     m_longComment->setVisible(service);
@@ -182,8 +182,8 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(500);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        if (m_g.Rig.lFrequency != m_lastRx || m_g.Rig.lSplitFrequency != m_lastTx ||
-            m_g.Rig.bSplitOn != m_lastSplit)
+        if (m_g.Rig().lFrequency != m_lastRx || m_g.Rig().lSplitFrequency != m_lastTx ||
+            m_g.Rig().bSplitOn != m_lastSplit)
             followRadio();
     });
     m_timer->start();
@@ -216,14 +216,14 @@ void Form21::leaveNote()
 
 void Form21::followRadio()
 {
-    const RadioFrequency f = m_g.Rig.lFrequency;
+    const RadioFrequency f = m_g.Rig().lFrequency;
     if (f > 0 && f != m_lastRx) {
         m_frequency->setText(SpotBoxFrequency(f));
         m_lastRx = f;
     }
-    m_lastSplit = m_g.Rig.bSplitOn;
-    const RadioFrequency t = m_g.Rig.lSplitFrequency;
-    if (m_g.Rig.bSplitOn && t > 0) {
+    m_lastSplit = m_g.Rig().bSplitOn;
+    const RadioFrequency t = m_g.Rig().lSplitFrequency;
+    if (m_g.Rig().bSplitOn && t > 0) {
         if (const std::optional<QString> hint = SplitNoteText(f, t))
             m_note->setText(*hint);
         m_lastTx = t;

@@ -1,6 +1,7 @@
 #include "main/spots/cluster/shownspot.h"
 
 #include "main/core/frequency.h"
+#include "main/radio/rigdesk.h"
 #include "main/spots/spotfields.h"
 
 #include <QRegularExpression>
@@ -120,18 +121,19 @@ bool FileTuneToLastSpot(Globals &g, const BandPlanIndex &plan)
 {
     if (g.LastSpot.frequencyKHz <= 1)
         return false;
-    CurrentRadio &r = g.Rig;
+    const CurrentRadio &r = g.Rig();
+    radio::RigDesk desk(g);
     const qint32 tune = qint32(std::llround(g.LastSpot.frequencyKHz * 100));
-    r.lPendingFrequency = tune;
+    desk.tune(tune);
     const qint32 offset = g.LastSpot.splitOffset;
     if (offset == 0) {
-        r.lPendingSplit = 0;
-        r.bEndSplitPending = true;
+        desk.tuneSplit(0);
+        desk.endSplit();
     } else {
-        r.bEndSplitPending = false;
-        r.bSplitOnlyFreq = false;
-        r.bDualRxOff = false;
-        r.lPendingSplit = std::abs(offset) >= 1000 ? offset * 100 : offset * 100 + tune;
+        desk.keepSplit();
+        desk.splitOnlyFrequency(false);
+        desk.dualReceive(true);
+        desk.tuneSplit(std::abs(offset) >= 1000 ? offset * 100 : offset * 100 + tune);
     }
     // A commanded mode is what the next frequency report sets, instead of
     // the band plan's mode of the new frequency.
@@ -140,8 +142,7 @@ bool FileTuneToLastSpot(Globals &g, const BandPlanIndex &plan)
     if (mode.isEmpty())
         mode = spots::SpotTuneMode(g.LastSpot.note, tune, plan.lookup(tune), g.ModeUseSpotHint);
     if (!mode.isEmpty()) {
-        r.bModeCommanded = true;
-        r.sNewMode = mode;
+        desk.commandMode(mode);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
+#include "main/radio/rigdesk.h"
 #include "main/spots/manager/notetext.h"
 
 #include <QDropEvent>
@@ -89,8 +90,7 @@ void dxPanelNotes::tuneFromLine(int line)
     if (!t.call.isEmpty())
         SetFocusCallSign(m_g, t.call);
     if (!t.mode.isEmpty()) {
-        m_g.Rig.sNewMode = t.mode;
-        m_g.Rig.bModeCommanded = true;
+        radio::RigDesk(m_g).commandMode(t.mode);
     }
     if (t.frequency > 0)
         emit frequencyClicked(t.frequency);

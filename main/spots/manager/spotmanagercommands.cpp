@@ -5,6 +5,7 @@
 #include "main/core/tunehistory.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/logoperations.h"
+#include "main/radio/rigdesk.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/spotcommands.h"
@@ -197,6 +198,7 @@ void Form6::stopWeb()
 
 void Form6::execute(int id)
 {
+    radio::RigDesk desk(m_g);
     for (const auto &[command, order] : kOrderCommands)
         if (id == command) {
             BuildSpotListQuery(order);
@@ -229,9 +231,9 @@ void Form6::execute(int id)
             SetFocusCallSign(m_g, e.call);
         m_s->radio().setFrequencyDirect(e.frequency);
         if (e.split > 0)
-            m_g.Rig.lPendingSplit = e.split;
+            desk.tuneSplit(e.split);
         else
-            m_g.Rig.bEndSplitPending = true;
+            desk.endSplit();
         return;
     }
     const int row = currentRow();
@@ -280,8 +282,8 @@ void Form6::execute(int id)
         break;
     case 1038:
         if (m_prevFrequency > 0) {
-            m_g.Rig.lPendingFrequency = m_prevFrequency;
-            m_g.Rig.sNewMode = m_prevMode;
+            desk.tune(m_prevFrequency);
+            desk.newMode(m_prevMode);
             selectRow(m_model->findRow(QStringLiteral("id"), m_selectedSpot));
             TuneToSelectedSpot(false);
             m_selectedSpot = 0;

@@ -33,8 +33,8 @@ void Form6::followQuickFilter()
 
 void Form6::requeryForQuickFilter()
 {
-    m_lastSpotListBand = qint16(LeadingValue(m_g.Rig.sBand));
-    m_g.CurrentRadioBand = m_g.Rig.sBand;
+    m_lastSpotListBand = qint16(LeadingValue(m_g.Rig().sBand));
+    m_g.CurrentRadioBand = m_g.Rig().sBand;
     BuildSpotListQuery(m_g.GridIndex);
 }
 
@@ -51,7 +51,7 @@ void Form6::pumpTick()
     m_busy->setVisible(working && !m_webStopped);
     m_country->setVisible(!m_busy->isVisible());
     // With the quick filter on, the list follows the radio's band.
-    if (m_filter.filter().engaged && int(LeadingValue(m_g.Rig.sBand)) != m_lastSpotListBand)
+    if (m_filter.filter().engaged && int(LeadingValue(m_g.Rig().sBand)) != m_lastSpotListBand)
         requeryForQuickFilter();
     // A spot another window stored (an own spot, the DX tracker, an outside
     // program) shows as a refresh of the list does.

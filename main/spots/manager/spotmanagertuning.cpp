@@ -7,6 +7,7 @@
 #include "main/core/tunehistory.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/radio/radiorules.h"
+#include "main/radio/rigdesk.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/spotlistmodel.h"
@@ -47,7 +48,7 @@ void Form6::gridDoubleClicked()
     if (m_model->rowCount() == 0)
         return;
     m_g.DigitalModeWindowActive = false;
-    m_g.Rig.bModemTuning = false;
+    radio::RigDesk(m_g).modemTuning(false);
     TuneToSelectedSpot(m_gridControl == 1);
     if (m_folders) // the tree's caption and the stored count alike
         m_folders->ClearFolderCount();
@@ -64,7 +65,8 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
         showMessage(QStringLiteral("No data in data1."));
         return;
     }
-    CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
     m_prevFrequency = r.lFrequency;
     m_prevMode = r.sMode;
     SetFocusCallSign(m_g, m_model->text(row, QStringLiteral("dx")).trimmed());
@@ -77,14 +79,13 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
         const QString mode = SpotTuneMode(note, freq, m_model->text(row, QStringLiteral("mode")),
                                           m_g.ModeUseSpotHint);
         if (!mode.isEmpty()) {
-            r.bModeCommanded = true;
-            r.sNewMode = mode;
+            desk.commandMode(mode);
         }
         const qint32 base = r.lPendingFrequency != 0 ? r.lPendingFrequency : freq;
         radio.setFrequencyDirect(freq);
         const SplitHint hint = SplitFromNote(note, base);
         if (hint.value == 0) {
-            r.bSplitOn = false;
+            desk.splitOn(false);
             if (m_g.Synchronize) {
                 radio.setSplitFreq(freq, true, true);
                 if (m_g.ModeTracking)
@@ -95,20 +96,20 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
             radio.endSplitFreq();
         } else {
             if (radio.checkForDualRx())
-                r.bSplitOnlyFreq = false;
-            r.lPendingSplit = 0;
-            r.bSplitOn = true;
-            r.lPendingSplit = hint.frequency;
+                desk.splitOnlyFrequency(false);
+            desk.tuneSplit(0);
+            desk.splitOn(true);
+            desk.tuneSplit(hint.frequency);
             if (hint.frequency > 0) {
                 if (m_g.EnableDualReceiver)
                     radio.setRxDual(QStringLiteral("On"));
                 radio.setSplitFrequencyDirect(hint.frequency);
-                r.lPendingSplit = 0;
+                desk.tuneSplit(0);
             }
         }
         // Band, tune history and antennas follow a real tune only: with the
         // frequency kept there is no spot frequency to follow.
-        r.sBand = GetBandFromFrequency(m_g, freq);
+        desk.bandKnown(GetBandFromFrequency(m_g, freq));
         m_lastSpotListBand = qint16(BandNumber(r.sBand));
         AddToTuneHistory(m_g.TuneHistory, GetFocusCallSign(m_g), freq, r.lPendingSplit);
         rebuildTuneHistoryMenu();
@@ -117,7 +118,7 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
     followOnTracker(keepFrequency ? 0 : freq);
     if (!keepFrequency)
         m_rotorOK = radio.initRadioRotorAntennas(m_g.AntennaBand) > 0;
-    r.lPendingFrequency = 0;
+    desk.tune(0);
     ReturnFocusToGrid();
     if (m_dxAtlasFollow)
         showSpotOnDXAtlas();
@@ -142,7 +143,7 @@ void Form6::followOnTracker(RadioFrequency frequency)
     if (!tracker)
         return;
     const qint16 meter = tracker->GetBinFromFrequency(
-        frequency > 0 ? frequency : m_g.Rig.lFrequency, GetFocusCallSign(m_g));
+        frequency > 0 ? frequency : m_g.Rig().lFrequency, GetFocusCallSign(m_g));
     tracker->ReDoMeters();
     if (meter > 0)
         tracker->CurrentMeter(meter, false);
@@ -166,7 +167,7 @@ void Form6::addToTracker(int row)
         m_model->value(row, QStringLiteral("pinstyle")).toInt() != 0, frequency, call, 0);
     if (position > 0) {
         tracker->ReDoMeters();
-        if (frequency == m_g.Rig.lFrequency && call == GetFocusCallSign(m_g))
+        if (frequency == m_g.Rig().lFrequency && call == GetFocusCallSign(m_g))
             position = tracker->GetLatestMeter();
         tracker->CurrentMeter(position, false);
     }
@@ -231,12 +232,13 @@ void Form6::rebuildTuneHistoryMenu()
 
 bool Form6::keyDown(int key, int modifiers)
 {
+    radio::RigDesk desk(m_g);
     const int rows = m_model->rowCount();
     switch (key) {
     case 'Z':
         if (modifiers == 2 && m_prevFrequency > 0) {
-            m_g.Rig.lPendingFrequency = m_prevFrequency;
-            m_g.Rig.sNewMode = m_prevMode;
+            desk.tune(m_prevFrequency);
+            desk.newMode(m_prevMode);
         }
         return false;
     case 'Y':

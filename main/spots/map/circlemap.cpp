@@ -12,6 +12,7 @@
 #include "main/core/widgets/statepicture.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
+#include "main/radio/rigdesk.h"
 #include "main/spots/map/maplayers.h"
 #include "main/spots/map/mappins.h"
 #include "platform/filecase.h"
@@ -714,7 +715,7 @@ void Form8::ZoomMapToWindow()
 
 int Form8::bandNumber() const
 {
-    return RoundEven(CoordinateValue(m_g.Rig.sBand));
+    return RoundEven(CoordinateValue(m_g.Rig().sBand));
 }
 
 void Form8::TuneToPinSpot()
@@ -730,7 +731,7 @@ void Form8::TuneToPinSpot()
     const std::optional<qint32> frequency = PinSpotFrequency(spots.db(), *id);
     if (!frequency)
         return;
-    m_g.Rig.lPendingFrequency = *frequency;
+    radio::RigDesk(m_g).tune(*frequency);
     m_g.SpotList->selectSpot(m_tooltips.value(marker).section(u' ', 0, 0));
 }
 
@@ -1011,9 +1012,9 @@ void Form8::canvasMouse(int action, int, int x, int y)
 void Form8::focusSearch()
 {
     const QString focus = m_g.FocusCall;
-    if (focus == m_lastFocusCall && m_g.Rig.lFrequency == m_lastFrequency)
+    if (focus == m_lastFocusCall && m_g.Rig().lFrequency == m_lastFrequency)
         return;
-    m_lastFrequency = m_g.Rig.lFrequency;
+    m_lastFrequency = m_g.Rig().lFrequency;
     // Without a focus call there is nothing to look for (every label would match).
     if (!focus.isEmpty()) {
         for (int i = 1; i <= Pic1->ObjectCount(); ++i) {

@@ -6,6 +6,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
+#include "main/radio/rigdesk.h"
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/rules/workedcheck.h"
 
@@ -238,7 +239,7 @@ void RuleEngine::applyTracker(const RulePassOutcome &o, DXTrackerMeters *tracker
     if (m_g.SpotList->hold())
         return;
     tracker->ReDoMeters();
-    const qint16 meter = tracker->GetBinFromFrequency(m_g.Rig.lFrequency, m_g.LatestFocusCall);
+    const qint16 meter = tracker->GetBinFromFrequency(m_g.Rig().lFrequency, m_g.LatestFocusCall);
     tracker->CurrentMeter(meter > 0 ? meter : scanStart, false);
 }
 
@@ -273,8 +274,8 @@ void RuleEngine::apply(const RulePassOutcome &o)
     DXTrackerMeters *tracker = g.DXTrackerActive ? m_hooks->dxTracker() : nullptr;
     applyTracker(o, tracker);
     if (o.tuneFrequency) {
-        const QString focus = g.LatestFocusCall;    // as it was before this tune
-        g.Rig.lPendingFrequency = *o.tuneFrequency; // tuned at the next frequency report
+        const QString focus = g.LatestFocusCall;  // as it was before this tune
+        radio::RigDesk(g).tune(*o.tuneFrequency); // tuned at the next frequency report
         if (tracker) {
             const qint16 meter = tracker->GetBinFromFrequency(*o.tuneFrequency, focus);
             if (meter > 0) {

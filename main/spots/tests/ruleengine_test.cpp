@@ -5,6 +5,7 @@
 
 #include "fakelookups.h"
 #include "main/core/mailclient.h"
+#include "main/core/rigwrite.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/spots/clusterspotline.h"
 #include "main/spots/rules/ruleengine.h"
@@ -242,7 +243,7 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
     hooks.on.dxTracker = [&tracker] { return &tracker; };
     hooks.on.spotManagerToBack = [&toBack] { ++toBack; };
     g.DXTrackerActive = true;
-    g.Rig.lFrequency = 1402500;
+    WritableRig(g).lFrequency = 1402500;
     g.FocusCall = g.LatestFocusCall = QStringLiteral("QQ5EE");
     RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
@@ -254,7 +255,7 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
                            // the tune: the tracker's meter of the tuned spot
                            "GetBinFromFrequency 701000 QQ5EE", "ReDoMeters", "CurrentMeter 7 0"}));
     EXPECT_EQ(toBack, 1);
-    EXPECT_EQ(g.Rig.lPendingFrequency, 701000);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 701000);
     EXPECT_EQ(g.SpotList->takeSpotToSelect().call, QStringLiteral("QQ2BB"));
 
     // A closed tracker is left alone, and the pass does not ask for it.

@@ -15,6 +15,7 @@
 #include "dunmereproxy.h"
 #include "fakelookups.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
@@ -103,7 +104,7 @@ TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
     g.PacketNodeConnected = true;
     g.TelnetConnected = true;
     g.WebClusterSendSpot = cluster.base() + QStringLiteral("/SendSpot.aspx?");
-    g.Rig.lFrequency = 1402550;
+    WritableRig(g).lFrequency = 1402550;
     services->on.dialog = [] {
         return OwnSpotEntry::fromDialog(QStringLiteral("JA1ABC"), QStringLiteral("14025.5"),
                                         QStringLiteral("up 2 & qrz"), QStringLiteral("CW"),

@@ -13,6 +13,7 @@
 #include "main/core/widgets/bararrangement.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
+#include "main/radio/rigdesk.h"
 #include "main/spots/rules/spotfolders.h"
 #include "main/spots/tracker/bandspotterfonts.h"
 #include "main/spots/tracker/windowhost.h"
@@ -94,9 +95,10 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
     setProperty("outside", outside);
     setWindowTitle(BandSpotterCaption);
     m_g.BandSpotterState = outside ? 2 : 1;
-    CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
     if (r.lFrequency == 0)
-        r.lFrequency = 1402500;
+        desk.frequencyKnown(1402500);
     lFollowFrequency = lSetFrequency = r.lFrequency;
     if (m_g.BandSpotterLoadedBefore) {
         bHold = true;
@@ -381,8 +383,8 @@ void Form62::CentreOnFrequency(RadioFrequency f)
 void Form62::TakeHoldFrequency()
 {
     if (!bFreqLock) {
-        lHoldFrequency = m_g.Rig.lFrequency;
-        lFollowFrequency = m_g.Rig.lFrequency;
+        lHoldFrequency = m_g.Rig().lFrequency;
+        lFollowFrequency = m_g.Rig().lFrequency;
     } else {
         lHoldFrequency = lLockFrequency;
     }
@@ -416,7 +418,7 @@ void Form62::automaticHold()
 void Form62::toggleLock()
 {
     if (lHoldFrequency == 0)
-        lHoldFrequency = m_g.Rig.lFrequency;
+        lHoldFrequency = m_g.Rig().lFrequency;
     bFreqLock = !bFreqLock;
     if (bFreqLock) {
         if (bHold) {
@@ -698,7 +700,7 @@ void Form62::paintRange(RadioFrequency low, RadioFrequency high, int colour, int
 
 void Form62::DrawFrequencyScale()
 {
-    if (m_g.Rig.lFrequency == 0)
+    if (m_g.Rig().lFrequency == 0)
         return;
     const RadioFrequency c = centre();
     const RadioFrequency f = c == 0 ? 2000000 : c;
@@ -745,7 +747,7 @@ void Form62::DrawFrequencyScale()
         label(at, y);
     }
     // What the operator's licence class may not use, hatched in red.
-    QString band = m_g.Rig.sBand;
+    QString band = m_g.Rig().sBand;
     if (band.isEmpty() || band == QLatin1String("UNK"))
         band = BandFromFrequency(c + iSpan * 100).band;
     if (band == QLatin1String("UNK"))
@@ -795,8 +797,8 @@ void Form62::DrawFrequencyPointers()
         pointer(middle, white, grey);
     }
     if (bSplit && !bHold)
-        pointer(rowOf(bFreqLock ? lLockFrequency : lFollowFrequency, m_g.Rig.lSplitFrequency), red,
-                darkRed);
+        pointer(rowOf(bFreqLock ? lLockFrequency : lFollowFrequency, m_g.Rig().lSplitFrequency),
+                red, darkRed);
 }
 
 // --- Refresh tick, tabs and label ---------------------------------------------------------
@@ -806,14 +808,14 @@ void Form62::refreshTick()
     if (m_g.SpotList->hold() || m_g.ShuttingDown)
         return;
     showStaleSpots();
-    if (bSplit && m_g.Rig.lSplitFrequency != lSplitShown) {
-        lSplitShown = m_g.Rig.lSplitFrequency;
+    if (bSplit && m_g.Rig().lSplitFrequency != lSplitShown) {
+        lSplitShown = m_g.Rig().lSplitFrequency;
         Pic1->Redraw();
     }
     for (Form62 *s : BandSpotters(m_outside))
-        if (!s->bHold && s->sBandSpotterMode != m_g.Rig.sMode) {
-            s->selectModeTab(m_g.Rig.sMode);
-            s->sBandSpotterMode = m_g.Rig.sMode;
+        if (!s->bHold && s->sBandSpotterMode != m_g.Rig().sMode) {
+            s->selectModeTab(m_g.Rig().sMode);
+            s->sBandSpotterMode = m_g.Rig().sMode;
         }
     refreshCommands();
 }
@@ -857,7 +859,8 @@ void Form62::bandTabSelected(int index)
 {
     if (index < 0)
         return;
-    CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
     RememberBandFrequency(m_g.LastBandFrequency, bHold && !bFreqLock
                                                      ? lHoldFrequency
                                                      : (bFreqLock ? lLockFrequency : r.lFrequency));
@@ -866,22 +869,23 @@ void Form62::bandTabSelected(int index)
         lHoldFrequency = target;
         CentreOnFrequency(target);
     } else {
-        r.lPendingFrequency = target;
+        desk.tune(target);
     }
     if (r.lPendingFrequency > 0) {
-        r.bModemTuning = false;
+        desk.modemTuning(false);
         m_links->setFrequencyDirect(r.lPendingFrequency);
-        r.lPendingFrequency = 0;
+        desk.tune(0);
     }
 }
 
 void Form62::modeTabSelected(int index)
 {
     const QString mode = ModeOfTab(index);
+    radio::RigDesk desk(m_g);
     if (!mode.isEmpty())
-        m_g.Rig.sNewMode = mode;
-    m_g.Rig.bModeCommanded = true;
-    m_links->setFrequencyDirect(m_g.Rig.lFrequency);
+        desk.newMode(mode);
+    desk.markModeCommanded();
+    m_links->setFrequencyDirect(m_g.Rig().lFrequency);
 }
 
 void Form62::ShowFrequencyLabel(RadioFrequency f)
@@ -921,7 +925,7 @@ void Form62::WheelStep(qint32 total, int modifier, int notches)
     const int direction = notches < 0 ? -1 : 1;
     if (!bHold) {
         if (lFollowFrequency == 0)
-            lFollowFrequency = m_g.Rig.lFrequency;
+            lFollowFrequency = m_g.Rig().lFrequency;
         lFollowFrequency += direction * s;
         CentreOnFrequency(lFollowFrequency);
         ShowFrequencyLabel(lFollowFrequency);
@@ -967,6 +971,7 @@ QString Form62::ruleName(qint32 fore, qint32 back)
 
 void Form62::canvasMouse(int action, int keyFlags, int x, int y)
 {
+    radio::RigDesk desk(m_g);
     const int hit = HitLabel(vSpotLabels, x, y, iLabelLeft, lLabelHeight);
     if (action == 0 && !(keyFlags & canvas::Pic::KeyLeft)) {
         if (hit < 0) {
@@ -986,13 +991,13 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
     if (action != 1 || !(keyFlags & canvas::Pic::KeyLeft))
         return;
     m_g.DigitalModeWindowActive = false;
-    m_g.Rig.bModemTuning = false;
+    desk.modemTuning(false);
     if (hit >= 0 && vSpotLabels[hit].frequency >= 1) {
         const DrawnLabel l = vSpotLabels[hit];
         lFollowFrequency = l.frequency;
         echo.tuned();
         if (bHold)
-            m_g.Rig.lParkedFrequency = l.frequency;
+            desk.parkFrequency(l.frequency);
         else
             m_links->setFrequencyDirect(l.frequency);
         RememberBandFrequency(m_g.LastBandFrequency, l.frequency);

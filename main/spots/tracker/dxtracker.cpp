@@ -10,6 +10,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
 #include "main/core/widgets/toolbarmenu.h"
+#include "main/radio/rigdesk.h"
 #include "main/spots/tracker/windowhost.h"
 
 #include <QAction>
@@ -121,7 +122,7 @@ Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
         DebugTrace(QStringLiteral("File comb3.wav not found in audio folder."));
     }
 
-    const CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
     lCenterFrequency = r.bSplitOn ? r.lSplitFrequency : r.lFrequency;
     showCenter();
     tool(QStringLiteral("pu3K"))->setChecked(true);
@@ -325,8 +326,8 @@ void Form57::activate()
     bHoldMeters = false;
     bHoldFrequency = false;
     m_g.WindowLoadPending = false;
-    bSplitScan = m_g.Rig.bSplitOn;
-    const CurrentRadio &r = m_g.Rig;
+    bSplitScan = m_g.Rig().bSplitOn;
+    const CurrentRadio &r = m_g.Rig();
     takeCentre(r.bSplitOn ? r.lSplitFrequency : r.lFrequency);
 }
 
@@ -520,7 +521,7 @@ void Form57::repaintChart()
         Pic1->DrawLine(iLabelMargin, y - 1, w, y - 1);
     };
     pointer(lMainPointerPixel, Rgb(0, 196, 0), Rgb(255, 255, 255), Rgb(0, 255, 0));
-    if (m_g.Rig.bSplitOn)
+    if (m_g.Rig().bSplitOn)
         pointer(lSplitPointerPixel, Rgb(196, 196, 0), Rgb(255, 255, 255), Rgb(255, 255, 0));
     Pic1->setPenWidth(1);
     Pic1->ShowBitmap(QString());
@@ -621,7 +622,7 @@ void Form57::SetMe(qint16 red, qint16 green, qint16 blue, bool square, RadioFreq
         iScanPosition = 1;
     if (red == 0 && green == 0 && blue == 0)
         red = green = blue = 255;
-    const CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
     // Full: the oldest meter goes and every ball moves one column left.
     const int k = int(m_meters.size()) + 1;
     const bool rolled =
@@ -667,7 +668,7 @@ void Form57::SetMe(qint16 red, qint16 green, qint16 blue, bool square, RadioFreq
 
 void Form57::ResetMe()
 {
-    const CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
     lCenterFrequency = r.bSplitOn ? r.lSplitFrequency : r.lFrequency;
     showCenter();
     m_meters.clear();
@@ -826,7 +827,7 @@ bool Form57::LoadScanFile(const QString &path, bool loadHere)
     ScanRead scan;
     if (read)
         scan = ReadScanObjects(Pic1->objects(), chartHeight() * double(kPixelTwips), vCenterPixel,
-                               loadHere ? std::optional<RadioFrequency>(m_g.Rig.lFrequency)
+                               loadHere ? std::optional<RadioFrequency>(m_g.Rig().lFrequency)
                                         : std::nullopt);
     if (!read || !scan.ok) {
         const QString why = read ? scan.error : Pic1->LastError();
@@ -848,7 +849,7 @@ bool Form57::LoadScanFile(const QString &path, bool loadHere)
     showCenter();
     lLastSpan = lSpan;
     if (!m_meters.isEmpty())
-        m_g.Rig.lPendingFrequency = m_meters.first().frequency;
+        radio::RigDesk(m_g).tune(m_meters.first().frequency);
     iSigMeters = qint16(m_meters.size());
     ReDoChart(false);
     ReDoMeters();
@@ -873,14 +874,14 @@ void Form57::cmnTavrix_NewFrequency(RadioFrequency frequency)
 {
     if (bHoldFrequency)
         return;
-    if (!m_g.Rig.bSplitOn)
+    if (!m_g.Rig().bSplitOn)
         takeCentre(frequency);
     movePointer(frequency, lLastMainFrequency, lMainPointerPixel);
 }
 
 void Form57::cmnTavrix_NewSplitFrequency(RadioFrequency frequency)
 {
-    if (bHoldFrequency || !m_g.Rig.bSplitOn)
+    if (bHoldFrequency || !m_g.Rig().bSplitOn)
         return;
     takeCentre(frequency);
     movePointer(frequency, lLastSplitFrequency, lSplitPointerPixel);
@@ -959,32 +960,35 @@ void Form57::setTrackerSplit(bool on)
 {
     if (bSplitScan == on)
         return;
-    CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
     if (on)
-        r.bSplitOnlyFreq = false;
+        desk.splitOnlyFrequency(false);
     else
-        r.bEndSplitPending = true;
-    r.bDualRxPending = true;
-    r.bDualRxOff = true;
+        desk.endSplit();
+    desk.dualReceiveNextReport();
+    desk.dualReceive(false);
     bSplitScan = on;
 }
 
 void Form57::tuneToRow(int y, int height)
 {
+    radio::RigDesk desk(m_g);
     const RadioFrequency f = FrequencyAtRow(y, lCenterFrequency, lSpan, vCenterPixel, height);
     lLastSpan = lSpan;
     if (bSplitScan)
-        m_g.Rig.lPendingSplit = f;
+        desk.tuneSplit(f);
     else
-        m_g.Rig.lPendingFrequency = f;
+        desk.tune(f);
 }
 
 void Form57::tuneTo(int meter)
 {
+    radio::RigDesk desk(m_g);
     const Meter &m = m_meters[meter - 1];
-    m_g.Rig.lPendingFrequency = m.frequency;
+    desk.tune(m.frequency);
     if (m.hasSplit())
-        m_g.Rig.lPendingSplit = m.split;
+        desk.tuneSplit(m.split);
     setTrackerSplit(m.hasSplit());
 }
 
@@ -1014,8 +1018,7 @@ void Form57::scanTick()
         iScanPosition = 1;
     lNextStepTime = now + qint64(iDwellTime) * 10;
     if (bBeaconScan) {
-        m_g.Rig.bModeCommanded = true;
-        m_g.Rig.sNewMode = QStringLiteral("cw");
+        radio::RigDesk(m_g).commandMode(QStringLiteral("cw"));
     }
     tuneTo(iScanPosition);
     selectBeaconBand(m_meters[iScanPosition - 1].frequency);
@@ -1063,7 +1066,7 @@ void Form57::chartMouse(int action, int x, int y)
             CurrentMeter(qint16(n), m_meters[n - 1].alarm);
             followFocus(m_meters[n - 1]);
             if (bBeaconScan)
-                selectBeaconBand(m_g.Rig.lPendingFrequency);
+                selectBeaconBand(m_g.Rig().lPendingFrequency);
             return;
         }
         tuneToRow(y, h);
@@ -1167,7 +1170,7 @@ void Form57::recentreOnBin()
     const int b = BinOfName(Pic1->ObjectAt(iMouseX, iMouseY));
     if (b < 1 || b > m_meters.size())
         return;
-    lCenterFrequency = m_g.Rig.lFrequency;
+    lCenterFrequency = m_g.Rig().lFrequency;
     showCenter();
     const RadioFrequency df = lCenterFrequency - m_meters[b - 1].frequency;
     const double dy = vCenterPixel - m_meters[b - 1].y;
@@ -1365,8 +1368,8 @@ void Form57::keyPressEvent(QKeyEvent *event)
         }
         break;
     case Qt::Key_Space:
-        bSplitScan = m_g.Rig.bSplitOn;
-        addLocalSpot(m_g.Rig.bSplitOn ? m_g.Rig.lSplitFrequency : 0);
+        bSplitScan = m_g.Rig().bSplitOn;
+        addLocalSpot(m_g.Rig().bSplitOn ? m_g.Rig().lSplitFrequency : 0);
         return;
     default:
         if (keyMovesScan(*event))

@@ -59,7 +59,7 @@ public:
     bool functionKey(QKeyEvent &e) override { return FunctionKey(m_radio, e); }
     bool globalKey(QKeyEvent &e) override { return m_radio.keyReleased(e); }
     void setBeaconBandOffset(qint16 offset) override { m_services->setBeaconBandOffset(offset); }
-    bool radioReady() override { return m_g.Rig.bServerReady; }
+    bool radioReady() override { return m_g.Rig().bServerReady; }
     bool storeAlarmSpot(RadioFrequency f) override
     {
         QString error;

@@ -8,6 +8,7 @@
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
+#include "main/radio/rigdesk.h"
 #include "main/website/external/externalcodes.h"
 #include "main/website/external/externalhost.h"
 
@@ -117,7 +118,7 @@ void External::fail(const QString &text, QDBusError::ErrorType type)
 
 bool External::reportFrequency()
 {
-    const qint32 f = m_g.Rig.lFrequency;
+    const qint32 f = m_g.Rig().lFrequency;
     if (f == m_lastFrequency)
         return false;
     DebugTrace(QStringLiteral("VP Frequency now: ") + QString::number(f));
@@ -133,7 +134,7 @@ void External::changeTick()
     if (m_g.ShuttingDown)
         return;
     reportFrequency();
-    const CurrentRadio &r = m_g.Rig;
+    const CurrentRadio &r = m_g.Rig();
     if (r.lSplitFrequency != m_lastSplitFrequency) {
         m_lastSplitFrequency = r.lSplitFrequency;
         if (r.bSplitOn) {
@@ -287,17 +288,17 @@ qint32 External::SetSplitFrequency(const QString &freq_hz)
 
 QString External::GetFrequencyA()
 {
-    return FrequencyAnswer(m_g.Rig.lFrequency);
+    return FrequencyAnswer(m_g.Rig().lFrequency);
 }
 
 QString External::GetFrequencyB()
 {
-    return FrequencyAnswer(m_g.Rig.lSplitFrequency);
+    return FrequencyAnswer(m_g.Rig().lSplitFrequency);
 }
 
 QString External::GetVelorinMode()
 {
-    return m_g.Rig.sMode;
+    return m_g.Rig().sMode;
 }
 
 QString External::GetVelorinSMeter()
@@ -319,9 +320,10 @@ qint32 External::SetSplitStatus(const QString &On_Off)
 
 qint32 External::SetMode(const QString &mode)
 {
+    radio::RigDesk desk(m_g);
     if (m_g.ShuttingDown)
         return 0;
-    if (m_g.Rig.bModeHold)
+    if (m_g.Rig().bModeHold)
         return 1;
     {
         DbConnection c(m_g.BandPlanDb);
@@ -339,9 +341,8 @@ qint32 External::SetMode(const QString &mode)
         if (!q.next())
             return ModeNotFound;
     }
-    m_g.Rig.lPendingFrequency = m_g.Rig.lFrequency;
-    m_g.Rig.sNewMode = mode.toLower();
-    m_g.Rig.bModeCommanded = true;
+    desk.tune(m_g.Rig().lFrequency);
+    desk.commandMode(mode.toLower());
     m_p->sendMode();
     return 1;
 }
@@ -349,7 +350,7 @@ qint32 External::SetMode(const QString &mode)
 qint32 External::SetRadioState(const QString &radio_on)
 {
     const bool noRadio =
-        m_g.Rig.sRigModel.toLower() == QLatin1String("none") || m_g.Rig.sRigModel.isEmpty();
+        m_g.Rig().sRigModel.toLower() == QLatin1String("none") || m_g.Rig().sRigModel.isEmpty();
     const auto make = [this](const QString &letter) { m_p->makeRadioCurrent(letter); };
     switch (ParseRadioState(radio_on)) {
     case RadioStateAction::SwitchOn:
@@ -362,7 +363,7 @@ qint32 External::SetRadioState(const QString &radio_on)
     case RadioStateAction::SwitchOff:
         if (noRadio)
             return RigAlreadyOff;
-        m_radioBeforeOff = m_g.Rig.sRadioLetter;
+        m_radioBeforeOff = m_g.Rig().sRadioLetter;
         make(QStringLiteral("Z"));
         return NoError;
     case RadioStateAction::SelectRadio:
@@ -481,7 +482,7 @@ qint32 External::SetVelorinWindowState(qint32 windowstate)
 
 QString External::GetCurrentRadio()
 {
-    const QString model = m_g.Rig.sRigModel;
+    const QString model = m_g.Rig().sRigModel;
     return model.isEmpty() || model.toLower() == QLatin1String("none") ? QStringLiteral("None")
                                                                        : model;
 }

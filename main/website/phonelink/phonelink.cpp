@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/radio/rigdesk.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -300,10 +301,10 @@ void PhoneLink::handle(const QStringList &fields)
 
 void PhoneLink::mobile(const QStringList &f)
 {
+    radio::RigDesk desk(m_g);
     m_hold = 20;
     Send(QStringLiteral("^OK"));
-    m_g.Rig.sNewMode = f.value(4);
-    m_g.Rig.bModeCommanded = true;
+    desk.commandMode(f.value(4));
     m_p->retune();
     const qint32 rx = PhoneNumber(f.value(1));
     const qint32 tx = PhoneNumber(f.value(2));
@@ -318,13 +319,13 @@ void PhoneLink::mobile(const QStringList &f)
         m_g.EnableDualReceiver = false;
         m_p->setSplitFrequencyDirect(tx);
         m_g.EnableDualReceiver = dual;
-        m_g.Rig.bSplitOn = true;
+        desk.splitOn(true);
         m_snapshot.split = tx;
         m_snapshot.splitOn = true;
     } else {
         m_p->endSplit();
         m_snapshot.splitOn = false;
-        m_g.Rig.bSplitOn = false;
+        desk.splitOn(false);
     }
     if (!f.value(6).isEmpty())
         SetFocusCallSign(m_g, f.value(6));
@@ -332,7 +333,7 @@ void PhoneLink::mobile(const QStringList &f)
     const QString radio = f.value(7);
     if (radio.contains(QStringLiteral("velorin"), Qt::CaseInsensitive)) {
         const QString letter = radio.right(1).toLower();
-        if (letter != m_g.Rig.sRadioLetter.toLower())
+        if (letter != m_g.Rig().sRadioLetter.toLower())
             m_p->radioSelect(letter.toUpper());
     }
 }
@@ -432,10 +433,10 @@ void PhoneLink::sync(const QStringList &f)
 PhoneStatus PhoneLink::current() const
 {
     PhoneStatus s;
-    s.frequency = m_g.Rig.lFrequency;
-    s.split = m_g.Rig.lSplitFrequency;
-    s.mode = m_g.Rig.sMode;
-    s.splitOn = m_g.Rig.bSplitOn;
+    s.frequency = m_g.Rig().lFrequency;
+    s.split = m_g.Rig().lSplitFrequency;
+    s.mode = m_g.Rig().sMode;
+    s.splitOn = m_g.Rig().bSplitOn;
     s.focusCall = GetFocusCallSign(m_g);
     s.transmit = m_p->ptt();
     return s;

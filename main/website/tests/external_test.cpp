@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -185,14 +186,14 @@ struct Fixture
         g.LogbookPath = tmp.file("Logbook.db");
         CreateEmptyLogbook(g.LogbookPath);
         g.CurrentLogName = QStringLiteral("Main");
-        g.Rig.lFrequency = 0;
+        WritableRig(g).lFrequency = 0;
         timerForExt.setInterval(1);
         timerForExt.setSingleShot(true);
         ports->on.setFrequencyOnly = [this](qint32 f) { calls << QString("freq %1").arg(f); };
         ports->on.makeRadioCurrent = [this](const QString &l) {
             calls << "radio " + l;
-            g.Rig.sRigModel = l == "Z" ? QStringLiteral("none") : QStringLiteral("TS-590");
-            g.Rig.sRadioLetter = l;
+            WritableRig(g).sRigModel = l == "Z" ? QStringLiteral("none") : QStringLiteral("TS-590");
+            WritableRig(g).sRadioLetter = l;
         };
         ports->on.setPTT = [this](bool on) { calls << QString("ptt %1").arg(on); };
         ports->on.createLogRecord = [this](LogRecordRequest &r) {
@@ -225,18 +226,18 @@ TEST(External, ChangeTickReportsEachObjectOnce)
     External *b = host.create();
     QSignalSpy fa(a, &External::NewFrequencyExt), fb(b, &External::NewFrequencyExt);
     QSignalSpy modes(a, &External::NewModeExt), split(a, &External::NewSplitState);
-    f.g.Rig.lFrequency = 1402500;
-    f.g.Rig.sMode = "USB";
-    f.g.Rig.bSplitOn = true;
+    WritableRig(f.g).lFrequency = 1402500;
+    WritableRig(f.g).sMode = "USB";
+    WritableRig(f.g).bSplitOn = true;
     f.timerForExt.start();
     ASSERT_TRUE(fa.wait(2000));
     EXPECT_EQ(fa.first().first().toString(), "14025000");
     EXPECT_EQ(fb.size(), 1);
     EXPECT_EQ(split.first().first().toString(), "ON");
     // Case alone is a change; a frequency that comes back is none.
-    f.g.Rig.sMode = "usb";
-    f.g.Rig.lFrequency = 1402600;
-    f.g.Rig.lFrequency = 1402500;
+    WritableRig(f.g).sMode = "usb";
+    WritableRig(f.g).lFrequency = 1402600;
+    WritableRig(f.g).lFrequency = 1402500;
     a->changeTick();
     EXPECT_EQ(modes.size(), 2);
     EXPECT_EQ(fa.size(), 1);
@@ -301,7 +302,7 @@ TEST(External, ShutdownObjectRaisesNothing)
     f.g.ShuttingDown = true;
     External x(f.g, f.ports, &f.timerForExt, true);
     QSignalSpy freq(&x, &External::NewFrequencyExt);
-    f.g.Rig.lFrequency = 1402500;
+    WritableRig(f.g).lFrequency = 1402500;
     f.timerForExt.start();
     QTest::qWait(50);
     EXPECT_EQ(freq.size(), 0);
@@ -314,7 +315,7 @@ TEST(External, RadioMembers)
     External x(f.g, f.ports, nullptr, true);
     EXPECT_EQ(x.SetFrequency("14025009"), 1);
     EXPECT_EQ(f.calls.last(), "freq 1402500");
-    f.g.Rig.lFrequency = 1402500;
+    WritableRig(f.g).lFrequency = 1402500;
     EXPECT_EQ(x.GetFrequencyA(), " 1402500");
     EXPECT_EQ(x.SetFocusCall("K1"), 1000);
     EXPECT_EQ(x.SetFocusCall("K1A"), 0);
@@ -328,7 +329,7 @@ TEST(External, RadioMembers)
     EXPECT_EQ(x.SetPacketUnformattedSend("x"), 1014);
     // Radio state: on a fresh object "yes" selects A; off and on again
     // brings the same radio back.
-    f.g.Rig.sRigModel = "none";
+    WritableRig(f.g).sRigModel = "none";
     EXPECT_EQ(x.SetRadioState("Yes"), 0);
     EXPECT_EQ(f.calls.last(), "radio A");
     EXPECT_EQ(x.SetRadioState("1"), 1001);
@@ -421,14 +422,14 @@ TEST(External, SetModeLooksUpTheBandPlan)
     int sent = 0;
     f.ports->on.sendMode = [&sent] { ++sent; };
     External x(f.g, f.ports, nullptr, true);
-    f.g.Rig.lFrequency = 1420000;
+    WritableRig(f.g).lFrequency = 1420000;
     EXPECT_EQ(x.SetMode("usb"), 1);
-    EXPECT_EQ(f.g.Rig.sNewMode, "usb");
-    EXPECT_EQ(f.g.Rig.lPendingFrequency, 1420000);
+    EXPECT_EQ(f.g.Rig().sNewMode, "usb");
+    EXPECT_EQ(f.g.Rig().lPendingFrequency, 1420000);
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(x.SetMode("usb' OR '1'='1"), 1012);
     EXPECT_EQ(x.SetMode("XYZ"), 1012);
-    f.g.Rig.bModeHold = true;
+    WritableRig(f.g).bModeHold = true;
     EXPECT_EQ(x.SetMode("XYZ"), 1);
     EXPECT_EQ(sent, 1);
 }

@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuptexts.h"
@@ -270,7 +271,7 @@ struct Live
         g.VoiceKeyerLabels = QStringLiteral("A|B|C|D|E|F|G|H|I|");
         g.AudioRecordLevel = 100;
         g.VoIPInLevelA = g.VoIPOutLevelA = g.VoIPInLevelB = g.VoIPOutLevelB = 127;
-        g.Rig.sRadioLetter = QStringLiteral("Z");
+        WritableRig(g).sRadioLetter = QStringLiteral("Z");
         site.setSiteMode(true);
         access = W1awAccess(site.webHost(), QStringLiteral("id"), 8000);
         access.ftp = PeerFtps(site);

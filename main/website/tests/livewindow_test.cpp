@@ -1,6 +1,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/mailclient.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/selectall.h"
 #include "main/website/livewindow.h"
@@ -179,8 +180,8 @@ TEST(LiveSite, FollowingARecordTunesAndSplits)
         FollowLiveRecord(g, *ParseLiveRecord(QLatin1String(c.record)), p);
         EXPECT_EQ(log.join(u';'), QLatin1String(c.commands)) << c.record;
         EXPECT_EQ(GetFocusCallSign(g), QLatin1String(c.focus)) << c.record;
-        EXPECT_EQ(g.Rig.sNewMode, QString::fromLatin1(c.record).section(u'|', 3, 3));
-        EXPECT_EQ(g.Rig.lPendingFrequency, 1402500);
+        EXPECT_EQ(g.Rig().sNewMode, QString::fromLatin1(c.record).section(u'|', 3, 3));
+        EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
     }
 }
 
@@ -530,7 +531,7 @@ TEST(LiveWindow, SyncMyRadio)
     ASSERT_TRUE(sync());
     EXPECT_EQ(f.calls.radio, (QStringList{"freq 1402500", "split 1402700"}));
     EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("DL1XYZ"));
-    EXPECT_EQ(f.g.Rig.sNewMode, QStringLiteral("CW"));
+    EXPECT_EQ(f.g.Rig().sNewMode, QStringLiteral("CW"));
 
     site.setReplies({{flash, {Reply{200, ""}, Reply{404, "<html>gone</html>"}}}});
     ASSERT_TRUE(sync());
@@ -546,17 +547,17 @@ TEST(LiveWindow, SyncMyRadio)
     const QString getFreq = QStringLiteral("/programs/GetFreq.php");
     site.setAnswers({{getFreq, {QStringLiteral("14025.5")}}});
     ASSERT_TRUE(sync());
-    EXPECT_EQ(f.g.Rig.lPendingFrequency, 1402550);
-    EXPECT_TRUE(f.g.Rig.bEndSplitPending);
-    EXPECT_TRUE(f.g.Rig.bDualRxPending);
-    EXPECT_TRUE(f.g.Rig.bDualRxOff);
+    EXPECT_EQ(f.g.Rig().lPendingFrequency, 1402550);
+    EXPECT_TRUE(f.g.Rig().bEndSplitPending);
+    EXPECT_TRUE(f.g.Rig().bDualRxPending);
+    EXPECT_TRUE(f.g.Rig().bDualRxOff);
     EXPECT_EQ(SitePeer::values(site.requestsTo(getFreq).last()).value("sid"), w->sessionId());
-    f.g.Rig.lPendingFrequency = 0;
-    f.g.Rig.bEndSplitPending = false;
+    WritableRig(f.g).lPendingFrequency = 0;
+    WritableRig(f.g).bEndSplitPending = false;
     site.setAnswers({{getFreq, {QString()}}});
     ASSERT_TRUE(sync());
-    EXPECT_EQ(f.g.Rig.lPendingFrequency, 0);
-    EXPECT_FALSE(f.g.Rig.bEndSplitPending) << "a failed answer leaves split alone";
+    EXPECT_EQ(f.g.Rig().lPendingFrequency, 0);
+    EXPECT_FALSE(f.g.Rig().bEndSplitPending) << "a failed answer leaves split alone";
     EXPECT_TRUE(w->statusText().contains(QStringLiteral("No frequency")));
 }
 
@@ -603,7 +604,7 @@ TEST(LiveWindow, CaptureMailedWithThePage)
     f.g.LivePanel = 3;
     f.g.MyName = QStringLiteral("Hiram");
     f.g.FrequencyFormat = 1;
-    f.g.Rig.lFrequency = 1402500;
+    WritableRig(f.g).lFrequency = 1402500;
     f.g.UtcTimeText = QStringLiteral("1234");
     auto w = f.window();
     w->resize(640, 420);
@@ -738,7 +739,7 @@ TEST(LiveWindow, PlacementKeyAndOutsideTwin)
 TEST(LiveWindow, KeysAndSelectAll)
 {
     LiveFixture f;
-    f.g.Rig.lFrequency = 1402500;
+    WritableRig(f.g).lFrequency = 1402500;
     auto w = f.window();
     w->resize(600, 400);
     w->show();

@@ -1,5 +1,6 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/website/phonelink/phonelink.h"
 #include "main/website/phonelink/phonelinkprotocol.h"
@@ -218,17 +219,17 @@ struct PhoneFixture
         g.Settings->save("Settings", "MobilePairingCode", "4711");
         g.Settings->save("Settings", "MobilePort", 0); // any free port: tests run side by side
         g.MyCall = "W1AW";
-        g.Rig.lFrequency = 1402500;
-        g.Rig.sMode = "CW";
-        g.Rig.sRadioLetter = "A";
+        WritableRig(g).lFrequency = 1402500;
+        WritableRig(g).sMode = "CW";
+        WritableRig(g).sRadioLetter = "A";
         auto p = std::make_unique<TestPhoneLinkPorts>();
         p->on.setFrequencyDirect = [this](qint32 f) {
             calls << QString("freq %1").arg(f);
-            g.Rig.lFrequency = f;
+            WritableRig(g).lFrequency = f;
         };
         p->on.setSplitFrequencyDirect = [this](qint32 f) {
             calls << QString("split %1").arg(f);
-            g.Rig.lSplitFrequency = f;
+            WritableRig(g).lSplitFrequency = f;
         };
         p->on.endSplit = [this] { calls << "endsplit"; };
         p->on.setPTT = [this](bool on) {
@@ -322,7 +323,7 @@ TEST(PhoneLink, CommandsOfThePhone)
     EXPECT_TRUE(f.calls.contains("split 1402700"));
     EXPECT_TRUE(f.calls.contains("radio B"));
     EXPECT_EQ(f.g.FocusCall, "K1ABC");
-    EXPECT_EQ(f.g.Rig.sNewMode, "USB");
+    EXPECT_EQ(f.g.Rig().sNewMode, "USB");
     phone.say("^mobile;1402500;1402700;0;USB;-;;Velorin A^");
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("endsplit"); }, kPhoneWaitMs));
     phone.say("^macro;3;^");

@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/website/voip/rtpaudio.h"
@@ -254,7 +255,7 @@ struct VoipFixture
         g.Settings = std::make_shared<SettingsStore>(
             tmp.file("Velorin.ini"), platform::DataProtection::Backend::KeyFileOnly);
         g.pVoIPEnabled = true;
-        g.Rig.sRadioLetter = "A";
+        WritableRig(g).sRadioLetter = "A";
         auto p = std::make_unique<TestVoipPorts>();
         p->on.message = [this](const QString &text, const QString &title) {
             messages << title + ": " + text;
@@ -545,7 +546,7 @@ TEST(Voip, BaresipCallsUs)
             SCOPED_TRACE(theyHangUp ? "they hang up" : "we hang up");
             CallFixture f;
             // Radio C is current: its devices take the call.
-            f.g.Rig.sRadioLetter = "C";
+            WritableRig(f.g).sRadioLetter = "C";
             f.g.pVoIPInC = 7;
             f.g.pVoIPOutC = 9;
             // Its registrar on the loopback of the family in use.

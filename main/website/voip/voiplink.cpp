@@ -276,13 +276,14 @@ void VoipLink::devicesFor(const QString &letter, int *in, int *out) const
 void VoipLink::incoming(const QString &callId, const QString &caller)
 {
     Q_UNUSED(callId)
-    devicesFor(m_g.Rig.sRadioLetter, &m_in, &m_out);
+    devicesFor(m_g.Rig().sRadioLetter, &m_in, &m_out);
     const bool ok = m_agent->answer(m_in, m_out);
     UpdateVoIPLevels();
     // One pass of arg: a "%" in the caller's name stays as it is.
     DebugTrace(QStringLiteral("Incoming call from: %1 using rig %2 with audio devices (in out) "
                               "%3 %4 with connection result = %5")
-                   .arg(caller, m_g.Rig.sRadioLetter, QString::number(m_in), QString::number(m_out),
+                   .arg(caller, m_g.Rig().sRadioLetter, QString::number(m_in),
+                        QString::number(m_out),
                         ok ? QStringLiteral("True") : QStringLiteral("False")));
     if (!ok)
         m_p->message(QStringLiteral("Incoming call failed, no input device specified.\r\n\r\n"
@@ -342,7 +343,7 @@ void VoipLink::VoIPCallMobile()
         return;
     const QString target = QString::number(m_g.bRemote ? *extension - 1 : *extension + 1);
     int in = 0, out = 0;
-    devicesFor(m_g.bRemote ? QStringLiteral("A") : m_g.Rig.sRadioLetter, &in, &out);
+    devicesFor(m_g.bRemote ? QStringLiteral("A") : m_g.Rig().sRadioLetter, &in, &out);
     dialTarget(target, in, out, true);
 }
 
@@ -361,7 +362,7 @@ void VoipLink::CallHomeStation()
 
 void VoipLink::UpdateVoIPLevels()
 {
-    const QString l = m_g.Rig.sRadioLetter.toUpper();
+    const QString l = m_g.Rig().sRadioLetter.toUpper();
     int in = 0, out = 0;
     if (l == QLatin1String("A")) {
         in = m_g.VoIPInLevelA;

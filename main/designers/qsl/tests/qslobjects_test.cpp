@@ -1,5 +1,6 @@
 #include "main/designers/qsl/tests/qsldesignerfixture.h"
 
+#include "main/core/rigwrite.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "testsupport/imagecompare.h"
 
@@ -27,7 +28,7 @@ struct BlankCard : Designer
         g.MyGridSquare = QStringLiteral("FN31pr");
         g.MailMyAddress = QStringLiteral("w1aw@arrl.org");
         g.MyURL = QStringLiteral("www.arrl.org");
-        g.Rig.sRigModel = QStringLiteral("ic-7300");
+        WritableRig(g).sRigModel = QStringLiteral("ic-7300");
         open();
         clearDesign();
     }

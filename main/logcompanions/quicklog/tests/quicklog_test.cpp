@@ -1,4 +1,5 @@
 #include "main/core/focuscall.h"
+#include "main/core/rigwrite.h"
 #include "main/core/timezones.h"
 #include "main/logcompanions/quicklog/quicklog.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
@@ -120,7 +121,7 @@ protected:
         g.MyCall = QStringLiteral("K1ZZZ");
         g.DefaultQslSent = QStringLiteral("N");
         g.DefaultQslReceived = QStringLiteral("R");
-        g.Rig.lFrequency = 1402500;
+        WritableRig(g).lFrequency = 1402500;
     }
     void TearDown() override
     {
@@ -310,8 +311,8 @@ TEST_F(QuickLogTest, ChildAndTwinDifferByTheirHost)
 
 TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
 {
-    g.Rig.bSplitOn = true;
-    g.Rig.lSplitFrequency = 1402700;
+    WritableRig(g).bSplitOn = true;
+    WritableRig(g).lSplitFrequency = 1402700;
     g.FocusCall = QStringLiteral("K1ABC");
     Form65 &w = openTwin();
     // Pasted in small letters with blanks around it.
@@ -640,7 +641,7 @@ TEST_F(QuickLogTest, TheCallBoxFollowsTheFocusCallAsTheSettingAsks)
     line(w, "Calltext")->setText(QStringLiteral("G4ABC"));
     w.Timer1_Timer();
     EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("G4ABC"));
-    g.Rig.sBand = QStringLiteral("40M");
+    WritableRig(g).sBand = QStringLiteral("40M");
     w.Timer1_Timer();
     EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("JA1XYZ"));
     EXPECT_TRUE(w.CallEdited);

@@ -1,6 +1,7 @@
 #include "main/mainwindow/commands/commandstate.h"
 
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/commandrefresh.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
@@ -52,9 +53,9 @@ TEST(CommandState, SplitChecksByDistanceWithStrictBounds)
                           {false, 1402600, 0}};
     for (const Case &c : cases) {
         Globals g;
-        g.Rig.lFrequency = 1402500;
-        g.Rig.lSplitFrequency = c.split;
-        g.Rig.bSplitOn = c.on;
+        WritableRig(g).lFrequency = 1402500;
+        WritableRig(g).lSplitFrequency = c.split;
+        WritableRig(g).bSplitOn = c.on;
         for (int id = 1133; id <= 1138; ++id)
             EXPECT_EQ(refreshed(id, g).checked, id == c.checkedId) << id << " split " << c.split;
     }
@@ -63,7 +64,7 @@ TEST(CommandState, SplitChecksByDistanceWithStrictBounds)
 TEST(CommandState, SliceBShowsTransmitOnBAndUnchecksSmartSdrSplit)
 {
     Globals g;
-    g.Rig.bSplitOn = true;
+    WritableRig(g).bSplitOn = true;
     CommandStateInputs in;
     EXPECT_FALSE(refreshed(1220, g, in).visible);
     EXPECT_TRUE(refreshed(1139, g, in).checked);
@@ -72,7 +73,7 @@ TEST(CommandState, SliceBShowsTransmitOnBAndUnchecksSmartSdrSplit)
     EXPECT_TRUE(b.visible);
     EXPECT_TRUE(b.checked);
     EXPECT_FALSE(refreshed(1139, g, in).checked);
-    g.Rig.bSplitOn = false;
+    WritableRig(g).bSplitOn = false;
     CommandControlState kept;
     kept.checked = true;
     EXPECT_TRUE(refreshed(1220, g, in, kept).checked) << "left as it was";
@@ -81,13 +82,13 @@ TEST(CommandState, SliceBShowsTransmitOnBAndUnchecksSmartSdrSplit)
 TEST(CommandState, ModesWithAndWithoutADigitalWindow)
 {
     Globals g;
-    g.Rig.sMode = QStringLiteral("CW");
+    WritableRig(g).sMode = QStringLiteral("CW");
     EXPECT_TRUE(refreshed(1124, g).checked);
     EXPECT_FALSE(refreshed(1126, g).checked);
     g.OpenDigitalWindow = 1;
     g.DigitalModeWindowActive = true;
     EXPECT_FALSE(refreshed(1124, g).checked);
-    g.Rig.sMode = QStringLiteral("rTTy");
+    WritableRig(g).sMode = QStringLiteral("rTTy");
     const CommandControlState rtty = refreshed(1130, g);
     EXPECT_TRUE(rtty.checked);
     EXPECT_EQ(rtty.caption, QStringLiteral("RTTY"));
@@ -96,22 +97,23 @@ TEST(CommandState, ModesWithAndWithoutADigitalWindow)
 TEST(CommandState, ModeTrackingFollowsTheDigitalWindows)
 {
     Globals g;
+    velorin::testing::RecordedRigRequests rig(g);
     g.OpenDigitalWindow = 1;
     g.DigitalModeWindowActive = true;
     CommandControlState c;
-    RefreshModeTracking(g, c);
+    RefreshModeTracking(g, rig, c);
     EXPECT_TRUE(c.checked);
-    EXPECT_TRUE(g.Rig.bModeHold);
+    EXPECT_TRUE(g.Rig().bModeHold);
     // Open but not holding the mode: nothing changes.
     g.DigitalModeWindowActive = false;
-    RefreshModeTracking(g, c);
+    RefreshModeTracking(g, rig, c);
     EXPECT_TRUE(c.checked);
     g.OpenDigitalWindow = 0;
-    RefreshModeTracking(g, c);
+    RefreshModeTracking(g, rig, c);
     EXPECT_FALSE(c.checked);
-    EXPECT_FALSE(g.Rig.bModeHold);
+    EXPECT_FALSE(g.Rig().bModeHold);
     g.bModeTracking = true;
-    RefreshModeTracking(g, c);
+    RefreshModeTracking(g, rig, c);
     EXPECT_TRUE(c.checked);
 }
 
@@ -192,7 +194,7 @@ TEST(CommandState, FileCommandsComeOnWhereTheyAct)
 TEST(CommandState, BandsAndActiveWindowCommands)
 {
     Globals g;
-    g.Rig.sBand = QStringLiteral("20M");
+    WritableRig(g).sBand = QStringLiteral("20M");
     EXPECT_TRUE(refreshed(1107, g).checked);
     EXPECT_FALSE(refreshed(1105, g).checked);
     CommandStateInputs none;
@@ -252,11 +254,11 @@ TEST(CommandState, TheRttyEntryShowsEnabledOnceAnEngineIsChosen)
 TEST(CommandState, EntriesThatCannotActAreGreyed)
 {
     Globals g;
-    g.Rig.sRigModel = QStringLiteral("none");
+    WritableRig(g).sRigModel = QStringLiteral("none");
     const int radioIds[] = {1103, 1112, 1113, 1124, 1130, 1133, 1134, 1138, 1139, 1212, 1213};
     for (int id : radioIds)
         EXPECT_FALSE(refreshed(id, g).enabled) << id;
-    g.Rig.sRigModel = QStringLiteral("TS-2000");
+    WritableRig(g).sRigModel = QStringLiteral("TS-2000");
     for (int id : radioIds)
         EXPECT_TRUE(refreshed(id, g).enabled) << id;
 

@@ -1,4 +1,5 @@
 #include "main/core/frequency.h"
+#include "main/core/rigwrite.h"
 #include "main/mainwindow/commands/radiocommands.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
 
@@ -7,6 +8,7 @@
 
 using namespace velorin;
 using velorin::testing::MarkedCommandChecks;
+using velorin::testing::RecordedRigRequests;
 using velorin::testing::TestRadioCommandPorts;
 
 namespace {
@@ -15,6 +17,7 @@ namespace {
 struct FakeRadio
 {
     Globals g;
+    RecordedRigRequests requests{g};
     TestRadioCommandPorts p;
     MarkedCommandChecks checks;
     QStringList calls;
@@ -25,13 +28,14 @@ struct FakeRadio
 
     FakeRadio()
     {
-        g.Rig.lFrequency = 1402500;
+        WritableRig(g).lFrequency = 1402500;
         g.VoiceKeyerLabels = QStringLiteral("A|B|C|D|E|F|G|H|I|");
+        p.on.rigRequests = [this]() -> RigRequests & { return requests; };
         p.on.applyPending = [this] {
             calls << QStringLiteral("apply %1 %2 %3")
-                         .arg(g.Rig.bEndSplitPending)
-                         .arg(g.Rig.lPendingFrequency)
-                         .arg(g.Rig.lPendingSplit);
+                         .arg(g.Rig().bEndSplitPending)
+                         .arg(g.Rig().lPendingFrequency)
+                         .arg(g.Rig().lPendingSplit);
         };
         p.on.radioSelect = [this](const QString &l) { calls << QStringLiteral("select ") + l; };
         p.on.assignCurrentRig = [this](const QString &l) {
@@ -94,7 +98,7 @@ TEST(RadioCommands, BandButtonsTuneToMemoryOrDefaultAndEndSplitFirst)
     EXPECT_EQ(high.calls, QStringList{QStringLiteral("apply 0 2800000 0")});
 
     FakeRadio split;
-    split.g.Rig.bSplitOn = true;
+    WritableRig(split.g).bSplitOn = true;
     split.run(1105);
     EXPECT_EQ(split.calls, QStringList{QStringLiteral("apply 1 700000 0")});
 
@@ -102,7 +106,7 @@ TEST(RadioCommands, BandButtonsTuneToMemoryOrDefaultAndEndSplitFirst)
     FakeRadio twoMetres;
     twoMetres.run(1113);
     EXPECT_TRUE(twoMetres.calls.isEmpty());
-    EXPECT_EQ(twoMetres.g.Rig.lPendingFrequency, 14400000);
+    EXPECT_EQ(twoMetres.g.Rig().lPendingFrequency, 14400000);
 }
 
 TEST(RadioCommands, SplitOffsetsGoUpOrDownAndDirectionMirrorsOnlyASplitThatIsOn)
@@ -110,20 +114,20 @@ TEST(RadioCommands, SplitOffsetsGoUpOrDownAndDirectionMirrorsOnlyASplitThatIsOn)
     FakeRadio up;
     up.run(1136);
     EXPECT_EQ(up.calls, QStringList{QStringLiteral("apply 0 0 1403000")});
-    EXPECT_TRUE(up.g.Rig.bSplitOn);
+    EXPECT_TRUE(up.g.Rig().bSplitOn);
 
     FakeRadio down;
     down.g.bSplitDown = true;
     down.run(1136);
-    EXPECT_EQ(down.g.Rig.lPendingSplit, 1402000);
+    EXPECT_EQ(down.g.Rig().lPendingSplit, 1402000);
 
     FakeRadio same;
     same.run(1133);
-    EXPECT_EQ(same.g.Rig.lPendingSplit, 1402500);
+    EXPECT_EQ(same.g.Rig().lPendingSplit, 1402500);
 
     FakeRadio mirror;
-    mirror.g.Rig.bSplitOn = true;
-    mirror.g.Rig.lSplitFrequency = 1402700;
+    WritableRig(mirror.g).bSplitOn = true;
+    WritableRig(mirror.g).lSplitFrequency = 1402700;
     mirror.run(1212);
     EXPECT_EQ(mirror.calls, QStringList{QStringLiteral("apply 0 0 1402300")});
     EXPECT_TRUE(mirror.g.bSplitDown);
@@ -134,7 +138,7 @@ TEST(RadioCommands, SplitOffsetsGoUpOrDownAndDirectionMirrorsOnlyASplitThatIsOn)
     none.run(1212);
     EXPECT_TRUE(none.g.bSplitDown);
     EXPECT_TRUE(none.calls.isEmpty());
-    EXPECT_EQ(none.g.Rig.lPendingSplit, 0);
+    EXPECT_EQ(none.g.Rig().lPendingSplit, 0);
 }
 
 TEST(RadioCommands, ModesRetuneAndOnlyRttyKeepsTheDigitalWindow)
@@ -143,8 +147,8 @@ TEST(RadioCommands, ModesRetuneAndOnlyRttyKeepsTheDigitalWindow)
         FakeRadio r;
         r.g.DigitalModeWindowActive = true;
         r.run(id);
-        EXPECT_TRUE(r.g.Rig.bModeCommanded);
-        EXPECT_EQ(r.g.Rig.sNewMode, ModeButtonText(id));
+        EXPECT_TRUE(r.g.Rig().bModeCommanded);
+        EXPECT_EQ(r.g.Rig().sNewMode, ModeButtonText(id));
         EXPECT_TRUE(r.g.bReapplyFrequency) << "cleared by the radio control's apply";
         EXPECT_EQ(r.calls.size(), 1);
         EXPECT_EQ(r.g.DigitalModeWindowActive, id == 1130) << id;
@@ -182,7 +186,7 @@ TEST(RadioCommands, OutsideProgramsReleaseThePortOnlyWhenAskedAndWhenThere)
     FakeRadio r;
     r.g.ExtParms = QStringLiteral("/usr/bin/true --x");
     r.g.CATAutoSwitch1 = true;
-    r.g.Rig.sRadioLetter = QStringLiteral("z");
+    WritableRig(r.g).sRadioLetter = QStringLiteral("z");
     r.run(1038);
     EXPECT_EQ(r.calls, (QStringList{"assign Z", "trace Setuprig app executed.", "setup",
                                     "toolbar Z", "start /usr/bin/true --x"}));
@@ -228,7 +232,7 @@ TEST(RadioCommands, SmartSdrSplitFollowsItsTable)
         FakeRadio r;
         r.marks[1139] = c.checked;
         r.marks[1220] = true;
-        r.g.Rig.bSplitOn = c.splitOn;
+        WritableRig(r.g).bSplitOn = c.splitOn;
         r.sliceB = c.sliceB;
         r.run(1139);
         EXPECT_EQ(r.marks.value(1139), c.checkedAfter);
@@ -249,11 +253,11 @@ TEST(RadioCommands, ModeTrackingHoldsTheModeUntilSwitchedOff)
     FakeRadio r;
     r.g.DigitalModeWindowActive = true;
     r.run(1211);
-    EXPECT_TRUE(r.g.Rig.bModeHold);
+    EXPECT_TRUE(r.g.Rig().bModeHold);
     EXPECT_TRUE(r.g.bModeTracking);
     EXPECT_TRUE(r.g.DigitalModeWindowActive);
     r.run(1211);
-    EXPECT_FALSE(r.g.Rig.bModeHold);
+    EXPECT_FALSE(r.g.Rig().bModeHold);
     EXPECT_FALSE(r.g.bModeTracking);
     EXPECT_FALSE(r.g.DigitalModeWindowActive);
     EXPECT_FALSE(RunRadioCommand(1050, r.g, r.p, r.checks));

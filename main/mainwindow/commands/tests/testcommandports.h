@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/core/tests/recordedrigrequests.h"
 #include "main/logbook/logoperations.h"
 #include "main/mainwindow/commands/commandrefresh.h"
 #include "main/mainwindow/commands/logbookswitch.h"
@@ -46,7 +47,9 @@ struct TestRadioCommandPorts final : RadioCommandPorts
         std::function<QString(const char *key, const QString &def)> setting;
         std::function<void(const QString &text)> trace;
         std::function<void(const QString &text)> warn;
+        std::function<RigRequests &()> rigRequests;
     } on;
+    UnreadRigRequests unread;
 
     void applyPending() override { CallIfSet(on.applyPending); }
     void radioSelect(const QString &letter) override { CallIfSet(on.radioSelect, letter); }
@@ -91,6 +94,10 @@ struct TestRadioCommandPorts final : RadioCommandPorts
     }
     void trace(const QString &text) override { CallIfSet(on.trace, text); }
     void warn(const QString &text) override { CallIfSet(on.warn, text); }
+    RigRequests &rigRequests() override
+    {
+        return on.rigRequests ? on.rigRequests() : unread.requests;
+    }
 };
 
 // The log commands' ports as a test sets them; an unset box answers
@@ -206,7 +213,9 @@ struct TestCommandStateLinks final : CommandStateLinks
         std::function<QString()> activeCaption;
         std::function<bool()> iconsToArrange;
         std::function<bool()> subWindowsShown;
+        std::function<RigRequests &()> rigRequests;
     } on;
+    UnreadRigRequests unread;
     std::optional<bool> usingSliceB() override
     {
         return on.usingSliceB ? on.usingSliceB() : std::nullopt;
@@ -222,6 +231,10 @@ struct TestCommandStateLinks final : CommandStateLinks
     QString activeCaption() override { return on.activeCaption ? on.activeCaption() : QString(); }
     bool iconsToArrange() override { return on.iconsToArrange && on.iconsToArrange(); }
     bool subWindowsShown() override { return on.subWindowsShown && on.subWindowsShown(); }
+    RigRequests &rigRequests() override
+    {
+        return on.rigRequests ? on.rigRequests() : unread.requests;
+    }
 };
 
 // The manual backup's ports as a test sets them; an unset one does nothing,

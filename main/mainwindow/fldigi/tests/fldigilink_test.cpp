@@ -9,6 +9,7 @@
 #include <QTime>
 #include <atomic>
 
+#include "main/core/rigwrite.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/fldigi/fldigilink.h"
@@ -41,12 +42,14 @@ struct TestFldigiServices final : FldigiServices
         if (on.setFrequencyDirect)
             on.setFrequencyDirect(frequency);
     }
+    // As the radio takes fldigi's band.
+    void setCurrentBand(const QString &band) override { WritableRig(g).sBand = band; }
     void setCurrentMode(const QString &mode) override
     {
         if (on.setCurrentMode)
             on.setCurrentMode(mode);
     }
-    QString setMode() override { return on.setMode ? on.setMode() : g.Rig.sMode; }
+    QString setMode() override { return on.setMode ? on.setMode() : g.Rig().sMode; }
     std::optional<LogRecordContext> logContext() override
     {
         if (!on.logContext)
@@ -120,7 +123,7 @@ TEST_F(RealFldigi, FollowsFldigiTunesItAndLogsWhatItLogs)
     TestFldigiServices services(g);
     services.on.setFrequencyDirect = [&](qint32 f) {
         tuned.append(f);
-        g.Rig.lFrequency = f;
+        WritableRig(g).lFrequency = f;
     };
     services.on.setCurrentMode = [&](const QString &mode) { currentMode = mode; };
     services.on.setMode = [] { return QStringLiteral("PSK63"); };
@@ -155,7 +158,7 @@ TEST_F(RealFldigi, FollowsFldigiTunesItAndLogsWhatItLogs)
     // contact there and would take the frequency back from it.
     ASSERT_TRUE(QTest::qWaitFor([] { return QTime::currentTime().second() < 40; }, 30000));
     const QString carrier = call(FldigiRequest(QStringLiteral("modem.get_carrier")));
-    g.Rig.lFrequency = 704000;
+    WritableRig(g).lFrequency = 704000;
     g.FocusCall = QStringLiteral("K1ABC");
     ASSERT_TRUE(poll(link));
     // fldigi applies a tune on its own window thread.
@@ -238,7 +241,7 @@ TEST(FldigiBadReplies, FaultsCutAndHugeRepliesNeverBecomeACallOrAContact)
     TestFldigiServices services(g);
     services.on.setFrequencyDirect = [&](qint32 f) {
         tuned << f;
-        g.Rig.lFrequency = f;
+        WritableRig(g).lFrequency = f;
     };
     services.on.logContext = [&] {
         ++logged;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "main/core/rigwrite.h"
 #include "main/mainwindow/speech/mainspeech.h"
 #include "main/mainwindow/speech/speechphrases.h"
 #include "main/mainwindow/speech/tests/fakespeechengine.h"
@@ -15,7 +16,7 @@ struct SpeechFixture : ::testing::Test
     {
         g.SpeechAvailable = true;
         g.SpeakControl = QStringLiteral("|rs||dialog||awc||gb||sb||iwp|");
-        g.Rig.sRigModel = QStringLiteral("IC-756PRO");
+        WritableRig(g).sRigModel = QStringLiteral("IC-756PRO");
         g.FrequencyFormat = 2;
     }
     Globals g;
@@ -27,10 +28,10 @@ TEST_F(SpeechFixture, QueuePlaysInArrivalOrderWithTheNewestFrequencyLast)
 {
     speech.SpeakQueued(QStringLiteral("first"));
     speech.SpeakQueued(QStringLiteral("a"));
-    g.Rig.lFrequency = 1402500;
+    WritableRig(g).lFrequency = 1402500;
     speech.SpeakRigFrequency();
     speech.SpeakQueued(QStringLiteral("b"));
-    g.Rig.lFrequency = 1403000;
+    WritableRig(g).lFrequency = 1403000;
     speech.SpeakRigFrequency(); // replaces the waiting phrase
     speech.SpeakQueued(QStringLiteral("c"));
     for (int i = 0; i < 4; ++i)
@@ -44,16 +45,16 @@ TEST_F(SpeechFixture, QueuePlaysInArrivalOrderWithTheNewestFrequencyLast)
 
 TEST_F(SpeechFixture, AnUnchangedFrequencyPhraseIsNotSpokenAgain)
 {
-    g.Rig.lFrequency = 1402500;
+    WritableRig(g).lFrequency = 1402500;
     speech.SpeakQueued(QStringLiteral("busy"));
     speech.SpeakRigFrequency(); // waits, then is replaced
-    g.Rig.lFrequency = 702000;
+    WritableRig(g).lFrequency = 702000;
     speech.SpeakRigFrequency();
-    g.Rig.lFrequency = 1402500;
+    WritableRig(g).lFrequency = 1402500;
     speech.SpeakRigFrequency(); // the first one again: differs from the last built
     engine.end();
     engine.end();
-    g.Rig.lFrequency = 1402500;
+    WritableRig(g).lFrequency = 1402500;
     speech.SpeakRigFrequency(); // same as the last built: silent
     EXPECT_EQ(engine.spoken.size(), 2);
     EXPECT_TRUE(engine.spoken.at(1).startsWith(QStringLiteral(" frequency is 14")));
@@ -61,9 +62,9 @@ TEST_F(SpeechFixture, AnUnchangedFrequencyPhraseIsNotSpokenAgain)
 
 TEST_F(SpeechFixture, SplitNamesOnlyTheSplitFrequencyAndNoRadioAddsItsPhrase)
 {
-    g.Rig.sRigModel = QStringLiteral("None");
-    g.Rig.bSplitOn = true;
-    g.Rig.lSplitFrequency = 1402800;
+    WritableRig(g).sRigModel = QStringLiteral("None");
+    WritableRig(g).bSplitOn = true;
+    WritableRig(g).lSplitFrequency = 1402800;
     speech.SpeakRigFrequency();
     engine.end();
     ASSERT_EQ(engine.spoken.size(), 2);
@@ -140,7 +141,7 @@ TEST_F(SpeechFixture, SpeakControlAndNoAudioGuardEachKind)
 TEST_F(SpeechFixture, RigModeSpeaksTheModeTheRadioReported)
 {
     g.SpeakControl = QStringLiteral("|rs|");
-    g.Rig.sMode = QStringLiteral("cw");
+    WritableRig(g).sMode = QStringLiteral("cw");
     speech.SpeakRigMode(QStringLiteral("lsb"));
     engine.end();
     EXPECT_EQ(engine.spoken, (QStringList{" mode is lower sideband"}));

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
@@ -47,8 +48,8 @@ protected:
              add("Other", "N0CALL", "2026-12-02 10:00:00", "20M", "USB", "'Al'", "NULL", "0"),
              add("Other", "K1ONE", "2026-12-02 10:00:00", "20M", "USB", "'Al'", "NULL", "0"),
              add("Main", "W1NONAME", "2026-12-02 10:00:00", "15M", "CW", "NULL", "NULL", "0")}));
-        g.Rig.sBand = QStringLiteral("20M");
-        g.Rig.sMode = QStringLiteral("usb");
+        WritableRig(g).sBand = QStringLiteral("20M");
+        WritableRig(g).sMode = QStringLiteral("usb");
     }
 
     TempFolder tmp;

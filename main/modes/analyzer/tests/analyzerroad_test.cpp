@@ -2,6 +2,7 @@
 #include "audioctl/audiosettings.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
+#include "main/core/rigwrite.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/modes/analyzer/analyzerwindow.h"
 #include "main/modes/analyzer/analyzerwindows.h"
@@ -85,10 +86,11 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
     ASSERT_EQ(radio->SetUpRig(), 1);
     radio->server()->TavrixOK();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return f.g.Rig.bRadioOK && f.g.Rig.bServerReady && f.g.Rig.lFrequency > 0; }, Wait));
+        [&] { return f.g.Rig().bRadioOK && f.g.Rig().bServerReady && f.g.Rig().lFrequency > 0; },
+        Wait));
 
     // Spots around the radio's frequency: one shown, one hidden, one deleted.
-    const qint32 start = f.g.Rig.lFrequency;
+    const qint32 start = f.g.Rig().lFrequency;
     auto addSpot = [&](qint32 frequency, const char *dx, const char *folder, int hide) {
         Exec(f.g.SpotListDb,
              QStringLiteral("INSERT INTO spots (dx, dxcc, frequency, webtime, note, foldername, "
@@ -117,13 +119,13 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
     EXPECT_TRUE(spectrum->Pic1->ObjectName(1).startsWith(QStringLiteral("JA1ABC ")));
 
     // A click on the waterfall tunes the radio by the offset under it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.Rig.lPendingFrequency == 0; }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.Rig().lPendingFrequency == 0; }, Wait));
     QTest::mouseClick(spectrum->Audio1, Qt::LeftButton, {}, QPoint(100, 163));
     const qint32 tuned =
         start + AudioFrequencyFromY(163 * 15, QStringLiteral("usb"), spectrum->geometry) / 10;
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.frequencyHz == qint64(tuned) * 10; }, Wait))
         << rig.frequencyHz;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.Rig.lFrequency == tuned; }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.Rig().lFrequency == tuned; }, Wait));
 
     // "Split +5" reaches the radio at its next report and stays on, whatever
     // split state the radio reported meanwhile; the line is red (5 kHz is
@@ -196,7 +198,7 @@ TEST(SpectrumInTheFrame, RestoresAMaximizedChildAndAsksWhoIsHereUnderItsName)
     StartedFrame frame;
     auto &f = frame.f;
     auto &w = frame.w;
-    f.g.Rig.lFrequency = 1402000;
+    WritableRig(f.g).lFrequency = 1402000;
     Exec(f.g.SpotListDb,
          QStringLiteral("INSERT INTO spots (dx, dxcc, frequency, webtime, note, foldername, hide) "
                         "VALUES ('JA1ABC', 'Japan', 1402150, '1234', 'cq', 'Inbox', 0)"));
@@ -229,13 +231,13 @@ TEST(SpectrumInTheFrame, RestoresAMaximizedChildAndAsksWhoIsHereUnderItsName)
         box->button(QMessageBox::No)->click();
     });
     answer.start();
-    const qint32 before = f.g.Rig.lFrequency;
+    const qint32 before = f.g.Rig().lFrequency;
     spectrum->toolClick(QStringLiteral("puCWWIH"));
     answer.stop();
     EXPECT_EQ(title, QStringLiteral("Who Is Here?"));
     EXPECT_TRUE(text.startsWith(QStringLiteral("JA1ABC up 1500 at 1234 UTC")))
         << text.toStdString();
-    EXPECT_EQ(f.g.Rig.lFrequency, before);
+    EXPECT_EQ(f.g.Rig().lFrequency, before);
     EXPECT_TRUE(f.boxes.isEmpty()) << f.boxes.join(u'|').toStdString();
 
     w->opener().closeForm(QStringLiteral("Form1"));

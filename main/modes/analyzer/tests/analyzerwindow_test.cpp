@@ -8,6 +8,7 @@
 #include "audioctl/tests/testsignals.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/tests/trackercalls.h"
@@ -102,10 +103,10 @@ struct SpectrumFixture : ::testing::Test
             std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
                                             platform::DataProtection::Backend::KeyFileOnly);
         g.SpotListDb = velorin::testing::MakeSpotList(folder);
-        g.Rig.lFrequency = Base;
-        g.Rig.lSplitFrequency = 0;
-        g.Rig.sRigModel = QStringLiteral("TS-2000");
-        g.Rig.sMode = QStringLiteral("USB");
+        WritableRig(g).lFrequency = Base;
+        WritableRig(g).lSplitFrequency = 0;
+        WritableRig(g).sRigModel = QStringLiteral("TS-2000");
+        WritableRig(g).sMode = QStringLiteral("USB");
         g.RTTYOffset = 2125;
         g.RTTYMode = QStringLiteral("RTTY");
         g.SpectrumView = QStringLiteral("waterfall");
@@ -136,7 +137,7 @@ struct SpectrumFixture : ::testing::Test
             t.calls << QStringLiteral("split %1").arg(f);
         }
         bool checkForDualRx() override { return t.dualRx; }
-        qint16 cwPitch() override { return t.g.Rig.iCWPassivePitch; }
+        qint16 cwPitch() override { return t.g.Rig().iCWPassivePitch; }
         QString bandPlanMode(qint32) override { return t.bandPlan; }
         void setPassiveCWPitch(qint16 p) override { t.calls << QStringLiteral("pitch %1").arg(p); }
         QString rigData(qint16 column) override { return column == 13 ? t.column13 : t.column8; }
@@ -243,8 +244,8 @@ TEST_F(SpectrumFixture, LoadsQuietlyWithoutASoundCardAndSaysSoOnce)
 
 TEST_F(SpectrumFixture, ToneBlocksShowOnTheWaterfallAndTheCursorReadsThem)
 {
-    g.Rig.bSplitOn = true;
-    g.Rig.lSplitFrequency = Base + 150;
+    WritableRig(g).bSplitOn = true;
+    WritableRig(g).lSplitFrequency = Base + 150;
     open();
     const int h = w->Audio1->height();
     ASSERT_EQ(h, 263);
@@ -278,15 +279,15 @@ TEST_F(SpectrumFixture, AClickTunesByTheComputedOffsetAndKeepsNineUndoSteps)
     w->Audio1_MouseDown(1, 0, 100, 0);
     w->Audio1_Click();
     EXPECT_EQ(calls, QStringList{QStringLiteral("freq %1").arg(Base + 284)});
-    EXPECT_TRUE(g.Rig.bModeCommanded);
+    EXPECT_TRUE(g.Rig().bModeCommanded);
     EXPECT_TRUE(w->tool(QStringLiteral("un"))->isEnabled());
     EXPECT_EQ(w->mousePointer(), 2);
 
     // A tune still pending blocks the next click; the right button never tunes.
     calls.clear();
-    g.Rig.lPendingFrequency = Base + 10;
+    WritableRig(g).lPendingFrequency = Base + 10;
     w->Audio1_Click();
-    g.Rig.lPendingFrequency = 0;
+    WritableRig(g).lPendingFrequency = 0;
     w->Audio1_MouseDown(2, 0, 100, 0);
     w->Audio1_Click();
     w->band(QStringLiteral("USBPopup"))->close();
@@ -296,7 +297,7 @@ TEST_F(SpectrumFixture, AClickTunesByTheComputedOffsetAndKeepsNineUndoSteps)
     w->history.clear();
     for (int i = 0; i < 12; ++i) {
         w->StepTuneUp();
-        g.Rig.lFrequency += 200;
+        WritableRig(g).lFrequency += 200;
     }
     calls.clear();
     for (int i = 0; i < 9; ++i)
@@ -316,15 +317,15 @@ TEST_F(SpectrumFixture, StepCommandsOnEachReceiver)
 {
     open();
     w->SetNarrowBandwidth();
-    EXPECT_EQ(g.Rig.sPendingBandwidth, QStringLiteral("narrow"));
-    g.Rig.sPendingBandwidth.clear();
+    EXPECT_EQ(g.Rig().sPendingBandwidth, QStringLiteral("narrow"));
+    WritableRig(g).sPendingBandwidth.clear();
     w->StepTuneDown();
     EXPECT_EQ(calls, QStringList{QStringLiteral("freq %1").arg(Base - 200)});
-    EXPECT_EQ(g.Rig.sPendingBandwidth, QStringLiteral("wide"));
+    EXPECT_EQ(g.Rig().sPendingBandwidth, QStringLiteral("wide"));
     EXPECT_EQ(w->sBandwidth, QStringLiteral("wide"));
 
     // On receiver B only the split frequency moves.
-    g.Rig.lSplitFrequency = Base + 500;
+    WritableRig(g).lSplitFrequency = Base + 500;
     w->MonitorSubReceiver();
     EXPECT_TRUE(w->tool(QStringLiteral("rxb"))->isChecked());
     EXPECT_FALSE(g.SpectrumOnReceiverA);
@@ -342,7 +343,7 @@ TEST_F(SpectrumFixture, TheSubReceiverOfAOneReceiverRadioStartsAtTheMainFrequenc
     open();
     w->MonitorSubReceiver();
     EXPECT_EQ(calls, (QStringList{QStringLiteral("vfo B"), QStringLiteral("freq %1").arg(Base)}));
-    EXPECT_EQ(g.Rig.lSplitFrequency, Base);
+    EXPECT_EQ(g.Rig().lSplitFrequency, Base);
     EXPECT_EQ(audio::audioSettings().channel.load(), 0);
 
     // With mono audio the display stays on receiver A.
@@ -357,14 +358,14 @@ TEST_F(SpectrumFixture, TheSubReceiverOfAOneReceiverRadioStartsAtTheMainFrequenc
 TEST_F(SpectrumFixture, SplitSwitchedOnAfterAStaleEndRequestStaysOn)
 {
     open();
-    g.Rig.lSplitFrequency = Base + 3000;
-    g.Rig.bEndSplitPending = true; // an earlier end request still stands
+    WritableRig(g).lSplitFrequency = Base + 3000;
+    WritableRig(g).bEndSplitPending = true; // an earlier end request still stands
     w->toolClick(QStringLiteral("spl"));
     EXPECT_EQ(calls, QStringList{QStringLiteral("split %1").arg(Base + 3000)});
     EXPECT_TRUE(w->bSplitOn);
     EXPECT_TRUE(w->tool(QStringLiteral("spl"))->isChecked());
-    EXPECT_FALSE(g.Rig.bEndSplitPending);
-    EXPECT_EQ(g.Rig.lPendingSplit, 0);
+    EXPECT_FALSE(g.Rig().bEndSplitPending);
+    EXPECT_EQ(g.Rig().lPendingSplit, 0);
 
     // Off again: the radio ends split; dual receive off only where set up.
     calls.clear();
@@ -372,11 +373,11 @@ TEST_F(SpectrumFixture, SplitSwitchedOnAfterAStaleEndRequestStaysOn)
     w->toolClick(QStringLiteral("spl"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("end split"), QStringLiteral("rxdual Off")}));
     EXPECT_FALSE(w->tool(QStringLiteral("spl"))->isChecked());
-    EXPECT_FALSE(g.Rig.bSplitOn);
+    EXPECT_FALSE(g.Rig().bSplitOn);
 
     // 30.01 kHz away: the split starts at the main frequency.
     calls.clear();
-    g.Rig.lSplitFrequency = Base + 3001;
+    WritableRig(g).lSplitFrequency = Base + 3001;
     w->ToggleSplit();
     EXPECT_EQ(calls, QStringList{QStringLiteral("split %1").arg(Base)});
 }
@@ -412,20 +413,20 @@ TEST_F(SpectrumFixture, PopupCommandsLeaveRequestsForTheNextReport)
         {"BtoA", 0, 0, "", 0, ""},
     };
     for (const Case &c : cases) {
-        g.Rig.lPendingSplit = 0;
-        g.Rig.lPendingFrequency = 0;
-        g.Rig.sNewMode.clear();
-        g.Rig.iEDSPBandwidth = 0;
-        g.Rig.sEDSPMode.clear();
+        WritableRig(g).lPendingSplit = 0;
+        WritableRig(g).lPendingFrequency = 0;
+        WritableRig(g).sNewMode.clear();
+        WritableRig(g).iEDSPBandwidth = 0;
+        WritableRig(g).sEDSPMode.clear();
         w->tool(QLatin1String(c.tool))->trigger();
-        EXPECT_EQ(g.Rig.lPendingSplit, c.pendingSplit) << c.tool;
-        EXPECT_EQ(g.Rig.lPendingFrequency, c.pendingTune) << c.tool;
-        EXPECT_EQ(g.Rig.sNewMode, QLatin1String(c.pendingMode)) << c.tool;
-        EXPECT_EQ(g.Rig.iEDSPBandwidth, c.edsp) << c.tool;
-        EXPECT_EQ(g.Rig.sEDSPMode, QLatin1String(c.edspMode)) << c.tool;
+        EXPECT_EQ(g.Rig().lPendingSplit, c.pendingSplit) << c.tool;
+        EXPECT_EQ(g.Rig().lPendingFrequency, c.pendingTune) << c.tool;
+        EXPECT_EQ(g.Rig().sNewMode, QLatin1String(c.pendingMode)) << c.tool;
+        EXPECT_EQ(g.Rig().iEDSPBandwidth, c.edsp) << c.tool;
+        EXPECT_EQ(g.Rig().sEDSPMode, QLatin1String(c.edspMode)) << c.tool;
         if (c.pendingSplit) {
             EXPECT_TRUE(w->tool(QStringLiteral("spl"))->isChecked()) << c.tool;
-            EXPECT_FALSE(g.Rig.bSplitOnlyFreq) << c.tool;
+            EXPECT_FALSE(g.Rig().bSplitOnlyFreq) << c.tool;
         }
     }
 
@@ -532,8 +533,8 @@ TEST_F(SpectrumFixture, SpaceAndADoubleClickHandEntriesToTheTracker)
     w->Audio1_DblClick();
     EXPECT_TRUE(tracker.calls.isEmpty()); // loaded, not yet active
     g.DXTrackerActive = true;
-    g.Rig.lPendingFrequency = Base + 20;
-    g.Rig.lSplitFrequency = Base + 500;
+    WritableRig(g).lPendingFrequency = Base + 20;
+    WritableRig(g).lSplitFrequency = Base + 500;
     tracker.latest = 0;
     w->Audio1_DblClick();
     EXPECT_EQ(
@@ -606,7 +607,7 @@ TEST_F(SpectrumFixture, SpotLabelsFollowHideAndTheFolderTrees)
     EXPECT_TRUE(calls[0].startsWith(QStringLiteral("freq "))) << calls[0].toStdString();
 
     // No radio frequency: the canvas is left empty.
-    g.Rig.lFrequency = 0;
+    WritableRig(g).lFrequency = 0;
     w->DrawSpotMarks();
     EXPECT_TRUE(labelNames().isEmpty());
 }
@@ -663,7 +664,7 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
     open();
     // Split switched on at a one-receiver radio with no split frequency yet.
     w->lLastSplitFrequency = Base + 100;
-    g.Rig.bSplitOn = true;
+    WritableRig(g).bSplitOn = true;
     tick();
     EXPECT_EQ(calls, (QStringList{QStringLiteral("split %1").arg(Base),
                                   QStringLiteral("freq %1").arg(Base)}));
@@ -681,12 +682,12 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
     EXPECT_EQ(w->SplitFrequency->text(), FormatFrequency(Base + 100, g.FrequencyFormat));
 
     // Split off at the radio.
-    g.Rig.bSplitOn = false;
+    WritableRig(g).bSplitOn = false;
     tick();
     EXPECT_FALSE(w->tool(QStringLiteral("spl"))->isChecked());
     EXPECT_TRUE(w->tool(QStringLiteral("rxa"))->isChecked());
     EXPECT_EQ(audio::audioSettings().linePosition.load(), 0);
-    EXPECT_FALSE(g.Rig.bEndSplitPending); // the radio has already ended it
+    EXPECT_FALSE(g.Rig().bEndSplitPending); // the radio has already ended it
     w->bSplitChanged = true;
     w->lNewSplitFrequency = Base - 100;
     tick();
@@ -705,7 +706,7 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
     // While spots are held only the first steps run.
     g.SpotList->setHold(true);
     g.WindowLoadPending = true;
-    g.Rig.bSplitOn = true;
+    WritableRig(g).bSplitOn = true;
     tick();
     EXPECT_FALSE(w->bSplitOn);
     EXPECT_TRUE(g.WindowLoadPending);
@@ -715,21 +716,21 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
     EXPECT_FALSE(g.WindowLoadPending);
 
     // A split asked for from the popup and not yet reported stays shown.
-    g.Rig.bSplitOn = false;
+    WritableRig(g).bSplitOn = false;
     tick();
     w->tool(QStringLiteral("puUSBSplit5"))->trigger();
-    g.Rig.bEndSplitPending = false;
+    WritableRig(g).bEndSplitPending = false;
     tick();
     EXPECT_TRUE(w->bSplitOn);
-    EXPECT_FALSE(g.Rig.bEndSplitPending);
-    g.Rig.lPendingSplit = 0;
-    g.Rig.bSplitOn = true; // the radio's report
+    EXPECT_FALSE(g.Rig().bEndSplitPending);
+    WritableRig(g).lPendingSplit = 0;
+    WritableRig(g).bSplitOn = true; // the radio's report
     tick();
     EXPECT_TRUE(w->tool(QStringLiteral("spl"))->isChecked());
     EXPECT_TRUE(w->tool(QStringLiteral("rxa"))->isChecked());
 
     // The split keys turned the display to receiver B.
-    g.Rig.bSplitOn = false;
+    WritableRig(g).bSplitOn = false;
     tick();
     g.SpectrumOnReceiverA = false;
     tick();
@@ -738,8 +739,8 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
 
 TEST_F(SpectrumFixture, WithoutARadioTheWaterfallKeepsItsPicture)
 {
-    g.Rig.sRigModel = QStringLiteral("none");
-    g.Rig.sMode.clear();
+    WritableRig(g).sRigModel = QStringLiteral("none");
+    WritableRig(g).sMode.clear();
     open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Spectrum Analyzer (USB)"));
     audio::CFft fft(audio::testing::N, audio::testing::Rate);

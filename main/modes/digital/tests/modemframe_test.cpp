@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
@@ -247,8 +248,8 @@ TEST(ModemFrame, AContactIsLoggedAtTheRadioLessTheAudioOffset)
     g.FocusCall = QStringLiteral("QB2XY");
     g.MyCall = QStringLiteral("QA1BC");
     g.RTTYOffset = 2125;
-    g.Rig.lFrequency = 1408000; // 10 Hz units
-    g.Rig.lSplitFrequency = 1408500;
+    WritableRig(g).lFrequency = 1408000; // 10 Hz units
+    WritableRig(g).lSplitFrequency = 1408500;
     g.UtcTimeText = QStringLiteral("0905");
     g.UtcDateText = QStringLiteral("2026-12-18");
     const ModemContact contact{QStringLiteral("RTTY"),     QStringLiteral("579"),
@@ -263,7 +264,7 @@ TEST(ModemFrame, AContactIsLoggedAtTheRadioLessTheAudioOffset)
     EXPECT_EQ(r.qth, QStringLiteral("New York"));
     EXPECT_EQ(r.rstSent, QStringLiteral("579"));
     EXPECT_EQ(r.rstReceived, QStringLiteral("599"));
-    g.Rig.bSplitOn = true;
+    WritableRig(g).bSplitOn = true;
     EXPECT_EQ(ModemContactRequest(g, contact).txFrequencyHz, QStringLiteral("14082875"));
 
     EXPECT_EQ(LogModemContact(g, contact, {}, QStringLiteral("RTTY")), CallTooShort)

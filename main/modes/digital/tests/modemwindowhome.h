@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/logbookschema.h"
@@ -175,8 +176,8 @@ struct ModemWindowHome
     {
         g.RTTYOffset = offsetHz;
         g.PSKOffset = offsetHz;
-        g.Rig.lFrequency = frequency;
-        g.Rig.lSplitFrequency = splitFrequency;
+        WritableRig(g).lFrequency = frequency;
+        WritableRig(g).lSplitFrequency = splitFrequency;
         g.UtcTimeText = QStringLiteral("0905");
         g.UtcDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     }

@@ -21,6 +21,7 @@
 
 #include "main/core/digitaloffset.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/logbookschema.h"
@@ -118,7 +119,7 @@ TEST(PskWindow, OpeningSelectsAPskModemAndCloseRequestCloses)
     EXPECT_EQ(selected.last().params, QStringList{QStringLiteral("BPSK31")});
     EXPECT_EQ(f.g.OpenDigitalWindow, 2);
     EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("PSK31"));
-    EXPECT_EQ(f.g.Rig.sModemMode, QStringLiteral("PSK31")) << "the log window logs it";
+    EXPECT_EQ(f.g.Rig().sModemMode, QStringLiteral("PSK31")) << "the log window logs it";
     EXPECT_EQ(f.w->sVARIPath, f.g.DataPath + QStringLiteral("/MMVARI/"))
         << "the stored default program path is a Windows path: the data folder";
     EXPECT_TRUE(f.child<QPushButton>("BtnNET")->isChecked());
@@ -140,7 +141,7 @@ TEST(PskWindow, OpeningSelectsAPskModemAndCloseRequestCloses)
     f.w->setProperty("bMMVARIExit", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.w->isVisible(); }, 5000));
     EXPECT_EQ(f.g.OpenDigitalWindow, 0);
-    EXPECT_TRUE(f.g.Rig.sModemMode.isEmpty());
+    EXPECT_TRUE(f.g.Rig().sModemMode.isEmpty());
     EXPECT_EQ(f.store().value(QStringLiteral("SoundCard"), QStringLiteral("ID")), QString())
         << "no stored device: no name, the number kept";
 }
@@ -513,10 +514,10 @@ TEST(PskWindow, LogWritesTheMainLogRow)
     auto *speed = f.child<QComboBox>("CBSpeed");
     mode->setEditText(QStringLiteral("BPSK"));
     speed->setEditText(QStringLiteral("31.25"));
-    f.g.Rig.bSplitOn = false;
+    WritableRig(f.g).bSplitOn = false;
     f.child<QPushButton>("PushButton1")->click();
     speed->setEditText(QStringLiteral("125"));
-    f.g.Rig.bSplitOn = true;
+    WritableRig(f.g).bSplitOn = true;
     f.child<QPushButton>("PushButton1")->click();
     mode->setEditText(QStringLiteral("QPSK"));
     f.g.FocusCall = QStringLiteral("QB");
@@ -693,7 +694,7 @@ TEST(PskWindow, AReaderScrolledUpKeepsTheViewAndKeysWorkFromAnyControl)
 
     // F3 from the Name box sends macro 2, which logs the contact ("%l").
     ASSERT_TRUE(f.store().setText(2, QStringLiteral("TU %l")));
-    f.g.Rig.lFrequency = 1407000;
+    WritableRig(f.g).lFrequency = 1407000;
     f.g.UtcTimeText = QStringLiteral("1200");
     f.g.UtcDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     auto *name = f.child<QLineEdit>("FlatEdit2");

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/logbookschema.h"
@@ -98,7 +99,7 @@ TEST(RttyWindow, OpeningSelectsRttyAndMarksTheWindowOpen)
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0].params, QStringList{QStringLiteral("RTTY")});
     EXPECT_EQ(f.g.OpenDigitalWindow, 1);
-    EXPECT_EQ(f.g.Rig.iModemWindow, 1);
+    EXPECT_EQ(f.g.Rig().iModemWindow, 1);
     EXPECT_EQ(f.g.DigitalModeKind, 1);
     EXPECT_EQ(f.w->sMMTTYPath, f.g.DataPath + QStringLiteral("/MMTTY/"))
         << "no engine program: the data folder's MMTTY";
@@ -108,17 +109,17 @@ TEST(RttyWindow, OpeningSelectsRttyAndMarksTheWindowOpen)
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_FALSE(f.g.DigitalModeWindowActive);
-    f.g.Rig.bModemTuning = false;
+    WritableRig(f.g).bModemTuning = false;
     f.w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
     EXPECT_TRUE(f.g.DigitalModeWindowActive);
-    EXPECT_TRUE(f.g.Rig.bModemTuning);
+    EXPECT_TRUE(f.g.Rig().bModemTuning);
 
     // Told to unload by the station settings: it closes on its next tick.
     f.w->setProperty("bUnloadMe", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.w->isVisible(); }, 5000));
     EXPECT_EQ(f.g.OpenDigitalWindow, 0);
-    EXPECT_EQ(f.g.Rig.iModemWindow, 0);
+    EXPECT_EQ(f.g.Rig().iModemWindow, 0);
 }
 
 TEST(RttyWindow, AMacroGoesOutExpandedInCapitalsAndKeys)
@@ -234,9 +235,9 @@ TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
     f.child<QComboBox>("ComboBox3")->setEditText(QStringLiteral("579"));
     QPushButton *log = f.child<QPushButton>("PushButton4");
     ASSERT_TRUE(log);
-    f.g.Rig.bSplitOn = false;
+    WritableRig(f.g).bSplitOn = false;
     log->click();
-    f.g.Rig.bSplitOn = true;
+    WritableRig(f.g).bSplitOn = true;
     log->click();
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("r"));
@@ -268,7 +269,7 @@ TEST(RttyWindow, LogSaysWhatWasStoredAndAsksBeforeTheSameContactAgain)
 {
     RttyWindowOnPeer f;
     f.tuneForContact(2125, 1408000, 1408500);
-    f.g.Rig.bSplitOn = false;
+    WritableRig(f.g).bSplitOn = false;
     QPushButton *log = f.child<QPushButton>("PushButton4");
     auto *status = f.w->findChild<QStatusBar *>();
     const auto rows = [&f] {

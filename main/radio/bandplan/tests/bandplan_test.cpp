@@ -109,10 +109,10 @@ TEST_F(BandPlanFixture, OrderAndTuneFromTheCurrentCell)
     EXPECT_EQ(w->Data1->record(1).value("FreqL").toInt(), 14000);
     w->TDBGrid1->setCurrentIndex(cell(*w, 1, "FreqH"));
     w->tune();
-    EXPECT_EQ(g.Rig.lPendingFrequency, 1415000);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1415000);
     w->TDBGrid1->setCurrentIndex(cell(*w, 1, "Notes"));
     w->tune();
-    EXPECT_EQ(g.Rig.lPendingFrequency, 1400000);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1400000);
 }
 
 TEST_F(BandPlanFixture, EditsWaitForOkAndEscDropsThem)

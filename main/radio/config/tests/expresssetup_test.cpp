@@ -13,6 +13,7 @@
 #include "fakeconfigserver.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/radioconfigrules.h"
 #include "testrigsetup.h"
@@ -83,12 +84,12 @@ struct Wizard
             s.CurrentRig = QStringLiteral("none");
             s.RigPort = QStringLiteral("none");
         }
-        g.Rig.sRadioLetter = QStringLiteral("A");
-        g.Rig.sRigModel = QStringLiteral("none");
+        WritableRig(g).sRadioLetter = QStringLiteral("A");
+        WritableRig(g).sRigModel = QStringLiteral("none");
         g.MyName = QStringLiteral("Ann");
         g.MyCall = QStringLiteral("K1ABC");
         g.ModemPort = QStringLiteral("COM2:");
-        g.Rig.lFrequency = 1402500;
+        WritableRig(g).lFrequency = 1402500;
         hooks.on.serialPorts = {QStringLiteral("COM1:"), QStringLiteral("COM2:"),
                                 QStringLiteral("COM3:")};
         hooks.on.message = [this](const QString &text, QMessageBox::StandardButtons,
@@ -99,13 +100,14 @@ struct Wizard
         // Assigning copies the record's model, as the radio control does.
         hooks.on.assignCurrentRig = [this](const QString &l) {
             calls << "assign " + l;
-            g.Rig.sRadioLetter = l;
+            WritableRig(g).sRadioLetter = l;
             const int r = QStringLiteral("ABCD").indexOf(l);
-            g.Rig.sRigModel = r >= 0 ? g.Rigs[size_t(r)].CurrentRig : QStringLiteral("none");
-            g.Rig.iCWPassivePitch = r >= 0 ? g.Rigs[size_t(r)].CWPassivePitch : 0;
+            WritableRig(g).sRigModel =
+                r >= 0 ? g.Rigs[size_t(r)].CurrentRig : QStringLiteral("none");
+            WritableRig(g).iCWPassivePitch = r >= 0 ? g.Rigs[size_t(r)].CWPassivePitch : 0;
         };
         hooks.on.setUpRig = [this] {
-            calls << "setup " + g.Rig.sRigModel;
+            calls << "setup " + g.Rig().sRigModel;
             return 1;
         };
         hooks.on.setRigFault = [this](bool f) { calls << QStringLiteral("fault %1").arg(f); };
@@ -218,7 +220,7 @@ TEST(Form63, AUsOperatorWithAnAnsweringRadioIsSetUpByDone)
     EXPECT_EQ(t.g.Rigs[0].CWPassivePitch, 600);
     EXPECT_TRUE(t.g.Rigs[0].SignalLevelMeterOn);
     EXPECT_EQ(t.calls, QStringList({"assign A", "fault 0", "setup FTdx5000"}));
-    EXPECT_EQ(t.g.Rig.lPendingFrequency, 1402500);
+    EXPECT_EQ(t.g.Rig().lPendingFrequency, 1402500);
     EXPECT_TRUE(c.contains(QStringLiteral("SetPassiveCWPitch 600")));
     EXPECT_TRUE(c.contains(QStringLiteral("SetSignalMeterOn 1")));
     EXPECT_EQ(c.last(), QStringLiteral("RigComm 1"));
@@ -289,7 +291,7 @@ TEST(Form63, DoneWithoutTestStoresTheChosenRadioAndPort)
 {
     Wizard t;
     t.server->modelsOf[2] = {QStringLiteral("TS-2000")};
-    t.g.Rig.sRadioLetter = QStringLiteral("B"); // the wizard sets up radio A
+    WritableRig(t.g).sRadioLetter = QStringLiteral("B"); // the wizard sets up radio A
     t.open();
     t.toRadioStep();
     ASSERT_EQ(t.w->step(), 6);
@@ -309,7 +311,7 @@ TEST(Form63, DoneWithoutTestStoresTheChosenRadioAndPort)
     EXPECT_EQ(a.RigName, QStringLiteral("TS-2000"));
     EXPECT_EQ(a.CurrentRigManufacturer, 2);
     EXPECT_EQ(a.RigPort, QStringLiteral("COM3:"));
-    EXPECT_EQ(t.g.Rig.sRadioLetter, QStringLiteral("A"));
+    EXPECT_EQ(t.g.Rig().sRadioLetter, QStringLiteral("A"));
     EXPECT_EQ(t.calls, QStringList({"assign A", "fault 0", "setup TS-2000"}));
 }
 
@@ -324,11 +326,11 @@ TEST(Form63, CancelAndTheCloseBoxGiveBackRadioAAndTheCurrentRadio)
         t.g.Rigs[0].RigPort = QStringLiteral("COM1:");
         t.g.Rigs[0].RigBaud = QStringLiteral("9600");
         t.g.Rigs[1].CurrentRig = QStringLiteral("IC7300");
-        t.g.Rig.sRadioLetter = QStringLiteral("B");
+        WritableRig(t.g).sRadioLetter = QStringLiteral("B");
         t.g.ExpressSetupOff = true;
         const RigSetup before = t.g.Rigs[0];
         t.open();
-        EXPECT_EQ(t.g.Rig.sRigModel, QStringLiteral("none"));
+        EXPECT_EQ(t.g.Rig().sRigModel, QStringLiteral("none"));
         t.toRadioStep();
         t.choose("List1", QStringLiteral("Yaesu"));
         t.choose("List2", QStringLiteral("FT1000mp"));
@@ -346,8 +348,8 @@ TEST(Form63, CancelAndTheCloseBoxGiveBackRadioAAndTheCurrentRadio)
         EXPECT_EQ(t.g.Rigs[0].CurrentRig, before.CurrentRig);
         EXPECT_EQ(t.g.Rigs[0].RigPort, before.RigPort);
         EXPECT_EQ(t.g.Rigs[0].RigBaud, before.RigBaud);
-        EXPECT_EQ(t.g.Rig.sRadioLetter, QStringLiteral("B"));
-        EXPECT_EQ(t.g.Rig.sRigModel, QStringLiteral("IC7300"));
+        EXPECT_EQ(t.g.Rig().sRadioLetter, QStringLiteral("B"));
+        EXPECT_EQ(t.g.Rig().sRigModel, QStringLiteral("IC7300"));
         EXPECT_EQ(t.calls, QStringList({"assign B", "fault 1", "setup IC7300"}));
         EXPECT_EQ(t.w->cancelled(), !closeBox);
         EXPECT_EQ(t.g.ExpressSetupOff, closeBox) << "only the buttons store Don't Show Again";

@@ -21,6 +21,7 @@
 
 #include "fakeconfigserver.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/logbookschema.h"
 #include "main/radio/config/advanceddialogs.h"
@@ -103,7 +104,7 @@ struct Station
         a.CurrentRig = QStringLiteral("IC7300");
         a.RigPort = QStringLiteral("COM3:");
         a.RigBaud = QStringLiteral("19200");
-        g.Rig.sRadioLetter = QStringLiteral("A");
+        WritableRig(g).sRadioLetter = QStringLiteral("A");
         g.RigRefreshFactor = QStringLiteral("1.0");
         g.CWWinKeyerC = QStringLiteral("K3");
         hooks.on.message = [this](const QString &text, QMessageBox::StandardButtons) {
@@ -377,7 +378,7 @@ TEST(Form61, DualReceiverBoxFollowsTheServersRadio)
 TEST(Form61, EachRadioKeepsItsOwnKeyerAndTheBandRelayIsStoredBeforeSetUp)
 {
     Station s;
-    s.g.Rig.sRadioLetter = QStringLiteral("C");
+    WritableRig(s.g).sRadioLetter = QStringLiteral("C");
     QString relayAtSetUp, keyerAtSetUp;
     s.hooks.on.setUpRig = [&] {
         relayAtSetUp = s.g.LPTControlParms;

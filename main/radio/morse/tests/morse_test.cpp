@@ -2,6 +2,7 @@
 #include "main/radio/morse/morsewindow.h"
 
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "testsupport/tempfolder.h"
 
@@ -379,13 +380,13 @@ TEST(MorseWindowSettings, LeavingOrClosingTheWindowGivesTheRadioBack)
     MorseWindow w(g, std::make_unique<TestMorseLinks>());
     w.show();
     // A server that reported a failure leaves the radio alone until then.
-    g.Rig.bServerReady = false;
+    WritableRig(g).bServerReady = false;
     QEvent leave(QEvent::WindowDeactivate);
     QApplication::sendEvent(&w, &leave);
-    EXPECT_TRUE(g.Rig.bServerReady);
-    g.Rig.bServerReady = false;
+    EXPECT_TRUE(g.Rig().bServerReady);
+    WritableRig(g).bServerReady = false;
     w.close();
-    EXPECT_TRUE(g.Rig.bServerReady);
+    EXPECT_TRUE(g.Rig().bServerReady);
 }
 
 TEST(MorseLogic, HangSecondsFontAndCounter)

@@ -3,6 +3,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "testsupport/tempfolder.h"
 
@@ -106,7 +107,7 @@ struct TunerFixture : ::testing::Test
         g.TunerToolbarStatus = QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1");
         g.TunerShowToolbars = true;
         g.TunerSize = 1;
-        g.Rig.lFrequency = 1402500;
+        WritableRig(g).lFrequency = 1402500;
         open();
     }
     void open()
@@ -128,27 +129,27 @@ struct TunerFixture : ::testing::Test
 
 TEST_F(TunerFixture, DialClicksTuneAndRememberTheBand)
 {
-    g.Rig.bModemTuning = true;    // a modem window tuned last
-    w->coverageMouse(3, 200, 60); // segment 2
-    EXPECT_FALSE(g.Rig.bModemTuning) << "the operator tunes from the dial";
+    WritableRig(g).bModemTuning = true; // a modem window tuned last
+    w->coverageMouse(3, 200, 60);       // segment 2
+    EXPECT_FALSE(g.Rig().bModemTuning) << "the operator tunes from the dial";
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.back(), 84600);
-    EXPECT_EQ(g.Rig.lPendingFrequency, 84600);
-    EXPECT_TRUE(g.Rig.bEndSplitPending);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 84600);
+    EXPECT_TRUE(g.Rig().bEndSplitPending);
 
     w->coverageMouse(3, 200, 371); // below the dial: only the pointer moves
     EXPECT_EQ(sent.size(), 1u);
 
     w->PlaceCoveragePointer(1402500);
     EXPECT_TRUE(checked("pad14"));
-    g.Rig.bModemTuning = true;
+    WritableRig(g).bModemTuning = true;
     w->bandspreadMouse(3, 300, 20);
-    EXPECT_FALSE(g.Rig.bModemTuning);
+    EXPECT_FALSE(g.Rig().bModemTuning);
     EXPECT_EQ(sent.back(), 1425000);
     EXPECT_EQ(g.LastBandFrequency[4], 1425000);
     EXPECT_EQ(bandspreadLeft(), 298);
 
-    g.Rig.lFrequency = 0; // no radio: the bandspread dial ignores clicks
+    WritableRig(g).lFrequency = 0; // no radio: the bandspread dial ignores clicks
     w->bandspreadMouse(3, 100, 20);
     EXPECT_EQ(sent.back(), 1425000);
 }
@@ -161,20 +162,20 @@ TEST_F(TunerFixture, TypedFrequenciesAndRefusedTexts)
     EXPECT_EQ(sent.back(), 1402500);
 
     // An older waiting target is not sent for a text the rule refuses.
-    g.Rig.lPendingFrequency = 700000;
+    WritableRig(g).lPendingFrequency = 700000;
     sent.clear();
     for (const char *bad : {"14.025", "abc", "1.2.3.4", "-1", "99999999999."}) {
         w->FreqLabel->setText(QLatin1String(bad));
         w->mainEntry();
     }
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(g.Rig.lPendingFrequency, 700000);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 700000);
 
     w->SplitFrequencyLabel->setText(QStringLiteral("14.026."));
     w->subEntry();
     ASSERT_EQ(splitSent.size(), 1u);
     EXPECT_EQ(splitSent.back(), 1402600);
-    EXPECT_EQ(g.Rig.lPendingSplit, 0);
+    EXPECT_EQ(g.Rig().lPendingSplit, 0);
 }
 
 TEST_F(TunerFixture, WheelStepsByWholeNotches)
@@ -198,7 +199,7 @@ TEST_F(TunerFixture, WheelStepsByWholeNotches)
 // for the coverage dial's next placement.
 TEST_F(TunerFixture, WheelOverTheWindowFromAnUnplacedDialAndThePixelItLeaves)
 {
-    g.Rig.lFrequency = 0;
+    WritableRig(g).lFrequency = 0;
     open(); // no radio frequency: neither dial placed
     ASSERT_EQ(w->iBandspreadBand, 0);
     const auto turn = [this](int delta, Qt::KeyboardModifiers mods) {
@@ -221,8 +222,8 @@ TEST_F(TunerFixture, WheelOverTheWindowFromAnUnplacedDialAndThePixelItLeaves)
 
 TEST_F(TunerFixture, TickFollowsTheRadio)
 {
-    g.Rig.lFrequency = 705000;
-    g.Rig.sMode = QStringLiteral("LSB");
+    WritableRig(g).lFrequency = 705000;
+    WritableRig(g).sMode = QStringLiteral("LSB");
     w->tick();
     EXPECT_EQ(w->FreqLabel->text(), FormatFrequency(705000, g.FrequencyFormat));
     EXPECT_TRUE(checked("pad7"));
@@ -233,11 +234,11 @@ TEST_F(TunerFixture, TickFollowsTheRadio)
 
     // While spots are held nothing follows.
     g.SpotList->setHold(true);
-    g.Rig.lFrequency = 1410000;
+    WritableRig(g).lFrequency = 1410000;
     w->tick();
     EXPECT_EQ(w->FreqLabel->text(), FormatFrequency(705000, g.FrequencyFormat));
     g.SpotList->setHold(false);
-    g.Rig.sMode = QStringLiteral("SSB");
+    WritableRig(g).sMode = QStringLiteral("SSB");
     w->tick();
     EXPECT_FALSE(checked("padLSBx"));
     EXPECT_TRUE(checked("pad14"));
@@ -245,11 +246,11 @@ TEST_F(TunerFixture, TickFollowsTheRadio)
 
 TEST_F(TunerFixture, ModePadsShowTheModemWindowThenTheRadioAgain)
 {
-    g.Rig.sMode = QStringLiteral("USB");
+    WritableRig(g).sMode = QStringLiteral("USB");
     w->tick();
     EXPECT_TRUE(checked("padUSBx"));
 
-    g.Rig.iModemWindow = 1;
+    WritableRig(g).iModemWindow = 1;
     g.DigitalModeWindowActive = true;
     w->tick();
     w->tick();
@@ -257,7 +258,7 @@ TEST_F(TunerFixture, ModePadsShowTheModemWindowThenTheRadioAgain)
     EXPECT_FALSE(checked("padUSBx"));
 
     // The modem window closed, the radio still in USB: the pads follow it again.
-    g.Rig.iModemWindow = 0;
+    WritableRig(g).iModemWindow = 0;
     g.DigitalModeWindowActive = false;
     w->tick();
     EXPECT_TRUE(checked("padUSBx"));
@@ -267,19 +268,19 @@ TEST_F(TunerFixture, ModePadsShowTheModemWindowThenTheRadioAgain)
 TEST_F(TunerFixture, KeypadLeavesRequests)
 {
     w->keypadCommand(QStringLiteral("pad1"));
-    EXPECT_EQ(g.Rig.lPendingFrequency, 180000);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 180000);
     EXPECT_TRUE(sent.empty());
     g.LastBandFrequency[0] = 183500;
     w->keypadCommand(QStringLiteral("pad1"));
-    EXPECT_EQ(g.Rig.lPendingFrequency, 183500);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 183500);
 
-    g.Rig.lFrequency = 1420000;
+    WritableRig(g).lFrequency = 1420000;
     w->keypadCommand(QStringLiteral("padUSBx"));
-    EXPECT_EQ(g.Rig.sNewMode, QStringLiteral("usb"));
+    EXPECT_EQ(g.Rig().sNewMode, QStringLiteral("usb"));
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), 1420000);
 
-    g.Rig.lFrequency = 1400000;
+    WritableRig(g).lFrequency = 1400000;
     w->keypadCommand(QStringLiteral("splitM1"));
     ASSERT_FALSE(splitSent.empty());
     EXPECT_EQ(splitSent.back(), 1399900);
@@ -291,7 +292,7 @@ TEST_F(TunerFixture, KeypadLeavesRequests)
     EXPECT_EQ(w->iBandspreadIndex, 29);
     w->bandStep(QStringLiteral("cDown"));
     EXPECT_EQ(sent.back(), 14750500);
-    EXPECT_EQ(g.Rig.lPendingFrequency, 0);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 0);
 }
 
 TEST_F(TunerFixture, SizesAndToolbarPlacementPersist)
@@ -337,7 +338,7 @@ struct BeaconTuner : TunerFixture
         g.TunerToolbarStatus = QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1");
         g.TunerShowToolbars = true;
         g.TunerSize = 1;
-        g.Rig.lFrequency = 1402500;
+        WritableRig(g).lFrequency = 1402500;
         SessionOverlays() = {};
         TestTunerLinks links;
         links.on.setFrequencyDirect = [this](qint32 f) { sent.push_back(f); };
@@ -385,7 +386,7 @@ TEST_F(BeaconTuner, AMarkerClickFollowsTheBeaconsOfItsBand)
     }
     // While the beacon is watched, a frequency change keeps the caption and
     // the tick keeps the clock on the band.
-    g.Rig.lFrequency = 1811000;
+    WritableRig(g).lFrequency = 1811000;
     w->tick();
     EXPECT_EQ(w->Label4->text(), QStringLiteral("4X6TU Israel (18)"));
     EXPECT_EQ(offsets.back(), 17);
@@ -400,7 +401,7 @@ TEST_F(BeaconTuner, AMarkerClickFollowsTheBeaconsOfItsBand)
     // A click elsewhere ends the watch; the next change clears the captions.
     w->coverageMouse(3, 200, 60);
     EXPECT_FALSE(g.SpotList->beaconWatch());
-    g.Rig.lFrequency = 84600;
+    WritableRig(g).lFrequency = 84600;
     w->tick();
     EXPECT_TRUE(w->Label4->text().isEmpty());
     w->BeaconChange(QStringLiteral("6"), QStringLiteral("VE8AT"), QStringLiteral("Canada"));

@@ -10,6 +10,7 @@
 #include "calldata/lookup/pellumshared.h"
 #include "calldata/tests/webcallbook.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/senddxspot.h"
 
@@ -104,9 +105,9 @@ TEST(SendSpotDialog, SendSaysWhatIsWrongInsteadOfGreyingOut)
 TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
 {
     Globals g;
-    g.Rig.lFrequency = 1402500;
-    g.Rig.lSplitFrequency = 1403000;
-    g.Rig.bSplitOn = true;
+    WritableRig(g).lFrequency = 1402500;
+    WritableRig(g).lSplitFrequency = 1403000;
+    WritableRig(g).bSplitOn = true;
     g.FocusCall = QStringLiteral("  VP8XYZ ");
     g.SpotDestination = 8 | 32;
     Form21 dialog(g, nullptr);
@@ -117,8 +118,8 @@ TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
               QStringLiteral("Spot will be sent to My Spot List,Telnet"));
     EXPECT_TRUE(dialog.findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled());
     // The radio moves: the box follows.
-    g.Rig.lFrequency = 705000;
-    g.Rig.lSplitFrequency = 704950;
+    WritableRig(g).lFrequency = 705000;
+    WritableRig(g).lSplitFrequency = 704950;
     dialog.followRadio();
     EXPECT_EQ(Box(dialog, "Text2"), QStringLiteral("7050.0"));
     EXPECT_EQ(Box(dialog, "Text3"), QStringLiteral("Dn .5"));

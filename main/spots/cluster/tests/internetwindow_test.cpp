@@ -109,7 +109,7 @@ TEST(InternetCluster, PagesFromALocalWebServer)
     EXPECT_TRUE(spotsPane->toPlainText().contains("ZS6ABC"));
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce"))->text(), QStringLiteral("JA1ABC"));
     w.tuneToNewestSpot();
-    EXPECT_EQ(g.Rig.lPendingFrequency, 1402500);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
 
     // Held: the page waits; released: it shows.
     w.toggleHold();

@@ -142,8 +142,8 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce1"))->text(),
               QStringLiteral("up 5 QRZ (tnx W3LPL)"));
     w.tuneToLastSpot();
-    EXPECT_EQ(g.Rig.lPendingFrequency, 1402500);
-    EXPECT_EQ(g.Rig.lPendingSplit, 1403000);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
+    EXPECT_EQ(g.Rig().lPendingSplit, 1403000);
 
     fake.write("K1ABC de W1AW: QSY 20m\r\n");
     ASSERT_TRUE(ticksUntil([&] {

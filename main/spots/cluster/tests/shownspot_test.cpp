@@ -62,9 +62,9 @@ TEST(ShownSpot, LinesToPanelAndTuneRequest)
         RememberShownSpot(g, *spot);
         EXPECT_EQ(g.ClusterSpotAgeSeconds, 0);
         ASSERT_TRUE(FileTuneToLastSpot(g, BandPlanIndex()));
-        EXPECT_EQ(g.Rig.lPendingFrequency, c.tune);
-        EXPECT_EQ(g.Rig.lPendingSplit, c.splitTo);
-        EXPECT_EQ(g.Rig.bEndSplitPending, c.splitTo == 0);
+        EXPECT_EQ(g.Rig().lPendingFrequency, c.tune);
+        EXPECT_EQ(g.Rig().lPendingSplit, c.splitTo);
+        EXPECT_EQ(g.Rig().bEndSplitPending, c.splitTo == 0);
     }
 }
 
@@ -80,7 +80,7 @@ TEST(ShownSpot, RejectedLinesModeHintAndAge)
     RememberShownSpot(g, *ReadShownSpot(QStringLiteral("DX de A1AA: 14080.0 K1ABC RTTY 1234Z"), 0));
     RememberShownSpot(g, *ReadShownSpot(QStringLiteral("DX de A1AA: 14010.0 K1ABC CW 1235Z"), 0));
     ASSERT_TRUE(FileTuneToLastSpot(g, BandPlanIndex()));
-    EXPECT_EQ(g.Rig.sNewMode, QStringLiteral("RTTY"));
+    EXPECT_EQ(g.Rig().sNewMode, QStringLiteral("RTTY"));
     EXPECT_TRUE(g.LastSpot.modeHint.isEmpty());
 
     const std::pair<int, const char *> ages[] = {{0, "   0:00"},    {59, "   0:59"},
@@ -125,8 +125,8 @@ TEST(ShownSpot, TuneTakesTheModeTheSpotNamesOverTheDataSegment)
             RememberShownSpot(g, *ReadShownSpot(QString::fromLatin1(line), 0));
         ASSERT_TRUE(FileTuneToLastSpot(g, plan));
         const QString want = QString::fromLatin1(c.mode);
-        EXPECT_EQ(g.Rig.bModeCommanded, !want.isEmpty()) << c.lines.back();
+        EXPECT_EQ(g.Rig().bModeCommanded, !want.isEmpty()) << c.lines.back();
         if (!want.isEmpty())
-            EXPECT_EQ(g.Rig.sNewMode, want) << c.lines.back();
+            EXPECT_EQ(g.Rig().sNewMode, want) << c.lines.back();
     }
 }

@@ -157,8 +157,8 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
     w.tick();
     EXPECT_EQ(label(w, "Age"), QStringLiteral("   0:01"));
     w.tuneToLastSpot();
-    EXPECT_EQ(g.Rig.lPendingFrequency, 1419900);
-    EXPECT_EQ(g.Rig.lPendingSplit, 1420000);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1419900);
+    EXPECT_EQ(g.Rig().lPendingSplit, 1420000);
     EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("onfreq"))->isVisibleTo(&w));
 
     // Binary bytes, NULs and a 10,000-character line: shown or dropped, no crash.

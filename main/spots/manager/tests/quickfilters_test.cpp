@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/pasteguard.h"
 #include "main/spots/manager/awardspanel.h"
@@ -213,7 +214,7 @@ TEST_F(QuickFilterPanelsTest, QuickFiltersNarrowTheList)
          "DL1XX JA1ABC K1AB VK0EK ZS6XY"},
         {"the radio's band",
          [&] {
-             g.Rig.sBand = QStringLiteral("40M");
+             WritableRig(g).sBand = QStringLiteral("40M");
              bands.groupClicked(QStringLiteral("Follow Rig"));
          },
          "DL1XX ZS6XY"},
@@ -227,7 +228,7 @@ TEST_F(QuickFilterPanelsTest, QuickFiltersNarrowTheList)
     };
     for (const Case &c : cases) {
         f.ResetAllFilters();
-        g.Rig.sBand = QStringLiteral("20M");
+        WritableRig(g).sBand = QStringLiteral("20M");
         filter.update([](SpotQuickFilter &q) { q.currentBand = false; });
         if (!filter.filter().engaged)
             f.ToggleQuickFilter();

@@ -1,4 +1,5 @@
 #include "main/core/griddrag.h"
+#include "main/core/rigwrite.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/dxpanelnotes.h"
@@ -194,9 +195,9 @@ TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
     QTableView *grid = w->findChild<QTableView *>(QStringLiteral("TDBGrid1"));
     ASSERT_NE(grid, nullptr);
     grid->setCurrentIndex(w->model()->index(0, 0));
-    g.Rig.bModemTuning = true; // a modem window tuned last
+    WritableRig(g).bModemTuning = true; // a modem window tuned last
     emit grid->doubleClicked(grid->currentIndex());
-    EXPECT_FALSE(g.Rig.bModemTuning) << "the operator tunes from the grid";
+    EXPECT_FALSE(g.Rig().bModemTuning) << "the operator tunes from the grid";
     EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU)"));
     EXPECT_FALSE(p.node(7)->font(0).bold());
     EXPECT_TRUE(folderRows().contains(QStringLiteral("Rare (EU)|Spot Folders|0")));

@@ -1,5 +1,6 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/folderdialogs.h"
 #include "main/spots/manager/spotcommands.h"
@@ -278,17 +279,17 @@ TEST_F(Form6Test, TuningFollowsTheNoteAndKeepsTheRadioWithCtrlAlt)
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("QSX 025"));
     Form6 &f = open();
     f.selectRow(0);
-    g.Rig.lFrequency = 700000;
-    g.Rig.sMode = QStringLiteral("LSB");
-    g.Rig.sBand = QStringLiteral("40M");
+    WritableRig(g).lFrequency = 700000;
+    WritableRig(g).sMode = QStringLiteral("LSB");
+    WritableRig(g).sBand = QStringLiteral("40M");
     f.TuneToSelectedSpot(false);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("SetFrequencyDirect(1402500)"),
                                   QStringLiteral("SetSplitFrequencyDirect(1405000)")}));
     EXPECT_EQ(f.prevFrequency(), 700000);
-    EXPECT_TRUE(g.Rig.bSplitOn);
+    EXPECT_TRUE(g.Rig().bSplitOn);
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("JA1ABC"));
     ASSERT_EQ(g.TuneHistory.size(), 1);
-    EXPECT_EQ(g.Rig.sBand, QStringLiteral("20M"));
+    EXPECT_EQ(g.Rig().sBand, QStringLiteral("20M"));
     EXPECT_TRUE(f.rotorOK());
     EXPECT_TRUE(f.command(1029)->isEnabled());
     EXPECT_EQ(f.command(10001)->text(), QStringLiteral("&1    JA1ABC"));
@@ -303,17 +304,17 @@ TEST_F(Form6Test, TuningFollowsTheNoteAndKeepsTheRadioWithCtrlAlt)
 
     // Keep frequency: nothing is sent, band, history and antennas stay.
     calls.clear();
-    g.Rig.sBand = QStringLiteral("40M");
+    WritableRig(g).sBand = QStringLiteral("40M");
     f.TuneToSelectedSpot(true);
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_EQ(g.Rig.sBand, QStringLiteral("40M"));
+    EXPECT_EQ(g.Rig().sBand, QStringLiteral("40M"));
     EXPECT_EQ(g.TuneHistory.size(), 1);
 
     // The tune history entry tunes again.
     calls.clear();
     f.execute(10001);
     EXPECT_EQ(calls, QStringList{QStringLiteral("SetFrequencyDirect(1402500)")});
-    EXPECT_TRUE(g.Rig.bEndSplitPending);
+    EXPECT_TRUE(g.Rig().bEndSplitPending);
 }
 
 TEST_F(Form6Test, KeysOfTheWindow)
@@ -345,7 +346,7 @@ TEST_F(Form6Test, KeysOfTheWindow)
                                   QStringLiteral("SetSplitFrequencyDirect(702500)")}));
     // Ctrl+Z goes back to the frequency before the tune at the next report.
     QTest::keyClick(f.grid(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(g.Rig.lPendingFrequency, f.prevFrequency());
+    EXPECT_EQ(g.Rig().lPendingFrequency, f.prevFrequency());
     // Alt+O: rotor to bearing minus offset, on a station with a rotor.
     f.setSpotBearing(10);
     g.Antennas.AntennaOffset = 20;
@@ -707,7 +708,7 @@ TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
                            QStringLiteral("ReDoMeters"), QStringLiteral("CurrentMeter 2 0")}));
     // The spot the radio is on and the focus call: the new meter is current.
     tracker.calls.clear();
-    g.Rig.lFrequency = 1402500;
+    WritableRig(g).lFrequency = 1402500;
     SetFocusCallSign(g, QStringLiteral("JA1ABC"));
     f.execute(1105);
     EXPECT_EQ(tracker.calls.last(), QStringLiteral("CurrentMeter 5 0"));

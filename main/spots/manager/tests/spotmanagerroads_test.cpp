@@ -1,6 +1,7 @@
 #include "spotmanagerfixture.h"
 
 #include "main/core/focuscall.h"
+#include "main/core/rigwrite.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/watchpanel.h"
 #include "testsupport/pdftools.h"
@@ -139,7 +140,7 @@ TEST_F(Form6Test, TuningMovesTheDxTrackerToTheSpotsMeter)
                            QStringLiteral("ReDoMeters"), QStringLiteral("CurrentMeter 3 0")}));
     tracker.calls.clear();
     tracker.bin = 0;
-    g.Rig.lFrequency = 701000;
+    WritableRig(g).lFrequency = 701000;
     f.TuneToSelectedSpot(true);
     EXPECT_EQ(tracker.calls, (QStringList{QStringLiteral("GetBinFromFrequency 701000 JA1ABC"),
                                           QStringLiteral("ReDoMeters")}));

@@ -1,4 +1,5 @@
 #include "main/canvas/canvascontrol.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/databaseprep.h"
 #include "main/spots/map/detailmap.h"
@@ -156,7 +157,7 @@ TEST_F(MapFixture, TheBandFilterNarrowsThePins)
     ASSERT_EQ(f->Pic1->ObjectCount(), 1);
     EXPECT_TRUE(f->tooltipOf("Ball1").startsWith("W2AW on 14.025.00"));
     // A band text without a number: the chosen bands, 1.25 m among them.
-    g.Rig.sBand = QStringLiteral("UNK");
+    WritableRig(g).sBand = QStringLiteral("UNK");
     // The spot manager changes its filter: the map follows on the next turn.
     filter.update([](SpotQuickFilter &q) {
         q.bands.fill(false);
@@ -185,7 +186,7 @@ TEST_F(MapFixture, AClickOnAPinTunesToThatSpotAndSelectsIt)
     f->canvasMouse(0, 0, x, y);
     EXPECT_EQ(f->Pic1->toolTip(), "O'BRIEN on 14.025.00 at 1234 UTC");
     f->canvasMouse(1, canvas::Pic::KeyLeft, x, y);
-    EXPECT_EQ(g.Rig.lPendingFrequency, 1402500);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
     EXPECT_EQ(g.SpotList->takeSpotToSelect().call, "O'BRIEN");
     EXPECT_EQ(g.FocusCall, "O'BRIEN");
     EXPECT_EQ(g.DxBearingDegrees, f->geometry().pointBearing(x, y));
@@ -348,7 +349,7 @@ TEST_F(MapFixture, TimerStepsFollowSpotsFocusBandAndAntennas)
     EXPECT_EQ(f->Pic1->ObjectCount(), 1);
     // No focus call: a frequency change takes no pin's bearing.
     g.DxBearing = 5;
-    g.Rig.lFrequency = 2102500;
+    WritableRig(g).lFrequency = 2102500;
     f->timerTick();
     EXPECT_EQ(g.DxBearing, 5);
     g.FocusCall = "JA1XYZ";
@@ -377,11 +378,11 @@ TEST_F(MapFixture, TimerStepsFollowSpotsFocusBandAndAntennas)
         q.engaged = true;
         q.currentBand = true;
     });
-    g.Rig.sBand = "15M";
+    WritableRig(g).sBand = "15M";
     f->timerTick();
     EXPECT_EQ(f->lastMapBand(), 15);
     EXPECT_EQ(f->Pic1->ObjectCount(), 1);
-    g.Rig.sBand = "20M";
+    WritableRig(g).sBand = "20M";
     f->timerTick();
     EXPECT_EQ(f->Pic1->ObjectCount(), 0);
 }
@@ -489,11 +490,11 @@ TEST_F(MapFixture, BeaconsFollowTheTransmittingOneAndAClickStopsIt)
         f->geometry().pointBearing(f->Pic1->ObjectLeft(index) + 6, f->Pic1->ObjectTop(index) + 6);
     EXPECT_EQ(g.DxBearingDegrees, expected);
     // A click on the beacon marker stops the following; no bearing line, no tuning.
-    g.Rig.lPendingFrequency = 0;
+    WritableRig(g).lPendingFrequency = 0;
     f->canvasMouse(1, canvas::Pic::KeyLeft, f->Pic1->ObjectLeft(index) + 1,
                    f->Pic1->ObjectTop(index) + 1);
     EXPECT_FALSE(g.SpotList->beaconWatch());
-    EXPECT_EQ(g.Rig.lPendingFrequency, 0);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 0);
 }
 
 TEST_F(MapFixture, TheRightButtonMakesTheHoveredPinTheFocusCall)

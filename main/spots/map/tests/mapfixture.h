@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/quickfilterstate.h"
+#include "main/core/rigwrite.h"
 #include "main/spots/map/circlemap.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "testsupport/tempfolder.h"
@@ -121,7 +122,7 @@ struct MapFixture : ::testing::Test
         g.Antennas.RotorNumber = 1;
         g.Antennas.RotorReady[0] = true;
         g.Antennas.CurrentRotorCode = 1;
-        g.Rig.sBand = QStringLiteral("20M");
+        WritableRig(g).sBand = QStringLiteral("20M");
     }
 
     TestMapLinks links()

@@ -9,6 +9,7 @@
 #include "main/spots/tracker/trackerwindows.h"
 #include "testsupport/accessiblemenus.h"
 
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "testsupport/tempfolder.h"
 
@@ -229,8 +230,8 @@ struct SpotterFixture : ::testing::Test
     {
         g.DataPath = folder.path();
         g.SpotListDb = velorin::testing::MakeSpotList(folder);
-        g.Rig.lFrequency = 1402000;
-        g.Rig.sBand = QStringLiteral("20M");
+        WritableRig(g).lFrequency = 1402000;
+        WritableRig(g).sBand = QStringLiteral("20M");
         g.BandSpotterBW = 20;
         g.DXSMBack = 16777215;
         g.LicenseClass = 3;
@@ -302,9 +303,9 @@ TEST_F(SpotterFixture, TheFirstWindowFollowsTheRadioAndLaterOnesStartHeld)
     EXPECT_EQ(w->iSpan, 20) << "a width the view does not offer: the default";
 
     Globals fresh;
-    fresh.Rig.lFrequency = 0;
+    WritableRig(fresh).lFrequency = 0;
     Form62 first(fresh, std::make_unique<TestSpotterLinks>(), false);
-    EXPECT_EQ(fresh.Rig.lFrequency, 1402500) << "no frequency known: 14.025 MHz";
+    EXPECT_EQ(fresh.Rig().lFrequency, 1402500) << "no frequency known: 14.025 MHz";
     // The tool bar's pop-up menus, as assistive tools find them.
     EXPECT_TRUE(velorin::testing::IsNamedToolBarMenu(w.get(), "mnuView", QStringLiteral("View")));
     EXPECT_TRUE(velorin::testing::IsNamedToolBarMenu(w.get(), "mnuFont", QStringLiteral("Font")));
@@ -425,20 +426,20 @@ TEST_F(SpotterFixture, BandAndModeTabs)
     EXPECT_EQ(w->lHoldFrequency, 700250);
     EXPECT_TRUE(tuned.isEmpty());
     w->execute(1021);
-    g.Rig.lFrequency = 2860000;
-    g.Rig.bModemTuning = true;
+    WritableRig(g).lFrequency = 2860000;
+    WritableRig(g).bModemTuning = true;
     w->bandTabSelected(8); // "10"
     EXPECT_EQ(tuned.last(), 2800250);
-    EXPECT_FALSE(g.Rig.bModemTuning);
+    EXPECT_FALSE(g.Rig().bModemTuning);
     EXPECT_EQ(g.LastBandFrequency[size_t(BandFrequencySlot(2860000))], 2860000);
-    EXPECT_EQ(g.Rig.lPendingFrequency, 0);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 0);
     w->bandTabSelected(10);
     EXPECT_EQ(tuned.last(), 14400250);
 
     w->modeTabSelected(1);
-    EXPECT_EQ(g.Rig.sNewMode, QStringLiteral("cwr"));
-    EXPECT_TRUE(g.Rig.bModeCommanded);
-    g.Rig.sMode = QStringLiteral("CWR");
+    EXPECT_EQ(g.Rig().sNewMode, QStringLiteral("cwr"));
+    EXPECT_TRUE(g.Rig().bModeCommanded);
+    WritableRig(g).sMode = QStringLiteral("CWR");
     w->refreshTick();
     EXPECT_EQ(w->TabControl2->currentIndex(), 1);
     EXPECT_EQ(w->sBandSpotterMode, QStringLiteral("CWR"));
@@ -548,10 +549,10 @@ TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)
     w->canvasMouse(0, 0, 100, middleOf(0));
     EXPECT_TRUE(w->Pic1->toolTip().isEmpty()) << "no colour at all: no tooltip";
 
-    g.Rig.bModemTuning = true; // a modem window tuned last
+    WritableRig(g).bModemTuning = true; // a modem window tuned last
     w->canvasMouse(1, canvas::Pic::KeyLeft, 100, middleOf(1));
     EXPECT_EQ(tuned.last(), 1402100);
-    EXPECT_FALSE(g.Rig.bModemTuning) << "the operator tunes here";
+    EXPECT_FALSE(g.Rig().bModemTuning) << "the operator tunes here";
     EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
     const SpotToSelect asked = g.SpotList->takeSpotToSelect();
     EXPECT_EQ(asked.call, QStringLiteral("DL1ABC"));
@@ -564,7 +565,7 @@ TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)
     w->SetUpSpots();
     w->canvasMouse(1, canvas::Pic::KeyLeft, 100, middleOf(0));
     EXPECT_EQ(tuned.size(), sent);
-    EXPECT_EQ(g.Rig.lParkedFrequency, 1401000);
+    EXPECT_EQ(g.Rig().lParkedFrequency, 1401000);
     EXPECT_EQ(w->lHoldFrequency, 1401000);
     w->execute(1021);
 
@@ -695,7 +696,7 @@ TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
 {
     SpotterArea f(QSize(1400, 800));
     Globals &g = f.g;
-    g.Rig.lFrequency = 1402000;
+    WritableRig(g).lFrequency = 1402000;
     g.BandSpotterBW = 20;
     WindowOpener &opener = f.opener;
     QMdiArea &area = f.area;

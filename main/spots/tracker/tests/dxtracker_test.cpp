@@ -3,6 +3,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasscript.h"
 #include "main/core/frequency.h"
+#include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
 #include "main/mainwindow/windowopener.h"
@@ -122,8 +123,8 @@ struct TrackerFixture : ::testing::Test
         g.DataPath = folder.path();
         g.SpotListDb = velorin::testing::MakeSpotList(folder);
         g.MyCall = QStringLiteral("W1XYZ");
-        g.Rig.lFrequency = 1402500;
-        g.Rig.bServerReady = true;
+        WritableRig(g).lFrequency = 1402500;
+        WritableRig(g).bServerReady = true;
         open();
     }
     void open(bool meterOf60 = true)
@@ -136,7 +137,7 @@ struct TrackerFixture : ::testing::Test
             return StoreAlarmSpot(g, g.SpotListDb, f);
         };
         l.on.applyRules = [this] { ++rulesRun; };
-        l.on.radioReady = [this] { return g.Rig.bServerReady; };
+        l.on.radioReady = [this] { return g.Rig().bServerReady; };
         l.on.splitKey = [this](QKeyEvent &e) {
             keys << QStringLiteral("split %1").arg(e.key());
             return splitKeyTaken;
@@ -175,10 +176,10 @@ struct TrackerFixture : ::testing::Test
     void add(RadioFrequency f, const QString &label, RadioFrequency split = 0)
     {
         // A split is kept while the radio works split.
-        const bool was = g.Rig.bSplitOn;
-        g.Rig.bSplitOn = split > 0;
+        const bool was = g.Rig().bSplitOn;
+        WritableRig(g).bSplitOn = split > 0;
         w->SetMe(255, 0, 0, false, f, label, split);
-        g.Rig.bSplitOn = was;
+        WritableRig(g).bSplitOn = was;
     }
     void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
@@ -238,13 +239,13 @@ TEST_F(TrackerFixture, MetersTakeTheirFrequencyBallAndBar)
     EXPECT_EQ(w->GetLatestMeter(), 1);
 
     // Without a frequency: the pending target, else the radio.
-    g.Rig.lPendingFrequency = 1402400;
+    WritableRig(g).lPendingFrequency = 1402400;
     w->SetMe(1, 2, 3, false, 0, QStringLiteral("Tracker Click"), 0);
     EXPECT_EQ(w->meters().last().frequency, 1402400);
-    g.Rig.lPendingFrequency = 0;
+    WritableRig(g).lPendingFrequency = 0;
     // Split on: the split passed, else the pending split, else the radio's.
-    g.Rig.bSplitOn = true;
-    g.Rig.lSplitFrequency = 1402600;
+    WritableRig(g).bSplitOn = true;
+    WritableRig(g).lSplitFrequency = 1402600;
     w->SetMe(1, 2, 3, false, 1402500, QStringLiteral("K1AA"), 1402700);
     EXPECT_EQ(w->meters().last().split, 1402700);
     w->bSplitScan = true;
@@ -297,21 +298,21 @@ TEST_F(TrackerFixture, TheScanTunesEachMeterInTurnWithSplitAndFocus)
 
     step();
     EXPECT_EQ(w->iScanPosition, 2);
-    EXPECT_EQ(g.Rig.lPendingFrequency, 1403000);
-    EXPECT_EQ(g.Rig.lPendingSplit, 1403500);
-    EXPECT_TRUE(g.Rig.bDualRxPending && g.Rig.bDualRxOff && !g.Rig.bSplitOnlyFreq);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1403000);
+    EXPECT_EQ(g.Rig().lPendingSplit, 1403500);
+    EXPECT_TRUE(g.Rig().bDualRxPending && g.Rig().bDualRxOff && !g.Rig().bSplitOnlyFreq);
     EXPECT_TRUE(w->bSplitScan);
     EXPECT_EQ(beaconOffsets.last(), 0) << "20 m";
 
     step();
     EXPECT_EQ(w->iScanPosition, 3);
-    EXPECT_TRUE(g.Rig.bEndSplitPending) << "a simplex meter ends the split";
-    g.Rig.bEndSplitPending = false;
+    EXPECT_TRUE(g.Rig().bEndSplitPending) << "a simplex meter ends the split";
+    WritableRig(g).bEndSplitPending = false;
     EXPECT_TRUE(g.FocusCall.isEmpty()) << "tracker and local labels leave the focus call";
 
     step();
     EXPECT_EQ(w->iScanPosition, 1) << "after the last the first";
-    EXPECT_FALSE(g.Rig.bEndSplitPending) << "the split is ended once";
+    EXPECT_FALSE(g.Rig().bEndSplitPending) << "the split is ended once";
     EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
     const SpotToSelect asked = g.SpotList->takeSpotToSelect();
     EXPECT_EQ(asked.call, QStringLiteral("DL1ABC"));
@@ -480,7 +481,7 @@ TEST_F(TrackerFixture, ReportsWaitForTheFirstActivation)
     EXPECT_EQ(fresh.lMainPointerPixel, 1) << "above the scale";
     fresh.cmnTavrix_NewSplitFrequency(1402000);
     EXPECT_EQ(fresh.lLastSplitFrequency, 0) << "no split: the report changes nothing";
-    g.Rig.bSplitOn = true;
+    WritableRig(g).bSplitOn = true;
     fresh.cmnTavrix_NewSplitFrequency(1402288);
     EXPECT_EQ(fresh.lLastSplitFrequency, 1402500);
     EXPECT_EQ(fresh.lSplitPointerPixel, int(std::nearbyint(fresh.vCenterPixel)));
@@ -494,7 +495,7 @@ TEST_F(TrackerFixture, ReportsWaitForTheFirstActivation)
 TEST_F(TrackerFixture, ATrackerOpenedBeforeTheRadioReportsCentresOnItsFirstFrequency)
 {
     w.reset();
-    g.Rig.lFrequency = 0;
+    WritableRig(g).lFrequency = 0;
     open();
     EXPECT_EQ(w->lCenterFrequency, 0);
     w->cmnTavrix_NewFrequency(1402500);
@@ -508,9 +509,9 @@ TEST_F(TrackerFixture, ATrackerOpenedBeforeTheRadioReportsCentresOnItsFirstFrequ
 
     // Known by the first activation: taken then.
     w.reset();
-    g.Rig.lFrequency = 0;
+    WritableRig(g).lFrequency = 0;
     open();
-    g.Rig.lFrequency = 701000;
+    WritableRig(g).lFrequency = 701000;
     w->activate();
     EXPECT_EQ(w->lCenterFrequency, 701000);
     EXPECT_TRUE(w->panel2->text().endsWith(FormatFrequency(701000, g.FrequencyFormat)));
@@ -536,7 +537,7 @@ TEST_F(TrackerFixture, KeysMoveTheScanAddLocalSpotsAndPassTheRestOn)
         w->iScanPosition = qint16(m.from);
         key(m.key);
         EXPECT_EQ(w->iScanPosition, m.to) << m.from << " " << m.key;
-        EXPECT_EQ(g.Rig.lPendingFrequency, w->meters()[m.to - 1].frequency);
+        EXPECT_EQ(g.Rig().lPendingFrequency, w->meters()[m.to - 1].frequency);
     }
     EXPECT_EQ(g.FocusCall, QStringLiteral("C"));
 
@@ -563,15 +564,15 @@ TEST_F(TrackerFixture, KeysMoveTheScanAddLocalSpotsAndPassTheRestOn)
 
 TEST_F(TrackerFixture, LocalSpotsTakeTheSplitOfTheirRoad)
 {
-    g.Rig.lFrequency = 1420000;
-    g.Rig.bSplitOn = true;
-    g.Rig.lSplitFrequency = 1420500;
+    WritableRig(g).lFrequency = 1420000;
+    WritableRig(g).bSplitOn = true;
+    WritableRig(g).lSplitFrequency = 1420500;
     key(Qt::Key_Space);
     w->execute(1020);
     EXPECT_EQ(w->meters()[0].frequency, 1420000);
     EXPECT_EQ(w->meters()[0].split, 1420500);
     EXPECT_EQ(w->meters()[1].split, 1420500);
-    g.Rig.lPendingSplit = 1421000;
+    WritableRig(g).lPendingSplit = 1421000;
     w->execute(1020);
     key(Qt::Key_Space);
     EXPECT_EQ(w->meters()[2].split, 1421000);
@@ -647,7 +648,7 @@ TEST_F(TrackerFixture, RemovingAndRecentringBins)
         w->iMouseY = w->Pic1->ObjectTop(bin) + 5;
     };
     pressOn(1);
-    g.Rig.lFrequency = 1410300;
+    WritableRig(g).lFrequency = 1410300;
     w->toolClick(QStringLiteral("puResetFreq"));
     EXPECT_EQ(w->lCenterFrequency, 1410300);
     EXPECT_EQ(w->meters()[0].frequency, 1410300);
@@ -671,7 +672,7 @@ TEST_F(TrackerFixture, RemovingAndRecentringBins)
     EXPECT_EQ(w->iSigMeters, 0);
     EXPECT_EQ(w->Pic1->ObjectCount(), 0);
 
-    g.Rig.bServerReady = false;
+    WritableRig(g).bServerReady = false;
     add(1410000, QStringLiteral("X"));
     pressOn(1);
     w->toolClick(QStringLiteral("puResetFreq"));
@@ -682,22 +683,22 @@ TEST_F(TrackerFixture, ClicksOnTheChartTuneOrAddBins)
 {
     const int h = chartHeight();
     w->chartMouse(1, 100, 0);
-    EXPECT_EQ(g.Rig.lPendingFrequency, FrequencyAtRow(0, 1402500, 300, w->vCenterPixel, h));
+    EXPECT_EQ(g.Rig().lPendingFrequency, FrequencyAtRow(0, 1402500, 300, w->vCenterPixel, h));
     w->chartMouse(5, 100, h / 4);
     ASSERT_EQ(w->meters().size(), 1);
     EXPECT_EQ(w->meters()[0].label, QStringLiteral("Tracker Click"));
-    EXPECT_EQ(w->meters()[0].frequency, g.Rig.lPendingFrequency);
+    EXPECT_EQ(w->meters()[0].frequency, g.Rig().lPendingFrequency);
     EXPECT_EQ(w->iScanPosition, 1);
 
     // A press on a ball tunes its bin, with its split.
     add(1402600, QStringLiteral("K1AA"), 1403000);
     w->bScanning = true;
-    g.Rig.lPendingFrequency = 0;
+    WritableRig(g).lPendingFrequency = 0;
     w->chartMouse(1, w->Pic1->ObjectLeft(2) + 5, w->Pic1->ObjectTop(2) + 5);
     EXPECT_FALSE(w->bScanning);
     EXPECT_EQ(w->iScanPosition, 2);
-    EXPECT_EQ(g.Rig.lPendingFrequency, 1402600);
-    EXPECT_EQ(g.Rig.lPendingSplit, 1403000);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1402600);
+    EXPECT_EQ(g.Rig().lPendingSplit, 1403000);
     EXPECT_EQ(g.FocusCall, QStringLiteral("K1AA"));
     w->chartMouse(0, w->Pic1->ObjectLeft(2) + 5, w->Pic1->ObjectTop(2) + 5);
     EXPECT_TRUE(w->Pic1->toolTip().startsWith(QStringLiteral("VFO A: ")));
@@ -707,7 +708,7 @@ TEST_F(TrackerFixture, ClicksOnTheChartTuneOrAddBins)
 
 TEST_F(TrackerFixture, ScanFilesKeepEverythingAcrossRedrawsAndLoadAtTheirCentreOrHere)
 {
-    g.Rig.lFrequency = 705000;
+    WritableRig(g).lFrequency = 705000;
     w->ResetMe();
     add(705000, QStringLiteral("Local Spot"), 705500);
     add(705100, QStringLiteral("DL1ABC"));
@@ -718,7 +719,7 @@ TEST_F(TrackerFixture, ScanFilesKeepEverythingAcrossRedrawsAndLoadAtTheirCentreO
     w->SelectSpan(3);
     w->iMouseX = w->Pic1->ObjectLeft(2) + 5;
     w->iMouseY = w->Pic1->ObjectTop(2) + 5;
-    g.Rig.lFrequency = 705100;
+    WritableRig(g).lFrequency = 705100;
     w->toolClick(QStringLiteral("puResetFreq"));
     ASSERT_EQ(w->meters()[0].frequency, 705000);
 
@@ -743,11 +744,11 @@ TEST_F(TrackerFixture, ScanFilesKeepEverythingAcrossRedrawsAndLoadAtTheirCentreO
     EXPECT_EQ(w->meters()[1].split, 705100);
     EXPECT_EQ(w->meters()[2].split, 706000);
     EXPECT_EQ(w->meters()[2].label, QStringLiteral("a$b|c:d!e"));
-    EXPECT_EQ(g.Rig.lPendingFrequency, 705000) << "the radio goes to the first bin";
+    EXPECT_EQ(g.Rig().lPendingFrequency, 705000) << "the radio goes to the first bin";
     EXPECT_TRUE(messages.isEmpty());
 
     // Here: moved so the file's centre lies on the radio.
-    g.Rig.lFrequency = 1410100;
+    WritableRig(g).lFrequency = 1410100;
     w->LoadMe(true);
     EXPECT_EQ(w->lCenterFrequency, 1410100);
     EXPECT_EQ(w->meters()[0].frequency, 1410000);
@@ -846,8 +847,8 @@ TEST_F(TrackerFixture, TheBeaconPresetScansTheBeaconBandsInCw)
     w->iScanPosition = 1;
     step();
     EXPECT_EQ(w->iScanPosition, 2);
-    EXPECT_TRUE(g.Rig.bModeCommanded);
-    EXPECT_EQ(g.Rig.sNewMode, QStringLiteral("cw"));
+    EXPECT_TRUE(g.Rig().bModeCommanded);
+    EXPECT_EQ(g.Rig().sNewMode, QStringLiteral("cw"));
     EXPECT_EQ(beaconOffsets.last(), 17) << "18.110 MHz";
     EXPECT_TRUE(g.FocusCall.isEmpty());
     w->BeaconChange(QStringLiteral("4U1UN"));

@@ -62,7 +62,8 @@ TEST(TrackerOnTheRadio, ScansThreeBinsSplitsAndAlarmsOnce)
     ASSERT_EQ(radio->SetUpRig(), 1);
     radio->server()->TavrixOK();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return f.g.Rig.bRadioOK && f.g.Rig.bServerReady && f.g.Rig.lFrequency > 0; }, Wait));
+        [&] { return f.g.Rig().bRadioOK && f.g.Rig().bServerReady && f.g.Rig().lFrequency > 0; },
+        Wait));
 
     int rulePasses = 0;
     auto services = std::make_shared<TestTrackerServices>();
