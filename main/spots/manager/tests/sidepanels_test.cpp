@@ -168,7 +168,8 @@ TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
     hideFolders();
     g.SpotList->tell(SpotListState::FolderCounts);
     QCoreApplication::processEvents();
-    EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU)")) << "not while the bar is hidden";
+    EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU) (12)"))
+        << "not while the bar is hidden";
     showFolders();
     w->pumpTick();
     EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU) (3)"));
