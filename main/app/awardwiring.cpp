@@ -94,7 +94,7 @@ public:
                                                  awards::AwardView view) override
     {
         const Globals &g = *m_l.g;
-        awards::Form71 dialog(g.LogbookPath, view, g.CurrentLogName, current,
+        awards::Form71 dialog(g.Log.path(), view, g.Log.logName(), current,
                               QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
@@ -343,7 +343,7 @@ bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContacts
     // The request waits on the log window, which lists it when it is
     // activated.
     const auto post = [&g, &request](Form23 &log) {
-        g.AllLogsView = request.allLogs;
+        g.Log.setAllLogsView(request.allLogs);
         log.grid()->setAwardQuery(request.dxcc, request.qslFilter, request.filter);
         g.LogQueryText = request.filter;
         g.LogQueryByText = true;

@@ -344,7 +344,7 @@ public:
         std::optional<PellumPlaces> places;
         if (m_s.Pellum)
             places.emplace(*m_s.Pellum);
-        m_w.setWindowTitle(UpdateMainCaption(m_g, m_g.LogbookPath, m_g.CurrentLogName,
+        m_w.setWindowTitle(UpdateMainCaption(m_g, m_g.Log.path(), m_g.Log.logName(),
                                              m_g.MyLatitude.toDouble(), m_g.MyLongitude.toDouble(),
                                              places ? &*places : nullptr));
     }

@@ -93,7 +93,8 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
             MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall,
                            &dialog, file, std::move(answer));
         };
-        QObject::connect(&dialog, &Form33::logChanged, &dialog, [&g] { g.LogNeedsRequery = true; });
+        QObject::connect(&dialog, &Form33::logChanged, &dialog,
+                         [&g] { g.Log.tellContactsChanged(); });
         QObject::connect(&dialog, &Form33::openReportSettings, &dialog,
                          [w] { w->opener().open(QStringLiteral("OpenReportSettings")); });
         // The log window's selection, when it is open.

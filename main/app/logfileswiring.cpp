@@ -74,7 +74,7 @@ void WireLogFiles(MDIForm1 &window, Globals &g)
         StationLogFileServices services(*w, g);
         Form25 dialog(g, services, QApplication::activeWindow());
         dialog.exec();
-        CheckLogIntegrity(g.LogbookPath, g);
+        CheckLogIntegrity(g.Log.path(), g);
     });
     RegisterModal(window, "OpenNewLog", "Form24", "New Log", [w, &g] {
         StationLogFileServices services(*w, g);
@@ -83,7 +83,7 @@ void WireLogFiles(MDIForm1 &window, Globals &g)
                                                 QStringLiteral("VelorinLog")),
                       QApplication::activeWindow());
         dialog.exec();
-        CheckLogIntegrity(g.LogbookPath, g);
+        CheckLogIntegrity(g.Log.path(), g);
     });
     RegisterModal(window, "OpenSaveLogAs", "Form69", "Save Log As", [w, &g] {
         StationLogFileServices services(*w, g);

@@ -612,9 +612,9 @@ void Form70::closeSheet()
         if (!marked.isEmpty() && !model->writeRows(marked, &error))
             notice(QStringLiteral("The marks could not be stored: ") + error, QMessageBox::Warning);
         const LogScope scope = checked("mnuAllLogs")
-                                   ? LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName)
-                                   : LogScope::current(m_g.CurrentLogName);
-        const LinkEdit edit = MarkContactsSubmitted(m_g.LogbookPath, links, today(), scope);
+                                   ? LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName())
+                                   : LogScope::current(m_g.Log.logName());
+        const LinkEdit edit = MarkContactsSubmitted(m_g.Log.path(), links, today(), scope);
         if (!edit.ok)
             notice(QStringLiteral("The award links could not be marked submitted: ") + edit.error,
                    QMessageBox::Warning);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "main/core/currentradio.h"
+#include "main/core/openlogbook.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/spotliststate.h"
 
@@ -149,11 +150,7 @@ struct Globals
     qint16 LiveStatusCode = 0;
 
     // Logging.
-    QString LogbookPath; // the setting "Logbook" as the start-up settled it
-    QString CurrentLogStyle;
-    QString DefaultQslSent;
-    QString DefaultQslReceived;
-    bool LogRefreshPending = false;
+    OpenLogbook Log;
     // The places and sizes the log dialogs last closed at, for this run only
     // (pixels; 0: none yet). Open Log and Save Log As share theirs.
     qint32 OpenLogLeft = 0, OpenLogTop = 0, NewLogLeft = 0, NewLogTop = 0;
@@ -161,18 +158,11 @@ struct Globals
     qint32 LogDialogHeight = 0;
     qint32 NewLogDialogWidth = 0;
     qint32 NewLogDialogHeight = 0;
-    // Something was imported into the logbook (the import window sets it).
-    bool LogbookChanged = false;
-    // Hand-overs of the imports: open the Import Editor when the import
-    // window has closed, the Log Update window at the next tick.
-    bool bShowImportEditor = false;
-    bool bShowForm91 = false;
     qint16 LogEntryLayout = 1;
     // Automatic entry: the log window follows the clock and the radio; off,
     // its boxes show red and keep what the operator types. Station Settings'
     // "Time Entry" and the log window's manual-entry tool switch it.
     bool LogFromRadio = true;
-    bool LogNeedsRequery = false;
     qint16 BackupCounter = 0;
     QString ReportQslLetterA;
     QString ReportQslLetterB;
@@ -520,8 +510,6 @@ struct Globals
     bool LogLookupFullName = false;
     bool LogLookupAuto = false;
     bool LogSidebarAttached = true;
-    QString CurrentLogName;
-    QString Logbook;
     qint16 DXTrackerSplitter = 0;
     qint32 DXTrackerTop = 0;
     qint32 DXTrackerLeft = 0;
@@ -627,9 +615,8 @@ struct Globals
     bool LookupSpotter = false;
     bool SpotterAuto = false;
 
-    // Log window grid: the All Logs view, the selected-contacts view that
-    // reports and printing follow, the grid's order for printed logs.
-    bool AllLogsView = false;
+    // Log window grid: the selected-contacts view that reports and printing
+    // follow, the grid's order for printed logs.
     bool ShowSelectedActive = false;
     bool LogWindowOpen = false;
     bool LogGridRowChanged = false;
@@ -663,7 +650,6 @@ struct Globals
     // bInstantWebBusy).
     bool WASLookupBusy = false;
     bool InstantWebBusy = false;
-    QString AllLogSelected;
     QString TelnetURL;
     qint16 TelnetCurrentURL = 0;
     bool TimeAtStartup = false;
@@ -835,7 +821,6 @@ struct Globals
     // The label designer is loaded (the main tick closes it on a Dymo sheet).
     bool LabelDesignerLoaded = false;
     bool SpeechAvailable = false;
-    bool LogChanged = false;
     bool WebOnline = false;
     bool WebOffline = false;
     qint16 CaptionHeightDelta = 0; // twips
@@ -906,8 +891,6 @@ struct Globals
     // The contest serial advanced: the log window's clock hands it to the
     // radio server.
     bool ContestSerialPending = false;
-    // Another log was opened, created, imported or made current.
-    bool LogSwitchPending = false;
     // --- Program Settings (settings/) ---
     // Raised by the dialog's OK; each window's timer applies its font and clears it.
     bool SpotFontChanged = false;

@@ -189,7 +189,8 @@ public:
     void Timer1_Timer();
     // The grid follows another log made current and contacts that other
     // windows stored or changed; the history tree follows the log.
-    void FollowLogbookChanges();
+    void ShowSwitchedLog();
+    void ListChangedContacts();
     // Contacts of these calls were deleted, and the grid stands where it
     // lands: the entry is emptied (unless a contact is being timed), so that
     // nothing of a deleted contact is offered to be logged again; a call
@@ -308,6 +309,10 @@ private:
     void ensureGridColumn(const QString &caption);
     // What the window's keys ask of the entry.
     void connectKeys();
+    // Connects the grid to the logbook's notices.
+    void FollowLogbook();
+    // The history tree follows what this window stored or changed.
+    void FollowOwnChanges();
     void EnterEditField(QWidget *box, QWidget *label);
     void entryAreaClicked(QMouseEvent *event);
     void clearStationBoxes();

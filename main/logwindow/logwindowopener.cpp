@@ -13,7 +13,7 @@ namespace velorin {
 WindowKind LogWindowKind(Globals &g, std::function<std::unique_ptr<LogWindowServices>()> services)
 {
     WindowKind k = NamedWindowKind(
-        QStringLiteral("OpenAdvancedLog"), QStringLiteral("Log: ") + g.CurrentLogName,
+        QStringLiteral("OpenAdvancedLog"), QStringLiteral("Log: ") + g.Log.logName(),
         QStringLiteral("Form23"), QString::number(qint32(OutsideWindowToken::LogWindow)),
         QStringLiteral("Form85"));
     k.create = [&g, services] {

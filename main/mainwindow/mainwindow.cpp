@@ -442,7 +442,7 @@ void MDIForm1::stage8()
         DebugTrace(QStringLiteral("Velorin help is ") + m_helpFolder);
         DebugTrace(QStringLiteral("Got Global Settings"));
     }
-    m_logCheckName = m_g.CurrentLogName;
+    m_logCheckName = m_g.Log.logName();
     m_logCheckResult = hooks.databases->checkLogIntegrity(m_logCheckName);
     DebugTrace(m_logCheckResult ? QStringLiteral("Log check passed")
                                 : QStringLiteral("Log check failed"));
@@ -988,7 +988,7 @@ void MDIForm1::routeFrameCommands()
         const QString n = QLatin1String(name);
         return [this, n](int) {
             openNamed(n);
-            hooks.databases->checkLogIntegrity(m_g.CurrentLogName);
+            hooks.databases->checkLogIntegrity(m_g.Log.logName());
         };
     };
     t.route(1049, logDialog("OpenNewLog"));

@@ -334,9 +334,9 @@ struct EntityWindowSetup
 
     EntityWindowSetup()
     {
-        g.LogbookPath = f.logbook;
+        g.Log.setPath(f.logbook);
         g.BandPlanDb = f.bandPlan;
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setLogName(QStringLiteral("Main"));
         g.MyCall = QStringLiteral("W1AW");
         g.EntityStatusAuto = true;
     }

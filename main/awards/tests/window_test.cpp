@@ -98,10 +98,10 @@ struct WindowFixture
 
     WindowFixture()
     {
-        g.LogbookPath = f.logbook;
+        g.Log.setPath(f.logbook);
         g.BandPlanDb = f.bandPlan;
-        g.CurrentLogName = QStringLiteral("Main");
-        g.AllLogSelected = QStringLiteral("Main|Other|");
+        g.Log.setLogName(QStringLiteral("Main"));
+        g.Log.setAllLogSelected(QStringLiteral("Main|Other|"));
         g.DisplayToolTips = true;
         g.DataPath = home.path();
         g.MyCall = QStringLiteral("W1AW");
@@ -395,7 +395,7 @@ TEST(Form70, FollowsAChangedLogAfterStoringTheChoicesUnderTheOldOne)
     w.f.exec(QStringLiteral("UPDATE temp70 SET CallLink = ?, Call = 'K1ABC' WHERE DXCC = 291"),
              {k});
     w.form->award().setSelectionsChanged(true);
-    w.g.CurrentLogName = QStringLiteral("Other");
+    w.g.Log.setLogName(QStringLiteral("Other"));
     w.form->Form_Activate();
     EXPECT_TRUE(w.waitIdle());
     ASSERT_EQ(w.messages.size(), 1);
@@ -412,7 +412,7 @@ TEST(Form70, FollowsAChangedLogAfterStoringTheChoicesUnderTheOldOne)
     // With Use All Logs a change of log is not reported.
     w.messages.clear();
     w.run("mnuAllLogs");
-    w.g.CurrentLogName = QStringLiteral("Main");
+    w.g.Log.setLogName(QStringLiteral("Main"));
     w.form->Form_Activate();
     EXPECT_TRUE(w.messages.isEmpty());
     EXPECT_EQ(w.form->sCurrentLog(), QStringLiteral("Other"));
@@ -817,7 +817,7 @@ TEST(Form70, StatusPrintoutOfTheGridOnShow)
     WindowFixture w;
     const qint32 k = w.f.addContact(Qso{});
     w.f.addLink({70010, k});
-    w.g.CurrentLogName = QStringLiteral("Main");
+    w.g.Log.setLogName(QStringLiteral("Main"));
     w.open();
     w.run("mnuPrintPreview");
     velorin::printing::PreviewPane *pane = w.form->statusPrintout();
@@ -891,13 +891,13 @@ TEST(Form70, ApplicationFormsFilledFromTheStationAndTheCounts)
     ASSERT_EQ(w.messages.size(), 1);
     EXPECT_TRUE(w.messages.first().contains(QStringLiteral("was not found")));
     w.messages.clear();
-    w.g.LogbookPath = w.home.file(QStringLiteral("missing.db"));
+    w.g.Log.setPath(w.home.file(QStringLiteral("missing.db")));
     w.form->FillDxccApplicationForm(1);
     EXPECT_TRUE(w.urls.isEmpty());
     EXPECT_EQ(w.messages,
               QStringList{QStringLiteral("The award links cannot be counted, so the form is not "
                                          "filled.")});
-    w.g.LogbookPath = w.f.logbook;
+    w.g.Log.setPath(w.f.logbook);
     velorin::globals().TraceFile.reset();
 }
 

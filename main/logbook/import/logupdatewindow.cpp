@@ -151,11 +151,11 @@ void Form91::Repair()
     }
     QList<qint64> missing;
     QString error;
-    if (!ApplyLogRepairs(m_g.LogbookPath, m_g.CurrentLogName, repairs, &missing, &error)) {
+    if (!ApplyLogRepairs(m_g.Log.path(), m_g.Log.logName(), repairs, &missing, &error)) {
         ask(QStringLiteral("The contacts could not be repaired: ") + error);
         return;
     }
-    m_g.LogNeedsRequery = true;
+    m_g.Log.tellContactsChanged();
     for (qsizetype i = 0; i < missing.size(); ++i)
         ask(QStringLiteral("Contact not found in current log."));
     for (QListWidgetItem *item : checked) {

@@ -321,7 +321,7 @@ void Form34::LoadQSOGrid()
     if (lg->currentRow() < 0)
         lg->setCurrentRow(0);
     const qint64 id = lg->currentId();
-    const QVariantMap contact = ReadContact(m_g.LogbookPath, id);
+    const QVariantMap contact = ReadContact(m_g.Log.path(), id);
     if (contact.isEmpty())
         return;
     m_loading = true;
@@ -357,7 +357,7 @@ void Form34::showAdifFields(qint64 id)
 {
     QList<ContactField> fields;
     {
-        DbConnection c(m_g.LogbookPath);
+        DbConnection c(m_g.Log.path());
         if (c.isOpen())
             fields = ReadContactFields(c.db(), id);
     }
@@ -575,12 +575,12 @@ bool Form34::SaveQSOEdits()
         return false;
     const qint64 id = lg->currentId();
     // The contact may have gone since it was shown: nothing goes elsewhere.
-    if (id < 0 || ReadContact(m_g.LogbookPath, id).isEmpty()) {
+    if (id < 0 || ReadContact(m_g.Log.path(), id).isEmpty()) {
         message(QStringLiteral("The QSO was not saved: it is no longer in the logbook."),
                 QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
-    if (!LogbookHasLogs(m_g.LogbookPath))
+    if (!LogbookHasLogs(m_g.Log.path()))
         return true;
     const QString outcome = CheckQsoFields();
     if (!ChecksAllowSave(outcome)) {
@@ -591,7 +591,7 @@ bool Form34::SaveQSOEdits()
     if (!bQSOChanged)
         return true;
     const QsoSaveResult r =
-        WriteContactEdits(m_g.LogbookPath, id, aQSOData, m_comment->toPlainText());
+        WriteContactEdits(m_g.Log.path(), id, aQSOData, m_comment->toPlainText());
     if (!r.written) {
         message(r.problem, QMessageBox::Warning, QMessageBox::Ok);
         return false;
@@ -636,7 +636,7 @@ void Form34::OK()
     commitPicker();
     CommitCellEditor(m_grid);
     const bool saved = SaveQSOEdits();
-    m_g.LogChanged = true;
+    m_g.Log.markChanged();
     if (saved)
         accept();
 }
@@ -731,14 +731,14 @@ void Form34::DeleteShownContact()
     if (!ConfirmContactDelete(m_g, this, [this] { m_s->deleteConfirmation(m_g, this); }))
         return;
     const qint64 id = lg->currentId();
-    const QVariantMap contact = ReadContact(m_g.LogbookPath, id);
-    const qint64 neighbour = PrecedingId(m_g.LogbookPath, id);
-    const TransferResult r = DeleteContacts(m_g.LogbookPath, {id});
+    const QVariantMap contact = ReadContact(m_g.Log.path(), id);
+    const qint64 neighbour = PrecedingId(m_g.Log.path(), id);
+    const TransferResult r = DeleteContacts(m_g.Log.path(), {id});
     if (!r.ok()) {
         message(QStringLiteral("The QSO was not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
     } else if (!r.ids.isEmpty()) {
-        m_g.LogChanged = true;
+        m_g.Log.markChanged();
         const QDateTime start =
             ParseMainLogDateTime(contact.value(QStringLiteral("time_start")).toString());
         m_g.DeletedContactNotice = {
@@ -771,7 +771,7 @@ void Form34::afterDelete(qint64 keepId, bool requery, const QStringList &deleted
     lg->withoutRowEffects([&] {
         if (requery) {
             QString call = w->boxText(QStringLiteral("Calltext"));
-            w->MakeQuery(m_g.CurrentLogName, true, call);
+            w->MakeQuery(m_g.Log.logName(), true, call);
         } else {
             lg->model().refresh();
         }
@@ -804,12 +804,12 @@ void Form34::DeleteAllListedContacts()
     for (int i = 0; i < lg->model().rowCount(); ++i)
         calls << lg->model().value(i, QStringLiteral("call")).toString();
     const TransferResult r =
-        DeleteContacts(m_g.LogbookPath, ListedContactIds(m_g.LogbookPath, lg->model().query()));
+        DeleteContacts(m_g.Log.path(), ListedContactIds(m_g.Log.path(), lg->model().query()));
     if (!r.ok()) {
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
     } else {
-        m_g.LogChanged = true;
+        m_g.Log.markChanged();
     }
     lg->withoutRowEffects([lg] { lg->model().refresh(); });
     lg->ShowRecordCount();
@@ -840,12 +840,12 @@ void Form34::DeleteSelectedContacts()
     // The grid moves on from the last contact deleted (from the current one
     // when none was selected).
     const qint64 anchor = ids.isEmpty() ? lg->currentId() : ids.last();
-    const TransferResult r = DeleteContacts(m_g.LogbookPath, ids);
+    const TransferResult r = DeleteContacts(m_g.Log.path(), ids);
     if (!r.ok()) {
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
     } else if (!ids.isEmpty()) {
-        m_g.LogChanged = true;
+        m_g.Log.markChanged();
     }
     lg->view()->clearSelection();
     lg->withoutRowEffects([lg] { lg->model().refresh(); });
@@ -863,7 +863,7 @@ void Form34::FillFromCallLookup()
     LogGrid *lg = logGrid();
     if (lg && lg->currentId() >= 0)
         sCall =
-            ReadContact(m_g.LogbookPath, lg->currentId()).value(QStringLiteral("call")).toString();
+            ReadContact(m_g.Log.path(), lg->currentId()).value(QStringLiteral("call")).toString();
     LookupFill fill;
     fill.fullName = m_g.LogLookupFullName;
     fill.goListUse = m_g.GoListUse;

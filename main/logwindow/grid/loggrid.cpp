@@ -67,7 +67,7 @@ struct BusyCursor
 } // namespace
 
 LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
-    : QObject(&window.portWidget()), m_w(window), m_g(g), m_s(services), m_contacts(g.LogbookPath),
+    : QObject(&window.portWidget()), m_w(window), m_g(g), m_s(services), m_contacts(g.Log.path()),
       m_eqsl(g)
 {
     m_model = new LogGridModel(this, this);
@@ -160,7 +160,7 @@ LogGrid::~LogGrid()
 QStringList LogGrid::logbookColumns() const
 {
     QStringList out;
-    ForEachRow(m_g.LogbookPath, QStringLiteral("SELECT name FROM pragma_table_info('MainLog')"), {},
+    ForEachRow(m_g.Log.path(), QStringLiteral("SELECT name FROM pragma_table_info('MainLog')"), {},
                [&](const QSqlQuery &q) { out << q.value(0).toString(); });
     return out;
 }
@@ -299,7 +299,7 @@ void LogGrid::HeadClick(int column)
     BuiltQuery q = m_model->query();
     q.order = *shown;
     m_positioning = true;
-    m_model->setQuery(m_g.LogbookPath, q);
+    m_model->setQuery(m_g.Log.path(), q);
     setCurrentRow(m_model->rowOfId(id));
     m_view->horizontalScrollBar()->setValue(across);
     m_positioning = false;
@@ -383,10 +383,10 @@ void LogGrid::EndTimeStamp()
     if (id < 0)
         return;
     QString error;
-    if (WriteContactColumns(m_g.LogbookPath, id,
+    if (WriteContactColumns(m_g.Log.path(), id,
                             {{QStringLiteral("time_end"), MainLogDateTimeText(MinuteNow())}},
                             &error))
-        m_g.LogChanged = true;
+        m_g.Log.markChanged();
     else if (!error.isEmpty())
         message(QStringLiteral("The end time was not stored.\n\n") + error, QMessageBox::Warning);
     reloadKeeping(id);
@@ -488,15 +488,15 @@ void LogGrid::fillStyleChooser()
 {
     // The layouts in their stored order, then styles that have no layout yet.
     QStringList names = m_w.layoutStore().names();
-    for (const QString &n : LogStyleNames(m_g.LogbookPath, m_g.CurrentLogStyle))
+    for (const QString &n : LogStyleNames(m_g.Log.path(), m_g.Log.style()))
         if (!names.contains(n, Qt::CaseInsensitive))
             names << n;
-    m_menus->fillStyles(names, m_g.CurrentLogStyle);
+    m_menus->fillStyles(names, m_g.Log.style());
 }
 
 void LogGrid::applyStyleLook()
 {
-    const StyleGridColours colours = LogStyleGridColours(m_g.LogbookPath, m_g.CurrentLogStyle);
+    const StyleGridColours colours = LogStyleGridColours(m_g.Log.path(), m_g.Log.style());
     // A colour the style leaves empty falls back to the desktop's.
     QPalette p = QApplication::palette(m_view);
     if (colours.fore)
@@ -603,9 +603,9 @@ void LogGrid::qslItemChosen(QslItem item, QAction *action)
     const qint64 id = currentId();
     if (id >= 0) {
         QString error;
-        if (WriteContactColumns(m_g.LogbookPath, id, QslItemWrite(item, set, QDate::currentDate()),
+        if (WriteContactColumns(m_g.Log.path(), id, QslItemWrite(item, set, QDate::currentDate()),
                                 &error))
-            m_g.LogbookChanged = true;
+            m_g.Log.tellLogbookChanged();
         else if (!error.isEmpty())
             message(QStringLiteral("The QSL status was not stored.\n\n") + error,
                     QMessageBox::Warning);
@@ -617,7 +617,7 @@ void LogGrid::markEqslReceived()
 {
     const qint64 id = currentId();
     if (id >= 0)
-        WriteContactColumns(m_g.LogbookPath, id,
+        WriteContactColumns(m_g.Log.path(), id,
                             {{QStringLiteral("qsl_received_via"), QStringLiteral("eQSL")}});
     reloadKeeping(id);
 }
@@ -648,7 +648,7 @@ void LogGrid::showSelectedToggled()
     }
     item->setChecked(bUseSelected);
     QString call = m_w.filterCall();
-    MakeQuery(m_g.CurrentLogName, true, call);
+    MakeQuery(m_g.Log.logName(), true, call);
     if (bUseSelected)
         m_g.LogAllContacts = false;
 }
@@ -822,7 +822,7 @@ void LogGrid::updateCommands()
 {
     CommandState state;
     state.qslNowMode = QSLNowMode;
-    state.allLogs = m_g.AllLogsView;
+    state.allLogs = m_g.Log.allLogsView();
     state.allContacts = m_g.LogAllContacts;
     state.fromRadio = m_g.LogFromRadio;
     state.inProgress = m_g.ContactInProgress;
@@ -842,7 +842,7 @@ bool LogGrid::ShowCallContacts()
         m_w.setFilterCall(text.toUpper());
         m_w.setBoxText(QStringLiteral("Calltext"), m_w.filterCall());
         QString call = text.toUpper().trimmed();
-        MakeQuery(m_g.CurrentLogName, true, call);
+        MakeQuery(m_g.Log.logName(), true, call);
     }
     return false;
 }
@@ -859,17 +859,17 @@ void LogGrid::ShowNextStation()
             return;
     }
     QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
-    MakeQuery(m_g.CurrentLogName, true, call);
+    MakeQuery(m_g.Log.logName(), true, call);
 }
 
 bool LogGrid::CopySelectionToLogTemp()
 {
     if (!m_g.ShowSelectedActive || !m_g.LogWindowOpen)
         return false;
-    if (!RecreateLogTemp(m_g.LogbookPath))
+    if (!RecreateLogTemp(m_g.Log.path()))
         trace(QStringLiteral("AL copy to LogTemp: LogTemp not made anew"));
     const QList<qint64> ids = selectedIds();
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     if (!c.isOpen())
         return true;
     QSqlDatabase db = c.db();
@@ -919,7 +919,7 @@ void LogGrid::LogAllContacts()
         if (call != QLatin1String("NEW"))
             SetFocusCallSign(m_g, call);
         m_w.AcceptCallEntry();
-        MakeQuery(m_g.CurrentLogName, false, call);
+        MakeQuery(m_g.Log.logName(), false, call);
         speak(QStringLiteral("Log now shows contacts with ") + boxText(QStringLiteral("Calltext")),
               true);
     } else {
@@ -928,7 +928,7 @@ void LogGrid::LogAllContacts()
         if (call != QLatin1String("NEW"))
             SetFocusCallSign(m_g, call);
         m_w.AcceptCallEntry();
-        MakeQuery(m_g.CurrentLogName, false, call);
+        MakeQuery(m_g.Log.logName(), false, call);
         speak(QStringLiteral("Log now shows all contacts."), true);
     }
     updateCommands();
@@ -940,7 +940,7 @@ void LogGrid::ReturnToAllContacts()
         return;
     m_g.LogAllContacts = true;
     QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
-    MakeQuery(m_g.CurrentLogName, true, call);
+    MakeQuery(m_g.Log.logName(), true, call);
 }
 
 void LogGrid::ShowCurrentLog()
@@ -953,7 +953,7 @@ void LogGrid::ShowCurrentLog()
     const bool allContacts = m_g.LogAllContacts;
     if (noCall)
         m_g.LogAllContacts = true;
-    MakeQuery(m_g.CurrentLogName, false, call);
+    MakeQuery(m_g.Log.logName(), false, call);
     if (noCall)
         m_g.LogAllContacts = allContacts;
     updateCommands();
@@ -962,9 +962,9 @@ void LogGrid::ShowCurrentLog()
 void LogGrid::ToggleAllLogs()
 {
     BusyCursor busy;
-    m_g.AllLogsView = !m_g.AllLogsView;
+    m_g.Log.setAllLogsView(!m_g.Log.allLogsView());
     QString call = m_w.filterCall();
-    MakeQuery(m_g.CurrentLogName, false, call);
+    MakeQuery(m_g.Log.logName(), false, call);
     m_history->changed();
     updateCommands();
 }
@@ -1016,7 +1016,7 @@ void LogGrid::SubmitCurrentToEQSL()
     // change which contact the answer marks.
     const qint64 id = currentId();
     const QList<ContactValues> rows =
-        id >= 0 ? ReadContacts(m_g.LogbookPath, {id}) : QList<ContactValues>{};
+        id >= 0 ? ReadContacts(m_g.Log.path(), {id}) : QList<ContactValues>{};
     if (rows.isEmpty()) {
         message(QStringLiteral("Record not found, data not submitted."), QMessageBox::Warning,
                 QMessageBox::Ok);
@@ -1039,21 +1039,21 @@ void LogGrid::OpenLogStyleEditor()
 
 void LogGrid::SaveLogStyleAs()
 {
-    const QString before = m_g.CurrentLogStyle;
+    const QString before = m_g.Log.style();
     if (!openWindow(QStringLiteral("SaveLogStyleAs")))
         return;
     // The dialog leaves the saved name in the chooser; after Cancel the
     // chooser still shows the style in effect.
     const QString style = m_menus->styles()->currentText();
     if (style.isEmpty()) {
-        m_g.CurrentLogStyle = before;
+        m_g.Log.setStyle(before);
         return;
     }
     // A layout saved under a new name takes the look it was saved from.
-    if (!LogStyleRow(m_g.LogbookPath, style) && !before.isEmpty() &&
-        !CopyLogStyle(m_g.LogbookPath, before, style))
+    if (!LogStyleRow(m_g.Log.path(), style) && !before.isEmpty() &&
+        !CopyLogStyle(m_g.Log.path(), before, style))
         trace(QStringLiteral("AL style copy failed: ") + style);
-    m_g.CurrentLogStyle = style;
+    m_g.Log.setStyle(style);
     emit styleSavedAs();
     applyStyleLook();
 }
@@ -1101,7 +1101,7 @@ void LogGrid::DoPaste()
 {
     if (gridHasFocus()) {
         BusyCursor busy;
-        const TransferResult r = m_contacts.paste(m_g.CurrentLogName);
+        const TransferResult r = m_contacts.paste(m_g.Log.logName());
         if (!r.ok())
             message(QStringLiteral("The QSO's were not pasted.\n\n") + r.error,
                     QMessageBox::Warning);
@@ -1134,7 +1134,7 @@ void LogGrid::DeleteSelectedContacts()
             message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error,
                     QMessageBox::Warning);
         else
-            m_g.LogChanged = true;
+            m_g.Log.markChanged();
         if (row >= 0) {
             requery();
             if (above >= 0 && !ids.contains(above))
@@ -1193,7 +1193,7 @@ void LogGrid::EmailQSOList()
         return;
     }
     QStringList lines;
-    for (const ContactValues &row : ReadContacts(m_g.LogbookPath, selectedIds()))
+    for (const ContactValues &row : ReadContacts(m_g.Log.path(), selectedIds()))
         lines << QsoListLine(row, m_g.FrequencyFormat);
     m_mailer->send(lines);
 }

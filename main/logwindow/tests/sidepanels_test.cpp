@@ -50,7 +50,7 @@ protected:
               Contact{"DL1XYZ", "Main", "2024-03-10T08:00:00Z", "17M", "FT8"},
               Contact{"VE3FD", "Field Day", "2024-03-05T10:00:00Z", "12M", "SSB"},
               Contact{"W1VHF", "Main", "2024-04-01T10:00:00Z", "2M", "FM"}})
-            ids << InsertContact(g.LogbookPath, c);
+            ids << InsertContact(g.Log.path(), c);
         g.ALShortcut = 1;
         // The panels in the window's own pane, left open at the last close.
         g.LogSidebarAttached = true;
@@ -221,8 +221,8 @@ TEST_F(SidePanelsTest, CalendarMarksTheDaysOfTheLogIncludingMidnight)
               QSet<QDate>({QDate(2024, 3, 3), QDate(2024, 3, 4), QDate(2024, 3, 7),
                            QDate(2024, 3, 8), QDate(2024, 3, 10)}));
     // A log whose name holds an apostrophe is marked like any other.
-    InsertContact(g.LogbookPath, Contact{"EI7O", "O'Brien's", "2024-03-20T11:00:00Z"});
-    g.CurrentLogName = QStringLiteral("O'Brien's");
+    InsertContact(g.Log.path(), Contact{"EI7O", "O'Brien's", "2024-03-20T11:00:00Z"});
+    g.Log.setLogName(QStringLiteral("O'Brien's"));
     filter().markMonth(2024, 3);
     EXPECT_EQ(filter().markedDays(), QSet<QDate>({QDate(2024, 3, 20)}));
 }
@@ -325,7 +325,7 @@ TEST_F(SidePanelsTest, AQueryWithoutContactsLeavesNoContactShown)
     auto *comments = window->findChild<QPlainTextEdit *>(QStringLiteral("mK1"));
     ASSERT_TRUE(comments);
     QString call = QStringLiteral("G3USB");
-    window->MakeQuery(g.CurrentLogName, true, call);
+    window->MakeQuery(g.Log.logName(), true, call);
     ASSERT_GT(window->grid()->model().rowCount(), 0);
     // The query leaves the text of the row's Call column.
     EXPECT_EQ(image->captionBar()->text(), QStringLiteral("G3USB"));
@@ -334,7 +334,7 @@ TEST_F(SidePanelsTest, AQueryWithoutContactsLeavesNoContactShown)
 
     g.LogAllContacts = false;
     QString none = QStringLiteral("K9NONE");
-    window->MakeQuery(g.CurrentLogName, true, none);
+    window->MakeQuery(g.Log.logName(), true, none);
     ASSERT_EQ(window->grid()->model().rowCount(), 0);
     EXPECT_EQ(image->captionBar()->text(), QStringLiteral("Image"));
     EXPECT_EQ(comments->toPlainText(), QString());
@@ -357,14 +357,14 @@ TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
     EXPECT_FALSE(image->dropPicture(&drop));
 
     QString call = QStringLiteral("G3USB");
-    window->MakeQuery(g.CurrentLogName, true, call);
+    window->MakeQuery(g.Log.logName(), true, call);
     const qint64 id = window->grid()->currentId();
     ASSERT_EQ(id, ids.at(2));
     EXPECT_EQ(image->captionBar()->text(), QStringLiteral("G3USB"));
     boxes.clear();
     ASSERT_TRUE(image->dropPicture(&drop)) << boxes.join(' ').toStdString();
-    EXPECT_EQ(ReadContactPicture(g.LogbookPath, id).size(), QSize(40, 120));
-    EXPECT_TRUE(ReadContactPicture(g.LogbookPath, ids.at(0)).isNull()); // the first row untouched
+    EXPECT_EQ(ReadContactPicture(g.Log.path(), id).size(), QSize(40, 120));
+    EXPECT_TRUE(ReadContactPicture(g.Log.path(), ids.at(0)).isNull()); // the first row untouched
 
     // Text, files and a 50 MB picture are refused; the stored one stays.
     QMimeData text;
@@ -380,7 +380,7 @@ TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
     EXPECT_FALSE(image->dropPicture(&big));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("too large")));
-    EXPECT_EQ(ReadContactPicture(g.LogbookPath, id).size(), QSize(40, 120));
+    EXPECT_EQ(ReadContactPicture(g.Log.path(), id).size(), QSize(40, 120));
 }
 
 // The picture goes to the Photo Viewer by hand: a double-click opens it, a
@@ -397,11 +397,11 @@ TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
     ImagePanel *image = pane().image();
     ASSERT_TRUE(image);
     QString call = QStringLiteral("G3USB");
-    window->MakeQuery(g.CurrentLogName, true, call);
+    window->MakeQuery(g.Log.logName(), true, call);
     const qint64 id = window->grid()->currentId();
     QImage picture(40, 120, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    ASSERT_TRUE(StoreContactPicture(g.LogbookPath, id, picture).isEmpty());
+    ASSERT_TRUE(StoreContactPicture(g.Log.path(), id, picture).isEmpty());
     handed.clear();
     image->showContact(id, call);
     ASSERT_EQ(handed.size(), 1);
@@ -439,7 +439,7 @@ TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
     ASSERT_TRUE(notes->dropRow(mime.get()));
     EXPECT_EQ(notes->editor()->toPlainText(), QStringLiteral("QRV on 40\nLog: DL1ABC 7.012.00"));
     closeWindow();
-    EXPECT_TRUE(ReadLogNote(g.LogbookPath, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
+    EXPECT_TRUE(ReadLogNote(g.Log.path(), QStringLiteral("Main")).contains(QStringLiteral("QRV")));
 
     open();
     EXPECT_EQ(pane().notes()->editor()->toPlainText(),
@@ -447,7 +447,7 @@ TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
     EXPECT_TRUE(pane().notes()->editor()->document()->toHtml().contains(QStringLiteral("700")));
     // The log vanished meanwhile: the save fails and says so.
     pane().notes()->editor()->append(QStringLiteral("more"));
-    exec(g.LogbookPath, QStringLiteral("DELETE FROM LogList WHERE Log_name = 'Main'"));
+    exec(g.Log.path(), QStringLiteral("DELETE FROM LogList WHERE Log_name = 'Main'"));
     boxes.clear();
     EXPECT_FALSE(pane().notes()->save());
     ASSERT_EQ(boxes.size(), 1);
@@ -608,7 +608,7 @@ TEST_F(OutsideSidebarTest, ClosingTheWindowUnloadsThePanelsAndTheBarComesBack)
     closeWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
     EXPECT_FALSE(g.LogSidebarOpen);
-    EXPECT_TRUE(ReadLogNote(g.LogbookPath, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
+    EXPECT_TRUE(ReadLogNote(g.Log.path(), QStringLiteral("Main")).contains(QStringLiteral("QRV")));
     // The bar went with the window, not by the operator: it comes back.
     EXPECT_EQ(g.Settings->get("Settings", "ALFolderShows"), QStringLiteral("True"));
     EXPECT_FALSE(g.Settings->get("Settings", "ALShortcutStatus").contains(QStringLiteral("415")));

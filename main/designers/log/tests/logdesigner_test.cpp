@@ -107,7 +107,7 @@ protected:
 
     void addContacts(int n, const QString &log = QStringLiteral("Main"))
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         c.db().transaction();
         QSqlQuery q(c.db());
         q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, rx_frequency, "
@@ -436,7 +436,7 @@ TEST_F(LogDesignerTest, PreviewToPdf)
 
 TEST_F(LogDesignerTest, EmptyLogIsTold)
 {
-    g.CurrentLogName = QStringLiteral("Empty");
+    g.Log.setLogName(QStringLiteral("Empty"));
     auto f = open();
     EXPECT_TRUE(notices.contains(QStringLiteral("No log entries have been found.")));
     f->PrintPreview();

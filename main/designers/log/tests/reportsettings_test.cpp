@@ -81,7 +81,7 @@ protected:
 
     void addContacts(int n, const QString &log = QStringLiteral("Main"))
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         c.db().transaction();
         for (int i = 0; i < n; ++i) {

@@ -7,6 +7,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -83,11 +84,10 @@ protected:
                          "2107450, 'Taro ''Tom''', 'Tokyo', 339, 331.5, 1, 'a long \"chat\"', 'Y', "
                          "'2024-04-01 00:00:00')"),
                  }));
-        g.LogbookPath = path;
-        g.CurrentLogName = QStringLiteral("Main");
-        g.CurrentLogStyle = QStringLiteral("All Fields");
-        g.DefaultQslSent = QStringLiteral("N");
-        g.DefaultQslReceived = QStringLiteral("N");
+        g.Log.setPath(path);
+        g.Log.setLogName(QStringLiteral("Main"));
+        g.Log.setStyle(QStringLiteral("All Fields"));
+        g.Log.setQslDefaults(QStringLiteral("N"), QStringLiteral("N"));
     }
 
     // Services that record what the dialogs ask of the program; message
@@ -120,6 +120,7 @@ protected:
     TempFolder dir;
     QString path;
     Globals g;
+    QSignalSpy switched{&g.Log, &OpenLogbook::logSwitched};
     int captions = 0;
     int logAllContacts = 0;
     bool startLogEdit = false;
