@@ -118,8 +118,6 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
     EXPECT_EQ(column(QStringLiteral("SELECT foldername, count FROM folders WHERE foldername IN "
                                     "('Rare', 'Inbox') ORDER BY foldername")),
               (QStringList{"Inbox|1", "Rare|1"}));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(counted.size(), 1);
     ASSERT_EQ(posted.size(), 1);
     EXPECT_TRUE(posted.first().startsWith(
         QStringLiteral("https://service.example/pem/Mobile_Push.php?call=QQ0OP&dx=QQ1ABC"
@@ -128,6 +126,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
     EXPECT_TRUE(posted.first().contains(QStringLiteral("&rule=Rare+%26+wanted&fcolor=65280")));
 
     ASSERT_TRUE(mailed.wait(10000));
+    EXPECT_EQ(counted.size(), 1) << "the counts are told on the turn after the pass";
     EXPECT_TRUE(mailed.first().first().toBool());
     EXPECT_TRUE(g.AlertMailQueue.isEmpty());
     EXPECT_TRUE(smtp.data().contains("QQ1ABC on 14025.00 at 1200 UTC"))
