@@ -141,8 +141,7 @@ public:
         if (spots::WriteSpotRow(m_g, v, hhmm, today, *out) != 0)
             return 1010;
         SetFocusCallSign(m_g, dx);
-        m_g.BandSpotterSpotsChanged = true;
-        m_g.SpotsAddedElsewhere = true;
+        m_g.SpotList->tell(SpotListState::BandSpotterSpots | SpotListState::SpotsAddedElsewhere);
         out->applyRules();
         return 0;
     }

@@ -464,7 +464,7 @@ FlashInputs StationWeb::flashInputs() const
                                                              : m_g.Antennas.TxAntennaDescription;
     in.rig = m_g.Rig().sRigName.isEmpty() ? m_g.Rig().sRigModel : m_g.Rig().sRigName;
     in.version = m_g.VersionText;
-    in.spotHold = m_g.SpotHold;
+    in.spotHold = m_g.SpotList->hold();
     return in;
 }
 
@@ -900,7 +900,7 @@ void StationWeb::bindWebServer()
         bar.setPanePicture(MainStatusBar::Live, PanePicture(pane->icon));
         bar.setPaneText(MainStatusBar::Live, pane->text);
         if (pane->releaseHold)
-            m_g.SpotHold = false;
+            m_g.SpotList->setHold(false);
     });
     connect(p, &NimbrelProxy::TelnetError, this, [&bar](const QString &message) {
         const QString m = message.toLower();

@@ -28,7 +28,6 @@ QString SpotListUrlOf(const QString &host)
 void InitGlobals(Globals &g)
 {
     g.StationSiteHost = DefaultStationSiteHost();
-    g.WebSpotsDue = false;
     g.SpotPostData.clear();
     g.PingPort = QStringLiteral("7");
     g.PingLength = QStringLiteral("64");

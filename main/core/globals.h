@@ -10,14 +10,13 @@
 #include "main/core/currentradio.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/openlogbook.h"
+#include "main/core/radiofrequency.h"
+#include "main/core/spotliststate.h"
 
 namespace velorin {
 
 class TraceLog;
 class SettingsStore;
-
-// Frequencies are counted in 10 Hz units (14.025 MHz is 1402500).
-using RadioFrequency = qint32;
 
 // The voice options of "SpeakControl" as the speaking code tests them.
 struct VoiceFlags
@@ -141,7 +140,6 @@ struct Globals
     // Service endpoints and network state.
     QString StationSiteHost;
     QString SpotListUrl;
-    bool WebSpotsDue = false;
     QString SpotPostData;
     QString PingPort;
     QString PingLength;
@@ -192,7 +190,6 @@ struct Globals
     bool bRadioOffline = false; // the radio-waiting dialog took the radio offline
     bool bExpressSetupOpen = false;
     bool BandSpotterActive = false; // the band spotter window is the active one
-    bool BeaconWatch = false;       // a beacon display follows the transmitting beacon
     qint16 TunerSignalLevel = 0;    // the Tuner's last S-meter reading
     qint16 SetUpCWInterval = 0;     // the CW interval the first radio set-up fixed
     qint16 iCWPitch = 0;
@@ -241,7 +238,6 @@ struct Globals
     QString WorldFactsDb;
     bool FactbookMapsMissing = false;
     bool NoIgnoredSegments = true;
-    bool FolderCountsChanged = false;
 
     // Other program-wide values.
     QString VersionText;
@@ -797,15 +793,11 @@ struct Globals
     bool ShuttingDown = false;
     bool StationReady = false;
     bool SettingsDialogOpen = false;
-    bool SpotHold = false;
-    bool WindowHold = false;
     bool RadioPollOn = true;
     bool RigRetryStopped = false;
     // The label designer is loaded (the main tick closes it on a Dymo sheet).
     bool LabelDesignerLoaded = false;
     bool SpeechAvailable = false;
-    bool SendoraSpotsDue = false;
-    bool IntervalSpotsDue = false;
     qint16 CaptionHeightDelta = 0; // twips
     qint16 OSPlatformNumber = 2;
     qint32 MainWindowHeight = 0; // twips, as the main window stands
@@ -813,30 +805,16 @@ struct Globals
     qint32 UtcDay = 0, UtcMonth = 0, UtcYear = 0;
     QString UtcDateText;
     // --- DX spot intake (spots/) ---
-    qint64 LastWebSpotNumber = 0; // highest station-service spot number taken
-    // When spots were last asked for or taken from the web: the main tick's
-    // automatic interval and the spot manager's "Spots queried" age count
-    // from it; the update command, the web lists and the closing Notify
-    // Rules window renew it.
-    QDateTime LastSpotUpdate;
-    bool SpotsAddedElsewhere = false;
-    // The spot manager owes its grid a refresh of the spot list (set at its
-    // load when spots are stored, cleared by its pump): meanwhile a band
-    // change of the radio leaves antennas and rotor as they are.
-    bool SpotListRequeried = false;
-    bool SpectrumSpotsChanged = false;
-    bool BandSpotterSpotsChanged = false;
+    // The spot list's holds, folders and changes; copies of the state (tests
+    // keep one to restore) share it, as they share the settings store.
+    std::shared_ptr<SpotListState> SpotList = std::make_shared<SpotListState>();
     bool PacketNodeConnected = false;
     bool TelnetConnected = false;
     // --- Notify rule engine (spots/rules/) ---
     // (Its alert queues are AlertQueues, held by the main window.)
-    QString SpotToSelect;
-    // With SpotToSelect: that call's spot at this frequency; 0 for its first.
-    RadioFrequency SpotToSelectFrequency = 0;
     qint16 NewInboxSpotCount = 0;
     bool NewSpotsTested = false;
     bool RulesSuspended = false;
-    std::array<bool, 2> BandSpotterRefresh{};
     // The spot list's conditions without "spots.", for the band spotter; the
     // list's own SQL travels with each build of the list.
     QString BandSpotterFilter;
@@ -846,18 +824,10 @@ struct Globals
     QString WebSpotQuery;
     bool DXTrackerActive = false; // the DX Tracker was activated and is open
     bool ExternalPresent = false;
-    QString CurrentSpotFolder; // empty: Inbox
-    QString MapSpotFolder;     // the folder last pressed in the Folders panel
     QString CurrentRadioBand;
     qint32 WatchResponse = 0; // 1 pop-up, 2 mail, 4 sound; this run only
     // --- DX spot manager window (spots/manager/) ---
     bool SpotManagerOpen = false;
-    bool BandSpotterRedraw = false;
-    bool MapSpotsChanged = false;
-    bool RuleRetestRequest = false;
-    // A saved contact asks the spot pump to test the call's spots again
-    // (set together; the pump clears the first, then the second after its run).
-    bool SpotRetestRequest[2] = {false, false};
     // --- Notify rule editor (spots/ruleeditor/, spots/notifyrules/) ---
     // Hand-over to the rule editor: the opener sets them, the editor reports
     // back through RuleDialogCancelled (false: the rule was written).
@@ -871,7 +841,6 @@ struct Globals
     bool ClusterTerminalActive = false;
     qint32 ClusterSpotAgeSeconds = 0;
     LastClusterSpot LastSpot;
-    bool ManualHold = false; // the hold came from a command, not from CW sending
     bool TelnetFontChanged = false;
     bool PacketFontChanged = false;
     bool DigitalModeWindowActive = false;

@@ -32,21 +32,7 @@ void ResetSpotTested(Globals &g, const QString &spotListPath, const QString &cal
         }
         QSqlDatabase::removeDatabase(name);
     }
-    g.SpotRetestRequest[0] = true;
-    g.SpotRetestRequest[1] = true;
-}
-
-bool TakeSpotRetestRequest(Globals &g)
-{
-    if (!g.SpotRetestRequest[0] || !g.SpotRetestRequest[1])
-        return false;
-    g.SpotRetestRequest[0] = false;
-    return true;
-}
-
-void FinishSpotRetest(Globals &g)
-{
-    g.SpotRetestRequest[1] = false;
+    g.SpotList->askRetest();
 }
 
 } // namespace velorin

@@ -12,9 +12,4 @@ struct Globals;
 // that cannot be opened is left alone; the request is made all the same.
 void ResetSpotTested(Globals &g, const QString &spotListPath, const QString &call);
 
-// The spot pump's side: true once per request (both flags set), clearing
-// the first flag; the second is cleared by FinishSpotRetest after the run.
-bool TakeSpotRetestRequest(Globals &g);
-void FinishSpotRetest(Globals &g);
-
 } // namespace velorin

@@ -202,7 +202,7 @@ bool DeleteSpotCounts(const QString &spotListPath, Globals &g)
     QSqlQuery q(c.db());
     if (!q.exec(QStringLiteral("UPDATE folders SET count = 0")))
         return false;
-    g.FolderCountsChanged = true;
+    g.SpotList->tell(SpotListState::FolderCounts);
     return true;
 }
 

@@ -45,7 +45,7 @@ bool StoreMixWPath(const QString &logbookPath, const QString &path);
 // Empties the spot table, then resets the folder counts.
 bool DeleteSpots(const QString &spotListPath, Globals &g);
 
-// Sets every folder's count to 0 and FolderCountsChanged.
+// Sets every folder's count to 0 and tells the changed counts.
 bool DeleteSpotCounts(const QString &spotListPath, Globals &g);
 
 } // namespace velorin

@@ -885,7 +885,7 @@ void Form23::Timer1_Timer()
     // clock, in the same wake-up, rather than on a clock of their own.
     if (m_grid->view()->isVisible())
         m_grid->updateCommands();
-    if (m_g.SpotHold)
+    if (m_g.SpotList->hold())
         return;
     if (m_g.LogFromRadio &&
         (m_g.Rig().lFrequency != lShownFrequency ||
@@ -975,7 +975,7 @@ void Form23::takeHandOvers()
 {
     // While a message box asks (this window's or another's), the clock takes
     // the call up after it.
-    if (m_unloaded || !m_timer->isActive() || m_g.SpotHold || QApplication::activeModalWidget())
+    if (m_unloaded || !m_timer->isActive() || m_g.SpotList->hold() || QApplication::activeModalWidget())
         return;
     takePickedContact();
     newDxFocus();

@@ -205,7 +205,7 @@ bool LogWindowKeys::keyUp(int keyCode, int shift)
     // The grid deletes its selected contacts on its own key down.
     if (keyCode == 46)
         return true;
-    if (keyCode == 27 && !m_g.SpotHold) {
+    if (keyCode == 27 && !m_g.SpotList->hold()) {
         emit nextStationAsked();
         return true;
     }

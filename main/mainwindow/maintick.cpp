@@ -82,7 +82,7 @@ MainTick::MainTick(Globals &g, InternetState &internet, MainStatusBar &bar,
       m_clock(std::make_unique<TickClock>())
 {
     Q_ASSERT(m_links);
-    m_g.LastSpotUpdate = m_clock->now();
+    m_g.SpotList->setLastUpdate(m_clock->now());
     s.LastBackupOffer = m_clock->now();
 }
 
@@ -148,7 +148,7 @@ void MainTick::Timer1_Timer()
 bool MainTick::startStepWaiting() const
 {
     if (m_g.ShuttingDown || s.bNoTimer || !s.bWasActivated || m_g.SettingsDialogOpen ||
-        m_g.SpotHold)
+        m_g.SpotList->hold())
         return false;
     if (!s.bServersConfirmed)
         return s.bRigOK && s.bTNCOK && s.bWebOK;
@@ -170,7 +170,7 @@ void MainTick::MainTickBody()
     radioStep(RadioTickStep::CwHoldStart);
     bandSpotterFocus();
     radioStep(RadioTickStep::CwHoldRelease);
-    if (m_g.SpotHold) {
+    if (m_g.SpotList->hold()) {
         DebugTrace(QStringLiteral("RemoteHoldB is true"));
         return;
     }
@@ -185,7 +185,7 @@ void MainTick::MainTickBody()
     s.bRemote = m_g.Rig().sRigModel == QLatin1String("Velorin VP");
     radioPane();
     frequencyPane();
-    if (m_g.SpotHold)
+    if (m_g.SpotList->hold())
         return;
     const QDateTime t = m_clock->now();
     const qint64 second = t.toSecsSinceEpoch();
@@ -665,15 +665,13 @@ void MainTick::clockStep(const QDateTime &t)
     }
     // Web-spot poll.
     const int interval = m_g.WebClusterUpdateIntervalMins;
-    if (m_g.LastSpotUpdate.secsTo(t) / 60 > interval) {
-        if (m_g.WindowHold) {
-            m_g.LastSpotUpdate = t;
+    if (m_g.SpotList->lastUpdate().secsTo(t) / 60 > interval) {
+        if (m_g.SpotList->windowHold()) {
+            m_g.SpotList->setLastUpdate(t);
         } else {
-            m_g.WebSpotsDue = true;
-            m_g.SendoraSpotsDue = true;
             if (m_g.AutoWebUpdate || m_g.AutoSendoraUpdate)
-                m_g.LastSpotUpdate = t;
-            m_g.IntervalSpotsDue = true;
+                m_g.SpotList->setLastUpdate(t);
+            m_g.SpotList->tellSpotsDue();
         }
     }
     // Hourly backup offer.

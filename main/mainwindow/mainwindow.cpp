@@ -1177,7 +1177,7 @@ void MDIForm1::resizeEvent(QResizeEvent *event)
 
 void MDIForm1::onPrepareForSleep(bool sleeping)
 {
-    m_g.SpotHold = sleeping;
+    m_g.SpotList->setHold(sleeping);
 }
 
 void MDIForm1::changeEvent(QEvent *e)

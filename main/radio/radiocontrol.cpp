@@ -233,7 +233,7 @@ void RadioControl::followBand(qint32 frequency, bool switchRelay)
     if (r.sBand == sLastBand)
         return;
     // The spot manager tuning to a spot sets them itself after its refresh.
-    if (!m_g.SpotListRequeried)
+    if (!m_g.SpotList->gridRefreshOwed())
         InitRadioRotorAntennas(m_g.AntennaBand);
     sLastBand = r.sBand;
     if (switchRelay && BandRelayFollowsBand(m_g.LPTControlParms) && m_rig)

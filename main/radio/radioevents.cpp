@@ -42,7 +42,7 @@ void RadioControl::cmnTavrix_CWSending(bool keyDown)
     if (!keyDown)
         return;
     m_links->voicePurge();
-    m_g.SpotHold = true;
+    m_g.SpotList->setHold(true);
     if (m_rig)
         m_rig->SetRigHold(true);
 }
@@ -331,7 +331,7 @@ void RadioControl::mainTickStep(RadioTickStep step)
         }
         break;
     case RadioTickStep::CwHoldStart:
-        if (!bCWOffWaiting && !bCWSending && m_g.SpotHold)
+        if (!bCWOffWaiting && !bCWSending && m_g.SpotList->hold())
             bCWOffWaiting = true;
         break;
     case RadioTickStep::CwHoldRelease:
@@ -353,14 +353,14 @@ void RadioControl::releaseCwHold()
     const QDateTime now = QDateTime::currentDateTime();
     CwHoldCheck check;
     check.morseActive = active == QLatin1String("Form2") || active == QLatin1String("Form82");
-    check.windowHold = m_g.WindowHold || m_g.ManualHold;
+    check.windowHold = m_g.SpotList->windowHold() || m_g.SpotList->manualHold();
     check.delay = m_g.CWTimeoutDelay;
     if (vCWTimer.isValid())
         check.sinceActivity = vCWTimer.secsTo(now);
     const CwHoldEnd end = CwHoldAfterKeying(check);
     if (end == CwHoldEnd::Keep)
         return;
-    m_g.SpotHold = false;
+    m_g.SpotList->setHold(false);
     bCWOffWaiting = false;
     if (m_rig)
         m_rig->SetRigHold(false);

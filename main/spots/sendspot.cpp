@@ -206,10 +206,9 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
     }
     if (on(ToLocalList)) {
         WriteLocalSpot(g, entry, hhmm, utcDate, services);
-        g.SpectrumSpotsChanged = true;
-        g.SpotsAddedElsewhere = true;
+        g.SpotList->tell(SpotListState::SpectrumSpots | SpotListState::SpotsAddedElsewhere |
+                         SpotListState::BandSpotterSpots);
         services.setFocusCall(entry.call.toUpper());
-        g.BandSpotterSpotsChanged = true;
         services.applyRules();
     }
     return entry;

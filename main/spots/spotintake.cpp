@@ -4,7 +4,6 @@
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
-#include "main/core/spotretest.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/spots/clusterspotline.h"
@@ -64,7 +63,8 @@ QString ServiceFilterText(qint32 filter)
 QString ServiceSpotListAddress(const Globals &g)
 {
     return QStringLiteral("https://") + g.StationSiteHost +
-           QStringLiteral("/programs/spot_out.php?id=") + QString::number(g.LastWebSpotNumber) +
+           QStringLiteral("/programs/spot_out.php?id=") +
+           QString::number(g.SpotList->lastWebSpotNumber()) +
            ServiceFilterText(g.SendoraSpotFilter);
 }
 
@@ -85,9 +85,18 @@ SpotIntake::SpotIntake(Globals &g, InternetState &internet, std::unique_ptr<Spot
     m_turn->setSingleShot(true);
     m_turn->setInterval(0);
     connect(m_turn, &QTimer::timeout, this, &SpotIntake::tick);
-    // The flags other windows set (hold, due requests, alert mail, a
-    // contact's retest) are read once the window thread has handled what
-    // woke it.
+    // The spot interval ran out at the main tick, or a logged contact asks
+    // for its spots to be tested again: the next turn serves it.
+    connect(m_g.SpotList.get(), &SpotListState::spotsDue, this, [this] {
+        m_webDue = m_sendoraDue = m_intervalDue = true;
+        wake();
+    });
+    connect(m_g.SpotList.get(), &SpotListState::retestAsked, this, [this] {
+        m_retestDue = true;
+        wake();
+    });
+    // The flags other windows set (hold, alert mail) are read once the
+    // window thread has handled what woke it.
     // The minutes of the status text and the periodic rule run are read
     // from the clock in the same turns: the main tick wakes the thread
     // twice a second, so timers of their own would only add wake-ups.
@@ -98,7 +107,7 @@ SpotIntake::~SpotIntake() = default;
 
 void SpotIntake::setLastSpotUpdate(const QDateTime &t)
 {
-    m_g.LastSpotUpdate = t;
+    m_g.SpotList->setLastUpdate(t);
 }
 
 QString SpotIntake::paneText(Pane pane) const
@@ -180,7 +189,7 @@ void SpotIntake::DXFromNode(const QString &message)
     takeText(Pane::Packet, message);
     // Held text waits for the next packet line after the hold, or for the
     // window's own release.
-    if (!m_g.SpotHold)
+    if (!m_g.SpotList->hold())
         m_packetPending = true;
     wake();
 }
@@ -234,7 +243,7 @@ void SpotIntake::WebData(const QString &text)
         DebugTrace(QStringLiteral("Spot intake: an older web page let go"));
         m_webPages.removeFirst();
     }
-    if (!m_g.SpotHold)
+    if (!m_g.SpotList->hold())
         m_webPending = true;
     if (page.at(0).unicode() != 0) {
         QString &pane = m_panes[int(Pane::Web)];
@@ -347,7 +356,7 @@ void SpotIntake::setUserHold(bool hold)
 {
     m_userHold = hold;
     m_hold = hold;
-    m_g.SpotHold = hold;
+    m_g.SpotList->setHold(hold);
     m_hooks->tncHold(hold);
     // Released: everything held goes on at the next turn, in order.
     if (!hold) {
@@ -370,7 +379,7 @@ void SpotIntake::getWebSpots()
 {
     m_stop = false;
     m_webTestWait = true;
-    m_g.WebSpotsDue = false;
+    m_webDue = false;
     m_hooks->startConnectionTest();
 }
 
@@ -379,7 +388,7 @@ void SpotIntake::getSendoraSpots()
     m_serviceBusy = true;
     m_stop = false;
     m_serviceTestWait = true;
-    m_g.SendoraSpotsDue = false;
+    m_sendoraDue = false;
     m_hooks->startConnectionTest();
 }
 
@@ -392,23 +401,24 @@ void SpotIntake::tick()
         return;
     const QScopedValueRollback<bool> ticking(m_ticking, true);
     if (!m_userHold)
-        m_hold = m_g.SpotHold;
-    if (m_g.LastSpotUpdate.isValid()) {
-        if (m_g.WindowHold) // the query pause of the rule editor and telnet hold
-            m_g.LastSpotUpdate = QDateTime::currentDateTimeUtc();
+        m_hold = m_g.SpotList->hold();
+    if (m_g.SpotList->lastUpdate().isValid()) {
+        if (m_g.SpotList->windowHold()) // the query pause of the rule editor and telnet hold
+            m_g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc());
         const bool anyAuto = m_g.WebClusterEnable || m_g.AutoWebUpdate || m_g.SendoraSpotEnable ||
                              m_g.AutoSendoraUpdate;
         if (!anyAuto && !m_serviceBusy) {
             showStatus(QStringLiteral("Auto Update disabled"));
         } else if (!m_serviceBusy) {
-            const qint64 n = m_g.LastSpotUpdate.secsTo(QDateTime::currentDateTimeUtc()) / 60;
+            const qint64 n =
+                m_g.SpotList->lastUpdate().secsTo(QDateTime::currentDateTimeUtc()) / 60;
             if (n > 0)
                 showStatus(
                     QStringLiteral("Spots queried ") + QString::number(n) +
                     (n == 1 ? QStringLiteral(" minute ago.") : QStringLiteral(" minutes ago.")));
         }
     }
-    if (m_g.SpotHold || m_stop)
+    if (m_g.SpotList->hold() || m_stop)
         return;
     if (m_packetPending) {
         queueLines(Pane::Packet);
@@ -418,7 +428,7 @@ void SpotIntake::tick()
     // under "UseInterval".
     if (!m_telnet.lines.empty() && !m_hold && telnetBatchDue()) {
         queueLines(Pane::Telnet);
-        m_g.IntervalSpotsDue = !m_g.UseInterval;
+        m_intervalDue = !m_g.UseInterval;
     }
     startWebRequests();
     mailRequests();
@@ -429,14 +439,12 @@ void SpotIntake::tick()
         m_webPending = false;
         DebugTrace(QStringLiteral("Process DX Old"));
     }
-    if (!m_webPages.isEmpty() && !m_g.SpotHold)
+    if (!m_webPages.isEmpty() && !m_g.SpotList->hold())
         m_webPending = true;
     workSlice();
     // A contact just logged: the notify rules test the call's spots again.
-    if (!busy() && TakeSpotRetestRequest(m_g)) {
+    if (!busy() && std::exchange(m_retestDue, false))
         runRules();
-        FinishSpotRetest(m_g);
-    }
     // The rules again after a while without a run, so that conditions on a
     // spot's age take effect.
     if (m_lastRuleRun.secsTo(QDateTime::currentDateTimeUtc()) > kRuleRunSeconds && !busy())
@@ -468,10 +476,10 @@ void SpotIntake::runRules()
 
 void SpotIntake::startWebRequests()
 {
-    if (m_g.WebSpotsDue && m_g.AutoWebUpdate && m_g.WebClusterEnable && m_internet.online() &&
+    if (m_webDue && m_g.AutoWebUpdate && m_g.WebClusterEnable && m_internet.online() &&
         !m_hold)
         getWebSpots();
-    if (m_g.SendoraSpotsDue && m_g.AutoSendoraUpdate && m_g.SendoraSpotEnable &&
+    if (m_sendoraDue && m_g.AutoSendoraUpdate && m_g.SendoraSpotEnable &&
         m_internet.online() && !m_hold && !m_serviceBusy)
         getSendoraSpots();
     if (m_fetchPage && !m_hold) {
@@ -480,7 +488,7 @@ void SpotIntake::startWebRequests()
         const QString address = m_oneShotAddress.isEmpty() ? m_g.WebClusterURL : m_oneShotAddress;
         m_oneShotAddress.clear();
         m_hooks->getWebClusterSpots(address);
-        m_g.WebSpotsDue = false;
+        m_webDue = false;
     }
     if (m_fetchList && !m_hold) {
         m_fetchList = false;
@@ -495,7 +503,7 @@ void SpotIntake::startWebRequests()
         }
         const QString address = ServiceSpotListAddress(m_g);
         m_hooks->getSendoraSpots(address);
-        m_g.SendoraSpotsDue = false;
+        m_sendoraDue = false;
     }
 }
 
@@ -513,7 +521,7 @@ void SpotIntake::mailRequests()
 
 bool SpotIntake::telnetBatchDue() const
 {
-    return !m_g.UseInterval || m_g.IntervalSpotsDue;
+    return !m_g.UseInterval || m_intervalDue;
 }
 
 SpotStoreOptions SpotIntake::storeOptions() const
@@ -591,8 +599,9 @@ int SpotIntake::storePage(const QString &page)
                                        : WebListSpots(page, m_wideColumns, m_rule, utcNow);
     for (const QString &why : parsed.rejected)
         TraceAlways(QStringLiteral("Web spot skipped, ") + why);
-    m_g.LastWebSpotNumber = std::max(m_g.LastWebSpotNumber, parsed.highestServiceNumber);
-    m_g.LastSpotUpdate = QDateTime::currentDateTimeUtc();
+    m_g.SpotList->setLastWebSpotNumber(
+        std::max(m_g.SpotList->lastWebSpotNumber(), parsed.highestServiceNumber));
+    m_g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc());
     if (parsed.spots.isEmpty())
         return 0;
     const StoreOutcome out = m_store->store(parsed.spots, m_lookups, storeOptions());

@@ -113,7 +113,7 @@ public:
     // The duplicate rule in use; the window loads and saves the setting.
     const SpotDupeRule &dupeRule() const { return m_rule; }
     void setDupeRule(const SpotDupeRule &rule) { m_rule = rule; }
-    // Time of the last spot update (Globals::LastSpotUpdate): the age
+    // Time of the last spot update (the spot list state's): the age
     // display and the main tick's automatic interval count from it.
     void setLastSpotUpdate(const QDateTime &t);
 
@@ -212,6 +212,12 @@ private:
     bool m_fetchPage = false;
     bool m_fetchList = false;
     bool m_stop = false;
+    // Due at the main tick's spot interval: the web list, the station
+    // service's list and an interval's telnet lines.
+    bool m_webDue = false;
+    bool m_sendoraDue = false;
+    bool m_intervalDue = false;
+    bool m_retestDue = false; // a logged contact's spots wait for a rule run
     bool m_serviceBusy = false;
     bool m_responseDone = false;
     bool m_hold = false;

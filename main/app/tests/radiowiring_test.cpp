@@ -656,14 +656,14 @@ TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
     start.g.CWTimeoutDelay = 5;
     auto *hang = morse->findChild<QLabel *>(QStringLiteral("Label4"));
     control.vCWTimer = QDateTime::currentDateTime().addSecs(-2);
-    start.g.SpotHold = true;
+    start.g.SpotList->setHold(true);
     morse->tick();
     EXPECT_TRUE(hang->isEnabled());
     EXPECT_EQ(hang->text().toInt(), 3);
-    start.g.SpotHold = false;
+    start.g.SpotList->setHold(false);
     morse->tick();
     EXPECT_FALSE(hang->isEnabled());
-    start.g.SpotHold = true;
+    start.g.SpotList->setHold(true);
     QTest::keyClick(morse->sendmex, Qt::Key_C);
     QTest::keyClick(morse->sendmex, Qt::Key_Q);
     EXPECT_TRUE(spy.waitForCall(QStringLiteral("SendCW(Q,0)")));
@@ -707,13 +707,13 @@ TEST(WiredStartup, SpotHoldEndsAtTheNextTickUnlessAWindowKeepsIt)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         spy.clear();
-        start.g.SpotHold = true;
-        start.g.WindowHold = c.windowHold;
-        start.g.ManualHold = c.manualHold;
+        start.g.SpotList->setHold(true);
+        start.g.SpotList->setWindowHold(c.windowHold);
+        start.g.SpotList->setManualHold(c.manualHold);
         bar.setPaneText(MainStatusBar::Time, QString());
         start.window->tick().s.vLastSecond = -1;
         start.window->tick().Timer1_Timer();
-        EXPECT_EQ(start.g.SpotHold, !c.released);
+        EXPECT_EQ(start.g.SpotList->hold(), !c.released);
         EXPECT_EQ(bar.paneText(MainStatusBar::Time).endsWith(QLatin1String(" UTC")), c.released)
             << bar.paneText(MainStatusBar::Time).toStdString();
         if (c.released)
@@ -721,9 +721,10 @@ TEST(WiredStartup, SpotHoldEndsAtTheNextTickUnlessAWindowKeepsIt)
         else
             EXPECT_TRUE(spy.calls(QStringLiteral("SetRigHold")).isEmpty());
     }
-    start.g.WindowHold = start.g.ManualHold = false;
+    start.g.SpotList->setWindowHold(false);
+    start.g.SpotList->setManualHold(false);
     start.window->tick().Timer1_Timer();
-    EXPECT_FALSE(start.g.SpotHold) << "the window let its hold go";
+    EXPECT_FALSE(start.g.SpotList->hold()) << "the window let its hold go";
     start.window->close();
 }
 

@@ -253,7 +253,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         log->grid()->DblClick();
         EXPECT_TRUE(editCaption.startsWith(QStringLiteral("Edit QSO: ")))
             << editCaption.toStdString();
-        EXPECT_FALSE(start.g.SpotHold);
+        EXPECT_FALSE(start.g.SpotList->hold());
         // Not attached: the side-pane command shows the panels in the log
         // sidebar, a window of its own, and the log window's close takes
         // them along.
@@ -823,7 +823,7 @@ TEST(WiredStartup, ASpokenAnnouncementPlaysItsSoundFile)
     g.SpeechAvailable = true;
     g.SpeakControl = QStringLiteral("|dxsma|");
     g.NoAudio = false;
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     const QString note = start.home.file(QStringLiteral("note.wav"));
     QFile(note).open(QIODevice::WriteOnly);
     SetAnnouncements(start.window->alertQueues(), QLatin1Char('*') + note + QLatin1Char('*'));
@@ -1063,7 +1063,7 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         auto *rules = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_TRUE(rules);
         EXPECT_EQ(rules->objectName(), QStringLiteral("Form10"));
-        held = g.SpotHold && g.WindowHold;
+        held = g.SpotList->hold() && g.SpotList->windowHold();
         auto *list1 = rules->findChild<QListWidget *>(QStringLiteral("List1"));
         EXPECT_EQ(list1->count(), 1);
         EXPECT_EQ(list1->item(0)->text(), QStringLiteral("JA red"));
@@ -1071,8 +1071,8 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     });
     manager->keyDown('U', 4);
     EXPECT_TRUE(held);
-    EXPECT_FALSE(g.SpotHold);
-    EXPECT_FALSE(g.WindowHold);
+    EXPECT_FALSE(g.SpotList->hold());
+    EXPECT_FALSE(g.SpotList->windowHold());
 
     // Double click on the JA spot: frequency and the split of "up 5".
     QTableView *grid = manager->grid();

@@ -172,10 +172,12 @@ TEST(SpotDeletion, EmptiesSpotsAndResetsCounts)
         Exec(spots, {QStringLiteral("INSERT INTO spots (dx) VALUES ('K1A'), ('DL1B')"),
                      QStringLiteral("INSERT INTO folders (name, count) VALUES ('New', 5)")}));
     Globals g;
+    QSignalSpy counted(g.SpotList.get(), &SpotListState::folderCountsChanged);
     ASSERT_TRUE(DeleteSpots(spots, g));
     EXPECT_EQ(Scalar(spots, QStringLiteral("SELECT COUNT(*) FROM spots")).toInt(), 0);
     EXPECT_EQ(Scalar(spots, QStringLiteral("SELECT count FROM folders")).toInt(), 0);
-    EXPECT_TRUE(g.FolderCountsChanged);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counted.size(), 1);
 }
 
 class Modes : public ::testing::Test

@@ -110,7 +110,7 @@ Form34::Form34(Globals &g, LogViewState &view, std::unique_ptr<QsoEditServices> 
     qApp->installEventFilter(this);
 
     bBusy = false;
-    m_g.SpotHold = true;
+    m_g.SpotList->setHold(true);
     QSize size(4965 / TwipsPerPixel, 4380 / TwipsPerPixel);
     if (m_g.EditQSOWidth > 0)
         size.setWidth(m_g.EditQSOWidth / TwipsPerPixel);
@@ -1024,7 +1024,7 @@ void Form34::done(int result)
     m_g.EditQSOLeft = x() * TwipsPerPixel;
     if (const int row = currentFieldRow(); row >= 0)
         m_logView.setEditRow(row);
-    m_g.SpotHold = false;
+    m_g.SpotList->setHold(false);
     QDialog::done(result);
 }
 

@@ -639,7 +639,7 @@ TEST_F(LogFrameTest, KeysOfTheWindow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         exec(g.Log.path(), QStringLiteral("DELETE FROM MainLog"));
-        g.SpotHold = c.spotHold;
+        g.SpotList->setHold(c.spotHold);
         g.LogLookupType = c.lookupType;
         g.focus().setCall(QString());
         Form23 &w = open();
@@ -676,7 +676,7 @@ TEST_F(LogFrameTest, KeysOfTheWindow)
         boxes.clear();
         window.reset();
     }
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
 }
 
 TEST_F(LogFrameTest, EntryAreaFollowsTheFocusedField)

@@ -133,9 +133,9 @@ bool RunLogCommand(int id, Globals &g, InternetState &internet, LogCommandPorts 
                 p, QStringLiteral("Are you sure you want to delete all spots?"),
                 QStringLiteral(
                     "Choose OK to PERMANENTLY erase all spots from the spots database."))) {
-            g.FolderCountsChanged = true;
+            g.SpotList->tell(SpotListState::FolderCounts);
             DeleteSpots(g.SpotListDb, g);
-            g.LastWebSpotNumber = 0;
+            g.SpotList->setLastWebSpotNumber(0);
             p.rebuildSpotListQuery();
         }
         return true;

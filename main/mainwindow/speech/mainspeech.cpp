@@ -157,7 +157,7 @@ void MainSpeech::PlayPhoneAnnouncement(const ClipPlayer &player)
         m_queues.clearAnnouncements();
         return;
     }
-    if (m_g.SpotHold) {
+    if (m_g.SpotList->hold()) {
         m_queues.clearAnnouncements();
         if (player.stop)
             player.stop();

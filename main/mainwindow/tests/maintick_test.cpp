@@ -261,7 +261,7 @@ TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)
     w->tick().Timer1_Timer();
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Radio Waiting..."));
     w->Form_Activate();
-    f.g.SpotHold = true;
+    f.g.SpotList->setHold(true);
     w->tick().Timer1_Timer();
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Radio Waiting..."));
 }
@@ -746,7 +746,7 @@ TEST(MainTick, TheBandSpotterHasTheFocusWhileItIsTheActiveWindow)
     active = QStringLiteral("Form79");
     s.w->tick().Timer1_Timer();
     EXPECT_TRUE(s.f.g.BandSpotterActive);
-    s.f.g.SpotHold = true; // the step runs before the held spots end the tick
+    s.f.g.SpotList->setHold(true); // the step runs before the held spots end the tick
     active = QStringLiteral("Form23");
     s.w->tick().Timer1_Timer();
     EXPECT_FALSE(s.f.g.BandSpotterActive);
@@ -1000,7 +1000,7 @@ TEST(MainTick, StepsComeInTheirOrderAndEndTheTickWhereTheyHold)
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.stop));
         BusyTick b;
-        b.s.f.g.SpotHold = c.stop == Stop::SpotsHeld;
+        b.s.f.g.SpotList->setHold(c.stop == Stop::SpotsHeld);
         b.reopenOpens = c.stop == Stop::WindowReopened;
         b.dxAtlasFails = c.stop == Stop::DXAtlasFails;
         if (c.stop == Stop::NoRadio)

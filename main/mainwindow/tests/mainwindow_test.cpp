@@ -172,9 +172,9 @@ TEST(MDIForm1, SuspendHoldsTheSpotsUntilTheResume)
     Fixture f;
     MDIForm1 w(f.g);
     w.onPrepareForSleep(true);
-    EXPECT_TRUE(f.g.SpotHold);
+    EXPECT_TRUE(f.g.SpotList->hold());
     w.onPrepareForSleep(false);
-    EXPECT_FALSE(f.g.SpotHold);
+    EXPECT_FALSE(f.g.SpotList->hold());
 }
 
 TEST(MDIForm1, MinimisingWithoutTheTrayOptionKeepsTheWindow)

@@ -39,6 +39,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
+#include <utility>
 
 namespace velorin::modes::analyzer {
 
@@ -293,6 +294,9 @@ Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
     SpectrumTimer->start();
     connect(new radio::tracker::ActivationWatch(this), &radio::tracker::ActivationWatch::activated,
             this, [this] { activate(); });
+    // The marks follow the spot list at the tick, which also waits out a hold.
+    connect(m_g.SpotList.get(), &SpotListState::spectrumSpotsChanged, this,
+            [this] { m_spotMarksStale = true; });
 }
 
 Form1::~Form1() = default;
@@ -996,7 +1000,7 @@ void Form1::Pic1_MouseAction(int kind, int x, int y)
         if (!call.isEmpty())
             SetFocusCallSign(m_g, call);
         TuneToClick(10, float(y * Tpp));
-        m_g.SpotToSelect = GetFocusCallSign(m_g);
+        m_g.SpotList->selectSpot(GetFocusCallSign(m_g));
         break;
     }
     default:
@@ -1533,7 +1537,7 @@ void Form1::continueTick(bool)
         Audio1->Start();
         bStarted = true;
     }
-    if (m_g.SpotHold)
+    if (m_g.SpotList->hold())
         return;
     if (StallResetDue(nowTenths(), ResetCounter))
         Audio1->QuickReset();
@@ -1566,8 +1570,7 @@ void Form1::continueTick(bool)
             clearSplitDisplay();
         }
     }
-    if (m_g.SpectrumSpotsChanged) {
-        m_g.SpectrumSpotsChanged = false;
+    if (std::exchange(m_spotMarksStale, false)) {
         DrawSpotMarks();
     }
     const qint16 pitch = m_links->cwPitch();

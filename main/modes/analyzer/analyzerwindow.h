@@ -174,6 +174,7 @@ public:
     bool bLoading = true;
     bool bFirstActivate = true;
     bool bStarted = false;
+    bool m_spotMarksStale = false; // the spot list changed since the marks were drawn
     bool bFocusText = false;
     bool bSplitChanged = false;
     bool bMonoInUse = true;

@@ -490,7 +490,7 @@ void MorseWindow::activated()
     Text1->setText(CounterText(m_g.ContestCounter));
     m_firstActivation = false;
     emit holdRadioPoll();
-    m_g.SpotHold = true;
+    m_g.SpotList->setHold(true);
     m_links->setCWInterval(iCWDotInterval);
     m_links->setCWTimer(QDateTime::currentDateTime().addSecs(120));
 }

@@ -787,7 +787,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     settle();
     f.g.CWTimeoutDelay = 1;
     radio->cmnTavrix_CWSending(true);
-    EXPECT_TRUE(f.g.SpotHold);
+    EXPECT_TRUE(f.g.SpotList->hold());
     radio->cmnTavrix_CWSending(false);
     QWidget morse;
     morse.setObjectName(QStringLiteral("Form2"));
@@ -796,10 +796,10 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     ASSERT_EQ(w->activeFormName(), QStringLiteral("Form2"));
     radio->vCWTimer = QDateTime::currentDateTime();
     cwTick();
-    EXPECT_TRUE(f.g.SpotHold) << "not before the delay while in the Morse window";
+    EXPECT_TRUE(f.g.SpotList->hold()) << "not before the delay while in the Morse window";
     radio->vCWTimer = QDateTime::currentDateTime().addSecs(-5);
     cwTick();
-    EXPECT_FALSE(f.g.SpotHold);
+    EXPECT_FALSE(f.g.SpotList->hold());
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRigHold(false)")));
     EXPECT_TRUE(spy->calls().contains(QStringLiteral("SetRigHold(true)")));
     // The Morse window's activation holds for two minutes; elsewhere the
@@ -807,11 +807,11 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     morse.hide();
     QApplication::setActiveWindow(w.get());
     for (const bool windowHold : {true, false}) {
-        f.g.SpotHold = true;
-        f.g.WindowHold = windowHold;
+        f.g.SpotList->setHold(true);
+        f.g.SpotList->setWindowHold(windowHold);
         radio->vCWTimer = QDateTime::currentDateTime().addSecs(120);
         cwTick();
-        EXPECT_EQ(f.g.SpotHold, windowHold);
+        EXPECT_EQ(f.g.SpotList->hold(), windowHold);
     }
 
     // A rotor fault is told once by the next tick.
@@ -844,13 +844,13 @@ TEST_F(RadioControlTest, BandFollowingWaitsForThePendingSpotGridRefresh)
     radio->InitRadioRotorAntennas(QStringLiteral("20M"));
     ASSERT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Yagi"));
 
-    f.g.SpotListRequeried = true;
+    f.g.SpotList->setGridRefreshOwed(true);
     rig->frequencyHz = 21025000;
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetBandRelay(15M,1)")));
     EXPECT_EQ(f.g.Rig().sBand, QStringLiteral("15M"));
     EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Yagi"));
 
-    f.g.SpotListRequeried = false;
+    f.g.SpotList->setGridRefreshOwed(false);
     rig->frequencyHz = 7025000;
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetBandRelay(40M,1)")));
     EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Dipole"));

@@ -466,7 +466,7 @@ void TunerWindow::coverageMouse(int action, int x, int y)
             iPointerOffset = x - 2;
         }
     }
-    m_g.BeaconWatch = bBeaconMode;
+    m_g.SpotList->setBeaconWatch(bBeaconMode);
     Text1->setFocus();
 }
 
@@ -884,14 +884,14 @@ void TunerWindow::tick()
         (Command3->isVisible() ? Command3 : Command1)->setFocus();
         bRefocus = false;
     }
-    if (m_g.SpotHold)
+    if (m_g.SpotList->hold())
         return;
     const CurrentRadio &r = WritableRig(m_g);
     if (r.lFrequency == lWheelFrequency)
         lWheelFrequency = 0;
     if (r.lFrequency != lLastFrequency && r.lFrequency > 0 && lWheelFrequency == 0) {
         lLastFrequency = r.lFrequency;
-        if (!m_g.BeaconWatch) {
+        if (!m_g.SpotList->beaconWatch()) {
             bBeaconMode = false;
             Label4->clear();
         }

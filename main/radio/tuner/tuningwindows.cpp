@@ -118,7 +118,7 @@ public:
     qint32 hangCountdown() override
     {
         // Once the hold is released the whole hang time shows again.
-        if (!m_g.SpotHold)
+        if (!m_g.SpotList->hold())
             return m_g.CWTimeoutDelay;
         return morse::HangSecondsLeft(m_g.CWTimeoutDelay,
                                       m_radio.vCWTimer.isValid()

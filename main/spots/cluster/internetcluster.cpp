@@ -267,7 +267,7 @@ void Form5::webData(const QString &text)
 {
     QString page = text;
     page.replace(QLatin1Char('"'), QLatin1Char(' '));
-    if (m_g.SpotHold || m_hold) {
+    if (m_g.SpotList->hold() || m_hold) {
         // Held pages wait, newest first, until the hold is released.
         m_pendingText = page + m_pendingText;
         return;
@@ -311,7 +311,7 @@ void Form5::followHold()
 {
     if (m_userHold)
         return;
-    m_hold = m_g.SpotHold;
+    m_hold = m_g.SpotList->hold();
     m_holdTool->setChecked(m_hold);
 }
 

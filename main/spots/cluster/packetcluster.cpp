@@ -34,7 +34,7 @@ Form3::Form3(Globals &g, Services services, QWidget *parent)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Packet Cluster"));
     buildWindow();
-    m_g.SpotHold = false;
+    m_g.SpotList->setHold(false);
     m_connector = std::make_unique<radio::Connector>();
     if (DunmereProxy *tnc = server()) {
         connect(tnc, &DunmereProxy::RawDataFromNode, this, &Form3::rawData);
@@ -201,11 +201,11 @@ void Form3::tick()
     };
     waiting(m_noteWaiting, m_noteBlink, 2, m_privateLabel);
     waiting(m_wwvWaiting, m_wwvBlink, 1, m_wwvLabel);
-    if (m_hold->isChecked() != m_g.SpotHold) {
-        m_hold->setChecked(m_g.SpotHold);
-        m_holdLabel->setVisible(m_g.SpotHold);
+    if (m_hold->isChecked() != m_g.SpotList->hold()) {
+        m_hold->setChecked(m_g.SpotList->hold());
+        m_holdLabel->setVisible(m_g.SpotList->hold());
     }
-    if (!m_g.SpotHold) {
+    if (!m_g.SpotList->hold()) {
         if (!m_raw.isEmpty())
             showRawData(std::exchange(m_raw, QString()));
         if (!m_wwv.isEmpty())

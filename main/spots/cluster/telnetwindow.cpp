@@ -64,7 +64,7 @@ Form64::Form64(Globals &g, Services services, QWidget *parent)
     const bool linkUp = m_g.TelnetConnected;
     m_g.TelnetConnected = false;
     m_connected = false;
-    m_g.SpotHold = false;
+    m_g.SpotList->setHold(false);
     m_connector = std::make_unique<radio::WebConnector>();
     if (NimbrelProxy *web = server()) {
         connect(web, &NimbrelProxy::TelnetData, this, &Form64::telnetData);
@@ -373,7 +373,7 @@ void Form64::telnetData(const QString &response)
                                    m_lineBuffer.lastIndexOf(QLatin1Char('\n')));
     if (m_lineBuffer.size() - (lineEnd + 1) > kLongestLine)
         m_lineBuffer.truncate(lineEnd + 1);
-    if (!m_g.SpotHold) {
+    if (!m_g.SpotList->hold()) {
         const QString shown = std::exchange(m_displayBuffer, QString());
         showTelnetText(shown);
     }
@@ -452,7 +452,7 @@ void Form64::classifyLine(const QString &line)
 
 void Form64::tick()
 {
-    if (m_hold->isChecked() != m_g.SpotHold)
+    if (m_hold->isChecked() != m_g.SpotList->hold())
         toggleHold();
     if (m_g.TelnetFontChanged) {
         loadSettings();
@@ -460,7 +460,7 @@ void Form64::tick()
         m_g.TelnetFontChanged = false;
     }
     // Text held back while the hold was on shows once it is off.
-    if (!m_g.SpotHold && !m_displayBuffer.isEmpty())
+    if (!m_g.SpotList->hold() && !m_displayBuffer.isEmpty())
         showTelnetText(std::exchange(m_displayBuffer, QString()));
     if (m_spotShown) {
         ++m_g.ClusterSpotAgeSeconds;
@@ -493,7 +493,7 @@ void Form64::tick()
 
 void Form64::toggleHold()
 {
-    m_g.ManualHold = ToggleSpotHold(m_g, *m_hold, *m_holdLabel);
+    m_g.SpotList->setManualHold(ToggleSpotHold(m_g, *m_hold, *m_holdLabel));
 }
 
 void Form64::tuneToLastSpot()
@@ -635,9 +635,9 @@ void Form64::closeEvent(QCloseEvent *event)
     m_timer->stop();
     m_g.ClusterTerminalActive = false;
     // Its Hold ends with it: the main tick lets no window's hold go.
-    if (m_g.ManualHold) {
-        m_g.ManualHold = false;
-        m_g.SpotHold = false;
+    if (m_g.SpotList->manualHold()) {
+        m_g.SpotList->setManualHold(false);
+        m_g.SpotList->setHold(false);
     }
     QWidget::closeEvent(event);
 }

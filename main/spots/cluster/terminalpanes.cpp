@@ -238,7 +238,7 @@ bool ToggleSpotHold(Globals &g, QAction &hold, QLabel &holdLabel)
 {
     const bool on = !hold.isChecked();
     hold.setChecked(on);
-    g.SpotHold = on;
+    g.SpotList->setHold(on);
     holdLabel.setVisible(on);
     return on;
 }

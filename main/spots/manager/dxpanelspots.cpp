@@ -250,7 +250,7 @@ void dxPanelSpots::ClearFolderCount()
     if (!item)
         return;
     cutCount(item);
-    m_g.CurrentSpotFolder = item->text(0);
+    m_g.SpotList->setCurrentFolder(item->text(0));
     manager::ClearFolderCount(m_g.SpotListDb, item->text(0));
 }
 
@@ -326,7 +326,7 @@ bool dxPanelSpots::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *m = static_cast<QMouseEvent *>(event);
         if (QTreeWidgetItem *item = m_tree->itemAt(m->position().toPoint()))
-            m_g.MapSpotFolder = item->data(0, kKeyRole).toString();
+            m_g.SpotList->setMapFolder(item->data(0, kKeyRole).toString());
         if (m->button() == Qt::RightButton) {
             popupPanelMenu(m->globalPosition().toPoint());
             return true;
@@ -460,7 +460,7 @@ void dxPanelSpots::renameFolder()
     }
     RefreshFolderList1();
     // The host's current folder follows its new name.
-    if (m_g.CurrentSpotFolder == from && host()) {
+    if (m_g.SpotList->currentFolder() == from && host()) {
         QString folder = to;
         host()->UpdateFolderFilter(folder);
     }
@@ -482,7 +482,7 @@ void dxPanelSpots::deleteFolder()
         return;
     }
     m_g.SpotSelectedFolder = 1;
-    const bool wasCurrent = m_g.CurrentSpotFolder == name;
+    const bool wasCurrent = m_g.SpotList->currentFolder() == name;
     if (host())
         host()->BuildSpotListQuery(m_g.GridIndex);
     RefreshFolderList1();

@@ -183,13 +183,13 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
         connect(m_s->rules(), &RuleEngine::passFinished, this, [this] { afterRulePass(); });
 
     BuildSpotListQuery(m_g.GridIndex);
-    m_g.SpotListRequeried = true;
+    m_g.SpotList->setGridRefreshOwed(true);
     if (m_model->rowCount() == 0) {
         bool empty = false;
         ReadFirstRow(m_g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots"), {},
                      [&](const QSqlQuery &q) { empty = q.value(0).toInt() == 0; });
         if (empty) {
-            m_g.SpotListRequeried = false;
+            m_g.SpotList->setGridRefreshOwed(false);
             m_s->speak(QStringLiteral("The Spot List is empty."));
         }
     }
@@ -227,12 +227,23 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     m_minute->setSingleShot(true);
     connect(m_minute, &QTimer::timeout, this, &Form6::pumpTick);
     m_pumpTurns = AfterEachEventLoopTurn(this, [this] { pumpTick(); });
+    // What other windows change of the stored spots shows at once.
+    SpotListState &spotList = *m_g.SpotList;
+    connect(&spotList, &SpotListState::spotsAddedElsewhere, this, [this] {
+        m_refreshGridNow = true;
+        pumpTick();
+    });
+    connect(&spotList, &SpotListState::folderCountsChanged, this, [this] {
+        m_folderCountsStale = true;
+        pumpTick();
+    });
+    connect(&spotList, &SpotListState::spotToSelectAsked, this, &Form6::pumpTick);
 
     m_loading = false;
     applyGridMerge();
     FixCaption();
-    QString folder =
-        m_g.CurrentSpotFolder.isEmpty() ? QStringLiteral("Inbox") : m_g.CurrentSpotFolder;
+    QString folder = m_g.SpotList->currentFolder().isEmpty() ? QStringLiteral("Inbox")
+                                                             : m_g.SpotList->currentFolder();
     UpdateFolderFilter(folder);
     UpdateClockLabel();
     updateCommands();
@@ -523,13 +534,14 @@ void Form6::closeEvent(QCloseEvent *event)
     if (m_s->rules())
         disconnect(m_s->rules(), nullptr, this, nullptr);
     disconnect(m_list, nullptr, this, nullptr);
+    disconnect(m_g.SpotList.get(), nullptr, this, nullptr);
     saveGridLayout();
     m_folders->SaveTreeState();
     QString noteError;
     if (!m_notes->save(&noteError) && !noteError.isEmpty())
         showMessage(QStringLiteral("The note was not saved: ") + noteError);
     m_g.SpotManagerOpen = false;
-    m_g.SpotListRequeried = false;
+    m_g.SpotList->setGridRefreshOwed(false);
     m_s->voicePurge();
     StopWave();
     keepSideBarWidth();
@@ -589,9 +601,7 @@ void Form6::saveGridLayout()
         layout.columns.append({m_model->fieldOfColumn(logical), h->sectionSize(logical)});
     }
     QString error;
-    if (SaveGridLayout(m_layoutPath, QStringLiteral("user"), layout, &error))
-        m_g.RuleRetestRequest = false;
-    else
+    if (!SaveGridLayout(m_layoutPath, QStringLiteral("user"), layout, &error))
         m_status->showMessage(QStringLiteral("The grid layout was not saved: ") + error);
 }
 

@@ -256,7 +256,8 @@ public:
     // The window's share of the spot pump: the band the list follows, the
     // forced refresh, spots stored elsewhere, another window's spot, the
     // folder counts and the selected spot's age. It runs after each turn of
-    // the event loop, when what it reads may have changed, never on a timer.
+    // the event loop and when the spot list's owner tells a change, never on
+    // a timer.
     void pumpTick();
     // The quick filter changed: the list requeries when the filter is on,
     // or was on when the list was built.
@@ -428,6 +429,7 @@ private:
     bool m_userHold = false;
     bool m_webStopped = false;
     bool m_refreshGridNow = true;
+    bool m_folderCountsStale = false; // shown when the Folders bar is
     bool m_rotorOK = false;
     bool m_dxAtlasFollow = false;
     bool m_moveColumns = false;

@@ -117,7 +117,7 @@ void Form6::playNextAnnouncement()
         m_done = true;
         return;
     }
-    if (m_g.SpotHold) {
+    if (m_g.SpotList->hold()) {
         m_queues.clearAnnouncements();
         StopWave();
         m_done = true;

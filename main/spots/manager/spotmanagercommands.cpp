@@ -162,13 +162,13 @@ void Form6::toggleHold()
     if (m_hold) {
         m_userHold = false;
         m_hold = false;
-        m_g.SpotHold = false;
+        m_g.SpotList->setHold(false);
         if (m_s->intake())
             m_s->intake()->setUserHold(false);
     } else {
         m_hold = true;
         m_userHold = true;
-        m_g.SpotHold = true;
+        m_g.SpotList->setHold(true);
         if (m_s->intake())
             m_s->intake()->setUserHold(true);
     }
@@ -207,10 +207,10 @@ void Form6::execute(int id)
             return;
         }
     if (id >= 1048 && id <= 1061) {
-        m_g.FolderCountsChanged = true;
+        m_g.SpotList->tell(SpotListState::FolderCounts);
         DeleteSpots(m_g.SpotListDb, m_g);
         SelectWebSource(id);
-        m_g.LastWebSpotNumber = 0;
+        m_g.SpotList->setLastWebSpotNumber(0);
         BuildSpotListQuery(m_g.GridIndex);
         updateCommands();
         return;
@@ -257,7 +257,7 @@ void Form6::execute(int id)
         toggleHold();
         break;
     case 1030:
-        m_g.LastSpotUpdate = QDateTime::currentDateTimeUtc();
+        m_g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc());
         if (m_g.WebClusterEnable)
             GetWebSpots();
         if (m_g.SendoraSpotEnable)
@@ -331,7 +331,7 @@ void Form6::execute(int id)
         FixCaption();
         // The edited rules run also when the folder on show lists no spot.
         RerunSpotRules(true);
-        m_g.MapSpotsChanged = true;
+        m_g.SpotList->tell(SpotListState::MapSpots);
         hostWindow()->raise();
         m_grid->setFocus();
         break;

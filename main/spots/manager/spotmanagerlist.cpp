@@ -171,7 +171,7 @@ void Form6::UpdateFolderFilter(QString &folderText)
     m_grid->setUpdatesEnabled(false);
     folderText = FolderFromNodeText(folderText);
     m_currentFolder = folderText;
-    m_g.CurrentSpotFolder = folderText;
+    m_g.SpotList->setCurrentFolder(folderText);
     if (!ClearFolderCount(m_g.SpotListDb, folderText))
         m_grid->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
     else
@@ -205,7 +205,7 @@ void Form6::afterRulePass()
     if (currentRow() < 0)
         selectRow(0);
     m_done = true;
-    m_g.MapSpotsChanged = true;
+    m_g.SpotList->tell(SpotListState::MapSpots);
 }
 
 void Form6::RerunSpotRules(bool evenWithEmptyList)
@@ -248,8 +248,7 @@ void Form6::DeleteSelectedSpot()
     RefreshData1();
     if (!selectRow(m_model->findRow(QStringLiteral("index"), nextKey)))
         m_grid->setCurrentIndex({});
-    m_g.SpectrumSpotsChanged = true;
-    m_g.BandSpotterSpotsChanged = true;
+    m_g.SpotList->tell(SpotListState::SpectrumSpots | SpotListState::BandSpotterSpots);
 }
 
 void Form6::SetSpotSticky()

@@ -280,7 +280,7 @@ void Form6::openDupeRules()
         saveSetting(QStringLiteral("SpotDupeRule"), m_dupeRule);
     });
     connect(&dialog, &Form99::reloadAsked, this, [this] {
-        m_g.FolderCountsChanged = true;
+        m_g.SpotList->tell(SpotListState::FolderCounts);
         DeleteSpots(m_g.SpotListDb, m_g);
         if (m_g.WebClusterEnable)
             GetWebSpots();

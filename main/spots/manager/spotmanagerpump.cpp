@@ -14,8 +14,9 @@
 #include <utility>
 
 // The spot manager's share of the spot pump. The server events and the
-// intake hand the list over in signals; what is left are the flags other
-// windows set, read once the window thread has handled what woke it.
+// intake hand the list over in signals, and the spot list's owner tells what
+// other windows changed; the pump serves what they left, once the window
+// thread has handled what woke it.
 namespace velorin::spots::manager {
 
 void Form6::followQuickFilter()
@@ -45,7 +46,7 @@ void Form6::pumpTick()
         return;
     const QScopedValueRollback<bool> pumping(m_pumping, true);
     if (!m_userHold)
-        m_hold = m_g.SpotHold;
+        m_hold = m_g.SpotList->hold();
     const bool working = busy();
     m_busy->setVisible(working && !m_webStopped);
     m_country->setVisible(!m_busy->isVisible());
@@ -54,34 +55,33 @@ void Form6::pumpTick()
         requeryForQuickFilter();
     // A spot another window stored (an own spot, the DX tracker, an outside
     // program) shows as a refresh of the list does.
-    if (std::exchange(m_g.SpotListRequeried, false))
+    if (m_g.SpotList->gridRefreshOwed()) {
+        m_g.SpotList->setGridRefreshOwed(false);
         m_refreshGridNow = true;
-    if ((m_refreshGridNow || m_g.SpotsAddedElsewhere) && !m_g.ShuttingDown) {
+    }
+    if (m_refreshGridNow && !m_g.ShuttingDown) {
         m_refreshGridNow = false;
-        m_g.SpotsAddedElsewhere = false;
         RefreshSpotGrid();
     }
     // Program Settings took another spot font: the grid shows it at once.
-    if (m_g.SpotFontChanged && !m_g.SpotHold) {
+    if (m_g.SpotFontChanged && !m_g.SpotList->hold()) {
         m_g.SpotFontChanged = false;
         applyGridFont();
         RefreshSpotGrid();
     }
-    if (!m_g.SpotHold && !m_webStopped)
+    if (!m_g.SpotList->hold() && !m_webStopped)
         showSpotAge();
-    if (!m_g.SpotHold)
+    if (!m_g.SpotList->hold())
         followGridLook();
     // Another window's station: its spot, at its frequency when it gave one.
     // The operator chose it there, so the grid moves without speech or tune.
-    if (!m_g.SpotToSelect.isEmpty()) {
-        const QString call = std::exchange(m_g.SpotToSelect, QString());
-        const RadioFrequency frequency = std::exchange(m_g.SpotToSelectFrequency, 0);
+    if (const SpotToSelect asked = m_g.SpotList->takeSpotToSelect(); !asked.call.isEmpty()) {
         const QScopedValueRollback<bool> refreshing(m_refreshing, true);
-        if (selectRow(m_model->findSpot(call, frequency)))
+        if (selectRow(m_model->findSpot(asked.call, asked.frequency)))
             RefreshSpotGrid();
     }
-    if (m_g.FolderCountsChanged && !m_shortcutBar->isHidden()) {
-        m_g.FolderCountsChanged = false;
+    if (m_folderCountsStale && !m_shortcutBar->isHidden()) {
+        m_folderCountsStale = false;
         m_folders->UpdateFolderCounts();
     }
     if (m_g.Settings && m_g.Settings->revision() != m_releaseRevision)

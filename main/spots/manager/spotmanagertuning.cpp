@@ -60,7 +60,7 @@ void Form6::gridDoubleClicked()
 void Form6::TuneToSelectedSpot(bool keepFrequency)
 {
     // The tuning dial and the map stop following a beacon.
-    m_g.BeaconWatch = false;
+    m_g.SpotList->setBeaconWatch(false);
     const int row = currentRow();
     if (m_model->rowCount() == 0 || row < 0) {
         showMessage(QStringLiteral("No data in data1."));
@@ -122,7 +122,7 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
     ReturnFocusToGrid();
     if (m_dxAtlasFollow)
         showSpotOnDXAtlas();
-    m_g.BandSpotterRedraw = true;
+    m_g.SpotList->tell(SpotListState::BandSpotterSpots);
     updateCommands();
 }
 

@@ -166,6 +166,14 @@ Form8::Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> lin
         if (!std::exchange(m_filterChangeQueued, true))
             QMetaObject::invokeMethod(this, &Form8::followQuickFilter, Qt::QueuedConnection);
     });
+    // The stored spots or the folder changed: the pins follow now, or at the
+    // first tick the map is not held.
+    m_pinsStale = !m_g.SpotList->mapFolder().isEmpty();
+    connect(m_g.SpotList.get(), &SpotListState::mapSpotsChanged, this, [this] {
+        m_pinsStale = true;
+        if (!tickHeld())
+            showStalePins();
+    });
     Timer1->start();
 }
 
@@ -469,8 +477,8 @@ void Form8::DrawSpotPins()
     ++m_pinReads;
     QString error;
     const std::vector<MapPin> pins =
-        ReadMapPins(spots.db(), query, {m_selectedFolderOnly, m_g.MapSpotFolder}, m_numberMapPins,
-                    Pic1->ColorDepth(), &error);
+        ReadMapPins(spots.db(), query, {m_selectedFolderOnly, m_g.SpotList->mapFolder()},
+                    m_numberMapPins, Pic1->ColorDepth(), &error);
     if (!error.isEmpty())
         DebugTrace(QStringLiteral("Great circle map: spot query: ") + error);
     QList<canvas::CanvasObject> objects;
@@ -723,7 +731,7 @@ void Form8::TuneToPinSpot()
     if (!frequency)
         return;
     radio::RigDesk(m_g).tune(*frequency);
-    m_g.SpotToSelect = m_tooltips.value(marker).section(u' ', 0, 0);
+    m_g.SpotList->selectSpot(m_tooltips.value(marker).section(u' ', 0, 0));
 }
 
 QString Form8::DetailAtlasPage() const
@@ -889,9 +897,8 @@ void Form8::execute(int id)
     case 1044:
     case 1045:
         m_selectedFolderOnly = !m_selectedFolderOnly;
-        m_lastSelectedFolder.clear();
         // The pins follow at once, not only when the folder changes.
-        m_g.MapSpotsChanged = true;
+        m_pinsStale = true;
         break;
     default:
         break;
@@ -987,7 +994,7 @@ void Form8::canvasMouse(int action, int, int x, int y)
             DrawBearingLine(0);
             SetRotorHeading(m_rotor.rotorTarget + 720);
         } else {
-            m_g.BeaconWatch = false;
+            m_g.SpotList->setBeaconWatch(false);
             focusFromTooltip();
             if (!m_currentTooltip.contains(QLatin1String("Beacon"))) {
                 DrawBearingLine(hovered);
@@ -1023,7 +1030,7 @@ void Form8::focusSearch()
 
 bool Form8::tickHeld() const
 {
-    return isMinimized() || m_g.SpotHold || width() * Twips < 2500;
+    return isMinimized() || m_g.SpotList->hold() || width() * Twips < 2500;
 }
 
 void Form8::followBand()
@@ -1048,21 +1055,21 @@ void Form8::followQuickFilter()
         followBand();
 }
 
+void Form8::showStalePins()
+{
+    if (!std::exchange(m_pinsStale, false))
+        return;
+    ComposeMap();
+    m_lastFocusCall.clear();
+    Pic1->Redraw();
+}
+
 void Form8::timerTick()
 {
     if (tickHeld())
         return;
     m_resizePending = false;
-    if (m_g.MapSpotFolder != m_lastSelectedFolder) {
-        m_lastSelectedFolder = m_g.MapSpotFolder;
-        m_g.MapSpotsChanged = true;
-    }
-    if (m_g.MapSpotsChanged) {
-        m_g.MapSpotsChanged = false;
-        ComposeMap();
-        m_lastFocusCall.clear();
-        Pic1->Redraw();
-    }
+    showStalePins();
     focusSearch();
     followBand();
     const auto &a = m_g.Antennas;
@@ -1098,7 +1105,7 @@ void Form8::BeaconChange(const QString &call)
     if (!m_g.MapShowBeacons)
         return;
     const int index = Pic1->ObjectIndex(QStringLiteral("Beacon ") + call);
-    if (m_g.BeaconWatch && index > 0)
+    if (m_g.SpotList->beaconWatch() && index > 0)
         DrawBearingLine(index);
 }
 

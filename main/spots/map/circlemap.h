@@ -156,6 +156,7 @@ private:
     int bandNumber() const;
     // Minimised, spots held or too narrow: the map waits.
     bool tickHeld() const;
+    void showStalePins();
     // With the filter on the pins follow the radio's band; after a filter
     // change they are read again.
     void followBand();
@@ -199,7 +200,9 @@ private:
     int m_numberMapPins = 25;
     qint32 m_lastFrequency = 0;
     QString m_lastFocusCall;
-    QString m_lastSelectedFolder;
+    // The pins wait for a re-read: the spots or the folder changed, or the
+    // map opened on a folder.
+    bool m_pinsStale = false;
     QString m_lastRxAntenna;
     QString m_lastTxAntenna;
     QString m_currentTooltip;

@@ -144,8 +144,8 @@ Form10::~Form10()
 {
     // A window destroyed without closing still lets the spots go.
     if (!m_closed) {
-        m_g.SpotHold = false;
-        m_g.WindowHold = false;
+        m_g.SpotList->setHold(false);
+        m_g.SpotList->setWindowHold(false);
     }
 }
 
@@ -167,8 +167,8 @@ void Form10::load()
     m_ignoreClicks = true;
     m_list = RuleListData();
     // Arriving spots wait in the intake's buffers while rules may be half edited.
-    m_g.WindowHold = true;
-    m_g.SpotHold = true;
+    m_g.SpotList->setWindowHold(true);
+    m_g.SpotList->setHold(true);
 
     int rows = 0;
     bool spotsEmpty = true;
@@ -261,8 +261,8 @@ void Form10::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
-        m_g.SpotHold = false;
-        m_g.WindowHold = false;
+        m_g.SpotList->setHold(false);
+        m_g.SpotList->setWindowHold(false);
         m_s->spotsQueriedNow();
     }
     QDialog::done(result);
@@ -566,7 +566,7 @@ void Form10::ClearRuleEffects()
     }
     if (noSpots)
         return;
-    m_g.FolderCountsChanged = true;
+    m_g.SpotList->tell(SpotListState::FolderCounts);
     SaveProfileRules();
     m_s->reloadActiveRules();
 }

@@ -404,7 +404,7 @@ void Form11::editValue(EditorRow &row, bool condition)
                               ? m_state.EditMoveFolder
                               : m_state.EditCopyFolder;
         text = folder;
-        Form39 dialog(text, m_path, m_g.CurrentSpotFolder, this);
+        Form39 dialog(text, m_path, m_g.SpotList->currentFolder(), this);
         runDialog(dialog);
         folder = text;
         row.value = text;

@@ -53,7 +53,7 @@ void RuleEngine::loadActiveRules()
 
 bool RuleEngine::applySpotRules()
 {
-    m_g.BandSpotterRefresh[1] = true;
+    m_g.SpotList->tell(SpotListState::BandSpotterSpots);
     if (!m_hooks->spotManagerLoaded())
         return false;
     if (running()) {
@@ -66,7 +66,7 @@ bool RuleEngine::applySpotRules()
     if (m_g.RulesSuspended)
         return false;
     if (!m_g.SpotNotify) {
-        if (!m_g.SpotHold)
+        if (!m_g.SpotList->hold())
             m_hooks->cleanUpSpots();
         return false;
     }
@@ -178,7 +178,7 @@ void RuleEngine::start()
     in.externalPresent = m_g.ExternalPresent;
     in.trackerActive = m_g.DXTrackerActive && m_hooks->dxTracker();
     in.activeConnection = m_hooks->activeConnection();
-    in.spotHold = m_g.SpotHold;
+    in.spotHold = m_g.SpotList->hold();
     in.frequencyFormat = m_g.FrequencyFormat;
     in.myCall = m_g.MyCall;
     in.announceQueueLength = m_queues.announcements().size();
@@ -229,7 +229,7 @@ void RuleEngine::applyTracker(const RulePassOutcome &o, DXTrackerMeters *tracker
     const qint16 scanStart = tracker->GetScanPosition();
     for (const TrackerMark &t : o.tracker)
         tracker->SetMe(t.red, t.green, t.blue, t.marker, t.frequency, t.label, 0);
-    if (m_g.SpotHold)
+    if (m_g.SpotList->hold())
         return;
     tracker->ReDoMeters();
     const qint16 meter = tracker->GetBinFromFrequency(m_g.Rig().lFrequency, m_g.focus().latest());
@@ -245,7 +245,8 @@ void RuleEngine::apply(const RulePassOutcome &o)
         m_queues.announce(o.announce);
     m_queues.queuePopups(o.popups);
     m_queues.queueMail(o.mailLines);
-    g.FolderCountsChanged = g.FolderCountsChanged || o.folderCountsChanged;
+    if (o.folderCountsChanged)
+        g.SpotList->tell(SpotListState::FolderCounts);
     g.NewInboxSpotCount = qint16(o.newInboxSpots);
     g.NewSpotsTested = o.newSpotsTested;
     for (const QString &line : o.packetLines) {
@@ -276,13 +277,13 @@ void RuleEngine::apply(const RulePassOutcome &o)
             m_hooks->spotManagerToBack();
         }
         m_hooks->setFocusCall(o.tuneCall);
-        g.SpotToSelect = o.tuneCall;
+        g.SpotList->selectSpot(o.tuneCall);
     }
     if (!o.phoneText.isEmpty()) {
         DebugTrace(QStringLiteral("iPhone to be sent: ") + o.phoneText);
         pushSpotToPhone(o.phoneText);
     }
-    if (!g.SpotHold)
+    if (!g.SpotList->hold())
         m_hooks->cleanUpSpots();
     if (o.alertMailPending)
         m_queues.sendMailNow();

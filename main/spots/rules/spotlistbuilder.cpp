@@ -17,7 +17,6 @@ SpotListBuilder::~SpotListBuilder() = default;
 SpotListQuery SpotListBuilder::build(int orderCode)
 {
     SpotListFilter f = SpotListFilterOf(m_g, m_filter.filter());
-    m_g.BandSpotterRefresh[0] = true;
     m_g.GridIndex = qint16(orderCode);
     const AwardPanelFilter awardPanel = AwardPanelOf(m_g, m_filter.filter());
     if (const std::optional<Award> award = ListedAward(awardPanel)) {
@@ -46,7 +45,7 @@ SpotListQuery SpotListBuilder::build(int orderCode)
         QueueWatchAlerts(m_queues,
                          ScanWatchList(connection(), m_query.sql, m_query.binds, f.watchList,
                                        m_g.WatchResponse, m_g.FrequencyFormat));
-    m_g.BandSpotterRefresh[1] = true;
+    m_g.SpotList->tell(SpotListState::BandSpotterSpots);
     emit built(m_query);
     return m_query;
 }

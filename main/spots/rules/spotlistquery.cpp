@@ -237,7 +237,7 @@ SpotListFilter SpotListFilterOf(const Globals &g, const SpotQuickFilter &q)
     f.bearings = q.bearings;
     f.watchList = q.watchCalls;
     f.watchMode = q.watchMode;
-    f.folder = g.CurrentSpotFolder;
+    f.folder = g.SpotList->currentFolder();
     return f;
 }
 

@@ -48,7 +48,7 @@ protected:
         g.LookupSpotter = true;
         g.SpotterAuto = true;
     }
-    void TearDown() override { g.SpotHold = false; }
+    void TearDown() override { g.SpotList->setHold(false); }
 
     std::unique_ptr<SpotIntake> makeIntake(SpotLookups &lookups,
                                            const velorin::spots::fakes::TestIntakeHooks &hooks = {})
@@ -83,14 +83,14 @@ TEST_F(IntakeTest, PacketLinesHeldThenStoredTogetherWithOneRulesPass)
     velorin::spots::fakes::TestIntakeHooks hooks;
     hooks.on.applyRules = [&rulePasses] { ++rulePasses; };
     auto intake = makeIntake(lookups, hooks);
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     intake->DXFromNode(Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"),
                             QStringLiteral("JA1ABC"), QStringLiteral("cq"),
                             QStringLiteral("1200")));
     intake->tick();
     EXPECT_FALSE(intake->packetPending());
     EXPECT_TRUE(rows(QStringLiteral("dx")).isEmpty());
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     intake->DXFromNode(Spot(QStringLiteral("K1TTT"), QStringLiteral("21025.0"),
                             QStringLiteral("ZS6ABC"), QStringLiteral("cq"),
                             QStringLiteral("1201")));
@@ -155,11 +155,13 @@ TEST_F(IntakeTest, LoggedContactRetestsItsSpotsAtTheNextTick)
               (QStringList{QStringLiteral("JA1ABC|0"), QStringLiteral("ZS6ABC|1")}));
     intake->tick();
     intake->tick();
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("rules"), QStringLiteral("list")}));
-    EXPECT_FALSE(g.SpotRetestRequest[0] || g.SpotRetestRequest[1]);
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("rules"), QStringLiteral("list")}))
+        << "one run per request";
     // A spot list that cannot be opened changes nothing but still asks.
     ResetSpotTested(g, tmp.file(QStringLiteral("none.db")), QStringLiteral("JA1ABC"));
-    EXPECT_TRUE(g.SpotRetestRequest[0] && g.SpotRetestRequest[1]);
+    intake->tick();
+    intake->tick();
+    EXPECT_EQ(steps.size(), 4);
 }
 
 // Telnet text goes on only as whole lines, cut where it arrives: a line in
@@ -201,7 +203,7 @@ TEST_F(IntakeTest, HoldKeepsEveryWebPageAndReleasesThemInOrder)
                time.leftJustified(6, QLatin1Char(' ')) + QStringLiteral("17 Dec\n");
     };
     intake->setUserHold(true);
-    EXPECT_TRUE(g.SpotHold);
+    EXPECT_TRUE(g.SpotList->hold());
     const QString big =
         listLine(QStringLiteral("W3LPL"), QStringLiteral("JA1ABC"), QStringLiteral("1200"))
             .repeated(1) +
@@ -228,7 +230,7 @@ TEST_F(IntakeTest, HoldKeepsEveryWebPageAndReleasesThemInOrder)
 TEST_F(IntakeTest, HeldTextStaysBoundedAndKeepsItsNewestLines)
 {
     auto intake = makeIntake(lookups);
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     const QString first =
         Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
              QStringLiteral("oldest"), QStringLiteral("1200"));
@@ -265,7 +267,7 @@ TEST_F(IntakeTest, HeldTextStaysBoundedAndKeepsItsNewestLines)
         held += p.size();
     EXPECT_LE(held, SpotIntake::kHeldPagesLimit);
     EXPECT_TRUE(intake->webPages().constLast().endsWith(QLatin1Char('5')));
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
 }
 
 // Garbled lines are skipped one by one; the rest of the batch is stored and
@@ -537,8 +539,8 @@ TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
     g.AutoSendoraUpdate = g.SendoraSpotEnable = true;
     g.WebClusterURL = QStringLiteral("http://www.dxsummit.fi/text");
     g.StationSiteHost = QStringLiteral("live.example");
-    g.LastWebSpotNumber = 4711;
-    g.WebSpotsDue = g.SendoraSpotsDue = true;
+    g.SpotList->setLastWebSpotNumber(4711);
+    g.SpotList->tellSpotsDue();
     intake->setOneShotClusterAddress(QStringLiteral("http://other/page"));
     intake->tick();
     EXPECT_EQ(tests, 2);
@@ -641,12 +643,12 @@ TEST_F(IntakeTest, QueuedAlertMailGoesOutAfterItsConnectionTest)
     intake->tick();
     EXPECT_EQ(mails, 0);
 
-    g.SpotHold = true; // held: the pump asks nothing
+    g.SpotList->setHold(true); // held: the pump asks nothing
     queues.sendMailAfterTest();
     QCoreApplication::processEvents();
     intake->tick();
     EXPECT_EQ(tests, 1);
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     intake->tick();
     EXPECT_EQ(tests, 2);
     EXPECT_EQ(mails, 0);

@@ -108,6 +108,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
         {QStringLiteral("DX de QQ9ZZ:     14025.0  QQ1ABC       up 2                  1200Z"),
          QStringLiteral("DX de QQ8YY:      7010.0  QQ5XYZ       tnx                   1201Z")});
     QSignalSpy mailed(&mailer, &AlertMailer::finished);
+    QSignalSpy counted(g.SpotList.get(), &SpotListState::folderCountsChanged);
     ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
 
     EXPECT_EQ(column(QStringLiteral("SELECT dx, usecolor, color, forecolor, Foldername, "
@@ -116,7 +117,6 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
     EXPECT_EQ(column(QStringLiteral("SELECT foldername, count FROM folders WHERE foldername IN "
                                     "('Rare', 'Inbox') ORDER BY foldername")),
               (QStringList{"Inbox|1", "Rare|1"}));
-    EXPECT_TRUE(g.FolderCountsChanged);
     ASSERT_EQ(posted.size(), 1);
     EXPECT_TRUE(posted.first().startsWith(
         QStringLiteral("https://service.example/pem/Mobile_Push.php?call=QQ0OP&dx=QQ1ABC"
@@ -125,6 +125,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
     EXPECT_TRUE(posted.first().contains(QStringLiteral("&rule=Rare+%26+wanted&fcolor=65280")));
 
     ASSERT_TRUE(mailed.wait(10000));
+    EXPECT_EQ(counted.size(), 1) << "the counts are told on the turn after the pass";
     EXPECT_TRUE(mailed.first().first().toBool());
     EXPECT_TRUE(queues.mail().isEmpty());
     EXPECT_TRUE(smtp.data().contains("QQ1ABC on 14025.00 at 1200 UTC"))
@@ -235,7 +236,7 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
                            "GetBinFromFrequency 701000 QQ5EE", "ReDoMeters", "CurrentMeter 7 0"}));
     EXPECT_EQ(toBack, 1);
     EXPECT_EQ(g.Rig().lPendingFrequency, 701000);
-    EXPECT_EQ(g.SpotToSelect, QStringLiteral("QQ2BB"));
+    EXPECT_EQ(g.SpotList->takeSpotToSelect().call, QStringLiteral("QQ2BB"));
 
     // A closed tracker is left alone, and the pass does not ask for it.
     tracker.calls.clear();

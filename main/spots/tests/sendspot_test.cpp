@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -117,6 +118,7 @@ TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
         web.PostMessage(to, message);
     };
 
+    QSignalSpy elsewhere(g.SpotList.get(), &SpotListState::spotsAddedElsewhere);
     const auto sent = SendSpot(g, false, 0, services);
     ASSERT_TRUE(sent);
     const QByteArray line("DX JA1ABC 14025.5 up 2 & qrz");
@@ -137,7 +139,8 @@ TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
             (QStringLiteral("0000") + QString::number(g.UtcTimeNumber)).right(4) +
             QStringLiteral("l")});
     EXPECT_EQ(rulePasses, 1);
-    EXPECT_TRUE(g.SpotsAddedElsewhere);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(elsewhere.size(), 1);
 
     web.TelnetClose();
     packetNode.close();

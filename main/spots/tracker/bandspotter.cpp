@@ -140,6 +140,11 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
 
     SpectrumTimer =
         RunningTimer(this, QStringLiteral("SpectrumTimer"), 100, [this] { refreshTick(); });
+    // The spot list changed: the spots show now, or when the hold lets go.
+    connect(m_g.SpotList.get(), &SpotListState::bandSpotterSpotsChanged, this, [this] {
+        m_spotsStale = true;
+        showStaleSpots();
+    });
     auto *watch = new ActivationWatch(this);
     connect(watch, &ActivationWatch::activated, this, [this] { activate(); });
     connect(watch, &ActivationWatch::deactivated, this, [this] { m_g.BandSpotterActive = false; });
@@ -346,7 +351,7 @@ void Form62::cmnTavrix_NewFrequency(RadioFrequency frequency)
     if (frequency == 0)
         return;
     const RadioFrequency f = m_links->shownFrequency(frequency);
-    if (m_g.SpotHold || bHold || m_g.ShuttingDown)
+    if (m_g.SpotList->hold() || bHold || m_g.ShuttingDown)
         return;
     if (echo.ignores(f, lFollowFrequency))
         return;
@@ -800,21 +805,9 @@ void Form62::DrawFrequencyPointers()
 
 void Form62::refreshTick()
 {
-    if (m_g.SpotHold || m_g.ShuttingDown)
+    if (m_g.SpotList->hold() || m_g.ShuttingDown)
         return;
-    bool &a = m_g.BandSpotterRefresh[0], &b = m_g.BandSpotterRefresh[1];
-    if (a || b || m_g.BandSpotterSpotsChanged || m_g.BandSpotterRedraw) {
-        for (Form62 *s : BandSpotters(m_outside)) {
-            s->bUpdateOK = true;
-            s->SetUpSpots();
-            s->bFreqLockOverride = true;
-            if (s->bHold)
-                s->lSetFrequency = s->bFreqLock ? s->lLockFrequency : s->lHoldFrequency;
-        }
-        a = b = false;
-        m_g.BandSpotterSpotsChanged = false;
-        m_g.BandSpotterRedraw = false;
-    }
+    showStaleSpots();
     if (bSplit && m_g.Rig().lSplitFrequency != lSplitShown) {
         lSplitShown = m_g.Rig().lSplitFrequency;
         Pic1->Redraw();
@@ -825,6 +818,21 @@ void Form62::refreshTick()
             s->sBandSpotterMode = m_g.Rig().sMode;
         }
     refreshCommands();
+}
+
+void Form62::showStaleSpots()
+{
+    if (m_g.SpotList->hold() || m_g.ShuttingDown)
+        return;
+    for (Form62 *s : BandSpotters(m_outside)) {
+        if (!std::exchange(s->m_spotsStale, false))
+            continue;
+        s->bUpdateOK = true;
+        s->SetUpSpots();
+        s->bFreqLockOverride = true;
+        if (s->bHold)
+            s->lSetFrequency = s->bFreqLock ? s->lLockFrequency : s->lHoldFrequency;
+    }
 }
 
 void Form62::SelectBandTab(const QString &band)
@@ -997,8 +1005,7 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
             lHoldFrequency = l.frequency;
         CentreOnFrequency(l.frequency);
         SetFocusCallSign(m_g, l.call);
-        m_g.SpotToSelect = GetFocusCallSign(m_g);
-        m_g.SpotToSelectFrequency = l.frequency;
+        m_g.SpotList->selectSpot(GetFocusCallSign(m_g), l.frequency);
         m_g.focus().handOver(FocusHandOver::Spot);
         return;
     }

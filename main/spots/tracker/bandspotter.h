@@ -81,6 +81,9 @@ public:
     void cmnTavrix_RigSplit(qint16 split);
     void execute(int id);
     void refreshTick();
+    // Every band spotter of this kind told of a spot list change shows its
+    // spots again, unless spots are held.
+    void showStaleSpots();
     void canvasMouse(int action, int keyFlags, int x, int y);
     void bandTabSelected(int index);
     void modeTabSelected(int index);
@@ -161,6 +164,7 @@ private:
     Globals &m_g;
     const std::unique_ptr<SpotterLinks> m_links;
     bool m_outside = false;
+    bool m_spotsStale = false; // the spot list changed since the spots were set up
     bool m_redrawAgain = false;
     bool m_selectingTab = false;
     bool m_closed = false;

@@ -369,7 +369,7 @@ void Form57::closeEvent(QCloseEvent *event)
     iScanPosition = 1;
     m_g.DXTrackerLoaded = false;
     if (bBeaconScan)
-        m_g.BeaconWatch = false;
+        m_g.SpotList->setBeaconWatch(false);
 }
 
 void Form57::layoutCanvases()
@@ -676,7 +676,7 @@ void Form57::ResetMe()
     iScanPosition = 1;
     bScanning = false;
     if (bBeaconScan)
-        m_g.BeaconWatch = false;
+        m_g.SpotList->setBeaconWatch(false);
     bBeaconScan = false;
     tool(QStringLiteral("puScan"))->setChecked(false);
     tool(QStringLiteral("mnuBeaconScan"))->setChecked(false);
@@ -940,9 +940,8 @@ void Form57::AddAlarmSpot(RadioFrequency frequency)
     sLastAlarmFrequency = f;
     if (!m_links->storeAlarmSpot(frequency))
         return;
-    m_g.SpectrumSpotsChanged = true;
-    m_g.SpotsAddedElsewhere = true;
-    m_g.BandSpotterSpotsChanged = true;
+    m_g.SpotList->tell(SpotListState::SpectrumSpots | SpotListState::SpotsAddedElsewhere |
+                       SpotListState::BandSpotterSpots);
     m_links->applyRules();
 }
 
@@ -996,8 +995,7 @@ void Form57::followFocus(const Meter &meter)
     if (!LabelNamesStation(meter.label))
         return;
     SetFocusCallSign(m_g, meter.label);
-    m_g.SpotToSelect = m_g.focus().call();
-    m_g.SpotToSelectFrequency = meter.frequency;
+    m_g.SpotList->selectSpot(m_g.focus().call(), meter.frequency);
 }
 
 void Form57::selectBeaconBand(RadioFrequency frequency)
@@ -1008,7 +1006,7 @@ void Form57::selectBeaconBand(RadioFrequency frequency)
 
 void Form57::scanTick()
 {
-    if (m_g.SpotHold || !bScanning || m_meters.isEmpty())
+    if (m_g.SpotList->hold() || !bScanning || m_meters.isEmpty())
         return;
     const qint64 now = m_links->steadyMs();
     if (now <= lNextStepTime)
@@ -1200,7 +1198,7 @@ void Form57::beaconPreset()
 {
     if (bBeaconScan) {
         bScanning = false;
-        m_g.BeaconWatch = false;
+        m_g.SpotList->setBeaconWatch(false);
         bBeaconScan = false;
         tool(QStringLiteral("mnuBeaconScan"))->setChecked(false);
         refreshCommandChecks();
@@ -1220,7 +1218,7 @@ void Form57::beaconPreset()
     if (!LoadScanFile(file, false))
         return;
     bBeaconScan = true;
-    m_g.BeaconWatch = true;
+    m_g.SpotList->setBeaconWatch(true);
     bScanning = true;
     tool(QStringLiteral("mnuBeaconScan"))->setChecked(true);
     lNextStepTime = m_links->steadyMs() + qint64(iDwellTime) * 10;

@@ -208,7 +208,7 @@ TEST_F(QsoEditTest, LoadsTheCurrentContactInTheLogWindowsColumnOrder)
     EXPECT_EQ(form->windowTitle(), QString("Edit QSO: W1AW  ID%1 Log: Main").arg(id));
     EXPECT_EQ(form->findChild<QPlainTextEdit *>("Text1")->toPlainText(), "tnx");
     EXPECT_EQ(form->tState, "CT");
-    EXPECT_TRUE(g.SpotHold);
+    EXPECT_TRUE(g.SpotList->hold());
     EXPECT_FALSE(form->bQSOChanged);
     EXPECT_GT(form->findChild<QListWidget *>("List3")->count(), 0) << "Connecticut's counties";
 }
@@ -265,7 +265,7 @@ TEST_F(QsoEditTest, SaveWritesTheFieldsAndRefreshesTheLogWindow)
     EXPECT_EQ(row.value("state").toString(), "NY");
     EXPECT_EQ(row.value("country").toString(), "United States") << "the checks' answer Yes";
     EXPECT_TRUE(g.Log.changedSinceBackup());
-    EXPECT_FALSE(g.SpotHold);
+    EXPECT_FALSE(g.SpotList->hold());
     EXPECT_EQ(grid().currentId(), id);
 }
 
@@ -445,7 +445,7 @@ TEST_F(QsoEditTest, EscapeDropsTheEdits)
     QTest::keyClick(form->grid(), Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Row(g.Log.path(), id), before);
-    EXPECT_FALSE(g.SpotHold);
+    EXPECT_FALSE(g.SpotList->hold());
     EXPECT_EQ(logView.editRow(), fieldRow("Name"));
 }
 

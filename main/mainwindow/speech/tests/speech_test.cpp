@@ -241,12 +241,12 @@ TEST(PhoneAnnouncement, NoAudioAndSpotHoldDropTheQueue)
     speech.PlayPhoneAnnouncement(player);
     EXPECT_TRUE(queues.announcements().isEmpty());
     g.NoAudio = false;
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     SetAnnouncements(queues, QStringLiteral("AB"));
     speech.PlayPhoneAnnouncement(player);
     EXPECT_TRUE(queues.announcements().isEmpty());
     EXPECT_EQ(stopped, 1);
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     SetAnnouncements(queues, QStringLiteral("AB"));
     speech.PlayPhoneAnnouncement(player);
     EXPECT_EQ(played, 1);

@@ -585,9 +585,9 @@ TEST_F(SpectrumFixture, SpotLabelsFollowHideAndTheFolderTrees)
     addSpot(Base + 100, QVariant(), QStringLiteral("Inbox"), 0, QVariant());
     addSpot(0, QStringLiteral("K1ZERO"), QStringLiteral("Inbox"));
     addSpot(Base + 900, QStringLiteral("K1FAR"), QStringLiteral("Inbox"));
-    g.SpectrumSpotsChanged = true;
+    g.SpotList->tell(SpotListState::SpectrumSpots);
+    QCoreApplication::processEvents();
     tick();
-    EXPECT_FALSE(g.SpectrumSpotsChanged);
     EXPECT_EQ(labelNames(),
               (QStringList{QStringLiteral("JA1ABC Japan at 1234 cq"),
                            QStringLiteral("VK2XX Japan at 1234 cq"), QStringLiteral("cq"),
@@ -602,7 +602,7 @@ TEST_F(SpectrumFixture, SpotLabelsFollowHideAndTheFolderTrees)
     EXPECT_EQ(w->Pic1->toolTip(), QStringLiteral("JA1ABC Japan at 1234 cq"));
     w->Pic1_MouseAction(5, 5, first.top + 3);
     EXPECT_EQ(g.focus().call(), QStringLiteral("JA1ABC"));
-    EXPECT_EQ(g.SpotToSelect, QStringLiteral("JA1ABC"));
+    EXPECT_EQ(g.SpotList->takeSpotToSelect().call, QStringLiteral("JA1ABC"));
     ASSERT_EQ(calls.size(), 1);
     EXPECT_TRUE(calls[0].startsWith(QStringLiteral("freq "))) << calls[0].toStdString();
 
@@ -701,11 +701,11 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
     EXPECT_FALSE(audio::audioSettings().frozen.load());
 
     // While spots are held only the first steps run.
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     WritableRig(g).bSplitOn = true;
     tick();
     EXPECT_FALSE(w->bSplitOn);
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     tick();
     EXPECT_TRUE(w->bSplitOn);
 

@@ -235,11 +235,11 @@ TEST_F(TunerFixture, TickFollowsTheRadio)
     EXPECT_TRUE(checked("splitNone"));
 
     // While spots are held nothing follows.
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     WritableRig(g).lFrequency = 1410000;
     w->tick();
     EXPECT_EQ(w->FreqLabel->text(), FormatFrequency(705000, g.FrequencyFormat));
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     WritableRig(g).sMode = QStringLiteral("SSB");
     w->tick();
     EXPECT_FALSE(checked("padLSBx"));
@@ -370,7 +370,7 @@ TEST_F(BeaconTuner, AMarkerClickFollowsTheBeaconsOfItsBand)
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), 1811000);
     EXPECT_TRUE(w->bBeaconMode);
-    EXPECT_TRUE(g.BeaconWatch);
+    EXPECT_TRUE(g.SpotList->beaconWatch());
     EXPECT_EQ(w->iBeaconBand, 17);
     EXPECT_EQ(offsets.back(), 17);
     EXPECT_EQ(w->Label4->text(), QStringLiteral("S20F1 S20F2")) << "base slot 3 + 17";
@@ -404,7 +404,7 @@ TEST_F(BeaconTuner, AMarkerClickFollowsTheBeaconsOfItsBand)
 
     // A click elsewhere ends the watch; the next change clears the captions.
     w->coverageMouse(3, 200, 60);
-    EXPECT_FALSE(g.BeaconWatch);
+    EXPECT_FALSE(g.SpotList->beaconWatch());
     WritableRig(g).lFrequency = 84600;
     w->tick();
     EXPECT_TRUE(w->Label4->text().isEmpty());

@@ -323,18 +323,18 @@ TEST_F(TelnetWindowTest, BadPortsUnreachableNodeAndTheConnectMenu)
     EXPECT_FALSE(g.TelnetConnected);
 
     // Hold: the window's tool follows a hold set elsewhere.
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     w.tick();
     EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("Hold"))->isVisibleTo(&w));
     w.toggleHold();
-    EXPECT_FALSE(g.SpotHold);
-    EXPECT_FALSE(g.ManualHold);
+    EXPECT_FALSE(g.SpotList->hold());
+    EXPECT_FALSE(g.SpotList->manualHold());
     // The window closed with its Hold on lets the spots go.
     w.toggleHold();
-    ASSERT_TRUE(g.ManualHold);
+    ASSERT_TRUE(g.SpotList->manualHold());
     w.close();
-    EXPECT_FALSE(g.SpotHold);
-    EXPECT_FALSE(g.ManualHold);
+    EXPECT_FALSE(g.SpotList->hold());
+    EXPECT_FALSE(g.SpotList->manualHold());
 }
 
 namespace {

@@ -237,6 +237,7 @@ TEST_F(Form6Test, AfterNotifyRulesTheListIsRebuiltAndKeepsItsSpot)
         const QDateTime before = intake().lastRuleRun();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > before; }));
         QSignalSpy done(&rules, &spots::RuleEngine::passFinished);
+        QSignalSpy pinsTold(g.SpotList.get(), &SpotListState::mapSpotsChanged);
         f.execute(1063);
         EXPECT_EQ(shown, 1) << c.what;
         if (c.notify)
@@ -246,7 +247,8 @@ TEST_F(Form6Test, AfterNotifyRulesTheListIsRebuiltAndKeepsItsSpot)
         EXPECT_EQ(f.model()->rowCount(), rows + 1) << c.what;
         EXPECT_GE(f.model()->findRow(QStringLiteral("dx"), added), 0) << c.what;
         EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("ZS6XY")) << c.what;
-        EXPECT_TRUE(g.MapSpotsChanged) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_GE(pinsTold.size(), 1) << c.what;
         delete w.data();
     }
 }

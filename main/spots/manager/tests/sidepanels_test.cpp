@@ -84,6 +84,11 @@ protected:
         QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(tree->viewport(), &drop);
     }
+    void hideFolders()
+    {
+        if (!w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"))->isHidden())
+            w->execute(1035);
+    }
     void showFolders()
     {
         auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
@@ -160,10 +165,13 @@ TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
     fakes::RuleFixture::exec(g.SpotListDb,
                              QStringLiteral("UPDATE folders SET count = 3 WHERE foldername = ?"),
                              {QStringLiteral("Rare (EU)")});
-    g.FolderCountsChanged = true;
+    hideFolders();
+    g.SpotList->tell(SpotListState::FolderCounts);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU) (12)"))
+        << "not while the bar is hidden";
     showFolders();
     w->pumpTick();
-    EXPECT_FALSE(g.FolderCountsChanged);
     EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU) (3)"));
 
     // A click: the bare name, not bold, count 0, the host lists it.
@@ -171,7 +179,7 @@ TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
     p.nodeClicked(p.node(7));
     EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU)"));
     EXPECT_FALSE(p.node(7)->font(0).bold());
-    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("Rare (EU)"));
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Rare (EU)"));
     EXPECT_EQ(g.SpotSelectedFolder, 7);
     EXPECT_TRUE(folderRows().contains(QStringLiteral("Rare (EU)|Spot Folders|0")));
     EXPECT_EQ(w->model()->rowCount(), 1);
@@ -182,9 +190,9 @@ TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
     fakes::RuleFixture::exec(g.SpotListDb,
                              QStringLiteral("UPDATE folders SET count = 2 WHERE foldername = ?"),
                              {QStringLiteral("Rare (EU)")});
-    g.FolderCountsChanged = true;
-    w->pumpTick();
-    ASSERT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU) (2)"));
+    g.SpotList->tell(SpotListState::FolderCounts);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU) (2)")) << "told, shown at once";
     QTableView *grid = w->findChild<QTableView *>(QStringLiteral("TDBGrid1"));
     ASSERT_NE(grid, nullptr);
     grid->setCurrentIndex(w->model()->index(0, 0));
@@ -243,7 +251,7 @@ TEST_F(SidePanelTest, RenameAndDeleteKeepSpotsRulesAndSubFoldersTogether)
                                   "response ORDER BY RuleNumber")),
               (QStringList{QStringLiteral("Éire|"), QStringLiteral("|Éire")}));
     // The current folder follows its new name.
-    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("Éire"));
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Éire"));
     EXPECT_EQ(w->model()->rowCount(), 1);
 
     // Delete the folder: its sub-folder moves up, its spots to the trash,
@@ -267,7 +275,7 @@ TEST_F(SidePanelTest, RenameAndDeleteKeepSpotsRulesAndSubFoldersTogether)
                   .size(),
               2);
     EXPECT_EQ(g.SpotSelectedFolder, 1);
-    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("Inbox"));
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Inbox"));
     EXPECT_EQ(dxPanelSpots::iconOf(p.node(4)), 101);
 
     // A top-level folder's sub-folders go to the top level.
@@ -433,10 +441,10 @@ TEST_F(SidePanelTest, GoToFolderPreferencesAndTheFolderCycle)
     EXPECT_EQ(dialogs.last(), QStringLiteral("Dialog21"));
     EXPECT_EQ(p.selectedIndex(), 7);
     EXPECT_EQ(g.SpotSelectedFolder, 7);
-    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("Rare (EU)"));
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Rare (EU)"));
     dialogStep = [](QDialog &d) { Click(&d, "CancelButton"); };
     w->execute(1046);
-    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("Rare (EU)"));
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Rare (EU)"));
 
     // Preferences: ticks from the filter, OK writes display order.
     g.FolderCycleFilter = QStringLiteral("|12|8|");
@@ -463,7 +471,7 @@ TEST_F(SidePanelTest, GoToFolderPreferencesAndTheFolderCycle)
     p.selectNode(3);
     w->execute(1043);
     EXPECT_EQ(p.selectedIndex(), 6);
-    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("DX Tracker"));
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("DX Tracker"));
     EXPECT_TRUE(w->keyDown('L', 2));
     EXPECT_EQ(p.selectedIndex(), 9);
     EXPECT_TRUE(w->keyDown('L', 2));

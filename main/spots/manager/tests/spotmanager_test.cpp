@@ -120,8 +120,9 @@ TEST_F(Form6Test, EveryCommandActsAsItsTableSays)
         std::function<bool()> before, after;
     };
     const std::vector<Case> cases = {
-        {1027, [&] { return !f.hold() && !g.SpotHold; }, [&] { return f.hold() && g.SpotHold; }},
-        {1107, [&] { return f.hold(); }, [&] { return !f.hold() && !g.SpotHold; }},
+        {1027, [&] { return !f.hold() && !g.SpotList->hold(); },
+         [&] { return f.hold() && g.SpotList->hold(); }},
+        {1107, [&] { return f.hold(); }, [&] { return !f.hold() && !g.SpotList->hold(); }},
         {1042, [&] { return !f.gridMerge(); }, [&] { return f.gridMerge(); }},
         {1065, [&] { return !f.showIncoming(); }, [&] { return f.showIncoming(); }},
         {1068, [&] { return true; }, [&] { return f.statusStyle() == 1; }},
@@ -467,12 +468,12 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
     EXPECT_EQ(clips.size(), 1);
     f.timer2Tick();
     EXPECT_EQ(clips.last(), QStringLiteral("comb3.wav:16490-16910"));
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     f.clipDone();
     SetAnnouncements(queues, QStringLiteral("ABC"));
     f.timer2Tick();
     EXPECT_TRUE(queues.announcements().isEmpty());
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
 
     f.selectRow(0);
     f.GetInfo(QString());
@@ -747,20 +748,18 @@ TEST_F(Form6Test, AnotherWindowsStationSelectsItsSpotByCallAndFrequency)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.frequency));
-        g.SpotToSelect = QString::fromLatin1(c.call);
-        g.SpotToSelectFrequency = c.frequency;
-        f.pumpTick();
-        EXPECT_TRUE(g.SpotToSelect.isEmpty());
-        EXPECT_EQ(g.SpotToSelectFrequency, 0);
+        g.SpotList->selectSpot(QString::fromLatin1(c.call), c.frequency);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(g.SpotList->takeSpotToSelect().call.isEmpty()) << "taken once told";
         EXPECT_EQ(f.currentField(QStringLiteral("dx")), QString::fromLatin1(c.call));
         if (c.selected)
             EXPECT_EQ(f.currentField(QStringLiteral("index")), QString::fromLatin1(c.selected));
     }
     // A call without spots leaves the grid where it was; nothing is tuned.
-    g.SpotToSelect = QStringLiteral("VK0XX");
-    f.pumpTick();
+    g.SpotList->selectSpot(QStringLiteral("VK0XX"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("ZS6XY"));
-    EXPECT_TRUE(g.SpotToSelect.isEmpty());
+    EXPECT_TRUE(g.SpotList->takeSpotToSelect().call.isEmpty());
     EXPECT_EQ(calls, QStringList());
 }
 
@@ -776,12 +775,12 @@ TEST_F(Form6Test, ANewSpotFontReachesTheGridAtThePumpsNextTick)
     g.SpotFontSize = 14;
     g.SpotFontBold = true;
     g.SpotFontItalic = true;
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     g.SpotFontChanged = true;
     f.pumpTick();
     EXPECT_TRUE(g.SpotFontChanged) << "held spots keep the old font";
     EXPECT_NE(grid->font().pointSize(), 14);
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     f.pumpTick();
     EXPECT_FALSE(g.SpotFontChanged);
     EXPECT_EQ(grid->font().family(), QStringLiteral("Courier New"));
@@ -797,9 +796,9 @@ TEST_F(Form6Test, TuningToASpotEndsTheBeaconFollowing)
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
     Form6 &f = open();
     f.selectRow(0);
-    g.BeaconWatch = true;
+    g.SpotList->setBeaconWatch(true);
     QTest::keyClick(f.grid(), Qt::Key_Space);
-    EXPECT_FALSE(g.BeaconWatch);
+    EXPECT_FALSE(g.SpotList->beaconWatch());
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("JA1ABC"));
 }
 

@@ -47,14 +47,14 @@ TEST_F(Form6Test, TheStatusBarShowsTheRequestsAndTheHeaderTheSpotsAge)
     EXPECT_EQ(label("elapsed"), age) << "the age label is not the status panel";
 
     // While spots are held the age stands still.
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"),
             {{QStringLiteral("webtime"), UtcTimeAgo(90)}});
     f.BuildSpotListQuery(g.GridIndex);
     f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("ZS6XY")));
     f.pumpTick();
     EXPECT_EQ(label("elapsed"), age);
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     f.pumpTick();
     EXPECT_TRUE(label("elapsed").startsWith(QLatin1String("1:3")))
         << label("elapsed").toStdString();
@@ -71,10 +71,13 @@ TEST_F(Form6Test, ASpotStoredElsewhereShowsAtTheNextPumpTick)
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("local"));
     f.pumpTick();
     EXPECT_EQ(f.model()->rowCount(), 1) << "nobody said so";
-    g.SpotsAddedElsewhere = true;
+    g.SpotList->tell(SpotListState::SpotsAddedElsewhere);
+    g.SpotList->tell(SpotListState::SpotsAddedElsewhere);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.model()->rowCount(), 2) << "told: shown at once";
+    addSpot(QStringLiteral("VK2AB"), 1402700, QStringLiteral("cq"));
     f.pumpTick();
-    EXPECT_EQ(f.model()->rowCount(), 2);
-    EXPECT_FALSE(g.SpotsAddedElsewhere);
+    EXPECT_EQ(f.model()->rowCount(), 2) << "a burst is told once";
 }
 
 // Instant Web makes the spot the focus call and brings the page up; DX
@@ -202,9 +205,9 @@ TEST_F(Form6Test, TheStopKeyStopsTheIntakeAndUpdateRenewsTheQueryTime)
     EXPECT_TRUE(intake().stopped());
     EXPECT_TRUE(calls.contains(QStringLiteral("WebOperations(0)")));
 
-    g.LastSpotUpdate = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc().addSecs(-3600));
     f.execute(1030);
-    EXPECT_LT(g.LastSpotUpdate.secsTo(QDateTime::currentDateTimeUtc()), 5);
+    EXPECT_LT(g.SpotList->lastUpdate().secsTo(QDateTime::currentDateTimeUtc()), 5);
 }
 
 // The shortcut bar's expand menu shows and hides side panels and counts

@@ -187,7 +187,7 @@ TEST_F(MapFixture, AClickOnAPinTunesToThatSpotAndSelectsIt)
     EXPECT_EQ(f->Pic1->toolTip(), "O'BRIEN on 14.025.00 at 1234 UTC");
     f->canvasMouse(1, canvas::Pic::KeyLeft, x, y);
     EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
-    EXPECT_EQ(g.SpotToSelect, "O'BRIEN");
+    EXPECT_EQ(g.SpotList->takeSpotToSelect().call, "O'BRIEN");
     EXPECT_EQ(g.focus().call(), "O'BRIEN");
     EXPECT_EQ(g.focus().bearingDegrees(), f->geometry().pointBearing(x, y));
 }
@@ -342,9 +342,10 @@ TEST_F(MapFixture, TimerStepsFollowSpotsFocusBandAndAntennas)
     f->resize(600, 560);
     EXPECT_EQ(f->Pic1->ObjectCount(), 0);
     addSpot("JA1XYZ", 2102500, 35.7, 139.7, 0, "Inbox", 15);
-    g.MapSpotsChanged = true;
+    g.SpotList->tell(SpotListState::MapSpots);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->Pic1->ObjectCount(), 1) << "the pins follow the change at once";
     f->timerTick();
-    EXPECT_FALSE(g.MapSpotsChanged);
     EXPECT_EQ(f->Pic1->ObjectCount(), 1);
     // No focus call: a frequency change takes no pin's bearing.
     g.focus().setExactBearing(5);
@@ -483,7 +484,7 @@ TEST_F(MapFixture, BeaconsFollowTheTransmittingOneAndAClickStopsIt)
     g.focus().setExactBearing(0);
     f->BeaconChange("4U1UN"); // not followed unless the beacon watch is on
     EXPECT_EQ(g.focus().bearing(), 0);
-    g.BeaconWatch = true;
+    g.SpotList->setBeaconWatch(true);
     f->BeaconChange("4U1UN");
     const int expected =
         f->geometry().pointBearing(f->Pic1->ObjectLeft(index) + 6, f->Pic1->ObjectTop(index) + 6);
@@ -492,7 +493,7 @@ TEST_F(MapFixture, BeaconsFollowTheTransmittingOneAndAClickStopsIt)
     WritableRig(g).lPendingFrequency = 0;
     f->canvasMouse(1, canvas::Pic::KeyLeft, f->Pic1->ObjectLeft(index) + 1,
                    f->Pic1->ObjectTop(index) + 1);
-    EXPECT_FALSE(g.BeaconWatch);
+    EXPECT_FALSE(g.SpotList->beaconWatch());
     EXPECT_EQ(g.Rig().lPendingFrequency, 0);
 }
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -228,8 +229,8 @@ TEST_F(Form10Test, EmptyTableShowsNoneDefinedAndHoldsSpotsWhileOpen)
     g.CurrentRuleProfile.clear();
     auto w = open();
     EXPECT_EQ(w->windowTitle(), "Notify Rules");
-    EXPECT_TRUE(g.SpotHold);
-    EXPECT_TRUE(g.WindowHold);
+    EXPECT_TRUE(g.SpotList->hold());
+    EXPECT_TRUE(g.SpotList->windowHold());
     EXPECT_EQ(lines(*w, "List1"), QStringList{"None defined"});
     EXPECT_EQ(lines(*w, "List2"), QStringList{"Notification Off"});
     EXPECT_EQ(list(*w, "List2")->currentRow(), 0);
@@ -237,8 +238,8 @@ TEST_F(Form10Test, EmptyTableShowsNoneDefinedAndHoldsSpotsWhileOpen)
     EXPECT_TRUE(g.NewRuleMode);
     EXPECT_EQ(g.NewRuleName, "New Rule #1");
     button(*w, 9)->click();
-    EXPECT_FALSE(g.SpotHold);
-    EXPECT_FALSE(g.WindowHold);
+    EXPECT_FALSE(g.SpotList->hold());
+    EXPECT_FALSE(g.SpotList->windowHold());
     EXPECT_EQ(queried, 1);
     w.reset();
     EXPECT_EQ(queried, 1);
@@ -382,9 +383,11 @@ TEST_F(Form10Test, ApplyNowClearsEffectsAndRunsTheRules)
                           .arg(other)
                           .arg(trash));
     };
+    QSignalSpy counted(g.SpotList.get(), &SpotListState::folderCountsChanged);
     button(*w, 5)->click();
     EXPECT_EQ(rows(), (QStringList{"QQ1AA|255|1|0|0|1", "QQ2BB|0|0|0|0|1", "QQ1CC|0|0|0|0|1"}));
-    EXPECT_TRUE(g.FolderCountsChanged);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counted.size(), 1);
     EXPECT_GE(reloads, 1);
     EXPECT_TRUE(button(*w, 10)->isEnabled());
 

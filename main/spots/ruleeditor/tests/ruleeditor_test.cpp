@@ -444,7 +444,7 @@ TEST_F(Form11Test, JoinWordsAndActionOrder)
     click(*f, u"join:2"_qs, [](QDialog &d) { LeaveDialog(d, Leave::CloseBox); });
     click(*f, Action(0), [](QDialog &d) { LeaveDialog(d, Leave::Ok, "Button2"); });
     EXPECT_TRUE(description(*f).contains(u"folder\n    And Highlight"_qs));
-    g.CurrentSpotFolder = u"Band Edges"_qs;
+    g.SpotList->setCurrentFolder(u"Band Edges"_qs);
     click(*f, Action(8), [](QDialog &d) {
         d.show();
         ASSERT_TRUE(Child<QTreeWidget>(d, "TreeV")->currentItem());

@@ -416,7 +416,7 @@ TEST_F(SpotterFixture, StepsTuneAndTheirEchoesAreIgnored)
     EXPECT_EQ(w->lFollowFrequency, 1403800) << "three echoes of the old frequency";
     w->cmnTavrix_NewFrequency(1402000);
     EXPECT_EQ(w->lFollowFrequency, 1402000) << "the fourth is followed";
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     w->cmnTavrix_NewFrequency(1405000);
     EXPECT_EQ(w->lFollowFrequency, 1402000);
 }
@@ -557,8 +557,9 @@ TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)
     EXPECT_EQ(tuned.last(), 1402100);
     EXPECT_FALSE(g.Rig().bModemTuning) << "the operator tunes here";
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
-    EXPECT_EQ(g.SpotToSelect, QStringLiteral("DL1ABC"));
-    EXPECT_EQ(g.SpotToSelectFrequency, 1402100) << "the spot of that label";
+    const SpotToSelect asked = g.SpotList->takeSpotToSelect();
+    EXPECT_EQ(asked.call, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(asked.frequency, 1402100) << "the spot of that label";
     ASSERT_EQ(handed.size(), 1);
     EXPECT_EQ(handed[0][0].toString(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(handed[0][1].value<FocusHandOver>(), FocusHandOver::Spot);
@@ -602,21 +603,22 @@ TEST_F(SpotterFixture, ASpotListChangeRedrawsEveryWindowOnce)
     const int a = w->redraws, b = second->redraws;
     w->refreshTick();
     EXPECT_EQ(w->redraws, a) << "nothing changed";
-    g.SpotHold = true;
-    g.BandSpotterRefresh[1] = true;
+    g.SpotList->setHold(true);
+    g.SpotList->tell(SpotListState::BandSpotterSpots);
+    QCoreApplication::processEvents();
     w->refreshTick();
     EXPECT_EQ(w->redraws, a);
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     w->refreshTick();
     EXPECT_EQ(w->redraws, a + 1);
     EXPECT_EQ(second->redraws, b + 1);
-    EXPECT_FALSE(g.BandSpotterRefresh[1]);
     second->refreshTick();
     EXPECT_EQ(second->redraws, b + 1);
-    g.BandSpotterSpotsChanged = true;
+    g.SpotList->tell(SpotListState::BandSpotterSpots);
+    QCoreApplication::processEvents();
     second->refreshTick();
     EXPECT_EQ(w->redraws, a + 2);
-    EXPECT_FALSE(g.BandSpotterSpotsChanged);
+    EXPECT_EQ(second->redraws, b + 2);
 }
 
 TEST_F(SpotterFixture, KeysGoToTheSharedHandlers)

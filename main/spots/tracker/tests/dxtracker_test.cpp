@@ -314,13 +314,14 @@ TEST_F(TrackerFixture, TheScanTunesEachMeterInTurnWithSplitAndFocus)
     EXPECT_EQ(w->iScanPosition, 1) << "after the last the first";
     EXPECT_FALSE(g.Rig().bEndSplitPending) << "the split is ended once";
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
-    EXPECT_EQ(g.SpotToSelect, QStringLiteral("DL1ABC"));
-    EXPECT_EQ(g.SpotToSelectFrequency, w->meters()[0].frequency) << "the spot of that meter";
+    const SpotToSelect asked = g.SpotList->takeSpotToSelect();
+    EXPECT_EQ(asked.call, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(asked.frequency, w->meters()[0].frequency) << "the spot of that meter";
 
-    g.SpotHold = true;
+    g.SpotList->setHold(true);
     step();
     EXPECT_EQ(w->iScanPosition, 1) << "held spots hold the scan";
-    g.SpotHold = false;
+    g.SpotList->setHold(false);
     w->execute(1024);
     step();
     EXPECT_EQ(w->iScanPosition, 1);
@@ -841,7 +842,7 @@ TEST_F(TrackerFixture, TheBeaconPresetScansTheBeaconBandsInCw)
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("scans/beacon.sca"))));
     ASSERT_EQ(w->meters().size(), 5);
     EXPECT_EQ(w->lSpan, 1500000);
-    EXPECT_TRUE(w->bBeaconScan && w->bScanning && g.BeaconWatch);
+    EXPECT_TRUE(w->bBeaconScan && w->bScanning && g.SpotList->beaconWatch());
     EXPECT_TRUE(w->command(1025)->isChecked());
     w->iScanPosition = 1;
     step();
@@ -853,7 +854,7 @@ TEST_F(TrackerFixture, TheBeaconPresetScansTheBeaconBandsInCw)
     w->BeaconChange(QStringLiteral("4U1UN"));
     EXPECT_EQ(g.focus().call(), QStringLiteral("4U1UN"));
     w->execute(1025);
-    EXPECT_FALSE(w->bBeaconScan || w->bScanning || g.BeaconWatch);
+    EXPECT_FALSE(w->bBeaconScan || w->bScanning || g.SpotList->beaconWatch());
     w->BeaconChange(QStringLiteral("VE8AT"));
     EXPECT_EQ(g.focus().call(), QStringLiteral("4U1UN"));
 }
