@@ -868,7 +868,11 @@ void Form23::Timer1_Timer()
         workedBeforeHandOff();
     if (m_g.LogFromRadio) {
         const QDateTime now = entryNow();
-        const QString hhmm = now.toString(QStringLiteral("HHmm"));
+        if (const qint64 minute = now.toSecsSinceEpoch() / 60; minute != m_clockMinute) {
+            m_clockMinute = minute;
+            m_clockHHmm = now.toString(QStringLiteral("HHmm"));
+        }
+        const QString &hhmm = m_clockHHmm;
         if (sNow.isEmpty() && boxText(QStringLiteral("Time_starttext")) != hhmm)
             setStartBoxesToClock();
         // The end boxes change once a minute: setting the same text again

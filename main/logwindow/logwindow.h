@@ -446,6 +446,13 @@ private:
     QDateTime m_stamp; // sNow as a date and time
     QString m_shownLogName;
     int m_shownEntryMode = -1; // automatic entry and local time as last shown
+    // The clock's texts as the tick last formatted them: they change once a
+    // minute, or with the date style.
+    qint64 m_clockMinute = -1;
+    QString m_clockHHmm;
+    mutable QDate m_dateTextDay;
+    mutable qint32 m_dateTextStyle = -1;
+    mutable QString m_dateText;
     qint64 m_lastSavedId = -1;
     EqslSubmission *m_eqsl = nullptr;
     std::unique_ptr<CallComments> m_callComments;

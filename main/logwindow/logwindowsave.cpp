@@ -244,9 +244,14 @@ QDateTime Form23::entryNow() const
 
 QString Form23::entryDateText(const QDate &d) const
 {
+    if (d == m_dateTextDay && m_g.DateFormat == m_dateTextStyle)
+        return m_dateText;
     // The operator's date style; a style without text reads back as ISO.
     const QString t = FormatDateByStyle(d, m_g.DateFormat, QLocale::c());
-    return t.isEmpty() ? d.toString(Qt::ISODate) : t;
+    m_dateTextDay = d;
+    m_dateTextStyle = m_g.DateFormat;
+    m_dateText = t.isEmpty() ? d.toString(Qt::ISODate) : t;
+    return m_dateText;
 }
 
 EntrySnapshot Form23::snapshot() const

@@ -234,10 +234,11 @@ void MainTick::MainTickBody()
 
 void MainTick::radioConfirmation()
 {
+    if (!m_g.StationReady)
+        return;
     const QString iface = m_g.Rig().sRigModel.toLower();
     const QString port = m_g.Rig().sRigPort.toLower();
-    if (iface != QLatin1String("none") && s.bRigOKPending && port != QLatin1String("none") &&
-        m_g.StationReady) {
+    if (iface != QLatin1String("none") && s.bRigOKPending && port != QLatin1String("none")) {
         s.bRigOKPending = false;
         m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + m_g.Rig().sRadioLetter +
                                                     QStringLiteral(" Online"));
@@ -375,9 +376,10 @@ bool MainTick::expressSetupStep()
         return setting(QString::fromLatin1(key), QStringLiteral("none")) == QLatin1String("none");
     };
     // Not while the program closes: a modal window then would hold the exit.
-    if (m_g.ShuttingDown || m_g.Rig().sRigModel != QLatin1String("none") || on("ExpressSetupOff") ||
-        s.bExpressDone || !m_g.StationReady || !s.bRigOKPending || !noRig("CurrentRigA") ||
-        !noRig("CurrentRigB") || !noRig("CurrentRigC"))
+    // The settings are read only once the program's own state lets it run.
+    if (m_g.ShuttingDown || s.bExpressDone || !m_g.StationReady || !s.bRigOKPending ||
+        m_g.Rig().sRigModel != QLatin1String("none") || on("ExpressSetupOff") ||
+        !noRig("CurrentRigA") || !noRig("CurrentRigB") || !noRig("CurrentRigC"))
         return false;
     s.bExpressDone = true;
     // The window is modal; its closing comes back here later.
@@ -396,13 +398,10 @@ void MainTick::deferredOpens()
         State::Request *request;
         const char *opener;
     };
-    // A request by command opens the basic log only while it is preferred
-    // (0); the open dialogs' log editing asks for exactly 1 instead.
-    const char *logOpener = logPreferred() != 0 ? "OpenAdvancedLog" : "OpenBasicLog";
     const Item items[] = {{&s.bOpenMap, "OpenMap"},
                           {&s.bOpenRTTY, "OpenRTTY"},
                           {&s.bOpenTuner, "OpenTuner"},
-                          {&s.bOpenLog, logOpener},
+                          {&s.bOpenLog, nullptr},
                           {&s.bOpenInstant, "OpenInstantWebPage"},
                           {&s.bOpenDXSM, "OpenSpotManager"}};
     if (s.bRunMixW.pending) {
@@ -417,7 +416,13 @@ void MainTick::deferredOpens()
         if (++i.request->ticks > 2) {
             i.request->pending = false;
             i.request->ticks = 0;
-            emit openWindow(QString::fromLatin1(i.opener));
+            // A request by command opens the basic log only while it is
+            // preferred (0); the open dialogs' log editing asks for exactly
+            // 1 instead.
+            const char *opener = i.opener              ? i.opener
+                                 : logPreferred() != 0 ? "OpenAdvancedLog"
+                                                       : "OpenBasicLog";
+            emit openWindow(QString::fromLatin1(opener));
         }
     }
 }

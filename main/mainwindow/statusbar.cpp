@@ -82,8 +82,7 @@ void MainStatusBar::restartPane(int id)
 
 QString MainStatusBar::paneText(int id) const
 {
-    const QLabel *l = m_panes.value(id);
-    return l ? l->property("paneText").toString() : QString();
+    return m_shown.value(id).text;
 }
 
 void MainStatusBar::setPaneText(int id, const QString &text)
@@ -91,14 +90,15 @@ void MainStatusBar::setPaneText(int id, const QString &text)
     QLabel *l = m_panes.value(id);
     if (!l)
         return;
-    l->setProperty("paneText", text);
-    const PanePicture pic = m_pictures.value(id);
     // The tick sets most panes to what they already show: a rich label
     // lays its text out anew on every setText, so only a change goes in.
-    const QString shown =
-        (pic == PanePicture::None ? QString() : pictureHtml(pic)) + text.toHtmlEscaped();
-    if (l->text() != shown)
-        l->setText(shown);
+    const Shown shown{text, m_pictures.value(id)};
+    auto it = m_shown.find(id);
+    if (it != m_shown.end() && *it == shown)
+        return;
+    m_shown.insert(id, shown);
+    l->setText((shown.picture == PanePicture::None ? QString() : pictureHtml(shown.picture)) +
+               text.toHtmlEscaped());
 }
 
 PanePicture MainStatusBar::panePicture(int id) const
@@ -111,7 +111,8 @@ void MainStatusBar::setPanePicture(int id, PanePicture picture)
     if (!m_panes.contains(id))
         return;
     m_pictures.insert(id, picture);
-    setPaneText(id, paneText(id));
+    if (m_shown.value(id).picture != picture)
+        setPaneText(id, paneText(id));
 }
 
 void MainStatusBar::showOnPane(int id, PanePicture picture, const QString &text)

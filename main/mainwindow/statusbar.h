@@ -60,6 +60,14 @@ private:
     QStatusBar *m_bar;
     QHash<int, QLabel *> m_panes;
     QHash<int, PanePicture> m_pictures;
+    // What each pane's label shows: a text and the picture before it.
+    struct Shown
+    {
+        QString text;
+        PanePicture picture = PanePicture::None;
+        bool operator==(const Shown &) const = default;
+    };
+    QHash<int, Shown> m_shown;
 };
 
 } // namespace velorin

@@ -32,7 +32,10 @@ void LogGridMenus::buildBar(QWidget &parent)
         a->setObjectName(c.name);
         a->setData(c.id);
         a->setCheckable(c.checkable);
-        connect(a, &QAction::triggered, this, [this, id = c.id] { emit commandChosen(id); });
+        connect(a, &QAction::triggered, this, [this, id = c.id] {
+            m_shownState.reset();
+            emit commandChosen(id);
+        });
         m_commands.insert(c.id, a);
         if (c.id >= 1043) {
             if (!options) {
@@ -138,6 +141,9 @@ void LogGridMenus::showPopupState(const PopupState &s)
 
 void LogGridMenus::showCommandState(const CommandState &s)
 {
+    if (m_shownState == s)
+        return;
+    m_shownState = s;
     const auto set = [this](int id, auto apply) {
         if (QAction *a = command(id))
             apply(a);

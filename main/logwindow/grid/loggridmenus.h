@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -43,6 +44,8 @@ struct CommandState
     bool dymoReady = false;
     bool brotherReady = false;
     bool sidePaneShows = false;
+
+    bool operator==(const CommandState &) const = default;
 };
 
 // The log grid's command bar (with its Options menu and the style chooser)
@@ -65,6 +68,8 @@ public:
     // raising a choice.
     void fillStyles(const QStringList &names, const QString &current);
     void showPopupState(const PopupState &state);
+    // Sets the bar's commands only when the state differs from the one
+    // they show: the log window's clock hands it in four times a second.
     void showCommandState(const CommandState &state);
 
 signals:
@@ -85,6 +90,9 @@ private:
     QComboBox *m_styles = nullptr;
     QHash<int, QAction *> m_commands;
     QHash<QString, QAction *> m_items;
+    // What the commands show; none after the operator chose one, since a
+    // checkable command flips itself when clicked.
+    std::optional<CommandState> m_shownState;
 };
 
 } // namespace velorin

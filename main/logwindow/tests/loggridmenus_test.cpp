@@ -106,3 +106,22 @@ TEST_F(LogGridMenusTest, TheBarShowsTheQslNowChoiceAndWhatIsReady)
     EXPECT_TRUE(menus.command(1064)->isChecked());
     EXPECT_FALSE(menus.command(1032)->isChecked());
 }
+
+TEST_F(LogGridMenusTest, AClickedCommandIsPutBackByTheSameStateWhenNothingFollowedIt)
+{
+    CommandState s;
+    s.allContacts = true;
+    s.sidePaneShows = true;
+    menus.showCommandState(s);
+    // The operator clicks checkable commands whose choice changes nothing the
+    // state reads: each flips itself and the unchanged state sets it back.
+    for (int id : {1025, 1038, 1029}) {
+        QAction *a = menus.command(id);
+        ASSERT_TRUE(a->isCheckable()) << id;
+        const bool before = a->isChecked();
+        a->trigger();
+        EXPECT_NE(a->isChecked(), before) << id;
+        menus.showCommandState(s);
+        EXPECT_EQ(a->isChecked(), before) << id;
+    }
+}

@@ -55,7 +55,8 @@ void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
     c.checked = a->isChecked();
     c.caption = tab < 0 ? text : text.left(tab);
     c.shortcut = tab < 0 ? QString() : text.mid(tab + 1);
-    c.tooltip = a->toolTip();
+    const QString tip = a->toolTip();
+    c.tooltip = tip;
     if (id == 1211)
         RefreshModeTracking(m_g, m_links->rigRequests(), c);
     else
@@ -67,9 +68,14 @@ void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
         a->setChecked(c.checked);
     const QString shown =
         c.shortcut.isEmpty() ? c.caption : c.caption + QLatin1Char('\t') + c.shortcut;
-    if (shown != text)
+    // A tool tip nobody set is made from the text on every read: it is read
+    // again only when the text changed.
+    QString tipShown = tip;
+    if (shown != text) {
         a->setText(shown);
-    if (c.tooltip != a->toolTip())
+        tipShown = a->toolTip();
+    }
+    if (c.tooltip != tipShown)
         a->setToolTip(c.tooltip);
 }
 

@@ -114,7 +114,7 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
     }
     if (const QString mode = ModeButtonText(id); !mode.isEmpty()) {
         c.enabled = radioChosen;
-        const bool same = r.sMode.toLower() == mode.toLower();
+        const bool same = r.sMode.compare(mode, Qt::CaseInsensitive) == 0;
         if (id == 1130) {
             c.caption = QStringLiteral("RTTY");
             c.checked = same;

@@ -10,9 +10,11 @@
 #include "main/mainwindow/windowopener.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -1009,5 +1011,40 @@ TEST(MainTick, StepsComeInTheirOrderAndEndTheTickWhereTheyHold)
         EXPECT_EQ(b.done, c.steps);
         QCoreApplication::processEvents();
         EXPECT_EQ(b.done, c.steps + (c.setUpStarted ? QStringList{"set up rig"} : QStringList{}));
+    }
+}
+
+TEST(StatusPane, TheLabelShowsTheLastTextAndPictureWhateverOrderTheyCameIn)
+{
+    QStatusBar statusBar;
+    MainStatusBar bar(&statusBar);
+    bar.CreateStatusPanes();
+    const QLabel *net = bar.pane(MainStatusBar::Net);
+    ASSERT_NE(net, nullptr);
+    struct Step
+    {
+        PanePicture picture; // None: the text alone
+        const char *text;    // null: the picture alone
+    };
+    // The tick sets a pane to what it shows most of the time, then a change.
+    const Step steps[] = {{PanePicture::On, "Net OK"},        {PanePicture::On, "Net OK"},
+                          {PanePicture::Off, nullptr},        {PanePicture::None, "Net <Waiting>"},
+                          {PanePicture::On, "Net <Waiting>"}, {PanePicture::None, "Net OK"}};
+    PanePicture picture = PanePicture::Neutral;
+    QString text;
+    for (const Step &step : steps) {
+        if (step.picture != PanePicture::None)
+            bar.setPanePicture(MainStatusBar::Net, picture = step.picture);
+        if (step.text)
+            bar.setPaneText(MainStatusBar::Net, text = QLatin1String(step.text));
+        EXPECT_EQ(bar.paneText(MainStatusBar::Net), text);
+        EXPECT_EQ(bar.panePicture(MainStatusBar::Net), picture);
+        QStatusBar freshBar;
+        MainStatusBar fresh(&freshBar);
+        fresh.CreateStatusPanes();
+        fresh.setPanePicture(MainStatusBar::Net, picture);
+        fresh.setPaneText(MainStatusBar::Net, text);
+        EXPECT_EQ(net->text(), fresh.pane(MainStatusBar::Net)->text()) << text.toStdString();
+        EXPECT_TRUE(net->text().endsWith(text.toHtmlEscaped())) << net->text().toStdString();
     }
 }
