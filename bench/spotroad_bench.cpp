@@ -172,7 +172,7 @@ public:
     explicit Burst(bool withWindow)
     {
         m_g.SpotListDb = MakeSpotList(m_dir.filePath(QStringLiteral("SpotList.db")));
-        m_g.LogbookPath = m_dir.filePath(QStringLiteral("Logbook.db"));
+        m_g.Log.setPath(m_dir.filePath(QStringLiteral("Logbook.db")));
         m_g.DataPath = m_dir.path();
         m_g.UtcOffsetHours = 0;
         m_g.CurrentRuleProfile = QStringLiteral("Bench");

@@ -15,13 +15,16 @@
 #include "main/awards/wazsummary.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/links/awardforms.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/virtualkeys.h"
+#include "main/settings/referencedata.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -73,6 +76,15 @@ class MainForm70Services final : public awards::Form70Services
 public:
     explicit MainForm70Services(const AwardLinks &l) : m_l(l) {}
     bool openWindow(const QString &opener) override { return m_l.w->opener().open(opener); }
+    void dropLogTextQuery() override
+    {
+        if (Form23 *log = LiveLogWindow(*m_l.w))
+            log->dropTextQuery();
+    }
+    void editEntity(const QString &prefix) override
+    {
+        settings::OpenEntityEditorOn(*m_l.w, *m_l.g, prefix);
+    }
     bool openUrl(const QUrl &url) override { return m_l.openUrl(url); }
     bool handleFunctionKey(const QKeyEvent &key) override
     {
@@ -86,7 +98,7 @@ public:
                                                  awards::AwardView view) override
     {
         const Globals &g = *m_l.g;
-        awards::Form71 dialog(g.LogbookPath, view, g.CurrentLogName, current,
+        awards::Form71 dialog(g.Log.path(), view, g.Log.logName(), current,
                               QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
@@ -256,8 +268,7 @@ public:
     void showCall(const QString &call) override { m_l.showCall(call); }
     void editEntity(const QString &prefix) override
     {
-        m_l.g->QueryCall = prefix;
-        m_l.w->opener().open(QStringLiteral("OpenEntityEditor"));
+        settings::OpenEntityEditorOn(*m_l.w, *m_l.g, prefix);
     }
     void inform(const QString &text) override { m_l.inform(text); }
 
@@ -271,6 +282,7 @@ class MainAwardWindowServices final : public awards::AwardWindowServices
 public:
     explicit MainAwardWindowServices(const AwardLinks &l) : m_l(l) {}
     Globals &globals() override { return *m_l.g; }
+    LogViewState &logView() override { return m_l.w->logView(); }
     std::unique_ptr<awards::Form70Services> dxccAward() override
     {
         return std::make_unique<MainForm70Services>(m_l);
@@ -352,19 +364,13 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
 
 bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request)
 {
-    const auto loadedLog = [&window] {
-        QWidget *host = window.opener().loadedForm(QStringLiteral("Form23"));
-        if (!host)
-            host = window.opener().loadedForm(QStringLiteral("Form85"));
-        return FormContent<Form23>(host);
-    };
+    const auto loadedLog = [&window] { return LiveLogWindow(window); };
     // The request waits on the log window, which lists it when it is
     // activated.
     const auto post = [&g, &request](Form23 &log) {
-        g.AllLogsView = request.allLogs;
+        g.Log.setAllLogsView(request.allLogs);
         log.grid()->setAwardQuery(request.dxcc, request.qslFilter, request.filter);
-        g.LogQueryText = request.filter;
-        g.LogQueryByText = true;
+        log.requestTextQuery(request.filter);
     };
     Form23 *before = loadedLog();
     if (before)

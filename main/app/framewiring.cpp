@@ -344,7 +344,7 @@ public:
         std::optional<PellumPlaces> places;
         if (m_s.Pellum)
             places.emplace(*m_s.Pellum);
-        m_w.setWindowTitle(UpdateMainCaption(m_g, m_g.LogbookPath, m_g.CurrentLogName,
+        m_w.setWindowTitle(UpdateMainCaption(m_g, m_g.Log.path(), m_g.Log.logName(),
                                              m_g.MyLatitude.toDouble(), m_g.MyLongitude.toDouble(),
                                              places ? &*places : nullptr));
     }
@@ -501,8 +501,8 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     sidebar.placementKey = QStringLiteral("LogSidebar");
     sidebar.defaultPlacement = QRect(1000, 1000, 6000, 6000);
     sidebar.topLevel = true;
-    sidebar.create = [&g, &s]() -> QWidget * {
-        return new vlExternalSidebar(g, s.createSidePanel);
+    sidebar.create = [&g, &s, w]() -> QWidget * {
+        return new vlExternalSidebar(g, w->logView(), s.createSidePanel);
     };
     window.opener().registerWindow(sidebar);
 

@@ -200,7 +200,7 @@ class StationLogSyncLinks final : public website::LogSyncLinks
 public:
     StationLogSyncLinks(StationWeb &web, Globals &g) : m_site(web), m_g(g) {}
     website::SiteAccess access() override { return m_site.siteAccess(); }
-    QString logbookPath() override { return m_g.LogbookPath; }
+    QString logbookPath() override { return m_g.Log.path(); }
 
 private:
     StationWeb &m_site;

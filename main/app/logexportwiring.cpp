@@ -17,6 +17,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/settings/referencedata.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -54,8 +55,7 @@ void WireLogExport(MDIForm1 &window, Globals &g)
 {
     MDIForm1 *w = &window;
     const auto openEditor = [w, &g](const QString &prefix) {
-        g.QueryCall = prefix;
-        w->opener().open(QStringLiteral("OpenEntityEditor"));
+        settings::OpenEntityEditorOn(*w, g, prefix);
     };
     const auto grid = [&window](const char *opener, const char *caption, const char *form,
                                 std::function<QWidget *()> create) {
@@ -93,7 +93,8 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
             MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall,
                            &dialog, file, std::move(answer));
         };
-        QObject::connect(&dialog, &Form33::logChanged, &dialog, [&g] { g.LogNeedsRequery = true; });
+        QObject::connect(&dialog, &Form33::logChanged, &dialog,
+                         [&g] { g.Log.tellContactsChanged(); });
         QObject::connect(&dialog, &Form33::openReportSettings, &dialog,
                          [w] { w->opener().open(QStringLiteral("OpenReportSettings")); });
         // The log window's selection, when it is open.

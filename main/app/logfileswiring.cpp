@@ -35,6 +35,7 @@ public:
         if (Form23 *log = LiveLogWindow(m_w); log && log->grid())
             log->grid()->ShowCurrentLog();
     }
+    LogViewState &logView() override { return m_w.logView(); }
     QList<qint64> selectedContacts() override
     {
         Form23 *log = LiveLogWindow(m_w);
@@ -74,7 +75,7 @@ void WireLogFiles(MDIForm1 &window, Globals &g)
         StationLogFileServices services(*w, g);
         Form25 dialog(g, services, QApplication::activeWindow());
         dialog.exec();
-        CheckLogIntegrity(g.LogbookPath, g);
+        CheckLogIntegrity(g.Log.path(), g);
     });
     RegisterModal(window, "OpenNewLog", "Form24", "New Log", [w, &g] {
         StationLogFileServices services(*w, g);
@@ -83,7 +84,7 @@ void WireLogFiles(MDIForm1 &window, Globals &g)
                                                 QStringLiteral("VelorinLog")),
                       QApplication::activeWindow());
         dialog.exec();
-        CheckLogIntegrity(g.LogbookPath, g);
+        CheckLogIntegrity(g.Log.path(), g);
     });
     RegisterModal(window, "OpenSaveLogAs", "Form69", "Save Log As", [w, &g] {
         StationLogFileServices services(*w, g);

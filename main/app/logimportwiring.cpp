@@ -88,7 +88,7 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
         auto *import = w->findChild<Form26 *>();
         if (import && !import->isVisible())
             import = nullptr;
-        auto *form = new Form91(g, import ? import->progressBar() : nullptr);
+        auto *form = new Form91(g, w->logView(), import ? import->progressBar() : nullptr);
         if (import)
             import->close();
         // The window has made the call the focus call already.
@@ -117,7 +117,7 @@ const QString ZonesRepairedLogsKey = QStringLiteral("PrefixZonesRepaired");
 
 QString LogbookKey(const Globals &g)
 {
-    return QDir::cleanPath(QFileInfo(g.LogbookPath).absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(g.Log.path()).absoluteFilePath());
 }
 
 void MarkRepaired(const QString &repair, const QString &logbook)
@@ -158,14 +158,15 @@ bool RunLogImportCommand(MDIForm1 &window, Globals &g, StationServices &services
         QObject::connect(&dialog, &Form26::updateMainCaption, w,
                          [w, &g] { ShowCurrentLogInCaption(*w, g); });
         QObject::connect(&dialog, &Form26::refreshLatestContacts, w,
-                         [s, &g] { s->refreshLatestContacts(g.LogbookPath); });
+                         [s, &g] { s->refreshLatestContacts(g.Log.path()); });
+        // Opened once the import's own closing steps are done.
+        QObject::connect(
+            &dialog, &Form26::logUpdateWanted, w,
+            [w] { w->opener().open(QStringLiteral("Form91")); }, Qt::QueuedConnection);
         dialog.exec();
         lastChoice = dialog.choice();
-        // The Import Editor the import asked for.
-        if (g.bShowImportEditor) {
-            g.bShowImportEditor = false;
+        if (dialog.importEditorWanted())
             w->opener().open(QStringLiteral("Form60"));
-        }
         return true;
     }
     case CommandId::ImportLotwUsers: {

@@ -68,7 +68,7 @@ public:
         if (m_s.radio)
             m_s.radio->SetFrequencyDirect(frequency);
     }
-    void refreshLatestContacts() override { m_s.refreshLatestContacts(m_g.LogbookPath); }
+    void refreshLatestContacts() override { m_s.refreshLatestContacts(m_g.Log.path()); }
     void putTwitter(const QString &text) override { m_w.hooks.web->putTwitter(text, {}); }
     void offerBackup() override
     {

@@ -172,7 +172,7 @@ public:
     void speak(const QString &text) override { m_w.hooks.speech->voiceSpeak(text); }
     void storeMixWPath(const QString &path) override
     {
-        if (!StoreMixWPath(m_g.LogbookPath, path))
+        if (!StoreMixWPath(m_g.Log.path(), path))
             DebugTrace(QStringLiteral("The MixW path could not be stored in LogList"));
     }
 

@@ -568,7 +568,7 @@ public:
     // The log of the last run is the current log again: the caption names it.
     void loadLogList(MDIForm1 &form) override
     {
-        m_s.refreshLatestContacts(m_g.LogbookPath);
+        m_s.refreshLatestContacts(m_g.Log.path());
         ShowCurrentLogInCaption(form, m_g);
     }
 

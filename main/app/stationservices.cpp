@@ -54,19 +54,19 @@ StationServices::~StationServices()
 
 LogRecordContext StationLogRecordContext(StationServices &services, MDIForm1 &window, Globals &g)
 {
-    LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
+    LogRecordContext c{g, g.Log.path(), g.BandPlanDb};
     if (calldata::PellumControl *p = services.Pellum)
         c.prefixFacts = [p](const QString &call) { return PellumPrefixFacts(*p, call); };
     StationServices *s = &services;
     MDIForm1 *w = &window;
     c.stored = [s, w, &g](qint64 id) {
-        s->refreshLatestContacts(g.LogbookPath);
+        s->refreshLatestContacts(g.Log.path());
         // An open log window shows the contact at once.
         if (Form23 *log = LiveLogWindow(*w))
             log->grid()->resyncTo(id);
         // The web log gets what the record builder itself stored; the
         // station's own entries (name, rig, notes) stay with the log window.
-        NetLogRecord r = ReadNetLogRecord(g.LogbookPath, id);
+        NetLogRecord r = ReadNetLogRecord(g.Log.path(), id);
         if (r.id == 0)
             return;
         r.call = r.call.toUpper();

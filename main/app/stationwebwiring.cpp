@@ -67,7 +67,7 @@ QString Setting(const Globals &g, const char *key, const QString &def = {})
 QString AskAudioDescription(QWidget *owner, Globals &g)
 {
     website::AudioDescrFacts f;
-    website::FillLastContact(f, g.LogbookPath);
+    website::FillLastContact(f, g.Log.path());
     f.focusCall = GetFocusCallSign(g);
     f.utcDate = g.UtcDateText;
     f.utcTime = g.UtcTimeText;
@@ -446,7 +446,7 @@ FlashInputs StationWeb::flashInputs() const
     // Read at every flash: a contact edited, deleted or logged by any window,
     // or another logbook, shows at once.
     const QList<LatestContact> latest =
-        m_g.IncludeLatestLogged ? ReadLatestContacts(m_g.LogbookPath) : QList<LatestContact>();
+        m_g.IncludeLatestLogged ? ReadLatestContacts(m_g.Log.path()) : QList<LatestContact>();
     for (int i = 0; i < 4 && i < latest.size(); ++i) {
         const LatestContact &c = latest.at(i);
         in.contacts[size_t(i)] = {c.call,
@@ -524,7 +524,7 @@ void StationWeb::PutNetLog(const NetLogRecord &record)
     NetLogContext c;
     c.myCall = m_g.MyCall;
     c.installationId = Setting(m_g, "InstallationId");
-    c.logName = m_g.CurrentLogName;
+    c.logName = m_g.Log.logName();
     c.logAllCaps = m_g.LogAllCaps;
     c.myLatitude = m_g.MyLatitude.toString();
     c.myLongitude = m_g.MyLongitude.toString();

@@ -49,7 +49,7 @@ void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
     StationWeb *site = &web;
     RegisterModal(window, "OpenRestoreLogbook", "Dialog27", "Restore Logbook", [w, site, &g] {
         website::SiteClient client(site->siteAccess());
-        website::Dialog27 dialog(client, g.LogbookPath, g.DataPath + QStringLiteral("/backup"),
+        website::Dialog27 dialog(client, g.Log.path(), g.DataPath + QStringLiteral("/backup"),
                                  QApplication::activeWindow());
         dialog.exec();
         if (const std::optional<QString> folder = dialog.restoreFrom(); folder)

@@ -7,6 +7,7 @@
 #include "main/awards/dxccsummary.h"
 #include "main/awards/dxccsummarywindow.h"
 #include "main/awards/entitystatuswindow.h"
+#include "main/core/logviewstate.h"
 
 #include <QSqlRecord>
 
@@ -64,7 +65,9 @@ QList<AwardWindow> DxccAward::windows() const
          }},
         {"OpenDXCCEntityStatus", "DXCC Entity Status", "Form49", 1185,
          [](AwardWindowServices &s) -> QWidget * {
-             return new Form49(s.globals(), s.entityStatus());
+             auto *form = new Form49(s.globals(), s.entityStatus());
+             QObject::connect(&s.logView(), &LogViewState::rowMoved, form, &Form49::logRowMoved);
+             return form;
          },
          "49", "Form77"},
         {"OpenDXCCSummary", "DXCC Summary", "Form27", 1186,

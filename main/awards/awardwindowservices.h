@@ -4,7 +4,8 @@
 
 namespace velorin {
 struct Globals;
-}
+class LogViewState;
+} // namespace velorin
 
 namespace velorin::awards {
 
@@ -26,6 +27,8 @@ public:
     virtual ~AwardWindowServices() = default;
 
     virtual Globals &globals() = 0;
+    // The log window's view, which the entity status follows.
+    virtual LogViewState &logView() = 0;
     virtual std::unique_ptr<Form70Services> dxccAward() = 0;
     virtual std::shared_ptr<AwardPrompts> prompts() = 0;
     virtual std::unique_ptr<Form27Services> dxccSummary() = 0;

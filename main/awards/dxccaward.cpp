@@ -64,7 +64,7 @@ Form70::Form70(Globals &g, std::unique_ptr<Form70Services> services, QWidget *pa
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form70"));
     setWindowTitle(QStringLiteral("DXCC Award"));
-    m_currentLog = g.CurrentLogName;
+    m_currentLog = g.Log.logName();
     buildControls();
     buildMenus();
     wireAward();
@@ -408,7 +408,7 @@ void Form70::Form_Activate()
     m_award->recomputeAwardRef();
     m_award->setWindowLoading(false);
     m_award->showViewStatus();
-    if (!checked("mnuAllLogs") && m_g.CurrentLogName != m_currentLog && !busy()) {
+    if (!checked("mnuAllLogs") && m_g.Log.logName() != m_currentLog && !busy()) {
         notice(QStringLiteral("Data is shown for ") + m_currentLog +
                    QStringLiteral(" but you have opened a different log.\r\nClick OK to update "
                                   "the display."),
@@ -417,7 +417,7 @@ void Form70::Form_Activate()
         // they are stored there before the window follows the new log.
         if (m_award->selectionsChanged())
             m_award->saveSelections();
-        m_currentLog = m_g.CurrentLogName;
+        m_currentLog = m_g.Log.logName();
         RefreshAwardGrid();
     }
     m_activating = false;

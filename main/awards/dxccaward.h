@@ -41,6 +41,11 @@ public:
     // Opens a window through the main window's openers ("OpenEntityEditor",
     // "OpenAdvancedLog").
     virtual bool openWindow(const QString &opener) = 0;
+    // The log window forgets a list it waits to show for an award window:
+    // the log is wanted on the focus call instead.
+    virtual void dropLogTextQuery() = 0;
+    // The Entity Editor, modal, on the entity of `prefix`.
+    virtual void editEntity(const QString &prefix) = 0;
     // Opens a file in the desktop's program for it (the filled forms).
     virtual bool openUrl(const QUrl &url) = 0;
     // The keys every window passes on (radio choice, messages, Escape,

@@ -612,9 +612,9 @@ void Form70::closeSheet()
         if (!marked.isEmpty() && !model->writeRows(marked, &error))
             notice(QStringLiteral("The marks could not be stored: ") + error, QMessageBox::Warning);
         const LogScope scope = checked("mnuAllLogs")
-                                   ? LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName)
-                                   : LogScope::current(m_g.CurrentLogName);
-        const LinkEdit edit = MarkContactsSubmitted(m_g.LogbookPath, links, today(), scope);
+                                   ? LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName())
+                                   : LogScope::current(m_g.Log.logName());
+        const LinkEdit edit = MarkContactsSubmitted(m_g.Log.path(), links, today(), scope);
         if (!edit.ok)
             notice(QStringLiteral("The award links could not be marked submitted: ") + edit.error,
                    QMessageBox::Warning);
@@ -639,10 +639,9 @@ bool Form70::editEntity()
     const EntityTableModel *model = m_award->entityModel();
     for (int r = 0; r < model->rowCount(); ++r)
         if (model->entityRow(r).dxcc.toInt() == dxcc) {
-            m_g.QueryCall = model->entityRow(r).prefix;
+            m_s->editEntity(model->entityRow(r).prefix);
             break;
         }
-    m_s->openWindow(QStringLiteral("OpenEntityEditor"));
     return true;
 }
 
@@ -728,7 +727,7 @@ void Form70::submitLogViewContact()
 
 void Form70::showLogForCall()
 {
-    m_g.LogQueryByText = false;
+    m_s->dropLogTextQuery();
     QString call;
     if (m_award->categoryItemData() > 7090) {
         const int row = m_grid2->currentIndex().row();

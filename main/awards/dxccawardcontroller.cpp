@@ -163,11 +163,11 @@ void DxccAwardController::setOrderPreview(bool on)
 AwardContext DxccAwardController::currentContext() const
 {
     AwardContext c;
-    c.logbookPath = m_g.LogbookPath;
+    c.logbookPath = m_g.Log.path();
     c.bandPlanPath = m_g.BandPlanDb;
     c.view = {m_flags.worked, m_flags.allLogs};
-    c.scope = m_flags.allLogs ? LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName)
-                              : LogScope::current(m_g.CurrentLogName);
+    c.scope = m_flags.allLogs ? LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName())
+                              : LogScope::current(m_g.Log.logName());
     return c;
 }
 
@@ -195,10 +195,10 @@ void DxccAwardController::warn(const QString &text) const
 void DxccAwardController::load()
 {
     setWindowLoading(true);
-    CreateAwardEntityTable(m_g.LogbookPath);
-    CreateLogViewTable(m_g.LogbookPath);
-    m_entityModel->setLogbookPath(m_g.LogbookPath);
-    m_logModel->setLogbookPath(m_g.LogbookPath);
+    CreateAwardEntityTable(m_g.Log.path());
+    CreateLogViewTable(m_g.Log.path());
+    m_entityModel->setLogbookPath(m_g.Log.path());
+    m_logModel->setLogbookPath(m_g.Log.path());
     m_entityModel->setRememberedDates({}, {});
     m_entityModel->setTipsEnabled(m_g.DisplayToolTips);
     m_logModel->setTipsEnabled(m_g.DisplayToolTips);
@@ -343,7 +343,7 @@ bool DxccAwardController::buildEntityTable(bool composite, bool withCounts,
             m_prompts->notice(QStringLiteral("No QSO's found."), QMessageBox::Information);
             m_hooks.setCompositeMenuStates();
             QString error;
-            if (!ClearAwardEntityTable(m_g.LogbookPath, &error))
+            if (!ClearAwardEntityTable(m_g.Log.path(), &error))
                 warn(error);
             m_tableState = {};
             m_entityModel->setRows({});
@@ -377,7 +377,7 @@ void DxccAwardController::entityBuildDone(const EntityBuildResult &r,
 {
     if (r.nothingChosen) {
         QString error;
-        ClearAwardEntityTable(m_g.LogbookPath, &error);
+        ClearAwardEntityTable(m_g.Log.path(), &error);
         m_tableState = {};
         m_entityModel->setRows({});
         m_building = false;
@@ -453,7 +453,7 @@ bool DxccAwardController::saveSelections()
 {
     if (m_currentAwardRef / 10 > 7090)
         return true;
-    const SaveResult r = SaveAwardSelections(m_g.LogbookPath, m_tableState);
+    const SaveResult r = SaveAwardSelections(m_g.Log.path(), m_tableState);
     if (!r.ok) {
         warn(SaveFailedMessage(r.error));
         return false;

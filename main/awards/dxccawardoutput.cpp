@@ -45,7 +45,7 @@ void Form70::ShowDxccOrderPreview()
     EnableDxccTools(true);
     const bool preview = m_check1->isChecked();
     if (preview) {
-        const LinkEdit pass = RemoveDuplicateContactRows(m_g.LogbookPath);
+        const LinkEdit pass = RemoveDuplicateContactRows(m_g.Log.path());
         if (!pass.ok)
             notice(QStringLiteral("The award table could not be cleaned of duplicate "
                                   "contacts: ") +
@@ -63,7 +63,7 @@ void Form70::reselectEntities(EntitySelection selection)
 {
     bool ok = false;
     const bool contactsOnly = selection != EntitySelection::Normal || checked("mnuHide0");
-    const QVector<EntityRow> rows = ReadEntityRows(m_g.LogbookPath, contactsOnly, &ok);
+    const QVector<EntityRow> rows = ReadEntityRows(m_g.Log.path(), contactsOnly, &ok);
     if (!ok) {
         notice(QStringLiteral("The award table cannot be read."), QMessageBox::Warning);
         return;
@@ -114,8 +114,8 @@ void Form70::RemoveSubmittedStatus(bool clearAll)
         if (row >= 0 && row < model->rowCount()) {
             // The marks of the variant the log view shows.
             const AwardView view{checked("mnuWorkedEntities"), checked("mnuAllLogs")};
-            edit = UnsubmitContact(m_g.LogbookPath, model->logRow(row).callLink.toInt(),
-                                   view.offset());
+            edit =
+                UnsubmitContact(m_g.Log.path(), model->logRow(row).callLink.toInt(), view.offset());
             if (edit.ok)
                 for (int award = 0; award < LogViewAwardCount; ++award)
                     model->setAward(row, award, false);
@@ -123,12 +123,12 @@ void Form70::RemoveSubmittedStatus(bool clearAll)
     } else if (clearAll) {
         // The rebuild at the end replaces temp70 in one transaction.
         const LogScope scope = table.valid ? table.scope : m_award->currentContext().scope;
-        edit = DeleteUnsubmittedLinks(m_g.LogbookPath, slot, scope);
+        edit = DeleteUnsubmittedLinks(m_g.Log.path(), slot, scope);
     } else if (const int row = currentEntityRow(); row >= 0) {
         EntityTableModel *model = m_award->entityModel();
         EntityRow r = model->entityRow(row);
         if (r.link() > 0)
-            edit = DeleteContactLink(m_g.LogbookPath, r.link(), slot);
+            edit = DeleteContactLink(m_g.Log.path(), r.link(), slot);
         if (edit.ok) {
             r.call.clear();
             r.callLink = 0;
@@ -174,7 +174,7 @@ void Form70::finishRemoval(int firstVisible, int currentRow)
 int Form70::SelectDxccSheetRows()
 {
     bool ok = false;
-    const QVector<EntityRow> rows = ReadEntityRows(m_g.LogbookPath, true, &ok);
+    const QVector<EntityRow> rows = ReadEntityRows(m_g.Log.path(), true, &ok);
     if (!ok) {
         notice(QStringLiteral("The award table cannot be read."), QMessageBox::Warning);
         m_sheetRows.clear();
@@ -205,7 +205,7 @@ void Form70::Printme70(QTableView *grid)
     if (!grid)
         return;
     const QString title =
-        AwardStatusTitle(m_combo1->currentText(), m_g.CurrentLogName, checked("mnuAllLogs"));
+        AwardStatusTitle(m_combo1->currentText(), m_g.Log.logName(), checked("mnuAllLogs"));
     printing::PreviewPane *pane =
         printing::MakePreviewWindow(QStringLiteral("DXCC Award Print Preview"), this);
     pane->surface()->setPaperSize(m_gridPrintSettings->PaperSize());
@@ -249,9 +249,10 @@ void Form70::FillDxccApplicationForm(int choice)
         const AwardLinkCounter count = [this](qint32 base, bool submitted) {
             const bool allLogs = checked("mnuAllLogs");
             const AwardView view{checked("mnuWorkedEntities"), allLogs};
-            const LogScope scope = allLogs ? LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName)
-                                           : LogScope::current(m_g.CurrentLogName);
-            return CountAwardLinks(m_g.LogbookPath, base + view.offset(), submitted, scope);
+            const LogScope scope = allLogs
+                                       ? LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName())
+                                       : LogScope::current(m_g.Log.logName());
+            return CountAwardLinks(m_g.Log.path(), base + view.offset(), submitted, scope);
         };
         const std::optional<FormFields> boxes = DxccCategoryFields(sActiveAwards(), count);
         if (!boxes) {

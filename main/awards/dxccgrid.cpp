@@ -300,8 +300,8 @@ QString Form54::panel(int number) const
 LogScope Form54::scope(bool tell)
 {
     if (!m_check2->isChecked())
-        return LogScope::current(m_g.CurrentLogName);
-    LogScope s = LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName);
+        return LogScope::current(m_g.Log.logName());
+    LogScope s = LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName());
     if (tell && s.noneSelected)
         m_s->inform(NoLogsSelectedMessage());
     return s;
@@ -344,7 +344,7 @@ void Form54::RebuildEntityStats()
         return;
     }
     EntityStatsRequest r;
-    r.logbookPath = m_g.LogbookPath;
+    r.logbookPath = m_g.Log.path();
     r.bandPlanPath = m_g.BandPlanDb;
     r.band = m_combo1->currentText();
     r.mode = m_combo3->currentText();
@@ -415,7 +415,7 @@ void Form54::CellButton(int column)
     m_callsDxcc = currentDxcc();
     QString error;
     const auto calls =
-        EntityStatsCalls(m_g.LogbookPath, m_callsDxcc, m_callsKind, m_combo1->currentText(),
+        EntityStatsCalls(m_g.Log.path(), m_callsDxcc, m_callsKind, m_combo1->currentText(),
                          m_combo3->currentText(), m_modes, scope(true), &error);
     m_list->clear();
     m_calls = calls.value_or(QStringList{});
@@ -490,7 +490,7 @@ void Form54::Printme54()
     const QString title =
         (band == QLatin1String("All") ? QStringLiteral("All Bands ") : band + QLatin1Char(' ')) +
         m_combo3->currentText();
-    const QString footer = AwardStatusTitle(title, m_g.CurrentLogName, m_check2->isChecked());
+    const QString footer = AwardStatusTitle(title, m_g.Log.logName(), m_check2->isChecked());
     printing::PreviewPane *pane =
         printing::MakePreviewWindow(QStringLiteral("DXCC Entity Grid Print Preview"), this);
     pane->surface()->setPaperSize(m_printSettings->PaperSize());

@@ -40,7 +40,7 @@ void Form27::ShowDXCCSummary()
     m_label7->setText(m_g.MyCall + QLatin1Char(' ') + award + QStringLiteral(" DXCC Summary"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DxccSummaryInput in;
-    in.logbookPath = m_g.LogbookPath;
+    in.logbookPath = m_g.Log.path();
     in.bandPlanPath = m_g.BandPlanDb;
     in.award = award;
     in.deleted = m_check2->isChecked();

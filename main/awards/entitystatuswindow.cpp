@@ -369,8 +369,8 @@ void Form49::moveToRow(int row)
 LogScope Form49::scope()
 {
     if (!tool(QStringLiteral("puAllLogs"))->isChecked())
-        return LogScope::current(m_g.CurrentLogName);
-    LogScope s = LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName);
+        return LogScope::current(m_g.Log.logName());
+    LogScope s = LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName());
     if (s.noneSelected)
         m_s->inform(NoLogsSelectedMessage());
     return s;
@@ -485,7 +485,7 @@ void Form49::ShowEntityStatus(int dxcc)
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     QString error;
     const std::optional<EntityStatusResult> r =
-        ComputeEntityStatus(m_g.LogbookPath, dxcc, scope(), m_modes, &error);
+        ComputeEntityStatus(m_g.Log.path(), dxcc, scope(), m_modes, &error);
     if (r && r->contacts > 0) {
         m_status = *r;
         setSwatch(m_status.qrp);
@@ -586,18 +586,22 @@ void Form49::Form_Activate()
         m_grid->setFocus();
 }
 
-void Form49::followStep()
+void Form49::logRowMoved()
+{
+    followStep(true);
+}
+
+void Form49::followStep(bool rowMoved)
 {
     const QString focus = GetFocusCallSign(m_g);
     if (focus.isEmpty() || !m_autoFollow)
         return;
-    if (focus == m_lastCall && !m_g.LogGridRowChanged && m_g.Rig().sMode == m_lastMode)
+    if (focus == m_lastCall && !rowMoved && m_g.Rig().sMode == m_lastMode)
         return;
-    m_g.LogGridRowChanged = false;
     m_lastMode = m_g.Rig().sMode;
     m_lastCall = focus;
     m_text->setText(focus);
-    int n = LoggedEntityOfCall(m_g.LogbookPath, focus);
+    int n = LoggedEntityOfCall(m_g.Log.path(), focus);
     if (n == 0)
         n = m_s->quickPrefixDxcc(focus);
     if (n < 1) {
@@ -615,7 +619,7 @@ void Form49::followStep()
 
 void Form49::Timer1_Timer()
 {
-    followStep();
+    followStep(false);
     if (m_layoutPending) {
         m_layoutPending = false;
         ScaleCompactChart();

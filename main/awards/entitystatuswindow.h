@@ -104,6 +104,9 @@ public:
     void MarkSpotBandAward();
     void Form_Activate();
     void Timer1_Timer();
+    // The log grid moved to another contact: the status follows the focus
+    // call even when it is the one shown.
+    void logRowMoved();
     void ToolClick(const QString &tool);
     void CallBoxEntered(const QString &text);
     void HeaderClick(int column);
@@ -149,7 +152,7 @@ private:
     void buildControls();
     void listRowChanged(int row);
     void viewChanged();
-    void followStep();
+    void followStep(bool rowMoved);
     void setCaption(const QString &caption);
     void setSwatch(CellStatus status);
     void moveToRow(int row);

@@ -207,7 +207,7 @@ void MapAwardWindow::setTextFont(const QString &face, int size)
 
 void MapAwardWindow::fillRequest(MapRequest &r, const std::function<void(const QString &)> &inform)
 {
-    r.logbookPath = m_g.LogbookPath;
+    r.logbookPath = m_g.Log.path();
     r.award = m_combo1->currentText();
     r.endorsement = m_combo2->currentText();
     r.scope = scope(inform);
@@ -232,8 +232,8 @@ void MapAwardWindow::setPanels(const QStringList &texts)
 LogScope MapAwardWindow::scope(const std::function<void(const QString &)> &inform)
 {
     if (!m_check1->isChecked())
-        return LogScope::current(m_g.CurrentLogName);
-    LogScope s = LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName);
+        return LogScope::current(m_g.Log.logName());
+    LogScope s = LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName());
     if (s.noneSelected && inform)
         inform(NoLogsSelectedMessage());
     return s;

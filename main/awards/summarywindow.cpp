@@ -121,8 +121,8 @@ void SummaryWindow::open()
 LogScope SummaryWindow::scope(const std::function<void(const QString &)> &inform) const
 {
     if (!m_check1->isChecked())
-        return LogScope::current(m_g.CurrentLogName);
-    const LogScope all = LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName);
+        return LogScope::current(m_g.Log.logName());
+    const LogScope all = LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName());
     if (all.noneSelected && inform)
         inform(NoLogsSelectedMessage());
     return all;

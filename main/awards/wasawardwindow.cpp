@@ -169,7 +169,7 @@ Form87::Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *pa
     EnableWasTools(true);
     m_progress->hide();
     QString error;
-    if (!CreateWasWorkTable(m_g.LogbookPath, &error))
+    if (!CreateWasWorkTable(m_g.Log.path(), &error))
         notice(QStringLiteral("The WAS work table cannot be made: ") + error);
     m_model->setRows(EmptyWasRows());
     LoadWasSelections(GetWasAwardRef());
@@ -306,8 +306,8 @@ bool Form87::allLogs() const
 
 LogScope Form87::scope() const
 {
-    return allLogs() ? LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName)
-                     : LogScope::current(m_g.CurrentLogName);
+    return allLogs() ? LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName())
+                     : LogScope::current(m_g.Log.logName());
 }
 
 WasSearch Form87::search() const
@@ -318,7 +318,7 @@ WasSearch Form87::search() const
 QVector<WasContact> Form87::contacts(const QString &state, bool unconfirmed)
 {
     QString error;
-    const auto found = SelectStateContacts(m_g.LogbookPath, state, unconfirmed, search(), &error);
+    const auto found = SelectStateContacts(m_g.Log.path(), state, unconfirmed, search(), &error);
     m_foundConfirmed = !unconfirmed;
     if (!found) {
         notice(QStringLiteral("The contacts of ") + state + QStringLiteral(" cannot be read: ") +
@@ -340,7 +340,7 @@ void Form87::setRows(const QVector<WasRow> &rows)
     if (current >= 0)
         m_grid->setCurrentIndex(m_model->index(current, 0));
     QString error;
-    if (!WriteWasRows(m_g.LogbookPath, rows, &error))
+    if (!WriteWasRows(m_g.Log.path(), rows, &error))
         notice(QStringLiteral("The WAS work table cannot be written: ") + error);
 }
 
@@ -511,8 +511,7 @@ void Form87::LoadWasSelections(qint32 slot)
 {
     QVector<WasRow> r = rows().size() == 50 ? rows() : EmptyWasRows();
     QString error;
-    if (!awards::LoadWasSelections(m_g.LogbookPath, slot, allLogs(), m_g.CurrentLogName, r,
-                                   &error)) {
+    if (!awards::LoadWasSelections(m_g.Log.path(), slot, allLogs(), m_g.Log.logName(), r, &error)) {
         notice(QStringLiteral("The WAS award choices cannot be read: ") + error);
         ClearWasRows(r);
     }
@@ -522,7 +521,7 @@ void Form87::LoadWasSelections(qint32 slot)
 void Form87::SaveWasSelections()
 {
     QString error;
-    if (!awards::SaveWasSelections(m_g.LogbookPath, GetWasAwardRef(), allLogs(), m_g.CurrentLogName,
+    if (!awards::SaveWasSelections(m_g.Log.path(), GetWasAwardRef(), allLogs(), m_g.Log.logName(),
                                    rows(), &error))
         notice(QStringLiteral("The WAS award choices could not be saved; the award links are as "
                               "they were.\n\n") +
@@ -588,7 +587,7 @@ void Form87::EnableWasTools(bool normal)
 int Form87::SelectWasSheetRows()
 {
     QString error;
-    const auto table = ReadWasRows(m_g.LogbookPath, &error);
+    const auto table = ReadWasRows(m_g.Log.path(), &error);
     if (!table) {
         notice(QStringLiteral("The WAS work table cannot be read: ") + error);
         m_sheetBody = WasSheetBody(rows());

@@ -247,12 +247,12 @@ void Form86::LookupState(const QString &callText, bool fromList)
                QString::number(iDXCC));
     if (iDXCC == 291 || iDXCC == 6 || iDXCC == 110) {
         QString error;
-        if (!FillMissingWasStates(m_g.LogbookPath, &error))
+        if (!FillMissingWasStates(m_g.Log.path(), &error))
             DebugTrace(QStringLiteral("WAS ES state fill: ") + error);
         QString state;
         if (fromList) {
             state = sState;
-        } else if (const auto logged = LoggedWasState(m_g.LogbookPath, call, iDXCC)) {
+        } else if (const auto logged = LoggedWasState(m_g.Log.path(), call, iDXCC)) {
             state = *logged;
         } else {
             m_s->busy(true);
@@ -319,12 +319,12 @@ void Form86::PreparePic(bool blank)
         return;
     }
     const bool allLogs = checked("mnuAllLogs");
-    const LogScope scope = allLogs ? LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName)
-                                   : LogScope::current(m_g.CurrentLogName);
+    const LogScope scope = allLogs ? LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName())
+                                   : LogScope::current(m_g.Log.logName());
     // An empty All Logs choice is said once a redraw, not once a cell.
     if (allLogs && scope.noneSelected && !sState.isEmpty())
         m_s->inform(NoLogsSelectedMessage());
-    WasStatusQueries queries(m_g.LogbookPath, m_phoneModes, m_digitalModes, scope);
+    WasStatusQueries queries(m_g.Log.path(), m_phoneModes, m_digitalModes, scope);
     const int dxcc = iDXCC;
     const QString state = sState;
     DrawWasPicture(

@@ -57,7 +57,7 @@ void Form90::RefreshWazSummary()
     const LogScope logs = scope([this](const QString &text) { m_s->inform(text); });
     QString error;
     std::optional<WazCounts> counts =
-        CountWazZones(m_g.LogbookPath, category, m_modes, logs, &error);
+        CountWazZones(m_g.Log.path(), category, m_modes, logs, &error);
     if (!counts) {
         DebugTrace(QStringLiteral("WAZ Summary: ") + error);
         m_s->inform(QStringLiteral("The logbook cannot be read: ") + error);

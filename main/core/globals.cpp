@@ -37,10 +37,9 @@ void InitGlobals(Globals &g)
     g.InternetConnected = false;
     g.LiveStatusCode = 0;
 
-    g.CurrentLogStyle = QStringLiteral("All Fields");
+    g.Log.setStyle(QStringLiteral("All Fields"));
     g.LogEntryLayout = 1;
     g.LogFromRadio = true;
-    g.LogNeedsRequery = false;
     g.BackupCounter = 0;
     g.ReportQslLetterA = QStringLiteral("P");
     g.ReportQslLetterB = QStringLiteral("N");

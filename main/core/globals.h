@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "main/core/currentradio.h"
+#include "main/core/openlogbook.h"
 
 namespace velorin {
 
@@ -151,11 +152,7 @@ struct Globals
     qint16 LiveStatusCode = 0;
 
     // Logging.
-    QString LogbookPath; // the setting "Logbook" as the start-up settled it
-    QString CurrentLogStyle;
-    QString DefaultQslSent;
-    QString DefaultQslReceived;
-    bool LogRefreshPending = false;
+    OpenLogbook Log;
     // The places and sizes the log dialogs last closed at, for this run only
     // (pixels; 0: none yet). Open Log and Save Log As share theirs.
     qint32 OpenLogLeft = 0, OpenLogTop = 0, NewLogLeft = 0, NewLogTop = 0;
@@ -163,18 +160,11 @@ struct Globals
     qint32 LogDialogHeight = 0;
     qint32 NewLogDialogWidth = 0;
     qint32 NewLogDialogHeight = 0;
-    // Something was imported into the logbook (the import window sets it).
-    bool LogbookChanged = false;
-    // Hand-overs of the imports: open the Import Editor when the import
-    // window has closed, the Log Update window at the next tick.
-    bool bShowImportEditor = false;
-    bool bShowForm91 = false;
     qint16 LogEntryLayout = 1;
     // Automatic entry: the log window follows the clock and the radio; off,
     // its boxes show red and keep what the operator types. Station Settings'
     // "Time Entry" and the log window's manual-entry tool switch it.
     bool LogFromRadio = true;
-    bool LogNeedsRequery = false;
     qint16 BackupCounter = 0;
     QString ReportQslLetterA;
     QString ReportQslLetterB;
@@ -277,10 +267,6 @@ struct Globals
     // The focus call was set from outside the log window (fldigi, other
     // windows); the log window's timer takes it up.
     bool NewFocusCallPending = false;
-    // The log sidebar: the panes switched on ("||400|414"), and whether it
-    // shows (the log window's side-panel command opens or closes it).
-    QString ALShortcutStatus;
-    bool LogSidebarOpen = false;
     // The call or prefix a window hands to the next window it opens (the
     // entity editor reads it; the spot windows' hand-off call).
     QString QueryCall;
@@ -299,6 +285,8 @@ struct Globals
     std::array<RigSetup, 4> Rigs{};
 
     // Main window, toolbars and general options.
+    // The log grid's All Contacts as last saved; LogViewState keeps it
+    // while the program runs.
     bool LogAllContacts = false;
     bool bRemote = false; // "VoIPRemote": the current radio is a remote one
     bool ButtonText = false;
@@ -476,7 +464,7 @@ struct Globals
     bool ShowWeather = false;
     bool NoAudio = false;
     qint32 DXShortcut = 0;
-    qint32 ALShortcut = 0;
+    qint32 ALShortcut = 0; // as last saved; LogViewState keeps it while the program runs
     QString LPTControlParms;
 
     // Window placement and view choices.
@@ -524,8 +512,6 @@ struct Globals
     bool LogLookupFullName = false;
     bool LogLookupAuto = false;
     bool LogSidebarAttached = true;
-    QString CurrentLogName;
-    QString Logbook;
     qint16 DXTrackerSplitter = 0;
     qint32 DXTrackerTop = 0;
     qint32 DXTrackerLeft = 0;
@@ -544,10 +530,8 @@ struct Globals
     qint32 EditQSOLeft = 0;
     qint32 EditQSOHeight = 0;
     qint32 EditQSOWidth = 0;
-    // QSO Edit: the field row it reopens on (not kept between runs), the
-    // answer of its delete confirmation (0 delete, 1 keep) and the contact
-    // its single delete removed, for outside programs.
-    qint16 iEditQSORow = 0;
+    // QSO Edit: the answer of its delete confirmation (0 delete, 1 keep) and
+    // the contact its single delete removed, for outside programs.
     qint16 iDeleteAnswer = 0;
     struct DeletedContact
     {
@@ -631,18 +615,10 @@ struct Globals
     bool LookupSpotter = false;
     bool SpotterAuto = false;
 
-    // Log window grid: the All Logs view, the selected-contacts view that
-    // reports and printing follow, the grid's order for printed logs.
-    bool AllLogsView = false;
+    // Log window grid: the selected-contacts view that reports and printing
+    // follow.
     bool ShowSelectedActive = false;
-    bool LogWindowOpen = false;
-    bool LogGridRowChanged = false;
     bool DymoReady = false;
-    QString LogGridOrder;
-    // A call or prefix an award or entity window wants the log window to
-    // list at its next activation (sLogQueryText / bLogQueryByText).
-    QString LogQueryText;
-    bool LogQueryByText = false;
     // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
     double PSKSpeed = 0;
 
@@ -667,7 +643,6 @@ struct Globals
     // bInstantWebBusy).
     bool WASLookupBusy = false;
     bool InstantWebBusy = false;
-    QString AllLogSelected;
     QString TelnetURL;
     qint16 TelnetCurrentURL = 0;
     bool TimeAtStartup = false;
@@ -841,7 +816,6 @@ struct Globals
     // The label designer is loaded (the main tick closes it on a Dymo sheet).
     bool LabelDesignerLoaded = false;
     bool SpeechAvailable = false;
-    bool LogChanged = false;
     bool WebOnline = false;
     bool WebOffline = false;
     bool SendoraSpotsDue = false;
@@ -934,11 +908,6 @@ struct Globals
     qint64 pWB4LogID = 0;
     QString sWB4Name, sWB4QTH, sWB4Email;
     bool bWB4YL = false;
-    // The contest serial advanced: the log window's clock hands it to the
-    // radio server.
-    bool ContestSerialPending = false;
-    // Another log was opened, created, imported or made current.
-    bool LogSwitchPending = false;
     // --- Program Settings (settings/) ---
     // Raised by the dialog's OK; each window's timer applies its font and clears it.
     bool SpotFontChanged = false;

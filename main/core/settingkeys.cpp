@@ -16,6 +16,14 @@
 
 namespace velorin {
 
+// The stored values of the open logbook the table fills and writes.
+struct OpenLogbookSettingFields
+{
+    static void *logName(OpenLogbook &log) { return &log.m_v.logName; }
+    static void *chosenPath(OpenLogbook &log) { return &log.m_v.chosenPath; }
+    static void *allLogSelected(OpenLogbook &log) { return &log.m_v.allLogSelected; }
+};
+
 namespace {
 
 // The public DX-cluster web sites behind the default web-cluster pages. The
@@ -254,6 +262,7 @@ using Role = SettingRole;
 using NoInit = NoInitRule;
 
 #define F(T, m) [](Globals &g) -> void * { return static_cast<T *>(&g.m); }
+#define LogField(m) [](Globals &g) -> void * { return OpenLogbookSettingFields::m(g.Log); }
 
 // The current radio's letter is the one key of the radio's record: loaded at
 // the start, saved at the exit.
@@ -591,8 +600,8 @@ const SettingKey Table[] = {
     {.position = 315, .key = "LogLookupFullName", .kind = K::Boolean, .defaultText = "False", .field = F(bool, LogLookupFullName), .noInit = NoInit::Zero},
     {.position = 316, .key = "LogLookupAuto", .kind = K::Boolean, .defaultText = "True", .field = F(bool, LogLookupAuto), .noInit = NoInit::Default},
     {.position = 317, .key = "LogSidebarAttached", .kind = K::Boolean, .defaultText = "True", .field = F(bool, LogSidebarAttached), .noInit = NoInit::Keep},
-    {.position = 318, .key = "CurrentLogName", .kind = K::Text, .defaultText = "Main", .field = F(QString, CurrentLogName), .noInit = NoInit::Default},
-    {.position = 319, .key = "Logbook", .kind = K::Text, .defaultText = "", .field = F(QString, Logbook), .role = Role::Staged},
+    {.position = 318, .key = "CurrentLogName", .kind = K::Text, .defaultText = "Main", .field = LogField(logName), .noInit = NoInit::Default},
+    {.position = 319, .key = "Logbook", .kind = K::Text, .defaultText = "", .field = LogField(chosenPath), .role = Role::Staged},
     {.position = 320, .key = "DXTrackerSplitter", .kind = K::Int16, .defaultText = "0", .field = F(qint16, DXTrackerSplitter), .noInit = NoInit::Zero},
     {.position = 321, .key = "DXTrackerTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DXTrackerTop), .noInit = NoInit::Zero},
     {.position = 322, .key = "DXTrackerLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DXTrackerLeft), .noInit = NoInit::Zero},
@@ -700,7 +709,7 @@ const SettingKey Table[] = {
     {.position = 418, .key = "QSLIndexCardH", .kind = K::Int16, .defaultText = "500", .field = F(qint16, QSLIndexCardH)},
     {.position = 419, .key = "QSLIndexCardV", .kind = K::Int16, .defaultText = "100", .field = F(qint16, QSLIndexCardV)},
     {.position = 420, .key = "WASStatusParms", .kind = K::Text, .defaultText = "", .field = F(QString, WASStatusParms), .noInit = NoInit::Keep},
-    {.position = 421, .key = "AllLogSelected", .kind = K::Text, .defaultText = "", .field = F(QString, AllLogSelected)},
+    {.position = 421, .key = "AllLogSelected", .kind = K::Text, .defaultText = "", .field = LogField(allLogSelected)},
     {.position = 422, .key = "TelnetURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, TelnetURL), .defaultFn = telnetUrl},
     {.position = 423, .key = "TelnetCurrentURL", .kind = K::Int16, .defaultText = "0", .field = F(qint16, TelnetCurrentURL)},
     {.position = 424, .key = "TimeAtStartup", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TimeAtStartup)},
@@ -842,6 +851,7 @@ const SettingKey Table[] = {
 // clang-format on
 
 #undef F
+#undef LogField
 
 template <typename T> T &fieldOf(const SettingKey &key, Globals &g)
 {

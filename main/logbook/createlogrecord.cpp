@@ -88,7 +88,7 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
     const int ituSize = MainLogTextSize(c.logbookPath, QStringLiteral("ituzone"));
     const QString qth = !r.qth.isEmpty() ? r.qth : r.secondQth;
     ContactRow row{
-        {QStringLiteral("log_name"), g.CurrentLogName},
+        {QStringLiteral("log_name"), g.Log.logName()},
         {QStringLiteral("call"), call},
         {QStringLiteral("event"), 1},
         {QStringLiteral("tx_frequency"), tx},
@@ -112,8 +112,8 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
         {QStringLiteral("county"), r.county},
         {QStringLiteral("my_call"), r.asGiven ? g.MyCall : r.myCall},
         {QStringLiteral("iota"), r.iota},
-        {QStringLiteral("qsl_sent"), g.DefaultQslSent},
-        {QStringLiteral("qsl_received"), g.DefaultQslReceived},
+        {QStringLiteral("qsl_sent"), g.Log.qslSent()},
+        {QStringLiteral("qsl_received"), g.Log.qslReceived()},
         {QStringLiteral("band"), band},
         {QStringLiteral("beam_heading"), double(g.DxBearingDegrees)},
         {QStringLiteral("source"), QStringLiteral("External")},
@@ -129,8 +129,8 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
                 QStringLiteral("The contact with %1 was not stored: %2").arg(call, stored.error);
         return RowBegun;
     }
-    g.LogChanged = true;
-    g.LogNeedsRequery = true;
+    g.Log.markChanged();
+    g.Log.tellContactsChanged();
     if (c.stored)
         c.stored(stored.id);
     Trace(g, QStringLiteral("Create log record: %1")

@@ -206,7 +206,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     const QString databases = g.DataPath + QStringLiteral("/Databases");
 
     stage(101, "Locating logbook.mdb");
-    g.LogbookPath = ConfiguredLogbookPath(g);
+    g.Log.setPath(ConfiguredLogbookPath(g));
     const bool neverConfigured =
         !g.Settings ||
         g.Settings->get(QStringLiteral("Settings"), QStringLiteral("Logbook")).isEmpty();
@@ -215,7 +215,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     TraceAlways(g.DataPath);
     // What a killed backup or import left beside the logbook, the databases
     // and the backups goes before anything opens them.
-    QStringList workFolders{QFileInfo(g.LogbookPath).absolutePath(), databases,
+    QStringList workFolders{QFileInfo(g.Log.path()).absolutePath(), databases,
                             ProgramBackupFolder(g.DataPath)};
     for (const QString &backup :
          {g.BackupLogAutoPath, g.BackupLogShutdownPath, g.BackupLogManualPath})
@@ -226,17 +226,17 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         for (const QString &name : RemoveStaleWorkFiles(folder))
             TraceAlways(QStringLiteral("Removed what an interrupted run left: ") +
                         QDir(folder).filePath(name));
-    CompletePendingRestore(g.DataPath, g.LogbookPath, o.warn);
+    CompletePendingRestore(g.DataPath, g.Log.path(), o.warn);
     // An empty file holds no contacts (an interrupted copy, a "touch"): it
     // becomes a new logbook, as a missing one would, instead of a logbook
     // without tables.
-    const QFileInfo logbookFile(g.LogbookPath);
-    if (logbookFile.isFile() && logbookFile.size() == 0 && !HasSideFiles(g.LogbookPath)) {
+    const QFileInfo logbookFile(g.Log.path());
+    if (logbookFile.isFile() && logbookFile.size() == 0 && !HasSideFiles(g.Log.path())) {
         QString error;
-        if (QFile::remove(g.LogbookPath) && CreateEmptyLogbook(g.LogbookPath, &error))
-            TraceAlways(g.LogbookPath + QStringLiteral(" was empty: a new logbook was made"));
+        if (QFile::remove(g.Log.path()) && CreateEmptyLogbook(g.Log.path(), &error))
+            TraceAlways(g.Log.path() + QStringLiteral(" was empty: a new logbook was made"));
         else
-            TraceAlways(g.LogbookPath +
+            TraceAlways(g.Log.path() +
                         QStringLiteral(" was empty and could not be made a "
                                        "logbook: ") +
                         error);
@@ -326,29 +326,29 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     // it, else as the reason the start ends.
     QString logbookDamage;
     const bool logbookUsable =
-        Usable(g.LogbookPath, &logbookDamage,
+        Usable(g.Log.path(), &logbookDamage,
                o.lastRunEndedCleanly ? DatabaseCheck::Open : DatabaseCheck::Quick);
 
     stage(32, "Updating databases by adding fields if necessary");
     DatabaseFieldsResult added;
     if (spotListUsable)
-        added = UpdateDatabaseFields(g.SpotListDb, logbookUsable ? g.LogbookPath : QString());
+        added = UpdateDatabaseFields(g.SpotListDb, logbookUsable ? g.Log.path() : QString());
     else if (logbookUsable)
-        UpdateDatabaseFields(QString(), g.LogbookPath);
+        UpdateDatabaseFields(QString(), g.Log.path());
 
     stage(33, "Checking logbook to make sure it exists");
     if (!logbookUsable) {
         // The data folder's own logbook, whatever the letter case it was given.
         const QString fallback =
             platform::FindPathAnyCase(databases + QStringLiteral("/Logbook.db"));
-        const bool missing = !QFileInfo::exists(g.LogbookPath);
-        if (QFileInfo(fallback).absoluteFilePath() != QFileInfo(g.LogbookPath).absoluteFilePath() &&
+        const bool missing = !QFileInfo::exists(g.Log.path());
+        if (QFileInfo(fallback).absoluteFilePath() != QFileInfo(g.Log.path()).absoluteFilePath() &&
             IsLogbookFile(fallback)) {
             if (!logbookDamage.isEmpty())
                 Warn(o, logbookDamage);
-            Warn(o, QStringLiteral("Velorin can't find log:\n") + g.LogbookPath +
+            Warn(o, QStringLiteral("Velorin can't find log:\n") + g.Log.path() +
                         QStringLiteral("\nReverting to 'logbook.mdb'."));
-            g.LogbookPath = fallback;
+            g.Log.setPath(fallback);
         } else if (!QFileInfo::exists(fallback)) {
             // A fresh data folder gets its logbook without an alarm.
             if (!(neverConfigured && missing))
@@ -362,7 +362,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
                 return r;
             }
             MakePrivate(fallback);
-            g.LogbookPath = fallback;
+            g.Log.setPath(fallback);
         } else {
             // The fall-back itself is damaged: it is never replaced silently.
             r.ok = false;
@@ -380,11 +380,11 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     }
 
     stage(34, "Update logbook.mdb with new fields if necessary");
-    UpdateLogbookFields(g.LogbookPath);
+    UpdateLogbookFields(g.Log.path());
     stage(35, "Create award link table if necessary");
-    CreateAward(g.LogbookPath);
+    CreateAward(g.Log.path());
     stage(36, "Create text table if necessary");
-    CreateTextTable(g.LogbookPath);
+    CreateTextTable(g.Log.path());
 
     stage(4, "Open BandPlan.mdb");
     // Without the band plan no band, mode or entity can be found: the start ends.
@@ -411,7 +411,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
 
     stage(19, "Find latest 4 contacts in logbook.mdb");
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         if (c.isOpen() && q.exec(QStringLiteral("SELECT * FROM LogList ORDER BY rowid"))) {
             QString allLogs;
@@ -431,14 +431,14 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
                 if (allAt >= 0 && logAt >= 0 && q.value(allAt).toBool())
                     allLogs += q.value(logAt).toString() + QLatin1Char('|');
             }
-            g.AllLogSelected = allLogs.isEmpty() ? QStringLiteral("Main|") : allLogs;
+            g.Log.setAllLogSelected(allLogs.isEmpty() ? QStringLiteral("Main|") : allLogs);
         }
     }
     // The voice options the windows test, as the settings left them.
     g.Voice = ParseSpeakControl(g.SpeakControl);
 
     stage(187, "Check log integrity, modem port, parse filters, assign rig");
-    r.logCheckPassed = CheckLogIntegrity(g.LogbookPath, g);
+    r.logCheckPassed = CheckLogIntegrity(g.Log.path(), g);
     DebugTrace(r.logCheckPassed ? QStringLiteral("Log check passed")
                                 : QStringLiteral("Log check failed"));
     return r;

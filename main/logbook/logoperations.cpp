@@ -61,24 +61,23 @@ bool CheckLogIntegrity(const QString &logbookPath, Globals &g)
         QString style;
         bool found = false;
         if (!RepairNullText(db, QStringLiteral("LogList"), QStringLiteral("Log_Name"),
-                            g.CurrentLogName, QStringLiteral("log_style"),
+                            g.Log.logName(), QStringLiteral("log_style"),
                             QStringLiteral("All fields"), &style, &found))
             return false;
         if (found)
-            g.CurrentLogStyle = style;
+            g.Log.setStyle(style);
         QString received, sent;
         bool styleFound = false;
         if (!RepairNullText(db, QStringLiteral("LogConfig"), QStringLiteral("style_name"),
-                            g.CurrentLogStyle, QStringLiteral("qsl_received"), QStringLiteral("N"),
+                            g.Log.style(), QStringLiteral("qsl_received"), QStringLiteral("N"),
                             &received, &styleFound))
             return false;
         if (styleFound) {
-            g.DefaultQslReceived = received;
             if (!RepairNullText(db, QStringLiteral("LogConfig"), QStringLiteral("style_name"),
-                                g.CurrentLogStyle, QStringLiteral("qsl_sent"), QStringLiteral("N"),
+                                g.Log.style(), QStringLiteral("qsl_sent"), QStringLiteral("N"),
                                 &sent, &styleFound))
                 return false;
-            g.DefaultQslSent = sent;
+            g.Log.setQslDefaults(sent, received);
         }
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM MainLog")))
@@ -108,20 +107,20 @@ DeleteLogResult DeleteCurrentLog(const QString &logbookPath, Globals &g)
     bool listed = false;
     if (ok) {
         q.prepare(QStringLiteral("DELETE FROM MainLog WHERE log_name = ? COLLATE NOCASE"));
-        q.addBindValue(g.CurrentLogName);
+        q.addBindValue(g.Log.logName());
         ok = q.exec();
         removed = ok ? q.numRowsAffected() : 0;
     }
     if (ok) {
         q.prepare(QStringLiteral("SELECT 1 FROM LogList WHERE Log_Name = ? COLLATE NOCASE"));
-        q.addBindValue(g.CurrentLogName);
+        q.addBindValue(g.Log.logName());
         ok = q.exec();
         listed = ok && q.next();
     }
     if (ok) {
         q.prepare(QStringLiteral("DELETE FROM LogList WHERE Log_Name = ? COLLATE NOCASE AND "
                                  "Log_Name <> ? COLLATE NOCASE"));
-        q.addBindValue(g.CurrentLogName);
+        q.addBindValue(g.Log.logName());
         q.addBindValue(MainLogName);
         ok = q.exec();
     }
@@ -134,8 +133,8 @@ DeleteLogResult DeleteCurrentLog(const QString &logbookPath, Globals &g)
     // A name that matches no log deleted nothing: not reported as deleted.
     if (removed == 0 && !listed)
         return DeleteLogResult::NoRecords;
-    g.CurrentLogName = MainLogName;
-    g.LogRefreshPending = true;
+    g.Log.setLogName(MainLogName);
+    g.Log.tellLogSwitched();
     return DeleteLogResult::Deleted;
 }
 
@@ -159,8 +158,8 @@ bool DeleteAllLogs(const QString &logbookPath, Globals &g)
         db.rollback();
         return false;
     }
-    g.CurrentLogName = MainLogName;
-    g.LogRefreshPending = true;
+    g.Log.setLogName(MainLogName);
+    g.Log.tellLogSwitched();
     return true;
 }
 

@@ -8,7 +8,7 @@ struct Globals;
 
 // Makes the current log usable after the logbook or the current log changed:
 // a log without a style gets "All fields", a style without default QSL flags
-// gets "N"; sets CurrentLogStyle and the two QSL defaults; rebuilds LogTemp.
+// gets "N"; sets the current style and its two QSL defaults; rebuilds LogTemp.
 // False as soon as a step fails (the logbook cannot be opened, for one).
 bool CheckLogIntegrity(const QString &logbookPath, Globals &g);
 
@@ -30,7 +30,7 @@ inline QString LogOnlyCaption(const QString &logName)
 
 // Removes the contacts of the current log and its LogList row unless it is
 // "Main" (log names compared without regard to letter case), in one
-// transaction; "Main" becomes current and LogRefreshPending is set.
+// transaction; "Main" becomes current and the switch is told.
 // NoRecords, with nothing changed, when MainLog is empty or no log of that
 // name exists; Failed, with nothing changed, when a statement fails.
 DeleteLogResult DeleteCurrentLog(const QString &logbookPath, Globals &g);

@@ -34,7 +34,7 @@ void CallComments::show(const QString &call)
 {
     if (!m_box.isVisible())
         return;
-    if (const std::optional<QString> text = CallCommentsText(m_g.LogbookPath, call))
+    if (const std::optional<QString> text = CallCommentsText(m_g.Log.path(), call))
         m_box.setPlainText(*text);
     else
         m_box.clear();

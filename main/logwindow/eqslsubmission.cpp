@@ -47,12 +47,12 @@ void EqslSubmission::statusAnswered(const QString &status)
         DebugTrace(QStringLiteral("eQSL status: ") + status);
     if (!status.startsWith(QLatin1String("OK: ")) || id < 0)
         return;
-    DbConnection conn(m_g.LogbookPath);
+    DbConnection conn(m_g.Log.path());
     QSqlQuery q(conn.db());
     q.prepare(QStringLiteral("UPDATE MainLog SET qsl_sent_via = 'eQSL' WHERE id = ?"));
     q.addBindValue(id);
     if (conn.isOpen() && q.exec())
-        m_g.LogChanged = true;
+        m_g.Log.markChanged();
     emit contactMarked(id);
 }
 
@@ -63,7 +63,7 @@ void EqslSubmission::upload(qint64 id, bool askedFor)
         DebugTrace(QStringLiteral("AL eQSL upload: no callsign control"));
         return;
     }
-    const QList<ContactValues> rows = ReadContacts(m_g.LogbookPath, {id});
+    const QList<ContactValues> rows = ReadContacts(m_g.Log.path(), {id});
     if (rows.isEmpty()) {
         SpokenMessage(m_s, &m_window, QStringLiteral("Record not found, data not submitted."),
                       QMessageBox::Warning, QMessageBox::Ok);

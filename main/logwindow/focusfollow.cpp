@@ -71,11 +71,11 @@ void Form23::newDxFocus()
     tDXCall = GetFocusCallSign(m_g);
     // All contacts listed: the grid is read again and the call looked up;
     // the call's contacts listed: the look-up when the settings ask for it.
-    if (m_g.LogAllContacts && !m_g.WorkedBeforeIsOpen) {
+    if (m_logView.allContacts() && !m_g.WorkedBeforeIsOpen) {
         m_grid->resyncTo(m_grid->currentId());
         if (m_call->text().size() >= 3)
             LogLookup();
-    } else if (!m_g.LogAllContacts && m_g.LogLookupAuto) {
+    } else if (!m_logView.allContacts() && m_g.LogLookupAuto) {
         LookupCall();
     }
     m_call->setSelection(0, 100);

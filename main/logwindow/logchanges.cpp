@@ -12,20 +12,34 @@
 
 namespace velorin {
 
-void Form23::FollowLogbookChanges()
+void Form23::FollowLogbook()
 {
-    const bool logSwitched =
-        std::exchange(m_g.LogRefreshPending, false) | std::exchange(m_g.LogSwitchPending, false);
-    const bool contactsChanged = std::exchange(m_g.LogNeedsRequery, false);
-    if (logSwitched) {
-        // The new log alone, as its window would open on it.
-        m_g.AllLogsView = false;
-        m_grid->ShowCurrentLog();
-    } else if (contactsChanged) {
-        m_grid->resyncTo(m_grid->currentId());
-        m_grid->ShowRecordCount();
-    }
-    if (logSwitched || contactsChanged || std::exchange(bLogChanged, false))
+    // Queued: the writers tell in the middle of their own action (this
+    // window's save among them), and the grid follows once it is done.
+    connect(&m_g.Log, &OpenLogbook::logSwitched, this, &Form23::ShowSwitchedLog,
+            Qt::QueuedConnection);
+    connect(&m_g.Log, &OpenLogbook::contactsChanged, this, &Form23::ListChangedContacts,
+            Qt::QueuedConnection);
+}
+
+void Form23::ShowSwitchedLog()
+{
+    // The new log alone, as its window would open on it.
+    m_g.Log.setAllLogsView(false);
+    m_grid->ShowCurrentLog();
+    CallTree();
+}
+
+void Form23::ListChangedContacts()
+{
+    m_grid->resyncTo(m_grid->currentId());
+    m_grid->ShowRecordCount();
+    CallTree();
+}
+
+void Form23::FollowOwnChanges()
+{
+    if (std::exchange(bLogChanged, false))
         CallTree();
 }
 
@@ -39,7 +53,7 @@ void Form23::ForgetDeletedCalls(const QStringList &calls)
         sCall.clear();
         tcall.clear();
     }
-    DbConnection conn(m_g.LogbookPath);
+    DbConnection conn(m_g.Log.path());
     if (!conn.isOpen())
         return;
     QSqlQuery left(conn.db());
@@ -51,7 +65,7 @@ void Form23::ForgetDeletedCalls(const QStringList &calls)
         if (c.isEmpty())
             continue;
         left.addBindValue(c);
-        left.addBindValue(m_g.CurrentLogName);
+        left.addBindValue(m_g.Log.logName());
         if (!left.exec() || left.next())
             continue; // the call was worked besides: it stays where it is
         const auto same = [&c](const QString &other) {

@@ -81,17 +81,19 @@ const QStringList &KeptOnClear()
 
 } // namespace
 
-Form23::Form23(Globals &g, std::unique_ptr<LogWindowServices> services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_s(std::move(services)), m_seams(ownSeams())
+Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices> services,
+               QWidget *parent)
+    : QWidget(parent), m_g(g), m_logView(view), m_s(std::move(services)), m_seams(ownSeams())
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form23"));
-    setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
+    setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
     buildBoxes();
     attachGrid();
     m_eqsl = new EqslSubmission(m_g, *m_s, *this);
     m_posts = std::make_unique<SavedContactPosts>(m_g, *m_s);
     connectKeys();
+    FollowLogbook();
     // The grid shows the mark.
     connect(m_eqsl, &EqslSubmission::contactMarked, this,
             [this] { m_grid->resyncTo(m_grid->currentId()); });
@@ -274,7 +276,7 @@ void Form23::buildBoxes()
                 e->nextInFocusChain()->setFocus(Qt::TabFocusReason);
         });
     }
-    m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+    m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.Log.style());
     // A name holds no digits: report digits typed on past a full report
     // box stay out of it.
     if (auto *name = qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("His_Nametext"))))
@@ -560,7 +562,8 @@ bool Form23::keyInBox(QObject *box, QKeyEvent *key)
 
 void Form23::connectKeys()
 {
-    m_keys = new LogWindowKeys(m_g, *m_s, *m_grid, *m_call, *m_area, *m_text1, m_boxes, this);
+    m_keys =
+        new LogWindowKeys(m_g, m_logView, *m_s, *m_grid, *m_call, *m_area, *m_text1, m_boxes, this);
     connect(m_keys, &LogWindowKeys::lookupAsked, this, [this](const QString &call) {
         tcall = tDXCall = call;
         if (!call.contains(QLatin1Char('*')))
@@ -572,7 +575,7 @@ void Form23::connectKeys()
         tDXCall = m_g.FocusCall;
         QString text = call;
         sCall = call;
-        MakeQuery(m_g.CurrentLogName, true, text);
+        MakeQuery(m_g.Log.logName(), true, text);
     });
     const auto invalidCall = [this] {
         message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
@@ -840,8 +843,8 @@ void Form23::showLogName()
 {
     // The frame around the window (its sub-window or its outside twin) says
     // which log this is, too.
-    m_shownLogName = m_g.CurrentLogName;
-    const QString title = QStringLiteral("Log: ") + m_g.CurrentLogName;
+    m_shownLogName = m_g.Log.logName();
+    const QString title = QStringLiteral("Log: ") + m_g.Log.logName();
     setWindowTitle(title);
     if (QWidget *host = hostWindow(); host && host != this)
         host->setWindowTitle(title);
@@ -899,9 +902,9 @@ void Form23::Timer1_Timer()
         SetEditField(sSerialField,
                      t.replace(QLatin1Char('#'), QString::number(m_g.ContestCounter)));
     }
-    if (m_g.CurrentLogName != m_shownLogName) {
+    if (m_g.Log.logName() != m_shownLogName) {
         showLogName();
-        m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+        m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.Log.style());
     }
     if (m_grid->takeColumnsMoved() || bPositionChange) {
         bPositionChange = false;
@@ -918,9 +921,8 @@ void Form23::Timer1_Timer()
         m_g.WorkedBeforeJumpPending = false;
         m_seams->moveGridToContact(m_g.pWB4LogID);
     }
-    FollowLogbookChanges();
+    FollowOwnChanges();
     newDxFocus();
-    serialToRadio();
     followModemWindowMode();
 }
 
@@ -967,7 +969,7 @@ void Form23::workedBeforeHandOff()
 void Form23::localTimeSwitched()
 {
     bShownLocalTime = m_g.UseLocalTime;
-    m_seams->makeQuery(m_g.CurrentLogName, true, m_call->text());
+    m_seams->makeQuery(m_g.Log.logName(), true, m_call->text());
     // A stamped start moves into the new time base; the stored start stays.
     QDateTime moment;
     if (!sNow.isEmpty() && m_stamp.isValid()) {
@@ -985,9 +987,6 @@ void Form23::localTimeSwitched()
 
 void Form23::serialToRadio()
 {
-    if (!m_g.ContestSerialPending)
-        return;
-    m_g.ContestSerialPending = false;
     if (m_rigServer)
         QMetaObject::invokeMethod(
             m_rigServer, "SetSerialNumber", Qt::DirectConnection,

@@ -3,6 +3,7 @@
 #include "calldata/entity/geometry.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/namedlayouts.h"
 #include "main/logbook/awardmodegroups.h"
 #include "main/logwindow/contactrow.h"
@@ -51,7 +52,8 @@ class Form23 : public QWidget, public LogWindowPort
     Q_OBJECT
 
 public:
-    Form23(Globals &g, std::unique_ptr<LogWindowServices> services, QWidget *parent = nullptr);
+    Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices> services,
+           QWidget *parent = nullptr);
     ~Form23() override;
 
     // The text of an entry box by control name ("Calltext"); check boxes
@@ -137,6 +139,12 @@ public:
     // the load (the chooser answers from then on); deactivation notes it.
     void Form_Activate();
     void Form_Deactivate();
+    // A call or prefix an award window wants listed: the next activation
+    // that may change the entry lists it; dropped when the log is asked for
+    // the focus call instead.
+    void requestTextQuery(const QString &text);
+    void dropTextQuery() { m_textQueryWaiting = false; }
+    bool textQueryWaiting() const { return m_textQueryWaiting; }
 
     // The window's frame: load, close, layout.
     void Form_Load();
@@ -189,7 +197,8 @@ public:
     void Timer1_Timer();
     // The grid follows another log made current and contacts that other
     // windows stored or changed; the history tree follows the log.
-    void FollowLogbookChanges();
+    void ShowSwitchedLog();
+    void ListChangedContacts();
     // Contacts of these calls were deleted, and the grid stands where it
     // lands: the entry is emptied (unless a contact is being timed), so that
     // nothing of a deleted contact is offered to be logged again; a call
@@ -249,6 +258,7 @@ public:
     QTimer *Timer1() const { return m_timer; }
     QStatusBar *StatusBar1() const { return m_status; }
     LogWindowServices &services() override { return *m_s; }
+    LogViewState &logView() override { return m_logView; }
 
     // What the grid and the side panels reach of the window.
     QWidget &portWidget() override { return *this; }
@@ -308,6 +318,10 @@ private:
     void ensureGridColumn(const QString &caption);
     // What the window's keys ask of the entry.
     void connectKeys();
+    // Connects the grid to the logbook's notices.
+    void FollowLogbook();
+    // The history tree follows what this window stored or changed.
+    void FollowOwnChanges();
     void EnterEditField(QWidget *box, QWidget *label);
     void entryAreaClicked(QMouseEvent *event);
     void clearStationBoxes();
@@ -336,6 +350,7 @@ private:
     void focusMoved();
     void workedBeforeHandOff();
     void localTimeSwitched();
+    // The radio server keys the contest serial the entry now shows.
     void serialToRadio();
     // The mode to log while an RTTY or PSK window is open.
     QString GetDigitalLogMode();
@@ -374,6 +389,9 @@ private:
     bool settingFlag(const char *key) const;
 
     Globals &m_g;
+    LogViewState &m_logView;
+    QString m_textQuery;
+    bool m_textQueryWaiting = false;
     const std::unique_ptr<LogWindowServices> m_s;
     QHash<QString, QWidget *> m_boxes;
     QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits

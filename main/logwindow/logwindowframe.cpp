@@ -101,7 +101,7 @@ void Form23::restoreSidePane()
         m_sidePane->BuildSidePanels();
     else
         SetSplitterPos(m_splitter1, 100);
-    m_sidePane->restoreState(m_g.ALShortcutStatus, lShortcutCount);
+    m_sidePane->restoreState(m_logView.shownSidePanels(), lShortcutCount);
     // An outside bar left from before holds no panels of this window: the
     // pane's opening below shows it afresh.
     if (bALFolderShows && !m_g.LogSidebarAttached && m_sidePane->outsideShown())
@@ -182,9 +182,9 @@ void Form23::readFrameSettings()
     lLogWidth = number("LogWidth", 8000, 0, Big);
     m_sizeStored = m_g.Settings && m_g.Settings->contains(kSettings, QStringLiteral("LogWidth"));
     lShortcutCount = number("ALShortcutCount", 1, 0, 7);
-    m_g.ALShortcutStatus =
+    m_logView.setShownSidePanels(
         m_g.Settings ? m_g.Settings->get(kSettings, QStringLiteral("ALShortcutStatus"), QString())
-                     : QString();
+                     : QString());
 }
 
 void Form23::Form_Load()
@@ -192,7 +192,7 @@ void Form23::Form_Load()
     bLogChanged = true;
     bStartNow = true;
     m_timer->stop();
-    m_g.LogWindowOpen = true;
+    m_logView.setWindowOpen(true);
     bLoading = true;
     bSkipStyleChoice = true;
     readFrameSettings();
@@ -212,7 +212,7 @@ void Form23::Form_Load()
         !m_layouts.store(kAllFields, BuiltInGridLayout(), &error))
         trace(QStringLiteral("AL Load error: ") + error + QStringLiteral(" at 2"));
     m_grid->fillStyleChooser();
-    GetLogStyle(m_g.CurrentLogName);
+    GetLogStyle(m_g.Log.logName());
     SetGridFont();
     // Tips of the boxes the operator fills most.
     if (m_g.DisplayToolTips) {
@@ -223,7 +223,7 @@ void Form23::Form_Load()
             ->setToolTip(QStringLiteral("QTH of station worked"));
         m_grid->styleChooser()->setToolTip(QStringLiteral("Available log styles"));
     }
-    setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
+    setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
     // The callsign control keeps the eQSL account for all its users.
     const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
     const int bar = int(eqsl.indexOf(QLatin1Char('|')));
@@ -292,7 +292,7 @@ void Form23::Form_QueryUnload()
     m_timer->stop();
     // Contacts cut and not yet pasted wait in the holding log: a close
     // leaves them there.
-    m_g.LogAllContacts = true;
+    m_logView.setAllContacts(true);
     SettingsStore *s = m_g.Settings.get();
     const auto save = [s](const char *key, const QVariant &value) {
         if (s)
@@ -335,11 +335,11 @@ void Form23::Form_QueryUnload()
             save("ALSplitter", lLastSplitterPos);
     }
     QString error;
-    if (!m_g.CurrentLogStyle.isEmpty() && !m_g.DataPath.isEmpty() &&
-        !m_layouts.store(m_g.CurrentLogStyle, m_grid->currentLayout(), &error))
+    if (!m_g.Log.style().isEmpty() && !m_g.DataPath.isEmpty() &&
+        !m_layouts.store(m_g.Log.style(), m_grid->currentLayout(), &error))
         trace(QStringLiteral("AL QUn err: ") + error);
     SaveCurrentLogStyle();
-    m_g.LogWindowOpen = false;
+    m_logView.setWindowOpen(false);
     sCall.clear();
     save("ALNotesSplitter", lNotesSplitterPos);
 }
@@ -404,14 +404,14 @@ void Form23::applyStyleLayout()
 {
     // The style's grid layout, the built-in one for "All Fields" when the
     // file cannot give it.
-    std::optional<QJsonObject> layout = m_layouts.load(m_g.CurrentLogStyle);
-    if (!layout && m_g.CurrentLogStyle == kAllFields)
+    std::optional<QJsonObject> layout = m_layouts.load(m_g.Log.style());
+    if (!layout && m_g.Log.style() == kAllFields)
         layout = BuiltInGridLayout();
     if (layout)
         m_grid->applyLayout(*layout);
     EnsurePhotoColumn();
     EnsureYLColumn();
-    const std::optional<QVariantMap> row = LogStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle);
+    const std::optional<QVariantMap> row = LogStyleRow(m_g.Log.path(), m_g.Log.style());
     const StyleLook look = ReadStyleLook(row.value_or(QVariantMap{}));
     lEditColor = look.editColor;
     lGridFore = look.gridFore;
@@ -440,22 +440,22 @@ void Form23::ensureGridColumn(const QString &caption)
     if (!m_grid->addColumnIfMissing(caption))
         return;
     QString error;
-    if (!m_g.CurrentLogStyle.isEmpty() && !m_g.DataPath.isEmpty() &&
-        !m_layouts.store(m_g.CurrentLogStyle, m_grid->currentLayout(), &error))
+    if (!m_g.Log.style().isEmpty() && !m_g.DataPath.isEmpty() &&
+        !m_layouts.store(m_g.Log.style(), m_grid->currentLayout(), &error))
         trace(QStringLiteral("AL column err: ") + error);
 }
 
 void Form23::GetLogStyle(const QString &logName)
 {
-    const QString path = m_g.LogbookPath;
-    m_g.CurrentLogStyle =
+    const QString path = m_g.Log.path();
+    m_g.Log.setStyle(
         ResolveLogStyle(LogStyleOf(path, logName), m_layouts.names(),
-                        [&path](const QString &s) { return LogStyleRow(path, s).has_value(); });
+                        [&path](const QString &s) { return LogStyleRow(path, s).has_value(); }));
     // The chooser follows without answering.
     const bool loading = bLoading;
     bLoading = true;
     QComboBox *chooser = m_grid->styleChooser();
-    const int i = chooser->findText(m_g.CurrentLogStyle, Qt::MatchExactly);
+    const int i = chooser->findText(m_g.Log.style(), Qt::MatchExactly);
     chooser->setCurrentIndex(i >= 0 ? i : chooser->count() - 1);
     bLoading = loading;
     applyStyleLayout();
@@ -466,11 +466,11 @@ void Form23::SetGridFont()
 {
     m_grid->view()->setFont(LogGridFont(m_g));
     QString error;
-    if (!m_g.CurrentLogStyle.isEmpty() && !m_g.DataPath.isEmpty() &&
-        !m_layouts.store(m_g.CurrentLogStyle, m_grid->currentLayout(), &error))
+    if (!m_g.Log.style().isEmpty() && !m_g.DataPath.isEmpty() &&
+        !m_layouts.store(m_g.Log.style(), m_grid->currentLayout(), &error))
         trace(QStringLiteral("AL GL err: ") + error);
     // A style stored for the first time joins the chooser.
-    if (m_grid->styleChooser()->findText(m_g.CurrentLogStyle, Qt::MatchExactly) < 0)
+    if (m_grid->styleChooser()->findText(m_g.Log.style(), Qt::MatchExactly) < 0)
         m_grid->fillStyleChooser();
     m_grid->view()->viewport()->update();
     QFont call = m_call->font();
@@ -497,16 +497,16 @@ QFont Form23::measureFont() const
 
 void Form23::SaveCurrentLogStyle()
 {
-    QString log = m_g.CurrentLogName;
+    QString log = m_g.Log.logName();
     bool reverted = false;
-    const bool stored = SaveLogStyleOf(m_g.LogbookPath, log, m_g.CurrentLogStyle, &reverted);
+    const bool stored = SaveLogStyleOf(m_g.Log.path(), log, m_g.Log.style(), &reverted);
     if (reverted) {
-        message(m_g.CurrentLogName + QStringLiteral(" not found. Reverting to 'Main'."),
+        message(m_g.Log.logName() + QStringLiteral(" not found. Reverting to 'Main'."),
                 QMessageBox::Information, QMessageBox::Ok);
-        m_g.CurrentLogName = log;
+        m_g.Log.setLogName(log);
     }
     if (stored)
-        m_g.LogbookChanged = true;
+        m_g.Log.tellLogbookChanged();
 }
 
 void Form23::SetModeAndRST(const QString &sent, const QString &received, QString &mode)
@@ -545,8 +545,7 @@ void Form23::ArrangeEditFields()
     lShownSplitFrequency = 0;
     lRxFrequency = 0;
     lTxFrequency = 0;
-    const QVariantMap row =
-        LogStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle).value_or(QVariantMap{});
+    const QVariantMap row = LogStyleRow(m_g.Log.path(), m_g.Log.style()).value_or(QVariantMap{});
     const StyleLook look = ReadStyleLook(row);
     if (look.labelAbove)
         bLabelAbove = *look.labelAbove;
@@ -618,7 +617,7 @@ void Form23::ArrangeEditFields()
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
-    m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+    m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.Log.style());
     QPalette tree = m_grid->historyTree()->palette();
     tree.setColor(QPalette::Text, FromBgr(lGridFore));
     tree.setColor(QPalette::Base, FromBgr(lGridBack));
@@ -660,9 +659,15 @@ void Form23::entryAreaClicked(QMouseEvent *event)
 bool Form23::LogbookHoldsContacts() const
 {
     bool any = false;
-    ForEachRow(m_g.LogbookPath, QStringLiteral("SELECT 1 FROM MainLog LIMIT 1"), {},
+    ForEachRow(m_g.Log.path(), QStringLiteral("SELECT 1 FROM MainLog LIMIT 1"), {},
                [&any](const QSqlQuery &) { any = true; });
     return any;
+}
+
+void Form23::requestTextQuery(const QString &text)
+{
+    m_textQuery = text;
+    m_textQueryWaiting = true;
 }
 
 void Form23::Form_Activate()
@@ -698,26 +703,26 @@ void Form23::Form_Activate()
                 m_grid->setCurrentRow(m_grid->model().rowCount() - 1);
         }
     }
-    const bool request = !m_g.LogQueryText.isEmpty() && m_g.LogQueryByText;
+    const bool request = !m_textQuery.isEmpty() && m_textQueryWaiting;
     if (black && automatic &&
         ((m_call->text() != sCall && sCall != QLatin1String("new")) || request)) {
         if (request) {
-            sCall = tDXCall = tcall = m_g.LogQueryText;
-            QString text = m_g.LogQueryText;
-            MakeQuery(m_g.CurrentLogName, true, text);
-            m_g.LogQueryText.clear();
-            m_g.LogQueryByText = false;
+            sCall = tDXCall = tcall = m_textQuery;
+            QString text = m_textQuery;
+            MakeQuery(m_g.Log.logName(), true, text);
+            m_textQuery.clear();
+            m_textQueryWaiting = false;
             sCall.clear();
         } else {
-            sCall = tDXCall = tcall = m_g.LogQueryText;
+            sCall = tDXCall = tcall = m_textQuery;
             setCallAsTyped(focus);
             QString call = focus;
-            MakeQuery(m_g.CurrentLogName, true, call);
+            MakeQuery(m_g.Log.logName(), true, call);
         }
     } else if (black && focusPending && automatic) {
         setCallAsTyped(focus);
         QString call = focus;
-        MakeQuery(m_g.CurrentLogName, true, call);
+        MakeQuery(m_g.Log.logName(), true, call);
     }
     // A window that opens on no call shows its log, not an empty grid.
     if (!m_openedOnLog) {

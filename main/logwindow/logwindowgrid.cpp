@@ -239,9 +239,9 @@ void Form23::Combo1_Click()
     const QString style = m_grid->styleChooser()->currentText();
     if (style.isEmpty())
         return;
-    m_g.CurrentLogStyle = style;
+    m_g.Log.setStyle(style);
     // Another style shows other fields: QSO Edit starts again at its first.
-    m_g.iEditQSORow = 0;
+    m_logView.setEditRow(0);
     // The grid layout of the style's name, then the style's colours and the font.
     applyStyleLayout();
     m_grid->applyStyleLook();
@@ -306,7 +306,7 @@ void Form23::CopyPreviousContact(CarryFrom from)
     const qint64 id = m_grid->carryOverContact(from);
     if (id < 0)
         return;
-    DbConnection conn(m_g.LogbookPath);
+    DbConnection conn(m_g.Log.path());
     if (!conn.isOpen()) {
         trace(QStringLiteral("AL FT err: ") + conn.errorText());
         return;

@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowservices.h"
 
@@ -56,11 +57,12 @@ bool OnCommandBar(QObject *watched)
 
 } // namespace
 
-LogWindowKeys::LogWindowKeys(Globals &g, LogWindowServices &services, LogGrid &grid,
-                             QLineEdit &call, QWidget &entryArea, QWidget &commentLine,
-                             const QHash<QString, QWidget *> &boxes, QObject *parent)
-    : QObject(parent), m_g(g), m_s(services), m_grid(grid), m_call(call), m_area(entryArea),
-      m_commentLine(commentLine), m_boxes(boxes)
+LogWindowKeys::LogWindowKeys(Globals &g, LogViewState &view, LogWindowServices &services,
+                             LogGrid &grid, QLineEdit &call, QWidget &entryArea,
+                             QWidget &commentLine, const QHash<QString, QWidget *> &boxes,
+                             QObject *parent)
+    : QObject(parent), m_g(g), m_logView(view), m_s(services), m_grid(grid), m_call(call),
+      m_area(entryArea), m_commentLine(commentLine), m_boxes(boxes)
 {}
 
 void LogWindowKeys::watch(QWidget &window)
@@ -132,7 +134,7 @@ bool LogWindowKeys::spaceDown(int shift)
     m_grid.endNarrowing();
     if (m_g.WorkedBeforeIsOpen)
         return false;
-    m_g.LogAllContacts = false;
+    m_logView.setAllContacts(false);
     switch (shift) {
     case 0:
         if (m_g.LogLookupType == 1)

@@ -11,6 +11,7 @@ class QWidget;
 namespace velorin {
 
 struct Globals;
+class LogViewState;
 class LogGrid;
 class LogWindowServices;
 
@@ -23,9 +24,9 @@ class LogWindowKeys : public QObject
 public:
     // The window's call box, its entry area and comment line, and its entry
     // boxes by control name.
-    LogWindowKeys(Globals &g, LogWindowServices &services, LogGrid &grid, QLineEdit &call,
-                  QWidget &entryArea, QWidget &commentLine, const QHash<QString, QWidget *> &boxes,
-                  QObject *parent);
+    LogWindowKeys(Globals &g, LogViewState &view, LogWindowServices &services, LogGrid &grid,
+                  QLineEdit &call, QWidget &entryArea, QWidget &commentLine,
+                  const QHash<QString, QWidget *> &boxes, QObject *parent);
 
     // Looks at the keys of every control of `window` and of the window;
     // installed last, it looks first.
@@ -64,6 +65,7 @@ private:
     void focusBox(const char *box);
 
     Globals &m_g;
+    LogViewState &m_logView;
     LogWindowServices &m_s;
     LogGrid &m_grid;
     QLineEdit &m_call;

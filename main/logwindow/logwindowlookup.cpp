@@ -49,8 +49,8 @@ void Form23::LookupCall()
     // leaving the call box, a new focus call, the command bars).
     m_grid->endNarrowing();
     if (!m_g.WorkedBeforeIsOpen) {
-        m_grid->setLookupShowedAll(m_g.LogAllContacts);
-        m_g.LogAllContacts = false;
+        m_grid->setLookupShowedAll(m_logView.allContacts());
+        m_logView.setAllContacts(false);
     }
     m_grid->ShowCallContacts();
     LogLookup();
@@ -208,7 +208,7 @@ void Form23::fillFromCallbook(const QString &call, const QString &temp, Callbook
         QString country = rec.country;
         if (m_s->pellum())
             country = m_s->pellum()->GetQuickPrefixCountry(call);
-        const int size = MainLogTextSize(m_g.LogbookPath, QStringLiteral("qth"));
+        const int size = MainLogTextSize(m_g.Log.path(), QStringLiteral("qth"));
         QString qth = ComposeQth(ToProperCase(rec.city.trimmed()), rec.state.trimmed(), country);
         setBoxText(QStringLiteral("QTHtext"), size > 0 ? qth.left(size) : qth);
     }
@@ -254,7 +254,7 @@ void Form23::fillFromCallbook(const QString &call, const QString &temp, Callbook
             const QString block = ComposeQslAddress(self->sCall, manager, street, country);
             if (block.size() > 4) {
                 const int size =
-                    MainLogTextSize(self->m_g.LogbookPath, QStringLiteral("qsl_address"));
+                    MainLogTextSize(self->m_g.Log.path(), QStringLiteral("qsl_address"));
                 self->setBoxText(QStringLiteral("QSL_Addresstext"),
                                  size > 0 ? block.left(size) : block);
             }
@@ -276,7 +276,7 @@ void Form23::FillEditDefaults()
         EntryColour(m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack)
         return;
     if (const auto defaults =
-            ReadStyleDefaults(m_g.LogbookPath, m_g.CurrentLogStyle, m_g.ContestCounter)) {
+            ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.ContestCounter)) {
         // A style without a mode of its own leaves the mode to the radio.
         sFixedMode.clear();
         for (const StyleDefault &d : *defaults) {

@@ -10,14 +10,16 @@
 
 namespace velorin {
 
-WindowKind LogWindowKind(Globals &g, std::function<std::unique_ptr<LogWindowServices>()> services)
+WindowKind LogWindowKind(Globals &g, LogViewState &view,
+                         std::function<std::unique_ptr<LogWindowServices>()> services)
 {
     WindowKind k = NamedWindowKind(
-        QStringLiteral("OpenAdvancedLog"), QStringLiteral("Log: ") + g.CurrentLogName,
+        QStringLiteral("OpenAdvancedLog"), QStringLiteral("Log: ") + g.Log.logName(),
         QStringLiteral("Form23"), QString::number(qint32(OutsideWindowToken::LogWindow)),
         QStringLiteral("Form85"));
-    k.create = [&g, services] {
-        return new Form23(g, services ? services() : std::make_unique<DefaultLogWindowServices>());
+    k.create = [&g, &view, services] {
+        return new Form23(g, view,
+                          services ? services() : std::make_unique<DefaultLogWindowServices>());
     };
     return k;
 }
@@ -49,7 +51,7 @@ void LinkToMainWindow(Form23 &log, MDIForm1 &main)
 void RegisterLogWindow(MDIForm1 &main, Globals &g,
                        std::function<std::unique_ptr<LogWindowServices>()> services)
 {
-    WindowKind k = LogWindowKind(g, std::move(services));
+    WindowKind k = LogWindowKind(g, main.logView(), std::move(services));
     k.create = [create = std::move(k.create), &main]() -> QWidget * {
         QWidget *w = create();
         if (auto *log = qobject_cast<Form23 *>(w))

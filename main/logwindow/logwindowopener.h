@@ -12,11 +12,13 @@ class MDIForm1;
 class Form23;
 struct Globals;
 struct WindowKind;
+class LogViewState;
 
 // The log window as the openers know it: Form23 inside, Form85 outside,
 // token 23. It keeps its own place and size (LogTop, LogLeft, LogWidth,
 // LogHeight, normal state only), so the opener keeps none for it.
-WindowKind LogWindowKind(Globals &g, std::function<std::unique_ptr<LogWindowServices>()> services);
+WindowKind LogWindowKind(Globals &g, LogViewState &view,
+                         std::function<std::unique_ptr<LogWindowServices>()> services);
 
 // Registers the log window with the main window's openers as
 // "OpenAdvancedLog". `services` gives each new window its reach into the rest of

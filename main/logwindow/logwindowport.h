@@ -14,6 +14,7 @@ namespace velorin {
 class LogGrid;
 class NamedLayoutStore;
 class LogWindowServices;
+class LogViewState;
 
 // The log window as its grid and side panels see it: the entry boxes, the
 // call the grid is filtered by and the bits of the frame they show. What
@@ -25,6 +26,8 @@ public:
     virtual QWidget &portWidget() = 0;
     virtual LogGrid *grid() const = 0;
     virtual LogWindowServices &services() = 0;
+    // What the window shows, shared with the windows around it.
+    virtual LogViewState &logView() = 0;
 
     // An entry box by control name ("Calltext"); check boxes answer "0", "1"
     // or "2".

@@ -136,7 +136,7 @@ bool Form23::AddEntryToLog(std::function<void(bool stored)> after)
         if (stored && m_g.ContestCounter > 0)
             advanceSerial();
         focusCallBox();
-        m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+        m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.Log.style());
         if (after)
             after(stored);
     });
@@ -147,10 +147,10 @@ void Form23::advanceSerial()
     if (m_g.ContestCounter == std::numeric_limits<qint32>::max())
         return;
     ++m_g.ContestCounter;
-    m_g.ContestSerialPending = true;
     lSerialApplied = m_g.ContestCounter;
     SetEditField(QStringLiteral("serial_sent"),
                  radio::SerialNumberText(m_g.ContestCounter, m_g.SerialLength));
+    serialToRadio();
 }
 
 bool Form23::MakeNewQSO(bool lookup, std::function<void(bool stored)> then)
@@ -313,7 +313,7 @@ bool Form23::SaveEditFields()
             setBoxText(QStringLiteral("Bandtext"), GetBandFromFrequency(m_g, *f));
 
     RowSettings rs;
-    rs.logName = m_g.CurrentLogName;
+    rs.logName = m_g.Log.logName();
     rs.allCaps = settingFlag("logAllCaps");
     rs.useLocalTime = m_g.UseLocalTime;
     rs.utcOffsetHours = m_g.UtcOffsetHours;
@@ -332,7 +332,7 @@ bool Form23::SaveEditFields()
             w->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const InsertResult stored = InsertContact(m_g.LogbookPath, built.row);
+    const InsertResult stored = InsertContact(m_g.Log.path(), built.row);
     if (!stored.ok()) {
         trace(QStringLiteral("AL SEF err: ") + stored.error);
         QString text = notStored + stored.error;
@@ -343,7 +343,7 @@ bool Form23::SaveEditFields()
         return false;
     }
     m_lastSavedId = stored.id;
-    m_g.LogChanged = true;
+    m_g.Log.markChanged();
     sNow.clear();
     m_stamp = QDateTime();
     if (m_g.LogFromRadio) {
@@ -360,7 +360,7 @@ void Form23::AfterSave(qint64 id)
     if (m_g.ShowSelectedActive)
         m_grid->EndShowSelected();
     sCall = m_call->text();
-    m_seams->makeQuery(m_g.CurrentLogName, true, sCall);
+    m_seams->makeQuery(m_g.Log.logName(), true, sCall);
     // Own local spot.
     const QString addSpot = m_g.LogAddLocalSpot;
     if (addSpot.startsWith(QLatin1Char('Y'))) {
@@ -380,8 +380,8 @@ void Form23::AfterSave(qint64 id)
     m_s->refreshLatestContacts();
     if (m_g.TwitterEnable)
         m_posts->postSocial(id, m_call->text());
-    m_g.LogChanged = true;
-    m_g.LogbookChanged = true;
+    m_g.Log.markChanged();
+    m_g.Log.tellLogbookChanged();
     m_posts->postNetLog(id);
     const bool eqsl = settingFlag("eQSLSendWhenLogged");
     if (eqsl)

@@ -13,7 +13,7 @@ namespace velorin {
 
 std::optional<QString> SavedContactSocialPost(const Globals &g, qint64 id, const QString &call)
 {
-    DbConnection conn(g.LogbookPath);
+    DbConnection conn(g.Log.path());
     QSqlQuery q(conn.db());
     q.prepare(QStringLiteral("SELECT rx_frequency, tx_frequency, mode FROM MainLog WHERE id = ?"));
     q.addBindValue(id);
@@ -36,7 +36,7 @@ void SavedContactPosts::postSocial(qint64 id, const QString &call)
 
 void SavedContactPosts::postNetLog(qint64 id)
 {
-    const NetLogRecord r = ReadNetLogRecord(m_g.LogbookPath, id);
+    const NetLogRecord r = ReadNetLogRecord(m_g.Log.path(), id);
     if (r.id == 0)
         return;
     m_s.putNetLog(r);

@@ -160,15 +160,6 @@ void MainTick::radioStep(RadioTickStep step)
     m_hooks.radio->radioTick(step);
 }
 
-// The Log Update window a LoTW import asked for.
-void MainTick::showLogUpdate()
-{
-    if (!m_g.bShowForm91)
-        return;
-    m_g.bShowForm91 = false;
-    emit openWindow(QStringLiteral("Form91"));
-}
-
 void MainTick::MainTickBody()
 {
     if (!s.bWasActivated || m_g.SettingsDialogOpen)
@@ -176,7 +167,6 @@ void MainTick::MainTickBody()
     m_hooks.servers->followStationLocation();
     radioStep(RadioTickStep::NewDXFocus);
     radioStep(RadioTickStep::CwHoldStart);
-    showLogUpdate();
     bandSpotterFocus();
     radioStep(RadioTickStep::CwHoldRelease);
     if (m_g.SpotHold) {
@@ -686,12 +676,12 @@ void MainTick::clockStep(const QDateTime &t)
         }
     }
     // Hourly backup offer.
-    if (m_g.BackupAutoType == 1 && (!m_g.BackupWhenChanges || m_g.LogChanged) &&
+    if (m_g.BackupAutoType == 1 && (!m_g.BackupWhenChanges || m_g.Log.changedSinceBackup()) &&
         s.LastBackupOffer.secsTo(t) > 3600) {
         s.LastBackupOffer = t;
         if (m_hooks.offerLogbookBackup)
             m_hooks.offerLogbookBackup();
-        m_g.LogChanged = false;
+        m_g.Log.backupOffered();
     }
 }
 

@@ -151,7 +151,6 @@ private:
     QString setting(const QString &key, const QString &def = {}) const;
     qint32 logPreferred() const;
     void radioStep(RadioTickStep step);
-    void showLogUpdate();
     void radioConfirmation();
     void startupCompletion();
     void serversConfirmed();

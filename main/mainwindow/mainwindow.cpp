@@ -1,6 +1,7 @@
 #include "main/mainwindow/mainwindow.h"
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/optionflags.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/rigrequests.h"
@@ -156,7 +157,8 @@ private:
 };
 
 MDIForm1::MDIForm1(Globals &g, QWidget *parent)
-    : QMainWindow(parent), m_g(g), m_quickFilter(std::make_unique<QuickFilterState>())
+    : QMainWindow(parent), m_g(g), m_quickFilter(std::make_unique<QuickFilterState>()),
+      m_logView(std::make_unique<LogViewState>())
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Velorin"));
@@ -218,6 +220,9 @@ MDIForm1::~MDIForm1()
 {
     m_timer1->stop();
     m_opener->destroyOutsideHosts();
+    // The frame's windows go before the log view they read and tell.
+    if (m_mdi)
+        qDeleteAll(m_mdi->subWindowList());
     // A look for fldigi still running must not answer into a half-destroyed
     // frame: its process ends here, unheard.
     if (m_fldigiCheck) {
@@ -442,7 +447,7 @@ void MDIForm1::stage8()
         DebugTrace(QStringLiteral("Velorin help is ") + m_helpFolder);
         DebugTrace(QStringLiteral("Got Global Settings"));
     }
-    m_logCheckName = m_g.CurrentLogName;
+    m_logCheckName = m_g.Log.logName();
     m_logCheckResult = hooks.databases->checkLogIntegrity(m_logCheckName);
     DebugTrace(m_logCheckResult ? QStringLiteral("Log check passed")
                                 : QStringLiteral("Log check failed"));
@@ -453,6 +458,8 @@ void MDIForm1::stage8()
     DebugTrace(QStringLiteral("Modem port is ") + m_modemPort);
     if (!UnpackSpotBandFilter(m_g, *m_quickFilter) || !UnpackSpotModeFilter(m_g, *m_quickFilter))
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
+    m_logView->setAllContacts(m_g.LogAllContacts);
+    m_logView->setSidePanel(m_g.ALShortcut);
     hooks.radio->assignCurrentRig(m_g.NoRadio ? QStringLiteral("Z") : m_g.Rig().sRadioLetter);
 }
 
@@ -977,7 +984,7 @@ void MDIForm1::routeFrameCommands()
         const QString n = QLatin1String(name);
         return [this, n](int) {
             openNamed(n);
-            hooks.databases->checkLogIntegrity(m_g.CurrentLogName);
+            hooks.databases->checkLogIntegrity(m_g.Log.logName());
         };
     };
     t.route(1049, logDialog("OpenNewLog"));
@@ -1513,6 +1520,8 @@ bool MDIForm1::SaveGlobalSettings()
 {
     if (!m_g.Settings)
         return false;
+    m_g.LogAllContacts = m_logView->allContacts();
+    m_g.ALShortcut = m_logView->sidePanel();
     return velorin::SaveGlobalSettings(*m_g.Settings, m_g, placement());
 }
 

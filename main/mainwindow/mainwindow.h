@@ -28,6 +28,7 @@ namespace velorin {
 
 struct Globals;
 class QuickFilterState;
+class LogViewState;
 class SettingsStore;
 class CommandBars;
 class MainStatusBar;
@@ -71,6 +72,9 @@ public:
     // The spot quick filter of the program: restored at start-up and kept
     // at exit here, read and changed by the spot windows.
     QuickFilterState &quickFilter() const { return *m_quickFilter; }
+    // What the log window shows: restored with the settings and kept at
+    // each save here, changed by the log window and its side bar.
+    LogViewState &logView() const { return *m_logView; }
 
     // The staged start-up. Returns normally, or after the failure path when
     // hooks.endProgram returns (tests).
@@ -282,6 +286,7 @@ private:
 
     Globals &m_g;
     std::unique_ptr<QuickFilterState> m_quickFilter;
+    std::unique_ptr<LogViewState> m_logView;
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;
     QAudioOutput *m_audioOut = nullptr;

@@ -691,11 +691,6 @@ void RadioControl::ApplyCommandTuning()
         }
         r.bSplitOn = false;
     }
-    // The Import Editor an import asked for.
-    if (m_g.bShowImportEditor) {
-        m_g.bShowImportEditor = false;
-        m_w.opener().open(QStringLiteral("Form60"));
-    }
     if (bRetuneRequested || m_g.bReapplyFrequency) {
         bRetuneRequested = false;
         m_g.bReapplyFrequency = false;

@@ -132,7 +132,7 @@ void RadioControl::logRecord(const QStringList &fields, bool split)
     } else {
         DebugTrace(QStringLiteral("New external log record not logged: no log window yet"));
     }
-    m_g.LogNeedsRequery = true;
+    m_g.Log.tellContactsChanged();
     SetFocusCallSign(m_g, call);
     ResetSpotTested(call);
 }

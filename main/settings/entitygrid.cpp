@@ -155,8 +155,7 @@ void Form53::editEntity()
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid())
         return;
-    m_g.QueryCall = m_model->index(current.row(), 1).data().toString();
-    emit openEditor(m_g.QueryCall);
+    emit openEditor(m_model->index(current.row(), 1).data().toString());
 }
 
 void Form53::printRows(QPagedPaintDevice &device)

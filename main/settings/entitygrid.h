@@ -54,7 +54,7 @@ public:
     void printRows(QPagedPaintDevice &device);
 
 Q_SIGNALS:
-    // The entity editor is wanted for the row's prefix, put in QueryCall.
+    // The entity editor is wanted for the row's prefix.
     void openEditor(const QString &prefix);
 
 private:

@@ -39,12 +39,19 @@ void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g,
 
     WindowKind grid = NamedWindowKind(QStringLiteral("OpenEntityGrid"),
                                       QStringLiteral("Entity Grid"), QStringLiteral("Form53"));
-    grid.create = [&g, editor]() -> QWidget * {
+    grid.create = [&g, w]() -> QWidget * {
         auto *form = new Form53(g);
-        QObject::connect(form, &Form53::openEditor, form, editor);
+        QObject::connect(form, &Form53::openEditor, form,
+                         [w, &g](const QString &prefix) { OpenEntityEditorOn(*w, g, prefix); });
         return form;
     };
     opener.registerWindow(grid);
+}
+
+bool OpenEntityEditorOn(MDIForm1 &window, Globals &g, const QString &prefix)
+{
+    g.QueryCall = prefix;
+    return window.opener().open(QStringLiteral("OpenEntityEditor"));
 }
 
 } // namespace velorin::settings

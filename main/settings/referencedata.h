@@ -25,4 +25,8 @@ public:
 void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g,
                                   std::shared_ptr<CallResolution> calls);
 
+// The Entity Editor, modal, on the entity of `prefix`: the prefix is handed
+// over in QueryCall, where the editor's commands find it again.
+bool OpenEntityEditorOn(MDIForm1 &window, Globals &g, const QString &prefix);
+
 } // namespace velorin::settings

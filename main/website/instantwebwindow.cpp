@@ -348,7 +348,7 @@ void Form7::BuildAllPages(PageFrame &frame)
 void Form7::WritePersonalPage(const PageFrame &frame, bool speak)
 {
     PersonalInputs personal = m_l->personal();
-    personal.notes = CallNotes(m_g.LogbookPath, m_data.Call);
+    personal.notes = CallNotes(m_g.Log.path(), m_data.Call);
     personal.thanks = m_l->thanks(m_data.Call);
     if (personal.showGoogleMap) {
         personal.latitude = m_source->get("GetDXLatitude", m_data.Call);

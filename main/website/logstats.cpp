@@ -379,7 +379,7 @@ void LogStatsPages::getStats()
         return;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     const LogStatsCounts counts =
-        CountLogStats(m_ctx.g.LogbookPath, m_ctx.g.BandPlanDb, m_ctx.g.CurrentLogName);
+        CountLogStats(m_ctx.g.Log.path(), m_ctx.g.BandPlanDb, m_ctx.g.Log.logName());
     m_ctx.db->replaceStats(LogStatsRows(counts));
     QApplication::restoreOverrideCursor();
 }
@@ -399,8 +399,8 @@ void LogStatsPages::DeleteSelectedStats()
     if (!ids.isEmpty())
         m_ctx.db->deleteStats(ids);
     // The recount runs after Cancel too.
-    const QString &book = m_ctx.g.LogbookPath;
-    const QString &log = m_ctx.g.CurrentLogName;
+    const QString &book = m_ctx.g.Log.path();
+    const QString &log = m_ctx.g.Log.logName();
     const QString field = kind == ByBand ? QStringLiteral("band") : QStringLiteral("mode");
     const int total = CountLogStats(book, QString(), log).total;
     const StatsRecount recount =

@@ -229,7 +229,7 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
         log->Timer1_Timer(); // the clock runs on while the next call is typed
     }
     LogGrid &grid = *log->grid();
-    if (!g.LogAllContacts)
+    if (!first->window->logView().allContacts())
         log->LogAllContacts();
     ASSERT_EQ(grid.model().rowCount(), 10) << first->boxes.join('|').toStdString();
 
@@ -252,7 +252,7 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
               QStringLiteral("Taro Yamada"));
 
     // A delete: W1AW, with the Delete key and the box's OK.
-    if (!g.LogAllContacts)
+    if (!first->window->logView().allContacts())
         log->LogAllContacts();
     ChooseRow(grid, RowOf(grid, QStringLiteral("W1AW")));
     QTest::keyClick(grid.view(), Qt::Key_Delete);
@@ -298,8 +298,8 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
     EXPECT_NE(Box(*again, "Calltext")->text(), QStringLiteral("W1AW"));
     EXPECT_NE(second.g.FocusCall, QStringLiteral("W1AW"));
     QString all;
-    second.g.LogAllContacts = true;
-    again->MakeQuery(second.g.CurrentLogName, false, all);
+    second.window->logView().setAllContacts(true);
+    again->MakeQuery(second.g.Log.logName(), false, all);
     EXPECT_EQ(again->grid()->model().rowCount(), 9);
 
     // The export: File > Export, ADIF, the entire log.
@@ -383,10 +383,10 @@ TEST(Evening, DeletingTheCurrentLogSaysSoAndTheLogWindowShowsMain)
     Station station;
     ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
     Globals &g = station.g;
-    AddLogsAndContacts(g.LogbookPath, {"Evening"},
+    AddLogsAndContacts(g.Log.path(), {"Evening"},
                        {"'Evening', 'W1AW'", "'Main', 'K1ABC'", "'Main', 'G3XYZ'"});
-    g.CurrentLogName = QStringLiteral("Evening");
-    g.LogAllContacts = true;
+    g.Log.setLogName(QStringLiteral("Evening"));
+    station.window->logView().setAllContacts(true);
     Form23 *log = station.openLog();
     ASSERT_TRUE(log);
     ASSERT_EQ(log->grid()->model().rowCount(), 1);
@@ -395,9 +395,10 @@ TEST(Evening, DeletingTheCurrentLogSaysSoAndTheLogWindowShowsMain)
               QStringList({"Are you sure you want to delete Evening?",
                            "Choose OK to PERMANENTLY erase all records from Evening?",
                            "Log has been deleted."}));
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(station.window->windowTitle(), QStringLiteral("Velorin (Main)"));
-    log->Timer1_Timer();
+    // The grid follows once the command is done.
+    QCoreApplication::processEvents();
     EXPECT_EQ(log->grid()->model().rowCount(), 2);
     station.window->close();
 }
@@ -411,17 +412,17 @@ TEST(Evening, DeletingAllLogsLeavesMainNamedInTheCaption)
     Station station;
     ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
     Globals &g = station.g;
-    AddLogsAndContacts(g.LogbookPath, {"Evening", "Contest"},
+    AddLogsAndContacts(g.Log.path(), {"Evening", "Contest"},
                        {"'Evening', 'W1AW'", "'Main', 'K1ABC'", "'Contest', 'G3XYZ'"});
-    g.CurrentLogName = QStringLiteral("Contest");
+    g.Log.setLogName(QStringLiteral("Contest"));
     const qsizetype said = station.boxes.size();
     station.window->executeCommand(1200);
     EXPECT_EQ(station.boxes.mid(said),
               QStringList({"Are you ABSOLUTELY sure you want to delete ALL logs?",
                            "Choose OK to PERMANENTLY erase all records from ALL logs."}));
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(station.window->windowTitle(), QStringLiteral("Velorin (Main)"));
-    DbConnection c(g.LogbookPath);
+    DbConnection c(g.Log.path());
     QSqlQuery q(c.db());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM MainLog), "
                                       "(SELECT group_concat(Log_Name) FROM LogList)")));
@@ -444,7 +445,7 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
     ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
     Globals &g = station.g;
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         for (const char *row : {"'W1AW', 'Hiram', 'Newington', '2026-05-01T12:00:00Z'",
                                 "'W1AW', 'Hiram', 'Newington', '2026-05-01T12:10:00Z'",
@@ -454,7 +455,7 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
                                               "time_start) VALUES ('Main', %1)")
                                    .arg(QLatin1String(row))));
     }
-    g.LogAllContacts = true;
+    station.window->logView().setAllContacts(true);
     Form23 *log = station.openLog();
     ASSERT_TRUE(log);
     LogGrid &grid = *log->grid();

@@ -8,6 +8,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/hookmembers.h"
+#include "main/core/logviewstate.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -155,7 +156,7 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     EXPECT_EQ(f.window->opener().loadedForms().count(QStringLiteral("Form107")), 1);
 
     EXPECT_TRUE(f.window->opener().open(QStringLiteral("vlExternalSidebar")));
-    EXPECT_TRUE(f.g.LogSidebarOpen);
+    EXPECT_TRUE(f.window->logView().outsideBarOpen());
     // Opened the first time: 6000 twips square, 1000 twips in from the left and the top.
     QWidget *sidebarHost = f.window->opener().loadedForm(QStringLiteral("vlExternalSidebar"));
     ASSERT_TRUE(sidebarHost);
@@ -738,7 +739,7 @@ TEST(FrameWiring, FldigiOnItsPortLogsItsContactAndTheLogWindowStartsOver)
     book.write("<CALL:5>K1ABC<EOR>\n");
     book.close();
     const auto stored = [&] {
-        return velorin::testing::Scalar(f.g.LogbookPath,
+        return velorin::testing::Scalar(f.g.Log.path(),
                                         QStringLiteral("SELECT count(*) FROM MainLog WHERE call = "
                                                        "'K1ABC' AND his_name = 'Hiram'"))
             .toInt();
@@ -828,7 +829,7 @@ TEST(FrameWiring, AnAwardCellListsItsContactsInTheLogWindow)
 {
     LoadedFrame f;
     {
-        DbConnection c(f.g.LogbookPath);
+        DbConnection c(f.g.Log.path());
         QSqlQuery q(c.db());
         q.prepare(QStringLiteral("INSERT INTO MainLog (call, log_name, time_start, dxcc, band, "
                                  "mode, qsl_received) VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -839,7 +840,7 @@ TEST(FrameWiring, AnAwardCellListsItsContactsInTheLogWindow)
         int n = 0;
         for (const auto &k : contacts) {
             for (const QVariant &v :
-                 {QVariant(QLatin1String(k[0])), QVariant(f.g.CurrentLogName),
+                 {QVariant(QLatin1String(k[0])), QVariant(f.g.Log.logName()),
                   QVariant(QStringLiteral("2024-01-01T10:%1:00Z").arg(n++, 2, 10, QChar('0'))),
                   QVariant(QLatin1String(k[1]).toInt()), QVariant(QLatin1String(k[2])),
                   QVariant(QLatin1String(k[3])), QVariant(QLatin1String(k[4]))})
@@ -1013,7 +1014,7 @@ TEST(FrameWiring, TheFlashNamesTheLatestContactsTheLogbookHoldsNow)
     LoadedFrame f;
     f.g.IncludeLatestLogged = true;
     ASSERT_TRUE(velorin::testing::Exec(
-        f.g.LogbookPath,
+        f.g.Log.path(),
         {QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode) VALUES "
                         "('Main', 'DL1ABC', '2026-12-01 10:00:00', '20M', 'CW')")}));
     auto *web = f.window->findChild<StationWeb *>();

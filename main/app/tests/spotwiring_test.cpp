@@ -177,11 +177,11 @@ TEST(SpotWiring, TheRulesWaitForTheSpotManagerToBeOpen)
     fakes::RuleFixture lists;
     Globals g;
     g.SpotListDb = lists.spotList();
-    g.LogbookPath = lists.logbook();
+    g.Log.setPath(lists.logbook());
     g.BandPlanDb = lists.bandPlan();
     g.SpotNotify = true;
     g.CurrentRuleProfile = QStringLiteral("Test");
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
     lists.addRule({{"Action0", 1}, {"ColorNumber", 3}});
     lists.addSpot({});
     QuickFilterState filter; // outlives the window and the rules

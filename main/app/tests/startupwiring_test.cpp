@@ -8,6 +8,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -130,7 +131,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
                                  "Databases/BandPlan.db", "Logs", "QSL", "audio"})
             EXPECT_TRUE(QFile::exists(start.data(file))) << file;
         EXPECT_TRUE(start.services->logCheckPassed);
-        EXPECT_EQ(start.g.LogbookPath, start.data("Databases/Logbook.db"));
+        EXPECT_EQ(start.g.Log.path(), start.data("Databases/Logbook.db"));
 
         // Every server runs; a second creation shares it and reports 0.
         EXPECT_TRUE(onBus("org.quorvane.Tavrix"));
@@ -199,7 +200,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_EQ(listed[1], candidates[1].country);
         ASSERT_EQ(start.services->latestContacts.size(), 2);
         {
-            DbConnection logbook(start.g.LogbookPath);
+            DbConnection logbook(start.g.Log.path());
             QSqlQuery q(logbook.db());
             ASSERT_TRUE(
                 q.exec(QStringLiteral("SELECT call, dxcc FROM MainLog ORDER BY id DESC LIMIT 1")));
@@ -209,7 +210,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         }
         // The log window's Find QSO shows the dialog modally over it; its search
         // narrows the log's grid.
-        if (!start.g.LogAllContacts)
+        if (!start.window->logView().allContacts())
             log->LogAllContacts();
         int foundRows = -1;
         QTimer::singleShot(0, log, [&foundRows, &log] {
@@ -257,11 +258,11 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         ASSERT_TRUE(sidebar);
         EXPECT_TRUE(sidebar->isWindow());
         EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("alPanelHistory")));
-        EXPECT_TRUE(start.g.LogSidebarOpen);
+        EXPECT_TRUE(start.window->logView().outsideBarOpen());
         EXPECT_TRUE(start.window->opener().closeForm(QStringLiteral("Form23")));
         EXPECT_TRUE(QTest::qWaitFor([&log] { return log.isNull(); }, kWaitMs));
         EXPECT_FALSE(start.window->opener().loadedForm(QStringLiteral("vlExternalSidebar")));
-        EXPECT_FALSE(start.g.LogSidebarOpen);
+        EXPECT_FALSE(start.window->logView().outsideBarOpen());
         start.g.LogSidebarAttached = true;
 
         // The web server's connection state comes back as a signal, not
@@ -329,8 +330,10 @@ TEST(WiredStartup, TheStartRemovesWhatAKilledBackupOrImportLeft)
     start.skipExpressSetup();
     TempFolder &home = start.home;
     const QString data = QStringLiteral("Documents/Quorvane/Velorin/");
-    home.writeFile(data + QStringLiteral("Backup/.Logbook.zip.Ab12Cd.part"), "half an archive");
-    home.writeFile(data + QStringLiteral("Backup/.Logbook.zip.Ab12Cd.part.Zz9Yy8"), "libzip's");
+    home.writeFile(data + QStringLiteral("Backup/.Log.chosenPath().zip.Ab12Cd.part"),
+                   "half an archive");
+    home.writeFile(data + QStringLiteral("Backup/.Log.chosenPath().zip.Ab12Cd.part.Zz9Yy8"),
+                   "libzip's");
     home.writeFile(data + QStringLiteral("Backup/Logbook.zip"), "the last good archive");
     home.writeFile(data + QStringLiteral("Databases/.velorin-work-backup-Qw3Er4/Logbook.db"),
                    "a copy of the log");
@@ -608,15 +611,15 @@ TEST(WiredStartup, LogDialogsAreReachedFromBothWindows)
          {"OpenOpenLog", "OpenNewLog", "OpenSaveLogAs", "Form24", "Form25", "Form69"})
         EXPECT_TRUE(opener.isRegistered(QLatin1String(name))) << name;
     start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
-    g.LogbookPath = start.data("Databases/Logbook.db");
-    ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+    g.Log.setPath(start.data("Databases/Logbook.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(g.Log.path()));
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO LogList (Log_Name, log_style) "
                                           "VALUES ('Contest', 'All Fields')")));
     }
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
     // The operator in the modal dialog: a name and OK.
     auto answer = [](const char *form, const QString &name) {
         QTimer::singleShot(0, [form, name] {
@@ -633,7 +636,7 @@ TEST(WiredStartup, LogDialogsAreReachedFromBothWindows)
     };
     answer("Form25", QStringLiteral("Contest"));
     start.window->executeCommand(1051);
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Contest"));
     EXPECT_TRUE(start.window->tick().s.bStartLogEdit);
     // An activated main window on screen opens the log window on a tick.
     start.window->show();
@@ -646,10 +649,11 @@ TEST(WiredStartup, LogDialogsAreReachedFromBothWindows)
             log = f;
     ASSERT_TRUE(log);
     answer("Form24", QStringLiteral("Rover"));
+    QSignalSpy switched(&g.Log, &OpenLogbook::logSwitched);
     log->grid()->Execute(1063);
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Rover"));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
-    EXPECT_TRUE(g.LogRefreshPending);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Rover"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
+    EXPECT_EQ(switched.count(), 1);
 }
 
 // The spot manager from the main window's command: spots from a telnet node
@@ -1390,7 +1394,7 @@ TEST(WiredStartup, StationSettingsOkKeepsTheCallsignControlOfSpotsAndTheLogWindo
     ASSERT_EQ(QApplication::focusWidget(), callBox);
     QTest::keyClicks(callBox, QStringLiteral("ja1xyz"));
     QTest::keyClick(callBox, Qt::Key_Return);
-    DbConnection logbook(start.g.LogbookPath);
+    DbConnection logbook(start.g.Log.path());
     QSqlQuery q(logbook.db());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT call, dxcc FROM MainLog ORDER BY id DESC LIMIT 1")));
     ASSERT_TRUE(q.next()) << start.warnings.join(QLatin1Char('\n')).toStdString();
@@ -1428,7 +1432,7 @@ TEST(WiredStartup, LastRunsLogReopensAndAnOpenLogWindowFollowsOpenLog)
                            QStringLiteral("Field Day"));
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
-    EXPECT_EQ(start.g.CurrentLogName, QStringLiteral("Field Day"));
+    EXPECT_EQ(start.g.Log.logName(), QStringLiteral("Field Day"));
     EXPECT_TRUE(
         start.window->windowTitle().startsWith(QStringLiteral("Velorin (LOGBOOK: Field Day)")))
         << start.window->windowTitle().toStdString();
@@ -1457,7 +1461,7 @@ TEST(WiredStartup, LastRunsLogReopensAndAnOpenLogWindowFollowsOpenLog)
         dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     });
     start.window->opener().open(QStringLiteral("OpenOpenLog"));
-    EXPECT_EQ(start.g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(start.g.Log.logName(), QStringLiteral("Main"));
     EXPECT_TRUE(start.window->windowTitle().startsWith(QStringLiteral("Velorin (LOGBOOK: Main)")));
     ASSERT_TRUE(log);
     EXPECT_EQ(log->grid()->model().rowCount(), 2);
@@ -1624,7 +1628,7 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
         kWaitMs))
         << start.warnings.join(u'|').toStdString();
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         ASSERT_TRUE(
             q.exec(QStringLiteral("SELECT rx_frequency FROM MainLog WHERE call = 'JA1XYZ'")));
@@ -1794,7 +1798,7 @@ TEST(WiredStartup, ALinkedProgramsFocusCallAndContactReachTheLog)
                                       QStringLiteral("2103000"), QStringLiteral("USB"),
                                       QStringLiteral("59"), QStringLiteral("57"), none, none, none,
                                       none, none, none, QStringLiteral("0815"));
-    DbConnection logbook(g.LogbookPath);
+    DbConnection logbook(g.Log.path());
     QSqlQuery q(logbook.db());
     ASSERT_TRUE(q.exec(QStringLiteral(
         "SELECT call, rx_frequency, time_start, his_name, qth, band FROM MainLog ORDER BY id")));

@@ -157,9 +157,9 @@ TEST(Form27, RefreshTwiceDeletedAndAllLogs)
 {
     SummaryFixture f;
     velorin::Globals g;
-    g.LogbookPath = f.logbook;
+    g.Log.setPath(f.logbook);
     g.BandPlanDb = f.bandPlan;
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
     g.MyCall = QStringLiteral("W1AW");
     g.WindowLoadPending = true;
     QStringList informed;
@@ -204,9 +204,9 @@ TEST(Form27, MissingBandPlanIsNamedNotTheLogbook)
 {
     SummaryFixture f;
     velorin::Globals g;
-    g.LogbookPath = f.logbook;
+    g.Log.setPath(f.logbook);
     g.BandPlanDb = f.bandPlan + QStringLiteral(".gone");
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
     QStringList informed;
     TestInform<Form27Services> s;
     s.on.inform = [&informed](const QString &t) { informed << t; };

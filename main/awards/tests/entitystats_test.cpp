@@ -206,9 +206,9 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     StatsFixture f;
     velorin::testing::TempFolder folder;
     velorin::Globals g;
-    g.LogbookPath = f.logbook;
+    g.Log.setPath(f.logbook);
     g.BandPlanDb = f.bandPlan;
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
     g.MyCall = QStringLiteral("W1AW");
     QList<AwardContactsRequest> requests;
     QStringList calls, edited;
@@ -319,9 +319,9 @@ TEST(Form54, BottomRowFollowsTheTallerTitleBar)
     int base = -1;
     for (const auto &c : cases) {
         velorin::Globals g;
-        g.LogbookPath = f.logbook;
+        g.Log.setPath(f.logbook);
         g.BandPlanDb = f.bandPlan;
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setLogName(QStringLiteral("Main"));
         g.CaptionHeightDelta = c.captionDelta;
         Form54 w(g, std::make_unique<TestForm54Services>());
         w.show();

@@ -334,9 +334,9 @@ struct EntityWindowSetup
 
     EntityWindowSetup()
     {
-        g.LogbookPath = f.logbook;
+        g.Log.setPath(f.logbook);
         g.BandPlanDb = f.bandPlan;
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setLogName(QStringLiteral("Main"));
         g.MyCall = QStringLiteral("W1AW");
         g.EntityStatusAuto = true;
     }
@@ -395,7 +395,7 @@ TEST(Form49, FollowsTheFocusCallANewModeAndTheLogGrid)
     EXPECT_EQ(w.status().cells.at(2, 5), CellStatus::Confirmed);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status: England (DXCC: 223)"));
 
-    // Nothing new: no work. A new radio mode, or the log grid's flag, shows it again.
+    // Nothing new: no work. A new radio mode, or the log grid's row, shows it again.
     w.ShowEntityStatus(1);
     w.Timer1_Timer();
     EXPECT_EQ(w.currentEntity(), 1);
@@ -403,10 +403,8 @@ TEST(Form49, FollowsTheFocusCallANewModeAndTheLogGrid)
     w.Timer1_Timer();
     EXPECT_EQ(w.currentEntity(), 223);
     w.ShowEntityStatus(1);
-    s.g.LogGridRowChanged = true;
-    w.Timer1_Timer();
+    w.logRowMoved();
     EXPECT_EQ(w.currentEntity(), 223);
-    EXPECT_FALSE(s.g.LogGridRowChanged);
 
     // Auto off: the timer does not follow.
     w.ToolClick(QStringLiteral("puAuto"));

@@ -307,10 +307,10 @@ struct ControllerFixture
 
     ControllerFixture()
     {
-        g.LogbookPath = f.logbook;
+        g.Log.setPath(f.logbook);
         g.BandPlanDb = f.bandPlan;
-        g.CurrentLogName = QStringLiteral("Main");
-        g.AllLogSelected = QStringLiteral("Main|");
+        g.Log.setLogName(QStringLiteral("Main"));
+        g.Log.setAllLogSelected(QStringLiteral("Main|"));
         g.DisplayToolTips = true;
         award.attachGrids(entityGrid, logGrid);
         // Without a window the log view refreshes itself.

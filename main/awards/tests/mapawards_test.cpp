@@ -398,9 +398,9 @@ TEST(MapWindows, WasAndWacPaintTheirMaps)
     f.addContact(Was("CA", "20M", "Y"));
     f.addContact(Was("MI", "20M", "N", "Y"));
     velorin::Globals g;
-    g.LogbookPath = f.logbook;
+    g.Log.setPath(f.logbook);
     g.BandPlanDb = f.bandPlan;
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
     g.MyCall = QStringLiteral("W1AW");
     QStringList informed;
     TestInform<MapWindowServices> s;
@@ -544,9 +544,9 @@ TEST(MapWindows, EveryAwardPaintsAllLandAndLeavesTheLegendItsInk)
             f.exec(QStringLiteral("UPDATE MainLog SET continent = 'OC'"));
         }
         velorin::Globals g;
-        g.LogbookPath = f.logbook;
+        g.Log.setPath(f.logbook);
         g.BandPlanDb = f.bandPlan;
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setLogName(QStringLiteral("Main"));
         g.MyCall = QStringLiteral("W1AW");
         TestInform<MapWindowServices> s;
         s.on.inform = [](const QString &) {};
@@ -564,9 +564,9 @@ namespace {
 // The globals of a map window on the fixture's logbook and current log.
 void OnTheFixture(velorin::Globals &g, const AwardFixture &f)
 {
-    g.LogbookPath = f.logbook;
+    g.Log.setPath(f.logbook);
     g.BandPlanDb = f.bandPlan;
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
 }
 
 // Services whose messages go nowhere.
@@ -650,9 +650,9 @@ TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
     f.addContact(Was("CA", "20M", "Y"));
     f.exec(QStringLiteral("UPDATE MainLog SET continent = 'NA'"));
     velorin::Globals g;
-    g.LogbookPath = f.logbook;
+    g.Log.setPath(f.logbook);
     g.BandPlanDb = f.bandPlan;
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
     TestInform<MapWindowServices> s;
     s.on.inform = [](const QString &) {};
     Form50 was(g, s.copy());

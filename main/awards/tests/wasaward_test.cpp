@@ -381,10 +381,10 @@ struct AwardWindow
 
     AwardWindow()
     {
-        g.LogbookPath = f.logbook;
+        g.Log.setPath(f.logbook);
         g.BandPlanDb = f.bandPlan;
-        g.CurrentLogName = QStringLiteral("Main");
-        g.AllLogSelected = QStringLiteral("Main|Other|");
+        g.Log.setLogName(QStringLiteral("Main"));
+        g.Log.setAllLogSelected(QStringLiteral("Main|Other|"));
         g.DataPath = home.path();
         g.MyCall = QStringLiteral("W1AW");
         g.VersionText = QStringLiteral("1.2.3");
@@ -694,10 +694,10 @@ TEST(WazSummary, WindowRefreshesWithoutTraces)
     f.addContact(Zone("05", "80M", QStringLiteral("Y")));
     f.addContact(Zone("14", "40M"));
     velorin::Globals g;
-    g.LogbookPath = f.logbook;
+    g.Log.setPath(f.logbook);
     g.BandPlanDb = f.bandPlan;
-    g.CurrentLogName = QStringLiteral("Main");
-    g.AllLogSelected = QString();
+    g.Log.setLogName(QStringLiteral("Main"));
+    g.Log.setAllLogSelected(QString());
     g.MyCall = QStringLiteral("W1AW");
     g.WindowLoadPending = true;
     QStringList informed;

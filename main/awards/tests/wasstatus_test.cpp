@@ -418,10 +418,10 @@ struct StatusWindow
 
     StatusWindow()
     {
-        g.LogbookPath = f.logbook;
+        g.Log.setPath(f.logbook);
         g.BandPlanDb = f.bandPlan;
-        g.CurrentLogName = QStringLiteral("Main");
-        g.AllLogSelected = QStringLiteral("Main|Other|");
+        g.Log.setLogName(QStringLiteral("Main"));
+        g.Log.setAllLogSelected(QStringLiteral("Main|Other|"));
     }
 
     Form86 &
@@ -662,7 +662,7 @@ TEST(WasStatusWindow, TimerFollowsTheFocusCall)
 TEST(WasStatusWindow, TooSmallKeepsItsPictureAndAllLogsSaysOnce)
 {
     StatusWindow s;
-    s.g.AllLogSelected.clear();
+    s.g.Log.setAllLogSelected(QString());
     s.f.addContact(Us("W5A", "TX"));
     Form86 &w = s.open();
     w.List1_Click(42);

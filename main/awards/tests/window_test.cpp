@@ -52,6 +52,8 @@ struct TestForm70Services final : Form70Services
     struct
     {
         std::function<bool(const QString &opener)> openWindow;
+        std::function<void()> dropLogTextQuery;
+        std::function<void(const QString &prefix)> editEntity;
         std::function<bool(const QUrl &url)> openUrl;
         std::function<bool(const QKeyEvent &key)> handleFunctionKey;
         std::function<QString(const QString &call)> quickDxccNumber;
@@ -61,6 +63,16 @@ struct TestForm70Services final : Form70Services
     bool openWindow(const QString &opener) override
     {
         return on.openWindow ? on.openWindow(opener) : false;
+    }
+    void dropLogTextQuery() override
+    {
+        if (on.dropLogTextQuery)
+            on.dropLogTextQuery();
+    }
+    void editEntity(const QString &prefix) override
+    {
+        if (on.editEntity)
+            on.editEntity(prefix);
     }
     bool openUrl(const QUrl &url) override { return on.openUrl ? on.openUrl(url) : false; }
     bool handleFunctionKey(const QKeyEvent &key) override
@@ -92,16 +104,18 @@ struct WindowFixture
     QStringList messages;
     std::deque<QMessageBox::StandardButton> answers;
     QStringList openers;
+    int logTextQueriesDropped = 0;
+    QStringList editedEntities; // the Entity Editor's prefixes
     QList<QUrl> urls;
     QList<int> keys;
     QHash<QString, QString> dxcc;
 
     WindowFixture()
     {
-        g.LogbookPath = f.logbook;
+        g.Log.setPath(f.logbook);
         g.BandPlanDb = f.bandPlan;
-        g.CurrentLogName = QStringLiteral("Main");
-        g.AllLogSelected = QStringLiteral("Main|Other|");
+        g.Log.setLogName(QStringLiteral("Main"));
+        g.Log.setAllLogSelected(QStringLiteral("Main|Other|"));
         g.DisplayToolTips = true;
         g.DataPath = home.path();
         g.MyCall = QStringLiteral("W1AW");
@@ -126,6 +140,8 @@ struct WindowFixture
             openers << o;
             return true;
         };
+        s->on.dropLogTextQuery = [this] { ++logTextQueriesDropped; };
+        s->on.editEntity = [this](const QString &prefix) { editedEntities << prefix; };
         s->on.openUrl = [this](const QUrl &u) {
             urls << u;
             return true;
@@ -395,7 +411,7 @@ TEST(Form70, FollowsAChangedLogAfterStoringTheChoicesUnderTheOldOne)
     w.f.exec(QStringLiteral("UPDATE temp70 SET CallLink = ?, Call = 'K1ABC' WHERE DXCC = 291"),
              {k});
     w.form->award().setSelectionsChanged(true);
-    w.g.CurrentLogName = QStringLiteral("Other");
+    w.g.Log.setLogName(QStringLiteral("Other"));
     w.form->Form_Activate();
     EXPECT_TRUE(w.waitIdle());
     ASSERT_EQ(w.messages.size(), 1);
@@ -412,7 +428,7 @@ TEST(Form70, FollowsAChangedLogAfterStoringTheChoicesUnderTheOldOne)
     // With Use All Logs a change of log is not reported.
     w.messages.clear();
     w.run("mnuAllLogs");
-    w.g.CurrentLogName = QStringLiteral("Main");
+    w.g.Log.setLogName(QStringLiteral("Main"));
     w.form->Form_Activate();
     EXPECT_TRUE(w.messages.isEmpty());
     EXPECT_EQ(w.form->sCurrentLog(), QStringLiteral("Other"));
@@ -618,10 +634,10 @@ TEST(Form70, MaintenanceCommands)
     w.selectRow(QStringLiteral("G"));
     w.run("mnuEditEntity");
     EXPECT_TRUE(w.openers.isEmpty());
+    EXPECT_TRUE(w.editedEntities.isEmpty());
     w.selectRow(QStringLiteral("JA"));
     w.run("mnuEditEntity");
-    EXPECT_EQ(w.openers, QStringList{QStringLiteral("OpenEntityEditor")});
-    EXPECT_EQ(w.g.QueryCall, QStringLiteral("JA"));
+    EXPECT_EQ(w.editedEntities, QStringList{QStringLiteral("JA")});
 
     // Entity Name twice: hidden, then shown again with its check as it was.
     const bool was = w.tool("mnuEntity")->isChecked();
@@ -802,7 +818,7 @@ TEST(Form70, LogViewRemovesTheSubmittedMarksAndShowsTheLog)
     w.grid2()->goToRow(m->rowOfCallLink(k));
     w.form->runPopupTool(QStringLiteral("mnuSeeLog"));
     EXPECT_EQ(w.g.FocusCall, QStringLiteral("K1ABC"));
-    EXPECT_FALSE(w.g.LogQueryByText);
+    EXPECT_EQ(w.logTextQueriesDropped, 1);
     EXPECT_EQ(w.openers, QStringList{QStringLiteral("OpenAdvancedLog")});
 
     // Submit this Contact: Mixed, its mode and its band.
@@ -817,7 +833,7 @@ TEST(Form70, StatusPrintoutOfTheGridOnShow)
     WindowFixture w;
     const qint32 k = w.f.addContact(Qso{});
     w.f.addLink({70010, k});
-    w.g.CurrentLogName = QStringLiteral("Main");
+    w.g.Log.setLogName(QStringLiteral("Main"));
     w.open();
     w.run("mnuPrintPreview");
     velorin::printing::PreviewPane *pane = w.form->statusPrintout();
@@ -891,13 +907,13 @@ TEST(Form70, ApplicationFormsFilledFromTheStationAndTheCounts)
     ASSERT_EQ(w.messages.size(), 1);
     EXPECT_TRUE(w.messages.first().contains(QStringLiteral("was not found")));
     w.messages.clear();
-    w.g.LogbookPath = w.home.file(QStringLiteral("missing.db"));
+    w.g.Log.setPath(w.home.file(QStringLiteral("missing.db")));
     w.form->FillDxccApplicationForm(1);
     EXPECT_TRUE(w.urls.isEmpty());
     EXPECT_EQ(w.messages,
               QStringList{QStringLiteral("The award links cannot be counted, so the form is not "
                                          "filled.")});
-    w.g.LogbookPath = w.f.logbook;
+    w.g.Log.setPath(w.f.logbook);
     velorin::globals().TraceFile.reset();
 }
 

@@ -24,7 +24,7 @@ TEST(LoadGlobalSettings, EmptyStoreGivesDefaults)
     MainWindowPlacement p;
     ASSERT_TRUE(LoadGlobalSettings(*f.store, f.g, p));
     EXPECT_EQ(f.g.MoveOutside, QStringLiteral("||"));
-    EXPECT_EQ(f.g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(f.g.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(f.g.DXSMBFilter, QStringLiteral("10000000000000"));
     EXPECT_EQ(f.g.DXSMMFilter, QStringLiteral("111"));
     EXPECT_TRUE(f.g.HelpIsF1);
@@ -71,12 +71,12 @@ TEST(LoadGlobalSettings, SwitchesOverrideTheStore)
     f.g.NoWindows = true;
     LoadGlobalSettings(*f.store, f.g, p);
     EXPECT_FALSE(f.g.OpenWindowsOnStart);
-    EXPECT_EQ(f.g.CurrentLogName, QStringLiteral("Contest"));
+    EXPECT_EQ(f.g.Log.logName(), QStringLiteral("Contest"));
 
     Globals fresh;
     fresh.NoInit = true;
     LoadGlobalSettings(*f.store, fresh, p);
-    EXPECT_EQ(fresh.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(fresh.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(fresh.DXSMBFilter, QStringLiteral("10000000000000"));
     EXPECT_TRUE(fresh.DXSMMFilter.isEmpty());
     EXPECT_FALSE(fresh.OpenWindowsOnStart);

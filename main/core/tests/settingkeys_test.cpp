@@ -548,7 +548,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
     EXPECT_EQ(p.width, 100);
     EXPECT_EQ(p.height, 0);
     EXPECT_EQ(g.lLoadedMainWidth, 777);
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(g.LogAddLocalSpot, QStringLiteral("NWorked and logged"));
     EXPECT_EQ(g.Rig().sRadioLetter, QStringLiteral("A"));
     EXPECT_EQ(g.DXSMBFilter, QStringLiteral("10000000000000"));

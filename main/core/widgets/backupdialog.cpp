@@ -178,7 +178,7 @@ private:
 BackupSettings BackupSettingsOf(const Globals &g)
 {
     BackupSettings settings;
-    settings.logbookPath = g.LogbookPath;
+    settings.logbookPath = g.Log.path();
     settings.autoPath = g.BackupLogAutoPath;
     settings.autoPrompt = g.BackupLogAutoPrompt;
     settings.askToUpload = g.AskToUploadLogbook;

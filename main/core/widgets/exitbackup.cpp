@@ -107,9 +107,9 @@ private:
 ExitBackupPlan PlanExitBackup(const Globals &g)
 {
     ExitBackupPlan plan;
-    plan.due = g.BackupOnShutdown && (!g.BackupWhenChanges || g.LogChanged);
+    plan.due = g.BackupOnShutdown && (!g.BackupWhenChanges || g.Log.changedSinceBackup());
     plan.ask = g.BackupLogShutdownPrompt == 1;
-    const QString name = BackupArchiveName(g.LogbookPath);
+    const QString name = BackupArchiveName(g.Log.path());
     const QString folder = g.BackupLogShutdownPath.trimmed();
     const QString own = ProgramBackupFolder(g.DataPath);
     // The data folder's own backup folder, which the settings name by

@@ -560,7 +560,7 @@ bool LabelPrintingService::ImportLogSelection(Form32 &w)
         return false;
     int missing = 0;
     QString error;
-    if (!CopySelectedToLogTemp(g.LogbookPath, *ids, &missing, &error)) {
+    if (!CopySelectedToLogTemp(g.Log.path(), *ids, &missing, &error)) {
         DebugTrace(QStringLiteral("Label selection not copied: ") + error);
         return false;
     }
@@ -573,7 +573,7 @@ int LabelPrintingService::QueryLabelSource(Form32 &w, bool fromLogSelection)
     // designer's own filter (with its QSO range) or the log window's selection.
     const Globals &g = w.globals();
     qsl::ContactSourceRequest r;
-    r.currentLog = g.CurrentLogName;
+    r.currentLog = g.Log.logName();
     r.allLogs = w.ActiveBar2->isChecked(QStringLiteral("miAllLogs"));
     r.useSelection = fromLogSelection && !r.allLogs;
     r.filterSql = w.LabelFilter;
@@ -586,8 +586,8 @@ int LabelPrintingService::QueryLabelSource(Form32 &w, bool fromLogSelection)
 int LabelPrintingService::loadContacts(Form32 &w, qsl::ContactSourceRequest r)
 {
     const Globals &g = w.globals();
-    r.currentLog = g.CurrentLogName;
-    qsl::ContactSource s = qsl::LoadCardContacts(g.LogbookPath, r);
+    r.currentLog = g.Log.logName();
+    qsl::ContactSource s = qsl::LoadCardContacts(g.Log.path(), r);
     if (s.filterDropped) {
         w.notice(QStringLiteral("No records found, filter has been removed."),
                  QMessageBox::Information);
@@ -872,7 +872,7 @@ void LabelPrintingService::markSent(Form32 &w, const QList<int> &laidOut)
     for (int i : laidOut)
         if (i < m_contacts.size() && m_contacts[i].qslSent.toString() == QLatin1String("P"))
             pending << m_contacts[i].id;
-    if (MarkPendingQslSent(w.globals().LogbookPath, pending, QDateTime::currentDateTimeUtc()) < 0) {
+    if (MarkPendingQslSent(w.globals().Log.path(), pending, QDateTime::currentDateTimeUtc()) < 0) {
         w.notice(QStringLiteral("The printed labels could not be marked sent in the log."),
                  QMessageBox::Warning);
         return;

@@ -292,7 +292,7 @@ void Form30::load()
     const NamedLayoutStore layouts(NamedLayoutStore::pathFor(m_g.DataPath, m_links->programFolder(),
                                                              QStringLiteral("VelorinLog")));
     const QString style =
-        m_g.CurrentLogStyle.isEmpty() ? QStringLiteral("All Fields") : m_g.CurrentLogStyle;
+        m_g.Log.style().isEmpty() ? QStringLiteral("All Fields") : m_g.Log.style();
     const QJsonObject layout = layouts.load(style).value_or(BuiltInGridLayout());
     for (const QString &item : LogDesignFixedItems())
         List3->addItem(item);
@@ -309,11 +309,11 @@ void Form30::load()
     }
 
     // The introduction is the current log's comment.
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     if (c.isOpen()) {
         QSqlQuery q(c.db());
         q.prepare(QStringLiteral("SELECT Comment FROM LogList WHERE Log_Name = ?"));
-        q.addBindValue(m_g.CurrentLogName);
+        q.addBindValue(m_g.Log.logName());
         if (q.exec() && q.next())
             m_introText = q.value(0).toString();
     }
@@ -515,10 +515,10 @@ void Form30::chooseElementFont()
 
 int Form30::qsoCount() const
 {
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     QSqlQuery q(c.db());
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"));
-    q.addBindValue(m_g.CurrentLogName);
+    q.addBindValue(m_g.Log.logName());
     return c.isOpen() && q.exec() && q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -531,15 +531,15 @@ PrintedLogQuery Form30::query(bool designer)
     in.designerMode = designer;
     in.allLogs = m_s->bAllLogs;
     in.useSelection = !designer && m_g.Report.useSelection;
-    in.logName = m_g.CurrentLogName;
+    in.logName = m_g.Log.logName();
     in.filterActive = !designer && m_s->filterOn && !in.useSelection;
     in.filterSql = m_g.Report.filterSql;
     in.filterValues = m_g.Report.filterValues;
     in.order = OrderOf(m_g);
-    in.logGridOrder = m_g.LogGridOrder;
+    in.logGridOrder = m_links->logGridOrder();
     in.first = m_g.Report.firstQso;
     in.last = m_g.Report.lastQso;
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     PrintedLogQuery q = c.isOpen() ? BuildPrintedLogQuery(c.db(), in) : PrintedLogQuery{};
     if (!c.isOpen())
         q.noContacts = true;
@@ -560,14 +560,14 @@ LogDocumentContent Form30::contentFor(const PrintedLogQuery &q, int limit, bool 
     c.design.title = Text1->text();
     c.gridLines = m_s->bGridLines;
     c.myCall = m_g.MyCall;
-    c.logName = m_g.CurrentLogName;
+    c.logName = m_g.Log.logName();
     c.allLogs = !designer && m_s->bAllLogs;
     c.introText = m_introText;
     c.firstPageText = Text2->text();
     c.version = m_g.VersionText;
     c.today = QDate::currentDate();
     c.headings = PrintedHeadings(q);
-    DbConnection db(m_g.LogbookPath);
+    DbConnection db(m_g.Log.path());
     QString error;
     const QList<PrintedRow> rows = ReadPrintedRows(db.db(), q, limit, more, &error);
     if (!error.isEmpty())
@@ -616,7 +616,7 @@ void Form30::importLogSelection()
         return; // the log window is closed: LogTemp keeps what it held
     int missing = 0;
     QString error;
-    if (!CopySelectedToLogTemp(m_g.LogbookPath, *ids, &missing, &error) && !error.isEmpty())
+    if (!CopySelectedToLogTemp(m_g.Log.path(), *ids, &missing, &error) && !error.isEmpty())
         tell(QStringLiteral("The selected contacts could not be copied: ") + error,
              QMessageBox::Warning);
 }

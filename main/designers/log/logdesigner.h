@@ -65,6 +65,9 @@ public:
     virtual void openReportSettings() = 0;
     // The log window's selected contacts; nothing when it is closed.
     virtual std::optional<QList<qint64>> logSelection() = 0;
+    // The log window's order as its grid shows it ("call DESC"); empty when
+    // it showed none.
+    virtual QString logGridOrder() = 0;
     // File dialogs: the chosen path (empty for Cancel); `filterIndex`
     // gets the chosen filter, from 1.
     virtual QString openFile(const QString &title, const QString &folder,

@@ -1,6 +1,7 @@
 #include "main/designers/log/logdesignerwindow.h"
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/log/elementfontdialog.h"
 #include "main/designers/log/logdesigner.h"
@@ -59,10 +60,11 @@ public:
     void openReportSettings() override { m_w.opener().open(QStringLiteral("OpenReportSettings")); }
     std::optional<QList<qint64>> logSelection() override
     {
-        if (!m_g.LogWindowOpen)
+        if (!m_w.logView().windowOpen())
             return std::nullopt;
         return m_services->selectedIds();
     }
+    QString logGridOrder() override { return m_w.logView().gridOrder(); }
     QString openFile(const QString &title, const QString &folder, const QString &filter) override
     {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
@@ -145,10 +147,7 @@ public:
         return m_w.opener().loadedForm(QStringLiteral("Form32")) != nullptr;
     }
     // The label designer's own road for a Dymo sheet (it keeps unsaved changes).
-    void closeLabelDesigner() override
-    {
-        emit m_w.tick().closeLabelDesigner();
-    }
+    void closeLabelDesigner() override { emit m_w.tick().closeLabelDesigner(); }
     QString programFolder() override { return QCoreApplication::applicationDirPath(); }
 
 private:

@@ -473,7 +473,7 @@ void Form31::load()
     Check6->setChecked(m_g.ReportCredit);
 
     // 9, 10: the current log's contacts.
-    const qint32 count = CountLogContacts(m_g.LogbookPath, m_g.CurrentLogName);
+    const qint32 count = CountLogContacts(m_g.Log.path(), m_g.Log.logName());
     if (count == 0) {
         Label9->setText(QStringLiteral("No QSO records found"));
         Text7->setText(QStringLiteral("0"));
@@ -571,7 +571,7 @@ void Form31::load()
 
     // 24: the source of the report.
     const int selected = m_s->logSelectionCount();
-    if (m_g.LogWindowOpen && selected > 0) {
+    if (selected > 0) {
         Option9->setText(QStringLiteral("Use ") + QString::number(selected) +
                          QStringLiteral(" selected QSO's from Advanced Log"));
         Option9->setEnabled(true);

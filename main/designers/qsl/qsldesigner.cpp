@@ -166,7 +166,7 @@ void Form28::Form_Load()
 
     showLoadedTools(QStringLiteral(" "));
     // The designer stays usable without contacts: only printing needs them.
-    if (LogbookWithoutContacts(m_g.LogbookPath))
+    if (LogbookWithoutContacts(m_g.Log.path()))
         notice(QStringLiteral("No log entries have been found."), QMessageBox::Information);
     bFillReport = false;
     iCardExportCount = 1;

@@ -332,7 +332,7 @@ void CardPrintingService::listSelected(Form28 &w, int row)
     m_current = row;
     w.lStartRecord = row;
     const Globals &g = w.globals();
-    DbConnection c(g.LogbookPath);
+    DbConnection c(g.Log.path());
     qint32 number = 0;
     if (c.isOpen()) {
         QSqlQuery q(c.db());
@@ -340,7 +340,7 @@ void CardPrintingService::listSelected(Form28 &w, int row)
             QStringLiteral("SELECT pos FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY call, "
                            "time_start, id) AS pos FROM MainLog WHERE log_name = ? COLLATE NOCASE) "
                            "WHERE id = ?"));
-        q.addBindValue(g.CurrentLogName);
+        q.addBindValue(g.Log.logName());
         q.addBindValue(m_contacts[row].id);
         if (q.exec() && q.next())
             number = q.value(0).toInt();
@@ -496,13 +496,13 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
 {
     Globals &g = w.globals();
     ContactSourceRequest r;
-    r.currentLog = g.CurrentLogName;
+    r.currentLog = g.Log.logName();
     r.allLogs = m_allLogs || everyCopiedRow;
     r.useSelection = g.Report.useSelection;
     if (r.useSelection) {
         int missing = 0;
         QString error;
-        if (!CopySelectedToLogTemp(g.LogbookPath, w.m_links->logSelectionIds(), &missing, &error))
+        if (!CopySelectedToLogTemp(g.Log.path(), w.m_links->logSelectionIds(), &missing, &error))
             DebugTrace(QStringLiteral("QSL selection not copied: ") + error);
     }
     // With rows selected in the log those rows are the cards, whatever the
@@ -513,7 +513,7 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
         r.firstQso = g.Report.firstQso;
         r.lastQso = g.Report.lastQso;
     }
-    ContactSource s = LoadCardContacts(g.LogbookPath, r);
+    ContactSource s = LoadCardContacts(g.Log.path(), r);
     if (!s.error.isEmpty())
         DebugTrace(QStringLiteral("QSL contacts: ") + s.error);
     if (s.filterDropped) {
@@ -812,7 +812,7 @@ void CardPrintingService::finishRun(Form28 &w, bool cancelled)
     for (const CardContact &c : std::as_const(m_contacts))
         if (c.qslSent.toString() == QLatin1String("P") && printedIds.contains(c.id))
             pending << c.id;
-    if (MarkPendingQslSent(g.LogbookPath, pending, QDateTime::currentDateTimeUtc()) < 0) {
+    if (MarkPendingQslSent(g.Log.path(), pending, QDateTime::currentDateTimeUtc()) < 0) {
         w.notice(QStringLiteral("The printed cards could not be marked sent in the log."),
                  QMessageBox::Warning);
         return;
@@ -976,7 +976,7 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
             QStringLiteral("Compressed (*.zip)")};
         int row = 1;
         QString path = m_dialogs->saveFile(QStringLiteral("Save QSL As"), qslFolder(w), filters,
-                                           w.globals().CurrentLogName, &row);
+                                           w.globals().Log.logName(), &row);
         if (path.isEmpty())
             return;
         if (row == 5) {

@@ -348,8 +348,8 @@ void Form33::exportClicked()
         if (!m_g.Report.useSelection) {
             ExportChoice c;
             c.allLogs = Option2->isChecked();
-            c.currentLog = m_g.CurrentLogName;
-            c.allLogSelected = m_g.AllLogSelected;
+            c.currentLog = m_g.Log.logName();
+            c.allLogSelected = m_g.Log.allLogSelected();
             if (c.allLogs && BuildAllLogsFilter(c.allLogSelected, c.currentLog).noneSelected)
                 ask(NoLogsSelectedMessage(), QMessageBox::Information, QMessageBox::Ok, [](int) {});
             c.contents = contentsChoice();
@@ -363,7 +363,7 @@ void Form33::exportClicked()
             }
             c.filterSql = m_g.Report.filterSql;
             c.filterValues = m_g.Report.filterValues;
-            if (!LoadExportSet(m_g.LogbookPath, BuildExportQuery(c), &set, &error)) {
+            if (!LoadExportSet(m_g.Log.path(), BuildExportQuery(c), &set, &error)) {
                 warn(QStringLiteral("The logbook could not be read: ") + error);
                 return finishCommand();
             }
@@ -377,7 +377,7 @@ void Form33::exportClicked()
                 warn(QStringLiteral("No log records selected in Advanced Log window."));
                 return finishCommand();
             }
-            if (!LoadExportSetByIds(m_g.LogbookPath, *ids, &set, &error)) {
+            if (!LoadExportSetByIds(m_g.Log.path(), *ids, &set, &error)) {
                 warn(QStringLiteral("The logbook could not be read: ") + error);
                 return finishCommand();
             }
@@ -386,10 +386,10 @@ void Form33::exportClicked()
         if (m_g.Report.useSelection && m_set.size() == 0 && !(selectedIds && selectedIds())) {
             // Log window closed: the set the window opened on, the current log.
             ExportChoice c;
-            c.currentLog = m_g.CurrentLogName;
+            c.currentLog = m_g.Log.logName();
             c.contents = 0;
             c.databaseOrder = true;
-            if (LoadExportSet(m_g.LogbookPath, BuildExportQuery(c), &set, &error))
+            if (LoadExportSet(m_g.Log.path(), BuildExportQuery(c), &set, &error))
                 m_set = std::move(set);
         }
         if (m_set.size() == 0) {
@@ -543,7 +543,7 @@ void Form33::writerEnded()
                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this](int answer) {
                     if (answer == QMessageBox::Yes) {
                         QString error;
-                        if (!MarkSentViaLotw(m_g.LogbookPath, m_run->writtenIds(), &error))
+                        if (!MarkSentViaLotw(m_g.Log.path(), m_run->writtenIds(), &error))
                             warn(QStringLiteral("The contacts could not be marked: ") + error);
                         else
                             emit logChanged();
@@ -722,7 +722,7 @@ void Form33::offerMail()
                             [this](int answer) {
                                 if (answer == QMessageBox::Yes) {
                                     QString error;
-                                    if (!MarkSentViaLotw(m_g.LogbookPath, m_run->writtenIds(),
+                                    if (!MarkSentViaLotw(m_g.Log.path(), m_run->writtenIds(),
                                                          &error))
                                         warn(QStringLiteral("The contacts could not be marked: ") +
                                              error);

@@ -389,7 +389,7 @@ void Form60::UpdateLogEntries()
     if (!logName.isEmpty() && current.isValid()) {
         const QString country = m_model->index(current.row(), 4).data().toString().left(30);
         const qint16 dxcc = qint16(m_model->index(current.row(), 3).data().toInt());
-        ImportTransaction t(m_g.LogbookPath);
+        ImportTransaction t(m_g.Log.path());
         QSqlQuery q(t.db());
         q.prepare(
             QStringLiteral("UPDATE MainLog SET country = ?, dxcc = ?, cqzone = ?, ituzone = ? "
@@ -403,7 +403,7 @@ void Form60::UpdateLogEntries()
         const bool ok = t.isOpen() && q.exec();
         const int n = ok ? q.numRowsAffected() : 0;
         if (ok && n > 0 && t.commit()) {
-            m_g.LogNeedsRequery = true;
+            m_g.Log.tellContactsChanged();
             ask(QString::number(n) + QStringLiteral(" records updated with selected entity."));
         } else {
             ask(QStringLiteral("No records for ") + call + QStringLiteral(" found in ") + logName +
@@ -431,9 +431,9 @@ void Form60::ShowLogbook()
     // Only a log the logbook holds becomes the current log.
     const QString logName = m_file.importLogName();
     ReadFirstRow(
-        m_g.LogbookPath,
+        m_g.Log.path(),
         QStringLiteral("SELECT log_name FROM LogList WHERE log_name = ? COLLATE NOCASE LIMIT 1"),
-        {logName}, [&](const QSqlQuery &q) { m_g.CurrentLogName = q.value(0).toString(); });
+        {logName}, [&](const QSqlQuery &q) { m_g.Log.setLogName(q.value(0).toString()); });
     m_services->showLogbook(call);
 }
 

@@ -108,13 +108,12 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
         Combo1->setToolTip(QStringLiteral("Add imported log to this log"));
         ProgressBar1->setToolTip(QStringLiteral("Import progress"));
     }
-    m_logNameAtLoad = g.CurrentLogName;
-    const QStringList names = LogNames(g.LogbookPath);
+    m_logNameAtLoad = g.Log.logName();
+    const QStringList names = LogNames(g.Log.path());
     Combo1->addItems(names);
-    Combo1->setCurrentIndex(qMax(0, names.indexOf(g.CurrentLogName)));
-    if (const std::optional<QslDefaults> qsl = StyleQslDefaults(g.LogbookPath, g.CurrentLogStyle)) {
-        g.DefaultQslReceived = qsl->received;
-        g.DefaultQslSent = qsl->sent;
+    Combo1->setCurrentIndex(qMax(0, names.indexOf(g.Log.logName())));
+    if (const std::optional<QslDefaults> qsl = StyleQslDefaults(g.Log.path(), g.Log.style())) {
+        g.Log.setQslDefaults(qsl->sent, qsl->received);
     }
     QFile::remove(g.DataPath + QStringLiteral("/Logs/LoTW_DL_Session.txt"));
 
@@ -165,13 +164,13 @@ QString Form26::targetLog() const
 void Form26::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    Combo1->setEditText(m_g.CurrentLogName);
+    Combo1->setEditText(m_g.Log.logName());
 }
 
 void Form26::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isImporting())
-        Combo1->setEditText(m_g.CurrentLogName);
+        Combo1->setEditText(m_g.Log.logName());
     QDialog::changeEvent(event);
 }
 
@@ -251,14 +250,14 @@ void Form26::startImport()
     }
     // Whatever the importer did, also when it was refused or dropped.
     if (!sImportType.isEmpty())
-        m_g.LogbookChanged = true;
-    if (!isImporting() && m_g.bShowImportEditor)
+        m_g.Log.tellLogbookChanged();
+    if (!isImporting() && m_editorWanted)
         close();
 }
 
 void Form26::startAdif()
 {
-    m_g.CurrentLogName = targetLog();
+    m_g.Log.setLogName(targetLog());
     if (ask(QStringLiteral("Velorin will ADD contacts from the selected ADIF file, including any "
                            "duplicates."),
             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
@@ -277,14 +276,14 @@ void Form26::startAdif()
                                    "using these log names?"),
                     QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
-    o.logbookPath = m_g.LogbookPath;
+    o.logbookPath = m_g.Log.path();
     o.bandPlanPath = m_g.BandPlanDb;
     o.filePath = sImportFileName;
     o.displayPath = Text1->text();
-    o.targetLog = m_g.CurrentLogName;
+    o.targetLog = m_g.Log.logName();
     o.checkLogPath = CheckLogPath(m_g.DataPath);
-    o.qslSentDefault = m_g.DefaultQslSent;
-    o.qslReceivedDefault = m_g.DefaultQslReceived;
+    o.qslSentDefault = m_g.Log.qslSent();
+    o.qslReceivedDefault = m_g.Log.qslReceived();
     auto run = std::make_unique<AdifImport>(o, m_entities);
     QString message;
     if (!run->start(&message)) {
@@ -302,12 +301,12 @@ void Form26::startLotw(bool downloaded)
                 QLatin1Char('.'),
             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    m_g.CurrentLogName = targetLog();
+    m_g.Log.setLogName(targetLog());
     LotwImportOptions o;
-    o.logbookPath = m_g.LogbookPath;
+    o.logbookPath = m_g.Log.path();
     o.filePath = sImportFileName;
     o.displayPath = downloaded ? sImportFileName : Text1->text();
-    o.targetLog = m_g.CurrentLogName;
+    o.targetLog = m_g.Log.logName();
     o.checkLogPath = CheckLogPath(m_g.DataPath);
     o.iniPath = LotwIniPath(m_g.DataPath);
     o.downloaded = downloaded;
@@ -328,13 +327,13 @@ void Form26::startLotw(bool downloaded)
 
 void Form26::startTrx()
 {
-    m_g.CurrentLogName = targetLog();
+    m_g.Log.setLogName(targetLog());
     QString message;
     std::unique_ptr<TrxRowSource> rows = OpenTrxManagerLog(sImportFileName, &message);
     if (rows) {
         TrxImportOptions o;
-        o.logbookPath = m_g.LogbookPath;
-        o.targetLog = m_g.CurrentLogName;
+        o.logbookPath = m_g.Log.path();
+        o.targetLog = m_g.Log.logName();
         o.checkLogPath = CheckLogPath(m_g.DataPath);
         auto run = std::make_unique<TrxImport>(o, std::move(rows));
         if (run->start(Text1->text(), &message)) {
@@ -348,16 +347,16 @@ void Form26::startTrx()
 
 void Form26::startScp()
 {
-    m_g.CurrentLogName = targetLog();
+    m_g.Log.setLogName(targetLog());
     if (ask(QStringLiteral("Velorin will ADD calls from the selected SCP file, including any "
                            "duplicates."),
             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     ScpImportOptions o;
-    o.logbookPath = m_g.LogbookPath;
+    o.logbookPath = m_g.Log.path();
     o.filePath = sImportFileName;
     o.displayPath = Text1->text();
-    o.targetLog = m_g.CurrentLogName;
+    o.targetLog = m_g.Log.logName();
     auto run = std::make_unique<ScpImport>(o);
     QString message;
     if (!run->start(&message)) {
@@ -449,9 +448,9 @@ void Form26::endImport()
     }
     Command2->setEnabled(!Text1->text().isEmpty() || sImportType == QLatin1String("lod"));
     Command3->setEnabled(false);
-    m_g.LogbookChanged = true;
+    m_g.Log.tellLogbookChanged();
     // The log window lists what the run stored.
-    m_g.LogNeedsRequery = true;
+    m_g.Log.tellContactsChanged();
     const std::unique_ptr<ImportRun> ended = std::move(m_run);
     if (!ended)
         return;
@@ -473,12 +472,13 @@ void Form26::endImport()
                     QStringLiteral("Do you wish to close this window and view the Import Editor "
                                    "to make corrections?"),
                 QMessageBox::Information, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-            m_g.bShowImportEditor = true;
+            m_editorWanted = true;
     } else if (const auto *lotw = dynamic_cast<const LotwImport *>(ended.get())) {
-        m_g.bShowForm91 = lotw->wantsLogUpdate();
+        if (lotw->wantsLogUpdate())
+            emit logUpdateWanted();
     }
     emit importFinished();
-    if (m_g.bShowImportEditor)
+    if (m_editorWanted)
         close();
 }
 
@@ -493,8 +493,8 @@ void Form26::closeEvent(QCloseEvent *event)
         cancelImport();
     }
     emit updateMainCaption();
-    if (m_g.CurrentLogName != m_logNameAtLoad)
-        m_g.LogRefreshPending = true;
+    if (m_g.Log.logName() != m_logNameAtLoad)
+        m_g.Log.tellLogSwitched();
     emit refreshLatestContacts();
     QDialog::closeEvent(event);
 }

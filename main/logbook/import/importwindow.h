@@ -60,6 +60,9 @@ public:
     void restoreChoice(const ImportChoice &kept);
 
     bool isImporting() const;
+    // The operator asked to correct the import's checks in the Import
+    // Editor: the window closed for it, and its opener shows the editor.
+    bool importEditorWanted() const { return m_editorWanted; }
     // The window's progress bar; the Log Update window shows its reading there.
     QProgressBar *progressBar() const { return ProgressBar1; }
     // Records handled per slice before the window thread gets its turn.
@@ -67,6 +70,9 @@ public:
 
 signals:
     void importFinished();
+    // A LoTW download wants the Log Update window for the contacts it did
+    // not match.
+    void logUpdateWanted();
     // The closing steps on the main window: its caption (an import may have
     // changed the current log) and its list of the newest contacts.
     void updateMainCaption();
@@ -104,6 +110,7 @@ private:
     QTimer *m_slice;
     std::unique_ptr<ImportRun> m_run;
     QString m_logNameAtLoad;
+    bool m_editorWanted = false;
     int m_sliceSize = 200;
 };
 

@@ -2,6 +2,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/logupdate.h"
@@ -45,7 +46,8 @@ private:
 
 } // namespace
 
-Form91::Form91(Globals &g, QProgressBar *importProgress, QWidget *parent) : QWidget(parent), m_g(g)
+Form91::Form91(Globals &g, LogViewState &view, QProgressBar *importProgress, QWidget *parent)
+    : QWidget(parent), m_g(g), m_logView(view)
 {
     setObjectName(QStringLiteral("Form91"));
     setWindowTitle(QStringLiteral("Log Update"));
@@ -151,11 +153,11 @@ void Form91::Repair()
     }
     QList<qint64> missing;
     QString error;
-    if (!ApplyLogRepairs(m_g.LogbookPath, m_g.CurrentLogName, repairs, &missing, &error)) {
+    if (!ApplyLogRepairs(m_g.Log.path(), m_g.Log.logName(), repairs, &missing, &error)) {
         ask(QStringLiteral("The contacts could not be repaired: ") + error);
         return;
     }
-    m_g.LogNeedsRequery = true;
+    m_g.Log.tellContactsChanged();
     for (qsizetype i = 0; i < missing.size(); ++i)
         ask(QStringLiteral("Contact not found in current log."));
     for (QListWidgetItem *item : checked) {
@@ -190,7 +192,7 @@ void Form91::ShowInLog()
     // The log window shows the call's contacts, not the whole log; a
     // contact being logged there asks before it takes the call.
     SetFocusCallSign(m_g, call);
-    m_g.LogAllContacts = false;
+    m_logView.setAllContacts(false);
     emit showInLog(call);
 }
 

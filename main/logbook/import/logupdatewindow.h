@@ -14,6 +14,7 @@ class QTabWidget;
 namespace velorin {
 
 struct Globals;
+class LogViewState;
 
 // The Log Update window: the warnings of the last LoTW import, whose LoTW
 // values Repair copies into the contacts, and the confirmations without a
@@ -25,7 +26,9 @@ class Form91 : public QWidget
 public:
     // `importProgress`: the Import window's bar, which shows the reading of
     // the import log.
-    explicit Form91(Globals &g, QProgressBar *importProgress = nullptr, QWidget *parent = nullptr);
+    // `view` is the log window's, which ShowInLog turns to the call's contacts.
+    Form91(Globals &g, LogViewState &view, QProgressBar *importProgress = nullptr,
+           QWidget *parent = nullptr);
 
     AskFunction messageBox;
 
@@ -45,6 +48,7 @@ private:
     int ask(const QString &text);
 
     Globals &m_g;
+    LogViewState &m_logView;
     QTabWidget *SSTab1;
     QListWidget *List1;
     QListWidget *List2;

@@ -26,9 +26,8 @@ protected:
                   QStringLiteral("INSERT INTO modes VALUES ('USB','SSB','','','PHONE'), "
                                  "('CW','CW','','','CW'), ('SSTV','SSTV','','','SSTV'), "
                                  "('PSK','PSK31','','','RTTY')")}));
-        g.CurrentLogName = QStringLiteral("Main");
-        g.DefaultQslSent = QStringLiteral("N");
-        g.DefaultQslReceived = QStringLiteral("N");
+        g.Log.setLogName(QStringLiteral("Main"));
+        g.Log.setQslDefaults(QStringLiteral("N"), QStringLiteral("N"));
         g.DxBearingDegrees = 47;
     }
 

@@ -1,9 +1,9 @@
+#include "main/core/dbcompaction.h"
 #include "main/core/globals.h"
 #include "main/logbook/addmodewindow.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
 #include "main/logbook/modetable.h"
-#include "main/core/dbcompaction.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "testsupport/tempfolder.h"
 
@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -94,13 +95,13 @@ TEST_F(Logbook, DeleteCurrentLogFindsAndDeletesTheLogWhateverItsLetterCase)
         SCOPED_TRACE(c.current);
         QFile::remove(path);
         ASSERT_TRUE(QFile::copy(original, path));
-        g.CurrentLogName = QString::fromUtf8(c.current);
-        g.LogRefreshPending = false;
+        g.Log.setLogName(QString::fromUtf8(c.current));
+        QSignalSpy switched(&g.Log, &OpenLogbook::logSwitched);
         EXPECT_EQ(DeleteCurrentLog(path, g), c.result);
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(logs(), c.logs);
-        EXPECT_EQ(g.CurrentLogName, QString::fromUtf8(c.currentAfter));
-        EXPECT_EQ(g.LogRefreshPending, c.result == DeleteLogResult::Deleted);
+        EXPECT_EQ(g.Log.logName(), QString::fromUtf8(c.currentAfter));
+        EXPECT_EQ(switched.count(), c.result == DeleteLogResult::Deleted ? 1 : 0);
     }
 }
 
@@ -109,25 +110,26 @@ TEST_F(Logbook, DeleteCurrentLogThatFailsReportsFailureAndChangesNothing)
     // A trigger stands in for a disk that refuses the write half-way.
     ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON LogList "
                                            "BEGIN SELECT RAISE(ABORT, 'disk refused'); END")}));
-    g.CurrentLogName = QStringLiteral("contest");
+    g.Log.setLogName(QStringLiteral("contest"));
+    QSignalSpy switched(&g.Log, &OpenLogbook::logSwitched);
     EXPECT_EQ(DeleteCurrentLog(path, g), DeleteLogResult::Failed);
     EXPECT_TRUE(calls().contains(QStringLiteral("W1AW"))) << "rolled back";
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("contest"));
-    EXPECT_FALSE(g.LogRefreshPending);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("contest"));
+    EXPECT_TRUE(switched.isEmpty());
 }
 
 TEST_F(Logbook, DeleteMainKeepsItsRowAndEmptyLogbookSaysNoRecords)
 {
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
     EXPECT_EQ(DeleteCurrentLog(path, g), DeleteLogResult::Deleted);
     EXPECT_EQ(logs().first(), QStringLiteral("Main"));
     EXPECT_FALSE(calls().contains(QStringLiteral("K1A")));
     ASSERT_TRUE(DeleteAllLogs(path, g));
     EXPECT_TRUE(calls().isEmpty());
     EXPECT_EQ(logs(), QStringList{QStringLiteral("Main")});
-    g.CurrentLogName = QStringLiteral("Contest");
+    g.Log.setLogName(QStringLiteral("Contest"));
     EXPECT_EQ(DeleteCurrentLog(path, g), DeleteLogResult::NoRecords);
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Contest"));
 }
 
 TEST_F(Logbook, IntegrityCheckRepairsNullsAndSetsDefaults)
@@ -146,14 +148,13 @@ TEST_F(Logbook, IntegrityCheckRepairsNullsAndSetsDefaults)
         {"Nowhere", "kept", "kept", ""}, // no LogList row: no failure, style kept
     };
     for (const Case &c : cases) {
-        g.CurrentLogName = QLatin1String(c.log);
-        g.CurrentLogStyle = QLatin1String(c.styleBefore);
-        g.DefaultQslSent.clear();
-        g.DefaultQslReceived.clear();
+        g.Log.setLogName(QLatin1String(c.log));
+        g.Log.setStyle(QLatin1String(c.styleBefore));
+        g.Log.setQslDefaults(QString(), QString());
         EXPECT_TRUE(CheckLogIntegrity(path, g)) << c.log;
-        EXPECT_EQ(g.CurrentLogStyle, QLatin1String(c.style)) << c.log;
-        EXPECT_EQ(g.DefaultQslSent, QLatin1String(c.qsl)) << c.log;
-        EXPECT_EQ(g.DefaultQslReceived, QLatin1String(c.qsl)) << c.log;
+        EXPECT_EQ(g.Log.style(), QLatin1String(c.style)) << c.log;
+        EXPECT_EQ(g.Log.qslSent(), QLatin1String(c.qsl)) << c.log;
+        EXPECT_EQ(g.Log.qslReceived(), QLatin1String(c.qsl)) << c.log;
     }
     EXPECT_EQ(Scalar(path, QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = ?"),
                      {QStringLiteral("O'Brien DX")})

@@ -38,7 +38,7 @@ protected:
         g.BandPlanDb = db + QStringLiteral("BandPlan.db");
         g.SpotListDb = db + QStringLiteral("SpotList.db");
         g.AntennasDb = db + QStringLiteral("Antennas.db");
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setLogName(QStringLiteral("Main"));
     }
 
     DatabasePrepResult run(bool lastRunEndedCleanly = false)
@@ -72,15 +72,15 @@ TEST_F(Prep, FreshDataFolderGetsEveryDatabase)
                           "Databases/Antennas.db", "Databases/VLLogTemplate.vll",
                           "Databases/LoTWUsers.db", "Logs", "QSL", "audio"})
         EXPECT_TRUE(QFile::exists(g.DataPath + QLatin1Char('/') + QLatin1String(f))) << f;
-    EXPECT_EQ(g.LogbookPath, g.DataPath + QStringLiteral("/Databases/Logbook.db"));
-    EXPECT_TRUE(IsLogbookFile(g.LogbookPath));
-    for (const QString &copy : {g.LogbookPath, g.BandPlanDb})
+    EXPECT_EQ(g.Log.path(), g.DataPath + QStringLiteral("/Databases/Logbook.db"));
+    EXPECT_TRUE(IsLogbookFile(g.Log.path()));
+    for (const QString &copy : {g.Log.path(), g.BandPlanDb})
         EXPECT_EQ(QFile::permissions(copy) & 0x0777, QFile::ReadUser | QFile::WriteUser)
             << qPrintable(copy);
     EXPECT_TRUE(r.logCheckPassed);
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
-    EXPECT_EQ(g.DefaultQslSent, QStringLiteral("N"));
-    EXPECT_EQ(g.AllLogSelected, QStringLiteral("Main|"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.qslSent(), QStringLiteral("N"));
+    EXPECT_EQ(g.Log.allLogSelected(), QStringLiteral("Main|"));
     EXPECT_TRUE(g.NoIgnoredSegments);
     EXPECT_TRUE(g.FactbookMapsMissing);
     EXPECT_EQ(Scalar(g.DataPath + QStringLiteral("/Databases/LoTWUsers.db"),
@@ -89,11 +89,11 @@ TEST_F(Prep, FreshDataFolderGetsEveryDatabase)
               0);
     // A second start finds everything in place and changes no contact.
     ASSERT_TRUE(
-        Exec(g.LogbookPath,
+        Exec(g.Log.path(),
              {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'K1A')")}));
     ASSERT_TRUE(run().ok);
     EXPECT_TRUE(warnings.isEmpty());
-    EXPECT_EQ(Scalar(g.LogbookPath, QStringLiteral("SELECT call FROM MainLog")).toString(),
+    EXPECT_EQ(Scalar(g.Log.path(), QStringLiteral("SELECT call FROM MainLog")).toString(),
               QStringLiteral("K1A"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(Prep, ABandPlanThatCannotBeOpenedEndsTheStartAtItsStage)
         EXPECT_EQ(r.stage, 4);
         EXPECT_EQ(r.stageText, QStringLiteral("Open BandPlan.mdb"));
         EXPECT_TRUE(r.error.contains(g.BandPlanDb)) << r.error.toStdString();
-        EXPECT_TRUE(IsLogbookFile(g.LogbookPath)) << "the logbook stages came first";
+        EXPECT_TRUE(IsLogbookFile(g.Log.path())) << "the logbook stages came first";
         EXPECT_EQ(warnings.filter(g.BandPlanDb).size(), c.warned ? 1 : 0)
             << warnings.join(QLatin1Char('\n')).toStdString();
         if (c.contents)
@@ -205,7 +205,7 @@ TEST_F(Prep, PendingRestoreReplacesLogbookAndKeepsTheOldOne)
 {
     ASSERT_TRUE(run().ok);
     ASSERT_TRUE(
-        Exec(g.LogbookPath,
+        Exec(g.Log.path(),
              {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'LIVE')")}));
     dir.makeFolder(QStringLiteral("data/Backup"));
     const QString restore = g.DataPath + QStringLiteral("/Backup/Logbook.db");
@@ -215,7 +215,7 @@ TEST_F(Prep, PendingRestoreReplacesLogbookAndKeepsTheOldOne)
              {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'RESTORED')")}));
     ASSERT_TRUE(run().ok);
     EXPECT_FALSE(QFile::exists(restore));
-    EXPECT_EQ(Scalar(g.LogbookPath, QStringLiteral("SELECT call FROM MainLog")).toString(),
+    EXPECT_EQ(Scalar(g.Log.path(), QStringLiteral("SELECT call FROM MainLog")).toString(),
               QStringLiteral("RESTORED"));
     const QStringList kept = QDir(g.DataPath + QStringLiteral("/Databases"))
                                  .entryList({QStringLiteral("Logbook-replaced-*.db")});
@@ -229,7 +229,7 @@ TEST_F(Prep, PendingRestoreReplacesLogbookAndKeepsTheOldOne)
     dir.writeFile(QStringLiteral("data/Backup/Logbook.db"), "garbage");
     ASSERT_TRUE(run().ok);
     EXPECT_EQ(dir.readFile(QStringLiteral("data/Backup/Logbook.db")), QByteArray("garbage"));
-    EXPECT_EQ(Scalar(g.LogbookPath, QStringLiteral("SELECT call FROM MainLog")).toString(),
+    EXPECT_EQ(Scalar(g.Log.path(), QStringLiteral("SELECT call FROM MainLog")).toString(),
               QStringLiteral("RESTORED"));
     EXPECT_TRUE(warnings.last().contains(restore));
 }
@@ -238,12 +238,12 @@ TEST_F(Prep, PendingRestoreTakesTheReplacedLogbooksJournalAlong)
 {
     ASSERT_TRUE(run().ok);
     ASSERT_TRUE(
-        Exec(g.LogbookPath,
+        Exec(g.Log.path(),
              {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'LIVE')")}));
     // The program died inside a write: the logbook has its hot journal beside it.
     const QString live = dir.file(QStringLiteral("live.db"));
-    ASSERT_TRUE(QFile::copy(g.LogbookPath, live));
-    ASSERT_TRUE(velorin::testing::CopyAsCrashedWriter(live, g.LogbookPath));
+    ASSERT_TRUE(QFile::copy(g.Log.path(), live));
+    ASSERT_TRUE(velorin::testing::CopyAsCrashedWriter(live, g.Log.path()));
     // An older run unpacked its restores into "backup": that one is found too.
     dir.makeFolder(QStringLiteral("data/backup"));
     const QString restore = g.DataPath + QStringLiteral("/backup/Logbook.db");
@@ -252,12 +252,12 @@ TEST_F(Prep, PendingRestoreTakesTheReplacedLogbooksJournalAlong)
         Exec(restore,
              {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'RESTORED')")}));
 
-    ASSERT_TRUE(CompletePendingRestore(g.DataPath, g.LogbookPath, {}));
-    EXPECT_FALSE(QFile::exists(g.LogbookPath + QStringLiteral("-journal")));
-    EXPECT_EQ(Scalar(g.LogbookPath, QStringLiteral("PRAGMA integrity_check")).toString(),
+    ASSERT_TRUE(CompletePendingRestore(g.DataPath, g.Log.path(), {}));
+    EXPECT_FALSE(QFile::exists(g.Log.path() + QStringLiteral("-journal")));
+    EXPECT_EQ(Scalar(g.Log.path(), QStringLiteral("PRAGMA integrity_check")).toString(),
               QStringLiteral("ok"));
     EXPECT_EQ(
-        Scalar(g.LogbookPath, QStringLiteral("SELECT group_concat(call) FROM MainLog")).toString(),
+        Scalar(g.Log.path(), QStringLiteral("SELECT group_concat(call) FROM MainLog")).toString(),
         QStringLiteral("RESTORED"));
     // The replaced logbook rolls back to what it held, with its own journal.
     const QString databases = g.DataPath + QStringLiteral("/Databases/");
@@ -293,7 +293,7 @@ TEST_F(Prep, MissingConfiguredLogbookFallsBackToTheDefaultOne)
 {
     ASSERT_TRUE(run().ok);
     ASSERT_TRUE(Exec(
-        g.LogbookPath,
+        g.Log.path(),
         {QStringLiteral(
              "UPDATE LogList SET Operator = 'N0CALL', LogName = 'Pat' WHERE Log_Name = 'Main'"),
          QStringLiteral("INSERT INTO LogList (Log_Name, AllLogs) VALUES ('DX', 1)")}));
@@ -305,10 +305,10 @@ TEST_F(Prep, MissingConfiguredLogbookFallsBackToTheDefaultOne)
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(warnings.first(), QStringLiteral("Velorin can't find log:\n") + gone +
                                     QStringLiteral("\nReverting to 'logbook.mdb'."));
-    EXPECT_EQ(g.LogbookPath, g.DataPath + QStringLiteral("/Databases/Logbook.db"));
+    EXPECT_EQ(g.Log.path(), g.DataPath + QStringLiteral("/Databases/Logbook.db"));
     EXPECT_EQ(g.MyCall, QStringLiteral("N0CALL"));
     EXPECT_EQ(g.MyName, QStringLiteral("Pat"));
-    EXPECT_EQ(g.AllLogSelected, QStringLiteral("Main|DX|"));
+    EXPECT_EQ(g.Log.allLogSelected(), QStringLiteral("Main|DX|"));
 }
 
 // The data folder's logbook named in another letter case is the one the
@@ -327,7 +327,7 @@ TEST_F(Prep, MissingConfiguredLogbookFallsBackToTheDefaultOneOfAnyCase)
     ASSERT_TRUE(run().ok);
     EXPECT_EQ(warnings, QStringList{QStringLiteral("Velorin can't find log:\n") + gone +
                                     QStringLiteral("\nReverting to 'logbook.mdb'.")});
-    EXPECT_EQ(g.LogbookPath, own);
+    EXPECT_EQ(g.Log.path(), own);
     EXPECT_EQ(Scalar(own, QStringLiteral("SELECT call FROM MainLog")).toString(),
               QStringLiteral("K1ABC"));
     EXPECT_FALSE(QFile::exists(g.DataPath + QStringLiteral("/Databases/Logbook.db")));

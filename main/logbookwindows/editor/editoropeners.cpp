@@ -57,7 +57,7 @@ public:
         Form23 *w = LogWindowInUse(m_main, m_g);
         if (!w)
             return std::nullopt;
-        return EditorSideOf(*w, m_g.LogbookPath);
+        return EditorSideOf(*w, m_g.Log.path());
     }
     EntityFacts entity(qint16 dxcc) override
     {

@@ -267,7 +267,7 @@ void Form89::ModifyLogData()
 {
     if (m_running)
         return;
-    m_g.LogChanged = true;
+    m_g.Log.markChanged();
     const auto finish = [this] { m_modify->setEnabled(false); };
     const std::optional<QList<qint64>> ids = beginAction();
     if (!ids)
@@ -280,14 +280,14 @@ void Form89::ModifyLogData()
         return finish();
     PlanFailure failure;
     const std::optional<ModificationPlan> plan = PlanModification(
-        m_model->rows(), m_comment->text(), ReadLogColumns(m_g.LogbookPath), &failure);
+        m_model->rows(), m_comment->text(), ReadLogColumns(m_g.Log.path()), &failure);
     if (!plan) {
         if (failure.badData)
             speak(BadDataSpoken);
         message(failure.message, QMessageBox::Warning, QMessageBox::Ok);
         return finish();
     }
-    m_modifyRun = std::make_unique<ModificationRun>(m_g.LogbookPath, *plan, *ids);
+    m_modifyRun = std::make_unique<ModificationRun>(m_g.Log.path(), *plan, *ids);
     m_modifyRun->setChunkSize(ModifySlice);
     m_modifyRun->setWatch(m_modificationWatch);
     if (!m_modifyRun->start()) {
@@ -369,7 +369,7 @@ void Form89::LookUpCallbookData()
         DebugTrace(QStringLiteral("LE look-up: the log window has no callsign control"));
         return;
     }
-    m_fillRun = std::make_unique<CallbookFillRun>(m_g.LogbookPath, m_model->rows(), *ids,
+    m_fillRun = std::make_unique<CallbookFillRun>(m_g.Log.path(), m_model->rows(), *ids,
                                                   *m_callbook, m_g.LogLookupFullName);
     setRunning(true);
     m_cancel->setEnabled(true);
@@ -382,7 +382,7 @@ void Form89::fillSlice()
             // What was looked up so far is kept.
             const std::unique_ptr<CallbookFillRun> run = std::move(m_fillRun);
             const bool stored = run->store();
-            m_g.LogChanged = true;
+            m_g.Log.markChanged();
             endRun(false);
             if (!stored)
                 fillFailed(*run);
@@ -404,7 +404,7 @@ void Form89::fillSlice()
     }
     const std::unique_ptr<CallbookFillRun> run = std::move(m_fillRun);
     const bool stored = run->store();
-    m_g.LogChanged = true;
+    m_g.Log.markChanged();
     if (!stored) {
         endRun(false);
         fillFailed(*run);

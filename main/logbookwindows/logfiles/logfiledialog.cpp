@@ -111,8 +111,8 @@ void LogFileDialog::setTips(QWidget *list, QWidget *name, const QString &nameTip
 void LogFileDialog::addLogNames(QListWidget *list, bool sorted)
 {
     QString error;
-    list->addItems(sorted ? SortedLogNames(m_g.LogbookPath, &error)
-                          : StoredLogNames(m_g.LogbookPath, &error));
+    list->addItems(sorted ? SortedLogNames(m_g.Log.path(), &error)
+                          : StoredLogNames(m_g.Log.path(), &error));
     if (!error.isEmpty())
         message(QStringLiteral("The list of logs could not be read: ") + error,
                 QMessageBox::Warning);

@@ -6,6 +6,10 @@
 class QWidget;
 
 namespace velorin {
+class LogViewState;
+}
+
+namespace velorin {
 
 // What the log dialogs reach of the main window and the log window,
 // implemented by the program.
@@ -19,6 +23,8 @@ public:
     virtual void startLogEdit() = 0;
     // The open log window's LogAllContacts; nothing while none is open.
     virtual void logAllContacts() = 0;
+    // What the log window shows (whether one is open, All Contacts).
+    virtual LogViewState &logView() = 0;
     // The contacts selected in the open log window's grid, in selection
     // order; none while no log window is open.
     virtual QList<qint64> selectedContacts() = 0;

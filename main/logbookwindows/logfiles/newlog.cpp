@@ -19,7 +19,7 @@ namespace velorin {
 Form24::Form24(Globals &g, LogFileServices &services, const QString &layoutFile, QWidget *parent)
     : LogFileDialog(g, services,
                     {g.NewLogLeft, g.NewLogTop, g.NewLogDialogWidth, g.NewLogDialogHeight}, parent),
-      m_logAtOpening(g.CurrentLogName)
+      m_logAtOpening(g.Log.logName())
 {
     setObjectName(QStringLiteral("Form24"));
     setWindowTitle(QStringLiteral("New Log"));
@@ -74,7 +74,7 @@ void Form24::logSelected()
     const QList<QListWidgetItem *> picked = m_logs->selectedItems();
     if (picked.isEmpty())
         return;
-    const std::optional<LogListRow> row = FindLogListRow(m_g.LogbookPath, picked.first()->text());
+    const std::optional<LogListRow> row = FindLogListRow(m_g.Log.path(), picked.first()->text());
     if (!row)
         return;
     // Style names compare without regard to letter case, as in the logbook.
@@ -92,7 +92,7 @@ void Form24::logClicked()
 {
     const QList<QListWidgetItem *> picked = m_logs->selectedItems();
     const std::optional<LogListRow> row =
-        picked.isEmpty() ? std::nullopt : FindLogListRow(m_g.LogbookPath, picked.first()->text());
+        picked.isEmpty() ? std::nullopt : FindLogListRow(m_g.Log.path(), picked.first()->text());
     if (!row) {
         m_comment->clear();
         return;
@@ -135,7 +135,7 @@ void Form24::okClicked()
         return;
     const QString name = m_name->text().trimmed();
     QString error;
-    const std::optional<LogListRow> row = FindLogListRow(m_g.LogbookPath, name, &error);
+    const std::optional<LogListRow> row = FindLogListRow(m_g.Log.path(), name, &error);
     const QString problem = NewLogNameProblem(name);
     if (row || !error.isEmpty() || !problem.isEmpty()) {
         message(row ? QStringLiteral("Log name already used.")
@@ -148,7 +148,7 @@ void Form24::okClicked()
     const QList<QListWidgetItem *> styles = m_styles->selectedItems();
     const QString style = !styles.isEmpty()          ? styles.first()->text()
                           : !m_pickedStyle.isEmpty() ? m_pickedStyle
-                                                     : m_g.CurrentLogStyle;
+                                                     : m_g.Log.style();
     if (message(QStringLiteral("Create a new log named ") + name +
                     QStringLiteral(" having a style named ") + style + QLatin1Char('.'),
                 QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
@@ -158,7 +158,7 @@ void Form24::okClicked()
     // A comment typed and not yet left counts as typed.
     if (m_comment->isEnabled())
         m_typedComment = TrimBox(m_comment);
-    switch (CreateNamedLog(m_g.LogbookPath, name, m_typedComment, style, &error)) {
+    switch (CreateNamedLog(m_g.Log.path(), name, m_typedComment, style, &error)) {
     case CreateLogResult::NameInUse:
         message(QStringLiteral("Log name already used."), QMessageBox::Warning);
         m_name->setFocus();
@@ -169,23 +169,21 @@ void Form24::okClicked()
     case CreateLogResult::Created:
         break;
     }
-    CurrentLog log{m_g.CurrentLogName, m_g.CurrentLogStyle, m_g.DefaultQslSent,
-                   m_g.DefaultQslReceived};
+    CurrentLog log{m_g.Log.logName(), m_g.Log.style(), m_g.Log.qslSent(), m_g.Log.qslReceived()};
     // New contacts of the new log take its style's QSL flags.
-    TakeStyleDefaults(m_g.LogbookPath, style, log);
-    m_g.CurrentLogName = name;
-    m_g.CurrentLogStyle = style;
-    m_g.DefaultQslSent = log.qslSent;
-    m_g.DefaultQslReceived = log.qslReceived;
-    m_g.AllLogsView = false;
+    TakeStyleDefaults(m_g.Log.path(), style, log);
+    m_g.Log.setLogName(name);
+    m_g.Log.setStyle(style);
+    m_g.Log.setQslDefaults(log.qslSent, log.qslReceived);
+    m_g.Log.setAllLogsView(false);
     m_s.startLogEdit();
     accept();
 }
 
 void Form24::done(int result)
 {
-    if (m_g.CurrentLogName != m_logAtOpening)
-        m_g.LogRefreshPending = true;
+    if (m_g.Log.logName() != m_logAtOpening)
+        m_g.Log.tellLogSwitched();
     LogFileDialog::done(result);
 }
 

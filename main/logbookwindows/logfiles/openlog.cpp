@@ -1,6 +1,7 @@
 #include "main/logbookwindows/logfiles/openlog.h"
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
 #include <QEvent>
@@ -32,7 +33,7 @@ Form25::Form25(Globals &g, LogFileServices &services, QWidget *parent)
     setTips(m_list, m_name, QStringLiteral("Name of log to open"), m_comment);
     addLogNames(m_list, true);
     const QList<QListWidgetItem *> current =
-        m_list->findItems(m_g.CurrentLogName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        m_list->findItems(m_g.Log.logName(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (!current.isEmpty())
         m_list->setCurrentItem(current.first());
     else if (m_list->count() > 0)
@@ -43,11 +44,11 @@ Form25::Form25(Globals &g, LogFileServices &services, QWidget *parent)
     setOkReady(false);
     // The log shown selected opens with OK at once; Enter stays Cancel's.
     okButton()->setEnabled(!m_name->text().isEmpty());
-    if (const std::optional<LogListRow> row = FindLogListRow(m_g.LogbookPath, m_name->text())) {
+    if (const std::optional<LogListRow> row = FindLogListRow(m_g.Log.path(), m_name->text())) {
         m_comment->setPlainText(row->comment);
-        m_g.CurrentLogStyle = row->style.isEmpty() ? AllFieldsStyle() : row->style;
+        m_g.Log.setStyle(row->style.isEmpty() ? AllFieldsStyle() : row->style);
     } else {
-        m_g.CurrentLogStyle = AllFieldsStyle();
+        m_g.Log.setStyle(AllFieldsStyle());
     }
 
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -75,7 +76,7 @@ void Form25::pickLog()
 
 void Form25::showComment(const QString &name)
 {
-    const std::optional<LogListRow> row = FindLogListRow(m_g.LogbookPath, name);
+    const std::optional<LogListRow> row = FindLogListRow(m_g.Log.path(), name);
     m_comment->setPlainText(row ? row->comment : QString());
 }
 
@@ -105,23 +106,18 @@ bool Form25::OpenNamedLog()
 {
     const QString name = m_name->text().trimmed();
     QString error;
-    const std::optional<LogListRow> row = FindLogListRow(m_g.LogbookPath, name, &error);
+    const std::optional<LogListRow> row = FindLogListRow(m_g.Log.path(), name, &error);
     if (!row && error.isEmpty())
         error = NewLogNameProblem(name);
-    const bool wasPending = m_g.LogRefreshPending;
-    m_g.LogRefreshPending = true;
-    CurrentLog log{m_g.CurrentLogName, m_g.CurrentLogStyle, m_g.DefaultQslSent,
-                   m_g.DefaultQslReceived};
+    CurrentLog log{m_g.Log.logName(), m_g.Log.style(), m_g.Log.qslSent(), m_g.Log.qslReceived()};
     if (!error.isEmpty() ||
-        !velorin::OpenNamedLog(m_g.LogbookPath, name, TrimBox(m_comment), log, &error)) {
-        m_g.LogRefreshPending = wasPending;
+        !velorin::OpenNamedLog(m_g.Log.path(), name, TrimBox(m_comment), log, &error)) {
         message(QStringLiteral("The log could not be opened: ") + error, QMessageBox::Warning);
         return false;
     }
-    m_g.CurrentLogName = log.name;
-    m_g.CurrentLogStyle = log.style;
-    m_g.DefaultQslSent = log.qslSent;
-    m_g.DefaultQslReceived = log.qslReceived;
+    m_g.Log.setLogName(log.name);
+    m_g.Log.setStyle(log.style);
+    m_g.Log.setQslDefaults(log.qslSent, log.qslReceived);
     return true;
 }
 
@@ -131,17 +127,12 @@ void Form25::okClicked()
     if (m_nameRefused || !OpenNamedLog())
         return;
     m_s.startLogEdit();
-    m_g.AllLogsView = false;
-    m_g.LogAllContacts = true;
-    if (m_g.LogWindowOpen)
+    m_g.Log.setAllLogsView(false);
+    m_g.Log.tellLogSwitched();
+    m_s.logView().setAllContacts(true);
+    if (m_s.logView().windowOpen())
         m_s.logAllContacts();
     accept();
-}
-
-void Form25::reject()
-{
-    m_g.LogRefreshPending = false;
-    LogFileDialog::reject();
 }
 
 } // namespace velorin

@@ -24,7 +24,6 @@ public:
     bool OpenNamedLog();
 
 public slots:
-    void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "main/logbookwindows/logfiles/savelogas.h"
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
@@ -22,7 +23,7 @@ namespace velorin {
 Form69::Form69(Globals &g, LogFileServices &services, QWidget *parent)
     : LogFileDialog(g, services, {g.OpenLogLeft, g.OpenLogTop, g.LogDialogWidth, g.LogDialogHeight},
                     parent),
-      m_styleAtOpening(g.CurrentLogStyle)
+      m_styleAtOpening(g.Log.style())
 {
     setObjectName(QStringLiteral("Form69"));
     setWindowTitle(QStringLiteral("Save Log As"));
@@ -61,9 +62,9 @@ Form69::Form69(Globals &g, LogFileServices &services, QWidget *parent)
     }
     restoreSize(5040, 6285, 6200);
     setOkReady(false);
-    m_g.CurrentLogStyle = AllFieldsStyle();
+    m_g.Log.setStyle(AllFieldsStyle());
 
-    const int selected = m_g.LogWindowOpen ? int(m_s.selectedContacts().size()) : 0;
+    const int selected = m_s.logView().windowOpen() ? int(m_s.selectedContacts().size()) : 0;
     m_selection->setEnabled(selected > 0);
     if (selected > 0) {
         m_selection->setChecked(true);
@@ -108,7 +109,7 @@ bool Form69::SaveLogAs()
     const QString inUse =
         QStringLiteral("Log name ") + m_name->text() + QStringLiteral(" is already in use.");
     QString error;
-    const std::optional<LogListRow> row = FindLogListRow(m_g.LogbookPath, name, &error);
+    const std::optional<LogListRow> row = FindLogListRow(m_g.Log.path(), name, &error);
     if (row)
         return refuse(inUse, QMessageBox::Question, true);
     if (!error.isEmpty())
@@ -120,7 +121,7 @@ bool Form69::SaveLogAs()
     LogCopyRequest request;
     request.newName = name;
     request.comment = TrimBox(m_comment);
-    request.style = m_g.CurrentLogStyle;
+    request.style = m_g.Log.style();
     if (m_combination->isChecked()) {
         for (int i = 0; i < m_list->count(); ++i)
             if (m_list->item(i)->isSelected())
@@ -128,11 +129,11 @@ bool Form69::SaveLogAs()
         if (request.logs.isEmpty())
             return refuse(QStringLiteral("No logbooks selected."), QMessageBox::Information, false);
     } else if (m_selection->isChecked()) {
-        if (!m_g.LogWindowOpen)
+        if (!m_s.logView().windowOpen())
             return refuse(QStringLiteral("Selected QSO's not found."), QMessageBox::Information,
                           false);
         int missing = 0;
-        if (!CopySelectedToLogTemp(m_g.LogbookPath, m_s.selectedContacts(), &missing, &error))
+        if (!CopySelectedToLogTemp(m_g.Log.path(), m_s.selectedContacts(), &missing, &error))
             return refuse(missing > 0 ? error + QStringLiteral(" Nothing was saved.")
                                       : QStringLiteral("The selected contacts could not be "
                                                        "gathered: ") +
@@ -140,24 +141,22 @@ bool Form69::SaveLogAs()
                           QMessageBox::Information, false);
         request.source = LogCopySource::Selection;
     } else {
-        request.logs << m_g.CurrentLogName;
+        request.logs << m_g.Log.logName();
     }
 
-    const LogCopyResult result = CopyToNewLog(m_g.LogbookPath, request);
+    const LogCopyResult result = CopyToNewLog(m_g.Log.path(), request);
     if (result.outcome == LogCopyOutcome::NameInUse)
         return refuse(inUse, QMessageBox::Question, true);
     if (result.outcome == LogCopyOutcome::Failed)
         return refuse(QStringLiteral("The log could not be saved; nothing was written: ") +
                           result.error,
                       QMessageBox::Warning, false);
-    m_g.LogRefreshPending = true;
-    m_g.LogChanged = true;
-    m_g.CurrentLogName = name;
+    m_g.Log.markChanged();
+    m_g.Log.setLogName(name);
     // The new log starts with the style every log has; so do its QSL flags.
-    CurrentLog log{name, m_g.CurrentLogStyle, m_g.DefaultQslSent, m_g.DefaultQslReceived};
-    if (TakeStyleDefaults(m_g.LogbookPath, request.style, log)) {
-        m_g.DefaultQslSent = log.qslSent;
-        m_g.DefaultQslReceived = log.qslReceived;
+    CurrentLog log{name, m_g.Log.style(), m_g.Log.qslSent(), m_g.Log.qslReceived()};
+    if (TakeStyleDefaults(m_g.Log.path(), request.style, log)) {
+        m_g.Log.setQslDefaults(log.qslSent, log.qslReceived);
     }
     return true;
 }
@@ -167,15 +166,15 @@ void Form69::okClicked()
     if (!SaveLogAs())
         return;
     m_s.startLogEdit();
-    m_g.AllLogsView = false;
+    m_g.Log.setAllLogsView(false);
+    m_g.Log.tellLogSwitched();
     accept();
 }
 
 void Form69::reject()
 {
-    m_g.LogRefreshPending = false;
     // Nothing was saved: the current log keeps its style.
-    m_g.CurrentLogStyle = m_styleAtOpening;
+    m_g.Log.setStyle(m_styleAtOpening);
     LogFileDialog::reject();
 }
 

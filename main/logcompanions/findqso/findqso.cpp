@@ -345,7 +345,7 @@ void Dialog8::Find()
     } else if (!criteria.conditions.isEmpty()) {
         grid().setNextQueryFilter(criteria.conditions);
         QString all = QStringLiteral("*");
-        m_log.MakeQuery(m_g.CurrentLogName, false, all);
+        m_log.MakeQuery(m_g.Log.logName(), false, all);
     }
     // After the query, which paints its own highlight: the found row takes
     // the light one, and so does the row a refused date leaves current.
@@ -353,7 +353,7 @@ void Dialog8::Find()
     p.setColor(QPalette::Highlight, FoundRowColour);
     p.setColor(QPalette::HighlightedText, Qt::black);
     grid().view()->setPalette(p);
-    if (rowCount() > 0 && !m_g.LogAllContacts) {
+    if (rowCount() > 0 && !m_log.logView().allContacts()) {
         grid().setCurrentRow(0);
         m_next->setEnabled(true);
         m_previous->setEnabled(false);
@@ -422,7 +422,7 @@ bool Dialog8::writeStamp()
     LogGrid &g = grid();
     const qint64 id = g.currentId();
     QString error;
-    const StampResult r = WriteQslStamp(m_g.LogbookPath, id, stamp(), &error);
+    const StampResult r = WriteQslStamp(m_g.Log.path(), id, stamp(), &error);
     if (r == StampResult::Failed) {
         // The stamp stays pending so that Done asks again.
         message(QStringLiteral("The QSL status could not be saved.\n\n") + error,

@@ -215,7 +215,7 @@ void Form35::buildBars()
             // "All Fields" is never deleted: its tool is off while it is in effect.
             connect(menu, &QMenu::aboutToShow, this, [this] {
                 if (QAction *a = tool(QStringLiteral("deletestyle")))
-                    a->setEnabled(!IsAllFieldsStyle(m_g.CurrentLogStyle));
+                    a->setEnabled(!IsAllFieldsStyle(m_g.Log.style()));
             });
         }
         QAction *a = menu->addAction(QLatin1String(t.caption));
@@ -260,13 +260,13 @@ void Form35::ExitCommand()
 // The row of the current style; a missing one falls back to "All Fields".
 void Form35::takeCurrentStyleRow()
 {
-    std::optional<QVariantMap> row = FindStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle);
+    std::optional<QVariantMap> row = FindStyleRow(m_g.Log.path(), m_g.Log.style());
     if (!row) {
-        m_message(QStringLiteral("Can't find ") + m_g.CurrentLogStyle +
+        m_message(QStringLiteral("Can't find ") + m_g.Log.style() +
                       QStringLiteral(".  Reverting to 'All Fields'."),
                   QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
-        m_g.CurrentLogStyle = kAllFieldsStyle;
-        row = FindStyleRow(m_g.LogbookPath, kAllFieldsStyle);
+        m_g.Log.setStyle(kAllFieldsStyle);
+        row = FindStyleRow(m_g.Log.path(), kAllFieldsStyle);
     }
     m_rowName = row ? row->value(QStringLiteral("style_name")).toString() : kAllFieldsStyle;
 }
@@ -320,7 +320,7 @@ void Form35::Form_Load()
 
 void Form35::LoadStyleTable()
 {
-    const QVariantMap row = FindStyleRow(m_g.LogbookPath, m_rowName).value_or(QVariantMap{});
+    const QVariantMap row = FindStyleRow(m_g.Log.path(), m_rowName).value_or(QVariantMap{});
     m_model->setRows(
         BuildStyleTable(m_log ? m_log->grid()->columnInfos() : QList<GridColumnInfo>{}, row));
     qint32 current = m_log ? m_log->lEditColor : 0xFFFF00;
@@ -338,7 +338,7 @@ void Form35::LoadStyleTable()
     m_check[0]->setChecked(look.imageView);
     m_check[1]->setChecked(look.flagView);
     m_check[2]->setChecked(look.audioView);
-    setCaption(m_g.CurrentLogStyle);
+    setCaption(m_g.Log.style());
 }
 
 void Form35::commitPendingEdit()
@@ -362,15 +362,15 @@ bool Form35::SaveStyle()
     look.gridBack = lBackColor;
     look.gridOdd = lOddColor;
     QString error;
-    if (!WriteStyleRow(m_g.LogbookPath, m_rowName, m_model->rows(), look, &error)) {
+    if (!WriteStyleRow(m_g.Log.path(), m_rowName, m_model->rows(), look, &error)) {
         report(QStringLiteral("The log style ") + m_rowName + QStringLiteral(" was not saved: ") +
                error);
         return false;
     }
     // New contacts take the QSL flags of the style just written.
-    const QVariantMap row = FindStyleRow(m_g.LogbookPath, m_rowName).value_or(QVariantMap{});
-    m_g.DefaultQslSent = row.value(QStringLiteral("qsl_sent")).toString();
-    m_g.DefaultQslReceived = row.value(QStringLiteral("qsl_received")).toString();
+    const QVariantMap row = FindStyleRow(m_g.Log.path(), m_rowName).value_or(QVariantMap{});
+    m_g.Log.setQslDefaults(row.value(QStringLiteral("qsl_sent")).toString(),
+                           row.value(QStringLiteral("qsl_received")).toString());
     if (m_g.Settings) {
         m_g.Settings->save(kSettingsSection, QStringLiteral("ALShowHistory"),
                            m_check[3]->isChecked() ? 1 : 0);
@@ -398,11 +398,11 @@ void Form35::storeLayout()
 {
     // The grid layout belongs to the style in effect; a style being made
     // ("New Style") gets one only when it is saved under its own name.
-    if (!m_log || m_rowName.compare(m_g.CurrentLogStyle, Qt::CaseInsensitive) != 0)
+    if (!m_log || m_rowName.compare(m_g.Log.style(), Qt::CaseInsensitive) != 0)
         return;
     QString error;
-    if (!m_log->layoutStore().store(m_g.CurrentLogStyle, m_log->grid()->currentLayout(), &error))
-        report(QStringLiteral("The grid layout of ") + m_g.CurrentLogStyle +
+    if (!m_log->layoutStore().store(m_g.Log.style(), m_log->grid()->currentLayout(), &error))
+        report(QStringLiteral("The grid layout of ") + m_g.Log.style() +
                QStringLiteral(" was not saved: ") + error);
 }
 
@@ -424,25 +424,25 @@ void Form35::SaveStyleAs()
 {
     if (!m_log)
         return;
-    const QString before = m_g.CurrentLogStyle;
+    const QString before = m_g.Log.style();
     commitPendingEdit();
     Dialog1 dialog(m_g, TargetOf(*m_log), m_message, this);
     m_prompts->saveAs(dialog);
     // Cancelled, declined or closed: nothing is written.
     if (!dialog.saved()) {
-        if (m_g.CurrentLogStyle.isEmpty())
-            m_g.CurrentLogStyle = before;
+        if (m_g.Log.style().isEmpty())
+            m_g.Log.setStyle(before);
         return;
     }
     const QList<StyleFieldRow> kept = m_model->rows();
     QString error;
-    if (!EnsureStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle, &error)) {
-        report(QStringLiteral("The log style ") + m_g.CurrentLogStyle +
+    if (!EnsureStyleRow(m_g.Log.path(), m_g.Log.style(), &error)) {
+        report(QStringLiteral("The log style ") + m_g.Log.style() +
                QStringLiteral(" was not saved: ") + error);
         return;
     }
-    const std::optional<QVariantMap> row = FindStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle);
-    m_rowName = row ? row->value(QStringLiteral("style_name")).toString() : m_g.CurrentLogStyle;
+    const std::optional<QVariantMap> row = FindStyleRow(m_g.Log.path(), m_g.Log.style());
+    m_rowName = row ? row->value(QStringLiteral("style_name")).toString() : m_g.Log.style();
     m_model->setRows(kept);
     if (!SaveStyle())
         return;
@@ -451,13 +451,13 @@ void Form35::SaveStyleAs()
     m_log->SaveCurrentLogStyle();
     m_log->update();
     m_table->viewport()->update();
-    setCaption(m_g.CurrentLogStyle);
+    setCaption(m_g.Log.style());
 }
 
 void Form35::NewStyle()
 {
     QString error;
-    if (!StartNewStyleRow(m_g.LogbookPath, &error)) {
+    if (!StartNewStyleRow(m_g.Log.path(), &error)) {
         report(QStringLiteral("A new log style could not be started: ") + error);
         return;
     }
@@ -477,13 +477,13 @@ void Form35::OpenStyle()
 {
     if (!m_log)
         return;
-    const QString before = m_g.CurrentLogStyle;
+    const QString before = m_g.Log.style();
     Dialog9 dialog(m_g, m_log->layoutStore(), this);
     m_prompts->open(dialog);
-    if (m_g.CurrentLogStyle == before)
+    if (m_g.Log.style() == before)
         return;
     takeCurrentStyleRow();
-    const QString name = m_g.CurrentLogStyle;
+    const QString name = m_g.Log.style();
     // The log window takes the style as if the operator chose it there.
     QComboBox *chooser = m_log->grid()->styleChooser();
     {
@@ -496,7 +496,7 @@ void Form35::OpenStyle()
         chooser->setCurrentIndex(i);
     }
     m_log->Combo1_Click();
-    m_g.CurrentLogStyle = name;
+    m_g.Log.setStyle(name);
     m_log->ArrangeEditFields();
     m_log->grid()->view()->viewport()->update();
     LoadStyleTable();
@@ -505,7 +505,7 @@ void Form35::OpenStyle()
 
 void Form35::DeleteStyle()
 {
-    const QString name = m_g.CurrentLogStyle;
+    const QString name = m_g.Log.style();
     if (IsAllFieldsStyle(name)) {
         m_message(QStringLiteral("'All Fields' style cannot be deleted."),
                   QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
@@ -529,15 +529,15 @@ void Form35::DeleteStyle()
                QStringLiteral(" cannot be written (") + error + QStringLiteral(")."));
         return;
     }
-    if (!DeleteStyleRow(m_g.LogbookPath, name, &error)) {
+    if (!DeleteStyleRow(m_g.Log.path(), name, &error)) {
         if (layout)
             store.store(name, *layout);
         report(QStringLiteral("The log style ") + name + QStringLiteral(" was not deleted: ") +
                error);
         return;
     }
-    m_g.CurrentLogStyle = kAllFieldsStyle;
-    m_rowName = FindStyleRow(m_g.LogbookPath, kAllFieldsStyle)
+    m_g.Log.setStyle(kAllFieldsStyle);
+    m_rowName = FindStyleRow(m_g.Log.path(), kAllFieldsStyle)
                     .value_or(QVariantMap{})
                     .value(QStringLiteral("style_name"), kAllFieldsStyle)
                     .toString();
@@ -547,7 +547,7 @@ void Form35::DeleteStyle()
     grid->fillStyleChooser();
     grid->applyStyleLook();
     const StyleLook look =
-        ReadStyleLook(LogStyleRow(m_g.LogbookPath, kAllFieldsStyle).value_or(QVariantMap{}));
+        ReadStyleLook(LogStyleRow(m_g.Log.path(), kAllFieldsStyle).value_or(QVariantMap{}));
     m_log->lGridFore = look.gridFore;
     m_log->lGridBack = look.gridBack;
     m_log->lGridOdd = look.gridOdd;
@@ -614,8 +614,8 @@ void Form35::SetProgramDefaults()
         {"QSL Sent Type", "Card"},
         {"QSL Received Type", "Card"},
         {"QSL Note", m_g.QSLMessage},
-        {"QSL-S", m_g.DefaultQslSent},
-        {"QSL-R", m_g.DefaultQslReceived},
+        {"QSL-S", m_g.Log.qslSent()},
+        {"QSL-R", m_g.Log.qslReceived()},
         {"Source", "Velorin"},
     };
     QList<StyleFieldRow> &rows = m_model->rows();
@@ -694,7 +694,7 @@ void Form35::closing()
     m_g.LogDefaultsHeight = r.height() * TwipsPerPixel;
     m_g.LogDefaultsLeft = r.x() * TwipsPerPixel;
     QString error;
-    if (!DropNewStyleRows(m_g.LogbookPath, &error))
+    if (!DropNewStyleRows(m_g.Log.path(), &error))
         DebugTrace(QStringLiteral("Log style editor: the unsaved new style stays: ") + error);
 }
 

@@ -135,7 +135,7 @@ void Dialog1::OKButton_Click()
         return;
     }
     m_saved = true;
-    m_g.CurrentLogStyle = name;
+    m_g.Log.setStyle(name);
     if (QComboBox *chooser = m_target.chooser) {
         // The log window takes the chooser's text once the dialog is closed.
         const QSignalBlocker quiet(chooser);
@@ -151,7 +151,7 @@ void Dialog1::OKButton_Click()
 
 void Dialog1::CancelButton_Click()
 {
-    m_g.CurrentLogStyle.clear();
+    m_g.Log.setStyle(QString());
     reject();
 }
 
@@ -186,7 +186,7 @@ void Dialog9::OKButton_Click()
 {
     // Nothing chosen: nothing to open.
     if (const QListWidgetItem *item = m_list->currentItem())
-        m_g.CurrentLogStyle = item->text();
+        m_g.Log.setStyle(item->text());
     accept();
 }
 

@@ -33,8 +33,8 @@ struct StyleLayoutTarget
 };
 
 // "Save Log Style As": stores the log grid's layout under a typed name,
-// hands the name back in CurrentLogStyle and shows it in the chooser.
-// CurrentLogStyle after it: the name when saved, empty after Cancel,
+// hands the name back as the current style and shows it in the chooser.
+// The current style after it: the name when saved, empty after Cancel,
 // unchanged when the overwrite was declined or the box closed.
 class Dialog1 : public QDialog
 {
@@ -69,7 +69,7 @@ private:
 };
 
 // "Open Log Style": picks a style among the layouts of the layout file;
-// OK or a double click makes it CurrentLogStyle.
+// OK or a double click makes it the current style.
 class Dialog9 : public QDialog
 {
     Q_OBJECT

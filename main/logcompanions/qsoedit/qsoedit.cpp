@@ -96,10 +96,11 @@ QListWidget *Picker(QWidget *parent, const char *name, int widthTwips, int heigh
 
 } // namespace
 
-Form34::Form34(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *parent)
+Form34::Form34(Globals &g, LogViewState &view, std::unique_ptr<QsoEditServices> services,
+               QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
-      m_g(g), m_s(std::move(services))
+      m_g(g), m_logView(view), m_s(std::move(services))
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form34"));
@@ -133,7 +134,7 @@ Form34::Form34(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *p
     } else {
         m_counties->clear();
     }
-    moveToFieldRow(m_g.iEditQSORow);
+    moveToFieldRow(m_logView.editRow());
 }
 
 Form34::~Form34()
@@ -198,7 +199,7 @@ void Form34::buildWindow()
             [this] { commitPicker(true); });
     connect(m_grid, &QTableView::clicked, this, [this] {
         if (const int row = currentFieldRow(); row >= 0)
-            m_g.iEditQSORow = qint16(row);
+            m_logView.setEditRow(row);
     });
     m_cellButton = new QToolButton(m_grid->viewport());
     m_cellButton->setObjectName(QStringLiteral("CellButton"));
@@ -321,7 +322,7 @@ void Form34::LoadQSOGrid()
     if (lg->currentRow() < 0)
         lg->setCurrentRow(0);
     const qint64 id = lg->currentId();
-    const QVariantMap contact = ReadContact(m_g.LogbookPath, id);
+    const QVariantMap contact = ReadContact(m_g.Log.path(), id);
     if (contact.isEmpty())
         return;
     m_loading = true;
@@ -338,7 +339,7 @@ void Form34::LoadQSOGrid()
     // row it stood on before, the first one included.
     if (!aQSOData.isEmpty())
         m_grid->setCurrentIndex(m_model->index(
-            std::clamp<int>(m_g.iEditQSORow, 0, int(aQSOData.size()) - 1), keepColumn));
+            std::clamp<int>(m_logView.editRow(), 0, int(aQSOData.size()) - 1), keepColumn));
     sCall = contact.value(QStringLiteral("call")).toString();
     setWindowTitle(QStringLiteral("Edit QSO: ") + sCall + QStringLiteral("  ID") +
                    QString::number(id) + QStringLiteral(" Log: ") +
@@ -357,7 +358,7 @@ void Form34::showAdifFields(qint64 id)
 {
     QList<ContactField> fields;
     {
-        DbConnection c(m_g.LogbookPath);
+        DbConnection c(m_g.Log.path());
         if (c.isOpen())
             fields = ReadContactFields(c.db(), id);
     }
@@ -411,7 +412,7 @@ void Form34::currentFieldChanged()
         m_cellButton->hide();
         return;
     }
-    m_g.iEditQSORow = qint16(row);
+    m_logView.setEditRow(row);
     const QsoEditRow &r = aQSOData.at(row);
     if (!PickerOf(r.caption).isEmpty()) {
         const QRect cell = m_grid->visualRect(m_model->index(row, 1));
@@ -450,7 +451,7 @@ void Form34::openPicker()
         picker->raise();
         picker->setFocus();
     }
-    m_g.iEditQSORow = qint16(row);
+    m_logView.setEditRow(row);
 }
 
 void Form34::setCell(int row, const QString &text)
@@ -575,12 +576,12 @@ bool Form34::SaveQSOEdits()
         return false;
     const qint64 id = lg->currentId();
     // The contact may have gone since it was shown: nothing goes elsewhere.
-    if (id < 0 || ReadContact(m_g.LogbookPath, id).isEmpty()) {
+    if (id < 0 || ReadContact(m_g.Log.path(), id).isEmpty()) {
         message(QStringLiteral("The QSO was not saved: it is no longer in the logbook."),
                 QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
-    if (!LogbookHasLogs(m_g.LogbookPath))
+    if (!LogbookHasLogs(m_g.Log.path()))
         return true;
     const QString outcome = CheckQsoFields();
     if (!ChecksAllowSave(outcome)) {
@@ -591,7 +592,7 @@ bool Form34::SaveQSOEdits()
     if (!bQSOChanged)
         return true;
     const QsoSaveResult r =
-        WriteContactEdits(m_g.LogbookPath, id, aQSOData, m_comment->toPlainText());
+        WriteContactEdits(m_g.Log.path(), id, aQSOData, m_comment->toPlainText());
     if (!r.written) {
         message(r.problem, QMessageBox::Warning, QMessageBox::Ok);
         return false;
@@ -636,7 +637,7 @@ void Form34::OK()
     commitPicker();
     CommitCellEditor(m_grid);
     const bool saved = SaveQSOEdits();
-    m_g.LogChanged = true;
+    m_g.Log.markChanged();
     if (saved)
         accept();
 }
@@ -731,14 +732,14 @@ void Form34::DeleteShownContact()
     if (!ConfirmContactDelete(m_g, this, [this] { m_s->deleteConfirmation(m_g, this); }))
         return;
     const qint64 id = lg->currentId();
-    const QVariantMap contact = ReadContact(m_g.LogbookPath, id);
-    const qint64 neighbour = PrecedingId(m_g.LogbookPath, id);
-    const TransferResult r = DeleteContacts(m_g.LogbookPath, {id});
+    const QVariantMap contact = ReadContact(m_g.Log.path(), id);
+    const qint64 neighbour = PrecedingId(m_g.Log.path(), id);
+    const TransferResult r = DeleteContacts(m_g.Log.path(), {id});
     if (!r.ok()) {
         message(QStringLiteral("The QSO was not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
     } else if (!r.ids.isEmpty()) {
-        m_g.LogChanged = true;
+        m_g.Log.markChanged();
         const QDateTime start =
             ParseMainLogDateTime(contact.value(QStringLiteral("time_start")).toString());
         m_g.DeletedContactNotice = {
@@ -771,7 +772,7 @@ void Form34::afterDelete(qint64 keepId, bool requery, const QStringList &deleted
     lg->withoutRowEffects([&] {
         if (requery) {
             QString call = w->boxText(QStringLiteral("Calltext"));
-            w->MakeQuery(m_g.CurrentLogName, true, call);
+            w->MakeQuery(m_g.Log.logName(), true, call);
         } else {
             lg->model().refresh();
         }
@@ -804,12 +805,12 @@ void Form34::DeleteAllListedContacts()
     for (int i = 0; i < lg->model().rowCount(); ++i)
         calls << lg->model().value(i, QStringLiteral("call")).toString();
     const TransferResult r =
-        DeleteContacts(m_g.LogbookPath, ListedContactIds(m_g.LogbookPath, lg->model().query()));
+        DeleteContacts(m_g.Log.path(), ListedContactIds(m_g.Log.path(), lg->model().query()));
     if (!r.ok()) {
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
     } else {
-        m_g.LogChanged = true;
+        m_g.Log.markChanged();
     }
     lg->withoutRowEffects([lg] { lg->model().refresh(); });
     lg->ShowRecordCount();
@@ -840,12 +841,12 @@ void Form34::DeleteSelectedContacts()
     // The grid moves on from the last contact deleted (from the current one
     // when none was selected).
     const qint64 anchor = ids.isEmpty() ? lg->currentId() : ids.last();
-    const TransferResult r = DeleteContacts(m_g.LogbookPath, ids);
+    const TransferResult r = DeleteContacts(m_g.Log.path(), ids);
     if (!r.ok()) {
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
     } else if (!ids.isEmpty()) {
-        m_g.LogChanged = true;
+        m_g.Log.markChanged();
     }
     lg->view()->clearSelection();
     lg->withoutRowEffects([lg] { lg->model().refresh(); });
@@ -863,7 +864,7 @@ void Form34::FillFromCallLookup()
     LogGrid *lg = logGrid();
     if (lg && lg->currentId() >= 0)
         sCall =
-            ReadContact(m_g.LogbookPath, lg->currentId()).value(QStringLiteral("call")).toString();
+            ReadContact(m_g.Log.path(), lg->currentId()).value(QStringLiteral("call")).toString();
     LookupFill fill;
     fill.fullName = m_g.LogLookupFullName;
     fill.goListUse = m_g.GoListUse;
@@ -1022,7 +1023,7 @@ void Form34::done(int result)
     m_g.EditQSOHeight = (height() - m_adifExtraHeight) * TwipsPerPixel;
     m_g.EditQSOLeft = x() * TwipsPerPixel;
     if (const int row = currentFieldRow(); row >= 0)
-        m_g.iEditQSORow = qint16(row);
+        m_logView.setEditRow(row);
     m_g.SpotHold = false;
     QDialog::done(result);
 }
@@ -1032,7 +1033,7 @@ bool OpenQsoEdit(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget 
     Form23 *log = services->logWindow();
     if (!log || !log->grid()->model().hasQuery() || log->grid()->model().rowCount() == 0)
         return false;
-    Form34 window(g, std::move(services), parent ? parent : log);
+    Form34 window(g, log->logView(), std::move(services), parent ? parent : log);
     window.exec();
     return true;
 }

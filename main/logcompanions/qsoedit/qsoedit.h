@@ -24,6 +24,7 @@ class QToolButton;
 namespace velorin {
 
 class Form23;
+class LogViewState;
 class LogGrid;
 class QsoEditModel;
 struct Globals;
@@ -55,7 +56,9 @@ class Form34 : public QDialog
     Q_OBJECT
 
 public:
-    Form34(Globals &g, std::unique_ptr<QsoEditServices> services, QWidget *parent = nullptr);
+    // `view` is the log window's: the field row to start on is kept there.
+    Form34(Globals &g, LogViewState &view, std::unique_ptr<QsoEditServices> services,
+           QWidget *parent = nullptr);
     ~Form34() override;
 
     // State other windows read or set.
@@ -120,6 +123,7 @@ private:
     void setText2Roles(bool inBox);
 
     Globals &m_g;
+    LogViewState &m_logView;
     const std::unique_ptr<QsoEditServices> m_s;
     QsoEditModel *m_model = nullptr;
     QToolBar *m_bar = nullptr;

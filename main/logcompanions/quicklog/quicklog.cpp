@@ -748,12 +748,12 @@ Form65::SaveResult Form65::SaveQuickLogEntry(const std::optional<CallbookRecord>
     const std::optional<qint16> bearing = bearingTo(call);
     c.bearing = bearing.value_or(m_g.DxBearingDegrees);
     c.entity = resolveEntity(call, &c.prefixCountry);
-    c.cqZoneSize = MainLogTextSize(m_g.LogbookPath, QStringLiteral("cqzone"));
-    c.ituZoneSize = MainLogTextSize(m_g.LogbookPath, QStringLiteral("ituzone"));
+    c.cqZoneSize = MainLogTextSize(m_g.Log.path(), QStringLiteral("cqzone"));
+    c.ituZoneSize = MainLogTextSize(m_g.Log.path(), QStringLiteral("ituzone"));
     if (m_g.LogLookupType == 4)
         c.callbook = callbook;
     const InsertResult stored =
-        InsertContact(m_g.LogbookPath, QuickLogRow(m_g, entry, c), QuickLogUncutColumns());
+        InsertContact(m_g.Log.path(), QuickLogRow(m_g, entry, c), QuickLogUncutColumns());
     if (!stored.ok()) {
         DebugTrace(QStringLiteral("Quick Log save: ") + stored.error);
         message(QStringLiteral("The contact with %1 was not stored.\n\n%2").arg(call, stored.error),
@@ -769,10 +769,10 @@ Form65::SaveResult Form65::SaveQuickLogEntry(const std::optional<CallbookRecord>
     }
     addLocalSpot();
     countForBackup();
-    m_g.LogbookChanged = true;
-    m_g.LogChanged = true;
+    m_g.Log.tellLogbookChanged();
+    m_g.Log.markChanged();
     // An open log window lists the new contact.
-    m_g.LogNeedsRequery = true;
+    m_g.Log.tellContactsChanged();
     ShownFocusCall = call;
     m_call->setText(call);
     setCallLogged(true);

@@ -15,7 +15,7 @@ ContactRow QuickLogRow(const Globals &g, const QuickLogEntry &e, const QuickLogR
         {QStringLiteral("call"), e.call},
         {QStringLiteral("mode"), e.mode},
         {QStringLiteral("band"), e.band},
-        {QStringLiteral("log_name"), g.CurrentLogName},
+        {QStringLiteral("log_name"), g.Log.logName()},
         {QStringLiteral("beam_heading"), double(c.bearing)},
         {QStringLiteral("event"), 1},
         {QStringLiteral("rx_frequency"), rx},
@@ -30,8 +30,8 @@ ContactRow QuickLogRow(const Globals &g, const QuickLogEntry &e, const QuickLogR
         {QStringLiteral("ituzone"), ZoneOrSeeGrid(c.entity.ituZone, c.ituZoneSize)},
         {QStringLiteral("wpx_prefix"), c.entity.wpxPrefix},
         {QStringLiteral("my_call"), g.MyCall},
-        {QStringLiteral("qsl_sent"), g.DefaultQslSent},
-        {QStringLiteral("qsl_received"), g.DefaultQslReceived},
+        {QStringLiteral("qsl_sent"), g.Log.qslSent()},
+        {QStringLiteral("qsl_received"), g.Log.qslReceived()},
     };
     if (!c.callbook)
         return row;

@@ -49,12 +49,12 @@ void CallHistoryTree::fill()
     }
     m_changed = false;
     applyHotTracking();
-    const AllLogsFilter all = BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName);
+    const AllLogsFilter all = BuildAllLogsFilter(m_g.Log.allLogSelected(), m_g.Log.logName());
     const QStringList logs =
-        m_partialCheck || m_g.AllLogsView ? all.names : QStringList{m_g.CurrentLogName};
+        m_partialCheck || m_g.Log.allLogsView() ? all.names : QStringList{m_g.Log.logName()};
     const QList<CallTreeNode> nodes = m_partialCheck
-                                          ? PartialCheckNodes(m_g.LogbookPath, logs, typed)
-                                          : HistoryNodes(m_g.LogbookPath, logs);
+                                          ? PartialCheckNodes(m_g.Log.path(), logs, typed)
+                                          : HistoryNodes(m_g.Log.path(), logs);
     m_tree->setUpdatesEnabled(false);
     m_tree->clear();
     m_tree->setEnabled(false);
@@ -73,7 +73,7 @@ void CallHistoryTree::fill()
         item->setFont(0, bold);
         if (!m_partialCheck)
             continue;
-        if (n.logName.compare(m_g.CurrentLogName, Qt::CaseInsensitive) == 0) {
+        if (n.logName.compare(m_g.Log.logName(), Qt::CaseInsensitive) == 0) {
             item->setData(0, CallTreeIconRole, 7);
             colour(item, m_w.gridColours().first, m_w.gridColours().second);
             continue;
@@ -81,7 +81,7 @@ void CallHistoryTree::fill()
         item->setToolTip(0, n.logName);
         const QString log = n.logName.toLower();
         if (!otherLogs.contains(log))
-            otherLogs.insert(log, GetLogStyleColors(m_g.LogbookPath, n.logName));
+            otherLogs.insert(log, GetLogStyleColors(m_g.Log.path(), n.logName));
         if (const std::optional<LogStyleColours> c = otherLogs.value(log))
             colour(item, c->fore, c->back);
     }

@@ -18,7 +18,7 @@ namespace {
 QList<LabelContact> LabelContactsOf(Globals &g, const QList<qint64> &ids)
 {
     QList<LabelContact> out;
-    for (const ContactValues &row : ReadContacts(g.LogbookPath, ids))
+    for (const ContactValues &row : ReadContacts(g.Log.path(), ids))
         out << LabelContactFor(row, [&g](qint32 f) { return GetBandFromFrequency(g, f); });
     return out;
 }
@@ -107,8 +107,8 @@ void GridLabelPrinter::printBrother(const QList<qint64> &selected)
 void GridLabelPrinter::finish(const QList<LabelContact> &contacts, const LabelRun &done)
 {
     m_running = false;
-    if (m_g.ConvertPtoYLabel && MarkPrintedLabelsSent(m_g.LogbookPath, contacts, done.printed) > 0)
-        m_g.LogbookChanged = true;
+    if (m_g.ConvertPtoYLabel && MarkPrintedLabelsSent(m_g.Log.path(), contacts, done.printed) > 0)
+        m_g.Log.tellLogbookChanged();
     emit runDone();
     if (!done.message.isEmpty())
         tell(done.message);

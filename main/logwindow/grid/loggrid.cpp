@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/namedlayouts.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
@@ -67,8 +68,8 @@ struct BusyCursor
 } // namespace
 
 LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
-    : QObject(&window.portWidget()), m_w(window), m_g(g), m_s(services), m_contacts(g.LogbookPath),
-      m_eqsl(g)
+    : QObject(&window.portWidget()), m_w(window), m_g(g), m_logView(window.logView()),
+      m_s(services), m_contacts(g.Log.path()), m_eqsl(g)
 {
     m_model = new LogGridModel(this, this);
     m_model->setDisplay({g.FrequencyFormat, g.DateFormat, g.UseLocalTime, g.UtcOffsetHours});
@@ -127,7 +128,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
         if (!m_model->hasQuery())
             requery();
     });
-    m_g.LogWindowOpen = true;
+    m_logView.setWindowOpen(true);
     m_labels = new GridLabelPrinter(g, services, window.portWidget(), this);
     m_mailer = new QsoListMailer(g, services, window.portWidget(), this);
     connect(m_labels, &GridLabelPrinter::queuesAnswered, this, &LogGrid::updateCommands);
@@ -149,7 +150,7 @@ bool LogGrid::mayWrite(const QString &field, const QVariant &value)
 
 LogGrid::~LogGrid()
 {
-    m_g.LogWindowOpen = false;
+    m_logView.setWindowOpen(false);
     if (m_g.Settings) {
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALQSLNow"), QSLNowMode);
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogComplexOrder"),
@@ -160,7 +161,7 @@ LogGrid::~LogGrid()
 QStringList LogGrid::logbookColumns() const
 {
     QStringList out;
-    ForEachRow(m_g.LogbookPath, QStringLiteral("SELECT name FROM pragma_table_info('MainLog')"), {},
+    ForEachRow(m_g.Log.path(), QStringLiteral("SELECT name FROM pragma_table_info('MainLog')"), {},
                [&](const QSqlQuery &q) { out << q.value(0).toString(); });
     return out;
 }
@@ -299,12 +300,12 @@ void LogGrid::HeadClick(int column)
     BuiltQuery q = m_model->query();
     q.order = *shown;
     m_positioning = true;
-    m_model->setQuery(m_g.LogbookPath, q);
+    m_model->setQuery(m_g.Log.path(), q);
     setCurrentRow(m_model->rowOfId(id));
     m_view->horizontalScrollBar()->setValue(across);
     m_positioning = false;
     bBypassUpdate = false;
-    m_g.LogGridOrder = SortOrderText(*shown).remove(QStringLiteral("mainlog."));
+    m_logView.setGridOrder(SortOrderText(*shown).remove(QStringLiteral("mainlog.")));
 }
 
 void LogGrid::HeaderRightClick()
@@ -358,7 +359,7 @@ void LogGrid::RowColChange()
             m_w.setCallAsTyped(call);
             SetFocusCallSign(m_g, call);
         }
-        m_g.LogGridRowChanged = true;
+        m_logView.tellRowMoved();
         m_w.ShowCallComments(boxText(QStringLiteral("Calltext")));
     }
     if (row >= 0 && (bGridClicked || !m_w.entryBox(QStringLiteral("Calltext"))->hasFocus())) {
@@ -383,10 +384,10 @@ void LogGrid::EndTimeStamp()
     if (id < 0)
         return;
     QString error;
-    if (WriteContactColumns(m_g.LogbookPath, id,
+    if (WriteContactColumns(m_g.Log.path(), id,
                             {{QStringLiteral("time_end"), MainLogDateTimeText(MinuteNow())}},
                             &error))
-        m_g.LogChanged = true;
+        m_g.Log.markChanged();
     else if (!error.isEmpty())
         message(QStringLiteral("The end time was not stored.\n\n") + error, QMessageBox::Warning);
     reloadKeeping(id);
@@ -488,15 +489,15 @@ void LogGrid::fillStyleChooser()
 {
     // The layouts in their stored order, then styles that have no layout yet.
     QStringList names = m_w.layoutStore().names();
-    for (const QString &n : LogStyleNames(m_g.LogbookPath, m_g.CurrentLogStyle))
+    for (const QString &n : LogStyleNames(m_g.Log.path(), m_g.Log.style()))
         if (!names.contains(n, Qt::CaseInsensitive))
             names << n;
-    m_menus->fillStyles(names, m_g.CurrentLogStyle);
+    m_menus->fillStyles(names, m_g.Log.style());
 }
 
 void LogGrid::applyStyleLook()
 {
-    const StyleGridColours colours = LogStyleGridColours(m_g.LogbookPath, m_g.CurrentLogStyle);
+    const StyleGridColours colours = LogStyleGridColours(m_g.Log.path(), m_g.Log.style());
     // A colour the style leaves empty falls back to the desktop's.
     QPalette p = QApplication::palette(m_view);
     if (colours.fore)
@@ -603,9 +604,9 @@ void LogGrid::qslItemChosen(QslItem item, QAction *action)
     const qint64 id = currentId();
     if (id >= 0) {
         QString error;
-        if (WriteContactColumns(m_g.LogbookPath, id, QslItemWrite(item, set, QDate::currentDate()),
+        if (WriteContactColumns(m_g.Log.path(), id, QslItemWrite(item, set, QDate::currentDate()),
                                 &error))
-            m_g.LogbookChanged = true;
+            m_g.Log.tellLogbookChanged();
         else if (!error.isEmpty())
             message(QStringLiteral("The QSL status was not stored.\n\n") + error,
                     QMessageBox::Warning);
@@ -617,7 +618,7 @@ void LogGrid::markEqslReceived()
 {
     const qint64 id = currentId();
     if (id >= 0)
-        WriteContactColumns(m_g.LogbookPath, id,
+        WriteContactColumns(m_g.Log.path(), id,
                             {{QStringLiteral("qsl_received_via"), QStringLiteral("eQSL")}});
     reloadKeeping(id);
 }
@@ -648,9 +649,9 @@ void LogGrid::showSelectedToggled()
     }
     item->setChecked(bUseSelected);
     QString call = m_w.filterCall();
-    MakeQuery(m_g.CurrentLogName, true, call);
+    MakeQuery(m_g.Log.logName(), true, call);
     if (bUseSelected)
-        m_g.LogAllContacts = false;
+        m_logView.setAllContacts(false);
 }
 
 void LogGrid::withoutRowEffects(const std::function<void()> &step)
@@ -737,7 +738,7 @@ void LogGrid::Execute(int id)
         break;
     case 1025: {
         const bool keep = bBypassUpdate;
-        bBypassUpdate = !m_g.LogAllContacts;
+        bBypassUpdate = !m_logView.allContacts();
         LogAllContacts();
         bBypassUpdate = keep;
         break;
@@ -822,8 +823,8 @@ void LogGrid::updateCommands()
 {
     CommandState state;
     state.qslNowMode = QSLNowMode;
-    state.allLogs = m_g.AllLogsView;
-    state.allContacts = m_g.LogAllContacts;
+    state.allLogs = m_g.Log.allLogsView();
+    state.allContacts = m_logView.allContacts();
     state.fromRadio = m_g.LogFromRadio;
     state.inProgress = m_g.ContactInProgress;
     state.eqslReady = eqslPasswordSet(true) && m_model->rowCount() > 0;
@@ -842,14 +843,14 @@ bool LogGrid::ShowCallContacts()
         m_w.setFilterCall(text.toUpper());
         m_w.setBoxText(QStringLiteral("Calltext"), m_w.filterCall());
         QString call = text.toUpper().trimmed();
-        MakeQuery(m_g.CurrentLogName, true, call);
+        MakeQuery(m_g.Log.logName(), true, call);
     }
     return false;
 }
 
 void LogGrid::ShowNextStation()
 {
-    if (m_g.LogAllContacts) {
+    if (m_logView.allContacts()) {
         const int count = m_model->rowCount();
         if (count > 0)
             setCurrentRow(
@@ -859,17 +860,17 @@ void LogGrid::ShowNextStation()
             return;
     }
     QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
-    MakeQuery(m_g.CurrentLogName, true, call);
+    MakeQuery(m_g.Log.logName(), true, call);
 }
 
 bool LogGrid::CopySelectionToLogTemp()
 {
-    if (!m_g.ShowSelectedActive || !m_g.LogWindowOpen)
+    if (!m_g.ShowSelectedActive || !m_logView.windowOpen())
         return false;
-    if (!RecreateLogTemp(m_g.LogbookPath))
+    if (!RecreateLogTemp(m_g.Log.path()))
         trace(QStringLiteral("AL copy to LogTemp: LogTemp not made anew"));
     const QList<qint64> ids = selectedIds();
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     if (!c.isOpen())
         return true;
     QSqlDatabase db = c.db();
@@ -895,13 +896,13 @@ void LogGrid::DoFindQSO()
 {
     m_w.setBoxText(QStringLiteral("Calltext"),
                    boxText(QStringLiteral("Calltext")).trimmed().toUpper());
-    if (m_model->hasQuery() && m_g.LogAllContacts) {
+    if (m_model->hasQuery() && m_logView.allContacts()) {
         if (!openWindow(QStringLiteral("FindQSO")))
             return;
         if (selectedCount() == 0)
             return;
         bUseSelected = true;
-        m_g.LogAllContacts = false;
+        m_logView.setAllContacts(false);
         updateCommands();
     } else {
         message(QStringLiteral("Please select All Contacts before searching."), QMessageBox::NoIcon,
@@ -914,21 +915,21 @@ void LogGrid::LogAllContacts()
     BusyCursor busy;
     m_w.setFilterCall(boxText(QStringLiteral("Calltext")).trimmed().toUpper());
     QString call = m_w.filterCall();
-    if (m_g.LogAllContacts) {
-        m_g.LogAllContacts = false;
+    if (m_logView.allContacts()) {
+        m_logView.setAllContacts(false);
         if (call != QLatin1String("NEW"))
             SetFocusCallSign(m_g, call);
         m_w.AcceptCallEntry();
-        MakeQuery(m_g.CurrentLogName, false, call);
+        MakeQuery(m_g.Log.logName(), false, call);
         speak(QStringLiteral("Log now shows contacts with ") + boxText(QStringLiteral("Calltext")),
               true);
     } else {
         EndShowSelected();
-        m_g.LogAllContacts = true;
+        m_logView.setAllContacts(true);
         if (call != QLatin1String("NEW"))
             SetFocusCallSign(m_g, call);
         m_w.AcceptCallEntry();
-        MakeQuery(m_g.CurrentLogName, false, call);
+        MakeQuery(m_g.Log.logName(), false, call);
         speak(QStringLiteral("Log now shows all contacts."), true);
     }
     updateCommands();
@@ -938,9 +939,9 @@ void LogGrid::ReturnToAllContacts()
 {
     if (m_g.WorkedBeforeIsOpen || !bLookupShowedAll)
         return;
-    m_g.LogAllContacts = true;
+    m_logView.setAllContacts(true);
     QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
-    MakeQuery(m_g.CurrentLogName, true, call);
+    MakeQuery(m_g.Log.logName(), true, call);
 }
 
 void LogGrid::ShowCurrentLog()
@@ -950,21 +951,21 @@ void LogGrid::ShowCurrentLog()
     const bool noCall = IsNoCall(call);
     // No call to show the contacts of: this query shows the log's contacts,
     // not none; the operator's All Contacts choice stays as it was.
-    const bool allContacts = m_g.LogAllContacts;
+    const bool allContacts = m_logView.allContacts();
     if (noCall)
-        m_g.LogAllContacts = true;
-    MakeQuery(m_g.CurrentLogName, false, call);
+        m_logView.setAllContacts(true);
+    MakeQuery(m_g.Log.logName(), false, call);
     if (noCall)
-        m_g.LogAllContacts = allContacts;
+        m_logView.setAllContacts(allContacts);
     updateCommands();
 }
 
 void LogGrid::ToggleAllLogs()
 {
     BusyCursor busy;
-    m_g.AllLogsView = !m_g.AllLogsView;
+    m_g.Log.setAllLogsView(!m_g.Log.allLogsView());
     QString call = m_w.filterCall();
-    MakeQuery(m_g.CurrentLogName, false, call);
+    MakeQuery(m_g.Log.logName(), false, call);
     m_history->changed();
     updateCommands();
 }
@@ -1016,7 +1017,7 @@ void LogGrid::SubmitCurrentToEQSL()
     // change which contact the answer marks.
     const qint64 id = currentId();
     const QList<ContactValues> rows =
-        id >= 0 ? ReadContacts(m_g.LogbookPath, {id}) : QList<ContactValues>{};
+        id >= 0 ? ReadContacts(m_g.Log.path(), {id}) : QList<ContactValues>{};
     if (rows.isEmpty()) {
         message(QStringLiteral("Record not found, data not submitted."), QMessageBox::Warning,
                 QMessageBox::Ok);
@@ -1039,21 +1040,21 @@ void LogGrid::OpenLogStyleEditor()
 
 void LogGrid::SaveLogStyleAs()
 {
-    const QString before = m_g.CurrentLogStyle;
+    const QString before = m_g.Log.style();
     if (!openWindow(QStringLiteral("SaveLogStyleAs")))
         return;
     // The dialog leaves the saved name in the chooser; after Cancel the
     // chooser still shows the style in effect.
     const QString style = m_menus->styles()->currentText();
     if (style.isEmpty()) {
-        m_g.CurrentLogStyle = before;
+        m_g.Log.setStyle(before);
         return;
     }
     // A layout saved under a new name takes the look it was saved from.
-    if (!LogStyleRow(m_g.LogbookPath, style) && !before.isEmpty() &&
-        !CopyLogStyle(m_g.LogbookPath, before, style))
+    if (!LogStyleRow(m_g.Log.path(), style) && !before.isEmpty() &&
+        !CopyLogStyle(m_g.Log.path(), before, style))
         trace(QStringLiteral("AL style copy failed: ") + style);
-    m_g.CurrentLogStyle = style;
+    m_g.Log.setStyle(style);
     emit styleSavedAs();
     applyStyleLook();
 }
@@ -1101,7 +1102,7 @@ void LogGrid::DoPaste()
 {
     if (gridHasFocus()) {
         BusyCursor busy;
-        const TransferResult r = m_contacts.paste(m_g.CurrentLogName);
+        const TransferResult r = m_contacts.paste(m_g.Log.logName());
         if (!r.ok())
             message(QStringLiteral("The QSO's were not pasted.\n\n") + r.error,
                     QMessageBox::Warning);
@@ -1134,7 +1135,7 @@ void LogGrid::DeleteSelectedContacts()
             message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error,
                     QMessageBox::Warning);
         else
-            m_g.LogChanged = true;
+            m_g.Log.markChanged();
         if (row >= 0) {
             requery();
             if (above >= 0 && !ids.contains(above))
@@ -1193,7 +1194,7 @@ void LogGrid::EmailQSOList()
         return;
     }
     QStringList lines;
-    for (const ContactValues &row : ReadContacts(m_g.LogbookPath, selectedIds()))
+    for (const ContactValues &row : ReadContacts(m_g.Log.path(), selectedIds()))
         lines << QsoListLine(row, m_g.FrequencyFormat);
     m_mailer->send(lines);
 }

@@ -31,6 +31,7 @@ class QTreeWidget;
 namespace velorin {
 
 class LogWindowPort;
+class LogViewState;
 struct Globals;
 class LogWindowServices;
 class QsoListMailer;
@@ -316,6 +317,7 @@ private:
 
     LogWindowPort &m_w;
     Globals &m_g;
+    LogViewState &m_logView;
     LogWindowServices &m_s;
     LogGridView *m_view = nullptr;
     LogGridModel *m_model = nullptr;

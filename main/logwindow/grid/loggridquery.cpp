@@ -3,6 +3,7 @@
 // reads.
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/textencoders.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logwindow/entrybox.h"
@@ -30,11 +31,11 @@ QueryInputs LogGrid::queryInputs(const QString &call) const
 {
     QueryInputs in;
     in.call = call;
-    in.logName = m_g.CurrentLogName;
-    in.allLogs = m_g.AllLogsView;
+    in.logName = m_g.Log.logName();
+    in.allLogs = m_g.Log.allLogsView();
     if (in.allLogs)
-        in.allLogNames = BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName).names;
-    in.allContacts = m_g.LogAllContacts;
+        in.allLogNames = BuildAllLogsFilter(m_g.Log.allLogSelected(), m_g.Log.logName()).names;
+    in.allContacts = m_logView.allContacts();
     in.useSelected = bUseSelected;
     in.modeBandOnly = bModeBandOnly;
     in.modeBox = boxText(QStringLiteral("Modetext"));
@@ -80,7 +81,7 @@ qint64 LogGrid::rememberedId() const
     // Until it lists a contact the window stands where its load left it:
     // on the logbook's last row.
     qint64 id = -1;
-    ReadFirstRow(m_g.LogbookPath, QStringLiteral("SELECT id FROM MainLog ORDER BY id DESC LIMIT 1"),
+    ReadFirstRow(m_g.Log.path(), QStringLiteral("SELECT id FROM MainLog ORDER BY id DESC LIMIT 1"),
                  {}, [&](const QSqlQuery &q) { id = q.value(0).toLongLong(); });
     return id;
 }
@@ -99,7 +100,8 @@ void LogGrid::selectAgain(const QList<qint64> &ids)
 bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
 {
     Q_UNUSED(qsoOnly)
-    if (m_g.AllLogsView && BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName).noneSelected)
+    if (m_g.Log.allLogsView() &&
+        BuildAllLogsFilter(m_g.Log.allLogSelected(), m_g.Log.logName()).noneSelected)
         message(NoLogsSelectedMessage(), QMessageBox::Information, QMessageBox::Ok);
     call.remove(QLatin1Char('\''));
     const bool wasNew = call.trimmed().compare(QLatin1String("new"), Qt::CaseInsensitive) == 0;
@@ -107,8 +109,8 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
         call.clear();
         m_w.setFilterCall(QString());
     }
-    if (!m_g.AllLogsView && !logName.isEmpty())
-        m_g.CurrentLogName = logName;
+    if (!m_g.Log.allLogsView() && !logName.isEmpty())
+        m_g.Log.setLogName(logName);
     if (m_layout->moving())
         toggleMoveColumns();
     const qint64 remembered = rememberedId();
@@ -116,28 +118,28 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     QueryInputs in = queryInputs(call);
     const bool wildcard = call.contains(QLatin1Char('*')) && !m_request.awardWaiting();
     if (wildcard) {
-        m_g.LogAllContacts = false;
+        m_logView.setAllContacts(false);
         bSkipCarryOver = true;
         in.allContacts = false;
     }
     if (m_request.takeAward()) {
-        m_g.LogAllContacts = false;
+        m_logView.setAllContacts(false);
         if (m_request.awardDxcc() == 0)
             message(QStringLiteral("Velorin could not determine the entity for this call.\n\nAll "
                                    "contacts with undefined entities will be shown."),
                     QMessageBox::Warning, QMessageBox::Ok);
     }
     if (in.hasAwardFilter)
-        m_g.LogAllContacts = false;
+        m_logView.setAllContacts(false);
     m_request.used();
 
     const BuiltQuery q = BuildLogQuery(in, m_columns);
     m_positioning = true;
-    if (!m_model->setQuery(m_g.LogbookPath, q))
+    if (!m_model->setQuery(m_g.Log.path(), q))
         trace(QStringLiteral("AL MQ err: ") + m_model->lastError());
     const int count = m_model->rowCount();
     m_listedContacts = m_listedContacts || count > 0;
-    const bool allContacts = m_g.LogAllContacts;
+    const bool allContacts = m_logView.allContacts();
     int row = -1;
     bDupeFound = false;
     // The carry-over of the station's data leaves the grid on the result's
@@ -172,7 +174,7 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
         };
         src.radioMode = m_g.Rig().sMode;
         src.radioBand = GetBandFromFrequency(m_g, m_g.Rig().lSplitFrequency);
-        dupe = BuildDupeConditions(StyleDupeColumns(m_g.LogbookPath, m_g.CurrentLogStyle), src);
+        dupe = BuildDupeConditions(StyleDupeColumns(m_g.Log.path(), m_g.Log.style()), src);
     }
     if (!dupe.isEmpty()) {
         bSkipCarryOver = false;
@@ -205,10 +207,10 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     if (!wasNew)
         m_w.FillEntityBoxes(call);
     bGridReady = count > 0 && !bDupeFound;
-    m_g.LogGridOrder = SortOrderText(q.order).remove(QStringLiteral("mainlog."));
+    m_logView.setGridOrder(SortOrderText(q.order).remove(QStringLiteral("mainlog.")));
     ShowRecordCount();
     if (QAction *all = command(1025))
-        all->setChecked(m_g.LogAllContacts);
+        all->setChecked(m_logView.allContacts());
     emit queryPlaced(currentCallColumnText());
     return true;
 }
@@ -216,7 +218,7 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
 void LogGrid::requery()
 {
     QString call = boxText(QStringLiteral("Calltext"));
-    MakeQuery(m_g.CurrentLogName, true, call);
+    MakeQuery(m_g.Log.logName(), true, call);
 }
 
 void LogGrid::ShowRecordCount()

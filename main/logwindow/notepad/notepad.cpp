@@ -172,10 +172,10 @@ void Form74::report(const QString &text) const
 
 void Form74::loadPages()
 {
-    m_logName = m_g.CurrentLogName;
-    if (m_g.LogbookPath.isEmpty())
+    m_logName = m_g.Log.logName();
+    if (m_g.Log.path().isEmpty())
         return;
-    const LogNotePages p = ReadLogNotePages(m_g.LogbookPath, m_logName);
+    const LogNotePages p = ReadLogNotePages(m_g.Log.path(), m_logName);
     m_logFound = p.found;
     for (int i = 0; i < 3; ++i) {
         SetNoteHtml(*m_pages[size_t(i)], p.text[size_t(i)]);
@@ -196,7 +196,7 @@ void Form74::loadFocusNote(const QString &call)
     sFocusPageCall = call;
     m_tabs->setTabText(FocusTab, QStringLiteral("  ") + call);
     const std::optional<QString> note =
-        m_g.LogbookPath.isEmpty() ? std::nullopt : ReadCallNote(m_g.LogbookPath, call);
+        m_g.Log.path().isEmpty() ? std::nullopt : ReadCallNote(m_g.Log.path(), call);
     QTextEdit *page = m_pages[FocusTab];
     if (note) {
         SetNoteHtml(*page, *note);
@@ -217,11 +217,11 @@ void Form74::saveFocusPage()
 {
     QTextEdit *page = m_pages[FocusTab];
     sFocusPageSaved = page->toHtml();
-    if (m_g.LogbookPath.isEmpty())
+    if (m_g.Log.path().isEmpty())
         return;
     const bool empty = page->toPlainText().isEmpty();
     const QString failure =
-        StoreCallNote(m_g.LogbookPath, sFocusPageCall, m_g.CurrentLogName, NoteHtml(*page), empty);
+        StoreCallNote(m_g.Log.path(), sFocusPageCall, m_g.Log.logName(), NoteHtml(*page), empty);
     if (!failure.isEmpty())
         report(
             QStringLiteral("The note for %1 could not be saved: %2").arg(sFocusPageCall, failure));
@@ -276,7 +276,7 @@ void Form74::closeEvent(QCloseEvent *event)
             p.text[size_t(i)] = NoteHtml(*m_pages[size_t(i)]);
             p.label[size_t(i)] = m_tabs->tabText(i);
         }
-        const QString failure = StoreLogNotePages(m_g.LogbookPath, m_logName, p);
+        const QString failure = StoreLogNotePages(m_g.Log.path(), m_logName, p);
         if (!failure.isEmpty())
             report(QStringLiteral("The notes of the log \"%1\" could not be saved: %2")
                        .arg(m_logName, failure));

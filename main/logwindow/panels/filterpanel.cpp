@@ -123,7 +123,7 @@ void FilterPanel::markMonth(int year, int month)
 {
     // One query per month shown; the days are drawn with the marking colour.
     m_calendar->setDateTextFormat(QDate(), QTextCharFormat());
-    m_marked = ContactDaysOfMonth(m_g.LogbookPath, m_g.CurrentLogName, year, month);
+    m_marked = ContactDaysOfMonth(m_g.Log.path(), m_g.Log.logName(), year, month);
     QTextCharFormat mark;
     mark.setBackground(QColor(255, 200, 200));
     for (const QDate &d : std::as_const(m_marked))
@@ -311,7 +311,7 @@ void FilterPanel::runQuery()
 {
     QString call = QStringLiteral("*");
     if (LogGrid *grid = m_w.grid())
-        grid->MakeQuery(m_g.CurrentLogName, true, call);
+        grid->MakeQuery(m_g.Log.logName(), true, call);
 }
 
 } // namespace velorin

@@ -2,6 +2,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/settingsstore.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -122,7 +123,7 @@ void HistoryPanel::TreePressed(QTreeWidgetItem *node)
     m_w.bypassNextCallChange();
     if (!m_g.WorkedBeforeIsOpen) {
         m_w.setBoxText(QStringLiteral("Calltext"), call);
-        m_g.LogAllContacts = true;
+        m_w.logView().setAllContacts(true);
         grid->LogAllContacts();
     }
     m_w.ClearEditBoxes();

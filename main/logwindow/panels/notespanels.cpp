@@ -93,8 +93,8 @@ NotesPanel::NotesPanel(LogWindowPort &window, Globals &g, QWidget *parent)
     m_rt2->viewport()->installEventFilter(this);
     m_rt2->setAcceptDrops(true);
     body()->addWidget(m_rt2, 1);
-    m_logName = m_g.CurrentLogName;
-    const QString note = ReadLogNote(m_g.LogbookPath, m_logName);
+    m_logName = m_g.Log.logName();
+    const QString note = ReadLogNote(m_g.Log.path(), m_logName);
     SetNoteHtml(*m_rt2, note);
     m_savedHtml = NoteHtml(*m_rt2);
 }
@@ -104,7 +104,7 @@ bool NotesPanel::save()
     const QString html = NoteHtml(*m_rt2);
     if (html == m_savedHtml)
         return true;
-    const QString failure = StoreLogNote(m_g.LogbookPath, m_logName, html);
+    const QString failure = StoreLogNote(m_g.Log.path(), m_logName, html);
     if (failure.isEmpty()) {
         m_savedHtml = html;
         return true;
@@ -190,7 +190,7 @@ void ImagePanel::showContact(qint64 id, const QString &call)
     m_id = id;
     setCaption(id >= 0 && !call.isEmpty() ? QStringLiteral("Image for ") + call
                                           : QStringLiteral("Image"));
-    m_picture = id >= 0 ? ReadContactPicture(m_g.LogbookPath, id) : QImage();
+    m_picture = id >= 0 ? ReadContactPicture(m_g.Log.path(), id) : QImage();
     ResizeImage();
     // An open Photo Viewer follows the current contact.
     if (!m_picture.isNull())
@@ -232,7 +232,7 @@ bool ImagePanel::dropPicture(const QMimeData *mime)
         return false;
     }
     const QImage picture = qvariant_cast<QImage>(mime->imageData());
-    const QString failure = StoreContactPicture(m_g.LogbookPath, m_id, picture);
+    const QString failure = StoreContactPicture(m_g.Log.path(), m_id, picture);
     if (!failure.isEmpty()) {
         ShowMessage(m_w,
                     QStringLiteral("The picture was not stored: ") + failure + QLatin1Char('.'));

@@ -1,6 +1,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/widgets/shortcutbar.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowport.h"
@@ -53,7 +54,7 @@ bool ShortcutShownIn(const QString &status, int id)
 }
 
 SidePanelHost::SidePanelHost(LogWindowPort &window, Globals &g, QWidget *parent)
-    : ShortcutBar(parent), m_w(window), m_g(g)
+    : ShortcutBar(parent), m_w(window), m_g(g), m_logView(window.logView())
 {
     setObjectName(QStringLiteral("ShortcutBar1"));
     setLargeButtons(1);
@@ -67,7 +68,7 @@ SidePanelHost::SidePanelHost(LogWindowPort &window, Globals &g, QWidget *parent)
     connect(this, &ShortcutBar::paneSelected, this, [this](int id) {
         const int index = ShortcutIndex(id);
         if (index >= 0)
-            m_g.ALShortcut = index;
+            m_logView.setSidePanel(index);
         emit itemSelected(id);
     });
     connect(this, &ShortcutBar::optionsPressed, this, &SidePanelHost::expandButtonPressed);
@@ -142,7 +143,7 @@ void SidePanelHost::BuildSidePanels()
             it.panel = createPanel(it.id);
             setContent(it.id, it.panel);
         }
-    const int index = m_g.ALShortcut;
+    const int index = m_logView.sidePanel();
     if (index >= 0 && index < m_items.size())
         selectItem(m_items.at(index).id);
 }
@@ -168,7 +169,7 @@ void SidePanelHost::setSplitter(int percent)
 
 bool SidePanelHost::outsideShown() const
 {
-    return m_g.LogSidebarOpen;
+    return m_logView.outsideBarOpen();
 }
 
 vlExternalSidebar *SidePanelHost::outsideBar() const
@@ -273,7 +274,7 @@ QWidget *SidePanelHost::outsidePanel(const QString &panelName)
 void SidePanelHost::showOutsideBar()
 {
     // The bar shows the items the window's bar shows.
-    m_g.ALShortcutStatus = shortcutStatus();
+    m_logView.setShownSidePanels(shortcutStatus());
     QPointer<SidePanelHost> self(this);
     vlExternalSidebar *bar =
         m_w.services().showOutsideSidebar([self](const QString &name) -> QWidget * {
@@ -291,7 +292,7 @@ void SidePanelHost::outsideBarClosed(vlExternalSidebar &bar, bool folderShows)
 {
     m_outside = nullptr;
     // The window's close stores what the bar showed.
-    restoreState(m_g.ALShortcutStatus, bar.largeButtons());
+    restoreState(m_logView.shownSidePanels(), bar.largeButtons());
     if (!m_keepFolderShows)
         m_w.setSidePaneFlag(folderShows);
     if (LogGrid *grid = m_w.grid())
@@ -307,7 +308,7 @@ void SidePanelHost::unloadOutsideBar(bool keepFolderShows)
     if (keepFolderShows)
         m_w.setSidePaneFlag(keep);
     // Unloaded whether or not its close ran.
-    m_g.LogSidebarOpen = false;
+    m_logView.setOutsideBarOpen(false);
     m_outside = nullptr;
     if (LogGrid *grid = m_w.grid())
         grid->setSidePanelsShown(panelsShow());

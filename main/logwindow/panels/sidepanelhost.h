@@ -14,6 +14,7 @@ namespace velorin {
 
 class LogWindowPort;
 struct Globals;
+class LogViewState;
 class vlExternalSidebar;
 class HistoryPanel;
 class FilterPanel;
@@ -118,6 +119,7 @@ private:
 
     LogWindowPort &m_w;
     Globals &m_g;
+    LogViewState &m_logView;
     QList<Item> m_items;
     QPointer<vlExternalSidebar> m_outside;
     bool m_keepFolderShows = false;

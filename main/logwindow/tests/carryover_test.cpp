@@ -36,7 +36,7 @@ protected:
     {
         LogWindowTest::SetUp();
         // The contacts of the call alone, whatever the earlier test left.
-        g.LogAllContacts = false;
+        logView.setAllContacts(false);
     }
     // A contact of the logbook; its start orders the grid's rows.
     void add(const QString &call, const QString &log, const QString &start,
@@ -48,7 +48,7 @@ protected:
             columns << i.key();
             values << i.value();
         }
-        exec(g.LogbookPath,
+        exec(g.Log.path(),
              QStringLiteral("INSERT INTO MainLog (%1) VALUES (%2)")
                  .arg(columns.join(QLatin1Char(',')),
                       QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(','))),
@@ -147,11 +147,11 @@ TEST_F(CarryOverTest, TheQueryCarriesTheGridsLastRow)
         {"W2XYZ", false, "", "", "Middlesex"},
         {"W2XYZ/P", false, "Annie", "", "Kent"},
     };
-    g.AllLogSelected = QStringLiteral("Main|Contest");
+    g.Log.setAllLogSelected(QStringLiteral("Main|Contest"));
     Form23 &w = open();
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.call) + (c.allLogs ? " all logs" : ""));
-        g.AllLogsView = c.allLogs;
+        g.Log.setAllLogsView(c.allLogs);
         w.setBoxText(QStringLiteral("Calltext"), QLatin1String(c.call));
         w.setBoxText(QStringLiteral("His_Nametext"), QString());
         w.setBoxText(QStringLiteral("QTHtext"), QString());
@@ -222,7 +222,7 @@ TEST_F(CarryOverTest, TheCurrentRowModeReadsTheRowTheGridStandsOn)
     // The contact was deleted behind the grid: nothing, and no message.
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
     w.setBoxText(QStringLiteral("Serial_Senttext"), QString());
-    exec(g.LogbookPath, QStringLiteral("DELETE FROM MainLog"));
+    exec(g.Log.path(), QStringLiteral("DELETE FROM MainLog"));
     w.CopyPreviousContact(CarryFrom::CurrentRow);
     EXPECT_EQ(box("His_Nametext"), QStringLiteral("typed"));
     EXPECT_TRUE(box("Serial_Senttext").isEmpty());
@@ -237,7 +237,7 @@ TEST_F(CarryOverTest, ASkippedCarryOverSkipsOnce)
     Form23 &w = open();
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
     QString wildcard = QStringLiteral("K1*");
-    w.grid()->MakeQuery(g.CurrentLogName, true, wildcard);
+    w.grid()->MakeQuery(g.Log.logName(), true, wildcard);
     ASSERT_EQ(w.grid()->model().rowCount(), 1);
     EXPECT_TRUE(box("His_Nametext").isEmpty());
     EXPECT_FALSE(w.grid()->takeCarryOverSkip()) << "the query's skip ends with it";
@@ -249,7 +249,7 @@ TEST_F(CarryOverTest, ASkippedCarryOverSkipsOnce)
 // latest contact fills the boxes, and the Image panel names the call.
 TEST_F(CarryOverTest, TheSecondContactOfACallIsCarriedAndNamedOnTheImagePanel)
 {
-    g.ALShortcut = 2;
+    logView.setSidePanel(2);
     add("G3USB", "Main", "2026-01-01T10:00:00Z", {{"his_name", "Ian"}, {"qth", "London"}});
     add("G3USB", "Main", "2026-01-02T10:00:00Z", {{"his_name", "Iain"}, {"qth", "Leeds"}});
     add("DL1ABC", "Main", "2026-01-03T10:00:00Z", {{"his_name", "Hans"}});

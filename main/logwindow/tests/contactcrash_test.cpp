@@ -19,7 +19,7 @@ TEST_F(ContactCrash, KilledWriterLeavesOnlyWholeContacts)
     for (int round = 0; round < 5; ++round) {
         QProcess writer;
         writer.setProgram(QStringLiteral(CONTACT_WRITER));
-        writer.setArguments({g.LogbookPath});
+        writer.setArguments({g.Log.path()});
         writer.start();
         ASSERT_TRUE(writer.waitForStarted());
         // Kill it after a random number of its reports, between two of them
@@ -43,7 +43,7 @@ TEST_F(ContactCrash, KilledWriterLeavesOnlyWholeContacts)
             if (writer.readLine().startsWith("stored "))
                 ++reported;
 
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")));
         ASSERT_TRUE(q.next());

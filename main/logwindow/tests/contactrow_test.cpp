@@ -124,13 +124,13 @@ class ContactInsert : public LogWindowTest
 TEST_F(ContactInsert, StoresTheWholeRowOrNothing)
 {
     const InsertResult ok =
-        InsertContact(g.LogbookPath, {{"call", QStringLiteral("DL1ABC")},
-                                      {"state", QStringLiteral("abcdefgh")},
-                                      {"comment", QString(3000, QLatin1Char('x'))},
-                                      {"log_name", QStringLiteral("Main")}});
+        InsertContact(g.Log.path(), {{"call", QStringLiteral("DL1ABC")},
+                                     {"state", QStringLiteral("abcdefgh")},
+                                     {"comment", QString(3000, QLatin1Char('x'))},
+                                     {"log_name", QStringLiteral("Main")}});
     ASSERT_TRUE(ok.ok()) << ok.error.toStdString();
     const InsertResult bad = InsertContact(
-        g.LogbookPath, {{"call", QStringLiteral("K1XX")}, {"no_such", QStringLiteral("1")}});
+        g.Log.path(), {{"call", QStringLiteral("K1XX")}, {"no_such", QStringLiteral("1")}});
     EXPECT_FALSE(bad.ok());
     EXPECT_EQ(bad.column, QStringLiteral("no_such"));
     const auto r = rows();
@@ -144,10 +144,10 @@ TEST_F(ContactInsert, ALogbookThatRefusesWritesStoresNothingAndSaysWhy)
 {
     // Another program holds the write lock (the tests run as root, so file
     // permissions would not refuse anything).
-    DbConnection holder(g.LogbookPath);
+    DbConnection holder(g.Log.path());
     QSqlQuery lock(holder.db());
     ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
-    const InsertResult r = InsertContact(g.LogbookPath, {{"call", QStringLiteral("DL1ABC")}});
+    const InsertResult r = InsertContact(g.Log.path(), {{"call", QStringLiteral("DL1ABC")}});
     lock.exec(QStringLiteral("ROLLBACK"));
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.error.isEmpty());

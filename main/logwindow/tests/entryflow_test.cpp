@@ -50,7 +50,7 @@ protected:
     }
     void addContact(const QString &log, const QString &call)
     {
-        exec(g.LogbookPath,
+        exec(g.Log.path(),
              QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode) "
                             "VALUES (?, ?, '2026-05-01T12:00:00Z', '20M', 'CW')"),
              {log, call});
@@ -153,32 +153,33 @@ TEST_F(EntryFlowTest, NextStationStartsWithTheModesReportsAndTheStationsOwnCall)
 
 TEST_F(EntryFlowTest, TheGridFollowsOtherWindowsAndAnotherCurrentLog)
 {
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES ('Evening', "
                         "'All Fields')"));
     addContact(QStringLiteral("Main"), QStringLiteral("DL1ABC"));
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     window->Form_Activate();
     ASSERT_EQ(window->grid()->model().rowCount(), 1);
 
-    // An import stores contacts: the next tick lists them.
+    // An import stores contacts and tells: once its action is done the grid
+    // lists them.
     for (const char *call : {"G3XYZ", "JA1XYZ"})
         addContact(QStringLiteral("Main"), QString::fromLatin1(call));
-    g.LogNeedsRequery = true;
-    window->Timer1_Timer();
-    EXPECT_FALSE(g.LogNeedsRequery);
+    g.Log.tellContactsChanged();
+    EXPECT_EQ(window->grid()->model().rowCount(), 1);
+    QCoreApplication::processEvents();
     EXPECT_EQ(window->grid()->model().rowCount(), 3);
     EXPECT_EQ(pane(2), QStringLiteral("QSOs: 3"));
 
     // New Log made "Evening" current: the grid shows it, not Main.
     addContact(QStringLiteral("Evening"), QStringLiteral("W1AW"));
-    g.CurrentLogName = QStringLiteral("Evening");
-    g.AllLogsView = true;
-    g.LogRefreshPending = true;
-    window->Timer1_Timer();
-    EXPECT_FALSE(g.LogRefreshPending);
-    EXPECT_FALSE(g.AllLogsView);
+    g.Log.setLogName(QStringLiteral("Evening"));
+    g.Log.setAllLogsView(true);
+    g.Log.tellLogSwitched();
+    EXPECT_TRUE(g.Log.allLogsView());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(g.Log.allLogsView());
     ASSERT_EQ(window->grid()->model().rowCount(), 1);
     EXPECT_EQ(window->grid()->model().value(0, QStringLiteral("call")).toString(),
               QStringLiteral("W1AW"));
@@ -187,7 +188,7 @@ TEST_F(EntryFlowTest, TheGridFollowsOtherWindowsAndAnotherCurrentLog)
 
 TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
 {
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     window->Form_Activate();
     for (const char *call : {"K1ABC", "W1AW"}) {
@@ -202,7 +203,7 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     ASSERT_EQ(g.FocusCall, QStringLiteral("W1AW"));
     LogGrid &grid = *window->grid();
     QString all;
-    window->MakeQuery(g.CurrentLogName, false, all);
+    window->MakeQuery(g.Log.logName(), false, all);
     ASSERT_EQ(grid.model().rowCount(), 2);
     grid.view()->setFocus();
     grid.setCurrentRow(grid.model().rowOfId(window->lastSavedId()));
@@ -221,14 +222,14 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     // deleted contact's data must not wait there to be logged again), the
     // focus keeps the call. The contact left counts whatever the letter case
     // of its stored log name.
-    exec(g.LogbookPath, QStringLiteral("UPDATE MainLog SET log_name = upper(log_name)"));
+    exec(g.Log.path(), QStringLiteral("UPDATE MainLog SET log_name = upper(log_name)"));
     open();
     window->Form_Activate();
     window->setCallAsTyped(QStringLiteral("K1ABC"));
     window->Timer1_Timer();
     ASSERT_TRUE(window->LogContact());
     LogGrid &again = *window->grid();
-    window->MakeQuery(g.CurrentLogName, false, all);
+    window->MakeQuery(g.Log.logName(), false, all);
     again.view()->setFocus();
     again.setCurrentRow(again.model().rowOfId(window->lastSavedId()));
     select(again, again.currentRow());
@@ -241,7 +242,7 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
 TEST_F(EntryFlowTest, TheFocusCallTakenOnActivationReplacesTheStationBoxesOfTheCallBefore)
 {
     addContact(QStringLiteral("Main"), QStringLiteral("K1ABC"));
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     window->Form_Activate();
     // A call typed and carried over, the focus call empty: coming back to
@@ -361,8 +362,8 @@ TEST_F(EntryFlowTest, NextStationFocusesWhereTheEntryStarts)
 // window handed over just before: the next tick leaves the boxes empty.
 TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
 {
-    g.LogAllContacts = true;
-    addContact(g.CurrentLogName, QStringLiteral("K1ABC"));
+    logView.setAllContacts(true);
+    addContact(g.Log.logName(), QStringLiteral("K1ABC"));
     open();
     window->Form_Activate();
     window->LogNextStation();
@@ -389,7 +390,7 @@ TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
 TEST_F(EntryFlowTest, LeavingTheCallBoxForTheGridRunsNoLookup)
 {
     addContact(QStringLiteral("Main"), QStringLiteral("W1AW"));
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     g.LogLookupType = 2; // look up when the call box loses the focus
     open();
     window->Form_Activate();
@@ -477,7 +478,7 @@ TEST_F(EntryFlowTest, TheNextRadioReportAfterARearrangementIsShownAgain)
 // the operator picks replaces it.
 TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
 {
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          QStringLiteral("UPDATE LogConfig SET mode = 'cw' WHERE style_name = 'All Fields'"));
     open();
     window->Form_Activate();
@@ -497,7 +498,7 @@ TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("LSB"));
     // The style editor takes the mode out of the style.
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          QStringLiteral("UPDATE LogConfig SET mode = NULL WHERE style_name = 'All Fields'"));
     window->ArrangeEditFields();
     // The radio reports its mode and a new frequency.
@@ -512,8 +513,8 @@ TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
 TEST_F(EntryFlowTest, TheYlBoxLeavesInTheStylesBoxColour)
 {
     // 0x00C0FF is orange in the style's blue-green-red order.
-    exec(g.LogbookPath, QStringLiteral("UPDATE LogConfig SET EditColor = 49407 WHERE style_name = "
-                                       "'All Fields'"));
+    exec(g.Log.path(), QStringLiteral("UPDATE LogConfig SET EditColor = 49407 WHERE style_name = "
+                                      "'All Fields'"));
     open();
     window->Form_Activate();
     QWidget *yl = window->entryBox(QStringLiteral("YLCheck"));
@@ -529,7 +530,7 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
 {
     for (const char *call : {"K1ABC", "G3XYZ", "JA1XYZ"})
         addContact(QStringLiteral("Main"), QString::fromLatin1(call));
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     window->Form_Activate();
     LogGrid &grid = *window->grid();
@@ -547,16 +548,16 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
     EXPECT_FALSE(grid.popupItem(QStringLiteral("puShowSelected"))->isChecked());
 
     // A look-up turns the all-contacts view off, the save brings it back.
-    if (!g.LogAllContacts)
+    if (!logView.allContacts())
         window->LogAllContacts();
     ASSERT_EQ(grid.model().rowCount(), 4);
     window->setCallAsTyped(QStringLiteral("W1AW"));
     window->LookupCall();
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     EXPECT_EQ(grid.model().rowCount(), 0);
     window->Timer1_Timer();
     ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
-    EXPECT_TRUE(g.LogAllContacts);
+    EXPECT_TRUE(logView.allContacts());
     EXPECT_EQ(grid.model().rowCount(), 5);
 }
 

@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 #include <optional>
 
@@ -396,7 +397,7 @@ protected:
                 out << log.at(i);
         return out;
     }
-    QString qslSent(qint64 id) { return Row(g.LogbookPath, id).value("qsl_sent").toString(); }
+    QString qslSent(qint64 id) { return Row(g.Log.path(), id).value("qsl_sent").toString(); }
 
     // Wait until the print server is idle with `count` jobs of `queue` done.
     bool waitForJobs(const QString &queue, int count)
@@ -417,17 +418,18 @@ protected:
 
 TEST_F(LabelQueueRun, DymoRunPrintsOneLabelSizedPageALabelAndMarksOnlyItsContacts)
 {
+    QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
     ASSERT_TRUE(addQueue("dymo", "DYMO LabelWriter 450", "dymo.prn"));
     const qint64 a1 = InsertContact(
-        g.LogbookPath, {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
+        g.Log.path(), {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
     const qint64 a2 = InsertContact(
-        g.LogbookPath, {"K1ABC", "Main", "2024-01-02T10:00:00Z", "40M", "SSB", "", 291, "P"});
+        g.Log.path(), {"K1ABC", "Main", "2024-01-02T10:00:00Z", "40M", "SSB", "", 291, "P"});
     const qint64 b1 = InsertContact(
-        g.LogbookPath, {"W1AW", "Main", "2024-01-03T10:00:00Z", "15M", "CW", "", 291, "P"});
+        g.Log.path(), {"W1AW", "Main", "2024-01-03T10:00:00Z", "15M", "CW", "", 291, "P"});
     const qint64 b2 = InsertContact(
-        g.LogbookPath, {"W1AW", "Main", "2024-01-04T10:00:00Z", "10M", "FT8", "", 291, "N"});
+        g.Log.path(), {"W1AW", "Main", "2024-01-04T10:00:00Z", "10M", "FT8", "", 291, "N"});
     const qint64 left = InsertContact(
-        g.LogbookPath, {"N0CALL", "Main", "2024-01-05T10:00:00Z", "20M", "CW", "", 291, "P"});
+        g.Log.path(), {"N0CALL", "Main", "2024-01-05T10:00:00Z", "20M", "CW", "", 291, "P"});
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 5; }));
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
@@ -463,7 +465,7 @@ TEST_F(LabelQueueRun, DymoRunPrintsOneLabelSizedPageALabelAndMarksOnlyItsContact
     EXPECT_EQ(qslSent(b1), "Y");
     EXPECT_EQ(qslSent(b2), "N");
     EXPECT_EQ(qslSent(left), "P");
-    EXPECT_TRUE(g.LogbookChanged);
+    EXPECT_FALSE(written.isEmpty());
 }
 
 TEST_F(LabelQueueRun, LabelsOfAQueueThatWentAwayAreNotPrintedNorMarked)
@@ -473,21 +475,21 @@ TEST_F(LabelQueueRun, LabelsOfAQueueThatWentAwayAreNotPrintedNorMarked)
     ASSERT_TRUE(sdk);
     cups->removeQueue("dymo");
     LabelContact c;
-    c.id = InsertContact(g.LogbookPath,
+    c.id = InsertContact(g.Log.path(),
                          {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
     c.call = "K1ABC";
     c.pending = true;
     const LabelRun run = PrintDymoLabels(*sdk, g.QSLDymoLabel, {c});
     EXPECT_EQ(run.labels, 1);
     EXPECT_TRUE(run.printed.isEmpty());
-    EXPECT_EQ(MarkPrintedLabelsSent(g.LogbookPath, {c}, run.printed), 0);
+    EXPECT_EQ(MarkPrintedLabelsSent(g.Log.path(), {c}, run.printed), 0);
     EXPECT_EQ(qslSent(c.id), "P");
 }
 
 TEST_F(LabelQueueRun, WithoutADymoQueueTheOldMessageAndNothingChanges)
 {
     const qint64 id = InsertContact(
-        g.LogbookPath, {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
+        g.Log.path(), {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 1; }));
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
@@ -506,7 +508,7 @@ TEST_F(LabelQueueRun, BadDymoTemplatesPrintNothingAndKeepTheLog)
 {
     ASSERT_TRUE(addQueue("dymo", "DYMO LabelWriter 450", "dymo.prn"));
     const qint64 id = InsertContact(
-        g.LogbookPath, {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
+        g.Log.path(), {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
     tmp.writeFile("damaged.label", FileBytes(Shipped("QSL (30252, 30320).label")).left(700));
     tmp.writeFile("boxes.label",
                   Label("<ObjectInfo><ShapeObject><Name>FRAME</Name></ShapeObject>"
@@ -566,7 +568,7 @@ TEST_F(LabelQueueRun, BrotherRunPrintsAPageALabelAndRefusesBadTemplates)
     ASSERT_TRUE(QFile::copy(Shipped("QSLBrother.lbx"), lbx));
     QList<qint64> ids;
     for (int i = 0; i < 7; ++i)
-        ids << InsertContact(g.LogbookPath,
+        ids << InsertContact(g.Log.path(),
                              {"JA1XYZ", "Main", "2024-02-01T10:00:00Z", "20M", "CW", "", 339, "P"});
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 7; }));
@@ -603,7 +605,7 @@ TEST_F(LabelQueueRun, BrotherRunPrintsAPageALabelAndRefusesBadTemplates)
             QFile::remove(lbx);
             ASSERT_TRUE(QFile::copy(boxesOnly, lbx));
         }
-        exec(g.LogbookPath, "UPDATE MainLog SET qsl_sent = 'P'");
+        exec(g.Log.path(), "UPDATE MainLog SET qsl_sent = 'P'");
         select(ids);
         boxes.clear();
         grid().PrintBrotherLabel();
@@ -719,7 +721,7 @@ TEST_F(LabelQueueRun, AJobThatDoesNotPrintMarksNothingAndSaysWhy)
         ASSERT_TRUE(addQueue("dymo", "DYMO LabelWriter 450", "dymo.prn")) << c.what;
         c.spoil();
         const qint64 id = InsertContact(
-            g.LogbookPath, {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
+            g.Log.path(), {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
         open();
         ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return grid().model().rowCount() >= 1; }));

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
@@ -335,11 +336,11 @@ TEST_F(LogFrameTest, FirstRunDefaultsAndCloseWritesThem)
     EXPECT_EQ(w.grid()->qslNowMode(), 0);
     // The built-in style's layout is in the layout file from the first run.
     EXPECT_EQ(layouts().names(), QStringList{"All Fields"});
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_TRUE(w.entryBox(QStringLiteral("QTHtext"))->isVisible());
-    EXPECT_TRUE(g.LogWindowOpen);
+    EXPECT_TRUE(logView.windowOpen());
     closeWindow();
-    EXPECT_FALSE(g.LogWindowOpen);
+    EXPECT_FALSE(logView.windowOpen());
     EXPECT_EQ(setting("LogLeft"), QStringLiteral("195")); // 13 pixels
     EXPECT_EQ(setting("LogTop"), QStringLiteral("0"));
     EXPECT_EQ(setting("LogWindowState"), QStringLiteral("0"));
@@ -362,7 +363,7 @@ TEST_F(LogFrameTest, CloseAndReopenRestoreTheFrame)
     Form23 &w = open();
     EXPECT_TRUE(w.bALFolderShows);
     EXPECT_EQ(splitterPos(w.Splitter1()), 60);
-    EXPECT_EQ(g.ALShortcutStatus, QStringLiteral("|400|414|"));
+    EXPECT_EQ(logView.shownSidePanels(), QStringLiteral("|400|414|"));
     w.setGeometry(40, 50, 700, 420);
     // The operator drags the side pane wider.
     w.Splitter1()->setSizes({550, 150});
@@ -422,7 +423,7 @@ TEST_F(LogFrameTest, JunkSettingsAndLayoutFileGiveDefaults)
     EXPECT_EQ(w.lShortcutCount, 1);
     EXPECT_EQ(w.iorder, 1);
     // Usable: the built-in style's fields stand in the entry area.
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_TRUE(w.entryBox(QStringLiteral("Calltext"))->isVisible());
     closeWindow();
     // The damaged file was kept aside before the new one was written.
@@ -432,7 +433,7 @@ TEST_F(LogFrameTest, JunkSettingsAndLayoutFileGiveDefaults)
 
 TEST_F(LogFrameTest, CloseKeepsCutContactsInTheHoldingLog)
 {
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          QStringLiteral("INSERT INTO MainLog (call, log_name, time_start) VALUES (?, ?, ?)"),
          {QStringLiteral("DL1CUT"), QStringLiteral("xyzzy1943"),
           QStringLiteral("2026-12-17T10:00:00Z")});
@@ -448,7 +449,7 @@ TEST_F(LogFrameTest, CloseKeepsCutContactsInTheHoldingLog)
 TEST_F(LogFrameTest, StylesSwitchLayoutLabelsAndFields)
 {
     // "Compact": labels above, no QTH box, its own grid layout.
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          QStringLiteral("INSERT INTO LogConfig (style_name, LabelAbove, callShow, callLine, "
                         "bandShow, bandLine, qthShow, CommentShow, GridCommentShow, comment) "
                         "VALUES ('Compact', 1, 1, 1, 1, 1, 0, 1, 0, 'tnx QSO')"));
@@ -456,9 +457,9 @@ TEST_F(LogFrameTest, StylesSwitchLayoutLabelsAndFields)
     NamedLayoutStore store = layouts();
     ASSERT_TRUE(store.store(QStringLiteral("All Fields"), BuiltInGridLayout()));
     ASSERT_TRUE(store.store(QStringLiteral("Compact"), compact));
-    exec(g.LogbookPath, QStringLiteral("UPDATE LogList SET log_style = 'Compact'"));
+    exec(g.Log.path(), QStringLiteral("UPDATE LogList SET log_style = 'Compact'"));
     Form23 &w = open();
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Compact"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Compact"));
     EXPECT_TRUE(w.bLabelAbove);
     const QWidget *call = w.entryBox(QStringLiteral("Calltext"));
     const QLabel *callLabel = w.findChild<QLabel *>(QStringLiteral("CallLabel"));
@@ -474,32 +475,32 @@ TEST_F(LogFrameTest, StylesSwitchLayoutLabelsAndFields)
     w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Hans"));
     w.setBoxText(QStringLiteral("Text1"), QStringLiteral("typed"));
     w.grid()->styleChooser()->setCurrentText(QStringLiteral("All Fields"));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_TRUE(w.entryBox(QStringLiteral("QTHtext"))->isVisible());
     EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("DL1ABC"));
     EXPECT_EQ(w.boxText(QStringLiteral("His_Nametext")), QStringLiteral("Hans"));
     EXPECT_EQ(w.boxText(QStringLiteral("Text1")), QStringLiteral("typed"));
 
     // A style that has a row but no layout falls back at the next load.
-    exec(g.LogbookPath, QStringLiteral("UPDATE LogList SET log_style = 'NoLayout'"));
-    exec(g.LogbookPath, QStringLiteral("INSERT INTO LogConfig (style_name) VALUES ('NoLayout')"));
+    exec(g.Log.path(), QStringLiteral("UPDATE LogList SET log_style = 'NoLayout'"));
+    exec(g.Log.path(), QStringLiteral("INSERT INTO LogConfig (style_name) VALUES ('NoLayout')"));
     closeWindow();
-    exec(g.LogbookPath, QStringLiteral("UPDATE LogList SET log_style = 'NoLayout'"));
+    exec(g.Log.path(), QStringLiteral("UPDATE LogList SET log_style = 'NoLayout'"));
     open();
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
 }
 
 TEST_F(LogFrameTest, SavingTheStyleOfAVanishedLogRevertsToMain)
 {
     Form23 &w = open();
-    g.CurrentLogName = QStringLiteral("Gone");
-    g.CurrentLogStyle = QStringLiteral("Contest");
-    g.LogbookChanged = false;
+    g.Log.setLogName(QStringLiteral("Gone"));
+    g.Log.setStyle(QStringLiteral("Contest"));
+    QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
     w.SaveCurrentLogStyle();
     EXPECT_EQ(boxes, QStringList{"Gone not found. Reverting to 'Main'."});
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
-    EXPECT_TRUE(g.LogbookChanged);
-    DbConnection c(g.LogbookPath);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
+    EXPECT_EQ(written.count(), 1);
+    DbConnection c(g.Log.path());
     QSqlQuery q(c.db());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = 'Main'")));
     ASSERT_TRUE(q.next());
@@ -637,7 +638,7 @@ TEST_F(LogFrameTest, KeysOfTheWindow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        exec(g.LogbookPath, QStringLiteral("DELETE FROM MainLog"));
+        exec(g.Log.path(), QStringLiteral("DELETE FROM MainLog"));
         g.SpotHold = c.spotHold;
         g.LogLookupType = c.lookupType;
         g.FocusCall.clear();
@@ -715,7 +716,7 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         const char *focusCall; // the focus call
         bool pending;          // a window set a new focus call
         qint16 useFocusCall;   // LogUseFocusCall
-        const char *request;   // LogQueryText with LogQueryByText
+        const char *request;   // an award window's text query, none when empty
         const char *callAfter;
         const char *queried; // the grid's call after, "-" when not asked
     };
@@ -734,13 +735,13 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         w.grid()->setMovingColumns(true);
         w.setBoxText(QStringLiteral("Calltext"), QLatin1String(c.typed));
         QString none;
-        w.MakeQuery(g.CurrentLogName, true, none);
+        w.MakeQuery(g.Log.logName(), true, none);
         w.sCall = QLatin1String(c.typed);
         g.FocusCall = QLatin1String(c.focusCall);
         g.NewFocusCallPending = c.pending;
         g.LogUseFocusCall = c.useFocusCall;
-        g.LogQueryText = QLatin1String(c.request);
-        g.LogQueryByText = !g.LogQueryText.isEmpty();
+        if (*c.request)
+            w.requestTextQuery(QLatin1String(c.request));
         w.Form_Activate();
         EXPECT_TRUE(w.pAdvLogHasFocus);
         EXPECT_FALSE(w.grid()->movingColumns());
@@ -751,8 +752,7 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         } else {
             EXPECT_EQ(w.grid()->model().query().baseCall, QString());
         }
-        EXPECT_TRUE(g.LogQueryText.isEmpty());
-        EXPECT_FALSE(g.LogQueryByText);
+        EXPECT_FALSE(w.textQueryWaiting());
         EXPECT_FALSE(g.NewFocusCallPending);
         w.Form_Deactivate();
         EXPECT_FALSE(w.pAdvLogHasFocus);
@@ -768,12 +768,12 @@ TEST_F(LogFrameTest, ActivationWithoutAFocusCallKeepsTheEntryWhileTheLogbookHold
         SCOPED_TRACE(otherLogHasContact ? "a contact in another log" : "an empty logbook");
         if (otherLogHasContact)
             exec(
-                g.LogbookPath,
+                g.Log.path(),
                 QStringLiteral("INSERT INTO MainLog (call, log_name, time_start) VALUES (?, ?, ?)"),
                 {QStringLiteral("W1AW"), QStringLiteral("Contest"),
                  QStringLiteral("2026-01-02T10:00:00Z")});
         else
-            exec(g.LogbookPath, QStringLiteral("DELETE FROM MainLog"));
+            exec(g.Log.path(), QStringLiteral("DELETE FROM MainLog"));
         Form23 &w = open();
         w.Form_Activate();
         w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
@@ -867,7 +867,7 @@ TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
     QMdiArea mdi;
     mdi.resize(1000, 800);
     WindowOpener opener(g, &mdi);
-    opener.registerWindow(LogWindowKind(g, [this] { return ownServices(); }));
+    opener.registerWindow(LogWindowKind(g, logView, [this] { return ownServices(); }));
     ASSERT_TRUE(opener.open(QStringLiteral("OpenAdvancedLog")));
     QWidget *twin = opener.loadedForm(QStringLiteral("Form85"));
     ASSERT_TRUE(twin);

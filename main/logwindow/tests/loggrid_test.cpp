@@ -38,7 +38,7 @@ namespace {
 class LogGridTest : public LogWindowTest
 {
 protected:
-    qint64 add(const Contact &c) { return InsertContact(g.LogbookPath, c); }
+    qint64 add(const Contact &c) { return InsertContact(g.Log.path(), c); }
     LogGrid &grid() { return *window->grid(); }
     QList<qint64> shown()
     {
@@ -50,7 +50,7 @@ protected:
     void query(const QString &text)
     {
         QString call = text;
-        window->MakeQuery(g.CurrentLogName, true, call);
+        window->MakeQuery(g.Log.logName(), true, call);
     }
     void selectRows(const QList<int> &rows)
     {
@@ -67,7 +67,7 @@ protected:
     // boxes decide), the entry showing the contact being made.
     void openForDupes(const char *call, const char *band, const char *mode)
     {
-        exec(g.LogbookPath,
+        exec(g.Log.path(),
              "UPDATE LogConfig SET callDupe = 1, bandDupe = 1, modeDupe = 1 WHERE style_name = ?",
              {"All Fields"});
         open();
@@ -135,10 +135,10 @@ TEST_F(LogGridTest, CallQueryEndsOnTheLastRowUnlessTheCheckFindsARow)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dupeColumns << " " << c.call << " " << c.band);
-        exec(g.LogbookPath,
+        exec(g.Log.path(),
              "UPDATE LogConfig SET callDupe = ?, bandDupe = ?, modeDupe = ? WHERE style_name = ?",
              {int(c.dupeColumns), int(c.dupeColumns), int(c.dupeColumns), "All Fields"});
-        g.LogAllContacts = false;
+        logView.setAllContacts(false);
         open();
         WritableRig(g).lSplitFrequency = 0;
         window->setBoxText("Calltext", c.call);
@@ -170,7 +170,7 @@ TEST_F(LogGridTest, AllContactsComeBackToTheirRowOrStartAtTheFirst)
     query("K1ABC");
     ASSERT_TRUE(grid().dupeFound());
 
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     query("K1ABC");
     EXPECT_EQ(shown(), (QList<qint64>{k1, w1}));
     EXPECT_EQ(grid().currentId(), k1); // the row it stood on
@@ -184,7 +184,7 @@ TEST_F(LogGridTest, AllContactsComeBackToTheirRowOrStartAtTheFirst)
     // Another log: the contact stood on is not listed there.
     QString none;
     window->MakeQuery("Evening", true, none);
-    EXPECT_EQ(g.CurrentLogName, "Evening");
+    EXPECT_EQ(g.Log.logName(), "Evening");
     EXPECT_EQ(grid().model().rowCount(), 2);
     EXPECT_EQ(grid().currentId(), evening);
     EXPECT_EQ(grid().selectedIds(), QList<qint64>{evening});
@@ -206,7 +206,7 @@ TEST_F(LogGridTest, TheQueryFillsTheEntityOfItsCallUnlessItIsNew)
                  {true, "NEW", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.allContacts << " " << c.call);
-        g.LogAllContacts = c.allContacts;
+        logView.setAllContacts(c.allContacts);
         open();
         window->setBoxText("Calltext", c.call);
         window->setBoxText("Countrytext", "");
@@ -243,9 +243,9 @@ TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
         times << QString("2024-01-01T10:%1:00Z").arg(i % 60, 2, 10, QChar('0')).toUtf8();
     for (const QByteArray &t : times)
         many.append({"K1ABC", "Main", t.constData()});
-    InsertContacts(g.LogbookPath, many);
+    InsertContacts(g.Log.path(), many);
     const qint64 newest = add({"W1AW", "Main", "2025-01-01T00:00:00Z"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     EXPECT_EQ(grid().model().rowCount(), 301);
@@ -254,7 +254,7 @@ TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
     query("*");
     EXPECT_EQ(shown(), QList<qint64>{newest});
     EXPECT_TRUE(grid().nextQueryFilter().isEmpty());
-    EXPECT_FALSE(g.LogAllContacts); // the wildcard form leaves all contacts
+    EXPECT_FALSE(logView.allContacts()); // the wildcard form leaves all contacts
 }
 
 // A row dragged out of the grid carries its contact: the call and the
@@ -263,7 +263,7 @@ TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
 TEST_F(LogGridTest, DraggedRowCarriesTheContactToTheNotes)
 {
     add({"DL1ABC", "Main", "2024-01-01T10:00:00Z", "40M", "CW", "", 230, "N", "N", 701200});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 1);
@@ -278,7 +278,7 @@ TEST_F(LogGridTest, DraggedRowCarriesTheContactToTheNotes)
     EXPECT_FALSE(row->frequency().isEmpty());
     EXPECT_EQ(mime->text(), QStringLiteral("DL1ABC ") + row->frequency());
     // A grid without a current row starts no drag.
-    g.LogAllContacts = false;
+    logView.setAllContacts(false);
     query("NOSUCH");
     EXPECT_EQ(grid().model().rowCount(), 0);
     EXPECT_EQ(std::unique_ptr<QMimeData>(view->dragData()), nullptr);
@@ -289,7 +289,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     const qint64 k1 = add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
     const qint64 w1 = add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
     const qint64 newest = add({"DL1AB", "Main", "2024-01-03T10:00:00Z"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(shown().size(), 3);
@@ -301,7 +301,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     window->setBoxText("Calltext", "K1ABC");
     window->LookupCall();
     EXPECT_EQ(shown(), QList<qint64>{k1});
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     EXPECT_TRUE(grid().lookupShowedAll());
     EXPECT_FALSE(grid().showsSelected());
     EXPECT_FALSE(grid().modeBandOnly());
@@ -313,7 +313,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     EXPECT_TRUE(shown().isEmpty());
 
     // In the all-contacts view it stands on the newest contact.
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     query("");
     grid().setCurrentRow(0);
     window->LogNextStation();
@@ -325,7 +325,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     grid().setLookupShowedAll(false);
     window->setBoxText("Calltext", "W1AW");
     window->LookupCall();
-    EXPECT_TRUE(g.LogAllContacts);
+    EXPECT_TRUE(logView.allContacts());
     EXPECT_FALSE(grid().lookupShowedAll());
     EXPECT_EQ(shown().size(), 3);
     Q_UNUSED(w1)
@@ -335,7 +335,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
 TEST_F(LogGridTest, LabelPrintingWithoutAChosenContactSaysSo)
 {
     add({"K1ABC", "Main", "2024-01-03T10:00:00Z", "20M"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     g.QSLDymoLabel = tmp.file(QStringLiteral("qsl.label"));
     QFile label(g.QSLDymoLabel);
     ASSERT_TRUE(label.open(QIODevice::WriteOnly));
@@ -354,7 +354,7 @@ TEST_F(LogGridTest, ASortKeepsTheColumnsScrolledTo)
 {
     for (const char *call : {"K2B", "K1A", "K3C"})
         add({call, "Main", "2024-01-03T10:00:00Z", "40M"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     window->resize(400, 500);
@@ -374,7 +374,7 @@ TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)
     const qint64 a = add({"K2B", "Main", "2024-01-03T10:00:00Z", "40M"});
     const qint64 b = add({"K1A", "Main", "2024-01-01T10:00:00Z", "160M"});
     const qint64 c = add({"K3C", "Main", "2024-01-02T10:00:00Z", "20M"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     EXPECT_EQ(shown(), (QList<qint64>{b, c, a}));
@@ -407,28 +407,28 @@ TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)
     open();
     query("");
     EXPECT_EQ(shown(), (QList<qint64>{b, c, a}));
-    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog"), 3);
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog"), 3);
 }
 
 TEST_F(LogGridTest, CopyAndPasteBetweenLogsKeepEveryColumn)
 {
     const qint64 a = add({"K1ABC", "A", "2024-01-01T10:00:00Z", "20M", "CW", "MA", 291, "P", "Y"});
     add({"W1AW", "A", "2024-01-02T10:00:00Z"});
-    g.CurrentLogName = "A";
-    g.LogAllContacts = true;
+    g.Log.setLogName("A");
+    logView.setAllContacts(true);
     open();
     query("");
     selectRows({0});
     QTest::keyClick(grid().view(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(grid().clipboardIds(), QString("%1\r\n").arg(a));
-    g.CurrentLogName = "B";
+    g.Log.setLogName("B");
     query("");
     EXPECT_EQ(grid().model().rowCount(), 0);
     grid().view()->setFocus();
     QTest::keyClick(grid().view(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(grid().model().rowCount(), 1);
-    QVariantMap copy = Row(g.LogbookPath, grid().model().idAt(0));
-    QVariantMap orig = Row(g.LogbookPath, a);
+    QVariantMap copy = Row(g.Log.path(), grid().model().idAt(0));
+    QVariantMap orig = Row(g.Log.path(), a);
     EXPECT_NE(copy.value("id"), orig.value("id"));
     EXPECT_EQ(copy.value("log_name"), "B");
     for (const char *k : {"id", "log_name"}) {
@@ -436,10 +436,10 @@ TEST_F(LogGridTest, CopyAndPasteBetweenLogsKeepEveryColumn)
         orig.remove(k);
     }
     EXPECT_EQ(copy, orig);
-    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog WHERE log_name = 'A'"), 2);
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE log_name = 'A'"), 2);
     // Paste again: the list was used up.
     QTest::keyClick(grid().view(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog WHERE log_name = 'B'"), 1);
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE log_name = 'B'"), 1);
 }
 
 TEST_F(LogGridTest, CutContactsSurviveADeleteAndARestartUntilPasted)
@@ -447,32 +447,32 @@ TEST_F(LogGridTest, CutContactsSurviveADeleteAndARestartUntilPasted)
     const qint64 a = add({"K1ABC", "A", "2024-01-01T10:00:00Z"});
     const qint64 b = add({"W1AW", "A", "2024-01-02T10:00:00Z"});
     const qint64 c = add({"G4ABC", "A", "2024-01-03T10:00:00Z"});
-    g.CurrentLogName = "A";
-    g.LogAllContacts = true;
+    g.Log.setLogName("A");
+    logView.setAllContacts(true);
     open();
     query("");
     selectRows({0, 1});
     QTest::keyClick(grid().view(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(shown(), QList<qint64>{c});
-    EXPECT_EQ(HeldContactIds(g.LogbookPath), (QList<qint64>{a, b}));
+    EXPECT_EQ(HeldContactIds(g.Log.path()), (QList<qint64>{a, b}));
     // Delete the remaining contact: it asks, and only that row goes.
     selectRows({0});
     boxAnswer = QMessageBox::Ok;
     boxes.clear();
     QTest::keyClick(grid().view(), Qt::Key_Delete);
     EXPECT_EQ(boxes, QStringList{"Delete 1 selected records?"});
-    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog WHERE id = ?", {c}), 0);
-    EXPECT_EQ(HeldContactIds(g.LogbookPath), (QList<qint64>{a, b}));
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE id = ?", {c}), 0);
+    EXPECT_EQ(HeldContactIds(g.Log.path()), (QList<qint64>{a, b}));
     // Restart, open log B, paste: the cut contacts move there.
     window.reset();
-    g.CurrentLogName = "B";
+    g.Log.setLogName("B");
     open();
     query("");
     grid().view()->setFocus();
     QTest::keyClick(grid().view(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(grid().model().rowCount(), 2);
-    EXPECT_TRUE(HeldContactIds(g.LogbookPath).isEmpty());
-    EXPECT_EQ(Row(g.LogbookPath, a).value("log_name"), "B");
+    EXPECT_TRUE(HeldContactIds(g.Log.path()).isEmpty());
+    EXPECT_EQ(Row(g.Log.path(), a).value("log_name"), "B");
     EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(), "QSOs: 2");
 }
 
@@ -480,13 +480,13 @@ TEST_F(LogGridTest, DeleteCancelledChangesNothing)
 {
     add({"K1ABC", "Main"});
     add({"W1AW", "Main"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     selectRows({0, 1});
     boxAnswer = QMessageBox::Cancel;
     grid().DeleteSelectedContacts();
-    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog"), 2);
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog"), 2);
     // Without the grid's focus nothing is asked.
     boxes.clear();
     window->entryBox("Calltext")->setFocus();
@@ -500,7 +500,7 @@ TEST_F(LogGridTest, DeleteQsoIsOfferedOnlyWithTheGridFocused)
 {
     add({"K1ABC", "Main"});
     add({"W1AW", "Main"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     selectRows({0});
@@ -526,6 +526,7 @@ TEST_F(LogGridTest, DeleteQsoIsOfferedOnlyWithTheGridFocused)
 
 TEST_F(LogGridTest, QslMenuMarksAndWritesTheCurrentContact)
 {
+    QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
     open();
     QMenu *popup = grid().popup();
     emit popup->aboutToShow(); // an empty log: no contact to mark
@@ -540,13 +541,13 @@ TEST_F(LogGridTest, QslMenuMarksAndWritesTheCurrentContact)
     EXPECT_TRUE(grid().popupItem("puQSLReceivedOnly")->isChecked());
     EXPECT_FALSE(grid().popupItem("tbLogSent")->isChecked());
     grid().popupItem("puQSLPY")->trigger();
-    const QVariantMap r = Row(g.LogbookPath, id);
+    const QVariantMap r = Row(g.Log.path(), id);
     EXPECT_EQ(r.value("qsl_sent"), "N");
     EXPECT_EQ(r.value("qsl_received"), "N");
     EXPECT_TRUE(r.value("qsl_received_date").isNull());
-    EXPECT_TRUE(g.LogbookChanged);
+    EXPECT_EQ(written.count(), 1);
     grid().popupItem("pueQSLReceived")->trigger();
-    EXPECT_EQ(Row(g.LogbookPath, id).value("qsl_received_via"), "eQSL");
+    EXPECT_EQ(Row(g.Log.path(), id).value("qsl_received_via"), "eQSL");
     g.EQSLParms = "K1ZZZ|";
     emit popup->aboutToShow();
     EXPECT_FALSE(grid().popupItem("pueQSLSend")->isEnabled());
@@ -593,9 +594,9 @@ TEST_F(LogGridTest, CommandStatesFollowTheWindow)
     lg.updateCommands();
     EXPECT_TRUE(lg.command(1028)->isChecked());
     lg.Execute(9999); // unknown: nothing
-    const bool all = g.LogAllContacts;
+    const bool all = logView.allContacts();
     lg.Execute(1025);
-    EXPECT_NE(g.LogAllContacts, all);
+    EXPECT_NE(logView.allContacts(), all);
 }
 
 // Flags that other windows set reach the grid's commands on the window's own
@@ -612,16 +613,16 @@ TEST_F(LogGridTest, CommandStatesFollowOtherWindowsOnTheWindowsClock)
     struct Case
     {
         int id;
-        bool Globals::*flag;
+        std::function<void(bool)> set;
         bool checkedWhenSet;
     };
-    const Case cases[] = {{1025, &Globals::LogAllContacts, true},
-                          {1029, &Globals::ContactInProgress, true},
-                          {1028, &Globals::LogFromRadio, false},
-                          {1024, &Globals::AllLogsView, true}};
+    const Case cases[] = {{1025, [this](bool on) { logView.setAllContacts(on); }, true},
+                          {1029, [this](bool on) { g.ContactInProgress = on; }, true},
+                          {1028, [this](bool on) { g.LogFromRadio = on; }, false},
+                          {1024, [this](bool on) { g.Log.setAllLogsView(on); }, true}};
     for (const bool set : {true, false}) {
         for (const Case &c : cases)
-            g.*c.flag = set;
+            c.set(set);
         QSignalSpy tick(clock, &QTimer::timeout);
         ASSERT_TRUE(tick.wait(2000));
         for (const Case &c : cases)
@@ -642,7 +643,7 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     QList<Contact> many;
     for (int i = 0; i < 120; ++i)
         many.append({text.at(2 * i).constData(), "Main", text.at(2 * i + 1).constData()});
-    InsertContacts(g.LogbookPath, many);
+    InsertContacts(g.Log.path(), many);
     g.LogSidebarAttached = true;
     open();
     // The side pane is closed: the tree is not filled.
@@ -667,15 +668,15 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     EXPECT_EQ(t->topLevelItemCount(), 0);
     // A call of another log shows in that log's style colours; one of the
     // current log in the window's.
-    InsertContacts(g.LogbookPath, {{"K11ZZ", "Contest", "2024-02-01T00:00:00Z"}});
+    InsertContacts(g.Log.path(), {{"K11ZZ", "Contest", "2024-02-01T00:00:00Z"}});
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         ASSERT_TRUE(q.exec("INSERT INTO LogConfig (style_name, gridfore, gridback) VALUES "
                            "('Blue', 16711680, 65535)"));
         ASSERT_TRUE(q.exec("INSERT INTO LogList (Log_Name, log_style) VALUES ('Contest', 'Blue')"));
     }
-    g.AllLogSelected = "Main|Contest";
+    g.Log.setAllLogSelected("Main|Contest");
     window->setBoxText("Calltext", "K11");
     window->CallTree();
     ASSERT_EQ(t->topLevelItemCount(), 12);
@@ -686,11 +687,11 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     EXPECT_EQ(t->topLevelItem(1)->foreground(0).color(), QColor(0, 0, 0));
     // The radio moving to another band refills the tree; a move within the
     // band leaves it.
-    InsertContacts(g.LogbookPath, {{"K11QQ", "Main", "2024-02-02T00:00:00Z"}});
+    InsertContacts(g.Log.path(), {{"K11QQ", "Main", "2024-02-02T00:00:00Z"}});
     window->ShowRxFrequency(702500);
     EXPECT_EQ(window->boxText("Bandtext"), QStringLiteral("40M"));
     EXPECT_EQ(t->topLevelItemCount(), 13);
-    InsertContacts(g.LogbookPath, {{"K11QR", "Main", "2024-02-03T00:00:00Z"}});
+    InsertContacts(g.Log.path(), {{"K11QR", "Main", "2024-02-03T00:00:00Z"}});
     window->ShowRxFrequency(703000);
     EXPECT_EQ(t->topLevelItemCount(), 13);
     window->ShowRxFrequency(1402500);
@@ -814,7 +815,7 @@ TEST_F(LogGridTest, RefusingMailServerGivesAClearMessageAndChangesNothing)
     grid().EmailQSOList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 20000));
     EXPECT_EQ(boxes, QStringList{"QSO list was NOT sent. Please check your email settings."});
-    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog"), 1);
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog"), 1);
 }
 
 const QString EqslMarker = "<!-- Reply form eQSL.cc ADIF Real-time Interface -->";
@@ -841,8 +842,8 @@ TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
     grid().setCurrentRow(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 10000));
     EXPECT_TRUE(boxes.first().startsWith("OK: "));
-    EXPECT_EQ(Row(g.LogbookPath, first).value("qsl_sent_via"), "eQSL");
-    EXPECT_TRUE(Row(g.LogbookPath, grid().currentId()).value("qsl_sent_via").isNull());
+    EXPECT_EQ(Row(g.Log.path(), first).value("qsl_sent_via"), "eQSL");
+    EXPECT_TRUE(Row(g.Log.path(), grid().currentId()).value("qsl_sent_via").isNull());
     const auto requests = server.requests("/qslcard/importADIF.cfm");
     ASSERT_EQ(requests.size(), 1);
     // A second upload of that contact is refused before any request.
@@ -856,17 +857,34 @@ TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
     calldata::PellumControl::setServiceHosts(calldata::ServiceHosts{});
 }
 
+// The windows that follow the grid's contact (DXCC Entity Status) hear of
+// each move to another row, not a clock's later look.
+TEST_F(LogGridTest, EachMoveToAnotherContactIsTold)
+{
+    add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
+    add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
+    open();
+    logView.setAllContacts(true);
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 2);
+    grid().setCurrentRow(0);
+    QSignalSpy moved(&logView, &LogViewState::rowMoved);
+    grid().setCurrentRow(1);
+    grid().setCurrentRow(0);
+    EXPECT_EQ(moved.count(), 2);
+}
+
 TEST_F(LogGridTest, BadRowsShowSortAndPositionWithoutHarm)
 {
     const qint64 bad = add({"K1ABC", "Main"});
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          "UPDATE MainLog SET time_start = 'not a date', rx_frequency = 'abc', "
          "tx_frequency = '14.0x', band = NULL, mode = NULL, his_name = ?, dxcc = 'x', "
          "cqzone = 'zz', image = ? WHERE id = ?",
          {QString(5000, 'n'), QString(3000, 'i'), bad});
-    exec(g.LogbookPath, "INSERT INTO MainLog (log_name) VALUES ('Main')");
+    exec(g.Log.path(), "INSERT INTO MainLog (log_name) VALUES ('Main')");
     add({"W1AW", "Main"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 3);
@@ -877,7 +895,7 @@ TEST_F(LogGridTest, BadRowsShowSortAndPositionWithoutHarm)
         EXPECT_EQ(grid().model().rowCount(), 3);
         EXPECT_GE(grid().model().rowOfId(bad), 0);
     }
-    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog"), 3);
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog"), 3);
 }
 
 TEST_F(LogGridTest, CellsTypedInTheGridAreWrittenButAnEmptyCallIsRefused)
@@ -890,14 +908,14 @@ TEST_F(LogGridTest, CellsTypedInTheGridAreWrittenButAnEmptyCallIsRefused)
     boxes.clear();
     EXPECT_FALSE(m.setData(call, ""));
     EXPECT_EQ(boxes, QStringList{"Call field must not be empty."});
-    EXPECT_EQ(Row(g.LogbookPath, id).value("call"), "K1ABC");
+    EXPECT_EQ(Row(g.Log.path(), id).value("call"), "K1ABC");
     EXPECT_TRUE(m.setData(m.index(0, captionColumn("Name")), "Joe"));
-    EXPECT_EQ(Row(g.LogbookPath, id).value("his_name"), "Joe");
+    EXPECT_EQ(Row(g.Log.path(), id).value("his_name"), "Joe");
     boxes.clear();
     EXPECT_FALSE(m.setData(m.index(0, captionColumn("Frequency R")), "14.0x5"));
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_TRUE(m.setData(m.index(0, captionColumn("Frequency R")), "14.025.00"));
-    EXPECT_EQ(Row(g.LogbookPath, id).value("rx_frequency").toLongLong(), 1402500);
+    EXPECT_EQ(Row(g.Log.path(), id).value("rx_frequency").toLongLong(), 1402500);
 }
 
 } // namespace
@@ -908,7 +926,7 @@ TEST_F(LogGridTest, KeyboardRowChangeFillsTheEntityOfTheRowsCall)
 {
     add({"GS7A", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
     add({"JA1XYZ", "Main", "2024-01-02T10:00:00Z", "20M", "CW"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 2);
@@ -931,14 +949,14 @@ TEST_F(LogGridTest, ReloadAfterABulkChangeKeepsTheSelection)
 {
     for (const char *call : {"K1AB", "K2AB", "K3AB", "K4AB"})
         add({call, "Main", "2024-01-01T10:00:00Z"});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 4);
     selectRows({0, 1, 3});
     const QList<qint64> chosen = grid().selectedIds();
     ASSERT_EQ(chosen.size(), 3);
-    exec(g.LogbookPath, "UPDATE MainLog SET his_name = 'Op'");
+    exec(g.Log.path(), "UPDATE MainLog SET his_name = 'Op'");
     grid().resyncTo(chosen.last());
     QList<qint64> after = grid().selectedIds();
     std::sort(after.begin(), after.end());
@@ -956,21 +974,21 @@ TEST_F(LogGridTest, ShowCurrentLogShowsTheCallsContactsOrAllOfThem)
     add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
     add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
     add({"K1ABC", "Other", "2024-01-03T10:00:00Z"});
-    g.LogAllContacts = false;
+    logView.setAllContacts(false);
     open();
     window->setBoxText("Calltext", QString());
     grid().ShowCurrentLog();
     EXPECT_EQ(grid().model().rowCount(), 2);
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(), "QSOs: 2");
     window->setBoxText("Calltext", "K1ABC");
     grid().ShowCurrentLog();
     EXPECT_EQ(grid().model().rowCount(), 1);
-    g.CurrentLogName = QStringLiteral("Other");
+    g.Log.setLogName(QStringLiteral("Other"));
     window->setBoxText("Calltext", QString());
     grid().ShowCurrentLog();
     EXPECT_EQ(grid().model().rowCount(), 1);
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
 }
 
 namespace {
@@ -999,13 +1017,13 @@ void ClickRow(QTableView *view, int row, Qt::KeyboardModifiers mods = {})
 // its own entity: nothing of the call shown before stays in the boxes.
 TEST_F(LogGridTest, ClickedRowOfAnotherCallShowsThatCallsEntity)
 {
-    InsertContacts(g.LogbookPath, {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
+    InsertContacts(g.Log.path(), {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
                                    {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"},
                                    {"VK2QQ", "Main", "2024-01-03T10:00:00Z"},
                                    {"QQ0QQQ", "Main", "2024-01-04T10:00:00Z"}});
-    exec(g.LogbookPath, "UPDATE MainLog SET his_name = 'Hans' WHERE call = 'DL1ABC'");
-    exec(g.LogbookPath, "UPDATE MainLog SET his_name = 'Bruce' WHERE call = 'VK2QQ'");
-    g.LogAllContacts = true;
+    exec(g.Log.path(), "UPDATE MainLog SET his_name = 'Hans' WHERE call = 'DL1ABC'");
+    exec(g.Log.path(), "UPDATE MainLog SET his_name = 'Bruce' WHERE call = 'VK2QQ'");
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 4);
@@ -1061,7 +1079,7 @@ TEST_F(LogGridTest, ClickedRowOfAnotherCallShowsThatCallsEntity)
     }
 
     // Another contact of the same call keeps what the operator typed.
-    InsertContacts(g.LogbookPath, {{"DL1ABC", "Main", "2024-01-05T10:00:00Z"}});
+    InsertContacts(g.Log.path(), {{"DL1ABC", "Main", "2024-01-05T10:00:00Z"}});
     query("");
     ASSERT_EQ(grid().model().rowCount(), 5);
     QList<int> dl;
@@ -1085,9 +1103,9 @@ TEST_F(LogGridTest, ClickedRowOfAnotherCallShowsThatCallsEntity)
 // found for it as they are.
 TEST_F(LogGridTest, KeyboardRowMoveKeepsTheTypedCallsEntity)
 {
-    InsertContacts(g.LogbookPath, {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
+    InsertContacts(g.Log.path(), {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
                                    {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"}});
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open();
     query("");
     ASSERT_EQ(grid().model().rowCount(), 2);
@@ -1121,7 +1139,7 @@ TEST_F(LogGridTest, LabelCommandsComeOnWhenThePrintServerAnswers)
         asker = context;
         pending = std::move(a);
     };
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open(std::move(s));
     ASSERT_TRUE(pending);
     // Still waiting: the grid fills and a click takes a row into the entry.

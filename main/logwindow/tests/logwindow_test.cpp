@@ -311,8 +311,8 @@ TEST_F(Form23Test, BadInputIsRefusedWithTheEntryAndSerialKept)
         g.ContestCounter = 7;
         g.LogFromRadio = !c.manual;
         if (c.refusingLogbook)
-            exec(g.LogbookPath, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MainLog "
-                                               "BEGIN SELECT RAISE(ABORT, 'disk refuses'); END"));
+            exec(g.Log.path(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MainLog "
+                                              "BEGIN SELECT RAISE(ABORT, 'disk refuses'); END"));
         Form23 &w = open();
         w.setBoxText(QStringLiteral("Calltext"), c.call);
         w.setBoxText(QStringLiteral("Serial_Senttext"), QStringLiteral("7"));
@@ -329,7 +329,7 @@ TEST_F(Form23Test, BadInputIsRefusedWithTheEntryAndSerialKept)
         }
         if (c.refusingLogbook) {
             EXPECT_TRUE(boxes[0].contains(QStringLiteral("disk refuses")));
-            exec(g.LogbookPath, QStringLiteral("DROP TRIGGER refuse"));
+            exec(g.Log.path(), QStringLiteral("DROP TRIGGER refuse"));
             // With the logbook writable again the same entry is stored whole.
             boxes.clear();
             EXPECT_TRUE(w.LogContact());
@@ -398,7 +398,7 @@ TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
 
 TEST_F(Form23Test, CopyOfThePreviousContactCarriesStationFieldsOnly)
 {
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          QStringLiteral(
              "INSERT INTO MainLog (log_name, call, time_start, band, mode, his_name, qth, "
              "tx_power, his_rst, comment, iota) VALUES ('Main', 'K1ABC', "
@@ -430,10 +430,10 @@ TEST_F(Form23Test, CopyOfThePreviousContactKeepsItsExportMark)
     } cases[] = {{"K1AA", "0", "0"},     {"K1AB", "1", "1"},    {"K1AC", "2", "2"},
                  {"K1AD", "False", "0"}, {"K1AE", "True", "1"}, {"K1AF", "-1", "1"}};
     for (const auto &c : cases)
-        exec(g.LogbookPath, QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, "
-                                           "export_flag) VALUES ('Main', '%1', "
-                                           "'2026-01-01T10:00:00Z', '%2')")
-                                .arg(QLatin1String(c.call), QLatin1String(c.stored)));
+        exec(g.Log.path(), QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, "
+                                          "export_flag) VALUES ('Main', '%1', "
+                                          "'2026-01-01T10:00:00Z', '%2')")
+                               .arg(QLatin1String(c.call), QLatin1String(c.stored)));
     Form23 &w = open();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
@@ -545,7 +545,7 @@ TEST_F(Form23Test, UndoGivesBackWhatTheBoxHeldWhenEntered)
 
 TEST_F(Form23Test, CommentsOfEarlierContactsOfEveryLog)
 {
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, comment) VALUES "
                         "('Main', 'o''b1x', '2026-01-01T10:00:00Z', 'first'), "
                         "('Other', 'O''B1X', '2026-02-01T10:00:00Z', 'Tom''s & co'), "
@@ -565,7 +565,7 @@ TEST_F(Form23Test, CommentsOfEarlierContactsOfEveryLog)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    g.LogbookPath = broken;
+    g.Log.setPath(broken);
     w.ShowCallComments(QStringLiteral("O'B1X"));
     EXPECT_EQ(box->toPlainText(), QString());
 }
@@ -649,7 +649,7 @@ TEST_F(Form23Test, NewFontsEndColumnMovingAndKeepTheLogsStyle)
     w.Timer1_Timer();
     w.grid()->setMovingColumns(true);
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE LogList SET log_style = 'Contest' "
                                           "WHERE log_name = 'Main'")));
@@ -658,16 +658,17 @@ TEST_F(Form23Test, NewFontsEndColumnMovingAndKeepTheLogsStyle)
     w.Timer1_Timer();
     EXPECT_FALSE(g.LogFontChanged);
     EXPECT_FALSE(w.grid()->movingColumns());
-    DbConnection c(g.LogbookPath);
+    DbConnection c(g.Log.path());
     QSqlQuery q(c.db());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT log_style FROM LogList WHERE log_name = 'Main'")));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), g.CurrentLogStyle);
+    EXPECT_EQ(q.value(0).toString(), g.Log.style());
     EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
 {
+    QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
     g.TwitterEnable = true;
     g.MyCall = QStringLiteral("K1ABC");
     g.StationSiteHost = QStringLiteral("live.example.org");
@@ -705,7 +706,7 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
     // The grid shows each stored contact's call.
     EXPECT_GE(queried.size(), 3);
     EXPECT_GE(trees, 3);
-    EXPECT_TRUE(g.LogbookChanged);
+    EXPECT_FALSE(written.isEmpty());
 }
 
 TEST_F(Form23Test, TheNextContestSerialReachesTheRadioServer)
@@ -717,9 +718,6 @@ TEST_F(Form23Test, TheNextContestSerialReachesTheRadioServer)
     w.bindRigServer(&rig);
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
     ASSERT_TRUE(w.LogContact());
-    EXPECT_TRUE(g.ContestSerialPending);
-    w.Timer1_Timer();
-    EXPECT_FALSE(g.ContestSerialPending);
     EXPECT_EQ(rig.state().CWSerialNumber, QStringLiteral("008"));
 }
 
@@ -853,10 +851,10 @@ TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
     EXPECT_EQ(with.Wave1()->source().toLocalFile(), ding.fileName());
 
     // The duplicate check of the grid query plays it, when asked to.
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode) "
                         "VALUES ('Main', 'K1ABC', '2026-05-01T12:00:00Z', '40M', 'CW')"));
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          QStringLiteral("UPDATE LogConfig SET callDupe = 1, bandDupe = 1 WHERE style_name = ?"),
          {QStringLiteral("All Fields")});
     QSignalSpy played(with.Wave1(), &QSoundEffect::playingChanged);
@@ -865,7 +863,7 @@ TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
         with.setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
         with.setBoxText(QStringLiteral("Bandtext"), QStringLiteral("40M"));
         QString call = QStringLiteral("K1ABC");
-        with.MakeQuery(g.CurrentLogName, true, call);
+        with.MakeQuery(g.Log.logName(), true, call);
         EXPECT_TRUE(with.grid()->dupeFound()) << alert;
         EXPECT_EQ(QTest::qWaitFor([&] { return played.count() > 0; }, alert ? 3000 : 300), alert);
     }
@@ -924,7 +922,7 @@ TEST_F(Form23Test, EnterTakesAShortCallAsFocusAndShiftEnterStampsTheEnd)
     type("Calltext", QStringLiteral("dl1abc"));
     enter();
     ASSERT_EQ(rows().size(), 1) << boxes.join('|').toStdString();
-    exec(g.LogbookPath, QStringLiteral("UPDATE MainLog SET time_end = '2026-01-02T03:04:05Z'"));
+    exec(g.Log.path(), QStringLiteral("UPDATE MainLog SET time_end = '2026-01-02T03:04:05Z'"));
     const QDateTime before = QDateTime::currentDateTimeUtc();
     QTest::keyClick(edit("Calltext"), Qt::Key_Return, Qt::ShiftModifier);
     const QDateTime end = ParseMainLogDateTime(rows()[0]["time_end"].toString());
@@ -1002,18 +1000,18 @@ TEST_F(Form23Test, TheFrameAroundTheWindowNamesTheLog)
 {
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MoveOutside"),
                      QStringLiteral("||"));
-    g.CurrentLogName.clear();
+    g.Log.setLogName(QString());
     MDIForm1 main(g);
     main.resize(1200, 900);
     main.show();
     RegisterLogWindow(main, g, [this] { return ownServices(); });
-    g.CurrentLogName = QStringLiteral("Contest 2026");
+    g.Log.setLogName(QStringLiteral("Contest 2026"));
     ASSERT_TRUE(main.OpenAdvancedLog());
     QWidget *host = main.opener().loadedForm(QStringLiteral("Form23"));
     ASSERT_TRUE(host);
     EXPECT_EQ(host->windowTitle(), QStringLiteral("Log: Contest 2026"));
     auto *form = FormContent<Form23>(host);
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
     form->Timer1_Timer();
     EXPECT_EQ(host->windowTitle(), QStringLiteral("Log: Main"));
     // The first opening shows the whole entry row.

@@ -90,18 +90,18 @@ protected:
         tmp.makeFolder(QStringLiteral("Quorvane/Velorin/Databases"));
         tmp.makeFolder(QStringLiteral("Quorvane/Velorin/Logs"));
         g.DataPath = velorin;
-        g.LogbookPath = velorin + QStringLiteral("/Databases/Logbook.db");
+        g.Log.setPath(velorin + QStringLiteral("/Databases/Logbook.db"));
         g.BandPlanDb = velorin + QStringLiteral("/Databases/BandPlan.db");
         ASSERT_TRUE(QFile::copy(QStringLiteral(GENERATED_BANDPLAN), g.BandPlanDb));
         QFile::setPermissions(g.BandPlanDb, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+        ASSERT_TRUE(CreateEmptyLogbook(g.Log.path()));
         ASSERT_TRUE(CreateLoTWUsers(velorin + QStringLiteral("/Databases/LoTWUsers.db")));
         g.Settings =
             std::make_shared<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
                                             platform::DataProtection::Backend::KeyFileOnly);
         g.NoRadio = true;
-        g.CurrentLogName = QStringLiteral("Main");
-        g.CurrentLogStyle = QStringLiteral("All Fields");
+        g.Log.setLogName(QStringLiteral("Main"));
+        g.Log.setStyle(QStringLiteral("All Fields"));
         WritableRig(g).sRigModel = QStringLiteral("none");
         g.LogFromRadio = true;
         g.LeaveQSOData = 1;
@@ -142,7 +142,8 @@ protected:
     }
     Form23 &open(TestLogWindowServices s)
     {
-        window = std::make_unique<Form23>(g, std::make_unique<TestLogWindowServices>(std::move(s)));
+        window = std::make_unique<Form23>(g, logView,
+                                          std::make_unique<TestLogWindowServices>(std::move(s)));
         window->show();
         // Focus events reach only the active window.
         QApplication::setActiveWindow(window.get());
@@ -161,7 +162,7 @@ protected:
     QList<QVariantMap> rows() const
     {
         QList<QVariantMap> out;
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         q.exec(QStringLiteral("SELECT * FROM MainLog ORDER BY id"));
         while (q.next()) {
@@ -186,6 +187,7 @@ protected:
 
     TempFolder tmp;
     Globals g;
+    LogViewState logView;
     std::unique_ptr<calldata::PellumControl> pellum;
     std::unique_ptr<Form23> window;
     QStringList boxes;

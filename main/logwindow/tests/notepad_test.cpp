@@ -88,7 +88,7 @@ protected:
     }
     qint64 noteRows(const QString &call) const
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         q.prepare(QStringLiteral("SELECT COUNT(*) FROM LogText WHERE Call = ?"));
         q.addBindValue(call);
@@ -113,12 +113,12 @@ TEST_F(NotepadTest, PerLogPagesAndLabelsSurviveARestart)
     closeNotepad();
 
     // Another log has its own pages.
-    exec(g.LogbookPath, QStringLiteral("INSERT INTO LogList (Log_Name) VALUES ('Field Day')"));
-    g.CurrentLogName = QStringLiteral("Field Day");
+    exec(g.Log.path(), QStringLiteral("INSERT INTO LogList (Log_Name) VALUES ('Field Day')"));
+    g.Log.setLogName(QStringLiteral("Field Day"));
     EXPECT_TRUE(openNotepad().page(0)->toPlainText().isEmpty());
     closeNotepad();
 
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
     Form74 &again = openNotepad();
     EXPECT_EQ(again.page(0)->toPlainText(), QStringLiteral("sked with DL1ABC"));
     EXPECT_TRUE(again.page(0)->toHtml().contains(QStringLiteral("italic")));
@@ -153,7 +153,7 @@ TEST_F(NotepadTest, CallNotesFollowTheFocusCallAndAnEmptyNoteDeletesItsRow)
     closeNotepad();
 
     // After a restart, in another log, the note shows.
-    g.CurrentLogName = QStringLiteral("Other");
+    g.Log.setLogName(QStringLiteral("Other"));
     SetFocusCallSign(g, QStringLiteral("K1ABC"));
     Form74 &again = openNotepad();
     EXPECT_EQ(again.page(Form74::FocusTab)->toPlainText(), QStringLiteral("likes 30 m"));

@@ -11,12 +11,12 @@ TEST(SavedContactPosts, SocialPostOfAStoredContact)
 {
     TempFolder tmp;
     Globals g;
-    g.LogbookPath = LogbookWith(
+    g.Log.setPath(LogbookWith(
         tmp, QStringLiteral(
                  "INSERT INTO MainLog (id, log_name, call, time_start, rx_frequency, tx_frequency, "
                  "mode) VALUES (1, 'Main', 'DL1ABC', '2026-01-01T10:00:00Z', 1402500, 1403000, "
-                 "'CW'), (2, 'Main', 'G3XYZ', '2026-01-01T10:05:00Z', 702500, NULL, 'SSB')"));
-    ASSERT_FALSE(g.LogbookPath.isEmpty());
+                 "'CW'), (2, 'Main', 'G3XYZ', '2026-01-01T10:05:00Z', 702500, NULL, 'SSB')")));
+    ASSERT_FALSE(g.Log.path().isEmpty());
     g.MyCall = QStringLiteral("K1ABC");
     g.StationSiteHost = QStringLiteral("live.example.org");
     EXPECT_EQ(SavedContactSocialPost(g, 1, QStringLiteral("DL1ABC")),

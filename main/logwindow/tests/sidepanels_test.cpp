@@ -50,8 +50,8 @@ protected:
               Contact{"DL1XYZ", "Main", "2024-03-10T08:00:00Z", "17M", "FT8"},
               Contact{"VE3FD", "Field Day", "2024-03-05T10:00:00Z", "12M", "SSB"},
               Contact{"W1VHF", "Main", "2024-04-01T10:00:00Z", "2M", "FM"}})
-            ids << InsertContact(g.LogbookPath, c);
-        g.ALShortcut = 1;
+            ids << InsertContact(g.Log.path(), c);
+        logView.setSidePanel(1);
         // The panels in the window's own pane, left open at the last close.
         g.LogSidebarAttached = true;
         g.Settings->save("Settings", "ALFolderShows", QStringLiteral("True"));
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(SidePanelsTest, HostBuildsTheSevenItemsAndKeepsTheChoice)
 {
-    g.ALShortcut = 4;
+    logView.setSidePanel(4);
     open();
     ASSERT_TRUE(window->sidePane());
     EXPECT_EQ(pane().objectName(), QStringLiteral("ShortcutBar1"));
@@ -88,7 +88,7 @@ TEST_F(SidePanelsTest, HostBuildsTheSevenItemsAndKeepsTheChoice)
               QStringList({"alPanelHistory", "alPanelFilter", "alPanelPicture", "alPanelFlag",
                            "alPanelTimer", "alPanelNotes", "alPanelConvert"}));
     pane().itemButton(401)->click();
-    EXPECT_EQ(g.ALShortcut, 5);
+    EXPECT_EQ(logView.sidePanel(), 5);
     EXPECT_EQ(pane().selectedId(), 401);
 }
 
@@ -221,8 +221,8 @@ TEST_F(SidePanelsTest, CalendarMarksTheDaysOfTheLogIncludingMidnight)
               QSet<QDate>({QDate(2024, 3, 3), QDate(2024, 3, 4), QDate(2024, 3, 7),
                            QDate(2024, 3, 8), QDate(2024, 3, 10)}));
     // A log whose name holds an apostrophe is marked like any other.
-    InsertContact(g.LogbookPath, Contact{"EI7O", "O'Brien's", "2024-03-20T11:00:00Z"});
-    g.CurrentLogName = QStringLiteral("O'Brien's");
+    InsertContact(g.Log.path(), Contact{"EI7O", "O'Brien's", "2024-03-20T11:00:00Z"});
+    g.Log.setLogName(QStringLiteral("O'Brien's"));
     filter().markMonth(2024, 3);
     EXPECT_EQ(filter().markedDays(), QSet<QDate>({QDate(2024, 3, 20)}));
 }
@@ -242,7 +242,7 @@ TEST(FilterConditions, ModeGroupWithoutModesIsLeftOut)
 
 TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
 {
-    g.ALShortcut = 0;
+    logView.setSidePanel(0);
     open();
     HistoryPanel *h = pane().history();
     ASSERT_TRUE(h);
@@ -283,7 +283,7 @@ TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
 // is drawn otherwise (underlined); with it off hovering changes nothing.
 TEST_F(SidePanelsTest, HistoryHotTrackingFollowsTheStyleChoice)
 {
-    g.ALShortcut = 0;
+    logView.setSidePanel(0);
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
         g.Settings->save("Settings", "ALHotTracking", on ? 1 : 0);
@@ -318,23 +318,23 @@ TEST(HistoryPanelText, HintsAndNodeCalls)
 // the Image panel's caption and the comments box follow it.
 TEST_F(SidePanelsTest, AQueryWithoutContactsLeavesNoContactShown)
 {
-    g.ALShortcut = 2;
+    logView.setSidePanel(2);
     open();
     ImagePanel *image = pane().image();
     ASSERT_TRUE(image);
     auto *comments = window->findChild<QPlainTextEdit *>(QStringLiteral("mK1"));
     ASSERT_TRUE(comments);
     QString call = QStringLiteral("G3USB");
-    window->MakeQuery(g.CurrentLogName, true, call);
+    window->MakeQuery(g.Log.logName(), true, call);
     ASSERT_GT(window->grid()->model().rowCount(), 0);
     // The query leaves the text of the row's Call column.
     EXPECT_EQ(image->captionBar()->text(), QStringLiteral("G3USB"));
     window->ShowCallComments(call);
     ASSERT_FALSE(comments->toPlainText().isEmpty());
 
-    g.LogAllContacts = false;
+    logView.setAllContacts(false);
     QString none = QStringLiteral("K9NONE");
-    window->MakeQuery(g.CurrentLogName, true, none);
+    window->MakeQuery(g.Log.logName(), true, none);
     ASSERT_EQ(window->grid()->model().rowCount(), 0);
     EXPECT_EQ(image->captionBar()->text(), QStringLiteral("Image"));
     EXPECT_EQ(comments->toPlainText(), QString());
@@ -342,7 +342,7 @@ TEST_F(SidePanelsTest, AQueryWithoutContactsLeavesNoContactShown)
 
 TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
 {
-    g.ALShortcut = 2;
+    logView.setSidePanel(2);
     open();
     ImagePanel *image = pane().image();
     ASSERT_TRUE(image);
@@ -357,14 +357,14 @@ TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
     EXPECT_FALSE(image->dropPicture(&drop));
 
     QString call = QStringLiteral("G3USB");
-    window->MakeQuery(g.CurrentLogName, true, call);
+    window->MakeQuery(g.Log.logName(), true, call);
     const qint64 id = window->grid()->currentId();
     ASSERT_EQ(id, ids.at(2));
     EXPECT_EQ(image->captionBar()->text(), QStringLiteral("G3USB"));
     boxes.clear();
     ASSERT_TRUE(image->dropPicture(&drop)) << boxes.join(' ').toStdString();
-    EXPECT_EQ(ReadContactPicture(g.LogbookPath, id).size(), QSize(40, 120));
-    EXPECT_TRUE(ReadContactPicture(g.LogbookPath, ids.at(0)).isNull()); // the first row untouched
+    EXPECT_EQ(ReadContactPicture(g.Log.path(), id).size(), QSize(40, 120));
+    EXPECT_TRUE(ReadContactPicture(g.Log.path(), ids.at(0)).isNull()); // the first row untouched
 
     // Text, files and a 50 MB picture are refused; the stored one stays.
     QMimeData text;
@@ -380,14 +380,14 @@ TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
     EXPECT_FALSE(image->dropPicture(&big));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("too large")));
-    EXPECT_EQ(ReadContactPicture(g.LogbookPath, id).size(), QSize(40, 120));
+    EXPECT_EQ(ReadContactPicture(g.Log.path(), id).size(), QSize(40, 120));
 }
 
 // The picture goes to the Photo Viewer by hand: a double-click opens it, a
 // change of contact only refreshes it.
 TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
 {
-    g.ALShortcut = 2;
+    logView.setSidePanel(2);
     TestLogWindowServices s = services();
     QList<std::pair<QSize, bool>> handed;
     s.on.showPhoto = [&handed](const QImage &picture, bool open) {
@@ -397,11 +397,11 @@ TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
     ImagePanel *image = pane().image();
     ASSERT_TRUE(image);
     QString call = QStringLiteral("G3USB");
-    window->MakeQuery(g.CurrentLogName, true, call);
+    window->MakeQuery(g.Log.logName(), true, call);
     const qint64 id = window->grid()->currentId();
     QImage picture(40, 120, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    ASSERT_TRUE(StoreContactPicture(g.LogbookPath, id, picture).isEmpty());
+    ASSERT_TRUE(StoreContactPicture(g.Log.path(), id, picture).isEmpty());
     handed.clear();
     image->showContact(id, call);
     ASSERT_EQ(handed.size(), 1);
@@ -425,7 +425,7 @@ TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
 
 TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
 {
-    g.ALShortcut = 5;
+    logView.setSidePanel(5);
     open();
     NotesPanel *notes = pane().notes();
     ASSERT_TRUE(notes);
@@ -439,7 +439,7 @@ TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
     ASSERT_TRUE(notes->dropRow(mime.get()));
     EXPECT_EQ(notes->editor()->toPlainText(), QStringLiteral("QRV on 40\nLog: DL1ABC 7.012.00"));
     closeWindow();
-    EXPECT_TRUE(ReadLogNote(g.LogbookPath, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
+    EXPECT_TRUE(ReadLogNote(g.Log.path(), QStringLiteral("Main")).contains(QStringLiteral("QRV")));
 
     open();
     EXPECT_EQ(pane().notes()->editor()->toPlainText(),
@@ -447,7 +447,7 @@ TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
     EXPECT_TRUE(pane().notes()->editor()->document()->toHtml().contains(QStringLiteral("700")));
     // The log vanished meanwhile: the save fails and says so.
     pane().notes()->editor()->append(QStringLiteral("more"));
-    exec(g.LogbookPath, QStringLiteral("DELETE FROM LogList WHERE Log_name = 'Main'"));
+    exec(g.Log.path(), QStringLiteral("DELETE FROM LogList WHERE Log_name = 'Main'"));
     boxes.clear();
     EXPECT_FALSE(pane().notes()->save());
     ASSERT_EQ(boxes.size(), 1);
@@ -469,7 +469,7 @@ protected:
     {
         TestLogWindowServices s = services();
         s.on.showOutsideSidebar = [this](std::function<QWidget *(const QString &)> panels) {
-            bar = new vlExternalSidebar(g, std::move(panels));
+            bar = new vlExternalSidebar(g, logView, std::move(panels));
             bar->setAttribute(Qt::WA_DeleteOnClose);
             bar->show();
             return bar.data();
@@ -504,7 +504,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
     g.LogSidebarAttached = false;
     open(outside());
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(g.LogSidebarOpen);
+    EXPECT_TRUE(logView.outsideBarOpen());
     EXPECT_TRUE(historyIn(bar));
     EXPECT_EQ(bar->findChild<ShortcutBar *>(QStringLiteral("ShortcutBar1"))->shownPanes().size(),
               7);
@@ -516,7 +516,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
     EXPECT_TRUE(sidePaneChecked());
 
     window->grid()->Execute(1038);
-    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_FALSE(pane().history());
     EXPECT_FALSE(window->bALFolderShows);
     EXPECT_FALSE(sidePaneChecked());
@@ -525,7 +525,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
 
     window->grid()->Execute(1038);
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(g.LogSidebarOpen);
+    EXPECT_TRUE(logView.outsideBarOpen());
     EXPECT_TRUE(historyIn(bar));
     EXPECT_TRUE(sidePaneChecked());
     EXPECT_EQ(splitter1(), 100);
@@ -534,7 +534,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
     ASSERT_TRUE(pane().filter());
     filter().findChild<QToolButton *>(QStringLiteral("cmdClose"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
-    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_FALSE(pane().filter());
     EXPECT_FALSE(window->bALFolderShows);
 }
@@ -551,7 +551,7 @@ TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
     g.LogSidebarAttached = false;
     EXPECT_FALSE(bar); // nothing before the tick
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(bar); }));
-    EXPECT_TRUE(g.LogSidebarOpen);
+    EXPECT_TRUE(logView.outsideBarOpen());
     EXPECT_GE(tick.size(), 1);
     EXPECT_TRUE(historyIn(bar));
     EXPECT_FALSE(window->isAncestorOf(pane().history()));
@@ -559,7 +559,7 @@ TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
     EXPECT_TRUE(window->grid()->sidePanelsShown());
 
     g.LogSidebarAttached = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.LogSidebarOpen; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !logView.outsideBarOpen(); }));
     EXPECT_TRUE(historyIn(window.get()));
     EXPECT_EQ(splitter1(), openAt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
@@ -571,7 +571,7 @@ TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
     tick.clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tick.size() >= 2; })) << tick.size();
     EXPECT_FALSE(bar);
-    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_FALSE(pane().history());
 }
 
@@ -589,7 +589,7 @@ TEST_F(OutsideSidebarTest, AClosedWindowsClockNoLongerMovesThePanels)
     EXPECT_FALSE(window->Timer1()->isActive());
     QTest::qWait(2 * window->Timer1()->interval());
     EXPECT_FALSE(bar);
-    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_FALSE(pane().history());
     window.reset();
 }
@@ -597,7 +597,7 @@ TEST_F(OutsideSidebarTest, AClosedWindowsClockNoLongerMovesThePanels)
 TEST_F(OutsideSidebarTest, ClosingTheWindowUnloadsThePanelsAndTheBarComesBack)
 {
     g.LogSidebarAttached = false;
-    g.ALShortcut = 5;
+    logView.setSidePanel(5);
     open(outside());
     ASSERT_TRUE(bar);
     ASSERT_TRUE(pane().notes());
@@ -607,8 +607,8 @@ TEST_F(OutsideSidebarTest, ClosingTheWindowUnloadsThePanelsAndTheBarComesBack)
 
     closeWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
-    EXPECT_FALSE(g.LogSidebarOpen);
-    EXPECT_TRUE(ReadLogNote(g.LogbookPath, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
+    EXPECT_FALSE(logView.outsideBarOpen());
+    EXPECT_TRUE(ReadLogNote(g.Log.path(), QStringLiteral("Main")).contains(QStringLiteral("QRV")));
     // The bar went with the window, not by the operator: it comes back.
     EXPECT_EQ(g.Settings->get("Settings", "ALFolderShows"), QStringLiteral("True"));
     EXPECT_FALSE(g.Settings->get("Settings", "ALShortcutStatus").contains(QStringLiteral("415")));

@@ -18,11 +18,11 @@ protected:
     {
         LogWindowTest::SetUp();
         // A second style with its grid colours (r + 256 g + 65536 b) and a second log.
-        exec(g.LogbookPath,
+        exec(g.Log.path(),
              QStringLiteral("INSERT INTO LogConfig (style_name, GridFore, GridBack, GridOdd) "
                             "VALUES (?, ?, ?, ?)"),
              {QStringLiteral("Contest"), 0x000080, 0xFFFFFF, 0x00FFFF});
-        exec(g.LogbookPath,
+        exec(g.Log.path(),
              QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES (?, ?)"),
              {QStringLiteral("Field Day"), QStringLiteral("All Fields")});
         // Both styles have their grid layouts.
@@ -33,7 +33,7 @@ protected:
 
     QString storedStyle(const QString &log) const
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         q.prepare(QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = ?"));
         q.addBindValue(log);
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(StyleChooserTest, ListsTheStylesWithTheCurrentOneChosen)
 {
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          QStringLiteral("UPDATE LogList SET log_style = 'Contest' WHERE Log_Name = 'Main'"));
     open();
     ASSERT_EQ(chooser()->objectName(), QStringLiteral("Combo1"));
@@ -58,17 +58,17 @@ TEST_F(StyleChooserTest, ListsTheStylesWithTheCurrentOneChosen)
     // Filling the chooser is no choice.
     EXPECT_EQ(storedStyle(QStringLiteral("Field Day")), QStringLiteral("All Fields"));
     // A current style no style row carries yet is still offered.
-    EXPECT_TRUE(LogStyleNames(g.LogbookPath, QStringLiteral("Ragchew"))
-                    .contains(QStringLiteral("Ragchew")));
+    EXPECT_TRUE(
+        LogStyleNames(g.Log.path(), QStringLiteral("Ragchew")).contains(QStringLiteral("Ragchew")));
 }
 
 TEST_F(StyleChooserTest, ChoiceSwitchesTheCurrentLogAndTheGrid)
 {
     Form23 &w = open();
     QStringList layouts; // the grid layout goes by the style's name
-    WatchSeams(w).on.applyFonts = [&] { layouts << g.CurrentLogStyle; };
+    WatchSeams(w).on.applyFonts = [&] { layouts << g.Log.style(); };
     choose(QStringLiteral("Contest"));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
     EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("Contest"));
     EXPECT_EQ(storedStyle(QStringLiteral("Field Day")), QStringLiteral("All Fields"));
     EXPECT_EQ(layouts, QStringList{QStringLiteral("Contest")});
@@ -97,7 +97,7 @@ TEST_F(StyleChooserTest, PhotoAndYLColumnsJoinTheStoredLayout)
     layout.insert(QStringLiteral("columns"), columns);
     NamedLayoutStore layouts(g.DataPath + QStringLiteral("/Settings/VelorinLog"));
     ASSERT_TRUE(layouts.store(QStringLiteral("Contest"), layout));
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          QStringLiteral("UPDATE LogList SET log_style = 'Contest' WHERE Log_Name = 'Main'"));
     const auto captions = [&layouts] {
         QStringList out;
@@ -130,16 +130,15 @@ TEST_F(StyleChooserTest, InertUntilTheWindowIsActivated)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        g.CurrentLogStyle = QStringLiteral("All Fields");
-        exec(g.LogbookPath, QStringLiteral("UPDATE LogList SET log_style = 'All Fields'"));
-        window = std::make_unique<Form23>(g, ownServices());
+        g.Log.setStyle(QStringLiteral("All Fields"));
+        exec(g.Log.path(), QStringLiteral("UPDATE LogList SET log_style = 'All Fields'"));
+        window = std::make_unique<Form23>(g, logView, ownServices());
         if (c.activated)
             window->Form_Activate();
         window->bLoading = c.loading;
         choose(QStringLiteral("Contest"));
         const bool took = c.choicesIgnored == 0;
-        EXPECT_EQ(g.CurrentLogStyle,
-                  took ? QStringLiteral("Contest") : QStringLiteral("All Fields"));
+        EXPECT_EQ(g.Log.style(), took ? QStringLiteral("Contest") : QStringLiteral("All Fields"));
         EXPECT_EQ(storedStyle(QStringLiteral("Main")),
                   took ? QStringLiteral("Contest") : QStringLiteral("All Fields"));
         EXPECT_EQ(window->grid()->view()->palette().color(QPalette::Text) == QColor(0x80, 0, 0),
@@ -147,7 +146,7 @@ TEST_F(StyleChooserTest, InertUntilTheWindowIsActivated)
         if (c.choicesIgnored == 1) {
             choose(QStringLiteral("All Fields"));
             choose(QStringLiteral("Contest"));
-            EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+            EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
             EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("Contest"));
         }
     }

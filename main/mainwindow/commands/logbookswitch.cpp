@@ -30,8 +30,8 @@ bool check(LogbookSwitchPorts &p, const QString &path)
 // Rejection: the old logbook stays in use.
 void reject(Globals &g, LogbookSwitchPorts &p, const QString &oldPath)
 {
-    g.Logbook = oldPath;
-    g.LogbookPath = oldPath;
+    g.Log.setChosenPath(oldPath);
+    g.Log.setPath(oldPath);
     ask(p, QStringLiteral("Not a valid Velorin Logbook."), QMessageBox::Warning, QMessageBox::Ok);
 }
 
@@ -39,9 +39,9 @@ void reject(Globals &g, LogbookSwitchPorts &p, const QString &oldPath)
 // the old one stays and the operator is told.
 bool adopt(Globals &g, LogbookSwitchPorts &p, const QString &path)
 {
-    const QString oldPath = g.LogbookPath;
-    g.Logbook = path;
-    g.LogbookPath = path;
+    const QString oldPath = g.Log.path();
+    g.Log.setChosenPath(path);
+    g.Log.setPath(path);
     if (check(p, path))
         return true;
     reject(g, p, oldPath);
@@ -95,12 +95,11 @@ void switchTo(Globals &g, LogbookSwitchPorts &p, const QString &path, bool rebui
         g.MyName = first.logName;
     if (rebuildAllLogs)
         if (const QString all = allLogsSelection(path); !all.isEmpty())
-            g.AllLogSelected = all;
-    g.CurrentLogName = QStringLiteral("Main");
+            g.Log.setAllLogSelected(all);
+    g.Log.setLogName(QStringLiteral("Main"));
     p.updateCaption();
-    g.LogChanged = true;
-    g.LogSwitchPending = true;
-    g.LogRefreshPending = true;
+    g.Log.markChanged();
+    g.Log.tellLogSwitched();
 }
 
 } // namespace
@@ -118,7 +117,7 @@ void NewMasterLogbook(Globals &g, LogbookSwitchPorts &p)
                                       g.DataPath + QStringLiteral("/Databases"), true);
     if (path.isEmpty())
         return;
-    if (path == g.LogbookPath) {
+    if (path == g.Log.path()) {
         g.bMenuBusy = false;
         return;
     }
@@ -147,7 +146,7 @@ void OpenMasterLogbook(Globals &g, LogbookSwitchPorts &p)
 {
     const QString path = p.chooseFile(QStringLiteral("Open Master Logbook"),
                                       g.DataPath + QStringLiteral("/Databases"), false);
-    if (path.isEmpty() || path == g.LogbookPath) {
+    if (path.isEmpty() || path == g.Log.path()) {
         g.bMenuBusy = false;
         return;
     }

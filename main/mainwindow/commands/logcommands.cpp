@@ -74,9 +74,9 @@ void logSync(Globals &g, LogCommandPorts &p)
 void deleteCurrentLog(Globals &g, LogCommandPorts &p)
 {
     p.busyCursor(true);
-    const DeleteLogResult r = DeleteCurrentLog(g.LogbookPath, g);
+    const DeleteLogResult r = DeleteCurrentLog(g.Log.path(), g);
     if (r == DeleteLogResult::Deleted)
-        p.setCaption(LogOnlyCaption(g.CurrentLogName));
+        p.setCaption(LogOnlyCaption(g.Log.logName()));
     p.busyCursor(false);
     switch (r) {
     case DeleteLogResult::Deleted:
@@ -109,23 +109,23 @@ bool RunLogCommand(int id, Globals &g, LogCommandPorts &p, CommandChecks &checks
     switch (id) {
     case 1082:
         if (confirmTwice(p,
-                         QStringLiteral("Are you sure you want to delete ") + g.CurrentLogName +
+                         QStringLiteral("Are you sure you want to delete ") + g.Log.logName() +
                              QLatin1Char('?'),
                          QStringLiteral("Choose OK to PERMANENTLY erase all records from ") +
-                             g.CurrentLogName + QLatin1Char('?')))
+                             g.Log.logName() + QLatin1Char('?')))
             deleteCurrentLog(g, p);
         return true;
     case 1200:
         if (confirmTwice(
                 p, QStringLiteral("Are you ABSOLUTELY sure you want to delete ALL logs?"),
                 QStringLiteral("Choose OK to PERMANENTLY erase all records from ALL logs."))) {
-            if (!DeleteAllLogs(g.LogbookPath, g))
+            if (!DeleteAllLogs(g.Log.path(), g))
                 ask(p,
                     QStringLiteral("The logs were not deleted: the logbook could not be "
                                    "written. Nothing was changed."),
                     QMessageBox::Warning, QMessageBox::Ok);
             else
-                p.setCaption(LogOnlyCaption(g.CurrentLogName));
+                p.setCaption(LogOnlyCaption(g.Log.logName()));
         }
         return true;
     case 1083:

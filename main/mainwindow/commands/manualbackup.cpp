@@ -45,7 +45,7 @@ ManualBackup::~ManualBackup() = default;
 
 QString ManualBackup::zipName() const
 {
-    return ManualBackupZipName(m_g.LogbookPath.isEmpty() ? m_g.Logbook : m_g.LogbookPath);
+    return ManualBackupZipName(m_g.Log.path().isEmpty() ? m_g.Log.chosenPath() : m_g.Log.path());
 }
 
 void ManualBackup::report(const QString &text, int icon)

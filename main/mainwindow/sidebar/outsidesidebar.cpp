@@ -1,6 +1,7 @@
 #include "main/mainwindow/sidebar/outsidesidebar.h"
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/shortcutbar.h"
 #include "main/mainwindow/sidebar/sidebarpanes.h"
@@ -15,10 +16,10 @@
 
 namespace velorin {
 
-vlExternalSidebar::vlExternalSidebar(Globals &g,
+vlExternalSidebar::vlExternalSidebar(Globals &g, LogViewState &view,
                                      std::function<QWidget *(const QString &)> createPanel,
                                      QWidget *parent)
-    : QWidget(parent), m_g(g), m_createPanel(std::move(createPanel))
+    : QWidget(parent), m_g(g), m_logView(view), m_createPanel(std::move(createPanel))
 {
     setObjectName(QStringLiteral("vlExternalSidebar"));
     setWindowTitle(QStringLiteral("AL Sidebar"));
@@ -29,7 +30,7 @@ vlExternalSidebar::vlExternalSidebar(Globals &g,
     layout->addWidget(m_bar, 1);
     connect(m_bar, &ShortcutBar::paneSelected, this, [this](int id) {
         if (const int i = SidebarPaneIndex(id); i >= 0)
-            m_g.ALShortcut = i;
+            m_logView.setSidePanel(i);
     });
     connect(m_bar, &ShortcutBar::optionsPressed, this, [this] {
         QToolButton *options = m_bar->optionsButton();
@@ -46,12 +47,12 @@ vlExternalSidebar::vlExternalSidebar(Globals &g,
                   .toInt(&ok)
             : 1;
     m_bar->setLargeButtons(ok ? std::clamp(count, 1, 6) : 1);
-    m_g.LogSidebarOpen = true;
+    m_logView.setOutsideBarOpen(true);
 }
 
 vlExternalSidebar::~vlExternalSidebar()
 {
-    m_g.LogSidebarOpen = false;
+    m_logView.setOutsideBarOpen(false);
 }
 
 void vlExternalSidebar::CreateShortcutBar()
@@ -66,11 +67,11 @@ void vlExternalSidebar::CreateShortcutBar()
         panel->setProperty("paneId", p.id);
         m_panels.insert(p.id, panel);
         m_bar->addPane(p.id, QLatin1String(p.caption), SidePanelIcon(style(), p.id), panel);
-        m_bar->setPaneOn(p.id, SidebarPaneOn(m_g.ALShortcutStatus, p.id));
+        m_bar->setPaneOn(p.id, SidebarPaneOn(m_logView.shownSidePanels(), p.id));
     }
     const QList<SidebarPane> &panes = SidebarPanes();
-    if (m_g.ALShortcut >= 0 && m_g.ALShortcut < panes.size())
-        selectPane(panes.at(m_g.ALShortcut).id);
+    if (const int shown = m_logView.sidePanel(); shown >= 0 && shown < panes.size())
+        selectPane(panes.at(shown).id);
 }
 
 bool vlExternalSidebar::paneOn(int paneId) const
@@ -92,7 +93,7 @@ void vlExternalSidebar::selectPane(int paneId)
 {
     m_bar->selectPane(paneId);
     if (const int i = SidebarPaneIndex(paneId); i >= 0)
-        m_g.ALShortcut = i;
+        m_logView.setSidePanel(i);
 }
 
 QMenu *vlExternalSidebar::buildOptionsMenu()
@@ -123,14 +124,14 @@ void vlExternalSidebar::UnloadSidePanels()
 
 void vlExternalSidebar::closeEvent(QCloseEvent *event)
 {
-    m_g.ALShortcutStatus = SidebarStatusText(m_bar->shownPanes());
+    m_logView.setShownSidePanels(SidebarStatusText(m_bar->shownPanes()));
     if (m_g.Settings && !m_g.LoadErrorDetected) {
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALShortcutStatus"),
-                           m_g.ALShortcutStatus);
+                           m_logView.shownSidePanels());
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALShortcutCount"),
                            m_bar->largeButtons());
     }
-    m_g.LogSidebarOpen = false;
+    m_logView.setOutsideBarOpen(false);
     UnloadSidePanels();
     emit setFolderShows(m_g.ShuttingDown);
     QWidget::closeEvent(event);

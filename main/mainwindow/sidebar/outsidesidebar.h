@@ -10,6 +10,7 @@ class QMenu;
 namespace velorin {
 
 struct Globals;
+class LogViewState;
 class ShortcutBar;
 
 // The log sidebar: the log window's seven side panels in a window of their
@@ -19,8 +20,10 @@ class vlExternalSidebar : public QWidget
     Q_OBJECT
 public:
     // `createPanel` builds the panel window of a name ("alPanelNotes");
-    // nothing leaves that pane empty.
-    vlExternalSidebar(Globals &g, std::function<QWidget *(const QString &panel)> createPanel,
+    // nothing leaves that pane empty. `view` keeps the selected and shown
+    // panels and that the bar is up.
+    vlExternalSidebar(Globals &g, LogViewState &view,
+                      std::function<QWidget *(const QString &panel)> createPanel,
                       QWidget *parent = nullptr);
     ~vlExternalSidebar() override;
 
@@ -48,6 +51,7 @@ protected:
 
 private:
     Globals &m_g;
+    LogViewState &m_logView;
     std::function<QWidget *(const QString &)> m_createPanel;
     ShortcutBar *m_bar;
     QMap<int, QPointer<QWidget>> m_panels;

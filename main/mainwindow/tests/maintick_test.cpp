@@ -927,7 +927,6 @@ struct BusyTick
         ReplaceTickRequest(t, &MainTick::closeLabelDesigner,
                            [this] { done << QStringLiteral("label designer"); });
 
-        g.bShowForm91 = true;
         g.BandSpotterState = 1;
         t.s.bOpenMap = {true, 2};
         g.SpeechAvailable = true;
@@ -964,8 +963,7 @@ struct BusyTick
 // station step still leaves the rotor and the label designer their turn.
 TEST(MainTick, StepsComeInTheirOrderAndEndTheTickWhereTheyHold)
 {
-    const QStringList early = {"radio focus", "CW hold start", "open Form91", "band spotter",
-                               "CW hold release"};
+    const QStringList early = {"radio focus", "CW hold start", "band spotter", "CW hold release"};
     const QStringList rest = {"open OpenMap",
                               "rig spoken",
                               "clock",

@@ -1,6 +1,8 @@
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
@@ -55,6 +57,8 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
                        QStringLiteral("11111111111111"));
     f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeInterval"),
                        QStringLiteral("48"));
+    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogAllContacts"),
+                       QStringLiteral("True"));
     MDIForm1 w(f.g);
     w.load();
     w.show();
@@ -66,6 +70,10 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     // operator keyed at last goes back.
     EXPECT_EQ(f.g.CwElementMs, 48);
     f.g.CwElementMs = 60;
+    // The log view starts as the last run left it; what this run leaves goes back.
+    EXPECT_TRUE(w.logView().allContacts());
+    w.logView().setAllContacts(false);
+    w.logView().setSidePanel(3);
     // The station web site link switched on in this run says QRT at the close.
     f.g.VelorinLive = true;
     int flashes = 0;
@@ -79,6 +87,11 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
               QStringLiteral("111111111111110"));
     EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("CodeInterval")),
               QStringLiteral("60"));
+    EXPECT_EQ(SettingToBool(
+                  f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LogAllContacts"))),
+              false);
+    EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ALShortcut")),
+              QStringLiteral("3"));
 }
 
 TEST(MDIForm1, EmptyStationCallWritesNothingAtClose)

@@ -139,7 +139,7 @@ void Form95::RefreshWorkedBefore()
 {
     m_shown = m_g.WorkedBeforeCall;
     m_rows = m_shown.isEmpty() ? QList<WorkedBeforeRow>()
-                               : QueryWorkedBefore(m_g.LogbookPath, m_g.CurrentLogName, m_shown);
+                               : QueryWorkedBefore(m_g.Log.path(), m_g.Log.logName(), m_shown);
     m_model->removeRows(0, m_model->rowCount());
     // Dates and times as the log grid shows them.
     const auto shown = [this](const QString &stored) {

@@ -119,8 +119,8 @@ void ModemWindow::buildPanes(QTextEdit *&receive, const QString &receiveName, QT
 
 bool ModemWindow::WasWorkedBefore(const QString &call)
 {
-    return m_workedBefore->isWorkedBefore(m_g.LogbookPath, call, m_settings.lookup,
-                                          m_g.CurrentLogName, m_g.Rig().sBand);
+    return m_workedBefore->isWorkedBefore(m_g.Log.path(), call, m_settings.lookup,
+                                          m_g.Log.logName(), m_g.Rig().sBand);
 }
 
 bool ModemWindow::applyWordCommand(int id, const QHash<int, WordCommand> &commands,

@@ -842,11 +842,11 @@ void frmOptions::loadModes()
 void frmOptions::loadAllLogs()
 {
     auto *list = c<QListWidget>("List2");
-    ForEachRow(m_g.LogbookPath, QStringLiteral("SELECT log_name FROM LogList ORDER BY rowid"), {},
+    ForEachRow(m_g.Log.path(), QStringLiteral("SELECT log_name FROM LogList ORDER BY rowid"), {},
                [&](const QSqlQuery &q) {
                    const QString name = q.value(0).toString();
                    auto *item = new QListWidgetItem(name, list);
-                   item->setSelected(LogIsSelected(m_g.AllLogSelected, name));
+                   item->setSelected(LogIsSelected(m_g.Log.allLogSelected(), name));
                });
 }
 
@@ -1265,7 +1265,7 @@ void frmOptions::tellDigitalWindows(int engine)
 bool frmOptions::writeLogList(const QStringList &selected, bool *tableFound)
 {
     *tableFound = false;
-    DbConnection db(m_g.LogbookPath);
+    DbConnection db(m_g.Log.path());
     if (!db.isOpen())
         return false;
     QSqlDatabase d = db.db();
@@ -1491,7 +1491,7 @@ bool frmOptions::Apply()
     g.EQSLParms = SealSecret(g, QStringLiteral("EQSLParms"), EqslParms(eqslUser, eqslPassword));
     m_links->setEqslParms(eqslUser, eqslPassword);
     // 28, 29. All Logs and the station in the logbook.
-    g.AllLogSelected = selected.join(QLatin1Char('|'));
+    g.Log.setAllLogSelected(selected.join(QLatin1Char('|')));
     bool logListFound = false;
     if (!writeLogList(selected, &logListFound) && logListFound)
         say(QMessageBox::Warning, QStringLiteral("Velorin Error"),

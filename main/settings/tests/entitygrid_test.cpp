@@ -45,8 +45,12 @@ TEST(EntityGrid, CountsOrderEditorAndPrint)
                                                   "'ZZ', 0, 1)"))
                     .isEmpty());
     int editorOpened = 0;
+    QString editedPrefix;
     Form53 w(g);
-    QObject::connect(&w, &Form53::openEditor, [&] { ++editorOpened; });
+    QObject::connect(&w, &Form53::openEditor, [&](const QString &prefix) {
+        ++editorOpened;
+        editedPrefix = prefix;
+    });
     EXPECT_EQ(w.counts().active, 3);
     EXPECT_EQ(w.counts().inactive, 2);
     auto *model = qobject_cast<QSqlQueryModel *>(w.grid()->model());
@@ -70,7 +74,7 @@ TEST(EntityGrid, CountsOrderEditorAndPrint)
     w.grid()->setCurrentIndex(model->index(2, 0));
     w.editEntity();
     EXPECT_EQ(editorOpened, 1);
-    EXPECT_EQ(g.QueryCall, QStringLiteral("VO"));
+    EXPECT_EQ(editedPrefix, QStringLiteral("VO"));
 
     const QString pdf = dir.file(QStringLiteral("grid.pdf"));
     {

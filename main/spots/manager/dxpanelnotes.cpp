@@ -33,8 +33,8 @@ dxPanelNotes::dxPanelNotes(Globals &g, QWidget *parent)
 
 void dxPanelNotes::load()
 {
-    m_logName = m_g.CurrentLogName;
-    m_rowFound = ReadFirstRow(m_g.LogbookPath,
+    m_logName = m_g.Log.logName();
+    m_rowFound = ReadFirstRow(m_g.Log.path(),
                               QStringLiteral("SELECT DXSMNote FROM LogList WHERE Log_Name = ? "
                                              "COLLATE NOCASE ORDER BY rowid LIMIT 1"),
                               {m_logName}, [&](const QSqlQuery &q) {
@@ -48,7 +48,7 @@ bool dxPanelNotes::save(QString *error)
 {
     if (!m_rowFound)
         return false; // no log of that name: nothing lands on another log
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     if (!c.isOpen()) {
         if (error)
             *error = c.errorText();

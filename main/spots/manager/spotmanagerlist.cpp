@@ -309,7 +309,7 @@ QString Form6::cellTip(int row) const
                                   m_model->value(row, QStringLiteral("color")).toLongLong(),
                                   m_model->value(row, QStringLiteral("forecolor")).toLongLong());
     case 3:
-        return WorkedStatusText(m_g.LogbookPath, m_model->text(row, QStringLiteral("dx")).trimmed(),
+        return WorkedStatusText(m_g.Log.path(), m_model->text(row, QStringLiteral("dx")).trimmed(),
                                 m_model->value(row, QStringLiteral("band")).toInt(),
                                 m_model->text(row, QStringLiteral("mode")));
     default:

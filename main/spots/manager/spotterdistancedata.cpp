@@ -318,7 +318,7 @@ void Dialog25::merge()
         return a.compare(b, Qt::CaseInsensitive) == 0 ||
                (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
     };
-    if (!m_g.LogbookPath.isEmpty() && same(path, m_g.LogbookPath))
+    if (!m_g.Log.path().isEmpty() && same(path, m_g.Log.path()))
         return;
     if (same(path, m_db->path())) {
         ask(QStringLiteral("You can't merge the current database with itself."),

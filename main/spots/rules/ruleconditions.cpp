@@ -121,12 +121,29 @@ Step EntityStep(const QString &value, const QVariant &dxcc, const QVariant &dxcc
     return Of(!dxcc.isNull() && dxcc.toString() == value);
 }
 
+const QString &SpotText(const QVariant &field, QString &scratch)
+{
+    if (field.metaType() == QMetaType::fromType<QString>())
+        return *static_cast<const QString *>(field.constData());
+    scratch = field.toString();
+    return scratch;
+}
+
+ContinentCondition::ContinentCondition(const QVariant &value)
+    : m_null(value.isNull()), m_value(value.toString())
+{}
+
+Step ContinentCondition::step(const QVariant &continent) const
+{
+    if (m_null || continent.isNull())
+        return Step::Fail;
+    QString scratch;
+    return Of(!m_value.isEmpty() && m_value.contains(SpotText(continent, scratch)));
+}
+
 Step ContinentStep(const QVariant &value, const QVariant &continent)
 {
-    if (value.isNull() || continent.isNull())
-        return Step::Fail;
-    const QString v = value.toString(), c = continent.toString();
-    return Of(!v.isEmpty() && v.contains(c));
+    return ContinentCondition(value).step(continent);
 }
 
 BandCondition::BandCondition(const QVariant &value) : m_null(value.isNull())
@@ -172,20 +189,32 @@ Step DistanceStep(const QVariant &value, const QVariant &distance, bool lookupSp
     return Step::Fail;
 }
 
-Step ModeStep(const QVariant &value, const QVariant &mode)
+ModeCondition::ModeCondition(const QVariant &value)
+    : m_null(value.isNull()), m_value(value.toString())
+{}
+
+Step ModeCondition::step(const QVariant &mode) const
 {
     if (mode.isNull())
         return Step::NoEffect;
-    if (value.isNull())
+    if (m_null)
         return Step::Fail;
-    const QString m = mode.toString(), v = value.toString();
-    static const char *const phone[] = {"USB", "LSB", "SSB", "AM", "FM"};
-    for (const char *p : phone)
-        if (m == QLatin1String(p))
-            return Of(v == QLatin1String("Phone"));
+    QString scratch;
+    const QString &m = SpotText(mode, scratch);
+    static constexpr QLatin1String phone[] = {QLatin1String("USB"), QLatin1String("LSB"),
+                                              QLatin1String("SSB"), QLatin1String("AM"),
+                                              QLatin1String("FM")};
+    for (const QLatin1String p : phone)
+        if (m == p)
+            return Of(m_value == QLatin1String("Phone"));
     if (m == QLatin1String("PSK31"))
-        return Of(v == QLatin1String("RTTY/PSK"));
-    return Of(!v.isEmpty() && v.contains(m));
+        return Of(m_value == QLatin1String("RTTY/PSK"));
+    return Of(!m_value.isEmpty() && m_value.contains(m));
+}
+
+Step ModeStep(const QVariant &value, const QVariant &mode)
+{
+    return ModeCondition(value).step(mode);
 }
 
 Step TimeStep(const QVariant &value, const QVariant &webtime, const QVariant &datehere)

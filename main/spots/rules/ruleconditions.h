@@ -33,6 +33,34 @@ Step SourceStep(const QString &value, const QVariant &source);
 Step EntityStep(const QString &value, const QVariant &dxcc, const QVariant &dxccNumber);
 Step ContinentStep(const QVariant &value, const QVariant &continent);
 
+// The text a spot field holds: the field's own string when it holds one,
+// else its text put in `scratch`. The walk reads fields without copies.
+const QString &SpotText(const QVariant &field, QString &scratch);
+
+// A continent condition's value read once (ContinentStep).
+class ContinentCondition
+{
+public:
+    explicit ContinentCondition(const QVariant &value = {});
+    Step step(const QVariant &continent) const;
+
+private:
+    bool m_null = true;
+    QString m_value;
+};
+
+// A mode condition's value read once (ModeStep).
+class ModeCondition
+{
+public:
+    explicit ModeCondition(const QVariant &value = {});
+    Step step(const QVariant &mode) const;
+
+private:
+    bool m_null = true;
+    QString m_value;
+};
+
 // A band condition's value ("/160/80/UNK/") read once.
 class BandCondition
 {

@@ -171,10 +171,10 @@ void RuleEngine::start()
     RulePassInput in;
     in.rules = m_rules;
     in.nowUtc = QDateTime::currentDateTimeUtc();
-    in.logbookPath = m_g.LogbookPath;
+    in.logbookPath = m_g.Log.path();
     in.bandPlanPath = m_g.BandPlanDb;
-    in.currentLogName = m_g.CurrentLogName;
-    const AllLogsFilter all = BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName);
+    in.currentLogName = m_g.Log.logName();
+    const AllLogsFilter all = BuildAllLogsFilter(m_g.Log.allLogSelected(), m_g.Log.logName());
     in.allLogs = all.names;
     in.bulletin = bulletinFor();
     in.lookupSpotter = m_g.LookupSpotter;

@@ -21,8 +21,8 @@ SpotListQuery SpotListBuilder::build(int orderCode)
     const AwardPanelFilter awardPanel = AwardPanelOf(m_g, m_filter.filter());
     if (const std::optional<Award> award = ListedAward(awardPanel)) {
         NeededSpotContext context;
-        context.logbookPath = m_g.LogbookPath;
-        context.logName = m_g.CurrentLogName;
+        context.logbookPath = m_g.Log.path();
+        context.logName = m_g.Log.logName();
         context.folderNodeText = f.folder.trimmed().isEmpty() ? QStringLiteral("Inbox") : f.folder;
         context.bandPlanPath = m_g.BandPlanDb;
         const NeededSpotQuery needed =

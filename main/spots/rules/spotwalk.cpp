@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -77,6 +78,8 @@ struct Rule
     RuleTextPattern dx, note, spotter;
     FrequencyRange frequency;
     BandCondition band;
+    ContinentCondition continent, spotterContinent;
+    ModeCondition mode;
     QString source, entity;
     bool action[15] = {};
     bool ageUsed = false;
@@ -110,6 +113,9 @@ Rule Compile(const ActiveRuleTable &t, int row)
     r.spotter = RuleTextPattern(r.value[4].toString());
     r.frequency = ParseFrequencyRange(r.value[1].toString());
     r.band = BandCondition(r.value[12]);
+    r.continent = ContinentCondition(r.value[7]);
+    r.spotterContinent = ContinentCondition(r.value[11]);
+    r.mode = ModeCondition(r.value[10]);
     r.source = r.value[5].toString();
     r.entity = r.value[6].toString();
     r.ageUsed = r.conditionUsed[8];
@@ -208,6 +214,42 @@ QString WalkRead(const QVector<Rule> &rules)
            QStringLiteral(" FROM spots");
 }
 
+// The whole-number columns a save writes, in the read's order from `keep`.
+constexpr int kWrittenNumbers = 16;
+constexpr int kFirstWrittenNumber = 23;
+// Which of them are flags (keep, tested, the ages, usecolor, voice, tune).
+constexpr quint32 kWrittenFlags = 0x7f | 1u << 9 | 1u << 11 | 1u << 12;
+const char *const kWrittenNumberColumns[kWrittenNumbers] = {
+    "keep",      "tested",   "age5",     "age10", "age15", "age30", "age60", "color",
+    "forecolor", "usecolor", "pinstyle", "voice", "tune",  "email", "page",  "priority"};
+
+// The values a save writes.
+struct SpotWrite
+{
+    QVariant folder, qsx;
+    std::array<qint64, kWrittenNumbers> numbers = {};
+
+    bool operator==(const SpotWrite &o) const
+    {
+        return numbers == o.numbers && folder == o.folder && qsx == o.qsx;
+    }
+};
+
+size_t qHash(const SpotWrite &w, size_t seed = 0)
+{
+    return qHashMulti(seed, qHashRange(w.numbers.begin(), w.numbers.end()), w.folder.toString(),
+                      w.qsx.toLongLong());
+}
+
+// What the row holds in the columns a save writes, as read or last saved: a
+// save passes over a row the walk left as it was.
+struct StoredSpot
+{
+    SpotWrite values;
+    quint32 exact = 0; // bit k: column k holds exactly values.numbers[k]
+};
+constexpr quint32 kAllExact = (1u << kWrittenNumbers) - 1;
+
 struct Spot
 {
     qint64 id = 0;
@@ -219,7 +261,8 @@ struct Spot
     bool useColor = false, voice = false, tune = false;
     qint64 email = 0, page = 0, priority = 0;
     double latitude = 0, longitude = 0;
-    bool dirty = false;
+    StoredSpot stored;
+    bool dirty = false; // the walk set values: the save compares them with the row
 
     bool allAged() const { return ages[0] && ages[1] && ages[2] && ages[3] && ages[4]; }
     QString text(const QVariant &v) const { return v.toString(); }
@@ -245,19 +288,33 @@ Spot ReadSpot(const SqliteStatement &q)
           &s.distance, &s.mode,      &s.datehere,   &s.prefix,    &s.zone,        &s.grid,
           &s.lotw,     &s.folder,    &s.index,      &s.qsx})
         *v = q.value(i++);
-    s.keep = FlagAt(q, i++);
-    s.tested = FlagAt(q, i++);
-    for (bool &a : s.ages)
-        a = FlagAt(q, i++);
-    s.color = NumberAt(q, i++);
-    s.foreColor = NumberAt(q, i++);
-    s.useColor = FlagAt(q, i++);
-    s.pinStyle = NumberAt(q, i++);
-    s.voice = FlagAt(q, i++);
-    s.tune = FlagAt(q, i++);
-    s.email = NumberAt(q, i++);
-    s.page = NumberAt(q, i++);
-    s.priority = NumberAt(q, i++);
+    s.stored.values.folder = s.folder;
+    s.stored.values.qsx = s.qsx;
+    // The written columns, each read once: a whole number as it stands,
+    // anything else as a flag or a number reads it.
+    Q_ASSERT(i == kFirstWrittenNumber);
+    std::array<qint64, kWrittenNumbers> &n = s.stored.values.numbers;
+    for (int k = 0; k < kWrittenNumbers; ++k, ++i) {
+        if (q.kind(i) == SqliteStatement::Kind::Integer) {
+            n[k] = q.integer(i);
+            s.stored.exact |= 1u << k;
+        } else {
+            n[k] = kWrittenFlags & (1u << k) ? FlagAt(q, i) : NumberAt(q, i);
+        }
+    }
+    s.keep = n[0] != 0;
+    s.tested = n[1] != 0;
+    for (int a = 0; a < 5; ++a)
+        s.ages[a] = n[2 + a] != 0;
+    s.color = n[7];
+    s.foreColor = n[8];
+    s.useColor = n[9] != 0;
+    s.pinStyle = n[10];
+    s.voice = n[11] != 0;
+    s.tune = n[12] != 0;
+    s.email = n[13];
+    s.page = n[14];
+    s.priority = n[15];
     s.latitude = q.value(i++).toDouble();
     s.longitude = q.value(i++).toDouble();
     return s;
@@ -291,6 +348,7 @@ private:
     QString openSpotsFilter();
     bool readSpots(const QString &sql, QList<Spot> &into);
     bool save(Spot &s);
+    bool writeSaved();
     bool walkSpot(Spot &s);
     void conditions(const Rule &rule, int row, Spot &s, bool &running, bool &mark);
     void actions(const Rule &rule, int row, Spot &s, bool first);
@@ -309,11 +367,16 @@ private:
     RulePassOutcome m_out;
     QVector<Rule> m_rules;
     int m_upper = 0; // R
+    // Saved rows wait here, by the values they get, to be written by one
+    // UPDATE each before anything reads the spots again: a statement run
+    // per row costs more than the row's own write.
     SqliteStatement m_update;
+    QHash<SpotWrite, QList<qint64>> m_saved;
     QSqlQuery m_folderSeek{m_db}, m_folderCount{m_db}, m_folderSet{m_db};
     QStringList m_spotColumns;
     bool m_retest = false;
     bool m_scanned = false; // the read went through the table, not the open-spot index
+    qint64 m_openSpots = 0;
     bool m_workedChecked = false;
     QSet<QString> m_announced;
     int m_popups = 0;
@@ -331,11 +394,13 @@ private:
 
 bool Pass::prepare()
 {
-    const QString update = QStringLiteral(
-        "UPDATE spots SET Foldername = ?, keep = ?, tested = ?, age5 = ?, age10 = ?, age15 = ?, "
-        "age30 = ?, age60 = ?, color = ?, forecolor = ?, usecolor = ?, pinstyle = ?, voice = ?, "
-        "tune = ?, email = ?, page = ?, priority = ?, qsx = ? WHERE id = ?");
-    m_update = SqliteStatement(m_db, update);
+    QStringList set = {QStringLiteral("Foldername = ?")};
+    for (const char *column : kWrittenNumberColumns)
+        set << QLatin1String(column) + QStringLiteral(" = ?");
+    set << QStringLiteral("qsx = ?");
+    m_update =
+        SqliteStatement(m_db, QStringLiteral("UPDATE spots SET ") + set.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" WHERE id IN (SELECT value FROM json_each(?))"));
     if (!m_update.isValid() ||
         !m_folderSeek.prepare(
             QStringLiteral("SELECT count FROM folders WHERE foldername = ? LIMIT 1")) ||
@@ -360,7 +425,9 @@ QString Pass::openSpotsFilter()
     SqliteStatement count(m_db, QStringLiteral("SELECT (SELECT count(*) FROM spots WHERE ") +
                                     OpenSpotCondition() +
                                     QStringLiteral("), (SELECT count(*) FROM spots)"));
-    const bool mostOpen = count.next() && count.integer(0) * 2 > count.integer(1);
+    const bool counted = count.next();
+    m_openSpots = counted ? count.integer(0) : 0;
+    const bool mostOpen = counted && m_openSpots * 2 > count.integer(1);
     m_scanned = mostOpen;
     return (mostOpen ? QStringLiteral(" NOT INDEXED WHERE ") : QStringLiteral(" WHERE ")) +
            OpenSpotCondition();
@@ -381,20 +448,42 @@ bool Pass::save(Spot &s)
 {
     if (!s.dirty)
         return true;
-    const qint64 numbers[] = {s.keep,    s.tested, s.ages[0],   s.ages[1],  s.ages[2],  s.ages[3],
-                              s.ages[4], s.color,  s.foreColor, s.useColor, s.pinStyle, s.voice,
-                              s.tune,    s.email,  s.page,      s.priority};
-    int at = 0;
-    m_update.bind(at++, s.folder);
-    for (const qint64 n : numbers)
-        m_update.bindInteger(at++, n);
-    m_update.bind(at++, s.qsx);
-    m_update.bindInteger(at, s.id);
-    if (!m_update.exec()) {
-        m_out.error = m_update.error();
-        return false;
-    }
     s.dirty = false;
+    const SpotWrite values = {s.folder,
+                              s.qsx,
+                              {s.keep, s.tested, s.ages[0], s.ages[1], s.ages[2], s.ages[3],
+                               s.ages[4], s.color, s.foreColor, s.useColor, s.pinStyle, s.voice,
+                               s.tune, s.email, s.page, s.priority}};
+    // A row the walk left as it was is not written again. SQLite rewrites
+    // the whole row for any column set, and binding a column costs less than
+    // its reading from the old row: a changed row gets all of them.
+    if (s.stored.exact == kAllExact && s.stored.values == values)
+        return true;
+    m_saved[values].append(s.id);
+    s.stored = {values, kAllExact};
+    return true;
+}
+
+bool Pass::writeSaved()
+{
+    for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
+        const SpotWrite &w = it.key();
+        QByteArray ids = "[";
+        for (const qint64 id : it.value())
+            ids += QByteArray::number(id) + ',';
+        ids.back() = ']';
+        int at = 0;
+        m_update.bind(at++, w.folder);
+        for (const qint64 n : w.numbers)
+            m_update.bindInteger(at++, n);
+        m_update.bind(at++, w.qsx);
+        m_update.bind(at, QString::fromLatin1(ids));
+        if (!m_update.exec()) {
+            m_out.error = m_update.error();
+            return false;
+        }
+    }
+    m_saved.clear();
     return true;
 }
 
@@ -420,6 +509,7 @@ RulePassOutcome Pass::run()
         const QString sql = WalkRead(m_rules) +
                             (m_in.readEverySpot ? QString() : openSpotsFilter()) +
                             QStringLiteral(" ORDER BY id DESC");
+        spots.reserve(m_openSpots);
         ok = readSpots(sql, spots);
         spots.removeIf([](const Spot &s) { return s.tested && s.allAged(); });
     }
@@ -526,7 +616,10 @@ void Pass::conditions(const Rule &rule, int row, Spot &s, bool &running, bool &m
         }
     };
     auto text = [&](int k, const RuleTextPattern &pattern, const QVariant &field) {
-        apply(k, [&] { return pattern.matches(field.toString()) ? Step::Pass : Step::Fail; });
+        apply(k, [&] {
+            QString scratch;
+            return pattern.matches(SpotText(field, scratch)) ? Step::Pass : Step::Fail;
+        });
     };
     text(0, rule.dx, s.dx);
     apply(1,
@@ -537,8 +630,8 @@ void Pass::conditions(const Rule &rule, int row, Spot &s, bool &running, bool &m
     apply(6, [&] {
         return rule.value[6].isNull() ? Step::Fail : EntityStep(rule.entity, s.dxcc, s.dxccNumber);
     });
-    apply(7, [&] { return ContinentStep(rule.value[7], s.continent); });
-    apply(11, [&] { return ContinentStep(rule.value[11], s.spotterCont); });
+    apply(7, [&] { return rule.continent.step(s.continent); });
+    apply(11, [&] { return rule.spotterContinent.step(s.spotterCont); });
     apply(12, [&] { return rule.band.step(s.band); });
     apply(13, [&] { return DistanceStep(rule.value[13], s.distance, m_in.lookupSpotter); });
     if (rule.conditionUsed[9] && !rule.workedKey.isNull() &&
@@ -557,7 +650,7 @@ void Pass::conditions(const Rule &rule, int row, Spot &s, bool &running, bool &m
             mark = false;
     }
     Q_UNUSED(row);
-    apply(10, [&] { return ModeStep(rule.value[10], s.mode); });
+    apply(10, [&] { return rule.mode.step(s.mode); });
     apply(3, [&] { return TimeStep(rule.value[3], s.webtime, s.datehere); });
 }
 
@@ -755,7 +848,7 @@ void Pass::copy(const Rule &rule, Spot &s)
     if (s.folder.toString() != QLatin1String("Inbox") || !folderExists(rule.copyFolder) ||
         index.contains(QLatin1String("__")) || m_spotColumns.isEmpty())
         return;
-    if (!save(s))
+    if (!save(s) || !writeSaved())
         return;
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral(
@@ -791,6 +884,8 @@ void Pass::move(const Rule &rule, Spot &s)
     if (s.folder.toString() != QLatin1String("Inbox"))
         return;
     m_out.folderCountsChanged = true;
+    if (!writeSaved())
+        return;
     m_folderCount.bindValue(0, rule.moveFolder);
     if (!m_folderCount.exec() || !m_folderCount.next())
         return;
@@ -841,6 +936,8 @@ QString Pass::phoneText(const Spot &s) const
 
 bool Pass::endOfPass()
 {
+    if (!writeSaved())
+        return false;
     // Spots marked for the station service.
     if (m_in.activeConnection) {
         QList<Spot> marked;
@@ -872,6 +969,8 @@ bool Pass::endOfPass()
             m_out.uploads << u;
         }
     }
+    if (!writeSaved())
+        return false;
     if (m_in.spotHold)
         return true;
     // The alert walk: newest row first, as the rule walk went.
@@ -911,6 +1010,8 @@ bool Pass::endOfPass()
                 return false;
         }
     }
+    if (!writeSaved())
+        return false;
     // Moves to the end of the list: the spot alone gets a new key below the
     // lowest, so every other spot keeps its key and the table stays whole.
     for (const QString &key : std::as_const(m_endOfList)) {

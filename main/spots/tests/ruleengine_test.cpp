@@ -27,12 +27,12 @@ protected:
     void SetUp() override
     {
         g.SpotListDb = spotList();
-        g.LogbookPath = logbook();
+        g.Log.setPath(logbook());
         g.BandPlanDb = bandPlan();
         g.SpotNotify = true;
         g.PagerEnabled = true;
         g.CurrentRuleProfile = QStringLiteral("Test");
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setLogName(QStringLiteral("Main"));
         g.StationSiteHost = QStringLiteral("service.example");
         g.MyCall = QStringLiteral("QQ0OP");
         g.MailTo = QStringLiteral("op@example.org");
@@ -382,7 +382,7 @@ TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
     ASSERT_EQ(counted.count(), 1);
     EXPECT_FALSE(counted.at(0).at(1).toString().startsWith("Needed spots could not be found"));
 
-    g.LogbookPath = tmp.file(QStringLiteral("missing/Logbook.db"));
+    g.Log.setPath(tmp.file(QStringLiteral("missing/Logbook.db")));
     engine.buildSpotListQuery(0);
     EXPECT_EQ(listed(), 0);
     ASSERT_EQ(counted.count(), 2);

@@ -406,6 +406,49 @@ TEST_F(RulesTest, ASpotForwardedToThePacketNodeIsOneLine)
     EXPECT_EQ(out.packetLines, QStringList{QStringLiteral("DX QQ1AA 14025.0 cqBYE up")});
 }
 
+// A row the walk changed is written once with every column the pass sets; a
+// row it left as it was is not written, however many rules matched it. A
+// stored form other than a whole number is written as before.
+TEST_F(RulesTest, OnlyTheRowsTheWalkChangedAreWritten)
+{
+    const QStringList written = {"Foldername", "keep",     "tested", "age5",  "age10",
+                                 "age15",      "age30",    "age60",  "color", "forecolor",
+                                 "usecolor",   "pinstyle", "voice",  "tune",  "email",
+                                 "page",       "priority", "qsx"};
+    exec(spotList(), QStringLiteral("CREATE TABLE written (id INTEGER, col TEXT)"));
+    for (const QString &col : written)
+        exec(spotList(), QStringLiteral("CREATE TRIGGER written_%1 AFTER UPDATE OF %1 ON spots "
+                                        "BEGIN INSERT INTO written VALUES (new.id, '%1'); END")
+                             .arg(col));
+    addRule({{"Used8", 1}, {"Age", 5}, {"Action0", 1}, {"ColorNumber", 5}});
+    addRule({{"Action0", 1}, {"ColorNumber", 7}, {"Action7", 1}, {"Action13", 1}, {"priority", 9}});
+    V stored;
+    for (const QString &col : written.mid(1, 16))
+        stored.insert(col, 0);
+    stored.insert(QStringLiteral("qsx"), QVariant());
+    // Tested, aged five minutes and highlighted already: the age rule
+    // matches again and changes nothing.
+    V same = stored;
+    same.insert({{"tested", 1}, {"age5", 1}, {"color", 5}, {"usecolor", 1}, {"webtime", "1418"}});
+    const qint64 unchanged = addSpot(same);
+    V fresh = stored;
+    fresh.insert({{"dx", "QQ2BB"}, {"webtime", "1428"}, {"voice", "False"}});
+    const qint64 changed = addSpot(fresh);
+    ASSERT_TRUE(fakes::RuleFixture::pass().completed);
+    // The changed row in one write of every column the pass sets.
+    QStringList changedColumns;
+    for (const QString &col : written)
+        changedColumns << QString::number(changed) + QLatin1Char('|') + col;
+    changedColumns.sort();
+    EXPECT_EQ(column(QStringLiteral("SELECT id, col FROM written ORDER BY id, col")),
+              changedColumns);
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT id, Foldername, keep, tested, age5, age10, color, "
+                              "usecolor, priority, typeof(voice), qsx FROM spots ORDER BY id")),
+        (QStringList{QStringLiteral("%1|Inbox|0|1|1|0|5|1|0|integer|").arg(unchanged),
+                     QStringLiteral("%1|Inbox|1|1|0|0|7|1|9|integer|").arg(changed)}));
+}
+
 TEST(RuleDescription, LinesJoinedByAndOrAndTheActionsAfter)
 {
     ActiveRuleTable t;

@@ -99,13 +99,13 @@ bool External::callTooLong(const QString &call)
 
 int External::columnSize(const QString &column)
 {
-    if (m_columnSizesOf != m_g.LogbookPath) {
+    if (m_columnSizesOf != m_g.Log.path()) {
         m_columnSizes.clear();
-        m_columnSizesOf = m_g.LogbookPath;
+        m_columnSizesOf = m_g.Log.path();
     }
     auto it = m_columnSizes.find(column);
     if (it == m_columnSizes.end())
-        it = m_columnSizes.insert(column, qMax(0, MainLogTextSize(m_g.LogbookPath, column)));
+        it = m_columnSizes.insert(column, qMax(0, MainLogTextSize(m_g.Log.path(), column)));
     return *it;
 }
 
@@ -492,7 +492,7 @@ QString External::GetCurrentRadio()
 qint32 External::logbookCount(const QString &sql, const QVariantList &bound)
 {
     qint32 n = 0;
-    if (!ReadFirstRow(m_g.LogbookPath, sql, bound,
+    if (!ReadFirstRow(m_g.Log.path(), sql, bound,
                       [&](const QSqlQuery &q) { n = q.value(0).toInt(); })) {
         fail(QStringLiteral("The logbook cannot be read."));
         return 0;
@@ -517,7 +517,7 @@ QString External::GetLogNames(qint32 logindex)
     if (logindex < 0)
         return {};
     QString name;
-    if (!RunSelect(m_g.LogbookPath,
+    if (!RunSelect(m_g.Log.path(),
                    QStringLiteral("SELECT log_name FROM LogList ORDER BY rowid LIMIT 1 OFFSET ?"),
                    {logindex}, [&](QSqlQuery &q) {
                        if (q.next())
@@ -531,24 +531,24 @@ QString External::GetLogNames(qint32 logindex)
 
 QString External::GetLogCurrentName()
 {
-    return m_g.CurrentLogName;
+    return m_g.Log.logName();
 }
 
 qint32 External::GetLogFieldCount()
 {
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     return c.isOpen() ? qint32(MainLogFields(c.db()).size()) : 0;
 }
 
 QString External::GetLogFieldNames(qint32 fieldindex)
 {
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     return c.isOpen() ? MainLogFields(c.db()).value(fieldindex) : QString();
 }
 
 qint32 External::GetLogFieldIndex(const QString &fieldname)
 {
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     if (!c.isOpen())
         return 0;
     const QStringList fields = MainLogFields(c.db());
@@ -560,7 +560,7 @@ qint32 External::GetLogFieldIndex(const QString &fieldname)
 
 QString External::GetLogQSOData(const QString &logname, qint32 qsoindex, qint32 fieldindex)
 {
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     if (!c.isOpen()) {
         fail(QStringLiteral("The logbook cannot be read."));
         return {};
@@ -582,7 +582,7 @@ QString External::GetLogQSOData(const QString &logname, qint32 qsoindex, qint32 
 
 qint32 External::SetLogCurrent(const QString &logname)
 {
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     QSqlQuery q(c.db());
     if (!c.isOpen() || !q.exec(QStringLiteral("SELECT log_name FROM LogList"))) {
         fail(QStringLiteral("The logbook cannot be read."));
@@ -591,8 +591,8 @@ qint32 External::SetLogCurrent(const QString &logname)
     while (q.next()) {
         const QString name = q.value(0).toString();
         if (name.toLower() == logname.toLower()) {
-            m_g.CurrentLogName = name;
-            m_g.LogSwitchPending = true;
+            m_g.Log.setLogName(name);
+            m_g.Log.tellLogSwitched();
             return NoError;
         }
     }
@@ -601,7 +601,7 @@ qint32 External::SetLogCurrent(const QString &logname)
 
 qint32 External::SetLogDeleteRecord(const QString &logname, qint32 qsoindex)
 {
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     if (!c.isOpen()) {
         fail(QStringLiteral("The logbook cannot be opened."));
         return 0;
@@ -618,7 +618,7 @@ qint32 External::SetLogDeleteRecord(const QString &logname, qint32 qsoindex)
         fail(q.lastError().text());
         return 0;
     }
-    m_g.LogSwitchPending = true;
+    m_g.Log.tellLogSwitched();
     return NoError;
 }
 
@@ -676,7 +676,7 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
 qint32 External::SetLogQSOData(const QString &logname, qint32 qsoindex, qint32 fieldindex,
                                const QString &logdata)
 {
-    DbConnection c(m_g.LogbookPath);
+    DbConnection c(m_g.Log.path());
     if (!c.isOpen()) {
         fail(QStringLiteral("The logbook cannot be opened."));
         return 0;

@@ -183,9 +183,9 @@ struct Fixture
 
     Fixture()
     {
-        g.LogbookPath = tmp.file("Logbook.db");
-        CreateEmptyLogbook(g.LogbookPath);
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setPath(tmp.file("Logbook.db"));
+        CreateEmptyLogbook(g.Log.path());
+        g.Log.setLogName(QStringLiteral("Main"));
         WritableRig(g).lFrequency = 0;
         timerForExt.setInterval(1);
         timerForExt.setSingleShot(true);
@@ -198,13 +198,13 @@ struct Fixture
         ports->on.setPTT = [this](bool on) { calls << QString("ptt %1").arg(on); };
         ports->on.createLogRecord = [this](LogRecordRequest &r) {
             ++logRecords;
-            LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
+            LogRecordContext c{g, g.Log.path(), g.BandPlanDb};
             return CreateLogRecord(r, c);
         };
     }
     void addLog(const QString &name, int contacts)
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         q.prepare("INSERT INTO LogList (log_name) VALUES (?)");
         q.addBindValue(name);
@@ -370,14 +370,14 @@ TEST(External, LogReadsWritesAndDeletes)
     EXPECT_EQ(x.SetLogQSOData("Main", 1, rx, "14025000"), 0);
     EXPECT_EQ(x.GetLogQSOData("Main", 1, rx).toDouble(), 1402500);
     EXPECT_EQ(x.SetLogCurrent("CONTEST"), 0);
-    EXPECT_EQ(f.g.CurrentLogName, "Contest");
+    EXPECT_EQ(f.g.Log.logName(), "Contest");
     EXPECT_EQ(x.SetLogCurrent("nowhere"), 1011);
     EXPECT_EQ(x.SetLogDeleteRecord("Contest", 0), 1013);
     EXPECT_EQ(x.SetLogDeleteRecord("Main", 5), 1005);
     EXPECT_EQ(x.SetLogDeleteRecord("Main", 0), 0);
     EXPECT_EQ(x.GetLogQSOCount("Main"), 2);
     // Writing a contact: a short call, and one stored.
-    f.g.CurrentLogName = "Main";
+    f.g.Log.setLogName("Main");
     EXPECT_EQ(
         x.SetLogRecord("K1", "", "", "", "CW", "", "", "12:00", "1/2/2024", "", "", "", "", ""),
         1000);
@@ -403,7 +403,7 @@ TEST(External, LogReadsOfAnUnreadableLogbookAnswerNothing)
     f.addLog("Main", 2);
     External x(f.g, f.ports, nullptr, true);
     ASSERT_GT(x.GetLogCount(), 0);
-    f.g.LogbookPath = f.tmp.file("missing.db");
+    f.g.Log.setPath(f.tmp.file("missing.db"));
     EXPECT_EQ(x.GetLogCount(), 0);
     EXPECT_EQ(x.GetLogQSOCount("Main"), 0);
     EXPECT_EQ(x.GetLogNames(0), "");
@@ -491,7 +491,7 @@ TEST(External, SetLogRecordStoresWhatTheCallerGave)
                                  a[11], a[12], a[13]),
                   0)
             << a[0].toStdString();
-        DbConnection c(f.g.LogbookPath);
+        DbConnection c(f.g.Log.path());
         QSqlQuery q(c.db());
         ASSERT_TRUE(q.exec("SELECT call, band, his_rst, my_rst, rx_frequency, time_start, my_call, "
                            "his_name, qth, state, country, source FROM MainLog "
@@ -546,7 +546,7 @@ TEST(External, SetLogRecordStoresWhatTheCallerGave)
     EXPECT_EQ(x.SetLogRecord("K1ABG", "", "", "20M", "CW", "", "", "12:00", "2024-01-02",
                              QString(50, 'N'), QString(100, 'Q'), "NSW", QString(60, 'C'), ""),
               0);
-    DbConnection c(f.g.LogbookPath);
+    DbConnection c(f.g.Log.path());
     QSqlQuery q(c.db());
     ASSERT_TRUE(q.exec("SELECT his_name, qth, state, country FROM MainLog WHERE call = 'K1ABG'") &&
                 q.next());
@@ -801,7 +801,7 @@ TEST(External, OneProgramWithManyConnectionsIsCappedAsOne)
     EXPECT_EQ(logRecord("K1ABC", "1/2/-2024"), 1003);
     EXPECT_EQ(f.logRecords, stored);
     EXPECT_EQ(logRecord("K1ABC", "1/2/2024"), 0);
-    DbConnection db(f.g.LogbookPath);
+    DbConnection db(f.g.Log.path());
     QSqlQuery q(db.db());
     ASSERT_TRUE(q.exec("SELECT time_start FROM MainLog WHERE call = 'K1ABC'") && q.next());
     EXPECT_EQ(q.value(0).toString(), "2024-01-02T12:00:00Z");

@@ -39,7 +39,7 @@ struct ExitBackupFixture
         folder.makeFolder(QStringLiteral("Databases"));
         for (const QString &name : kAll)
             MakeDatabase(folder.file(QStringLiteral("Databases/") + name));
-        g.LogbookPath = folder.file(QStringLiteral("Databases/Logbook.db"));
+        g.Log.setPath(folder.file(QStringLiteral("Databases/Logbook.db")));
         g.BackupOnShutdown = true;
         g.BackupLogShutdownPrompt = 1;
         ui.backup.pauseScale = 0;
@@ -122,7 +122,8 @@ TEST(ExitBackup, EachChoiceOfTheProgramExitPage)
         ExitBackupFixture f;
         f.g.BackupOnShutdown = c.onShutdown;
         f.g.BackupWhenChanges = c.onlyAfterChange;
-        f.g.LogChanged = c.logChanged;
+        if (c.logChanged)
+            f.g.Log.markChanged();
         f.g.BackupLogShutdownPrompt = c.prompt;
         f.answer = c.answer;
         if (c.ownFolder)
@@ -207,7 +208,7 @@ TEST(ExitBackup, WhereEachFolderGetsTheArchive)
         SCOPED_TRACE(c.folder);
         Globals g;
         g.DataPath = QStringLiteral("/data/Velorin");
-        g.LogbookPath = QStringLiteral("/data/Velorin/Databases/Logbook.db");
+        g.Log.setPath(QStringLiteral("/data/Velorin/Databases/Logbook.db"));
         g.BackupLogShutdownPath = QLatin1String(c.folder);
         const ExitBackupPlan plan = PlanExitBackup(g);
         const QString archive = QLatin1String(c.archive);
@@ -220,7 +221,7 @@ TEST(ExitBackup, WhereEachFolderGetsTheArchive)
     }
     Globals g;
     g.DataPath = QStringLiteral("/data/Velorin");
-    g.LogbookPath = QStringLiteral("/data/Velorin/Databases/Logbook.db");
+    g.Log.setPath(QStringLiteral("/data/Velorin/Databases/Logbook.db"));
     // The data folder's own backup folder, as the settings name it by
     // default: written there directly.
     g.BackupLogShutdownPath = QStringLiteral("/data/Velorin/Backup");

@@ -103,7 +103,7 @@ struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
     LabelDesigner()
     {
         g.MyCounty = QStringLiteral("Hartford");
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setLogName(QStringLiteral("Main"));
         g.MainWindowWidth = 15000;
         g.MainWindowHeight = 12000;
     }

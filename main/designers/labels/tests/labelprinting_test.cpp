@@ -267,9 +267,9 @@ struct RealDesigner : LabelDesigner
     // marks (none: Null).
     void logbook(const QStringList &calls, const QStringList &sent = {})
     {
-        g.LogbookPath = folder.file(QStringLiteral("Logbook.db"));
-        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
-        DbConnection c(g.LogbookPath);
+        g.Log.setPath(folder.file(QStringLiteral("Logbook.db")));
+        ASSERT_TRUE(CreateEmptyLogbook(g.Log.path()));
+        DbConnection c(g.Log.path());
         QSqlQuery(c.db()).exec(QStringLiteral("BEGIN"));
         QSqlQuery q(c.db());
         q.prepare(QStringLiteral("INSERT INTO MainLog (id, call, time_start, log_name, qsl_sent) "
@@ -580,7 +580,7 @@ TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
     w.DoPrint();
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(d.questions, QStringList{"Convert any QSL-S from 'P' to 'Y'?"});
-    DbConnection c(d.g.LogbookPath);
+    DbConnection c(d.g.Log.path());
     QSqlQuery q(c.db());
     q.exec(QStringLiteral("SELECT qsl_sent, COUNT(*) FROM MainLog GROUP BY qsl_sent"));
     QStringList counts;
@@ -1103,7 +1103,7 @@ TEST(LabelPrintingService, TheSourceFollowsAllLogsAndTheFilter)
 {
     RealDesigner d;
     d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
-    AddContactTo(d.g.LogbookPath, QStringLiteral("Other"), QStringLiteral("DL1XYZ"));
+    AddContactTo(d.g.Log.path(), QStringLiteral("Other"), QStringLiteral("DL1XYZ"));
     Form32 &w = d.openReal();
     const auto listed = [&w] { return ListedCalls(w); };
     // A report filter set elsewhere is not the designer's until its Filter takes it.
@@ -1138,7 +1138,7 @@ TEST(LabelSheetPrint, ContactFieldsPrintInTheirFontStylesSizeAndColour)
         GTEST_SKIP() << "pdftotext, pdffonts or pdftoppm (poppler-utils) is not installed";
     RealDesigner d;
     d.logbook({});
-    AddContact(d.g.LogbookPath, QStringLiteral("K1ABC"), QStringLiteral("IC-7300"));
+    AddContact(d.g.Log.path(), QStringLiteral("K1ABC"), QStringLiteral("IC-7300"));
     const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
     d.w = PrintingToPdf(d, pdf);
     Form32 &w = *d.w;
@@ -1189,8 +1189,8 @@ TEST(LabelPrintingService, TheLogIsReadWhenItPrintsNotWhenItOpens)
     d.w = PrintingToPdf(d, pdf);
     Form32 &w = *d.w;
     EXPECT_TRUE(d.notices.contains(QStringLiteral("No log entries have been found.")));
-    AddContact(d.g.LogbookPath, QStringLiteral("K1ABC"));
-    AddContact(d.g.LogbookPath, QStringLiteral("W1AW"));
+    AddContact(d.g.Log.path(), QStringLiteral("K1ABC"));
+    AddContact(d.g.Log.path(), QStringLiteral("W1AW"));
     d.notices.clear();
 
     // The main window's Print Preview.
@@ -1204,7 +1204,7 @@ TEST(LabelPrintingService, TheLogIsReadWhenItPrintsNotWhenItOpens)
 
     // Back to the design; one more contact; printing from the design.
     w.SheetToolClick(QStringLiteral("miClose"));
-    AddContact(d.g.LogbookPath, QStringLiteral("N0CALL"));
+    AddContact(d.g.Log.path(), QStringLiteral("N0CALL"));
     w.DoPrint();
     QStringList printed;
     for (const auto &word : velorin::testing::ReadPdfWords(pdf))

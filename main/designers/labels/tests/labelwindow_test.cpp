@@ -137,11 +137,11 @@ TEST(LabelDesignerWindow, TheTemplateInUseReopensAfterARestart)
 TEST(LabelDesignerWindow, TheFrameFollowsThePreviewsSheetTools)
 {
     Frame f;
-    f.g.LogbookPath = f.home.file(QStringLiteral("Logbook.db"));
-    f.g.CurrentLogName = QStringLiteral("Main");
-    ASSERT_TRUE(CreateEmptyLogbook(f.g.LogbookPath));
+    f.g.Log.setPath(f.home.file(QStringLiteral("Logbook.db")));
+    f.g.Log.setLogName(QStringLiteral("Main"));
+    ASSERT_TRUE(CreateEmptyLogbook(f.g.Log.path()));
     {
-        DbConnection c(f.g.LogbookPath);
+        DbConnection c(f.g.Log.path());
         ASSERT_TRUE(QSqlQuery(c.db()).exec(
             QStringLiteral("INSERT INTO MainLog (id, call, time_start, log_name) "
                            "VALUES (1, 'K1ABC', '2024-01-01T10:00:00Z', 'Main')")));

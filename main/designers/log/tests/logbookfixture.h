@@ -17,9 +17,9 @@ protected:
     {
         InitGlobals(g);
         g.DataPath = dir.path();
-        g.LogbookPath = dir.file(QStringLiteral("Logbook.db"));
-        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setPath(dir.file(QStringLiteral("Logbook.db")));
+        ASSERT_TRUE(CreateEmptyLogbook(g.Log.path()));
+        g.Log.setLogName(QStringLiteral("Main"));
         g.LogOrder = 3;
     }
 

@@ -39,6 +39,7 @@ struct TestLogDesignerLinks final : LogDesignerLinks
         std::function<int(const QString &text, int icon, int buttons)> ask;
         std::function<void()> openReportSettings;
         std::function<std::optional<QList<qint64>>()> logSelection;
+        QString logGridOrder;
         std::function<QString(const QString &title, const QString &folder, const QString &filter)>
             openFile;
         std::function<QString(const QString &title, const QString &folder, const QString &filter,
@@ -68,6 +69,7 @@ struct TestLogDesignerLinks final : LogDesignerLinks
     {
         return on.logSelection ? on.logSelection() : std::optional<QList<qint64>>();
     }
+    QString logGridOrder() override { return on.logGridOrder; }
     QString openFile(const QString &title, const QString &folder, const QString &filter) override
     {
         return on.openFile ? on.openFile(title, folder, filter) : QString();
@@ -107,7 +109,7 @@ protected:
 
     void addContacts(int n, const QString &log = QStringLiteral("Main"))
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         c.db().transaction();
         QSqlQuery q(c.db());
         q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, rx_frequency, "
@@ -436,7 +438,7 @@ TEST_F(LogDesignerTest, PreviewToPdf)
 
 TEST_F(LogDesignerTest, EmptyLogIsTold)
 {
-    g.CurrentLogName = QStringLiteral("Empty");
+    g.Log.setLogName(QStringLiteral("Empty"));
     auto f = open();
     EXPECT_TRUE(notices.contains(QStringLiteral("No log entries have been found.")));
     f->PrintPreview();

@@ -81,7 +81,7 @@ protected:
 
     void addContacts(int n, const QString &log = QStringLiteral("Main"))
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         c.db().transaction();
         for (int i = 0; i < n; ++i) {
@@ -207,7 +207,6 @@ TEST_F(ReportSettingsTest, ExportCallerReadsLotwDateAndDisablesQsl)
 TEST_F(ReportSettingsTest, ExportCallerTakesTheLogWindowsSelection)
 {
     addContacts(6);
-    g.LogWindowOpen = true;
     selected = 2;
     auto d = open(QStringLiteral("Export"));
     EXPECT_TRUE(child<QRadioButton>(*d, "Option9")->isChecked());
@@ -302,7 +301,6 @@ TEST_F(ReportSettingsTest, OrderAndMirrors)
 TEST_F(ReportSettingsTest, SelectionFromTheLogWindow)
 {
     addContacts(9);
-    g.LogWindowOpen = true;
     selected = 3;
     auto d = open();
     auto *option9 = child<QRadioButton>(*d, "Option9");

@@ -60,7 +60,7 @@ public:
 
     qint32 ContactPosition(Form28 &w, qint64 id) override
     {
-        DbConnection c(w.globals().LogbookPath);
+        DbConnection c(w.globals().Log.path());
         if (!c.isOpen())
             return 0;
         QSqlQuery q(c.db());
@@ -78,7 +78,7 @@ public:
             w.notice(NotYet, QMessageBox::Information);
             return;
         }
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QString contact = g.sCardRequestCall;
         if (c.isOpen()) {
             QSqlQuery q(c.db());

@@ -109,7 +109,7 @@ TEST(QslDesigner, KeptPlaceAndToolTipsOff)
 TEST(QslDesigner, CardRequestShowsItsContactAtEveryActivation)
 {
     Designer d;
-    d.g.LogbookPath = MakeSmallLogbook(d.folder);
+    d.g.Log.setPath(MakeSmallLogbook(d.folder));
     d.g.sCardRequestCall = QStringLiteral("K1ABC");
     d.g.lCardRequestId = 8;
     Form28 &w = d.open();

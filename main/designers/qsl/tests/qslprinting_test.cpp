@@ -496,8 +496,8 @@ struct PrintingDesigner : Designer
 
     PrintingDesigner()
     {
-        g.LogbookPath = MakeLogbook(folder);
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setPath(MakeLogbook(folder));
+        g.Log.setLogName(QStringLiteral("Main"));
         g.ConvertPtoYQSL = true;
         dialogs.slices = false;
         dialogs.on.openTemplate = [this](const QString &folder, int *filter) {
@@ -572,7 +572,7 @@ TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
     EXPECT_EQ(w.lStartRecord, 5);
 
     // The preview marks nothing; back to the designer.
-    EXPECT_EQ(SentColumn(d.g.LogbookPath)[0], QStringLiteral("1P"));
+    EXPECT_EQ(SentColumn(d.g.Log.path())[0], QStringLiteral("1P"));
     w.findChild<QAction *>(QStringLiteral("miClose"))->trigger();
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("QSL Card Designer (")));
     EXPECT_FALSE(w.bShowPreviewWindow);
@@ -591,14 +591,14 @@ TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)
         d.printAccepted = true;
         d.printFile = d.folder.file(QStringLiteral("missing/folder/cards.pdf"));
         w.DoPrint();
-        EXPECT_EQ(SentColumn(d.g.LogbookPath), untouched);
+        EXPECT_EQ(SentColumn(d.g.Log.path()), untouched);
         ASSERT_EQ(d.notices.size(), 1);
         EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("The QSL cards were not printed")));
         d.g.ConvertPtoYQSL = false;
         d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
         w.DoPrint();
         EXPECT_TRUE(QFile::exists(d.printFile));
-        EXPECT_EQ(SentColumn(d.g.LogbookPath), untouched);
+        EXPECT_EQ(SentColumn(d.g.Log.path()), untouched);
     }
     {
         // Everything in the current log: its pending cards are sent, dated.
@@ -609,7 +609,7 @@ TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)
         w.DoPrint();
         EXPECT_EQ(d.offered.maxPage, 4);
         EXPECT_TRUE(d.offered.allowSelection);
-        EXPECT_EQ(SentColumn(d.g.LogbookPath),
+        EXPECT_EQ(SentColumn(d.g.Log.path()),
                   (QStringList{"1Yd", "2Yd", "3N", "4Yd", "5Y", "6Yd", "7-", "8P", "9P"}));
     }
     {
@@ -621,7 +621,7 @@ TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)
         w.printing().DoPrintPreview(w);
         d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
         w.DoPrint();
-        EXPECT_EQ(SentColumn(d.g.LogbookPath),
+        EXPECT_EQ(SentColumn(d.g.Log.path()),
                   (QStringList{"1P", "2P", "3N", "4Yd", "5Y", "6Yd", "7-", "8P", "9P"}));
     }
     {
@@ -633,7 +633,7 @@ TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)
         w.DoPrint();
         EXPECT_EQ(d.offered.maxPage, 1);
         EXPECT_FALSE(d.offered.allowPages);
-        EXPECT_EQ(SentColumn(d.g.LogbookPath), untouched);
+        EXPECT_EQ(SentColumn(d.g.Log.path()), untouched);
     }
 }
 
@@ -1226,11 +1226,11 @@ TEST(QslPrinting, ACancelledJobMarksNothing)
     // The operator's Cancel.
     QMetaObject::invokeMethod(progress, "canceled");
     QTest::qWait(50);
-    EXPECT_EQ(SentColumn(d.g.LogbookPath)[0], QStringLiteral("1P"));
+    EXPECT_EQ(SentColumn(d.g.Log.path())[0], QStringLiteral("1P"));
     EXPECT_FALSE(QFile::exists(d.printFile));
     // The next job runs to its end and marks.
     w.DoPrint();
-    EXPECT_TRUE(WaitForEqual([&] { return SentColumn(d.g.LogbookPath).value(0); },
+    EXPECT_TRUE(WaitForEqual([&] { return SentColumn(d.g.Log.path()).value(0); },
                              QStringLiteral("1Yd"), 10000));
 }
 
@@ -1312,7 +1312,6 @@ TEST(QslPrinting, TheFilterSwitchWithSelectedRowsPrintsThoseRows)
     PrintingDesigner d;
     d.selection = {6, 2, 8}; // CC3 and AA1 of Main, BB2 of Other
     d.selections = 3;
-    d.g.LogWindowOpen = true;
     Form28 &w = d.openPrinting();
     w.printing().DoPrintPreview(w);
     auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
@@ -1342,7 +1341,7 @@ TEST(QslPrinting, MoreThan5000CardsAskFirst)
 {
     PrintingDesigner d;
     {
-        DbConnection c(d.g.LogbookPath);
+        DbConnection c(d.g.Log.path());
         QSqlDatabase db = c.db();
         db.transaction();
         QSqlQuery q(db);
@@ -1364,7 +1363,7 @@ TEST(QslPrinting, MoreThan5000CardsAskFirst)
                                              "the first 5000 cards will be included (or use "
                                              "'Selection')."));
     EXPECT_FALSE(QFile::exists(d.printFile));
-    EXPECT_EQ(SentColumn(d.g.LogbookPath)[0], QStringLiteral("1P"));
+    EXPECT_EQ(SentColumn(d.g.Log.path())[0], QStringLiteral("1P"));
 }
 
 TEST(QslTemplates, PicturesAreFoundBesideTheTemplate)
@@ -1429,9 +1428,9 @@ TEST(QslPrinting, OpeningOnAnEmptyLogbookSaysSoAndTheDesignerStaysUsable)
         PrintingDesigner d;
         d.g.DisplayToolTips = true;
         if (empty) {
-            QFile::remove(d.g.LogbookPath);
+            QFile::remove(d.g.Log.path());
             QString error;
-            ASSERT_TRUE(CreateEmptyLogbook(d.g.LogbookPath, &error)) << error.toStdString();
+            ASSERT_TRUE(CreateEmptyLogbook(d.g.Log.path(), &error)) << error.toStdString();
         }
         Form28 &w = d.openPrinting();
         EXPECT_EQ(d.notices.contains(QStringLiteral("No log entries have been found.")), empty)

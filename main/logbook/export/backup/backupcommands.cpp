@@ -144,7 +144,7 @@ void RestoreLogFromZip(Globals &g, bool quiet, const QString &startFolder, Resto
     const auto show = [&hooks](const QString &text, int icon, int buttons) {
         return hooks.messageBox(text, icon, buttons);
     };
-    const QString nameMessage = RestoreNameMessage(g.LogbookPath, archive);
+    const QString nameMessage = RestoreNameMessage(g.Log.path(), archive);
     if (!nameMessage.isEmpty()) {
         show(nameMessage, QMessageBox::Information, QMessageBox::Ok);
         return;
@@ -162,7 +162,7 @@ void RestoreLogFromZip(Globals &g, bool quiet, const QString &startFolder, Resto
                         "folder for manual restoration."),
          QMessageBox::NoIcon, QMessageBox::Ok);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const RestoreResult r = ExtractLogbookArchive(archive, g.DataPath, g.LogbookPath);
+    const RestoreResult r = ExtractLogbookArchive(archive, g.DataPath, g.Log.path());
     QApplication::restoreOverrideCursor();
     if (!r.ok) {
         show(r.message, QMessageBox::Warning, QMessageBox::Ok);

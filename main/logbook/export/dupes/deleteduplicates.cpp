@@ -46,7 +46,7 @@ QString Now()
 vlDupes::vlDupes(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
 {
     setObjectName(QStringLiteral("vlDupes"));
-    setWindowTitle(QStringLiteral("Delete Duplicate Log Records - ") + m_g.CurrentLogName);
+    setWindowTitle(QStringLiteral("Delete Duplicate Log Records - ") + m_g.Log.logName());
     setFixedSize(370, 195);
     auto *top = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
@@ -144,7 +144,7 @@ void vlDupes::startClicked()
     m_reportOnly = Check1->isChecked();
     const auto run = [this] {
         m_report = {QStringLiteral("Duplication check started ") + Now(),
-                    QStringLiteral("Checking log ") + m_g.CurrentLogName,
+                    QStringLiteral("Checking log ") + m_g.Log.logName(),
                     m_reportOnly
                         ? QStringLiteral("Creating report, no record deletion.")
                         : QStringLiteral("Creating report and deleting duplicate log entries."),
@@ -154,8 +154,8 @@ void vlDupes::startClicked()
                     QString()};
         Label5->setText(QStringLiteral("Checking log, preparing report..."));
         m_search = std::make_shared<DupeSearch>();
-        m_search->logbook = m_g.LogbookPath;
-        m_search->logName = m_g.CurrentLogName;
+        m_search->logbook = m_g.Log.path();
+        m_search->logName = m_g.Log.logName();
         m_search->lastToFirst = Option2->isChecked();
         std::shared_ptr<DupeSearch> search = m_search;
         m_worker = QThread::create([search] {
@@ -245,14 +245,14 @@ void vlDupes::deleteStage()
                 return;
             }
             QString error;
-            if (!DeleteDuplicates(m_g.LogbookPath, m_search->outcome.candidates, &error)) {
+            if (!DeleteDuplicates(m_g.Log.path(), m_search->outcome.candidates, &error)) {
                 m_report << QString() << QStringLiteral("No record was deleted: ") + error;
                 ask(QStringLiteral("The duplicate records could not be deleted: ") + error +
                         QStringLiteral("\n\nThe log is as it was."),
                     QMessageBox::Warning, QMessageBox::Ok, [this](int) { closeCheck(); });
                 return;
             }
-            m_g.LogNeedsRequery = true;
+            m_g.Log.tellContactsChanged();
             closeCheck();
         });
 }

@@ -40,9 +40,9 @@ struct ExportFolder
     void globals(Globals &g) const
     {
         g.DataPath = dir.path();
-        g.LogbookPath = logbook;
+        g.Log.setPath(logbook);
         g.BandPlanDb = bandPlan;
-        g.CurrentLogName = "Main";
+        g.Log.setLogName("Main");
         g.MyCall = "K1ABC";
     }
 

@@ -142,7 +142,7 @@ TEST_F(Window, ThePathCaptionNamesNoWindowsSeparator)
 
 TEST_F(Window, AllLogsAsksFirstAndPathRules)
 {
-    g.AllLogSelected = "Main|Other";
+    g.Log.setAllLogSelected("Main|Other");
     Form33 w(g);
     answer(w);
     exportTo(w, "bare.adi");
@@ -182,7 +182,7 @@ TEST_F(Window, LogNamesOfAnyLetterCaseBelongToTheirLog)
            {"mode", "CW"},
            {"band", "20M"},
            {"log_name", "Third"}});
-    g.AllLogSelected = "Main|Other";
+    g.Log.setAllLogSelected("Main|Other");
     Form33 w(g);
     answer(w);
     w.findChild<QRadioButton *>("Option7")->setChecked(true);

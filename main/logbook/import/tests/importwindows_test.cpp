@@ -1,5 +1,6 @@
 #include "importfixture.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importeditor.h"
 #include "main/logbook/import/importwindow.h"
@@ -63,17 +64,19 @@ struct Windows : ::testing::Test
 {
     ImportFolder f;
     Globals g;
+    LogViewState logView;
     FakeEntities entities;
     QStringList said;
     QStringList closing;
+    bool editorWanted = false; // what the last import asked of its opener
 
     void SetUp() override
     {
         g.DataPath = f.dir.path();
-        g.LogbookPath = f.logbook;
+        g.Log.setPath(f.logbook);
         g.BandPlanDb = f.bandPlan;
-        g.CurrentLogName = "Main";
-        g.DefaultQslSent = g.DefaultQslReceived = "N";
+        g.Log.setLogName("Main");
+        g.Log.setQslDefaults(QStringLiteral("N"), QStringLiteral("N"));
         DbConnection c(f.bandPlan);
         QSqlQuery q(c.db());
         for (const char *sql :
@@ -104,7 +107,7 @@ struct Windows : ::testing::Test
         // The closing steps: the main window's caption sees the log the
         // import made current, then the newest contacts are read again.
         QObject::connect(&w, &Form26::updateMainCaption,
-                         [this] { closing << "caption " + g.CurrentLogName; });
+                         [this] { closing << "caption " + g.Log.logName(); });
         QObject::connect(&w, &Form26::refreshLatestContacts,
                          [this] { closing << QStringLiteral("latest"); });
         w.show();
@@ -115,6 +118,7 @@ struct Windows : ::testing::Test
         QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
         ASSERT_TRUE(finished.wait(20000));
         EXPECT_NE(w.isVisible(), checksFound); // closed for the Import Editor
+        editorWanted = w.importEditorWanted();
     }
 };
 
@@ -124,11 +128,12 @@ const QByteArray File = "<call:4>K1AB<qso_date:8>20240115<time_on:4>1O30<mode:2>
 
 TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
 {
+    QSignalSpy switched(&g.Log, &OpenLogbook::logSwitched);
     importAdif(File, "Portable");
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Portable'"), 3);
-    EXPECT_EQ(g.CurrentLogName, "Portable");
-    EXPECT_TRUE(g.bShowImportEditor);
-    EXPECT_TRUE(g.LogRefreshPending);
+    EXPECT_EQ(g.Log.logName(), "Portable");
+    EXPECT_TRUE(editorWanted);
+    EXPECT_EQ(switched.count(), 1);
     EXPECT_EQ(closing, (QStringList{"caption Portable", "latest"}));
     ASSERT_FALSE(said.filter("Import complete: 3 records.").isEmpty());
     EXPECT_TRUE(said.filter("Import complete: 3 records.")
@@ -180,7 +185,7 @@ TEST_F(Windows, AnScpListAddsItsCallsAndLeavesTheLastCheckLog)
     QSignalSpy finished(&w, &Form26::importFinished);
     QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
     ASSERT_TRUE(finished.wait(20000));
-    EXPECT_EQ(g.CurrentLogName, "Calls");
+    EXPECT_EQ(g.Log.logName(), "Calls");
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Calls'"), 2);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name = 'Calls'"), 1);
     EXPECT_TRUE(said.contains("Import complete: 2 records.")) << said.join('|').toStdString();
@@ -203,11 +208,11 @@ TEST_F(Windows, ImportWindowTakesTheStyleQslDefaults)
     };
     const Case cases[] = {{"Contest", "R", "Q"}, {"Bare", "", ""}, {"Missing", "N", "N"}};
     for (const Case &c : cases) {
-        g.CurrentLogStyle = c.style;
-        g.DefaultQslReceived = g.DefaultQslSent = "?";
+        g.Log.setStyle(c.style);
+        g.Log.setQslDefaults(QStringLiteral("?"), QStringLiteral("?"));
         Form26 w(g, entities);
-        EXPECT_EQ(g.DefaultQslReceived, c.received) << c.style;
-        EXPECT_EQ(g.DefaultQslSent, c.sent) << c.style;
+        EXPECT_EQ(g.Log.qslReceived(), c.received) << c.style;
+        EXPECT_EQ(g.Log.qslSent(), c.sent) << c.style;
     }
 }
 
@@ -263,12 +268,13 @@ TEST_F(Windows, TheNextOpeningImportsATypedPathInTheFormatChosenBefore)
     EXPECT_TRUE(box->text().isEmpty());
     EXPECT_FALSE(w.findChild<QPushButton *>("Command2")->isEnabled());
     box->setText(f.write("second.adi", File));
+    QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
     QSignalSpy finished(&w, &Form26::importFinished);
     QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_TRUE(said.filter("conversion file type").isEmpty()) << said.join('|').toStdString();
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 3);
-    EXPECT_TRUE(g.LogbookChanged);
+    EXPECT_FALSE(written.isEmpty());
 }
 
 // The file box shows its whole path on hover, also with tool tips off.
@@ -309,13 +315,13 @@ TEST_F(Windows, LotwImportCountsRecordsReadInTheCaption)
     auto *import = w.findChild<QPushButton *>("Command2");
     QTest::mouseClick(import, Qt::LeftButton);
     EXPECT_EQ(said, QStringList{"Velorin will import QSL information from \r\n" + path + "."});
-    EXPECT_EQ(g.CurrentLogName, "Main");
+    EXPECT_EQ(g.Log.logName(), "Main");
     EXPECT_FALSE(w.isImporting());
 
     goOn = true;
     QSignalSpy finished(&w, &Form26::importFinished);
     QTest::mouseClick(import, Qt::LeftButton);
-    EXPECT_EQ(g.CurrentLogName, "Confirmed");
+    EXPECT_EQ(g.Log.logName(), "Confirmed");
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.windowTitle() == "Import: 2"; }, 20000))
         << w.windowTitle().toStdString();
     ASSERT_TRUE(finished.wait(20000));
@@ -355,9 +361,9 @@ TEST_F(Windows, ImportEditorTakesTheLogWhateverTheLetterCaseTyped)
     w->Next();
     w->UpdateLogEntries();
     EXPECT_EQ(said.takeLast(), "2 records updated with selected entity.");
-    g.CurrentLogName = "Other";
+    g.Log.setLogName("Other");
     w->ShowLogbook();
-    EXPECT_EQ(g.CurrentLogName, "Main");
+    EXPECT_EQ(g.Log.logName(), "Main");
     w->close();
     delete w;
 }
@@ -489,7 +495,7 @@ TEST_F(Windows, LogUpdateRepairsTheCheckedWarnings)
     log.plain(QString(54, '-'));
     log.plain("Not found in any log: 1");
     ASSERT_TRUE(log.close());
-    Form91 w(g);
+    Form91 w(g, logView);
     answer(w);
     w.resize(10, 10); // never narrower than 800 or lower than 2500 twips
     EXPECT_EQ(w.size(), QSize(800 / 15, 2500 / 15));
@@ -517,7 +523,7 @@ TEST_F(Windows, LogUpdateShowsItsReadingOnTheImportWindowsBar)
     QList<int> shown;
     QObject::connect(&bar, &QProgressBar::valueChanged, [&shown](int v) { shown << v; });
     {
-        Form91 none(g, &bar);
+        Form91 none(g, logView, &bar);
         EXPECT_TRUE(shown.isEmpty()) << "no import log, nothing read";
     }
     CheckLog log;
@@ -533,7 +539,7 @@ TEST_F(Windows, LogUpdateShowsItsReadingOnTheImportWindowsBar)
     for (qsizetype i = 1; i <= lines; ++i)
         if (const int v = int(i * 100 / lines); expected.isEmpty() || expected.last() != v)
             expected << v;
-    Form91 w(g, &bar);
+    Form91 w(g, logView, &bar);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(bar.value(), 100);
     EXPECT_EQ(w.findChild<QListWidget *>("List1")->count(), 1);
@@ -549,17 +555,17 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     log.plain("WARNING State mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:MA LoTW:CT) rec#7");
     log.plain(QString(54, '-'));
     ASSERT_TRUE(log.close());
-    Form91 w(g);
+    Form91 w(g, logView);
     answer(w);
     QStringList shown;
     QObject::connect(&w, &Form91::showInLog, [&shown](const QString &call) { shown << call; });
     g.FocusCall = QStringLiteral("DL1ABC");
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     g.ContactInProgress = true;
     w.ShowInLog();
     EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.LatestFocusCall, QStringLiteral("K1AB"));
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     g.ContactInProgress = false;
     w.ShowInLog();
     EXPECT_EQ(g.FocusCall, QStringLiteral("K1AB"));

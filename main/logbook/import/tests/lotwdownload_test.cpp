@@ -4,6 +4,7 @@
 #include "importfixture.h"
 #include "main/core/globals.h"
 #include "main/core/inifile.h"
+#include "main/core/logviewstate.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
@@ -79,6 +80,7 @@ struct LotwHttpsDownload : ::testing::Test
     ImportFolder f;
     QString data = f.dir.filePath("Quorvane/Velorin");
     Globals g;
+    LogViewState logView;
     FakeEntities entities;
     QProcess server;
     QString base;
@@ -91,9 +93,9 @@ struct LotwHttpsDownload : ::testing::Test
         for (const char *folder : {"Databases", "Logs", "adif"})
             ASSERT_TRUE(QDir().mkpath(data + "/" + folder));
         g.DataPath = data;
-        g.LogbookPath = f.logbook;
+        g.Log.setPath(f.logbook);
         g.BandPlanDb = f.bandPlan;
-        g.CurrentLogName = "Main";
+        g.Log.setLogName("Main");
         {
             DbConnection c(f.logbook);
             QSqlQuery q(c.db());
@@ -218,6 +220,7 @@ TEST_F(LotwHttpsDownload, DownloadOverHttpsIsImportedAndRepairedInTheLog)
     });
     driver.start(10);
     QSignalSpy finished(&w, &Form26::importFinished);
+    QSignalSpy updateWanted(&w, &Form26::logUpdateWanted);
     QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
     driver.stop();
     ASSERT_TRUE(finished.count() > 0 || finished.wait(WaitMs));
@@ -246,9 +249,10 @@ TEST_F(LotwHttpsDownload, DownloadOverHttpsIsImportedAndRepairedInTheLog)
     EXPECT_FALSE(iniFile.readAll().contains("s3cr"));
     EXPECT_EQ(ReadLotwAccount(ini).password, "s3cr&t pw");
 
-    // The Log Update window the main tick opens: the state LoTW reported.
-    ASSERT_TRUE(g.bShowForm91);
-    Form91 update(g);
+    // The Log Update window the import asks its opener for: the state LoTW
+    // reported.
+    ASSERT_EQ(updateWanted.count(), 1);
+    Form91 update(g, logView);
     update.messageBox = w.messageBox;
     auto *warnings = update.findChild<QListWidget *>("List1");
     ASSERT_EQ(warnings->count(), 1);

@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        g.LogbookPath = logbook;
+        g.Log.setPath(logbook);
         for (const char *call : {"DL1ABC", "UA3XYZ", "W1AW"})
             ids << add({{QStringLiteral("call"), QLatin1String(call)},
                         {QStringLiteral("band"), QStringLiteral("20")}});
@@ -163,7 +163,7 @@ TEST_F(EditorWindow, ModifiesTheSelectedContactsAndResyncs)
     f.ModifyLogData();
     ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
     EXPECT_TRUE(f.lastRunCompleted());
-    EXPECT_TRUE(g.LogChanged);
+    EXPECT_TRUE(g.Log.changedSinceBackup());
     EXPECT_EQ(shown.first(),
               QStringLiteral("Permanently change the designated fields in 2 records?"));
     EXPECT_EQ(contact(ids[0])["his_name"], QStringLiteral("Op"));
@@ -208,7 +208,7 @@ TEST_F(EditorWindow, NothingSelectedChangesNothing)
     EXPECT_FALSE(f.running());
     EXPECT_EQ(shown,
               QStringList{QStringLiteral("No log records selected in Advanced Log window.")});
-    EXPECT_TRUE(g.LogChanged);
+    EXPECT_TRUE(g.Log.changedSinceBackup());
     for (const qint64 id : ids)
         EXPECT_TRUE(contact(id)["his_name"].isNull());
 }
@@ -268,7 +268,7 @@ TEST_F(EditorWindow, CallbookFillCancelledBetweenContactsKeepsThoseDone)
     EXPECT_TRUE(contact(ids[2])["his_name"].isNull());
     EXPECT_TRUE(shown.contains(QStringLiteral("Cancel updating?")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Velorin has updated the selected records.")));
-    EXPECT_TRUE(g.LogChanged);
+    EXPECT_TRUE(g.Log.changedSinceBackup());
     EXPECT_FALSE(f.running());
     EXPECT_EQ(resyncedTo, -1);
 }

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(LogDialogs, OpenLogStartsOnTheCurrentLogWithCancelAsTheDefault)
 {
-    g.CurrentLogName = QStringLiteral("O'Brien DX");
+    g.Log.setLogName(QStringLiteral("O'Brien DX"));
     Form25 d(g, services());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Open Log"));
     auto *list = child<QListWidget>(d, "List1");
@@ -59,16 +59,16 @@ TEST_F(LogDialogs, OpenLogStartsOnTheCurrentLogWithCancelAsTheDefault)
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("O'Brien DX"));
     EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("O'Brien DX"));
     EXPECT_EQ(child<QPlainTextEdit>(d, "Text2")->toPlainText(), QStringLiteral("the Irish trip"));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest Style"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest Style"));
     // The selected log opens with OK without being clicked again.
     EXPECT_TRUE(d.okButton()->isEnabled());
     EXPECT_TRUE(d.cancelButton()->isDefault());
 
     // A current log without a row: the first log of the list.
-    g.CurrentLogName = QStringLiteral("Gone");
+    g.Log.setLogName(QStringLiteral("Gone"));
     Form25 other(g, services());
     EXPECT_EQ(child<QLineEdit>(other, "Text1")->text(), QStringLiteral("Field Day"));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
 }
 
 TEST_F(LogDialogs, OpenLogRefusesANameNotInTheListExactlyWhenTheFocusLeaves)
@@ -86,27 +86,27 @@ TEST_F(LogDialogs, OpenLogRefusesANameNotInTheListExactlyWhenTheFocusLeaves)
     // The click that took the focus away opens nothing.
     d.okButton()->click();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
 }
 
 TEST_F(LogDialogs, OpenLogWithEnterTrimsTheNameAndOpensTheLog)
 {
-    g.LogWindowOpen = true;
-    g.AllLogsView = true;
+    fileServices.view.setWindowOpen(true);
+    g.Log.setAllLogsView(true);
     Form25 d(g, services());
     show(d, "Text1");
     type(d, "Text1", QStringLiteral("  O'Brien DX "));
     QTest::keyClick(child<QLineEdit>(d, "Text1"), Qt::Key_Return);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("O'Brien DX"));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest Style"));
-    EXPECT_EQ(g.DefaultQslSent, QStringLiteral("Y"));
-    EXPECT_EQ(g.DefaultQslReceived, QStringLiteral("R"));
-    EXPECT_TRUE(g.LogRefreshPending);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("O'Brien DX"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest Style"));
+    EXPECT_EQ(g.Log.qslSent(), QStringLiteral("Y"));
+    EXPECT_EQ(g.Log.qslReceived(), QStringLiteral("R"));
+    EXPECT_EQ(switched.count(), 1);
     EXPECT_TRUE(startLogEdit);
-    EXPECT_FALSE(g.AllLogsView);
-    EXPECT_TRUE(g.LogAllContacts);
+    EXPECT_FALSE(g.Log.allLogsView());
+    EXPECT_TRUE(fileServices.view.allContacts());
     EXPECT_EQ(logAllContacts, 1);
     EXPECT_EQ(captions, 1);
 }
@@ -121,7 +121,7 @@ TEST_F(LogDialogs, OpenLogStoresAnEditedCommentAndReopensTheSameLog)
     EXPECT_TRUE(d.okButton()->isEnabled());
     d.okButton()->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(FindLogListRow(path, QStringLiteral("Main"))->comment, QStringLiteral("portable"));
     // With the log window closed the preferred one opens on the next tick.
     EXPECT_TRUE(startLogEdit);
@@ -130,7 +130,6 @@ TEST_F(LogDialogs, OpenLogStoresAnEditedCommentAndReopensTheSameLog)
 
 TEST_F(LogDialogs, OpenLogCancelAfterPickingLeavesTheLoadedGlobals)
 {
-    g.LogRefreshPending = true;
     Form25 d(g, services());
     show(d, "List1");
     auto *list = child<QListWidget>(d, "List1");
@@ -143,10 +142,10 @@ TEST_F(LogDialogs, OpenLogCancelAfterPickingLeavesTheLoadedGlobals)
     EXPECT_TRUE(d.okButton()->isEnabled());
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_EQ(d.result(), QDialog::Rejected);
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
-    EXPECT_EQ(g.DefaultQslSent, QStringLiteral("N"));
-    EXPECT_FALSE(g.LogRefreshPending);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.qslSent(), QStringLiteral("N"));
+    EXPECT_TRUE(switched.isEmpty());
     EXPECT_FALSE(startLogEdit);
 }
 
@@ -217,7 +216,7 @@ TEST_F(LogDialogs, NewLogBadNamesChangeNothing)
         ASSERT_FALSE(messages.isEmpty());
         EXPECT_EQ(messages.last(), QLatin1String(c.message));
         EXPECT_EQ(logs().size(), 3);
-        EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+        EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
     }
     // Only blanks: OK stays off and Enter presses Cancel.
     Form24 d(g, services(), layoutFile());
@@ -226,7 +225,7 @@ TEST_F(LogDialogs, NewLogBadNamesChangeNothing)
     EXPECT_FALSE(d.okButton()->isEnabled());
     QTest::keyClick(child<QLineEdit>(d, "Text1"), Qt::Key_Return);
     EXPECT_EQ(d.result(), QDialog::Rejected);
-    EXPECT_FALSE(g.LogRefreshPending);
+    EXPECT_TRUE(switched.isEmpty());
 }
 
 TEST_F(LogDialogs, NewLogTakesThePickedLogsStyleAfterTheQuestion)
@@ -234,8 +233,8 @@ TEST_F(LogDialogs, NewLogTakesThePickedLogsStyleAfterTheQuestion)
     NamedLayoutStore styles(layoutFile());
     ASSERT_TRUE(styles.store(QStringLiteral("All Fields"), QJsonObject{}));
     ASSERT_TRUE(styles.store(QStringLiteral("Contest Style"), QJsonObject{}));
-    g.LogAllContacts = false;
-    g.AllLogsView = true;
+    fileServices.view.setAllContacts(false);
+    g.Log.setAllLogsView(true);
     Form24 d(g, services(), layoutFile());
     auto *styleList = child<QListWidget>(d, "List2");
     EXPECT_EQ(styleList->count(), 2);
@@ -261,7 +260,7 @@ TEST_F(LogDialogs, NewLogTakesThePickedLogsStyleAfterTheQuestion)
         QStringLiteral("Create a new log named Sean's log having a style named Contest Style."));
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(logs().size(), 3);
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
 
     answer = QMessageBox::Ok;
     d.okButton()->click();
@@ -270,17 +269,17 @@ TEST_F(LogDialogs, NewLogTakesThePickedLogsStyleAfterTheQuestion)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->style, QStringLiteral("Contest Style"));
     EXPECT_EQ(row->comment, QStringLiteral("for Sean"));
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Sean's log"));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest Style"));
-    EXPECT_EQ(g.DefaultQslSent, QStringLiteral("Y"));
-    EXPECT_TRUE(g.LogRefreshPending);
-    EXPECT_FALSE(g.AllLogsView);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Sean's log"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest Style"));
+    EXPECT_EQ(g.Log.qslSent(), QStringLiteral("Y"));
+    EXPECT_EQ(switched.count(), 1);
+    EXPECT_FALSE(g.Log.allLogsView());
     EXPECT_TRUE(startLogEdit);
 }
 
 TEST_F(LogDialogs, NewLogWithoutAPickedStyleTakesTheCurrentOne)
 {
-    g.CurrentLogStyle = QStringLiteral("Contest Style");
+    g.Log.setStyle(QStringLiteral("Contest Style"));
     Form24 d(g, services(), layoutFile()); // no style file at all
     EXPECT_EQ(child<QListWidget>(d, "List2")->count(), 0);
     show(d, "Text1");
@@ -293,9 +292,9 @@ TEST_F(LogDialogs, NewLogWithoutAPickedStyleTakesTheCurrentOne)
 
 TEST_F(LogDialogs, SaveLogAsCopiesTheCurrentLogUnderANameWithAQuote)
 {
-    g.AllLogsView = true;
+    g.Log.setAllLogsView(true);
     Form69 d(g, services());
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("Field Day"));
     EXPECT_FALSE(d.okButton()->isEnabled());
     EXPECT_TRUE(d.cancelButton()->isDefault());
@@ -307,13 +306,13 @@ TEST_F(LogDialogs, SaveLogAsCopiesTheCurrentLogUnderANameWithAQuote)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     const QString name = QStringLiteral("Main's \"copy\"");
-    EXPECT_EQ(g.CurrentLogName, name);
+    EXPECT_EQ(g.Log.logName(), name);
     EXPECT_EQ(contacts(name), 2);
     EXPECT_EQ(contacts(QStringLiteral("Main")), 2);
     EXPECT_EQ(FindLogListRow(path, name)->style, QStringLiteral("All Fields"));
-    EXPECT_TRUE(g.LogRefreshPending);
+    EXPECT_EQ(switched.count(), 1);
     EXPECT_TRUE(startLogEdit);
-    EXPECT_FALSE(g.AllLogsView);
+    EXPECT_FALSE(g.Log.allLogsView());
 }
 
 // Both sorted log lists put a name in small letters among the others.
@@ -358,7 +357,7 @@ TEST_F(LogDialogs, SaveLogAsCopiesTheCombinationPicked)
 
 TEST_F(LogDialogs, SaveLogAsCopiesExactlyTheSelectedContacts)
 {
-    g.LogWindowOpen = true;
+    fileServices.view.setWindowOpen(true);
     selection = {3, 1, 4};
     Form69 d(g, services());
     auto *option = child<QRadioButton>(d, "Option3");
@@ -376,8 +375,8 @@ TEST_F(LogDialogs, SaveLogAsCopiesExactlyTheSelectedContacts)
 
 TEST_F(LogDialogs, SaveLogAsRefusalsWriteNothingAndCancelRestoresTheStyle)
 {
-    g.CurrentLogStyle = QStringLiteral("Contest Style");
-    g.LogWindowOpen = true;
+    g.Log.setStyle(QStringLiteral("Contest Style"));
+    fileServices.view.setWindowOpen(true);
     selection = {2, 77}; // 77 was deleted meanwhile
     Form69 d(g, services());
     show(d, "Text1");
@@ -404,9 +403,9 @@ TEST_F(LogDialogs, SaveLogAsRefusalsWriteNothingAndCancelRestoresTheStyle)
     EXPECT_EQ(logs().size(), 3);
     EXPECT_EQ(Scalar(path, QStringLiteral("SELECT COUNT(*) FROM MainLog")).toInt(), 4);
     d.cancelButton()->click();
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest Style"));
-    EXPECT_FALSE(g.LogRefreshPending);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest Style"));
+    EXPECT_TRUE(switched.isEmpty());
     EXPECT_EQ(captions, 1);
 }
 
@@ -424,8 +423,8 @@ TEST_F(LogDialogs, SaveLogAsFailingInTheMiddleLeavesNoPartialLog)
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(logs().size(), 3);
     EXPECT_EQ(contacts(QStringLiteral("Half")), 0);
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
-    EXPECT_FALSE(g.LogRefreshPending);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
+    EXPECT_TRUE(switched.isEmpty());
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/logbookwindows/logfiles/logfileservices.h"
 #include "testsupport/tempfolder.h"
 
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@ struct TestLogFileServices final : LogFileServices
         std::function<QList<qint64>()> selectedContacts;
         std::function<int(const QString &text, int icon, int buttons)> messageBox;
     } on;
+    LogViewState view;
 
     void updateMainCaption() override
     {
@@ -39,6 +42,7 @@ struct TestLogFileServices final : LogFileServices
         if (on.logAllContacts)
             on.logAllContacts();
     }
+    LogViewState &logView() override { return view; }
     QList<qint64> selectedContacts() override
     {
         return on.selectedContacts ? on.selectedContacts() : QList<qint64>();
@@ -83,11 +87,10 @@ protected:
                          "2107450, 'Taro ''Tom''', 'Tokyo', 339, 331.5, 1, 'a long \"chat\"', 'Y', "
                          "'2024-04-01 00:00:00')"),
                  }));
-        g.LogbookPath = path;
-        g.CurrentLogName = QStringLiteral("Main");
-        g.CurrentLogStyle = QStringLiteral("All Fields");
-        g.DefaultQslSent = QStringLiteral("N");
-        g.DefaultQslReceived = QStringLiteral("N");
+        g.Log.setPath(path);
+        g.Log.setLogName(QStringLiteral("Main"));
+        g.Log.setStyle(QStringLiteral("All Fields"));
+        g.Log.setQslDefaults(QStringLiteral("N"), QStringLiteral("N"));
     }
 
     // Services that record what the dialogs ask of the program; message
@@ -120,6 +123,7 @@ protected:
     TempFolder dir;
     QString path;
     Globals g;
+    QSignalSpy switched{&g.Log, &OpenLogbook::logSwitched};
     int captions = 0;
     int logAllContacts = 0;
     bool startLogEdit = false;

@@ -25,16 +25,16 @@ namespace {
 class FindQsoTest : public LogWindowTest
 {
 protected:
-    qint64 add(const Contact &c) { return InsertContact(g.LogbookPath, c); }
+    qint64 add(const Contact &c) { return InsertContact(g.Log.path(), c); }
     LogGrid &grid() { return *window->grid(); }
 
     // The log window showing all contacts of its log, on `row`.
     void openLog(int row = -1)
     {
-        g.LogAllContacts = true;
+        logView.setAllContacts(true);
         open();
         QString all;
-        window->MakeQuery(g.CurrentLogName, false, all);
+        window->MakeQuery(g.Log.logName(), false, all);
         if (row >= 0)
             grid().setCurrentRow(row);
     }
@@ -95,7 +95,7 @@ TEST_F(FindQsoTest, OpensOnTheCurrentCallAndMatchesWholeFirstPartOrAnywhere)
 
     dialog().Find();
     EXPECT_EQ(shown(), QList<qint64>{k1ab});
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     EXPECT_EQ(found(), "QSOs found: 1");
 
     setText("Text1", "k1ab"); // letter case does not matter
@@ -118,7 +118,7 @@ TEST_F(FindQsoTest, AdvancedFieldsCountOnlyWhileTheirPanelIsOpen)
 {
     const qint64 on20 = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M"});
     const qint64 on40 = add({"K1AB", "Main", "2024-01-02T10:00:00Z", "40M"});
-    exec(g.LogbookPath, "UPDATE MainLog SET comment = ? WHERE id = ?", {"Met O'Brien", on40});
+    exec(g.Log.path(), "UPDATE MainLog SET comment = ? WHERE id = ?", {"Met O'Brien", on40});
     g.SearchAdvanced = false;
     openLog(0);
     EXPECT_TRUE(control<QWidget>("Frame3")->isHidden());
@@ -182,7 +182,7 @@ TEST_F(FindQsoTest, AnEmptiedQslBoxFindsEmptyAndMissingFlags)
     const qint64 yes = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "Y"});
     const qint64 null = add({"K1AB", "Main", "2024-01-02T10:00:00Z", "20M", "CW", "", 291, ""});
     const qint64 empty = add({"K1AB", "Main", "2024-01-03T10:00:00Z"});
-    exec(g.LogbookPath, "UPDATE MainLog SET qsl_sent = '' WHERE id = ?", {empty});
+    exec(g.Log.path(), "UPDATE MainLog SET qsl_sent = '' WHERE id = ?", {empty});
     g.SearchAdvanced = true;
     openLog(0);
     EXPECT_EQ(control<QComboBox>("Combo4")->currentText(), "I");
@@ -242,7 +242,7 @@ TEST_F(FindQsoTest, TheStampGoesOnTheCurrentContactAndBlankBoxesKeepTheFlags)
 {
     const qint64 a = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "Y", "Y"});
     const qint64 b = add({"K1AB", "Main", "2024-01-02T10:00:00Z"});
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          "UPDATE MainLog SET qsl_sent_date = '2024-02-01', qsl_sent_via = 'B' WHERE id = ?", {a});
     openLog(0);
     dialog().Find();
@@ -278,7 +278,7 @@ TEST_F(FindQsoTest, TheStampGoesOnTheCurrentContactAndBlankBoxesKeepTheFlags)
     EXPECT_EQ(grid().currentId(), b);
 
     // A contact deleted meanwhile takes nothing and nothing else does.
-    exec(g.LogbookPath, "DELETE FROM MainLog WHERE id = ?", {b});
+    exec(g.Log.path(), "DELETE FROM MainLog WHERE id = ?", {b});
     dialog().SetPN();
     dialog().Save();
     EXPECT_EQ(rows().size(), 1);
@@ -298,7 +298,7 @@ TEST_F(FindQsoTest, DoneAsksAboutAnUnwrittenStampWithThreeAnswers)
         SCOPED_TRACE(k.answer);
         find.reset();
         window.reset();
-        exec(g.LogbookPath, "DELETE FROM MainLog");
+        exec(g.Log.path(), "DELETE FROM MainLog");
         const qint64 id = add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
         openLog(0);
         boxes.clear();
@@ -372,10 +372,10 @@ TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContact
     s.on.openWindow = [this](const QString &name, const QString &) {
         return name == "FindQSO" && findqso::ShowFindQso(g, *window);
     };
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open(std::move(s));
     QString all;
-    window->MakeQuery(g.CurrentLogName, false, all);
+    window->MakeQuery(g.Log.logName(), false, all);
     grid().setCurrentRow(0);
     bool shownModal = false;
     QTimer::singleShot(0, window.get(), [&] {
@@ -392,7 +392,7 @@ TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContact
     window->LogFindQSO();
     EXPECT_TRUE(shownModal);
     EXPECT_EQ(shown(), QList<qint64>{a});
-    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(logView.allContacts());
     EXPECT_FALSE(grid().showsSelected());
 
     // Not on all contacts: refused before the dialog.

@@ -52,11 +52,11 @@ protected:
     void SetUp() override
     {
         LogWindowTest::SetUp();
-        exec(g.LogbookPath,
+        exec(g.Log.path(),
              QStringLiteral("INSERT INTO LogConfig (style_name, mode, GridFore) VALUES (?, ?, ?)"),
              {QStringLiteral("Contest"), QStringLiteral("CW"), 0x80});
         for (const char *log : {"Field Day", "Sprint"})
-            exec(g.LogbookPath,
+            exec(g.Log.path(),
                  QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES (?, ?)"),
                  {QLatin1String(log), QStringLiteral("Contest")});
         NamedLayoutStore layouts(g.DataPath + QStringLiteral("/Settings/VelorinLog"));
@@ -110,7 +110,7 @@ protected:
 
     QVariant styleValue(const QString &style, const QString &column) const
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         q.prepare(QStringLiteral("SELECT ") + column +
                   QStringLiteral(" FROM LogConfig WHERE style_name = ?"));
@@ -120,7 +120,7 @@ protected:
 
     int styleRows(const QString &style) const
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         q.prepare(QStringLiteral("SELECT COUNT(*) FROM LogConfig WHERE style_name = ?"));
         q.addBindValue(style);
@@ -129,7 +129,7 @@ protected:
 
     QString logStyle(const QString &log) const
     {
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         q.prepare(QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = ?"));
         q.addBindValue(log);
@@ -159,17 +159,17 @@ TEST_F(LogStyleEditorTest, NewStyleSavedUnderItsNameLeavesNoNewStyleRow)
     e->NewStyle();
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Log Style Editor: New Style"));
     EXPECT_EQ(styleRows(QStringLiteral("New Style")), 1);
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     setCell(*e, QStringLiteral("Mode"), StyleFieldModel::Default, QStringLiteral("RTTY"));
     setCell(*e, QStringLiteral("Export?"), StyleFieldModel::Default, QStringLiteral("YES"));
     saveAsName = QStringLiteral("Ragchew 2");
     e->Command1_Click(); // OK on a new style asks for its name
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Ragchew 2"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Ragchew 2"));
     EXPECT_EQ(styleValue(QStringLiteral("Ragchew 2"), QStringLiteral("mode")),
               QVariant(QStringLiteral("RTTY")));
     EXPECT_EQ(styleValue(QStringLiteral("Ragchew 2"), QStringLiteral("export_flag")).toInt(), 1);
-    EXPECT_EQ(g.DefaultQslSent, QStringLiteral("N")); // as copied from "All Fields"
+    EXPECT_EQ(g.Log.qslSent(), QStringLiteral("N")); // as copied from "All Fields"
     EXPECT_TRUE(window->layoutStore().load(QStringLiteral("Ragchew 2")).has_value());
     EXPECT_TRUE(chooserItems().contains(QStringLiteral("Ragchew 2")));
     EXPECT_EQ(logStyle(QStringLiteral("Main")), QStringLiteral("Ragchew 2"));
@@ -184,7 +184,7 @@ TEST_F(LogStyleEditorTest, NewStyleCancelledOrLeftGoesWhenTheEditorCloses)
         e->NewStyle();
         e->Command2_Click(); // Apply, then Cancel in the name dialog
         EXPECT_EQ(dialogs, 1);
-        EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+        EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
         EXPECT_EQ(styleRows(QStringLiteral("New Style")), 1);
         e->close();
         EXPECT_EQ(styleRows(QStringLiteral("New Style")), 0);
@@ -194,7 +194,7 @@ TEST_F(LogStyleEditorTest, NewStyleCancelledOrLeftGoesWhenTheEditorCloses)
         e->NewStyle();
         e->Command1_Click();
         EXPECT_EQ(e->result(), QDialog::Accepted);
-        EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+        EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     }
     EXPECT_EQ(styleRows(QStringLiteral("New Style")), 0);
     EXPECT_FALSE(window->layoutStore().names().contains(QStringLiteral("New Style")));
@@ -210,7 +210,7 @@ TEST_F(LogStyleEditorTest, DecliningToOverwriteWritesNothing)
     e->SaveStyleAs();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("Overwrite the existing style?")));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_EQ(styleValue(QStringLiteral("Contest"), QStringLiteral("mode")),
               QVariant(QStringLiteral("CW")));
     EXPECT_EQ(styleValue(QStringLiteral("All Fields"), QStringLiteral("mode")), allMode);
@@ -219,7 +219,7 @@ TEST_F(LogStyleEditorTest, DecliningToOverwriteWritesNothing)
     asked.clear();
     answer = QMessageBox::Yes;
     e->SaveStyleAs();
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
     EXPECT_EQ(styleValue(QStringLiteral("Contest"), QStringLiteral("mode")),
               QVariant(QStringLiteral("FM")));
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Log Style Editor: Contest"));
@@ -231,7 +231,7 @@ TEST_F(LogStyleEditorTest, OpenMakesTheStyleTheLogWindows)
     auto e = editor();
     openName = QStringLiteral("Contest");
     e->OpenStyle();
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
     EXPECT_EQ(e->styleRow(), QStringLiteral("Contest"));
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Log Style Editor: Contest"));
     EXPECT_EQ(window->grid()->styleChooser()->currentText(), QStringLiteral("Contest"));
@@ -254,11 +254,11 @@ TEST_F(LogStyleEditorTest, OkAndApplyWithoutAChangeKeepTheStyleAndTheEntryArea)
                 out.insert(f.caption, f.boxRect);
         return out;
     };
-    const QVariantMap stored = *FindStyleRow(g.LogbookPath, kAllFieldsStyle);
+    const QVariantMap stored = *FindStyleRow(g.Log.path(), kAllFieldsStyle);
     // The columns whose stored value differs from the style as it was.
     const auto changed = [this, &stored] {
         QStringList out;
-        const QVariantMap now = *FindStyleRow(g.LogbookPath, kAllFieldsStyle);
+        const QVariantMap now = *FindStyleRow(g.Log.path(), kAllFieldsStyle);
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             if (now.value(it.key()) != it.value() ||
                 now.value(it.key()).isNull() != it.value().isNull())
@@ -325,7 +325,7 @@ TEST_F(LogStyleEditorTest, AllFieldsIsNeverDeleted)
     EXPECT_EQ(asked, QStringList{QStringLiteral("'All Fields' style cannot be deleted.")});
     EXPECT_EQ(styleRows(QStringLiteral("All Fields")), 1);
     // A log whose style reads "All fields" uses the built-in style all the same.
-    g.CurrentLogStyle = QStringLiteral("All fields");
+    g.Log.setStyle(QStringLiteral("All fields"));
     asked.clear();
     e->DeleteStyle();
     EXPECT_EQ(asked, QStringList{QStringLiteral("'All Fields' style cannot be deleted.")});
@@ -348,18 +348,18 @@ TEST_F(LogStyleEditorTest, DeletingAStyleMovesItsLogsToAllFields)
     EXPECT_FALSE(window->layoutStore().names().contains(QStringLiteral("Contest")));
     for (const char *log : {"Main", "Field Day", "Sprint"})
         EXPECT_EQ(logStyle(QLatin1String(log)), QStringLiteral("All Fields")) << log;
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
     EXPECT_FALSE(chooserItems().contains(QStringLiteral("Contest")));
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Log Style Editor: All Fields"));
 }
 
 TEST_F(LogStyleEditorTest, AStyleWithoutRowRevertsToAllFields)
 {
-    g.CurrentLogStyle = QStringLiteral("Ghost");
+    g.Log.setStyle(QStringLiteral("Ghost"));
     auto e = editor();
     EXPECT_EQ(asked, QStringList{QStringLiteral("Can't find Ghost.  Reverting to 'All Fields'.")});
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_EQ(e->styleRow(), QStringLiteral("All Fields"));
 }
 
@@ -417,11 +417,11 @@ TEST_F(LogStyleEditorTest, LogWindowToolSavesTheStyleForTheLog)
     Form23 &w = open(std::move(s));
     w.Form_Activate();
     w.grid()->styleChooser()->setCurrentText(QStringLiteral("Contest"));
-    ASSERT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    ASSERT_EQ(g.Log.style(), QStringLiteral("Contest"));
     saveAsName = QStringLiteral("Contest Copy");
     w.grid()->popupChosen(QStringLiteral("puLogSaveLogStyleAs"));
     EXPECT_EQ(asking, QStringLiteral("SaveLogStyleAs"));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest Copy"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest Copy"));
     EXPECT_EQ(logStyle(QStringLiteral("Main")), QStringLiteral("Contest Copy"));
     EXPECT_EQ(styleValue(QStringLiteral("Contest Copy"), QStringLiteral("mode")),
               QVariant(QStringLiteral("CW")));

@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(store.store(QStringLiteral("Contest"), layout(2)));
         chooser.addItems({QStringLiteral("All Fields"), QStringLiteral("Contest")});
         chooser.setCurrentIndex(1);
-        g.CurrentLogStyle = QStringLiteral("Contest");
+        g.Log.setStyle(QStringLiteral("Contest"));
     }
 
     static QJsonObject layout(int n) { return QJsonObject{{QStringLiteral("n"), n}}; }
@@ -84,7 +84,7 @@ TEST_F(SaveStyleAsTest, OpensOnTheChoosersStyleWithOkOffAndCancelTheDefault)
     EXPECT_TRUE(d->okButton()->isEnabled());
     // Enter presses Cancel: the style is handed back empty.
     QTest::keyClick(d->nameBox(), Qt::Key_Return);
-    EXPECT_TRUE(g.CurrentLogStyle.isEmpty());
+    EXPECT_TRUE(g.Log.style().isEmpty());
     EXPECT_EQ(d->result(), QDialog::Rejected);
 }
 
@@ -105,11 +105,11 @@ TEST_F(SaveStyleAsTest, CloseBoxKeepsTheStyleAndEscIsCancel)
     auto d = make();
     d->nameBox()->setText(QStringLiteral("Ragchew"));
     d->close();
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
     EXPECT_FALSE(d->saved());
     d = make();
     QTest::keyClick(d->nameBox(), Qt::Key_Escape);
-    EXPECT_TRUE(g.CurrentLogStyle.isEmpty());
+    EXPECT_TRUE(g.Log.style().isEmpty());
     EXPECT_EQ(store.names().size(), 2);
 }
 
@@ -135,7 +135,7 @@ TEST_F(SaveStyleAsTest, NameRulesRefuseAndKeepTheDialogOpen)
     }
     EXPECT_EQ(store.names(),
               QStringList({QStringLiteral("All Fields"), QStringLiteral("Contest")}));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
 }
 
 TEST_F(SaveStyleAsTest, NewNamesAreStoredAndJoinTheChooser)
@@ -148,7 +148,7 @@ TEST_F(SaveStyleAsTest, NewNamesAreStoredAndJoinTheChooser)
         save(*d, name);
         EXPECT_TRUE(asked.isEmpty()) << name.toStdString();
         EXPECT_TRUE(d->saved());
-        EXPECT_EQ(g.CurrentLogStyle, name);
+        EXPECT_EQ(g.Log.style(), name);
         EXPECT_EQ(store.load(name), layout(gridNow));
         EXPECT_EQ(chooser.currentText(), name);
     }
@@ -175,12 +175,12 @@ TEST_F(SaveStyleAsTest, OverwriteQuestionsThreeAnswers)
     save(*d, QStringLiteral("Contest"));
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(d->saved());
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
     EXPECT_EQ(store.load(QStringLiteral("Contest")), layout(2));
 
     // Yes: replaced in its place, the chooser keeps one entry.
     answer = QMessageBox::Yes;
-    g.CurrentLogStyle = QStringLiteral("All Fields");
+    g.Log.setStyle(QStringLiteral("All Fields"));
     d = make();
     save(*d, QStringLiteral("Contest"));
     EXPECT_TRUE(d->saved());
@@ -189,7 +189,7 @@ TEST_F(SaveStyleAsTest, OverwriteQuestionsThreeAnswers)
               QStringList({QStringLiteral("All Fields"), QStringLiteral("Contest")}));
     EXPECT_EQ(chooserItems(),
               QStringList({QStringLiteral("All Fields"), QStringLiteral("Contest")}));
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
 }
 
 TEST_F(SaveStyleAsTest, DamagedOrUnwritableFileLosesNothing)
@@ -206,7 +206,7 @@ TEST_F(SaveStyleAsTest, DamagedOrUnwritableFileLosesNothing)
     EXPECT_TRUE(asked[0].text.contains(QStringLiteral("was not saved")))
         << asked[0].text.toStdString();
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
     EXPECT_EQ(tmp.readFile(QStringLiteral("Settings/VelorinLog")), QByteArray("{ not json"));
 
     // A file that cannot be written at all (a folder stands in its place).
@@ -217,7 +217,7 @@ TEST_F(SaveStyleAsTest, DamagedOrUnwritableFileLosesNothing)
     save(*d, QStringLiteral("Ragchew"));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_FALSE(d->saved());
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
     EXPECT_EQ(chooser.findText(QStringLiteral("Ragchew")), -1);
 }
 
@@ -225,7 +225,7 @@ TEST(OpenLogStyle, ListsTheLayoutsAndHandsTheChoiceBack)
 {
     TempFolder tmp;
     Globals g;
-    g.CurrentLogStyle = QStringLiteral("All Fields");
+    g.Log.setStyle(QStringLiteral("All Fields"));
     NamedLayoutStore store(tmp.file(QStringLiteral("VelorinLog")));
     ASSERT_TRUE(store.store(QStringLiteral("All Fields"), {}));
     ASSERT_TRUE(store.store(QStringLiteral("Contest"), {}));
@@ -235,9 +235,9 @@ TEST(OpenLogStyle, ListsTheLayoutsAndHandsTheChoiceBack)
     QPushButton *cancel = d.findChild<QPushButton *>(QStringLiteral("CancelButton"));
     d.styleList()->setCurrentRow(1);
     QTest::mouseClick(cancel, Qt::LeftButton);
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     d.OKButton_Click();
-    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
 }
 
 } // namespace

@@ -78,16 +78,16 @@ protected:
                                 g.DataPath + QStringLiteral("/Databases/uscounty.db")));
     }
 
-    qint64 add(const Contact &c) { return InsertContact(g.LogbookPath, c); }
+    qint64 add(const Contact &c) { return InsertContact(g.Log.path(), c); }
     LogGrid &grid() { return *window->grid(); }
 
     // The log window on every contact of the log, its current row set.
     void showLog(int currentRow = 0)
     {
-        g.LogAllContacts = true;
+        logView.setAllContacts(true);
         open();
         QString call;
-        window->MakeQuery(g.CurrentLogName, false, call);
+        window->MakeQuery(g.Log.logName(), false, call);
         grid().setCurrentRow(currentRow);
     }
 
@@ -125,7 +125,7 @@ protected:
 
     Form34 &edit()
     {
-        form = std::make_unique<Form34>(g, Owned(editServices()));
+        form = std::make_unique<Form34>(g, logView, Owned(editServices()));
         form->show();
         QApplication::setActiveWindow(form.get());
         return *form;
@@ -180,7 +180,7 @@ TEST_F(QsoEditTest, LoadsTheCurrentContactInTheLogWindowsColumnOrder)
 {
     add({"K1ABC", "Main", "2021-01-04T10:00:00Z"});
     const qint64 id = add(W1aw());
-    exec(g.LogbookPath, "UPDATE MainLog SET time_end = '1899-12-30T00:00:00Z', YL = 1 WHERE id = ?",
+    exec(g.Log.path(), "UPDATE MainLog SET time_end = '1899-12-30T00:00:00Z', YL = 1 WHERE id = ?",
          {id});
     showLog();
     grid().setCurrentRow(grid().model().rowOfId(id));
@@ -218,7 +218,7 @@ TEST_F(QsoEditTest, ShowsTheAdifFieldsKeptWithTheContact)
 {
     const qint64 plain = add({"K1ABC", "Main", "2021-01-04T10:00:00Z"});
     const qint64 id = add(W1aw());
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          "INSERT INTO AdifFields (contact_id, name, value) VALUES (?, 'SUBMODE', 'FT4'), "
          "(?, 'NOTES', 'one\r\ntwo')",
          {id, id});
@@ -241,7 +241,7 @@ TEST_F(QsoEditTest, ShowsTheAdifFieldsKeptWithTheContact)
 TEST_F(QsoEditTest, SaveWritesTheFieldsAndRefreshesTheLogWindow)
 {
     const qint64 id = add(W1aw());
-    exec(g.LogbookPath, "UPDATE MainLog SET YL = 1 WHERE id = ?", {id});
+    exec(g.Log.path(), "UPDATE MainLog SET YL = 1 WHERE id = ?", {id});
     showLog();
     edit();
     type("Time", "5");
@@ -255,7 +255,7 @@ TEST_F(QsoEditTest, SaveWritesTheFieldsAndRefreshesTheLogWindow)
     EXPECT_TRUE(form->bQSOChanged);
     form->OK();
     EXPECT_FALSE(form->isVisible());
-    const QVariantMap row = Row(g.LogbookPath, id);
+    const QVariantMap row = Row(g.Log.path(), id);
     EXPECT_EQ(row.value("time_start").toString(), "2021-01-05T00:05:00Z");
     EXPECT_EQ(row.value("band").toString(), "20M");
     EXPECT_EQ(row.value("qsl_received").toString(), "Y");
@@ -264,7 +264,7 @@ TEST_F(QsoEditTest, SaveWritesTheFieldsAndRefreshesTheLogWindow)
     EXPECT_EQ(row.value("his_name").toString(), QString(50, 'x'));
     EXPECT_EQ(row.value("state").toString(), "NY");
     EXPECT_EQ(row.value("country").toString(), "United States") << "the checks' answer Yes";
-    EXPECT_TRUE(g.LogChanged);
+    EXPECT_TRUE(g.Log.changedSinceBackup());
     EXPECT_FALSE(g.SpotHold);
     EXPECT_EQ(grid().currentId(), id);
 }
@@ -289,7 +289,7 @@ TEST_F(QsoEditTest, AnEditKeepsTheSecondsAndTheWindowShowsItsFields)
     type("Name", "Hiram");
     type("Date", "6 Jan 2021");
     form->OK();
-    const QVariantMap row = Row(g.LogbookPath, id);
+    const QVariantMap row = Row(g.Log.path(), id);
     EXPECT_EQ(row.value("time_start").toString(), "2021-01-06T14:30:59Z");
     EXPECT_EQ(row.value("his_name").toString(), "Hiram");
 }
@@ -313,28 +313,28 @@ TEST_F(QsoEditTest, FrequenciesShowAndSaveInTheOperatorsStyle)
     showLog();
     for (const auto &k : cases) {
         SCOPED_TRACE(k.typed);
-        exec(g.LogbookPath, "UPDATE MainLog SET rx_frequency = 2101000 WHERE id = ?", {id});
+        exec(g.Log.path(), "UPDATE MainLog SET rx_frequency = 2101000 WHERE id = ?", {id});
         g.FrequencyFormat = k.style;
         edit();
         EXPECT_EQ(data("Frequency R"), QString::fromLatin1(k.shown));
         type("Frequency R", QString::fromLatin1(k.typed));
         form->OK();
         EXPECT_FALSE(form->isVisible()) << asked.join('|').toStdString();
-        EXPECT_EQ(Row(g.LogbookPath, id).value("rx_frequency").toLongLong(), k.stored);
+        EXPECT_EQ(Row(g.Log.path(), id).value("rx_frequency").toLongLong(), k.stored);
     }
 }
 
 TEST_F(QsoEditTest, NothingEditedWritesNothing)
 {
     const qint64 id = add(W1aw());
-    exec(g.LogbookPath,
+    exec(g.Log.path(),
          "UPDATE MainLog SET country = 'United States', continent = 'NA' WHERE id = ?", {id});
     showLog();
     edit();
     form->OK();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(Row(g.LogbookPath, id).value("time_start").toString(), "2021-01-05T14:30:59Z");
-    EXPECT_TRUE(g.LogChanged);
+    EXPECT_EQ(Row(g.Log.path(), id).value("time_start").toString(), "2021-01-05T14:30:59Z");
+    EXPECT_TRUE(g.Log.changedSinceBackup());
 }
 
 TEST_F(QsoEditTest, BadCellsAreRefusedAndTheStoredContactStaysAsItWas)
@@ -355,7 +355,7 @@ TEST_F(QsoEditTest, BadCellsAreRefusedAndTheStoredContactStaysAsItWas)
         {"Call", "", "Call field must have valid call."},
     };
     const qint64 id = add(W1aw());
-    const QVariantMap before = Row(g.LogbookPath, id);
+    const QVariantMap before = Row(g.Log.path(), id);
     showLog();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -367,7 +367,7 @@ TEST_F(QsoEditTest, BadCellsAreRefusedAndTheStoredContactStaysAsItWas)
         ASSERT_FALSE(asked.isEmpty());
         EXPECT_TRUE(asked.last().startsWith(QLatin1String(c.message)))
             << asked.last().toStdString();
-        EXPECT_EQ(Row(g.LogbookPath, id), before);
+        EXPECT_EQ(Row(g.Log.path(), id), before);
         form->reject();
     }
 }
@@ -375,7 +375,7 @@ TEST_F(QsoEditTest, BadCellsAreRefusedAndTheStoredContactStaysAsItWas)
 TEST_F(QsoEditTest, HiddenDateRowsKeepTheStoredDateTime)
 {
     const qint64 id = add(W1aw());
-    exec(g.LogbookPath, "UPDATE MainLog SET time_end = '2021-01-05T14:40:12Z' WHERE id = ?", {id});
+    exec(g.Log.path(), "UPDATE MainLog SET time_end = '2021-01-05T14:40:12Z' WHERE id = ?", {id});
     showLog();
     for (int i = 0; i < grid().model().columns().size(); ++i)
         if (grid().model().columns().at(i).caption.startsWith(QLatin1String("Date")))
@@ -384,7 +384,7 @@ TEST_F(QsoEditTest, HiddenDateRowsKeepTheStoredDateTime)
     EXPECT_LT(fieldRow("Date"), 0);
     type("Time", "1500");
     form->OK();
-    const QVariantMap row = Row(g.LogbookPath, id);
+    const QVariantMap row = Row(g.Log.path(), id);
     EXPECT_EQ(row.value("time_start").toString(), "2021-01-05T15:00:00Z");
     EXPECT_EQ(row.value("time_end").toString(), "2021-01-05T14:40:12Z") << "its seconds kept";
 }
@@ -397,12 +397,12 @@ TEST_F(QsoEditTest, AContactDeletedMeanwhileSendsNothingElsewhere)
     grid().setCurrentRow(grid().model().rowOfId(id));
     edit();
     type("Name", "Hiram");
-    exec(g.LogbookPath, "DELETE FROM MainLog WHERE id = ?", {id});
-    const QVariantMap other = Row(g.LogbookPath, first);
+    exec(g.Log.path(), "DELETE FROM MainLog WHERE id = ?", {id});
+    const QVariantMap other = Row(g.Log.path(), first);
     form->OK();
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(asked.last().contains("no longer in the logbook"));
-    EXPECT_EQ(Row(g.LogbookPath, first), other);
+    EXPECT_EQ(Row(g.Log.path(), first), other);
 }
 
 TEST_F(QsoEditTest, NextAndPreviousSaveAndWrapAround)
@@ -418,9 +418,9 @@ TEST_F(QsoEditTest, NextAndPreviousSaveAndWrapAround)
     type("Name", "Kate");
     form->toolClicked("mnuNext");
     EXPECT_EQ(grid().currentId(), firstId);
-    EXPECT_EQ(Row(g.LogbookPath, lastId).value("his_name").toString(), "Kate");
+    EXPECT_EQ(Row(g.Log.path(), lastId).value("his_name").toString(), "Kate");
     EXPECT_EQ(form->windowTitle(), QString("Edit QSO: %1  ID%2")
-                                       .arg(Row(g.LogbookPath, firstId).value("call").toString())
+                                       .arg(Row(g.Log.path(), firstId).value("call").toString())
                                        .arg(firstId));
     form->PreviousQSO();
     EXPECT_EQ(grid().currentId(), lastId);
@@ -437,16 +437,16 @@ TEST_F(QsoEditTest, NextAndPreviousSaveAndWrapAround)
 TEST_F(QsoEditTest, EscapeDropsTheEdits)
 {
     const qint64 id = add(W1aw());
-    const QVariantMap before = Row(g.LogbookPath, id);
+    const QVariantMap before = Row(g.Log.path(), id);
     showLog();
     edit();
     type("Name", "Hiram");
     form->grid()->setFocus();
     QTest::keyClick(form->grid(), Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(Row(g.LogbookPath, id), before);
+    EXPECT_EQ(Row(g.Log.path(), id), before);
     EXPECT_FALSE(g.SpotHold);
-    EXPECT_EQ(g.iEditQSORow, fieldRow("Name"));
+    EXPECT_EQ(logView.editRow(), fieldRow("Name"));
 }
 
 TEST_F(QsoEditTest, DeleteAsksUnlessSwitchedOffAndOneAltDDeletesOne)
@@ -493,14 +493,14 @@ TEST_F(QsoEditTest, ADeleteTheLogbookRefusesIsNotAnnouncedAsDone)
     QStringList spoken;
     TestLogWindowServices s = services();
     s.on.speak = [&spoken](const QString &text, bool) { spoken << text; };
-    g.LogAllContacts = true;
+    logView.setAllContacts(true);
     open(s);
     QString call;
-    window->MakeQuery(g.CurrentLogName, false, call);
+    window->MakeQuery(g.Log.logName(), false, call);
     grid().setCurrentRow(0);
     edit();
-    exec(g.LogbookPath, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON MainLog BEGIN "
-                                       "SELECT RAISE(ABORT, 'refused'); END"));
+    exec(g.Log.path(), QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON MainLog BEGIN "
+                                      "SELECT RAISE(ABORT, 'refused'); END"));
     form->toolClicked("tbEditDelete");
     EXPECT_EQ(rows().size(), 2);
     EXPECT_FALSE(spoken.contains(QStringLiteral("Current QSO has been deleted.")))
@@ -508,7 +508,7 @@ TEST_F(QsoEditTest, ADeleteTheLogbookRefusesIsNotAnnouncedAsDone)
     EXPECT_TRUE(asked.last().startsWith(QStringLiteral("The QSO was not deleted.")))
         << asked.join('|').toStdString();
 
-    exec(g.LogbookPath, QStringLiteral("DROP TRIGGER refuse"));
+    exec(g.Log.path(), QStringLiteral("DROP TRIGGER refuse"));
     form->toolClicked("tbEditDelete");
     EXPECT_EQ(rows().size(), 1);
     EXPECT_TRUE(spoken.contains(QStringLiteral("Current QSO has been deleted.")));
@@ -633,7 +633,7 @@ TEST_F(QsoEditTest, PrefixGridChoiceFillsNumberAndCountry)
     showLog();
     TestQsoEditServices s = editServices();
     s.on.pickEntity = [](const QString &) { return std::pair<qint16, QString>{1, "Canada"}; };
-    form = std::make_unique<Form34>(g, Owned(s));
+    form = std::make_unique<Form34>(g, logView, Owned(s));
     form->show();
     form->PickDXCCNumber();
     EXPECT_EQ(data("DXCC Num"), "1");
@@ -703,7 +703,7 @@ TEST_F(QsoEditWebLookupTest, ASecondLookupWhileTheCallbookIsAskedStartsNothing)
     showLog();
     TestQsoEditServices services = editServices();
     services.on.facts = PellumCallFacts(*pellum);
-    form = std::make_unique<Form34>(g, Owned(services));
+    form = std::make_unique<Form34>(g, logView, Owned(services));
     form->show();
     const auto filled = [this] { return data("Name") == QLatin1String("Ann"); };
     const int before = CallbookQueries(*server);

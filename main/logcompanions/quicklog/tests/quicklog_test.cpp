@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -119,8 +120,7 @@ protected:
         g.LogUseFocusCall = 2; // the clock leaves the call box alone
         g.LogStartTimeType = 2;
         g.MyCall = QStringLiteral("K1ZZZ");
-        g.DefaultQslSent = QStringLiteral("N");
-        g.DefaultQslReceived = QStringLiteral("R");
+        g.Log.setQslDefaults(QStringLiteral("N"), QStringLiteral("R"));
         WritableRig(g).lFrequency = 1402500;
     }
     void TearDown() override
@@ -314,6 +314,8 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
     WritableRig(g).bSplitOn = true;
     WritableRig(g).lSplitFrequency = 1402700;
     g.FocusCall = QStringLiteral("K1ABC");
+    QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
+    QSignalSpy listed(&g.Log, &OpenLogbook::contactsChanged);
     Form65 &w = openTwin();
     // Pasted in small letters with blanks around it.
     fill(w, QStringLiteral(" dl1abc "));
@@ -353,8 +355,8 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
     EXPECT_EQ(w.LastSavedCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(w.ShownFocusCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.BackupCounter, 1);
-    EXPECT_TRUE(g.LogbookChanged);
-    EXPECT_TRUE(g.LogNeedsRequery); // an open log window lists it
+    EXPECT_EQ(written.count(), 1);
+    EXPECT_EQ(listed.count(), 1); // an open log window lists it
     EXPECT_TRUE(boxes.isEmpty());
 
     // The same call again, untouched: the question; Cancel stores nothing.
@@ -425,8 +427,9 @@ TEST_F(QuickLogTest, AFailedStoreIsReportedKeepsTheBoxesAndCountsNothing)
 {
     g.BackupAutoType = 2;
     g.FocusCall = QStringLiteral("K1ABC");
-    exec(g.LogbookPath, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MainLog "
-                                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    exec(g.Log.path(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MainLog "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
     Form65 &w = openTwin();
     fill(w, QStringLiteral("DL1ABC"));
     save(w);
@@ -442,10 +445,10 @@ TEST_F(QuickLogTest, AFailedStoreIsReportedKeepsTheBoxesAndCountsNothing)
     EXPECT_EQ(offers, 0);
     EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
     EXPECT_TRUE(w.LastSavedCall.isEmpty());
-    EXPECT_FALSE(g.LogbookChanged);
+    EXPECT_TRUE(written.isEmpty());
 
     // Once the logbook takes rows again the same boxes are stored.
-    exec(g.LogbookPath, QStringLiteral("DROP TRIGGER refuse"));
+    exec(g.Log.path(), QStringLiteral("DROP TRIGGER refuse"));
     boxes.clear();
     save(w);
     EXPECT_TRUE(boxes.isEmpty());

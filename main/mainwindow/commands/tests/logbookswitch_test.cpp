@@ -30,13 +30,13 @@ struct Switch
     {
         tmp.makeFolder(QStringLiteral("Databases"));
         g.DataPath = tmp.path();
-        g.LogbookPath = tmp.file(QStringLiteral("Databases/Logbook.db"));
-        g.Logbook = g.LogbookPath;
-        EXPECT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+        g.Log.setPath(tmp.file(QStringLiteral("Databases/Logbook.db")));
+        g.Log.setChosenPath(g.Log.path());
+        EXPECT_TRUE(CreateEmptyLogbook(g.Log.path()));
         g.MyCall = QStringLiteral("K1ABC");
         g.MyName = QStringLiteral("Ann");
-        g.CurrentLogName = QStringLiteral("Contest");
-        g.AllLogSelected = QStringLiteral("Old|");
+        g.Log.setLogName(QStringLiteral("Contest"));
+        g.Log.setAllLogSelected(QStringLiteral("Old|"));
         p.on.chooseFile = [this](const QString &, const QString &, bool) { return chosen; };
         p.on.ask = [this](const QString &text, int, int) {
             boxes << text;
@@ -83,13 +83,13 @@ TEST(LogbookSwitch, OpenTakesCallNameAndAllLogsOfTheNewFile)
                              QStringLiteral("INSERT INTO LogList (Log_Name, AllLogs) VALUES "
                                             "('Field Day', 1), ('Test', 0)"));
     OpenMasterLogbook(s.g, s.p);
-    EXPECT_EQ(s.g.LogbookPath, s.chosen);
-    EXPECT_EQ(s.g.Logbook, s.chosen);
-    EXPECT_EQ(s.g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(s.g.Log.path(), s.chosen);
+    EXPECT_EQ(s.g.Log.chosenPath(), s.chosen);
+    EXPECT_EQ(s.g.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(s.g.MyCall, QStringLiteral("W9XYZ"));
     EXPECT_EQ(s.g.MyName, QStringLiteral("Bob"));
-    EXPECT_EQ(s.g.AllLogSelected, QStringLiteral("Main|Field Day|"));
-    EXPECT_TRUE(s.g.LogChanged);
+    EXPECT_EQ(s.g.Log.allLogSelected(), QStringLiteral("Main|Field Day|"));
+    EXPECT_TRUE(s.g.Log.changedSinceBackup());
     EXPECT_EQ(s.steps, (QStringList{"save windows", "close windows", "call W9XYZ", "reopen"}));
     EXPECT_EQ(s.boxes, QStringList{"Reopen Velorin windows?"});
 }
@@ -103,7 +103,7 @@ TEST(LogbookSwitch, EmptyOperatorReturnsToTheStartingCall)
     OpenMasterLogbook(s.g, s.p);
     EXPECT_EQ(s.g.MyCall, QStringLiteral("W1START"));
     EXPECT_EQ(s.g.MyName, QStringLiteral("Ann"));
-    EXPECT_EQ(s.g.AllLogSelected, QStringLiteral("Old|")) << "no log in all logs: kept";
+    EXPECT_EQ(s.g.Log.allLogSelected(), QStringLiteral("Old|")) << "no log in all logs: kept";
     EXPECT_FALSE(s.steps.contains(QStringLiteral("reopen")));
 }
 
@@ -113,12 +113,12 @@ TEST(LogbookSwitch, AFileThatIsNoLogbookIsRejectedAndNothingChanges)
         Switch s;
         s.chosen = s.tmp.file(QStringLiteral("Databases/Bad.db"));
         s.tmp.writeFile(QStringLiteral("Databases/Bad.db"), content);
-        const QString old = s.g.LogbookPath;
+        const QString old = s.g.Log.path();
         OpenMasterLogbook(s.g, s.p);
         EXPECT_EQ(s.boxes, QStringList{"Not a valid Velorin Logbook."});
-        EXPECT_EQ(s.g.LogbookPath, old);
-        EXPECT_EQ(s.g.Logbook, old);
-        EXPECT_EQ(s.g.CurrentLogName, QStringLiteral("Contest"));
+        EXPECT_EQ(s.g.Log.path(), old);
+        EXPECT_EQ(s.g.Log.chosenPath(), old);
+        EXPECT_EQ(s.g.Log.logName(), QStringLiteral("Contest"));
         EXPECT_EQ(s.g.MyCall, QStringLiteral("K1ABC"));
         EXPECT_TRUE(s.steps.isEmpty());
         EXPECT_EQ(s.tmp.readFile(QStringLiteral("Databases/Bad.db")), content) << "untouched";
@@ -129,7 +129,7 @@ TEST(LogbookSwitch, SameFileOrNoChoiceDoesNothing)
 {
     Switch s;
     s.g.bMenuBusy = true;
-    s.chosen = s.g.LogbookPath;
+    s.chosen = s.g.Log.path();
     OpenMasterLogbook(s.g, s.p);
     NewMasterLogbook(s.g, s.p);
     s.chosen.clear();
@@ -137,7 +137,7 @@ TEST(LogbookSwitch, SameFileOrNoChoiceDoesNothing)
     EXPECT_FALSE(s.g.bMenuBusy);
     EXPECT_TRUE(s.boxes.isEmpty());
     EXPECT_TRUE(s.steps.isEmpty());
-    EXPECT_EQ(s.g.CurrentLogName, QStringLiteral("Contest"));
+    EXPECT_EQ(s.g.Log.logName(), QStringLiteral("Contest"));
 }
 
 TEST(LogbookSwitch, NewLogbookIsMadeFromTheSchemaAndOffersAShortcut)
@@ -146,8 +146,8 @@ TEST(LogbookSwitch, NewLogbookIsMadeFromTheSchemaAndOffersAShortcut)
     s.chosen = s.tmp.file(QStringLiteral("Databases/Club.2024.db"));
     NewMasterLogbook(s.g, s.p);
     EXPECT_TRUE(IsLogbookFile(s.chosen));
-    EXPECT_EQ(s.g.LogbookPath, s.chosen);
-    EXPECT_EQ(s.g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(s.g.Log.path(), s.chosen);
+    EXPECT_EQ(s.g.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(s.g.MyCall, QStringLiteral("W1START"));
     EXPECT_EQ(s.steps,
               (QStringList{"close windows", "shortcut Club Club.2024.db", "reopen saved"}));
@@ -163,5 +163,5 @@ TEST(LogbookSwitch, NewLogbookIsMadeFromTheSchemaAndOffersAShortcut)
     NewMasterLogbook(again.g, again.p);
     EXPECT_EQ(again.boxes, QStringList{"Logbook already exists."});
     EXPECT_EQ(again.tmp.readFile(QStringLiteral("Databases/Taken.db")), before);
-    EXPECT_NE(again.g.LogbookPath, again.chosen);
+    EXPECT_NE(again.g.Log.path(), again.chosen);
 }

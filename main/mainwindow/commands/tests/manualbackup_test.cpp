@@ -30,7 +30,7 @@ struct Backup
     Backup()
     {
         g.DataPath = tmp.path();
-        g.LogbookPath = tmp.file(QStringLiteral("Databases/Club.2024.db"));
+        g.Log.setPath(tmp.file(QStringLiteral("Databases/Club.2024.db")));
     }
 
     void run()

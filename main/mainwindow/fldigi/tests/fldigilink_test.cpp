@@ -92,7 +92,7 @@ protected:
             bandPlan,
             {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
                             "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))")}));
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setLogName(QStringLiteral("Main"));
         g.MyCall = QStringLiteral("N0TEST");
     }
 

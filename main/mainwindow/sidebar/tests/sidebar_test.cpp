@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/widgets/shortcutbar.h"
 #include "main/mainwindow/sidebar/outsidesidebar.h"
 #include "main/mainwindow/sidebar/sidebarpanes.h"
@@ -25,15 +26,16 @@ QAction *entry(QMenu *menu, int id)
 TEST(LogSidebar, PanesByStatusSelectionAndOptions)
 {
     Globals g;
-    g.ALShortcutStatus = QStringLiteral("||400|414");
-    g.ALShortcut = 5; // "Notes" is off: nothing selected from it
+    LogViewState view;
+    view.setShownSidePanels(QStringLiteral("||400|414"));
+    view.setSidePanel(5); // "Notes" is off: nothing selected from it
     QStringList asked;
-    vlExternalSidebar bar(g, [&](const QString &panel) {
+    vlExternalSidebar bar(g, view, [&](const QString &panel) {
         asked << panel;
         return nullptr;
     });
     EXPECT_EQ(asked.size(), 7);
-    EXPECT_TRUE(g.LogSidebarOpen);
+    EXPECT_TRUE(view.outsideBarOpen());
     auto *box = bar.findChild<ShortcutBar *>(QStringLiteral("ShortcutBar1"));
     ASSERT_TRUE(box);
     ASSERT_EQ(box->shownPanes(), (QList<int>{400, 414}));
@@ -41,7 +43,7 @@ TEST(LogSidebar, PanesByStatusSelectionAndOptions)
     EXPECT_EQ(box->caption(414), QStringLiteral("Filter"));
 
     box->paneButton(414)->click();
-    EXPECT_EQ(g.ALShortcut, 1);
+    EXPECT_EQ(view.sidePanel(), 1);
 
     QMenu *menu = bar.buildOptionsMenu();
     EXPECT_TRUE(entry(menu, 308)->isEnabled());
@@ -50,13 +52,13 @@ TEST(LogSidebar, PanesByStatusSelectionAndOptions)
     bar.runOptionsCommand(814);                  // Filter off
     EXPECT_EQ(box->shownPanes(), (QList<int>{400, 401}));
     bar.runOptionsCommand(401);
-    EXPECT_EQ(g.ALShortcut, 5);
+    EXPECT_EQ(view.sidePanel(), 5);
 
     bool shows = true;
     QObject::connect(&bar, &vlExternalSidebar::setFolderShows, [&](bool s) { shows = s; });
     bar.close();
-    EXPECT_EQ(g.ALShortcutStatus, QStringLiteral("||400|401"));
-    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_EQ(view.shownSidePanels(), QStringLiteral("||400|401"));
+    EXPECT_FALSE(view.outsideBarOpen());
     EXPECT_FALSE(shows);
 }
 
@@ -68,7 +70,8 @@ QImage Picture(const QIcon &icon)
 TEST(LogSidebar, EachPaneShowsThePictureStoredUnderItsId)
 {
     Globals g;
-    vlExternalSidebar bar(g, [](const QString &) { return nullptr; });
+    LogViewState view;
+    vlExternalSidebar bar(g, view, [](const QString &) { return nullptr; });
     ShortcutBar *box = bar.bar();
     QList<QImage> pictures;
     for (const SidebarPane &p : SidebarPanes()) {
@@ -94,7 +97,8 @@ TEST(LogSidebar, EachPaneShowsThePictureStoredUnderItsId)
 TEST(LogSidebar, LargeAndSmallButtonsAndPanesWithoutRoom)
 {
     Globals g;
-    vlExternalSidebar bar(g, [](const QString &) { return nullptr; });
+    LogViewState view;
+    vlExternalSidebar bar(g, view, [](const QString &) { return nullptr; });
     ShortcutBar *box = bar.bar();
     bar.resize(600, 500);
     bar.show();
@@ -152,7 +156,7 @@ TEST(LogSidebar, LargeAndSmallButtonsAndPanesWithoutRoom)
     // Chosen from the pop-up, such a pane shows.
     bar.runOptionsCommand(missing.last());
     EXPECT_EQ(box->selectedPane(), missing.last());
-    EXPECT_EQ(g.ALShortcut, SidebarPaneIndex(missing.last()));
+    EXPECT_EQ(view.sidePanel(), SidebarPaneIndex(missing.last()));
 }
 
 TEST(LogSidebar, StatusText)

@@ -26,9 +26,9 @@ protected:
     void SetUp() override
     {
         g.DataPath = tmp.path();
-        g.LogbookPath = tmp.file(QStringLiteral("Logbook.db"));
-        g.CurrentLogName = QStringLiteral("Main");
-        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+        g.Log.setPath(tmp.file(QStringLiteral("Logbook.db")));
+        g.Log.setLogName(QStringLiteral("Main"));
+        ASSERT_TRUE(CreateEmptyLogbook(g.Log.path()));
         auto add = [](const char *log, const char *call, const char *start, const char *band,
                       const char *mode, const char *name, const char *qth, const char *yl) {
             return QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode, "
@@ -38,7 +38,7 @@ protected:
                      QLatin1String(qth), QLatin1String(yl));
         };
         ASSERT_TRUE(testing::Exec(
-            g.LogbookPath,
+            g.Log.path(),
             {add("Main", "N0CALL", "2026-12-01 10:00:00", "20M", "SSB", "NULL", "NULL", "0"),
              add("Main", "N0CALL", "2025-06-01 10:00:00", "20M", "USB", "'Bob'", "'Omaha'", "1"),
              // The log's name in other letters is the same log; the mode in
@@ -91,7 +91,7 @@ TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
 TEST_F(WorkedBeforeTest, DatesAndTimesAsTheLogShowsThemAndAllColumnsAtFirst)
 {
     ASSERT_TRUE(testing::Exec(
-        g.LogbookPath,
+        g.Log.path(),
         {QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode, "
                         "qsl_received, qsl_received_date) VALUES ('Main', 'GS7A', "
                         "'2026-12-15T09:30:00Z', '20M', 'CW', 'Y', '2027-01-20')")}));

@@ -140,8 +140,8 @@ struct ModemWindowHome
                                             platform::DataProtection::Backend::KeyFileOnly);
         g.MyCall = QStringLiteral("QA1BC");
         g.FocusCall = QStringLiteral("QB2XY");
-        g.CurrentLogName = QStringLiteral("Main");
-        g.LogbookPath = logbook;
+        g.Log.setLogName(QStringLiteral("Main"));
+        g.Log.setPath(logbook);
         EXPECT_TRUE(CreateEmptyLogbook(logbook));
         EXPECT_TRUE(velorin::testing::Exec(
             bandPlan,

@@ -150,7 +150,7 @@ protected:
         MainWindowPlacement placement;
         LoadGlobalSettings(*store, g, placement);
         g.BandPlanDb = folder.file(QStringLiteral("BandPlan.db"));
-        g.LogbookPath = folder.file(QStringLiteral("Logbook.db"));
+        g.Log.setPath(folder.file(QStringLiteral("Logbook.db")));
         g.TimeZoneName = QStringLiteral("EST");
         {
             DbConnection c(g.BandPlanDb, DbConnection::Mode::CreateIfMissing);
@@ -168,8 +168,8 @@ protected:
                   "INSERT INTO zipcodes VALUES (90210, '34.1030', '')"})
                 EXPECT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
         }
-        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
-        DbConnection c(g.LogbookPath);
+        ASSERT_TRUE(CreateEmptyLogbook(g.Log.path()));
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO LogList (Log_Name, log_style, AllLogs) "
                                           "VALUES ('Main2', 'All Fields', 0)")));
@@ -274,7 +274,7 @@ TEST_F(StationSettings, FirstStartTypedValuesAreStoredAndPassedOn)
     EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("QRZPassword")),
               QStringLiteral("qrz5ecret"));
 
-    DbConnection c(g.LogbookPath);
+    DbConnection c(g.Log.path());
     QSqlQuery q(c.db());
     ASSERT_TRUE(q.exec(
         QStringLiteral("SELECT log_name, AllLogs, Operator, Logname FROM LogList ORDER BY rowid")));
@@ -857,7 +857,7 @@ TEST_F(StationSettings, QrzPasswordPromptFillsThePasswordBoxes)
 TEST_F(StationSettings, AllLogsCompareWholeNamesAndRefuseAnEmptyChoice)
 {
     Globals &g = globals();
-    g.AllLogSelected = QStringLiteral("Main2");
+    g.Log.setAllLogSelected(QStringLiteral("Main2"));
     g.MyName = QStringLiteral("Old Name");
     {
         frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
@@ -873,7 +873,7 @@ TEST_F(StationSettings, AllLogsCompareWholeNamesAndRefuseAnEmptyChoice)
         // Refused: nothing changed anywhere.
         EXPECT_EQ(g.MyName, QStringLiteral("Old Name"));
         EXPECT_TRUE(radio.isEmpty());
-        DbConnection c(g.LogbookPath);
+        DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
         q.exec(QStringLiteral("SELECT AllLogs FROM LogList ORDER BY rowid"));
         ASSERT_TRUE(q.next());
@@ -882,7 +882,7 @@ TEST_F(StationSettings, AllLogsCompareWholeNamesAndRefuseAnEmptyChoice)
         logs->item(1)->setSelected(true);
         EXPECT_TRUE(d.Apply());
     }
-    EXPECT_EQ(g.AllLogSelected, QStringLiteral("Main|Main2"));
+    EXPECT_EQ(g.Log.allLogSelected(), QStringLiteral("Main|Main2"));
     EXPECT_EQ(g.MyName, QStringLiteral("New Name"));
 }
 

@@ -53,10 +53,10 @@ protected:
     void SetUp() override
     {
         g.SpotListDb = db.spotList();
-        g.LogbookPath = db.logbook();
+        g.Log.setPath(db.logbook());
         g.BandPlanDb = db.bandPlan();
         g.DataPath = home.path();
-        g.CurrentLogName = QStringLiteral("Main");
+        g.Log.setLogName(QStringLiteral("Main"));
         g.Settings =
             std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
                                             platform::DataProtection::Backend::KeyFileOnly);

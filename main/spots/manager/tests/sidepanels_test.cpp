@@ -666,7 +666,7 @@ TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
         fakes::RuleFixture::insert(db.logbook(), QStringLiteral("LogList"),
                                    {{QStringLiteral("Log_Name"), QLatin1String(log)},
                                     {QStringLiteral("DXSMNote"), QVariant()}});
-    g.CurrentLogName = QStringLiteral("O'Hara");
+    g.Log.setLogName(QStringLiteral("O'Hara"));
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
             {{QStringLiteral("freqstr"), QStringLiteral("14.025.00")}});
     open();
@@ -703,7 +703,7 @@ TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
 
     // The current log changes while the window is open: the note stays with
     // the log it was read from.
-    g.CurrentLogName = QStringLiteral("Main");
+    g.Log.setLogName(QStringLiteral("Main"));
     EXPECT_TRUE(w->close());
     EXPECT_EQ(Rows(db.logbook(), QStringLiteral("SELECT Log_Name, DXSMNote IS NULL FROM LogList "
                                                 "ORDER BY rowid")),
@@ -711,13 +711,13 @@ TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
     open();
     EXPECT_TRUE(w->notesPanel()->note()->toPlainText().isEmpty());
     EXPECT_TRUE(w->close());
-    g.CurrentLogName = QStringLiteral("O'Hara");
+    g.Log.setLogName(QStringLiteral("O'Hara"));
     open();
     EXPECT_EQ(w->notesPanel()->note()->toPlainText(),
               QStringLiteral("DX: JA1ABC 14.025.00\nLog: K1AB 7.025.00"));
     // A log without a row: nothing is saved anywhere.
     EXPECT_TRUE(w->close());
-    g.CurrentLogName = QStringLiteral("Missing");
+    g.Log.setLogName(QStringLiteral("Missing"));
     open();
     w->notesPanel()->note()->setPlainText(QStringLiteral("lost?"));
     EXPECT_FALSE(w->notesPanel()->save());

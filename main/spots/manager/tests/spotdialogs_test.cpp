@@ -37,7 +37,7 @@ protected:
     {
         g.DataPath = home.path();
         g.SpotterDistanceDb = home.file(QStringLiteral("Databases/SpotterDistance.db"));
-        g.LogbookPath = home.file(QStringLiteral("Databases/Logbook.db"));
+        g.Log.setPath(home.file(QStringLiteral("Databases/Logbook.db")));
         QDir().mkpath(home.file(QStringLiteral("Databases")));
         g.LookupSpotter = true;
         g.SpotterAuto = true;
@@ -293,7 +293,7 @@ TEST_F(SpotterDialogTest, MergeTakesOnlyNewCalls)
         QSqlQuery(c.db()).exec(QStringLiteral("CREATE TABLE spotterdata (name TEXT, miles REAL)"));
     }
     const Case cases[] = {
-        {g.LogbookPath, ""},
+        {g.Log.path(), ""},
         {g.SpotterDistanceDb.toUpper(), "You can't merge the current database with itself."},
         {home.file(QStringLiteral("calls.db")), "Not a callsign database."},
         {junk.fileName(), "Invalid Spotter Distance database."},

@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         g.SpotListDb = db.spotList();
-        g.LogbookPath = db.logbook();
+        g.Log.setPath(db.logbook());
         g.DataPath = home.path();
         g.UtcOffsetHours = 0;
         g.Settings =
