@@ -7,6 +7,7 @@
 // and the worst of the burst.
 #include "benchspotlist.h"
 #include "benchspotlookups.h"
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
@@ -191,7 +192,7 @@ public:
         velorin::spots::fakes::TestIntakeHooks hooks;
         if (withWindow) {
             m_rules = std::make_unique<RuleEngine>(
-                m_g, m_filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>());
+                m_g, m_filter, m_queues, std::make_unique<velorin::spots::fakes::TestRuleHooks>());
             m_rules->loadActiveRules();
             m_rules->buildSpotListQuery(0);
             RuleEngine *rules = m_rules.get();
@@ -217,7 +218,7 @@ public:
             s->on.confirm = [](const QString &) { return true; };
             s->on.runDialog = [](QDialog &) { return 0; };
             s->on.programPath = m_dir.filePath(QStringLiteral("program"));
-            m_window = new manager::Form6(m_g, m_filter, std::move(s));
+            m_window = new manager::Form6(m_g, m_filter, m_queues, std::move(s));
             m_window->resize(1200, 700);
             m_window->show();
             QObject::connect(m_window.data(), &manager::Form6::listRefreshed, m_window.data(),
@@ -307,6 +308,7 @@ private:
     QTemporaryDir m_dir;
     Globals m_g;
     QuickFilterState m_filter;
+    AlertQueues m_queues;
     TableSpotLookups m_lookups;
     std::unique_ptr<netservers::clsWeb> m_web;
     std::unique_ptr<RuleEngine> m_rules;

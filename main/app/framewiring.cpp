@@ -5,6 +5,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/awardwiring.h"
 #include "main/app/stationservices.h"
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/utcclock.h"
@@ -220,7 +221,7 @@ public:
     {
         std::unique_ptr<SpeechEngine> engine = CreateSystemSpeechEngine();
         SpeechEngine *raw = engine.release();
-        auto *main = new MainSpeech(m_g, raw, &m_w);
+        auto *main = new MainSpeech(m_g, m_w.alertQueues(), raw, &m_w);
         if (raw)
             raw->setParent(main);
         MDIForm1 *w = &m_w;
@@ -254,7 +255,7 @@ public:
         if (MainSpeech *m = m_speech.data())
             m->VoicePurge();
         else
-            m_g.AnnounceQueue.clear();
+            m_w.alertQueues().clearAnnouncements();
         m_w.stopVoiceMessage();
     }
     void speakActiveWindow(const QString &caption) override

@@ -4,6 +4,7 @@
 #include "main/app/spotmanagerwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/logbook/netlogrecord.h"
@@ -58,9 +59,10 @@ public:
                 return int(i);
         return 0;
     }
-    void sendSpot(bool takeFocus, qint32 frequency100Hz) override
+    void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) override
     {
-        spots::SendSpot(m_g, takeFocus, frequency100Hz, SendSpotServicesFor(m_s, m_g));
+        spots::SendSpot(m_g, takeFocus, frequency100Hz, SendSpotServicesFor(m_s, m_g),
+                        destinations);
     }
     void putNetLog(const NetLogRecord &r) override { m_w.hooks.web->putNetLog(r); }
     void setFrequencyDirect(qint32 frequency) override
@@ -128,8 +130,7 @@ QWidget *StationLogWindowServices::makeSidePanel(int id, SidePanelHost &host)
     calls.closePanel = [&host] { host.closePane(); };
     MDIForm1 *w = &m_w;
     calls.sendFlash = [w] { w->hooks.web->sendFlash(); };
-    Globals &g = m_g;
-    calls.alertTone = [&g] { g.AnnounceQueue = QStringLiteral("|"); };
+    calls.alertTone = [w] { w->alertQueues().announceTone(); };
     CheckHooksSet(calls);
     QWidget *panel = nullptr;
     if (id == 411)
@@ -200,9 +201,9 @@ public:
     {
         return m_log.chooseEntity(call, candidates);
     }
-    void sendSpot(bool takeFocus, qint32 frequency100Hz) override
+    void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) override
     {
-        m_log.sendSpot(takeFocus, frequency100Hz);
+        m_log.sendSpot(takeFocus, frequency100Hz, destinations);
     }
     void offerBackup() override { m_log.offerBackup(); }
     void refreshLatestContacts() override { m_log.refreshLatestContacts(); }

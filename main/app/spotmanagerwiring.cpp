@@ -352,27 +352,15 @@ public:
         else
             m_web->CancelWebOperation();
     }
-    void sendSpot() override
+    void sendSpot(qint16 destinations) override
     {
-        spots::SendSpot(m_g, false, 0, SendSpotServicesFor(m_services, m_g));
+        spots::SendSpot(m_g, false, 0, SendSpotServicesFor(m_services, m_g), destinations);
     }
-    void speak(const QString &text) override
-    {
-        m_w.hooks.speech->speakQueued(text);
-    }
-    void voicePurge() override
-    {
-        m_w.hooks.speech->voicePurge();
-    }
+    void speak(const QString &text) override { m_w.hooks.speech->speakQueued(text); }
+    void voicePurge() override { m_w.hooks.speech->voicePurge(); }
     // The main window's DX alert pop-up: one at a time, closing by itself.
-    void popMessage(const QString &text) override
-    {
-        m_w.hooks.frame->popMessage(text);
-    }
-    void cleanUpSpots() override
-    {
-        m_w.hooks.web->cleanUpSpots();
-    }
+    void popMessage(const QString &text) override { m_w.hooks.frame->popMessage(text); }
+    void cleanUpSpots() override { m_w.hooks.web->cleanUpSpots(); }
     void openNotifyRules() override { OpenNotifyRules(&m_w, &m_services, m_g); }
     void moveOutside() override
     {
@@ -464,10 +452,7 @@ public:
     {
         m_locate(call, std::move(answer));
     }
-    void sendFlash() override
-    {
-        m_w.hooks.web->sendFlash();
-    }
+    void sendFlash() override { m_w.hooks.web->sendFlash(); }
     bool callPhone() override
     {
         auto *link = m_w.findChild<voip::VoipLink *>();
@@ -578,7 +563,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     kind.defaultPlacement = QRect(2232, 1506, 9180, 5640);
     kind.create = [w, services, &g, programFolder]() -> QWidget * {
         auto *manager = new Form6(
-            g, w->quickFilter(),
+            g, w->quickFilter(), w->alertQueues(),
             std::make_unique<StationSpotManagerServices>(*w, *services, g, programFolder));
         radio::HoldServers(*manager, radio::SharedServer::Nimbrel | radio::SharedServer::Dunmere);
         return manager;

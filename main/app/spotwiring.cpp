@@ -3,11 +3,13 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
 #include "main/app/stationservices.h"
+#include "main/core/alertqueues.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/rules/alertmailer.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotlookups.h"
@@ -110,8 +112,31 @@ public:
         return m_s.dxTracker ? m_s.dxTracker() : nullptr;
     }
     void spotManagerToBack() override { emit m_s.spotManagerToBack(); }
-    // A failed alert mail is told without waiting (the pump's tick asked for
-    // it); the queue is tried again later, so one box stands at a time.
+
+private:
+    StationServices &m_s;
+    Globals &m_g;
+    const std::shared_ptr<NimbrelProxy> m_web;
+    const std::shared_ptr<DunmereProxy> m_tnc;
+    calldata::PellumControl *const m_pellum;
+};
+
+// The alert mailer's hooks in the program: the web server (which may be
+// missing) for the station service's mail, and the main window for the
+// operator's warning.
+class StationMailerHooks final : public spots::AlertMailer::Hooks
+{
+public:
+    explicit StationMailerHooks(StationServices &s) : m_s(s), m_web(WebServer(s)) {}
+
+    void postMessage(const QString &to, const QString &body) override
+    {
+        if (m_web)
+            m_web->PostMessage(to, body);
+    }
+    // A failed alert mail is told without waiting (a rule pass or the pump
+    // asked for it); the queue is tried again later, so one box stands at
+    // a time.
     void mailFailed(const QString &text) override
     {
         if (m_mailBox)
@@ -126,10 +151,7 @@ public:
 
 private:
     StationServices &m_s;
-    Globals &m_g;
     const std::shared_ptr<NimbrelProxy> m_web;
-    const std::shared_ptr<DunmereProxy> m_tnc;
-    calldata::PellumControl *const m_pellum;
     QPointer<QMessageBox> m_mailBox;
 };
 
@@ -138,10 +160,11 @@ private:
 class StationIntakeHooks final : public spots::SpotIntake::Hooks
 {
 public:
-    StationIntakeHooks(Globals &g, spots::RuleEngine &rules, calldata::PellumControl &pellum,
-                       std::shared_ptr<NimbrelProxy> web, DunmereProxy *tnc)
-        : m_g(g), m_rules(rules), m_pellum(pellum), m_web(std::move(web)), m_tnc(tnc),
-          m_online(m_web ? ConnectionStateOf(m_web) : std::function<bool()>())
+    StationIntakeHooks(Globals &g, spots::RuleEngine &rules, spots::AlertMailer &mailer,
+                       calldata::PellumControl &pellum, std::shared_ptr<NimbrelProxy> web,
+                       DunmereProxy *tnc)
+        : m_g(g), m_rules(rules), m_mailer(mailer), m_pellum(pellum), m_web(std::move(web)),
+          m_tnc(tnc), m_online(m_web ? ConnectionStateOf(m_web) : std::function<bool()>())
     {}
 
     void applyRules() override { m_rules.applySpotRules(); }
@@ -175,11 +198,12 @@ public:
         if (m_tnc)
             m_tnc->TNCHold(hold);
     }
-    void sendAlertMail() override { m_rules.sendAlertMail(); }
+    void sendAlertMail() override { m_mailer.send(); }
 
 private:
     Globals &m_g;
     spots::RuleEngine &m_rules;
+    spots::AlertMailer &m_mailer;
     calldata::PellumControl &m_pellum;
     const std::shared_ptr<NimbrelProxy> m_web;
     DunmereProxy *const m_tnc;
@@ -193,9 +217,10 @@ class StationSendSpotServices final : public spots::SendSpotServices
 {
 public:
     StationSendSpotServices(StationServices &s, Globals &g)
-        : m_g(g), m_dialog(s.sendSpotDialog), m_pellum(s.Pellum), m_lookups(s.spotLookups.get()),
-          m_bandPlan(s.bandPlan.get()), m_spotListPath(g.SpotListDb), m_rules(s.ruleEngine.get()),
-          m_web(WebServer(s)), m_tnc(PacketNodeServer(s)),
+        : m_g(g), m_queues(s.alertQueues), m_dialog(s.sendSpotDialog), m_pellum(s.Pellum),
+          m_lookups(s.spotLookups.get()), m_bandPlan(s.bandPlan.get()),
+          m_spotListPath(g.SpotListDb), m_rules(s.ruleEngine.get()), m_web(WebServer(s)),
+          m_tnc(PacketNodeServer(s)),
           m_online(m_web ? ConnectionStateOf(m_web) : std::function<bool()>())
     {}
 
@@ -223,8 +248,8 @@ public:
     // it once its connection test has answered.
     void sendAlertMail(const QString &text) override
     {
-        m_g.AlertMailQueue.prepend(text + QStringLiteral("\r\n"));
-        m_g.AlertMailPending = true;
+        m_queues.queueMailFirst(text + QStringLiteral("\r\n"));
+        m_queues.sendMailAfterTest();
     }
     void pushSpotToPhone(const QString &text) override
     {
@@ -246,6 +271,7 @@ public:
 
 private:
     Globals &m_g;
+    AlertQueues &m_queues;
     const std::function<std::optional<spots::OwnSpotEntry>()> m_dialog;
     calldata::PellumControl *const m_pellum;
     spots::SpotLookups *const m_lookups;
@@ -269,8 +295,10 @@ void StartRuleEngine(StationServices &s, Globals &g, const QuickFilterState &fil
             QStringLiteral("Notify rules: the spot list could not be brought up to date: ") +
             error);
     spots::FillMissingRuleProfiles(g.SpotListDb);
-    s.ruleEngine =
-        std::make_unique<spots::RuleEngine>(g, filter, std::make_unique<StationRuleHooks>(s, g));
+    s.alertMailer = std::make_unique<spots::AlertMailer>(g, s.alertQueues,
+                                                         std::make_unique<StationMailerHooks>(s));
+    s.ruleEngine = std::make_unique<spots::RuleEngine>(g, filter, s.alertQueues,
+                                                       std::make_unique<StationRuleHooks>(s, g));
     s.ruleEngine->loadActiveRules();
     // Passes wait for the first list.
     s.ruleEngine->buildSpotListQuery(g.GridIndex);
@@ -304,8 +332,11 @@ void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &fil
 
     s.spotIntake = std::make_unique<spots::SpotIntake>(
         g, std::move(store), *s.spotLookups,
-        std::make_unique<StationIntakeHooks>(g, *s.ruleEngine, *s.Pellum, web, tnc.get()));
+        std::make_unique<StationIntakeHooks>(g, *s.ruleEngine, *s.alertMailer, *s.Pellum, web,
+                                             tnc.get()));
     spots::SpotIntake *intake = s.spotIntake.get();
+    QObject::connect(&s.alertQueues, &AlertQueues::mailWaiting, intake,
+                     &spots::SpotIntake::mailWaiting);
     if (web) {
         NimbrelProxy *w = web.get();
         QObject::connect(w, &NimbrelProxy::TelnetDXSpot, intake, &spots::SpotIntake::TelnetDXSpot);

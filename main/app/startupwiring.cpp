@@ -798,7 +798,7 @@ ProgramFolders ProgramFolders::fromRunningProgram()
 
 StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFolders &folders)
 {
-    auto *s = new StationServices(&window);
+    auto *s = new StationServices(&window, window.alertQueues());
     StartupHooks &h = window.hooks;
     MDIForm1 *w = &window;
     EnsurePasteGuard();

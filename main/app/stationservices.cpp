@@ -11,6 +11,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/rules/alertmailer.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotlookups.h"
@@ -32,7 +33,8 @@ std::shared_ptr<DunmereProxy> PacketNodeServer(const StationServices &services)
     return services.cctTNC ? services.cctTNC->clsTNC() : nullptr;
 }
 
-StationServices::StationServices(QObject *window) : QObject(window)
+StationServices::StationServices(QObject *window, AlertQueues &queues)
+    : QObject(window), alertQueues(queues)
 {
     setObjectName(QStringLiteral("StationServices"));
 }

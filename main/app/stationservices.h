@@ -31,6 +31,7 @@ class PellumControl;
 }
 
 namespace velorin::spots {
+class AlertMailer;
 class DXTrackerMeters;
 class RuleEngine;
 class SpotIntake;
@@ -39,6 +40,7 @@ class SpotLookups;
 
 namespace velorin {
 
+class AlertQueues;
 class BandPlanIndex;
 class MDIForm1;
 struct Globals;
@@ -51,8 +53,11 @@ class StationServices : public QObject
     Q_OBJECT
 
 public:
-    explicit StationServices(QObject *window);
+    // The alerts go to `queues`, which outlive the services.
+    StationServices(QObject *window, AlertQueues &queues);
     ~StationServices() override;
+
+    AlertQueues &alertQueues;
 
     std::unique_ptr<radio::RigConnector> cctTavrix;
     std::unique_ptr<radio::WebConnector> cctWeb;
@@ -65,7 +70,9 @@ public:
     // The spot intake, bound to the servers' events on first activation.
     std::unique_ptr<BandPlanIndex> bandPlan;
     std::unique_ptr<spots::SpotLookups> spotLookups;
-    // The notify rules, run after each stored batch.
+    // The notify rules, run after each stored batch, and the sender of
+    // their alert mail.
+    std::unique_ptr<spots::AlertMailer> alertMailer;
     std::unique_ptr<spots::RuleEngine> ruleEngine;
     std::unique_ptr<spots::SpotIntake> spotIntake;
     // The loaded DX Tracker window (inside or outside), or none.

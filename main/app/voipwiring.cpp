@@ -69,7 +69,8 @@ voip::VoipLink &WireVoip(MDIForm1 &window, StationWeb &web, StationServices &ser
 {
     MDIForm1 *w = &window;
     StationServices *s = &services;
-    auto *link = new voip::VoipLink(g, std::make_unique<StationVoipPorts>(window, web), w);
+    auto *link = new voip::VoipLink(g, window.alertQueues(),
+                                    std::make_unique<StationVoipPorts>(window, web), w);
     QObject::connect(link, &voip::VoipLink::callUp, link, [s, &g](bool up) {
         g.pVoIPConnected = up;
         if (s->radio)

@@ -843,13 +843,7 @@ struct Globals
     bool PacketNodeConnected = false;
     bool TelnetConnected = false;
     // --- Notify rule engine (spots/rules/) ---
-    // Alert queues: a pass appends, the spot manager's timers consume.
-    QString AnnounceQueue;
-    QString AlertPopupQueue;
-    QString AlertMailQueue;
-    bool AnnouncePending = false;
-    bool AlertMailPending = false;
-    qint32 ActiveAnnounceDestination = 0; // 0 local, 1 VoIP
+    // (Its alert queues are AlertQueues, held by the main window.)
     QString SpotToSelect;
     // With SpotToSelect: that call's spot at this frequency; 0 for its first.
     RadioFrequency SpotToSelectFrequency = 0;

@@ -10,6 +10,8 @@
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace velorin {
 
@@ -70,9 +72,58 @@ QByteArray headerText(QString text)
     return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
 }
 
+// The transfer's connection, told to `abort` (the callbacks' client data).
+int openedSocket(void *abort, curl_socket_t socket, curlsocktype)
+{
+    return static_cast<MailAbort *>(abort)->connectionOpened(socket) ? CURL_SOCKOPT_OK
+                                                                     : CURL_SOCKOPT_ERROR;
+}
+
+int closingSocket(void *abort, curl_socket_t socket)
+{
+    static_cast<MailAbort *>(abort)->connectionClosing(socket);
+    return ::close(socket);
+}
+
+int progress(void *abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<MailAbort *>(abort)->aborted() ? 1 : 0;
+}
+
 } // namespace
 
-QString MailClient::send(const MailMessage &message) const
+void MailAbort::abort()
+{
+    const std::lock_guard lock(m_lock);
+    m_aborted = true;
+    // The transfer wakes on its socket and fails at once.
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+bool MailAbort::aborted() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_aborted;
+}
+
+bool MailAbort::connectionOpened(int socket)
+{
+    const std::lock_guard lock(m_lock);
+    if (m_aborted)
+        return false;
+    m_socket = socket;
+    return true;
+}
+
+void MailAbort::connectionClosing(int socket)
+{
+    const std::lock_guard lock(m_lock);
+    if (m_socket == socket)
+        m_socket = -1;
+}
+
+QString MailClient::send(const MailMessage &message, MailAbort *abort) const
 {
     const MailSettings &s = m_settings;
     if (s.host.isEmpty())
@@ -154,7 +205,18 @@ QString MailClient::send(const MailMessage &message) const
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
+    if (abort) {
+        curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, openedSocket);
+        curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, abort);
+        curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, closingSocket);
+        curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, abort);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, abort);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode rc = curl_easy_perform(c);
+    if (abort && abort->aborted())
+        return QStringLiteral("The sending was stopped.");
     if (rc == CURLE_USE_SSL_FAILED)
         return s.ssl ? QStringLiteral("The mail server offers no encrypted connection "
                                       "(STARTTLS), which the SSL setting requires.")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <mutex>
 
 namespace velorin {
 
@@ -30,15 +31,35 @@ struct MailMessage
     QString attachment; // file path, or empty
 };
 
+// Ends a sending in flight from any thread: its connection is shut down,
+// so the sending returns at once instead of waiting for the server's
+// time-outs.
+class MailAbort
+{
+public:
+    void abort();
+    bool aborted() const;
+
+    // The sending's connection while it is open; false once aborted, so
+    // none opens afterwards.
+    bool connectionOpened(int socket);
+    void connectionClosing(int socket);
+
+private:
+    mutable std::mutex m_lock;
+    bool m_aborted = false;
+    int m_socket = -1;
+};
+
 // Sends one message straight to the SMTP server. Blocks until it is handed
-// over or has failed; safe to call from a worker thread.
+// over, has failed or `abort` ended it; safe to call from a worker thread.
 class MailClient
 {
 public:
     explicit MailClient(MailSettings settings) : m_settings(std::move(settings)) {}
 
     // "ok", or the description of what stopped the message.
-    QString send(const MailMessage &message) const;
+    QString send(const MailMessage &message, MailAbort *abort = nullptr) const;
 
 private:
     MailSettings m_settings;

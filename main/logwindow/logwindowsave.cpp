@@ -26,6 +26,7 @@
 #include "main/logwindow/savedcontactposts.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigdesk.h"
+#include "main/spots/sendspot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -364,8 +365,6 @@ void Form23::AfterSave(qint64 id)
     // Own local spot.
     const QString addSpot = m_g.LogAddLocalSpot;
     if (addSpot.startsWith(QLatin1Char('Y'))) {
-        const qint16 keep = m_g.SpotDestination;
-        m_g.SpotDestination = 8;
         qint32 f100 = 0;
         bool take = true;
         if (!m_g.LogFromRadio) {
@@ -373,8 +372,8 @@ void Form23::AfterSave(qint64 id)
             f100 = rx.value_or(0) / 10;
             take = f100 != 0;
         }
-        m_s->sendSpot(take, f100);
-        m_g.SpotDestination = keep;
+        // The local spots table alone, whatever the destinations are otherwise.
+        m_s->sendSpot(take, f100, spots::ToLocalList);
     }
     focusCallBox();
     m_s->refreshLatestContacts();

@@ -91,7 +91,7 @@ int DefaultLogWindowServices::chooseEntity(const QString &call,
 
 // Without a spot list, a web log or a social account the trace tells what
 // was not sent.
-void DefaultLogWindowServices::sendSpot(bool, qint32 frequency100Hz)
+void DefaultLogWindowServices::sendSpot(bool, qint32 frequency100Hz, qint16)
 {
     DebugTrace(QStringLiteral("AL own spot not sent: %1").arg(frequency100Hz));
 }

@@ -49,9 +49,9 @@ public:
     // `answer` once known: the callsign control's, which may be on the web.
     virtual void callbook(const QString &call,
                           std::function<void(std::optional<CallbookRecord>)> answer);
-    // An own spot: take the focus call, frequency in 100 Hz units (0: the
-    // radio's).
-    virtual void sendSpot(bool takeFocus, qint32 frequency100Hz) = 0;
+    // An own spot to `destinations` (bits of "SpotDestination"): take the
+    // focus call, frequency in 100 Hz units (0: the radio's).
+    virtual void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) = 0;
     // The station-site web log of a stored contact.
     virtual void putNetLog(const NetLogRecord &record) = 0;
     // The eQSL upload of a stored contact; false leaves it to the window's
@@ -125,7 +125,7 @@ public:
     {}
     calldata::PellumControl *pellum() override { return m_pellum; }
     int chooseEntity(const QString &call, const QList<EntityCandidate> &candidates) override;
-    void sendSpot(bool takeFocus, qint32 frequency100Hz) override;
+    void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) override;
     void putNetLog(const NetLogRecord &record) override;
     void setFrequencyDirect(qint32) override {}
     void refreshLatestContacts() override {}

@@ -1,5 +1,6 @@
 #include "main/mainwindow/mainwindow.h"
 
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
 #include "main/core/optionflags.h"
@@ -158,6 +159,7 @@ private:
 
 MDIForm1::MDIForm1(Globals &g, QWidget *parent)
     : QMainWindow(parent), m_g(g), m_quickFilter(std::make_unique<QuickFilterState>()),
+      m_alertQueues(std::make_unique<AlertQueues>()),
       m_logView(std::make_unique<LogViewState>())
 {
     setObjectName(QStringLiteral("MDIForm1"));

@@ -27,6 +27,7 @@ class ScreenSaverInhibitor;
 namespace velorin {
 
 struct Globals;
+class AlertQueues;
 class QuickFilterState;
 class LogViewState;
 class SettingsStore;
@@ -72,6 +73,8 @@ public:
     // The spot quick filter of the program: restored at start-up and kept
     // at exit here, read and changed by the spot windows.
     QuickFilterState &quickFilter() const { return *m_quickFilter; }
+    // The announcements, pop-ups and alert mail waiting for the operator.
+    AlertQueues &alertQueues() const { return *m_alertQueues; }
     // What the log window shows: restored with the settings and kept at
     // each save here, changed by the log window and its side bar.
     LogViewState &logView() const { return *m_logView; }
@@ -286,6 +289,7 @@ private:
 
     Globals &m_g;
     std::unique_ptr<QuickFilterState> m_quickFilter;
+    std::unique_ptr<AlertQueues> m_alertQueues;
     std::unique_ptr<LogViewState> m_logView;
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;

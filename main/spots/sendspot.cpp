@@ -138,7 +138,8 @@ QString OwnSpotAnnouncement(const OwnSpotEntry &entry, const QString &hhmm, cons
 }
 
 std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequency100Hz,
-                                     const std::shared_ptr<SendSpotServices> &shared)
+                                     const std::shared_ptr<SendSpotServices> &shared,
+                                     std::optional<qint16> destinations)
 {
     Q_ASSERT(shared);
     SendSpotServices &services = *shared;
@@ -146,7 +147,7 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
         return std::nullopt;
     UpdateUtcTime(g);
     const QString hhmm = (QStringLiteral("0000") + QString::number(g.UtcTimeNumber)).right(4);
-    const qint16 destination = g.SpotDestination;
+    const qint16 destination = destinations.value_or(g.SpotDestination);
     OwnSpotEntry entry;
     if (automatic) {
         entry.call = GetFocusCallSign(g);

@@ -101,12 +101,13 @@ RadioFrequency OwnSpotFrequency(const QString &frequencyText);
 // "DX Spot <call> on <kHz> at <hhmm>UTC from <MyCall>. Note: <note>".
 QString OwnSpotAnnouncement(const OwnSpotEntry &entry, const QString &hhmm, const QString &myCall);
 
-// Sends the operator's own spot to every destination whose bit is set.
-// Automatic mode takes the focus call and the given frequency (100 Hz units;
-// the radio's when 0 or less) without a dialog. Answers the entry sent, or
-// nothing when nothing was sent.
-// The services stay while the station service's post waits for its answers.
+// Sends the operator's own spot to every destination whose bit is set in
+// `destinations` ("SpotDestination" unless given). Automatic mode takes the focus call and the
+// given frequency (100 Hz units; the radio's when 0 or less) without a dialog. Answers the entry
+// sent, or nothing when nothing was sent. The services stay while the station service's post waits
+// for its answers.
 std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequency100Hz,
-                                     const std::shared_ptr<SendSpotServices> &services);
+                                     const std::shared_ptr<SendSpotServices> &services,
+                                     std::optional<qint16> destinations = std::nullopt);
 
 } // namespace velorin::spots

@@ -446,6 +446,12 @@ void SpotIntake::tick()
         wake();
 }
 
+void SpotIntake::mailWaiting()
+{
+    m_mailWaiting = true;
+    wake();
+}
+
 void SpotIntake::wake()
 {
     if (!m_turn->isActive())
@@ -498,7 +504,7 @@ void SpotIntake::mailRequests()
         m_sendMail = false;
         m_hooks->sendAlertMail();
     }
-    if (std::exchange(m_g.AlertMailPending, false) && !m_g.AlertMailQueue.isEmpty()) {
+    if (std::exchange(m_mailWaiting, false)) {
         m_mailTestWait = true;
         m_hooks->startConnectionTest();
     }

@@ -55,7 +55,7 @@ public:
         // SetWebConnectionStatus of the web server and the callsign control.
         virtual void setWebConnectionStatus(bool connected) = 0;
         virtual void tncHold(bool hold) = 0;
-        // Sends AlertMailQueue once the connection test for it has answered.
+        // Sends the alert mail once the connection test for it has answered.
         virtual void sendAlertMail() = 0;
     };
 
@@ -95,6 +95,8 @@ public:
     void WebData(const QString &text);
     void PingSuccess(bool status);
     void WebResponse(short status);
+    // Alert mail waits: the next turn tests the connection, then has it sent.
+    void mailWaiting();
 
     // Window commands.
     void setUserHold(bool hold); // the Hold command: releasing it lets every held page through
@@ -202,6 +204,7 @@ private:
     bool m_webPending = false;
     bool m_webTestWait = false;
     bool m_serviceTestWait = false;
+    bool m_mailWaiting = false;
     bool m_mailTestWait = false;
     bool m_sendMail = false;
     bool m_fetchPage = false;

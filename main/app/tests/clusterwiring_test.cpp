@@ -39,7 +39,7 @@ TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
     g.TelnetAutoStart = true;
 
     MDIForm1 window(g);
-    auto *s = new StationServices(&window);
+    auto *s = new StationServices(&window, window.alertQueues());
     s->cctWeb = std::make_unique<radio::WebConnector>();
     ASSERT_TRUE(s->cctWeb->clsWeb()) << "nimbrel did not start";
     s->cctWeb->clsWeb()->NimbrelOK();
@@ -83,7 +83,7 @@ TEST(ClusterWiring, TheTerminalsOpenAtTheirDefaultPlaceAndFollowTheirActivation)
     g.Settings = velorin::testing::ScratchSettings(home);
     g.TNCPort = QStringLiteral("none");
     MDIForm1 window(g);
-    auto *s = new StationServices(&window);
+    auto *s = new StationServices(&window, window.alertQueues());
     s->cctWeb = std::make_unique<radio::WebConnector>();
     ASSERT_TRUE(s->cctWeb->clsWeb()) << "nimbrel did not start";
     WireClusterWindows(window, *s, g);

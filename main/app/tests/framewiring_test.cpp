@@ -5,6 +5,7 @@
 #include "main/awards/awardcontacts.h"
 #include "main/awards/awards.h"
 #include "main/awards/dxccaward.h"
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/hookmembers.h"
@@ -13,6 +14,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
+#include "main/core/tests/filledalertqueues.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/utcclock.h"
 #include "main/logbook/dbconnection.h"
@@ -67,6 +69,7 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::SetAnnouncements;
 using velorin::testing::TempFolder;
 
 namespace {
@@ -173,9 +176,9 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     EXPECT_EQ(f.g.NoAudio, !noAudio);
 
     // Speech without an engine is silent; a purge still empties the announcements.
-    f.g.AnnounceQueue = QStringLiteral("'AB");
+    SetAnnouncements(f.window->alertQueues(), QStringLiteral("'AB"));
     f.window->hooks.speech->voicePurge();
-    EXPECT_TRUE(f.g.AnnounceQueue.isEmpty());
+    EXPECT_TRUE(f.window->alertQueues().announcements().isEmpty());
 
     // No WAC form in the award folder: a message, and nothing opened.
     f.g.MyName = QStringLiteral("Ann (Op)");
@@ -786,37 +789,37 @@ TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
     ASSERT_TRUE(wave);
     f.g.SpeakControl = QStringLiteral("|");
     f.g.Voice = ParseSpeakControl(f.g.SpeakControl);
-    f.g.AnnounceQueue = QStringLiteral("AB");
+    SetAnnouncements(f.window->alertQueues(), QStringLiteral("AB"));
     f.window->hooks.speech->playPhoneAnnouncement();
-    EXPECT_TRUE(f.g.AnnounceQueue.isEmpty()) << "no clip file: dropped";
+    EXPECT_TRUE(f.window->alertQueues().announcements().isEmpty()) << "no clip file: dropped";
     EXPECT_TRUE(wave->file().isEmpty());
 
     f.g.DataPath = f.home.makeFolder(QStringLiteral("data"));
     const QString clips =
         f.home.makeFolder(QStringLiteral("data/audio")) + QStringLiteral("/comb3.wav");
     QFile(clips).open(QIODevice::WriteOnly);
-    f.g.AnnounceQueue = QStringLiteral("AB");
+    SetAnnouncements(f.window->alertQueues(), QStringLiteral("AB"));
     f.window->hooks.speech->playPhoneAnnouncement();
-    EXPECT_EQ(f.g.AnnounceQueue, QStringLiteral("B"));
+    EXPECT_EQ(f.window->alertQueues().announcements(), QStringLiteral("B"));
     EXPECT_EQ(wave->file(), clips);
     EXPECT_EQ(wave->start(), spots::manager::GetLetterClipBounds(1, 1));
     EXPECT_EQ(wave->end(), spots::manager::GetLetterClipBounds(1, 2));
-    f.g.AnnounceQueue = QStringLiteral("7");
+    SetAnnouncements(f.window->alertQueues(), QStringLiteral("7"));
     f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_EQ(wave->start(), spots::manager::GetSymbolClipBounds(8, 1));
     EXPECT_EQ(wave->end(), spots::manager::GetSymbolClipBounds(8, 2));
 
     const QString note = f.home.file(QStringLiteral("note.wav"));
     QFile(note).open(QIODevice::WriteOnly);
-    f.g.AnnounceQueue = QLatin1Char('*') + note + QStringLiteral("*A");
+    SetAnnouncements(f.window->alertQueues(), QLatin1Char('*') + note + QStringLiteral("*A"));
     f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_EQ(wave->file(), note);
     EXPECT_EQ(wave->end(), 0) << "the whole file";
-    EXPECT_EQ(f.g.AnnounceQueue, QStringLiteral("A"));
+    EXPECT_EQ(f.window->alertQueues().announcements(), QStringLiteral("A"));
 
     f.g.NoAudio = true;
     f.window->hooks.speech->playPhoneAnnouncement();
-    EXPECT_TRUE(f.g.AnnounceQueue.isEmpty());
+    EXPECT_TRUE(f.window->alertQueues().announcements().isEmpty());
     EXPECT_EQ(wave->file(), note);
 }
 

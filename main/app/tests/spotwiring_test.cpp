@@ -1,14 +1,17 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/filledalertqueues.h"
 #include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/rules/alertmailer.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/sendspot.h"
 #include "main/spots/spotintake.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::SetMail;
 
 namespace {
 
@@ -42,9 +46,10 @@ void MakeSpotList(const velorin::testing::TempFolder &home, Globals &g)
 // The program's services with the web server and the callsign control,
 // and the spot intake started over them.
 StationServices *StartedSpotServices(QObject &window, const velorin::testing::TempFolder &home,
-                                     Globals &g, const QuickFilterState &filter)
+                                     Globals &g, const QuickFilterState &filter,
+                                     AlertQueues &queues)
 {
-    auto *s = new StationServices(&window);
+    auto *s = new StationServices(&window, queues);
     s->cctWeb = std::make_unique<radio::WebConnector>();
     if (!s->cctWeb->clsWeb())
         return nullptr;
@@ -67,8 +72,9 @@ TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWirin
     Globals g;
     MakeSpotList(home, g);
     QuickFilterState filter; // outlives the window and the rules
+    AlertQueues queues;      // as well
     QObject window;
-    StationServices *s = StartedSpotServices(window, home, g, filter);
+    StationServices *s = StartedSpotServices(window, home, g, filter, queues);
     ASSERT_TRUE(s) << "nimbrel did not start";
     ASSERT_TRUE(s->spotIntake);
     spots::SpotIntake *first = s->spotIntake.get();
@@ -102,8 +108,9 @@ TEST(SpotWiring, FailedAlertMailIsToldOnceWithoutBlocking)
     g.MailTo = QStringLiteral("no address");
     g.MailHost = QStringLiteral("127.0.0.1");
     QuickFilterState filter; // outlives the window and the rules
+    AlertQueues queues;      // as well
     QObject window;
-    auto *s = new StationServices(&window);
+    auto *s = new StationServices(&window, queues);
     StartRuleEngine(*s, g, filter);
     ASSERT_TRUE(s->ruleEngine);
     const auto boxes = [] {
@@ -114,8 +121,8 @@ TEST(SpotWiring, FailedAlertMailIsToldOnceWithoutBlocking)
         return found;
     };
     for (int attempt = 0; attempt < 2; ++attempt) {
-        g.AlertMailQueue = QStringLiteral("JA1ABC on 14025.0 CW");
-        s->ruleEngine->sendAlertMail();
+        SetMail(queues, QStringLiteral("JA1ABC on 14025.0 CW"));
+        s->alertMailer->send();
     }
     const QList<QMessageBox *> shown = boxes();
     ASSERT_EQ(shown.size(), 1);
@@ -123,7 +130,7 @@ TEST(SpotWiring, FailedAlertMailIsToldOnceWithoutBlocking)
               QStringLiteral("Email not sent, please check your email settings."));
     EXPECT_EQ(shown[0]->windowTitle(), QStringLiteral("Velorin"));
     EXPECT_FALSE(shown[0]->isModal());
-    EXPECT_EQ(g.AlertMailQueue, QStringLiteral("JA1ABC on 14025.0 CW")) << "kept for a retry";
+    EXPECT_EQ(queues.mail(), QStringLiteral("JA1ABC on 14025.0 CW")) << "kept for a retry";
     shown[0]->close();
 }
 
@@ -151,8 +158,9 @@ TEST(SpotWiring, AnOwnSpotByEmailGoesOutThroughTheSpotPump)
     g.SpotDestination = spots::ToEmail;
 
     QuickFilterState filter; // outlives the window and the rules
+    AlertQueues queues;      // as well
     QObject window;
-    StationServices *s = StartedSpotServices(window, home, g, filter);
+    StationServices *s = StartedSpotServices(window, home, g, filter, queues);
     ASSERT_TRUE(s) << "nimbrel did not start";
     s->sendSpotDialog = [] {
         return std::optional<spots::OwnSpotEntry>(spots::OwnSpotEntry::fromDialog(
@@ -160,12 +168,12 @@ TEST(SpotWiring, AnOwnSpotByEmailGoesOutThroughTheSpotPump)
             QStringLiteral("CW"), QString(), QStringLiteral("QQ0OP")));
     };
     ASSERT_TRUE(spots::SendSpot(g, false, 0, SendSpotServicesFor(*s, g)));
-    EXPECT_TRUE(g.AlertMailQueue.startsWith(QLatin1String("DX Spot JA1ABC on 14025.5 at ")));
+    EXPECT_TRUE(queues.mail().startsWith(QLatin1String("DX Spot JA1ABC on 14025.5 at ")));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return smtp.data().contains("from QQ0OP. Note: up 2"); }, 10000))
         << smtp.transcript().toStdString();
     EXPECT_TRUE(smtp.data().contains("Subject: DX: DX Spot JA1ABC ")) << smtp.data().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return g.AlertMailQueue.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queues.mail().isEmpty(); }, 5000));
     globals().Settings = savedStore;
 }
 
@@ -185,8 +193,9 @@ TEST(SpotWiring, TheRulesWaitForTheSpotManagerToBeOpen)
     lists.addRule({{"Action0", 1}, {"ColorNumber", 3}});
     lists.addSpot({});
     QuickFilterState filter; // outlives the window and the rules
+    AlertQueues queues;      // as well
     QObject window;
-    auto *s = new StationServices(&window);
+    auto *s = new StationServices(&window, queues);
     StartRuleEngine(*s, g, filter);
     ASSERT_TRUE(s->ruleEngine);
     const auto tested = [&lists] {

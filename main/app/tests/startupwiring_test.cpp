@@ -5,6 +5,7 @@
 #include "main/app/tests/programhome.h"
 #include "main/app/tests/wiredstart.h"
 #include "main/canvas/canvascontrol.h"
+#include "main/core/alertqueues.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -12,6 +13,7 @@
 #include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/filledalertqueues.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -106,6 +108,8 @@
 #include <optional>
 
 using namespace velorin;
+using velorin::testing::SetAnnouncements;
+using velorin::testing::SetPopups;
 using velorin::testing::TempFolder;
 
 // The stages of the plain start-up, with the database preparation's own
@@ -817,14 +821,13 @@ TEST(WiredStartup, ASpokenAnnouncementPlaysItsSoundFile)
     Globals &g = start.g;
     g.SpeechAvailable = true;
     g.SpeakControl = QStringLiteral("|dxsma|");
-    g.ActiveAnnounceDestination = 0;
     g.NoAudio = false;
     g.SpotHold = false;
     const QString note = start.home.file(QStringLiteral("note.wav"));
     QFile(note).open(QIODevice::WriteOnly);
-    g.AnnounceQueue = QLatin1Char('*') + note + QLatin1Char('*');
+    SetAnnouncements(start.window->alertQueues(), QLatin1Char('*') + note + QLatin1Char('*'));
     manager->timer2Tick();
-    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+    EXPECT_TRUE(start.window->alertQueues().announcements().isEmpty());
     auto *wave = manager->findChild<QMediaPlayer *>(QStringLiteral("Wave1"));
     ASSERT_TRUE(wave) << "the sound file was not played";
     EXPECT_EQ(wave->source(), QUrl::fromLocalFile(note));
@@ -1039,7 +1042,7 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     web.TelnetClose();
 
     // A rule's alert shows in the main window's DX alert pop-up, not a box.
-    g.AlertPopupQueue = QStringLiteral("|BV1TSTA|14.083|");
+    SetPopups(start.window->alertQueues(), QStringLiteral("|BV1TSTA|14.083|"));
     const auto shown = [] {
         bool popup = false, box = false;
         for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -1189,8 +1192,9 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     QStringList queued;
     const QMetaObject::Connection seen =
         QObject::connect(manager, &spots::manager::Form6::listRefreshed, manager, [&] {
-            if (g.AlertPopupQueue.contains(QStringLiteral("JA1ABC")))
-                queued = {g.AlertPopupQueue, g.AlertMailQueue, g.AnnounceQueue};
+            if (start.window->alertQueues().popups().contains(QStringLiteral("JA1ABC")))
+                queued = {start.window->alertQueues().popups(), start.window->alertQueues().mail(),
+                          start.window->alertQueues().announcements()};
         });
     node.send("DX de W3LPL:     14030.0  JA1ABC       cq                             1202Z\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !queued.isEmpty(); }, kWaitMs));

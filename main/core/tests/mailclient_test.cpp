@@ -157,3 +157,31 @@ TEST(MailSettingsFromStore, PasswordComesFromTheProtectedKey)
     EXPECT_FALSE(folder.readFile(QStringLiteral("Velorin.ini")).contains("pa55word"));
     globals().Settings = saved;
 }
+
+// A sending told to stop from another thread, while a server that never
+// answers holds it (an hour of time-outs here): it returns at once with
+// why; a stopped sending opens no connection again.
+TEST(MailClient, AnAbortEndsASendingInFlight)
+{
+    TinySmtpServer server(TinySmtpServer::Mode::Silent);
+    MailSettings patient = settingsFor(server.port());
+    patient.timeoutSeconds = 3600;
+    MailMessage m;
+    m.to = QStringLiteral("dx@example.org");
+    m.subject = QStringLiteral("DX");
+    m.body = QStringLiteral("K1ABC on 14025.00");
+    MailAbort abort;
+    std::thread stopper([&] {
+        while (!server.accepted())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        abort.abort();
+    });
+    const QString result = MailClient(patient).send(m, &abort);
+    stopper.join();
+    EXPECT_EQ(result, QStringLiteral("The sending was stopped."));
+
+    TinySmtpServer again(TinySmtpServer::Mode::Accept);
+    EXPECT_EQ(MailClient(settingsFor(again.port())).send(m, &abort),
+              QStringLiteral("The sending was stopped."));
+    EXPECT_TRUE(again.data().isEmpty());
+}

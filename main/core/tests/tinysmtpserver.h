@@ -44,6 +44,8 @@ public:
     }
 
     quint16 port() const { return m_port; }
+    // A client has connected.
+    bool accepted() const { return m_accepted; }
 
     QByteArray transcript() const
     {
@@ -127,6 +129,7 @@ private:
         if (m_stop)
             return;
         const int fd = ::accept(m_listen, nullptr, nullptr);
+        m_accepted = true;
         if (m_mode == Mode::Silent) {
             while (!m_stop)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -176,6 +179,7 @@ private:
     int m_listen = -1;
     quint16 m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_accepted{false};
     std::thread m_thread;
     mutable std::mutex m_mutex;
     QByteArray m_transcript;

@@ -15,6 +15,7 @@
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entryrules.h"
 #include "main/radio/virtualkeys.h"
+#include "main/spots/sendspot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -787,11 +788,8 @@ void Form65::addLocalSpot()
     if (!m_g.LogAddLocalSpot.startsWith(QLatin1Char('Y')))
         return;
     // The local spots table alone, whatever the destinations are otherwise.
-    const qint16 keep = m_g.SpotDestination;
-    m_g.SpotDestination = 8;
     if (m_g.LogFromRadio)
-        m_s->sendSpot(true, 0);
-    m_g.SpotDestination = keep;
+        m_s->sendSpot(true, 0, spots::ToLocalList);
 }
 
 void Form65::countForBackup()

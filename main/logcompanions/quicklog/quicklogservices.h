@@ -29,9 +29,9 @@ public:
     // callsign control's, which may be on the web.
     virtual void callbook(const QString &call,
                           std::function<void(std::optional<CallbookRecord>)> answer);
-    // The own local spot of the focus call (frequency in 100 Hz units, 0:
-    // the radio's).
-    virtual void sendSpot(bool takeFocus, qint32 frequency100Hz) = 0;
+    // An own spot of the focus call to `destinations` (bits of
+    // "SpotDestination"; frequency in 100 Hz units, 0: the radio's).
+    virtual void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) = 0;
     // The periodic backup offer (it sets the contact count back to 0).
     virtual void offerBackup() = 0;
     // The main window's list of the newest contacts.
@@ -53,7 +53,7 @@ public:
     {}
     calldata::PellumControl *pellum() override { return m_pellum; }
     int chooseEntity(const QString &, const QList<EntityCandidate> &) override { return 0; }
-    void sendSpot(bool, qint32) override {}
+    void sendSpot(bool, qint32, qint16) override {}
     void offerBackup() override {}
     void refreshLatestContacts() override {}
     qint16 handleSplitKey(qint16, qint16) override { return 1; }

@@ -577,7 +577,7 @@ void LogGrid::popupChosen(const QString &name)
     } else if (name == QLatin1String("puLogTune")) {
         tune();
     } else if (name == QLatin1String("puSendSpotAnnouncement")) {
-        m_s.sendSpot(false, 0);
+        m_s.sendSpot(false, 0, m_g.SpotDestination);
     } else if (name == QLatin1String("pueQSLReceived")) {
         markEqslReceived();
     } else if (name == QLatin1String("pueQSLSend")) {
@@ -799,7 +799,7 @@ void LogGrid::Execute(int id)
         PrintOrSubmitCurrent();
         break;
     case 1041:
-        m_s.sendSpot(false, 0);
+        m_s.sendSpot(false, 0, m_g.SpotDestination);
         break;
     case 1062:
     case 1063:

@@ -247,9 +247,9 @@ TEST_F(Form23Test, AnOwnLocalSpotFollowsTheSaveWhenAskedFor)
         QList<std::pair<bool, qint32>> spots;
         qint16 destinationSeen = -1;
         TestLogWindowServices s = services();
-        s.on.sendSpot = [&](bool take, qint32 f) {
+        s.on.sendSpot = [&](bool take, qint32 f, qint16 to) {
             spots.append({take, f});
-            destinationSeen = g.SpotDestination;
+            destinationSeen = to;
         };
         Form23 &w = open(std::move(s));
         w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));

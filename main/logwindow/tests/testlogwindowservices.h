@@ -16,7 +16,7 @@ struct TestLogWindowServices final : DefaultLogWindowServices
         calldata::PellumControl *pellum = nullptr;
         std::function<int(const QList<EntityCandidate> &)> chooseEntity;
         std::function<std::optional<CallbookRecord>(const QString &call)> callbook;
-        std::function<void(bool takeFocus, qint32 frequency100Hz)> sendSpot;
+        std::function<void(bool takeFocus, qint32 frequency100Hz, qint16 destinations)> sendSpot;
         std::function<void(const NetLogRecord &)> putNetLog;
         std::function<void(qint64 id)> submitEqsl;
         std::function<void(qint32 frequency)> setFrequencyDirect;
@@ -57,11 +57,11 @@ struct TestLogWindowServices final : DefaultLogWindowServices
             return answer(on.callbook(call));
         DefaultLogWindowServices::callbook(call, std::move(answer));
     }
-    void sendSpot(bool takeFocus, qint32 frequency100Hz) override
+    void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) override
     {
         if (on.sendSpot)
-            return on.sendSpot(takeFocus, frequency100Hz);
-        DefaultLogWindowServices::sendSpot(takeFocus, frequency100Hz);
+            return on.sendSpot(takeFocus, frequency100Hz, destinations);
+        DefaultLogWindowServices::sendSpot(takeFocus, frequency100Hz, destinations);
     }
     void putNetLog(const NetLogRecord &record) override
     {

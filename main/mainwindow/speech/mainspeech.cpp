@@ -1,5 +1,6 @@
 #include "main/mainwindow/speech/mainspeech.h"
 
+#include "main/core/alertqueues.h"
 #include "main/core/speechtext.h"
 #include "main/mainwindow/speech/speechphrases.h"
 
@@ -7,8 +8,8 @@
 
 namespace velorin {
 
-MainSpeech::MainSpeech(Globals &g, SpeechEngine *engine, QObject *parent)
-    : QObject(parent), m_g(g), m_engine(engine)
+MainSpeech::MainSpeech(Globals &g, AlertQueues &queues, SpeechEngine *engine, QObject *parent)
+    : QObject(parent), m_g(g), m_queues(queues), m_engine(engine)
 {
     if (!m_engine) {
         m_g.SpeechAvailable = false;
@@ -147,35 +148,37 @@ void MainSpeech::VoicePurge()
         m_busy = false;
     }
     emit stopSpotManagerWave();
-    m_g.AnnounceQueue.clear();
+    m_queues.clearAnnouncements();
 }
 
 void MainSpeech::PlayPhoneAnnouncement(const ClipPlayer &player)
 {
     if (!player.clipFileUsable || m_g.NoAudio) {
-        m_g.AnnounceQueue.clear();
+        m_queues.clearAnnouncements();
         return;
     }
     if (m_g.SpotHold) {
-        m_g.AnnounceQueue.clear();
+        m_queues.clearAnnouncements();
         if (player.stop)
             player.stop();
         return;
     }
     if (available() && flags().VoiceSpotActions) {
-        const QString phrase = TakeAnnouncementMarkup(
-            m_g.AnnounceQueue, m_stopAfterFile, [&player](const QString &file) {
+        const QString phrase = m_queues.takeAnnouncements([&](QString &queue) {
+            return TakeAnnouncementMarkup(queue, m_stopAfterFile, [&player](const QString &file) {
                 if (player.play)
                     player.play({AnnouncementClip::Kind::File, 0, 0, file});
             });
+        });
         if (!phrase.trimmed().isEmpty())
             SpeakQueued(PlainAnnouncementText(phrase));
         m_stopAfterFile = false;
         return;
     }
-    if (m_g.AnnounceQueue.isEmpty())
+    if (m_queues.announcements().isEmpty())
         return;
-    const AnnouncementClip clip = TakeAnnouncementClip(m_g.AnnounceQueue, m_stopAfterFile);
+    const AnnouncementClip clip = m_queues.takeAnnouncements(
+        [this](QString &queue) { return TakeAnnouncementClip(queue, m_stopAfterFile); });
     if (!m_stopAfterFile && clip.kind != AnnouncementClip::Kind::None && player.play)
         player.play(clip);
 }

@@ -13,6 +13,8 @@
 
 namespace velorin {
 
+class AlertQueues;
+
 // The main window's speech: one engine, a first-in first-out queue of texts
 // and the one frequency phrase that waits behind them. Texts are spoken
 // only while speech is available; each kind follows its "SpeakControl"
@@ -22,7 +24,8 @@ class MainSpeech : public QObject
     Q_OBJECT
 public:
     // Without an engine nothing is spoken and SpeechAvailable stays off.
-    MainSpeech(Globals &g, SpeechEngine *engine, QObject *parent = nullptr);
+    // The spot announcements come from `queues`, which outlive the speech.
+    MainSpeech(Globals &g, AlertQueues &queues, SpeechEngine *engine, QObject *parent = nullptr);
 
     bool available() const { return m_engine && m_g.SpeechAvailable; }
 
@@ -73,6 +76,7 @@ private:
     VoiceFlags flags() const;
 
     Globals &m_g;
+    AlertQueues &m_queues;
     QPointer<SpeechEngine> m_engine;
     QStringList m_queue;
     QString m_pendingFrequency;

@@ -175,10 +175,7 @@ void SendOwnSpotTo(Globals &g, qint16 destination, spots::SpotSending *sending)
 {
     if (!sending)
         return;
-    const qint16 kept = g.SpotDestination;
-    g.SpotDestination = destination;
-    spots::SendSpot(g, false, 0, sending->sendSpotServices());
-    g.SpotDestination = kept;
+    spots::SendSpot(g, false, 0, sending->sendSpotServices(), destination);
 }
 
 bool PassKeyDown(const radio::KeyHandlers &keys, const QKeyEvent &key, bool splitKeys,

@@ -8,6 +8,7 @@ class QTabWidget;
 class QTimer;
 
 namespace velorin {
+class AlertQueues;
 struct Globals;
 class QuickFilterState;
 } // namespace velorin
@@ -28,6 +29,8 @@ public:
     virtual void FocusSpotGrid() = 0; // the keyboard focus back to the spot grid
     // The program's quick filter, which the panels show and change.
     virtual QuickFilterState &quickFilter() = 0;
+    // The program's alert queues, to which a watch test adds its alerts.
+    virtual AlertQueues &alertQueues() = 0;
 
 protected:
     ~PanelHost() = default;

@@ -1,6 +1,7 @@
 #include "main/spots/manager/spotmanager.h"
 
 #include "calldata/entity/geometry.h"
+#include "main/core/alertqueues.h"
 #include "main/core/eventloopturn.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
@@ -98,9 +99,9 @@ bool Form6::Services::playClip(const QString &, qint32, qint32)
 
 void Form6::Services::stopClip() {}
 
-Form6::Form6(Globals &g, QuickFilterState &filter, std::unique_ptr<Services> services,
-             QWidget *parent)
-    : QWidget(parent), m_g(g), m_filter(filter), m_s(std::move(services))
+Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
+             std::unique_ptr<Services> services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_filter(filter), m_queues(queues), m_s(std::move(services))
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form6"));
@@ -113,8 +114,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, std::unique_ptr<Services> ser
     FillMissingRuleProfiles(m_g.SpotListDb);
     if (m_s->rules())
         m_s->rules()->loadActiveRules();
-    m_list =
-        m_s->rules() ? &m_s->rules()->spotList() : new spots::SpotListBuilder(m_g, m_filter, this);
+    m_list = m_s->rules() ? &m_s->rules()->spotList()
+                          : new spots::SpotListBuilder(m_g, m_filter, m_queues, this);
     m_model = new SpotListModel(this);
     m_g.TuneHistory.clear();
     buildWindow();
@@ -208,6 +209,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, std::unique_ptr<Services> ser
     m_timer2 = new QTimer(this);
     m_timer2->setInterval(m_outside ? 1000 : 500);
     connect(m_timer2, &QTimer::timeout, this, &Form6::timer2Tick);
+    connect(&m_queues, &AlertQueues::announcementsQueued, this, &Form6::followAnnouncements);
+    connect(&m_queues, &AlertQueues::popupsQueued, this, &Form6::followAnnouncements);
     m_release = new QTimer(this);
     m_release->setSingleShot(true);
     connect(m_release, &QTimer::timeout, this, &Form6::releaseSelection);

@@ -37,8 +37,9 @@ class QToolBox;
 class QToolButton;
 
 namespace velorin {
+class AlertQueues;
 struct Globals;
-}
+} // namespace velorin
 
 namespace velorin::spots {
 class RuleEngine;
@@ -120,9 +121,9 @@ public:
         // None (nullptr) without a callsign control: the spot's own bearing shows.
         virtual Callbook *callbook() = 0;
         virtual void webOperations(bool enable) = 0; // CancelWebOperation / EnableWebOperation
-        // Sends the operator's own spot (the Send DX Spot dialog) where the
-        // spot destination says.
-        virtual void sendSpot() = 0;
+        // Sends the operator's own spot (the Send DX Spot dialog) to
+        // `destinations` (bits of "SpotDestination").
+        virtual void sendSpot(qint16 destinations) = 0;
         virtual void speak(const QString &text) = 0; // asynchronous, pause marks allowed
         virtual void voicePurge() = 0;
         virtual void popMessage(const QString &text) = 0;
@@ -181,9 +182,10 @@ public:
         virtual QString programPath() = 0;
     };
 
-    // `filter` is the program's quick filter; it outlives the window.
-    Form6(Globals &g, QuickFilterState &filter, std::unique_ptr<Services> services,
-          QWidget *parent = nullptr);
+    // `filter` is the program's quick filter, `queues` its alert queues;
+    // both outlive the window.
+    Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
+          std::unique_ptr<Services> services, QWidget *parent = nullptr);
     ~Form6() override;
 
     // --- Commands, keys and the grid ---
@@ -304,6 +306,7 @@ public:
     // The band of the list's last quick-filter rebuild; 1000 for none.
     int quickFilterBand() const { return m_lastSpotListBand; }
     QuickFilterState &quickFilter() override { return m_filter; }
+    AlertQueues &alertQueues() override { return m_queues; }
     BandsPanel *bandsPanel() const { return m_bandsPanel; }
     ContinentPanel *continentPanel() const { return m_continentPanel; }
     BearingPanel *bearingPanel() const { return m_bearingPanel; }
@@ -409,6 +412,7 @@ private:
 
     Globals &m_g;
     QuickFilterState &m_filter;
+    AlertQueues &m_queues;
     const std::unique_ptr<Services> m_s;
     bool m_outside = false;
     SpotListModel *m_model = nullptr;

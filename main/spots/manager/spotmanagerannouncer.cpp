@@ -1,5 +1,6 @@
 #include "main/spots/manager/spotmanager.h"
 
+#include "main/core/alertqueues.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -23,13 +24,14 @@
 
 // The spot manager's release and announcement timer: the release of the
 // selection after the idle time, the announcements and pop-ups the rules
-// queued, and the deferred refresh of the information page.
+// queued (the queues start the timer), and the deferred refresh of the
+// information page.
 namespace velorin::spots::manager {
 
 bool Form6::announcerHasWork() const
 {
     // With the queue empty the next tick makes the announcer ready again.
-    return !m_g.AnnounceQueue.isEmpty() || !m_g.AlertPopupQueue.isEmpty() || m_announcePause ||
+    return !m_queues.announcements().isEmpty() || !m_queues.popups().isEmpty() || m_announcePause ||
            !m_done || m_infoRefresh;
 }
 
@@ -84,24 +86,20 @@ void Form6::timer2Tick()
             m_announcePause = false;
             m_done = true;
         }
-    } else if (m_g.AnnounceQueue.isEmpty()) {
+    } else if (m_queues.announcements().isEmpty()) {
         m_done = true;
     } else if (m_done) {
-        if (m_g.ActiveAnnounceDestination == 0) {
-            m_g.AnnouncePending = false;
+        if (m_queues.announceDestination() == AlertQueues::AnnounceDestination::Local) {
             m_done = false;
             playNextAnnouncement();
         } else if (m_s->callPhone()) {
             // The queue waits for the phone's call to come up; the next
             // rule pass makes the announcer ready again.
-            m_g.AnnouncePending = false;
             m_done = false;
         }
     }
-    if (!paused && !m_g.AlertPopupQueue.isEmpty()) {
-        m_s->popMessage(m_g.AlertPopupQueue);
-        m_g.AlertPopupQueue.clear();
-    }
+    if (!paused && !m_queues.popups().isEmpty())
+        m_s->popMessage(m_queues.takePopups());
     if (m_infoRefresh) {
         m_infoRefresh = false;
         GetInfo(QString());
@@ -112,32 +110,30 @@ void Form6::timer2Tick()
 
 void Form6::playNextAnnouncement()
 {
-    QString &queue = m_g.AnnounceQueue;
-    if (m_waveFileFailed || m_g.NoAudio) {
+    const bool speech = m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|dxsma|"));
+    if ((m_waveFileFailed || m_g.NoAudio) && (!speech || m_g.NoAudio)) {
         // Speech is no way out either: dropped unheard.
-        if (!(m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|dxsma|"))) ||
-            m_g.NoAudio) {
-            queue.clear();
-            m_done = true;
-            return;
-        }
+        m_queues.clearAnnouncements();
+        m_done = true;
+        return;
     }
     if (m_g.SpotHold) {
-        queue.clear();
+        m_queues.clearAnnouncements();
         StopWave();
         m_done = true;
         return;
     }
-    queue = CollapseApostrophes(queue);
-    if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|dxsma|"))) {
+    m_queues.takeAnnouncements([](QString &queue) { queue = CollapseApostrophes(queue); });
+    if (speech) {
         speakAnnouncementQueue();
         return;
     }
-    if (queue.isEmpty()) {
+    if (m_queues.announcements().isEmpty()) {
         m_done = true;
         return;
     }
-    const ClipStep step = NextClip(queue);
+    const ClipStep step =
+        m_queues.takeAnnouncements([](QString &queue) { return NextClip(queue); });
     if (step.pause) {
         m_announcePause = true;
         return;
@@ -182,7 +178,8 @@ void Form6::playWave(const QString &file, qint32 start, qint32 end)
 
 void Form6::speakAnnouncementQueue()
 {
-    const SpeechText speech = SpeechOfQueue(m_g.AnnounceQueue);
+    const SpeechText speech =
+        m_queues.takeAnnouncements([](QString &queue) { return SpeechOfQueue(queue); });
     // A sound file named in the queue plays on the window's player unless
     // the announcer is pausing.
     if (!m_announcePause)

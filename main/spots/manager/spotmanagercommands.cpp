@@ -11,6 +11,7 @@
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/rules/spotlistquery.h"
+#include "main/spots/sendspot.h"
 #include "main/spots/spotintake.h"
 
 #include <QAction>
@@ -291,14 +292,11 @@ void Form6::execute(int id)
         break;
     case 1039:
     case 1100:
-        m_s->sendSpot();
+        m_s->sendSpot(m_g.SpotDestination);
         break;
-    case 1101: {
-        const qint16 before = m_g.SpotDestination;
-        m_g.SpotDestination = 8;
-        m_s->sendSpot();
-        m_g.SpotDestination = before;
-    } break;
+    case 1101:
+        m_s->sendSpot(spots::ToLocalList);
+        break;
     case 1042:
         m_gridMerge = !m_gridMerge;
         applyGridMerge();

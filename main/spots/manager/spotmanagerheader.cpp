@@ -116,8 +116,10 @@ void Form6::rowChanged()
     if (m_g.AutoTune && !m_loading && !m_refreshing && isActiveWindow())
         TuneToSelectedSpot(false);
     m_inRowChange = false;
-    if (m_shortcutBar->isVisible() && m_shortcutBar->currentWidget() == m_places.value(0).panel)
+    if (m_shortcutBar->isVisible() && m_shortcutBar->currentWidget() == m_places.value(0).panel) {
         m_infoRefresh = true;
+        followAnnouncements();
+    }
 
     const QString field = m_model->fieldOfColumn(m_grid->currentIndex().column());
     if (field == QLatin1String("keep") && m_gridClicked) {

@@ -142,7 +142,7 @@ void Form6::scanWatchList()
              m_model->text(r, QStringLiteral("webdate")), m_model->text(r, QStringLiteral("from")),
              m_model->text(r, QStringLiteral("note")),
              m_model->value(r, QStringLiteral("frequency")).toInt()});
-    QueueWatchAlerts(m_g,
+    QueueWatchAlerts(m_queues,
                      ScanWatchList(rows, f.watchCalls, m_g.WatchResponse, m_g.FrequencyFormat));
 }
 

@@ -1,5 +1,6 @@
 #include "main/spots/manager/spotmanager.h"
 
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/logbook/logoperations.h"
 #include "main/panels/convertpanel.h"
@@ -119,7 +120,7 @@ QWidget *Form6::makeSidePanel(const QString &name)
         return m_watchPanel = new WatchPanel(m_g, host, prompts);
     panels::PanelCalls calls;
     calls.sendFlash = [this] { m_s->sendFlash(); };
-    calls.alertTone = [this] { m_g.AnnounceQueue = QStringLiteral("|"); };
+    calls.alertTone = [this] { m_queues.announceTone(); };
     CheckHooksSet(calls);
     if (name == QLatin1String("dxPanelConvert"))
         return new panels::ConvertPanel(calls);

@@ -86,7 +86,6 @@ void Form6::pumpTick()
     }
     if (m_g.Settings && m_g.Settings->revision() != m_releaseRevision)
         scheduleRelease();
-    followAnnouncements();
 }
 
 void Form6::showSpotAge()

@@ -185,7 +185,7 @@ void WatchPanel::testResponse()
         return;
     }
     // Appended: rule and watch alerts still waiting are kept.
-    QueueWatchAlerts(m_g, a);
+    QueueWatchAlerts(m_host.alertQueues(), a);
 }
 
 void WatchPanel::ClearWatch()

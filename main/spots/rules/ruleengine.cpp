@@ -1,7 +1,7 @@
 #include "main/spots/rules/ruleengine.h"
 
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
-#include "main/core/mailclient.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
@@ -29,15 +29,10 @@ constexpr qint64 kBulletinRetrySeconds = 600;
 
 } // namespace
 
-QString RuleEngine::Hooks::sendMail(const MailSettings &settings, const QString &to,
-                                    const QString &subject, const QString &body)
-{
-    return MailClient(settings).send({to, subject, body, {}});
-}
-
-RuleEngine::RuleEngine(Globals &g, const QuickFilterState &filter, std::unique_ptr<Hooks> hooks,
-                       QObject *parent)
-    : QObject(parent), m_g(g), m_hooks(std::move(hooks)), m_spotList(g, filter)
+RuleEngine::RuleEngine(Globals &g, const QuickFilterState &filter, AlertQueues &queues,
+                       std::unique_ptr<Hooks> hooks, QObject *parent)
+    : QObject(parent), m_g(g), m_queues(queues), m_hooks(std::move(hooks)),
+      m_spotList(g, filter, queues)
 {
     Q_ASSERT(m_hooks);
     connect(&m_spotList, &SpotListBuilder::awardCounted, this, &RuleEngine::awardCounted);
@@ -48,8 +43,6 @@ RuleEngine::~RuleEngine()
     m_cancel = true;
     if (m_watcher)
         m_watcher->waitForFinished();
-    // The mail runs on the hooks; the program's exit waits for it as well.
-    m_mail.waitForFinished();
 }
 
 void RuleEngine::loadActiveRules()
@@ -188,7 +181,7 @@ void RuleEngine::start()
     in.spotHold = m_g.SpotHold;
     in.frequencyFormat = m_g.FrequencyFormat;
     in.myCall = m_g.MyCall;
-    in.announceQueueLength = m_g.AnnounceQueue.size();
+    in.announceQueueLength = m_queues.announcements().size();
     in.cancel = &m_cancel;
     m_cancel = false;
     const QString path = m_g.SpotListDb;
@@ -246,14 +239,13 @@ void RuleEngine::applyTracker(const RulePassOutcome &o, DXTrackerMeters *tracker
 void RuleEngine::apply(const RulePassOutcome &o)
 {
     Globals &g = m_g;
-    g.AnnounceQueue += o.announce;
-    g.AlertPopupQueue += o.popups;
-    g.AlertMailQueue += o.mailLines;
     if (o.announceDestination)
-        g.ActiveAnnounceDestination = *o.announceDestination;
-    g.AnnouncePending = g.AnnouncePending || o.announcePending;
+        m_queues.announce(o.announce, AlertQueues::AnnounceDestination(*o.announceDestination));
+    else
+        m_queues.announce(o.announce);
+    m_queues.queuePopups(o.popups);
+    m_queues.queueMail(o.mailLines);
     g.FolderCountsChanged = g.FolderCountsChanged || o.folderCountsChanged;
-    g.AlertMailPending = g.AlertMailPending || o.alertMailPending;
     g.NewInboxSpotCount = qint16(o.newInboxSpots);
     g.NewSpotsTested = o.newSpotsTested;
     for (const QString &line : o.packetLines) {
@@ -292,8 +284,8 @@ void RuleEngine::apply(const RulePassOutcome &o)
     }
     if (!g.SpotHold)
         m_hooks->cleanUpSpots();
-    if (g.AlertMailPending)
-        sendAlertMail();
+    if (o.alertMailPending)
+        m_queues.sendMailNow();
 }
 
 void RuleEngine::pushSpotToPhone(const QString &alert)
@@ -306,52 +298,6 @@ void RuleEngine::pushSpotToPhone(const QString &alert)
         return;
     m_hooks->postMessage(address, {});
     DebugTrace(QStringLiteral("iPhone push: ") + address);
-}
-
-void RuleEngine::sendAlertMail()
-{
-    if (m_mailBusy)
-        return;
-    const QString text = m_g.AlertMailQueue;
-    m_g.AlertMailPending = false;
-    if (text.isEmpty())
-        return;
-    auto sent = [this](qsizetype length) {
-        m_g.AlertMailQueue.remove(0, length);
-        emit alertMailFinished(true);
-    };
-    auto failed = [this](const QString &why) {
-        TraceAlways(QStringLiteral("Alert mail not sent: ") + why);
-        m_hooks->mailFailed(QStringLiteral("Email not sent, please check your email settings."));
-        emit alertMailFinished(false);
-    };
-    if (!m_g.MailTo.contains(QLatin1Char('@'))) {
-        failed(QStringLiteral("no recipient address in MailTo"));
-        return;
-    }
-    if (station::MailGoesToService(m_g.MailHost, m_g.StationSiteHost)) {
-        m_hooks->postMessage(station::AlertMailAddress(m_g.StationSiteHost, m_g.MailTo, text), {});
-        sent(text.size());
-        return;
-    }
-    // Read here, on the window thread.
-    const MailSettings settings = MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress);
-    Hooks *hooks = m_hooks.get();
-    m_mailBusy = true;
-    auto *watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [=, this] {
-        m_mailBusy = false;
-        const QString answer = watcher->result();
-        watcher->deleteLater();
-        if (answer.toLower() == QLatin1String("ok"))
-            sent(text.size());
-        else
-            failed(answer);
-    });
-    m_mail = QtConcurrent::run([hooks, settings, to = m_g.MailTo,
-                                subject = QStringLiteral("DX: ") + AlertMailSubject(text),
-                                text] { return hooks->sendMail(settings, to, subject, text); });
-    watcher->setFuture(m_mail);
 }
 
 } // namespace velorin::spots

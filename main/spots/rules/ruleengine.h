@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/core/mailclient.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/rules/spotalerts.h"
@@ -18,6 +17,7 @@
 
 namespace velorin {
 struct Globals;
+class AlertQueues;
 class DbConnection;
 } // namespace velorin
 
@@ -25,7 +25,7 @@ namespace velorin::spots {
 
 // The notify rules of the spot manager: loads the active profile, runs rule
 // passes off the window thread (one at a time; a pass asked for meanwhile
-// runs once the current one ends) and hands their results to the global
+// runs once the current one ends) and hands their results to the alert
 // queues, the servers and the radio.
 class RuleEngine : public QObject
 {
@@ -52,17 +52,12 @@ public:
         virtual DXTrackerMeters *dxTracker() = 0;
         // Sends the spot manager window to the back (the tracker comes forward).
         virtual void spotManagerToBack() = 0;
-        // Sends one alert mail by SMTP (the mail settings' client unless
-        // tests have their own); "ok" or why it failed. Runs off the window
-        // thread: it touches nothing of the window thread.
-        virtual QString sendMail(const MailSettings &settings, const QString &to,
-                                 const QString &subject, const QString &body);
-        virtual void mailFailed(const QString &text) = 0; // tells the operator
     };
 
-    // The list follows `filter`, which outlives the engine.
-    RuleEngine(Globals &g, const QuickFilterState &filter, std::unique_ptr<Hooks> hooks,
-               QObject *parent = nullptr);
+    // The list follows `filter`; the alerts go to `queues`. Both outlive
+    // the engine.
+    RuleEngine(Globals &g, const QuickFilterState &filter, AlertQueues &queues,
+               std::unique_ptr<Hooks> hooks, QObject *parent = nullptr);
     ~RuleEngine() override;
 
     // Reads the rules of CurrentRuleProfile into the active rule table.
@@ -86,10 +81,6 @@ public:
     // query is valid (the award work tables live on it).
     QSqlDatabase spotListConnection() { return m_spotList.connection(); }
 
-    // Hands AlertMailQueue to the mail: through the station service when
-    // MailHost names it, else by SMTP off the window thread. The queue keeps
-    // what was not sent.
-    void sendAlertMail();
     // One phone push for an alert text of "|"-separated fields.
     void pushSpotToPhone(const QString &alert);
 
@@ -98,7 +89,6 @@ public:
 
 signals:
     void passFinished(bool completed);
-    void alertMailFinished(bool sent);
     // The Awards panel's tab count, after a list built with its filter.
     void awardCounted(const QString &award, const QString &countText);
 
@@ -115,13 +105,12 @@ private:
     bool fetchBulletinFirst();
 
     Globals &m_g;
+    AlertQueues &m_queues;
     const std::unique_ptr<Hooks> m_hooks;
-    QFuture<QString> m_mail; // the alert mail being sent, which uses the hooks
     ActiveRuleTable m_rules;
     std::unique_ptr<QFutureWatcher<RulePassOutcome>> m_watcher;
     std::atomic_bool m_cancel{false};
     bool m_again = false;
-    bool m_mailBusy = false;
     bool m_newsBusy = false;
     QDateTime m_newsTried; // the last fetch of the bulletin
     SpotListBuilder m_spotList;

@@ -34,7 +34,7 @@ struct RulePassInput
     bool spotHold = false;
     qint32 frequencyFormat = 0;
     QString myCall;
-    qsizetype announceQueueLength = 0; // what waits in AnnounceQueue now
+    qsizetype announceQueueLength = 0; // the announcements waiting now
     bool readEverySpot = false;        // read the whole table, not only the open spots (benchmark)
     // Set from the window thread to end the pass at the next spot.
     const std::atomic_bool *cancel = nullptr;

@@ -7,8 +7,9 @@
 
 namespace velorin::spots {
 
-SpotListBuilder::SpotListBuilder(Globals &g, const QuickFilterState &filter, QObject *parent)
-    : QObject(parent), m_g(g), m_filter(filter)
+SpotListBuilder::SpotListBuilder(Globals &g, const QuickFilterState &filter, AlertQueues &queues,
+                                 QObject *parent)
+    : QObject(parent), m_g(g), m_filter(filter), m_queues(queues)
 {}
 
 SpotListBuilder::~SpotListBuilder() = default;
@@ -42,8 +43,9 @@ SpotListQuery SpotListBuilder::build(int orderCode)
     m_g.BandSpotterFilter = m_query.spotterFilter;
     m_g.BandSpotterBinds = m_query.binds.mid(f.awardBinds.size());
     if (f.watchMode && m_g.WatchResponse > 0)
-        QueueWatchAlerts(m_g, ScanWatchList(connection(), m_query.sql, m_query.binds, f.watchList,
-                                            m_g.WatchResponse, m_g.FrequencyFormat));
+        QueueWatchAlerts(m_queues,
+                         ScanWatchList(connection(), m_query.sql, m_query.binds, f.watchList,
+                                       m_g.WatchResponse, m_g.FrequencyFormat));
     m_g.BandSpotterRefresh[1] = true;
     emit built(m_query);
     return m_query;

@@ -9,6 +9,7 @@
 
 namespace velorin {
 struct Globals;
+class AlertQueues;
 class DbConnection;
 class QuickFilterState;
 } // namespace velorin
@@ -24,7 +25,9 @@ class SpotListBuilder : public QObject
     Q_OBJECT
 
 public:
-    SpotListBuilder(Globals &g, const QuickFilterState &filter, QObject *parent = nullptr);
+    // A watch scan's alerts go to `queues`.
+    SpotListBuilder(Globals &g, const QuickFilterState &filter, AlertQueues &queues,
+                    QObject *parent = nullptr);
     ~SpotListBuilder() override;
 
     // Builds the query of the order code, then, while the Watch panel
@@ -44,6 +47,7 @@ signals:
 private:
     Globals &m_g;
     const QuickFilterState &m_filter;
+    AlertQueues &m_queues;
     SpotListQuery m_query;
     std::unique_ptr<DbConnection> m_list;
     QString m_listPath;

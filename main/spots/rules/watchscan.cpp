@@ -94,15 +94,16 @@ WatchAlerts ScanWatchList(QSqlDatabase spotList, const QString &listQuery,
     return ScanWatchList(rows, watchList, response, frequencyFormat);
 }
 
-void QueueWatchAlerts(Globals &g, const WatchAlerts &alerts)
+void QueueWatchAlerts(AlertQueues &queues, const WatchAlerts &alerts)
 {
     if (alerts.found == 0)
         return;
     // Appended: rule alerts still waiting are kept.
-    g.AlertPopupQueue += alerts.popups;
-    g.AlertMailQueue += alerts.mail;
-    g.AnnounceQueue += alerts.announce;
-    g.AlertMailPending = g.AlertMailPending || alerts.mailPending;
+    queues.queuePopups(alerts.popups);
+    queues.queueMail(alerts.mail);
+    queues.announce(alerts.announce);
+    if (alerts.mailPending)
+        queues.sendMailAfterTest();
 }
 
 } // namespace velorin::spots

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 
 #include <QList>
@@ -24,9 +25,9 @@ constexpr int Popup = 1, Mail = 2, Audio = 4;
 // What a scan adds to the alert queues; waiting rule alerts stay.
 struct WatchAlerts
 {
-    QString popups;   // appended to AlertPopupQueue
-    QString mail;     // appended to AlertMailQueue
-    QString announce; // appended to AnnounceQueue
+    QString popups;   // appended to the pop-ups waiting
+    QString mail;     // appended to the alert mail
+    QString announce; // appended to the announcements
     bool mailPending = false;
     int found = 0;
 };
@@ -41,7 +42,8 @@ WatchAlerts ScanWatchList(QSqlDatabase spotList, const QString &listQuery,
                           const QVariantList &binds, const QString &watchList, int response,
                           qint32 frequencyFormat);
 
-// Adds a scan's alerts to the queues the spot manager's timers read.
-void QueueWatchAlerts(Globals &g, const WatchAlerts &alerts);
+// Adds a scan's alerts to the queues; its mail goes once a connection
+// test has answered.
+void QueueWatchAlerts(AlertQueues &queues, const WatchAlerts &alerts);
 
 } // namespace velorin::spots

@@ -11,6 +11,7 @@
 #include "calldata/tests/fixturedb.h"
 #include "calldata/tests/webcallbook.h"
 #include "fakelookups.h"
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/spotretest.h"
 #include "main/logbook/dbconnection.h"
@@ -622,21 +623,25 @@ TEST_F(IntakeTest, QueuedAlertMailGoesOutAfterItsConnectionTest)
     hooks.on.startConnectionTest = [&tests] { ++tests; };
     hooks.on.sendAlertMail = [&mails] { ++mails; };
     auto intake = makeIntake(lookups, hooks);
-    g.AlertMailPending = true;
+    AlertQueues queues; // as the program binds them
+    QObject::connect(&queues, &AlertQueues::mailWaiting, intake.get(), &SpotIntake::mailWaiting);
+    queues.sendMailAfterTest();
+    QCoreApplication::processEvents();
     intake->tick();
     EXPECT_EQ(tests, 0) << "nothing queued";
-    EXPECT_FALSE(g.AlertMailPending);
 
-    g.AlertMailQueue = QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n");
-    g.AlertMailPending = true;
+    queues.queueMail(QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
+    queues.sendMailAfterTest();
+    QCoreApplication::processEvents();
     intake->tick();
     EXPECT_EQ(tests, 1);
     intake->PingSuccess(false);
     intake->tick();
     EXPECT_EQ(mails, 0);
 
-    g.AlertMailPending = true;
     g.SpotHold = true; // held: the pump asks nothing
+    queues.sendMailAfterTest();
+    QCoreApplication::processEvents();
     intake->tick();
     EXPECT_EQ(tests, 1);
     g.SpotHold = false;

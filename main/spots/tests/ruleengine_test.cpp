@@ -1,17 +1,21 @@
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "fakelookups.h"
-#include "main/core/mailclient.h"
+#include "main/core/alertqueues.h"
 #include "main/core/rigwrite.h"
+#include "main/core/tests/filledalertqueues.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/spots/clusterspotline.h"
+#include "main/spots/rules/alertmailer.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/webspots.h"
 #include "rulefixture.h"
+#include "testmailerhooks.h"
 #include "testrulehooks.h"
 #include "trackercalls.h"
 
@@ -69,6 +73,7 @@ protected:
 
     Globals g;
     QuickFilterState filter; // the engine's list follows it
+    AlertQueues queues;      // the engine's alerts go there
     velorin::spots::fakes::TestRuleHooks hooks;
     QStringList posted;
 };
@@ -92,23 +97,17 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
              {"Action13", 1},
              {"priority", 5}});
     TinySmtpServer smtp(TinySmtpServer::Mode::Accept);
-    hooks.on.sendMail = [port = smtp.port()](const QString &to, const QString &subject,
-                                             const QString &body) {
-        MailSettings s;
-        s.host = QStringLiteral("127.0.0.1");
-        s.port = port;
-        s.ssl = false;
-        s.from = QStringLiteral("op@example.org");
-        s.timeoutSeconds = 5;
-        return MailClient(s).send({to, subject, body, {}});
-    };
-    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    auto mailerHooks = std::make_unique<velorin::spots::fakes::TestMailerHooks>();
+    mailerHooks->on.settings = velorin::testing::PlainMailSettings(smtp.port());
+    AlertMailer mailer(g, queues, std::move(mailerHooks));
+    RuleEngine engine(g, filter, queues,
+                      std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
     storeLines(
         {QStringLiteral("DX de QQ9ZZ:     14025.0  QQ1ABC       up 2                  1200Z"),
          QStringLiteral("DX de QQ8YY:      7010.0  QQ5XYZ       tnx                   1201Z")});
-    QSignalSpy mailed(&engine, &RuleEngine::alertMailFinished);
+    QSignalSpy mailed(&mailer, &AlertMailer::finished);
     ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
 
     EXPECT_EQ(column(QStringLiteral("SELECT dx, usecolor, color, forecolor, Foldername, "
@@ -127,7 +126,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
 
     ASSERT_TRUE(mailed.wait(10000));
     EXPECT_TRUE(mailed.first().first().toBool());
-    EXPECT_TRUE(g.AlertMailQueue.isEmpty());
+    EXPECT_TRUE(queues.mail().isEmpty());
     EXPECT_TRUE(smtp.data().contains("QQ1ABC on 14025.00 at 1200 UTC"))
         << smtp.data().toStdString();
     EXPECT_TRUE(smtp.transcript().contains("RCPT TO:<op@example.org>"));
@@ -139,33 +138,12 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
     EXPECT_TRUE(posted.isEmpty());
 }
 
-TEST_F(RuleEngineTest, ServiceMailNeedsARecipientAndKeepsTheQueueOtherwise)
-{
-    g.MailHost = QStringLiteral("SERVICE.example");
-    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
-    QSignalSpy mailed(&engine, &RuleEngine::alertMailFinished);
-    g.AlertMailQueue = QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n");
-    engine.sendAlertMail();
-    ASSERT_EQ(posted.size(), 1);
-    EXPECT_EQ(posted.first(),
-              QStringLiteral("https://service.example/programs/AlertMail.php?to=op%40example%2Eorg"
-                             "&msg=QQ1ABC+on+14025%2E00+at+1200+UTC\r<P>|"));
-    EXPECT_TRUE(g.AlertMailQueue.isEmpty());
-
-    g.MailTo = QStringLiteral("nobody");
-    g.AlertMailQueue = QStringLiteral("QQ2BB on 7010.00\r\n");
-    engine.sendAlertMail();
-    EXPECT_EQ(posted.size(), 1);
-    EXPECT_EQ(g.AlertMailQueue, QStringLiteral("QQ2BB on 7010.00\r\n"));
-    ASSERT_EQ(mailed.size(), 2);
-    EXPECT_FALSE(mailed.at(1).first().toBool());
-}
-
 TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
 {
     addRule({{"Action0", 1}, {"ColorNumber", 3}});
     addSpot({});
-    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    RuleEngine engine(g, filter, queues,
+                      std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     EXPECT_FALSE(engine.applySpotRules()); // no spot list query yet
     engine.buildSpotListQuery(0);
@@ -176,7 +154,8 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
     {
         velorin::spots::fakes::TestRuleHooks h = hooks;
         h.on.cleanUpSpots = [&cleanUps] { ++cleanUps; };
-        RuleEngine off(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(h));
+        RuleEngine off(g, filter, queues,
+                       std::make_unique<velorin::spots::fakes::TestRuleHooks>(h));
         off.loadActiveRules();
         g.SpotNotify = false;
         EXPECT_FALSE(off.applySpotRules());
@@ -243,7 +222,8 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
     g.DXTrackerActive = true;
     WritableRig(g).lFrequency = 1402500;
     g.FocusCall = g.LatestFocusCall = QStringLiteral("QQ5EE");
-    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    RuleEngine engine(g, filter, queues,
+                      std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
     ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
@@ -277,7 +257,8 @@ TEST_F(RuleEngineTest, TheBulletinIsFetchedBeforeThePassWithoutWaitingAndKeptWhe
         // The answer comes later, as from the network.
         QTimer::singleShot(0, [done, answer = answers.takeFirst()] { done(answer); });
     };
-    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    RuleEngine engine(g, filter, queues,
+                      std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
     engine.buildSpotListQuery(0);
 
@@ -328,32 +309,35 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
     addSpot({{"dx", "QQ1AA"}, {"frequency", 702500}, {"webtime", "1405"}});
     addSpot({{"dx", "QQ3CC"}, {"frequency", 2107400}, {"note", "up 1"}});
     addSpot({{"dx", "QQ4DD"}, {"Foldername", "Deleted Spots"}});
-    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    RuleEngine engine(g, filter, queues,
+                      std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     filter.update(
         [](SpotQuickFilter &f) { f.watchCalls = QStringLiteral("qq1aa, QQ3CC;QQ4DD O'Brien"); });
     g.WatchResponse = 0;
     filter.update([](SpotQuickFilter &f) { f.watchMode = true; });
     engine.buildSpotListQuery(0);
-    EXPECT_TRUE(g.AlertPopupQueue.isEmpty()); // no response ticked
+    EXPECT_TRUE(queues.popups().isEmpty()); // no response ticked
 
     g.WatchResponse = 7;
-    g.AlertMailQueue = QStringLiteral("QQ9ZZ on 14025.00 Rule: rare\r\n");
+    velorin::testing::SetMail(queues, QStringLiteral("QQ9ZZ on 14025.00 Rule: rare\r\n"));
+    QSignalSpy mailWaiting(&queues, &AlertQueues::mailWaiting);
     engine.buildSpotListQuery(0); // newest first: the 40 m spot of QQ1AA
-    EXPECT_EQ(g.AlertPopupQueue, QStringLiteral("|qq1aa|7025.00|QQ3CC|21074.00|"));
-    EXPECT_TRUE(g.AlertMailQueue.startsWith(
+    EXPECT_EQ(queues.popups(), QStringLiteral("|qq1aa|7025.00|QQ3CC|21074.00|"));
+    EXPECT_TRUE(queues.mail().startsWith(
         QStringLiteral("QQ9ZZ on 14025.00 Rule: rare\r\nVelorin Watch found:\r\n")));
-    EXPECT_TRUE(g.AlertMailQueue.contains(
+    EXPECT_TRUE(queues.mail().contains(
         QStringLiteral("\r\nQQ1AA on 7025.00 at 1405 UTC 17 Dec From: QQ9ZZ Note: cq\r\n")));
-    EXPECT_TRUE(g.AlertMailQueue.contains(QStringLiteral("QQ3CC on 21074.00")));
-    EXPECT_FALSE(g.AlertMailQueue.contains(QStringLiteral("QQ4DD"))); // not in the list shown
-    EXPECT_EQ(g.AnnounceQueue, QStringLiteral("|"));
-    EXPECT_TRUE(g.AlertMailPending);
+    EXPECT_TRUE(queues.mail().contains(QStringLiteral("QQ3CC on 21074.00")));
+    EXPECT_FALSE(queues.mail().contains(QStringLiteral("QQ4DD"))); // not in the list shown
+    EXPECT_EQ(queues.announcements(), QStringLiteral("|"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mailWaiting.count(), 1) << "the mail goes after a connection test";
 
     // Filter mode narrows the list instead and raises nothing.
-    g.AlertPopupQueue.clear();
+    queues.takePopups();
     filter.update([](SpotQuickFilter &f) { f.watchMode = false; });
     engine.buildSpotListQuery(0);
-    EXPECT_TRUE(g.AlertPopupQueue.isEmpty());
+    EXPECT_TRUE(queues.popups().isEmpty());
 }
 
 TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
@@ -364,7 +348,8 @@ TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
         f.awardTab = QStringLiteral("DXCC");
         f.awards[0].mixed = true;
     });
-    RuleEngine engine(g, filter, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    RuleEngine engine(g, filter, queues,
+                      std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     QSignalSpy counted(&engine, &RuleEngine::awardCounted);
     const auto listed = [this, &engine] {
         QSqlQuery q(engine.spotListConnection());

@@ -8,7 +8,7 @@ namespace velorin::spots::fakes {
 
 // The rule engine's hooks as a test sets them; an empty one does nothing
 // and answers as a station without servers: the spot manager loaded, no
-// connection, no news service, the mail settings' own client.
+// connection, no news service.
 struct TestRuleHooks final : RuleEngine::Hooks
 {
     struct
@@ -25,9 +25,6 @@ struct TestRuleHooks final : RuleEngine::Hooks
         std::function<void(const QString &call)> setFocusCall;
         std::function<DXTrackerMeters *()> dxTracker;
         std::function<void()> spotManagerToBack;
-        std::function<QString(const QString &to, const QString &subject, const QString &body)>
-            sendMail;
-        std::function<void(const QString &text)> mailFailed;
     } on;
 
     bool spotManagerLoaded() override { return !on.spotManagerLoaded || on.spotManagerLoaded(); }
@@ -73,17 +70,6 @@ struct TestRuleHooks final : RuleEngine::Hooks
     {
         if (on.spotManagerToBack)
             on.spotManagerToBack();
-    }
-    QString sendMail(const MailSettings &settings, const QString &to, const QString &subject,
-                     const QString &body) override
-    {
-        return on.sendMail ? on.sendMail(to, subject, body)
-                           : RuleEngine::Hooks::sendMail(settings, to, subject, body);
-    }
-    void mailFailed(const QString &text) override
-    {
-        if (on.mailFailed)
-            on.mailFailed(text);
     }
 };
 

@@ -1,6 +1,8 @@
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/filledalertqueues.h"
 #include "main/core/tracelog.h"
 #include "main/website/voip/rtpaudio.h"
 #include "main/website/voip/sdpmedia.h"
@@ -28,6 +30,7 @@
 using namespace velorin;
 using namespace velorin::voip;
 using velorin::testing::CallIfSet;
+using velorin::testing::SetAnnouncements;
 using velorin::testing::TempFolder;
 
 namespace {
@@ -246,6 +249,7 @@ struct VoipFixture
 {
     TempFolder tmp;
     Globals g;
+    AlertQueues queues;
     QStringList messages;
     bool up = false;
     std::unique_ptr<VoipLink> link;
@@ -260,7 +264,7 @@ struct VoipFixture
         p->on.message = [this](const QString &text, const QString &title) {
             messages << title + ": " + text;
         };
-        link = std::make_unique<VoipLink>(g, std::move(p));
+        link = std::make_unique<VoipLink>(g, queues, std::move(p));
         QObject::connect(link.get(), &VoipLink::callUp, [this](bool on) { up = on; });
     }
 };
@@ -329,7 +333,7 @@ TEST(Voip, AccountFromTheSite)
         asked << field;
         done(field == "SIPExtension" ? "1234" : "");
     };
-    f.link = std::make_unique<VoipLink>(f.g, std::move(p));
+    f.link = std::make_unique<VoipLink>(f.g, f.queues, std::move(p));
     // An old clear default password is read, then kept protected.
     ASSERT_TRUE(f.g.Settings->sync());
     {
@@ -361,11 +365,11 @@ TEST(Voip, StarKeyStopsAnnouncements)
     auto p = std::make_unique<TestVoipPorts>();
     p->on.voicePurge = [&heard] { heard << "purge"; };
     p->on.playSound = [&heard](const QString &file) { heard << file; };
-    f.link = std::make_unique<VoipLink>(f.g, std::move(p));
+    f.link = std::make_unique<VoipLink>(f.g, f.queues, std::move(p));
     ASSERT_TRUE(f.link->agent()->openLine(7000) || f.link->agent()->audio()->bind(7000));
     const quint16 port = f.link->agent()->audio()->port();
     ASSERT_GT(port, 0);
-    f.g.AnnounceQueue = "K1ABC on 14025";
+    SetAnnouncements(f.queues, "K1ABC on 14025");
     QUdpSocket phone;
     ASSERT_TRUE(phone.bind(QHostAddress::LocalHost, 0));
     f.link->agent()->audio()->start({QHostAddress(QHostAddress::LocalHost), phone.localPort(), {}},
@@ -385,7 +389,7 @@ TEST(Voip, StarKeyStopsAnnouncements)
         phone.writeDatagram(event, QHostAddress::LocalHost, port);
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 2; }, kCallWaitMs));
     EXPECT_EQ(heard, QStringList({"purge", "./DTMF/star.wav"}));
-    EXPECT_TRUE(f.g.AnnounceQueue.isEmpty());
+    EXPECT_TRUE(f.queues.announcements().isEmpty());
 }
 
 // sipp as the registrar: it challenges with 401, then takes the digest.
@@ -500,7 +504,7 @@ struct CallFixture : VoipFixture
         p->on.message = [this](const QString &text, const QString &title) {
             messages << title + ": " + text;
         };
-        link = std::make_unique<VoipLink>(g, std::move(p));
+        link = std::make_unique<VoipLink>(g, queues, std::move(p));
         QObject::connect(link.get(), &VoipLink::callUp, [this](bool on) { up = on; });
     }
     RtpAudio *audio() const { return link->agent()->audio(); }

@@ -1,5 +1,6 @@
 #include "main/website/voip/voiplink.h"
 
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -66,8 +67,9 @@ QString VoipErrorText(int code)
     return it == texts.constEnd() ? QString() : QString::fromLatin1(it.value());
 }
 
-VoipLink::VoipLink(Globals &g, std::unique_ptr<VoipPorts> ports, QObject *parent)
-    : QObject(parent), m_g(g), m_p(std::move(ports)), m_agent(new SipAgent(this))
+VoipLink::VoipLink(Globals &g, AlertQueues &queues, std::unique_ptr<VoipPorts> ports,
+                   QObject *parent)
+    : QObject(parent), m_g(g), m_queues(queues), m_p(std::move(ports)), m_agent(new SipAgent(this))
 {
     Q_ASSERT(m_p);
     setObjectName(QStringLiteral("VoipLink"));
@@ -296,11 +298,11 @@ void VoipLink::connectedTo(const QString &address)
     emit callUp(true);
     if (m_announceCall) {
         m_announceCall = false;
-        if (!m_g.AnnounceQueue.isEmpty())
+        if (!m_queues.announcements().isEmpty())
             m_p->playAnnouncements();
     } else {
         // A call not placed for announcements discards what waited.
-        m_g.AnnounceQueue.clear();
+        m_queues.clearAnnouncements();
     }
     DebugTrace(QStringLiteral("Now connected to IP: ") + address);
 }
@@ -309,7 +311,7 @@ void VoipLink::digit(const QString &d)
 {
     QString name = d;
     if (d == QLatin1String("*")) {
-        m_g.AnnounceQueue.clear();
+        m_queues.clearAnnouncements();
         m_p->voicePurge();
         name = QStringLiteral("star");
     } else if (d == QLatin1String("0")) {

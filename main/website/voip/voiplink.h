@@ -6,8 +6,9 @@
 #include <memory>
 
 namespace velorin {
+class AlertQueues;
 struct Globals;
-}
+} // namespace velorin
 
 namespace velorin::voip {
 
@@ -43,7 +44,9 @@ class VoipLink : public QObject
 {
     Q_OBJECT
 public:
-    VoipLink(Globals &g, std::unique_ptr<VoipPorts> ports, QObject *parent = nullptr);
+    // The announcements a call plays wait in `queues`, which outlive the link.
+    VoipLink(Globals &g, AlertQueues &queues, std::unique_ptr<VoipPorts> ports,
+             QObject *parent = nullptr);
     ~VoipLink() override;
 
     // Fetches the account, starts the agent and registers; without waiting.
@@ -82,6 +85,7 @@ private:
     void dialTarget(const QString &target, int in, int out, bool announce);
 
     Globals &m_g;
+    AlertQueues &m_queues;
     const std::unique_ptr<VoipPorts> m_p;
     SipAgent *m_agent;
     QString m_extension, m_domain, m_password;

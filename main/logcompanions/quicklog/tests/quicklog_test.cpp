@@ -42,7 +42,7 @@ struct TestQuickLogServices final : quicklog::DefaultQuickLogServices
         calldata::PellumControl *pellum = nullptr;
         std::function<int(const QList<EntityCandidate> &)> chooseEntity;
         std::function<std::optional<CallbookRecord>(const QString &call)> callbook;
-        std::function<void(bool takeFocus, qint32 frequency100Hz)> sendSpot;
+        std::function<void(bool takeFocus, qint32 frequency100Hz, qint16 destinations)> sendSpot;
         std::function<void()> offerBackup;
         std::function<void()> refreshLatestContacts;
         std::function<qint16(qint16 key, qint16 shift)> handleSplitKey;
@@ -63,10 +63,10 @@ struct TestQuickLogServices final : quicklog::DefaultQuickLogServices
             return answer(on.callbook(call));
         DefaultQuickLogServices::callbook(call, std::move(answer));
     }
-    void sendSpot(bool takeFocus, qint32 frequency100Hz) override
+    void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) override
     {
         if (on.sendSpot)
-            on.sendSpot(takeFocus, frequency100Hz);
+            on.sendSpot(takeFocus, frequency100Hz, destinations);
     }
     void offerBackup() override
     {
@@ -587,11 +587,11 @@ TEST_F(QuickLogTest, LocalSpotAndBackupOffer)
 {
     QList<qint16> destinations;
     TestQuickLogServices s = qservices();
-    s.on.sendSpot = [this, &destinations](bool takeFocus, qint32 frequency) {
+    s.on.sendSpot = [this, &destinations](bool takeFocus, qint32 frequency, qint16 to) {
         EXPECT_TRUE(takeFocus);
         EXPECT_EQ(frequency, 0);
         EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
-        destinations << g.SpotDestination;
+        destinations << to;
     };
     boxAnswer = QMessageBox::Ok; // a second entry of the same call
     g.SpotDestination = 5;

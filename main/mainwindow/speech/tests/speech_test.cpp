@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "main/core/alertqueues.h"
 #include "main/core/rigwrite.h"
+#include "main/core/tests/filledalertqueues.h"
 #include "main/mainwindow/speech/mainspeech.h"
 #include "main/mainwindow/speech/speechphrases.h"
 #include "main/mainwindow/speech/tests/fakespeechengine.h"
@@ -9,6 +11,7 @@ namespace velorin {
 namespace {
 
 using testing::FakeSpeechEngine;
+using testing::SetAnnouncements;
 
 struct SpeechFixture : ::testing::Test
 {
@@ -20,8 +23,9 @@ struct SpeechFixture : ::testing::Test
         g.FrequencyFormat = 2;
     }
     Globals g;
+    AlertQueues queues;
     FakeSpeechEngine engine;
-    MainSpeech speech{g, &engine};
+    MainSpeech speech{g, queues, &engine};
 };
 
 TEST_F(SpeechFixture, QueuePlaysInArrivalOrderWithTheNewestFrequencyLast)
@@ -151,7 +155,7 @@ TEST_F(SpeechFixture, PurgeStopsTheTextAndEmptiesQueueAndPendingPhrase)
 {
     bool waveStopped = false;
     QObject::connect(&speech, &MainSpeech::stopSpotManagerWave, [&] { waveStopped = true; });
-    g.AnnounceQueue = QStringLiteral("'AB1");
+    SetAnnouncements(queues, QStringLiteral("'AB1"));
     speech.SpeakQueued(QStringLiteral("one"));
     speech.SpeakQueued(QStringLiteral("two"));
     speech.SpeakRigFrequency();
@@ -161,7 +165,7 @@ TEST_F(SpeechFixture, PurgeStopsTheTextAndEmptiesQueueAndPendingPhrase)
     EXPECT_TRUE(speech.queued().isEmpty());
     EXPECT_TRUE(speech.pendingFrequencyPhrase().isEmpty());
     EXPECT_TRUE(waveStopped);
-    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+    EXPECT_TRUE(queues.announcements().isEmpty());
     EXPECT_EQ(engine.spoken, QStringList{"one"});
     speech.SpeakQueued(QStringLiteral("after"));
     EXPECT_EQ(engine.spoken.last(), QStringLiteral("after"));
@@ -171,13 +175,14 @@ TEST(SpeechWithoutEngine, IsSilentAndStillClearsAnnouncements)
 {
     Globals g;
     g.SpeechAvailable = true;
-    MainSpeech speech(g, nullptr);
+    AlertQueues queues;
+    MainSpeech speech(g, queues, nullptr);
     EXPECT_FALSE(g.SpeechAvailable);
-    g.AnnounceQueue = QStringLiteral("x");
+    SetAnnouncements(queues, QStringLiteral("x"));
     speech.SpeakQueued(QStringLiteral("nothing"));
     speech.SpeakTime();
     speech.VoicePurge();
-    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+    EXPECT_TRUE(queues.announcements().isEmpty());
 }
 
 } // namespace
@@ -226,25 +231,26 @@ TEST(PhoneAnnouncement, NoAudioAndSpotHoldDropTheQueue)
     Globals g;
     g.SpeechAvailable = true;
     testing::FakeSpeechEngine engine;
-    MainSpeech speech(g, &engine);
+    AlertQueues queues;
+    MainSpeech speech(g, queues, &engine);
     int played = 0, stopped = 0;
     MainSpeech::ClipPlayer player{true, [&](const AnnouncementClip &) { ++played; },
                                   [&] { ++stopped; }};
     g.NoAudio = true;
-    g.AnnounceQueue = QStringLiteral("AB");
+    SetAnnouncements(queues, QStringLiteral("AB"));
     speech.PlayPhoneAnnouncement(player);
-    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+    EXPECT_TRUE(queues.announcements().isEmpty());
     g.NoAudio = false;
     g.SpotHold = true;
-    g.AnnounceQueue = QStringLiteral("AB");
+    SetAnnouncements(queues, QStringLiteral("AB"));
     speech.PlayPhoneAnnouncement(player);
-    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+    EXPECT_TRUE(queues.announcements().isEmpty());
     EXPECT_EQ(stopped, 1);
     g.SpotHold = false;
-    g.AnnounceQueue = QStringLiteral("AB");
+    SetAnnouncements(queues, QStringLiteral("AB"));
     speech.PlayPhoneAnnouncement(player);
     EXPECT_EQ(played, 1);
-    EXPECT_EQ(g.AnnounceQueue, QStringLiteral("B"));
+    EXPECT_EQ(queues.announcements(), QStringLiteral("B"));
     g.SpeakControl = QStringLiteral("|dxsma|");
     speech.PlayPhoneAnnouncement(player);
     EXPECT_EQ(engine.spoken, QStringList{" Bravo"});

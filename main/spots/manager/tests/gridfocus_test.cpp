@@ -28,7 +28,7 @@ protected:
         frame = std::make_unique<QMainWindow>();
         area = new QMdiArea(frame.get());
         frame->setCentralWidget(area);
-        w = new Form6(g, filter, std::make_unique<TestServices>(s));
+        w = new Form6(g, filter, queues, std::make_unique<TestServices>(s));
         managerSub = area->addSubWindow(w);
         logBox = new QLineEdit;
         logSub = area->addSubWindow(logBox);
@@ -219,7 +219,7 @@ TEST_F(Form6Test, AfterNotifyRulesTheListIsRebuiltAndKeepsItsSpot)
     for (const Case c : {Case{false, "no pass"}, Case{true, "a pass"}}) {
         g.SpotNotify = c.notify;
         g.CurrentRuleProfile = QStringLiteral("Test");
-        spots::RuleEngine rules(g, filter, std::make_unique<spots::fakes::TestRuleHooks>());
+        spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
         TestServices s = servicesWithIntake();
         s.on.rules = &rules;
         int shown = 0;

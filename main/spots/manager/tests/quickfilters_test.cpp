@@ -1,6 +1,8 @@
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/filledalertqueues.h"
 #include "main/core/widgets/pasteguard.h"
 #include "main/spots/manager/awardspanel.h"
 #include "main/spots/manager/bandfilter.h"
@@ -42,6 +44,9 @@
 
 using namespace velorin;
 using namespace velorin::spots::manager;
+using velorin::testing::SetAnnouncements;
+using velorin::testing::SetMail;
+using velorin::testing::SetPopups;
 
 namespace {
 
@@ -110,7 +115,7 @@ protected:
         s.on.radio.turnRotor = [this](qint16 rotor, qint16 az) {
             calls << QStringLiteral("TurnRotor(%1,%2)").arg(rotor).arg(az);
         };
-        w = new Form6(g, filter, std::make_unique<TestServices>(s));
+        w = new Form6(g, filter, queues, std::make_unique<TestServices>(s));
         w->show();
         return *w;
     }
@@ -133,7 +138,8 @@ protected:
     // The program's quick filter, and each change it told.
     QuickFilterState filter;
     QSignalSpy filterChanged{&filter, &QuickFilterState::changed};
-    spots::RuleEngine rules{g, filter, std::make_unique<spots::fakes::TestRuleHooks>()};
+    AlertQueues queues; // the program's alert queues
+    spots::RuleEngine rules{g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>()};
     QPointer<Form6> w;
     QStringList messages, calls;
 };
@@ -521,24 +527,26 @@ TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
     watch.responseBox(4)->click();
     EXPECT_EQ(g.WatchResponse, 7);
     // A rule alert waits: the watch scan and Test Response add to it.
-    g.AlertPopupQueue = QStringLiteral("|RULE|");
-    g.AlertMailQueue = QStringLiteral("rule mail");
-    g.AnnounceQueue = QStringLiteral("r");
+    SetPopups(queues, QStringLiteral("|RULE|"));
+    SetMail(queues, QStringLiteral("rule mail"));
+    SetAnnouncements(queues, QStringLiteral("r"));
+    QSignalSpy mailWaiting(&queues, &AlertQueues::mailWaiting);
     f.BuildSpotListQuery(g.GridIndex);
-    EXPECT_EQ(g.AlertPopupQueue, QStringLiteral("|RULE||VK0EK|21025.00|JA1ABC|14200.00|"));
-    EXPECT_TRUE(g.AlertMailQueue.startsWith(QStringLiteral("rule mailVelorin Watch found:")));
-    EXPECT_TRUE(g.AlertMailQueue.contains(
+    EXPECT_EQ(queues.popups(), QStringLiteral("|RULE||VK0EK|21025.00|JA1ABC|14200.00|"));
+    EXPECT_TRUE(queues.mail().startsWith(QStringLiteral("rule mailVelorin Watch found:")));
+    EXPECT_TRUE(queues.mail().contains(
         QStringLiteral("VK0EK on 21025.00 at 1200 UTC 17-Dec-2026 From: W3LPL Note: cq")));
-    EXPECT_EQ(g.AnnounceQueue, QStringLiteral("r|"));
-    EXPECT_TRUE(g.AlertMailPending);
+    EXPECT_EQ(queues.announcements(), QStringLiteral("r|"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mailWaiting.count(), 1);
 
-    g.AlertPopupQueue = QStringLiteral("|RULE|");
-    g.AlertMailQueue.clear();
-    g.AnnounceQueue.clear();
+    SetPopups(queues, QStringLiteral("|RULE|"));
+    SetMail(queues, QString());
+    queues.clearAnnouncements();
     watch.testButton()->click();
-    EXPECT_EQ(g.AlertPopupQueue, QStringLiteral("|RULE||Watch:|Test|"));
-    EXPECT_EQ(g.AlertMailQueue, QStringLiteral("DX Watch Test for VK0EK,JA1ABC,3D2AG."));
-    EXPECT_EQ(g.AnnounceQueue, QStringLiteral("|"));
+    EXPECT_EQ(queues.popups(), QStringLiteral("|RULE||Watch:|Test|"));
+    EXPECT_EQ(queues.mail(), QStringLiteral("DX Watch Test for VK0EK,JA1ABC,3D2AG."));
+    EXPECT_EQ(queues.announcements(), QStringLiteral("|"));
 
     // Nothing ticked: the one message of the panel.
     for (int bit : {1, 2, 4})

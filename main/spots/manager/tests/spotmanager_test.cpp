@@ -97,7 +97,7 @@ TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
     g.WatchResponse = 1;
     filter.update([](SpotQuickFilter &q) { q.watchCalls = QStringLiteral("zs6xy, VK0EK"); });
     w->RefreshSpotGrid();
-    EXPECT_TRUE(g.AlertPopupQueue.startsWith(QStringLiteral("|zs6xy|")));
+    EXPECT_TRUE(queues.popups().startsWith(QStringLiteral("|zs6xy|")));
     filter.update([](SpotQuickFilter &q) { q.watchMode = false; });
     // The header page carries the station's call, as text.
     g.MyCall = QStringLiteral("K1<X>");
@@ -453,8 +453,8 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
         return std::nullopt;
     };
     Form6 &f = open(s);
-    g.AnnounceQueue = QStringLiteral("K~1");
-    g.AlertPopupQueue = QStringLiteral("K1AB on 20");
+    SetAnnouncements(queues, QStringLiteral("K~1"));
+    SetPopups(queues, QStringLiteral("K1AB on 20"));
     f.timer2Tick();
     EXPECT_EQ(clips, QStringList{QStringLiteral("comb3.wav:5460-5860")});
     EXPECT_EQ(popups, QStringList{QStringLiteral("K1AB on 20")});
@@ -469,9 +469,9 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
     EXPECT_EQ(clips.last(), QStringLiteral("comb3.wav:16490-16910"));
     g.SpotHold = true;
     f.clipDone();
-    g.AnnounceQueue = QStringLiteral("ABC");
+    SetAnnouncements(queues, QStringLiteral("ABC"));
     f.timer2Tick();
-    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+    EXPECT_TRUE(queues.announcements().isEmpty());
     g.SpotHold = false;
 
     f.selectRow(0);
@@ -636,7 +636,7 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
     db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
-    spots::RuleEngine rules(g, filter, std::make_unique<spots::fakes::TestRuleHooks>());
+    spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
     rules.loadActiveRules();
     // A rule stored while the window was closed is read when it opens.
     db.addRule({{"Used0", 1}, {"Condition0", "ZS*"}, {"Action0", 1}, {"ColorNumber", 65280}});
@@ -671,7 +671,7 @@ TEST_F(Form6Test, EditedRulesRunAlsoWithAnEmptyList)
     g.CurrentRuleProfile = QStringLiteral("Test");
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
             {{QStringLiteral("foldername"), QStringLiteral("Contest")}});
-    spots::RuleEngine rules(g, filter, std::make_unique<spots::fakes::TestRuleHooks>());
+    spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
     rules.loadActiveRules();
     TestServices s = services();
     s.on.rules = &rules;

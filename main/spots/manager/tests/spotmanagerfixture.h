@@ -1,7 +1,9 @@
 #pragma once
 
+#include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/filledalertqueues.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
@@ -30,6 +32,9 @@
 
 using namespace velorin;
 using namespace velorin::spots::manager;
+using velorin::testing::SetAnnouncements;
+using velorin::testing::SetMail;
+using velorin::testing::SetPopups;
 
 // The DX Tracker as the spot manager's command sees it.
 struct TrackerCalls : spots::DXTrackerMeters
@@ -146,7 +151,7 @@ protected:
 
     Form6 &open(const TestServices &s)
     {
-        w = new Form6(g, filter, std::make_unique<TestServices>(s));
+        w = new Form6(g, filter, queues, std::make_unique<TestServices>(s));
         w->show();
         return *w;
     }
@@ -205,6 +210,7 @@ protected:
     // The program's quick filter, and each change it told.
     QuickFilterState filter;
     QSignalSpy filterChanged{&filter, &QuickFilterState::changed};
+    AlertQueues queues; // the program's alert queues
     Globals g;
     QPointer<Form6> w;
     QStringList messages, calls, spoken, popups, clips;

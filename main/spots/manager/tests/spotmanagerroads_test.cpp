@@ -156,9 +156,7 @@ TEST_F(Form6Test, APhoneAnnouncementCallsOnceAndWaitsForTheNextPass)
         return canCall;
     };
     Form6 &f = open(s);
-    g.ActiveAnnounceDestination = 1;
-    g.AnnounceQueue = QStringLiteral("JA1ABC");
-    g.AnnouncePending = true;
+    queues.announce(QStringLiteral("JA1ABC"), AlertQueues::AnnounceDestination::Phone);
     f.timer2Tick();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(f.announcerReady()) << "no call placed: ready for a later tick";
@@ -166,9 +164,8 @@ TEST_F(Form6Test, APhoneAnnouncementCallsOnceAndWaitsForTheNextPass)
     f.timer2Tick();
     f.timer2Tick();
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(g.AnnouncePending);
     EXPECT_FALSE(f.announcerReady());
-    EXPECT_EQ(g.AnnounceQueue, QStringLiteral("JA1ABC")) << "the phone hears it";
+    EXPECT_EQ(queues.announcements(), QStringLiteral("JA1ABC")) << "the phone hears it";
 }
 
 // The caption names Telnet and Packet once spot lines came from them; the

@@ -44,7 +44,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
             std::function<double(double lat1, double lon1, double lat2, double lon2)> bearing;
         } callbook;
         std::function<void(bool enable)> webOperations;
-        std::function<void()> sendSpot;
+        std::function<void(qint16 destinations)> sendSpot;
         std::function<void(const QString &text)> speak;
         std::function<void()> voicePurge;
         std::function<void(const QString &text)> popMessage;
@@ -94,7 +94,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
     Form6::Radio &radio() override { return *this; }
     Form6::Callbook *callbook() override { return on.callbook.text ? this : nullptr; }
     void webOperations(bool enable) override { Call(on.webOperations, enable); }
-    void sendSpot() override { Call(on.sendSpot); }
+    void sendSpot(qint16 destinations) override { Call(on.sendSpot, destinations); }
     void speak(const QString &text) override { Call(on.speak, text); }
     void voicePurge() override { Call(on.voicePurge); }
     void popMessage(const QString &text) override { Call(on.popMessage, text); }

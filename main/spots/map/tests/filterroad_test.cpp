@@ -1,4 +1,5 @@
 #include "main/canvas/canvascontrol.h"
+#include "main/core/alertqueues.h"
 #include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/bandspanel.h"
@@ -19,11 +20,12 @@ using velorin::testing::MapFixture;
 namespace {
 
 // The spot manager over the fixture's spot list, as the program opens it.
-std::unique_ptr<Form6> OpenSpotManager(Globals &g, QuickFilterState &filter, QStringList &said)
+std::unique_ptr<Form6> OpenSpotManager(Globals &g, QuickFilterState &filter, AlertQueues &queues,
+                                       QStringList &said)
 {
     auto s = std::make_unique<spots::manager::TestServices>();
     s->on.message = [&said](const QString &text) { said << text; };
-    auto manager = std::make_unique<Form6>(g, filter, std::move(s));
+    auto manager = std::make_unique<Form6>(g, filter, queues, std::move(s));
     manager->show();
     return manager;
 }
@@ -52,7 +54,8 @@ TEST_F(MapFixture, APanelChangeRebuildsTheListAndTheMapOnceAndAClosedManagerSees
         q.currentBand = false;
     });
     auto map = open();
-    std::unique_ptr<Form6> manager = OpenSpotManager(g, filter, messages);
+    AlertQueues queues; // outlives the manager
+    std::unique_ptr<Form6> manager = OpenSpotManager(g, filter, queues, messages);
     QCoreApplication::processEvents();
     manager->pumpTick();
     map->timerTick();
@@ -83,7 +86,7 @@ TEST_F(MapFixture, APanelChangeRebuildsTheListAndTheMapOnceAndAClosedManagerSees
     QCoreApplication::processEvents();
     EXPECT_EQ(map->pinReads(), pinReads + 2);
     EXPECT_EQ(map->Pic1->ObjectCount(), 1);
-    manager = OpenSpotManager(g, filter, messages);
+    manager = OpenSpotManager(g, filter, queues, messages);
     EXPECT_EQ(Listed(*manager), QStringList{QStringLiteral("W2AW")});
 }
 

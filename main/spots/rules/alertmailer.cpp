@@ -1,0 +1,84 @@
+#include "main/spots/rules/alertmailer.h"
+
+#include "main/core/alertqueues.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/stationrules.h"
+#include "main/spots/rules/spotalerts.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace velorin::spots {
+
+MailSettings AlertMailer::Hooks::mailSettings(const QString &mailHost, const QString &myAddress)
+{
+    return MailSettingsFromStore(mailHost, myAddress);
+}
+
+AlertMailer::AlertMailer(Globals &g, AlertQueues &queues, std::unique_ptr<Hooks> hooks,
+                         QObject *parent)
+    : QObject(parent), m_g(g), m_queues(queues), m_hooks(std::move(hooks))
+{
+    Q_ASSERT(m_hooks);
+    connect(&m_queues, &AlertQueues::mailDue, this, &AlertMailer::send);
+}
+
+AlertMailer::~AlertMailer()
+{
+    // A server that never answers would hold the exit for its time-outs.
+    m_abort->abort();
+    m_sending.waitForFinished();
+}
+
+void AlertMailer::sent(qsizetype length)
+{
+    m_queues.mailSent(length);
+    emit finished(true);
+}
+
+void AlertMailer::failed(const QString &why)
+{
+    TraceAlways(QStringLiteral("Alert mail not sent: ") + why);
+    m_hooks->mailFailed(QStringLiteral("Email not sent, please check your email settings."));
+    emit finished(false);
+}
+
+void AlertMailer::send()
+{
+    if (m_busy)
+        return;
+    const QString text = m_queues.mail();
+    if (text.isEmpty())
+        return;
+    if (!m_g.MailTo.contains(QLatin1Char('@'))) {
+        failed(QStringLiteral("no recipient address in MailTo"));
+        return;
+    }
+    if (station::MailGoesToService(m_g.MailHost, m_g.StationSiteHost)) {
+        m_hooks->postMessage(station::AlertMailAddress(m_g.StationSiteHost, m_g.MailTo, text), {});
+        sent(text.size());
+        return;
+    }
+    // Read here, on the window thread.
+    const MailSettings settings = m_hooks->mailSettings(m_g.MailHost, m_g.MailMyAddress);
+    m_busy = true;
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, length = text.size()] {
+        m_busy = false;
+        const QString answer = watcher->result();
+        watcher->deleteLater();
+        if (answer.toLower() == QLatin1String("ok"))
+            sent(length);
+        else
+            failed(answer);
+    });
+    const MailMessage message{
+        m_g.MailTo, QStringLiteral("DX: ") + AlertMailSubject(text), text, {}};
+    m_sending = QtConcurrent::run([settings, message, abort = m_abort] {
+        return MailClient(settings).send(message, abort.get());
+    });
+    watcher->setFuture(m_sending);
+}
+
+} // namespace velorin::spots

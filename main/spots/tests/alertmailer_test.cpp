@@ -1,0 +1,117 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "main/core/alertqueues.h"
+#include "main/core/globals.h"
+#include "main/core/tests/filledalertqueues.h"
+#include "main/core/tests/tinysmtpserver.h"
+#include "main/spots/rules/alertmailer.h"
+#include "testmailerhooks.h"
+
+using namespace velorin;
+using namespace velorin::spots;
+using velorin::spots::fakes::TestMailerHooks;
+using velorin::testing::PlainMailSettings;
+using velorin::testing::SetMail;
+using velorin::testing::TinySmtpServer;
+
+namespace {
+
+class AlertMailerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g.StationSiteHost = QStringLiteral("service.example");
+        g.MailTo = QStringLiteral("op@example.org");
+        g.MailHost = QStringLiteral("127.0.0.1");
+        hooks->on.postMessage = [this](const QString &to, const QString &body) {
+            posted << to + QLatin1Char('|') + body;
+        };
+        hooks->on.mailFailed = [this](const QString &text) { told << text; };
+    }
+
+    std::unique_ptr<AlertMailer> makeMailer()
+    {
+        return std::make_unique<AlertMailer>(g, queues, std::move(hooks));
+    }
+
+    Globals g;
+    AlertQueues queues;
+    std::unique_ptr<TestMailerHooks> hooks = std::make_unique<TestMailerHooks>();
+    QStringList posted;
+    QStringList told;
+};
+
+} // namespace
+
+TEST_F(AlertMailerTest, ServiceMailNeedsARecipientAndKeepsTheQueueOtherwise)
+{
+    g.MailHost = QStringLiteral("SERVICE.example");
+    const std::unique_ptr<AlertMailer> mailer = makeMailer();
+    QSignalSpy mailed(mailer.get(), &AlertMailer::finished);
+    SetMail(queues, QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
+    mailer->send();
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.first(),
+              QStringLiteral("https://service.example/programs/AlertMail.php?to=op%40example%2Eorg"
+                             "&msg=QQ1ABC+on+14025%2E00+at+1200+UTC\r<P>|"));
+    EXPECT_TRUE(queues.mail().isEmpty());
+
+    g.MailTo = QStringLiteral("nobody");
+    SetMail(queues, QStringLiteral("QQ2BB on 7010.00\r\n"));
+    mailer->send();
+    EXPECT_EQ(posted.size(), 1);
+    EXPECT_EQ(queues.mail(), QStringLiteral("QQ2BB on 7010.00\r\n"));
+    ASSERT_EQ(mailed.size(), 2);
+    EXPECT_FALSE(mailed.at(1).first().toBool());
+    EXPECT_EQ(told,
+              QStringList{QStringLiteral("Email not sent, please check your email settings.")});
+}
+
+// Rule passes ask for the mail now, several times in one turn: the
+// queues' word starts one SMTP sending, which takes what waited.
+TEST_F(AlertMailerTest, TheQueuesAskOnceAndOneSendingTakesWhatWaited)
+{
+    TinySmtpServer smtp(TinySmtpServer::Mode::Accept);
+    hooks->on.settings = PlainMailSettings(smtp.port());
+    const std::unique_ptr<AlertMailer> mailer = makeMailer();
+    QSignalSpy mailed(mailer.get(), &AlertMailer::finished);
+    queues.queueMail(QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
+    queues.sendMailNow();
+    queues.queueMail(QStringLiteral("QQ2BB on 7010.00\r\n"));
+    queues.sendMailNow();
+    EXPECT_FALSE(mailer->busy()) << "the writers' turn ends first";
+    ASSERT_TRUE(mailed.wait(10000));
+    EXPECT_TRUE(mailed.first().first().toBool());
+    EXPECT_TRUE(queues.mail().isEmpty());
+    EXPECT_TRUE(smtp.data().contains("QQ1ABC on 14025.00 at 1200 UTC\r\nQQ2BB on 7010.00"))
+        << smtp.data().toStdString();
+    EXPECT_TRUE(smtp.data().contains("Subject: DX: ")) << smtp.data().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mailed.size(), 1);
+}
+
+// The program closes while a mail waits on a server that never answers:
+// the sending ends at once instead of after the server's time-outs (an
+// hour here, so only the ending can let the test finish), nothing is told
+// and the queue keeps the mail.
+TEST_F(AlertMailerTest, ClosingWithAMailInFlightReturnsAtOnce)
+{
+    TinySmtpServer smtp(TinySmtpServer::Mode::Silent);
+    MailSettings patient = PlainMailSettings(smtp.port());
+    patient.timeoutSeconds = 3600;
+    hooks->on.settings = patient;
+    std::unique_ptr<AlertMailer> mailer = makeMailer();
+    QSignalSpy mailed(mailer.get(), &AlertMailer::finished);
+    SetMail(queues, QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
+    mailer->send();
+    ASSERT_TRUE(mailer->busy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return smtp.accepted(); }, 10000));
+    mailer.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mailed.size(), 0);
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(queues.mail(), QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
+}
