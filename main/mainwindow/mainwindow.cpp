@@ -896,7 +896,6 @@ void MDIForm1::routeFrameCommands()
     t.route(1031, opener("OpenDXTracker"));
     t.route(1032, opener("OpenBandSpotter"));
     t.route(1033, [this](int) { OpenMorseCode(); });
-    t.route(1185, opener("OpenDXCCEntityStatus"));
     t.route(1197, opener("OpenAdvancedLog"));
     t.route(1198, opener("OpenBasicLog"));
     // Windows shown directly, modeless.
