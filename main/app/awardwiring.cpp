@@ -2,6 +2,8 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/stationservices.h"
+#include "main/awards/awards.h"
+#include "main/awards/awardwindowservices.h"
 #include "main/awards/compositeselection.h"
 #include "main/awards/dxccaward.h"
 #include "main/awards/dxccgrid.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace velorin {
 
@@ -65,17 +68,6 @@ struct AwardLinks
     }
     // The look-up server; null while it is not there.
     calldata::PellumControl *pellum() const { return services->Pellum; }
-};
-
-struct AwardWindow
-{
-    const char *opener;
-    const char *caption;
-    const char *insideForm;
-    std::function<QWidget *()> create;
-    const char *token = nullptr; // the twin outside the frame, when there is one
-    const char *outsideForm = nullptr;
-    const char *placementKey = nullptr; // where the opener keeps its place
 };
 
 // The DXCC Award's openers, keys, prefix look-up and composite dialog.
@@ -132,13 +124,6 @@ public:
 private:
     MDIForm1 &m_w;
 };
-
-QWidget *NewForm70(const AwardLinks &l)
-{
-    auto *form = new awards::Form70(*l.g, std::make_unique<MainForm70Services>(l));
-    form->setPrompts(std::make_shared<MainWindowPrompts>(*l.w));
-    return form;
-}
 
 // WAS Status: the prefix and callbook look-ups, the log window, the busy
 // pointer.
@@ -291,6 +276,54 @@ private:
     const AwardLinks m_l;
 };
 
+// Each award window's services, over the main window and the station.
+class MainAwardWindowServices final : public awards::AwardWindowServices
+{
+public:
+    explicit MainAwardWindowServices(const AwardLinks &l) : m_l(l) {}
+    Globals &globals() override { return *m_l.g; }
+    LogViewState &logView() override { return m_l.w->logView(); }
+    std::unique_ptr<awards::Form70Services> dxccAward() override
+    {
+        return std::make_unique<MainForm70Services>(m_l);
+    }
+    std::shared_ptr<awards::AwardPrompts> prompts() override
+    {
+        return std::make_shared<MainWindowPrompts>(*m_l.w);
+    }
+    std::unique_ptr<awards::Form27Services> dxccSummary() override
+    {
+        return std::make_unique<MainAwardInform>(m_l);
+    }
+    std::unique_ptr<awards::Form54Services> entityGrid() override
+    {
+        return std::make_unique<MainForm54Services>(m_l);
+    }
+    std::unique_ptr<awards::Form49Services> entityStatus() override
+    {
+        return std::make_unique<MainForm49Services>(m_l);
+    }
+    std::unique_ptr<awards::Form86Services> wasStatus() override
+    {
+        return std::make_unique<MainForm86Services>(m_l);
+    }
+    std::unique_ptr<awards::Form87Services> wasAward() override
+    {
+        return std::make_unique<MainForm87Services>(m_l);
+    }
+    std::unique_ptr<awards::Form90Services> wazSummary() override
+    {
+        return std::make_unique<MainForm90Services>(m_l);
+    }
+    std::unique_ptr<awards::MapWindowServices> mapWindow() override
+    {
+        return std::make_unique<MainAwardInform>(m_l);
+    }
+
+private:
+    const AwardLinks m_l;
+};
+
 } // namespace
 
 AwardFormHost AwardFormHostOf(MDIForm1 &window)
@@ -304,47 +337,28 @@ AwardFormHost AwardFormHostOf(MDIForm1 &window)
 
 void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
 {
-    const AwardLinks l{&window, &g, &s};
-    // The DXCC award window places itself (its own saved state and the
-    // award windows' shared position), so the opener keeps no placement for
-    // it; WAS Award comes back where the operator moved it.
-    const AwardWindow windows[] = {
-        {"OpenDXCCAward", "DXCC Award", "Form70", [l] { return NewForm70(l); }},
-        {"OpenWASStatus", "WAS Status", "Form86",
-         [l] { return new awards::Form86(*l.g, std::make_unique<MainForm86Services>(l)); }},
-        {"OpenWASAward", "WAS Award", "Form87",
-         [l] { return new awards::Form87(*l.g, std::make_unique<MainForm87Services>(l)); }, nullptr,
-         nullptr, "WASAward"},
-        {"OpenWAZSummary", "WAZ Summary", "Form90",
-         [l] { return new awards::Form90(*l.g, std::make_unique<MainForm90Services>(l)); }},
-        {"OpenDXCCEntityStatus", "DXCC Entity Status", "Form49",
-         [l] {
-             auto *form = new awards::Form49(*l.g, std::make_unique<MainForm49Services>(l));
-             QObject::connect(&l.w->logView(), &LogViewState::rowMoved, form,
-                              &awards::Form49::logRowMoved);
-             return form;
-         },
-         "49", "Form77"},
-        {"OpenDXCCSummary", "DXCC Summary", "Form27",
-         [l] { return new awards::Form27(*l.g, std::make_unique<MainAwardInform>(l)); }},
-        {"OpenDXCCGrid", "DXCC Entity Status Grid: Mixed", "Form54",
-         [l] { return new awards::Form54(*l.g, std::make_unique<MainForm54Services>(l)); }},
-        {"OpenWAS", "WAS", "Form50",
-         [l] { return new awards::Form50(*l.g, std::make_unique<MainAwardInform>(l)); }},
-        {"OpenWAC", "WAC", "Form51",
-         [l] { return new awards::Form51(*l.g, std::make_unique<MainAwardInform>(l)); }},
-    };
-    for (const AwardWindow &each : windows) {
-        WindowKind k = NamedWindowKind(QLatin1String(each.opener), QLatin1String(each.caption),
-                                       QLatin1String(each.insideForm));
-        if (each.token)
-            k.tokens = {QLatin1String(each.token)};
-        if (each.outsideForm)
-            k.outsideForm = QLatin1String(each.outsideForm);
-        if (each.placementKey)
-            k.placementKey = QLatin1String(each.placementKey);
-        k.create = each.create;
-        window.opener().registerWindow(k);
+    auto services = std::make_shared<MainAwardWindowServices>(AwardLinks{&window, &g, &s});
+    for (const awards::Award *award : awards::Awards()) {
+        for (const awards::AwardWindow &each : award->windows()) {
+            WindowKind k = NamedWindowKind(QLatin1String(each.opener), QLatin1String(each.caption),
+                                           QLatin1String(each.insideForm));
+            if (each.token)
+                k.tokens = {QLatin1String(each.token)};
+            if (each.outsideForm)
+                k.outsideForm = QLatin1String(each.outsideForm);
+            if (each.placementKey)
+                k.placementKey = QLatin1String(each.placementKey);
+            k.create = [services, create = each.create] { return create(*services); };
+            window.opener().registerWindow(k);
+            CommandTable::Action open = window.windowCommand(k.opener);
+            if (each.busyWhileOpening)
+                open = [open](int id) {
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+                    open(id);
+                };
+            window.commands().route(each.command, open);
+        }
     }
 }
 

@@ -10,9 +10,8 @@ namespace velorin {
 
 struct AwardFormHost;
 
-// The award windows on the main window's openers: the DXCC award window
-// ("OpenDXCCAward", command 1188), WAS Status ("OpenWASStatus", 1183), WAS
-// Award ("OpenWASAward", 1184) and the WAZ Summary ("OpenWAZSummary", 1179).
+// Every window of every award (main/awards/awards.h) on the main window's
+// opener and its menu command, built with the services the program gives.
 void WireAwards(MDIForm1 &window, Globals &g, StationServices &s);
 
 // Opens the log window on the contacts behind an award cell; false when no

@@ -231,6 +231,22 @@ const QStringList &WasMapEndorsements()
     return e;
 }
 
+QString WasStateOf(int dxcc, const QVariant &state)
+{
+    if (dxcc == 6)
+        return QStringLiteral("AK");
+    if (dxcc == 110)
+        return QStringLiteral("HI");
+    const QString code = state.toString();
+    if (dxcc != 291 || code.compare(QLatin1String("AK"), Qt::CaseInsensitive) == 0 ||
+        code.compare(QLatin1String("HI"), Qt::CaseInsensitive) == 0)
+        return QString();
+    for (const data::WasState &s : data::WasStates())
+        if (code == QLatin1String(s.code))
+            return code;
+    return QString();
+}
+
 bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error)
 {
     return InLogbookTransaction(logbookPath, error, [](QSqlQuery &q) {
@@ -291,17 +307,12 @@ std::optional<WasResult> ComputeWas(const WasRequest &r, QString *error)
     const auto &table = data::WasStates();
     while (q.next()) {
         w.anyContact = true;
-        const int dxcc = q.value(1).toInt();
-        if (q.value(0).isNull() && dxcc != 6 && dxcc != 110)
+        const QString code = WasStateOf(q.value(1).toInt(), q.value(0));
+        if (code.isEmpty())
             continue;
-        const QString code = dxcc == 291 ? q.value(0).toString()
-                             : dxcc == 6 ? QStringLiteral("AK")
-                                         : QStringLiteral("HI");
         size_t row = 0;
-        while (row < table.size() && code != QLatin1String(table[row].code))
+        while (code != QLatin1String(table[row].code))
             ++row;
-        if (row == table.size())
-            continue;
         const bool received = q.value(4).toString().toUpper() == QLatin1String("Y");
         const bool sent = q.value(3).toString().toUpper() == QLatin1String("Y");
         // A card sent lifts a worked state; an unconfirmed contact never lowers one.
@@ -334,6 +345,12 @@ const QStringList &WacMapEndorsements()
     return e;
 }
 
+const QStringList &WacContinentCodes()
+{
+    static const QStringList codes = {"NA", "SA", "EU", "AF", "AS", "OC"};
+    return codes;
+}
+
 std::optional<SqlText> WacAwardQuery(const WacRequest &r)
 {
     std::optional<SqlText> award = AwardQuery(QStringLiteral("SELECT continent, band, qsl_sent, "
@@ -358,7 +375,7 @@ std::optional<SqlText> WacAwardQuery(const WacRequest &r)
 
 std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
 {
-    static const QStringList codes = {"NA", "SA", "EU", "AF", "AS", "OC"};
+    const QStringList &codes = WacContinentCodes();
     WacResult w;
     w.fiveBand = r.award == QLatin1String("5-Band");
     w.totals.slotCount = w.fiveBand ? 30 : 6;

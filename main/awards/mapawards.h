@@ -62,6 +62,11 @@ struct WasResult
     MapTotals totals;
 };
 
+// The state a contact counts for: "AK" for Alaska (6), "HI" for Hawaii
+// (110), for the lower 48 (291) its state when the table holds it; empty
+// for any other contact.
+QString WasStateOf(int dxcc, const QVariant &state);
+
 // Writes "AK" and "HI" into the state of Alaska (6) and Hawaii (110)
 // contacts that have none, in every log, in one transaction.
 bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error);
@@ -83,6 +88,8 @@ CellStatus WasFiveBandStatus(const std::array<CellStatus, 5> &bands);
 // --- WAC ---------------------------------------------------------------------------------
 
 const QStringList &WacMapAwards();
+// The continents' codes in the award's order: NA, SA, EU, AF, AS, OC.
+const QStringList &WacContinentCodes();
 const QStringList &WacMapEndorsements();
 
 using WacRequest = MapRequest;

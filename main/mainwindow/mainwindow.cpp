@@ -870,16 +870,18 @@ QString MDIForm1::playerStateText() const
 
 // The rows the frame acts on itself: its openers, the deferred opens, the
 // window commands and the hooks of the subsystems wired in main/app.
+CommandTable::Action MDIForm1::windowCommand(const QString &opener)
+{
+    return [this, opener](int id) {
+        if (windowAvailable(opener, id))
+            openNamed(opener);
+    };
+}
+
 void MDIForm1::routeFrameCommands()
 {
     CommandTable &t = m_commands;
-    auto opener = [this](const char *name) {
-        const QString n = QLatin1String(name);
-        return [this, n](int id) {
-            if (windowAvailable(n, id))
-                openNamed(n);
-        };
-    };
+    auto opener = [this](const char *name) { return windowCommand(QLatin1String(name)); };
     auto deferred = [this](MainTick::State::Request MainTick::State::*request, const char *name) {
         const QString n = QLatin1String(name);
         return [this, request, n](int id) {
@@ -897,7 +899,6 @@ void MDIForm1::routeFrameCommands()
     t.route(1031, opener("OpenDXTracker"));
     t.route(1032, opener("OpenBandSpotter"));
     t.route(1033, [this](int) { OpenMorseCode(); });
-    t.route(1185, opener("OpenDXCCEntityStatus"));
     t.route(1197, opener("OpenAdvancedLog"));
     t.route(1198, opener("OpenBasicLog"));
     // Windows shown directly, modeless.
@@ -960,19 +961,6 @@ void MDIForm1::routeFrameCommands()
         }
         m_tick->s.bOpenDXSM.pending = true;
     });
-    // Award windows.
-    t.route(1179, opener("OpenWAZSummary"));
-    t.route(1180, opener("OpenWAC"));
-    t.route(1182, opener("OpenWAS"));
-    t.route(1183, opener("OpenWASStatus"));
-    t.route(1184, opener("OpenWASAward"));
-    t.route(1186, [this](int) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        openNamed(QStringLiteral("OpenDXCCSummary"));
-    });
-    t.route(1187, opener("OpenDXCCGrid"));
-    t.route(1188, opener("OpenDXCCAward"));
     // Reference data.
     t.route(1075, opener("OpenEntityEditor"));
     t.route(1085, opener("OpenFCCConversion"));

@@ -204,6 +204,8 @@ public:
 
     // The routing table of every command of the bars, menus and keys.
     CommandTable &commands() { return m_commands; }
+    // The action of a menu command that opens a window through its opener.
+    CommandTable::Action windowCommand(const QString &opener);
     // Runs a command as the bars would.
     void executeCommand(int id) { onCommand(id, QString()); }
     // The F1 item of the function-key menu: the help topic of the active

@@ -3,6 +3,7 @@
 #include "main/app/stationwebwiring.h"
 #include "main/app/tests/programhome.h"
 #include "main/awards/awardcontacts.h"
+#include "main/awards/awards.h"
 #include "main/awards/dxccaward.h"
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
@@ -211,6 +212,29 @@ TEST(FrameWiring, TheAwardCommandOpensOneDxccAwardWindow)
     EXPECT_EQ(f.window->findChildren<awards::Form70 *>().size(), 1);
     host->close();
     EXPECT_TRUE(f.g.Form70Settings.toString().endsWith(QStringLiteral("|1011111111110000|")));
+}
+
+// Every window of every award opens from its menu command, once.
+TEST(FrameWiring, EachAwardsWindowsOpenFromTheirCommands)
+{
+    LoadedFrame f;
+    for (const awards::Award *award : awards::Awards()) {
+        for (const awards::AwardWindow &w : award->windows()) {
+            SCOPED_TRACE(w.opener);
+            EXPECT_TRUE(f.window->opener().isRegistered(QLatin1String(w.opener)));
+            ASSERT_TRUE(f.window->commands().routes(w.command));
+            f.window->executeCommand(w.command);
+            QWidget *host = f.window->opener().loadedForm(QLatin1String(w.insideForm));
+            ASSERT_TRUE(host) << award->name().toStdString();
+            EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(host)) << "a child of the main window";
+            EXPECT_EQ(host->windowTitle(), QLatin1String(w.caption));
+            f.window->executeCommand(w.command);
+            EXPECT_EQ(f.window->opener().loadedForm(QLatin1String(w.insideForm)), host);
+            host->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_TRUE(f.boxes.isEmpty()) << f.boxes.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(ModesWiring, TheRttyCommandOpensTheWindowForTheRttyEngineOnly)
