@@ -377,7 +377,7 @@ public:
                 a->setChecked(m_g.NoAudio);
             return true;
         case CommandId::ShowDXAtlas:
-            showOnDXAtlas(m_g.FocusCall, 0);
+            showOnDXAtlas(m_g.focus().call(), 0);
             if (!m_atlas && m_w.messageBox)
                 m_w.messageBox(QStringLiteral("DX Atlas could not be started: it does not run on "
                                               "this system."),
@@ -397,7 +397,7 @@ public:
         if (Form95 *f = workedBeforeWindow(m_w))
             f->doWB4Sync(call);
         else
-            m_g.WorkedBeforeCall = call;
+            m_g.focus().showWorkedBefore(call);
     }
     // The fldigi the program starts and the modem windows talk to.
     void pollFldigi() override

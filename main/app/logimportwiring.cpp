@@ -35,7 +35,7 @@ namespace {
 // its contacts when it comes up.
 void ShowCallInLog(MDIForm1 &window, Globals &g, const QString &call)
 {
-    g.FocusCall = call;
+    g.focus().setCall(call);
     window.opener().open(QStringLiteral("OpenAdvancedLog"));
 }
 

@@ -118,7 +118,6 @@ public:
         return ok ? std::optional<double>(bearing) : std::nullopt;
     }
     bool logWindowOpen() override { return LiveLogWindow(m_w) != nullptr; }
-    void setLogPendingFocus(bool pending) override { m_g.NewFocusCallPending = pending; }
     void holdLogStart() override
     {
         if (Form23 *log = LiveLogWindow(m_w))

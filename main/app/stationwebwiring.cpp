@@ -440,7 +440,7 @@ FlashInputs StationWeb::flashInputs() const
     }
     in.liveStatus = m_g.LiveStatusCode;
     in.rotorEnabled = m_g.pRotorEnabled;
-    in.dxBearing = m_g.DxBearingDegrees;
+    in.dxBearing = m_g.focus().bearingDegrees();
     in.recording = m_g.RecordingNow;
     in.autoRecord = m_g.AutoRecord;
     // Read at every flash: a contact edited, deleted or logged by any window,

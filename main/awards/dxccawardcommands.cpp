@@ -8,6 +8,7 @@
 #include "main/awards/logviewgrid.h"
 #include "main/awards/logviewmodel.h"
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/printing/previewpane.h"
@@ -740,7 +741,7 @@ void Form70::showLogForCall()
     SetFocusCallSign(m_g, call);
     // The log window takes the call up when it is next activated.
     if (!call.isEmpty())
-        m_g.NewFocusCallPending = true;
+        m_g.focus().handOver(FocusHandOver::Window);
     m_s->openWindow(QStringLiteral("OpenAdvancedLog"));
 }
 

@@ -305,7 +305,7 @@ void Form49::buildControls()
     m_clickTimer->setInterval(1000);
     connect(m_clickTimer, &QTimer::timeout, this, [this] {
         // The log window lists the request once the chart has been seen.
-        m_g.FocusCall.clear();
+        m_g.focus().setCall(QString());
         m_s->showContacts(m_pendingClick);
     });
     setFont(QFont(QStringLiteral("Arial"), 10));
@@ -497,7 +497,8 @@ void Form49::ShowEntityStatus(int dxcc)
 
 void Form49::MarkSpotBandAward()
 {
-    DrawSpotMarks(*m_pic, m_metrics, SpotMarkRow(m_g.FocusMode), SpotMarkColumn(m_g.FocusBand));
+    DrawSpotMarks(*m_pic, m_metrics, SpotMarkRow(m_g.focus().spotMode()),
+                  SpotMarkColumn(m_g.focus().spotBand()));
     m_pic->ShowBitmap(QString(), 1);
 }
 

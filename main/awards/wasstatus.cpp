@@ -197,10 +197,10 @@ void Form86::TextEdited(const QString &text)
 
 void Form86::Timer1_Timer()
 {
-    if (m_g.FocusCall == sLastFocusCall || m_g.InstantWebBusy)
+    if (m_g.focus().call() == sLastFocusCall || m_g.InstantWebBusy)
         return;
     m_g.WASLookupBusy = true;
-    sLastFocusCall = m_g.FocusCall;
+    sLastFocusCall = m_g.focus().call();
     m_text->setText(sLastFocusCall);
     if (bAutoLookup)
         LookupState(sLastFocusCall, false);
@@ -279,7 +279,7 @@ void Form86::LookupState(const QString &callText, bool fromList)
             m_s->busy(false);
         }
     }
-    sLastFocusCall = m_g.FocusCall;
+    sLastFocusCall = m_g.focus().call();
     if (!call.isEmpty())
         SetFocusCallSign(m_g, call);
     m_g.WASLookupBusy = false;

@@ -6,16 +6,12 @@ namespace velorin {
 
 void SetFocusCallSign(Globals &g, const QString &call)
 {
-    if (call.isEmpty())
-        return;
-    g.LatestFocusCall = call;
-    if (!g.ContactInProgress)
-        g.FocusCall = call;
+    g.focus().choose(call, g.ContactInProgress);
 }
 
 QString GetFocusCallSign(const Globals &g)
 {
-    return g.ContactInProgress ? g.LatestFocusCall : g.FocusCall;
+    return g.focus().current(g.ContactInProgress);
 }
 
 namespace {

@@ -6,9 +6,8 @@ namespace velorin {
 
 struct Globals;
 
-// The call the operator is working or looking at. While a contact is being
-// entered in the log window, a call chosen elsewhere waits in
-// LatestFocusCall instead of replacing FocusCall.
+// The focus call as the log window's contact entry sees it: while a contact
+// is being entered, a call chosen elsewhere waits instead of replacing it.
 void SetFocusCallSign(Globals &g, const QString &call);
 QString GetFocusCallSign(const Globals &g);
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "main/core/currentradio.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/openlogbook.h"
 
 namespace velorin {
@@ -260,13 +261,13 @@ struct Globals
     double Pi = 0;
     bool DXAtlasEnabled = true;
 
-    // Focus call and outside windows.
-    QString FocusCall;
-    QString LatestFocusCall;
+    // The focus call and what goes with it (its spot, its bearing, the Worked
+    // Before window).
+    FocusCallState &focus() { return FocusOwner; }
+    const FocusCallState &focus() const { return FocusOwner; }
+    FocusCallState FocusOwner;
+    // Whether a contact is being entered, and the outside windows.
     bool ContactInProgress = false;
-    // The focus call was set from outside the log window (fldigi, other
-    // windows); the log window's timer takes it up.
-    bool NewFocusCallPending = false;
     // The call or prefix a window hands to the next window it opens (the
     // entity editor reads it; the spot windows' hand-off call).
     QString QueryCall;
@@ -799,8 +800,6 @@ struct Globals
     QString UtcTimeText; // "HHMM", kept by the main tick
     qint32 UtcTimeNumber = 0;
     VoiceFlags Voice;
-    double DxBearing = 0;
-    qint16 DxBearingDegrees = 0;
     bool InternetOffline = false;
     QList<TuneHistoryEntry> TuneHistory; // oldest first, at most ten
     bool BackupInProgress = false;
@@ -866,9 +865,6 @@ struct Globals
     qint32 WatchResponse = 0; // 1 pop-up, 2 mail, 4 sound; this run only
     // --- DX spot manager window (spots/manager/) ---
     bool SpotManagerOpen = false;
-    bool NewFocusPending = false; // the log window takes the new focus call
-    QString FocusBand;            // band and mode of the spot last made the focus
-    QString FocusMode;
     bool BandSpotterRedraw = false;
     bool MapSpotsChanged = false;
     bool RuleRetestRequest = false;
@@ -894,14 +890,6 @@ struct Globals
     bool DigitalModeWindowActive = false;
     qint16 DigitalModeKind = 0; // 1 RTTY terminal, 2 PSK terminal
     // --- Log window contact entry (logwindow/) ---
-    // The Worked Before window shows the contacts of WorkedBeforeCall ("::"
-    // empties it) and hands name, QTH, e-mail, YL and a picked contact back.
-    QString WorkedBeforeCall;
-    bool WorkedBeforeIsOpen = false;
-    bool WorkedBeforeJumpPending = false;
-    qint64 pWB4LogID = 0;
-    QString sWB4Name, sWB4QTH, sWB4Email;
-    bool bWB4YL = false;
     // --- Program Settings (settings/) ---
     // Raised by the dialog's OK; each window's timer applies its font and clears it.
     bool SpotFontChanged = false;

@@ -168,8 +168,8 @@ bool LoadGlobalSettings(SettingsStore &store, Globals &g, MainWindowPlacement &p
     }
 
     // "DXCall" comes before "RestoreDXCall" in the table, so it is read last.
-    g.FocusCall.clear();
-    g.LatestFocusCall.clear();
+    g.focus().setCall(QString());
+    g.focus().setLatest(QString());
     if (g.RestoreDXCall) {
         for (const SettingKey &key : SettingKeys())
             if (key.role == SettingRole::FocusCall)
@@ -221,9 +221,9 @@ bool SaveGlobalSettings(SettingsStore &store, Globals &g, const MainWindowPlacem
             break;
         case SettingRole::FocusCall:
             // A partial call or a search pattern is never kept as the focus call.
-            if (g.FocusCall.size() < 3 || g.FocusCall.contains(QLatin1Char('*')))
-                g.FocusCall.clear();
-            write(key, g.FocusCall);
+            if (g.focus().call().size() < 3 || g.focus().call().contains(QLatin1Char('*')))
+                g.focus().setCall(QString());
+            write(key, g.focus().call());
             break;
         default:
             write(key, SettingFieldValue(key, g));

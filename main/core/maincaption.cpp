@@ -30,23 +30,23 @@ QString UpdateMainCaption(Globals &g, const QString &logbookPath, const QString 
                           double myLatitude, double myLongitude, CaptionLookup *lookup)
 {
     DebugTrace(QStringLiteral("UpdateMainCaption enter"));
-    DebugTrace(QStringLiteral("DX Call: ") + g.FocusCall);
+    DebugTrace(QStringLiteral("DX Call: ") + g.focus().call());
     QString entity;
     if (lookup) {
-        if (const auto country = lookup->country(g.FocusCall))
+        if (const auto country = lookup->country(g.focus().call()))
             entity = *country;
         else
-            DebugTrace(QStringLiteral("Error: the callsign control did not place ") + g.FocusCall);
+            DebugTrace(QStringLiteral("Error: the callsign control did not place ") +
+                       g.focus().call());
     }
-    const QString caption = MainCaptionText(logbookPath, logName, g.FocusCall, entity);
+    const QString caption = MainCaptionText(logbookPath, logName, g.focus().call(), entity);
     DebugTrace(QStringLiteral("Caption: ") + caption);
 
     if (lookup) {
-        const double lat = lookup->latitude(g.FocusCall);
-        const double lon = lookup->longitude(g.FocusCall);
+        const double lat = lookup->latitude(g.focus().call());
+        const double lon = lookup->longitude(g.focus().call());
         const double heading = std::trunc(lookup->bearing(myLatitude, myLongitude, lat, lon));
-        g.DxBearing = heading;
-        g.DxBearingDegrees = static_cast<qint16>(heading);
+        g.focus().setBearing(heading);
         DebugTrace(QStringLiteral("Bearing: ") + QString::number(heading));
     }
     return caption;

@@ -28,7 +28,7 @@ protected:
 };
 
 // Builds the caption for the focus call and keeps the beam heading to its
-// entity in DxBearing and DxBearingDegrees. Without a callsign control
+// entity as the focus call's bearing. Without a callsign control
 // (null) the caption names no entity and the heading stays.
 QString UpdateMainCaption(Globals &g, const QString &logbookPath, const QString &logName,
                           double myLatitude, double myLongitude, CaptionLookup *lookup);

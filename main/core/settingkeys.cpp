@@ -435,7 +435,7 @@ const SettingKey Table[] = {
     {.position = 156, .key = "ModemPort", .kind = K::Text, .defaultText = "", .field = F(QString, ModemPort)},
     {.position = 157, .key = "LogUseFocusCall", .kind = K::Int16, .defaultText = "0", .field = F(qint16, LogUseFocusCall)},
     {.position = 158, .key = "RemoteDataLookupOnLog", .kind = K::Boolean, .defaultText = "False", .field = F(bool, RemoteDataLookupOnLog)},
-    {.position = 159, .key = "DXCall", .kind = K::Text, .defaultText = "", .field = F(QString, FocusCall), .role = Role::FocusCall},
+    {.position = 159, .key = "DXCall", .kind = K::Text, .defaultText = "", .field = nullptr, .role = Role::FocusCall},
     {.position = 160, .key = "LookUpBearingsInCallbook", .kind = K::Boolean, .defaultText = "True", .field = F(bool, LookUpBearingsInCallbook)},
     {.position = 161, .key = "DXSMBFilter", .kind = K::Text, .defaultText = "10000000000000", .field = F(QString, DXSMBFilter), .noInit = NoInit::Default, .isValid = bandFilter},
     {.position = 162, .key = "DXSMMFilter", .kind = K::Text, .defaultText = "111", .field = F(QString, DXSMMFilter), .noInit = NoInit::Keep, .isValid = modeFilter},

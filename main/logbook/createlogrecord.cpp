@@ -115,7 +115,7 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
         {QStringLiteral("qsl_sent"), g.Log.qslSent()},
         {QStringLiteral("qsl_received"), g.Log.qslReceived()},
         {QStringLiteral("band"), band},
-        {QStringLiteral("beam_heading"), double(g.DxBearingDegrees)},
+        {QStringLiteral("beam_heading"), double(g.focus().bearingDegrees())},
         {QStringLiteral("source"), QStringLiteral("External")},
         {QStringLiteral("comment"), r.comment},
     };

@@ -1,7 +1,7 @@
-// The log window takes over a focus call that another window set: the spot
-// manager and the band spotter (NewFocusPending), the modem windows, fldigi
-// and the award windows (NewFocusCallPending), or a focus call changed
-// anywhere while the window works a call.
+// The log window takes over a focus call that another window handed over:
+// the spot manager and the band spotter, the modem windows, fldigi, the radio
+// server and the award windows; or a focus call changed anywhere while the
+// window works a call.
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/logwindow/entrycolours.h"
@@ -18,31 +18,31 @@ namespace velorin {
 void Form23::newDxFocus()
 {
     const QString focus = GetFocusCallSign(m_g);
-    const bool spot = m_g.NewFocusPending && m_g.LogUseFocusCall < 2;
-    const bool asked = m_g.NewFocusCallPending || spot;
+    const bool spot = m_spotHandedOver && m_g.LogUseFocusCall < 2;
+    const bool asked = m_focusHandedOver || spot;
     const bool focusChanged = focus != tDXCall;
     // A call changed in the box since its look-up and left there without
     // one is weighed against the focus call as well.
     const bool callLeft = m_call->text() != tcall && focusWidget() != m_call;
-    if (!focusChanged && !asked && !m_g.NewFocusPending && !callLeft)
+    if (!focusChanged && !asked && !m_spotHandedOver && !callLeft)
         return;
     const bool take = asked || (focus.size() > 2 && m_g.LogUseFocusCall == 0 && !IsNoCall(sCall) &&
                                 focus != sCall && (startBoxBlack() || !m_g.LogFromRadio));
     const bool pendingInContact = focusChanged && m_g.ContactInProgress &&
-                                  !m_g.LatestFocusCall.isEmpty() &&
-                                  m_g.LatestFocusCall != m_call->text();
+                                  !m_g.focus().latest().isEmpty() &&
+                                  m_g.focus().latest() != m_call->text();
     if (!take && !pendingInContact) {
         tDXCall = focus;
         return;
     }
     tDXCall = focus;
-    m_g.NewFocusPending = false;
+    m_spotHandedOver = false;
     if (!m_call->text().isEmpty() && m_g.ContactInProgress) {
         const int answer = message(QStringLiteral("DX Focus changed, but QSO already started.\n\n"
                                                   "Use new DX Focus for Advanced Log?"),
                                    QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes) {
-            m_g.NewFocusCallPending = false;
+            m_focusHandedOver = false;
             return;
         }
         m_g.ContactInProgress = false;
@@ -50,7 +50,7 @@ void Form23::newDxFocus()
         m_stamp = QDateTime();
         setStartBoxesToClock();
         ClearEditBoxes();
-        SetFocusCallSign(m_g, m_g.LatestFocusCall);
+        SetFocusCallSign(m_g, m_g.focus().latest());
         setBoxText(QStringLiteral("Calltext"), GetFocusCallSign(m_g));
         // The frequency that waited with the call.
         if (m_g.Rig().lParkedFrequency > 0)
@@ -60,7 +60,7 @@ void Form23::newDxFocus()
     // before its call was emptied takes the new call as an entry of its own.
     if (m_g.LogFromRadio)
         SetEntryColour(m_boxes.value(QStringLiteral("Time_starttext")), EntryBlack);
-    m_g.NewFocusCallPending = false;
+    m_focusHandedOver = false;
     const QString now = GetFocusCallSign(m_g);
     if (now.size() >= 3) {
         sCall = now;
@@ -71,7 +71,7 @@ void Form23::newDxFocus()
     tDXCall = GetFocusCallSign(m_g);
     // All contacts listed: the grid is read again and the call looked up;
     // the call's contacts listed: the look-up when the settings ask for it.
-    if (m_logView.allContacts() && !m_g.WorkedBeforeIsOpen) {
+    if (m_logView.allContacts() && !m_g.focus().workedBeforeOpen()) {
         m_grid->resyncTo(m_grid->currentId());
         if (m_call->text().size() >= 3)
             LogLookup();

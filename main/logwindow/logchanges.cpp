@@ -71,10 +71,10 @@ void Form23::ForgetDeletedCalls(const QStringList &calls)
         const auto same = [&c](const QString &other) {
             return other.trimmed().compare(c, Qt::CaseInsensitive) == 0;
         };
-        if (same(m_g.FocusCall))
-            m_g.FocusCall.clear();
-        if (same(m_g.LatestFocusCall))
-            m_g.LatestFocusCall.clear();
+        if (same(m_g.focus().call()))
+            m_g.focus().setCall(QString());
+        if (same(m_g.focus().latest()))
+            m_g.focus().setLatest(QString());
     }
 }
 

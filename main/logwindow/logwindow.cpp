@@ -6,6 +6,7 @@
 #include "main/core/conversions.h"
 #include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
@@ -101,6 +102,12 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerMs);
     connect(m_timer, &QTimer::timeout, this, &Form23::Timer1_Timer);
+    connect(&m_g.focus(), &FocusCallState::handedOver, this,
+            [this](const QString &, FocusHandOver from) { focusHandedOver(from); });
+    connect(&m_g.focus(), &FocusCallState::workedBeforePicked, this, [this](qint64 id) {
+        m_pickedContact = id;
+        QMetaObject::invokeMethod(this, &Form23::takeHandOvers, Qt::QueuedConnection);
+    });
     FillModeList();
     // The radio server's events reach the window through its own connector.
     if (!m_g.NoRadio) {
@@ -257,8 +264,8 @@ void Form23::buildBoxes()
     connect(m_call, &QLineEdit::textChanged, this, [this](const QString &call) {
         // The Worked Before window follows every change; an empty box shows
         // no contact there.
-        m_g.WorkedBeforeCall =
-            call.isEmpty() && m_g.WorkedBeforeIsOpen ? QStringLiteral("::") : call;
+        m_g.focus().showWorkedBefore(
+            call.isEmpty() && m_g.focus().workedBeforeOpen() ? QStringLiteral("::") : call);
         if (!bCallSetByCode)
             Calltext_Change();
     });
@@ -357,7 +364,7 @@ void Form23::SetEditField(const QString &field, const QString &value)
     };
     switch (d->rule) {
     case FillRule::FocusCall:
-        fillEmpty(m_g.FocusCall);
+        fillEmpty(m_g.focus().call());
         break;
     case FillRule::EventNumber:
         setBoxText(d->box, LeadingEventNumber(value));
@@ -451,7 +458,7 @@ void Form23::Calltext_GotFocus()
 
 void Form23::Calltext_LostFocus()
 {
-    m_g.WorkedBeforeCall = m_call->text();
+    m_g.focus().showWorkedBefore(m_call->text());
     // Towards the grid, or a call from the history panel: no look-up.
     if (bGridClicked || bChangeBypass)
         return;
@@ -459,7 +466,7 @@ void Form23::Calltext_LostFocus()
     const QString call = m_call->text();
     if (!call.isEmpty() && m_g.LogLookupType == 2 && bStartNow) {
         if (call.size() > 2 && !call.contains(QLatin1Char('*')))
-            m_g.FocusCall = call;
+            m_g.focus().setCall(call);
         LookupCall();
     }
     if (m_g.ContestCounter > 0)
@@ -572,7 +579,7 @@ void Form23::connectKeys()
     });
     connect(m_keys, &LogWindowKeys::callQueryAsked, this, [this](const QString &call) {
         tcall = call;
-        tDXCall = m_g.FocusCall;
+        tDXCall = m_g.focus().call();
         QString text = call;
         sCall = call;
         MakeQuery(m_g.Log.logName(), true, text);
@@ -588,7 +595,7 @@ void Form23::connectKeys()
         // A call too short to log is taken as the focus, and said.
         if (m_call->text().trimmed().size() < 3)
             return invalidCall();
-        m_g.FocusCall = m_call->text();
+        m_g.focus().setCall(m_call->text());
         LogContact();
     });
     connect(m_keys, &LogWindowKeys::timingStartAsked, this, &Form23::StartContactTiming);
@@ -857,7 +864,7 @@ void Form23::Timer1_Timer()
         bSidebarAttachedBuilt = m_g.LogSidebarAttached;
     }
     focusMoved();
-    if (m_g.WorkedBeforeIsOpen)
+    if (m_g.focus().workedBeforeOpen())
         workedBeforeHandOff();
     if (m_g.LogFromRadio) {
         const QDateTime now = entryNow();
@@ -917,10 +924,7 @@ void Form23::Timer1_Timer()
         m_grid->setMovingColumns(false);
         SaveCurrentLogStyle();
     }
-    if (m_g.WorkedBeforeJumpPending) {
-        m_g.WorkedBeforeJumpPending = false;
-        m_seams->moveGridToContact(m_g.pWB4LogID);
-    }
+    takePickedContact();
     FollowOwnChanges();
     newDxFocus();
     followModemWindowMode();
@@ -950,20 +954,37 @@ void Form23::focusMoved()
 
 void Form23::workedBeforeHandOff()
 {
-    // Each value is taken once: the window empties what it took.
-    const std::pair<QString *, const char *> handed[] = {{&m_g.sWB4Name, "His_Nametext"},
-                                                         {&m_g.sWB4QTH, "QTHtext"},
-                                                         {&m_g.sWB4Email, "His_Emailtext"}};
-    for (const auto &[value, box] : handed) {
-        if (value->isEmpty())
-            continue;
-        setBoxText(QLatin1String(box), *value);
-        value->clear();
-    }
-    if (m_g.bWB4YL) {
+    // Each value is taken once: the owner empties what the window took.
+    const WorkedBeforeStation s = m_g.focus().takeStation();
+    const std::pair<const QString *, const char *> handed[] = {
+        {&s.name, "His_Nametext"}, {&s.qth, "QTHtext"}, {&s.email, "His_Emailtext"}};
+    for (const auto &[value, box] : handed)
+        if (!value->isEmpty())
+            setBoxText(QLatin1String(box), *value);
+    if (s.yl)
         setBoxText(QStringLiteral("YLCheck"), QStringLiteral("1"));
-        m_g.bWB4YL = false;
-    }
+}
+
+void Form23::focusHandedOver(FocusHandOver from)
+{
+    (from == FocusHandOver::Spot ? m_spotHandedOver : m_focusHandedOver) = true;
+    QMetaObject::invokeMethod(this, &Form23::takeHandOvers, Qt::QueuedConnection);
+}
+
+void Form23::takeHandOvers()
+{
+    // While a message box asks (this window's or another's), the clock takes
+    // the call up after it.
+    if (m_unloaded || !m_timer->isActive() || m_g.SpotHold || QApplication::activeModalWidget())
+        return;
+    takePickedContact();
+    newDxFocus();
+}
+
+void Form23::takePickedContact()
+{
+    if (m_pickedContact)
+        m_seams->moveGridToContact(*std::exchange(m_pickedContact, std::nullopt));
 }
 
 void Form23::localTimeSwitched()

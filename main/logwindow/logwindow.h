@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calldata/entity/geometry.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
@@ -248,6 +249,10 @@ public:
     QString sStyleMode;
     qint32 lEditColor = 0xFFFF00, lGridFore = 0, lGridBack = 0xFFFFFF, lGridOdd = 0xFFFFFF;
     bool pAdvLogHasFocus = false;
+    // A focus call handed over by another window, or by a spot, waits for
+    // the entry.
+    bool m_focusHandedOver = false;
+    bool m_spotHandedOver = false;
     // What the grid, history, side panels and layout do for the entry.
     LogWindowSeams &seams() { return *m_seams; }
     // Puts other seams in (a test watching them); the ones in place come back.
@@ -266,6 +271,7 @@ public:
     void setFilterCall(const QString &call) override { sCall = call; }
     void bypassNextCallChange() override { bChangeBypass = true; }
     bool satelliteMode() const override { return bSatMode; }
+    bool spotCallWaiting() const override { return m_spotHandedOver; }
     // Satellite mode on or off: the band box shows "SAT" in red, or the
     // radio's band again.
     void ToggleSatelliteMode();
@@ -373,6 +379,12 @@ private:
     // The heading and, with the station's position, the distance to `dx`.
     void showHeading(int heading, std::optional<calldata::GeoPoint> dx = std::nullopt);
     void newDxFocus();
+    // A call another window handed over, taken up once the event that
+    // handed it is done, unless the clock stands or spots are held: then the
+    // clock takes it up.
+    void focusHandedOver(FocusHandOver from);
+    void takeHandOvers();
+    void takePickedContact();
     void showEntryMode();
     void setStartBoxesToClock();
     QDateTime entryNow() const;
@@ -423,6 +435,7 @@ private:
     QString sSerialTemplate;
     QString sUndoText;
     QString tcall, tDXCall;
+    std::optional<qint64> m_pickedContact; // picked in the Worked Before window
     QString m_radioMode;
     QString m_rxFrequencyText;
     qint32 lSerialApplied = 0;

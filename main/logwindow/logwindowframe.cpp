@@ -237,7 +237,7 @@ void Form23::Form_Load()
     }());
     restoreSidePane();
     bSidebarAttachedBuilt = m_g.LogSidebarAttached;
-    m_g.NewFocusCallPending = true;
+    m_focusHandedOver = true; // the first activation takes the focus call
     m_keys->watch(*this);
 }
 
@@ -684,7 +684,7 @@ void Form23::Form_Activate()
     const bool black = startBoxBlack();
     const bool automatic = m_g.LogFromRadio;
     // Read before the clearing below, which drops a focus call still waiting.
-    const bool focusPending = m_g.NewFocusCallPending;
+    const bool focusPending = m_focusHandedOver;
     // No focus call while the logbook holds contacts (of any log, whatever
     // the grid shows now): the entry stays as it is.
     const bool emptyLogSkip = focus.isEmpty() && LogbookHoldsContacts();
@@ -731,7 +731,7 @@ void Form23::Form_Activate()
         if (!m_grid->model().hasQuery() || IsNoCall(call))
             m_grid->ShowCurrentLog();
     }
-    m_g.NewFocusCallPending = false;
+    m_focusHandedOver = false;
     bLoading = false;
     bSkipStyleChoice = false;
     m_shownLogName.clear();

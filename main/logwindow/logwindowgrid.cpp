@@ -296,7 +296,7 @@ void Form23::ClearEditBoxes()
     }
     // The entry starts over: a focus call another window handed over before
     // does not come back into the emptied boxes at the next tick.
-    m_g.NewFocusCallPending = false;
+    m_focusHandedOver = false;
 }
 
 void Form23::CopyPreviousContact(CarryFrom from)

@@ -132,7 +132,7 @@ bool LogWindowKeys::spaceDown(int shift)
     if (trimmed != call)
         m_call.setText(trimmed);
     m_grid.endNarrowing();
-    if (m_g.WorkedBeforeIsOpen)
+    if (m_g.focus().workedBeforeOpen())
         return false;
     m_logView.setAllContacts(false);
     switch (shift) {

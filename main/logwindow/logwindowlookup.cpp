@@ -41,14 +41,14 @@ void Form23::LookupCall()
     if (IsNoCall(t))
         return;
     if (!t.contains(QLatin1Char('*')) && t.size() > 2)
-        m_g.FocusCall = t;
+        m_g.focus().setCall(t);
     sCall = t.toUpper();
     tcall = sCall;
-    tDXCall = m_g.FocusCall;
+    tDXCall = m_g.focus().call();
     // Every look-up shows the call's contacts, however it was started (keys,
     // leaving the call box, a new focus call, the command bars).
     m_grid->endNarrowing();
-    if (!m_g.WorkedBeforeIsOpen) {
+    if (!m_g.focus().workedBeforeOpen()) {
         m_grid->setLookupShowedAll(m_logView.allContacts());
         m_logView.setAllContacts(false);
     }
@@ -88,7 +88,7 @@ void Form23::FillEntityBoxes(const QString &callIn)
                 setBoxText(it.key(), QString());
         m_quickEntity.clear();
     }
-    m_g.DxBearingDegrees = qint16(heading);
+    m_g.focus().setBearingDegrees(qint16(heading));
     p.ClearQuickCheckCall();
     p.GetQuickMasterPrefix(call);
     SetEditField(QStringLiteral("Continent"), p.GetQuickPrefixContinent(call));
@@ -235,10 +235,11 @@ void Form23::fillFromCallbook(const QString &call, const QString &temp, Callbook
     QString heading = rec.bearing.trimmed();
     if (!m_g.LookUpBearingsInCallbook && m_s->pellum())
         heading = QString::number(int(m_s->pellum()->GetPrefixBearingToDX(call).toDouble()));
-    m_g.DxBearingDegrees = qint16(LeadingNumber(heading));
-    showHeading(m_g.DxBearingDegrees);
+    m_g.focus().setBearingDegrees(qint16(LeadingNumber(heading)));
+    showHeading(m_g.focus().bearingDegrees());
     if (!heading.isEmpty())
-        setBoxText(QStringLiteral("Beam_Headingtext"), QString::number(m_g.DxBearingDegrees));
+        setBoxText(QStringLiteral("Beam_Headingtext"),
+                   QString::number(m_g.focus().bearingDegrees()));
     if (!empty("QSL_Addresstext")) {
         if (then)
             then();

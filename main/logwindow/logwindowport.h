@@ -54,6 +54,8 @@ public:
     virtual void AcceptCallEntry() = 0;
 
     virtual bool satelliteMode() const = 0;
+    // A spot's call waits for the window to take it over.
+    virtual bool spotCallWaiting() const = 0;
     // The side pane: open in the window (the pane's flag, kept with the
     // window's frame), and whether its panels show there or outside.
     virtual bool sidePaneOpen() const = 0;

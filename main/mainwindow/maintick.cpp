@@ -283,7 +283,7 @@ void MainTick::serversConfirmed()
 // server's links have it, and DX Atlas shows it when it is showing.
 void MainTick::focusCallStep()
 {
-    const QString call = m_g.FocusCall;
+    const QString call = m_g.focus().call();
     if (call == s.sLastFocusCall || call.contains(QLatin1Char('*')) || call.size() < 3)
         return;
     m_hooks.frame->updateMainCaption();

@@ -198,7 +198,7 @@ void RadioControl::cmnTavrix_NewFrequency(qint32 frequency)
         enableTimerForExt();
     }
     r.lFrequency = f;
-    sLiveDXCall = m_g.FocusCall;
+    sLiveDXCall = m_g.focus().call();
     r.lLastReportedFrequency = f;
     if (bFirstReport) {
         bFirstReport = false;

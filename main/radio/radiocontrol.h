@@ -62,9 +62,8 @@ public:
     virtual bool popStateMessage(const QString &text) = 0;
     // The bearing from the station to a call's entity.
     virtual std::optional<double> bearingToCall(const QString &call) = 0;
-    // The log window: open, and its pending-focus flag.
+    // Whether the log window is open.
     virtual bool logWindowOpen() = 0;
-    virtual void setLogPendingFocus(bool pending) = 0;
     // The open log window's start time: held at this minute for a linked
     // program's focus call, and taken (the hold ends) by its contact as
     // "HHMM", empty when none is held.

@@ -2,6 +2,7 @@
 #include "main/radio/radiocontrol.h"
 
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -89,9 +90,10 @@ void RadioControl::ApplyNewDXFocus(const QString &call)
 {
     if (!call.isEmpty())
         SetFocusCallSign(m_g, call);
-    const bool open = m_links->logWindowOpen();
-    m_links->setLogPendingFocus(open);
-    if (open && m_g.SetLogTime)
+    if (!m_links->logWindowOpen())
+        return;
+    m_g.focus().handOver(FocusHandOver::Window);
+    if (m_g.SetLogTime)
         m_links->holdLogStart();
 }
 
@@ -320,7 +322,8 @@ void RadioControl::mainTickStep(RadioTickStep step)
         return;
     switch (step) {
     case RadioTickStep::NewDXFocus:
-        if (bGotNewDXFocus || (!sNewDXFocusCall.isEmpty() && sNewDXFocusCall != m_g.FocusCall)) {
+        if (bGotNewDXFocus ||
+            (!sNewDXFocusCall.isEmpty() && sNewDXFocusCall != m_g.focus().call())) {
             bGotNewDXFocus = false;
             const QString call = sNewDXFocusCall;
             sNewDXFocusCall.clear();

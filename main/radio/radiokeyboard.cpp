@@ -90,12 +90,11 @@ void RadioControl::rotorTowardsFocus(qint16 shift, qint16 &result)
 {
     AntennaRotorState &a = m_g.Antennas;
     if (a.CurrentRotorCode != 0 && a.RotorNumber != 0) {
-        const auto bearing = m_links->bearingToCall(m_g.FocusCall);
+        const auto bearing = m_links->bearingToCall(m_g.focus().call());
         if (!bearing)
             return;
-        m_g.DxBearingDegrees = qint16(std::floor(*bearing));
-        m_g.DxBearing = m_g.DxBearingDegrees;
-        const qint32 heading = RotorHeading(m_g.DxBearingDegrees, a.AntennaOffset);
+        m_g.focus().setBearing(std::floor(*bearing));
+        const qint32 heading = RotorHeading(m_g.focus().bearingDegrees(), a.AntennaOffset);
         if (!m_rig)
             return;
         if (shift == ShiftMask::None)
@@ -112,7 +111,7 @@ void RadioControl::rotorTowardsFocus(qint16 shift, qint16 &result)
                 answer(m_rig->SetRotorStop(a.CurrentRotorCode), "SetRotorStop").value_or(result);
         return;
     }
-    const qint32 bearing = m_g.DxBearingDegrees;
+    const qint32 bearing = m_g.focus().bearingDegrees();
     QString text;
     if (shift == ShiftMask::None)
         text = QStringLiteral("Rotor not found. ") + QString::number(bearing) +

@@ -25,7 +25,8 @@ QList<Form55::Choice> LinkedChoices(const EntityStore &store, const QString &mas
 
 Form55::Form55(Globals &g, const EntityStore &store, const MasterPrefix &masterPrefix,
                QWidget *parent)
-    : Form55(g, LinkedChoices(store, masterPrefix ? masterPrefix(g.FocusCall) : QString()), parent)
+    : Form55(g, LinkedChoices(store, masterPrefix ? masterPrefix(g.focus().call()) : QString()),
+             parent)
 {}
 
 Form55::Form55(Globals &g, const QList<Choice> &choices, QWidget *parent) : QDialog(parent), m_g(g)

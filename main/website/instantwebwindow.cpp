@@ -189,8 +189,8 @@ void Form7::RefreshCallBox()
     QString text;
     if (m_g.ContactInProgress)
         text = m_callBox->text().toUpper();
-    else if (qualifies(m_g.FocusCall))
-        text = m_g.FocusCall;
+    else if (qualifies(m_g.focus().call()))
+        text = m_g.focus().call();
     m_callBox->setText(text);
     AddToHistory(text);
 }
@@ -233,7 +233,7 @@ void Form7::navigationComplete()
 
 QString Form7::candidateCall()
 {
-    const QString held = m_g.FocusCall;
+    const QString held = m_g.focus().call();
     if (qualifies(held))
         m_lastGoodFocusCall = held;
     if (!m_g.ContactInProgress || m_useHeldFocusCall) {
@@ -241,14 +241,14 @@ QString Form7::candidateCall()
             return m_lastGoodFocusCall;
         return qualifies(held) ? held : QString();
     }
-    return m_g.LatestFocusCall;
+    return m_g.focus().latest();
 }
 
 QString Form7::pageCall() const
 {
     if (!m_g.ContactInProgress || m_useHeldFocusCall)
-        return qualifies(m_g.FocusCall) ? m_g.FocusCall : QString();
-    return m_g.LatestFocusCall;
+        return qualifies(m_g.focus().call()) ? m_g.focus().call() : QString();
+    return m_g.focus().latest();
 }
 
 void Form7::tick()
@@ -266,7 +266,7 @@ void Form7::tick()
         m_buildRequested = false;
         m_panels[0]->setText(QStringLiteral("Done"));
         m_useHeldFocusCall = false;
-        m_g.LatestFocusCall = candidate;
+        m_g.focus().setLatest(candidate);
     }
     if (candidate != m_lastBuiltCall && m_g.IWPLookupNow && m_tickCount == 0 &&
         !candidate.isEmpty() && !m_g.WASLookupBusy && m_g.bCallDataOKForPage) {
@@ -451,15 +451,16 @@ bool Form7::execute(int id)
     switch (id) {
     case 1021:
         m_useHeldFocusCall = true;
-        StartIntroPage(m_g.FocusCall);
+        StartIntroPage(m_g.focus().call());
         RefreshCallBox();
         return true;
     case 1022:
     case 1023: {
         const QString typed = m_callBox->text().toUpper();
         SetFocusCallSign(m_g, typed);
-        const QString call =
-            m_g.ContactInProgress ? typed : (qualifies(m_g.FocusCall) ? m_g.FocusCall : QString());
+        const QString call = m_g.ContactInProgress
+                                 ? typed
+                                 : (qualifies(m_g.focus().call()) ? m_g.focus().call() : QString());
         AddToHistory(call);
         StartIntroPage(call);
         RefreshCallBox();
@@ -487,8 +488,8 @@ bool Form7::execute(int id)
         m_l->forgetLastLookups();
         m_lastBuiltCall.clear();
         const QString call = m_g.ContactInProgress
-                                 ? m_g.LatestFocusCall
-                                 : (qualifies(m_g.FocusCall) ? m_g.FocusCall : QString());
+                                 ? m_g.focus().latest()
+                                 : (qualifies(m_g.focus().call()) ? m_g.focus().call() : QString());
         StartIntroPage(call);
         RefreshCallBox();
         return true;

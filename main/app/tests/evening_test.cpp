@@ -296,7 +296,7 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
     for (int i = 0; i < 4; ++i)
         again->Timer1_Timer();
     EXPECT_NE(Box(*again, "Calltext")->text(), QStringLiteral("W1AW"));
-    EXPECT_NE(second.g.FocusCall, QStringLiteral("W1AW"));
+    EXPECT_NE(second.g.focus().call(), QStringLiteral("W1AW"));
     QString all;
     second.window->logView().setAllContacts(true);
     again->MakeQuery(second.g.Log.logName(), false, all);

@@ -141,7 +141,7 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     wb4Command->trigger();
     QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form95"));
     ASSERT_TRUE(host);
-    EXPECT_TRUE(f.g.WorkedBeforeIsOpen);
+    EXPECT_TRUE(f.g.focus().workedBeforeOpen());
     f.window->hooks.frame->workedBeforeSync(QStringLiteral("N0CALL"));
     auto *wb4 = host->findChild<Form95 *>();
     ASSERT_TRUE(wb4);
@@ -702,7 +702,7 @@ TEST(FrameWiring, FldigiOnItsPortLogsItsContactAndTheLogWindowStartsOver)
             },
             10000);
     };
-    ASSERT_TRUE(tickUntil([&] { return f.g.FocusCall == QLatin1String("K1ABC"); }))
+    ASSERT_TRUE(tickUntil([&] { return f.g.focus().call() == QLatin1String("K1ABC"); }))
         << "asked on its port: " << fldigi.asked.join(' ').toStdString();
     EXPECT_EQ(f.g.Rig().lFrequency, 1407015);
     // The first look at fldigi's logbook only takes its length.
@@ -738,19 +738,19 @@ TEST(FrameWiring, TheCaptionNamesTheFocusCallAndItsEntity)
     t.bExpressDone = true;
     t.bStartupPending = false;
     t.ReopenPending = false;
-    f.g.FocusCall = QStringLiteral("DL1ABC");
+    f.g.focus().setCall(QStringLiteral("DL1ABC"));
     f.window->tick().Timer1_Timer();
     EXPECT_EQ(f.window->windowTitle(),
               QStringLiteral("Velorin (LOGBOOK: Main) DL1ABC Fed. Rep. of Germany"));
     // A partial call or a search pattern is not shown.
-    f.g.FocusCall = QStringLiteral("W1*");
+    f.g.focus().setCall(QStringLiteral("W1*"));
     f.window->tick().Timer1_Timer();
     EXPECT_EQ(f.window->windowTitle(),
               QStringLiteral("Velorin (LOGBOOK: Main) DL1ABC Fed. Rep. of Germany"));
-    f.g.FocusCall = QStringLiteral("W1AW");
+    f.g.focus().setCall(QStringLiteral("W1AW"));
     f.window->tick().Timer1_Timer();
     EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Velorin (LOGBOOK: Main) W1AW US"));
-    EXPECT_NE(f.g.DxBearingDegrees, 0);
+    EXPECT_NE(f.g.focus().bearingDegrees(), 0);
 }
 
 namespace velorin::testing {
@@ -848,7 +848,7 @@ TEST(FrameWiring, AnAwardCellListsItsContactsInTheLogWindow)
     confirmed20.dxcc = 230;
     confirmed20.qslFilter = 3;
     confirmed20.filter = QStringLiteral("20M,cw");
-    f.g.FocusCall.clear();
+    f.g.focus().setCall(QString());
     ASSERT_TRUE(ShowAwardContacts(*f.window, f.g, confirmed20));
     FormContent<Form23>(f.window->opener().loadedForm(QStringLiteral("Form23")))
         ->setBoxText(QStringLiteral("Calltext"), QString());

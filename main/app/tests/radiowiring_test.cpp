@@ -341,7 +341,7 @@ TEST(WiredStartup, ExternalReportsAndTunesTheRadioForOutsidePrograms)
                 QStringLiteral("5")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return spot.state() == QProcess::NotRunning; }, kWaitMs));
     EXPECT_EQ(spot.readAllStandardOutput().trimmed(), QByteArray("(0,)"));
-    EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
     {
         DbConnection c(g.SpotListDb);
         QSqlQuery q(c.db());

@@ -257,10 +257,10 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     ASSERT_TRUE(w.callsList()->isVisible());
     EXPECT_EQ(w.callsList()->count(), 2);
     EXPECT_EQ(w.callsList()->item(0)->text(), QStringLiteral("All"));
-    g.FocusCall.clear();
+    g.focus().setCall(QString());
     w.List1_Click(0);
     EXPECT_FALSE(w.callsList()->isVisible());
-    EXPECT_EQ(g.FocusCall, QStringLiteral("W2XYZ")) << "the first call stands for the entity";
+    EXPECT_EQ(g.focus().call(), QStringLiteral("W2XYZ")) << "the first call stands for the entity";
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].dxcc, 291);
     EXPECT_EQ(requests[0].qslFilter, 2);

@@ -370,7 +370,7 @@ TEST(Form49, TheLoggedEntityOfACallStoredInSmallLetters)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.Timer1_Timer(); // first display: the station's own call
-    s.g.FocusCall = QStringLiteral("ZZ9ZZ");
+    s.g.focus().setCall(QStringLiteral("ZZ9ZZ"));
     w.Timer1_Timer();
     EXPECT_EQ(w.currentEntity(), 1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status: Canada (DXCC: 1)"));
@@ -389,7 +389,7 @@ TEST(Form49, FollowsTheFocusCallANewModeAndTheLogGrid)
     EXPECT_EQ(w.currentEntity(), 291);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status: United States (DXCC: 291)"));
 
-    s.g.FocusCall = QStringLiteral("G4ABC");
+    s.g.focus().setCall(QStringLiteral("G4ABC"));
     w.Timer1_Timer();
     EXPECT_EQ(w.currentEntity(), 223);
     EXPECT_EQ(w.status().cells.at(2, 5), CellStatus::Confirmed);
@@ -408,12 +408,12 @@ TEST(Form49, FollowsTheFocusCallANewModeAndTheLogGrid)
 
     // Auto off: the timer does not follow.
     w.ToolClick(QStringLiteral("puAuto"));
-    s.g.FocusCall = QStringLiteral("VE3XYZ");
+    s.g.focus().setCall(QStringLiteral("VE3XYZ"));
     w.Timer1_Timer();
     EXPECT_EQ(w.currentEntity(), 223);
     // An unknown call: the caption says so, the chart stays.
     w.ToolClick(QStringLiteral("puAuto"));
-    s.g.FocusCall = QStringLiteral("ZZ9ZZ");
+    s.g.focus().setCall(QStringLiteral("ZZ9ZZ"));
     w.Timer1_Timer();
     EXPECT_EQ(w.windowTitle(), EntityNotFoundCaption());
     EXPECT_EQ(w.currentEntity(), 223);
@@ -421,8 +421,7 @@ TEST(Form49, FollowsTheFocusCallANewModeAndTheLogGrid)
     const auto pixel = [&](int x, int y) { return Pixel(*w.pic(), x, y); };
     EXPECT_EQ(pixel(310, 51), 0xFFFFFFu);
     EXPECT_EQ(pixel(149, 200), 0xE0E0E0u);
-    s.g.FocusBand = QStringLiteral("20");
-    s.g.FocusMode = QStringLiteral("cw");
+    s.g.focus().setSpotBandAndMode(QStringLiteral("20"), QStringLiteral("cw"));
     w.ShowEntityStatus(223);
     EXPECT_EQ(pixel(310, 51), 0u) << "the CW row";
     EXPECT_EQ(pixel(149, 200), 0u) << "the 20 m column";
@@ -435,7 +434,7 @@ TEST(Form49, ChartClickAsksForContactsOnlyOnAStatusColour)
     EntityWindowSetup s;
     s.f.addContact(Contact("20M", "CW", "Y"));
     s.f.addContact(Contact("40M", "CW", "N", "Y"));
-    s.g.FocusCall = QStringLiteral("G4ABC");
+    s.g.focus().setCall(QStringLiteral("G4ABC"));
     Form49 w(s.g, s.services());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -459,7 +458,7 @@ TEST(Form49, ChartClickAsksForContactsOnlyOnAStatusColour)
     EXPECT_EQ(s.requests[0].dxcc, 223);
     EXPECT_EQ(s.requests[0].qslFilter, 3);
     EXPECT_EQ(s.requests[0].filter, QStringLiteral("20M,cw"));
-    EXPECT_TRUE(s.g.FocusCall.isEmpty());
+    EXPECT_TRUE(s.g.focus().call().isEmpty());
     const QPoint sent = centre(6, 3);
     w.ChartClick(sent.x(), sent.y());
     ASSERT_TRUE(WaitForEqual([&] { return s.requests.size(); }, 2, 3000));

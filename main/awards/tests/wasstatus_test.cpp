@@ -517,7 +517,7 @@ TEST(WasStatusWindow, LookupColoursTheStateAndDrillsDown)
     EXPECT_EQ(w.sState, QStringLiteral("TX"));
     EXPECT_EQ(w.iDXCC, 291);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("WAS Status: TX"));
-    EXPECT_EQ(s.g.FocusCall, QStringLiteral("W5A"));
+    EXPECT_EQ(s.g.focus().call(), QStringLiteral("W5A"));
     EXPECT_FALSE(s.g.WASLookupBusy);
     // Rows Mixed, RTTY, 160m, 6m; columns BAS, SSB, CW, 20.
     struct Cell
@@ -572,7 +572,7 @@ TEST(WasStatusWindow, CallbookListAndEntities)
     w.LookupState(QStringLiteral("G4ABC"), false);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("WAS Status: AK"));
     EXPECT_EQ(w.colouredDraws(), draws);
-    EXPECT_EQ(s.g.FocusCall, QStringLiteral("G4ABC"));
+    EXPECT_EQ(s.g.focus().call(), QStringLiteral("G4ABC"));
     // The list: Hawaii is 110, any other state 291; the focus call stays.
     w.List1_Click(10);
     EXPECT_EQ(w.sState, QStringLiteral("HI"));
@@ -580,7 +580,7 @@ TEST(WasStatusWindow, CallbookListAndEntities)
     w.List1_Click(42);
     EXPECT_EQ(w.sState, QStringLiteral("TX"));
     EXPECT_EQ(w.iDXCC, 291);
-    EXPECT_EQ(s.g.FocusCall, QStringLiteral("G4ABC"));
+    EXPECT_EQ(s.g.focus().call(), QStringLiteral("G4ABC"));
     // One character starts no lookup.
     w.TextEdited(QStringLiteral("K"));
     w.lookupBox()->setText(QStringLiteral("K"));
@@ -644,17 +644,17 @@ TEST(WasStatusWindow, TimerFollowsTheFocusCall)
     StatusWindow s;
     s.f.addContact(Us("W5A", "TX"));
     Form86 &w = s.open();
-    s.g.FocusCall = QStringLiteral("W5A");
+    s.g.focus().setCall(QStringLiteral("W5A"));
     w.Timer1_Timer();
     EXPECT_EQ(w.lookupBox()->text(), QStringLiteral("W5A"));
     EXPECT_TRUE(w.sState.isEmpty()) << "Auto is off";
     w.tool(QStringLiteral("puAuto"))->trigger();
-    s.g.FocusCall = QStringLiteral("W5B");
+    s.g.focus().setCall(QStringLiteral("W5B"));
     s.g.InstantWebBusy = true;
     w.Timer1_Timer();
     EXPECT_EQ(w.lookupBox()->text(), QStringLiteral("W5A")) << "the instant page is busy";
     s.g.InstantWebBusy = false;
-    s.g.FocusCall = QStringLiteral("w5a");
+    s.g.focus().setCall(QStringLiteral("w5a"));
     w.Timer1_Timer();
     EXPECT_EQ(w.sState, QStringLiteral("TX"));
 }

@@ -778,16 +778,16 @@ TEST(Form70, LookupTimerFollowsTheFocusCallOncePerCall)
     w.grid1()->goToRow(0);
     w.form->lookupTick(); // no call seen yet
     EXPECT_EQ(w.grid1()->currentIndex().row(), 0);
-    w.g.FocusCall = QStringLiteral("JA1XX");
+    w.g.focus().setCall(QStringLiteral("JA1XX"));
     w.form->lookupTick();
     EXPECT_EQ(w.grid1()->currentIndex().row(), w.rowOf("JA"));
     w.grid1()->goToRow(0);
     w.form->lookupTick();
     EXPECT_EQ(w.grid1()->currentIndex().row(), 0) << "the same call moves the grid once";
-    w.g.FocusCall = QStringLiteral("ja1xx");
+    w.g.focus().setCall(QStringLiteral("ja1xx"));
     w.form->lookupTick();
     EXPECT_EQ(w.grid1()->currentIndex().row(), w.rowOf("JA")) << "letter case is a change";
-    w.g.FocusCall = QStringLiteral("VQ9X");
+    w.g.focus().setCall(QStringLiteral("VQ9X"));
     w.form->lookupTick();
     EXPECT_EQ(w.grid1()->currentIndex().row(), w.rowOf("JA")) << "no row: the grid stays";
 }
@@ -817,7 +817,7 @@ TEST(Form70, LogViewRemovesTheSubmittedMarksAndShowsTheLog)
 
     w.grid2()->goToRow(m->rowOfCallLink(k));
     w.form->runPopupTool(QStringLiteral("mnuSeeLog"));
-    EXPECT_EQ(w.g.FocusCall, QStringLiteral("K1ABC"));
+    EXPECT_EQ(w.g.focus().call(), QStringLiteral("K1ABC"));
     EXPECT_EQ(w.logTextQueriesDropped, 1);
     EXPECT_EQ(w.openers, QStringList{QStringLiteral("OpenAdvancedLog")});
 

@@ -1,7 +1,9 @@
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/globals.h"
 #include "main/core/storedmessages.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -10,18 +12,70 @@ TEST(FocusCall, ContactInProgressHoldsTheNewCallBack)
 {
     Globals g;
     SetFocusCallSign(g, QStringLiteral("K1ABC"));
-    EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
-    EXPECT_EQ(g.LatestFocusCall, QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.focus().latest(), QStringLiteral("K1ABC"));
 
     g.ContactInProgress = true;
     SetFocusCallSign(g, QString());
-    EXPECT_EQ(g.LatestFocusCall, QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.focus().latest(), QStringLiteral("K1ABC"));
     SetFocusCallSign(g, QStringLiteral(" dl1xyz "));
-    EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral(" dl1xyz "));
 
     g.ContactInProgress = false;
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("K1ABC"));
+}
+
+// A new focus call is told once, with the call; one that waits while a
+// contact is entered is not. A hand-over carries the call and its source.
+TEST(FocusCall, ChangesAndHandOversAreToldWithTheCall)
+{
+    Globals g;
+    QSignalSpy changed(&g.focus(), &FocusCallState::changed);
+    QSignalSpy handed(&g.focus(), &FocusCallState::handedOver);
+    SetFocusCallSign(g, QStringLiteral("K1ABC"));
+    SetFocusCallSign(g, QStringLiteral("K1ABC"));
+    g.ContactInProgress = true;
+    SetFocusCallSign(g, QStringLiteral("DL1XYZ"));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), QStringLiteral("K1ABC"));
+
+    g.focus().handOver(FocusHandOver::Spot);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0][0].toString(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(handed[0][1].value<FocusHandOver>(), FocusHandOver::Spot);
+}
+
+// The Worked Before window's call is told when it changes; what it finds is
+// taken once, a value it did not find leaving the one found before; a picked
+// contact becomes the focus call and is told.
+TEST(FocusCall, WorkedBeforeHandsBackOnce)
+{
+    FocusCallState s;
+    QSignalSpy listed(&s, &FocusCallState::workedBeforeCallChanged);
+    s.showWorkedBefore(QStringLiteral("N0CALL"));
+    s.showWorkedBefore(QStringLiteral("N0CALL"));
+    s.showWorkedBefore(QStringLiteral("::"));
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[1][0].toString(), QStringLiteral("::"));
+
+    s.offerStation(QStringLiteral("Bob"), QStringLiteral("Omaha"), QStringLiteral("b@example.org"),
+                   true);
+    s.offerStation(QStringLiteral("Robert"), QString(), std::nullopt, std::nullopt);
+    const WorkedBeforeStation found = s.takeStation();
+    EXPECT_EQ(found.name, QStringLiteral("Robert"));
+    EXPECT_TRUE(found.qth.isEmpty());
+    EXPECT_EQ(found.email, QStringLiteral("b@example.org"));
+    EXPECT_TRUE(found.yl);
+    const WorkedBeforeStation again = s.takeStation();
+    EXPECT_TRUE(again.name.isEmpty() && again.email.isEmpty());
+    EXPECT_FALSE(again.yl);
+
+    QSignalSpy picked(&s, &FocusCallState::workedBeforePicked);
+    s.pickWorkedBefore(42, QStringLiteral("N0CALL"));
+    EXPECT_EQ(s.call(), QStringLiteral("N0CALL"));
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked[0][0].toLongLong(), 42);
 }
 
 TEST(OutsideWindows, WholeTokensToggleInPlace)

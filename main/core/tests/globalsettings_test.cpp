@@ -154,11 +154,11 @@ TEST(SaveGlobalSettings, PartialOrWildcardFocusCallIsNotKept)
     const Case cases[] = {{"K1", ""}, {"K1*", ""}, {"K1A", "K1A"}, {"DL/K1ABC", "DL/K1ABC"}};
     for (const Case &c : cases) {
         GlobalsFixture f;
-        f.g.FocusCall = QString::fromLatin1(c.call);
+        f.g.focus().setCall(QString::fromLatin1(c.call));
         SaveGlobalSettings(*f.store, f.g, {});
         EXPECT_EQ(f.store->get(kSettingsSection, QStringLiteral("DXCall"), QStringLiteral("?")),
                   QString::fromLatin1(c.stored));
-        EXPECT_EQ(f.g.FocusCall, QString::fromLatin1(c.stored));
+        EXPECT_EQ(f.g.focus().call(), QString::fromLatin1(c.stored));
     }
 }
 
@@ -168,7 +168,7 @@ TEST(SaveGlobalSettings, RoundTripThroughTheLoader)
     f.g.MyCall = QStringLiteral("K1ABC");
     f.g.MoveOutside = QStringLiteral("|||23|");
     f.g.Devel = true;
-    f.g.FocusCall = QStringLiteral("VP2E/K1ABC");
+    f.g.focus().setCall(QStringLiteral("VP2E/K1ABC"));
     f.g.DXSMBFilter = QStringLiteral("111111111111110");
     f.g.OpenWindowsOnStart = true;
     f.g.RestoreDXCall = true;
@@ -180,7 +180,7 @@ TEST(SaveGlobalSettings, RoundTripThroughTheLoader)
     EXPECT_EQ(loaded.MyCall, f.g.MyCall);
     EXPECT_EQ(loaded.MoveOutside, f.g.MoveOutside);
     EXPECT_TRUE(loaded.Devel);
-    EXPECT_EQ(loaded.FocusCall, f.g.FocusCall);
+    EXPECT_EQ(loaded.focus().call(), f.g.focus().call());
     EXPECT_EQ(loaded.DXSMBFilter, f.g.DXSMBFilter);
     EXPECT_TRUE(loaded.OpenWindowsOnStart);
 }

@@ -69,13 +69,13 @@ TEST(MainCaption, TextAndBearing)
         double bearing(double, double, double, double) override { return 312.9; }
     };
     Globals g;
-    g.FocusCall = QStringLiteral("JA1XYZ");
+    g.focus().setCall(QStringLiteral("JA1XYZ"));
     Places lookup;
     EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Contest"), 40,
                                 -75, &lookup),
               QStringLiteral("Velorin (LOGBOOK: Contest) JA1XYZ Japan"));
-    EXPECT_EQ(g.DxBearing, 312);
-    EXPECT_EQ(g.DxBearingDegrees, 312);
+    EXPECT_EQ(g.focus().bearing(), 312);
+    EXPECT_EQ(g.focus().bearingDegrees(), 312);
 
     lookup.entity.reset();
     EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Main"), 40, -75,
@@ -83,11 +83,11 @@ TEST(MainCaption, TextAndBearing)
               QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ"));
 
     // Without the callsign control: no entity, the heading as it was.
-    g.DxBearing = 7;
+    g.focus().setExactBearing(7);
     EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Main"), 40, -75,
                                 nullptr),
               QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ"));
-    EXPECT_EQ(g.DxBearing, 7);
+    EXPECT_EQ(g.focus().bearing(), 7);
 }
 
 TEST(ConnectToInternet, IgnoreErrorsSkipsTheDial)

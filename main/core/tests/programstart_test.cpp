@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace velorin;
 using velorin::testing::TempFolder;
@@ -255,7 +256,7 @@ TEST(DebugTrace, WritesOnlyWhileTheDebugFlagIsOn)
 {
     TempFolder docs;
     Globals &g = globals();
-    const Globals saved = g;
+    Globals saved = std::exchange(g, Globals{});
     ASSERT_EQ(PrepareStart(envFor(docs), g).kind, StartOutcome::Kind::Started);
     g.Devel = false;
     DebugTrace(QStringLiteral("hidden line"));
@@ -264,7 +265,7 @@ TEST(DebugTrace, WritesOnlyWhileTheDebugFlagIsOn)
     const QByteArray log = docs.readFile(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt"));
     EXPECT_FALSE(log.contains("hidden line"));
     EXPECT_TRUE(log.contains(" shown line\r\n"));
-    g = saved;
+    g = std::move(saved);
 }
 
 TEST(TraceTimeStamp, ShortestFormWithSevenSignificantDigits)

@@ -106,7 +106,7 @@ void setSpecialSamples(Globals &g)
     WritableRig(g).sRadioLetter = QStringLiteral("C");
     g.WebClusterURLAnn = QStringLiteral("https://example.org/ann.aspx?a=7");
     g.RestoreDXCall = true;
-    g.FocusCall = QStringLiteral("VP2E/K1ABC");
+    g.focus().setCall(QStringLiteral("VP2E/K1ABC"));
 }
 
 // Keys whose loaded value is not the written one by design; the quirk table
@@ -181,13 +181,15 @@ TEST(SettingKeys, EveryWrittenKeyReadsBackIntoTheSameGlobal)
             << k.key << " in " << k.section().toStdString();
         ++compared;
     }
-    EXPECT_EQ(compared, 524 - 4 - 4); // less placement and the other quirky reads and writes
+    // Less placement, the other quirky reads and writes, and the focus call,
+    // which its owner holds (read back below).
+    EXPECT_EQ(compared, 524 - 4 - 4 - 1);
     EXPECT_EQ(p.left, 1234);
     EXPECT_EQ(p.top, -567);
     EXPECT_EQ(p.width, 20000);
     EXPECT_EQ(p.height, 9000);
     EXPECT_EQ(in.lLoadedMainWidth, 20000);
-    EXPECT_EQ(in.FocusCall, QStringLiteral("VP2E/K1ABC"));
+    EXPECT_EQ(in.focus().call(), QStringLiteral("VP2E/K1ABC"));
 }
 
 TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
@@ -300,14 +302,14 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
         {"longitude set as a number", [](Globals &g) { g.MyLongitude = -71.25; }, "Settings",
          "MyLongitude", "-71.25", field("MyLongitude"), "-71.25"},
         {"a wildcard focus call is not kept",
-         [](Globals &g) { g.FocusCall = QStringLiteral("K1*"); }, "Settings", "DXCall", "",
-         [](const Globals &g) { return g.FocusCall; }, ""},
+         [](Globals &g) { g.focus().setCall(QStringLiteral("K1*")); }, "Settings", "DXCall", "",
+         [](const Globals &g) { return g.focus().call(); }, ""},
         {"no restore leaves the focus call empty",
          [](Globals &g) {
              g.RestoreDXCall = false;
-             g.FocusCall = QStringLiteral("K1ABC");
+             g.focus().setCall(QStringLiteral("K1ABC"));
          },
-         "Settings", "DXCall", "K1ABC", [](const Globals &g) { return g.FocusCall; }, ""},
+         "Settings", "DXCall", "K1ABC", [](const Globals &g) { return g.focus().call(); }, ""},
         {"own spots to Telnet and Spot Manager", [](Globals &g) { g.SpotDestination = 32 + 8; },
          "Settings", "SpotDestination", "40", field("SpotDestination"), "40"},
         {"TelnetKeepAlive written three times", [](Globals &g) { g.TelnetKeepAlive = true; },
@@ -388,11 +390,11 @@ TEST(SettingKeys, ComputedDefaultsFollowWhatWasReadBefore)
          ""},
         {"a stored empty focus call restores nothing",
          {{"RestoreDXCall", "True"}},
-         [](const Globals &g) { return g.FocusCall; },
+         [](const Globals &g) { return g.focus().call(); },
          ""},
         {"a stored focus call is restored",
          {{"RestoreDXCall", "true"}, {"DXCall", "DL1ABC"}},
-         [](const Globals &g) { return g.FocusCall; },
+         [](const Globals &g) { return g.focus().call(); },
          "DL1ABC"},
     };
     for (const Case &c : cases) {
@@ -493,7 +495,7 @@ TEST(SettingKeys, EmptyStoreLoadsEveryDefault)
     for (const Case &c : cases)
         EXPECT_EQ(textOf(c.key, g), c.expected) << c.key;
     EXPECT_EQ(g.Rig().sRadioLetter, QStringLiteral("A"));
-    EXPECT_TRUE(g.FocusCall.isEmpty());
+    EXPECT_TRUE(g.focus().call().isEmpty());
     EXPECT_EQ(g.TelnetURL.count(QLatin1Char('^')), 4);
     EXPECT_TRUE(g.TelnetURL.endsWith(QLatin1String("``%%%%")));
 
@@ -532,13 +534,19 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
 
     TraceLog trace;
     ASSERT_EQ(trace.open(f.tmp.file(QStringLiteral("vllog.txt"))), TraceLog::OpenResult::Opened);
-    Globals before = f.fresh();
-    before.NoInit = true;
-    before.TraceFile = std::shared_ptr<TraceLog>(&trace, [](TraceLog *) {});
-    before.lLoadedMainWidth = 777;
-    before.DXSMBack = 99;
-    before.PopupInfo = QStringLiteral("kept");
-    Globals g = before;
+    // The state the load starts from, made twice: one to load into, one to
+    // compare with.
+    const auto prepared = [&] {
+        Globals s = f.fresh();
+        s.NoInit = true;
+        s.TraceFile = std::shared_ptr<TraceLog>(&trace, [](TraceLog *) {});
+        s.lLoadedMainWidth = 777;
+        s.DXSMBack = 99;
+        s.PopupInfo = QStringLiteral("kept");
+        return s;
+    };
+    const Globals before = prepared();
+    Globals g = prepared();
     MainWindowPlacement p;
     p.left = 42;
     ASSERT_TRUE(LoadGlobalSettings(*f.reopen(), g, p));

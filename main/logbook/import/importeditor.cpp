@@ -427,7 +427,7 @@ void Form60::ShowLogbook()
     const QString call = GetCheckCall(Text3->text());
     if (call.isEmpty())
         return;
-    m_g.FocusCall = call;
+    m_g.focus().setCall(call);
     // Only a log the logbook holds becomes the current log.
     const QString logName = m_file.importLogName();
     ReadFirstRow(

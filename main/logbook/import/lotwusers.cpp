@@ -162,10 +162,10 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, [this] {
-        if (m_g.FocusCall != m_lastShown && !m_active) {
-            FlatEdit1->setText(m_g.FocusCall);
+        if (m_g.focus().call() != m_lastShown && !m_active) {
+            FlatEdit1->setText(m_g.focus().call());
             checkCall();
-            m_lastShown = m_g.FocusCall;
+            m_lastShown = m_g.focus().call();
         }
     });
     Timer1->start();
@@ -184,7 +184,7 @@ void Form105::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange) {
         m_active = isActiveWindow();
         if (m_active) {
-            FlatEdit1->setText(m_g.FocusCall);
+            FlatEdit1->setText(m_g.focus().call());
             checkCall();
         }
     }

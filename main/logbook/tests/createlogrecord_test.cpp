@@ -28,7 +28,7 @@ protected:
                                  "('PSK','PSK31','','','RTTY')")}));
         g.Log.setLogName(QStringLiteral("Main"));
         g.Log.setQslDefaults(QStringLiteral("N"), QStringLiteral("N"));
-        g.DxBearingDegrees = 47;
+        g.focus().setBearingDegrees(47);
     }
 
     LogRecordContext context()

@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
@@ -100,6 +101,12 @@ Form65::Form65(Globals &g, std::unique_ptr<QuickLogServices> services, QWidget *
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(200);
     connect(m_timer, &QTimer::timeout, this, &Form65::Timer1_Timer);
+    // A spot's call comes into the box unless the settings say never.
+    connect(&m_g.focus(), &FocusCallState::handedOver, this,
+            [this](const QString &call, FocusHandOver from) {
+                if (from == FocusHandOver::Spot && m_g.LogUseFocusCall < 2)
+                    showFocusCall(call);
+            });
 }
 
 Form65::~Form65() = default;
@@ -415,17 +422,11 @@ void Form65::Timer1_Timer()
 {
     const QString radioMode = m_g.Rig().sMode.toUpper();
     const QString &radioBand = m_g.Rig().sBand;
-    const QString focus = m_g.FocusCall;
+    const QString focus = m_g.focus().call();
     const bool radioOrFocusMoved =
         radioMode != ShownMode || radioBand != ShownBand || focus != ShownFocusCall;
-    if ((radioOrFocusMoved && m_g.LogUseFocusCall == 0) ||
-        (m_g.NewFocusPending && m_g.LogUseFocusCall < 2)) {
-        m_g.NewFocusPending = false;
-        // Emptied first so that the change handling runs for the same call too.
-        m_call->clear();
-        m_call->setText(focus);
-        ShownFocusCall = focus;
-    }
+    if (radioOrFocusMoved && m_g.LogUseFocusCall == 0)
+        showFocusCall(focus);
     if (radioMode != ShownMode) {
         ShownMode = radioMode;
         m_mode->setEditText(ShownMode);
@@ -449,6 +450,14 @@ void Form65::Timer1_Timer()
     if (m_sinceSave.isValid() && m_sinceSave.elapsed() > 2000 &&
         caption().toLower().contains(QLatin1String("saved")))
         setCaption(kCaption);
+}
+
+void Form65::showFocusCall(const QString &call)
+{
+    // Emptied first so that the change handling runs for the same call too.
+    m_call->clear();
+    m_call->setText(call);
+    ShownFocusCall = call;
 }
 
 void Form65::ApplyDefaultRst()
@@ -478,7 +487,8 @@ void Form65::Calltext_Change()
         return;
     const QString text = m_call->text();
     // "::" matches no contact: an open Worked Before window empties its list.
-    m_g.WorkedBeforeCall = m_g.WorkedBeforeIsOpen && text.isEmpty() ? QStringLiteral("::") : text;
+    m_g.focus().showWorkedBefore(
+        m_g.focus().workedBeforeOpen() && text.isEmpty() ? QStringLiteral("::") : text);
 }
 
 void Form65::callSpaceReleased()
@@ -747,7 +757,7 @@ Form65::SaveResult Form65::SaveQuickLogEntry(const std::optional<CallbookRecord>
         startOfContact()};
     QuickLogRowContext c;
     const std::optional<qint16> bearing = bearingTo(call);
-    c.bearing = bearing.value_or(m_g.DxBearingDegrees);
+    c.bearing = bearing.value_or(m_g.focus().bearingDegrees());
     c.entity = resolveEntity(call, &c.prefixCountry);
     c.cqZoneSize = MainLogTextSize(m_g.Log.path(), QStringLiteral("cqzone"));
     c.ituZoneSize = MainLogTextSize(m_g.Log.path(), QStringLiteral("ituzone"));
@@ -763,10 +773,9 @@ Form65::SaveResult Form65::SaveQuickLogEntry(const std::optional<CallbookRecord>
     }
     m_lastSavedId = stored.id;
     SetFocusCallSign(m_g, call);
-    LastSavedCall = m_g.FocusCall;
+    LastSavedCall = m_g.focus().call();
     if (bearing) {
-        m_g.DxBearingDegrees = *bearing;
-        m_g.DxBearing = *bearing;
+        m_g.focus().setBearing(*bearing);
     }
     addLocalSpot();
     countForBackup();

@@ -49,6 +49,7 @@ public:
     QString caption() const { return windowTitle(); }
 
     void Timer1_Timer();
+    void showFocusCall(const QString &call);
     void Command1_Click();
     enum class SaveResult { Stored, Cancelled, Failed };
     SaveResult SaveQuickLogEntry(const std::optional<CallbookRecord> &callbook);

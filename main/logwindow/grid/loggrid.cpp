@@ -332,9 +332,8 @@ void LogGrid::RowsRightClick(const QPoint &globalPos)
 
 bool LogGrid::rowChangeIgnored() const
 {
-    // A spot's call waits for the window's clock to take it over.
     return m_positioning || bBypassUpdate || m_g.LeaveQSOData == 2 ||
-           (m_g.LogFromRadio && !startBoxBlack()) || m_g.NewFocusPending;
+           (m_g.LogFromRadio && !startBoxBlack()) || m_w.spotCallWaiting();
 }
 
 void LogGrid::noContactListed()
@@ -856,7 +855,7 @@ void LogGrid::ShowNextStation()
             setCurrentRow(
                 SortOrderText(m_sort.order()).contains(QLatin1String("DESC")) ? 0 : count - 1);
         // With the Worked Before window open its view stays as it is.
-        if (m_g.WorkedBeforeIsOpen)
+        if (m_g.focus().workedBeforeOpen())
             return;
     }
     QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
@@ -937,7 +936,7 @@ void LogGrid::LogAllContacts()
 
 void LogGrid::ReturnToAllContacts()
 {
-    if (m_g.WorkedBeforeIsOpen || !bLookupShowedAll)
+    if (m_g.focus().workedBeforeOpen() || !bLookupShowedAll)
         return;
     m_logView.setAllContacts(true);
     QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();

@@ -26,7 +26,7 @@ void QsoListMailer::send(const QStringList &lines)
     // The callbook may be on the web: the grid goes on while it answers, and
     // a second command meanwhile starts nothing.
     m_busy = true;
-    const QString call = m_g.FocusCall;
+    const QString call = m_g.focus().call();
     const auto withAddress = [self = QPointer<QsoListMailer>(this), lines](const QString &found) {
         if (self)
             self->sendTo(lines, found);

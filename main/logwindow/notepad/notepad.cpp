@@ -141,7 +141,7 @@ Form74::Form74(Globals &g, std::unique_ptr<NotepadServices> services, QWidget *p
                      : m_g.NotepadParms;
     m_placement = ParseNotepadParms(stored);
     ShowNotePage(m_placement.tab);
-    loadFocusNote(m_g.FocusCall);
+    loadFocusNote(m_g.focus().call());
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -231,7 +231,7 @@ void Form74::Timer1_Timer()
 {
     // The focus call as last set outside a contact: a call picked while a
     // contact is being logged does not take the page from that contact.
-    const QString focus = m_g.FocusCall;
+    const QString focus = m_g.focus().call();
     if (focus == sFocusPageCall)
         return;
     if (focusPageChanged())
@@ -371,7 +371,7 @@ void Form74::toolClicked(const QString &name)
         if (m_g.Rig().lFrequency > 0)
             appendToPage(tab, FormatFrequency(m_g.Rig().lFrequency, m_g.FrequencyFormat));
     } else if (name == QLatin1String("puCall")) {
-        appendToPage(tab, m_g.FocusCall);
+        appendToPage(tab, m_g.focus().call());
     } else if (name == QLatin1String("puTune")) {
         ApplyNoteLine(sMenuLine);
         sMenuLine.clear();

@@ -121,7 +121,7 @@ void HistoryPanel::TreePressed(QTreeWidgetItem *node)
     node->setText(0, call);
     SetFocusCallSign(m_g, call);
     m_w.bypassNextCallChange();
-    if (!m_g.WorkedBeforeIsOpen) {
+    if (!m_g.focus().workedBeforeOpen()) {
         m_w.setBoxText(QStringLiteral("Calltext"), call);
         m_w.logView().setAllContacts(true);
         grid->LogAllContacts();

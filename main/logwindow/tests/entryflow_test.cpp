@@ -4,6 +4,7 @@
 // change in the logbook.
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/mainlogdates.h"
@@ -200,7 +201,7 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     }
     // "Leave Data": the entry still shows W1AW, the focus call is W1AW.
     ASSERT_EQ(edit("Calltext")->text(), QStringLiteral("W1AW"));
-    ASSERT_EQ(g.FocusCall, QStringLiteral("W1AW"));
+    ASSERT_EQ(g.focus().call(), QStringLiteral("W1AW"));
     LogGrid &grid = *window->grid();
     QString all;
     window->MakeQuery(g.Log.logName(), false, all);
@@ -213,10 +214,10 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     ASSERT_EQ(rows().size(), 1) << boxes.join('|').toStdString();
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
     EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
-    EXPECT_TRUE(g.FocusCall.isEmpty());
+    EXPECT_TRUE(g.focus().call().isEmpty());
     // The window's close keeps no call to offer at the next start.
     closeWindow();
-    EXPECT_TRUE(g.FocusCall.isEmpty());
+    EXPECT_TRUE(g.focus().call().isEmpty());
 
     // A call still worked in the log: the entry is emptied all the same (the
     // deleted contact's data must not wait there to be logged again), the
@@ -236,7 +237,7 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     again.DeleteSelectedContacts();
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
     EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
-    EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
 }
 
 TEST_F(EntryFlowTest, TheFocusCallTakenOnActivationReplacesTheStationBoxesOfTheCallBefore)
@@ -251,7 +252,7 @@ TEST_F(EntryFlowTest, TheFocusCallTakenOnActivationReplacesTheStationBoxesOfTheC
     window->setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Joe"));
     window->setBoxText(QStringLiteral("QTHtext"), QStringLiteral("Boston"));
     window->setBoxText(QStringLiteral("Sourcetext"), QStringLiteral("src1"));
-    g.FocusCall.clear();
+    g.focus().setCall(QString());
     window->sCall.clear();
     window->Form_Activate();
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
@@ -260,7 +261,8 @@ TEST_F(EntryFlowTest, TheFocusCallTakenOnActivationReplacesTheStationBoxesOfTheC
 }
 
 // A call picked in the spot manager or handed over by a modem window
-// reaches the entry on the window's next tick, as the setting allows.
+// reaches the entry once the event that handed it over is done, as the
+// setting allows.
 TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
 {
     const struct
@@ -279,15 +281,15 @@ TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
         window->Timer1_Timer();
         ASSERT_TRUE(edit("Calltext")->text().isEmpty());
         SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
-        (c.fromSpots ? g.NewFocusPending : g.NewFocusCallPending) = true;
-        window->Timer1_Timer();
+        g.focus().handOver(c.fromSpots ? FocusHandOver::Spot : FocusHandOver::Window);
+        EXPECT_TRUE(edit("Calltext")->text().isEmpty()) << "not while the handing event runs";
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
         EXPECT_EQ(edit("Calltext")->text(), c.taken ? QStringLiteral("JA1XYZ") : QString());
         if (c.taken) {
-            EXPECT_FALSE(g.NewFocusPending);
-            EXPECT_FALSE(g.NewFocusCallPending);
+            EXPECT_FALSE(window->m_spotHandedOver);
+            EXPECT_FALSE(window->m_focusHandedOver);
             EXPECT_TRUE(edit("Countrytext")->text().contains(QStringLiteral("Japan")));
         }
-        g.NewFocusPending = g.NewFocusCallPending = false;
         closeWindow();
     }
 }
@@ -314,7 +316,7 @@ TEST_F(EntryFlowTest, ACallLeftWithoutALookUpGivesWayToTheFocusCall)
         window->LogNextStation();
         window->Timer1_Timer();
         SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
-        g.NewFocusCallPending = true;
+        g.focus().handOver(FocusHandOver::Window);
         window->Timer1_Timer();
         ASSERT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
         // Ctrl+Space lists the call's contacts and leaves the focus call
@@ -370,15 +372,15 @@ TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
     window->Timer1_Timer();
     ASSERT_GT(window->grid()->model().rowCount(), 0);
     SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
-    g.NewFocusCallPending = true;
+    g.focus().handOver(FocusHandOver::Window);
     window->grid()->Execute(1027); // Edit QSO, closed again
-    EXPECT_FALSE(g.NewFocusCallPending);
+    EXPECT_FALSE(window->m_focusHandedOver);
     window->Timer1_Timer();
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
 
     // A hand-over after the clearing is taken as before.
     SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
-    g.NewFocusCallPending = true;
+    g.focus().handOver(FocusHandOver::Window);
     window->Timer1_Timer();
     EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
 }
@@ -404,12 +406,12 @@ TEST_F(EntryFlowTest, LeavingTheCallBoxForTheGridRunsNoLookup)
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, row0);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, row0);
     ASSERT_TRUE(view->hasFocus());
-    EXPECT_TRUE(g.FocusCall.isEmpty());
+    EXPECT_TRUE(g.focus().call().isEmpty());
     // Leaving by the keyboard still looks the call up.
     call->setFocus();
     call->setText(QStringLiteral("DL1ABC"));
     edit("His_Nametext")->setFocus();
-    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
 }
 
 TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)

@@ -641,7 +641,7 @@ TEST_F(LogFrameTest, KeysOfTheWindow)
         exec(g.Log.path(), QStringLiteral("DELETE FROM MainLog"));
         g.SpotHold = c.spotHold;
         g.LogLookupType = c.lookupType;
-        g.FocusCall.clear();
+        g.focus().setCall(QString());
         Form23 &w = open();
         w.Form_Activate();
         w.sCall.clear();
@@ -670,7 +670,7 @@ TEST_F(LogFrameTest, KeysOfTheWindow)
             EXPECT_EQ(w.grid()->model().query().baseCall, QStringLiteral("DL1ABC"));
         }
         if (QLatin1String(c.name).startsWith(QLatin1String("Space"))) {
-            EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+            EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
         }
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
         boxes.clear();
@@ -737,8 +737,8 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         QString none;
         w.MakeQuery(g.Log.logName(), true, none);
         w.sCall = QLatin1String(c.typed);
-        g.FocusCall = QLatin1String(c.focusCall);
-        g.NewFocusCallPending = c.pending;
+        g.focus().setCall(QLatin1String(c.focusCall));
+        w.m_focusHandedOver = c.pending;
         g.LogUseFocusCall = c.useFocusCall;
         if (*c.request)
             w.requestTextQuery(QLatin1String(c.request));
@@ -753,7 +753,7 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
             EXPECT_EQ(w.grid()->model().query().baseCall, QString());
         }
         EXPECT_FALSE(w.textQueryWaiting());
-        EXPECT_FALSE(g.NewFocusCallPending);
+        EXPECT_FALSE(w.m_focusHandedOver);
         w.Form_Deactivate();
         EXPECT_FALSE(w.pAdvLogHasFocus);
         window.reset();
@@ -780,8 +780,8 @@ TEST_F(LogFrameTest, ActivationWithoutAFocusCallKeepsTheEntryWhileTheLogbookHold
         w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Hans"));
         ASSERT_EQ(w.grid()->model().rowCount(), 0); // the current log is empty
         w.sCall = QStringLiteral("K1ABC");
-        g.FocusCall.clear();
-        g.NewFocusCallPending = false;
+        g.focus().setCall(QString());
+        w.m_focusHandedOver = false;
         g.LogUseFocusCall = 0;
         w.Form_Activate();
         EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("K1ABC"));

@@ -321,7 +321,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     EXPECT_EQ(grid().currentId(), newest);
 
     // With the Worked Before window open a look-up leaves the view alone.
-    g.WorkedBeforeIsOpen = true;
+    g.focus().setWorkedBeforeOpen(true);
     grid().setLookupShowedAll(false);
     window->setBoxText("Calltext", "W1AW");
     window->LookupCall();
@@ -735,7 +735,7 @@ TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
     g.MyCall = "W9XYZ";
     g.MyName = "Joe";
     g.FrequencyFormat = 1;
-    g.FocusCall = "K1ABC";
+    g.focus().setCall("K1ABC");
     SmtpSink server(tmp.file("mail.txt"));
     ASSERT_GT(server.port(), 0);
     QStringList asked;
@@ -765,7 +765,7 @@ TEST_F(LogGridTest, TheRecipientIsLookedUpWithoutWaiting)
     ASSERT_TRUE(callbook->started());
     add({"K1AAA", "Main", "2010-02-03T14:05:00Z", "20M", "CW"});
     g.MyCall = "W9XYZ";
-    g.FocusCall = "K1AAA";
+    g.focus().setCall("K1AAA");
     SmtpSink server(tmp.file("mail.txt"));
     ASSERT_GT(server.port(), 0);
     QStringList asked;

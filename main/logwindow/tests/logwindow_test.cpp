@@ -11,6 +11,7 @@
 #include "rigserver/host/tavrixserver.h"
 
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/core/rigwrite.h"
 #include "main/logbook/mainlogdates.h"
@@ -634,7 +635,7 @@ TEST_F(Form23Test, AHandedOverCallAfterTheCallWasEmptiedFreesTheStartBox)
     ASSERT_NE(EntryColour(w.entryBox(QStringLiteral("Time_starttext"))), EntryBlack);
     edit("Calltext")->clear();
     SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
-    g.NewFocusCallPending = true;
+    g.focus().handOver(FocusHandOver::Window);
     w.Timer1_Timer();
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
@@ -738,27 +739,27 @@ TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
     WatchSeams(w).on.speakFieldName = [&fieldNames](const QString &name) { fieldNames << name; };
     type("Calltext", QStringLiteral("k1"));
     EXPECT_EQ(spoken, QStringList({QStringLiteral("Keylo"), QStringLiteral("one")}));
-    EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("K1"));
+    EXPECT_EQ(g.focus().workedBeforeCall(), QStringLiteral("K1"));
     w.Timer1_Timer();
     EXPECT_EQ(fieldNames, QStringList{QStringLiteral("calltext")});
 
     // An emptied call empties an open Worked Before window.
-    g.WorkedBeforeIsOpen = true;
+    g.focus().setWorkedBeforeOpen(true);
     QTest::keyClick(edit("Calltext"), Qt::Key_Backspace);
     QTest::keyClick(edit("Calltext"), Qt::Key_Backspace);
-    EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("::"));
+    EXPECT_EQ(g.focus().workedBeforeCall(), QStringLiteral("::"));
     g.SpeakControl.clear();
     type("Calltext", QStringLiteral("W"));
     EXPECT_EQ(spoken.size(), 2);
 
     // The Worked Before window's findings are taken once.
-    g.sWB4Name = QStringLiteral("Bob");
-    g.bWB4YL = true;
+    g.focus().offerStation(QStringLiteral("Bob"), QString(), std::nullopt, true);
     w.Timer1_Timer();
     EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Bob"));
     EXPECT_EQ(w.boxText(QStringLiteral("YLCheck")), QStringLiteral("1"));
-    EXPECT_TRUE(g.sWB4Name.isEmpty());
-    EXPECT_FALSE(g.bWB4YL);
+    const WorkedBeforeStation left = g.focus().takeStation();
+    EXPECT_TRUE(left.name.isEmpty());
+    EXPECT_FALSE(left.yl);
     w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Robert"));
     w.Timer1_Timer();
     EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Robert"));
@@ -808,20 +809,20 @@ TEST_F(Form23Test, ACallFromTheHistoryPanelOrAGridClickStartsNoLookup)
     w.bChangeBypass = true;
     edit("Calltext")->setText(QStringLiteral("DL1ABC"));
     EXPECT_TRUE(edit("Countrytext")->text().isEmpty());
-    EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.focus().workedBeforeCall(), QStringLiteral("DL1ABC"));
     edit("His_Nametext")->setFocus();
-    EXPECT_TRUE(g.FocusCall.isEmpty());
+    EXPECT_TRUE(g.focus().call().isEmpty());
     // The next visit of the call box ends the bypass without a look-up.
     edit("Calltext")->setFocus();
     EXPECT_FALSE(w.bChangeBypass);
     w.bGridClicked = true;
     edit("His_Nametext")->setFocus();
-    EXPECT_TRUE(g.FocusCall.isEmpty());
+    EXPECT_TRUE(g.focus().call().isEmpty());
     edit("Calltext")->setFocus();
     EXPECT_FALSE(w.bGridClicked);
     QTest::keyClicks(edit("Calltext"), QStringLiteral("X"));
     edit("His_Nametext")->setFocus();
-    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABCX"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABCX"));
 }
 
 TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
@@ -916,7 +917,7 @@ TEST_F(Form23Test, EnterTakesAShortCallAsFocusAndShiftEnterStampsTheEnd)
     enter();
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Please enter valid call.")});
     EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("K1"));
-    EXPECT_EQ(g.FocusCall, QStringLiteral("K1"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("K1"));
     EXPECT_TRUE(rows().isEmpty());
     boxes.clear();
     type("Calltext", QStringLiteral("dl1abc"));

@@ -1,5 +1,6 @@
 #include "main/mainwindow/fldigi/fldigilink.h"
 
+#include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
@@ -120,8 +121,8 @@ void FldigiLink::applySnapshot(const Snapshot &s)
     const QString key =
         s.changeTime.value_or(QString()) + QLatin1Char('|') + call + QLatin1Char('|') + frequency;
     if (key != m_changeKey && !frequency.isEmpty()) {
-        m_g.NewFocusCallPending = true;
-        m_g.FocusCall = call;
+        m_g.focus().setCall(call);
+        m_g.focus().handOver(FocusHandOver::Window);
         m_lastCallSent = call;
         if (const std::optional<qint32> f10 = FldigiFrequency10Hz(frequency)) {
             m_services->setFrequencyDirect(*f10);
@@ -134,9 +135,9 @@ void FldigiLink::applySnapshot(const Snapshot &s)
 
     PushPlan plan;
     if (!m_justLogged) {
-        if (m_g.FocusCall != m_lastCallSent) {
-            m_lastCallSent = m_g.FocusCall;
-            plan.call = m_g.FocusCall;
+        if (m_g.focus().call() != m_lastCallSent) {
+            m_lastCallSent = m_g.focus().call();
+            plan.call = m_g.focus().call();
         }
         if (m_g.Rig().lFrequency != m_lastFrequencySeen) {
             m_lastFrequencySeen = m_g.Rig().lFrequency;

@@ -950,7 +950,7 @@ struct BusyTick
         t.s.bServersConfirmed = false;
         t.s.bRigOK = t.s.bWebOK = t.s.bTNCOK = true;
         g.ConnectOnStart = true;
-        g.FocusCall = QStringLiteral("DL1ABC");
+        g.focus().setCall(QStringLiteral("DL1ABC"));
         g.LabelDesignerLoaded = true;
         g.LabelSheetSize = 2;
     }

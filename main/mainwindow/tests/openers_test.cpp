@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 #include <tuple>
+#include <utility>
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
@@ -423,7 +424,7 @@ TEST_P(Reopen, WindowsOpenAtCloseComeBackWhenOpenWindowsOnStartSaysSo)
     fresh.DataPath = f.g.DataPath;
     fresh.NoSplash = true;
     fresh.Settings = f.g.Settings;
-    f.g = fresh;
+    f.g = std::move(fresh);
     auto w = f.makeWindow();
     f.start(*w, 8);
     const QStringList loaded = w->opener().loadedForms();
@@ -481,7 +482,7 @@ TEST(Reopen, TheLiveAndWaitingListWindowsComeBackWithTheOthers)
     fresh.DataPath = f.g.DataPath;
     fresh.NoSplash = true;
     fresh.Settings = f.g.Settings;
-    f.g = fresh;
+    f.g = std::move(fresh);
     auto w = f.makeWindow();
     RegisterSiteWindows(*w);
     f.start(*w, 10);

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
@@ -366,7 +367,7 @@ TEST(Startup, BarStatusAndShowFlagsAreWrittenBackAndReadAtTheNextStart)
     fresh.Settings = std::make_shared<SettingsStore>(
         f.tmp.file(QStringLiteral("Velorin.ini")), platform::DataProtection::Backend::KeyFileOnly);
     fresh.TraceFile = f.g.TraceFile;
-    f.g = fresh;
+    f.g = std::move(fresh);
     auto w = f.makeWindow();
     f.start(*w, 0);
     const MainWindowOptions &o = w->options();
@@ -419,7 +420,7 @@ TEST(Startup, MainAndReopenedWindowsKeepPlaceAndSizeOverFiveRestarts)
                 fresh.NoSplash = true;
                 fresh.Settings = f.g.Settings;
                 fresh.TraceFile = f.g.TraceFile;
-                f.g = fresh;
+                f.g = std::move(fresh);
             }
             auto w = f.makeWindow();
             f.start(*w, 8);

@@ -2,6 +2,7 @@
 
 #include "main/logbook/mainlogdates.h"
 
+#include "main/core/focuscallstate.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/rowgrid.h"
 
@@ -87,10 +88,13 @@ Form95::Form95(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
         if (!index.isValid() || index.row() >= m_rows.size())
             return;
         const WorkedBeforeRow &r = m_rows.at(index.row());
-        m_g.pWB4LogID = r.id;
-        m_g.WorkedBeforeJumpPending = true;
-        m_g.FocusCall = r.call;
+        m_g.focus().pickWorkedBefore(r.id, r.call);
     });
+    connect(&m_g.focus(), &FocusCallState::workedBeforeCallChanged, this,
+            [this](const QString &call) {
+                if (!call.isEmpty() && call != m_shown)
+                    RefreshWorkedBefore();
+            });
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(300);
@@ -99,13 +103,13 @@ Form95::Form95(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
 
     // The next recorded window may open now.
     m_g.WindowLoadPending = false;
-    m_g.WorkedBeforeIsOpen = true;
+    m_g.focus().setWorkedBeforeOpen(true);
     RefreshWorkedBefore();
 }
 
 Form95::~Form95()
 {
-    m_g.WorkedBeforeIsOpen = false;
+    m_g.focus().setWorkedBeforeOpen(false);
 }
 
 QString Form95::layoutFile() const
@@ -120,8 +124,11 @@ QString Form95::caption() const
 
 void Form95::doWB4Sync(const QString &call)
 {
-    m_g.WorkedBeforeCall = call;
-    RefreshWorkedBefore();
+    // Listed again for the same call too: a contact may just have been logged.
+    const QString before = m_shown;
+    m_g.focus().showWorkedBefore(call);
+    if (m_shown == before)
+        RefreshWorkedBefore();
 }
 
 QSize Form95::sizeHint() const
@@ -137,7 +144,7 @@ QSize Form95::sizeHint() const
 
 void Form95::RefreshWorkedBefore()
 {
-    m_shown = m_g.WorkedBeforeCall;
+    m_shown = m_g.focus().workedBeforeCall();
     m_rows = m_shown.isEmpty() ? QList<WorkedBeforeRow>()
                                : QueryWorkedBefore(m_g.Log.path(), m_g.Log.logName(), m_shown);
     m_model->removeRows(0, m_model->rowCount());
@@ -175,14 +182,11 @@ void Form95::RefreshWorkedBefore()
     colourRows();
     const WorkedBeforeSummary s = SummarizeWorkedBefore(m_shown, m_rows);
     m_caption->setText(s.caption);
-    if (s.found) {
-        m_g.sWB4Name = s.name;
-        m_g.sWB4QTH = s.qth;
-        if (s.email.isValid())
-            m_g.sWB4Email = s.email.toString();
-        if (s.yl.isValid())
-            m_g.bWB4YL = s.yl.toBool();
-    }
+    if (s.found)
+        m_g.focus().offerStation(
+            s.name, s.qth,
+            s.email.isValid() ? std::optional<QString>(s.email.toString()) : std::nullopt,
+            s.yl.isValid() ? std::optional<bool>(s.yl.toBool()) : std::nullopt);
 }
 
 void Form95::colourRows()
@@ -205,10 +209,7 @@ void Form95::colourRows()
 
 void Form95::Timer1_Timer()
 {
-    if (!m_g.WorkedBeforeCall.isEmpty() && m_g.WorkedBeforeCall != m_shown)
-        RefreshWorkedBefore();
-    else
-        colourRows();
+    colourRows();
 }
 
 void Form95::closeEvent(QCloseEvent *event)
@@ -222,7 +223,7 @@ void Form95::closeEvent(QCloseEvent *event)
             out.commit();
         }
     }
-    m_g.WorkedBeforeIsOpen = false;
+    m_g.focus().setWorkedBeforeOpen(false);
     QWidget::closeEvent(event);
 }
 

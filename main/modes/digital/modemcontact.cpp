@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/createlogrecord.h"
@@ -30,7 +31,7 @@ LogRecordRequest ModemContactRequest(const Globals &g, const ModemContact &conta
         return QString::number(qint64(tenHz) * 10 - DigitalOffsetHz(g));
     };
     LogRecordRequest r;
-    r.call = g.FocusCall;
+    r.call = g.focus().call();
     r.txFrequencyHz = hz(g.Rig().bSplitOn ? g.Rig().lSplitFrequency : g.Rig().lFrequency);
     r.rxFrequencyHz = hz(g.Rig().lFrequency);
     r.mode = contact.mode;
@@ -99,7 +100,7 @@ ModemLogResult LogModemContactOnce(const Globals &g, const ModemContact &contact
 void TakeFocusCall(Globals &g, const QString &call)
 {
     SetFocusCallSign(g, call.toUpper());
-    g.NewFocusCallPending = true;
+    g.focus().handOver(FocusHandOver::Window);
 }
 
 void NoteHeardCall(GrabList &calls, QComboBox &box, const QString &call, const QString &myCall)
@@ -161,7 +162,7 @@ void FillReportBoxes(std::initializer_list<QComboBox *> boxes)
 int FocusStationHour(const Globals &g,
                      const std::function<double(const QString &call)> &prefixHoursOffset)
 {
-    const QString focus = g.FocusCall;
+    const QString focus = g.focus().call();
     const double offset = focus.isEmpty() || !prefixHoursOffset ? 0 : prefixHoursOffset(focus);
     return OtherStationHour(QDateTime::currentDateTime(), g.UtcOffsetHours, offset,
                             !focus.isEmpty());

@@ -134,14 +134,14 @@ bool ModemWindow::applyWordCommand(int id, const QHash<int, WordCommand> &comman
 
 void ModemWindow::ShowFocusCaption()
 {
-    SetHostCaption(this, m_caption + m_g.FocusCall);
+    SetHostCaption(this, m_caption + m_g.focus().call());
 }
 
 ModemMacroValues ModemWindow::macroValues(const QLineEdit &name, const QLineEdit &qth) const
 {
     ModemMacroValues v;
     v.myCall = m_g.MyCall;
-    v.focusCall = m_g.FocusCall;
+    v.focusCall = m_g.focus().call();
     v.hisRst = ComboBox3->currentText();
     v.myRst = ComboBox2->currentText();
     v.name = name.text();

@@ -1024,7 +1024,7 @@ void Form401::LogPskContact()
 void Form401::lookUp()
 {
     QPointer<Form401> self(this);
-    m_links->lookUp(m_g.FocusCall, [self](const QString &name, const QString &qth) {
+    m_links->lookUp(m_g.focus().call(), [self](const QString &name, const QString &qth) {
         if (!self)
             return;
         // A failed look-up leaves the boxes; an empty answer empties them.

@@ -316,7 +316,7 @@ void Form400::buildControls()
     });
     connect(PushButton1, &QPushButton::clicked, this, &Form400::grabCall);
     connect(PushButton3, &QPushButton::clicked, this, [this] {
-        const QString call = m_g.FocusCall;
+        const QString call = m_g.focus().call();
         QPointer<Form400> self(this);
         m_links->lookUp(call, [self](const QString &name, const QString &qth) {
             if (!self)
@@ -639,8 +639,8 @@ void Form400::tick1()
 
 void Form400::tick3()
 {
-    if (m_g.FocusCall != m_rememberedFocus) {
-        m_rememberedFocus = m_g.FocusCall;
+    if (m_g.focus().call() != m_rememberedFocus) {
+        m_rememberedFocus = m_g.focus().call();
         ShowFocusCaption();
         FlatEdit1->clear();
         FlatEdit2->clear();

@@ -635,7 +635,7 @@ TEST_F(RadioControlTest, F11TurnsTheRotorOrTellsTheBearing)
         Qt::KeyboardModifiers mods;
         QString box;
     };
-    f.g.DxBearingDegrees = 10;
+    f.g.focus().setBearingDegrees(10);
     for (const Case &c :
          {Case{Qt::NoModifier, QStringLiteral("Rotor not found. 10 degrees.")},
           Case{Qt::ControlModifier, QStringLiteral("Rotor not found. 190 degrees LP.")},
@@ -647,7 +647,7 @@ TEST_F(RadioControlTest, F11TurnsTheRotorOrTellsTheBearing)
     f.g.Antennas.CurrentRotorCode = 3;
     f.g.Antennas.RotorNumber = 1;
     f.g.Antennas.AntennaOffset = 30;
-    f.g.FocusCall = QStringLiteral("JA1ABC");
+    f.g.focus().setCall(QStringLiteral("JA1ABC"));
     links->on.bearingToCall = [](const QString &) { return std::optional<double>(10.7); };
     settle();
     QTest::keyClick(w.get(), Qt::Key_F11);
@@ -769,9 +769,9 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     // last one counts.
     radio->cmnTavrix_NewDXFocus(QStringLiteral("DL1AB"));
     radio->cmnTavrix_NewDXFocus(QStringLiteral("G4XYZ"));
-    EXPECT_NE(f.g.FocusCall, QStringLiteral("G4XYZ"));
+    EXPECT_NE(f.g.focus().call(), QStringLiteral("G4XYZ"));
     radio->mainTickStep(RadioTickStep::NewDXFocus);
-    EXPECT_EQ(f.g.FocusCall, QStringLiteral("G4XYZ"));
+    EXPECT_EQ(f.g.focus().call(), QStringLiteral("G4XYZ"));
 
     // A fault schedules the retry on the steady clock.
     TestClockOf(w->tick()).on.monotonicSeconds = [] { return qint64(86399); };
@@ -978,7 +978,7 @@ TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
     EXPECT_EQ(records[0].time, QStringLiteral("1234"));
     EXPECT_EQ(records[1].txFrequencyHz, QString());
     EXPECT_EQ(records[1].rstReceived, QStringLiteral("57"));
-    EXPECT_EQ(f.g.FocusCall, QStringLiteral("G4XYZ"));
+    EXPECT_EQ(f.g.focus().call(), QStringLiteral("G4XYZ"));
 
     // Another program pokes a frequency as text over the bus.
     DdeLink link;

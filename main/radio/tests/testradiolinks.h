@@ -28,7 +28,6 @@ struct TestRadioControlLinks final : RadioControlLinks
         std::function<void(const QString &text)> popStateMessage;
         std::function<std::optional<double>(const QString &call)> bearingToCall;
         std::function<bool()> logWindowOpen;
-        std::function<void(bool pending)> setLogPendingFocus;
         std::function<void()> holdLogStart;
         std::function<QString()> takeLogStart;
         std::function<bool()> spotManagerOpen;
@@ -70,7 +69,6 @@ struct TestRadioControlLinks final : RadioControlLinks
         return on.bearingToCall ? on.bearingToCall(c) : std::nullopt;
     }
     bool logWindowOpen() override { return on.logWindowOpen ? on.logWindowOpen() : false; }
-    void setLogPendingFocus(bool pending) override { call(on.setLogPendingFocus, pending); }
     void holdLogStart() override { call(on.holdLogStart); }
     QString takeLogStart() override { return on.takeLogStart ? on.takeLogStart() : QString(); }
     bool spotManagerOpen() override { return on.spotManagerOpen ? on.spotManagerOpen() : false; }

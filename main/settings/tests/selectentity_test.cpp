@@ -34,7 +34,7 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
     } cases[] = {{Close::Ok, 105}, {Close::SecondThenClose, 291}, {Close::DoubleClickSecond, 291}};
     for (const Case &c : cases) {
         velorin::Globals g;
-        g.FocusCall = QStringLiteral("KG4AA");
+        g.focus().setCall(QStringLiteral("KG4AA"));
         g.SelectedEntityDxcc = 7;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         {
@@ -68,7 +68,7 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
     }
     // A second showing lists only its own call's entities.
     velorin::Globals g;
-    g.FocusCall = QStringLiteral("VE3XX");
+    g.focus().setCall(QStringLiteral("VE3XX"));
     Form55 dialog(g, store, KG4);
     ASSERT_EQ(dialog.List1()->count(), 1);
     EXPECT_EQ(g.SelectedEntityDxcc, 1);

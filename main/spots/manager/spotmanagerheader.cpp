@@ -2,6 +2,7 @@
 
 #include "calldata/entity/geometry.h"
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
@@ -75,8 +76,8 @@ void Form6::rowChanged()
         const qint64 number = qint64(std::floor(LeadingValue(answer)));
         bearingText = (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number);
     }
-    m_g.DxBearing = LeadingValue(bearingText);
-    m_spotBearing = qint16(std::nearbyint(m_g.DxBearing));
+    m_g.focus().setExactBearing(LeadingValue(bearingText));
+    m_spotBearing = qint16(std::nearbyint(m_g.focus().bearing()));
     m_label1->setText(bearingText + kDegree);
     m_label5->setText(QLatin1Char('/') + QString::number(ReciprocalBearing(m_spotBearing)) +
                       kDegree);
@@ -135,9 +136,9 @@ void Form6::rowChanged()
         m_gridClicked = false;
         auto focus = [this, row](const QString &c) {
             SetFocusCallSign(m_g, c);
-            m_g.NewFocusPending = true;
-            m_g.FocusBand = m_model->text(row, QStringLiteral("band"));
-            m_g.FocusMode = m_model->text(row, QStringLiteral("mode"));
+            m_g.focus().setSpotBandAndMode(m_model->text(row, QStringLiteral("band")),
+                                           m_model->text(row, QStringLiteral("mode")));
+            m_g.focus().handOver(FocusHandOver::Spot);
         };
         if (field == QLatin1String("dx")) {
             focus(m_model->text(row, QStringLiteral("dx")));

@@ -1,6 +1,7 @@
 #include "main/spots/manager/spotmanager.h"
 
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/speechtext.h"
@@ -52,8 +53,8 @@ void Form6::gridDoubleClicked()
     TuneToSelectedSpot(m_gridControl == 1);
     if (m_folders) // the tree's caption and the stored count alike
         m_folders->ClearFolderCount();
-    m_g.FocusBand = currentField(QStringLiteral("band"));
-    m_g.FocusMode = currentField(QStringLiteral("mode"));
+    m_g.focus().setSpotBandAndMode(currentField(QStringLiteral("band")),
+                                   currentField(QStringLiteral("mode")));
 }
 
 void Form6::TuneToSelectedSpot(bool keepFrequency)
@@ -70,8 +71,7 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
     m_prevFrequency = r.lFrequency;
     m_prevMode = r.sMode;
     SetFocusCallSign(m_g, m_model->text(row, QStringLiteral("dx")).trimmed());
-    m_g.DxBearing = m_spotBearing;
-    m_g.DxBearingDegrees = m_spotBearing;
+    m_g.focus().setBearing(m_spotBearing);
     const QString note = m_model->text(row, QStringLiteral("note")).toLower();
     const qint32 freq = m_model->value(row, QStringLiteral("frequency")).toInt();
     Radio &radio = m_s->radio();
@@ -114,7 +114,7 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
         AddToTuneHistory(m_g.TuneHistory, GetFocusCallSign(m_g), freq, r.lPendingSplit);
         rebuildTuneHistoryMenu();
     }
-    m_g.NewFocusPending = true;
+    m_g.focus().handOver(FocusHandOver::Spot);
     followOnTracker(keepFrequency ? 0 : freq);
     if (!keepFrequency)
         m_rotorOK = radio.initRadioRotorAntennas(m_g.AntennaBand) > 0;
@@ -179,7 +179,7 @@ void Form6::addToTracker(int row)
 void Form6::turnRotor(bool longPath)
 {
     const int heading = radio::RotorHeading(m_spotBearing, m_g.Antennas.AntennaOffset);
-    m_g.DxBearing = heading;
+    m_g.focus().setExactBearing(heading);
     turnRotorTo(m_g.Antennas.CurrentRotorCode,
                 qint16(longPath ? radio::LongPathHeading(heading) : heading));
 }

@@ -557,8 +557,7 @@ void Form8::DrawBearingLine(int markerIndex)
         y = Pic1->ObjectTop(markerIndex) + 6;
     }
     const int bearing = m_geo.pointBearing(x, y);
-    m_g.DxBearing = bearing;
-    m_g.DxBearingDegrees = qint16(bearing);
+    m_g.focus().setBearing(bearing);
     Pic1->CopyBitmap(Composite, QString());
     const int a = RoundEven(x - m_geo.centreX);
     const int b = RoundEven(m_geo.centreY - y);
@@ -654,8 +653,8 @@ void Form8::showRotorPanel(bool ready, const QString &text)
 
 void Form8::GoToTargetBearing()
 {
-    m_rotor.rotorTarget = RoundEven(m_g.DxBearing);
-    SetRotorHeading(RoundEven(m_g.DxBearing));
+    m_rotor.rotorTarget = RoundEven(m_g.focus().bearing());
+    SetRotorHeading(RoundEven(m_g.focus().bearing()));
 }
 
 void Form8::StopRotor()
@@ -816,9 +815,8 @@ void Form8::execute(int id)
         StopRotor();
         break;
     case 1024:
-        m_g.DxBearing = m_geo.pointBearing(m_pointerX, m_pointerY);
-        m_g.DxBearingDegrees = qint16(m_g.DxBearing);
-        SetRotorHeading(RoundEven(m_g.DxBearing));
+        m_g.focus().setBearing(m_geo.pointBearing(m_pointerX, m_pointerY));
+        SetRotorHeading(RoundEven(m_g.focus().bearing()));
         break;
     case 1025:
         m_links->showBandFilterDialog();
@@ -864,7 +862,7 @@ void Form8::execute(int id)
         m_lastFocusCall.clear();
         break;
     case 1035:
-        m_rotor.rotorTarget = RoundEven(m_g.DxBearing + 180);
+        m_rotor.rotorTarget = RoundEven(m_g.focus().bearing() + 180);
         SetRotorHeading(m_rotor.rotorTarget);
         break;
     case 1036:
@@ -1004,7 +1002,7 @@ void Form8::canvasMouse(int action, int, int x, int y)
 
 void Form8::focusSearch()
 {
-    const QString focus = m_g.FocusCall;
+    const QString focus = m_g.focus().call();
     if (focus == m_lastFocusCall && m_g.Rig().lFrequency == m_lastFrequency)
         return;
     m_lastFrequency = m_g.Rig().lFrequency;

@@ -232,7 +232,7 @@ void RuleEngine::applyTracker(const RulePassOutcome &o, DXTrackerMeters *tracker
     if (m_g.SpotHold)
         return;
     tracker->ReDoMeters();
-    const qint16 meter = tracker->GetBinFromFrequency(m_g.Rig().lFrequency, m_g.LatestFocusCall);
+    const qint16 meter = tracker->GetBinFromFrequency(m_g.Rig().lFrequency, m_g.focus().latest());
     tracker->CurrentMeter(meter > 0 ? meter : scanStart, false);
 }
 
@@ -265,7 +265,7 @@ void RuleEngine::apply(const RulePassOutcome &o)
     DXTrackerMeters *tracker = g.DXTrackerActive ? m_hooks->dxTracker() : nullptr;
     applyTracker(o, tracker);
     if (o.tuneFrequency) {
-        const QString focus = g.LatestFocusCall;  // as it was before this tune
+        const QString focus = g.focus().latest(); // as it was before this tune
         radio::RigDesk(g).tune(*o.tuneFrequency); // tuned at the next frequency report
         if (tracker) {
             const qint16 meter = tracker->GetBinFromFrequency(*o.tuneFrequency, focus);

@@ -221,7 +221,8 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
     hooks.on.spotManagerToBack = [&toBack] { ++toBack; };
     g.DXTrackerActive = true;
     WritableRig(g).lFrequency = 1402500;
-    g.FocusCall = g.LatestFocusCall = QStringLiteral("QQ5EE");
+    g.focus().setCall(QStringLiteral("QQ5EE"));
+    g.focus().setLatest(QStringLiteral("QQ5EE"));
     RuleEngine engine(g, filter, queues,
                       std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();

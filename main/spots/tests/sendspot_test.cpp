@@ -148,7 +148,7 @@ TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
 TEST_F(SendSpotTest, AutomaticModeCancelAndTheTimeEntrySwitch)
 {
     g.SpotDestination = ToLocalList;
-    g.FocusCall = QStringLiteral("zs6abc");
+    g.focus().setCall(QStringLiteral("zs6abc"));
     g.LogAddLocalSpot = QStringLiteral("NWorked and logged");
     // Manual time entry: nothing at all.
     g.LogFromRadio = false;

@@ -5,6 +5,7 @@
 #include "main/canvas/objectpainter.h"
 #include "main/core/conversions.h"
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -999,7 +1000,7 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
         SetFocusCallSign(m_g, l.call);
         m_g.SpotToSelect = GetFocusCallSign(m_g);
         m_g.SpotToSelectFrequency = l.frequency;
-        m_g.NewFocusPending = true;
+        m_g.focus().handOver(FocusHandOver::Spot);
         return;
     }
     const int h = canvasHeight();

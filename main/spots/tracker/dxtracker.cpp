@@ -998,7 +998,7 @@ void Form57::followFocus(const Meter &meter)
     if (!LabelNamesStation(meter.label))
         return;
     SetFocusCallSign(m_g, meter.label);
-    m_g.SpotToSelect = m_g.FocusCall;
+    m_g.SpotToSelect = m_g.focus().call();
     m_g.SpotToSelectFrequency = meter.frequency;
 }
 

@@ -170,8 +170,8 @@ void External::deliver()
         m_g.ExternalSpotText.clear();
         emit NewSpotExt(lines);
     }
-    if (m_g.FocusCall != m_lastFocusCall) {
-        m_lastFocusCall = m_g.FocusCall;
+    if (m_g.focus().call() != m_lastFocusCall) {
+        m_lastFocusCall = m_g.focus().call();
         emit NewFocusCall(m_lastFocusCall);
     }
     auto &n = m_g.DeletedContactNotice;

@@ -319,7 +319,7 @@ TEST(External, RadioMembers)
     EXPECT_EQ(x.GetFrequencyA(), " 1402500");
     EXPECT_EQ(x.SetFocusCall("K1"), 1000);
     EXPECT_EQ(x.SetFocusCall("K1A"), 0);
-    EXPECT_EQ(f.g.FocusCall, "K1A");
+    EXPECT_EQ(f.g.focus().call(), "K1A");
     EXPECT_EQ(x.SetCWSpeed(16), 0);
     EXPECT_EQ(f.g.CwElementMs, 75);
     EXPECT_EQ(x.SetCWSpeed(51), 1003);
@@ -387,7 +387,7 @@ TEST(External, LogReadsWritesAndDeletes)
               0);
     EXPECT_EQ(x.GetLogQSOCount("Main"), stored + 1);
     EXPECT_EQ(x.GetLogQSOData("Main", stored, x.GetLogFieldIndex("call")), "K1ABC");
-    EXPECT_EQ(f.g.FocusCall, "k1abc");
+    EXPECT_EQ(f.g.focus().call(), "k1abc");
     EXPECT_EQ(x.SetLogRecord("K1ABC", "", "", "", "CW", "", "", "12:00", "not a date", "", "", "",
                              "", ""),
               1003);
@@ -511,7 +511,7 @@ TEST(External, SetLogRecordStoresWhatTheCallerGave)
         EXPECT_EQ(q.value(10).toString(), a[12]) << row;
         EXPECT_EQ(q.value(11).toString(), "External") << row;
     }
-    EXPECT_EQ(f.g.FocusCall, "K1ABF");
+    EXPECT_EQ(f.g.focus().call(), "K1ABF");
     // Refused before anything is stored: the caller hears the code at once.
     const int stored = f.logRecords;
     EXPECT_EQ(x.SetLogRecord("K1ABC", "", "", "20M", "CW", "", "", "12:00", "2024-13-45", "", "",
@@ -642,7 +642,7 @@ TEST(External, OutsideProgramOnTheBus)
     host.own()->runTick();
     EXPECT_EQ(meter.count(), 1);
     EXPECT_EQ(gdbus("/External", ext + "SetFocusCall", {"K1ABC"}), "(0,)");
-    EXPECT_EQ(f.g.FocusCall, "K1ABC");
+    EXPECT_EQ(f.g.focus().call(), "K1ABC");
     EXPECT_EQ(gdbus("/External", ext + "GetErrorDescription", {"1012"}),
               "('Set mode: mode not found.',)");
     EXPECT_EQ(gdbus("/External", ext + "SetFrequency", {"14074000"}), "(1,)");
@@ -785,10 +785,10 @@ TEST(External, OneProgramWithManyConnectionsIsCappedAsOne)
     const auto answerOf = [](const QDBusMessage &m) {
         return m.arguments().isEmpty() ? -1 : m.arguments().first().toInt();
     };
-    f.g.FocusCall = "W1AW";
+    f.g.focus().setCall("W1AW");
     EXPECT_EQ(answerOf(call(client, "/External", "SetFocusCall", {huge})), 1000);
     EXPECT_EQ(answerOf(call(client, "/External", "SetFocusCall", {QString(21, 'K')})), 1000);
-    EXPECT_EQ(f.g.FocusCall, "W1AW");
+    EXPECT_EQ(f.g.focus().call(), "W1AW");
     EXPECT_EQ(answerOf(call(client, "/External", "SetFocusCall", {QString(20, 'K')})), 0);
     const auto logRecord = [&](const QString &callsign, const QString &date) {
         return answerOf(

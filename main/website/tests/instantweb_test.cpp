@@ -639,7 +639,7 @@ struct WindowFixture
     {
         g.DataPath = tmp.path();
         g.WorldFactsDb = tmp.file("WorldFacts.db");
-        g.FocusCall = QStringLiteral("K1ABC");
+        g.focus().setCall(QStringLiteral("K1ABC"));
         control.answers = {{"GetFullName", "Ann Smith"}};
     }
     bool connectAnswer = false;
@@ -725,7 +725,7 @@ TEST(InstantWebWindow, FollowsOnlyWithOptionAndGoodLookUp)
     w->tick();
     w->tick();
     ASSERT_TRUE(loaded.wait(30000));
-    f.g.FocusCall = QStringLiteral("G4XYZ");
+    f.g.focus().setCall(QStringLiteral("G4XYZ"));
     w->tick();
     EXPECT_EQ(w->lastBuiltCall(), "K1ABC"); // option off
     f.g.IWPLookupNow = true;
@@ -741,7 +741,7 @@ TEST(InstantWebWindow, FollowsOnlyWithOptionAndGoodLookUp)
     w->tick();
     EXPECT_EQ(w->lastBuiltCall(), "G4XYZ");
     // A call of two characters or with "*" is never followed.
-    f.g.FocusCall = QStringLiteral("G4*");
+    f.g.focus().setCall(QStringLiteral("G4*"));
     f.g.bCallDataOKForPage = true;
     w->tick();
     EXPECT_TRUE(f.g.bCallDataOKForPage);
@@ -753,13 +753,13 @@ TEST(InstantWebWindow, BackAndForward)
     auto w = f.window();
     w->callBox()->setText("w1aw");
     w->execute(1023);
-    EXPECT_EQ(f.g.FocusCall, "W1AW");
+    EXPECT_EQ(f.g.focus().call(), "W1AW");
     EXPECT_EQ(w->history(), QStringList({"", "K1ABC", "W1AW"}));
     EXPECT_EQ(w->historyIndex(), 3);
     EXPECT_FALSE(w->command(1025)->isEnabled());
     w->execute(1024);
     EXPECT_EQ(w->historyIndex(), 2);
-    EXPECT_EQ(f.g.FocusCall, "K1ABC");
+    EXPECT_EQ(f.g.focus().call(), "K1ABC");
     EXPECT_TRUE(f.g.IWPLookupNow);
     w->execute(1024);
     w->execute(1024);
@@ -769,7 +769,7 @@ TEST(InstantWebWindow, BackAndForward)
     w->execute(1025);
     w->execute(1025);
     EXPECT_EQ(w->historyIndex(), 3);
-    EXPECT_EQ(f.g.FocusCall, "W1AW");
+    EXPECT_EQ(f.g.focus().call(), "W1AW");
     EXPECT_EQ(w->lastBuiltCall(), "xyzzy");
 }
 

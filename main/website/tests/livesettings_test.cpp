@@ -41,6 +41,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <utility>
 
 using namespace velorin;
 using namespace velorin::website;
@@ -229,7 +230,7 @@ struct Live
 {
     SitePeer site;
     TempFolder home;
-    Globals before = globals();
+    Globals before = std::exchange(globals(), Globals{});
     SiteAccess access;
     TestLiveSettingsServices sv;
     QStringList told, asked, prompts;
@@ -318,7 +319,7 @@ struct Live
     ~Live()
     {
         w.reset();
-        globals() = before;
+        globals() = std::move(before);
     }
 
     void writeSite(const QString &relative, const QByteArray &bytes)

@@ -322,7 +322,7 @@ TEST(PhoneLink, CommandsOfThePhone)
     EXPECT_TRUE(f.calls.contains("freq 1402500"));
     EXPECT_TRUE(f.calls.contains("split 1402700"));
     EXPECT_TRUE(f.calls.contains("radio B"));
-    EXPECT_EQ(f.g.FocusCall, "K1ABC");
+    EXPECT_EQ(f.g.focus().call(), "K1ABC");
     EXPECT_EQ(f.g.Rig().sNewMode, "USB");
     phone.say("^mobile;1402500;1402700;0;USB;-;;Velorin A^");
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("endsplit"); }, kPhoneWaitMs));

@@ -464,7 +464,7 @@ TEST_F(Windows, ImportEditorWorksThroughTheChecks)
     w->MarkCheckFixed();
     w->ShowLogbook();
     EXPECT_EQ(shown, "K1AB");
-    EXPECT_EQ(g.FocusCall, "K1AB");
+    EXPECT_EQ(g.focus().call(), "K1AB");
     w->DeleteFixedChecks();
     EXPECT_EQ(check->text(), "N 3 [HI] QSO 3 DL1A: Start time not found. Used 00:00.");
     w->close();
@@ -559,16 +559,16 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     answer(w);
     QStringList shown;
     QObject::connect(&w, &Form91::showInLog, [&shown](const QString &call) { shown << call; });
-    g.FocusCall = QStringLiteral("DL1ABC");
+    g.focus().setCall(QStringLiteral("DL1ABC"));
     logView.setAllContacts(true);
     g.ContactInProgress = true;
     w.ShowInLog();
-    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
-    EXPECT_EQ(g.LatestFocusCall, QStringLiteral("K1AB"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.focus().latest(), QStringLiteral("K1AB"));
     EXPECT_FALSE(logView.allContacts());
     g.ContactInProgress = false;
     w.ShowInLog();
-    EXPECT_EQ(g.FocusCall, QStringLiteral("K1AB"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("K1AB"));
     EXPECT_EQ(shown, QStringList({QStringLiteral("K1AB"), QStringLiteral("K1AB")}));
 }
 

@@ -78,7 +78,7 @@ TEST(LotwUsers, DownloadFromTheServerFillsTheListAndColoursTheBox)
     QTemporaryDir dir;
     Globals g;
     g.DataPath = dir.path();
-    g.FocusCall = "W1AW";
+    g.focus().setCall("W1AW");
     ListServer server(
         "K1AB,2024-01-01,12:00:00\nW1AW,2024-01-02,13:00:00\nDL1A,2024-01-03,10:00:00\n");
     Form105 w(g, server.url());

@@ -1,4 +1,5 @@
 #include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/timezones.h"
 #include "main/logcompanions/quicklog/quicklog.h"
@@ -279,15 +280,15 @@ TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
 TEST_F(QuickLogTest, ChildAndTwinDifferByTheirHost)
 {
     g.LogUseFocusCall = 0;
-    g.WorkedBeforeIsOpen = true;
+    g.focus().setWorkedBeforeOpen(true);
     Form65 &child = openChild(qservices());
     EXPECT_FALSE(child.outsideTwin());
     EXPECT_EQ(combo(child, "BandCombo")->findText(QStringLiteral("12M")), 7);
     EXPECT_EQ(combo(child, "BandCombo")->findText(QStringLiteral("SAT")), -1);
     line(child, "Calltext")->setText(QStringLiteral("K1ABC"));
-    EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.focus().workedBeforeCall(), QStringLiteral("K1ABC"));
     line(child, "Calltext")->clear();
-    EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("::"));
+    EXPECT_EQ(g.focus().workedBeforeCall(), QStringLiteral("::"));
     // The child empties the call box after a save.
     fill(child, QStringLiteral("K1ABC"));
     save(child);
@@ -296,13 +297,13 @@ TEST_F(QuickLogTest, ChildAndTwinDifferByTheirHost)
     EXPECT_EQ(child.caption(), QStringLiteral("Quick Log Saved"));
     area.reset();
 
-    g.WorkedBeforeCall.clear();
+    g.focus().showWorkedBefore(QString());
     Form65 &twin = openTwin();
     EXPECT_TRUE(twin.outsideTwin());
     EXPECT_EQ(combo(twin, "BandCombo")->findText(QStringLiteral("12M")), -1);
     EXPECT_EQ(combo(twin, "BandCombo")->findText(QStringLiteral("SAT")), 12);
     line(twin, "Calltext")->setText(QStringLiteral("W1AW"));
-    EXPECT_TRUE(g.WorkedBeforeCall.isEmpty());
+    EXPECT_TRUE(g.focus().workedBeforeCall().isEmpty());
     fill(twin, QStringLiteral("W1AW"));
     save(twin);
     EXPECT_EQ(line(twin, "Calltext")->text(), QStringLiteral("W1AW"));
@@ -313,7 +314,7 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
 {
     WritableRig(g).bSplitOn = true;
     WritableRig(g).lSplitFrequency = 1402700;
-    g.FocusCall = QStringLiteral("K1ABC");
+    g.focus().setCall(QStringLiteral("K1ABC"));
     QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
     QSignalSpy listed(&g.Log, &OpenLogbook::contactsChanged);
     Form65 &w = openTwin();
@@ -330,7 +331,7 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
     EXPECT_EQ(c["band"], QStringLiteral("20M"));
     EXPECT_EQ(c["log_name"], QStringLiteral("Main"));
     EXPECT_GT(c["beam_heading"].toDouble(), 0);
-    EXPECT_EQ(c["beam_heading"].toInt(), g.DxBearingDegrees);
+    EXPECT_EQ(c["beam_heading"].toInt(), g.focus().bearingDegrees());
     EXPECT_EQ(c["event"].toInt(), 1);
     EXPECT_EQ(c["rx_frequency"].toLongLong(), 1402500);
     EXPECT_EQ(c["tx_frequency"].toLongLong(), 1402700);
@@ -351,7 +352,7 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
     EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(line(w, "Calltext")->selectedText(), QStringLiteral("DL1ABC"));
     EXPECT_TRUE(w.callLogged());
-    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(w.LastSavedCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(w.ShownFocusCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.BackupCounter, 1);
@@ -380,7 +381,7 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
 TEST_F(QuickLogTest, AnAmbiguousPrefixIsResolvedFromTheCallSaved)
 {
     // The focus call is another station's; the entity is the saved call's.
-    g.FocusCall = QStringLiteral("K1ABC");
+    g.focus().setCall(QStringLiteral("K1ABC"));
     const QString call = QStringLiteral("3D2/K1ZZZ");
     QList<EntityCandidate> listed;
     TestQuickLogServices s = qservices();
@@ -426,7 +427,7 @@ TEST_F(QuickLogTest, AZoneTooLongForItsColumnIsStoredAsSeeGrid)
 TEST_F(QuickLogTest, AFailedStoreIsReportedKeepsTheBoxesAndCountsNothing)
 {
     g.BackupAutoType = 2;
-    g.FocusCall = QStringLiteral("K1ABC");
+    g.focus().setCall(QStringLiteral("K1ABC"));
     exec(g.Log.path(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MainLog "
                                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
@@ -443,7 +444,7 @@ TEST_F(QuickLogTest, AFailedStoreIsReportedKeepsTheBoxesAndCountsNothing)
     EXPECT_FALSE(w.callLogged());
     EXPECT_EQ(g.BackupCounter, 0);
     EXPECT_EQ(offers, 0);
-    EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
     EXPECT_TRUE(w.LastSavedCall.isEmpty());
     EXPECT_TRUE(written.isEmpty());
 
@@ -454,7 +455,7 @@ TEST_F(QuickLogTest, AFailedStoreIsReportedKeepsTheBoxesAndCountsNothing)
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(rows().size(), 1);
     EXPECT_EQ(offers, 1);
-    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
 }
 
 TEST_F(QuickLogTest, BadInputGetsItsMessageAndStoresNothing)
@@ -590,7 +591,7 @@ TEST_F(QuickLogTest, LocalSpotAndBackupOffer)
     s.on.sendSpot = [this, &destinations](bool takeFocus, qint32 frequency, qint16 to) {
         EXPECT_TRUE(takeFocus);
         EXPECT_EQ(frequency, 0);
-        EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+        EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
         destinations << to;
     };
     boxAnswer = QMessageBox::Ok; // a second entry of the same call
@@ -626,19 +627,25 @@ TEST_F(QuickLogTest, LocalSpotAndBackupOffer)
 
 TEST_F(QuickLogTest, TheCallBoxFollowsTheFocusCallAsTheSettingAsks)
 {
-    g.FocusCall = QStringLiteral("JA1XYZ");
+    g.focus().setCall(QStringLiteral("JA1XYZ"));
     g.LogUseFocusCall = 2;
     Form65 &w = openTwin();
     w.Timer1_Timer();
+    EXPECT_TRUE(line(w, "Calltext")->text().isEmpty());
+    g.focus().handOver(FocusHandOver::Spot); // 2: never
     EXPECT_TRUE(line(w, "Calltext")->text().isEmpty());
     // 1: only a spot made the focus.
     g.LogUseFocusCall = 1;
     w.Timer1_Timer();
     EXPECT_TRUE(line(w, "Calltext")->text().isEmpty());
-    g.NewFocusPending = true;
-    w.Timer1_Timer();
+    g.focus().handOver(FocusHandOver::Window);
+    EXPECT_TRUE(line(w, "Calltext")->text().isEmpty());
+    g.focus().handOver(FocusHandOver::Spot);
     EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("JA1XYZ"));
-    EXPECT_FALSE(g.NewFocusPending);
+    // Taken once: the clock does not bring it back.
+    line(w, "Calltext")->clear();
+    w.Timer1_Timer();
+    EXPECT_TRUE(line(w, "Calltext")->text().isEmpty());
     // 0: every new focus call, and every band or mode change of the radio.
     g.LogUseFocusCall = 0;
     line(w, "Calltext")->setText(QStringLiteral("G4ABC"));
@@ -655,7 +662,7 @@ TEST_F(QuickLogTest, TheCallBoxFollowsTheFocusCallAsTheSettingAsks)
     line(w, "Calltext")->end(false);
     QTest::keyClick(line(w, "Calltext"), Qt::Key_Space);
     EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("VK2ABC"));
-    EXPECT_EQ(g.FocusCall, QStringLiteral("VK2ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("VK2ABC"));
 }
 
 // The main window with its radio control, the radio server in process and

@@ -9,6 +9,7 @@
 #include <QTime>
 #include <atomic>
 
+#include "main/core/focuscallstate.h"
 #include "main/core/rigwrite.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
@@ -143,9 +144,12 @@ TEST_F(RealFldigi, FollowsFldigiTunesItAndLogsWhatItLogs)
             return call(FldigiRequest(QStringLiteral("log.get_call"))) == QLatin1String("W1AW");
         },
         10000));
+    QSignalSpy handed(&g.focus(), &FocusCallState::handedOver);
     ASSERT_TRUE(poll(link));
-    EXPECT_EQ(g.FocusCall, QStringLiteral("W1AW"));
-    EXPECT_TRUE(g.NewFocusCallPending);
+    EXPECT_EQ(g.focus().call(), QStringLiteral("W1AW"));
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0][0].toString(), QStringLiteral("W1AW"));
+    EXPECT_EQ(handed[0][1].value<FocusHandOver>(), FocusHandOver::Window);
     ASSERT_FALSE(tuned.isEmpty());
     const qint32 followed = tuned.last();
     EXPECT_EQ(followed,
@@ -159,7 +163,7 @@ TEST_F(RealFldigi, FollowsFldigiTunesItAndLogsWhatItLogs)
     ASSERT_TRUE(QTest::qWaitFor([] { return QTime::currentTime().second() < 40; }, 30000));
     const QString carrier = call(FldigiRequest(QStringLiteral("modem.get_carrier")));
     WritableRig(g).lFrequency = 704000;
-    g.FocusCall = QStringLiteral("K1ABC");
+    g.focus().setCall(QStringLiteral("K1ABC"));
     ASSERT_TRUE(poll(link));
     // fldigi applies a tune on its own window thread.
     EXPECT_TRUE(QTest::qWaitFor(
@@ -205,7 +209,7 @@ TEST(FldigiAbsent, APollFindsNobodyAndSendsNothing)
     EXPECT_EQ(done.count(), 1);
     EXPECT_FALSE(done.first().first().toBool());
     EXPECT_FALSE(tuned);
-    EXPECT_TRUE(g.FocusCall.isEmpty());
+    EXPECT_TRUE(g.focus().call().isEmpty());
 }
 
 } // namespace
@@ -254,7 +258,7 @@ TEST(FldigiBadReplies, FaultsCutAndHugeRepliesNeverBecomeACallOrAContact)
     ASSERT_TRUE(done.wait(20000));
     EXPECT_TRUE(done.first().first().toBool());
     EXPECT_EQ(tuned, QList<qint32>{1407015});
-    EXPECT_EQ(g.FocusCall, QString()); // the cut reply is no call, the fault text neither
+    EXPECT_EQ(g.focus().call(), QString()); // the cut reply is no call, the fault text neither
     EXPECT_EQ(link.fields().name, QString());
     EXPECT_EQ(link.fields().timeOn, QString());
     EXPECT_EQ(link.logbookPath(), tmp.file(QStringLiteral("logs/logbook.adif")));

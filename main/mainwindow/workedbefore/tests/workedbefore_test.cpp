@@ -2,10 +2,12 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
+#include "main/core/focuscallstate.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/logbook/logbookschema.h"
@@ -58,18 +60,19 @@ protected:
 
 TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
 {
-    g.WorkedBeforeCall = QStringLiteral("N0CALL");
+    g.focus().showWorkedBefore(QStringLiteral("N0CALL"));
     Form95 w(g);
-    EXPECT_TRUE(g.WorkedBeforeIsOpen);
+    EXPECT_TRUE(g.focus().workedBeforeOpen());
     EXPECT_EQ(w.caption(), QStringLiteral("Bob, N0CALL, Worked 4 Times"));
     auto *grid = w.findChild<QTableView *>(QStringLiteral("wb1"));
     ASSERT_TRUE(grid);
     auto *model = grid->model();
     ASSERT_EQ(model->rowCount(), 4);
     EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("01 Dec 2026 1000"));
-    EXPECT_EQ(g.sWB4Name, QStringLiteral("Bob"));
-    EXPECT_EQ(g.sWB4QTH, QStringLiteral("Omaha")); // the newest has none
-    EXPECT_TRUE(g.bWB4YL);
+    const WorkedBeforeStation found = g.focus().takeStation();
+    EXPECT_EQ(found.name, QStringLiteral("Bob"));
+    EXPECT_EQ(found.qth, QStringLiteral("Omaha")); // the newest has none
+    EXPECT_TRUE(found.yl);
 
     // Band yellow, band and mode salmon; a mode stored in lower case never salmon.
     const QColor yellow(255, 255, 0), salmon(255, 128, 128);
@@ -79,11 +82,12 @@ TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
     EXPECT_FALSE(model->index(3, 0).data(Qt::BackgroundRole).isValid());
 
     // A double-click moves the log window to that contact.
-    g.FocusCall.clear();
+    g.focus().setCall(QString());
+    QSignalSpy picked(&g.focus(), &FocusCallState::workedBeforePicked);
     emit grid->doubleClicked(model->index(2, 3));
-    EXPECT_EQ(g.FocusCall, QStringLiteral("N0CALL"));
-    EXPECT_TRUE(g.WorkedBeforeJumpPending);
-    EXPECT_GT(g.pWB4LogID, 0);
+    EXPECT_EQ(g.focus().call(), QStringLiteral("N0CALL"));
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_GT(picked[0][0].toLongLong(), 0);
 }
 
 // Dates and times as the log grid shows them, local when the operator's times
@@ -105,7 +109,7 @@ TEST_F(WorkedBeforeTest, DatesAndTimesAsTheLogShowsThemAndAllColumnsAtFirst)
                           Case{true, -10, "14 Dec 2026 2330"}}) {
         g.UseLocalTime = c.local;
         g.UtcOffsetHours = c.offset;
-        g.WorkedBeforeCall = QStringLiteral("GS7A");
+        g.focus().showWorkedBefore(QStringLiteral("GS7A"));
         Form95 w(g);
         const QAbstractItemModel *model = w.findChild<QTableView *>("wb1")->model();
         ASSERT_EQ(model->rowCount(), 1);
@@ -118,20 +122,20 @@ TEST_F(WorkedBeforeTest, DatesAndTimesAsTheLogShowsThemAndAllColumnsAtFirst)
 
 TEST_F(WorkedBeforeTest, FollowsTheCallBeingTyped)
 {
-    g.WorkedBeforeCall = QStringLiteral("W1NONAME");
+    g.focus().showWorkedBefore(QStringLiteral("W1NONAME"));
     Form95 w(g);
     EXPECT_EQ(w.caption(), QStringLiteral("W1NONAME Worked 1 Time"));
-    g.WorkedBeforeCall = QStringLiteral("K1ONE"); // only in another log
+    g.focus().showWorkedBefore(QStringLiteral("K1ONE")); // only in another log
     ASSERT_TRUE(
         WaitForEqual([&] { return w.caption(); }, QStringLiteral("K1ONE Not Worked Before")));
-    g.WorkedBeforeCall = QStringLiteral("::"); // the call box was emptied
+    g.focus().showWorkedBefore(QStringLiteral("::")); // the call box was emptied
     ASSERT_TRUE(WaitForEqual([&] { return w.caption(); }, QStringLiteral(":: Not Worked Before")));
     EXPECT_EQ(w.findChild<QTableView *>(QStringLiteral("wb1"))->model()->rowCount(), 0);
-    g.WorkedBeforeCall.clear(); // nothing to follow: the last rows stay
+    g.focus().showWorkedBefore(QString()); // nothing to follow: the last rows stay
     w.doWB4Sync(QStringLiteral("N0CALL"));
     EXPECT_EQ(w.shownCall(), QStringLiteral("N0CALL"));
     w.close();
-    EXPECT_FALSE(g.WorkedBeforeIsOpen);
+    EXPECT_FALSE(g.focus().workedBeforeOpen());
 }
 
 TEST(WorkedBeforeSummary, CountWords)

@@ -601,7 +601,7 @@ TEST_F(SpectrumFixture, SpotLabelsFollowHideAndTheFolderTrees)
     w->Pic1_MouseAction(0, 5, first.top + 3);
     EXPECT_EQ(w->Pic1->toolTip(), QStringLiteral("JA1ABC Japan at 1234 cq"));
     w->Pic1_MouseAction(5, 5, first.top + 3);
-    EXPECT_EQ(g.FocusCall, QStringLiteral("JA1ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("JA1ABC"));
     EXPECT_EQ(g.SpotToSelect, QStringLiteral("JA1ABC"));
     ASSERT_EQ(calls.size(), 1);
     EXPECT_TRUE(calls[0].startsWith(QStringLiteral("freq "))) << calls[0].toStdString();

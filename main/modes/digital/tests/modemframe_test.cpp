@@ -245,7 +245,7 @@ TEST(ModemFrame, HeardCallsLeaveOutTheOwnCall)
 TEST(ModemFrame, AContactIsLoggedAtTheRadioLessTheAudioOffset)
 {
     Globals g;
-    g.FocusCall = QStringLiteral("QB2XY");
+    g.focus().setCall(QStringLiteral("QB2XY"));
     g.MyCall = QStringLiteral("QA1BC");
     g.RTTYOffset = 2125;
     WritableRig(g).lFrequency = 1408000; // 10 Hz units

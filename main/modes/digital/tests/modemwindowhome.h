@@ -139,7 +139,7 @@ struct ModemWindowHome
             std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
                                             platform::DataProtection::Backend::KeyFileOnly);
         g.MyCall = QStringLiteral("QA1BC");
-        g.FocusCall = QStringLiteral("QB2XY");
+        g.focus().setCall(QStringLiteral("QB2XY"));
         g.Log.setLogName(QStringLiteral("Main"));
         g.Log.setPath(logbook);
         EXPECT_TRUE(CreateEmptyLogbook(logbook));

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -20,6 +21,7 @@
 #include <cmath>
 
 #include "main/core/digitaloffset.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -520,7 +522,7 @@ TEST(PskWindow, LogWritesTheMainLogRow)
     WritableRig(f.g).bSplitOn = true;
     f.child<QPushButton>("PushButton1")->click();
     mode->setEditText(QStringLiteral("QPSK"));
-    f.g.FocusCall = QStringLiteral("QB");
+    f.g.focus().setCall(QStringLiteral("QB"));
     f.child<QPushButton>("PushButton1")->click(); // too short: nothing
 
     const QStringList rows = velorin::testing::Column(
@@ -560,7 +562,7 @@ TEST(PskWindow, CommandsOnTheReceivedSelection)
     f.w->runCommand(1099);
     EXPECT_EQ(f.child<QLineEdit>("FlatEdit2")->text(), QStringLiteral("BOBBOB"));
     f.w->runCommand(1096);
-    EXPECT_EQ(f.g.FocusCall, QStringLiteral("BOB"));
+    EXPECT_EQ(f.g.focus().call(), QStringLiteral("BOB"));
     f.w->runCommand(1102);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("BOB"));
 
@@ -640,9 +642,11 @@ TEST(PskWindow, GrabClearAndBoxesHoldingText)
     PskWindowOnPeer f;
     ASSERT_TRUE(f.opened());
     f.child<QComboBox>("ComboBox1")->setEditText(QStringLiteral("qc3xy"));
+    QSignalSpy handed(&f.g.focus(), &FocusCallState::handedOver);
     f.child<QPushButton>("PushButton3")->click();
-    EXPECT_EQ(f.g.FocusCall, QStringLiteral("QC3XY"));
-    EXPECT_TRUE(f.g.NewFocusCallPending);
+    EXPECT_EQ(f.g.focus().call(), QStringLiteral("QC3XY"));
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0][1].value<FocusHandOver>(), FocusHandOver::Window);
     f.child<QLineEdit>("FlatEdit2")->setText(QStringLiteral("JOE"));
     f.child<QComboBox>("ComboBox2")->setEditText(QStringLiteral("449"));
     f.child<QPushButton>("PushButton111")->click();

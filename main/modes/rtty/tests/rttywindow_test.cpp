@@ -289,7 +289,7 @@ TEST(RttyWindow, LogSaysWhatWasStoredAndAsksBeforeTheSameContactAgain)
     EXPECT_EQ(rows().size(), 2);
     // Another contact is not asked about.
     f.questions.clear();
-    f.g.FocusCall = QStringLiteral("QC3ZZ");
+    f.g.focus().setCall(QStringLiteral("QC3ZZ"));
     log->click();
     EXPECT_TRUE(f.questions.isEmpty());
     EXPECT_EQ(rows().size(), 3);
@@ -375,7 +375,7 @@ TEST(RttyWindow, PopupCommandsTakeTheSelectedReceivedWord)
         {"ROME", 1095, [&] { return f.child<QLineEdit>("FlatEdit2")->text(); }, "ROMEROME"},
         {"JOE", 1091, [&] { return f.w->comment(); }, "JOE"},
         {"99", 1094, [&] { return rst->currentText(); }, "59999"},
-        {"QC3AB", 1092, [&] { return f.g.FocusCall; }, "QC3AB"},
+        {"QC3AB", 1092, [&] { return f.g.focus().call(); }, "QC3AB"},
         {"ROME", 1096, [] { return QApplication::clipboard()->text(); }, "ROME"},
     };
     for (const Case &c : cases) {

@@ -108,7 +108,7 @@ TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
     WritableRig(g).lFrequency = 1402500;
     WritableRig(g).lSplitFrequency = 1403000;
     WritableRig(g).bSplitOn = true;
-    g.FocusCall = QStringLiteral("  VP8XYZ ");
+    g.focus().setCall(QStringLiteral("  VP8XYZ "));
     g.SpotDestination = 8 | 32;
     Form21 dialog(g, nullptr);
     EXPECT_EQ(Box(dialog, "Text1"), QStringLiteral("VP8XYZ"));

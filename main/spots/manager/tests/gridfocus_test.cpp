@@ -196,11 +196,12 @@ TEST_F(Form6Test, RotorCommandsTurnTheRotorOfTheSelectedSpot)
         g.Antennas.AntennaOffset = c.offset;
         g.pRotorEnabled = c.rotorEnabled;
         g.bRemote = c.remote;
-        g.DxBearing = 0;
+        g.focus().setExactBearing(0);
         calls.clear();
         f.execute(c.command);
         EXPECT_EQ(calls, c.calls) << c.bearing << " " << c.offset << " " << c.command;
-        EXPECT_EQ(g.DxBearing, c.dxHeading) << c.bearing << " " << c.offset << " " << c.command;
+        EXPECT_EQ(g.focus().bearing(), c.dxHeading)
+            << c.bearing << " " << c.offset << " " << c.command;
     }
 }
 

@@ -698,7 +698,7 @@ TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
     EXPECT_EQ(notes.note()->toPlainText(),
               QStringLiteral("DX: JA1ABC 14.025.00\nLog: K1AB 7.025.00"));
     notes.tuneFromLine(1);
-    EXPECT_EQ(g.FocusCall, QStringLiteral("K1AB"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("K1AB"));
     EXPECT_EQ(calls.last(), QStringLiteral("SetFrequencyDirect(702500)"));
 
     // The current log changes while the window is open: the note stays with

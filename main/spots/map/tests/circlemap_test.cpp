@@ -188,8 +188,8 @@ TEST_F(MapFixture, AClickOnAPinTunesToThatSpotAndSelectsIt)
     f->canvasMouse(1, canvas::Pic::KeyLeft, x, y);
     EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
     EXPECT_EQ(g.SpotToSelect, "O'BRIEN");
-    EXPECT_EQ(g.FocusCall, "O'BRIEN");
-    EXPECT_EQ(g.DxBearingDegrees, f->geometry().pointBearing(x, y));
+    EXPECT_EQ(g.focus().call(), "O'BRIEN");
+    EXPECT_EQ(g.focus().bearingDegrees(), f->geometry().pointBearing(x, y));
 }
 
 TEST_F(MapFixture, TheGreyLineShownIsOfNowUntilTheMapIsRedrawn)
@@ -246,10 +246,10 @@ TEST_F(MapFixture, OpensShowingTheWholeMapWithoutAScrollBar)
 TEST_F(MapFixture, AClickOnEmptyMapDrawsTheBearingLineOnly)
 {
     auto f = open();
-    g.FocusCall = "KEEP";
+    g.focus().setCall("KEEP");
     f->canvasMouse(1, canvas::Pic::KeyLeft, 300, 212);
-    EXPECT_EQ(g.DxBearingDegrees, 90);
-    EXPECT_EQ(g.FocusCall, "KEEP");
+    EXPECT_EQ(g.focus().bearingDegrees(), 90);
+    EXPECT_EQ(g.focus().call(), "KEEP");
     EXPECT_EQ(PixelAt(*f, "bmpDevice", QPointF(260, 212)), QColor(255, 0, 0));
     EXPECT_NE(PixelAt(*f, "bmpComposite", QPointF(260, 212)), QColor(255, 0, 0));
 }
@@ -257,7 +257,7 @@ TEST_F(MapFixture, AClickOnEmptyMapDrawsTheBearingLineOnly)
 TEST_F(MapFixture, RotorGoDxStopAndReports)
 {
     auto f = open();
-    g.DxBearing = 271.6;
+    g.focus().setExactBearing(271.6);
     f->execute(1022);
     ASSERT_EQ(turns.size(), 1);
     EXPECT_EQ(turns[0], std::make_pair(1, 272));
@@ -277,7 +277,7 @@ TEST_F(MapFixture, RotorGoDxStopAndReports)
     f->execute(1036);
     ASSERT_EQ(turns.size(), 2);
     EXPECT_EQ(turns[1].second, 277);
-    g.DxBearing = 270;
+    g.focus().setExactBearing(270);
     f->execute(1035); // long path: 450 comes back to 90 - offset
     EXPECT_EQ(turns.last().second, 70);
 }
@@ -329,7 +329,7 @@ TEST_F(MapFixture, ViewCommandsAndKeys)
     EXPECT_TRUE(f->command(1020)->isChecked());
     QTest::keyRelease(f.get(), Qt::Key_B, Qt::AltModifier);
     EXPECT_FALSE(filter.filter().engaged);
-    g.DxBearing = 45;
+    g.focus().setExactBearing(45);
     QTest::keyRelease(f.get(), Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(turns.last().second, 45);
     QTest::keyRelease(f.get(), Qt::Key_S, Qt::AltModifier);
@@ -347,13 +347,13 @@ TEST_F(MapFixture, TimerStepsFollowSpotsFocusBandAndAntennas)
     EXPECT_FALSE(g.MapSpotsChanged);
     EXPECT_EQ(f->Pic1->ObjectCount(), 1);
     // No focus call: a frequency change takes no pin's bearing.
-    g.DxBearing = 5;
+    g.focus().setExactBearing(5);
     WritableRig(g).lFrequency = 2102500;
     f->timerTick();
-    EXPECT_EQ(g.DxBearing, 5);
-    g.FocusCall = "JA1XYZ";
+    EXPECT_EQ(g.focus().bearing(), 5);
+    g.focus().setCall("JA1XYZ");
     f->timerTick();
-    EXPECT_NE(g.DxBearing, 5);
+    EXPECT_NE(g.focus().bearing(), 5);
     // Antennas: panels and the rotor set up with the reported bearing.
     g.Antennas.RxAntennaDescription = "Yagi";
     g.Antennas.TxAntennaDescription = "Yagi";
@@ -480,14 +480,14 @@ TEST_F(MapFixture, BeaconsFollowTheTransmittingOneAndAClickStopsIt)
     auto f = open();
     const int index = f->Pic1->ObjectIndex("Beacon 4U1UN");
     ASSERT_GT(index, 0);
-    g.DxBearing = 0;
+    g.focus().setExactBearing(0);
     f->BeaconChange("4U1UN"); // not followed unless the beacon watch is on
-    EXPECT_EQ(g.DxBearing, 0);
+    EXPECT_EQ(g.focus().bearing(), 0);
     g.BeaconWatch = true;
     f->BeaconChange("4U1UN");
     const int expected =
         f->geometry().pointBearing(f->Pic1->ObjectLeft(index) + 6, f->Pic1->ObjectTop(index) + 6);
-    EXPECT_EQ(g.DxBearingDegrees, expected);
+    EXPECT_EQ(g.focus().bearingDegrees(), expected);
     // A click on the beacon marker stops the following; no bearing line, no tuning.
     WritableRig(g).lPendingFrequency = 0;
     f->canvasMouse(1, canvas::Pic::KeyLeft, f->Pic1->ObjectLeft(index) + 1,
@@ -505,7 +505,7 @@ TEST_F(MapFixture, TheRightButtonMakesTheHoveredPinTheFocusCall)
     const int y = f->Pic1->ObjectTop(1) + 6;
     f->canvasMouse(0, 0, x, y);
     f->canvasMouse(2, canvas::Pic::KeyRight, x, y);
-    EXPECT_EQ(g.FocusCall, "VK2ABC");
+    EXPECT_EQ(g.focus().call(), "VK2ABC");
     EXPECT_TRUE(f->item("coInstant")->isEnabled());
     f->puMapContext->hide();
     f->canvasMouse(0, 0, 220, 212);

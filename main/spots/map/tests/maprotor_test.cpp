@@ -98,7 +98,7 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
     ASSERT_TRUE(m);
     m->Timer1->stop();
 
-    f.g.DxBearing = 90;
+    f.g.focus().setExactBearing(90);
     m->execute(1022);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rotor.azimuth == 90; }, 10000))
         << rotor.received.toStdString();

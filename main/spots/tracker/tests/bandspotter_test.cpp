@@ -1,6 +1,7 @@
 #include "main/spots/tracker/bandspotter.h"
 
 #include "main/canvas/canvascontrol.h"
+#include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/mainwindow/wheelroute.h"
 #include "main/mainwindow/windowopener.h"
@@ -21,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -550,13 +552,16 @@ TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)
     EXPECT_TRUE(w->Pic1->toolTip().isEmpty()) << "no colour at all: no tooltip";
 
     WritableRig(g).bModemTuning = true; // a modem window tuned last
+    QSignalSpy handed(&g.focus(), &FocusCallState::handedOver);
     w->canvasMouse(1, canvas::Pic::KeyLeft, 100, middleOf(1));
     EXPECT_EQ(tuned.last(), 1402100);
     EXPECT_FALSE(g.Rig().bModemTuning) << "the operator tunes here";
-    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.SpotToSelect, QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.SpotToSelectFrequency, 1402100) << "the spot of that label";
-    EXPECT_TRUE(g.NewFocusPending);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0][0].toString(), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(handed[0][1].value<FocusHandOver>(), FocusHandOver::Spot);
 
     // Held: the frequency is parked for the log window.
     w->execute(1021);

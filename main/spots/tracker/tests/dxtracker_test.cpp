@@ -308,12 +308,12 @@ TEST_F(TrackerFixture, TheScanTunesEachMeterInTurnWithSplitAndFocus)
     EXPECT_EQ(w->iScanPosition, 3);
     EXPECT_TRUE(g.Rig().bEndSplitPending) << "a simplex meter ends the split";
     WritableRig(g).bEndSplitPending = false;
-    EXPECT_TRUE(g.FocusCall.isEmpty()) << "tracker and local labels leave the focus call";
+    EXPECT_TRUE(g.focus().call().isEmpty()) << "tracker and local labels leave the focus call";
 
     step();
     EXPECT_EQ(w->iScanPosition, 1) << "after the last the first";
     EXPECT_FALSE(g.Rig().bEndSplitPending) << "the split is ended once";
-    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.SpotToSelect, QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.SpotToSelectFrequency, w->meters()[0].frequency) << "the spot of that meter";
 
@@ -538,7 +538,7 @@ TEST_F(TrackerFixture, KeysMoveTheScanAddLocalSpotsAndPassTheRestOn)
         EXPECT_EQ(w->iScanPosition, m.to) << m.from << " " << m.key;
         EXPECT_EQ(g.Rig().lPendingFrequency, w->meters()[m.to - 1].frequency);
     }
-    EXPECT_EQ(g.FocusCall, QStringLiteral("C"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("C"));
 
     keys.clear();
     key(Qt::Key_Escape);
@@ -698,7 +698,7 @@ TEST_F(TrackerFixture, ClicksOnTheChartTuneOrAddBins)
     EXPECT_EQ(w->iScanPosition, 2);
     EXPECT_EQ(g.Rig().lPendingFrequency, 1402600);
     EXPECT_EQ(g.Rig().lPendingSplit, 1403000);
-    EXPECT_EQ(g.FocusCall, QStringLiteral("K1AA"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("K1AA"));
     w->chartMouse(0, w->Pic1->ObjectLeft(2) + 5, w->Pic1->ObjectTop(2) + 5);
     EXPECT_TRUE(w->Pic1->toolTip().startsWith(QStringLiteral("VFO A: ")));
     w->chartMouse(0, 2, 2);
@@ -849,13 +849,13 @@ TEST_F(TrackerFixture, TheBeaconPresetScansTheBeaconBandsInCw)
     EXPECT_TRUE(g.Rig().bModeCommanded);
     EXPECT_EQ(g.Rig().sNewMode, QStringLiteral("cw"));
     EXPECT_EQ(beaconOffsets.last(), 17) << "18.110 MHz";
-    EXPECT_TRUE(g.FocusCall.isEmpty());
+    EXPECT_TRUE(g.focus().call().isEmpty());
     w->BeaconChange(QStringLiteral("4U1UN"));
-    EXPECT_EQ(g.FocusCall, QStringLiteral("4U1UN"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("4U1UN"));
     w->execute(1025);
     EXPECT_FALSE(w->bBeaconScan || w->bScanning || g.BeaconWatch);
     w->BeaconChange(QStringLiteral("VE8AT"));
-    EXPECT_EQ(g.FocusCall, QStringLiteral("4U1UN"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("4U1UN"));
 }
 
 // The File menu's Open and Save As reach the tracker by name.
