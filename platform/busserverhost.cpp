@@ -28,7 +28,7 @@ BusServerHost::BusServerHost(QDBusConnection connection, QObject *parent)
     m_firstClient->setInterval(kFirstClientWaitMs);
     connect(m_firstClient, &QTimer::timeout, this, [this] {
         if (m_clients.isEmpty())
-            Q_EMIT lastClientGone();
+            end();
     });
 
     // The bus says so when it goes; the check covers a connection that
@@ -93,6 +93,10 @@ void BusServerHost::Attach()
 {
     if (!calledFromDBus())
         return;
+    if (m_ending) {
+        sendErrorReply(QLatin1String(EndingError), QStringLiteral("The server is ending."));
+        return;
+    }
     const QString client = message().service();
     if (m_clients.contains(client))
         return;
@@ -118,7 +122,7 @@ void BusServerHost::Release()
 void BusServerHost::Close()
 {
     if (m_clients.isEmpty())
-        Q_EMIT lastClientGone();
+        end();
 }
 
 void BusServerHost::forget(const QString &client)
@@ -127,7 +131,14 @@ void BusServerHost::forget(const QString &client)
         return;
     m_watcher->removeWatchedService(client);
     if (m_clients.isEmpty())
-        Q_EMIT lastClientGone();
+        end();
+}
+
+void BusServerHost::end()
+{
+    m_ending = true;
+    m_firstClient->stop();
+    Q_EMIT lastClientGone();
 }
 
 } // namespace platform

@@ -48,6 +48,8 @@ class BusServerHost : public QObject, protected QDBusContext
 public:
     static constexpr const char *HostPath = "/ServerHost";
     static constexpr const char *HostInterface = "org.quorvane.ServerHost";
+    // The error an Attach gets once the server has begun to end.
+    static constexpr const char *EndingError = "org.quorvane.ServerHost.Error.Ending";
 
     explicit BusServerHost(QDBusConnection connection, QObject *parent = nullptr);
 
@@ -82,6 +84,7 @@ private:
     void forget(const QString &client);
     void checkStillThere(const QString &client);
     void checkConnection();
+    void end();
 
     QDBusConnection m_connection;
     QDBusServiceWatcher *m_watcher;
@@ -89,6 +92,9 @@ private:
     QTimer *m_firstClient;
     QTimer *m_connectionCheck;
     bool m_lost = false;
+    // Once the last client has gone the program is on its way out: an Attach
+    // queued behind that Release must not be told it holds a server.
+    bool m_ending = false;
 };
 
 } // namespace platform

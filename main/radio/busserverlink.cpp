@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char *HostPath = "/ServerHost";
 constexpr const char *HostInterface = "org.quorvane.ServerHost";
+constexpr const char *HostEndingError = "org.quorvane.ServerHost.Error.Ending";
 
 bool serviceRegistered(QDBusConnection &bus, const QString &service)
 {
@@ -85,9 +86,11 @@ std::optional<ConnectorFailure> startProgram(const BusServerSpec &spec)
 }
 
 // A server whose last client has just let go ends: an Attach that reaches
-// it then is never answered.
+// it then is refused, or never answered once its loop has stopped.
 bool serverWentAway(const QDBusMessage &reply)
 {
+    if (reply.errorName() == QLatin1String(HostEndingError))
+        return true;
     const QDBusError::ErrorType type = QDBusError(reply).type();
     return type == QDBusError::NoReply || type == QDBusError::ServiceUnknown ||
            type == QDBusError::Disconnected || type == QDBusError::UnknownObject;

@@ -104,3 +104,27 @@ TEST(BusServerHost, AnAttachedClientHoldsItUntilRelease)
     EXPECT_TRUE(gone.wait(kWaitMs) || !gone.isEmpty());
     QDBusConnection::disconnectFromBus(QStringLiteral("stays"));
 }
+
+// An Attach served after the last client has gone (queued behind its Release)
+// is refused: the program is ending, so the caller must start a new one.
+TEST(BusServerHost, AnAttachAfterTheEndIsRefused)
+{
+    PrivateBus privateBus;
+    ASSERT_TRUE(privateBus.up());
+    HostOnBus server(privateBus.address());
+    QSignalSpy gone(&server.host, &platform::BusServerHost::lastClientGone);
+    QString error;
+    ASSERT_TRUE(server.host.publish(QStringLiteral("org.quorvane.HostTest"),
+                                    QStringLiteral("/Served"), &server.served, &error));
+    server.host.Close();
+    ASSERT_EQ(gone.count(), 1);
+    QDBusConnection client =
+        QDBusConnection::connectToBus(privateBus.address(), QStringLiteral("late"));
+    QDBusPendingCall attach = client.asyncCall(hostCall("Attach"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attach.isFinished(); }, kWaitMs));
+    EXPECT_TRUE(attach.isError());
+    EXPECT_EQ(attach.error().name(), QLatin1String(platform::BusServerHost::EndingError));
+    EXPECT_EQ(server.host.clientCount(), 0);
+    EXPECT_EQ(gone.count(), 1) << "the end is told once";
+    QDBusConnection::disconnectFromBus(QStringLiteral("late"));
+}
