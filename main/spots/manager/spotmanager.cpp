@@ -6,7 +6,6 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
-#include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/textpanes.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -14,24 +13,24 @@
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/gridlayout.h"
+#include "main/spots/manager/spotannouncer.h"
+#include "main/spots/manager/spotcommandset.h"
 #include "main/spots/manager/spotdialogs.h"
+#include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotshortcutbar.h"
+#include "main/spots/manager/spottuner.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/rules/spotlistbuilder.h"
 #include "main/spots/spotintake.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QSqlQuery>
@@ -41,7 +40,6 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolBox>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -101,11 +99,13 @@ void Form6::Services::stopClip() {}
 
 Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
              std::unique_ptr<Services> services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_filter(filter), m_queues(queues), m_s(std::move(services))
+    : QWidget(parent), m_g(g), m_filter(filter), m_queues(queues), m_s(std::move(services)),
+      m_tuner(std::make_unique<SpotTuner>(m_g, *m_s))
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_announcer = new SpotAnnouncer(m_g, m_queues, *m_s, this);
     if (m_g.ShuttingDown)
         return; // a window opened while the program ends stays empty
     m_outside = IsWindowOutside(m_g, qint32(OutsideWindowToken::DXSpotManager));
@@ -117,10 +117,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     m_list = m_s->rules() ? &m_s->rules()->spotList()
                           : new spots::SpotListBuilder(m_g, m_filter, m_queues, this);
     m_model = new SpotListModel(this);
-    m_g.TuneHistory.clear();
     buildWindow();
-    buildCommands();
-    applyGridFont();
+    m_grid->applySpotFont();
     SetStatusStyle(m_g.DXSMStatusStyle);
     m_g.SpotManagerOpen = true;
     if (m_g.SpotSelectedFolder == 0)
@@ -199,9 +197,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
         m_status->showMessage(m_s->intake()->statusText());
 
     m_layoutPath = GridLayoutPath(m_g.DataPath, m_s->programPath());
-    applyGridLayout();
-    m_waveFileFailed = !QFileInfo::exists(dataFile(QStringLiteral("audio/comb3.wav")));
-    m_done = true;
+    if (QString error; !m_grid->loadLayout(m_layoutPath, &error))
+        m_status->showMessage(error + QStringLiteral("; the grid's own columns are shown"));
     m_webStopped = false;
     personaliseHeaderPage();
     m_refreshGridNow = true;
@@ -215,14 +212,10 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     m_release->setSingleShot(true);
     connect(m_release, &QTimer::timeout, this, &Form6::releaseSelection);
     restartRelease();
-    if (m_s->clockBeat()) {
-        connect(m_s->clockBeat(), &QTimer::timeout, this, &Form6::UpdateClockLabel);
-    } else {
-        m_timer3 = new QTimer(this);
-        m_timer3->setSingleShot(true);
-        connect(m_timer3, &QTimer::timeout, this, &Form6::UpdateClockLabel);
-        m_timer3->start();
-    }
+    if (m_s->clockBeat())
+        connect(m_s->clockBeat(), &QTimer::timeout, m_header, &SpotHeader::updateClock);
+    else
+        m_header->runOwnClock();
     m_minute = new QTimer(this);
     m_minute->setSingleShot(true);
     connect(m_minute, &QTimer::timeout, this, &Form6::pumpTick);
@@ -240,12 +233,12 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     connect(&spotList, &SpotListState::spotToSelectAsked, this, &Form6::pumpTick);
 
     m_loading = false;
-    applyGridMerge();
+    m_grid->mergeCells(m_gridMerge);
     FixCaption();
     QString folder = m_g.SpotList->currentFolder().isEmpty() ? QStringLiteral("Inbox")
                                                              : m_g.SpotList->currentFolder();
     UpdateFolderFilter(folder);
-    UpdateClockLabel();
+    m_header->updateClock();
     updateCommands();
 }
 
@@ -269,50 +262,15 @@ void Form6::buildWindow()
     m_bars->setNativeMenuBar(false);
     layout->setMenuBar(m_bars);
 
-    m_header = new QWidget(this);
-    m_header->setObjectName(QStringLiteral("Picture1"));
-    m_header->setAutoFillBackground(true);
-    auto *head = new QGridLayout(m_header);
-    auto label = [this](const char *name, const QString &text = {}) {
-        auto *l = new QLabel(text, m_header);
-        l->setObjectName(QLatin1String(name));
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
-    m_announce = label("Announce");
-    QFont big = m_announce->font();
-    big.setPointSize(big.pointSize() + 4);
-    m_announce->setFont(big);
-    m_announce1 = label("Announce1");
-    m_label1 = label("Label1");
-    m_label5 = label("Label5");
-    m_country = label("CountryLabel", QStringLiteral("No spots"));
-    m_elapsed = label("elapsed");
-    m_clock = new QLabel(m_header);
-    m_clock->setObjectName(QStringLiteral("Label6"));
-    m_clock->setTextFormat(Qt::RichText);
-    m_busy = new QProgressBar(m_header);
-    m_busy->setObjectName(QStringLiteral("Button1"));
-    m_busy->setRange(0, 0);
-    m_busy->hide();
-    auto *bearings = new QHBoxLayout;
-    bearings->addWidget(m_label1);
-    bearings->addWidget(m_label5);
-    bearings->addStretch();
-    head->addWidget(m_announce, 0, 0);
-    head->addLayout(bearings, 0, 1);
-    head->addWidget(m_clock, 0, 2, 3, 1);
-    head->addWidget(m_announce1, 1, 0, 1, 2);
-    head->addWidget(m_country, 2, 0);
-    head->addWidget(m_busy, 2, 0);
-    head->addWidget(m_elapsed, 2, 1);
+    m_header = new SpotHeader(m_g, this);
     layout->addWidget(m_header);
 
     m_picture2 = new QSplitter(Qt::Horizontal, this);
     m_picture2->setObjectName(QStringLiteral("Picture2"));
-    buildShortcutBar();
+    m_shortcutBar = new SpotShortcutBar(m_picture2);
+    connect(m_shortcutBar, &SpotShortcutBar::placeSelected, this, &Form6::placeSelected);
     createSidePanels();
-    rebuildShortcutBar();
+    m_shortcutBar->rebuild();
 
     m_mainArea = new QStackedWidget(m_picture2);
     m_splitter3 = new QSplitter(Qt::Vertical);
@@ -321,20 +279,9 @@ void Form6::buildWindow()
     m_splitter1->setObjectName(QStringLiteral("Splitter1"));
     m_splitter2 = new QSplitter(Qt::Horizontal, m_splitter3);
     m_splitter2->setObjectName(QStringLiteral("Splitter2"));
-    m_grid = new QTableView(m_splitter1);
-    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
-    m_grid->setModel(m_model);
-    MakePickOnlyGrid(*m_grid);
-    m_grid->setItemDelegate(new SpotGridDelegate(m_grid));
-    m_grid->setVerticalHeader(new RecordSelector(m_grid));
-    m_grid->verticalHeader()->hide();
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Rows are dragged onto the Folders and Notes panels.
-    m_grid->setDragEnabled(true);
-    m_grid->setDragDropMode(QAbstractItemView::DragOnly);
+    m_grid = new SpotGrid(m_g, *m_model, m_splitter1);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
-    m_grid->viewport()->setMouseTracking(true);
     auto pane = [](QWidget *parent, const char *name, const char *text) {
         auto *e = new QTextEdit(parent);
         e->setObjectName(QLatin1String(name));
@@ -360,6 +307,11 @@ void Form6::buildWindow()
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     layout->addWidget(m_status);
+
+    m_commands = new SpotCommandSet(*this);
+    m_commands->buildMenus(*m_bars);
+    connect(m_commands, &SpotCommandSet::triggered, this, &Form6::execute);
+    connect(m_commands, &SpotCommandSet::aboutToShow, this, &Form6::updateCommands);
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &now, const QModelIndex &) {
@@ -420,7 +372,7 @@ void Form6::loadSettings()
         return setting(QLatin1String(key), QLatin1String(def))
                    .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     };
-    setSideBarShown(flag("FolderShows", "False"));
+    m_shortcutBar->setShown(flag("FolderShows", "False"));
     m_header->setVisible(flag("StatusShows", "True"));
     const QString text = setting(QStringLiteral("DXSMText"), QStringLiteral("50:80:50:Y:N"));
     m_paneLayout = ParseDXSMText(text);
@@ -432,8 +384,10 @@ void Form6::loadSettings()
     m_webText->setProperty("storedHeight", h.web);
     m_tncText->setProperty("storedHeight", h.packet);
     if (m_reverse == QLatin1String("1"))
-        applyHeaderLabels();
-    loadShortcutState();
+        m_header->setReversed(true);
+    m_shortcutBar->restore(setting(QStringLiteral("DXSMShortcutStatus")),
+                           setting(QStringLiteral("DXSMShortcutCount"), QStringLiteral("1")),
+                           m_g.DXShortcut);
     if (m_g.SplitPosition <= 100)
         m_g.SplitPosition = 2020;
     // The side bar's width (twips at 15 per pixel) is set once the splitter
@@ -469,7 +423,8 @@ QWidget *Form6::hostWindow() const
 
 void Form6::saveSettings()
 {
-    saveShortcutState();
+    saveSetting(QStringLiteral("DXSMShortcutStatus"), m_shortcutBar->statusText());
+    saveSetting(QStringLiteral("DXSMShortcutCount"), m_shortcutBar->largeButtons());
     saveSetting(QStringLiteral("SelectedSpotSource"), m_selectedSpotSource);
     // The window's own state: a maximised main window holds a normal one.
     if (hostWindow()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
@@ -514,17 +469,16 @@ void Form6::closeEvent(QCloseEvent *event)
         return;
     }
     if (busy()) {
-        m_busy->hide();
+        m_header->setBusy(false);
         event->ignore();
         showMessage(QStringLiteral("Spot processing now, please wait."));
         return;
     }
     m_closing = true;
     m_timer2->stop();
-    if (m_timer3)
-        m_timer3->stop();
+    m_header->setClockRunning(false);
     if (m_s->clockBeat())
-        disconnect(m_s->clockBeat(), nullptr, this, nullptr);
+        disconnect(m_s->clockBeat(), nullptr, m_header, nullptr);
     m_release->stop();
     m_minute->stop();
     m_hold = true;
@@ -535,7 +489,8 @@ void Form6::closeEvent(QCloseEvent *event)
         disconnect(m_s->rules(), nullptr, this, nullptr);
     disconnect(m_list, nullptr, this, nullptr);
     disconnect(m_g.SpotList.get(), nullptr, this, nullptr);
-    saveGridLayout();
+    if (QString error; !m_grid->saveLayout(m_layoutPath, &error))
+        m_status->showMessage(QStringLiteral("The grid layout was not saved: ") + error);
     m_folders->SaveTreeState();
     QString noteError;
     if (!m_notes->save(&noteError) && !noteError.isEmpty())
@@ -558,6 +513,8 @@ void Form6::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     CaptionHostWindow(*this);
     m_closing = false;
+    if (m_header)
+        m_header->setClockRunning(true);
     scheduleRelease();
     if (m_model)
         m_model->setLinkColumns(m_g.DXSMSingleClick == 1 && m_g.DXSMHideUnderlines == 0);
@@ -566,43 +523,6 @@ void Form6::showEvent(QShowEvent *event)
 void Form6::showMessage(const QString &text)
 {
     m_s->message(text);
-}
-
-// --- Grid layout ------------------------------------------------------------
-
-void Form6::applyGridLayout()
-{
-    QString error;
-    const std::optional<GridLayout> layout =
-        LoadGridLayout(m_layoutPath, QStringLiteral("user"), &error);
-    if (!error.isEmpty())
-        m_status->showMessage(error + QStringLiteral("; the grid's own columns are shown"));
-    // A layout with fewer than 16 columns is taken as damaged: the clean one stands.
-    if (!layout || layout->columns.size() < 16)
-        return;
-    QHeaderView *h = m_grid->horizontalHeader();
-    int visual = 0;
-    for (const GridLayoutColumn &c : layout->columns) {
-        const int logical = m_model->columnOfField(c.field);
-        if (logical < 0)
-            continue;
-        h->moveSection(h->visualIndex(logical), visual++);
-        if (c.width > 0)
-            h->resizeSection(logical, c.width);
-    }
-}
-
-void Form6::saveGridLayout()
-{
-    GridLayout layout;
-    const QHeaderView *h = m_grid->horizontalHeader();
-    for (int visual = 0; visual < h->count(); ++visual) {
-        const int logical = h->logicalIndex(visual);
-        layout.columns.append({m_model->fieldOfColumn(logical), h->sectionSize(logical)});
-    }
-    QString error;
-    if (!SaveGridLayout(m_layoutPath, QStringLiteral("user"), layout, &error))
-        m_status->showMessage(QStringLiteral("The grid layout was not saved: ") + error);
 }
 
 } // namespace velorin::spots::manager

@@ -5,6 +5,7 @@
 #include "main/logbook/logoperations.h"
 #include "main/spots/manager/awardspanel.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotinfo.h"
@@ -118,7 +119,7 @@ void Form6::RefreshData1()
             m_status->showMessage(QStringLiteral("The spot list could not be read: ") + error);
     }
     placeHeaderPage(m_model->rowCount() == 0);
-    applyGridMerge();
+    m_grid->mergeCells(m_gridMerge);
     // The requery returns to the spot that was current.
     if (!key.isEmpty())
         selectRow(m_model->findRow(QStringLiteral("index"), key));
@@ -204,7 +205,7 @@ void Form6::afterRulePass()
         selectRow(m_model->findRow(QStringLiteral("index"), key));
     if (currentRow() < 0)
         selectRow(0);
-    m_done = true;
+    m_announcer->readyAgain();
     m_g.SpotList->tell(SpotListState::MapSpots);
 }
 
@@ -295,64 +296,6 @@ void Form6::headerClicked(int column)
     m_grid->setFocus();
     m_grid->horizontalScrollBar()->setValue(scroll);
     updateCommands();
-}
-
-QString Form6::cellTip(int row) const
-{
-    const int mode = m_g.TDBGridShift == 1 ? m_g.AltTooltips : 1;
-    switch (mode) {
-    case 0:
-        return {};
-    case 2:
-        return RuleNameForColours(m_g.SpotListDb,
-                                  m_model->value(row, QStringLiteral("color")).toLongLong(),
-                                  m_model->value(row, QStringLiteral("forecolor")).toLongLong());
-    case 3:
-        return WorkedStatusText(m_g.Log.path(), m_model->text(row, QStringLiteral("dx")).trimmed(),
-                                m_model->value(row, QStringLiteral("band")).toInt(),
-                                m_model->text(row, QStringLiteral("mode")));
-    default:
-        return m_model->text(row, QStringLiteral("dx")).trimmed() + QLatin1Char(' ') +
-               m_model->text(row, QStringLiteral("freqstr")) + QStringLiteral(" tnx ") +
-               m_model->text(row, QStringLiteral("from")).trimmed() + QLatin1Char(' ') +
-               m_model->text(row, QStringLiteral("note")).trimmed();
-    }
-}
-
-void Form6::applyGridMerge()
-{
-    m_grid->clearSpans();
-    if (!m_gridMerge)
-        return;
-    for (const QString &caption : MergedColumnCaptions()) {
-        int column = -1;
-        for (size_t i = 0; i < GridColumns().size(); ++i)
-            if (caption.compare(QLatin1String(GridColumns()[i].caption), Qt::CaseInsensitive) == 0)
-                column = int(i);
-        if (column < 0)
-            continue;
-        int start = 0;
-        const int rows = m_model->rowCount();
-        for (int r = 1; r <= rows; ++r) {
-            const bool same = r < rows && m_model->index(r, column).data() ==
-                                              m_model->index(start, column).data();
-            if (same)
-                continue;
-            if (r - start > 1)
-                m_grid->setSpan(start, column, r - start, 1);
-            start = r;
-        }
-    }
-}
-
-void Form6::applyGridFont()
-{
-    QFont f(m_g.SpotFontName.isEmpty() ? QStringLiteral("Arial") : m_g.SpotFontName,
-            m_g.SpotFontSize > 0 ? m_g.SpotFontSize : 8);
-    f.setBold(m_g.SpotFontBold);
-    f.setItalic(m_g.SpotFontItalic);
-    m_grid->setFont(f);
-    m_grid->resizeRowsToContents();
 }
 
 void Form6::printList(QPrinter &printer) const
