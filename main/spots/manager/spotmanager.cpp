@@ -13,6 +13,7 @@
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/gridlayout.h"
+#include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotcommandset.h"
 #include "main/spots/manager/spotdialogs.h"
@@ -208,10 +209,9 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     connect(m_timer2, &QTimer::timeout, this, &Form6::timer2Tick);
     connect(&m_queues, &AlertQueues::announcementsQueued, this, &Form6::followAnnouncements);
     connect(&m_queues, &AlertQueues::popupsQueued, this, &Form6::followAnnouncements);
-    m_release = new QTimer(this);
-    m_release->setSingleShot(true);
-    connect(m_release, &QTimer::timeout, this, &Form6::releaseSelection);
-    restartRelease();
+    m_release = new SelectionRelease(m_g, m_timer2->interval(), this);
+    connect(m_release, &SelectionRelease::released, this, &Form6::releaseSelection);
+    m_release->restart();
     if (m_s->clockBeat())
         connect(m_s->clockBeat(), &QTimer::timeout, m_header, &SpotHeader::updateClock);
     else
@@ -265,14 +265,14 @@ void Form6::buildWindow()
     m_header = new SpotHeader(m_g, this);
     layout->addWidget(m_header);
 
-    m_picture2 = new QSplitter(Qt::Horizontal, this);
-    m_picture2->setObjectName(QStringLiteral("Picture2"));
-    m_shortcutBar = new SpotShortcutBar(m_picture2);
+    auto *picture2 = new QSplitter(Qt::Horizontal, this);
+    picture2->setObjectName(QStringLiteral("Picture2"));
+    m_shortcutBar = new SpotShortcutBar(*picture2);
     connect(m_shortcutBar, &SpotShortcutBar::placeSelected, this, &Form6::placeSelected);
     createSidePanels();
     m_shortcutBar->rebuild();
 
-    m_mainArea = new QStackedWidget(m_picture2);
+    m_mainArea = new QStackedWidget(picture2);
     m_splitter3 = new QSplitter(Qt::Vertical);
     m_splitter3->setObjectName(QStringLiteral("Splitter3"));
     m_splitter1 = new QSplitter(Qt::Vertical, m_splitter3);
@@ -301,8 +301,8 @@ void Form6::buildWindow()
     m_browser->setOpenLinks(false);
     m_mainArea->addWidget(m_splitter3);
     m_mainArea->addWidget(m_browser);
-    m_picture2->setStretchFactor(1, 1);
-    layout->addWidget(m_picture2, 1);
+    picture2->setStretchFactor(1, 1);
+    layout->addWidget(picture2, 1);
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
@@ -390,30 +390,13 @@ void Form6::loadSettings()
                            m_g.DXShortcut);
     if (m_g.SplitPosition <= 100)
         m_g.SplitPosition = 2020;
-    // The side bar's width (twips at 15 per pixel) is set once the splitter
-    // has its real width: sizes given before would be shared out by weight.
-    m_sideBarWidth = m_g.SplitPosition / 15;
-    m_picture2->installEventFilter(this);
-    applySideBarWidth();
-}
-
-void Form6::applySideBarWidth()
-{
-    const int total = m_picture2->width() - m_picture2->handleWidth();
-    if (m_sideBarWidth <= 0 || m_shortcutBar->isHidden() || !m_picture2->isVisible() ||
-        total <= m_sideBarWidth)
-        return;
-    m_picture2->setSizes({m_sideBarWidth, total - m_sideBarWidth});
-    m_sideBarWidth = 0;
+    m_shortcutBar->restoreWidth(m_g.SplitPosition);
 }
 
 void Form6::keepSideBarWidth()
 {
-    // A bar hidden, not laid out yet or not given its width yet has no width
-    // to keep: the stored one stays.
-    const int width = m_picture2->sizes().value(0);
-    if (!m_shortcutBar->isHidden() && m_sideBarWidth == 0 && width > 0)
-        m_g.SplitPosition = qint16(qBound(101, width * 15, 32000));
+    if (const std::optional<int> width = m_shortcutBar->widthToKeep())
+        m_g.SplitPosition = qint16(*width);
 }
 
 QWidget *Form6::hostWindow() const
@@ -479,7 +462,7 @@ void Form6::closeEvent(QCloseEvent *event)
     m_header->setClockRunning(false);
     if (m_s->clockBeat())
         disconnect(m_s->clockBeat(), nullptr, m_header, nullptr);
-    m_release->stop();
+    m_release->setRunning(false);
     m_minute->stop();
     m_hold = true;
     saveSettings();
@@ -515,7 +498,8 @@ void Form6::showEvent(QShowEvent *event)
     m_closing = false;
     if (m_header)
         m_header->setClockRunning(true);
-    scheduleRelease();
+    if (m_release)
+        m_release->setRunning(true);
     if (m_model)
         m_model->setLinkColumns(m_g.DXSMSingleClick == 1 && m_g.DXSMHideUnderlines == 0);
 }

@@ -9,7 +9,6 @@
 #include "main/spots/spotterdata.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -58,6 +57,7 @@ class ContinentPanel;
 class BearingPanel;
 class AwardsPanel;
 class WatchPanel;
+class SelectionRelease;
 class SpotAnnouncer;
 class SpotCommandSet;
 class SpotHeader;
@@ -312,8 +312,7 @@ private:
     void buildWindow();
     // A side panel of the shortcut bar was selected.
     void placeSelected(int place);
-    // The side bar's stored width, once the splitter beside it has its own.
-    void applySideBarWidth();
+    // The side bar's width into "SplitPosition".
     void keepSideBarWidth();
     // The frame this window sits in: its sub-window in the main window, or
     // its own window when outside.
@@ -357,10 +356,7 @@ private:
     // have something to do.
     bool timer2HasWork() const;
     void followAnnouncements();
-    // The selection's release after the idle time of "DXSMReleaseTime",
-    // counted in Timer2's ticks from the operator's last click.
-    void restartRelease();
-    void scheduleRelease();
+    // The selection's release: the list's top spot, no focus call.
     void releaseSelection();
     // A list the builder handed on: the grid shows it, keeping its spot.
     void showList(const spots::SpotListQuery &query);
@@ -432,9 +428,6 @@ private:
     QString m_layoutPath;
     bool m_pumping = false;
     // Release timer and announcer.
-    QElapsedTimer m_sinceActivity; // since the operator's last click
-    quint64 m_releaseRevision = 0; // the settings' revision the release read
-    qint32 m_releaseTime = 0;
     SpotAnnouncer *m_announcer = nullptr;
     const std::unique_ptr<SpotTuner> m_tuner;
 
@@ -442,7 +435,6 @@ private:
     QMenuBar *m_bars = nullptr;
     SpotCommandSet *m_commands = nullptr;
     SpotHeader *m_header = nullptr;
-    QSplitter *m_picture2 = nullptr;
     SpotShortcutBar *m_shortcutBar = nullptr; // the ten side panels
     QStackedWidget *m_mainArea = nullptr;
     QSplitter *m_splitter1 = nullptr;
@@ -459,12 +451,11 @@ private:
     dxPanelNotes *m_notes = nullptr;
     dxPanelInfo *m_info = nullptr;
     int m_selectedTab = 0;
-    int m_infoAsks = 0;     // the station information asked for last
-    int m_sideBarWidth = 0; // pixels still to give the side bar; 0: given
+    int m_infoAsks = 0; // the station information asked for last
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;
-    QTimer *m_release = nullptr; // the selection's release
-    QTimer *m_minute = nullptr;  // the selected spot's age
+    SelectionRelease *m_release = nullptr;
+    QTimer *m_minute = nullptr; // the selected spot's age
     QMetaObject::Connection m_pumpTurns;
 };
 

@@ -6,6 +6,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/spots/manager/dxpanelinfo.h"
+#include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotinfo.h"
@@ -133,7 +134,7 @@ void Form6::rowChanged()
             SetSpotSticky();
     }
     if (m_g.DXSMSingleClick == 1 && m_gridClicked) {
-        restartRelease();
+        m_release->restart();
         m_gridClicked = false;
         auto focus = [this, row](const QString &c) {
             SetFocusCallSign(m_g, c);

@@ -185,14 +185,10 @@ void Form6::MarkQuickFilterChanged()
 
 void Form6::FolderView()
 {
-    const bool show = m_shortcutBar->isHidden();
     // A bar shown again takes the width it was left at.
-    if (show)
-        m_sideBarWidth = m_g.SplitPosition / 15;
-    else
+    if (!m_shortcutBar->isHidden())
         keepSideBarWidth();
-    m_shortcutBar->setShown(show);
-    applySideBarWidth();
+    m_shortcutBar->toggle(m_g.SplitPosition);
 }
 
 void Form6::ToggleQuickFilter()

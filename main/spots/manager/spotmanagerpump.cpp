@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotshortcutbar.h"
@@ -82,8 +83,7 @@ void Form6::pumpTick()
         m_folderCountsStale = false;
         m_folders->UpdateFolderCounts();
     }
-    if (m_g.Settings && m_g.Settings->revision() != m_releaseRevision)
-        scheduleRelease();
+    m_release->followSettings();
 }
 
 void Form6::showSpotAge()

@@ -11,6 +11,7 @@
 #include "main/radio/rigdesk.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotcommandset.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spottuner.h"
@@ -218,11 +219,6 @@ void Form6::keyUp(int key, int modifiers)
 bool Form6::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_picture2) {
-        if (type == QEvent::Resize || type == QEvent::Show)
-            applySideBarWidth();
-        return QWidget::eventFilter(watched, event);
-    }
     if (watched == m_grid->viewport() && type == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex at = m_grid->indexAt(help->pos());
@@ -245,7 +241,7 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grid->viewport() && type == QEvent::MouseButtonPress) {
         if (m_model->rowCount() > 0) {
             m_gridClicked = true;
-            restartRelease();
+            m_release->restart();
         }
         return false;
     }

@@ -3,8 +3,10 @@
 #include "main/core/widgets/shortcutbarmenu.h"
 #include "main/spots/manager/managerlogic.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QSplitter>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -12,8 +14,9 @@
 
 namespace velorin::spots::manager {
 
-SpotShortcutBar::SpotShortcutBar(QWidget *parent) : QWidget(parent)
+SpotShortcutBar::SpotShortcutBar(QSplitter &splitter) : QWidget(&splitter), m_splitter(splitter)
 {
+    m_splitter.installEventFilter(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -80,6 +83,46 @@ void SpotShortcutBar::setShown(bool shown)
 {
     setVisible(shown);
     m_bar->setVisible(shown);
+}
+
+void SpotShortcutBar::restoreWidth(int twips)
+{
+    m_pendingWidth = twips / 15;
+    applyWidth();
+}
+
+void SpotShortcutBar::toggle(int twips)
+{
+    const bool show = isHidden();
+    if (show)
+        m_pendingWidth = twips / 15;
+    setShown(show);
+    applyWidth();
+}
+
+std::optional<int> SpotShortcutBar::widthToKeep() const
+{
+    const int width = m_splitter.sizes().value(0);
+    if (isHidden() || m_pendingWidth != 0 || width <= 0)
+        return std::nullopt;
+    return qBound(101, width * 15, 32000);
+}
+
+void SpotShortcutBar::applyWidth()
+{
+    const int total = m_splitter.width() - m_splitter.handleWidth();
+    if (m_pendingWidth <= 0 || isHidden() || !m_splitter.isVisible() || total <= m_pendingWidth)
+        return;
+    m_splitter.setSizes({m_pendingWidth, total - m_pendingWidth});
+    m_pendingWidth = 0;
+}
+
+bool SpotShortcutBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_splitter &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        applyWidth();
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *SpotShortcutBar::currentPanel() const
