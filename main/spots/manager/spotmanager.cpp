@@ -13,6 +13,7 @@
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/gridlayout.h"
+#include "main/spots/manager/incomingpanes.h"
 #include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotcommandset.h"
@@ -129,37 +130,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     followGridLook();
 
     if (m_s->intake()) {
-        const auto paneOf = [this](SpotIntake::Pane pane) {
-            return pane == SpotIntake::Pane::Web      ? m_webText
-                   : pane == SpotIntake::Pane::Telnet ? m_telnetText
-                                                      : m_tncText;
-        };
-        connect(m_s->intake(), &SpotIntake::paneChanged, this,
-                [paneOf](SpotIntake::Pane pane, const QString &text) {
-                    QTextEdit *edit = paneOf(pane);
-                    edit->setPlainText(text);
-                    // The web pane's newest page is on top; the others grow at the end.
-                    edit->moveCursor(pane == SpotIntake::Pane::Web ? QTextCursor::Start
-                                                                   : QTextCursor::End);
-                });
-        // The packet and telnet panes take each chunk as it comes, once they
-        // show what the intake shows (their design word until text came).
-        const auto follow = [this, paneOf](SpotIntake::Pane pane) {
-            QTextEdit *edit = paneOf(pane);
-            edit->setPlainText(m_s->intake()->paneText(pane));
-            edit->moveCursor(QTextCursor::End);
-            m_paneFollows[pane == SpotIntake::Pane::Telnet ? 0 : 1] = true;
-        };
-        for (const SpotIntake::Pane pane : {SpotIntake::Pane::Telnet, SpotIntake::Pane::Packet})
-            if (!m_s->intake()->paneText(pane).isEmpty())
-                follow(pane);
-        connect(m_s->intake(), &SpotIntake::paneAppended, this,
-                [this, paneOf, follow](SpotIntake::Pane pane, const QString &text, qsizetype size) {
-                    if (!m_paneFollows[pane == SpotIntake::Pane::Telnet ? 0 : 1])
-                        follow(pane);
-                    else
-                        AppendKeepingNewest(*paneOf(pane), text, size);
-                });
+        m_panes->follow(*m_s->intake());
         // The caption names a cluster source once its spot lines came.
         connect(m_s->intake(), &SpotIntake::sourceSeen, this, [this](SpotIntake::Pane source) {
             bool &seen = source == SpotIntake::Pane::Telnet ? m_telnetSeen : m_packetSeen;
@@ -273,33 +244,16 @@ void Form6::buildWindow()
     m_shortcutBar->rebuild();
 
     m_mainArea = new QStackedWidget(picture2);
-    m_splitter3 = new QSplitter(Qt::Vertical);
-    m_splitter3->setObjectName(QStringLiteral("Splitter3"));
-    m_splitter1 = new QSplitter(Qt::Vertical, m_splitter3);
-    m_splitter1->setObjectName(QStringLiteral("Splitter1"));
-    m_splitter2 = new QSplitter(Qt::Horizontal, m_splitter3);
-    m_splitter2->setObjectName(QStringLiteral("Splitter2"));
-    m_grid = new SpotGrid(m_g, *m_model, m_splitter1);
+    m_grid = new SpotGrid(m_g, *m_model, nullptr);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
-    auto pane = [](QWidget *parent, const char *name, const char *text) {
-        auto *e = new QTextEdit(parent);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        e->setAcceptRichText(false);
-        e->setFont(QFont(QStringLiteral("Courier New"), 9));
-        e->setPlainText(QLatin1String(text));
-        return e;
-    };
-    m_webText = pane(m_splitter1, "WebText", "Internet");
-    m_telnetText = pane(m_splitter2, "TelnetText", "Telnet");
-    m_tncText = pane(m_splitter2, "TNCText", "Packet");
-    for (QTextEdit *e : {m_webText, m_telnetText, m_tncText})
+    m_panes = new IncomingPanes(*m_grid, nullptr);
+    for (QTextEdit *e : m_panes->panes())
         e->installEventFilter(this);
     m_browser = new QTextBrowser;
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
     m_browser->setOpenLinks(false);
-    m_mainArea->addWidget(m_splitter3);
+    m_mainArea->addWidget(m_panes);
     m_mainArea->addWidget(m_browser);
     picture2->setStretchFactor(1, 1);
     layout->addWidget(picture2, 1);
@@ -375,14 +329,11 @@ void Form6::loadSettings()
     m_shortcutBar->setShown(flag("FolderShows", "False"));
     m_header->setVisible(flag("StatusShows", "True"));
     const QString text = setting(QStringLiteral("DXSMText"), QStringLiteral("50:80:50:Y:N"));
-    m_paneLayout = ParseDXSMText(text);
-    ShowIncomingText(m_paneLayout.incomingShown);
-    m_status->setVisible(!m_paneLayout.statusHidden);
-    const PaneHeights h =
-        ParseDXSMHeight(setting(QStringLiteral("DXSMHeight"), QStringLiteral("800:800:800")));
-    m_telnetText->setProperty("storedHeight", h.telnet);
-    m_webText->setProperty("storedHeight", h.web);
-    m_tncText->setProperty("storedHeight", h.packet);
+    const PaneLayout panes = ParseDXSMText(text);
+    m_panes->restore(panes.splits, ParseDXSMHeight(setting(QStringLiteral("DXSMHeight"),
+                                                           QStringLiteral("800:800:800"))));
+    ShowIncomingText(panes.incomingShown);
+    m_status->setVisible(!panes.statusHidden);
     if (m_reverse == QLatin1String("1"))
         m_header->setReversed(true);
     m_shortcutBar->restore(setting(QStringLiteral("DXSMShortcutStatus")),
@@ -419,28 +370,11 @@ void Form6::saveSettings()
     saveSetting(QStringLiteral("SpotsWindowState"), 0);
     saveSetting(QStringLiteral("FolderShows"), Yn(m_shortcutBar->isVisible()));
     saveSetting(QStringLiteral("StatusShows"), Yn(m_header->isVisible()));
-    auto percent = [](const QSplitter *s) {
-        const QList<int> sizes = s->sizes();
-        const int total = sizes.value(0) + sizes.value(1);
-        return total > 0 ? int(std::lround(100.0 * sizes.value(0) / total)) : 100;
-    };
-    std::array<int, 3> splits{m_paneLayout.splits};
-    if (m_showIncoming && isVisible())
-        splits = {percent(m_splitter1), percent(m_splitter2), percent(m_splitter3)};
-    else if (!m_showIncoming)
-        splits = {100, m_paneLayout.splits[1], 100};
+    const bool shown = m_panes->shown();
     saveSetting(QStringLiteral("DXSMText"),
-                FormatDXSMText(splits, !m_status->isHidden(), m_showIncoming));
-    PaneHeights h;
-    h.telnet = m_telnetText->property("storedHeight").toDouble();
-    h.web = m_webText->property("storedHeight").toDouble();
-    h.packet = m_tncText->property("storedHeight").toDouble();
-    if (m_showIncoming && isVisible()) {
-        h.telnet = m_telnetText->height() * 15;
-        h.web = m_webText->height() * 15;
-        h.packet = m_tncText->height() * 15;
-    }
-    saveSetting(QStringLiteral("DXSMHeight"), FormatDXSMHeight(h));
+                FormatDXSMText(m_panes->splitsToKeep(isVisible()), !m_status->isHidden(), shown));
+    saveSetting(QStringLiteral("DXSMHeight"),
+                FormatDXSMHeight(m_panes->heightsToKeep(isVisible())));
 }
 
 void Form6::closeEvent(QCloseEvent *event)
@@ -466,8 +400,10 @@ void Form6::closeEvent(QCloseEvent *event)
     m_minute->stop();
     m_hold = true;
     saveSettings();
-    if (m_s->intake())
+    if (m_s->intake()) {
         disconnect(m_s->intake(), nullptr, this, nullptr);
+        disconnect(m_s->intake(), nullptr, m_panes, nullptr);
+    }
     if (m_s->rules())
         disconnect(m_s->rules(), nullptr, this, nullptr);
     disconnect(m_list, nullptr, this, nullptr);

@@ -57,6 +57,7 @@ class ContinentPanel;
 class BearingPanel;
 class AwardsPanel;
 class WatchPanel;
+class IncomingPanes;
 class SelectionRelease;
 class SpotAnnouncer;
 class SpotCommandSet;
@@ -286,7 +287,7 @@ public:
     int selectedSpotSource() const { return m_selectedSpotSource; }
     qint64 selectedSpot() const { return m_selectedSpot; }
     bool gridMerge() const { return m_gridMerge; }
-    bool showIncoming() const { return m_showIncoming; }
+    bool showIncoming() const;
     bool moveColumns() const { return m_moveColumns; }
     QString reverse() const { return m_reverse; }
     int statusStyle() const { return m_statusStyle; }
@@ -389,7 +390,6 @@ private:
     bool m_folderCountsStale = false; // shown when the Folders bar is
     bool m_dxAtlasFollow = false;
     bool m_moveColumns = false;
-    bool m_showIncoming = false;
     bool m_gridMerge = false;
     bool m_gridClicked = false;
     bool m_inRowChange = false;
@@ -421,7 +421,6 @@ private:
     qint64 m_lastRowSpot = 0; // the spot of the last row change
     QString m_reverse = QStringLiteral("0");
     QString m_dupeRule;
-    PaneLayout m_paneLayout;
     QString m_currentFolder;
     QString m_rerunKey;
     bool m_rerunPending = false;
@@ -437,15 +436,8 @@ private:
     SpotHeader *m_header = nullptr;
     SpotShortcutBar *m_shortcutBar = nullptr; // the ten side panels
     QStackedWidget *m_mainArea = nullptr;
-    QSplitter *m_splitter1 = nullptr;
-    QSplitter *m_splitter2 = nullptr;
-    QSplitter *m_splitter3 = nullptr;
+    IncomingPanes *m_panes = nullptr;
     SpotGrid *m_grid = nullptr;
-    QTextEdit *m_webText = nullptr;
-    QTextEdit *m_telnetText = nullptr;
-    QTextEdit *m_tncText = nullptr;
-    // The telnet and packet panes show the intake's text and take its chunks.
-    std::array<bool, 2> m_paneFollows{};
     QTextBrowser *m_browser = nullptr;
     dxPanelSpots *m_folders = nullptr;
     dxPanelNotes *m_notes = nullptr;

@@ -171,7 +171,7 @@ void Form6::execute(int id)
              w.hostWindow()->raise();
              w.m_grid->setFocus();
          }},
-        {1065, 1065, [](Form6 &w, int) { w.ShowIncomingText(!w.m_showIncoming); }},
+        {1065, 1065, [](Form6 &w, int) { w.ShowIncomingText(!w.showIncoming()); }},
         {1066, 1066, [](Form6 &w, int) { w.m_status->setVisible(w.m_status->isHidden()); }},
         {1068, 1068, [](Form6 &w, int) { w.SetStatusStyle(1); }},
         {1069, 1069, [](Form6 &w, int) { w.SetStatusStyle(3); }},
@@ -288,7 +288,7 @@ void Form6::updateCommands()
     tick(1042, m_gridMerge);
     for (const WebSource &s : WebSources())
         tick(s.id, m_selectedSpotSource == s.id);
-    tick(1065, m_showIncoming);
+    tick(1065, showIncoming());
     tick(1066, !m_status->isHidden());
     tick(1072, m_reverse == QLatin1String("1"));
     for (const auto &[id, order] : SortCommands)

@@ -6,6 +6,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/spots/manager/dxpanelinfo.h"
+#include "main/spots/manager/incomingpanes.h"
 #include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotheader.h"
@@ -174,17 +175,12 @@ void Form6::FixCaption()
 
 void Form6::ShowIncomingText(bool show)
 {
-    m_showIncoming = show;
-    m_splitter2->setVisible(show);
-    m_webText->setVisible(show);
-    if (show) {
-        auto place = [](QSplitter *s, int percent) {
-            s->setSizes({percent * 10, (100 - percent) * 10});
-        };
-        place(m_splitter1, m_paneLayout.splits[0]);
-        place(m_splitter2, m_paneLayout.splits[1]);
-        place(m_splitter3, m_paneLayout.splits[2]);
-    }
+    m_panes->setShown(show);
+}
+
+bool Form6::showIncoming() const
+{
+    return m_panes->shown();
 }
 
 void Form6::personaliseHeaderPage()

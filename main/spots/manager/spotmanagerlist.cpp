@@ -5,6 +5,7 @@
 #include "main/logbook/logoperations.h"
 #include "main/spots/manager/awardspanel.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/incomingpanes.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotdialogs.h"
@@ -149,7 +150,7 @@ void Form6::scanWatchList()
 
 void Form6::placeHeaderPage(bool empty)
 {
-    m_mainArea->setCurrentWidget(empty ? static_cast<QWidget *>(m_browser) : m_splitter3);
+    m_mainArea->setCurrentWidget(empty ? static_cast<QWidget *>(m_browser) : m_panes);
 }
 
 void Form6::RefreshSpotGrid()

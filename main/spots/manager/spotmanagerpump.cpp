@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/incomingpanes.h"
 #include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotlistmodel.h"
@@ -104,7 +105,7 @@ void Form6::followGridLook()
     const SpotGridLook look = SpotGridLookOf(m_g);
     if (m_appliedLook != look) {
         m_appliedLook = look;
-        ApplySpotGridLook(*m_grid, {m_webText, m_tncText, m_telnetText}, look);
+        ApplySpotGridLook(*m_grid, m_panes->panes(), look);
     }
     // The underlines follow the single-click choice; the hide choice alone
     // waits for it or for the window's next showing.

@@ -11,6 +11,7 @@
 #include "main/radio/rigdesk.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/incomingpanes.h"
 #include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotcommandset.h"
 #include "main/spots/manager/spotlistmodel.h"
@@ -272,7 +273,7 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
     if (code == 0)
         return false;
     // Ctrl+X in a text pane opens the command dialog on release.
-    if (watched == m_webText || watched == m_telnetText || watched == m_tncText) {
+    if (m_panes->panes().contains(qobject_cast<QTextEdit *>(watched))) {
         if (type == QEvent::KeyRelease && code == 'X' && vk.shift == 2)
             openClusterCommand();
         return false;
