@@ -9,6 +9,41 @@
 
 namespace velorin::spots::manager {
 
+namespace {
+
+// The context menu's items in its order; `group`: a separator before it.
+struct ContextItem
+{
+    int id;
+    const char *caption;
+    bool checkable;
+    bool group;
+};
+constexpr ContextItem kContextItems[] = {
+    {1095, "&Outside", true, false},
+    {1294, "&Send Telnet/Packet Cmd...      Ctrl+X", false, true},
+    {1295, "Add Spot to &Notepad", false, false},
+    {1093, "&Move Columns", true, true},
+    {1096, "Print Pre&view...", false, false},
+    {1097, "Stic&ky Spot", true, true},
+    {1098, "Set &Priority...", false, false},
+    {1099, "&Clear Priority", false, false},
+    {1100, "Send Sp&ot...                              Ctrl+S", false, true},
+    {1101, "&Add Spot to Spot List", false, false},
+    {1102, "&Delete Spot", false, false},
+    {1103, "Spotter Distance &List...", false, false},
+    {1104, "AutoT&une", true, true},
+    {1105, "Add to DX &Tracker", false, false},
+    {1106, "&Reset Order", false, true},
+    {1107, "&Hold", true, false},
+    {1108, "&Instant Web", false, false},
+    {1109, "&Edit Entity...", false, true},
+    {1110, "D&X Atlas...", false, false},
+    {1111, "Propa&gation...", false, false},
+};
+
+} // namespace
+
 SpotCommandSet::SpotCommandSet(QWidget &window) : QObject(&window), m_window(window) {}
 
 QAction *SpotCommandSet::add(QMenu *menu, int id, const QString &caption, bool checkable)
@@ -83,27 +118,8 @@ void SpotCommandSet::buildMenus(QMenuBar &bars)
     add(rotor, 1033, QStringLiteral("&Long Path"));
     add(rotor, 1034, QStringLiteral("S&top"));
 
-    // The context menu's items.
-    add(nullptr, 1095, QStringLiteral("&Outside"), true);
-    add(nullptr, 1294, QStringLiteral("&Send Telnet/Packet Cmd...      Ctrl+X"));
-    add(nullptr, 1295, QStringLiteral("Add Spot to &Notepad"));
-    add(nullptr, 1093, QStringLiteral("&Move Columns"), true);
-    add(nullptr, 1096, QStringLiteral("Print Pre&view..."));
-    add(nullptr, 1097, QStringLiteral("Stic&ky Spot"), true);
-    add(nullptr, 1098, QStringLiteral("Set &Priority..."));
-    add(nullptr, 1099, QStringLiteral("&Clear Priority"));
-    add(nullptr, 1100, QStringLiteral("Send Sp&ot...                              Ctrl+S"));
-    add(nullptr, 1101, QStringLiteral("&Add Spot to Spot List"));
-    add(nullptr, 1102, QStringLiteral("&Delete Spot"));
-    add(nullptr, 1103, QStringLiteral("Spotter Distance &List..."));
-    add(nullptr, 1104, QStringLiteral("AutoT&une"), true);
-    add(nullptr, 1105, QStringLiteral("Add to DX &Tracker"));
-    add(nullptr, 1106, QStringLiteral("&Reset Order"));
-    add(nullptr, 1107, QStringLiteral("&Hold"), true);
-    add(nullptr, 1108, QStringLiteral("&Instant Web"));
-    add(nullptr, 1109, QStringLiteral("&Edit Entity..."));
-    add(nullptr, 1110, QStringLiteral("D&X Atlas..."));
-    add(nullptr, 1111, QStringLiteral("Propa&gation..."));
+    for (const ContextItem &item : kContextItems)
+        add(nullptr, item.id, QLatin1String(item.caption), item.checkable);
     for (QMenu *m : bars.findChildren<QMenu *>())
         connect(m, &QMenu::aboutToShow, this, &SpotCommandSet::aboutToShow);
 }
@@ -113,15 +129,7 @@ QMenu *SpotCommandSet::contextMenu() const
     auto *menu = new QMenu(QStringLiteral("Popup"), &m_window);
     menu->setObjectName(QStringLiteral("Popup"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    static const struct
-    {
-        int id;
-        bool group;
-    } items[] = {{1095, false}, {1294, true},  {1295, false}, {1093, true},  {1096, false},
-                 {1097, true},  {1098, false}, {1099, false}, {1100, true},  {1101, false},
-                 {1102, false}, {1103, false}, {1104, true},  {1105, false}, {1106, true},
-                 {1107, false}, {1108, false}, {1109, true},  {1110, false}, {1111, false}};
-    for (const auto &item : items) {
+    for (const ContextItem &item : kContextItems) {
         if (item.group)
             menu->addSeparator();
         menu->addAction(m_actions.value(item.id));
