@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTableView>
 
+class QPrinter;
+
 namespace velorin {
 struct Globals;
 } // namespace velorin
@@ -32,6 +34,9 @@ public:
     // `error` when the file could not be read or written.
     bool loadLayout(const QString &path, QString *error);
     bool saveLayout(const QString &path, QString *error) const;
+    // The list as shown, a table whose head every page repeats, and a
+    // footer with "Spot List", the page number and the day of printing.
+    void printList(QPrinter &printer) const;
 
 private:
     const Globals &m_g;

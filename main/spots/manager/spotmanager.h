@@ -20,7 +20,6 @@ class QAction;
 class QDialog;
 class QMenu;
 class QMenuBar;
-class QPrinter;
 class QSplitter;
 class QStackedWidget;
 class QStatusBar;
@@ -244,7 +243,6 @@ public:
     void OpenSpotterDistance(); // modal, from the operator's command
     void FolderView() override;
     void Printme6();
-    void printList(QPrinter &printer) const;
     void ShowPropagation(const QString &call);
     void StopWave();
 

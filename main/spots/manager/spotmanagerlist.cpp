@@ -16,9 +16,7 @@
 #include "main/spots/rules/watchscan.h"
 #include "main/spots/spotintake.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QHeaderView>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScopedValueRollback>
@@ -28,7 +26,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextBrowser>
-#include <QTextDocument>
 
 // The spot manager's list: the rows the list's builder hands on, the
 // selected spot kept across each requery, the folder shown, the commands on
@@ -299,64 +296,12 @@ void Form6::headerClicked(int column)
     updateCommands();
 }
 
-void Form6::printList(QPrinter &printer) const
-{
-    // The list's caption and the column heads make the table's head, which
-    // every page repeats.
-    const QHeaderView *h = m_grid->horizontalHeader();
-    QString html = QStringLiteral("<table border='1' cellspacing='0' cellpadding='2' width='100%' "
-                                  "style='font-size:7pt'><thead><tr><th colspan='%1' "
-                                  "style='font-size:10pt'>Velorin DX Spot List</th></tr><tr>")
-                       .arg(h->count());
-    for (int v = 0; v < h->count(); ++v)
-        html += QStringLiteral("<th>") +
-                m_model->headerData(h->logicalIndex(v), Qt::Horizontal, Qt::DisplayRole)
-                    .toString()
-                    .toHtmlEscaped() +
-                QStringLiteral("</th>");
-    html += QStringLiteral("</tr></thead>");
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        html += QStringLiteral("<tr>");
-        for (int v = 0; v < h->count(); ++v)
-            html += QStringLiteral("<td>") +
-                    m_model->index(r, h->logicalIndex(v)).data().toString().toHtmlEscaped() +
-                    QStringLiteral("</td>");
-        html += QStringLiteral("</tr>");
-    }
-    html += QStringLiteral("</table>");
-    // Each page: the table's head again, and the footer with "Spot List",
-    // the page number and the day of printing.
-    QPainter painter(&printer);
-    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QFontMetricsF metrics(QFont(), &printer);
-    const qreal footer = metrics.height() * 2;
-    QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&printer);
-    doc.setHtml(html);
-    const QSizeF body(area.width(), area.height() - footer);
-    doc.setPageSize(body);
-    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    painter.setFont(QFont());
-    for (int page = 0; page < doc.pageCount(); ++page) {
-        if (page > 0)
-            printer.newPage();
-        painter.save();
-        painter.translate(0, -page * body.height());
-        doc.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
-        painter.restore();
-        const QRectF line(0, body.height() + footer / 2, body.width(), footer / 2);
-        painter.drawText(line, Qt::AlignLeft, QStringLiteral("Spot List"));
-        painter.drawText(line, Qt::AlignHCenter, QString::number(page + 1));
-        painter.drawText(line, Qt::AlignRight, date);
-    }
-}
-
 void Form6::Printme6()
 {
     QPrintPreviewDialog preview(this);
     preview.setWindowTitle(QStringLiteral("Spot List Print Preview"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *printer) { printList(*printer); });
+            [this](QPrinter *printer) { m_grid->printList(*printer); });
     preview.exec();
 }
 

@@ -549,7 +549,7 @@ TEST_F(Form6Test, PrintsTheListToPdf)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(home.file(QStringLiteral("spots.pdf")));
-    f.printList(printer);
+    f.grid()->printList(printer);
     EXPECT_GT(QFileInfo(home.file(QStringLiteral("spots.pdf"))).size(), 500);
 }
 

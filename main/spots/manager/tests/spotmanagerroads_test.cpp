@@ -276,7 +276,7 @@ TEST_F(Form6Test, EveryPrintedPageHasTheHeadAndTheFooter)
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = home.file(QStringLiteral("spots.pdf"));
     printer.setOutputFileName(pdf);
-    f.printList(printer);
+    f.grid()->printList(printer);
     QMap<int, QStringList> pages;
     for (const velorin::testing::PdfWord &word : velorin::testing::ReadPdfWords(pdf))
         pages[word.page] << word.text;
