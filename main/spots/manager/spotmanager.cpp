@@ -10,6 +10,7 @@
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logoperations.h"
+#include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/gridlayout.h"
@@ -22,6 +23,7 @@
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/spottuner.h"
+#include "main/spots/manager/stationinfofetch.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/rules/spotlistbuilder.h"
 #include "main/spots/spotintake.h"
@@ -108,6 +110,11 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_announcer = new SpotAnnouncer(m_g, m_queues, *m_s, this);
+    m_infoFetch = new StationInfoFetch(*m_s, this);
+    connect(m_infoFetch, &StationInfoFetch::fetched, this, [this](const StationInfo &info) {
+        m_info->showStation(info.call, info.card, info.bio, info.comments, info.news, info.activity,
+                            ActivityLabel(info.activity), m_selectedTab);
+    });
     if (m_g.ShuttingDown)
         return; // a window opened while the program ends stays empty
     m_outside = IsWindowOutside(m_g, qint32(OutsideWindowToken::DXSpotManager));

@@ -63,6 +63,7 @@ class SpotCommandSet;
 class SpotHeader;
 class SpotShortcutBar;
 class SpotTuner;
+class StationInfoFetch;
 
 // The DX Spot Manager: the spot list of the current folder in the rules'
 // colours, the selected spot's header, the commands of its bars, keys and
@@ -441,7 +442,7 @@ private:
     dxPanelNotes *m_notes = nullptr;
     dxPanelInfo *m_info = nullptr;
     int m_selectedTab = 0;
-    int m_infoAsks = 0; // the station information asked for last
+    StationInfoFetch *m_infoFetch = nullptr;
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;
     SelectionRelease *m_release = nullptr;

@@ -14,12 +14,12 @@
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/spottuner.h"
+#include "main/spots/manager/stationinfofetch.h"
 #include "main/spots/rules/spotlistquery.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTableView>
@@ -252,63 +252,7 @@ void Form6::GetInfo(const QString &call)
         in.photo = text("Photo");
         in.biography = text("Biography");
     }
-    const QString folder = dataFile(QStringLiteral("html"));
-    const QString newsCache = folder + QStringLiteral("/dx.txt");
-    QPointer<Form6> self(this);
-    const int ask = ++m_infoAsks;
-    // Shown once the site's answers are in; information asked for since wins.
-    const auto show = [self, ask, folder](const SpotInfoInput &in, const QString &news) {
-        if (!self || self->m_infoAsks != ask)
-            return;
-        const QString card = InfoBlockHtml(in);
-        QDir().mkpath(folder);
-        auto write = [&folder](const char *name, const QString &page) {
-            QSaveFile f(folder + QLatin1Char('/') + QLatin1String(name));
-            if (f.open(QIODevice::WriteOnly)) {
-                f.write((page + QStringLiteral("\r\n")).toUtf8());
-                f.commit();
-            }
-        };
-        const QString bio = BiographyPage(in);
-        const QString comments = CommentsPage(in.comments);
-        write("wb3.htm", bio);
-        write("wb.htm", comments);
-        const std::optional<QString> bulletin = BulletinFor(news, in.call.toUpper());
-        const QString newsPage = bulletin ? BulletinPage(in.call, *bulletin) : QString();
-        write("wb2.htm", newsPage);
-        const std::optional<QString> shownNews =
-            bulletin ? std::optional<QString>(newsPage) : std::nullopt;
-        const auto withActivity = [self, ask, call = in.call, card, bio, comments,
-                                   shownNews](const QString &answer) {
-            if (!self || self->m_infoAsks != ask)
-                return;
-            const ActivityRecords records = ParseSpotActivity(answer);
-            self->m_info->showStation(call, card, bio, comments, shownNews, records,
-                                      ActivityLabel(records), self->m_selectedTab);
-        };
-        self->m_s->spotActivity(in.call.toUpper(), withActivity);
-    };
-    const auto withNews = [self, newsCache, show](const SpotInfoInput &in) {
-        if (!self)
-            return;
-        const QDateTime now = QDateTime::currentDateTime();
-        bool stale = false;
-        const QString kept = LoadDXNews(newsCache, now, [&stale]() -> std::optional<QString> {
-            stale = true;
-            return std::nullopt;
-        });
-        if (!stale)
-            return show(in, kept);
-        self->m_s->dxNewsLater([newsCache, now, in, show](const QString &news) {
-            show(in, LoadDXNews(newsCache, now, [news]() -> std::optional<QString> {
-                     return news.isEmpty() ? std::nullopt : std::optional<QString>(news);
-                 }));
-        });
-    };
-    m_s->spotCommentsLater(in.call, [in, withNews](const QString &comments) mutable {
-        in.comments = comments;
-        withNews(in);
-    });
+    m_infoFetch->fetch(in, dataFile(QStringLiteral("html")));
 }
 
 } // namespace velorin::spots::manager
