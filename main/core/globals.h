@@ -10,6 +10,7 @@
 #include "main/core/currentradio.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/openlogbook.h"
+#include "main/core/spotfolderchoice.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/spotliststate.h"
 
@@ -570,7 +571,7 @@ struct Globals
     QString CDDXSource;
     QString CDDrive;
     qint16 SplitPosition = 0;
-    qint16 SpotSelectedFolder = 0;
+    SpotFolderChoice SpotFolders;
     bool QSLPortrait = false;
     QString QSLDefaultScript;
     qint16 QSLCardPaper = 0;
@@ -679,7 +680,6 @@ struct Globals
     bool CATAutoSwitch1 = false;
     bool CATAutoSwitch2 = false;
     bool CATAutoSwitch3 = false;
-    QString FolderCycleFilter;
     QString DXAtlasParms;
     QString SpeakControl;
     QString SpeakGreeting;
