@@ -10,8 +10,8 @@
 #include "main/core/currentradio.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/openlogbook.h"
-#include "main/core/spotfolderchoice.h"
 #include "main/core/radiofrequency.h"
+#include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
 
 namespace velorin {
@@ -828,13 +828,9 @@ struct Globals
     qint32 WatchResponse = 0; // 1 pop-up, 2 mail, 4 sound; this run only
     // --- DX spot manager window (spots/manager/) ---
     bool SpotManagerOpen = false;
-    // --- Notify rule editor (spots/ruleeditor/, spots/notifyrules/) ---
-    // Hand-over to the rule editor: the opener sets them, the editor reports
-    // back through RuleDialogCancelled (false: the rule was written).
-    bool NewRuleMode = false;
+    // --- Notify rules (spots/notifyrules/) ---
+    // The name the next new rule is offered, for this run.
     QString NewRuleName = QStringLiteral("New Rule #1");
-    qint64 EditRuleID = 0;
-    bool RuleDialogCancelled = true;
     // The value a small value dialog opens on and the answer it leaves.
     QString DialogReturnText;
     // --- Cluster connections (spots/cluster/) ---
