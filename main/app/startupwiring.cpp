@@ -367,7 +367,8 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
                                            std::make_shared<StationTrackerServices>(s));
     WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
-    radio::map::RegisterMapWindows(window, g, *radio, std::make_shared<StationMapServices>(s));
+    radio::map::RegisterMapWindows(window, g, *radio, s.quickFilter,
+                                   std::make_shared<StationMapServices>(s));
     modes::analyzer::RegisterSpectrumWindow(window, g, *radio);
 }
 
@@ -683,7 +684,7 @@ public:
             web->NimbrelOK();
         }
         const bool intakeRunning = s->spotIntake != nullptr;
-        StartSpotIntake(*s, m_g, m_w.quickFilter(), m_w.internet());
+        StartSpotIntake(*s, m_g, s->quickFilter, m_w.internet());
         // The web requests of the spot intake show on the connection pane.
         if (!intakeRunning && s->spotIntake)
             QObject::connect(

@@ -11,7 +11,6 @@
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/logviewstate.h"
-#include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
@@ -52,6 +51,7 @@
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
+#include "main/spots/rules/quickfilterstate.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/website/listmanager.h"
@@ -781,6 +781,32 @@ TEST(WiredStartup, ARuleTuningToASpotSendsTheSpotManagerBehindTheDxTracker)
     web.TelnetClose();
 }
 
+// The quick filter starts as its settings say, from a string of the older
+// layout too, and goes back as the operator left it at the exit.
+TEST(WiredStartup, TheQuickFilterComesFromItsSettingsAndGoesBackAtTheExit)
+{
+    WiredStart start;
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MyCall"),
+                           QStringLiteral("K1ABC"));
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter"),
+                           QStringLiteral("11111111111111"));
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    EXPECT_TRUE(start.services->quickFilter.filter().bands[12]);
+    EXPECT_FALSE(start.services->quickFilter.filter().engaged);
+    start.services->quickFilter.update([](SpotQuickFilter &f) {
+        f.bands[0] = false;
+        f.engaged = true;
+        f.phone = false;
+    });
+    start.window->close();
+    EXPECT_EQ(start.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter")),
+              QStringLiteral("101111111111111"));
+    EXPECT_EQ(start.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMMFilter")),
+              QStringLiteral("011"));
+}
+
 // A band button of the Bands panel turns the Quick Filter on and tells so
 // in an information box.
 TEST(WiredStartup, TheQuickFilterNoticeIsAnInformationBox)
@@ -797,7 +823,7 @@ TEST(WiredStartup, TheQuickFilterNoticeIsAnInformationBox)
     start.window->OpenSpotManager();
     auto *manager = start.window->findChild<spots::manager::Form6 *>();
     ASSERT_TRUE(manager && manager->bandsPanel());
-    QuickFilterState &filter = start.window->quickFilter();
+    QuickFilterState &filter = start.services->quickFilter;
     filter.update([](SpotQuickFilter &q) { q.engaged = false; });
     QTest::mouseClick(manager->bandsPanel()->bandButton(5), Qt::LeftButton);
     EXPECT_TRUE(filter.filter().engaged);
@@ -1283,7 +1309,7 @@ TEST(WiredStartup, SpotManagerFollowsAStoredBatchAndTheBandWithoutATimer)
     // The band: the quick filter follows the rig; the radio goes from 20 m
     // to 40 m. One turn of the loop that waits for nothing shows each band.
     WritableRig(g).sBand = GetBandFromFrequency(g, 1402500);
-    QuickFilterState &filter = start.window->quickFilter();
+    QuickFilterState &filter = start.services->quickFilter;
     filter.update([](SpotQuickFilter &q) { q.currentBand = true; });
     manager->ToggleQuickFilter();
     ASSERT_TRUE(filter.filter().engaged);

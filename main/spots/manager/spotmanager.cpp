@@ -130,8 +130,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     m_grid->applySpotFont();
     SetStatusStyle(m_g.DXSMStatusStyle);
     m_g.SpotManagerOpen = true;
-    if (m_g.SpotSelectedFolder == 0)
-        m_g.SpotSelectedFolder = 1;
+    if (m_g.SpotFolders.selected() == 0)
+        m_g.SpotFolders.select(1);
     m_folders->RefreshFolderList1();
     loadSettings();
     followGridLook();
