@@ -967,6 +967,47 @@ TEST_F(LogGridTest, ReloadAfterABulkChangeKeepsTheSelection)
     EXPECT_EQ(grid().model().value(0, "his_name").toString(), QStringLiteral("Op"));
 }
 
+// Show Selected lists only the contacts chosen when it was turned on; without
+// a selection it stays off, and turning it off lists all contacts again.
+TEST_F(LogGridTest, ShowSelectedListsOnlyTheChosenContactsUntilTurnedOff)
+{
+    for (const char *call : {"K1AB", "K2AB", "K3AB", "K4AB"})
+        add({call, "Main", "2024-01-01T10:00:00Z"});
+    logView.setAllContacts(true);
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 4);
+    QAction *item = grid().popupItem(QStringLiteral("puShowSelected"));
+    ASSERT_NE(item, nullptr);
+
+    grid().view()->clearSelection();
+    item->trigger();
+    EXPECT_FALSE(grid().selectedViewActive());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(grid().model().rowCount(), 4);
+
+    selectRows({1, 3});
+    QList<qint64> chosen = grid().selectedIds();
+    ASSERT_EQ(chosen.size(), 2);
+    item->trigger();
+    EXPECT_TRUE(grid().selectedViewActive());
+    EXPECT_TRUE(grid().showsSelected());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_FALSE(logView.allContacts());
+    QList<qint64> listed = shown();
+    std::sort(listed.begin(), listed.end());
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(listed, chosen);
+
+    item->trigger();
+    EXPECT_FALSE(grid().selectedViewActive());
+    EXPECT_FALSE(grid().showsSelected());
+    EXPECT_FALSE(item->isChecked());
+    logView.setAllContacts(true);
+    query("");
+    EXPECT_EQ(grid().model().rowCount(), 4);
+}
+
 // The log a switch makes current, or a window opens on: the contacts of the
 // call in the box, all of them with no call; the All Contacts choice stays.
 TEST_F(LogGridTest, ShowCurrentLogShowsTheCallsContactsOrAllOfThem)
