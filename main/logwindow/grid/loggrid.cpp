@@ -370,7 +370,7 @@ void LogGrid::popupChosen(const QString &name)
         toggleLocalTime();
     } else if (name == QLatin1String("puManualEntry")) {
         m_menus->item(name)->setChecked(m_g.LogFromRadio);
-        m_g.LogFromRadio = !m_g.LogFromRadio;
+        toggleManualEntry();
     } else if (name == QLatin1String("puDeleteQSO")) {
         DeleteSelectedContacts();
     } else if (name == QLatin1String("tbLogEditQSO")) {
@@ -418,6 +418,12 @@ void LogGrid::SetGridColumnWidths()
 {
     // 200 twips of margin at the screen's resolution.
     m_layout->setColumnWidths(m_w.measureFont(), m_w.twipsToPixels(200));
+}
+
+void LogGrid::toggleManualEntry()
+{
+    // The station's entry mode, which the station settings set too.
+    m_g.LogFromRadio = !m_g.LogFromRadio;
 }
 
 void LogGrid::toggleLocalTime()
@@ -469,7 +475,7 @@ void LogGrid::Execute(int id)
             EditCurrentContact();
         break;
     case 1028:
-        m_g.LogFromRadio = !m_g.LogFromRadio;
+        toggleManualEntry();
         break;
     case 1029:
         if (m_host.startBoxBlack()) {

@@ -314,6 +314,8 @@ private:
     void storeOrder(const QString &order);
     void runKey(GridKeyCommand command);
     void toggleMoveColumns();
+    // The grid's switches of two settings the station settings hold too.
+    void toggleManualEntry();
     void toggleLocalTime();
     void focusBox(const QString &box) const;
 
