@@ -58,6 +58,8 @@ public:
     void StartRecorder();
     void StopRecorder();
     bool RecordingNow() const;
+    // Seconds the clock counted since the recorder last started or stopped.
+    qint32 lAudioTimer() const { return m_seconds; }
     // The input levels of the last block, each channel's largest sample, 0
     // to 32768 (a mono card: the same for both).
     int leftLevel() const { return m_left; }
@@ -80,6 +82,8 @@ signals:
     void showSeconds(const QString &text);
     // The auto-record piece: stop, convert, start, then publish.
     void pieceCycle();
+    // The recording began or ended.
+    void recordingChanged(bool recording);
 
 private:
     void Timer2_Timer();
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<platform::Mp3Encoder> m_mp3;
     FrameShaper m_shaper;
     bool m_recording = false;
+    qint32 m_seconds = 0;
     int m_left = 0, m_right = 0;
 };
 
