@@ -604,9 +604,7 @@ struct Globals
     bool LookupSpotter = false;
     bool SpotterAuto = false;
 
-    // Log window grid: the selected-contacts view that reports and printing
-    // follow.
-    bool ShowSelectedActive = false;
+    // Log window grid: a Dymo label queue is known.
     bool DymoReady = false;
     // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
     double PSKSpeed = 0;
