@@ -11,6 +11,7 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/openlogbook.h"
 #include "main/core/radiofrequency.h"
+#include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
 
 namespace velorin {
@@ -570,7 +571,7 @@ struct Globals
     QString CDDXSource;
     QString CDDrive;
     qint16 SplitPosition = 0;
-    qint16 SpotSelectedFolder = 0;
+    SpotFolderChoice SpotFolders;
     bool QSLPortrait = false;
     QString QSLDefaultScript;
     qint16 QSLCardPaper = 0;
@@ -679,7 +680,6 @@ struct Globals
     bool CATAutoSwitch1 = false;
     bool CATAutoSwitch2 = false;
     bool CATAutoSwitch3 = false;
-    QString FolderCycleFilter;
     QString DXAtlasParms;
     QString SpeakControl;
     QString SpeakGreeting;
@@ -787,7 +787,6 @@ struct Globals
     QString UtcTimeText; // "HHMM", kept by the main tick
     qint32 UtcTimeNumber = 0;
     VoiceFlags Voice;
-    QList<TuneHistoryEntry> TuneHistory; // oldest first, at most ten
     bool BackupInProgress = false;
     // --- Main window frame: start-up, main tick, openers (mainwindow/) ---
     bool ShuttingDown = false;
@@ -828,13 +827,9 @@ struct Globals
     qint32 WatchResponse = 0; // 1 pop-up, 2 mail, 4 sound; this run only
     // --- DX spot manager window (spots/manager/) ---
     bool SpotManagerOpen = false;
-    // --- Notify rule editor (spots/ruleeditor/, spots/notifyrules/) ---
-    // Hand-over to the rule editor: the opener sets them, the editor reports
-    // back through RuleDialogCancelled (false: the rule was written).
-    bool NewRuleMode = false;
+    // --- Notify rules (spots/notifyrules/) ---
+    // The name the next new rule is offered, for this run.
     QString NewRuleName = QStringLiteral("New Rule #1");
-    qint64 EditRuleID = 0;
-    bool RuleDialogCancelled = true;
     // The value a small value dialog opens on and the answer it leaves.
     QString DialogReturnText;
     // --- Cluster connections (spots/cluster/) ---
