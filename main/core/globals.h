@@ -788,7 +788,6 @@ struct Globals
     QString UtcTimeText; // "HHMM", kept by the main tick
     qint32 UtcTimeNumber = 0;
     VoiceFlags Voice;
-    QList<TuneHistoryEntry> TuneHistory; // oldest first, at most ten
     bool BackupInProgress = false;
     // --- Main window frame: start-up, main tick, openers (mainwindow/) ---
     bool ShuttingDown = false;

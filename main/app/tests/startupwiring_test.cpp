@@ -45,9 +45,11 @@
 #include "main/spots/cluster/telnetwindow.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/panelhost.h"
+#include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
 #include "main/spots/rules/ruleengine.h"
@@ -832,7 +834,7 @@ TEST(WiredStartup, ASpokenAnnouncementPlaysItsSoundFile)
     auto *wave = manager->findChild<QMediaPlayer *>(QStringLiteral("Wave1"));
     ASSERT_TRUE(wave) << "the sound file was not played";
     EXPECT_EQ(wave->source(), QUrl::fromLocalFile(note));
-    EXPECT_TRUE(manager->announcerReady());
+    EXPECT_TRUE(manager->announcer().ready());
 }
 
 // Spots whose text names a mode the band plan's data segment does not: the
@@ -1083,8 +1085,8 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     EXPECT_TRUE(ticksUntil([&] {
         return radio.frequencyHz == 14025000 && radio.split && radio.vfoBHz == 14030000;
     })) << radio.frequencyHz
-        << " " << radio.split << " " << radio.vfoBHz << " " << g.TuneHistory.size() << " "
-        << cell.x() << "," << cell.y() << " " << grid->viewport()->width() << "x"
+        << " " << radio.split << " " << radio.vfoBHz << " " << manager->tuner().history().size()
+        << " " << cell.x() << "," << cell.y() << " " << grid->viewport()->width() << "x"
         << grid->viewport()->height();
 
     // The radio's telephone keys move in the grid: 4 first, 2 next, 1 last,
@@ -1147,7 +1149,7 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
                 << g.Rig().lFrequency;
         }
     }
-    EXPECT_EQ(g.TuneHistory.size(), 6);
+    EXPECT_EQ(manager->tuner().history().size(), 6);
 
     // With sunrise and sunset asked for, the header says when at the station.
     g.ShowSunriseSunset = true;
