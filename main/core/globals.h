@@ -10,6 +10,7 @@
 #include "main/core/currentradio.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/openlogbook.h"
+#include "main/core/outsidewindowset.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/spotliststate.h"
 #include "main/core/waslookupactivity.h"
@@ -261,7 +262,10 @@ struct Globals
     WindowPlaces PlacesOwner;
     // Whether a contact is being entered, and the outside windows.
     bool ContactInProgress = false;
-    QString MoveOutside = QStringLiteral("||");
+    // The windows that open outside the main window.
+    OutsideWindowSet &outside() { return OutsideOwner; }
+    const OutsideWindowSet &outside() const { return OutsideOwner; }
+    OutsideWindowSet OutsideOwner;
 
     // Automatic time update of the station settings; off at every start.
     bool TimeAutoUpdate = false;

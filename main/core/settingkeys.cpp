@@ -263,6 +263,7 @@ using NoInit = NoInitRule;
 
 #define F(T, m) [](Globals &g) -> void * { return static_cast<T *>(&g.m); }
 #define LogField(m) [](Globals &g) -> void * { return OpenLogbookSettingFields::m(g.Log); }
+#define Outside() [](Globals &g) -> void * { return &g.outside().storedText(); }
 #define Place(w, e)                                                                                \
     [](Globals &g) -> void * { return &g.places().edge(PlacedWindow::w, &WindowPlace::e); }
 
@@ -758,7 +759,7 @@ const SettingKey Table[] = {
     {.position = 463, .key = "CATAutoSwitch1", .kind = K::Boolean, .defaultText = "True", .field = F(bool, CATAutoSwitch1)},
     {.position = 464, .key = "CATAutoSwitch2", .kind = K::Boolean, .defaultText = "True", .field = F(bool, CATAutoSwitch2)},
     {.position = 465, .key = "CATAutoSwitch3", .kind = K::Boolean, .defaultText = "True", .field = F(bool, CATAutoSwitch3)},
-    {.position = 466, .key = "MoveOutside", .kind = K::Text, .defaultText = "||", .field = F(QString, MoveOutside)},
+    {.position = 466, .key = "MoveOutside", .kind = K::Text, .defaultText = "||", .field = Outside()},
     {.position = 467, .key = "FolderCycleFilter", .kind = K::Text, .defaultText = "", .field = F(QString, FolderCycleFilter)},
     {.position = 468, .key = "DXAtlasParms", .kind = K::Text, .defaultText = "|N|Y||", .field = F(QString, DXAtlasParms)},
     {.position = 469, .key = "SpeakControl", .kind = K::Text, .defaultText = "|", .field = F(QString, SpeakControl)},
@@ -855,6 +856,7 @@ const SettingKey Table[] = {
 #undef F
 #undef LogField
 #undef Place
+#undef Outside
 
 template <typename T> T &fieldOf(const SettingKey &key, Globals &g)
 {

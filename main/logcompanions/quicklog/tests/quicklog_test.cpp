@@ -686,7 +686,7 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     f.g.RstCwSent = f.g.RstCwReceived = QStringLiteral("599");
     f.g.RstPhoneSent = f.g.RstPhoneReceived = QStringLiteral("59");
     setClock(9, 5);
-    f.g.MoveOutside = QStringLiteral("||");
+    f.g.outside().setText(QStringLiteral("||"));
     auto *radio =
         new radio::RadioControl(f.g, *w, std::make_unique<radio::TestRadioControlLinks>());
     tavrix::TavrixOptions options;
@@ -739,7 +739,7 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
                      QStringLiteral("0000 UTC")));
 
     // The log window's twin takes the Quick Log outside as well.
-    f.g.MoveOutside = QStringLiteral("||23|");
+    f.g.outside().setText(QStringLiteral("||23|"));
     ASSERT_TRUE(w->commands().execute(1198));
     EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form65")), nullptr);
     EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form81")), nullptr);
