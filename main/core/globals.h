@@ -12,6 +12,7 @@
 #include "main/core/openlogbook.h"
 #include "main/core/outsidewindowset.h"
 #include "main/core/radiofrequency.h"
+#include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
 #include "main/core/waslookupactivity.h"
 #include "main/core/windowplaces.h"
@@ -557,7 +558,7 @@ struct Globals
     QString CDDXSource;
     QString CDDrive;
     qint16 SplitPosition = 0;
-    qint16 SpotSelectedFolder = 0;
+    SpotFolderChoice SpotFolders;
     bool QSLPortrait = false;
     QString QSLDefaultScript;
     qint16 QSLCardPaper = 0;
@@ -590,9 +591,7 @@ struct Globals
     bool LookupSpotter = false;
     bool SpotterAuto = false;
 
-    // Log window grid: the selected-contacts view that reports and printing
-    // follow.
-    bool ShowSelectedActive = false;
+    // Log window grid: a Dymo label queue is known.
     bool DymoReady = false;
     // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
     double PSKSpeed = 0;
@@ -667,7 +666,6 @@ struct Globals
     bool CATAutoSwitch1 = false;
     bool CATAutoSwitch2 = false;
     bool CATAutoSwitch3 = false;
-    QString FolderCycleFilter;
     QString DXAtlasParms;
     QString SpeakControl;
     QString SpeakGreeting;
@@ -775,7 +773,6 @@ struct Globals
     QString UtcTimeText; // "HHMM", kept by the main tick
     qint32 UtcTimeNumber = 0;
     VoiceFlags Voice;
-    QList<TuneHistoryEntry> TuneHistory; // oldest first, at most ten
     bool BackupInProgress = false;
     // --- Main window frame: start-up, main tick, openers (mainwindow/) ---
     bool ShuttingDown = false;
@@ -816,13 +813,9 @@ struct Globals
     qint32 WatchResponse = 0; // 1 pop-up, 2 mail, 4 sound; this run only
     // --- DX spot manager window (spots/manager/) ---
     bool SpotManagerOpen = false;
-    // --- Notify rule editor (spots/ruleeditor/, spots/notifyrules/) ---
-    // Hand-over to the rule editor: the opener sets them, the editor reports
-    // back through RuleDialogCancelled (false: the rule was written).
-    bool NewRuleMode = false;
+    // --- Notify rules (spots/notifyrules/) ---
+    // The name the next new rule is offered, for this run.
     QString NewRuleName = QStringLiteral("New Rule #1");
-    qint64 EditRuleID = 0;
-    bool RuleDialogCancelled = true;
     // The value a small value dialog opens on and the answer it leaves.
     QString DialogReturnText;
     // --- Cluster connections (spots/cluster/) ---

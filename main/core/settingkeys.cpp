@@ -24,6 +24,13 @@ struct OpenLogbookSettingFields
     static void *allLogSelected(OpenLogbook &log) { return &log.m_v.allLogSelected; }
 };
 
+// The stored spot folder choices the table fills and writes.
+struct SpotFolderSettingFields
+{
+    static void *selected(SpotFolderChoice &folders) { return &folders.m_selected; }
+    static void *cycle(SpotFolderChoice &folders) { return &folders.m_cycle; }
+};
+
 namespace {
 
 // The public DX-cluster web sites behind the default web-cluster pages. The
@@ -266,6 +273,8 @@ using NoInit = NoInitRule;
 #define Outside() [](Globals &g) -> void * { return &g.outside().storedText(); }
 #define Place(w, e)                                                                                \
     [](Globals &g) -> void * { return &g.places().edge(PlacedWindow::w, &WindowPlace::e); }
+#define FolderField(m)                                                                             \
+    [](Globals &g) -> void * { return SpotFolderSettingFields::m(g.SpotFolders); }
 
 // The current radio's letter is the one key of the radio's record: loaded at
 // the start, saved at the exit.
@@ -665,7 +674,7 @@ const SettingKey Table[] = {
     {.position = 373, .key = "CDDXSource", .kind = K::Text, .defaultText = "none", .field = F(QString, CDDXSource)},
     {.position = 374, .key = "CDDrive", .kind = K::Text, .defaultText = "", .field = F(QString, CDDrive)},
     {.position = 375, .key = "SplitPosition", .kind = K::Int16, .defaultText = "0", .field = F(qint16, SplitPosition)},
-    {.position = 376, .key = "SpotSelectedFolder", .kind = K::Int16, .defaultText = "3", .field = F(qint16, SpotSelectedFolder)},
+    {.position = 376, .key = "SpotSelectedFolder", .kind = K::Int16, .defaultText = "3", .field = FolderField(selected)},
     {.position = 377, .key = "QSLPortrait", .kind = K::Boolean, .defaultText = "False", .field = F(bool, QSLPortrait)},
     {.position = 378, .key = "QSLDefaultScript", .kind = K::Text, .defaultText = "", .field = F(QString, QSLDefaultScript)},
     {.position = 379, .key = "QSLCardPaper", .kind = K::Int16, .defaultText = "0", .field = F(qint16, QSLCardPaper)},
@@ -760,7 +769,7 @@ const SettingKey Table[] = {
     {.position = 464, .key = "CATAutoSwitch2", .kind = K::Boolean, .defaultText = "True", .field = F(bool, CATAutoSwitch2)},
     {.position = 465, .key = "CATAutoSwitch3", .kind = K::Boolean, .defaultText = "True", .field = F(bool, CATAutoSwitch3)},
     {.position = 466, .key = "MoveOutside", .kind = K::Text, .defaultText = "||", .field = Outside()},
-    {.position = 467, .key = "FolderCycleFilter", .kind = K::Text, .defaultText = "", .field = F(QString, FolderCycleFilter)},
+    {.position = 467, .key = "FolderCycleFilter", .kind = K::Text, .defaultText = "", .field = FolderField(cycle)},
     {.position = 468, .key = "DXAtlasParms", .kind = K::Text, .defaultText = "|N|Y||", .field = F(QString, DXAtlasParms)},
     {.position = 469, .key = "SpeakControl", .kind = K::Text, .defaultText = "|", .field = F(QString, SpeakControl)},
     {.position = 470, .key = "SpeakGreeting", .kind = K::Text, .defaultText = nullptr, .field = F(QString, SpeakGreeting), .defaultFn = speakGreeting},

@@ -363,7 +363,7 @@ bool Form23::SaveEditFields()
 void Form23::AfterSave(qint64 id)
 {
     // A saved contact ends the selected-contacts view.
-    if (m_g.ShowSelectedActive)
+    if (m_grid->selectedViewActive())
         m_grid->EndShowSelected();
     sCall = m_call->text();
     m_seams->makeQuery(m_g.Log.logName(), true, sCall);

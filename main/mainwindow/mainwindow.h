@@ -29,7 +29,6 @@ namespace velorin {
 struct Globals;
 class AlertQueues;
 class InternetState;
-class QuickFilterState;
 class LogViewState;
 class SettingsStore;
 class CommandBars;
@@ -71,9 +70,6 @@ public:
     // The seams to the subsystems built elsewhere; set before load().
     StartupHooks hooks;
 
-    // The spot quick filter of the program: restored at start-up and kept
-    // at exit here, read and changed by the spot windows.
-    QuickFilterState &quickFilter() const { return *m_quickFilter; }
     // The announcements, pop-ups and alert mail waiting for the operator.
     AlertQueues &alertQueues() const { return *m_alertQueues; }
     // What the log window shows: restored with the settings and kept at
@@ -125,7 +121,10 @@ public:
     // The window's player (voice keyer and clips), made on first use.
     QMediaPlayer *mainPlayer();
     // "play", "stop" or "record": the state of the window's player.
+    // "play", "record" or "stop", as the record and play commands show it.
     QString playerStateText() const;
+    // The clip recorder's recording began or ended.
+    void setRecorderRecording(bool recording) { m_recorderRecording = recording; }
     // The player started or ended a message (tests with their own player
     // report it here).
     void reportVoicePlayback(bool playing) { emit voicePlaybackChanged(playing); }
@@ -294,12 +293,12 @@ private:
     void traceAlways(const QString &text) const;
 
     Globals &m_g;
-    std::unique_ptr<QuickFilterState> m_quickFilter;
     std::unique_ptr<AlertQueues> m_alertQueues;
     std::unique_ptr<LogViewState> m_logView;
     std::unique_ptr<InternetState> m_internet;
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;
+    bool m_recorderRecording = false;
     QAudioOutput *m_audioOut = nullptr;
     std::unique_ptr<platform::ScreenSaverInhibitor> m_screenSaver;
     CommandBars *m_bars = nullptr;
