@@ -14,24 +14,14 @@ QString GetFocusCallSign(const Globals &g)
     return g.focus().current(g.ContactInProgress);
 }
 
-namespace {
-QString token(qint32 window)
-{
-    return QLatin1Char('|') + QString::number(window) + QLatin1Char('|');
-}
-} // namespace
-
 bool IsWindowOutside(const Globals &g, qint32 window)
 {
-    return g.MoveOutside.contains(token(window));
+    return g.outside().contains(window);
 }
 
 void ToggleWindowOutside(Globals &g, qint32 window)
 {
-    if (IsWindowOutside(g, window))
-        g.MoveOutside.replace(token(window), QStringLiteral("||")); // neighbours keep their bars
-    else
-        g.MoveOutside += token(window);
+    g.outside().toggle(window);
 }
 
 } // namespace velorin

@@ -12,12 +12,15 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/morsekeyboardnotices.h"
 #include "main/core/openlogbook.h"
+#include "main/core/outsidewindowset.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/radioserverstate.h"
 #include "main/core/radioswitches.h"
 #include "main/core/spectrumreceiver.h"
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
+#include "main/core/waslookupactivity.h"
+#include "main/core/windowplaces.h"
 
 namespace velorin {
 
@@ -255,14 +258,16 @@ struct Globals
     FocusCallState &focus() { return FocusOwner; }
     const FocusCallState &focus() const { return FocusOwner; }
     FocusCallState FocusOwner;
+    // Where the log companions and award windows were closed last.
+    WindowPlaces &places() { return PlacesOwner; }
+    const WindowPlaces &places() const { return PlacesOwner; }
+    WindowPlaces PlacesOwner;
     // Whether a contact is being entered, and the outside windows.
     bool ContactInProgress = false;
-    // The call or prefix a window hands to the next window it opens (the
-    // entity editor reads it; the spot windows' hand-off call).
-    QString QueryCall;
-    // The DXCC number chosen in the Select Entity dialog.
-    qint16 SelectedEntityDxcc = 0;
-    QString MoveOutside = QStringLiteral("||");
+    // The windows that open outside the main window.
+    OutsideWindowSet &outside() { return OutsideOwner; }
+    const OutsideWindowSet &outside() const { return OutsideOwner; }
+    OutsideWindowSet OutsideOwner;
 
     // Automatic time update of the station settings; off at every start.
     bool TimeAutoUpdate = false;
@@ -477,9 +482,7 @@ struct Globals
     QString EQSLParms;
     bool SetLogTime = false;
     qint16 LogPreferred = 0;
-    qint32 MiniLogLeft = 0;
     qint16 MiniLogStyle = 0;
-    qint32 MiniLogTop = 0;
     qint16 DetailMapWindowState = 0;
     qint32 DetailMapLeft = 0;
     qint32 DetailMapTop = 0;
@@ -494,10 +497,6 @@ struct Globals
     qint32 AwardWACTop = 0;
     qint32 AwardWASLeft = 0;
     qint32 AwardWASTop = 0;
-    qint32 AwardDXCCLeft = 0;
-    qint32 AwardDXCCTop = 0;
-    qint32 AwardDXCCSumLeft = 0;
-    qint32 AwardDXCCSumTop = 0;
     bool AwardDXCCSumOpen = false;
     bool LogLookupFullName = false;
     bool LogLookupAuto = false;
@@ -513,24 +512,12 @@ struct Globals
     qint32 BandSpotterLeft = 0;
     qint32 BandSpotterHeight = 0;
     qint32 BandSpotterWidth = 0;
-    qint32 SearchTop = 0;
-    qint32 SearchLeft = 0;
     bool SearchAdvanced = false;
-    qint32 EditQSOTop = 0;
-    qint32 EditQSOLeft = 0;
-    qint32 EditQSOHeight = 0;
-    qint32 EditQSOWidth = 0;
-    // QSO Edit: the answer of its delete confirmation (0 delete, 1 keep) and
-    // the contact its single delete removed, for outside programs.
-    qint16 iDeleteAnswer = 0;
+    // QSO Edit: the contact its single delete removed, for outside programs.
     struct DeletedContact
     {
         QString logName, call, frequency, date, time;
     } DeletedContactNotice;
-    qint32 LogDefaultsTop = 0;
-    qint32 LogDefaultsLeft = 0;
-    qint32 LogDefaultsHeight = 0;
-    qint32 LogDefaultsWidth = 0;
 
     // Log options, background picture and diagnostics.
     bool SupressDeleteWarning = false;
@@ -626,10 +613,11 @@ struct Globals
     qint16 QSLIndexCardH = 0;
     qint16 QSLIndexCardV = 0;
     QString WASStatusParms;
-    // Set while the WAS status window looks a call up, and while the instant
-    // web page does: each one's timer waits for the other (bWASLookupBusy,
-    // bInstantWebBusy).
-    bool WASLookupBusy = false;
+    // The WAS status window's look-ups, and whether the instant web page is
+    // building: each one's timer waits for the other.
+    WasLookupActivity &wasLookup() { return WasLookupOwner; }
+    const WasLookupActivity &wasLookup() const { return WasLookupOwner; }
+    WasLookupActivity WasLookupOwner;
     bool InstantWebBusy = false;
     QString TelnetURL;
     qint16 TelnetCurrentURL = 0;
@@ -864,10 +852,6 @@ struct Globals
     std::shared_ptr<RadioSwitches> Switches = std::make_shared<RadioSwitches>();
     bool bPreviewFlag = false; // the QSL card designer opens on its preview
     // --- QSL card designer (designers/qsl/) ---
-    // The log window's request to show the card of one contact: its call and
-    // MainLog id, read by the designer's activation.
-    QString sCardRequestCall;
-    qint32 lCardRequestId = 0;
     QString QSLTemplatesURL;  // the maker's page of shared QSL templates
     QString QSLTemplatesMail; // where submitted QSL templates go
     // --- DX tracker and band spotter (radio/tracker/) ---

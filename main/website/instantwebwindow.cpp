@@ -256,7 +256,7 @@ void Form7::tick()
     if (m_building)
         return;
     const QString candidate = candidateCall();
-    if (!m_buildRequested || m_g.WASLookupBusy) {
+    if (!m_buildRequested || m_g.wasLookup().busy()) {
         m_tickCount = 0;
     } else if (++m_tickCount >= 2) {
         m_tickCount = 0;
@@ -269,7 +269,7 @@ void Form7::tick()
         m_g.focus().setLatest(candidate);
     }
     if (candidate != m_lastBuiltCall && m_g.IWPLookupNow && m_tickCount == 0 &&
-        !candidate.isEmpty() && !m_g.WASLookupBusy && m_g.bCallDataOKForPage) {
+        !candidate.isEmpty() && !m_g.wasLookup().busy() && m_g.bCallDataOKForPage) {
         m_g.bCallDataOKForPage = false;
         AddToHistory(candidate);
         StartIntroPage(candidate);

@@ -1675,7 +1675,7 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
     EXPECT_TRUE(FormContent<website::vlListManager>(
         start.window->opener().loadedForm(QStringLiteral("vlListManager"))));
     // Outside: the twin replaces the window in the frame.
-    g.MoveOutside = QStringLiteral("|45|");
+    g.outside().setText(QStringLiteral("|45|"));
     start.window->commandBars().action(1148)->trigger();
     EXPECT_TRUE(
         FormContent<website::Form20>(start.window->opener().loadedForm(QStringLiteral("Form45"))));
@@ -1690,7 +1690,7 @@ TEST(WiredStartup, ReleasedKeysShowTheirWindowsInsideAndTheCwMessages)
 {
     WiredStart start;
     WindowOpener &opener = start.window->opener();
-    start.g.MoveOutside = QStringLiteral("|1||49|");
+    start.g.outside().setText(QStringLiteral("|1||49|"));
     start.window->show();
     QTest::keyRelease(start.window.get(), Qt::Key_F12, Qt::ShiftModifier);
     EXPECT_TRUE(opener.loadedForm(QStringLiteral("Form1")));

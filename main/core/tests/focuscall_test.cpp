@@ -81,19 +81,19 @@ TEST(FocusCall, WorkedBeforeHandsBackOnce)
 TEST(OutsideWindows, WholeTokensToggleInPlace)
 {
     Globals g;
-    g.MoveOutside = QStringLiteral("|23|");
+    g.outside().setText(QStringLiteral("|23|"));
     EXPECT_FALSE(IsWindowOutside(g, 2));
-    g.MoveOutside = QStringLiteral("|||2|");
+    g.outside().setText(QStringLiteral("|||2|"));
     EXPECT_TRUE(IsWindowOutside(g, 2));
 
-    g.MoveOutside = QStringLiteral("||");
+    g.outside().setText(QStringLiteral("||"));
     ToggleWindowOutside(g, 23);
-    EXPECT_EQ(g.MoveOutside, QStringLiteral("|||23|"));
+    EXPECT_EQ(g.outside().text(), QStringLiteral("|||23|"));
     ToggleWindowOutside(g, 23);
-    EXPECT_EQ(g.MoveOutside, QStringLiteral("||||"));
+    EXPECT_EQ(g.outside().text(), QStringLiteral("||||"));
     EXPECT_FALSE(IsWindowOutside(g, 23));
 
-    g.MoveOutside = QStringLiteral("|6||23||6|");
+    g.outside().setText(QStringLiteral("|6||23||6|"));
     ToggleWindowOutside(g, 6);
     EXPECT_FALSE(IsWindowOutside(g, 6));
     EXPECT_TRUE(IsWindowOutside(g, 23));

@@ -333,7 +333,7 @@ void LogGrid::refreshPopup()
     state.hasQuery = m_model->hasQuery();
     if (state.hasQuery) {
         state.rows = m_model->rowCount() > 0;
-        state.outside = m_g.MoveOutside.contains(QLatin1String("|23|"));
+        state.outside = m_g.outside().text().contains(QLatin1String("|23|"));
         state.localTime = m_g.UseLocalTime;
         state.satelliteMode = m_w.satelliteMode();
         state.showsSelected = m_query->narrowing().selectedOnly;

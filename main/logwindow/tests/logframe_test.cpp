@@ -859,7 +859,7 @@ TEST_F(LogFrameTest, EntryAreaRightClickShowsTheGridMenuWithThreeCommandsOff)
 
 TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
 {
-    g.MoveOutside = QStringLiteral("|23|");
+    g.outside().setText(QStringLiteral("|23|"));
     set("LogLeft", 1500);
     set("LogTop", 1200);
     set("LogWidth", 9000);

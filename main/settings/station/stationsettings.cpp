@@ -1455,7 +1455,7 @@ bool frmOptions::Apply()
     // 18 - 20. Log style.
     g.LogFromRadio = c<QRadioButton>("Option9")->isChecked();
     g.LogPreferred = c<QRadioButton>("Option7")->isChecked() ? 0 : 1;
-    g.MoveOutside = MoveOutsideForLog(g.MoveOutside, g.LogPreferred);
+    g.outside().setText(MoveOutsideForLog(g.outside().text(), g.LogPreferred));
     g.LogUseFocusCall = c<QRadioButton>("Option11")->isChecked()   ? 0
                         : c<QRadioButton>("Option12")->isChecked() ? 1
                                                                    : 2;
