@@ -7,8 +7,10 @@
 #include <array>
 #include <memory>
 
+#include "main/core/contestserial.h"
 #include "main/core/currentradio.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/labelprinterstate.h"
 #include "main/core/openlogbook.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/spotliststate.h"
@@ -253,13 +255,12 @@ struct Globals
     FocusCallState &focus() { return FocusOwner; }
     const FocusCallState &focus() const { return FocusOwner; }
     FocusCallState FocusOwner;
-    // Whether a contact is being entered, and the outside windows.
-    bool ContactInProgress = false;
     // The call or prefix a window hands to the next window it opens (the
     // entity editor reads it; the spot windows' hand-off call).
     QString QueryCall;
     // The DXCC number chosen in the Select Entity dialog.
     qint16 SelectedEntityDxcc = 0;
+    // The outside windows.
     QString MoveOutside = QStringLiteral("||");
 
     // Automatic time update of the station settings; off at every start.
@@ -383,7 +384,10 @@ struct Globals
     QString CWMessage7;
     QString CWMessage8;
     bool FahrnsworthOn = false;
-    qint32 ContestCounter = 0;
+    // The contest serial ("ContestCounter").
+    ContestSerial &contestSerial() { return ContestSerialOwner; }
+    const ContestSerial &contestSerial() const { return ContestSerialOwner; }
+    ContestSerial ContestSerialOwner;
     QString CWWinKeyer;
     QString CWWinKeyerA;
     QString CWWinKeyerB;
@@ -606,7 +610,10 @@ struct Globals
     // Log window grid: the selected-contacts view that reports and printing
     // follow.
     bool ShowSelectedActive = false;
-    bool DymoReady = false;
+    // The label printers the print server offers.
+    LabelPrinterState &labelPrinters() { return LabelPrinterOwner; }
+    const LabelPrinterState &labelPrinters() const { return LabelPrinterOwner; }
+    LabelPrinterState LabelPrinterOwner;
     // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
     double PSKSpeed = 0;
 
@@ -654,7 +661,6 @@ struct Globals
     bool KM = false;
     bool ToneOn = false;
     qint16 Sidetone = 0;
-    bool IWPLookupNow = false;
     bool LogDupeAlert = false;
     qint32 LogLookupType = 0;
     qint32 LogStartTimeType = 0;

@@ -7,10 +7,13 @@
 #include "main/core/rigwrite.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/core/widgets/sendemail.h"
+#include "main/logwindow/calllookup.h"
+#include "main/logwindow/contactsave.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/rigreports.h"
 #include "testsupport/smtpsink.h"
 
 #include <QAction>
@@ -299,7 +302,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     grid().setShowsSelected(true);
     grid().setModeBandOnly(true);
     window->setBoxText("Calltext", "K1ABC");
-    window->LookupCall();
+    window->lookup().LookupCall();
     EXPECT_EQ(shown(), QList<qint64>{k1});
     EXPECT_FALSE(logView.allContacts());
     EXPECT_TRUE(grid().lookupShowedAll());
@@ -308,7 +311,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     EXPECT_FALSE(grid().command(1025)->isChecked());
 
     // Next Station: the grid no longer shows the last call's contacts.
-    window->LogNextStation();
+    window->contactSave().LogNextStation();
     EXPECT_TRUE(window->boxText("Calltext").isEmpty());
     EXPECT_TRUE(shown().isEmpty());
 
@@ -316,7 +319,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     logView.setAllContacts(true);
     query("");
     grid().setCurrentRow(0);
-    window->LogNextStation();
+    window->contactSave().LogNextStation();
     EXPECT_EQ(shown().size(), 3);
     EXPECT_EQ(grid().currentId(), newest);
 
@@ -324,7 +327,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     g.focus().setWorkedBeforeOpen(true);
     grid().setLookupShowedAll(false);
     window->setBoxText("Calltext", "W1AW");
-    window->LookupCall();
+    window->lookup().LookupCall();
     EXPECT_TRUE(logView.allContacts());
     EXPECT_FALSE(grid().lookupShowedAll());
     EXPECT_EQ(shown().size(), 3);
@@ -617,7 +620,7 @@ TEST_F(LogGridTest, CommandStatesFollowOtherWindowsOnTheWindowsClock)
         bool checkedWhenSet;
     };
     const Case cases[] = {{1025, [this](bool on) { logView.setAllContacts(on); }, true},
-                          {1029, [this](bool on) { g.ContactInProgress = on; }, true},
+                          {1029, [this](bool on) { g.focus().setContactInProgress(on); }, true},
                           {1028, [this](bool on) { g.LogFromRadio = on; }, false},
                           {1024, [this](bool on) { g.Log.setAllLogsView(on); }, true}};
     for (const bool set : {true, false}) {
@@ -688,13 +691,13 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     // The radio moving to another band refills the tree; a move within the
     // band leaves it.
     InsertContacts(g.Log.path(), {{"K11QQ", "Main", "2024-02-02T00:00:00Z"}});
-    window->ShowRxFrequency(702500);
+    window->rigReports().ShowRxFrequency(702500);
     EXPECT_EQ(window->boxText("Bandtext"), QStringLiteral("40M"));
     EXPECT_EQ(t->topLevelItemCount(), 13);
     InsertContacts(g.Log.path(), {{"K11QR", "Main", "2024-02-03T00:00:00Z"}});
-    window->ShowRxFrequency(703000);
+    window->rigReports().ShowRxFrequency(703000);
     EXPECT_EQ(t->topLevelItemCount(), 13);
-    window->ShowRxFrequency(1402500);
+    window->rigReports().ShowRxFrequency(1402500);
     EXPECT_EQ(window->boxText("Bandtext"), QStringLiteral("20M"));
     EXPECT_EQ(t->topLevelItemCount(), 14);
 }
@@ -1018,9 +1021,9 @@ void ClickRow(QTableView *view, int row, Qt::KeyboardModifiers mods = {})
 TEST_F(LogGridTest, ClickedRowOfAnotherCallShowsThatCallsEntity)
 {
     InsertContacts(g.Log.path(), {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
-                                   {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"},
-                                   {"VK2QQ", "Main", "2024-01-03T10:00:00Z"},
-                                   {"QQ0QQQ", "Main", "2024-01-04T10:00:00Z"}});
+                                  {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"},
+                                  {"VK2QQ", "Main", "2024-01-03T10:00:00Z"},
+                                  {"QQ0QQQ", "Main", "2024-01-04T10:00:00Z"}});
     exec(g.Log.path(), "UPDATE MainLog SET his_name = 'Hans' WHERE call = 'DL1ABC'");
     exec(g.Log.path(), "UPDATE MainLog SET his_name = 'Bruce' WHERE call = 'VK2QQ'");
     logView.setAllContacts(true);
@@ -1104,7 +1107,7 @@ TEST_F(LogGridTest, ClickedRowOfAnotherCallShowsThatCallsEntity)
 TEST_F(LogGridTest, KeyboardRowMoveKeepsTheTypedCallsEntity)
 {
     InsertContacts(g.Log.path(), {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
-                                   {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"}});
+                                  {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"}});
     logView.setAllContacts(true);
     open();
     query("");
@@ -1157,7 +1160,7 @@ TEST_F(LogGridTest, LabelCommandsComeOnWhenThePrintServerAnswers)
              {"lw", "DYMO LabelWriter 450"},
              {"ql", "Brother QL-570 Foomatic/ptouch-ql (recommended)"}});
     EXPECT_TRUE(grid().labelQueuesKnown());
-    EXPECT_TRUE(g.DymoReady);
+    EXPECT_TRUE(g.labelPrinters().dymoReady());
     EXPECT_TRUE(grid().command(1032)->isEnabled());
     EXPECT_TRUE(grid().command(1040)->isEnabled());
 }
@@ -1168,7 +1171,7 @@ TEST_F(LogGridTest, NoPrintServerLeavesTheLabelCommandsOff)
 {
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
-    EXPECT_FALSE(g.DymoReady);
+    EXPECT_FALSE(g.labelPrinters().dymoReady());
     EXPECT_FALSE(grid().command(1032)->isEnabled());
     EXPECT_FALSE(grid().command(1040)->isEnabled());
 }

@@ -427,8 +427,8 @@ void MorseWindow::tick()
             SetMessageToolTips();
         m_links->setDXCall(focus);
     }
-    if (Text1->text().toInt() != m_g.ContestCounter)
-        Text1->setText(CounterText(m_g.ContestCounter));
+    if (Text1->text().toInt() != m_g.contestSerial().value())
+        Text1->setText(CounterText(m_g.contestSerial().value()));
 }
 
 void MorseWindow::stampActivity()
@@ -487,7 +487,7 @@ void MorseWindow::activated()
         SetMessageToolTips();
         sendmex->setToolTip(QStringLiteral("Type ahead buffer"));
     }
-    Text1->setText(CounterText(m_g.ContestCounter));
+    Text1->setText(CounterText(m_g.contestSerial().value()));
     m_firstActivation = false;
     emit holdRadioPoll();
     m_g.SpotList->setHold(true);
