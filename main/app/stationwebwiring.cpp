@@ -76,15 +76,13 @@ QString AskAudioDescription(QWidget *owner, Globals &g)
     f.mode = g.Rig().sMode;
     f.accountCall = g.MyCall;
     f.includeTimeDate = Setting(g, "DescrTimeDate", QStringLiteral("1")) != QLatin1String("0");
-    g.sAudioDescr.clear();
     website::vlAudioDescr dialog(f, owner);
     QObject::connect(&dialog, &website::vlAudioDescr::saveTimeDate, [](bool on) {
         SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
                          QStringLiteral("DescrTimeDate"), on ? 1 : 0);
     });
     dialog.exec();
-    g.sAudioDescr = dialog.result();
-    return g.sAudioDescr;
+    return dialog.result();
 }
 
 namespace {
@@ -442,7 +440,7 @@ FlashInputs StationWeb::flashInputs() const
     in.liveStatus = m_w.internet().liveStatus();
     in.rotorEnabled = m_g.pRotorEnabled;
     in.dxBearing = m_g.focus().bearingDegrees();
-    in.recording = m_g.RecordingNow;
+    in.recording = m_recorder && m_recorder->RecordingNow();
     in.autoRecord = m_g.AutoRecord;
     // Read at every flash: a contact edited, deleted or logged by any window,
     // or another logbook, shows at once.
@@ -575,28 +573,12 @@ private:
     Globals &m_g;
 };
 
-// The main player is made when a clip first plays; its state text ("play",
-// "record" or "stop") follows it from then on.
+// The main player is made when a clip first plays.
 class StationClipPlayerHost final : public recorder::ClipPlayerHost
 {
 public:
-    StationClipPlayerHost(MDIForm1 &w, Globals &g) : m_w(w), m_g(g) {}
-    QMediaPlayer *player() override
-    {
-        QMediaPlayer *p = m_w.mainPlayer();
-        if (p && !m_watched) {
-            m_watched = true;
-            Globals *g = &m_g;
-            QObject::connect(p, &QMediaPlayer::playbackStateChanged, p,
-                             [g](QMediaPlayer::PlaybackState state) {
-                                 g->PlayerStateText = state == QMediaPlayer::PlayingState
-                                                          ? QStringLiteral("play")
-                                                      : g->RecordingNow ? QStringLiteral("record")
-                                                                        : QStringLiteral("stop");
-                             });
-        }
-        return p;
-    }
+    explicit StationClipPlayerHost(MDIForm1 &w) : m_w(w) {}
+    QMediaPlayer *player() override { return m_w.mainPlayer(); }
     void inform(const QString &text) override
     {
         m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
@@ -604,8 +586,6 @@ public:
 
 private:
     MDIForm1 &m_w;
-    Globals &m_g;
-    bool m_watched = false;
 };
 
 } // namespace
@@ -628,7 +608,7 @@ void StationWeb::CreateRecorder()
             recorder->StopRecorder();
     });
     m_player = std::make_unique<recorder::ClipPlayer>(
-        m_g, std::make_unique<StationClipPlayerHost>(m_w, m_g), audioFolder());
+        m_g, std::make_unique<StationClipPlayerHost>(m_w), audioFolder());
     const auto inform = [this](const QString &text) {
         m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
     };

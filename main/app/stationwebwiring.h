@@ -149,8 +149,8 @@ private:
     int m_uploadsRunning = 0;
 };
 
-// The Audio Description window (modal); its result is also the main
-// window's "sAudioDescr".
+// The Audio Description window (modal); its result is the clip's description
+// ("call|text|credit", empty when cancelled).
 QString AskAudioDescription(QWidget *owner, Globals &g);
 
 // Fills the main window's station-service hooks; call after the other

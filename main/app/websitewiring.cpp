@@ -23,7 +23,7 @@ namespace {
 class ClipRecorderReader final : public website::RecorderReader
 {
 public:
-    ClipRecorderReader(StationWeb &web, Globals &g) : m_site(web), m_g(g) {}
+    explicit ClipRecorderReader(StationWeb &web) : m_site(web) {}
     website::RecorderReading read() override
     {
         website::RecorderReading r;
@@ -31,14 +31,13 @@ public:
             r.recording = true;
             r.left = rec->leftLevel();
             r.right = rec->rightLevel();
-            r.seconds = m_g.lAudioTimer;
+            r.seconds = rec->lAudioTimer();
         }
         return r;
     }
 
 private:
     StationWeb &m_site;
-    Globals &m_g;
 };
 
 } // namespace
@@ -72,7 +71,7 @@ void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
                                        QStringLiteral("vlRecorder"));
     meter.topLevel = true;
     meter.create = [site, &g]() -> QWidget * {
-        return new website::vlRecorder(std::make_unique<ClipRecorderReader>(*site, g));
+        return new website::vlRecorder(std::make_unique<ClipRecorderReader>(*site));
     };
     window.opener().registerWindow(meter);
 }

@@ -862,11 +862,7 @@ struct Globals
     // The station web site service is on (from "VelorinLive" at start-up;
     // Program Settings and the status pane switch it).
     bool LiveServiceEnabled = false;
-    bool RecordingNow = false;       // the clip recorder records
-    qint32 lAudioTimer = 0;          // seconds counted by the recorder's clock
-    QString sAudioDescr;             // "call|text|credit" of the clip to publish
     bool bClipAlternateMode = false; // the last clip playback used the alternate setting
-    QString PlayerStateText = QStringLiteral("stop"); // the main player: "play", "stop", "record"
     qint32 ClipCount = 0;         // clips the site holds for a call (the instant web page)
     bool bTNCConnected = false;   // the TNC answered on its port
     bool bTNCPortPending = false; // the TNC port is still to be opened

@@ -151,7 +151,6 @@ void ClipConversion::offerUpload(int result)
             if (description.isEmpty())
                 emit inform(QStringLiteral("Description must be included, upload cancelled."));
         }
-        m_g.sAudioDescr = description;
         if (!description.isEmpty())
             emit saveAudioToWeb(description);
     }

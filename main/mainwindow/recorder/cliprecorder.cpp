@@ -139,11 +139,9 @@ void ClipRecorder::StartRecorder()
     connect(input, &QIODevice::readyRead, this, &ClipRecorder::readInput);
     m_ring.reset();
     m_recording = true;
-    m_g.RecordingNow = true;
-    m_g.PlayerStateText = QStringLiteral("record");
     DebugTrace(QStringLiteral("Audio recorder started"));
     m_timer2->start(1000);
-    m_g.lAudioTimer = 0;
+    m_seconds = 0;
 }
 
 void ClipRecorder::readInput()
@@ -176,7 +174,7 @@ void ClipRecorder::pcmBlock(const QByteArray &block)
 
 void ClipRecorder::StopRecorder()
 {
-    m_g.lAudioTimer = 0;
+    m_seconds = 0;
     if (m_input) {
         readInput();
         delete m_input.data();
@@ -190,9 +188,6 @@ void ClipRecorder::StopRecorder()
     }
     m_recording = false;
     m_left = m_right = 0;
-    m_g.RecordingNow = false;
-    if (m_g.PlayerStateText == QLatin1String("record"))
-        m_g.PlayerStateText = QStringLiteral("stop");
     if (!m_g.AutoRecord)
         m_timer2->stop();
 }
@@ -201,10 +196,10 @@ void ClipRecorder::Timer2_Timer()
 {
     if (!m_host->windowActivated())
         return;
-    ++m_g.lAudioTimer;
-    if (m_g.AutoRecord && m_g.lAudioTimer > 4)
+    ++m_seconds;
+    if (m_g.AutoRecord && m_seconds > 4)
         emit pieceCycle();
-    emit showSeconds(QString::number(m_g.lAudioTimer));
+    emit showSeconds(QString::number(m_seconds));
 }
 
 } // namespace velorin::recorder

@@ -58,6 +58,8 @@ public:
     void StartRecorder();
     void StopRecorder();
     bool RecordingNow() const;
+    // Seconds the clock counted since the recorder last started or stopped.
+    qint32 lAudioTimer() const { return m_seconds; }
     // The input levels of the last block, each channel's largest sample, 0
     // to 32768 (a mono card: the same for both).
     int leftLevel() const { return m_left; }
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<platform::Mp3Encoder> m_mp3;
     FrameShaper m_shaper;
     bool m_recording = false;
+    qint32 m_seconds = 0;
     int m_left = 0, m_right = 0;
 };
 

@@ -820,16 +820,68 @@ TEST(Voip, WeCallAPeer)
     ASSERT_TRUE(agent->openLine(7000));
     QSignalSpy connected(agent, &SipAgent::connected);
     QSignalSpy ended(agent, &SipAgent::callDisconnected);
+    QSignalSpy ringing(agent, &SipAgent::ringing);
     EXPECT_TRUE(agent->dial(QString("sip:service@127.0.0.1:%1").arg(theirs), -1, -1));
     EXPECT_FALSE(agent->dial("5678", -1, -1)); // one line
     EXPECT_EQ(agent->lastError(), SipAgent::LineBusy);
     ASSERT_TRUE(connected.wait(kCallWaitMs)) << sipp.readAllStandardError().toStdString();
+    // sipp rings before it answers: one start, one stop, for the same call.
+    ASSERT_EQ(ringing.size(), 2);
+    EXPECT_FALSE(ringing[0][0].toString().isEmpty());
+    EXPECT_EQ(ringing[1][0], ringing[0][0]);
+    EXPECT_TRUE(ringing[0][1].toBool());
+    EXPECT_FALSE(ringing[1][1].toBool());
     // sipp's answering scenario waits for our BYE.
     agent->hangUp();
     EXPECT_TRUE(ended.wait(kCallWaitMs) || !ended.isEmpty());
     EXPECT_FALSE(agent->lineBusy());
     EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
     EXPECT_EQ(sipp.exitCode(), 0);
+}
+
+// A request outside any call is taken and told, on one line, with where it came from.
+TEST(Voip, AMessageOutsideACallIsTraced)
+{
+    CallFixture f;
+    f.link->startAndRegister("", "", "");
+    SipAgent *agent = f.link->agent();
+    QSignalSpy message(agent, &SipAgent::diagnosticMessage);
+    const quint16 theirs = FreePort();
+    QProcess sipp;
+    sipp.setWorkingDirectory(f.tmp.path());
+    sipp.start("sipp",
+               {QString("127.0.0.1:%1").arg(f.ours), "-sf",
+                QStringLiteral(VOIP_TEST_DATA "/sipmessage.xml"), "-i", "127.0.0.1", "-p",
+                QString::number(theirs), "-m", "1", "-nostdin", "-timeout", "20s", "-trace_err"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, kCallWaitMs));
+    EXPECT_EQ(message[0][0].toString().trimmed(), "link check second line");
+    EXPECT_EQ(message[0][1].toString(), "127.0.0.1");
+    EXPECT_EQ(message[0][2].value<quint16>(), theirs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
+    EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
+    EXPECT_FALSE(f.link->lineBusy());
+}
+
+TEST(VoipCallEnd, WhoEndedTheCall)
+{
+    struct Case
+    {
+        bool wasUp, hungUpHere, byeFromPeer;
+        int status;
+        CallEnd end;
+    };
+    const Case cases[] = {
+        {true, true, false, 200, CallEnd::Disconnected},   // our hang-up
+        {true, false, true, 200, CallEnd::Disconnected},   // the peer's BYE
+        {true, false, false, 408, CallEnd::Lost},          // the session timed out
+        {true, false, false, 503, CallEnd::Lost},          // the transport failed
+        {false, false, false, 486, CallEnd::Failed},       // busy
+        {false, true, false, 487, CallEnd::Failed},        // our cancel
+        {false, false, false, 200, CallEnd::Disconnected}, // ended before it came up
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(EndOfCall(c.wasUp, c.hungUpHere, c.byeFromPeer, c.status), c.end)
+            << c.wasUp << c.hungUpHere << c.byeFromPeer << ' ' << c.status;
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <QNetworkInterface>
 #include <QUdpSocket>
+#include <netinet/in.h>
+#include <utility>
 
 namespace velorin::voip {
 
@@ -34,6 +36,8 @@ struct SipAgent::Native
     bool callAuthTried = false;
     bool hungUp = false;        // the operator ended the call
     bool answerRefused = false; // the peer's answer shares no audio law with us
+    bool byeFromPeer = false;   // the far end ended the call
+    QString ringingId;          // the call whose far end rings, while it does
     QString offer;              // the caller's session description
     QHostAddress callerSource;  // where the caller's INVITE came from
     bool callerTcp = false;
@@ -59,13 +63,30 @@ QString Body(sip_t const *sip)
 
 // Where a request came from: the packet's source. Never its Via, which the
 // sender writes itself.
-QHostAddress CallerAddress(nua_t *nua)
+QHostAddress CallerAddress(nua_t *nua, quint16 *port = nullptr)
 {
     QHostAddress from;
     if (msg_t *request = nua_current_request(nua))
-        if (su_addrinfo_t *source = msg_addrinfo(request); source && source->ai_addr)
+        if (su_addrinfo_t *source = msg_addrinfo(request); source && source->ai_addr) {
             from.setAddress(reinterpret_cast<const sockaddr *>(source->ai_addr));
+            if (port)
+                *port =
+                    source->ai_addr->sa_family == AF_INET6
+                        ? ntohs(reinterpret_cast<const sockaddr_in6 *>(source->ai_addr)->sin6_port)
+                        : ntohs(reinterpret_cast<const sockaddr_in *>(source->ai_addr)->sin_port);
+        }
     return from;
+}
+
+QString CallId(sip_t const *sip)
+{
+    return sip && sip->sip_call_id ? Text(sip->sip_call_id->i_id) : QString();
+}
+
+// A peer's text goes into the trace on one line and bounded.
+QString TraceText(const QString &text)
+{
+    return text.simplified().left(200);
 }
 
 bool OverTcp(sip_t const *sip)
@@ -88,6 +109,13 @@ QString AuthFor(sip_t const *sip, const QString &user, const QString &password)
 }
 
 } // namespace
+
+CallEnd EndOfCall(bool wasUp, bool hungUpHere, bool byeFromPeer, int status)
+{
+    if (wasUp)
+        return hungUpHere || byeFromPeer ? CallEnd::Disconnected : CallEnd::Lost;
+    return status >= 300 ? CallEnd::Failed : CallEnd::Disconnected;
+}
 
 void SipAgent::Native::callback(nua_event_t event, int status, char const *phrase, nua_t *nua,
                                 nua_magic_t *magic, nua_handle_t *nh, nua_hmagic_t *,
@@ -157,8 +185,7 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
         if (sip && sip->sip_from && sip->sip_from->a_url)
             caller = Text(sip->sip_from->a_url->url_user) + QLatin1Char('@') +
                      Text(sip->sip_from->a_url->url_host);
-        const QString callId = sip && sip->sip_call_id ? Text(sip->sip_call_id->i_id) : QString();
-        emit agent->incomingCall(callId, caller);
+        emit agent->incomingCall(CallId(sip), caller);
         break;
     }
     case nua_r_invite:
@@ -166,10 +193,25 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
             n.callAuthTried = true;
             const QByteArray auth = AuthFor(sip, agent->m_extension, agent->m_password).toUtf8();
             nua_authenticate(nh, NUTAG_AUTH(auth.constData()), TAG_END());
+        } else if ((status == 180 || status == 183) && nh == n.call && n.ringingId.isEmpty()) {
+            n.ringingId = CallId(sip);
+            emit agent->ringing(n.ringingId, true);
         } else if (status >= 200 && status < 300 && nh == n.call) {
             agent->takeAnswer(Body(sip));
         }
+        if (status >= 200 && nh == n.call && !n.ringingId.isEmpty())
+            emit agent->ringing(std::exchange(n.ringingId, QString()), false);
         break;
+    case nua_i_bye:
+        if (nh == n.call)
+            n.byeFromPeer = true;
+        break;
+    case nua_i_message: {
+        quint16 port = 0;
+        const QHostAddress source = CallerAddress(nua, &port);
+        emit agent->diagnosticMessage(TraceText(Body(sip)), source.toString(), port);
+        break;
+    }
     case nua_i_ack:
         // A caller that offered nothing answers our offer in its ACK.
         if (nh == n.call && n.incoming && agent->m_peerPort == 0) {
@@ -198,6 +240,10 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
             agent->m_audio->stop();
             const bool wasUp = n.ready;
             const bool ours = !n.incoming && !n.hungUp;
+            const CallEnd end = EndOfCall(wasUp, n.hungUp, n.byeFromPeer, status);
+            if (!n.ringingId.isEmpty())
+                emit agent->ringing(std::exchange(n.ringingId, QString()), false);
+            n.byeFromPeer = false;
             n.ready = false;
             n.call = nullptr;
             n.incoming = false;
@@ -206,9 +252,13 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
             n.answerRefused = false;
             n.offer.clear();
             nua_handle_destroy(nh);
+            if (end == CallEnd::Lost) {
+                emit agent->connectionLost();
+                break;
+            }
             DebugTrace(QStringLiteral("Call on line 0 disconnected."));
             emit agent->callDisconnected(0);
-            if (!wasUp && status >= 300) {
+            if (end == CallEnd::Failed) {
                 DebugTrace(QStringLiteral("VoIP call ended: ") + QString::number(status) +
                            QLatin1Char(' ') + Text(phrase));
                 if (ours)

@@ -16,6 +16,12 @@ class RtpAudio;
 // program's own event loop (its GLib root); nothing waits. The session
 // descriptions and the Contact are our own: each call's Contact and media
 // address are the ones the peer reaches us on.
+// How a call on the line ended.
+enum class CallEnd { Disconnected, Lost, Failed };
+// A call that was up and ended by nobody's BYE (the session timed out, the
+// transport failed) was lost; one that never came up and was refused failed.
+CallEnd EndOfCall(bool wasUp, bool hungUpHere, bool byeFromPeer, int status);
+
 class SipAgent : public QObject
 {
     Q_OBJECT
@@ -86,7 +92,10 @@ signals:
     void connected(const QString &peerAddress);
     void callDisconnected(int line);
     void connectionLost();
+    // The far end alerts its user (started), until the call comes up or ends.
     void ringing(const QString &id, bool started);
+    // A request outside any call, e.g. a peer's SIP MESSAGE: its text and source.
+    void diagnosticMessage(const QString &message, const QString &address, quint16 port);
     void dtmf(const QString &digit);
     // A call we placed ended before it came up (503, 408 after no answer).
     void callFailed(const QString &target, int status, const QString &reason);

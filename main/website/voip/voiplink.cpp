@@ -99,6 +99,17 @@ VoipLink::VoipLink(Globals &g, AlertQueues &queues, std::unique_ptr<VoipPorts> p
             [] { DebugTrace(QStringLiteral("VoIP successfully registered.")); });
     connect(m_agent, &SipAgent::reregistered, this,
             [] { DebugTrace(QStringLiteral("VoIP has successfully re-registered")); });
+    connect(m_agent, &SipAgent::ringing, this, [](const QString &id, bool started) {
+        DebugTrace((started ? QStringLiteral("Ringing start with id: ")
+                            : QStringLiteral("Ringing stop with id: ")) +
+                   id);
+    });
+    connect(m_agent, &SipAgent::diagnosticMessage, this,
+            [](const QString &message, const QString &address, quint16 port) {
+                DebugTrace(QStringLiteral("VoIP incoming diagnostic message: ") + message +
+                           QStringLiteral(" from IP: ") + address + QStringLiteral(" port: ") +
+                           QString::number(port));
+            });
 }
 
 VoipLink::~VoipLink() = default;
