@@ -601,6 +601,8 @@ void StationWeb::CreateRecorder()
     // Closing: the recording's one-second cycle stops once the windows have
     // closed, the recording itself only when the closing goes on past the
     // exit backup, so a refused or cancelled close leaves it running.
+    connect(m_recorder, &recorder::ClipRecorder::recordingChanged, &m_w,
+            &MDIForm1::setRecorderRecording);
     connect(&m_w, &MDIForm1::closingWindowsClosed, m_recorder,
             [recorder = m_recorder] { recorder->Timer2()->stop(); });
     connect(&m_w, &MDIForm1::closingDecided, m_recorder, [recorder = m_recorder] {

@@ -864,8 +864,9 @@ void MDIForm1::CWF1_Click()
 
 QString MDIForm1::playerStateText() const
 {
-    return m_mp31 && m_mp31->playbackState() == QMediaPlayer::PlayingState ? QStringLiteral("play")
-                                                                           : QStringLiteral("stop");
+    if (m_mp31 && m_mp31->playbackState() == QMediaPlayer::PlayingState)
+        return QStringLiteral("play");
+    return m_recorderRecording ? QStringLiteral("record") : QStringLiteral("stop");
 }
 
 // The rows the frame acts on itself: its openers, the deferred opens, the

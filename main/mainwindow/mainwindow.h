@@ -125,7 +125,10 @@ public:
     // The window's player (voice keyer and clips), made on first use.
     QMediaPlayer *mainPlayer();
     // "play", "stop" or "record": the state of the window's player.
+    // "play", "record" or "stop", as the record and play commands show it.
     QString playerStateText() const;
+    // The clip recorder's recording began or ended.
+    void setRecorderRecording(bool recording) { m_recorderRecording = recording; }
     // The player started or ended a message (tests with their own player
     // report it here).
     void reportVoicePlayback(bool playing) { emit voicePlaybackChanged(playing); }
@@ -300,6 +303,7 @@ private:
     std::unique_ptr<InternetState> m_internet;
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;
+    bool m_recorderRecording = false;
     QAudioOutput *m_audioOut = nullptr;
     std::unique_ptr<platform::ScreenSaverInhibitor> m_screenSaver;
     CommandBars *m_bars = nullptr;

@@ -499,11 +499,13 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     };
     w.window->commandBars().action(CommandId::RecordClip)->trigger();
     ASSERT_TRUE(rec->RecordingNow());
+    EXPECT_EQ(w.window->playerStateText(), "record"); // the record command shows pressed
     for (int b = 0; b < 1300; ++b)
         rec->pcmBlock(ToneBlock(b));
     EXPECT_TRUE(rec->ring().full()); // 1300 blocks of 2048 bytes wrapped the ring
     QSignalSpy published(w.web, &StationWeb::clipPublished);
     w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
+    EXPECT_EQ(w.window->playerStateText(), "stop");
     ASSERT_TRUE(published.wait(kSiteWaitMs));
     const QString audio = w.g.DataPath + QStringLiteral("/audio/");
     EXPECT_EQ(QFileInfo(audio + QStringLiteral("output.raw")).size(), 2650001);

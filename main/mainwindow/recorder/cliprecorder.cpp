@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QTimer>
+#include <utility>
 
 namespace velorin::recorder {
 
@@ -139,6 +140,7 @@ void ClipRecorder::StartRecorder()
     connect(input, &QIODevice::readyRead, this, &ClipRecorder::readInput);
     m_ring.reset();
     m_recording = true;
+    emit recordingChanged(true);
     DebugTrace(QStringLiteral("Audio recorder started"));
     m_timer2->start(1000);
     m_seconds = 0;
@@ -186,8 +188,10 @@ void ClipRecorder::StopRecorder()
             DebugTrace(QStringLiteral("StopRecorder: ") + failure);
         m_mp3.reset();
     }
-    m_recording = false;
+    const bool wasRecording = std::exchange(m_recording, false);
     m_left = m_right = 0;
+    if (wasRecording)
+        emit recordingChanged(false);
     if (!m_g.AutoRecord)
         m_timer2->stop();
 }

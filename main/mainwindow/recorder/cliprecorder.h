@@ -82,6 +82,8 @@ signals:
     void showSeconds(const QString &text);
     // The auto-record piece: stop, convert, start, then publish.
     void pieceCycle();
+    // The recording began or ended.
+    void recordingChanged(bool recording);
 
 private:
     void Timer2_Timer();
